@@ -1,0 +1,73 @@
+#include "LogFamilies.h"
+
+#include "LogRecord.h"
+#include "MsgDiag.h"
+
+#include <atomic>
+
+namespace ravek {
+
+namespace {
+
+constinit std::atomic<std::shared_ptr<EVENTS>> g_defaultSinks[kLogFamilyCount];
+constinit std::atomic<std::shared_ptr<IRecordWriter>> g_writer;
+
+int Index(LogFamily family)
+{
+    return static_cast<int>(family);
+}
+
+} // namespace
+
+LogPtr GetThreadLog(LogFamily family)
+{
+    return ThreadState().bindings[Index(family)];
+}
+
+void SetThreadLog(LogFamily family, LogPtr log)
+{
+    ThreadState().bindings[Index(family)] = std::move(log);
+}
+
+LogPtr GetDefaultSink(LogFamily family)
+{
+    return g_defaultSinks[Index(family)].load();
+}
+
+void SetDefaultSink(LogFamily family, LogPtr sink)
+{
+    std::lock_guard<std::recursive_mutex> guard(FamilyLock(family));
+    g_defaultSinks[Index(family)].store(std::move(sink));
+}
+
+std::recursive_mutex& FamilyLock(LogFamily family)
+{
+    static std::recursive_mutex locks[kLogFamilyCount];
+    return locks[Index(family)];
+}
+
+void BindThreadLog(LogFamily, const char*, const char*)
+{
+    // No log-file registry is installed in this build: a binding request
+    // leaves the thread's binding as it is, and records of the family reach
+    // only the writer and the default sink.
+}
+
+std::shared_ptr<IRecordWriter> GetRecordWriter()
+{
+    return g_writer.load();
+}
+
+void SetRecordWriter(std::shared_ptr<IRecordWriter> writer)
+{
+    std::shared_ptr<IRecordWriter> previous = g_writer.exchange(std::move(writer));
+    previous.reset(); // the old writer stops here unless a post still holds it
+}
+
+std::recursive_mutex& RecordWriterLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+} // namespace ravek

@@ -1,0 +1,214 @@
+// The alert: the typed field container in which every request, reply and
+// notification travels between client programs, the server and its modules.
+//
+// Byte image (all integers little-endian):
+//   offset 0: field count, unsigned 32-bit
+//   offset 4: the fields, one after another; each is a one-byte type code
+//             (TFieldType) followed by its payload.
+// The image is the wire form; the field codes below are part of it and must
+// never change.
+//
+// Ownership: an alert owns its image. It is movable, not copyable; it is
+// handed on by moving it or by its byte image. A moved-from alert holds no
+// image: only clear(), assignment and destruction are meaningful on it.
+//
+// Threads: an alert has no lock; one thread works on it at a time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Every failure of an alert is reported with this exception and code 1.
+class CAlertException : public std::runtime_error
+{
+public:
+    explicit CAlertException(const std::string& text, int code = 1);
+    int GetErrorCode() const noexcept { return m_code; }
+
+private:
+    int m_code;
+};
+
+namespace Library
+{
+// Growth step of byte images and buffers: the smallest of 8,192, 16,384, ...
+// 4,194,304 that is greater than n; 8,388,608 for n of 4,194,304 or more.
+std::size_t getAlign(std::size_t n) noexcept;
+}
+
+class CAlert
+{
+public:
+    enum TFieldType : unsigned char
+    {
+        FT_BYTE = 1,    // 1 byte: char, unsigned char, signed char
+        FT_SHORT = 2,   // 2 bytes: short, unsigned short, bool (0 or 1)
+        FT_INT = 3,     // 4 bytes: int, unsigned int
+        FT_INT64 = 4,   // 8 bytes: 64-bit signed integer
+        FT_DOUBLE = 5,  // 8 bytes, binary64
+        FT_STRING = 6,  // 4-byte length N, N bytes, no terminating zero
+        FT_BINARY = 7,  // 4-byte length N, N bytes
+        FT_ALERT = 8,   // 4-byte length N, the nested alert's whole image
+        FT_FLOAT = 9,   // 4 bytes, binary32
+    };
+
+    // Smallest capacity an alert's image ever has.
+    static constexpr std::size_t MinCapacity = 8192;
+
+    // An empty alert: image 00 00 00 00, cursor after the count.
+    CAlert();
+    // An alert over a copy of received bytes, ready to be read from its
+    // first field. With fewer than four bytes the count is 0.
+    CAlert(const void* data, unsigned size);
+    CAlert(CAlert&& other) noexcept;
+    CAlert& operator=(CAlert&& other) noexcept;
+    CAlert(const CAlert&) = delete;
+    CAlert& operator=(const CAlert&) = delete;
+    ~CAlert();
+
+    // Takes over the vector as the image, ready to be read.
+    void SetData(std::vector<char>&& data);
+    // Drops every field and releases a large buffer (capacity 8,192).
+    void clear();
+
+    // The image as it is sent: count included.
+    const char* get_data() const noexcept { return m_data.data(); }
+    unsigned get_size() const noexcept { return static_cast<unsigned>(m_data.size()); }
+    // Bytes reserved for the image (growth follows Library::getAlign).
+    std::size_t capacity() const noexcept { return m_data.capacity(); }
+    unsigned get_fields_count() const noexcept { return m_count; }
+    // For writers that append with set_field and count their fields
+    // themselves (a list counts once), and readers that count off after
+    // get_field: sets the count in the object and in the image's head.
+    void set_fields_count(unsigned count) noexcept;
+    bool empty() const noexcept { return m_count == 0; }
+
+    // Cursor to the first field, count read again from the image.
+    void set_begin();
+    // Sets the image length (new bytes are zero), applying the capacity rule.
+    void resize(unsigned n);
+    // Raw bytes at the cursor; no type byte, no count change. Answers true.
+    bool write(const void* data, unsigned n);
+    // Raw bytes from the cursor; false (cursor unchanged) when n is 0 or
+    // fewer than n bytes remain.
+    bool read(void* data, unsigned n);
+
+    // ---- writing one field; the count is not changed ----
+    bool set_field(const void* data, TFieldType code, unsigned length);
+    bool set_field(const char* v);
+    bool set_field(const unsigned char* v);
+    bool set_field(const signed char* v);
+    bool set_field(const short* v);
+    bool set_field(const unsigned short* v);
+    bool set_field(const bool* v);
+    bool set_field(const int* v);
+    bool set_field(const unsigned int* v);
+    bool set_field(const long* v);
+    bool set_field(const long long* v);
+    bool set_field(const double* v);
+    bool set_field(const float* v);
+    bool set_field(const std::string* v);
+    bool set_field(const std::vector<unsigned char>* v);
+    bool set_field(const CAlert* v);
+
+    // ---- reading one field; the count is not changed ----
+    // General reader: fixed-size codes copy their payload into data (when
+    // not null) and answer 0; codes 6-8 answer the length and leave the
+    // cursor on the payload.
+    unsigned get_field(void* data, TFieldType code);
+    void get_field(char* v);
+    void get_field(unsigned char* v);
+    void get_field(signed char* v);
+    void get_field(short* v);
+    void get_field(unsigned short* v);
+    void get_field(bool* v);
+    void get_field(int* v);
+    void get_field(unsigned int* v);
+    void get_field(long* v);
+    void get_field(long long* v);
+    void get_field(double* v);
+    void get_field(float* v);
+    void get_field(std::string* v);
+    void get_field(std::vector<unsigned char>* v);
+    void get_field(CAlert* v);
+
+    // ---- counted writing: set_field, then the count plus 1 ----
+    CAlert& operator<<(const char& v) { return counted_set(&v); }
+    CAlert& operator<<(const unsigned char& v) { return counted_set(&v); }
+    CAlert& operator<<(const signed char& v) { return counted_set(&v); }
+    CAlert& operator<<(const short& v) { return counted_set(&v); }
+    CAlert& operator<<(const unsigned short& v) { return counted_set(&v); }
+    CAlert& operator<<(const bool& v) { return counted_set(&v); }
+    CAlert& operator<<(const int& v) { return counted_set(&v); }
+    CAlert& operator<<(const unsigned int& v) { return counted_set(&v); }
+    CAlert& operator<<(const long& v) { return counted_set(&v); }
+    CAlert& operator<<(const long long& v) { return counted_set(&v); }
+    CAlert& operator<<(const double& v) { return counted_set(&v); }
+    CAlert& operator<<(const float& v) { return counted_set(&v); }
+    CAlert& operator<<(const std::string& v) { return counted_set(&v); }
+    CAlert& operator<<(const std::vector<unsigned char>& v) { return counted_set(&v); }
+    CAlert& operator<<(const CAlert& v) { return counted_set(&v); }
+    // A literal is a text field (without this it would silently become a bool).
+    CAlert& operator<<(const char* v);
+    // A binary field of length bytes, then the count plus 1.
+    void SetBinary(void* data, int length);
+
+    // ---- counted reading: get_field, then the count minus 1 ----
+    CAlert& operator>>(char& v) { return counted_get(&v); }
+    CAlert& operator>>(unsigned char& v) { return counted_get(&v); }
+    CAlert& operator>>(signed char& v) { return counted_get(&v); }
+    CAlert& operator>>(short& v) { return counted_get(&v); }
+    CAlert& operator>>(unsigned short& v) { return counted_get(&v); }
+    CAlert& operator>>(bool& v) { return counted_get(&v); }
+    CAlert& operator>>(int& v) { return counted_get(&v); }
+    CAlert& operator>>(unsigned int& v) { return counted_get(&v); }
+    CAlert& operator>>(long& v) { return counted_get(&v); }
+    CAlert& operator>>(long long& v) { return counted_get(&v); }
+    CAlert& operator>>(double& v) { return counted_get(&v); }
+    CAlert& operator>>(float& v) { return counted_get(&v); }
+    CAlert& operator>>(std::string& v) { return counted_get(&v); }
+    CAlert& operator>>(std::vector<unsigned char>& v) { return counted_get(&v); }
+    CAlert& operator>>(CAlert& v) { return counted_get(&v); }
+
+    // Reads a text field into buffer (size bytes, zero-terminated), the count
+    // minus 1; answers the text length. A text that does not fit with its
+    // zero byte throws "Invalid message element size".
+    int GetStringToCharArray(char* buffer, int size);
+
+    // Type code of the next field without moving the cursor; 0 at the end.
+    int get_field_type() const noexcept;
+    // Skips n fields of any type; the count is not changed.
+    void ignore(unsigned long n);
+
+private:
+    template <class T>
+    CAlert& counted_set(const T* v)
+    {
+        set_field(v);
+        set_fields_count(m_count + 1);
+        return *this;
+    }
+    template <class T>
+    CAlert& counted_get(T* v)
+    {
+        get_field(v);
+        set_fields_count(m_count - 1);
+        return *this;
+    }
+
+    void read_count() noexcept;
+    void grow_to(std::size_t n);
+    std::size_t remaining() const noexcept;
+    const char* own_copy(const char* src, std::size_t n, std::vector<char>& copy) const;
+    unsigned read_length_checked(TFieldType code);
+
+    std::vector<char> m_data;
+    std::uint32_t m_pos = 0;
+    std::uint32_t m_count = 0;
+};
+
+// Placeholder for a debug dump of an alert; always throws "not implemented".
+void DebugAlertFunc(const CAlert& alert, int level);

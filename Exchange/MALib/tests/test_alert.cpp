@@ -1,0 +1,582 @@
+#include "Alert.h"
+#include "RequestNumber.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+std::string hex(const char* data, std::size_t size)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string hex(const CAlert& a)
+{
+    return hex(a.get_data(), a.get_size());
+}
+
+std::vector<char> unhex(const std::string& text)
+{
+    std::vector<char> out;
+    std::string digits;
+    for (char c : text)
+        if (c != ' ')
+            digits += c;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        out.push_back(static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+CAlert fromHex(const std::string& text)
+{
+    const std::vector<char> bytes = unhex(text);
+    return CAlert(bytes.data(), static_cast<unsigned>(bytes.size()));
+}
+
+std::string strip(std::string s)
+{
+    std::string out;
+    for (char c : s)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+// Runs f and answers the text of the CAlertException it throws ("" if none).
+std::string alertError(const std::function<void()>& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const CAlertException& e)
+    {
+        EXPECT_EQ(e.GetErrorCode(), 1);
+        return e.what();
+    }
+    return "";
+}
+
+} // namespace
+
+TEST(Alert, NewAlertIsFourZeroBytesAndEmpty)
+{
+    CAlert a;
+    EXPECT_EQ(hex(a), "00000000");
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.get_fields_count(), 0u);
+    EXPECT_EQ(a.get_field_type(), 0);
+}
+
+struct ImageCase
+{
+    const char* name;
+    std::function<void(CAlert&)> write;
+    const char* image;
+};
+
+TEST(Alert, CountedWritersGiveExactImages)
+{
+    CAlert inner;
+    inner << 7;
+    const std::vector<unsigned char> bytes{0x01, 0x02, 0xff};
+    unsigned char raw[3] = {9, 8, 7};
+
+    const ImageCase cases[] = {
+        {"int 7", [](CAlert& a) { a << 7; }, "01000000 03 07000000"},
+        {"text abc", [](CAlert& a) { a << std::string("abc"); }, "01000000 06 03000000 616263"},
+        {"empty text", [](CAlert& a) { a << std::string(); }, "01000000 06 00000000"},
+        {"literal text", [](CAlert& a) { a << "abc"; }, "01000000 06 03000000 616263"},
+        {"bool true", [](CAlert& a) { a << true; }, "01000000 02 0100"},
+        {"bool false", [](CAlert& a) { a << false; }, "01000000 02 0000"},
+        {"char", [](CAlert& a) { a << 'A'; }, "01000000 01 41"},
+        {"unsigned char", [](CAlert& a) { a << static_cast<unsigned char>(0xfe); }, "01000000 01 fe"},
+        {"signed char", [](CAlert& a) { a << static_cast<signed char>(-1); }, "01000000 01 ff"},
+        {"short", [](CAlert& a) { a << static_cast<short>(-2); }, "01000000 02 feff"},
+        {"unsigned short", [](CAlert& a) { a << static_cast<unsigned short>(0x1234); }, "01000000 02 3412"},
+        {"unsigned int", [](CAlert& a) { a << 0xdeadbeefu; }, "01000000 03 efbeadde"},
+        {"int64", [](CAlert& a) { a << 0x0102030405060708LL; }, "01000000 04 0807060504030201"},
+        {"long -1", [](CAlert& a) { a << -1L; }, "01000000 04 ffffffffffffffff"},
+        {"double 1.0", [](CAlert& a) { a << 1.0; }, "01000000 05 000000000000f03f"},
+        {"float 1.0", [](CAlert& a) { a << 1.0f; }, "01000000 09 0000803f"},
+        {"byte vector", [&](CAlert& a) { a << bytes; }, "01000000 07 03000000 0102ff"},
+        {"SetBinary", [&](CAlert& a) { a.SetBinary(raw, 3); }, "01000000 07 03000000 090807"},
+        {"SetBinary empty", [&](CAlert& a) { a.SetBinary(raw, 0); }, "01000000 07 00000000"},
+        {"nested", [&](CAlert& a) { a << inner; }, "01000000 08 09000000 010000000307000000"},
+        {"two fields", [](CAlert& a) { a << 1 << std::string("x"); }, "02000000 03 01000000 06 01000000 78"},
+    };
+    for (const ImageCase& c : cases)
+    {
+        CAlert a;
+        c.write(a);
+        EXPECT_EQ(hex(a), strip(c.image)) << c.name;
+    }
+}
+
+TEST(Alert, SetFieldDoesNotCount)
+{
+    CAlert a;
+    const int v = 42;
+    const std::string s = "hi";
+    EXPECT_TRUE(a.set_field(&v));
+    EXPECT_TRUE(a.set_field(&s));
+    EXPECT_EQ(a.get_fields_count(), 0u);
+    EXPECT_EQ(hex(a), "00000000032a000000060200000068" "69");
+
+    a.set_begin();
+    int back = 0;
+    std::string text;
+    a.get_field(&back);
+    a.get_field(&text);
+    EXPECT_EQ(back, 42);
+    EXPECT_EQ(text, "hi");
+    EXPECT_EQ(a.get_fields_count(), 0u);
+}
+
+TEST(Alert, CallersCountTheirOwnFields)
+{
+    // A list written as a count and its elements counts once.
+    CAlert a;
+    const int n = 2, x = 5, y = 6;
+    a.set_field(&n);
+    a.set_field(&x);
+    a.set_field(&y);
+    a.set_fields_count(a.get_fields_count() + 1);
+    EXPECT_EQ(hex(a).substr(0, 8), "01000000");
+    a.set_begin();
+    EXPECT_EQ(a.get_fields_count(), 1u);
+}
+
+TEST(Alert, EveryTypeReadsBackAndConsumingBringsTheCountToZero)
+{
+    CAlert inner;
+    inner << 11 << std::string("in");
+    const std::vector<unsigned char> bytes{0, 1, 2, 255};
+
+    CAlert a;
+    a << 'c' << static_cast<unsigned char>(200) << static_cast<signed char>(-5)
+      << static_cast<short>(-300) << static_cast<unsigned short>(60000) << true << -7 << 4000000000u
+      << -9000000000L << 9000000000LL << 2.5 << -0.25f << std::string("text\0zero", 9) << bytes
+      << inner;
+    EXPECT_EQ(a.get_fields_count(), 15u);
+    a.set_begin();
+    EXPECT_EQ(a.get_fields_count(), 15u);
+
+    char c = 0;
+    unsigned char uc = 0;
+    signed char sc = 0;
+    short sh = 0;
+    unsigned short us = 0;
+    bool b = false;
+    int i = 0;
+    unsigned int ui = 0;
+    long l = 0;
+    long long ll = 0;
+    double d = 0;
+    float f = 0;
+    std::string s;
+    std::vector<unsigned char> v;
+    CAlert nested;
+    a >> c >> uc >> sc >> sh >> us >> b >> i >> ui >> l >> ll >> d >> f >> s >> v >> nested;
+
+    EXPECT_EQ(c, 'c');
+    EXPECT_EQ(uc, 200);
+    EXPECT_EQ(sc, -5);
+    EXPECT_EQ(sh, -300);
+    EXPECT_EQ(us, 60000);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(i, -7);
+    EXPECT_EQ(ui, 4000000000u);
+    EXPECT_EQ(l, -9000000000L);
+    EXPECT_EQ(ll, 9000000000LL);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(f, -0.25f);
+    EXPECT_EQ(s, std::string("text\0zero", 9));
+    EXPECT_EQ(v, bytes);
+    EXPECT_EQ(hex(nested), hex(inner));
+
+    EXPECT_EQ(a.get_fields_count(), 0u);
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(hex(a.get_data(), 4), "00000000");
+}
+
+TEST(Alert, NestedAlertKeepsItsOwnCount)
+{
+    CAlert inner;
+    inner << 1 << 2;
+    CAlert outer;
+    outer << inner;
+    outer.set_begin();
+    CAlert back;
+    outer >> back;
+    EXPECT_EQ(back.get_fields_count(), 2u);
+    int x = 0, y = 0;
+    back >> x >> y;
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
+}
+
+TEST(Alert, NestedImageShorterThanACountKeepsTheTargetCount)
+{
+    // A nested field of two bytes: the target gets exactly those bytes.
+    CAlert a = fromHex("01000000 08 02000000 abcd");
+    CAlert target;
+    target << 1 << 2 << 3;
+    a >> target;
+    EXPECT_EQ(hex(target), "abcd");
+    EXPECT_EQ(target.get_fields_count(), 3u);
+}
+
+TEST(Alert, AlertWrittenIntoItself)
+{
+    CAlert a;
+    a << 7;
+    a << a;
+    EXPECT_EQ(hex(a), strip("02000000 03 07000000 08 09000000 01000000 03 07000000"));
+}
+
+TEST(Alert, BoolReadsAnyNonZeroAsTrue)
+{
+    CAlert a = fromHex("02000000 02 0200 02 0000");
+    bool first = false, second = true;
+    a >> first >> second;
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+}
+
+struct ErrorCase
+{
+    const char* name;
+    const char* image;
+    std::function<void(CAlert&)> read;
+    const char* text;
+};
+
+TEST(Alert, ReadFailuresThrowTheirTexts)
+{
+    const ErrorCase cases[] = {
+        {"int where a text is", "01000000 06 03000000 616263",
+         [](CAlert& a) { int v; a >> v; }, "invalid field type: get[6]need[3];"},
+        {"int beyond the last field", "01000000 03 07000000",
+         [](CAlert& a) { int v; a.get_field(&v); a.get_field(&v); }, "invalid field type: get[0]need[3];"},
+        {"empty byte sequence", "", [](CAlert& a) { int v; a >> v; }, "invalid field type: get[0]need[3];"},
+        {"type byte printed signed", "01000000 ff", [](CAlert& a) { int v; a >> v; },
+         "invalid field type: get[-1]need[3];"},
+        {"text where a bool is", "01000000 06 00000000", [](CAlert& a) { bool v; a >> v; },
+         "invalid field type: get[6]need[2];"},
+        {"nested where binary is", "01000000 08 00000000",
+         [](CAlert& a) { std::vector<unsigned char> v; a >> v; }, "invalid field type: get[8]need[7];"},
+        {"text runs past the end", "01000000 06 04000000 616263",
+         [](CAlert& a) { std::string v; a >> v; }, "Invalid message element size"},
+        {"text length cut short", "01000000 06 0300",
+         [](CAlert& a) { std::string v; a >> v; }, "Invalid message element size"},
+        {"huge text length", "01000000 06 ffffffff 61",
+         [](CAlert& a) { std::string v; a >> v; }, "Invalid message element size"},
+        {"binary runs past the end", "01000000 07 05000000 0102",
+         [](CAlert& a) { std::vector<unsigned char> v; a >> v; }, "Invalid message element size"},
+        {"nested runs past the end", "01000000 08 09000000 01000000",
+         [](CAlert& a) { CAlert v; a >> v; }, "Invalid message element size"},
+        {"char array too small", "01000000 06 04000000 61626364",
+         [](CAlert& a) { char buf[4]; a.GetStringToCharArray(buf, 4); }, "Invalid message element size"},
+        {"char array runs past the end", "01000000 06 08000000 616263",
+         [](CAlert& a) { char buf[16]; a.GetStringToCharArray(buf, 16); }, "Invalid message element size"},
+        {"char array of no bytes", "01000000 06 00000000",
+         [](CAlert& a) { char buf[1]; a.GetStringToCharArray(buf, 0); }, "Invalid message element size"},
+    };
+    for (const ErrorCase& c : cases)
+    {
+        CAlert a = fromHex(c.image);
+        const std::string before = hex(a);
+        const unsigned count = a.get_fields_count();
+        EXPECT_EQ(alertError([&] { c.read(a); }), c.text) << c.name;
+        EXPECT_EQ(hex(a), before) << c.name;
+        EXPECT_EQ(a.get_fields_count(), count) << c.name;
+    }
+}
+
+TEST(Alert, WritingAnUnknownCodeThrows)
+{
+    CAlert a;
+    const int v = 1;
+    EXPECT_EQ(alertError([&] { a.set_field(&v, static_cast<CAlert::TFieldType>(10), 0); }),
+              "invalid field type");
+    EXPECT_EQ(alertError([&] { a.set_field(&v, static_cast<CAlert::TFieldType>(0), 0); }),
+              "invalid field type");
+    EXPECT_EQ(alertError([&] { a.SetBinary(nullptr, -1); }), "Invalid message element size");
+}
+
+TEST(Alert, GetStringToCharArrayFillsTheBufferAndCountsOff)
+{
+    CAlert a;
+    a << std::string("abc") << std::string("");
+    a.set_begin();
+    char buf[4];
+    std::memset(buf, 'x', sizeof buf);
+    EXPECT_EQ(a.GetStringToCharArray(buf, 4), 3);
+    EXPECT_STREQ(buf, "abc");
+    EXPECT_EQ(a.get_fields_count(), 1u);
+    EXPECT_EQ(a.GetStringToCharArray(buf, 1), 0);
+    EXPECT_STREQ(buf, "");
+    EXPECT_TRUE(a.empty());
+}
+
+struct ShortCase
+{
+    const char* name;
+    const char* image;
+    std::function<void(CAlert&)> read;
+};
+
+TEST(Alert, FixedSizePayloadCutShortKeepsTheTarget)
+{
+    // The payload bytes are missing: no exception, the target keeps its
+    // value and the cursor stands after the type byte.
+    const ShortCase cases[] = {
+        {"byte", "01000000 01", [](CAlert& a) { char v = 'k'; a.get_field(&v); EXPECT_EQ(v, 'k'); }},
+        {"short", "01000000 02 01", [](CAlert& a) { short v = 9; a.get_field(&v); EXPECT_EQ(v, 9); }},
+        {"bool", "01000000 02 01", [](CAlert& a) { bool v = false; a.get_field(&v); EXPECT_FALSE(v); }},
+        {"int", "01000000 03 070000", [](CAlert& a) { int v = 42; a.get_field(&v); EXPECT_EQ(v, 42); }},
+        {"int64", "01000000 04 01020304050607",
+         [](CAlert& a) { long long v = 3; a.get_field(&v); EXPECT_EQ(v, 3); }},
+        {"double", "01000000 05 00", [](CAlert& a) { double v = 1.5; a.get_field(&v); EXPECT_EQ(v, 1.5); }},
+        {"float", "01000000 09 000080", [](CAlert& a) { float v = 2.f; a.get_field(&v); EXPECT_EQ(v, 2.f); }},
+    };
+    for (const ShortCase& c : cases)
+    {
+        CAlert a = fromHex(c.image);
+        EXPECT_NO_THROW(c.read(a)) << c.name;
+        const std::vector<char> bytes = unhex(c.image);
+        const int next = bytes.size() > 5 ? static_cast<unsigned char>(bytes[5]) : 0;
+        EXPECT_EQ(a.get_field_type(), next) << c.name;
+    }
+}
+
+TEST(Alert, CapacityFollowsTheGrowthSteps)
+{
+    struct
+    {
+        std::size_t n, align;
+    } steps[] = {{0, 8192},          {8191, 8192},       {8192, 16384},      {16383, 16384},
+                 {100000, 131072},   {4194303, 4194304}, {4194304, 8388608}, {100000000, 8388608}};
+    for (const auto& s : steps)
+        EXPECT_EQ(Library::getAlign(s.n), s.align) << s.n;
+
+    struct
+    {
+        unsigned size;
+        std::size_t capacity;
+    } oneStep[] = {{4, 8192}, {8192, 8192}, {8193, 16384}, {5000000, 8388608}, {9000000, 17388608}};
+    for (const auto& c : oneStep)
+    {
+        CAlert a;
+        a.resize(c.size);
+        EXPECT_EQ(a.get_size(), c.size);
+        EXPECT_EQ(a.capacity(), c.capacity) << c.size;
+    }
+
+    // Growing by appending plans anew each time the capacity is passed.
+    CAlert a;
+    EXPECT_EQ(a.capacity(), 8192u);
+    std::vector<char> block(8388609);
+    a.write(block.data(), 8192 - 4);
+    EXPECT_EQ(a.capacity(), 8192u);
+    a.write(block.data(), 1);
+    EXPECT_EQ(a.capacity(), 16384u);
+    a.write(block.data(), 4194305 - 8193);
+    EXPECT_EQ(a.capacity(), 8388608u);
+    a.write(block.data(), 8388609 - 4194305);
+    EXPECT_EQ(a.capacity(), 16777217u);
+
+    // Built from received bytes in one step.
+    CAlert received(block.data(), 5000000);
+    EXPECT_EQ(received.capacity(), 8388608u);
+}
+
+TEST(Alert, ClearReleasesALargeImage)
+{
+    CAlert a;
+    a.resize(20000000);
+    a.clear();
+    EXPECT_EQ(hex(a), "00000000");
+    EXPECT_EQ(a.capacity(), 8192u);
+    a << 7;
+    EXPECT_EQ(hex(a), "010000000307000000");
+}
+
+TEST(Alert, ResizeZeroFillsNewBytes)
+{
+    CAlert a;
+    a << 7;
+    a.resize(12);
+    EXPECT_EQ(hex(a), "010000000307000000000000");
+    a.resize(2);
+    EXPECT_EQ(hex(a), "0100");
+}
+
+TEST(Alert, ConstructionFromBytes)
+{
+    const char bytes[] = {2, 0, 0, 0, 3, 1, 0, 0, 0, 3, 2, 0, 0, 0};
+    CAlert a(bytes, sizeof bytes);
+    EXPECT_EQ(a.get_fields_count(), 2u);
+    int x = 0, y = 0;
+    a >> x >> y;
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
+
+    CAlert empty(nullptr, 0);
+    EXPECT_EQ(empty.get_fields_count(), 0u);
+    EXPECT_EQ(empty.get_size(), 0u);
+
+    // Fewer than four bytes: count 0, the bytes read as fields from the start.
+    const char three[] = {3, 0x2a, 0};
+    CAlert shortAlert(three, 3);
+    EXPECT_EQ(shortAlert.get_fields_count(), 0u);
+    EXPECT_EQ(shortAlert.get_field_type(), 3);
+}
+
+TEST(Alert, MovesHandTheImageOver)
+{
+    CAlert a;
+    a << 5 << 6;
+    const char* image = a.get_data();
+    CAlert b(std::move(a));
+    EXPECT_EQ(b.get_data(), image);
+    EXPECT_EQ(b.get_fields_count(), 2u);
+    int v = 0;
+    b >> v;
+    EXPECT_EQ(v, 5);
+    EXPECT_EQ(a.get_size(), 0u); // NOLINT(bugprone-use-after-move)
+    a.clear();
+    EXPECT_EQ(hex(a), "00000000");
+
+    CAlert c;
+    c = std::move(b);
+    // Taken over images are read from their first field again; the head
+    // shows what b's reader left: one field not yet read.
+    EXPECT_EQ(c.get_fields_count(), 1u);
+    c >> v;
+    EXPECT_EQ(v, 5);
+
+    CAlert& alias = c;
+    c = std::move(alias);
+    EXPECT_EQ(hex(c), "00000000" "0305000000" "0306000000");
+}
+
+TEST(Alert, SetDataTakesTheVectorReadyToRead)
+{
+    std::vector<char> bytes = unhex("01000000 06 02000000 6f6b");
+    CAlert a;
+    a.SetData(std::move(bytes));
+    std::string s;
+    a >> s;
+    EXPECT_EQ(s, "ok");
+    EXPECT_GE(a.capacity(), 8192u);
+}
+
+TEST(Alert, IgnoreSkipsFieldsOfAnyType)
+{
+    CAlert a;
+    CAlert inner;
+    inner << 1;
+    a << 'x' << std::string("skip") << inner << 2.0 << std::vector<unsigned char>{1, 2} << 99;
+    a.set_begin();
+    a.ignore(5);
+    EXPECT_EQ(a.get_fields_count(), 6u);
+    int v = 0;
+    a >> v;
+    EXPECT_EQ(v, 99);
+    // Past the end nothing moves; a huge count ends at once.
+    a.ignore(~0ul);
+    EXPECT_EQ(a.get_field_type(), 0);
+
+    // A stated length past the end stops at the end of the image.
+    CAlert broken = fromHex("02000000 06 ff000000 61 03 01000000");
+    broken.ignore(1);
+    EXPECT_EQ(broken.get_field_type(), 0);
+    EXPECT_EQ(alertError([&] { broken >> v; }), "invalid field type: get[0]need[3];");
+}
+
+TEST(Alert, RawReadAndWrite)
+{
+    CAlert a;
+    EXPECT_TRUE(a.write("abc", 3));
+    EXPECT_EQ(hex(a), "00000000616263");
+    EXPECT_EQ(a.get_fields_count(), 0u);
+    a.set_begin();
+    char buf[8] = {};
+    EXPECT_FALSE(a.read(buf, 0));
+    EXPECT_FALSE(a.read(buf, 4));
+    EXPECT_TRUE(a.read(buf, 3));
+    EXPECT_EQ(std::string(buf, 3), "abc");
+    EXPECT_FALSE(a.read(buf, 1));
+}
+
+TEST(Alert, WritingWithTheCursorInsideTheImageKeepsEveryField)
+{
+    CAlert a;
+    a << 1 << 2;
+    a.set_begin();
+    int v = 0;
+    a >> v;
+    a << 3;
+    // The new field goes in at the cursor; no existing byte is overwritten.
+    a.set_begin();
+    int x = 0, y = 0, z = 0;
+    a >> x >> y >> z;
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 3);
+    EXPECT_EQ(z, 2);
+}
+
+TEST(Alert, DebugDumpIsNotImplemented)
+{
+    CAlert a;
+    try
+    {
+        DebugAlertFunc(a, 0);
+        FAIL() << "no exception";
+    }
+    catch (const char* text)
+    {
+        EXPECT_STREQ(text, "not implemented");
+    }
+}
+
+TEST(RequestNumber, CountsUpByOneAndNeverRepeatsAcrossThreads)
+{
+    const std::int32_t first = NextRequestNumber();
+    EXPECT_EQ(NextRequestNumber(), first + 1);
+
+    constexpr int threads = 4, each = 2000;
+    std::vector<std::vector<std::int32_t>> got(threads);
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t)
+        pool.emplace_back([&got, t] {
+            for (int i = 0; i < each; ++i)
+                got[t].push_back(NextRequestNumber());
+        });
+    for (auto& th : pool)
+        th.join();
+    std::set<std::int32_t> all;
+    for (const auto& v : got)
+        all.insert(v.begin(), v.end());
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(threads * each));
+    EXPECT_EQ(*all.begin(), first + 2);
+    EXPECT_EQ(*all.rbegin(), first + 1 + threads * each);
+}

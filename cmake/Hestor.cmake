@@ -1,0 +1,87 @@
+# Project-wide build rules: warnings, sanitizers, the ".version" section and
+# helpers for tests and fuzz targets.
+
+set(HESTOR_WARNINGS -Wall -Wextra)
+
+if(HESTOR_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(HESTOR_VERSION_TEXT "${PROJECT_VERSION}")
+string(LENGTH "${HESTOR_VERSION_TEXT}" HESTOR_VERSION_LEN)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/version.c.in
+               ${CMAKE_BINARY_DIR}/generated/hestor_version.c @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ProjectVersion.h.in
+               ${CMAKE_BINARY_DIR}/generated/ProjectVersion.h @ONLY)
+include_directories(${CMAKE_BINARY_DIR}/generated)
+
+# Every binary carries the project version in its ELF section ".version",
+# the way the base library reads the version of a module file.
+function(hestor_version target)
+    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/hestor_version.c)
+endfunction()
+
+function(hestor_warnings target)
+    target_compile_options(${target} PRIVATE
+        $<$<COMPILE_LANGUAGE:CXX>:${HESTOR_WARNINGS}>
+        $<$<COMPILE_LANGUAGE:C>:${HESTOR_WARNINGS}>)
+endfunction()
+
+# hestor_add_gtest(name SOURCES ... LIBS ... [LABELS ...] [PROPERTIES ...])
+# One GoogleTest program; every TEST becomes its own CTest case so ctest
+# can run them in parallel.
+function(hestor_add_gtest name)
+    if(HESTOR_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;PROPERTIES" ${ARGN})
+    add_executable(${name} ${T_SOURCES})
+    hestor_warnings(${name})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+    if(NOT T_WORKING_DIRECTORY)
+        set(T_WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    endif()
+    gtest_discover_tests(${name}
+        WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES LABELS "${T_LABELS}" ${T_PROPERTIES})
+endfunction()
+
+# hestor_add_fuzz(name SOURCES ... LIBS ... [SECONDS n])
+# A libFuzzer target, built only in the fuzz configuration (clang), run by
+# CTest for a bounded time over its seed folder.
+add_custom_target(fuzzers)
+function(hestor_add_fuzz name)
+    if(NOT HESTOR_FUZZ)
+        return()
+    endif()
+    cmake_parse_arguments(F "" "SECONDS;CORPUS" "SOURCES;LIBS" ${ARGN})
+    if(NOT F_SECONDS)
+        set(F_SECONDS 5)
+    endif()
+    add_executable(${name} ${F_SOURCES})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    target_link_libraries(${name} PRIVATE ${F_LIBS} Threads::Threads)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(fuzzers ${name})
+    set(work ${CMAKE_BINARY_DIR}/fuzz/${name}.corpus)
+    set(seeds "")
+    if(F_CORPUS)
+        set(seeds ${F_CORPUS})
+    endif()
+    add_test(NAME ${name}
+        COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                sh -c "mkdir -p '${work}' && exec \"$0\" -max_total_time=${F_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 '${work}' ${seeds}" $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 120)
+endfunction()
+
+# Sources compiled into fuzz targets need the sanitizer coverage hooks as well.
+if(HESTOR_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,68 @@
+// Provider and context objects behind the opaque handles of the C calls, and
+// the interface every provider's session implements.
+#pragma once
+
+#include "secprov/secprov.h"
+
+#include "Common.h"
+#include "Memory.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace secprov {
+
+// One handshake step's input.
+struct StepInput {
+    const uint8_t* data = nullptr;
+    std::size_t size = 0;
+    const uint8_t* extra = nullptr;
+    std::size_t extraSize = 0;
+    void* user = nullptr;
+};
+
+// The provider side of one context. Calls arrive serialised (the context
+// lock is held).
+class Session {
+public:
+    virtual ~Session() = default;
+    // Answers CPD_HS_ bits; fills out when CPD_HS_OUTPUT is set, error when
+    // CPD_HS_ERROR is set.
+    virtual uint32_t Step(cpd_context* self, const StepInput& input, SecureBytes& out,
+                          std::string& error) = 0;
+    virtual bool Encrypt(const uint8_t* data, std::size_t size, Block& out,
+                         std::string& error) = 0;
+    virtual bool Decrypt(const uint8_t* data, std::size_t size, Block& out,
+                         std::string& error) = 0;
+};
+
+} // namespace secprov
+
+struct cpd_provider {
+    int id;
+    const char* name;
+    const char* description;
+    bool supported;
+
+    std::mutex handlerMutex;
+    CPD_Validator validator = nullptr;
+    CPD_KeyRetriever retriever = nullptr;
+
+    CPD_Validator Validator() {
+        std::lock_guard<std::mutex> lock(handlerMutex);
+        return validator;
+    }
+    CPD_KeyRetriever Retriever() {
+        std::lock_guard<std::mutex> lock(handlerMutex);
+        return retriever;
+    }
+};
+
+struct cpd_context {
+    cpd_provider* provider = nullptr;
+    int role = 0;
+    std::mutex mutex; // serialises the calls on this context
+    std::unique_ptr<secprov::Session> session;
+    void* pendingOutput = nullptr; // guarded by the owner lock of Memory.cpp
+};

@@ -1,0 +1,61 @@
+// The OpenSSL primitives the key-proof provider is built from.
+#pragma once
+
+#include "Common.h"
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace secprov {
+
+struct Span {
+    const uint8_t* data;
+    std::size_t size;
+};
+
+constexpr std::size_t kSha256Size = 32;
+constexpr std::size_t kX25519Size = 32;
+constexpr std::size_t kAeadKeySize = 32;
+constexpr std::size_t kAeadIvSize = 12;
+constexpr std::size_t kAeadTagSize = 16;
+
+// SHA-256 of the parts joined.
+SecureBytes Sha256(std::initializer_list<Span> parts);
+
+// HKDF-SHA256 (extract and expand). Empty result on failure.
+SecureBytes Hkdf(const SecureBytes& secret, const SecureBytes& salt, std::string_view info,
+                 std::size_t size);
+
+SecureBytes HmacSha256(const SecureBytes& key, const SecureBytes& data);
+
+// A fresh X25519 key pair; publicKey receives its 32 public bytes.
+PKey NewX25519(SecureBytes& publicKey, std::string& error);
+
+// The shared secret of our X25519 key and the peer's public bytes. Fails on
+// a peer key of low order (all-zero secret).
+bool X25519Shared(EVP_PKEY* own, const uint8_t* peerPublic, SecureBytes& shared,
+                  std::string& error);
+
+// Key types accepted as client keys: Ed25519, Ed448, RSA of 2048 bits or
+// more (PSS), EC (ECDSA). Empty error when acceptable.
+std::string CheckSigningKey(EVP_PKEY* key);
+
+// Signs or verifies message with the key's scheme (see CheckSigningKey).
+bool SignMessage(EVP_PKEY* key, const SecureBytes& message, SecureBytes& signature,
+                 std::string& error);
+bool VerifyMessage(EVP_PKEY* key, const SecureBytes& message, const uint8_t* signature,
+                   std::size_t size);
+
+// DER SubjectPublicKeyInfo of a key.
+SecureBytes PublicKeyDer(EVP_PKEY* key);
+
+// AES-256-GCM. Seal writes size + 16 bytes (ciphertext, tag) to out.
+bool AeadSeal(const SecureBytes& key, const uint8_t* nonce, const uint8_t* aad,
+              std::size_t aadSize, const uint8_t* plain, std::size_t size, uint8_t* out);
+// Open reads size bytes of ciphertext followed by the 16-byte tag; writes
+// size bytes of plaintext. False when the tag does not match (out is wiped).
+bool AeadOpen(const SecureBytes& key, const uint8_t* nonce, const uint8_t* aad,
+              std::size_t aadSize, const uint8_t* cipher, std::size_t size, uint8_t* out);
+
+} // namespace secprov

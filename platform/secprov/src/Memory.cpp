@@ -1,0 +1,114 @@
+#include "Memory.h"
+
+#include "Context.h"
+
+#include <openssl/crypto.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace secprov {
+namespace {
+
+constexpr uint64_t kMagic = 0x6B6F6C4276727053ull; // marks a live block
+
+// 32 bytes keep the payload aligned for any type.
+struct alignas(16) Header {
+    uint64_t magic;
+    uint64_t size;
+    cpd_context* owner;
+    uint64_t reserved;
+};
+static_assert(sizeof(Header) == 32);
+
+// Guards the owner links between contexts and their pending outputs.
+std::mutex g_ownerMutex;
+
+Header* HeaderOf(const void* block) {
+    return reinterpret_cast<Header*>(const_cast<uint8_t*>(static_cast<const uint8_t*>(block)) -
+                                     sizeof(Header));
+}
+
+} // namespace
+
+void* AllocateBlock(std::size_t size) {
+    void* raw = std::malloc(sizeof(Header) + (size == 0 ? 1 : size));
+    if (raw == nullptr) {
+        return nullptr;
+    }
+    Header* header = static_cast<Header*>(raw);
+    header->magic = kMagic;
+    header->size = size;
+    header->owner = nullptr;
+    header->reserved = 0;
+    return header + 1;
+}
+
+void ReleaseBlock(void* block) {
+    if (block == nullptr) {
+        return;
+    }
+    Header* header = HeaderOf(block);
+    if (header->magic != kMagic) {
+        // Not a block of ours (or released twice): leave it alone rather
+        // than corrupt the heap.
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(g_ownerMutex);
+        if (header->owner != nullptr) {
+            header->owner->pendingOutput = nullptr;
+            header->owner = nullptr;
+        }
+    }
+    OPENSSL_cleanse(block, header->size);
+    header->magic = 0;
+    std::free(header);
+}
+
+void* ResizeBlock(void* block, std::size_t size) {
+    if (block == nullptr) {
+        return AllocateBlock(size);
+    }
+    if (HeaderOf(block)->magic != kMagic) {
+        return nullptr;
+    }
+    void* fresh = AllocateBlock(size);
+    if (fresh == nullptr) {
+        return nullptr;
+    }
+    std::size_t old = HeaderOf(block)->size;
+    std::size_t keep = old < size ? old : size;
+    std::memcpy(fresh, block, keep);
+    if (size > keep) {
+        std::memset(static_cast<uint8_t*>(fresh) + keep, 0, size - keep);
+    }
+    ReleaseBlock(block);
+    return fresh;
+}
+
+std::size_t BlockSize(const void* block) {
+    return block == nullptr ? 0 : HeaderOf(block)->size;
+}
+
+void AttachOutput(cpd_context* context, void* block) {
+    std::lock_guard<std::mutex> lock(g_ownerMutex);
+    HeaderOf(block)->owner = context;
+    context->pendingOutput = block;
+}
+
+void DropOutput(cpd_context* context) {
+    void* block = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_ownerMutex);
+        block = context->pendingOutput;
+        if (block != nullptr) {
+            HeaderOf(block)->owner = nullptr;
+            context->pendingOutput = nullptr;
+        }
+    }
+    ReleaseBlock(block);
+}
+
+} // namespace secprov

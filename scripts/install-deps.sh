@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run,
+# and generates the locales the system uses. Safe to run again: packages
+# already present are left alone and apt is only consulted when something
+# is missing.
+set -euo pipefail
+
+if [[ $(id -u) -ne 0 ]]; then
+    SUDO=sudo
+else
+    SUDO=
+fi
+
+PACKAGES=(
+    # toolchain
+    build-essential g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev libbenchmark-dev
+    # libraries
+    zlib1g-dev libzip-dev libssl-dev
+    libboost-filesystem-dev libboost-thread-dev libboost-date-time-dev
+    libboost-system-dev libjemalloc-dev
+    # database
+    unixodbc unixodbc-dev odbc-postgresql postgresql-15 postgresql-client-15
+    # tools the tests drive
+    locales python3 python3-openpyxl libxml2-utils elfutils gdb xz-utils bzip2
+    gzip tar file binutils procps iproute2
+    # time zones the date and time tests run in
+    tzdata
+    # headless spreadsheet conversion (soffice --headless --convert-to csv)
+    libreoffice-calc-nogui
+    # benchmarks only: the comparison writer of bench/bench_sxl.cpp
+    libxlsxwriter-dev
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+
+if ((${#missing[@]})); then
+    echo "install-deps: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get update -qq
+    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Locales: the servers keep text in windows-1251 and talk UTF-8 to some peers.
+want_locales=("ru_RU.CP1251 CP1251" "ru_RU.UTF-8 UTF-8" "en_US.UTF-8 UTF-8")
+regen=0
+for entry in "${want_locales[@]}"; do
+    name=${entry%% *}
+    norm=$(echo "$name" | tr 'A-Z' 'a-z' | sed 's/-//g')
+    if ! locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/-//g' | grep -qx "$norm"; then
+        if ! grep -qx "$entry" /etc/locale.gen 2>/dev/null; then
+            echo "$entry" | $SUDO tee -a /etc/locale.gen >/dev/null
+        fi
+        regen=1
+    fi
+done
+if ((regen)); then
+    $SUDO locale-gen >/dev/null
+fi
+echo "install-deps: done"

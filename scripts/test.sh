@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test. Exits non-zero on any
+# failure. This is the one command CI runs.
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$ROOT"
+
+JOBS=${JOBS:-$(nproc)}
+BUILD=${BUILD_DIR:-$ROOT/build/test}
+FUZZ_BUILD=${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}
+
+bash "$ROOT/scripts/install-deps.sh"
+
+echo "== configure (sanitized test build)"
+cmake -G Ninja -S "$ROOT" -B "$BUILD" \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DHESTOR_SANITIZE=ON
+echo "== build"
+cmake --build "$BUILD" -j "$JOBS"
+
+echo "== fuzz targets (clang, libFuzzer)"
+CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$FUZZ_BUILD" \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DHESTOR_FUZZ=ON -DHESTOR_BENCH=OFF >/dev/null
+cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+status=0
+echo "== fuzz runs"
+ctest --test-dir "$FUZZ_BUILD" -j "$JOBS" --output-on-failure --timeout 300 || status=1
+echo "== tests"
+ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+exit $status
