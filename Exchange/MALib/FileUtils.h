@@ -1,0 +1,74 @@
+// Paths and files of the server side: the program's own name and folder,
+// paths resolved against the program's folder, server module file names,
+// existence tests, folder creation, whole-file reading and file versions.
+//
+// Relative paths of the server's settings, certificates and modules are
+// resolved against the folder of the program file, never against the
+// process's current directory. The program file is found through
+// /proc/self/exe, never from the command line or the environment, so
+// whoever starts the program cannot choose where its modules come from.
+//
+// A file version is a.b.c.d; on Linux it is the text of the file's ELF
+// section ".version" (every binary the project builds carries one), for
+// example "16.2.5.1811"; a missing or zero fourth number reads as 1.
+//
+// All functions are safe to call from any thread.
+#pragma once
+
+#include "Win32Linux.h"
+
+#include <string>
+#include <vector>
+
+namespace Library
+{
+namespace FileUtils
+{
+// How many version numbers a version text shows.
+enum VERSION_NUMBER : int
+{
+    VERSION_NUMBER_1 = 1,
+    VERSION_NUMBER_2 = 2,
+    VERSION_NUMBER_3 = 3,
+    VERSION_NUMBER_4 = 4,
+};
+
+// The full path of the program file, or empty.
+std::string GetFullModuleName();
+// The program's file name without its folder, or empty.
+std::string GetModuleName();
+// The folder of the program file (no "/" at its end), or empty.
+std::string GetCurrentDirectory();
+// Changes the process's current directory; true on success.
+bool SetCurrentDirectory(const std::string& path);
+// True when the path has a root directory.
+bool IsFullPath(const std::string& path);
+// The path itself when full; otherwise the program's folder, "/" and path.
+std::string GetFullPath(const std::string& path);
+// PathCombine of the folder and the file name (see Win32Linux.h).
+std::string GetFullPath(const std::string& directory, const std::string& file);
+// "lib" + name + ".so".
+std::string GetPlatformName(const std::string& name);
+// Empty for an empty name; otherwise the full path of "modules/" (then
+// "gates/" when gates) + GetPlatformName(name).
+std::string PrepareMivoModulePath(const std::string& name, bool gates = false);
+// The path (made full first) exists and is not a folder.
+bool IsFileExist(const std::string& path);
+// The path (made full first) exists and is a folder.
+bool IsFolderExist(const std::string& path);
+// True when the folder exists; otherwise creates one level: the path itself
+// when full, else under the program's folder.
+bool CreateDirectory(const std::string& path);
+// All bytes of the file; empty for an empty or unreadable file.
+std::vector<char> GetFileContent(const std::string& path);
+// The file's version into the record (a, b in dwFileVersionMS; c, d in
+// dwFileVersionLS; the rest 0); false when the file has none.
+bool GetFileVersion(const std::string& path, VS_FIXEDFILEINFO& info);
+// The first count numbers of the version joined by "."; empty when the file
+// has no version or count is outside 1 to 4.
+std::string GetFileVersion(const std::string& path, VERSION_NUMBER count);
+// True when the first file's version is lower than the second's, or the
+// first has none; false when only the second has none.
+bool CheckFileVersionLess(const std::string& first, const std::string& second);
+} // namespace FileUtils
+} // namespace Library

@@ -1,0 +1,172 @@
+// Program folder, paths, module paths, existence, folders, file contents and
+// file versions.
+#include "FileUtils.h"
+
+#include "UtilsTempDir.h"
+
+#include "ProjectVersion.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <unistd.h>
+
+using namespace Library::FileUtils;
+
+namespace
+{
+const std::filesystem::path& selfPath()
+{
+    static const std::filesystem::path p = std::filesystem::canonical("/proc/self/exe");
+    return p;
+}
+} // namespace
+
+TEST(FileUtilsProgram, NameAndFolderOfTheProgram)
+{
+    EXPECT_EQ(GetFullModuleName(), selfPath().string());
+    EXPECT_EQ(GetModuleName(), selfPath().filename().string());
+    EXPECT_EQ(GetCurrentDirectory(), selfPath().parent_path().string());
+}
+
+// Relative paths resolve against the program's folder, whatever the current
+// directory or the environment say.
+TEST(FileUtilsProgram, RelativePathsResolveAgainstTheProgramFolder)
+{
+    UtilsTempDir dir;
+    char old[MAX_PATH];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_TRUE(SetCurrentDirectory(dir.path()));
+    ::setenv("PWD", dir.path().c_str(), 1);
+    const std::string folder = selfPath().parent_path().string();
+    EXPECT_EQ(GetFullPath("conf/a.ini"), folder + "/conf/a.ini");
+    EXPECT_EQ(GetFullPath("/etc/a.ini"), "/etc/a.ini");
+    EXPECT_EQ(PrepareMivoModulePath("x", true), folder + "/modules/gates/libx.so");
+    EXPECT_EQ(PrepareMivoModulePath("vanmoor"), folder + "/modules/libvanmoor.so");
+    EXPECT_EQ(PrepareMivoModulePath(""), "");
+    EXPECT_FALSE(SetCurrentDirectory(dir.file("missing")));
+    ASSERT_EQ(::chdir(old), 0);
+}
+
+TEST(FileUtilsPaths, SmallHelpers)
+{
+    EXPECT_TRUE(IsFullPath("/a"));
+    EXPECT_FALSE(IsFullPath("a"));
+    EXPECT_FALSE(IsFullPath(""));
+    EXPECT_EQ(GetPlatformName("vanmoor"), "libvanmoor.so");
+    EXPECT_EQ(GetFullPath("/opt/srv", "a.ini"), "/opt/srv/a.ini");
+    EXPECT_EQ(GetFullPath("/opt/srv", "/etc/a.ini"), "/etc/a.ini");
+    EXPECT_EQ(GetFullPath("a", "data.ini"), "a/data.ini");
+    EXPECT_EQ(GetFullPath("/opt/srv", ""), "/opt/srv");
+}
+
+TEST(FileUtilsFiles, ExistenceAndFolders)
+{
+    UtilsTempDir dir;
+    const std::string file = dir.write("f.txt", "x");
+    EXPECT_TRUE(IsFileExist(file));
+    EXPECT_FALSE(IsFolderExist(file));
+    EXPECT_FALSE(IsFileExist(dir.path()));
+    EXPECT_TRUE(IsFolderExist(dir.path()));
+    EXPECT_FALSE(IsFileExist(dir.file("none")));
+    EXPECT_FALSE(IsFolderExist(dir.file("none")));
+    EXPECT_FALSE(IsFileExist(""));
+
+    EXPECT_TRUE(CreateDirectory(dir.path())); // exists already
+    EXPECT_FALSE(CreateDirectory(dir.file("a/b"))); // one level only
+    EXPECT_TRUE(CreateDirectory(dir.file("a")));
+    EXPECT_TRUE(CreateDirectory(dir.file("a/b")));
+    EXPECT_TRUE(IsFolderExist(dir.file("a/b")));
+    EXPECT_FALSE(CreateDirectory(file)); // a file of that name
+}
+
+TEST(FileUtilsFiles, RelativeFolderIsMadeInTheProgramFolder)
+{
+    const std::string name = "malib_utils_dir_" + std::to_string(::getpid());
+    const std::filesystem::path made = selfPath().parent_path() / name;
+    EXPECT_FALSE(CreateDirectory(name + "/sub"));
+    EXPECT_TRUE(CreateDirectory(name));
+    EXPECT_TRUE(std::filesystem::is_directory(made));
+    EXPECT_TRUE(IsFolderExist(name));
+    std::filesystem::remove_all(made);
+}
+
+TEST(FileUtilsFiles, WholeFileContent)
+{
+    UtilsTempDir dir;
+    const std::string bytes("a\0b\xFF\n", 5);
+    const std::vector<char> content = GetFileContent(dir.write("bin", bytes));
+    EXPECT_EQ(std::string(content.begin(), content.end()), bytes);
+    EXPECT_TRUE(GetFileContent(dir.write("empty", "")).empty());
+    EXPECT_TRUE(GetFileContent(dir.file("none")).empty());
+    EXPECT_TRUE(GetFileContent(dir.path()).empty());
+    const std::string big(300000, 'q');
+    EXPECT_EQ(GetFileContent(dir.write("big", big)).size(), big.size());
+}
+
+TEST(FileUtilsVersion, ReadsTheVersionSection)
+{
+    struct Case
+    {
+        const char* file;
+        DWORD ms, ls;
+        const char* two;
+        const char* three;
+        const char* four;
+    };
+    const Case cases[] = {
+        {MALIB_FIXTURE_v1620, (16u << 16) | 2u, (0u << 16) | 1u, "16.2", "16.2.0", "16.2.0.1"},
+        {MALIB_FIXTURE_v16251811, (16u << 16) | 2u, (5u << 16) | 1811u, "16.2", "16.2.5", "16.2.5.1811"},
+        {MALIB_FIXTURE_v16201770, (16u << 16) | 2u, (0u << 16) | 1770u, "16.2", "16.2.0", "16.2.0.1770"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        VS_FIXEDFILEINFO info{};
+        ASSERT_TRUE(GetFileVersion(c.file, info));
+        EXPECT_EQ(info.dwFileVersionMS, c.ms);
+        EXPECT_EQ(info.dwFileVersionLS, c.ls);
+        EXPECT_EQ(GetFileVersion(c.file, VERSION_NUMBER_1), "16");
+        EXPECT_EQ(GetFileVersion(c.file, VERSION_NUMBER_2), c.two);
+        EXPECT_EQ(GetFileVersion(c.file, VERSION_NUMBER_3), c.three);
+        EXPECT_EQ(GetFileVersion(c.file, VERSION_NUMBER_4), c.four);
+        EXPECT_EQ(GetFileVersion(c.file, static_cast<VERSION_NUMBER>(0)), "");
+        EXPECT_EQ(GetFileVersion(c.file, static_cast<VERSION_NUMBER>(5)), "");
+    }
+    VS_FIXEDFILEINFO info{};
+    EXPECT_FALSE(GetFileVersion(MALIB_FIXTURE_noversion, info));
+    EXPECT_EQ(GetFileVersion(MALIB_FIXTURE_noversion, VERSION_NUMBER_4), "");
+    EXPECT_EQ(GetFileVersion("/nonexistent/lib.so", VERSION_NUMBER_4), "");
+}
+
+// Every binary the project builds carries the one project version.
+TEST(FileUtilsVersion, ProjectBinariesCarryTheProjectVersion)
+{
+    const std::string four = GetFileVersion(MALIB_FIXTURE_project, VERSION_NUMBER_4);
+    const std::string text = HESTOR_VERSION_TEXT;
+    const std::string expected = std::count(text.begin(), text.end(), '.') == 3 ? text : text + ".1";
+    EXPECT_EQ(four, expected);
+}
+
+TEST(FileUtilsVersion, Comparison)
+{
+    struct Case
+    {
+        const char* first;
+        const char* second;
+        bool less;
+    };
+    const Case cases[] = {
+        {MALIB_FIXTURE_v16201770, MALIB_FIXTURE_v16251811, true},
+        {MALIB_FIXTURE_v16251811, MALIB_FIXTURE_v16201770, false},
+        {MALIB_FIXTURE_v16251811, MALIB_FIXTURE_v16251811, false},
+        {MALIB_FIXTURE_v1620, MALIB_FIXTURE_v16201770, true}, // 16.2.0.1 < 16.2.0.1770
+        {MALIB_FIXTURE_noversion, MALIB_FIXTURE_v1620, true},
+        {MALIB_FIXTURE_v1620, MALIB_FIXTURE_noversion, false},
+        {MALIB_FIXTURE_noversion, MALIB_FIXTURE_noversion, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckFileVersionLess(c.first, c.second), c.less) << c.first << " < " << c.second;
+}
