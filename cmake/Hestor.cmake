@@ -85,3 +85,6 @@ if(HESTOR_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
 endif()
+
+# The throwaway database cluster fixture for tests.
+include(${CMAKE_CURRENT_LIST_DIR}/HestorDb.cmake)
