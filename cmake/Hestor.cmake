@@ -88,3 +88,16 @@ endif()
 
 # The throwaway database cluster fixture for tests.
 include(${CMAKE_CURRENT_LIST_DIR}/HestorDb.cmake)
+
+# hestor_export_only(target map-file)
+# A shared library that exports only the calls named in its linker version
+# script: hidden visibility for everything else, so neither our internals nor
+# the standard library's template instances leak into the dynamic symbol table.
+function(hestor_export_only target map)
+    set_target_properties(${target} PROPERTIES
+        CXX_VISIBILITY_PRESET hidden
+        C_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    target_link_options(${target} PRIVATE -Wl,--version-script=${map})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+endfunction()

@@ -24,13 +24,15 @@ PACKAGES=(
     unixodbc unixodbc-dev odbc-postgresql postgresql-15 postgresql-client-15
     # tools the tests drive
     locales python3 python3-openpyxl libxml2-utils elfutils gdb xz-utils bzip2
-    gzip tar file binutils procps iproute2
+    gzip tar file binutils procps iproute2 p7zip-full
     # time zones the date and time tests run in
     tzdata
     # headless spreadsheet conversion (soffice --headless --convert-to csv)
     libreoffice-calc-nogui
     # benchmarks only: the comparison writer of bench/bench_sxl.cpp
     libxlsxwriter-dev
+    # benchmarks only: the comparison logger of bench/bench_ravek_writer.cpp
+    libspdlog-dev
 )
 
 missing=()
