@@ -1,0 +1,382 @@
+#include "Hestorwin.h"
+
+#include "FileUtils.h"
+#include "OdbcEnvironment.h"
+#include "ProcessExit.h"
+#include "Utils/StringUtils.h"
+#include "Win32Linux.h"
+
+#include <ravek/events.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <vector>
+
+namespace
+{
+
+// The modules in the order they are loaded.
+const char* const kModuleNames[] = {"vanmoor", "tessary", "ostrel", "kivrun"};
+
+// The longest key a module's ModuleInit may write in place.
+constexpr std::size_t kModuleKeySize = 261;
+
+std::string LogFileSetting(const hestor::SettingsFile& settings, const char* key, const char* extension)
+{
+    return Library::FileUtils::GetFullPath(
+        settings.GetValue("Files", key, Library::FileUtils::GetModuleName() + extension));
+}
+
+std::string ModuleVersion(const tagModuleFunc& entry)
+{
+    return Library::FileUtils::GetFileVersion(entry.path, Library::FileUtils::VERSION_NUMBER_4);
+}
+
+// A port number of an [Instances] record: decimal, 1 to 65535; 0 otherwise.
+int ParsePort(const std::string& text)
+{
+    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return c >= '0' && c <= '9';
+        }))
+        return 0;
+    const int port = std::atoi(text.c_str());
+    return port >= 1 && port <= 65535 ? port : 0;
+}
+
+template <class T>
+T Lookup(HMODULE library, const char* name)
+{
+    return reinterpret_cast<T>(GetProcAddress(library, name));
+}
+
+} // namespace
+
+CHestorwin::CHestorwin(const std::string& settingsPath) : m_settingsPath(settingsPath) {}
+
+CHestorwin::~CHestorwin()
+{
+    // run() may still wait for the stop, or be bringing instances up; its
+    // members must outlive it.
+    if (running())
+        Stop();
+    join();
+    std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+    m_listeners.clear();
+    m_modules.clear();
+}
+
+bool CHestorwin::Start()
+{
+    const hestor::SettingsFile settings(m_settingsPath);
+    m_eventsLogFile = LogFileSetting(settings, "logs", ".log");
+    m_errorsLogFile = LogFileSetting(settings, "errors", ".err");
+    m_started = true;
+    util_init(m_eventsLogFile.c_str(), m_errorsLogFile.c_str(), "MA_S", nullptr);
+    return start();
+}
+
+void CHestorwin::Stop()
+{
+    StopOnce();
+}
+
+bool CHestorwin::StopOnce()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_stateLock);
+        if (m_stopped)
+            return false;
+        m_stopped = true;
+    }
+
+    // The listeners go first, so no request reaches a module being shut down.
+    std::map<int, std::unique_ptr<TcpServer>> listeners;
+    {
+        std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+        listeners.swap(m_listeners);
+    }
+    listeners.clear();
+
+    std::vector<PFN_ModuleUnInit> uninit;
+    {
+        std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+        for (const auto& [key, entry] : m_modules)
+            if (entry.ModuleUnInit != nullptr)
+                uninit.push_back(entry.ModuleUnInit);
+    }
+    // Entries that share the gates module's addresses each call it again: the
+    // module's own uninitialisation copes with that.
+    for (PFN_ModuleUnInit call : uninit)
+        call();
+
+    request_termination();
+    return true;
+}
+
+void CHestorwin::Fail(int code)
+{
+    // A failure after someone else stopped the core is no failure of the
+    // start: that stop ends the process as it meant to.
+    if (StopOnce())
+        hestor::RequestProcessExit(code);
+}
+
+void CHestorwin::run()
+{
+    MA::SetThreadName("run");
+    util_init(m_eventsLogFile.c_str(), m_errorsLogFile.c_str(), "MA_R", nullptr);
+    try
+    {
+        devent(0, "Service Hestorwin start. Version[%s]",
+               Library::FileUtils::GetFileVersion(Library::FileUtils::GetFullModuleName(),
+                                                  Library::FileUtils::VERSION_NUMBER_4)
+                   .c_str());
+
+        if (!hestor::DumpDriversAndDataSources())
+        {
+            devent(0, "ERROR: Couldn't init ODBC Environment.");
+            Fail(1);
+            return;
+        }
+
+        LoadModules();
+        tagModuleFunc mivo;
+        if (!FindModule(ModuleKeys::MIVO, mivo))
+        {
+            devent(0, "ERROR: module %s is missing.", Library::FileUtils::GetPlatformName("vanmoor").c_str());
+            Fail(1);
+            return;
+        }
+
+        const hestor::SettingsFile settings(m_settingsPath);
+        ReadGeneralSettings(settings);
+
+        int started = 0;
+        for (const auto& record : settings.GetRecords("Instances"))
+        {
+            std::lock_guard<std::mutex> guard(m_stateLock);
+            if (m_stopped)
+                return;
+            if (StartInstance(record))
+                ++started;
+        }
+
+        if (started > 0)
+        {
+            wait_termination();
+            return;
+        }
+        if (!StopOnce())
+            return; // stopped while the instances were brought up
+        devent(0, "ERROR: No active instances started. Exiting.");
+        hestor::RequestProcessExit(1);
+    }
+    catch (const std::exception& e)
+    {
+        devent(0, "unhandled exception in run: %s", e.what());
+        Fail(1);
+    }
+    catch (...)
+    {
+        devent(0, "unhandled exception in run");
+        Fail(1);
+    }
+}
+
+void CHestorwin::LoadModules()
+{
+    for (const char* name : kModuleNames)
+    {
+        const std::string path = Library::FileUtils::PrepareMivoModulePath(name, false);
+        HMODULE library = LoadLibrary(path.c_str());
+        if (library == nullptr)
+        {
+            devent(0, "ERROR: can't load library [%s] error=%d", path.c_str(), static_cast<int>(GetLastError()));
+            continue;
+        }
+
+        tagModuleFunc entry;
+        entry.path = path;
+        entry.ModuleInit = Lookup<PFN_ModuleInit>(library, "ModuleInit");
+        entry.ModuleUnInit = Lookup<PFN_ModuleUnInit>(library, "ModuleUnInit");
+        entry.InitDB = Lookup<PFN_InitDB>(library, "InitDB");
+        entry.Execute = Lookup<PFN_Execute>(library, "Execute");
+        entry.Execute2 = Lookup<PFN_Execute2>(library, "Execute2");
+        entry.Reset = Lookup<PFN_Reset>(library, "Reset");
+        entry.RSA_KeyData = Lookup<PFN_RSA_KeyData>(library, "RSA_KeyData");
+        entry.mivo_CheckUserLoginInfo = Lookup<PFN_mivo_CheckUserLoginInfo>(library, "mivo_CheckUserLoginInfo");
+        entry.mivo_GetUser2FASettings = Lookup<PFN_mivo_GetUser2FASettings>(library, "mivo_GetUser2FASettings");
+        entry.mivo_CheckUserBlockStatus =
+            Lookup<PFN_mivo_CheckUserBlockStatus>(library, "mivo_CheckUserBlockStatus");
+        entry.mivo_SetUserBlockStatus = Lookup<PFN_mivo_SetUserBlockStatus>(library, "mivo_SetUserBlockStatus");
+        entry.mivo_SendSMSMessage = Lookup<PFN_mivo_SendSMSMessage>(library, "mivo_SendSMSMessage");
+
+        // A library without the required entry points is no module; it stays
+        // loaded, unused.
+        if (entry.ModuleInit == nullptr || entry.InitDB == nullptr || entry.Execute == nullptr ||
+            entry.Reset == nullptr)
+            continue;
+
+        std::string key(kModuleKeySize, '\0');
+        int flag = 0;
+        entry.ModuleInit(key, &flag);
+        // A module may have written its key into the preset characters.
+        key.resize(std::strlen(key.c_str()));
+        InsertModule(key, entry);
+    }
+}
+
+void CHestorwin::InsertModule(const std::string& key, const tagModuleFunc& entry)
+{
+    std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+    m_modules[key] = entry;
+}
+
+void CHestorwin::ReadGeneralSettings(const hestor::SettingsFile& settings)
+{
+    m_general.concurrentLinks = settings.GetValue("General", "ConcurrentLinks", 4);
+    m_general.compress = settings.GetValue("General", "Compress", 1);
+    const int sendBuffer = std::clamp(settings.GetValue("General", "SNDBUF", 64), 8, 64);
+    m_general.sendChunk = sendBuffer * 1024;
+    const unsigned inactive = static_cast<unsigned>(settings.GetValue("General", "InactiveUserDisconnectTimeout", 900));
+    m_general.inactiveUserDisconnectTimeout = std::min(inactive, 2000000000u);
+    m_general.disconnectWhenSessionLock = settings.GetValue("General", "DisconnectWhenSessionLock", 1) != 0;
+}
+
+bool CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
+{
+    const std::string& instancePath = record.value;
+    const int port = ParsePort(record.key);
+    if (port == 0)
+    {
+        devent(0, "ERROR: [Instances] record [%s] does not name a port from 1 to 65535. Skip.", record.key.c_str());
+        return false;
+    }
+    if (!Library::FileUtils::IsFileExist(instancePath))
+    {
+        devent(0, "WARNING: File [%s] for port [%d] not exist. Skip.", instancePath.c_str(), port);
+        return false;
+    }
+
+    const hestor::SettingsFile instance(instancePath);
+    const std::string name = instance.GetValue("connect", "Name", "");
+    const std::string password = instance.GetValue("connect", "Password", "");
+
+    TcpServerSettings listenerSettings;
+    listenerSettings.owner = this;
+    listenerSettings.eventsLogFile = m_eventsLogFile;
+    listenerSettings.errorsLogFile = m_errorsLogFile;
+    listenerSettings.poolSize = instance.GetValue("DB", "ConcurrentLinks", m_general.concurrentLinks);
+    listenerSettings.compress = m_general.compress;
+    listenerSettings.sendChunk = m_general.sendChunk;
+    listenerSettings.inactivityLimit = m_general.inactiveUserDisconnectTimeout;
+    listenerSettings.disconnectOnSessionEvents = m_general.disconnectWhenSessionLock;
+    listenerSettings.socketSendBuffer = instance.GetValue("connect", "SNDBUF", -1);
+    const int keepAlive = instance.GetValue("connect", "check_tmo", 30) / 3;
+
+    TcpServer* listener = nullptr;
+    {
+        auto created = std::make_unique<TcpServer>();
+        listener = created.get();
+        std::unique_ptr<TcpServer> previous;
+        std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+        auto& slot = m_listeners[port];
+        previous = std::move(slot);
+        slot = std::move(created);
+        guard.unlock();
+        // A listener of the same port from an earlier record goes here.
+    }
+    listener->Configure(listenerSettings);
+    if (!listener->init(record.key, name, password, std::string(), keepAlive))
+    {
+        devent(250, "Can't initialize server: ServerName=[%s] port=[%s]", name.c_str(), record.key.c_str());
+        return false;
+    }
+    devent(250, "Initialize server: ServerName=[%s] port=[%s]", name.c_str(), record.key.c_str());
+
+    tagModuleFunc module;
+    FindModule(ModuleKeys::MIVO, module);
+    devent(0, "Module [%s] init. Version [%s]", ModuleKeys::MIVO, ModuleVersion(module).c_str());
+    if (module.InitDB(instancePath, m_settingsPath, port) == 0)
+    {
+        // The listener stays: the main module answers its clients as for a
+        // port it does not know.
+        devent(0, "ERROR: failed to establish a connection to the database [%s].", instancePath.c_str());
+        return false;
+    }
+
+    if (instance.SectionExist("DealerLibraryOptions") && FindModule(ModuleKeys::TESSARY, module))
+    {
+        devent(0, "Module [%s] init. Version [%s]", ModuleKeys::TESSARY, ModuleVersion(module).c_str());
+        module.InitDB(instance.GetValue("DealerLibraryOptions", "MivoIni", "mivo.ini"), m_settingsPath, port);
+    }
+
+    if (FindModule(ModuleKeys::MIVO_AUDIT, module))
+    {
+        devent(0, "Module [%s] init. Version [%s]", ModuleKeys::MIVO_AUDIT, ModuleVersion(module).c_str());
+        module.InitDB(instancePath, m_settingsPath, port);
+    }
+
+    if (instance.SectionExist("GateOptions"))
+        BindGates(instance, port);
+    return true;
+}
+
+void CHestorwin::BindGates(const hestor::SettingsFile& instance, int port)
+{
+    const auto records = instance.GetRecords("GateOptions");
+    tagModuleFunc gates;
+    if (records.empty() || !FindModule(ModuleKeys::GATES, gates))
+    {
+        devent(0, "Nothing specified in [GateOptions] section");
+        return;
+    }
+    for (const auto& record : records)
+    {
+        std::string key;
+        GetGateDBName(record.key, record.value, key);
+        key = Library::Utils::UppercaseConvert(key);
+        tagModuleFunc existing;
+        if (FindModule(key, existing))
+        {
+            devent(0, "WARNING: Module [%s] already exist", key.c_str());
+            continue;
+        }
+        InsertModule(key, gates);
+        if (gates.InitDB(record.value, key, port) != 0)
+            devent(0, "INFO: Accepted [%s] module", key.c_str());
+        else
+            devent(0, "ERROR: Can't init module [%s]", key.c_str());
+    }
+}
+
+TcpServer* CHestorwin::GetTCPServer(int port) const
+{
+    std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+    const auto found = m_listeners.find(port);
+    return found == m_listeners.end() ? nullptr : found->second.get();
+}
+
+bool CHestorwin::FindModule(const std::string& key, tagModuleFunc& entry) const
+{
+    std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+    const auto found = m_modules.find(key);
+    if (found == m_modules.end())
+        return false;
+    entry = found->second;
+    return true;
+}
+
+bool CHestorwin::IsComplexDBName(const std::string& name)
+{
+    return name.find('\\') != std::string::npos;
+}
+
+bool CHestorwin::GetGateDBName(const std::string& recordKey, const std::string& /*recordValue*/, std::string& name)
+{
+    name = std::string(ModuleKeys::GATES_PREFIX) + recordKey;
+    return true;
+}

@@ -1,0 +1,91 @@
+// The server core: loads the server modules from "modules" beside the
+// program, checks that the main database module is there, reads the
+// server-wide settings and brings up every instance of [Instances] (its
+// listener and the modules bound to its port). The module table it keeps is
+// the listeners' only way to the modules.
+//
+// Threads: Start() runs on the service thread; run() on a thread of its own
+// ("run"), which after bringing up the instances only waits for Stop().
+// Stop() may come from any thread (the signal watcher, run's failure paths,
+// the destructor) and any number of times; only the first call works.
+// Instances are brought up under the same lock that Stop() takes, so no
+// module is bound after the modules were uninitialised. The module table
+// and the listener table may be read from any thread through the accessors.
+#pragma once
+
+#include "ModuleInterface.h"
+#include "SettingsFile.h"
+#include "TcpServer.h"
+#include "ThreadBase.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+
+class CHestorwin : public Library::Thread::Thread
+{
+public:
+    explicit CHestorwin(const std::string& settingsPath);
+    ~CHestorwin() override;
+
+    // Opens the logs of the calling thread (mark "MA_S"), sets the started
+    // flag and launches run(). Answers the result of the thread start.
+    bool Start();
+    // Destroys every listener, calls every module's ModuleUnInit (in key
+    // order) and ends run()'s wait. Later calls do nothing.
+    void Stop();
+
+    void run() override;
+
+    // The listener of a port, or null. The pointer stays valid until Stop().
+    TcpServer* GetTCPServer(int port) const;
+    // A copy of the module table entry of a key; false when there is none.
+    bool FindModule(const std::string& key, tagModuleFunc& entry) const;
+    bool IsStarted() const { return m_started; }
+
+    // True when the target names a gate entry ("GATES\<name>").
+    static bool IsComplexDBName(const std::string& name);
+    // name = "GATES\" followed by the record key; always true.
+    static bool GetGateDBName(const std::string& recordKey, const std::string& recordValue, std::string& name);
+
+    // Server-wide settings of [General], as run() read them.
+    struct GeneralSettings
+    {
+        int concurrentLinks = 4;
+        int compress = 1;
+        int sendChunk = 64 * 1024;
+        unsigned inactiveUserDisconnectTimeout = 900;
+        bool disconnectWhenSessionLock = true;
+    };
+    const GeneralSettings& GetGeneralSettings() const { return m_general; }
+
+private:
+    void LoadModules();
+    void ReadGeneralSettings(const hestor::SettingsFile& settings);
+    // Brings up one [Instances] record; true when the instance started.
+    bool StartInstance(const hestor::SettingsFile::Record& record);
+    void BindGates(const hestor::SettingsFile& instance, int port);
+    // Stops the core and ends the process with the code (see ProcessExit.h),
+    // unless the core had been stopped already.
+    void Fail(int code);
+    // Stop(); false when an earlier call had stopped the core already.
+    bool StopOnce();
+    void InsertModule(const std::string& key, const tagModuleFunc& entry);
+
+    std::atomic<bool> m_started{false};
+    std::map<int, std::unique_ptr<TcpServer>> m_listeners;
+    std::string m_settingsPath;
+    std::string m_eventsLogFile;
+    std::string m_errorsLogFile;
+    std::map<std::string, tagModuleFunc> m_modules;
+    GeneralSettings m_general;
+
+    // Guards both tables for readers; taken exclusively to change them.
+    mutable std::shared_mutex m_tablesLock;
+    // Serialises bringing instances up against Stop().
+    std::mutex m_stateLock;
+    bool m_stopped = false;
+};
