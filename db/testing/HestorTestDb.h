@@ -93,7 +93,7 @@ struct ClusterInfo {
     // form as `odbc`.
     std::string ConnectionString(const std::string& db) const {
         return "Driver=" + driver + ";Server=" + host + ";Port=" + port + ";Database=" + db +
-               ";Uid=" + user + ";Pwd=" + password + ";UseServerSidePrepare=0";
+               ";Uid=" + user + ";Pwd=" + password + ";UseServerSidePrepare=0;CommLog=0";
     }
 };
 
