@@ -1,0 +1,725 @@
+#include "TcpClient.h"
+
+#include "Messages.h"
+#include "Utils/StringUtils.h"
+#include "Win32Linux.h"
+#include "WireProtocol.h"
+#include "ZAlert.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+
+constexpr int kConnectTimeoutMs = 5000;
+constexpr int kPollTimeoutMs = 100;
+constexpr int kFullSocketRetryMs = 50;
+constexpr int kStopWaitMs = 100;
+// A handshake that needs more steps than this without waiting for the peer
+// has stalled.
+constexpr int kMaxHandshakeSteps = 32;
+// Field sizes of the handshake record.
+constexpr std::size_t kRecordUserSize = 128;
+constexpr std::size_t kRecordTextSize = 256;
+
+std::string Text(unsigned id)
+{
+    return parlink::LoadResourseString(id);
+}
+
+void PutU32(std::uint8_t* at, std::uint32_t v)
+{
+    at[0] = static_cast<std::uint8_t>(v);
+    at[1] = static_cast<std::uint8_t>(v >> 8);
+    at[2] = static_cast<std::uint8_t>(v >> 16);
+    at[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+// At most size - 1 characters and a zero.
+void PutText(std::uint8_t* at, std::size_t size, const std::string& text)
+{
+    std::size_t n = text.size() < size ? text.size() : size - 1;
+    std::memcpy(at, text.data(), n);
+    at[n] = 0;
+}
+
+void Wipe(std::string& text)
+{
+    if (!text.empty())
+        explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+// Non-blocking connect with a time limit; the socket is blocking again
+// afterwards, whatever the outcome.
+bool ConnectWithin(int fd, const sockaddr* address, socklen_t length, int timeoutMs)
+{
+    int flags = fcntl(fd, F_GETFL, 0);
+    fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    bool connected = false;
+    int rc = connect(fd, address, length);
+    if (rc == 0)
+        connected = true;
+    else if (errno == EINPROGRESS || errno == EWOULDBLOCK || errno == EINTR)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;)
+        {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                              std::chrono::steady_clock::now());
+            if (left.count() < 0)
+                break;
+            pollfd p{fd, POLLOUT, 0};
+            int n = poll(&p, 1, static_cast<int>(left.count()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n == 1 && (p.revents & POLLOUT) != 0 && (p.revents & (POLLERR | POLLHUP)) == 0)
+            {
+                int error = 0;
+                socklen_t size = sizeof error;
+                connected = getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+            }
+            break;
+        }
+    }
+    fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return connected;
+}
+
+} // namespace
+
+TcpClient::TcpClient() : m_chunk(new char[Wire::ReceiveChunk])
+{
+}
+
+TcpClient::~TcpClient()
+{
+    m_stop = 1;
+    JoinConnectionThread();
+    m_connectEvent.set();
+    WipeCredentials();
+}
+
+mivo::PasswordRecord TcpClient::password()
+{
+    return {m_user, m_password, std::string(), m_authName};
+}
+
+void TcpClient::OnAlert(CAlert&, unsigned char)
+{
+}
+
+void TcpClient::OnStatus(int)
+{
+}
+
+void TcpClient::Configure(const std::string& settingsPath, int language, const std::string& serverAddress,
+                          std::uint16_t serverPort, const std::string& authName)
+{
+    m_settingsPath = settingsPath;
+    m_language = language;
+    m_authName = authName;
+    std::lock_guard<std::mutex> lock(m_infoMutex);
+    m_serverAddress = serverAddress;
+    m_serverPort = serverPort;
+    m_firstStep = true;
+}
+
+std::string TcpClient::GetLastError() const
+{
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    return m_lastError;
+}
+
+void TcpClient::SetLastError(const std::string& text)
+{
+    std::lock_guard<std::mutex> lock(m_errorMutex);
+    m_lastError = text;
+}
+
+TcpClient::ConnectionInfo TcpClient::GetConnectionInfo() const
+{
+    std::lock_guard<std::mutex> lock(m_infoMutex);
+    ConnectionInfo info;
+    info.family = m_family;
+    info.localAddress = m_localAddress;
+    info.localPort = m_localPort;
+    info.serverAddress = m_serverAddress;
+    info.serverPort = m_serverPort;
+    return info;
+}
+
+bool TcpClient::IsConnectionThread() const
+{
+    return m_threadId.load() == std::this_thread::get_id();
+}
+
+void TcpClient::JoinConnectionThread()
+{
+    std::lock_guard<std::mutex> lock(m_threadMutex);
+    if (!m_thread.joinable())
+        return;
+    if (m_thread.get_id() == std::this_thread::get_id())
+    {
+        // The connection thread itself ends the object (its last reference
+        // went away there): it touches nothing of it after this.
+        m_thread.detach();
+        return;
+    }
+    m_thread.join();
+}
+
+bool TcpClient::Connect(const std::string& userName, const std::string& password)
+{
+    if (IsConnectionThread())
+    {
+        // A callback cannot replace the connection that runs it.
+        SetLastError(Text(parlink::IDS_NOT_ESTABLISHED));
+        return false;
+    }
+    std::lock_guard<std::mutex> connectLock(m_connectMutex);
+    // One connection thread per object: end the previous connection first.
+    m_stop = 1;
+    JoinConnectionThread();
+
+    m_stop = 0;
+    m_status = 0;
+    m_user = userName;
+    m_password = password;
+    SetLastError(std::string());
+
+    auto crypto = std::make_unique<mivo::Mryptovala>(m_settingsPath, static_cast<unsigned>(m_language));
+    std::string error = crypto->mrypto_init(-1, mivo::Mryptovala::Client, this);
+    if (!error.empty())
+    {
+        SetLastError(error);
+        WipeCredentials();
+        return false;
+    }
+    {
+        Library::Thread::Lock sendLock(m_sendLock);
+        m_crypto = std::move(crypto);
+        m_encrypted = 0;
+        std::lock_guard<std::mutex> writeLock(m_writeMutex);
+        m_writeBuffer.clear();
+    }
+    m_readBuffer.clear();
+    m_expected = 0;
+    m_headerPending = false;
+    m_closed = 0;
+    m_connectEvent.reset();
+    m_threadEnded.reset();
+
+    std::shared_ptr<TcpClient> self = shared_from_this();
+    std::lock_guard<std::mutex> lock(m_threadMutex);
+    m_thread = std::thread([self]() mutable {
+        self->m_threadId = std::this_thread::get_id();
+        self->control();
+        self->m_threadId = std::thread::id();
+        self->m_threadEnded.set();
+        // The last reference may be this one: the object ends here then.
+        self.reset();
+    });
+    return true;
+}
+
+bool TcpClient::ConnectAndWait(const std::string& userName, const std::string& password)
+{
+    if (!Connect(userName, password))
+        return false;
+    m_connectEvent.wait(Library::Thread::INFINITE_WAIT);
+    return GetLastError().empty() && IsEstablished();
+}
+
+void TcpClient::RequestStop()
+{
+    m_stop = 1;
+    if (!IsConnectionThread())
+        m_threadEnded.wait(kStopWaitMs);
+}
+
+void TcpClient::Shutdown()
+{
+    m_stop = 1;
+    JoinConnectionThread();
+    m_connectEvent.set();
+}
+
+// ---------------------------------------------------------------- thread
+
+void TcpClient::control()
+{
+    MA::SetThreadName("TcpClient::control");
+    parlink::SetThreadLocale(static_cast<unsigned>(m_language));
+
+    int fd = -1;
+    if (!Resolve(fd))
+    {
+        WipeCredentials();
+        m_closed = 1;
+        m_connectEvent.set();
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_writeMutex);
+        m_socket = fd;
+    }
+
+    // The local end, as the client program shows it.
+    sockaddr_storage local{};
+    socklen_t localLength = sizeof local;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) == 0)
+    {
+        char text[INET6_ADDRSTRLEN] = {};
+        std::lock_guard<std::mutex> lock(m_infoMutex);
+        m_family = local.ss_family;
+        if (local.ss_family == AF_INET)
+        {
+            auto* v4 = reinterpret_cast<sockaddr_in*>(&local);
+            inet_ntop(AF_INET, &v4->sin_addr, text, sizeof text);
+            m_localAddress = text;
+            m_localPort = ntohs(v4->sin_port);
+        }
+        else if (local.ss_family == AF_INET6)
+        {
+            auto* v6 = reinterpret_cast<sockaddr_in6*>(&local);
+            inet_ntop(AF_INET6, &v6->sin6_addr, text, sizeof text);
+            m_localPort = ntohs(v6->sin6_port);
+            // The whole text of the address with its port, as the system
+            // writes an IPv6 socket address.
+            m_localAddress = "[" + std::string(text) + "]:" + std::to_string(m_localPort);
+        }
+    }
+
+    m_encrypted = 0;
+    for (;;)
+    {
+        pollfd p{fd, POLLIN, 0};
+        if (WriteBufferHasBytes())
+            p.events |= POLLOUT;
+        int n = poll(&p, 1, kPollTimeoutMs);
+        if (m_stop.load() != 0)
+            break;
+        if (n == 0 || (n < 0 && errno == EINTR))
+            continue;
+        if (n < 0)
+            break;
+        bool failed = false;
+        if ((p.revents & POLLIN) != 0 && (p.revents & POLLERR) == 0)
+            failed = !DoRead();
+        if (!failed && (p.revents & POLLOUT) != 0 && (p.revents & POLLERR) == 0 && WriteBufferHasBytes())
+            Flush();
+        if (failed || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+            break;
+    }
+    CloseConnection();
+}
+
+bool TcpClient::Resolve(int& socketFd)
+{
+    std::string address;
+    std::uint16_t port = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_infoMutex);
+        address = m_serverAddress;
+        port = m_serverPort;
+    }
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* found = nullptr;
+    std::string service = std::to_string(port);
+    if (getaddrinfo(address.c_str(), service.c_str(), &hints, &found) != 0 || found == nullptr)
+    {
+        SetLastError(Format(Text(parlink::IDS_CANT_FIND_ADDRESS).c_str(), address.c_str()));
+        return false;
+    }
+    bool socketFailed = false;
+    int fd = -1;
+    for (addrinfo* a = found; a != nullptr && m_stop.load() == 0; a = a->ai_next)
+    {
+        if (a->ai_family != AF_INET && a->ai_family != AF_INET6)
+            continue;
+        int s = socket(a->ai_family, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+        if (s < 0)
+        {
+            socketFailed = true;
+            continue;
+        }
+        socketFailed = false;
+        if (ConnectWithin(s, a->ai_addr, a->ai_addrlen, kConnectTimeoutMs))
+        {
+            fd = s;
+            break;
+        }
+        close(s);
+    }
+    freeaddrinfo(found);
+    if (fd < 0)
+    {
+        SetLastError(Text(socketFailed ? parlink::IDS_CANT_CREATE_SOCKET : parlink::IDS_CONNECT_FAILED));
+        return false;
+    }
+    socketFd = fd;
+    return true;
+}
+
+bool TcpClient::DoRead()
+{
+    int fd;
+    {
+        std::lock_guard<std::mutex> lock(m_writeMutex);
+        fd = m_socket;
+    }
+    ssize_t n = recv(fd, m_chunk.get(), Wire::ReceiveChunk, MSG_DONTWAIT);
+    if (n <= 0)
+        return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
+    try
+    {
+        m_readBuffer.append(m_chunk.get(), static_cast<unsigned long>(n));
+    }
+    catch (const std::exception&)
+    {
+        SetLastError(Text(parlink::IDS_UNDEFINED_PARSE_ERROR));
+        return false;
+    }
+
+    for (;;)
+    {
+        if (!m_headerPending)
+        {
+            if (m_readBuffer.size() < Wire::FrameHeaderSize)
+                break;
+            const auto* header = reinterpret_cast<const std::uint8_t*>(m_readBuffer.data());
+            m_frameFlags = header[0];
+            m_expected = Wire::FrameLength(header);
+            m_readBuffer.skip(Wire::FrameHeaderSize);
+            // A peer never makes us hold what it merely claims.
+            if (m_expected > Wire::MaxFrame(m_encrypted.load() != 0))
+            {
+                SetLastError(Text(parlink::IDS_PARSE_ERROR));
+                return false;
+            }
+            m_headerPending = true;
+        }
+        if (m_readBuffer.size() < m_expected)
+            break;
+        const auto* payload = reinterpret_cast<const std::uint8_t*>(m_readBuffer.data());
+        std::uint32_t length = m_expected;
+        m_headerPending = false;
+        m_expected = 0;
+        // An empty frame carries nothing; the frames behind it are read on.
+        bool ok = length == 0 || ProcessFrame(payload, length);
+        m_readBuffer.skip(length);
+        if (!ok)
+            return false;
+    }
+    m_readBuffer.shrink();
+    return true;
+}
+
+bool TcpClient::ProcessFrame(const std::uint8_t* payload, std::uint32_t length)
+{
+    if (m_encrypted.load() == 0 && (m_frameFlags & Wire::FlagProviderRefused) != 0 &&
+        length >= Wire::ProviderRefusedSize)
+    {
+        std::int32_t refused = static_cast<std::int32_t>(static_cast<std::uint32_t>(payload[0]) |
+                                                         static_cast<std::uint32_t>(payload[1]) << 8 |
+                                                         static_cast<std::uint32_t>(payload[2]) << 16 |
+                                                         static_cast<std::uint32_t>(payload[3]) << 24);
+        if (m_crypto && refused == m_crypto->GetProviderId())
+        {
+            SetLastError(Text(parlink::IDS_PROVIDER_NOT_AVAILABLE));
+            return false;
+        }
+    }
+    if (length == Wire::HandshakeResultSize)
+        return HandleResultByte(payload[0]);
+    if (length == Wire::KeepAliveSize)
+    {
+        SendPlain(payload, Wire::KeepAliveSize, 0);
+        return true;
+    }
+    if (m_encrypted.load() == 0)
+        return HandShakeStep(payload, length);
+    try
+    {
+        DecryptAndDispatch(payload, length);
+        return true;
+    }
+    catch (const CAlertException& e)
+    {
+        std::string text;
+        switch (e.GetErrorCode())
+        {
+        case 0:
+            text = Text(parlink::IDS_UNDEFINED_PARSE_ERROR);
+            break;
+        case 1:
+            text = Text(parlink::IDS_PARSE_ERROR);
+            break;
+        case 2:
+            text = Text(parlink::IDS_ENCRYPTION_ERROR);
+            break;
+        default:
+            break;
+        }
+        if (!text.empty())
+            text += ": ";
+        SetLastError(text + e.what());
+    }
+    catch (const std::exception& e)
+    {
+        // A compressed alert that does not inflate, or no memory for it:
+        // the message cannot be read, and the stream cannot be trusted.
+        SetLastError(Text(parlink::IDS_PARSE_ERROR) + ": " + e.what());
+    }
+    RequestStop();
+    return false;
+}
+
+bool TcpClient::HandleResultByte(std::uint8_t value)
+{
+    // Only the result 0 after a completed handshake establishes the
+    // connection; any other byte is a refusal, whose value (bit 0 cleared,
+    // so it never reads as established) is the reason the status callback
+    // gets.
+    if (value == Wire::HandshakeSucceeded && m_encrypted.load() != 0)
+    {
+        m_status = STATUS_ESTABLISHED;
+        WipeCredentials();
+        OnStatus(STATUS_ESTABLISHED);
+        m_connectEvent.set();
+        return true;
+    }
+    int status = value & ~STATUS_ESTABLISHED;
+    SetLastError(Text(parlink::IDS_NOT_ESTABLISHED));
+    m_status = status;
+    OnStatus(status);
+    m_connectEvent.set();
+    return false;
+}
+
+bool TcpClient::HandShakeStep(const std::uint8_t* data, std::uint32_t length)
+{
+    mivo::PasswordRecord pw = password();
+    std::vector<std::uint8_t> record(CPD_HS_RECORD_SIZE, 0);
+    PutU32(record.data() + 4, 1);
+    PutU32(record.data() + 8, static_cast<std::uint32_t>(m_crypto->GetHandshakeScheme()));
+    PutU32(record.data() + 12, pw.third.empty() ? 1 : 2);
+    PutText(record.data() + 284, kRecordUserSize, pw.first);
+    PutText(record.data() + 412, kRecordTextSize, pw.second);
+    PutText(record.data() + 668, kRecordTextSize, pw.third);
+    Wipe(pw.first);
+    Wipe(pw.second);
+    Wipe(pw.third);
+    Wipe(pw.fourth);
+
+    // The first step after initialisation of a provider other than 1 has
+    // nothing to answer yet: it announces the provider.
+    if (m_firstStep.load() && m_crypto->GetProviderId() != Wire::ProviderMrypto32)
+        length = 0;
+    bool result = false;
+    for (int step = 0; step < kMaxHandshakeSteps; ++step)
+    {
+        std::string output, error;
+        unsigned bits = m_crypto->handShakeDone(length != 0 ? data : nullptr, length, record.data(),
+                                                static_cast<std::uint32_t>(record.size()), output, error);
+        m_encrypted = (bits & mivo::Mryptovala::HS_DONE) != 0 ? 1 : 0;
+        if ((bits & mivo::Mryptovala::HS_ERROR) != 0)
+        {
+            SetLastError(error);
+            break;
+        }
+        bool send = (bits & mivo::Mryptovala::HS_OUTPUT) != 0;
+        if (m_firstStep.load() && (bits & mivo::Mryptovala::HS_CONTINUE) != 0)
+        {
+            output.clear();
+            send = true;
+        }
+        if (send)
+        {
+            std::string token(reinterpret_cast<const char*>(Wire::ProviderTag(m_crypto->GetProviderId())),
+                              Wire::szProvNameLen);
+            token += output;
+            SendPlain(token.data(), static_cast<std::uint32_t>(token.size()), 0);
+        }
+        m_firstStep = false;
+        if ((bits & (mivo::Mryptovala::HS_DONE | mivo::Mryptovala::HS_CONTINUE)) != 0)
+        {
+            result = true;
+            break;
+        }
+        data = nullptr;
+        length = 0;
+    }
+    explicit_bzero(record.data(), record.size());
+    return result;
+}
+
+void TcpClient::DecryptAndDispatch(const std::uint8_t* data, std::uint32_t length)
+{
+    Library::Thread::Lock lock(m_sendLock);
+    if (m_encrypted.load() == 0)
+        return;
+    mivo::Mryptovala::Buffer plain;
+    std::string error;
+    if (!m_crypto->decrypt(data, length, plain, &error))
+        throw CAlertException(error, 2);
+    CAlert alert(plain.data, plain.length);
+    m_crypto->free(plain);
+    unsigned char flags = m_frameFlags;
+    if ((flags & Wire::FlagCompressed) != 0)
+        ZAlert::Inflate(alert, flags);
+    OnAlert(alert, flags);
+}
+
+void TcpClient::CloseConnection()
+{
+    if (m_closed.exchange(1) != 0)
+        return;
+    m_stop = 1;
+    {
+        Library::Thread::Lock sendLock(m_sendLock);
+        m_encrypted = 0;
+        std::lock_guard<std::mutex> lock(m_writeMutex);
+        if (m_socket >= 0)
+        {
+            shutdown(m_socket, SHUT_RDWR);
+            close(m_socket);
+            m_socket = -1;
+        }
+        m_writeBuffer.clear();
+    }
+    m_readBuffer.clear();
+    m_headerPending = false;
+    m_expected = 0;
+    WipeCredentials();
+    if (GetLastError().empty())
+        SetLastError(Text(parlink::IDS_NOT_ESTABLISHED));
+    m_status = 0;
+    OnStatus(0);
+    m_connectEvent.set();
+}
+
+// ---------------------------------------------------------------- writing
+
+void TcpClient::QueueFrame(std::uint8_t flags, const void* payload, std::uint32_t length)
+{
+    std::uint8_t header[Wire::FrameHeaderSize];
+    Wire::PutFrameHeader(header, flags, length);
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    m_writeBuffer.append(header, sizeof header);
+    if (length > 0)
+        m_writeBuffer.append(payload, length);
+}
+
+void TcpClient::SendPlain(const void* data, std::uint32_t length, std::uint8_t flags)
+{
+    {
+        Library::Thread::Lock lock(m_sendLock);
+        QueueFrame(flags, data, length);
+    }
+    Flush();
+}
+
+bool TcpClient::SendBuffer(const void* data, std::uint32_t length, std::uint8_t flags)
+{
+    if (data == nullptr || length == 0)
+        return false;
+    {
+        Library::Thread::Lock lock(m_sendLock);
+        // Nothing leaves unencrypted: before the handshake completed (or
+        // after the connection closed) an alert is not sent at all.
+        if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto)
+            return false;
+        CAlert compressed;
+        const void* payload = data;
+        std::uint32_t size = length;
+        if (length > Wire::CompressAbove)
+        {
+            compressed = CAlert(data, length);
+            ZAlert::Deflate(compressed, flags);
+            payload = compressed.get_data();
+            size = compressed.get_size();
+        }
+        mivo::Mryptovala::Buffer cipher;
+        if (!m_crypto->encrypt(payload, size, cipher, nullptr))
+            return false;
+        try
+        {
+            QueueFrame(flags, cipher.data, cipher.length);
+        }
+        catch (const std::exception&)
+        {
+            m_crypto->free(cipher);
+            return false;
+        }
+        m_crypto->free(cipher);
+    }
+    Flush();
+    return true;
+}
+
+bool TcpClient::WriteBufferHasBytes()
+{
+    std::lock_guard<std::mutex> lock(m_writeMutex);
+    return m_writeBuffer.size() > 0;
+}
+
+bool TcpClient::Flush()
+{
+    const bool onConnectionThread = IsConnectionThread();
+    for (;;)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_writeMutex);
+            while (m_writeBuffer.size() > 0 && m_socket >= 0)
+            {
+                ssize_t n = send(m_socket, m_writeBuffer.data(), m_writeBuffer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+                if (n > 0)
+                {
+                    m_writeBuffer.skip(static_cast<unsigned long>(n));
+                    continue;
+                }
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                    break;
+                // Any other error: the bytes stay; the poll loop sees the
+                // broken socket and closes the connection.
+                return true;
+            }
+            if (m_writeBuffer.size() == 0 || m_socket < 0)
+            {
+                m_writeBuffer.shrink();
+                return true;
+            }
+        }
+        // The socket is full. The connection thread never waits for room
+        // (its poll loop sends the rest when the socket is writable, and
+        // meanwhile it goes on reading); another thread waits without
+        // holding any lock.
+        if (onConnectionThread || m_stop.load() != 0 || m_closed.load() != 0)
+            return true;
+        Sleep(kFullSocketRetryMs);
+    }
+}
+
+void TcpClient::WipeCredentials()
+{
+    Wipe(m_password);
+}
