@@ -178,7 +178,10 @@ void init_dealliblog()
 void shutdown_logs()
 {
     std::lock_guard<std::recursive_mutex> guard(RecordWriterLock());
+    std::shared_ptr<IRecordWriter> writer = GetRecordWriter();
     SetRecordWriter(nullptr);
+    if (writer)
+        writer->Stop();
 }
 
 void event(const char* format, ...)

@@ -1,5 +1,6 @@
 #include "LogFamilies.h"
 
+#include "LogFiles.h"
 #include "LogRecord.h"
 #include "MsgDiag.h"
 
@@ -46,11 +47,9 @@ std::recursive_mutex& FamilyLock(LogFamily family)
     return locks[Index(family)];
 }
 
-void BindThreadLog(LogFamily, const char*, const char*)
+void BindThreadLog(LogFamily family, const char* fileName, const char* settingsFile)
 {
-    // No log-file registry is installed in this build: a binding request
-    // leaves the thread's binding as it is, and records of the family reach
-    // only the writer and the default sink.
+    AddLog(family, fileName, settingsFile);
 }
 
 std::shared_ptr<IRecordWriter> GetRecordWriter()

@@ -29,9 +29,8 @@ void SetDefaultSink(LogFamily family, LogPtr sink);
 // Guards a family's registry and default sink while they change.
 std::recursive_mutex& FamilyLock(LogFamily family);
 
-// Binds the calling thread's log of a family to a file name (a full path).
-// Opening and rotating log files is the job of the log-file registry; as
-// long as none is installed the thread's binding stays as it is.
+// Binds the calling thread's log of a family to a file name (a full path):
+// the log-file registry opens, rotates and shares the file (LogFiles.h).
 void BindThreadLog(LogFamily family, const char* fileName, const char* settingsFile);
 
 // The log file that init_eventlog/init_errorlog bind: [Files] key (or the
@@ -50,6 +49,10 @@ class IRecordWriter {
 public:
     virtual ~IRecordWriter() = default;
     virtual void Post(std::unique_ptr<CMsgDiagRecord> message) = 0;
+    // Writes what was posted so far and takes no more; shutdown_logs calls
+    // it before letting the writer go, so the writer never ends up being
+    // destroyed by a post in flight on its own thread.
+    virtual void Stop() {}
 };
 
 std::shared_ptr<IRecordWriter> GetRecordWriter();

@@ -50,6 +50,11 @@ ThreadLogState& ThreadState()
     return *t_state;
 }
 
+ThreadLogState* ExistingThreadState()
+{
+    return t_state.get();
+}
+
 char* getaptr()
 {
     return ThreadState().pos;
@@ -128,6 +133,14 @@ void AppendRunningPrefix(const char* word)
     const std::string program = kerbo::GetModuleLocation(nullptr);
     CopyBounded(st.programPath, program.c_str(), kProgramPathLength);
     aprintf("Running %s: %s: ", st.programPath, word);
+}
+
+void AppendProgramPrefix()
+{
+    ThreadLogState& st = ThreadState();
+    const std::string program = kerbo::GetModuleLocation(nullptr);
+    CopyBounded(st.programPath, program.c_str(), kProgramPathLength);
+    aprintf("Running %s: ", st.programPath);
 }
 
 void EndRecord()

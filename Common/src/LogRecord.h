@@ -44,6 +44,9 @@ struct ThreadLogState {
 };
 
 ThreadLogState& ThreadState();
+// The calling thread's state when it has one, else null; never allocates,
+// so the crash handler may ask.
+ThreadLogState* ExistingThreadState();
 
 // The write position of the calling thread's record (getaptr).
 char* getaptr();
@@ -55,6 +58,8 @@ void BeginRecord(const char* kind);
 // Appends the "Running <program>: Error: " or "...: Warning: " prefix.
 // Throws when the program's path cannot be read.
 void AppendRunningPrefix(const char* word);
+// Appends "Running <program>: " (the OS error records). Throws likewise.
+void AppendProgramPrefix();
 
 // Appends one formatted chunk to the current record. Room is what is left
 // of the record area; a cut chunk leaves the record at the end of the area.

@@ -35,7 +35,8 @@ public:
 };
 
 // Over an operating-system file descriptor. Files are created with mode
-// 0666 before the process's creation mask.
+// 0666 before the process's creation mask, unless SetCreationMode chose
+// another mode for the files this object creates.
 class LinuxFile : public IFile {
 public:
     LinuxFile() = default;
@@ -55,10 +56,17 @@ public:
     const std::string& GetName() const override { return name_; }
     bool IsOpen() const override { return descriptor_ != -1; }
 
+    // Permission bits for a file that a later open creates (still under the
+    // process's creation mask).
+    void SetCreationMode(unsigned mode) { creationMode_ = mode; }
+    // The open descriptor, -1 when closed. Stays owned by this object.
+    int Descriptor() const { return descriptor_; }
+
 private:
     bool OpenWith(const std::string& path, int systemFlags);
 
     int descriptor_ = -1;
+    unsigned creationMode_ = 0666;
     std::string name_;
 };
 

@@ -20,7 +20,7 @@ bool LinuxFile::OpenWith(const std::string& path, int systemFlags)
     Close();
     int fd;
     do {
-        fd = ::open(path.c_str(), systemFlags | O_CLOEXEC, 0666);
+        fd = ::open(path.c_str(), systemFlags | O_CLOEXEC, static_cast<mode_t>(creationMode_));
     } while (fd == -1 && errno == EINTR);
     if (fd == -1)
         return false;

@@ -85,4 +85,9 @@ RAVEK_API char* getabuf();
 // Hands the thread's current record to the asynchronous writer, if any.
 RAVEK_API void aflushSysLog();
 
+// Creates every missing folder above the file path (nothing for a parent
+// that is "." or ".."). A failure is written to the errors log and thrown
+// on as a boost::filesystem::filesystem_error.
+RAVEK_API void create_tree(const char* path);
+
 } // extern "C"

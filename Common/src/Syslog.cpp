@@ -1,0 +1,282 @@
+#include "Syslog.h"
+
+#include "CrashHandler.h"
+
+#include "kerbo/FileSystem.h"
+#include "kerbo/ProcessUtils.h"
+
+#include <ravek/crash.h>
+#include <ravek/events.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <iostream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace ravek {
+
+namespace {
+
+thread_local bool t_writerThread = false;
+
+constexpr std::uint64_t kDefaultMask = 14; // Low, Normal and High severities
+// Past this much formatted text the worker writes even while more waits.
+constexpr std::streamoff kFlushThreshold = 256 * 1024;
+
+bool WriteAll(int descriptor, const char* data, std::size_t length)
+{
+    while (length > 0) {
+        const ssize_t put = ::write(descriptor, data, length);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += put;
+        length -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+struct LocalNow {
+    std::tm fields{};
+    int millis = 0;
+};
+
+LocalNow TakeLocalNow()
+{
+    LocalNow now;
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    ::localtime_r(&ts.tv_sec, &now.fields);
+    now.millis = static_cast<int>(ts.tv_nsec / 1000000);
+    return now;
+}
+
+} // namespace
+
+bool IsWriterThread()
+{
+    return t_writerThread;
+}
+
+CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), schemeType_(schemeType)
+{
+    char resolved[kerbo::kProgramRelativePathSize];
+    const bool composed = kerbo::MakeProgramRelativePath(resolved, path.c_str()) == 0 && resolved[0] != '\0';
+    if (composed) {
+        do {
+            descriptor_ = ::open(resolved, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
+        } while (descriptor_ == -1 && errno == EINTR);
+    }
+    if (descriptor_ == -1)
+        throw std::runtime_error("Failed to init logger.");
+
+    infoMask_ = errorMask_ = warningMask_ = debugMask_ = kDefaultMask;
+
+    CMsgDiagElem::Segments segments;
+    if (schemeType_ == 0) {
+        segments = {{"<", 1}, {"", 2}, {" ", 3}};
+    } else if (schemeType_ == 1) {
+        segments = {{"", 1}};
+    } else {
+        std::cerr << "Unknown log scheme type." << std::endl;
+        kerbo::debugBreak();
+    }
+    scheme_ = std::make_unique<CMsgDiagScheme>(segments);
+
+    running_ = true;
+    try {
+        worker_ = std::thread(&CSyslog::Run, this);
+        workerId_ = worker_.get_id();
+    } catch (...) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+        throw;
+    }
+    SetCrashReportFile(descriptor_);
+}
+
+CSyslog::~CSyslog()
+{
+    Stop();
+    if (worker_.joinable()) {
+        // Destroyed on its own worker: it cannot wait for itself.
+        std::cerr << "CSyslog destroyed on its own thread." << std::endl;
+        worker_.detach();
+    }
+    if (descriptor_ != -1) {
+        SetCrashReportFile(-1);
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+    queue_.clear(); // only posts that raced the stop can be left
+}
+
+std::uint64_t CSyslog::MaskFor(std::int32_t kind) const
+{
+    switch (kind) {
+    case mdkInfo:
+        return infoMask_;
+    case mdkError:
+        return errorMask_;
+    case mdkWarning:
+        return warningMask_;
+    case mdkDebug:
+        return debugMask_;
+    default:
+        return 0;
+    }
+}
+
+void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
+{
+    if (!message)
+        return;
+    if (schemeType_ != 1) {
+        const LocalNow now = TakeLocalNow();
+        message->SetDateWord(CMsgDiagRecord::PackDate(static_cast<unsigned>(now.fields.tm_mday),
+                                                      static_cast<unsigned>(now.fields.tm_mon + 1),
+                                                      static_cast<unsigned>(now.fields.tm_year + 1900),
+                                                      static_cast<unsigned>(now.fields.tm_wday)));
+        message->SetTimeWord(CMsgDiagRecord::PackTime(
+            static_cast<unsigned>(now.fields.tm_hour), static_cast<unsigned>(now.fields.tm_min),
+            static_cast<unsigned>(now.fields.tm_sec), static_cast<unsigned>(now.millis)));
+    }
+    message->SetThread(static_cast<std::uint32_t>(kerbo::currentThreadId()));
+    if (MaskFor(message->GetKind()) == 0)
+        return;
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        if (!running_)
+            return;
+        queue_.push_back(std::move(message));
+        wake = waiting_;
+    }
+    // A busy worker looks at the queue again before it sleeps; only a
+    // sleeping one needs the signal. The condition's own mutex, which the
+    // worker holds until it really waits, keeps the signal from being lost.
+    if (wake)
+        wake_.notify_one();
+}
+
+void CSyslog::Stop()
+{
+    if (workerId_ == std::this_thread::get_id()) {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        running_ = false;
+        return;
+    }
+    std::lock_guard<std::mutex> stopGuard(stopLock_);
+    if (!worker_.joinable())
+        return;
+    {
+        std::lock_guard<std::mutex> guard(queueLock_);
+        running_ = false;
+    }
+    wake_.notify_all();
+    worker_.join();
+}
+
+void CSyslog::Run()
+{
+    t_writerThread = true;
+    util_set_se_translator(&seh_translator);
+    try {
+        init_logs("SYSLOG");
+    } catch (const std::exception& e) {
+        // The worker writes the events file whether or not its own logs could
+        // be bound.
+        std::cerr << "SYSLOG: binding the writer's logs failed: " << e.what() << std::endl;
+    } catch (...) {
+        std::cerr << "SYSLOG: binding the writer's logs failed." << std::endl;
+    }
+
+    std::deque<std::unique_ptr<CMsgDiagRecord>> batch;
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> lock(queueLock_);
+            while (queue_.empty()) {
+                if (!running_)
+                    return;
+                waiting_ = true;
+                wake_.wait(lock);
+                waiting_ = false;
+            }
+            batch.swap(queue_);
+        }
+        // Everything taken is written and flushed before the worker looks
+        // at the queue again, in the order it was posted.
+        while (!batch.empty()) {
+            std::unique_ptr<CMsgDiagRecord> message = std::move(batch.front());
+            batch.pop_front();
+            if (!message)
+                continue;
+            try {
+                Format(*message);
+            } catch (const std::exception& e) {
+                std::cerr << "SYSLOG: a message could not be written: " << e.what() << std::endl;
+            }
+            if (out_.tellp() >= kFlushThreshold)
+                Flush();
+        }
+        Flush();
+    }
+}
+
+void CSyslog::Format(const CMsgDiagRecord& message)
+{
+    if (descriptor_ == -1)
+        return;
+    const CMsgDiagElem& element = scheme_->GetElem(message.GetKind());
+    if (!PassesSeverity(element.severity, static_cast<std::uint32_t>(MaskFor(message.GetKind()))))
+        return;
+    if (message.GetParamCount() != element.paramCount)
+        return;
+    if (schemeType_ != 1) {
+        const std::uint32_t date = message.GetDateWord();
+        const std::uint32_t time = message.GetTimeWord();
+        char prefix[64];
+        std::snprintf(prefix, sizeof prefix, "\n%02u.%02u.%4u %02u:%02u:%02u.%03u ", date & 0xFFu,
+                      (date >> 8) & 0xFFu, (date >> 16) & 0xFFFu, time >> 24, (time >> 16) & 0xFFu,
+                      (time >> 10) & 0x3Fu, time & 0x3FFu);
+        out_ << prefix;
+    }
+    for (const auto& [text, parameter] : element.segments) {
+        out_ << text;
+        if (parameter != 0 && !WriteMsgParam(out_, message, parameter - 1u)) {
+            std::cerr << "Syslog parameter of unknown type." << std::endl;
+            kerbo::debugBreak();
+        }
+    }
+}
+
+void CSyslog::Flush()
+{
+    const std::string text = out_.str();
+    if (!text.empty() && descriptor_ != -1)
+        WriteAll(descriptor_, text.data(), text.size());
+    out_.str(std::string());
+    out_.clear();
+}
+
+void CSyslog::WriteNow(const char* text)
+{
+    if (descriptor_ == -1)
+        return;
+    const LocalNow now = TakeLocalNow();
+    char prefix[96];
+    const int length = std::snprintf(prefix, sizeof prefix, "\n%02d.%02d.%04d %02d:%02d:%02d.%03d <tid=%05d> ",
+                                     now.fields.tm_mday, now.fields.tm_mon + 1, now.fields.tm_year + 1900,
+                                     now.fields.tm_hour, now.fields.tm_min, now.fields.tm_sec, now.millis,
+                                     static_cast<int>(static_cast<std::uint32_t>(kerbo::currentThreadId())));
+    std::string line(prefix, length > 0 ? static_cast<std::size_t>(length) : 0);
+    line += text ? text : "";
+    WriteAll(descriptor_, line.data(), line.size());
+}
+
+} // namespace ravek

@@ -1,0 +1,322 @@
+// Log-on and log-out of a user: the last log-on record, the allowed
+// addresses, the audit events of log-on and log-out, and the reset of a
+// user's state when the connection closes.
+#include "AuditEvent.h"
+#include "TMIVODB.h"
+
+#include "Conversions.h"
+
+#include "Command.h"
+#include "Utils/DateUtils.h"
+#include "Utils/StringUtils.h"
+
+#include <ravek/events.h>
+
+#include <algorithm>
+#include <cstring>
+
+// ---------------------------------------------------------- audit call
+
+CWRITE_AUDIT_EVENTAccessor::CWRITE_AUDIT_EVENTAccessor()
+{
+    std::fill(std::begin(textIsNull), std::end(textIsNull), true);
+}
+
+CWRITE_AUDIT_EVENTAccessor::CWRITE_AUDIT_EVENTAccessor(const CWRITE_AUDIT_EVENTAccessor& other)
+{
+    *this = other;
+}
+
+CWRITE_AUDIT_EVENTAccessor& CWRITE_AUDIT_EVENTAccessor::operator=(const CWRITE_AUDIT_EVENTAccessor& other)
+{
+    returnValue = other.returnValue;
+    std::memcpy(name, other.name, sizeof name);
+    std::memcpy(texts, other.texts, sizeof texts);
+    std::copy(std::begin(other.textIsNull), std::end(other.textIsNull), std::begin(textIsNull));
+    userId = other.userId;
+    userIsNull = other.userIsNull;
+    data = other.data;
+    dataIsNull = other.dataIsNull;
+    dataLength = other.dataLength;
+    reserved = other.reserved;
+    return *this;
+}
+
+void CWRITE_AUDIT_EVENTAccessor::SetName(const std::string& text)
+{
+    const std::size_t n = std::min(text.size(), NameSize - 1);
+    std::memset(name, 0, sizeof name);
+    text.copy(name, n);
+}
+
+void CWRITE_AUDIT_EVENTAccessor::SetText(std::size_t index, const std::string& text)
+{
+    if (index >= TextCount)
+        return;
+    std::memset(texts[index], 0, TextSize);
+    textIsNull[index] = text.empty();
+    text.copy(texts[index], std::min(text.size(), TextSize - 1));
+}
+
+void CWRITE_AUDIT_EVENTAccessor::SetUser(int user)
+{
+    userId = user;
+    userIsNull = false;
+}
+
+void CWRITE_AUDIT_EVENTAccessor::SetData(const std::string& bytes)
+{
+    data.assign(bytes.begin(), bytes.end());
+    dataIsNull = data.empty();
+    dataLength = static_cast<SQLLEN>(data.size());
+}
+
+std::vector<CODBC::ParamEntry> CWRITE_AUDIT_EVENTAccessor::GetParamEntries()
+{
+    std::vector<CODBC::ParamEntry> entries;
+    entries.push_back(CODBC::Param(1, returnValue, SQL_PARAM_OUTPUT));
+    entries.push_back(CODBC::Param(2, name));
+    for (std::size_t i = 0; i < TextCount; ++i)
+    {
+        CODBC::ParamEntry entry = CODBC::Param(static_cast<SQLUSMALLINT>(3 + i), texts[i]);
+        entry.isNull = &textIsNull[i];
+        entries.push_back(entry);
+    }
+    CODBC::ParamEntry user = CODBC::Param(23, userId);
+    user.isNull = &userIsNull;
+    entries.push_back(user);
+    CODBC::ParamEntry blob;
+    blob.ordinal = 24;
+    blob.direction = SQL_PARAM_INPUT;
+    blob.valueType = SQL_C_BINARY;
+    blob.sqlType = SQL_LONGVARBINARY;
+    blob.columnSize = data.empty() ? 1 : data.size();
+    blob.buffer = data.empty() ? nullptr : data.data();
+    blob.bufferLength = dataLength;
+    blob.isNull = &dataIsNull;
+    blob.length = &dataLength;
+    entries.push_back(blob);
+    entries.push_back(CODBC::Param(25, reserved));
+    return entries;
+}
+
+namespace
+{
+// { CALL dbo.db_get_last_login_information(user, time, address, success, error) }
+struct CGetLastLoginInfoAccessor
+{
+    static constexpr const char* SqlServerCommand = "{ CALL dbo.db_get_last_login_information(?,?,?,?,?) }";
+    static constexpr const char* PostgresCommand = SqlServerCommand;
+
+    int userId = 0;
+    TIMESTAMP_STRUCT lastLogin{};
+    char address[16] = {};
+    int success = -1;
+    int error = -1;
+    bool isNull = true;
+
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
+        CODBC::ParamEntry time = CODBC::Param(2, lastLogin, 3, SQL_PARAM_INPUT_OUTPUT);
+        time.columnSize = 23;
+        time.isNull = &isNull;
+        CODBC::ParamEntry ip = CODBC::Param(3, address, SQL_PARAM_INPUT_OUTPUT);
+        ip.isNull = &isNull;
+        CODBC::ParamEntry ok = CODBC::Param(4, success, SQL_PARAM_INPUT_OUTPUT);
+        ok.isNull = &isNull;
+        CODBC::ParamEntry code = CODBC::Param(5, error, SQL_PARAM_INPUT_OUTPUT);
+        code.isNull = &isNull;
+        return {CODBC::Param(1, userId), time, ip, ok, code};
+    }
+};
+
+// { CALL dbo.db_store_last_login_information(user, time, address, 1, 0) }
+struct CUpdateLastLoginInfoAccessor
+{
+    static constexpr const char* SqlServerCommand = " { CALL dbo.db_store_last_login_information(?,?,?,?,?) }";
+    static constexpr const char* PostgresCommand = SqlServerCommand;
+
+    int userId = 0;
+    TIMESTAMP_STRUCT loginTime{};
+    char address[16] = {};
+    bool addressIsNull = true;
+    int success = 1;
+    int error = 0;
+
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
+        CODBC::ParamEntry time = CODBC::Param(2, loginTime, 6);
+        time.columnSize = 26;
+        CODBC::ParamEntry ip = CODBC::Param(3, address);
+        ip.isNull = &addressIsNull;
+        return {CODBC::Param(1, userId), time, ip, CODBC::Param(4, success), CODBC::Param(5, error)};
+    }
+};
+
+// SELECT IP_ADDRESS FROM dbo.USER_IP_ADDRESS WHERE USER_ID = ?
+struct CGetUserIpAddressAccessor
+{
+    static constexpr const char* SqlServerCommand =
+        "SELECT IP_ADDRESS FROM dbo.USER_IP_ADDRESS WITH(NOLOCK) WHERE USER_ID = ?";
+    static constexpr const char* PostgresCommand = SqlServerCommand;
+
+    int userId = 0;
+    char addresses[513] = {};
+
+    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId)}; }
+    std::vector<CODBC::ColumnEntry> GetColumnEntries() { return {CODBC::Column(1, addresses)}; }
+};
+
+std::string ThreadIdText()
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%lu", GetCurrentThreadId());
+    return text;
+}
+} // namespace
+
+void TMIVODB::GetLastLoginInfo(int user, const std::string& login, const std::string& address,
+                               LastLoginInfo& record)
+{
+    CCommand<CGetLastLoginInfoAccessor> command(GetConnector());
+    command.userId = user;
+    const short rc = command.Open(login);
+    if (command.QueryFailed(rc, __FILE__, __LINE__))
+    {
+        devent(0, "UserID[%d]. GetLastLoginInfo has failed.", user);
+        return;
+    }
+    const bool allNull = IsDBPostGres() && command.success == -1;
+    const bool timeNull = allNull || command.GetParamIndicator(1) == SQL_NULL_DATA;
+    const bool addressNull = allNull || command.GetParamIndicator(2) == SQL_NULL_DATA;
+    const bool successNull = allNull || command.GetParamIndicator(3) == SQL_NULL_DATA;
+    const bool errorNull = allNull || command.GetParamIndicator(4) == SQL_NULL_DATA;
+    SYSTEMTIME time{};
+    if (!timeNull)
+    {
+        time.wYear = static_cast<WORD>(command.lastLogin.year);
+        time.wMonth = command.lastLogin.month;
+        time.wDay = command.lastLogin.day;
+        time.wHour = command.lastLogin.hour;
+        time.wMinute = command.lastLogin.minute;
+        time.wSecond = command.lastLogin.second;
+        time.wMilliseconds = static_cast<WORD>(command.lastLogin.fraction / 1000000);
+    }
+    const std::string stored = addressNull ? std::string() : std::string(command.address);
+    record = LastLoginInfo(time, timeNull, address, stored, successNull ? 0 : command.success, successNull,
+                           errorNull ? 0 : command.error, errorNull);
+}
+
+void TMIVODB::UpdateLastLoginInfo(int user, const std::string& login)
+{
+    char address[128] = {};
+    SYSTEMTIME local{};
+    SYSTEMTIME utc{};
+    if (GetActiveUserInfo(user, address, sizeof address, nullptr, nullptr, &local))
+        Library::Utils::ConvertLocalTimeToUtcTime(&local, &utc);
+    else
+    {
+        // Without the server's connection record the log-on happens now.
+        GetSystemTime(&utc);
+    }
+    CCommand<CUpdateLastLoginInfoAccessor> command(GetConnector());
+    command.userId = user;
+    command.loginTime.year = static_cast<SQLSMALLINT>(utc.wYear);
+    command.loginTime.month = utc.wMonth;
+    command.loginTime.day = utc.wDay;
+    command.loginTime.hour = utc.wHour;
+    command.loginTime.minute = utc.wMinute;
+    command.loginTime.second = utc.wSecond;
+    command.loginTime.fraction = static_cast<SQLUINTEGER>(utc.wMilliseconds) * 1000000u;
+    const std::string text(address);
+    text.copy(command.address, std::min<std::size_t>(text.size(), 15));
+    command.addressIsNull = text.empty();
+    const short rc = command.Open(login);
+    if (command.QueryFailed(rc, __FILE__, __LINE__))
+        devent(0, "UserID[%d]. UpdateLastLoginInfo has failed.", user);
+}
+
+bool TMIVODB::CheckIpAddress(int user, const std::string& address)
+{
+    CCommand<CGetUserIpAddressAccessor> command(GetConnector());
+    command.userId = user;
+    const short rc = command.Open(LoginName(user));
+    if (command.QueryFailed(rc, __FILE__, __LINE__))
+        return false;
+    const SQLRETURN fetched = SQLFetch(command.GetStatement());
+    if (fetched == SQL_NO_DATA)
+        return true;
+    if (!SQL_SUCCEEDED(fetched))
+    {
+        devent(0, "Error MoveNext: %d. %s", static_cast<int>(fetched), command.GetError().c_str());
+        return false;
+    }
+    if (command.IsColumnNull(0) || command.addresses[0] == '\0')
+        return true;
+    std::vector<std::string> pieces;
+    Library::Utils::ParseStrToVector(',', command.addresses, pieces);
+    for (const std::string& piece : pieces)
+    {
+        try
+        {
+            if (CIpAddressesPair(piece).IpAddressInRange(address))
+                return true;
+        }
+        catch (const std::out_of_range&)
+        {
+            // A range without its high end matches nothing.
+        }
+    }
+    return false;
+}
+
+bool TMIVODB::WriteAuditEvent(int user, const std::string& login, const std::string& event,
+                              const std::vector<std::string>& texts, const int* userParameter)
+{
+    std::shared_ptr<IConnector::Connection> session = GetConnector()->OpenSession(login);
+    if (!session || session->IsEmpty())
+    {
+        devent(0, "Error DataBase: %s", GetConnector()->GetError().c_str());
+        return false;
+    }
+    SqlReturn code;
+    CGuardDBTransaction transaction(user, *session, code, GetConnector());
+    CCommand<CWRITE_AUDIT_EVENTAccessor> command(GetConnector());
+    command.SetName(event);
+    for (std::size_t i = 0; i < texts.size() && i < CWRITE_AUDIT_EVENTAccessor::TextCount; ++i)
+        command.SetText(i, texts[i]);
+    if (userParameter != nullptr)
+        command.SetUser(*userParameter);
+    code = command.Open(*session);
+    const bool failed = command.QueryFailed(static_cast<short>(code), __FILE__, __LINE__);
+    return transaction.End() && !failed;
+}
+
+void TMIVODB::WriteAuditEventLogOn(int user, const std::string& moduleVersion, const std::string& address)
+{
+    if (m_audit.load() != 1)
+        return;
+    WriteAuditEvent(user, LoginName(user), "SRV_USER_BO_LOGON",
+                    {address, moduleVersion, std::to_string(user), ThreadIdText()}, nullptr);
+}
+
+int TMIVODB::Reset(int user, int port, const std::string& address)
+{
+    SavedSessionsGuard::OnReset(user, port);
+    {
+        Library::Thread::Lock lock(m_usersIndexLock);
+        m_additionalFilters.erase(user);
+        m_pagedLists.erase(user);
+    }
+    ForgetUserLocale(user);
+    std::string login;
+    if (!CheckConnection(user, login, true))
+        return 0;
+    int result = 1;
+    if (m_audit.load() == 1 &&
+        !WriteAuditEvent(user, login, "SRV_USER_BO_LOGOUT", {address, std::to_string(user), ThreadIdText()}, &user))
+        result = 0;
+    NotifyUserConnected(false, user, -1, login);
+    devent(0, "User[%d][%d] disconnected.", user, port);
+    return result;
+}

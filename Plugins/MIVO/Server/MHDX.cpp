@@ -1,0 +1,177 @@
+#include "MHDX.h"
+
+#include "MivoConstants.h"
+#include "TMIVODB.h"
+
+#include <ravek/events.h>
+
+#include <stdexcept>
+
+MHDX::MHDX(TMIVODB* module_, Operation operation_, CAlert& request, int user, ChangeNotificationSet* changes_)
+    : module(module_), operation(operation_), alert(request), userId(user), changes(changes_)
+{
+    if (changes == nullptr)
+    {
+        ownChanges = std::make_unique<ChangeNotificationSet>();
+        changes = ownChanges.get();
+    }
+    switch (operation)
+    {
+    case Operation::GetTable:
+        ExtractGetDataParam();
+        break;
+    case Operation::InsertIntoTable:
+        ExtractInsertDataParam();
+        break;
+    case Operation::UpdateTable:
+        ExtractUpdateDataParam();
+        break;
+    case Operation::ReplaceTable:
+        ExtractReplaceDataParam();
+        break;
+    case Operation::DeleteFromTable:
+        ExtractDeleteDataParam();
+        break;
+    case Operation::CommandOnTable:
+        ExtractCommandDataParam();
+        break;
+    default:
+        break;
+    }
+    if (module != nullptr)
+    {
+        userKind = module->WhoIsIt(userId, &subBrokerRecord);
+        if (DisconnectEvent* registry = TMIVODB::GetDisconnectHandler(module->GetPort()))
+            cancelFlag = registry->GetEvent(userId, module->GetPort());
+    }
+}
+
+MHDX::~MHDX() = default;
+
+void MHDX::ExtractGetDataParam()
+{
+    while (alert.get_fields_count() > 0)
+    {
+        CAlert parameter;
+        alert >> parameter;
+        std::string key;
+        parameter >> key;
+        if (key == PCORE::TABLEOPS_FN_TABLENAME)
+            parameter >> tableName;
+        else if (key == "FORCED")
+            parameter >> forced;
+        else if (key == "FILTER")
+            parameter >> filter;
+        else if (key == "FILTERPARAMS")
+            parameter >> filterParams;
+        else if (key == "DATA")
+            parameter >> data;
+    }
+}
+
+void MHDX::ExtractUpdateDataParam()
+{
+    while (alert.get_fields_count() > 0)
+    {
+        CAlert parameter;
+        alert >> parameter;
+        std::string key;
+        parameter >> key;
+        if (key == PCORE::TABLEOPS_FN_TABLENAME)
+            parameter >> tableName;
+        else if (key == "OPTIONS" || key == "DATA")
+            parameter >> data;
+        else if (key == "NEWROW")
+            parameter >> newRow;
+        else if (key == "KEYROW")
+            parameter >> keyRow;
+        else if (key == PCORE::TABLEOPS_FN_COMMAND)
+            parameter >> command;
+        else if (key == "SESSIONOPTIONS")
+            parameter >> sessionOptions;
+    }
+}
+
+void MHDX::CreateGetDataReply()
+{
+    alert.clear();
+    const int filterWasEmpty = filter.empty() ? 1 : 0;
+    alert << tableName << forced << rowCount << filterWasEmpty << rows << columns;
+}
+
+void MHDX::CreateModifyDataReply(bool clear, int result, int identifier, int extraValue)
+{
+    if (clear)
+        alert.clear();
+    alert << tableName << result << errorText << errorDetail << extraValue << identifier;
+}
+
+void MHDX::CreateErrorReply(int code)
+{
+    alert.clear();
+    std::string text = errorText;
+    if (!errorDetail.empty())
+        text += ": " + errorDetail;
+    alert << GetFunction() << tableName << code << text;
+}
+
+std::string MHDX::GetFunction(Operation op)
+{
+    switch (op)
+    {
+    case Operation::GetTable:
+        return PCORE::GMA_FUNCTION_GET_TABLE;
+    case Operation::InsertIntoTable:
+        return PCORE::GMA_FUNCTION_INSERT_INTO_TABLE;
+    case Operation::UpdateTable:
+        return PCORE::GMA_FUNCTION_UPDATE_TABLE;
+    case Operation::ReplaceTable:
+        return PCORE::GMA_FUNCTION_REPLACE_TABLE;
+    case Operation::DeleteFromTable:
+        return PCORE::GMA_FUNCTION_DELETE_FROM_TABLE;
+    case Operation::CommandOnTable:
+        return PCORE::GMA_FUNCTION_COMMAND_ON_TABLE;
+    default:
+        return std::string();
+    }
+}
+
+std::string MHDX::GetFunction() const
+{
+    return GetFunction(operation);
+}
+
+std::string MHDX::GetRequestParameters() const
+{
+    std::string text = "Function[" + GetFunction() + "]";
+    if (operation == Operation::CommandOnTable)
+        text += ", Command[" + command + "]";
+    text += ", TableName[" + tableName + "]";
+    text += ", UserId[" + std::to_string(userId) + "].";
+    if (!extra.empty())
+        text += ", Extra: [" + extra + "].";
+    return text;
+}
+
+void MHDX::LogEvent(int level, const std::string& text) const
+{
+    const std::string line = text + ". " + GetRequestParameters();
+    devent(level, "%s", line.c_str());
+}
+
+void MHDX::LogError(int level, const std::string& text) const
+{
+    const std::string line = "Error: " + text + ". " + GetRequestParameters();
+    devent(level, "%s", line.c_str());
+}
+
+void MHDX::TestCancelExecution() const
+{
+    if (IsDisconnected())
+        throw std::runtime_error(USER_DISCONNECTED);
+}
+
+bool MHDX::IsDBPostGres() const
+{
+    return module != nullptr && module->IsDBPostGres();
+}

@@ -1,0 +1,436 @@
+// The main database module's object for one server port (instance): the
+// instance's database settings and connector, the function table and the
+// five table-handler tables, the user sets and caches the handlers consult,
+// and the per-user state of the port. Its member functions are the request
+// handlers of the module.
+//
+// Life: InitDB constructs one object per port in the module registry and
+// calls Initialize; the object stays registered until ModuleUnInit, ready
+// (IsReady) only after Initialize succeeded. Initialize runs once, on the
+// server's start-up thread, before the port serves requests.
+//
+// Threads: afterwards the request threads of the port use the object at the
+// same time. The handler tables, the user sets and the sub-broker map are
+// only read after construction and Initialize; CheckConnection is
+// serialised by the connection lock; the user index and the paging caches
+// by the user-index lock; the language map, the connected-user map and the
+// options that "GetOptions" writes by locks of their own.
+#pragma once
+
+#include "MHDX.h"
+#include "MivoConstants.h"
+#include "ServerCallbacks.h"
+#include "SubBroker.h"
+
+#include "Alert.h"
+#include "DBInitialize.h"
+#include "DisconnectEvent.h"
+#include "Domain/ChangeNotification.h"
+#include "IniFile.h"
+#include "LastLoginInfo.h"
+#include "SrvPluginBase.h"
+#include "Thread.h"
+#include "Times.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Upper bounds of the sub-broker file: sections, and broker users summed
+// over the sections (distinct within each section). A file beyond them is
+// refused and the instance is not started.
+extern unsigned g_SUBBROKERS_COUNT;
+extern unsigned g_SUBBROKERS_USER_COUNT;
+
+// Full path of the server's settings file, set by every Initialize.
+std::string GetTarvelIni();
+
+// The initialisation record of a module object: connection settings, the
+// two settings files, the personal logins (user id -> login, password; id 0
+// is the instance's default login) and the folder of report schemes.
+struct vanmoorINITIALIZE
+{
+    vanmoorINITIALIZE() = default;
+    vanmoorINITIALIZE(const std::string& instanceSettings, const std::string& serverSettings);
+
+    stDBInitialize DBInit;
+    std::string InstanceSettingsFile;
+    std::string ServerSettingsFile;
+    std::map<unsigned, std::pair<std::string, std::string>> PersonalLogins;
+    std::string ReportSchemesFolder;
+};
+
+class TMIVODB : public SrvPluginBase
+{
+public:
+    // A function handler: payload and reply alert, user, client address,
+    // function name as received, change list; non-zero for success.
+    typedef int (TMIVODB::*FunctionHandler)(CAlert& alert, int user, const std::string& address,
+                                            const std::string& function, ChangeNotificationSet& changes);
+    // A table handler: reads its request from the context and writes its
+    // reply into it; true for success.
+    typedef bool (TMIVODB::*TableHandler)(MHDX& request);
+
+    // The module's key and the base name of its change notifications.
+    static constexpr const char* DataBaseTypeName = "MIVO";
+    static constexpr const char* ROLE_PERMS_TABLE_NAME = "dbo.ROLE_PERMS";
+
+    // The transaction of one modifying request on a connection of its own:
+    // begins it and names the acting administrator to the database
+    // (PostgreSQL: the session setting audit.admin_id; SQL Server: the
+    // session's context information). It commits exactly when a statement
+    // ran, the code it watches says success (0 or 1) and the handler did
+    // not report a failure; anything else, an exception included, rolls
+    // back. After the
+    // end the administrator setting is reset and auto-commit is on again.
+    // The connection and the code must outlive the guard.
+    class CGuardDBTransaction
+    {
+    public:
+        CGuardDBTransaction(int user, IConnector::Connection& connection, SqlReturn& code, IConnector* connector);
+        ~CGuardDBTransaction();
+        CGuardDBTransaction(const CGuardDBTransaction&) = delete;
+        CGuardDBTransaction& operator=(const CGuardDBTransaction&) = delete;
+
+        // The handler's own verdict; a guard made outside a handler counts
+        // as successful until told otherwise.
+        void SetHandlerResult(bool succeeded) { m_handlerSucceeded = succeeded; }
+        // Watches another code from now on (the long sessions lend their
+        // transaction to one request after another).
+        void SetCode(SqlReturn& code) { m_code = &code; }
+        const SqlReturn& GetCode() const { return *m_code; }
+        // Ends the transaction now (once); true when it was committed.
+        bool End();
+        bool IsEnded() const { return m_ended; }
+        // Ending the transaction itself failed (the connection is then left
+        // as it is).
+        bool EndFailed() const { return m_endFailed; }
+
+    private:
+        SqlReturn* m_code;
+        IConnector::Connection& m_connection;
+        IConnector* m_connector;
+        bool m_handlerSucceeded = true;
+        bool m_ended = false;
+        bool m_committed = false;
+        bool m_endFailed = false;
+    };
+
+    // The guard of one request on a long session (the change lists
+    // "CLIENT_CODES" and "NEWS_AGENCIES"): finds or opens the kept session
+    // of the request's key, refuses the request while another series holds
+    // the same change list ("ISUNIQUE"), lends the session to the request,
+    // and afterwards keeps it ("KEEPALIVE") or ends it. The kept sessions
+    // are process-wide, keyed by user, name (command and table), operation
+    // and port, under one recursive mutex; the handler runs without it.
+    class SavedSessionsGuard
+    {
+    public:
+        struct SessionKey
+        {
+            explicit SessionKey(const MHDX& request);
+            SessionKey(int user, int port, const std::string& name, int operation)
+                : userId(user), port(port), name(name), operation(operation)
+            {
+            }
+            bool operator<(const SessionKey& other) const;
+
+            int userId;
+            int port;
+            std::string name;
+            int operation;
+        };
+
+        // One kept session: its connection and its open transaction, which
+        // keeps the code of the last request that used it. A session serves
+        // one request at a time: while lent, another request of the same key
+        // is refused as busy, and a reset of its user only marks it dropped
+        // (the request that holds it rolls it back when it ends).
+        struct SessionGuardWrapper
+        {
+            explicit SessionGuardWrapper(MHDX& request);
+            ~SessionGuardWrapper();
+
+            std::shared_ptr<IConnector::Connection> session;
+            SqlReturn code;
+            std::unique_ptr<CGuardDBTransaction> transaction;
+            bool lent = false;
+            bool dropped = false;
+        };
+
+        explicit SavedSessionsGuard(MHDX& request);
+        ~SavedSessionsGuard();
+        SavedSessionsGuard(const SavedSessionsGuard&) = delete;
+        SavedSessionsGuard& operator=(const SavedSessionsGuard&) = delete;
+
+        // True when the request was lent a session (not busy).
+        bool IsInit() const { return m_init; }
+        // The handler's verdict; a failing (or throwing) handler ends the
+        // series: its whole transaction is rolled back.
+        void SetHandlerResult(bool succeeded) { m_handlerSucceeded = succeeded; }
+        // Keeps the session (keep-alive, the handler succeeded and so did
+        // its last statement, or it ran none) or ends it: committed when the
+        // handler and the last statement succeeded, otherwise rolled back.
+        // True when the request's work stands (kept or committed; for
+        // "ABORT" when the handler succeeded; a series that ran no statement
+        // has nothing to lose). Runs once; the destructor runs it otherwise.
+        bool Finish();
+
+        bool CheckForOccupation(bool isUnique);
+        static bool IsInMap(const SessionKey& key);
+        static bool IsSameLongSessionInMap(const SessionKey& key);
+        // Rolls back and drops every kept session of the user on the port
+        // (a lent one when its request ends).
+        static void OnReset(int user, int port);
+        // Rolls back and drops every kept session (module unload).
+        static void DropAll();
+        // Number of kept sessions (for the module's own checks).
+        static std::size_t Count();
+
+    private:
+        MHDX& m_request;
+        bool m_init = false;
+        bool m_handlerSucceeded = false;
+        bool m_finished = false;
+        bool m_result = false;
+    };
+
+    TMIVODB();
+    ~TMIVODB() override;
+    TMIVODB(const TMIVODB&) = delete;
+    TMIVODB& operator=(const TMIVODB&) = delete;
+
+    // ------------------------------------------------ initialisation
+    // Completes the settings from the settings files, connects, checks the
+    // database and loads the user sets, the sub-brokers and the user index;
+    // true when the port is ready. Failures are logged.
+    bool Initialize(vanmoorINITIALIZE& record, int port);
+    // The personal logins of [DataBaseLogin_<n>] sections; false when a
+    // password cannot be obtained from the password store.
+    bool InitPersonalLogin(Library::Ini::CIniFile& instanceSettings, int port);
+    // Chooses the database login of the user (personal login or the
+    // default), makes sure its connection is open (one attempt with once,
+    // the connector's repeated attempts otherwise) and answers in login the
+    // name of the connection the user's commands run on.
+    bool CheckConnection(int userId, std::string& login, bool once);
+    // The user's language: 1049 for a user not seen before (stored).
+    int UserLocale(int userId);
+    // Stores / forgets the language of a user.
+    void SetUserLocale(int userId, int language);
+    void ForgetUserLocale(int userId);
+    // The address of a function the running program exports under name,
+    // or null (also for a null or empty name).
+    static const void* InitTCPServerFunc(const char* name);
+    int GetPort() const { return m_port; }
+    bool IsReady() const { return m_initialized.load() != 0; }
+    // 1 when audit events are written.
+    int GetAuditState() const { return m_audit.load(); }
+    const vanmoorINITIALIZE& GetSettings() const { return m_settings; }
+    const std::string& GetProgramVersion() const { return m_programVersion; }
+    const std::string& GetMivoModuleVersion() const { return m_moduleFileVersion; }
+
+    // ------------------------------------- database version and audit
+    void PrintDBVersion();
+    void GetMSCompatibilityLevel();
+    bool CheckDBVersion();
+    void CheckWriteAuditEvent();
+    // Both texts equal (byte for byte) the program's and the module's
+    // versions read at construction.
+    bool CheckVersion(const std::string& programVersion, const std::string& moduleVersion) const;
+
+    // ---------------------------------------------------- dispatch
+    bool GetFunctionHandler(const std::string& name, FunctionHandler& out) const;
+    bool GetQueryHandler(const std::string& table, TableHandler& out, Operation op) const;
+    int GetTable(CAlert& alert, int user);
+    int ModifyData(Operation op, CAlert& alert, int user, ChangeNotificationSet& changes);
+    // The failure reply of a modifying request whose handler succeeded but
+    // whose work was rolled back; answers 0.
+    int AnswerNotCommitted(MHDX& request, Operation op);
+
+    int InitWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                    ChangeNotificationSet& changes);
+    int CheckBaseWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                         ChangeNotificationSet& changes);
+    int GetOptionsWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                          ChangeNotificationSet& changes);
+    int GetTableWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                        ChangeNotificationSet& changes);
+    int InsertIntoTableWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                               ChangeNotificationSet& changes);
+    int UpdateTableWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                           ChangeNotificationSet& changes);
+    int ReplaceTableWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                            ChangeNotificationSet& changes);
+    int DeleteFromTableWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                               ChangeNotificationSet& changes);
+    int CommandOnTableWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                              ChangeNotificationSet& changes);
+
+    // ------------------------------------ Init, options and base check
+    int Init(CAlert& alert, int user, const std::string& address);
+    int GetOptions(CAlert& alert, int user);
+    int CheckBase(CAlert& alert);
+    // The values the last "GetOptions" of the port kept.
+    int GetPageSize() const;
+    bool GetMergeJoin() const;
+    std::string GetCryptoType() const;
+    std::string GetCryptoStorage() const;
+
+    // ------------------------------------------------ table readers
+    // The read error reply: "GetTable", the table, 4, message 110 in the
+    // user's language and " <table>. Error[<error>]".
+    void CreateCommonError(CAlert& alert, int user, const std::string& table, const std::string& error);
+    // One column of a plain reader's rows.
+    enum class ColumnType
+    {
+        Int,   // 32-bit integer, null read as 0
+        Text,  // text of any length, null read as empty
+    };
+    // The plain reader of the frame: runs sql on the request's connection,
+    // appends one nested row alert per row with the columns in SELECT order,
+    // counts the rows, appends the column names and answers true. A
+    // statement that fails is answered with CreateCommonError and false; a
+    // fetch that fails midway is logged and ends the rows. Polls the
+    // user's cancel flag once per row.
+    bool ReadPlainRows(MHDX& request, const std::string& sql, const std::vector<ColumnType>& columns,
+                       const std::vector<std::string>& names, int line);
+
+    // ---------------------------------------------- text utilities
+    static std::string& ScreenApostrophe(std::string& text);
+    static std::string binToHex(const std::string& bytes);
+    static std::string hexToBin(const std::string& hex);
+    static bool IsDigit(const std::string& text);
+
+    // ---------------------------------------- commands on tables
+    bool CommandOnTable(MHDX& request);
+
+    // ------------------------------------- users and the server
+    // 1 administrator, 2 ordinary user, 3 member of a sub-broker section
+    // (its record through subBroker when not null), 0 none of these.
+    int WhoIsIt(int user, tagSETTING::tagSubBroker** subBroker);
+    // Wrappers of the server's callbacks for this port; 0, false or null
+    // while the server does not offer them.
+    std::uint64_t GetActiveUserIDs(int* ids, std::uint64_t capacity);
+    bool GetActiveUserInfo(int user, char* address, std::size_t size, unsigned int* remotePort, int* moduleValue,
+                           SYSTEMTIME* connectTime);
+    bool SendClientNotify(int user, CAlert* alert);
+    bool SendClientsNotify(ChangeNotificationSet* changes);
+    bool DisconnectUser(int user, int reason);
+    static DisconnectEvent* GetDisconnectHandler(int port);
+    // The dealer library the user holds on this port; empty when none or
+    // when the dealer-library module is not loaded.
+    std::string GetDLInUseByUserID(int user);
+    // The present UTC time shifted by the server time zone.
+    FileTime GetCurrentTimeSrvMivo() const;
+    // Appends "last first middle" of the user's person; false when the user
+    // is not found or the statement fails.
+    bool GetUserNameString(int user, std::string& text);
+    // Announces to every client of the port that the user connected
+    // (Insert) or left (Delete) as a change of "MIVO.ACTIVE_USERS".
+    void NotifyUserConnected(bool connected, long user, int state, const std::string& login);
+
+    // ----------------------------------------------- log-on and log-out
+    // The user's previous log-on; record unchanged when it cannot be read.
+    void GetLastLoginInfo(int user, const std::string& login, const std::string& address, LastLoginInfo& record);
+    // Stores the present log-on of the user.
+    void UpdateLastLoginInfo(int user, const std::string& login);
+    // The allowed-address check of the user's log-on.
+    bool CheckIpAddress(int user, const std::string& address);
+    // Writes "SRV_USER_BO_LOGON" when the audit switch is on.
+    void WriteAuditEventLogOn(int user, const std::string& moduleVersion, const std::string& address);
+    // The log-out of a user: ends the user's long sessions and per-user
+    // state, writes "SRV_USER_BO_LOGOUT" and announces the removal.
+    int Reset(int user, int port, const std::string& address);
+
+    // Number of ids in the user index.
+    std::size_t GetUsersIndexSize() const;
+    // The name of the connection the user's commands run on (the login
+    // CheckConnection last chose for the user), without touching it.
+    std::string LoginName(int user);
+
+protected:
+    // Fills the function table / the handler tables (each emptied first).
+    void InitFunctionHandlers();
+    void InitGetDataHandlers();
+    void InitInsertDataHandlers();
+    void InitUpdateDataHandlers();
+    void InitReplaceDataHandlers();
+    void InitDeleteDataHandlers();
+    void AddFunctionHandler(const std::string& name, FunctionHandler handler);
+
+    // Table name -> handler of one operation. The tables are filled from
+    // TableHandlers.def: a handler named there joins its table as soon as
+    // it is declared in this class (bool(MHDX&)); the report
+    // request joins the function table once GetReportWrapper exists.
+    typedef std::unordered_map<std::string, TableHandler> HandlerTable;
+    // The table of an operation 1-5; null for any other.
+    const HandlerTable* GetHandlerTable(Operation op) const;
+
+    HandlerTable m_getHandlers;
+    HandlerTable m_insertHandlers;
+    HandlerTable m_updateHandlers;
+    HandlerTable m_replaceHandlers;
+    HandlerTable m_deleteHandlers;
+
+private:
+    // The steps of Initialize after the version check.
+    void MigrateUsers(Library::Ini::CIniFile& instanceSettings, const std::string& login);
+    bool LoadSubBrokers(Library::Ini::CIniFile& instanceSettings, const std::string& login);
+    void LoadUserSets(const std::string& login);
+    bool BuildUsersIndex(const std::string& login);
+    // Runs a statement without result rows on the named connection; true
+    // when it succeeded (a failure is logged by the command).
+    bool ExecuteStatement(const std::string& login, const std::string& sql, int line);
+    // The user ids of column 1 of a statement; false when it failed.
+    bool SelectIds(const std::string& login, const std::string& sql, std::vector<int>& ids, int line);
+    // Writes one audit event on a session of the user's login inside a
+    // transaction; false when it failed.
+    bool WriteAuditEvent(int user, const std::string& login, const std::string& event,
+                         const std::vector<std::string>& texts, const int* userParameter);
+
+    int m_port = 0;
+    std::atomic<int> m_audit{0};
+    std::atomic<int> m_initialized{0};
+
+    // Values of the last "GetOptions".
+    mutable std::mutex m_optionsLock;
+    bool m_mergeJoin = false;
+    int m_pageSize = 0;
+    std::string m_cryptoType;
+    std::string m_cryptoStorage;
+
+    // The user index and the paged-list caches.
+    mutable Library::Thread::Mutex m_usersIndexLock;
+    std::vector<int> m_usersIndex;
+    std::map<int, std::vector<int>> m_additionalFilters;
+    std::map<int, std::vector<int>> m_pagedLists;
+
+    std::unordered_map<std::string, FunctionHandler> m_functions;
+
+    // Since when a connected user holds a dealer library.
+    std::mutex m_connectedUsersLock;
+    std::map<int, FileTime> m_connectedUsers;
+
+    vanmoorINITIALIZE m_settings;
+    // Name of the default login's connection (for start-up statements).
+    std::string m_defaultLogin;
+    DisconnectEvent* m_disconnectEvent = nullptr;
+    Library::Thread::Mutex m_connectionLock;
+
+    std::set<int> m_adminUsers;
+    std::set<int> m_usualUsers;
+    std::map<std::string, tagSETTING::tagSubBroker> m_subBrokers;
+
+    std::string m_programVersion;
+    std::string m_moduleFileVersion;
+    short m_serverTimeZone = 0;
+
+    std::mutex m_languagesLock;
+    std::map<int, int> m_languages;
+};
