@@ -1,44 +1,89 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the programs (RelWithDebInfo) into a ready
-# program folder, build/release/bin, and starts the server hestor there in
-# console mode (every log line also on the console; Ctrl-C stops it).
+# program folder, starts the local PostgreSQL (Debian's cluster 15/main),
+# loads the project's schema into the database "mivo" and starts the server
+# hestor in console mode on port 7001 (every log line also on the console;
+# Ctrl-C stops it).
 #
-# While the main database module is not part of the build, bin/modules/ has
-# no libvanmoor.so and the server would only report it missing. The server
-# is then started from build/release/run-test-module instead: a copy of bin/
-# with the tests' stand-in main module, which binds the example instance
-# without any database. No client can log on to it.
+# The database password is made once and kept in build/release/run/ (mode
+# 0600), where the password store of the run's program folder reads it; it
+# never appears in a settings file or on a command line.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 JOBS=${JOBS:-$(nproc)}
 BUILD=${BUILD_DIR:-$ROOT/build/release}
+PORT=${HESTOR_PORT:-7001}
+DB_NAME=${HESTOR_DB:-mivo}
+DB_LOGIN=${HESTOR_DB_LOGIN:-mivo_admin}
 
 bash "$ROOT/scripts/install-deps.sh"
 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$BUILD" -j "$JOBS"
 
 BIN=$BUILD/bin
-PROG=$BIN
-if [[ ! -f $BIN/modules/libvanmoor.so ]]; then
-    PROG=$BUILD/run-test-module
-    rm -rf "$PROG"
-    mkdir -p "$PROG"
-    cp -a "$BIN/." "$PROG/"
-    mkdir -p "$PROG/modules"
-    cp "$BUILD/tests/hestor-prog/modules/libvanmoor.so" "$PROG/modules/"
-    cat <<MSG
+RUN=$BUILD/run
+PROG=$RUN/prog
+mkdir -p "$RUN"
+chmod 0700 "$RUN"
 
-The main database module is not built yet: $BIN/modules/libvanmoor.so is
-missing, and without it hestor stops with "ERROR: module libvanmoor.so is
-missing.". Starting hestor from
-    $PROG
-instead, with the tests' stand-in main module in modules/: it binds the
-instance of hestor.ini (port 7001) without a database; clients cannot log on.
-MSG
+# --- the local PostgreSQL -------------------------------------------------
+if ! pg_lsclusters -h 2>/dev/null | awk '$1=="15" && $2=="main"' | grep -q .; then
+    pg_createcluster 15 main >/dev/null
 fi
+if ! pg_lsclusters -h | awk '$1=="15" && $2=="main" {print $4}' | grep -q online; then
+    pg_ctlcluster 15 main start
+fi
+PG_PORT=$(pg_lsclusters -h | awk '$1=="15" && $2=="main" {print $3}')
+
+PWFILE=$RUN/db-password
+if [[ ! -s $PWFILE ]]; then
+    (umask 077; openssl rand -hex 24 > "$PWFILE")
+fi
+DB_PASSWORD=$(cat "$PWFILE")
+
+# The loader runs as the cluster's superuser over its local socket; it gets
+# a readable copy of the schema wherever this checkout lives.
+SCHEMA_COPY=$(mktemp -d)
+trap 'rm -rf "$SCHEMA_COPY"' EXIT
+cp -r "$ROOT/db" "$SCHEMA_COPY/"
+chmod -R a+rX "$SCHEMA_COPY"
+runuser -u postgres -- env HESTOR_DB_LOGIN_PASSWORD="$DB_PASSWORD" \
+    bash "$SCHEMA_COPY/db/load.sh" --database "$DB_NAME" --login "$DB_LOGIN" \
+    --host /var/run/postgresql --port "$PG_PORT" --admin-user postgres
+rm -rf "$SCHEMA_COPY"
+trap - EXIT
+
+# --- the program folder ---------------------------------------------------
+rm -rf "$PROG"
+mkdir -p "$PROG"
+cp -a "$BIN/." "$PROG/"
+rm -f "$PROG"/instance-*.ini
+INSTANCE=$PROG/instance-$PORT.ini
+cat > "$INSTANCE" <<INI
+; The instance of scripts/run.sh: the local PostgreSQL's database $DB_NAME.
+[connect]
+Name=Main
+check_tmo=30
+
+[DB]
+Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
+Server=127.0.0.1
+Port=$PG_PORT
+Base=$DB_NAME
+User=$DB_LOGIN
+ConcurrentLinks=4
+INI
+# hestor.ini names the instances: only this one.
+sed -i '/^\[Instances\]/,$d' "$PROG/hestor.ini"
+printf '[Instances]\n%s=%s\n' "$PORT" "$(basename "$INSTANCE")" >> "$PROG/hestor.ini"
+
+ENTRIES=$RUN/kevra.entries
+(umask 077; printf 'hestor\tDB.Password\t%s\t%s\n' "$INSTANCE" "$DB_PASSWORD" > "$ENTRIES")
+export KEVRA_ENTRIES_FILE=$ENTRIES
 
 echo
-echo "Starting $PROG/hestor -debug (settings: $PROG/hestor.ini). Ctrl-C stops it."
+echo "Starting $PROG/hestor -debug on port $PORT (database $DB_NAME on 127.0.0.1:$PG_PORT)."
+echo "Ctrl-C stops it."
 cd "$PROG"
 exec ./hestor -debug

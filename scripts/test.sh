@@ -27,7 +27,9 @@ CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$FUZZ_BUILD" \
     -DHESTOR_FUZZ=ON -DHESTOR_BENCH=OFF >/dev/null
 cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers
 
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+# intercept_tls_get_addr=0: the leak checker of this toolchain can crash at
+# exit while it scans thread-local blocks of libraries loaded with dlopen.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
 status=0

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <sstream>
 #include <vector>
 
 namespace
@@ -54,10 +55,25 @@ T Lookup(HMODULE library, const char* name)
 
 } // namespace
 
-CHestorwin::CHestorwin(const std::string& settingsPath) : m_settingsPath(settingsPath) {}
+namespace
+{
+std::atomic<CHestorwin*> g_current{nullptr};
+}
+
+CHestorwin::CHestorwin(const std::string& settingsPath) : m_settingsPath(settingsPath)
+{
+    g_current.store(this);
+}
+
+CHestorwin* CHestorwin::GetCurrent()
+{
+    return g_current.load();
+}
 
 CHestorwin::~CHestorwin()
 {
+    CHestorwin* self = this;
+    g_current.compare_exchange_strong(self, nullptr);
     // run() may still wait for the stop, or be bringing instances up; its
     // members must outlive it.
     if (running())
@@ -93,11 +109,15 @@ bool CHestorwin::StopOnce()
     }
 
     // The listeners go first, so no request reaches a module being shut down.
-    std::map<int, std::unique_ptr<TcpServer>> listeners;
+    // A module thread may still hold a listener through a server callback:
+    // stopped here, it is destroyed by whoever lets go of it last.
+    std::map<int, std::shared_ptr<TcpServer>> listeners;
     {
         std::unique_lock<std::shared_mutex> guard(m_tablesLock);
         listeners.swap(m_listeners);
     }
+    for (auto& [port, listener] : listeners)
+        listener->network_stop();
     listeners.clear();
 
     std::vector<PFN_ModuleUnInit> uninit;
@@ -244,6 +264,14 @@ void CHestorwin::ReadGeneralSettings(const hestor::SettingsFile& settings)
     const unsigned inactive = static_cast<unsigned>(settings.GetValue("General", "InactiveUserDisconnectTimeout", 900));
     m_general.inactiveUserDisconnectTimeout = std::min(inactive, 2000000000u);
     m_general.disconnectWhenSessionLock = settings.GetValue("General", "DisconnectWhenSessionLock", 1) != 0;
+    // Separated by commas, semicolons or blanks.
+    m_general.trustedProxies.clear();
+    std::string proxies = settings.GetValue("General", "TrustedProxies", "");
+    std::replace_if(
+        proxies.begin(), proxies.end(), [](char c) { return c == ',' || c == ';' || c == '\t'; }, ' ');
+    std::istringstream list(proxies);
+    for (std::string address; list >> address;)
+        m_general.trustedProxies.insert(address);
 }
 
 bool CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
@@ -275,21 +303,24 @@ bool CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
     listenerSettings.inactivityLimit = m_general.inactiveUserDisconnectTimeout;
     listenerSettings.disconnectOnSessionEvents = m_general.disconnectWhenSessionLock;
     listenerSettings.socketSendBuffer = instance.GetValue("connect", "SNDBUF", -1);
+    listenerSettings.settingsPath = m_settingsPath;
+    listenerSettings.trustedProxies = m_general.trustedProxies;
     const int keepAlive = instance.GetValue("connect", "check_tmo", 30) / 3;
 
-    TcpServer* listener = nullptr;
+    std::shared_ptr<TcpServer> listener = std::make_shared<TcpServer>();
+    listener->Configure(listenerSettings);
     {
-        auto created = std::make_unique<TcpServer>();
-        listener = created.get();
-        std::unique_ptr<TcpServer> previous;
+        std::shared_ptr<TcpServer> previous;
         std::unique_lock<std::shared_mutex> guard(m_tablesLock);
         auto& slot = m_listeners[port];
         previous = std::move(slot);
-        slot = std::move(created);
+        slot = listener;
         guard.unlock();
-        // A listener of the same port from an earlier record goes here.
+        // A listener of the same port from an earlier record goes here and
+        // gives the port up.
+        if (previous)
+            previous->network_stop();
     }
-    listener->Configure(listenerSettings);
     if (!listener->init(record.key, name, password, std::string(), keepAlive))
     {
         devent(250, "Can't initialize server: ServerName=[%s] port=[%s]", name.c_str(), record.key.c_str());
@@ -358,6 +389,13 @@ TcpServer* CHestorwin::GetTCPServer(int port) const
     std::shared_lock<std::shared_mutex> guard(m_tablesLock);
     const auto found = m_listeners.find(port);
     return found == m_listeners.end() ? nullptr : found->second.get();
+}
+
+std::shared_ptr<TcpServer> CHestorwin::GetTCPServerRef(int port) const
+{
+    std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+    const auto found = m_listeners.find(port);
+    return found == m_listeners.end() ? std::shared_ptr<TcpServer>() : found->second;
 }
 
 bool CHestorwin::FindModule(const std::string& key, tagModuleFunc& entry) const

@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <shared_mutex>
 #include <string>
 
@@ -42,6 +43,38 @@ public:
 
     // The listener of a port, or null. The pointer stays valid until Stop().
     TcpServer* GetTCPServer(int port) const;
+    // The same as a reference that keeps the listener alive while held.
+    std::shared_ptr<TcpServer> GetTCPServerRef(int port) const;
+    // The server core of the process while one exists (the server callbacks
+    // reach the listeners through it), else null.
+    static CHestorwin* GetCurrent();
+
+    // Routes one request (the envelope {target, function, request number,
+    // data}) by its upper-cased target to the server's own services or to a
+    // module and rewrites the alert into the reply {target, function,
+    // request number, error flag, data}. changes receives the module's
+    // change notifications. True when the request ended in a fatal
+    // exception. Called on the request threads of every listener at once.
+    bool process(CAlert& request, int userId, int port, std::string address, ChangeNotificationSet& changes);
+    // The "SERVICE_BASENAME" functions; the result is the reply's error flag.
+    bool ServiceCommand(int userId, int port, const std::string& address, const std::string& function,
+                        const std::string& settingsPath, CAlert& data);
+    // Every module's Reset for a user whose connection closed (key order).
+    void close_connect(int userId, int port, std::string address);
+
+    // Handshake questions, forwarded to the main database module.
+    // Key retrieval of provider 1: the 8 key-id bytes to the client's key.
+    bool M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId, int& reserved,
+                         int& secret, int& bits, std::string& key, int port);
+    // Log-on validation of the other providers (mivo_CheckUserLoginInfo).
+    bool ValidateUserLoginInfo(int port, int kind, char* login, const char* password, int extra, int& userId);
+    // "2FA" requests; throws "TCPServer not found" for a port without a
+    // listener. This build has no two-factor service: the reply says so
+    // ({"2FA", "", 1, text}) with the error flag (the result) 1.
+    int Process2FAMessage(int userId, int port, CAlert& data);
+    // "CHECK_USER_BLOCK_STATUS": this build does not offer it; the reply data
+    // says so ({function, "", 1, text}) and the result (error flag) is true.
+    bool CheckUserBlockStatus(int userId, int port, const std::string& function, CAlert& data);
     // A copy of the module table entry of a key; false when there is none.
     bool FindModule(const std::string& key, tagModuleFunc& entry) const;
     bool IsStarted() const { return m_started; }
@@ -59,6 +92,8 @@ public:
         int sendChunk = 64 * 1024;
         unsigned inactiveUserDisconnectTimeout = 900;
         bool disconnectWhenSessionLock = true;
+        // [General] TrustedProxies: addresses whose proxy line is accepted.
+        std::set<std::string> trustedProxies;
     };
     const GeneralSettings& GetGeneralSettings() const { return m_general; }
 
@@ -76,7 +111,7 @@ private:
     void InsertModule(const std::string& key, const tagModuleFunc& entry);
 
     std::atomic<bool> m_started{false};
-    std::map<int, std::unique_ptr<TcpServer>> m_listeners;
+    std::map<int, std::shared_ptr<TcpServer>> m_listeners;
     std::string m_settingsPath;
     std::string m_eventsLogFile;
     std::string m_errorsLogFile;

@@ -1,20 +1,55 @@
 // The listener of one server instance (one [Instances] record, one port).
 //
 // The server core creates it, hands it its settings with Configure() and
-// calls init(), which opens the listening socket on all local addresses of
-// the port. This build listens only: connections are not yet accepted or
-// served. network_stop() (also run by the destructor) closes the socket.
+// calls init(), which finds the security providers the instance can offer
+// and starts the instance: the request pool, the control thread that
+// accepts, reads, hand-shakes and closes every connection of the port from
+// one poll loop, and the keep-alive thread. network_stop() (also run by the
+// destructor) ends all three and closes every socket without running the
+// close hooks of the connections.
 //
-// Threads: the server core creates, configures, starts and destroys a
-// listener from its own threads under its own lock; the accessors may be
-// called from any thread while the listener lives.
+// One connection record (_SOCKET_INFORMATION) per socket lives in the socket
+// table; the control thread and the pool threads take further references
+// while they work on a record, so a record outlives its removal from the
+// table until the last of them lets go.
+//
+// Threads and locks:
+// - the instance lock (recursive) guards the socket table, the poll list,
+//   the connected-users table, every record's buffers and every send; the
+//   control thread holds it for a whole read (handshake steps included);
+// - lock order: the instance lock, then the process-wide handshake lock,
+//   then the crypto wrapper's lock;
+// - the public operations below may be called from any thread (pool
+//   threads, module threads through the server callbacks) while the
+//   listener lives; they take the instance lock themselves.
 #pragma once
 
+#include "Alert.h"
+#include "Buffer.h"
+#include "ConnectionStats.h"
+#include "DisconnectEvent.h"
+#include "Domain/ChangeNotification.h"
+#include "HandShake.h"
+#include "MAThreadPool.h"
+#include "Mryptovala.h"
+#include "Thread.h"
+#include "Win32Linux.h"
+
+#include <poll.h>
+
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 class CHestorwin;
+class TcpServer;
 
 // What the server core hands every listener before init().
 struct TcpServerSettings
@@ -22,7 +57,11 @@ struct TcpServerSettings
     CHestorwin* owner = nullptr;
     std::string eventsLogFile;
     std::string errorsLogFile;
-    // [DB] ConcurrentLinks of the instance (the request pool's size).
+    // The server's own settings file; the crypto providers read their keys
+    // and certificates from it.
+    std::string settingsPath;
+    // [DB] ConcurrentLinks of the instance (the request pool's size,
+    // clamped to 4..64 when the pool starts).
     int poolSize = 2;
     // [General] Compress.
     int compress = 1;
@@ -34,39 +73,217 @@ struct TcpServerSettings
     bool disconnectOnSessionEvents = true;
     // [connect] SNDBUF of the instance file; negative leaves the system's value.
     int socketSendBuffer = -1;
+    // [General] TrustedProxies: the only peers whose proxy line is accepted
+    // (dotted IPv4 addresses). Empty: a proxy line closes the connection.
+    std::set<std::string> trustedProxies;
 };
 
-class TcpServer
+// One connection (or the listening socket). Fields marked "lock" are
+// changed under the instance lock only; the atomic ones are read without it.
+struct _SOCKET_INFORMATION
+{
+    int userId = 0;                          // lock; named by the handshake's key or log-on callback
+    std::uint8_t flags = 0;                  // lock; flags of the frame being read
+    std::atomic<bool> skipCloseHooks{false}; // no log-out path at close
+    std::atomic<bool> closing{false};        // to be closed by the poll loop
+    std::atomic<int> keepAliveCount{0};      // keep-alives sent since the last received data
+    int socket = -1;                         // lock; -1 once closed
+    std::string localAddress;
+    int localPort = 0;
+    std::string remoteAddress;               // lock; the peer, or the client of a proxy line
+    int remotePort = 0;
+    std::unique_ptr<mivo::Mryptovala> crypto; // lock
+    int handshakeDone = 0;                   // lock; from then on every frame is encrypted
+    Library::TBuffer output;                 // lock; framed bytes waiting to be sent
+    Library::TBuffer input;                  // lock; received bytes not yet parsed
+    std::uint32_t expectedLength = 0;        // lock; payload length of the frame whose header was read
+    bool headerRead = false;                 // lock; a header was read and its payload is awaited
+    bool framesSeen = false;                 // lock; a frame header was read (no proxy line after it)
+    SYSTEMTIME connectTime{};
+    int moduleValue = -1;                    // lock; kept for the modules (G_GetActiveUserInfo)
+    DisconnectEvent::Flag cancelFlag;        // lock; the user's cancel flag on this port
+    std::string proxyAddress;                // lock
+    int proxyPort = 0;                       // lock
+};
+using SocketInfoPtr = std::shared_ptr<_SOCKET_INFORMATION>;
+
+// The callbacks that name the user of a connection during its handshake:
+// the key retriever of provider 1 (registered with the crypto wrapper) and
+// the log-on validator of the other providers. Both run inside a handshake
+// step, on the control thread, with the instance and handshake locks held.
+bool mryptoKeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId, int& reserved,
+                        int& secret, int& bits, std::string& key);
+int UserLoginInfoValidator(CPD_CONTEXT context, void* user, void* record, std::uint32_t recordSize, char* error,
+                           std::uint32_t errorSize);
+
+class TcpServer : public mivo::HandShake
 {
 public:
-    TcpServer() = default;
-    ~TcpServer();
+    // One request on its way to a pool thread.
+    struct CTaskWorker
+    {
+        TcpServer* server = nullptr;
+        std::uint8_t flags = 0; // the request frame's flags, bit 1 cleared once inflated
+        int socket = -1;
+        // The connection the request came from: a socket number alone could
+        // name a later connection by the time the reply is ready.
+        std::weak_ptr<_SOCKET_INFORMATION> record;
+        CAlert alert;
+    };
+
+    TcpServer();
+    ~TcpServer() override;
     TcpServer(const TcpServer&) = delete;
     TcpServer& operator=(const TcpServer&) = delete;
 
     void Configure(const TcpServerSettings& settings) { m_settings = settings; }
     const TcpServerSettings& GetSettings() const { return m_settings; }
 
-    // Stores the instance's name, credentials and keep-alive interval and
-    // starts listening on the port (decimal text). False when the port is
-    // not a number from 1 to 65535 or the socket cannot listen.
+    // Stores the instance's name, credentials and keep-alive interval,
+    // finds the providers the instance can offer and starts the instance.
+    // False when the port is not a number from 1 to 65535, no provider is
+    // available or the socket cannot listen.
     bool init(const std::string& port, const std::string& serverName, const std::string& serverPassword,
               const std::string& thirdCredential, int keepAliveSeconds);
-    // Closes the listening socket. Always true.
+    // Starts the request pool, the control thread and, once the socket
+    // listens, the keep-alive thread. Answers whether the instance runs.
+    // Throws "Already running" / "Bad params" from the pool.
+    bool network_start();
+    // Ends the threads and closes every socket without close hooks. Always
+    // true; later calls do nothing.
     bool network_stop();
 
     std::uint16_t GetPort() const { return m_port; }
     const std::string& GetServerName() const { return m_serverName; }
     int GetKeepAliveInterval() const { return m_keepAlive; }
     bool IsListening() const { return m_listening.load(); }
+    bool IsRunning() const { return m_running.load(); }
+
+    // ---- security providers and the handshake's owner interface
+    mivo::PasswordRecord password() override;
+    void M32KeyValidate(int bits) override;
+    CPD_PasswordCallback GetPasswordCallback() override;
+    bool M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId,
+                         int& reserved, int& secret, int& bits, std::string& key, int port) override;
+
+    // The providers the instance offers (found by init).
+    std::set<int> GetAvailableProviders();
+    bool IsProviderAvailable(int provider) const;
+
+    // The password of the server's certificate key ([General]
+    // ServerCertificateKey through the password store) for provider 14.
+    static int PasswordCallback(CPD_CONTEXT context, const char* settingsFile, char* out, std::uint32_t outSize,
+                                void* userData);
+    // Two upper-case hexadecimal digits per byte, high half first.
+    static std::string binToHex(const unsigned char* data, std::size_t size);
+    // The bytes of a hexadecimal text; empty for an odd length or a
+    // character that is no hexadecimal digit.
+    static std::string hexToBin(const std::string& text);
+
+    // ---- connected users, notifications and disconnection (for the server
+    // core and the modules' callbacks)
+
+    // Number of connection records (the listening socket's included); the
+    // user ids in socket order into buffer when capacity is large enough.
+    std::uint64_t GetActiveUserIDs(int* buffer, std::uint64_t capacity) const;
+    // See G_GetActiveUserInfo: false when the user has no connection here.
+    bool GetActiveUserInfo(int userId, char* address, std::size_t size, unsigned* remotePort, int* moduleValue,
+                           SYSTEMTIME* connectTime);
+    // One alert, encrypted, to the connection of the socket.
+    bool NotifyClient(int socket, const CAlert& alert);
+    // Every notification of the set to every client whose handshake is done.
+    bool NotifyClients(const ChangeNotificationSet& changes);
+    bool SendClientNotify(int userId, const CAlert& alert);
+    bool SendClientsNotify(const ChangeNotificationSet* changes);
+    DisconnectEvent* GetDisconnectHandler();
+    bool TakeConnectedUserData(ConnectedUser&& data);
+
+    // The inactivity check of a user's "INACTIVE_PERIOD" request.
+    void CheckUserInactivePeriod(int userId, int seconds, int event);
+    // Tells the user's connection why and closes it; false when no
+    // connection of this port carries the user id.
+    bool DisconnectUser(int userId, int reason);
+
+    // Number of records in the socket table (the listener's included).
+    std::size_t GetSocketCount() const;
 
 private:
+    friend bool mryptoKeyRetriever(const char*, const char*, const unsigned char*, int&, int&, int&, int&,
+                                   std::string&);
+    friend int UserLoginInfoValidator(CPD_CONTEXT, void*, void*, std::uint32_t, char*, std::uint32_t);
+
+    // Threads.
+    void control();
+    void KeepAlive();
+    void ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned index);
+
+    // Poll loop and records.
+    bool PollSockets(std::vector<pollfd>& entries);
+    int CreateSocketInformation(int socket);
+    std::size_t FreeSocketInformation(int socket);
+    void DoClose(int socket);
+    bool DoAccept(int listeningSocket);
+    bool DoRead(int socket);
+    bool DoWrite(int socket);
+    void SetPollOut(int socket, bool on);
+    pollfd* FindPollfdIndex(int socket);
+    SocketInfoPtr FindSockeInfoBySocket(int socket) const;
+    SocketInfoPtr FindSockeInfoByUserID(int userId) const;
+    // Closes every socket and empties the tables, without close hooks.
+    void CloseAll();
+    void Wake();
+
+    // Framing.
+    bool SendBuffer(const void* data, std::uint32_t length, _SOCKET_INFORMATION& record, std::uint8_t flags);
+    bool SendBuffer(const void* data, std::uint32_t length, int socket, std::uint8_t flags);
+    bool Send(_SOCKET_INFORMATION& record);
+    bool SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags);
+    // False closes the connection; incomplete: a proxy line waits for its end.
+    bool ReadHAProxyString(_SOCKET_INFORMATION& record, bool& incomplete);
+    bool HandleToken(const SocketInfoPtr& record, std::string token);
+    void HandleRequest(const SocketInfoPtr& record, const char* payload, std::uint32_t length);
+
+    // Handshake.
+    bool InitMrypto(_SOCKET_INFORMATION& record, int provider);
+    bool handshake(const std::string& input, const SocketInfoPtr& record);
+    // Binds the record to the user named by the handshake's callback.
+    void BindUser(_SOCKET_INFORMATION& record, int userId);
+
     TcpServerSettings m_settings;
+    std::atomic<bool> m_wake{false};
+    mutable Library::Thread::Mutex m_lock; // the instance lock
+    std::atomic<bool> m_running{false};
+    std::vector<pollfd> m_poll;
+    std::map<int, SocketInfoPtr> m_sockets;
     std::uint16_t m_port = 0;
     std::string m_serverName;
     std::string m_serverPassword;
     std::string m_thirdCredential;
     int m_keepAlive = 0;
-    int m_socket = -1;
     std::atomic<bool> m_listening{false};
+    std::set<int> m_providers;
+    CMAThreadPool<CTaskWorker> m_pool;
+    std::map<int, ConnectedUser> m_connectedUsers;
+    int m_handshakingSocket = -1; // guarded by the process-wide handshake lock
+
+    // Thread control.
+    std::thread m_controlThread;
+    std::thread m_keepAliveThread;
+    std::mutex m_stateLock; // with m_stateChanged: listening / control ended / stop
+    std::condition_variable m_stateChanged;
+    bool m_controlEnded = false;
+    bool m_stopRequested = false;
+    int m_wakeFd = -1;
+    std::vector<char> m_scratch; // control thread only
 };
+
+// The listener whose handshake step runs, or the most recently made one.
+// The handshake's callbacks find their connection through it; it is never
+// used to reach a listener outside a handshake step.
+extern std::atomic<TcpServer*> g_pTCPServer;
+// Clears g_pTCPServer when it names the listener (its destructor).
+void ForgetTcpServer(TcpServer* server);
+
+// The listener of a port through the running server core, or null; the
+// reference keeps it alive while the caller uses it.
+std::shared_ptr<TcpServer> GetTCPServerByPort(int port);

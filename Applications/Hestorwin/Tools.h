@@ -8,7 +8,10 @@
 namespace hestor
 {
 
-void SetAdminRight(int argc, char** argv, const SettingsFile& settings);
+// The administrator-creation tool (AdminCreationTool.h). Answers 0 without
+// its mode flag or when it stopped at the settings, the password store or
+// the connection, 1 otherwise; main does not use the answer.
+int SetAdminRight(int argc, char** argv, const SettingsFile& settings);
 void UpdateSettings(const SettingsFile& settings);
 void UpdatePluginsSettings(int argc, char** argv, const SettingsFile& settings);
 

@@ -7,11 +7,6 @@
 namespace hestor
 {
 
-void SetAdminRight(int, char**, const SettingsFile&)
-{
-    devent(0, "ERROR: The administrator-creation tool is not available in this build.");
-}
-
 void UpdateSettings(const SettingsFile&)
 {
     devent(0, "ERROR: The settings update is not available in this build.");

@@ -52,6 +52,7 @@ ProgramFolder::ProgramFolder(bool withMainModule)
     const std::string prog = HESTOR_TEST_PROG_DIR;
     Copy(prog + "/hestor", m_path + "/hestor");
     Copy(prog + "/libravek.so", m_path + "/libravek.so");
+    Copy(prog + "/libsecprov.so", m_path + "/libsecprov.so");
     fs::create_directory(m_path + "/modules");
     if (withMainModule)
         Copy(prog + "/modules/libvanmoor.so", m_path + "/modules/libvanmoor.so");
@@ -168,7 +169,7 @@ bool ServerProcess::WaitForText(const std::string& text, std::chrono::seconds li
     return WaitForAny({text}, limit) == 0;
 }
 
-int ServerProcess::WaitForAny(const std::vector<std::string>& texts, std::chrono::seconds limit)
+int ServerProcess::WaitForAny(const std::vector<std::string>& texts, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     const auto found = [&] {

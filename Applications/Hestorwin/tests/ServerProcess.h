@@ -1,8 +1,9 @@
 // Test support: throwaway program folders of the server and the server run
 // as a real process, with bounded waits.
 //
-// A ProgramFolder is a fresh temporary folder holding a copy of hestor and
-// libravek.so (and, when asked, the test main module in modules/); it is
+// A ProgramFolder is a fresh temporary folder holding a copy of hestor,
+// libravek.so and the security-provider dispatcher libsecprov.so (and, when
+// asked, the test main module in modules/); it is
 // removed with the object. A ServerProcess starts the folder's hestor with
 // its standard output and error captured; every wait has a limit, and a
 // process still running when the object goes is killed.
@@ -64,7 +65,7 @@ public:
     bool WaitForText(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(60));
     // As WaitForText for the first of several texts to appear: its index, or
     // -1.
-    int WaitForAny(const std::vector<std::string>& texts, std::chrono::seconds limit = std::chrono::seconds(60));
+    int WaitForAny(const std::vector<std::string>& texts, std::chrono::milliseconds limit = std::chrono::seconds(60));
     // Waits for the process to end; kills it when the limit passes. Answers
     // the exit code, or -1 when it was killed or ended by a signal.
     int WaitExit(std::chrono::seconds limit = std::chrono::seconds(60));

@@ -8,15 +8,39 @@
 // Instance files may steer it:
 //   [TestModule] InitDB=0   the binding of this instance fails
 //   [TestKeys] <16 hex digits of a key id>=<user id>,<bits>,<key hex>,<secret>,<disabled>
+//   [TestUsers] <user name>=<password>,<user id>   log-on of the other providers
 // A gate record value "fail" makes the gate's binding fail.
+//
+// Requests: every function echoes its data, except these (the data's first
+// field, an integer n, steers them):
+//   "Notify"      the reply is followed by n change notifications
+//   "Big"         the reply data is one binary field of n bytes
+//   "Sleep"       waits n milliseconds, then echoes
+//   "Disconnect"  disconnects the requesting user with reason n (G_DisconnectUser)
+//   "ModuleValue" stores n as the connection's module value and answers
+//                 {count of connection records, user ids..., the value read back}
+//   "Push"        before answering, sends the requester the alert
+//                 {"PUSH", "Pushed", 0, 0, n} (G_SendClientNotify) and every
+//                 client of the port one change (G_SendClientsNotify)
+//   "...Name"     (any function ending so) answers {the function as received}
+//   "Logged"      writes "test module <key>: Execute2 Logged" to the log
+//   "Fail"        answers 0 (a failed request)
+//   "Throw"       throws a standard exception with the text "test failure"
 
+#include "DisconnectEvent.h"
 #include "ModuleInterface.h"
 #include "PrivateProfile.h"
 
 #include <ravek/events.h>
 
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
+#include <thread>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -75,13 +99,111 @@ int InitDB(const std::string& first, const std::string& second, int port)
     return result;
 }
 
-int Execute2(const std::string& /*function*/, CAlert& /*data*/, int /*userId*/, int port,
-             const std::string& /*address*/, ChangeNotificationSet& changes)
+int Execute2(const std::string& function, CAlert& data, int userId, int port, const std::string& /*address*/,
+             ChangeNotificationSet& changes)
 {
-    // The reply is the request itself.
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        if (g_ports.count(port) == 0)
+            return 0;
+    }
+    // Every other request: the reply is the request itself.
     changes.clear();
-    std::lock_guard<std::mutex> guard(g_lock);
-    return g_ports.count(port) != 0 ? 1 : 0;
+    const bool steered = function == "Notify" || function == "Big" || function == "Sleep" ||
+                         function == "Disconnect" || function == "ModuleValue" || function == "Push";
+    if (!steered)
+    {
+        if (function.size() >= 4 && function.compare(function.size() - 4, 4, "Name") == 0)
+        {
+            data.clear();
+            data << function;
+            return 1;
+        }
+        if (function == "Logged")
+            devent(0, "test module %s: Execute2 Logged", TEST_MODULE_KEY);
+        if (function == "Fail")
+            return 0;
+        if (function == "Throw")
+            throw std::runtime_error("test failure");
+        return 1;
+    }
+    int n = 0;
+    data.get_field(&n);
+    data.set_begin();
+    if (function == "Notify")
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            CAlert row;
+            row << i;
+            changes.emplace_back(TEST_MODULE_KEY, ChangeNotification::_UPDATE, "TEST.ROWS", std::move(row));
+        }
+    }
+    else if (function == "Big")
+    {
+        const std::vector<unsigned char> blob(static_cast<std::size_t>(n), 0x5A);
+        data.clear();
+        data << blob;
+    }
+    else if (function == "Sleep")
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(n));
+    }
+    else if (function == "Disconnect")
+    {
+        typedef bool (*DisconnectUser)(int port, int userId, int reason);
+        const auto call = reinterpret_cast<DisconnectUser>(dlsym(RTLD_DEFAULT, "G_DisconnectUser"));
+        if (call == nullptr || !call(port, userId, n))
+            return 0;
+    }
+    else if (function == "Push")
+    {
+        typedef bool (*SendClientNotify)(int port, int userId, CAlert* alert);
+        typedef bool (*SendClientsNotify)(int port, ChangeNotificationSet* changes);
+        const auto one = reinterpret_cast<SendClientNotify>(dlsym(RTLD_DEFAULT, "G_SendClientNotify"));
+        const auto all = reinterpret_cast<SendClientsNotify>(dlsym(RTLD_DEFAULT, "G_SendClientsNotify"));
+        if (one == nullptr || all == nullptr)
+            return 0;
+        CAlert pushed;
+        pushed << "PUSH" << "Pushed" << 0 << 0 << n;
+        ChangeNotificationSet set;
+        CAlert row;
+        row << n;
+        set.emplace_back(TEST_MODULE_KEY, ChangeNotification::_INSERT, "TEST.PUSHED", std::move(row));
+        ChangeNotificationSet empty;
+        if (!one(port, userId, &pushed) || !all(port, &set) || !all(port, &empty) || all(port, nullptr) ||
+            one(port, userId, nullptr) || one(port + 1, userId, &pushed))
+            return 0;
+    }
+    else if (function == "ModuleValue")
+    {
+        typedef std::uint64_t (*ActiveUserIDs)(int port, int* ids, std::uint64_t capacity);
+        typedef bool (*ActiveUserInfo)(int port, int userId, char* address, std::size_t size, unsigned* remotePort,
+                                       int* value, SYSTEMTIME* connectTime);
+        const auto ids = reinterpret_cast<ActiveUserIDs>(dlsym(RTLD_DEFAULT, "G_GetActiveUserIDs"));
+        const auto info = reinterpret_cast<ActiveUserInfo>(dlsym(RTLD_DEFAULT, "G_GetActiveUserInfo"));
+        if (ids == nullptr || info == nullptr)
+            return 0;
+        const std::uint64_t count = ids(port, nullptr, 0);
+        std::vector<int> users(static_cast<std::size_t>(count));
+        // One entry too few writes nothing.
+        if (count > 0 && ids(port, users.data(), count - 1) != count)
+            return 0;
+        ids(port, users.data(), count);
+        int value = n;
+        info(port, userId, nullptr, 0, nullptr, &value, nullptr);
+        int readBack = -1;
+        char address[64] = {};
+        unsigned remotePort = 0;
+        if (!info(port, userId, address, sizeof(address), &remotePort, &readBack, nullptr))
+            return 0;
+        data.clear();
+        data << static_cast<int>(count);
+        for (int id : users)
+            data << id;
+        data << readBack << std::string(address);
+    }
+    return 1;
 }
 
 int Execute(const std::string& function, CAlert& data, int userId, int port, std::string address)
@@ -93,11 +215,39 @@ int Execute(const std::string& function, CAlert& data, int userId, int port, std
 #ifndef TEST_MODULE_NO_RESET
 int Reset(int userId, int port, std::string address)
 {
-    devent(0, "test module %s: Reset %d %d [%s]", TEST_MODULE_KEY, userId, port, address.c_str());
+    // The user's cancel flag, as long work of a module would poll it: set
+    // while the modules are told.
+    typedef DisconnectEvent* (*GetDisconnectHandler)(int port);
+    const auto handler = reinterpret_cast<GetDisconnectHandler>(dlsym(RTLD_DEFAULT, "G_GetDisconnectHandler"));
+    DisconnectEvent* registry = handler != nullptr ? handler(port) : nullptr;
+    const int cancel = registry != nullptr ? (registry->GetEvent(userId, port)->load() ? 1 : 0) : -1;
+    devent(0, "test module %s: Reset %d %d [%s] cancel %d", TEST_MODULE_KEY, userId, port, address.c_str(), cancel);
     std::lock_guard<std::mutex> guard(g_lock);
     return g_ports.count(port) != 0 ? 1 : 0;
 }
 #endif
+
+int mivo_CheckUserLoginInfo(int port, int kind, char* login, const char* password, int /*extra*/, int* userId)
+{
+    if (userId != nullptr)
+        *userId = -1;
+    std::string instance;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        const auto found = g_ports.find(port);
+        if (found == g_ports.end() || login == nullptr || password == nullptr)
+            return 0;
+        instance = found->second;
+    }
+    const std::string value = Profile("TestUsers", login, instance);
+    const auto comma = value.rfind(',');
+    devent(0, "test module %s: CheckUserLoginInfo [%s] kind %d", TEST_MODULE_KEY, login, kind);
+    if (comma == std::string::npos || value.substr(0, comma) != password)
+        return 0;
+    if (userId != nullptr)
+        *userId = std::atoi(value.c_str() + comma + 1);
+    return 1;
+}
 
 int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText, std::string& secret, int* bits,
                 MODULE_TIMESTAMP* time, std::string& keyText, std::string& disabled, int port)

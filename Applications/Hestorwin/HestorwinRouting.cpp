@@ -1,0 +1,224 @@
+// The server core's request routing, its close hook and the handshake
+// questions it forwards to the main database module.
+#include "Hestorwin.h"
+
+#include "ServiceCommands.h"
+#include "Utils/StringUtils.h"
+#include "Win32Linux.h"
+
+#include <ravek/events.h>
+
+#include <exception>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace
+{
+
+constexpr char kServiceTarget[] = "SERVICE_BASENAME";
+constexpr char kInactivePeriodTarget[] = "INACTIVE_PERIOD";
+constexpr char kTwoFactorTarget[] = "2FA";
+constexpr char kCheckUserBlockStatus[] = "CHECK_USER_BLOCK_STATUS";
+
+// Error codes of the server's own error replies.
+constexpr int kErrorNoModule = 1;
+constexpr int kErrorException = 4;
+
+// The data of a reply the server fails itself: {function, "", code, text}.
+void ErrorReply(CAlert& data, const std::string& function, int code, const std::string& message)
+{
+    data.clear();
+    data << function << std::string() << code << message;
+}
+
+// The message of a failed request as the client gets it: in the one-byte
+// code page when it came as UTF-8.
+std::string ClientText(const std::string& message)
+{
+    return IsUTF8(message.c_str()) ? IconvConvert(message, false) : message;
+}
+
+} // namespace
+
+bool CHestorwin::process(CAlert& request, int userId, int port, std::string address, ChangeNotificationSet& changes)
+{
+    std::string target;
+    std::string function;
+    int requestNumber = 0;
+    int errorFlag = 0;
+    CAlert data;
+    bool fatal = false;
+    std::string failure;
+    try
+    {
+        request >> target;
+        target = Library::Utils::UppercaseConvert(target);
+        request >> function;
+        request >> requestNumber;
+        request >> data;
+
+        if (target == kServiceTarget)
+        {
+            errorFlag = ServiceCommand(userId, port, address, function, m_settingsPath, data) ? 1 : 0;
+        }
+        else if (target == kInactivePeriodTarget)
+        {
+            // Read without counting them off: the data goes back as it came.
+            int seconds = 0;
+            int event = 0;
+            data.get_field(&seconds);
+            data.get_field(&event);
+            if (const std::shared_ptr<TcpServer> listener = GetTCPServerRef(port))
+                listener->CheckUserInactivePeriod(userId, seconds, event);
+        }
+        else if (target == kTwoFactorTarget)
+        {
+            errorFlag = Process2FAMessage(userId, port, data);
+        }
+        else
+        {
+            tagModuleFunc module;
+            if (!FindModule(target, module))
+            {
+                errorFlag = 1;
+                ErrorReply(data, function, kErrorNoModule, "the base module is not found");
+            }
+            else
+            {
+                // A gate entry gets the whole name with the function.
+                const std::string name = IsComplexDBName(target) ? target + "\\" + function : function;
+                int result = 0;
+                if (module.Execute2 != nullptr && IsStarted())
+                    result = module.Execute2(name, data, userId, port, address, changes);
+                else
+                    result = module.Execute(name, data, userId, port, address);
+                errorFlag = result == 0 ? 1 : 0;
+            }
+        }
+    }
+    catch (const CAlertException& e)
+    {
+        failure = std::string("Probably invalid protocol version [") + e.what() + "]";
+    }
+    catch (const std::bad_alloc& e)
+    {
+        failure = std::string("Fatal: Out of Memory [") + e.what() + "]";
+        fatal = true;
+    }
+    catch (const std::exception& e)
+    {
+        failure = std::string("Fatal: [") + e.what() + "]";
+        fatal = true;
+    }
+    catch (...)
+    {
+        failure = "An unknown error exception";
+        fatal = true;
+    }
+    if (!failure.empty())
+    {
+        devent(0, "ERROR: user_id[%d]: %s", userId, failure.c_str());
+        errorFlag = 1;
+        ErrorReply(data, function, kErrorException, ClientText(failure));
+    }
+
+    request.clear();
+    request << target << function << requestNumber << errorFlag << data;
+    return fatal;
+}
+
+bool CHestorwin::ServiceCommand(int userId, int port, const std::string& /*address*/, const std::string& function,
+                                const std::string& settingsPath, CAlert& data)
+{
+    if (function == kCheckUserBlockStatus)
+        return CheckUserBlockStatus(userId, port, function, data);
+
+    hestor::services::ServiceContext context;
+    context.userId = userId;
+    context.port = port;
+    context.settingsPath = settingsPath;
+    const std::shared_ptr<TcpServer> listener = GetTCPServerRef(port);
+    if (listener)
+    {
+        context.statistics.getConnectTime = [listener, userId](SYSTEMTIME& connectTime) {
+            return listener->GetActiveUserInfo(userId, nullptr, 0, nullptr, nullptr, &connectTime);
+        };
+        context.statistics.takeConnectedUser = [listener](ConnectedUser&& keeper) {
+            return listener->TakeConnectedUserData(std::move(keeper));
+        };
+    }
+    int errorFlag = 1;
+    // Any other function: the data goes back as it came, flagged as failed.
+    if (!hestor::services::RunServiceFunction(function, context, data, errorFlag))
+        return true;
+    return errorFlag != 0;
+}
+
+bool CHestorwin::CheckUserBlockStatus(int /*userId*/, int /*port*/, const std::string& function, CAlert& data)
+{
+    ErrorReply(data, function, kErrorNoModule, "the user block status service is not available");
+    return true;
+}
+
+int CHestorwin::Process2FAMessage(int /*userId*/, int port, CAlert& data)
+{
+    if (!GetTCPServerRef(port))
+        throw std::runtime_error("TCPServer not found");
+    ErrorReply(data, kTwoFactorTarget, kErrorNoModule, "the two-factor service is not available");
+    return 1;
+}
+
+void CHestorwin::close_connect(int userId, int port, std::string address)
+{
+    std::vector<PFN_Reset> resets;
+    {
+        std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+        for (const auto& [key, entry] : m_modules)
+            if (entry.Reset != nullptr)
+                resets.push_back(entry.Reset);
+    }
+    // Gate entries share the gates module's Reset and each call it again.
+    for (PFN_Reset reset : resets)
+        reset(userId, port, std::string(address));
+}
+
+bool CHestorwin::M32KeyRetriever(const char* /*text*/, const char* /*keyText*/, const unsigned char* keyId,
+                                 int& userId, int& /*reserved*/, int& secret, int& bits, std::string& key, int port)
+{
+    tagModuleFunc mivo;
+    if (keyId == nullptr || !FindModule(ModuleKeys::MIVO, mivo) || mivo.RSA_KeyData == nullptr)
+        return false;
+    userId = 0;
+    secret = 0;
+    bits = 0;
+    key.clear();
+
+    std::string keyIdText = TcpServer::binToHex(keyId, 8);
+    int moduleKeyId = 0;
+    int moduleUserId = 0;
+    std::string secretText;
+    int keyBits = 0;
+    MODULE_TIMESTAMP time{};
+    std::string keyText;
+    std::string disabled;
+    if (mivo.RSA_KeyData(&moduleKeyId, &moduleUserId, keyIdText, secretText, &keyBits, &time, keyText, disabled,
+                         port) == 0)
+        return false;
+    key = TcpServer::hexToBin(keyText);
+    secret = secretText != "n" ? 1 : 0;
+    bits = keyBits;
+    if (key.empty())
+        return false;
+    userId = moduleUserId;
+    return disabled == "n";
+}
+
+bool CHestorwin::ValidateUserLoginInfo(int port, int kind, char* login, const char* password, int extra,
+                                       int& userId)
+{
+    tagModuleFunc mivo;
+    if (!FindModule(ModuleKeys::MIVO, mivo) || mivo.mivo_CheckUserLoginInfo == nullptr)
+        return false;
+    return mivo.mivo_CheckUserLoginInfo(port, kind, login, password, extra, &userId) != 0;
+}

@@ -1,0 +1,403 @@
+// The listener's side of the handshake: the providers an instance offers,
+// a connection's crypto context, the handshake steps with their result
+// byte, and the callbacks that name the connecting user.
+#include "TcpServer.h"
+
+#include "Hestorwin.h"
+#include "IniFile.h"
+#include "PasswordsStorage.h"
+#include "WireProtocol.h"
+
+#include <ravek/events.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string.h>
+#include <system_error>
+#include <vector>
+
+namespace
+{
+
+// The server always presents itself to the dispatcher with this code.
+constexpr unsigned kApplicationCode = 9;
+
+// Serialises the handshake steps of all instances and guards g_pTCPServer
+// and the instances' handshaking socket while a step runs.
+Library::Thread::Mutex mutexHandShake;
+struct ProviderEntry
+{
+    int number;
+    const char* name;
+};
+const ProviderEntry kProviders[] = {
+    {Wire::ProviderMrypto32, CPD_NAME_MRYPTO32},
+    {Wire::ProviderSspi, CPD_NAME_SSPI},
+    {Wire::ProviderOpenSsl, CPD_NAME_OPENSSL},
+};
+
+// The log-on records the dispatcher hands to the validator, told apart by
+// their size. Offsets of -1: the record has no such field.
+struct LogonLayout
+{
+    std::uint32_t size;
+    int kind;
+    int status;
+    int user;
+    int password;
+    int extra;
+};
+const LogonLayout kLogonLayouts[] = {
+    {3596, 4, -1, 3096, -1, -1},
+    {4004, 4, 3740, 3096, 3224, -1},
+    {412, 12, 16, 276, 408, 404},
+};
+
+// The log-on kinds the server core knows how to check.
+bool IsHandledKind(std::int32_t kind)
+{
+    return kind == 3 || kind == 6 || kind == 8 || kind == 9;
+}
+
+std::int32_t ReadInt(const std::uint8_t* at)
+{
+    std::int32_t value = 0;
+    std::memcpy(&value, at, sizeof(value));
+    return value;
+}
+
+// A zero-terminated text inside the record, cut at the record's end.
+std::string ReadText(const std::uint8_t* record, std::uint32_t size, int offset)
+{
+    if (offset < 0 || static_cast<std::uint32_t>(offset) >= size)
+        return std::string();
+    const char* text = reinterpret_cast<const char*>(record + offset);
+    return std::string(text, strnlen(text, size - static_cast<std::uint32_t>(offset)));
+}
+
+void Wipe(std::string& text)
+{
+    if (!text.empty())
+        explicit_bzero(text.data(), text.size());
+    text.clear();
+}
+
+} // namespace
+
+std::atomic<TcpServer*> g_pTCPServer{nullptr};
+
+void ForgetTcpServer(TcpServer* server)
+{
+    Library::Thread::Lock handshakeLock(mutexHandShake);
+    TcpServer* expected = server;
+    g_pTCPServer.compare_exchange_strong(expected, nullptr);
+}
+
+// ---------------------------------------------------------------- owner interface
+
+mivo::PasswordRecord TcpServer::password()
+{
+    return {m_serverName, m_serverPassword, std::string(), m_thirdCredential};
+}
+
+void TcpServer::M32KeyValidate(int)
+{
+}
+
+CPD_PasswordCallback TcpServer::GetPasswordCallback()
+{
+    return &TcpServer::PasswordCallback;
+}
+
+bool TcpServer::M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId,
+                                int& reserved, int& secret, int& bits, std::string& key, int port)
+{
+    if (m_settings.owner == nullptr)
+        return false;
+    return m_settings.owner->M32KeyRetriever(text, keyText, keyId, userId, reserved, secret, bits, key, port);
+}
+
+int TcpServer::PasswordCallback(CPD_CONTEXT, const char* settingsFile, char* out, std::uint32_t outSize, void*)
+{
+    if (settingsFile == nullptr || out == nullptr || outSize == 0)
+        return 0;
+    Library::Ini::CIniFile settings(settingsFile);
+    PasswordsStorage storage(&settings, "General", "ServerCertificateKey");
+    std::string password;
+    // No entry in the store: the key may simply have no password.
+    if (storage.GetPassword(password) || storage.GetErrorCode(nullptr) == PasswordsStorage::ErrorNoEntry)
+    {
+        const std::size_t length = std::min<std::size_t>(password.size(), outSize - 1);
+        std::memcpy(out, password.data(), length);
+        out[length] = '\0';
+        Wipe(password);
+        return 1;
+    }
+    devent(0, "PasswordsStorage error [%s]", storage.GetError().c_str());
+    return 0;
+}
+
+std::string TcpServer::binToHex(const unsigned char* data, std::size_t size)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(size * 2);
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        text.push_back(digits[data[i] >> 4]);
+        text.push_back(digits[data[i] & 0x0F]);
+    }
+    return text;
+}
+
+std::string TcpServer::hexToBin(const std::string& text)
+{
+    const auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::string bytes;
+    if (text.size() % 2 != 0)
+        return bytes;
+    bytes.reserve(text.size() / 2);
+    for (std::size_t i = 0; i < text.size(); i += 2)
+    {
+        const int high = digit(text[i]);
+        const int low = digit(text[i + 1]);
+        if (high < 0 || low < 0)
+            return std::string();
+        bytes.push_back(static_cast<char>(high << 4 | low));
+    }
+    return bytes;
+}
+
+// ---------------------------------------------------------------- providers
+
+std::set<int> TcpServer::GetAvailableProviders()
+{
+    std::set<int> available;
+    mivo::Mryptovala probe(m_settings.settingsPath, kApplicationCode);
+    for (const ProviderEntry& provider : kProviders)
+    {
+        int id = -1;
+        if (!probe.IsCryptoProviderSupported(provider.name, id))
+            continue;
+        const std::string error = probe.mrypto_init(provider.number, mivo::Mryptovala::Server, this);
+        if (error.empty())
+        {
+            devent(0, "Initialization [%s] %s", provider.name, "succeed.");
+            available.insert(provider.number);
+            probe.FreeContext();
+        }
+        else
+        {
+            devent(0, "Initialization [%s] %s", provider.name, ("failed: " + error).c_str());
+        }
+    }
+    return available;
+}
+
+bool TcpServer::IsProviderAvailable(int provider) const
+{
+    return m_providers.count(provider) != 0;
+}
+
+bool TcpServer::InitMrypto(_SOCKET_INFORMATION& record, int provider)
+{
+    auto crypto = std::make_unique<mivo::Mryptovala>(m_settings.settingsPath, kApplicationCode);
+    const std::string error = crypto->mrypto_init(provider, mivo::Mryptovala::Server, this);
+    if (!error.empty())
+    {
+        devent(0, "mrypto_init with error [%s]", error.c_str());
+        return false;
+    }
+    if (provider == Wire::ProviderMrypto32)
+        mivo::setM32KeyRetriever(&mryptoKeyRetriever);
+    else
+        crypto->SetValidator(&UserLoginInfoValidator);
+    Library::Thread::Lock lock(m_lock);
+    record.crypto = std::move(crypto);
+    return true;
+}
+
+// ---------------------------------------------------------------- handshake
+
+bool TcpServer::handshake(const std::string& input, const SocketInfoPtr& record)
+{
+    Library::Thread::Lock lock(m_lock);
+    _SOCKET_INFORMATION& r = *record;
+    if (!r.crypto)
+        return false;
+    try
+    {
+        std::string in = input;
+        for (;;)
+        {
+            std::string output;
+            std::string error;
+            unsigned bits = 0;
+            {
+                Library::Thread::Lock handshakeLock(mutexHandShake);
+                g_pTCPServer.store(this);
+                m_handshakingSocket = r.socket;
+                bits = r.crypto->handShakeDone(in.data(), static_cast<std::uint32_t>(in.size()), nullptr, 0, output,
+                                               error);
+                m_handshakingSocket = -1;
+            }
+            if ((bits & mivo::Mryptovala::HS_ERROR) != 0)
+            {
+                devent(0, "handshake error - %s", error.c_str());
+                return false;
+            }
+            if ((bits & mivo::Mryptovala::HS_OUTPUT) != 0)
+            {
+                // A token parked for a later write counts as sent; only a
+                // failed write ends the exchange.
+                SendBuffer(output.data(), static_cast<std::uint32_t>(output.size()), r, 0);
+                if (r.closing.load())
+                {
+                    r.skipCloseHooks.store(true);
+                    return true;
+                }
+            }
+            if ((bits & mivo::Mryptovala::HS_DONE) != 0)
+            {
+                if (r.userId <= 0)
+                {
+                    devent(0, "handshake error - %s", "the handshake named no user");
+                    return false;
+                }
+                r.handshakeDone = 1;
+                std::uint8_t result = Wire::HandshakeSucceeded;
+                if (m_connectedUsers.count(r.userId) != 0)
+                {
+                    result = Wire::HandshakeAlreadyConnected;
+                    r.skipCloseHooks.store(true);
+                }
+                else
+                {
+                    m_connectedUsers.emplace(r.userId, ConnectedUser(r.userId));
+                }
+                SendBuffer(&result, Wire::HandshakeResultSize, r, 0);
+                if (result == Wire::HandshakeAlreadyConnected)
+                {
+                    devent(0, "User[%u][%u] already connected", static_cast<unsigned>(r.userId),
+                           static_cast<unsigned>(r.localPort));
+                    return false;
+                }
+            }
+            in.clear();
+            if ((bits & (mivo::Mryptovala::HS_DONE | mivo::Mryptovala::HS_CONTINUE)) != 0)
+                return true;
+        }
+    }
+    catch (const std::system_error& e)
+    {
+        if (e.code().value() == 131)
+        {
+            const std::uint8_t result =
+                e.code().category() == std::system_category() ? Wire::HandshakeOsError : Wire::HandshakeSystemError;
+            SendBuffer(&result, Wire::HandshakeResultSize, r, 0);
+        }
+        devent(0, "handshake error - %s", e.what());
+        return false;
+    }
+    catch (const std::exception& e)
+    {
+        devent(0, "handshake error - %s", e.what());
+        return false;
+    }
+}
+
+void TcpServer::BindUser(_SOCKET_INFORMATION& record, int userId)
+{
+    Library::Thread::Lock lock(m_lock);
+    record.userId = userId;
+    record.cancelFlag = DisconnectEvent::Get().GetEvent(userId, record.localPort);
+    record.cancelFlag->store(false);
+}
+
+bool mryptoKeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId, int& reserved,
+                        int& secret, int& bits, std::string& key)
+{
+    Library::Thread::Lock handshakeLock(mutexHandShake);
+    TcpServer* server = g_pTCPServer.load();
+    if (server == nullptr)
+        return false;
+    const SocketInfoPtr record = server->FindSockeInfoBySocket(server->m_handshakingSocket);
+    const int port = record ? record->localPort : -1;
+    bool found = server->M32KeyRetriever(text, keyText, keyId, userId, reserved, secret, bits, key, port);
+    // A key that names no user opens no connection.
+    if (found && userId <= 0)
+        found = false;
+    if (found && record)
+        server->BindUser(*record, userId);
+    return found;
+}
+
+int UserLoginInfoValidator(CPD_CONTEXT, void* user, void* record, std::uint32_t recordSize, char* error,
+                           std::uint32_t errorSize)
+{
+    if (record == nullptr || recordSize == 0)
+        return 0;
+    const LogonLayout* layout = nullptr;
+    for (const LogonLayout& candidate : kLogonLayouts)
+        if (candidate.size == recordSize)
+            layout = &candidate;
+    if (layout == nullptr)
+        return 0;
+    auto* bytes = static_cast<std::uint8_t*>(record);
+    const std::int32_t kind = ReadInt(bytes + layout->kind);
+    if (!IsHandledKind(kind))
+        return 0;
+
+    Library::Thread::Lock handshakeLock(mutexHandShake);
+    TcpServer* server = dynamic_cast<TcpServer*>(mivo::Mryptovala::GetOwner(user));
+    if (server == nullptr)
+        server = g_pTCPServer.load();
+    if (server == nullptr || server->GetSettings().owner == nullptr)
+        return 0;
+    const SocketInfoPtr connection = server->FindSockeInfoBySocket(server->m_handshakingSocket);
+    const int port = connection ? connection->localPort : -1;
+
+    std::string login = ReadText(bytes, recordSize, layout->user);
+    std::string password = ReadText(bytes, recordSize, layout->password);
+    const int extra = layout->extra >= 0 ? ReadInt(bytes + layout->extra) : 0;
+    std::vector<char> loginBuffer(login.begin(), login.end());
+    loginBuffer.push_back('\0');
+    int userId = -1;
+    const bool valid = server->GetSettings().owner->ValidateUserLoginInfo(port, kind, loginBuffer.data(),
+                                                                          password.c_str(), extra, userId);
+    Wipe(password);
+    explicit_bzero(loginBuffer.data(), loginBuffer.size());
+    Wipe(login);
+
+    if (valid && userId > 0)
+    {
+        if (layout->status >= 0)
+        {
+            const std::int32_t ok = 0;
+            std::memcpy(bytes + layout->status, &ok, sizeof(ok));
+        }
+        if (connection)
+            server->BindUser(*connection, userId);
+        return 1;
+    }
+    if (layout->status >= 0)
+    {
+        const std::int32_t refused = -1;
+        std::memcpy(bytes + layout->status, &refused, sizeof(refused));
+    }
+    else if (error != nullptr && errorSize > 0)
+    {
+        std::snprintf(error, errorSize, "%s", "User not found");
+    }
+    return 0;
+}

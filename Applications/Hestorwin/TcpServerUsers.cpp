@@ -1,0 +1,310 @@
+// The listener's request work, its connected users, notifications,
+// keep-alive and forced disconnection.
+#include "TcpServer.h"
+
+#include "Hestorwin.h"
+#include "WireProtocol.h"
+#include "ZAlert.h"
+
+#include <ravek/events.h>
+
+#include <sys/socket.h>
+
+#include <chrono>
+#include <cstring>
+#include <exception>
+
+namespace
+{
+
+constexpr char kServiceTarget[] = "SERVICE_BASENAME";
+
+// True when the first field of the alert is a text that begins with
+// "SERVICE_BASENAME": such replies are never compressed.
+bool IsServiceReply(const CAlert& alert)
+{
+    const char* data = alert.get_data();
+    const unsigned size = alert.get_size();
+    constexpr unsigned prefix = sizeof(kServiceTarget) - 1;
+    if (size < 9 + prefix || static_cast<unsigned char>(data[4]) != CAlert::FT_STRING)
+        return false;
+    std::uint32_t length = 0;
+    std::memcpy(&length, data + 5, sizeof(length));
+    return length >= prefix && std::memcmp(data + 9, kServiceTarget, prefix) == 0;
+}
+
+// Desktop-session events of the inactivity check.
+struct SessionEvent
+{
+    int event;
+    int reason;
+    const char* message;
+};
+const SessionEvent kSessionEvents[] = {
+    {2, 64, "User [%u] was disconnected from the console terminal."},
+    {4, 128, "User [%u] was disconnected from the remote terminal."},
+    {6, 256, "User [%u] has logged off the session."},
+    {7, 512, "User [%u] session has been locked."},
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- request pool work
+
+void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
+{
+    int userId = 0;
+    int port = 0;
+    std::string address;
+    {
+        Library::Thread::Lock lock(m_lock);
+        const SocketInfoPtr record = task->record.lock();
+        if (!record || record->socket < 0)
+            return;
+        userId = record->userId;
+        port = record->localPort;
+        address = record->remoteAddress;
+    }
+
+    ChangeNotificationSet changes;
+    if (m_settings.owner != nullptr)
+        m_settings.owner->process(task->alert, userId, port, address, changes);
+
+    SocketInfoPtr record;
+    {
+        Library::Thread::Lock lock(m_lock);
+        record = task->record.lock();
+        if (record && record->socket >= 0 && !record->closing.load())
+        {
+            std::uint8_t flags = task->flags;
+            try
+            {
+                if (m_settings.compress != 0 && !IsServiceReply(task->alert) &&
+                    task->alert.get_size() > Wire::CompressAbove)
+                    ZAlert::Deflate(task->alert, flags);
+                SendEncrypted(*record, task->alert, flags);
+            }
+            catch (const std::exception& e)
+            {
+                devent(0, "Error: cannot send the reply to user [%d]: %s", userId, e.what());
+            }
+        }
+        task->alert.clear();
+        NotifyClients(changes);
+    }
+    // A record that left the socket table meanwhile goes here, outside the
+    // lock.
+    record.reset();
+}
+
+// ---------------------------------------------------------------- connected users
+
+std::uint64_t TcpServer::GetActiveUserIDs(int* buffer, std::uint64_t capacity) const
+{
+    Library::Thread::Lock lock(m_lock);
+    const std::uint64_t count = m_sockets.size();
+    if (buffer != nullptr && capacity >= count)
+    {
+        std::size_t i = 0;
+        for (const auto& [socket, record] : m_sockets)
+            buffer[i++] = record->userId;
+    }
+    return count;
+}
+
+bool TcpServer::GetActiveUserInfo(int userId, char* address, std::size_t size, unsigned* remotePort, int* moduleValue,
+                                  SYSTEMTIME* connectTime)
+{
+    Library::Thread::Lock lock(m_lock);
+    const SocketInfoPtr record = FindSockeInfoByUserID(userId);
+    if (!record)
+        return false;
+    if (address != nullptr && size > 0)
+        std::strncpy(address, record->remoteAddress.c_str(), size);
+    if (remotePort != nullptr)
+        *remotePort = static_cast<unsigned>(record->remotePort);
+    if (moduleValue != nullptr)
+    {
+        if (*moduleValue == -1)
+            *moduleValue = record->moduleValue;
+        else
+            record->moduleValue = *moduleValue;
+    }
+    if (connectTime != nullptr)
+        *connectTime = record->connectTime;
+    return true;
+}
+
+bool TcpServer::TakeConnectedUserData(ConnectedUser&& data)
+{
+    Library::Thread::Lock lock(m_lock);
+    const auto found = m_connectedUsers.find(data.GetUserID());
+    if (found == m_connectedUsers.end())
+        return false;
+    return found->second.TakeData(std::move(data));
+}
+
+DisconnectEvent* TcpServer::GetDisconnectHandler()
+{
+    return &DisconnectEvent::Get();
+}
+
+// ---------------------------------------------------------------- notifications
+
+bool TcpServer::NotifyClient(int socket, const CAlert& alert)
+{
+    Library::Thread::Lock lock(m_lock);
+    const SocketInfoPtr record = FindSockeInfoBySocket(socket);
+    if (!record)
+        return false;
+    return SendEncrypted(*record, alert, 0);
+}
+
+bool TcpServer::SendClientNotify(int userId, const CAlert& alert)
+{
+    Library::Thread::Lock lock(m_lock);
+    const SocketInfoPtr record = FindSockeInfoByUserID(userId);
+    if (!record)
+        return false;
+    return SendEncrypted(*record, alert, 0);
+}
+
+bool TcpServer::NotifyClients(const ChangeNotificationSet& changes)
+{
+    if (changes.empty())
+        return true;
+    Library::Thread::Lock lock(m_lock);
+    bool all = true;
+    for (const ChangeNotification& change : changes)
+    {
+        CAlert alert;
+        try
+        {
+            alert = change.ConvertTo();
+        }
+        catch (const std::exception& e)
+        {
+            devent(0, "Error: cannot convert the change of [%s]: %s", change.GetTableName().c_str(), e.what());
+            all = false;
+            continue;
+        }
+        for (std::size_t i = 1; i < m_poll.size(); ++i)
+        {
+            const SocketInfoPtr record = FindSockeInfoBySocket(m_poll[i].fd);
+            // Connections still in their handshake have no usable context.
+            if (!record || record->handshakeDone == 0)
+                continue;
+            if (!SendEncrypted(*record, alert, 0))
+                all = false;
+        }
+    }
+    return all;
+}
+
+bool TcpServer::SendClientsNotify(const ChangeNotificationSet* changes)
+{
+    if (changes == nullptr)
+        return false;
+    return NotifyClients(*changes);
+}
+
+// ---------------------------------------------------------------- keep-alive and disconnection
+
+void TcpServer::KeepAlive()
+{
+    MA::SetThreadName("KeepAlive");
+    if (m_keepAlive <= 0)
+        return;
+    util_init(m_settings.eventsLogFile.c_str(), m_settings.errorsLogFile.c_str(), "MA_KA", nullptr);
+    while (m_running.load())
+    {
+        {
+            std::unique_lock<std::mutex> guard(m_stateLock);
+            if (m_stateChanged.wait_for(guard, std::chrono::seconds(m_keepAlive), [this] { return m_stopRequested; }))
+                return;
+        }
+        Library::Thread::Lock lock(m_lock);
+        if (m_poll.empty())
+            return;
+        const int listener = m_poll.front().fd;
+        for (const auto& [socket, record] : m_sockets)
+        {
+            if (socket == listener || record->closing.load())
+                continue;
+            if (record->keepAliveCount.fetch_add(1) <= 2)
+            {
+                SendBuffer(Wire::KeepAlivePayload, Wire::KeepAliveSize, *record, 0);
+            }
+            else
+            {
+                devent(0, "Error: The client failed to respond to keep-alive timeout, so the connection has been "
+                          "terminated.");
+                record->closing.store(true);
+                Wake();
+            }
+        }
+    }
+}
+
+void TcpServer::CheckUserInactivePeriod(int userId, int seconds, int event)
+{
+    int reason = 0;
+    char message[256] = {};
+    if (event == 0)
+    {
+        if (m_settings.inactivityLimit == 0 || m_settings.inactivityLimit >= static_cast<unsigned>(seconds))
+            return;
+        reason = 32;
+        std::snprintf(message, sizeof(message), "User [%u] has been disconnected due to inactivity timeout (%d secs).",
+                      static_cast<unsigned>(userId), seconds);
+    }
+    else
+    {
+        const SessionEvent* session = nullptr;
+        for (const SessionEvent& candidate : kSessionEvents)
+            if (candidate.event == event)
+                session = &candidate;
+        if (session != nullptr)
+        {
+            if (!m_settings.disconnectOnSessionEvents)
+                return;
+            reason = session->reason;
+            std::snprintf(message, sizeof(message), session->message, static_cast<unsigned>(userId));
+        }
+        else
+        {
+            reason = 0;
+            std::snprintf(message, sizeof(message), "User[%u] was disconnected.", static_cast<unsigned>(userId));
+        }
+    }
+    if (DisconnectUser(userId, reason))
+        devent(0, "%s", message);
+}
+
+bool TcpServer::DisconnectUser(int userId, int reason)
+{
+    Library::Thread::Lock lock(m_lock);
+    const SocketInfoPtr record = FindSockeInfoByUserID(userId);
+    if (!record)
+        return false;
+    const auto user = m_connectedUsers.find(userId);
+    if (user != m_connectedUsers.end())
+        user->second.SetReasonDisconnection(reason);
+
+    CAlert alert;
+    alert << Wire::SysCmdTarget << Wire::DisconnectFunction << Wire::SERVICE_REQID << reason;
+    SendEncrypted(*record, alert, 0);
+    if (record->socket >= 0)
+        ::shutdown(record->socket, SHUT_RDWR);
+    record->closing.store(true);
+    Wake();
+    return true;
+}
+
+// ---------------------------------------------------------------- lookup
+
+std::shared_ptr<TcpServer> GetTCPServerByPort(int port)
+{
+    CHestorwin* core = CHestorwin::GetCurrent();
+    return core != nullptr ? core->GetTCPServerRef(port) : std::shared_ptr<TcpServer>();
+}

@@ -1,0 +1,814 @@
+// The server's connections end to end: real hestor processes with the test
+// module, test clients over TCP on 127.0.0.1 hand-shaking through the
+// security-provider stand-in, and raw bytes where bytes are checked.
+
+#include "Domain/ChangeNotification.h"
+#include "NetServer.h"
+#include "TestClient.h"
+#include "WireProtocol.h"
+#include "ZAlert.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+using namespace hestor_test;
+using namespace std::chrono_literals;
+
+namespace
+{
+
+const std::string kResultOk = FrameBytes(0, std::string(1, '\0'));
+const std::string kResultAlreadyConnected = FrameBytes(0, std::string(1, '\2'));
+const std::string kKeepAlive = FrameBytes(0, std::string(2, '\0'));
+
+CAlert IntData(int n)
+{
+    CAlert data;
+    data << n;
+    return data;
+}
+
+// Sends one request and reads its reply envelope (asserting that it came).
+Reply RoundTrip(TestClient& client, const std::string& target, const std::string& function, int number,
+                const CAlert& data, std::uint8_t flags = 1, std::uint8_t* replyFlags = nullptr)
+{
+    EXPECT_TRUE(client.Request(target, function, number, data, flags)) << client.Error();
+    std::optional<TestClient::Received> received = client.ReadReply(number);
+    if (!received)
+    {
+        ADD_FAILURE() << "no reply to request " << number << ": " << client.Error();
+        return Reply();
+    }
+    if (replyFlags != nullptr)
+        *replyFlags = received->flags;
+    return ReadEnvelope(received->alert);
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string Image(const CAlert& alert)
+{
+    return std::string(alert.get_data(), alert.get_size());
+}
+
+} // namespace
+
+TEST(HestorNetwork, HandshakeResultAndEchoedRequest)
+{
+    NetServer server;
+    auto client = server.Connect(0);
+    // The result is the last frame of the handshake, byte for byte.
+    EXPECT_TRUE(EndsWith(client->Raw().Received(), kResultOk)) << Hex(client->Raw().Received());
+
+    // The target in any case reaches the main module; the reply carries it in
+    // upper case and the request's flags byte.
+    for (std::uint8_t flags : {std::uint8_t(1), std::uint8_t(0)})
+    {
+        SCOPED_TRACE(int(flags));
+        CAlert data;
+        data << std::string("payload") << 42;
+        std::uint8_t replyFlags = 0xFF;
+        Reply reply = RoundTrip(*client, "mivo", "Echo", 7 + flags, data, flags, &replyFlags);
+        EXPECT_EQ(replyFlags, flags);
+        EXPECT_EQ(reply.target, "MIVO");
+        EXPECT_EQ(reply.function, "Echo");
+        EXPECT_EQ(reply.number, 7 + flags);
+        EXPECT_EQ(reply.errorFlag, 0);
+        EXPECT_EQ(Image(reply.data), Image(data));
+    }
+    // A module's failure sets the error flag.
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Fail", 9, CAlert()).errorFlag, 1);
+}
+
+TEST(HestorNetwork, SecondConnectionOfTheSameUserIsRefusedAndTheFirstStays)
+{
+    NetServer server;
+    auto first = server.Connect(0);
+
+    TestClient second(server.Port(), server.ClientOptions(0));
+    EXPECT_EQ(second.Handshake(), 2) << second.Error();
+    EXPECT_TRUE(EndsWith(second.Raw().Received(), kResultAlreadyConnected)) << Hex(second.Raw().Received());
+    EXPECT_TRUE(second.Raw().WaitClosed());
+    const std::string refused =
+        "User[" + std::to_string(NetServer::UserId(0)) + "][" + std::to_string(server.Port()) + "] already connected";
+    EXPECT_TRUE(server.WaitForLog(refused)) << server.Logs();
+
+    // The first connection goes on, and the refused one ran no log-out.
+    EXPECT_EQ(RoundTrip(*first, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
+    const std::string reset = "test module MIVO: Reset " + std::to_string(NetServer::UserId(0)) + " ";
+    EXPECT_EQ(Occurrences(server.Logs(), reset), 0u) << server.Logs();
+
+    // Once the first leaves, its log-out runs once and the user may return.
+    first->Raw().Close();
+    // The user's cancel flag is set while the modules are told.
+    EXPECT_TRUE(server.WaitForLog(reset + std::to_string(server.Port()) + " [127.0.0.1] cancel 1")) << server.Logs();
+    auto again = server.Connect(0);
+    EXPECT_EQ(RoundTrip(*again, "MIVO", "Echo", 2, IntData(2)).errorFlag, 0);
+    EXPECT_EQ(Occurrences(server.Logs(), reset), 1u) << server.Logs();
+}
+
+TEST(HestorNetwork, ServerErrorReplies)
+{
+    NetServer server;
+    auto client = server.Connect(0);
+
+    // An unknown target, byte for byte.
+    {
+        CAlert request;
+        request << "NOSUCH" << "F" << 5 << CAlert();
+        ASSERT_TRUE(client->SendAlert(request, 1));
+        auto received = client->ReadReply(5);
+        ASSERT_TRUE(received) << client->Error();
+        CAlert errorData;
+        errorData << "F" << "" << 1 << "the base module is not found";
+        CAlert expected;
+        expected << "NOSUCH" << "F" << 5 << 1 << errorData;
+        EXPECT_EQ(Hex(Image(received->alert)), Hex(Image(expected)));
+    }
+
+    // A text where the request number belongs: a protocol error, and the
+    // connection stays.
+    {
+        CAlert request;
+        request << "MIVO" << "F" << std::string("six") << CAlert();
+        ASSERT_TRUE(client->SendAlert(request, 1));
+        auto received = client->ReadAlert();
+        ASSERT_TRUE(received) << client->Error();
+        Reply reply = ReadEnvelope(received->alert);
+        EXPECT_EQ(reply.target, "MIVO");
+        EXPECT_EQ(reply.number, 0);
+        EXPECT_EQ(reply.errorFlag, 1);
+        std::string function, empty, message;
+        int code = 0;
+        reply.data >> function >> empty >> code >> message;
+        EXPECT_EQ(function, "F");
+        EXPECT_EQ(empty, "");
+        EXPECT_EQ(code, 4);
+        EXPECT_EQ(message, "Probably invalid protocol version [invalid field type: get[6]need[3];]");
+    }
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 6, IntData(6)).errorFlag, 0);
+
+    // An exception of the module.
+    {
+        Reply reply = RoundTrip(*client, "MIVO", "Throw", 7, CAlert());
+        EXPECT_EQ(reply.errorFlag, 1);
+        std::string function, empty, message;
+        int code = 0;
+        reply.data >> function >> empty >> code >> message;
+        EXPECT_EQ(code, 4);
+        EXPECT_EQ(message, "Fatal: [test failure]");
+    }
+
+    // The server's own targets.
+    {
+        const CAlert data = IntData(3);
+        Reply reply = RoundTrip(*client, "service_basename", "NO_SUCH_FUNCTION", 8, data);
+        EXPECT_EQ(reply.target, "SERVICE_BASENAME");
+        EXPECT_EQ(reply.errorFlag, 1);
+        EXPECT_EQ(Image(reply.data), Image(data));
+    }
+    {
+        Reply reply = RoundTrip(*client, "SERVICE_BASENAME", "CHECK_USER_BLOCK_STATUS", 9, CAlert());
+        EXPECT_EQ(reply.errorFlag, 1);
+        std::string function, empty, message;
+        int code = 0;
+        reply.data >> function >> empty >> code >> message;
+        EXPECT_EQ(message, "the user block status service is not available");
+    }
+    {
+        Reply reply = RoundTrip(*client, "2fa", "Code", 10, CAlert());
+        EXPECT_EQ(reply.target, "2FA");
+        EXPECT_EQ(reply.errorFlag, 1);
+        std::string function, empty, message;
+        int code = 0;
+        reply.data >> function >> empty >> code >> message;
+        EXPECT_EQ(message, "the two-factor service is not available");
+    }
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 11, IntData(11)).errorFlag, 0);
+}
+
+TEST(HestorNetwork, RepliesAboveOneMebibyteAreCompressed)
+{
+    const struct
+    {
+        const char* general;
+        std::uint32_t size;
+        bool compressed;
+    } cases[] = {
+        {"Compress=1\n", 1048576, false},
+        {"Compress=1\n", 1048577, true},
+        {"Compress=0\n", 2 * 1048576, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.general) + std::to_string(c.size));
+        NetServerOptions options;
+        options.general = c.general;
+        NetServer server(options);
+        auto client = server.Connect(0);
+        // The reply {"MIVO", "Big", number, flag, {binary n}} is 45 + n bytes.
+        const int n = static_cast<int>(c.size) - 45;
+        ASSERT_TRUE(client->Request("MIVO", "Big", 11, IntData(n), 1));
+        auto received = client->ReadReply(11);
+        ASSERT_TRUE(received) << client->Error();
+        EXPECT_EQ(received->alert.get_size(), c.size);
+        EXPECT_EQ(received->flags, c.compressed ? 0x03 : 0x01);
+        if (c.compressed)
+        {
+            EXPECT_LT(received->frameLength, 1048576u);
+        }
+        Reply reply = ReadEnvelope(received->alert);
+        EXPECT_EQ(reply.errorFlag, 0);
+        std::vector<unsigned char> blob;
+        reply.data >> blob;
+        EXPECT_EQ(blob.size(), static_cast<std::size_t>(n));
+    }
+}
+
+TEST(HestorNetwork, KeepAlivesAndTheCloseOfASilentClient)
+{
+    // check_tmo 3: a keep-alive every second.
+    NetServerOptions options;
+    options.checkTmo = 3;
+    NetServer server(options);
+
+    // A client that answers stays, however long it is idle at the frame
+    // level.
+    auto answering = server.Connect(1);
+    // A silent one gets three keep-alives and is closed at the fourth tick.
+    auto silent = server.Connect(0);
+    RawConnection& raw = silent->Raw();
+    const std::size_t before = raw.Received().size();
+    // Meanwhile the other one reads and answers.
+    std::thread reader([&answering] { EXPECT_FALSE(answering->ReadAlert(6s)); });
+    int keepAlives = 0;
+    while (auto frame = raw.ReadFrame(10s))
+    {
+        EXPECT_EQ(FrameBytes(frame->flags, frame->payload), kKeepAlive);
+        ++keepAlives;
+    }
+    reader.join();
+    EXPECT_TRUE(raw.Closed());
+    EXPECT_EQ(keepAlives, 3);
+    EXPECT_EQ(raw.Received().substr(before), kKeepAlive + kKeepAlive + kKeepAlive);
+    EXPECT_TRUE(server.WaitForLog("Error: The client failed to respond to keep-alive timeout, so the connection has "
+                                  "been terminated."))
+        << server.Logs();
+    // Its log-out ran.
+    EXPECT_TRUE(server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(0)) + " "))
+        << server.Logs();
+
+    // The answering client has seen at least as many keep-alives and works.
+    EXPECT_EQ(RoundTrip(*answering, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
+    EXPECT_GE(answering->KeepAlivesAnswered(), 3);
+    EXPECT_EQ(Occurrences(server.Logs(), "keep-alive timeout"), 1u) << server.Logs();
+}
+
+TEST(HestorNetwork, NoKeepAlivesBelowThreeSeconds)
+{
+    NetServerOptions options;
+    options.checkTmo = 2;
+    NetServer server(options);
+    auto client = server.Connect(0);
+    // Two seconds of silence: nothing arrives and nothing closes.
+    EXPECT_FALSE(client->Raw().ReadFrame(2500ms));
+    EXPECT_FALSE(client->Raw().Closed());
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
+}
+
+TEST(HestorNetwork, RefusedProviders)
+{
+    // Provider 13 has no counterpart here; provider 14 needs a certificate.
+    const struct
+    {
+        bool tls;
+        const std::uint8_t* tag;
+        const char* refused;
+    } cases[] = {
+        {true, Wire::csProvMpPR, "04 04 00 00 00 0D 00 00 00"},
+        {false, Wire::csProvOpSL, "04 04 00 00 00 0E 00 00 00"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.refused);
+        NetServerOptions options;
+        options.tls = c.tls;
+        NetServer server(options);
+        RawConnection raw(server.Port());
+        // The server speaks first with provider 1.
+        auto hello = raw.ReadFrame();
+        ASSERT_TRUE(hello);
+        EXPECT_EQ(hello->flags, 0);
+        const std::size_t before = raw.Received().size();
+        ASSERT_TRUE(raw.SendFrame(0, std::string(reinterpret_cast<const char*>(c.tag), Wire::szProvNameLen)));
+        EXPECT_TRUE(raw.WaitClosed());
+        EXPECT_EQ(Hex(raw.Received().substr(before)), c.refused);
+    }
+}
+
+TEST(HestorNetwork, WithoutMrypto32TheServerGreetsWithARefusal)
+{
+    NetServerOptions options;
+    options.refuseMrypto32 = true;
+    NetServer server(options);
+    EXPECT_TRUE(server.WaitForLog("Initialization [OpenSSL_Provider] succeed.")) << server.Logs();
+    EXPECT_EQ(Occurrences(server.Logs(), "Initialization [Mrypto32]"), 0u) << server.Logs();
+
+    // A client of provider 14 takes the refusal of provider 1 and goes on.
+    TestClient client(server.Port(), server.ClientOptions(0, Wire::ProviderOpenSsl));
+    ASSERT_EQ(client.Handshake(), 0) << client.Error() << server.Logs();
+    EXPECT_EQ(Hex(client.Raw().Received().substr(0, 9)), "04 04 00 00 00 01 00 00 00");
+    EXPECT_EQ(RoundTrip(client, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
+
+    // A client of provider 1 is refused for good.
+    TestClient refused(server.Port(), server.ClientOptions(1));
+    EXPECT_EQ(refused.Handshake(), -1);
+    EXPECT_EQ(refused.Error(), "the server refused the provider");
+}
+
+TEST(HestorNetwork, OpenSslProviderLogsTheUserOnInsideTheChannel)
+{
+    NetServer server;
+    auto client = server.Connect(1, Wire::ProviderOpenSsl);
+    EXPECT_TRUE(EndsWith(client->Raw().Received(), kResultOk));
+    Reply reply = RoundTrip(*client, "MIVO", "Echo", 3, IntData(3));
+    EXPECT_EQ(reply.errorFlag, 0);
+    EXPECT_TRUE(server.WaitForLog("test module MIVO: CheckUserLoginInfo [user1] kind 6")) << server.Logs();
+    // The password never travels in the clear.
+    EXPECT_EQ(client->Raw().Sent().find("secret1"), std::string::npos);
+
+    // A wrong password gets no connection.
+    TestClient::Options options = server.ClientOptions(0, Wire::ProviderOpenSsl);
+    options.password = "wrong";
+    TestClient refused(server.Port(), options);
+    EXPECT_EQ(refused.Handshake(), -1);
+    EXPECT_TRUE(refused.Raw().WaitClosed());
+    EXPECT_TRUE(server.WaitForLog("handshake error - ")) << server.Logs();
+    EXPECT_EQ(Occurrences(server.Logs(), "test module MIVO: Reset"), 0u) << server.Logs();
+}
+
+TEST(HestorNetwork, TheCertificateKeyPasswordComesFromThePasswordStore)
+{
+    const std::string password = "key-pass";
+    {
+        NetServerOptions options;
+        options.keyPassword = password;
+        options.storeEntries = "hestor\tGeneral.ServerCertificateKey\t*\t" + password + "\n";
+        NetServer server(options);
+        EXPECT_TRUE(server.WaitForLog("Initialization [OpenSSL_Provider] succeed.")) << server.Logs();
+        auto client = server.Connect(0, Wire::ProviderOpenSsl);
+        EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
+        EXPECT_EQ(server.Logs().find(password), std::string::npos);
+    }
+    // No entry: the key cannot be opened and the instance offers provider 1
+    // alone.
+    {
+        NetServerOptions options;
+        options.keyPassword = password;
+        options.storeEntries = "hestor\tGeneral.Other\t*\tx\n";
+        NetServer server(options);
+        EXPECT_TRUE(server.WaitForLog("Initialization [OpenSSL_Provider] failed: ")) << server.Logs();
+        auto client = server.Connect(0);
+        EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
+        TestClient tls(server.Port(), server.ClientOptions(1, Wire::ProviderOpenSsl));
+        EXPECT_EQ(tls.Handshake(), -1);
+        EXPECT_EQ(Hex(tls.Raw().Received().substr(tls.Raw().Received().size() - 9)), "04 04 00 00 00 0E 00 00 00");
+    }
+}
+
+TEST(HestorNetwork, UnknownKeyGetsNoConnection)
+{
+    NetServer server;
+    // A key the server does not know.
+    crypto_test::TempDir dir("hestor-net-stranger");
+    const crypto_test::ClientKey stranger = crypto_test::MakeClientKey(dir, "stranger", "ed25519", "");
+    dir.Write("client.ini", "[Mrypto32]\nKeyFile=" + stranger.file + "\n");
+    TestClient::Options options;
+    options.settingsPath = dir.File("client.ini");
+    TestClient client(server.Port(), options);
+    EXPECT_EQ(client.Handshake(), -1);
+    EXPECT_TRUE(client.Raw().WaitClosed());
+    EXPECT_TRUE(server.WaitForLog("handshake error - ")) << server.Logs();
+}
+
+TEST(HestorNetwork, ForcedDisconnection)
+{
+    NetServerOptions options;
+    options.general = "InactiveUserDisconnectTimeout=10\n";
+    options.users = 4;
+    NetServer server(options);
+
+    const auto expectDisconnect = [](TestClient& client, int reason) {
+        auto notice = client.ReadAlert();
+        ASSERT_TRUE(notice) << client.Error();
+        EXPECT_EQ(notice->flags, 0);
+        CAlert expected;
+        expected << "SYSCMD" << "DISCONNECT" << 2147483647 << reason;
+        EXPECT_EQ(Hex(Image(notice->alert)), Hex(Image(expected)));
+        EXPECT_TRUE(client.Raw().WaitClosed());
+    };
+
+    // A module disconnects the user (an administrator's order).
+    {
+        auto client = server.Connect(0);
+        ASSERT_TRUE(client->Request("MIVO", "Disconnect", 1, IntData(4)));
+        expectDisconnect(*client, 4);
+    }
+    // Idle exactly the limit: nothing happens; one second more disconnects.
+    {
+        auto client = server.Connect(1);
+        CAlert idle;
+        idle << 10 << 0;
+        Reply reply = RoundTrip(*client, "INACTIVE_PERIOD", "Check", 2, idle);
+        EXPECT_EQ(reply.errorFlag, 0);
+        EXPECT_EQ(Image(reply.data), Image(idle));
+        CAlert tooLong;
+        tooLong << 11 << 0;
+        ASSERT_TRUE(client->Request("INACTIVE_PERIOD", "Check", 3, tooLong));
+        expectDisconnect(*client, 32);
+        EXPECT_TRUE(server.WaitForLog("User [" + std::to_string(NetServer::UserId(1)) +
+                                      "] has been disconnected due to inactivity timeout (11 secs)."))
+            << server.Logs();
+    }
+    // A locked session and any other event.
+    {
+        auto client = server.Connect(2);
+        CAlert locked;
+        locked << 0 << 7;
+        ASSERT_TRUE(client->Request("INACTIVE_PERIOD", "Check", 4, locked));
+        expectDisconnect(*client, 512);
+        EXPECT_TRUE(server.WaitForLog("User [" + std::to_string(NetServer::UserId(2)) + "] session has been locked."))
+            << server.Logs();
+    }
+    {
+        auto client = server.Connect(3);
+        CAlert other;
+        other << 0 << 8;
+        ASSERT_TRUE(client->Request("INACTIVE_PERIOD", "Check", 5, other));
+        expectDisconnect(*client, 0);
+        EXPECT_TRUE(server.WaitForLog("User[" + std::to_string(NetServer::UserId(3)) + "] was disconnected."))
+            << server.Logs();
+    }
+    // Every one of them logged out.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(i)) + " "))
+            << server.Logs();
+}
+
+TEST(HestorNetwork, ChangeNotificationsReachEveryEstablishedClientAfterTheReply)
+{
+    NetServerOptions options;
+    options.users = 3;
+    NetServer server(options);
+    auto requester = server.Connect(0);
+    auto other = server.Connect(1);
+    // Still in its handshake: it gets nothing but the server's first token.
+    RawConnection pending(server.Port());
+    ASSERT_TRUE(pending.ReadFrame());
+
+    Reply reply = RoundTrip(*requester, "MIVO", "Notify", 12, IntData(2));
+    EXPECT_EQ(reply.errorFlag, 0);
+    for (TestClient* client : {requester.get(), other.get()})
+        for (int i = 0; i < 2; ++i)
+        {
+            auto received = client->ReadAlert();
+            ASSERT_TRUE(received) << client->Error();
+            EXPECT_EQ(received->flags, 0);
+            std::string target, function, table;
+            int number = -1, errorFlag = -1, action = 0;
+            received->alert >> target >> function >> number >> errorFlag >> table >> action;
+            EXPECT_EQ(target, "MIVO");
+            EXPECT_EQ(function, "TableChanged");
+            EXPECT_EQ(number, 0);
+            EXPECT_EQ(errorFlag, 0);
+            EXPECT_EQ(table, "TEST.ROWS");
+            EXPECT_EQ(action, ChangeNotification::_UPDATE);
+        }
+    EXPECT_FALSE(pending.ReadFrame(300ms));
+    EXPECT_FALSE(pending.Closed());
+}
+
+TEST(HestorNetwork, ModulesNotifyOneUserOrEveryClient)
+{
+    NetServer server;
+    auto requester = server.Connect(0);
+    auto other = server.Connect(1);
+    ASSERT_TRUE(requester->Request("MIVO", "Push", 40, IntData(77)));
+
+    // Sent while the request runs: the pushed alert, the change, then the
+    // reply.
+    auto pushed = requester->ReadAlert();
+    ASSERT_TRUE(pushed) << requester->Error();
+    CAlert expected;
+    expected << "PUSH" << "Pushed" << 0 << 0 << 77;
+    EXPECT_EQ(Hex(Image(pushed->alert)), Hex(Image(expected)));
+    for (TestClient* client : {requester.get(), other.get()})
+    {
+        auto change = client->ReadAlert();
+        ASSERT_TRUE(change) << client->Error();
+        std::string target, function, table;
+        change->alert >> target >> function;
+        change->alert.ignore(2);
+        change->alert >> table;
+        EXPECT_EQ(function, "TableChanged");
+        EXPECT_EQ(table, "TEST.PUSHED");
+    }
+    auto reply = requester->ReadAlert();
+    ASSERT_TRUE(reply) << requester->Error();
+    Reply envelope = ReadEnvelope(reply->alert);
+    EXPECT_EQ(envelope.number, 40);
+    EXPECT_EQ(envelope.errorFlag, 0);
+    // The other client got nothing more.
+    EXPECT_FALSE(other->ReadAlert(300ms));
+}
+
+TEST(HestorNetwork, GateTargetsGetTheWholeName)
+{
+    NetServerOptions options;
+    options.modules = {"libkivrun.so"};
+    options.instanceExtra = "[GateOptions]\nfirst=one\n";
+    NetServer server(options);
+    ASSERT_TRUE(server.WaitForLog("INFO: Accepted [GATES\\FIRST] module")) << server.Logs();
+    auto client = server.Connect(0);
+    Reply reply = RoundTrip(*client, "gates\\First", "Name", 1, CAlert());
+    EXPECT_EQ(reply.target, "GATES\\FIRST");
+    EXPECT_EQ(reply.errorFlag, 0);
+    std::string name;
+    reply.data >> name;
+    EXPECT_EQ(name, "GATES\\FIRST\\Name");
+    // Any other target passes the function as it came.
+    reply = RoundTrip(*client, "MIVO", "Name", 2, CAlert());
+    reply.data >> name;
+    EXPECT_EQ(name, "Name");
+}
+
+TEST(HestorNetwork, ConnectionStatisticsFollowTheConnection)
+{
+    NetServer server;
+    auto client = server.Connect(0);
+    CAlert statistics;
+    statistics << "StatisticsAlert_D20220512T102639" << 1 << 50 << "9.9.1";
+    Reply reply = RoundTrip(*client, "SERVICE_BASENAME", "STAT_WRITE_INFO_CONNECT", 1, statistics);
+    std::string function;
+    bool written = false;
+    reply.data >> function >> written;
+    EXPECT_EQ(function, "STAT_WRITE_INFO_CONNECT");
+    EXPECT_TRUE(written);
+
+    // Forced out by a module: the reason goes into the file with the
+    // disconnection record.
+    ASSERT_TRUE(client->Request("MIVO", "Disconnect", 2, IntData(4)));
+    EXPECT_TRUE(client->Raw().WaitClosed());
+    const std::string file = server.Folder().Path() + "/stats/users/" + std::to_string(NetServer::UserId(0)) + ".sta";
+    std::string text;
+    for (int i = 0; i < 1500 && text.find("DISCONNECT_STATUS") == std::string::npos; ++i)
+    {
+        std::this_thread::sleep_for(20ms);
+        std::ifstream in(file, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    EXPECT_NE(text.find("[0010] LOGIN_TIME_UTC="), std::string::npos) << text;
+    EXPECT_NE(text.find("[0050] VERSION=9.9.1\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[0310] DISCONNECT_STATUS=FORCE\r\n"), std::string::npos) << text;
+}
+
+TEST(HestorNetwork, ServerCallbacksForModules)
+{
+    NetServer server;
+    auto client = server.Connect(0);
+    Reply reply = RoundTrip(*client, "MIVO", "ModuleValue", 1, IntData(5));
+    ASSERT_EQ(reply.errorFlag, 0);
+    int count = 0;
+    reply.data >> count;
+    // The listening socket and this connection.
+    ASSERT_EQ(count, 2);
+    int first = -1, second = -1, value = 0;
+    std::string address;
+    reply.data >> first >> second >> value >> address;
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, NetServer::UserId(0));
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(address, "127.0.0.1");
+}
+
+TEST(HestorNetwork, FramingEdgeCases)
+{
+    NetServer server;
+    auto client = server.Connect(0);
+    RawConnection& raw = client->Raw();
+
+    // An empty frame, a keep-alive with flags set, and a request, in one
+    // write: the request is answered.
+    CAlert request;
+    request << "MIVO" << "Echo" << 21 << IntData(21);
+    ASSERT_TRUE(raw.SendBytes(FrameBytes(0, "") + FrameBytes(1, std::string(2, '\0'))));
+    ASSERT_TRUE(client->SendAlert(request, 1));
+    auto received = client->ReadReply(21);
+    ASSERT_TRUE(received) << client->Error();
+    EXPECT_EQ(ReadEnvelope(received->alert).errorFlag, 0);
+
+    // A compressed request is inflated; its small reply is not compressed.
+    {
+        CAlert data;
+        data << 10 << std::vector<unsigned char>(Wire::CompressAbove + 100, 0x11);
+        CAlert big;
+        big << "MIVO" << "Big" << 23 << data;
+        unsigned char flags = 1;
+        ZAlert::Deflate(big, flags);
+        ASSERT_EQ(flags, 3);
+        ASSERT_TRUE(client->SendAlert(big, flags));
+        auto reply = client->ReadReply(23);
+        ASSERT_TRUE(reply) << client->Error();
+        EXPECT_EQ(reply->flags, 1);
+        EXPECT_EQ(ReadEnvelope(reply->alert).errorFlag, 0);
+    }
+    // A frame flagged compressed that does not inflate is dropped.
+    ASSERT_TRUE(client->SendAlert(request, 3));
+    EXPECT_TRUE(server.WaitForLog("Error: inflate error: ")) << server.Logs();
+
+    // A frame that fails decryption is dropped; the connection stays and the
+    // next genuine request is answered.
+    ASSERT_TRUE(raw.SendFrame(1, std::string(40, 'x')));
+    EXPECT_TRUE(server.WaitForLog("Error: decrypt error: ")) << server.Logs();
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 22, IntData(22)).errorFlag, 0);
+}
+
+TEST(HestorNetwork, OversizedFramesCloseTheConnection)
+{
+    NetServer server;
+    // Before the handshake the bound is 1 MiB.
+    {
+        RawConnection raw(server.Port());
+        ASSERT_TRUE(raw.ReadFrame());
+        std::uint8_t header[Wire::FrameHeaderSize];
+        Wire::PutFrameHeader(header, 0, Wire::MaxFrameBeforeHandshake + 1);
+        ASSERT_TRUE(raw.SendBytes(std::string(reinterpret_cast<const char*>(header), sizeof(header))));
+        EXPECT_TRUE(raw.WaitClosed());
+    }
+    // After it, 1 GiB.
+    {
+        auto client = server.Connect(0);
+        std::uint8_t header[Wire::FrameHeaderSize];
+        Wire::PutFrameHeader(header, 1, Wire::MaxFrameAfterHandshake + 1);
+        ASSERT_TRUE(client->Raw().SendBytes(std::string(reinterpret_cast<const char*>(header), sizeof(header))));
+        EXPECT_TRUE(client->Raw().WaitClosed());
+    }
+    EXPECT_TRUE(server.WaitForCount("exceeds the limit", 2)) << server.Logs();
+    // The server goes on.
+    auto client = server.Connect(1);
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
+}
+
+TEST(HestorNetwork, ProxyLineOnlyFromTrustedProxies)
+{
+    const std::string line = "PROXY TCP4 10.1.2.3 127.0.0.1 40001 7001\r\n";
+    // Not trusted (the default): the connection is closed.
+    {
+        NetServer server;
+        TestClient::Options options = server.ClientOptions(0);
+        options.preamble = line;
+        TestClient client(server.Port(), options);
+        EXPECT_EQ(client.Handshake(), -1);
+        EXPECT_TRUE(client.Raw().WaitClosed());
+        EXPECT_TRUE(server.WaitForLog("which is not a trusted proxy")) << server.Logs();
+        EXPECT_EQ(Occurrences(server.Logs(), "Proxy connection occurred"), 0u);
+    }
+    NetServerOptions options;
+    options.general = "TrustedProxies=192.0.2.1, 127.0.0.1\n";
+    NetServer server(options);
+    // Trusted, in two writes: the modules see the client's address.
+    {
+        TestClient::Options clientOptions = server.ClientOptions(0);
+        clientOptions.preamble = line.substr(0, 12);
+        TestClient client(server.Port(), clientOptions);
+        std::this_thread::sleep_for(100ms);
+        ASSERT_TRUE(client.Raw().SendBytes(line.substr(12)));
+        ASSERT_EQ(client.Handshake(), 0) << client.Error();
+        Reply reply = RoundTrip(client, "MIVO", "ModuleValue", 1, IntData(-1));
+        int count = 0, listener = 0, user = 0, value = 0;
+        std::string address;
+        reply.data >> count >> listener >> user >> value >> address;
+        EXPECT_EQ(address, "10.1.2.3");
+        EXPECT_TRUE(server.WaitForLog("Proxy connection occurred: Client: 10.1.2.3:40001. Proxy: 127.0.0.1:7001"))
+            << server.Logs();
+    }
+    // Malformed lines from a trusted proxy close the connection.
+    for (const std::string bad :
+         {"PROXY TCP6 ::1 ::1 1 2\r\n", "PROXY TCP4 1.2.3.4 5.6.7.8 1\r\n", "PROXY TCP4 a b c d e\r\n"})
+    {
+        SCOPED_TRACE(bad);
+        RawConnection raw(server.Port());
+        ASSERT_TRUE(raw.SendBytes(bad));
+        EXPECT_TRUE(raw.WaitClosed());
+    }
+    EXPECT_TRUE(server.WaitForCount("ERROR: Unknown proxy type: ", 3)) << server.Logs();
+}
+
+TEST(HestorNetwork, NoPlaintextOfARequestAfterTheHandshake)
+{
+    NetServer server;
+    auto client = server.Connect(0);
+    const std::string marker = "clear-text-marker-7f3a";
+    CAlert data;
+    data << marker;
+    Reply reply = RoundTrip(*client, "MIVO", "Echo", 31, data);
+    std::string echoed;
+    reply.data >> echoed;
+    EXPECT_EQ(echoed, marker);
+    // Neither direction of the captured stream shows it, nor the names.
+    for (const std::string* stream : {&client->Raw().Sent(), &client->Raw().Received()})
+    {
+        EXPECT_EQ(stream->find(marker), std::string::npos);
+        EXPECT_EQ(stream->find("Echo"), std::string::npos);
+        EXPECT_EQ(stream->find("MIVO"), std::string::npos);
+    }
+}
+
+TEST(HestorNetwork, NothingIsRoutedBeforeTheHandshakeCompletes)
+{
+    NetServer server;
+    CAlert request;
+    request << "MIVO" << "Logged" << 1 << CAlert();
+    const std::string plain(request.get_data(), request.get_size());
+    const std::string tag(reinterpret_cast<const char*>(Wire::csProvMr32), Wire::szProvNameLen);
+    // A plain request in place of a handshake token, with and without a
+    // tag: the handshake fails and the connection closes.
+    for (const std::string& payload : {plain, tag + plain})
+    {
+        RawConnection raw(server.Port());
+        ASSERT_TRUE(raw.ReadFrame());
+        ASSERT_TRUE(raw.SendFrame(1, payload));
+        EXPECT_TRUE(raw.WaitClosed());
+    }
+    // After the handshake a plain request is no ciphertext: it is dropped.
+    auto client = server.Connect(1);
+    ASSERT_TRUE(client->Raw().SendFrame(1, plain));
+    EXPECT_TRUE(server.WaitForLog("Error: decrypt error: ")) << server.Logs();
+    // A genuine request is logged; none of the others was.
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Logged", 2, CAlert()).errorFlag, 0);
+    EXPECT_TRUE(server.WaitForLog("test module MIVO: Execute2 Logged")) << server.Logs();
+    EXPECT_EQ(Occurrences(server.Logs(), "test module MIVO: Execute2 Logged"), 1u) << server.Logs();
+}
+
+TEST(HestorNetwork, VanishingClientsLeaveTheServerServingOthers)
+{
+    NetServerOptions options;
+    options.users = 5;
+    NetServer server(options);
+    auto steady = server.Connect(0);
+    // Two leave in the middle of a request: one closes, one resets.
+    for (int i = 1; i <= 2; ++i)
+    {
+        auto leaving = server.Connect(i);
+        ASSERT_TRUE(leaving->Request("MIVO", "Sleep", 1, IntData(300)));
+        leaving->Raw().Close(i == 2);
+    }
+    // One leaves in the middle of its handshake.
+    {
+        RawConnection raw(server.Port());
+        ASSERT_TRUE(raw.ReadFrame());
+        raw.Close(true);
+    }
+    // A client process is killed while its request runs.
+    {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const TestClient::Options clientOptions = server.ClientOptions(3);
+        const int port = server.Port();
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            ::close(ready[0]);
+            TestClient client(port, clientOptions);
+            const char state = client.Handshake() == 0 && client.Request("MIVO", "Sleep", 1, IntData(300)) ? 'y' : 'n';
+            [[maybe_unused]] const ssize_t written = ::write(ready[1], &state, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char state = 0;
+        EXPECT_EQ(::read(ready[0], &state, 1), 1);
+        ::close(ready[0]);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        EXPECT_EQ(state, 'y');
+    }
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(i)) + " "))
+            << server.Logs();
+    for (int n = 0; n < 20; ++n)
+        EXPECT_EQ(RoundTrip(*steady, "MIVO", "Echo", 100 + n, IntData(n)).errorFlag, 0);
+    auto later = server.Connect(4);
+    EXPECT_EQ(RoundTrip(*later, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
+}
