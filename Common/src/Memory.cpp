@@ -1,6 +1,6 @@
 // The exported memory functions.
 
-#include "MemTrace.h"
+#include <ravek/trace.h>
 
 #include <ravek/errors.h>
 #include <ravek/memory.h>
@@ -30,7 +30,7 @@ void* _NewMemory(std::uint64_t size, const char* file, int line, bool zero)
 {
     void* block = nullptr;
     if (size <= std::numeric_limits<std::size_t>::max())
-        block = ravek::memTraceMalloc(static_cast<std::size_t>(size), file, line);
+        block = memTraceMalloc(static_cast<std::size_t>(size), file, line);
     if (block && size <= kBigChunk) {
         if (zero)
             std::memset(block, 0, static_cast<std::size_t>(size));
@@ -52,7 +52,7 @@ void _DeleteMemory(void** block)
 {
     if (!block || !*block)
         return;
-    ravek::memTraceFree(*block, nullptr, 0);
+    memTraceFree(*block, nullptr, 0);
     *block = nullptr;
 }
 
@@ -60,7 +60,7 @@ void* _ReallocMemory(void** block, std::uint64_t size, const char* file, int lin
 {
     if (!block)
         return nullptr;
-    *block = ravek::memTraceRealloc(*block, static_cast<std::size_t>(size), file, line);
+    *block = memTraceRealloc(*block, static_cast<std::size_t>(size), file, line);
     return *block;
 }
 

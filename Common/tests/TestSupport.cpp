@@ -108,6 +108,20 @@ std::vector<std::string> CaptureWriter::lines() const
     return result;
 }
 
+std::vector<std::string> RecordBodies(const CaptureWriter& writer)
+{
+    std::vector<std::string> bodies;
+    for (std::string line : writer.lines()) {
+        const std::size_t header = line.find("): ");
+        if (header != std::string::npos)
+            line.erase(0, header + 3);
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        bodies.push_back(line);
+    }
+    return bodies;
+}
+
 WriterScope::WriterScope() : writer_(std::make_shared<CaptureWriter>())
 {
     ravek::SetRecordWriter(writer_);

@@ -59,6 +59,10 @@ private:
     std::vector<CMsgDiagRecord> messages_;
 };
 
+// The text of each record the writer received, after its header, without
+// the line feed.
+std::vector<std::string> RecordBodies(const CaptureWriter& writer);
+
 // Installs a CaptureWriter as the process's writer while it lives.
 class WriterScope {
 public:

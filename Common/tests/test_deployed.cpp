@@ -11,6 +11,9 @@
 #include <boost/filesystem.hpp>
 
 #include <csignal>
+#include <map>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace ravek_test;
@@ -191,4 +194,90 @@ TEST_F(RavekDeployed, CrashWithoutControlLibraryNamesTheMissingNotice)
     if (installed) {
         EXPECT_TRUE(dir_.read("received.bin").empty());
     }
+}
+
+namespace {
+
+struct LogLine {
+    char kind;
+    std::string mark;
+    std::string body;
+};
+
+// "K: <time> (pid:tid:MARK): body" per line.
+std::vector<LogLine> ParseLog(const std::string& text)
+{
+    std::vector<LogLine> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t close = line.find("): ");
+        const std::size_t open = line.rfind(':', close);
+        if (line.size() < 3 || close == std::string::npos || open == std::string::npos)
+            continue;
+        lines.push_back({line[0], line.substr(open + 1, close - open - 1), line.substr(close + 3)});
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(RavekDeployed, MonitorsReportFromTheirOwnThreads)
+{
+    dir_.write("mivo.ini", "[mem_trace]\nenable=1\nperiod=1\n\n[traffic_trace]\nenable=1\nperiod=1\n");
+    const ChildResult result = Run("monitors");
+    const std::string eventsText = dir_.read("events.log");
+    ASSERT_TRUE(result.exited) << Describe(result);
+    ASSERT_EQ(result.exitCode, 0) << Describe(result) << eventsText;
+
+    std::uint64_t incoming17 = 0;
+    std::uint64_t outgoing3 = 0;
+    std::map<std::string, int> finished;
+    bool memoryReport = false;
+    bool memoryLine = false;
+    bool timingRecord = false;
+    bool fastTrade = false;
+    bool slowTrade = false;
+    for (const LogLine& line : ParseLog(eventsText)) {
+        if (line.body == "Thread finished.")
+            ++finished[line.mark];
+        if (line.mark == "MEMM") {
+            memoryReport = memoryReport ||
+                           (line.kind == '0' && Matches(line.body, "Memory report:space<[0-9]+>memLimit<200000000>"
+                                                                   "memCountMalloc<[0-9]+>memCountFree<[0-9]+>"
+                                                                   "memCountRealloc<[0-9]+>"));
+            memoryLine = memoryLine || (line.kind == 'V' && line.body == "100 1 file.cpp:10");
+        }
+        if (line.mark == "TRAF") {
+            // A period may end between two of the probe's calls: count over all reports.
+            if (line.body.rfind("I 17 ", 0) == 0)
+                incoming17 += std::stoull(line.body.substr(5));
+            if (line.body.rfind("O 3 ", 0) == 0)
+                outgoing3 += std::stoull(line.body.substr(4));
+        }
+        if (line.mark == "TIMN") {
+            timingRecord = timingRecord || Matches(line.body, "Parse:p<2>threadId<140>started<[0-9]+>time<[0-9:.]+>"
+                                                              "count<1>minTime<[0-9]+>maxTime<[0-9]+>avgTime<[0-9]+>"
+                                                              "totalTime<[0-9]+>");
+            fastTrade = fastTrade || line.body == "Fast-trade timing:count<1>min<500000>max<500000>avg<500000>";
+            slowTrade = slowTrade || line.body == "Slow-trade timing:count<1>min<1500000>max<1500000>avg<1500000>";
+        }
+    }
+    EXPECT_TRUE(memoryReport) << eventsText;
+    EXPECT_TRUE(memoryLine) << eventsText;
+    EXPECT_EQ(incoming17, 150u) << eventsText;
+    EXPECT_EQ(outgoing3, 10u) << eventsText;
+    EXPECT_TRUE(timingRecord) << eventsText;
+    EXPECT_TRUE(fastTrade) << eventsText;
+    EXPECT_TRUE(slowTrade) << eventsText;
+    // Each monitor ran on one thread of its own, which ended with the stop.
+    EXPECT_EQ(finished, (std::map<std::string, int>{{"MEMM", 1}, {"TIMN", 1}, {"TRAF", 1}})) << eventsText;
+    EXPECT_NE(dir_.read("errors.log").find("Timing monitor period 500 ms is below 1000 ms; 1000 ms is used."),
+              std::string::npos);
 }

@@ -167,6 +167,13 @@ SQLRETURN BindAndExecute(SQLHSTMT statement, std::vector<CODBC::ParamEntry>& par
     const SQLRETURN executed = SQLExecute(statement);
     if (!SQL_SUCCEEDED(executed))
         return executed;
+    const SQLRETURN bound = BindColumns(statement, columns, columnIndicators);
+    return SQL_SUCCEEDED(bound) ? executed : bound;
+}
+
+SQLRETURN BindColumns(SQLHSTMT statement, std::vector<CODBC::ColumnEntry>& columns,
+                      std::vector<SQLLEN>& columnIndicators)
+{
     columnIndicators.assign(columns.size(), 0);
     for (const CODBC::ColumnEntry& c : columns)
     {
@@ -175,7 +182,41 @@ SQLRETURN BindAndExecute(SQLHSTMT statement, std::vector<CODBC::ParamEntry>& par
         if (!SQL_SUCCEEDED(rc))
             return rc;
     }
-    return executed;
+    return SQL_SUCCESS;
+}
+
+SQLRETURN SendDataAtExecution(SQLHSTMT statement, const std::vector<CODBC::ParamEntry>& params, bool& waiting)
+{
+    waiting = false;
+    std::vector<bool> sent(params.size(), false);
+    while (true)
+    {
+        SQLPOINTER token = nullptr;
+        const SQLRETURN rc = SQLParamData(statement, &token);
+        if (rc != SQL_NEED_DATA)
+            return rc;
+        // The driver names the parameter by the buffer it was bound with;
+        // the entry's length indicator carries the value's size.
+        std::size_t found = params.size();
+        for (std::size_t i = 0; i < params.size() && found == params.size(); ++i)
+            if (!sent[i] && params[i].buffer == token && params[i].length != nullptr &&
+                *params[i].length <= SQL_LEN_DATA_AT_EXEC_OFFSET)
+                found = i;
+        if (found == params.size())
+        {
+            SQLCancel(statement);
+            devent(0, "Error DataBase: the driver asked for a parameter value that is not sent at execution");
+            return SQL_ERROR;
+        }
+        sent[found] = true;
+        const SQLLEN length = SQL_LEN_DATA_AT_EXEC_OFFSET - *params[found].length;
+        const SQLRETURN put = SQLPutData(statement, params[found].buffer, length);
+        if (!SQL_SUCCEEDED(put))
+        {
+            waiting = true;
+            return put;
+        }
+    }
 }
 
 bool Fetch(const CODBC::CCommandBase& command)

@@ -13,6 +13,11 @@
 //   literal or identifier, or a comment is never touched;
 // - on SQL Server, "SET NOCOUNT ON; " goes in front unless switched off.
 //
+// A parameter may be sent at execution: its entry's length is
+// SQL_LEN_DATA_AT_EXEC(n) and its buffer holds the n bytes. Open then
+// answers SQL_NEED_DATA, and SendDataAtExecution hands the values to the
+// driver and ends the execution.
+//
 // A command belongs to the thread that made it; commands of several threads
 // may run on one connection at once. The connector must outlive its
 // commands. Database errors are never thrown: callers test the code of Open
@@ -43,6 +48,16 @@ namespace CommandDetail
 SQLRETURN BindAndExecute(SQLHSTMT statement, std::vector<CODBC::ParamEntry>& params,
                          std::vector<SQLLEN>& paramIndicators, std::vector<CODBC::ColumnEntry>& columns,
                          std::vector<SQLLEN>& columnIndicators);
+// Binds the result columns once execution has ended successfully.
+SQLRETURN BindColumns(SQLHSTMT statement, std::vector<CODBC::ColumnEntry>& columns,
+                      std::vector<SQLLEN>& columnIndicators);
+// Answers every request of the driver for a parameter sent at execution
+// with the whole value of the entry whose buffer is the driver's token, in
+// one piece, until the driver asks for no more. Answers the code of the
+// execution's end. A request no entry can answer cancels the execution
+// (logged) and answers SQL_ERROR. waiting tells whether the execution still
+// waits for data afterwards (a value the driver refused).
+SQLRETURN SendDataAtExecution(SQLHSTMT statement, const std::vector<CODBC::ParamEntry>& params, bool& waiting);
 // SQLFetch; anything but success or "no data" is logged.
 bool Fetch(const CODBC::CCommandBase& command);
 // The diagnostics of the statement, or of its connection when no statement
@@ -60,6 +75,9 @@ public:
     // connector answers IsPostgres, GetConnection and SetError; it is not
     // owned and must outlive the command.
     explicit CCommand(IConnector* connector) : m_connector(connector) {}
+    // A statement still waiting for data at execution cannot be freed: the
+    // execution is cancelled first.
+    ~CCommand() override { CancelPendingData(); }
 
     // Prepares, binds and executes statement (the accessor's default text
     // for the connector's DBMS when empty). Answers the code of the first
@@ -68,6 +86,7 @@ public:
     SQLRETURN Open(CODBC::CConnection& connection, std::string statement = std::string(),
                    bool successIsZero = false)
     {
+        CancelPendingData();
         const bool postgres = m_connector != nullptr && m_connector->IsPostgres();
         if (statement.empty())
             statement = CODBC::CAccessor<A>::GetDefaultCommand(postgres);
@@ -81,6 +100,34 @@ public:
             rc = CommandDetail::BindAndExecute(this->GetStatement(), params, this->m_paramIndicators, columns,
                                                this->m_columnIndicators);
             if (SQL_SUCCEEDED(rc) && successIsZero)
+                rc = SQL_SUCCESS;
+        }
+        if (rc == SQL_NO_DATA)
+            rc = SQL_SUCCESS;
+        m_dataPending = rc == SQL_NEED_DATA;
+        m_lastReturnCode = rc;
+        return rc;
+    }
+
+    // After Open answered SQL_NEED_DATA: sends the value of every parameter
+    // bound for data at execution, each in one piece as the driver asks for
+    // it, ends the execution and binds the columns. The accessor's buffers
+    // must be as they were for Open. Answers like Open (no data as 0; 0 for
+    // success with successIsZero) and keeps the code as the last return
+    // code; a command not waiting for data answers the driver's sequence
+    // error.
+    SQLRETURN SendDataAtExecution(bool successIsZero = false)
+    {
+        // A refused value leaves the execution waiting; it is cancelled
+        // when the statement goes, after its diagnostics could be read.
+        SQLRETURN rc = CommandDetail::SendDataAtExecution(this->GetStatement(), this->GetParams(), m_dataPending);
+        if (SQL_SUCCEEDED(rc))
+        {
+            std::vector<CODBC::ColumnEntry> columns = this->GetColumns();
+            const SQLRETURN bound = CommandDetail::BindColumns(this->GetStatement(), columns, this->m_columnIndicators);
+            if (!SQL_SUCCEEDED(bound))
+                rc = bound;
+            else if (successIsZero)
                 rc = SQL_SUCCESS;
         }
         if (rc == SQL_NO_DATA)
@@ -135,8 +182,16 @@ public:
     }
 
 private:
+    void CancelPendingData()
+    {
+        if (m_dataPending && this->GetStatement() != SQL_NULL_HSTMT)
+            SQLCancel(this->GetStatement());
+        m_dataPending = false;
+    }
+
     IConnector* m_connector;
     SQLRETURN m_lastReturnCode = SQL_SUCCESS;
+    bool m_dataPending = false;
     bool m_noCount = true;
     std::vector<CODBC::SQL_ATTRIBUTE> m_attributes;
 };

@@ -6,13 +6,25 @@
 //   console  the same with console forwarding switched on
 //   crash    binds its logs, installs the crash handler and divides an
 //            integer by zero
+//   monitors starts the memory, traffic and timing monitors, waits for
+//            their first reports, feeds each of them and waits until the
+//            next reports show it (at most 30 seconds each), then stops
+//            them; exit code 4 when a report never came
 
 #include <ravek/crash.h>
 #include <ravek/events.h>
+#include <ravek/trace.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -54,6 +66,60 @@ int Crash()
     return 1;
 }
 
+// Whether the events file beside the program shows every part, waiting
+// for the asynchronous writer and the monitors' periods.
+bool WaitForEvents(std::initializer_list<const char*> parts)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream in("events.log");
+        std::ostringstream text;
+        text << in.rdbuf();
+        bool all = true;
+        for (const char* part : parts)
+            all = all && text.str().find(part) != std::string::npos;
+        if (all)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+int Monitors()
+{
+    // The working folder becomes the program's, where mivo.ini is.
+    init_logs("MA_M");
+    MemTraceInit();
+    MemTraceInit(); // already running: no second monitor
+    TrafficTraceInit();
+    if (!StartMonitorTimingThread(500))
+        return 3;
+    // The memory monitor's first cycle switches tracing on.
+    if (!WaitForEvents({"Memory report:", "Traffic report:", "COUNTTIMINGS:"}))
+        return 4;
+
+    void* first = memTraceMalloc(100, "src/file.cpp", 10);
+    void* second = memTraceMalloc(100, "src/file.cpp", 10);
+    memTraceFree(first, "src/file.cpp", 11);
+    TrafficTrace(17, 100, true);
+    TrafficTrace(17, 50, true);
+    TrafficTrace(3, 10, false);
+    const std::int64_t thread = 140;
+    StartTiming("Parse", 2, thread, false);
+    StopTiming("Parse", 2, thread, false);
+    UpdateTradeTiming(500000);
+    UpdateTradeTiming(1500000);
+    const bool reported = WaitForEvents({"100 1 file.cpp:10", "I 17 ", "O 3 ", "Parse:p<2>threadId<140>",
+                                         "Fast-trade timing:", "Slow-trade timing:"});
+
+    StopMonitorTimingThread();
+    MemTraceShutDown();
+    TrafficTraceShutDown();
+    memTraceFree(second, "src/file.cpp", 12);
+    shutdown_logs();
+    return reported ? 0 : 4;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -66,6 +132,8 @@ int main(int argc, char** argv)
         return Console();
     if (std::strcmp(scenario, "crash") == 0)
         return Crash();
+    if (std::strcmp(scenario, "monitors") == 0)
+        return Monitors();
     std::fprintf(stderr, "unknown scenario '%s'\n", scenario);
     return 2;
 }

@@ -29,6 +29,10 @@ protected:
         admin.Exec("INSERT INTO dbo.odbc_t VALUES (1, 'one', NULL), (2, 'two', 'n2')");
         admin.Exec("INSERT INTO dbo.odbc_u VALUES (1, 'u1'), (2, 'u2')");
         admin.Exec("CREATE FUNCTION dbo.odbc_add(p1 int, p2 int) RETURNS int LANGUAGE sql AS 'SELECT p1 + p2'");
+        admin.Exec("CREATE TABLE dbo.odbc_b (id serial, tag varchar(20), data bytea)");
+        admin.Exec("CREATE FUNCTION dbo.odbc_put(p_tag varchar, p_data bytea) RETURNS int LANGUAGE plpgsql AS $$ "
+                   "BEGIN IF p_tag = '' THEN RAISE EXCEPTION 'empty tag'; END IF; "
+                   "INSERT INTO dbo.odbc_b (tag, data) VALUES (p_tag, p_data); RETURN length(p_data); END $$");
     }
 
     void SetUp() override { ASSERT_TRUE(m_connector.Connect(m_settings)) << m_connector.GetError(); }
@@ -88,6 +92,53 @@ struct CallAccessor
     std::vector<CODBC::ParamEntry> GetParamEntries()
     {
         return {CODBC::Param(1, m_result, SQL_PARAM_OUTPUT), CODBC::Param(2, m_p1), CODBC::Param(3, m_p2)};
+    }
+};
+// The first column of the first row of statement, as text.
+std::string scalar(CConnectorODBC& connector, const std::string& name, const std::string& statement)
+{
+    CCommandDynamic command(&connector);
+    const SQLRETURN rc = command.Open(name, statement);
+    EXPECT_TRUE(SQL_SUCCEEDED(rc)) << statement << ": " << command.GetError();
+    if (!command.MoveNext())
+        return "<no row>";
+    bool isNull = true;
+    const std::string value = command.GetString(1, &isNull);
+    return isNull ? "<null>" : value;
+}
+
+// "{ ? = CALL ... }" with a binary value sent at execution, bound as the
+// audit call binds its data: the buffer is the value, the length indicator
+// SQL_LEN_DATA_AT_EXEC(size).
+struct PutAccessor
+{
+    static constexpr const char* SqlServerCommand = "{ ? = CALL dbo.odbc_put(?, ?) }";
+    static constexpr const char* PostgresCommand = SqlServerCommand;
+
+    int m_result = -1;
+    char m_tag[21] = {};
+    std::string m_data;
+    bool m_dataIsNull = true;
+    SQLLEN m_dataLength = 0;
+
+    void SetData(const std::string& bytes, bool isNull = false)
+    {
+        m_data = bytes;
+        m_dataIsNull = isNull;
+        m_dataLength = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(m_data.size()));
+    }
+
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
+        CODBC::ParamEntry data;
+        data.ordinal = 3;
+        data.valueType = SQL_C_BINARY;
+        data.sqlType = SQL_VARBINARY;
+        data.columnSize = m_data.empty() ? 1 : m_data.size();
+        data.buffer = m_data.data();
+        data.isNull = &m_dataIsNull;
+        data.length = &m_dataLength;
+        return {CODBC::Param(1, m_result, SQL_PARAM_OUTPUT), CODBC::Param(2, m_tag), data};
     }
 };
 } // namespace
@@ -308,4 +359,91 @@ TEST_F(CommandDb, LastLogOnRecordFromRow)
     EXPECT_TRUE(failed.IsIPSame());
     EXPECT_FALSE(failed.IsSuccess());
     EXPECT_EQ(failed.GetErrorCode(), 1017);
+}
+
+TEST_F(CommandDb, BinaryValueIsSentAtExecution)
+{
+    std::string big(300000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i)
+        big[i] = static_cast<char>(i * 7 + i / 251);
+    const struct
+    {
+        const char* tag;
+        std::string data;
+    } cases[] = {
+        {"bytes", std::string("a\0\xff\x01'\\z", 7)},
+        {"one", std::string(1, '\0')},
+        {"empty", std::string()},
+        {"big", big},
+    };
+    for (const auto& c : cases)
+    {
+        CCommand<PutAccessor> command(&m_connector);
+        std::strcpy(command.m_tag, c.tag);
+        command.SetData(c.data);
+        ASSERT_EQ(command.Open(Name()), SQL_NEED_DATA) << c.tag << ": " << command.GetError();
+        ASSERT_EQ(command.SendDataAtExecution(true), SQL_SUCCESS) << c.tag << ": " << command.GetError();
+        EXPECT_EQ(command.GetLastReturnCode(), SQL_SUCCESS);
+        EXPECT_EQ(command.m_result, static_cast<int>(c.data.size())) << c.tag;
+
+        CCommandDynamic check(&m_connector);
+        ASSERT_EQ(check.Open(Name(), std::string("SELECT encode(data, 'hex') FROM dbo.odbc_b WHERE tag = '") + c.tag +
+                                         "'"),
+                  SQL_SUCCESS);
+        ASSERT_TRUE(check.MoveNext());
+        std::string hex;
+        for (unsigned char b : c.data)
+        {
+            static const char digits[] = "0123456789abcdef";
+            hex += digits[b >> 4];
+            hex += digits[b & 15];
+        }
+        EXPECT_EQ(check.GetString(1), hex) << c.tag;
+    }
+
+    // A null value is not asked for.
+    CCommand<PutAccessor> none(&m_connector);
+    std::strcpy(none.m_tag, "null");
+    none.SetData("ignored", true);
+    EXPECT_EQ(none.Open(Name()), SQL_SUCCESS) << none.GetError();
+    EXPECT_EQ(scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b WHERE tag = 'null' AND data IS NULL"),
+              "1");
+}
+
+TEST_F(CommandDb, FailureAfterDataAtExecutionIsReported)
+{
+    CCommand<PutAccessor> command(&m_connector);
+    command.SetData("abc");
+    ASSERT_EQ(command.Open(Name()), SQL_NEED_DATA) << command.GetError();
+    const SQLRETURN rc = command.SendDataAtExecution();
+    EXPECT_EQ(rc, SQL_ERROR);
+    EXPECT_EQ(command.GetLastReturnCode(), SQL_ERROR);
+    LogCapture log;
+    std::string text;
+    EXPECT_TRUE(command.QueryFailed(rc, text, "audit.cpp", 7));
+    EXPECT_NE(text.find("empty tag"), std::string::npos) << text;
+    EXPECT_EQ(scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b"), "0");
+
+    // Sending again without a waiting execution is the driver's sequence
+    // error, not a second row.
+    EXPECT_FALSE(SQL_SUCCEEDED(command.SendDataAtExecution()));
+    EXPECT_EQ(scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b"), "0");
+}
+
+TEST_F(CommandDb, AbandonedDataAtExecutionIsCancelled)
+{
+    std::shared_ptr<IConnector::Connection> session = m_connector.OpenSession(Name());
+    ASSERT_TRUE(session && !session->IsEmpty());
+    {
+        CCommand<PutAccessor> command(&m_connector);
+        std::strcpy(command.m_tag, "left");
+        command.SetData("abc");
+        ASSERT_EQ(command.Open(*session), SQL_NEED_DATA);
+        // Reopening cancels the waiting execution before a new statement.
+        std::strcpy(command.m_tag, "again");
+        ASSERT_EQ(command.Open(*session), SQL_NEED_DATA);
+    }
+    // Neither statement waits any more: the connection can be closed.
+    EXPECT_TRUE(SQL_SUCCEEDED(SQLDisconnect(session->GetHandle()))) << session->GetError();
+    EXPECT_EQ(scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b"), "0");
 }
