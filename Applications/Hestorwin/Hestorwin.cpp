@@ -1,7 +1,9 @@
 #include "Hestorwin.h"
 
 #include "FileUtils.h"
+#include "IniFile.h"
 #include "OdbcEnvironment.h"
+#include "PasswordsStorage.h"
 #include "ProcessExit.h"
 #include "Utils/StringUtils.h"
 #include "Win32Linux.h"
@@ -53,6 +55,26 @@ T Lookup(HMODULE library, const char* name)
     return reinterpret_cast<T>(GetProcAddress(library, name));
 }
 
+// Replaces password with the one the password store keeps for the settings
+// entry. Without an entry in the store the value of the settings file
+// stays; any other failure of the store is logged (the store's text, which
+// holds no secret) and answers false.
+bool LookUpPassword(const std::string& settingsFile, const char* section, const char* key, std::string& password)
+{
+    Library::Ini::CIniFile ini(settingsFile);
+    PasswordsStorage store(&ini, section, key);
+    if (store.GetPassword(password) || store.GetErrorCode(nullptr) == PasswordsStorage::ErrorNoEntry)
+        return true;
+    devent(0, "PasswordsStorage error [%s]", store.GetError().c_str());
+    return false;
+}
+
+void Wipe(std::string& secret)
+{
+    ::explicit_bzero(secret.data(), secret.size());
+    secret.clear();
+}
+
 } // namespace
 
 namespace
@@ -82,6 +104,7 @@ CHestorwin::~CHestorwin()
     std::unique_lock<std::shared_mutex> guard(m_tablesLock);
     m_listeners.clear();
     m_modules.clear();
+    Wipe(m_mail.password);
 }
 
 bool CHestorwin::Start()
@@ -173,14 +196,29 @@ void CHestorwin::run()
 
         const hestor::SettingsFile settings(m_settingsPath);
         ReadGeneralSettings(settings);
+        if (!InitMMailService(settings))
+        {
+            Fail(1);
+            return;
+        }
 
         int started = 0;
         for (const auto& record : settings.GetRecords("Instances"))
         {
-            std::lock_guard<std::mutex> guard(m_stateLock);
-            if (m_stopped)
+            InstanceResult result = InstanceResult::Skipped;
+            {
+                std::lock_guard<std::mutex> guard(m_stateLock);
+                if (m_stopped)
+                    return;
+                result = StartInstance(record);
+            }
+            // Stopping takes the state lock: the failure is handled outside it.
+            if (result == InstanceResult::Failed)
+            {
+                Fail(1);
                 return;
-            if (StartInstance(record))
+            }
+            if (result == InstanceResult::Started)
                 ++started;
         }
 
@@ -274,24 +312,48 @@ void CHestorwin::ReadGeneralSettings(const hestor::SettingsFile& settings)
         m_general.trustedProxies.insert(address);
 }
 
-bool CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
+bool CHestorwin::InitMMailService(const hestor::SettingsFile& settings)
+{
+    MailSettings mail;
+    mail.server = settings.GetValue("mail", "Server", "");
+    mail.port = static_cast<std::uint16_t>(settings.GetValue("mail", "Port", 0));
+    mail.user = settings.GetValue("mail", "User", "");
+    mail.password = settings.GetValue("mail", "Password", "");
+    mail.fromAddress = settings.GetValue("mail", "FromAddress", "");
+    // Asked even when [mail] is empty: the account may live in the store only.
+    if (!LookUpPassword(m_settingsPath, "mail", "Password", mail.password))
+    {
+        Wipe(mail.password);
+        return false;
+    }
+    Wipe(m_mail.password);
+    m_mail = std::move(mail);
+    return true;
+}
+
+CHestorwin::InstanceResult CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
 {
     const std::string& instancePath = record.value;
     const int port = ParsePort(record.key);
     if (port == 0)
     {
         devent(0, "ERROR: [Instances] record [%s] does not name a port from 1 to 65535. Skip.", record.key.c_str());
-        return false;
+        return InstanceResult::Skipped;
     }
     if (!Library::FileUtils::IsFileExist(instancePath))
     {
         devent(0, "WARNING: File [%s] for port [%d] not exist. Skip.", instancePath.c_str(), port);
-        return false;
+        return InstanceResult::Skipped;
     }
 
     const hestor::SettingsFile instance(instancePath);
     const std::string name = instance.GetValue("connect", "Name", "");
-    const std::string password = instance.GetValue("connect", "Password", "");
+    std::string password = instance.GetValue("connect", "Password", "");
+    if (!LookUpPassword(instancePath, "connect", "Password", password))
+    {
+        Wipe(password);
+        return InstanceResult::Failed;
+    }
 
     TcpServerSettings listenerSettings;
     listenerSettings.owner = this;
@@ -321,10 +383,13 @@ bool CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
         if (previous)
             previous->network_stop();
     }
-    if (!listener->init(record.key, name, password, std::string(), keepAlive))
+    const bool listening = listener->init(record.key, name, password, std::string(), keepAlive);
+    // The listener keeps its own copy.
+    Wipe(password);
+    if (!listening)
     {
         devent(250, "Can't initialize server: ServerName=[%s] port=[%s]", name.c_str(), record.key.c_str());
-        return false;
+        return InstanceResult::Skipped;
     }
     devent(250, "Initialize server: ServerName=[%s] port=[%s]", name.c_str(), record.key.c_str());
 
@@ -336,7 +401,7 @@ bool CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
         // The listener stays: the main module answers its clients as for a
         // port it does not know.
         devent(0, "ERROR: failed to establish a connection to the database [%s].", instancePath.c_str());
-        return false;
+        return InstanceResult::Skipped;
     }
 
     if (instance.SectionExist("DealerLibraryOptions") && FindModule(ModuleKeys::TESSARY, module))
@@ -353,7 +418,7 @@ bool CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
 
     if (instance.SectionExist("GateOptions"))
         BindGates(instance, port);
-    return true;
+    return InstanceResult::Started;
 }
 
 void CHestorwin::BindGates(const hestor::SettingsFile& instance, int port)

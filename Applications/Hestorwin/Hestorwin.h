@@ -19,6 +19,7 @@
 #include "ThreadBase.h"
 
 #include <atomic>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -72,9 +73,16 @@ public:
     // listener. This build has no two-factor service: the reply says so
     // ({"2FA", "", 1, text}) with the error flag (the result) 1.
     int Process2FAMessage(int userId, int port, CAlert& data);
-    // "CHECK_USER_BLOCK_STATUS": this build does not offer it; the reply data
-    // says so ({function, "", 1, text}) and the result (error flag) is true.
+    // "CHECK_USER_BLOCK_STATUS": the main database module's block status of
+    // the user ({1} blocked or {0}) as the reply data; the result is the
+    // reply's error flag (true when the state could not be read, or when the
+    // module offers no such hook: the data then says so).
     bool CheckUserBlockStatus(int userId, int port, const std::string& function, CAlert& data);
+    // The other two-factor questions, forwarded to the main database
+    // module; false (nothing) when it does not offer the hook.
+    bool GetUser2FASettings(int userId, int port, CAlert& data);
+    void SetUserBlockStatus(int userId, int port, int seconds);
+    bool SendSMSMessage(int userId, int port, CAlert& data);
     // A copy of the module table entry of a key; false when there is none.
     bool FindModule(const std::string& key, tagModuleFunc& entry) const;
     bool IsStarted() const { return m_started; }
@@ -98,10 +106,33 @@ public:
     const GeneralSettings& GetGeneralSettings() const { return m_general; }
 
 private:
+    // The [mail] settings, the password looked up in the password store
+    // (the value of the settings file when the store has no entry for it).
+    struct MailSettings
+    {
+        std::string server;
+        std::uint16_t port = 0;
+        std::string user;
+        std::string password;
+        std::string fromAddress;
+    };
+
+    // What became of one [Instances] record. Failed: the password store
+    // could not be asked; the process must end.
+    enum class InstanceResult
+    {
+        Started,
+        Skipped,
+        Failed
+    };
+
     void LoadModules();
     void ReadGeneralSettings(const hestor::SettingsFile& settings);
-    // Brings up one [Instances] record; true when the instance started.
-    bool StartInstance(const hestor::SettingsFile::Record& record);
+    // Reads [mail] for the mail transport. False, after logging why, when
+    // the password store failed (anything but "no entry").
+    bool InitMMailService(const hestor::SettingsFile& settings);
+    // Brings up one [Instances] record.
+    InstanceResult StartInstance(const hestor::SettingsFile::Record& record);
     void BindGates(const hestor::SettingsFile& instance, int port);
     // Stops the core and ends the process with the code (see ProcessExit.h),
     // unless the core had been stopped already.
@@ -117,6 +148,8 @@ private:
     std::string m_errorsLogFile;
     std::map<std::string, tagModuleFunc> m_modules;
     GeneralSettings m_general;
+    // Kept for the mail transport of the two-factor log-on.
+    MailSettings m_mail;
 
     // Guards both tables for readers; taken exclusively to change them.
     mutable std::shared_mutex m_tablesLock;

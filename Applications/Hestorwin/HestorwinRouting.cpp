@@ -155,10 +155,38 @@ bool CHestorwin::ServiceCommand(int userId, int port, const std::string& /*addre
     return errorFlag != 0;
 }
 
-bool CHestorwin::CheckUserBlockStatus(int /*userId*/, int /*port*/, const std::string& function, CAlert& data)
+bool CHestorwin::CheckUserBlockStatus(int userId, int port, const std::string& function, CAlert& data)
 {
-    ErrorReply(data, function, kErrorNoModule, "the user block status service is not available");
-    return true;
+    tagModuleFunc mivo;
+    if (!FindModule(ModuleKeys::MIVO, mivo) || mivo.mivo_CheckUserBlockStatus == nullptr)
+    {
+        ErrorReply(data, function, kErrorNoModule, "the user block status service is not available");
+        return true;
+    }
+    return mivo.mivo_CheckUserBlockStatus(userId, port, &data) != 0;
+}
+
+bool CHestorwin::GetUser2FASettings(int userId, int port, CAlert& data)
+{
+    tagModuleFunc mivo;
+    if (!FindModule(ModuleKeys::MIVO, mivo) || mivo.mivo_GetUser2FASettings == nullptr)
+        return false;
+    return mivo.mivo_GetUser2FASettings(userId, port, &data) != 0;
+}
+
+void CHestorwin::SetUserBlockStatus(int userId, int port, int seconds)
+{
+    tagModuleFunc mivo;
+    if (FindModule(ModuleKeys::MIVO, mivo) && mivo.mivo_SetUserBlockStatus != nullptr)
+        mivo.mivo_SetUserBlockStatus(userId, port, seconds);
+}
+
+bool CHestorwin::SendSMSMessage(int userId, int port, CAlert& data)
+{
+    tagModuleFunc mivo;
+    if (!FindModule(ModuleKeys::MIVO, mivo) || mivo.mivo_SendSMSMessage == nullptr)
+        return false;
+    return mivo.mivo_SendSMSMessage(userId, port, &data) != 0;
 }
 
 int CHestorwin::Process2FAMessage(int /*userId*/, int port, CAlert& data)

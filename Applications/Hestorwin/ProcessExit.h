@@ -1,7 +1,8 @@
 // The exit code of the server process.
 //
 // main returns 0 in every mode unless the server core found that it cannot
-// start (no ODBC environment, no main database module, no instance); the core
+// start (no ODBC environment, no main database module, a password the
+// password store could not look up, no instance); the core
 // then records exit code 1 here and wakes the service, so that the process
 // stops its threads, joins them and leaves through main with that code
 // instead of ending under running threads.

@@ -104,6 +104,9 @@ struct _SOCKET_INFORMATION
     DisconnectEvent::Flag cancelFlag;        // lock; the user's cancel flag on this port
     std::string proxyAddress;                // lock
     int proxyPort = 0;                       // lock
+    // The main database module refused the log-on in its "Init" (versions,
+    // allowed addresses, database): no later request reaches a module.
+    std::atomic<bool> logOnRefused{false};
 };
 using SocketInfoPtr = std::shared_ptr<_SOCKET_INFORMATION>;
 
@@ -216,6 +219,9 @@ private:
     void control();
     void KeepAlive();
     void ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned index);
+    // Rewrites a request into the reply of a connection whose log-on was
+    // refused: {function, "", 1, text} with the error flag set.
+    static void RefuseRequest(CAlert& request);
 
     // Poll loop and records.
     bool PollSockets(std::vector<pollfd>& entries);

@@ -367,11 +367,27 @@ int UserLoginInfoValidator(CPD_CONTEXT, void* user, void* record, std::uint32_t 
     const SocketInfoPtr connection = server->FindSockeInfoBySocket(server->m_handshakingSocket);
     const int port = connection ? connection->localPort : -1;
 
+    // "Already authenticated" is taken only from a provider that
+    // authenticated the peer itself; a provider that merely carries a name
+    // and a password must have them checked.
+    if (kind == 3 && (!connection || !connection->crypto ||
+                      connection->crypto->GetProviderId() != Wire::ProviderSspi))
+    {
+        devent(0, "ERROR: log-on kind 3 from a provider that did not authenticate the peer; refused");
+        if (layout->status >= 0)
+        {
+            const std::int32_t refused = -1;
+            std::memcpy(bytes + layout->status, &refused, sizeof(refused));
+        }
+        return 0;
+    }
+
     std::string login = ReadText(bytes, recordSize, layout->user);
     std::string password = ReadText(bytes, recordSize, layout->password);
     const int extra = layout->extra >= 0 ? ReadInt(bytes + layout->extra) : 0;
-    std::vector<char> loginBuffer(login.begin(), login.end());
-    loginBuffer.push_back('\0');
+    // The module reads the name from a buffer of 128 bytes.
+    std::vector<char> loginBuffer(std::max<std::size_t>(login.size() + 1, 128), '\0');
+    std::copy(login.begin(), login.end(), loginBuffer.begin());
     int userId = -1;
     const bool valid = server->GetSettings().owner->ValidateUserLoginInfo(port, kind, loginBuffer.data(),
                                                                           password.c_str(), extra, userId);

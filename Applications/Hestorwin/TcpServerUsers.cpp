@@ -3,6 +3,8 @@
 #include "TcpServer.h"
 
 #include "Hestorwin.h"
+#include "ModuleInterface.h"
+#include "Utils/StringUtils.h"
 #include "WireProtocol.h"
 #include "ZAlert.h"
 
@@ -13,6 +15,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <utility>
 
 namespace
 {
@@ -31,6 +34,51 @@ bool IsServiceReply(const CAlert& alert)
     std::uint32_t length = 0;
     std::memcpy(&length, data + 5, sizeof(length));
     return length >= prefix && std::memcmp(data + 9, kServiceTarget, prefix) == 0;
+}
+
+// The envelope's target and function, read from a copy; empty when the
+// request is not even that.
+std::pair<std::string, std::string> TargetAndFunction(const CAlert& request)
+{
+    try
+    {
+        CAlert copy(request.get_data(), request.get_size());
+        std::string target;
+        std::string function;
+        copy >> target >> function;
+        return {Library::Utils::UppercaseConvert(target), Library::Utils::UppercaseConvert(function)};
+    }
+    catch (const std::exception&)
+    {
+        return {};
+    }
+}
+
+// The main database module's "Init" reply refuses the log-on: its version
+// check failed or its status is not "connected" (wrong address, no database
+// connection). A reply that cannot be read refuses too.
+bool InitRefused(const CAlert& reply)
+{
+    try
+    {
+        CAlert copy(reply.get_data(), reply.get_size());
+        std::string target;
+        std::string function;
+        int requestNumber = 0;
+        int errorFlag = 0;
+        CAlert data;
+        copy >> target >> function >> requestNumber >> errorFlag >> data;
+        if (errorFlag != 0)
+            return true;
+        int versionCheck = 0;
+        int status = 0;
+        data >> versionCheck >> status;
+        return versionCheck != 1 || status != 1;
+    }
+    catch (const std::exception&)
+    {
+        return true;
+    }
 }
 
 // Desktop-session events of the inactivity check.
@@ -56,6 +104,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     int userId = 0;
     int port = 0;
     std::string address;
+    bool refused = false;
     {
         Library::Thread::Lock lock(m_lock);
         const SocketInfoPtr record = task->record.lock();
@@ -64,11 +113,29 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
         userId = record->userId;
         port = record->localPort;
         address = record->remoteAddress;
+        refused = record->logOnRefused.load();
     }
 
     ChangeNotificationSet changes;
-    if (m_settings.owner != nullptr)
+    const auto [target, function] = TargetAndFunction(task->alert);
+    const bool mivoInit = target == ModuleKeys::MIVO && function == "INIT";
+    if (refused)
+    {
+        // A connection whose log-on was refused reaches no module any more.
+        RefuseRequest(task->alert);
+    }
+    else if (m_settings.owner != nullptr)
+    {
         m_settings.owner->process(task->alert, userId, port, address, changes);
+        if (mivoInit && InitRefused(task->alert))
+        {
+            const SocketInfoPtr record = task->record.lock();
+            if (record)
+                record->logOnRefused.store(true);
+            devent(0, "User[%d][%d]: the log-on was refused; no further request of the connection is served.",
+                   userId, port);
+        }
+    }
 
     SocketInfoPtr record;
     {
@@ -95,6 +162,26 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     // A record that left the socket table meanwhile goes here, outside the
     // lock.
     record.reset();
+}
+
+void TcpServer::RefuseRequest(CAlert& request)
+{
+    std::string target;
+    std::string function;
+    int requestNumber = 0;
+    try
+    {
+        CAlert copy(request.get_data(), request.get_size());
+        copy >> target >> function >> requestNumber;
+    }
+    catch (const std::exception&)
+    {
+        // The envelope is broken: answer with what could be read.
+    }
+    CAlert data;
+    data << function << std::string() << 1 << std::string("The log-on was refused");
+    request.clear();
+    request << target << function << requestNumber << 1 << data;
 }
 
 // ---------------------------------------------------------------- connected users

@@ -1,6 +1,6 @@
-// The one-shot tools that main runs instead of the server: administrator
-// creation and the two settings updates. Each works on the server's
-// settings file and logs what it did.
+// The administrator-creation tool that main runs instead of the server. It
+// works on the server's settings file and logs what it did. (The two
+// settings updates are in services/SettingsUpdate.h.)
 #pragma once
 
 #include "SettingsFile.h"
@@ -12,7 +12,5 @@ namespace hestor
 // its mode flag or when it stopped at the settings, the password store or
 // the connection, 1 otherwise; main does not use the answer.
 int SetAdminRight(int argc, char** argv, const SettingsFile& settings);
-void UpdateSettings(const SettingsFile& settings);
-void UpdatePluginsSettings(int argc, char** argv, const SettingsFile& settings);
 
 } // namespace hestor

@@ -8,6 +8,7 @@
 #include "MivoAdminService.h"
 #include "ProcessExit.h"
 #include "SettingsFile.h"
+#include "SettingsUpdate.h"
 #include "Tools.h"
 
 #include <ravek/events.h>
@@ -91,10 +92,11 @@ int main(int argc, char** argv)
             hestor::SetAdminRight(argc, argv, settings);
             break;
         case hestor::RUN_UPDATE:
-            hestor::UpdateSettings(settings);
+            hestor::services::UpdateSettings(settingsPath);
             break;
         case hestor::RUN_UPDATE_PLUGINS:
-            hestor::UpdatePluginsSettings(argc - 2, argv + 2, settings);
+            // The gate names follow the option.
+            hestor::services::UpdatePluginsSettings(argc - 2, argv + 2, settingsPath);
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +28,45 @@ bool statFull(const std::string& path, struct stat& st)
 DWORD versionPair(long high, long low)
 {
     return (static_cast<DWORD>(static_cast<WORD>(high)) << 16) | static_cast<WORD>(low);
+}
+
+mode_t processUmask()
+{
+    // Read without changing it: umask() itself would race other threads.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "Umask:") == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+    return 022;
+}
+
+bool writeAll(int fd, const std::string& data)
+{
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left != 0)
+    {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes data over the file from its start and cuts it to that length.
+bool rewriteInPlace(const std::string& path, const std::string& data)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bool ok = writeAll(fd, data) && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
 }
 } // namespace
 
@@ -139,6 +179,70 @@ std::vector<char> GetFileContent(const std::string& path)
     }
     ::close(fd);
     return data;
+}
+
+bool ReplaceFileContent(const std::string& path, const std::string& data, const ReplaceOptions& options)
+{
+    if (path.empty())
+        return false;
+    std::string target = path;
+    struct stat old;
+    const bool exists = ::stat(path.c_str(), &old) == 0;
+    if (!exists && !options.createMissing)
+        return false;
+    if (exists)
+    {
+        if (!S_ISREG(old.st_mode) || ::access(path.c_str(), W_OK) != 0)
+            return false;
+        // Replace the file a symbolic link points to, not the link.
+        if (char* real = ::realpath(path.c_str(), nullptr))
+        {
+            target = real;
+            std::free(real);
+        }
+    }
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string temp = folder + "." + name + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+    {
+        // A folder that takes no new files but holds a file we may write (a
+        // settings file handed to the service's user in a folder it does
+        // not own).
+        if (exists && options.inPlaceFallback && (errno == EACCES || errno == EPERM))
+            return rewriteInPlace(target, data);
+        return false;
+    }
+
+    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
+        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    {
+        // Another user's file that we may write but not give back to its
+        // owner: replacing it would take it over.
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return options.inPlaceFallback && rewriteInPlace(target, data);
+    }
+    bool ok = writeAll(fd, data);
+    ok = ok && ::fchmod(fd, exists ? (old.st_mode & 07777) : (0666 & ~processUmask())) == 0;
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok)
+    {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0)
+    {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 bool GetFileVersion(const std::string& path, VS_FIXEDFILEINFO& info)

@@ -1,6 +1,7 @@
 // Paths and files of the server side: the program's own name and folder,
 // paths resolved against the program's folder, server module file names,
-// existence tests, folder creation, whole-file reading and file versions.
+// existence tests, folder creation, whole-file reading and replacement, and
+// file versions.
 //
 // Relative paths of the server's settings, certificates and modules are
 // resolved against the folder of the program file, never against the
@@ -61,6 +62,28 @@ bool IsFolderExist(const std::string& path);
 bool CreateDirectory(const std::string& path);
 // All bytes of the file; empty for an empty or unreadable file.
 std::vector<char> GetFileContent(const std::string& path);
+
+// What ReplaceFileContent may do besides replacing an existing regular file
+// it may write.
+struct ReplaceOptions
+{
+    // A missing file is created, with mode 0666 less the process's umask;
+    // otherwise a missing file is refused.
+    bool createMissing = false;
+    // When the folder takes no new file from this process, or another
+    // user's file could not be given back to its owner after the rename,
+    // the file is rewritten in place (from its start, then cut to the new
+    // length) rather than refused. Only this case gives up the guarantee
+    // that a failure leaves the old file whole.
+    bool inPlaceFallback = false;
+};
+// Writes data as the whole new content of the file: a temporary file in the
+// same folder with the old file's mode and owner, flushed to disk, then one
+// rename over the file (over a link's target, so the link stays). A folder,
+// a device or a file this process may not write is refused. Any failure
+// leaves the old file as it was and no temporary file behind. True when the
+// new content is in place.
+bool ReplaceFileContent(const std::string& path, const std::string& data, const ReplaceOptions& options = {});
 // The file's version into the record (a, b in dwFileVersionMS; c, d in
 // dwFileVersionLS; the rest 0); false when the file has none.
 bool GetFileVersion(const std::string& path, VS_FIXEDFILEINFO& info);

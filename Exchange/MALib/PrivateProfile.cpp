@@ -1,6 +1,8 @@
 // The private-profile calls on Linux: see PrivateProfile.h for the format.
 #include "PrivateProfile.h"
 
+#include "FileUtils.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -10,9 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace
 {
@@ -173,119 +173,23 @@ bool readLinesForWrite(const char* path, std::vector<std::string>& lines)
     return ::stat(path, &st) != 0 && errno == ENOENT;
 }
 
-mode_t processUmask()
-{
-    // Read without changing it: umask() itself would race other threads.
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "Umask:") == 0)
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
-    return 022;
-}
-
-bool writeAll(int fd, const std::string& data)
-{
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left)
-    {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes data over the file from its start and cuts it to that length.
-bool rewriteInPlace(const std::string& path, const std::string& data)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bool ok = writeAll(fd, data) && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    return ok;
-}
-
-// Writes the lines as the new file: a temporary file beside it, then one
-// rename. Any failure leaves the old file as it was and removes the
-// temporary file.
+// Writes the lines, each ended by a line feed, as the new file: created
+// when missing, replaced with one rename, or rewritten in place where it
+// cannot be replaced (see PrivateProfile.h).
 bool writeLines(const char* path, const std::vector<std::string>& lines)
 {
     if (path == nullptr || *path == '\0')
         return false;
-    std::string target(path);
-    struct stat old;
-    bool exists = ::stat(path, &old) == 0;
-    if (exists)
-    {
-        if (!S_ISREG(old.st_mode) || ::access(path, W_OK) != 0)
-            return false;
-        // Replace the file a symbolic link points to, not the link.
-        if (char* real = ::realpath(path, nullptr))
-        {
-            target = real;
-            std::free(real);
-        }
-    }
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
-    std::vector<char> tempName(temp.begin(), temp.end());
-    tempName.push_back('\0');
     std::string data;
     for (const std::string& line : lines)
     {
         data += line;
         data += '\n';
     }
-    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0)
-    {
-        // A folder that takes no new files but holds a file we may write (a
-        // settings file handed to the service's user in a folder it does
-        // not own): rewrite the file in place, as before, rather than
-        // refuse. Only this case gives up the one-rename guarantee.
-        if (exists && (errno == EACCES || errno == EPERM))
-            return rewriteInPlace(target, data);
-        return false;
-    }
-    temp = tempName.data();
-
-    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0)
-    {
-        // Another user's file that we may write but not give back to its
-        // owner: replacing it would take it over, so write it in place.
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return rewriteInPlace(target, data);
-    }
-    bool ok = writeAll(fd, data);
-    if (ok)
-        ok = ::fchmod(fd, exists ? (old.st_mode & 07777) : (0666 & ~processUmask())) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    Library::FileUtils::ReplaceOptions options;
+    options.createMissing = true;
+    options.inPlaceFallback = true;
+    return Library::FileUtils::ReplaceFileContent(path, data, options);
 }
 
 // Copies the texts into a zeroed buffer, each zero-terminated, while they

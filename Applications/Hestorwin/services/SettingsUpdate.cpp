@@ -9,7 +9,6 @@
 #include <ravek/events.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -17,10 +16,8 @@
 #include <set>
 #include <vector>
 
-#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace hestor
 {
@@ -107,69 +104,6 @@ std::vector<std::string> SplitLines(const std::string& content)
         start = end;
     }
     return lines;
-}
-
-// ---------------------------------------------------- replacing one file
-
-bool WriteAll(int fd, const std::string& data)
-{
-    const char* p = data.data();
-    std::size_t left = data.size();
-    while (left != 0)
-    {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes data as the file's new content: a temporary file in the same
-// folder with the old file's mode and owner, then one rename over the file
-// (over a link's target). Any failure leaves the old file as it was.
-bool ReplaceFileContent(const std::string& path, const std::string& data)
-{
-    struct stat old;
-    if (::stat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || ::access(path.c_str(), W_OK) != 0)
-        return false;
-    std::string target = path;
-    if (char* real = ::realpath(path.c_str(), nullptr))
-    {
-        target = real;
-        std::free(real);
-    }
-    const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-
-    bool ok = true;
-    if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
-        ok = false;
-    ok = ok && WriteAll(fd, data);
-    ok = ok && ::fchmod(fd, old.st_mode & 07777) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0)
-    {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 // ------------------------------------------------------------- settings
@@ -267,7 +201,9 @@ void UpdateDBSection(const std::string& settingsFile)
     for (std::size_t i = 0; i < lines.size(); ++i)
         if (!drop[i])
             updated += lines[i];
-    const bool ok = ReplaceFileContent(settingsFile, updated);
+    // A missing or non-regular file is never created or replaced, and no
+    // file is ever rewritten in place.
+    const bool ok = Library::FileUtils::ReplaceFileContent(settingsFile, updated);
 
     for (const char* key : {kKeyType, kKeyProvider, kKeyDriver})
     {

@@ -74,7 +74,8 @@ NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
     if (!options.storeEntries.empty())
     {
         namespace fs = std::filesystem;
-        fs::copy_file(fs::path(HESTOR_TEST_PROG_DIR) / "libkevra.so.3", fs::path(m_folder.Path()) / "libkevra.so.3");
+        fs::copy_file(fs::path(HESTOR_TEST_PROG_DIR) / "libkevra.so.3", fs::path(m_folder.Path()) / "libkevra.so.3",
+                      fs::copy_options::overwrite_existing);
         m_keysDir.Write("passwords", options.storeEntries);
         fs::permissions(m_keysDir.File("passwords"), fs::perms::owner_read | fs::perms::owner_write);
         run.env.emplace_back("KEVRA_ENTRIES_FILE", m_keysDir.File("passwords"));

@@ -10,10 +10,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -53,6 +55,11 @@ ProgramFolder::ProgramFolder(bool withMainModule)
     Copy(prog + "/hestor", m_path + "/hestor");
     Copy(prog + "/libravek.so", m_path + "/libravek.so");
     Copy(prog + "/libsecprov.so", m_path + "/libsecprov.so");
+    // The server asks the password store at start-up and stops when it
+    // cannot: a program folder has one, without entries.
+    if (fs::exists(prog + "/libkevra.so.3"))
+        Copy(prog + "/libkevra.so.3", m_path + "/libkevra.so.3");
+    WriteStoreEntries(std::string());
     fs::create_directory(m_path + "/modules");
     if (withMainModule)
         Copy(prog + "/modules/libvanmoor.so", m_path + "/modules/libvanmoor.so");
@@ -78,6 +85,12 @@ void ProgramFolder::AddModule(const std::string& builtModule) const
     Copy(from.string(), m_path + "/modules/" + from.filename().string());
 }
 
+void ProgramFolder::WriteStoreEntries(const std::string& entries) const
+{
+    Write("kevra.entries", entries);
+    fs::permissions(StoreEntriesFile(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 std::string ProgramFolder::Logs() const
 {
     return ReadFile(m_path + "/hestor.log") + ReadFile(m_path + "/hestor.err");
@@ -90,6 +103,8 @@ ServerProcess::ServerProcess(const ProgramFolder& folder, const Options& options
         throw std::runtime_error("pipe failed");
     std::vector<std::string> args{folder.Program()};
     args.insert(args.end(), options.args.begin(), options.args.end());
+    // The folder's password store unless the options name another.
+    const std::string storeEntries = folder.StoreEntriesFile();
 
     m_pid = ::fork();
     if (m_pid < 0)
@@ -102,6 +117,7 @@ ServerProcess::ServerProcess(const ProgramFolder& folder, const Options& options
         // Start outside the program folder: the program must find it itself.
         if (::chdir("/") != 0)
             ::_exit(126);
+        ::setenv("KEVRA_ENTRIES_FILE", storeEntries.c_str(), 1);
         for (const auto& [name, value] : options.env)
             ::setenv(name.c_str(), value.c_str(), 1);
         if (options.gid != static_cast<gid_t>(-1) && ::setgid(options.gid) != 0)
@@ -238,19 +254,61 @@ int RunToEnd(const ProgramFolder& folder, const std::vector<std::string>& args, 
     return code;
 }
 
-int FreePort()
+namespace
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+
+// Binds a port (0: any) on all addresses and lets it go again; the port
+// bound, or 0.
+int TryBind(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
-    address.sin_port = 0;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     socklen_t length = sizeof(address);
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        throw std::runtime_error("no free port");
+    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     ::close(fd);
-    return ntohs(address.sin_port);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+// The first port of the system's range of source ports for outgoing
+// connections.
+int FirstEphemeralPort()
+{
+    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
+    int first = 0;
+    return range >> first ? first : 0;
+}
+
+} // namespace
+
+// Ports come from 10000 to 19999: below the system's range of source ports
+// (a port from that range, free when looked at, may become the source port
+// of some other test's outgoing connection before the server binds it) and
+// below the ports of the throwaway database clusters. Test processes start
+// at different places of the range and never hand out one port twice.
+int FreePort()
+{
+    constexpr int kLowest = 10000;
+    constexpr int kAbove = 20000;
+    static std::mutex lock;
+    static unsigned next = static_cast<unsigned>(::getpid()) * 7919u +
+                           static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
+    if (FirstEphemeralPort() >= kAbove)
+    {
+        constexpr unsigned span = kAbove - kLowest;
+        std::lock_guard<std::mutex> guard(lock);
+        for (unsigned tries = 0; tries < span; ++tries)
+            if (const int port = TryBind(kLowest + static_cast<int>(next++ % span)))
+                return port;
+    }
+    if (const int port = TryBind(0))
+        return port;
+    throw std::runtime_error("no free port");
 }
 
 std::size_t Occurrences(const std::string& all, const std::string& text)

@@ -2,11 +2,13 @@
 // as a real process, with bounded waits.
 //
 // A ProgramFolder is a fresh temporary folder holding a copy of hestor,
-// libravek.so and the security-provider dispatcher libsecprov.so (and, when
-// asked, the test main module in modules/); it is
+// libravek.so, the security-provider dispatcher libsecprov.so and the
+// password store libkevra.so.3 with an empty entries file "kevra.entries"
+// (and, when asked, the test main module in modules/); it is
 // removed with the object. A ServerProcess starts the folder's hestor with
-// its standard output and error captured; every wait has a limit, and a
-// process still running when the object goes is killed.
+// its standard output and error captured and KEVRA_ENTRIES_FILE naming the
+// folder's entries file unless its options set the variable; every wait
+// has a limit, and a process still running when the object goes is killed.
 #pragma once
 
 #include <sys/types.h>
@@ -37,6 +39,10 @@ public:
     void AddModule(const std::string& builtModule) const;
     // The events and errors logs as they stand (empty when missing).
     std::string Logs() const;
+    // The password store's entries file of the folder, and its new content
+    // (written with mode 0600, as the store demands).
+    std::string StoreEntriesFile() const { return m_path + "/kevra.entries"; }
+    void WriteStoreEntries(const std::string& entries) const;
 
 private:
     std::string m_path;

@@ -230,7 +230,8 @@ protected:
         ::unsetenv("KEVRA_ENTRIES_FILE");
         db.emplace("admintool");
         conn.emplace(db->ConnectionString());
-        std::filesystem::copy_file(HESTOR_KEVRA_FILE, folder.Path() + "/libkevra.so.3");
+        std::filesystem::copy_file(HESTOR_KEVRA_FILE, folder.Path() + "/libkevra.so.3",
+                                   std::filesystem::copy_options::overwrite_existing);
         folder.Write("hestor.ini", "[Files]\nlogs=hestor.log\nerrors=hestor.err\n[Instances]\n7001=instance.ini\n");
         WriteInstance("instance.ini");
         WriteEntries("hestor\tDB.Password\t*\t" + db->Info().password + "\n");
@@ -246,8 +247,8 @@ protected:
     {
         std::vector<std::pair<std::string, std::string>> env{
             {"TZ", "UTC"}, {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + folder.Path() + "/lsan.supp"}};
-        if (withStore)
-            env.push_back({"KEVRA_ENTRIES_FILE", folder.Path() + "/kevra.entries"});
+        // Without the store: no entries file named at all.
+        env.push_back({"KEVRA_ENTRIES_FILE", withStore ? folder.Path() + "/kevra.entries" : std::string()});
         return env;
     }
 

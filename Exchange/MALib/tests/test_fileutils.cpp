@@ -2,9 +2,8 @@
 // file versions.
 #include "FileUtils.h"
 
-#include "UtilsTempDir.h"
-
 #include "ProjectVersion.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,8 @@
 #include <filesystem>
 
 #include <unistd.h>
+
+using platform_test::TempDir;
 
 using namespace Library::FileUtils;
 
@@ -35,18 +36,18 @@ TEST(FileUtilsProgram, NameAndFolderOfTheProgram)
 // directory or the environment say.
 TEST(FileUtilsProgram, RelativePathsResolveAgainstTheProgramFolder)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     char old[MAX_PATH];
     ASSERT_NE(::getcwd(old, sizeof old), nullptr);
-    ASSERT_TRUE(SetCurrentDirectory(dir.path()));
-    ::setenv("PWD", dir.path().c_str(), 1);
+    ASSERT_TRUE(SetCurrentDirectory(dir.Path()));
+    ::setenv("PWD", dir.Path().c_str(), 1);
     const std::string folder = selfPath().parent_path().string();
     EXPECT_EQ(GetFullPath("conf/a.ini"), folder + "/conf/a.ini");
     EXPECT_EQ(GetFullPath("/etc/a.ini"), "/etc/a.ini");
     EXPECT_EQ(PrepareMivoModulePath("x", true), folder + "/modules/gates/libx.so");
     EXPECT_EQ(PrepareMivoModulePath("vanmoor"), folder + "/modules/libvanmoor.so");
     EXPECT_EQ(PrepareMivoModulePath(""), "");
-    EXPECT_FALSE(SetCurrentDirectory(dir.file("missing")));
+    EXPECT_FALSE(SetCurrentDirectory(dir.File("missing")));
     ASSERT_EQ(::chdir(old), 0);
 }
 
@@ -64,21 +65,21 @@ TEST(FileUtilsPaths, SmallHelpers)
 
 TEST(FileUtilsFiles, ExistenceAndFolders)
 {
-    UtilsTempDir dir;
-    const std::string file = dir.write("f.txt", "x");
+    TempDir dir;
+    const std::string file = dir.Write("f.txt", "x");
     EXPECT_TRUE(IsFileExist(file));
     EXPECT_FALSE(IsFolderExist(file));
-    EXPECT_FALSE(IsFileExist(dir.path()));
-    EXPECT_TRUE(IsFolderExist(dir.path()));
-    EXPECT_FALSE(IsFileExist(dir.file("none")));
-    EXPECT_FALSE(IsFolderExist(dir.file("none")));
+    EXPECT_FALSE(IsFileExist(dir.Path()));
+    EXPECT_TRUE(IsFolderExist(dir.Path()));
+    EXPECT_FALSE(IsFileExist(dir.File("none")));
+    EXPECT_FALSE(IsFolderExist(dir.File("none")));
     EXPECT_FALSE(IsFileExist(""));
 
-    EXPECT_TRUE(CreateDirectory(dir.path())); // exists already
-    EXPECT_FALSE(CreateDirectory(dir.file("a/b"))); // one level only
-    EXPECT_TRUE(CreateDirectory(dir.file("a")));
-    EXPECT_TRUE(CreateDirectory(dir.file("a/b")));
-    EXPECT_TRUE(IsFolderExist(dir.file("a/b")));
+    EXPECT_TRUE(CreateDirectory(dir.Path())); // exists already
+    EXPECT_FALSE(CreateDirectory(dir.File("a/b"))); // one level only
+    EXPECT_TRUE(CreateDirectory(dir.File("a")));
+    EXPECT_TRUE(CreateDirectory(dir.File("a/b")));
+    EXPECT_TRUE(IsFolderExist(dir.File("a/b")));
     EXPECT_FALSE(CreateDirectory(file)); // a file of that name
 }
 
@@ -95,15 +96,61 @@ TEST(FileUtilsFiles, RelativeFolderIsMadeInTheProgramFolder)
 
 TEST(FileUtilsFiles, WholeFileContent)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     const std::string bytes("a\0b\xFF\n", 5);
-    const std::vector<char> content = GetFileContent(dir.write("bin", bytes));
+    const std::vector<char> content = GetFileContent(dir.Write("bin", bytes));
     EXPECT_EQ(std::string(content.begin(), content.end()), bytes);
-    EXPECT_TRUE(GetFileContent(dir.write("empty", "")).empty());
-    EXPECT_TRUE(GetFileContent(dir.file("none")).empty());
-    EXPECT_TRUE(GetFileContent(dir.path()).empty());
+    EXPECT_TRUE(GetFileContent(dir.Write("empty", "")).empty());
+    EXPECT_TRUE(GetFileContent(dir.File("none")).empty());
+    EXPECT_TRUE(GetFileContent(dir.Path()).empty());
     const std::string big(300000, 'q');
-    EXPECT_EQ(GetFileContent(dir.write("big", big)).size(), big.size());
+    EXPECT_EQ(GetFileContent(dir.Write("big", big)).size(), big.size());
+}
+
+// What the options change: a missing file is created only when asked; a
+// folder is never replaced; an existing file keeps its mode and nothing is
+// left beside it.
+TEST(FileUtilsFiles, ReplaceFileContentByOptions)
+{
+    ReplaceOptions create;
+    create.createMissing = true;
+    struct Case
+    {
+        const char* name;
+        bool makeFile;
+        ReplaceOptions options;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"existing", true, {}, true},
+        {"existing-create", true, create, true},
+        {"missing", false, {}, false},
+        {"missing-create", false, create, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = c.makeFile ? dir.Write(c.name, "old", 0640) : dir.File(c.name);
+        EXPECT_EQ(ReplaceFileContent(path, "new\n", c.options), c.replaced);
+        if (c.replaced)
+        {
+            EXPECT_EQ(platform_test::ReadFile(path), "new\n");
+        }
+        else
+        {
+            EXPECT_FALSE(platform_test::Exists(path));
+        }
+        if (c.makeFile)
+        {
+            EXPECT_EQ(platform_test::ModeOf(path), 0640u);
+        }
+        EXPECT_EQ(platform_test::ListFiles(dir.Path()).size(), c.makeFile || c.replaced ? 1u : 0u);
+    }
+    TempDir dir;
+    EXPECT_FALSE(ReplaceFileContent(dir.Path(), "x", create));
+    EXPECT_FALSE(ReplaceFileContent("", "x", create));
+    EXPECT_TRUE(platform_test::ListFiles(dir.Path()).empty());
 }
 
 TEST(FileUtilsVersion, ReadsTheVersionSection)

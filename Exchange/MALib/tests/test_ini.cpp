@@ -1,11 +1,12 @@
 // The settings file class over real files.
 #include "IniFile.h"
-
-#include "UtilsTempDir.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+using platform_test::TempDir;
 
 using Library::Ini::CIniFile;
 
@@ -38,8 +39,8 @@ std::vector<std::string> keysOf(const std::vector<CIniFile::CRecord>& records)
 
 TEST(IniFile, ReadsValuesWithoutRegardToCase)
 {
-    UtilsTempDir dir;
-    CIniFile ini(dir.write("a.ini", Sample));
+    TempDir dir;
+    CIniFile ini(dir.Write("a.ini", Sample));
     EXPECT_TRUE(ini.IsFile());
     EXPECT_EQ(ini.GetValue("General", "Port", std::string("d")), "7001");
     EXPECT_EQ(ini.GetValue("GENERAL", "port", std::string("d")), "7001");
@@ -52,8 +53,8 @@ TEST(IniFile, ReadsValuesWithoutRegardToCase)
 
 TEST(IniFile, MissingFileGivesDefaultsAndEmptyResults)
 {
-    UtilsTempDir dir;
-    CIniFile ini(dir.file("none.ini"));
+    TempDir dir;
+    CIniFile ini(dir.File("none.ini"));
     EXPECT_FALSE(ini.IsFile());
     EXPECT_EQ(ini.GetValue("General", "Port", std::string("dflt")), "dflt");
     // The number reader answers 0 for a missing file, not the default.
@@ -79,8 +80,8 @@ TEST(IniFile, RelativePathIsMadeAbsolute)
 
 TEST(IniFile, ValueWithRangeComparesSigned)
 {
-    UtilsTempDir dir;
-    CIniFile ini(dir.write("r.ini", "[S]\nv=70\nw=10\nn=-3\n"));
+    TempDir dir;
+    CIniFile ini(dir.Write("r.ini", "[S]\nv=70\nw=10\nn=-3\n"));
     struct Case
     {
         const char* key;
@@ -96,8 +97,8 @@ TEST(IniFile, ValueWithRangeComparesSigned)
 
 TEST(IniFile, SectionsInFileOrder)
 {
-    UtilsTempDir dir;
-    CIniFile ini(dir.write("s.ini", Sample));
+    TempDir dir;
+    CIniFile ini(dir.Write("s.ini", Sample));
     EXPECT_EQ(ini.GetSections(), (std::vector<std::string>{"General", "Values", "general"}));
     EXPECT_TRUE(ini.SectionExist("VALUES"));
     EXPECT_FALSE(ini.SectionExist("Other"));
@@ -105,8 +106,8 @@ TEST(IniFile, SectionsInFileOrder)
 
 TEST(IniFile, RecordsSkipCommentsAndLinesWithoutEquals)
 {
-    UtilsTempDir dir;
-    CIniFile ini(dir.write("r.ini", Sample));
+    TempDir dir;
+    CIniFile ini(dir.Write("r.ini", Sample));
     // Only the first section of the name counts, found in any case.
     EXPECT_EQ(keysOf(ini.GetRecords("general")),
               (std::vector<std::string>{"Port=7001", "Name=server one", "Url=http://h/?a=b=c"}));
@@ -115,16 +116,16 @@ TEST(IniFile, RecordsSkipCommentsAndLinesWithoutEquals)
 
 TEST(IniFile, RecordsOfLastSectionWithoutFinalLineFeed)
 {
-    UtilsTempDir dir;
-    CIniFile ini(dir.write("r.ini", "[A]\nk=v\n[B]\nx=1\ny = 2"));
+    TempDir dir;
+    CIniFile ini(dir.Write("r.ini", "[A]\nk=v\n[B]\nx=1\ny = 2"));
     EXPECT_EQ(keysOf(ini.GetRecords("B")), (std::vector<std::string>{"x=1", "y=2"}));
 }
 
 TEST(IniFile, RecordsOfVeryLongLine)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     const std::string value(100000, 'q');
-    CIniFile ini(dir.write("r.ini", "[A]\nlong=" + value + "\nk=v\n"));
+    CIniFile ini(dir.Write("r.ini", "[A]\nlong=" + value + "\nk=v\n"));
     const auto records = ini.GetRecords("A");
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].m_value, value);
@@ -133,8 +134,8 @@ TEST(IniFile, RecordsOfVeryLongLine)
 
 TEST(IniFile, StringsAndValuesMapCompareSectionWithCase)
 {
-    UtilsTempDir dir;
-    CIniFile ini(dir.write("m.ini", Sample));
+    TempDir dir;
+    CIniFile ini(dir.Write("m.ini", Sample));
     EXPECT_EQ(ini.GetStrings("Values"), (std::vector<std::string>{"a = 1", "b==2", "c=3=4", "a=5"}));
     EXPECT_TRUE(ini.GetStrings("values").empty());
     EXPECT_EQ(ini.GetStrings("General"),
@@ -147,19 +148,19 @@ TEST(IniFile, StringsAndValuesMapCompareSectionWithCase)
 
 TEST(IniFile, LongValuesAreReadWhole)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     for (std::size_t length : {std::size_t(31999), std::size_t(32000), std::size_t(40000)})
     {
         const std::string value(length, 'v');
-        CIniFile ini(dir.write("l.ini", "[S]\nA=1\nKey=" + value + "  \n[T]\nKey=2\n"));
+        CIniFile ini(dir.Write("l.ini", "[S]\nA=1\nKey=" + value + "  \n[T]\nKey=2\n"));
         EXPECT_EQ(ini.GetValue("s", "key", std::string()), value) << length;
     }
 }
 
 TEST(IniFile, SetValueWritesAndKeepsOtherLines)
 {
-    UtilsTempDir dir;
-    const std::string path = dir.write("w.ini", "[A]\nx=1\n\n[B]\ny=2\n");
+    TempDir dir;
+    const std::string path = dir.Write("w.ini", "[A]\nx=1\n\n[B]\ny=2\n");
     ::chmod(path.c_str(), 0640);
     CIniFile ini(path);
     EXPECT_TRUE(ini.SetValue("a", "X", std::string("10")));
@@ -178,18 +179,18 @@ TEST(IniFile, SetValueWritesAndKeepsOtherLines)
 
 TEST(IniFile, SetLongValuePlacesRecordLine)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     const std::string value(40000, 'L');
-    const std::string path = dir.write("w.ini", "[A]\nx=1\n[B]\ny=2\n");
+    const std::string path = dir.Write("w.ini", "[A]\nx=1\n[B]\ny=2\n");
     CIniFile ini(path);
     // A key missing from an existing section: the last line before the
     // next section header.
     ASSERT_TRUE(ini.SetValue("A", "big", value));
-    EXPECT_EQ(UtilsTempDir::read(path), "[A]\nx=1\nbig=" + value + "\n[B]\ny=2\n");
+    EXPECT_EQ(platform_test::ReadFile(path), "[A]\nx=1\nbig=" + value + "\n[B]\ny=2\n");
     EXPECT_EQ(ini.GetValue("A", "big", std::string()), value);
     // A missing section: section line and record line at the end.
     ASSERT_TRUE(ini.SetValue("New", "big", value));
-    EXPECT_EQ(UtilsTempDir::read(path), "[A]\nx=1\nbig=" + value + "\n[B]\ny=2\n[New]\nbig=" + value + "\n");
+    EXPECT_EQ(platform_test::ReadFile(path), "[A]\nx=1\nbig=" + value + "\n[B]\ny=2\n[New]\nbig=" + value + "\n");
     // An existing key is replaced in place.
     ASSERT_TRUE(ini.SetValue("a", "BIG", value + "!"));
     EXPECT_EQ(ini.GetValue("A", "big", std::string()), value + "!");
@@ -198,20 +199,20 @@ TEST(IniFile, SetLongValuePlacesRecordLine)
 
 TEST(IniFile, SetRecordsStopsAtFirstFailure)
 {
-    UtilsTempDir dir;
-    CIniFile missing(dir.file("none.ini"));
+    TempDir dir;
+    CIniFile missing(dir.File("none.ini"));
     EXPECT_TRUE(missing.SetRecords("A", {}));
     EXPECT_FALSE(missing.SetRecords("A", {{"k", "v"}}));
 
-    CIniFile ini(dir.write("w.ini", "[A]\n"));
+    CIniFile ini(dir.Write("w.ini", "[A]\n"));
     EXPECT_TRUE(ini.SetRecords("A", {{"k1", "v1"}, {"k2", "v2"}}));
     EXPECT_EQ(keysOf(ini.GetRecords("A")), (std::vector<std::string>{"k1=v1", "k2=v2"}));
 }
 
 TEST(IniFile, SetStringsReplacesSection)
 {
-    UtilsTempDir dir;
-    const std::string path = dir.write("w.ini", "[A]\nold=1\n[B]\nb=1\n");
+    TempDir dir;
+    const std::string path = dir.Write("w.ini", "[A]\nold=1\n[B]\nb=1\n");
     CIniFile ini(path);
     const char data[] = "n1=a\0n2=b\0";
     EXPECT_TRUE(ini.SetStrings("A", data));

@@ -3,14 +3,17 @@
 #include "PasswordsStorage.h"
 
 #include "FileUtils.h"
-#include "LogCapture.h"
-#include "UtilsTempDir.h"
+#include "platform_test/LogCapture.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <cstdlib>
+
+using platform_test::LogCapture;
+using platform_test::TempDir;
 
 namespace
 {
@@ -21,15 +24,15 @@ class PasswordsFixture : public ::testing::Test
 protected:
     void Use(const std::string& entries, const std::string& settings = "[DB]\nUser=adm\n")
     {
-        m_ini = m_dir.write("port7001.ini", settings);
-        const std::string path = m_dir.write("entries", entries);
+        m_ini = m_dir.Write("port7001.ini", settings);
+        const std::string path = m_dir.Write("entries", entries);
         ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
         ASSERT_EQ(::setenv("KEVRA_ENTRIES_FILE", path.c_str(), 1), 0);
     }
 
     std::string Program() const { return Library::FileUtils::GetModuleName(); }
 
-    UtilsTempDir m_dir;
+    TempDir m_dir;
     std::string m_ini;
 };
 } // namespace
@@ -46,7 +49,7 @@ TEST_F(PasswordsFixture, EntryUnderProgramNameAnswersFirst)
 
 TEST_F(PasswordsFixture, EntryBoundToThisSettingsFile)
 {
-    Use(Program() + "\tDB.Password\t/elsewhere.ini\tother\n" + Program() + "\tDB.Password\t" + m_dir.file("port7001.ini") +
+    Use(Program() + "\tDB.Password\t/elsewhere.ini\tother\n" + Program() + "\tDB.Password\t" + m_dir.File("port7001.ini") +
         "\tbound\n");
     Library::Ini::CIniFile ini(m_ini);
     PasswordsStorage storage(&ini, "DB", "Password");

@@ -1,7 +1,6 @@
 // The private-profile (ini file) calls on Linux.
 #include "PrivateProfile.h"
-
-#include "UtilsTempDir.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using platform_test::TempDir;
+
 namespace
 {
 std::string getString(const std::string& path, const char* section, const char* key, const char* def = "<default>",
@@ -27,10 +28,10 @@ std::string getString(const std::string& path, const char* section, const char* 
 
 // The file's names other than the ini file itself: temporary files a writer
 // must not leave behind.
-std::vector<std::string> strayFiles(const UtilsTempDir& dir, const std::string& keep)
+std::vector<std::string> strayFiles(const TempDir& dir, const std::string& keep)
 {
     std::vector<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
         if (e.path().filename() != keep)
             names.push_back(e.path().filename().string());
     return names;
@@ -52,8 +53,8 @@ std::vector<std::string> splitList(const char* buf, DWORD used)
 
 TEST(PrivateProfileRead, KeysOfTheFirstMatchingSection)
 {
-    UtilsTempDir dir;
-    const std::string ini = dir.write("a.ini",
+    TempDir dir;
+    const std::string ini = dir.Write("a.ini",
                                       "x=[DB]\n"
                                       "; header below\n"
                                       "[db]\r\n"
@@ -102,37 +103,37 @@ TEST(PrivateProfileRead, KeysOfTheFirstMatchingSection)
     for (const IntCase& c : {IntCase{"Port", 12}, IntCase{"Empty", 0}, IntCase{"Neg", -7}, IntCase{"NoDigits", 0},
                              IntCase{"Missing", 99}})
         EXPECT_EQ(lx_GetPrivateProfileInt("DB", c.key, 99, ini.c_str()), c.expected) << c.key;
-    EXPECT_EQ(lx_GetPrivateProfileInt("DB", "Port", 99, dir.file("missing.ini").c_str()), 99);
+    EXPECT_EQ(lx_GetPrivateProfileInt("DB", "Port", 99, dir.File("missing.ini").c_str()), 99);
 }
 
 TEST(PrivateProfileRead, BufferCutsAndDefaults)
 {
-    UtilsTempDir dir;
-    const std::string ini = dir.write("a.ini", "[S]\nk=abcdef\n");
+    TempDir dir;
+    const std::string ini = dir.Write("a.ini", "[S]\nk=abcdef\n");
     EXPECT_EQ(getString(ini, "S", "k", "d", 4), "abc");
     EXPECT_EQ(getString(ini, "S", "missing", "defaultvalue", 5), "defa");
     EXPECT_EQ(getString(ini, "S", "missing", nullptr), "");
-    EXPECT_EQ(getString(dir.file("none.ini"), "S", "k"), "<default>");
+    EXPECT_EQ(getString(dir.File("none.ini"), "S", "k"), "<default>");
     EXPECT_EQ(getString(ini, "S", "k", "d", 1), "");
 }
 
 // Values are read whole, however long the line.
 TEST(PrivateProfileRead, LongLinesAreNotSplit)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     const std::string longValue(2500, 'v');
-    const std::string ini = dir.write("a.ini", "[S]\nLong=" + longValue + "\nAfter=1\n");
+    const std::string ini = dir.Write("a.ini", "[S]\nLong=" + longValue + "\nAfter=1\n");
     EXPECT_EQ(getString(ini, "S", "Long"), longValue);
     EXPECT_EQ(getString(ini, "S", "After"), "1");
     // A tail that looked like a key line is never read as one.
-    const std::string tricky = dir.write("b.ini", "[S]\nLong=" + std::string(2100, 'v') + "Hidden=1\n");
+    const std::string tricky = dir.Write("b.ini", "[S]\nLong=" + std::string(2100, 'v') + "Hidden=1\n");
     EXPECT_EQ(getString(tricky, "S", "Hidden"), "<default>");
 }
 
 TEST(PrivateProfileRead, SectionNamesAndSectionLines)
 {
-    UtilsTempDir dir;
-    const std::string ini = dir.write("a.ini",
+    TempDir dir;
+    const std::string ini = dir.Write("a.ini",
                                       "[First]\n"
                                       "a=1\n"
                                       "\n"
@@ -155,7 +156,7 @@ TEST(PrivateProfileRead, SectionNamesAndSectionLines)
     EXPECT_EQ(splitList(buf, used), (std::vector<std::string>{"a=1", "; note", "b = 2"}));
     EXPECT_EQ(lx_GetPrivateProfileSection("none", buf, sizeof buf, ini.c_str()), 0u);
     EXPECT_EQ(buf[0], '\0');
-    EXPECT_EQ(lx_GetPrivateProfileSectionNames(buf, sizeof buf, dir.file("none.ini").c_str()), 0u);
+    EXPECT_EQ(lx_GetPrivateProfileSectionNames(buf, sizeof buf, dir.File("none.ini").c_str()), 0u);
 }
 
 // --------------------------------------------------------------- writers
@@ -188,10 +189,10 @@ TEST(PrivateProfileWrite, SetReplaceInsertAndAppend)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        UtilsTempDir dir;
-        const std::string ini = c.before ? dir.write("a.ini", c.before) : dir.file("a.ini");
+        TempDir dir;
+        const std::string ini = c.before ? dir.Write("a.ini", c.before) : dir.File("a.ini");
         EXPECT_TRUE(lx_WritePrivateProfileString(c.section, c.key, c.value, ini.c_str()));
-        EXPECT_EQ(UtilsTempDir::read(ini), c.after);
+        EXPECT_EQ(platform_test::ReadFile(ini), c.after);
         EXPECT_TRUE(strayFiles(dir, "a.ini").empty());
     }
 }
@@ -218,14 +219,14 @@ TEST(PrivateProfileWrite, ReplaceAndRemoveSections)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        UtilsTempDir dir;
-        const std::string ini = dir.write("a.ini", c.before);
+        TempDir dir;
+        const std::string ini = dir.Write("a.ini", c.before);
         std::string list;
         for (const std::string& e : c.entries)
             list += e + '\0';
         list += '\0';
         EXPECT_TRUE(lx_WritePrivateProfileSection("S", c.null ? nullptr : list.c_str(), ini.c_str()));
-        EXPECT_EQ(UtilsTempDir::read(ini), c.after);
+        EXPECT_EQ(platform_test::ReadFile(ini), c.after);
     }
 }
 
@@ -234,9 +235,9 @@ TEST(PrivateProfileWrite, ReplaceAndRemoveSections)
 // whole when it is rewritten.
 TEST(PrivateProfileWrite, LongValuesRoundTripWhole)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     const std::string other = "Other=" + std::string(3000, 'o');
-    const std::string ini = dir.write("a.ini", "[S]\n" + other + "\n");
+    const std::string ini = dir.Write("a.ini", "[S]\n" + other + "\n");
     for (std::size_t length : {std::size_t(10000), std::size_t(31999)})
     {
         std::string value;
@@ -246,19 +247,19 @@ TEST(PrivateProfileWrite, LongValuesRoundTripWhole)
         EXPECT_EQ(getString(ini, "S", "Long", "", 32000), value);
     }
     EXPECT_EQ(getString(ini, "S", "Other"), std::string(3000, 'o'));
-    EXPECT_NE(UtilsTempDir::read(ini).find(other + "\n"), std::string::npos);
+    EXPECT_NE(platform_test::ReadFile(ini).find(other + "\n"), std::string::npos);
 }
 
 TEST(PrivateProfileWrite, KeepsPermissionsAndFollowsLinks)
 {
-    UtilsTempDir dir;
-    const std::string target = dir.write("real.ini", "[S]\na=1\n");
+    TempDir dir;
+    const std::string target = dir.Write("real.ini", "[S]\na=1\n");
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    const std::string link = dir.file("link.ini");
+    const std::string link = dir.File("link.ini");
     std::filesystem::create_symlink(target, link);
     ASSERT_TRUE(lx_WritePrivateProfileString("S", "b", "2", link.c_str()));
     EXPECT_TRUE(std::filesystem::is_symlink(link));
-    EXPECT_EQ(UtilsTempDir::read(target), "[S]\na=1\nb=2\n");
+    EXPECT_EQ(platform_test::ReadFile(target), "[S]\na=1\nb=2\n");
     struct stat st;
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -266,11 +267,11 @@ TEST(PrivateProfileWrite, KeepsPermissionsAndFollowsLinks)
 
 TEST(PrivateProfileWrite, RefusesWhatItCannotWrite)
 {
-    UtilsTempDir dir;
-    EXPECT_FALSE(lx_WritePrivateProfileString("S", "k", "v", dir.file("no/such/folder.ini").c_str()));
-    EXPECT_FALSE(lx_WritePrivateProfileString("S", "k", "v", dir.path().c_str())); // a folder
-    EXPECT_FALSE(lx_WritePrivateProfileSection("S", "k=v\0", dir.path().c_str()));
-    EXPECT_FALSE(lx_WritePrivateProfileString(nullptr, "k", "v", dir.file("a.ini").c_str()));
+    TempDir dir;
+    EXPECT_FALSE(lx_WritePrivateProfileString("S", "k", "v", dir.File("no/such/folder.ini").c_str()));
+    EXPECT_FALSE(lx_WritePrivateProfileString("S", "k", "v", dir.Path().c_str())); // a folder
+    EXPECT_FALSE(lx_WritePrivateProfileSection("S", "k=v\0", dir.Path().c_str()));
+    EXPECT_FALSE(lx_WritePrivateProfileString(nullptr, "k", "v", dir.File("a.ini").c_str()));
     EXPECT_TRUE(strayFiles(dir, "").empty());
 }
 
@@ -301,13 +302,13 @@ int writeInLimitedChild(const std::string& ini, const std::string& value, bool k
 
 TEST(PrivateProfileWrite, FailedWriteLeavesThePreviousFileWhole)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     const std::string before = "[S]\na=1\nb=" + std::string(1000, 'b') + "\n";
-    const std::string ini = dir.write("a.ini", before);
+    const std::string ini = dir.Write("a.ini", before);
     const int status = writeInLimitedChild(ini, std::string(20000, 'x'), false);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1); // the writer reported the failure
-    EXPECT_EQ(UtilsTempDir::read(ini), before);
+    EXPECT_EQ(platform_test::ReadFile(ini), before);
     EXPECT_TRUE(strayFiles(dir, "a.ini").empty());
     // The file still reads and writes normally.
     EXPECT_EQ(getString(ini, "S", "a"), "1");
@@ -316,13 +317,13 @@ TEST(PrivateProfileWrite, FailedWriteLeavesThePreviousFileWhole)
 
 TEST(PrivateProfileWrite, WriterKilledHalfWayLeavesThePreviousFileWhole)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     const std::string before = "[S]\na=1\n";
-    const std::string ini = dir.write("a.ini", before);
+    const std::string ini = dir.Write("a.ini", before);
     const int status = writeInLimitedChild(ini, std::string(20000, 'x'), true);
     ASSERT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
-    EXPECT_EQ(UtilsTempDir::read(ini), before);
+    EXPECT_EQ(platform_test::ReadFile(ini), before);
     EXPECT_EQ(getString(ini, "S", "a"), "1");
 }
 
@@ -353,14 +354,14 @@ TEST(PrivateProfileWrite, FileInAClosedFolderIsRewrittenInPlace)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
-    UtilsTempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
-    const std::string ini = dir.write("a.ini", "[S]\na=1\nb=" + std::string(100, 'b') + "\n");
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+    const std::string ini = dir.Write("a.ini", "[S]\na=1\nb=" + std::string(100, 'b') + "\n");
     ASSERT_EQ(::chown(ini.c_str(), 65534, 65534), 0);
     const int status = writeAsNobody(ini, "b", "2");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(UtilsTempDir::read(ini), "[S]\na=1\nb=2\n");
+    EXPECT_EQ(platform_test::ReadFile(ini), "[S]\na=1\nb=2\n");
     EXPECT_TRUE(strayFiles(dir, "a.ini").empty());
 }
 
@@ -369,14 +370,14 @@ TEST(PrivateProfileWrite, AnotherUsersFileKeepsItsOwner)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as another user";
-    UtilsTempDir dir;
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
-    const std::string ini = dir.write("a.ini", "[S]\na=1\n");
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    const std::string ini = dir.Write("a.ini", "[S]\na=1\n");
     ASSERT_EQ(::chmod(ini.c_str(), 0666), 0); // owned by root, writable by all
     const int status = writeAsNobody(ini, "c", "3");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(UtilsTempDir::read(ini), "[S]\na=1\nc=3\n");
+    EXPECT_EQ(platform_test::ReadFile(ini), "[S]\na=1\nc=3\n");
     struct stat st;
     ASSERT_EQ(::stat(ini.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, 0u);

@@ -1,13 +1,14 @@
 // Text helpers: trimming, case, splitting, sets, replacing, hex, Base64,
 // formatting, plural endings and the program's working file names.
 #include "Utils/StringUtils.h"
-
-#include "UtilsTempDir.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <filesystem>
+
+using platform_test::TempDir;
 
 using namespace Library::Utils;
 
@@ -263,21 +264,21 @@ TEST(StringPlural, RussianRule)
 
 TEST(StringPaths, WorkingNamesOfAProgram)
 {
-    UtilsTempDir dir;
-    const std::string program = dir.file("admin");
+    TempDir dir;
+    const std::string program = dir.File("admin");
     std::string folder, exe, ini, log, iniPath;
     detail::ModuleWorkingPathsOf(program, &folder, &exe, &ini, &log, &iniPath);
-    EXPECT_EQ(folder, dir.path() + "/");
+    EXPECT_EQ(folder, dir.Path() + "/");
     EXPECT_EQ(exe, "admin.exe");
     EXPECT_EQ(ini, "Tarvel.ini");
     EXPECT_EQ(log, "admin.log");
-    EXPECT_EQ(iniPath, dir.path() + "/Tarvel.ini");
+    EXPECT_EQ(iniPath, dir.Path() + "/Tarvel.ini");
 
-    dir.write("admin.ini", "[General]\n");
-    detail::ModuleWorkingPathsOf(dir.file("admin.bin"), nullptr, &exe, &ini, nullptr, &iniPath);
+    dir.Write("admin.ini", "[General]\n");
+    detail::ModuleWorkingPathsOf(dir.File("admin.bin"), nullptr, &exe, &ini, nullptr, &iniPath);
     EXPECT_EQ(exe, "admin.exe");
     EXPECT_EQ(ini, "admin.ini");
-    EXPECT_EQ(iniPath, dir.path() + "/admin.ini");
+    EXPECT_EQ(iniPath, dir.Path() + "/admin.ini");
 }
 
 TEST(StringPaths, WorkingNamesOfThisProgram)

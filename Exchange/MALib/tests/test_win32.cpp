@@ -2,9 +2,8 @@
 // sections, text conversion and calendar calls.
 #include "Win32Linux.h"
 
-#include "UtilsTempDir.h"
-
 #include "ProjectVersion.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +19,8 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+using platform_test::TempDir;
 
 namespace
 {
@@ -111,9 +112,9 @@ TEST(Win32LastError, FailingCallSetsCodeAndText)
 
 TEST(Win32LastError, SuccessLeavesTheErrorAlone)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     SetLastError(77, "earlier failure");
-    HANDLE h = CreateFile(dir.file("f").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    HANDLE h = CreateFile(dir.File("f").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
     EXPECT_EQ(GetLastError(), 77u);
@@ -148,9 +149,9 @@ TEST(Win32LastError, ConcurrentSetAndReadNeverTearTheText)
 
 TEST(Win32Files, CreateFileDispositions)
 {
-    UtilsTempDir dir;
-    const std::string existing = dir.write("existing", "old contents");
-    const std::string missing = dir.file("missing");
+    TempDir dir;
+    const std::string existing = dir.Write("existing", "old contents");
+    const std::string missing = dir.File("missing");
 
     struct Case
     {
@@ -174,7 +175,7 @@ TEST(Win32Files, CreateFileDispositions)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        dir.write("existing", "old contents");
+        dir.Write("existing", "old contents");
         std::filesystem::remove(missing);
         SetLastError(0, "");
         HANDLE h = CreateFile(c.path.c_str(), c.access, 0, nullptr, c.disposition, 0, nullptr);
@@ -192,16 +193,16 @@ TEST(Win32Files, CreateFileDispositions)
 
 TEST(Win32Files, CreateNewOnExistingSetsTheLastError)
 {
-    UtilsTempDir dir;
-    const std::string p = dir.write("x", "1");
+    TempDir dir;
+    const std::string p = dir.Write("x", "1");
     EXPECT_EQ(CreateFile(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr), INVALID_HANDLE_VALUE);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(EEXIST));
 }
 
 TEST(Win32Files, NewFilesAreOwnerOnly)
 {
-    UtilsTempDir dir;
-    const std::string p = dir.file("secret");
+    TempDir dir;
+    const std::string p = dir.File("secret");
     HANDLE h = CreateFile(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CloseHandle(h);
@@ -212,21 +213,21 @@ TEST(Win32Files, NewFilesAreOwnerOnly)
 
 TEST(Win32Files, UnknownDispositionNeverWrites)
 {
-    UtilsTempDir dir;
-    const std::string p = dir.write("x", "keep");
+    TempDir dir;
+    const std::string p = dir.Write("x", "keep");
     HANDLE h = CreateFile(p.c_str(), GENERIC_WRITE, 0, nullptr, 0, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD written = 99;
     EXPECT_FALSE(WriteFile(h, "zz", 2, &written, nullptr));
     EXPECT_EQ(written, 0u);
     CloseHandle(h);
-    EXPECT_EQ(UtilsTempDir::read(p), "keep");
+    EXPECT_EQ(platform_test::ReadFile(p), "keep");
 }
 
 TEST(Win32Files, ReadWriteSeekSizeAndTruncate)
 {
-    UtilsTempDir dir;
-    const std::string p = dir.file("data");
+    TempDir dir;
+    const std::string p = dir.File("data");
     HANDLE h = CreateFile(p.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD n = 0;
@@ -244,13 +245,13 @@ TEST(Win32Files, ReadWriteSeekSizeAndTruncate)
     EXPECT_EQ(SetFilePointer(h, -10, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(EINVAL));
     EXPECT_TRUE(CloseHandle(h));
-    EXPECT_EQ(UtilsTempDir::read(p), "012");
+    EXPECT_EQ(platform_test::ReadFile(p), "012");
 }
 
 TEST(Win32Files, LargeOffsetsUseTheHighHalf)
 {
-    UtilsTempDir dir;
-    const std::string p = dir.file("sparse");
+    TempDir dir;
+    const std::string p = dir.File("sparse");
     HANDLE h = CreateFile(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     LONG high = 1; // 4 GiB + 16
@@ -267,65 +268,65 @@ TEST(Win32Files, LargeOffsetsUseTheHighHalf)
 
 TEST(Win32Files, AppendBitAppends)
 {
-    UtilsTempDir dir;
-    const std::string p = dir.write("log", "abc");
+    TempDir dir;
+    const std::string p = dir.Write("log", "abc");
     HANDLE h = CreateFile(p.c_str(), FILE_APPEND_DATA, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     SetFilePointer(h, 0, nullptr, FILE_BEGIN);
     DWORD n = 0;
     ASSERT_TRUE(WriteFile(h, "de", 2, &n, nullptr));
     CloseHandle(h);
-    EXPECT_EQ(UtilsTempDir::read(p), "abcde");
+    EXPECT_EQ(platform_test::ReadFile(p), "abcde");
 }
 
 TEST(Win32Files, MoveFileExReplacesOnlyWhenAsked)
 {
-    UtilsTempDir dir;
-    const std::string a = dir.write("a", "A");
-    const std::string b = dir.write("b", "B");
+    TempDir dir;
+    const std::string a = dir.Write("a", "A");
+    const std::string b = dir.Write("b", "B");
     EXPECT_FALSE(MoveFileEx(a.c_str(), b.c_str(), 0));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(EEXIST));
-    EXPECT_EQ(UtilsTempDir::read(b), "B");
+    EXPECT_EQ(platform_test::ReadFile(b), "B");
     EXPECT_TRUE(std::filesystem::exists(a));
 
     EXPECT_TRUE(MoveFileEx(a.c_str(), b.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
-    EXPECT_EQ(UtilsTempDir::read(b), "A");
+    EXPECT_EQ(platform_test::ReadFile(b), "A");
     EXPECT_FALSE(std::filesystem::exists(a));
 
-    const std::string c = dir.file("c");
+    const std::string c = dir.File("c");
     EXPECT_TRUE(MoveFileEx(b.c_str(), c.c_str(), 0));
-    EXPECT_EQ(UtilsTempDir::read(c), "A");
+    EXPECT_EQ(platform_test::ReadFile(c), "A");
 }
 
 TEST(Win32Files, DeleteCreateDirectoryAndExistence)
 {
-    UtilsTempDir dir;
-    const std::string f = dir.write("f", "x");
+    TempDir dir;
+    const std::string f = dir.Write("f", "x");
     EXPECT_TRUE(PathFileExists(f.c_str()));
     EXPECT_TRUE(DeleteFile(f.c_str()));
     EXPECT_FALSE(PathFileExists(f.c_str()));
     EXPECT_FALSE(DeleteFile(f.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
 
-    const std::string d = dir.file("sub");
+    const std::string d = dir.File("sub");
     EXPECT_TRUE(CreateDirectory(d.c_str(), nullptr));
     EXPECT_FALSE(CreateDirectory(d.c_str(), nullptr));
     struct stat st;
     ASSERT_EQ(::stat(d.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_FALSE(CreateDirectory(dir.file("no/such").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectory(dir.File("no/such").c_str(), nullptr));
 }
 
 TEST(Win32Files, CurrentDirectory)
 {
-    UtilsTempDir dir;
+    TempDir dir;
     char old[MAX_PATH];
     ASSERT_TRUE(GetCurrentDirectory(sizeof old, old));
-    EXPECT_EQ(SetCurrentDirectory(dir.path().c_str()), 0);
+    EXPECT_EQ(SetCurrentDirectory(dir.Path().c_str()), 0);
     char now[MAX_PATH];
     ASSERT_TRUE(GetCurrentDirectory(sizeof now, now));
-    EXPECT_EQ(std::filesystem::canonical(now), std::filesystem::canonical(dir.path()));
-    EXPECT_NE(SetCurrentDirectory(dir.file("missing").c_str()), 0);
+    EXPECT_EQ(std::filesystem::canonical(now), std::filesystem::canonical(dir.Path()));
+    EXPECT_NE(SetCurrentDirectory(dir.File("missing").c_str()), 0);
     char tiny[2];
     EXPECT_FALSE(GetCurrentDirectory(sizeof tiny, tiny));
     EXPECT_EQ(SetCurrentDirectory(old), 0);
@@ -495,8 +496,8 @@ TEST(Win32Elf, ReadsANamedSectionWhole)
 
 TEST(Win32Elf, BadFilesGiveEmptyText)
 {
-    UtilsTempDir dir;
-    const std::string good = UtilsTempDir::read(MALIB_FIXTURE_v1620);
+    TempDir dir;
+    const std::string good = platform_test::ReadFile(MALIB_FIXTURE_v1620);
     ASSERT_GT(good.size(), 64u);
 
     auto patched = [&](std::size_t offset, std::uint64_t value, int width) {
@@ -528,10 +529,10 @@ TEST(Win32Elf, BadFilesGiveEmptyText)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const std::string p = std::string(c.name) == "missing" ? dir.file("none") : dir.write("f", c.bytes);
+        const std::string p = std::string(c.name) == "missing" ? dir.File("none") : dir.Write("f", c.bytes);
         EXPECT_EQ(GetELFSectionValue(p, ".version"), "");
     }
-    EXPECT_EQ(GetELFSectionValue(dir.path(), ".version"), "");
+    EXPECT_EQ(GetELFSectionValue(dir.Path(), ".version"), "");
 }
 
 // ------------------------------------------------------------------- text

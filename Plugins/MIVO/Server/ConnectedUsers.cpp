@@ -4,13 +4,17 @@
 #include "TMIVODB.h"
 
 #include "Command.h"
+#include "Domain/AlertVisitors.h"
 #include "Domain/CInfoActiveUser.h"
 #include "FileUtils.h"
 #include "Utils/DateUtils.h"
 
 #include <ravek/events.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -199,4 +203,258 @@ void TMIVODB::NotifyUserConnected(bool connected, long user, int state, const st
     }
     changes.emplace_back(DataBaseTypeName, action, Mivo::TBL_ACTIVE_USERS, static_cast<int>(user), &record);
     SendClientsNotify(&changes);
+}
+
+void TMIVODB::NotifyUserConnected(int user, int state)
+{
+    std::string login;
+    if (!CheckConnection(user, login, false))
+        return;
+    if (state == 1)
+        UpdateLastLoginInfo(user, login);
+    NotifyUserConnected(true, user, state, login);
+}
+
+namespace
+{
+// The user list's reader of given users, once the module has it: reads the
+// users of ids as user objects into rows. Without it no user can be read.
+template <class T>
+bool FetchUsersOf(T& module, MHDX& request, CAlert& rows, int wanted)
+{
+    if constexpr (requires(T& m, MHDX& r, CAlert& a, const std::vector<unsigned>& ids,
+                           const std::set<unsigned>& allowed) { m.FetchUsers(r, a, ids, allowed); })
+    {
+        const std::vector<unsigned> ids{static_cast<unsigned>(wanted)};
+        return module.FetchUsers(request, rows, ids, std::set<unsigned>());
+    }
+    else
+    {
+        (void)module;
+        (void)request;
+        (void)rows;
+        (void)wanted;
+        return false;
+    }
+}
+} // namespace
+
+int TMIVODB::GetUserById(int user, int wanted, IDomain* object)
+{
+    if (object == nullptr)
+        return 0;
+    std::string login;
+    if (!CheckConnection(user, login, false))
+        return 0;
+    return GetUserById(user, wanted, object, login);
+}
+
+int TMIVODB::GetUserById(int user, int wanted, IDomain* object, const std::string& login)
+{
+    if (object == nullptr)
+        return 0;
+    CAlert alert;
+    MHDX request(this, Operation::GetTable, alert, user, nullptr);
+    request.connectionName = login;
+    request.tableName = Mivo::TBL_USERS;
+    CAlert rows;
+    if (!FetchUsersOf(*this, request, rows, wanted))
+        return 0;
+    CAlert found(rows.get_data(), rows.get_size());
+    if (found.get_fields_count() == 0 || found.get_field_type() != CAlert::FT_ALERT)
+        return 0;
+    CAlert first;
+    found >> first;
+    CFromAlertDomainVisitor visitor(&first);
+    object->Accept(&visitor);
+    return 1;
+}
+
+namespace
+{
+// Compares at most three characters, as the broker-code rule does: a text
+// shorter than three agrees only with one that ends at the same place.
+bool SameFirstThree(const std::string& a, const std::string& b)
+{
+    return std::strncmp(a.c_str(), b.c_str(), 3) == 0;
+}
+
+bool AllDigits(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// A range end "<prefix><separator><number>"; both empty without separator.
+void SplitRangeEnd(const std::string& text, char separator, std::string& prefix, std::string& number)
+{
+    const std::size_t at = text.find(separator);
+    if (at == std::string::npos)
+    {
+        prefix.clear();
+        number.clear();
+        return;
+    }
+    prefix = text.substr(0, at);
+    number = text.substr(at + 1);
+}
+
+bool InClientRanges(const std::string& code, const std::set<std::string>& ranges)
+{
+    // The code's prefix and number: split at a first underscore that is
+    // neither its first nor its last character, else at such a first "/".
+    std::size_t at = code.find('_');
+    if (at == std::string::npos || at == 0 || at + 1 == code.size())
+    {
+        at = code.find('/');
+        if (at == std::string::npos || at == 0 || at + 1 == code.size())
+            return false;
+    }
+    const std::string prefix = code.substr(0, at);
+    const std::string number = code.substr(at + 1);
+    if (prefix.empty() || !AllDigits(number))
+        return false;
+    const char separator = code.find('/') != std::string::npos ? '/' : '_';
+    for (const std::string& range : ranges)
+    {
+        const std::size_t dash = range.find('-');
+        if (dash == std::string::npos)
+            continue;
+        std::string lowPrefix, lowNumber, highPrefix, highNumber;
+        SplitRangeEnd(range.substr(0, dash), separator, lowPrefix, lowNumber);
+        SplitRangeEnd(range.substr(dash + 1), separator, highPrefix, highNumber);
+        // The numbers compare as texts.
+        if (prefix == lowPrefix && prefix == highPrefix && lowNumber <= number && number <= highNumber)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
+bool TMIVODB::ClientCodeOfSubBroker(const std::string& code, const tagSETTING::tagSubBroker& record)
+{
+    for (const std::string& broker : record.BrokerCodes)
+        if (SameFirstThree(code + "/", broker) || SameFirstThree(code + "_", broker))
+            return true;
+    if (record.ClientCodes.count(code) != 0)
+        return true;
+    return InClientRanges(code, record.ClientRanges);
+}
+
+void TMIVODB::FillSubBrokerUserID(int admin, const std::string& login, const tagSETTING::tagSubBroker& record,
+                                  std::set<int>& users)
+{
+    {
+        CCommandDynamic command(GetConnector());
+        const short rc = command.Open(login,
+                                      "select o.org_code, u.user_id from dbo.users u with(NOLOCK), dbo.person p "
+                                      "with(NOLOCK), dbo.organization o with(NOLOCK) where u.person_id=p.person_id "
+                                      "and p.org_id=o.org_id and u.disabled<>'y'",
+                                      true);
+        if (!command.QueryFailed(rc, __FILE__, __LINE__))
+        {
+            while (command.MoveNext())
+            {
+                int orgCode = 0;
+                int user = 0;
+                command.GetValue<int>(orgCode, 1);
+                command.GetValue<int>(user, 2);
+                if (record.OrgCodes.count(orgCode) != 0)
+                    users.insert(user);
+            }
+        }
+    }
+
+    std::vector<int> classes;
+    {
+        CCommandDynamic command(GetConnector());
+        const short rc = command.Open(login,
+                                      "SELECT ROLE_CLASSES.SECURITY_CLASS_ID FROM dbo.USER_ROLES with(NOLOCK) "
+                                      "INNER JOIN dbo.ROLE_CLASSES with(NOLOCK) ON USER_ROLES.ROLE_ID = "
+                                      "ROLE_CLASSES.ROLE_ID WHERE USER_ROLES.USER_ID = " +
+                                          std::to_string(admin),
+                                      true);
+        if (!command.QueryFailed(rc, __FILE__, __LINE__))
+        {
+            while (command.MoveNext())
+            {
+                int classId = 0;
+                command.GetValue<int>(classId, 1);
+                classes.push_back(classId);
+            }
+        }
+    }
+    const bool classRule = !classes.empty() && classes.front() != -1;
+    const bool noClass = classRule && classes.front() == -2;
+
+    for (auto it = users.begin(); it != users.end();)
+    {
+        CCommandDynamic command(GetConnector());
+        const short rc = command.Open(
+            login,
+            "select usc.user_id, usc.client_code, usc.security_class_id, usp.mode from dbo.user_secc_client usc "
+            "with(NOLOCK) left outer join dbo.user_secc_perm usp with(NOLOCK) on(usc.user_id = usp.user_id and "
+            "usc.security_class_id = usp.security_class_id) where usc.user_id=" +
+                std::to_string(*it),
+            true);
+        bool remove = false;
+        if (!command.QueryFailed(rc, __FILE__, __LINE__))
+        {
+            while (!remove && command.MoveNext())
+            {
+                const std::string code = command.GetString(2);
+                int classId = 0;
+                command.GetValue<int>(classId, 3);
+                const std::string mode = command.GetString(4);
+                const bool capitalC = mode.find('C') != std::string::npos;
+                if ((mode.find('t') != std::string::npos || mode.find('o') != std::string::npos) && !capitalC)
+                    remove = true;
+                else if (classRule &&
+                         (noClass || std::find(classes.begin(), classes.end(), classId) == classes.end()))
+                    remove = true;
+                else if (!capitalC && ClientCodeOfSubBroker(code, record))
+                    remove = true;
+            }
+        }
+        it = remove ? users.erase(it) : std::next(it);
+    }
+}
+
+int TMIVODB::GetBaseLink(const std::string& dataType, CAlert& reply)
+{
+    std::string sql = "SELECT BASE_ID, ENABLED, DATA_TYPE, BASE_TYPE, CONN_TYPE, MAX_CONN, AUTH_TYPE, LOGIN, PASSWORD, "
+                      "USECODING, SERVER_NAME, BASE_NAME, FILE_PATH, PARAM1, PARAM2, PARAM3, PARAM4 "
+                      "FROM dbo.BASE_LINK WITH(NOLOCK)";
+    if (!dataType.empty())
+    {
+        std::string type = dataType;
+        sql += " WHERE ENABLED = 1 AND DATA_TYPE = '" + ScreenApostrophe(type) + "'";
+    }
+    CCommandDynamic command(GetConnector());
+    const short rc = command.Open(LoginName(-1), sql, true);
+    if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+        return 0;
+    // Columns 1, 2, 6 and 10 are numbers, the others texts.
+    auto isNumber = [](int column) { return column == 1 || column == 2 || column == 6 || column == 10; };
+    while (command.MoveNext())
+    {
+        CAlert row;
+        for (int column = 1; column <= 17; ++column)
+        {
+            if (isNumber(column))
+            {
+                int value = 0;
+                command.GetValue<int>(value, column);
+                row << value;
+            }
+            else
+                row << command.GetString(column);
+        }
+        reply << row;
+    }
+    return 1;
 }

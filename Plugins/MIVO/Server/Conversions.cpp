@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 #include <cwchar>
 
 namespace
@@ -193,10 +194,18 @@ CIpAddressesPair::CIpAddressesPair(const std::string& text)
     const std::size_t dash = text.find('-');
     if (dash != std::string::npos)
     {
-        // The blanks around the "-" are dropped with it; a "-" at the very
-        // end leaves no high address (std::out_of_range).
-        high = text.substr(dash + 2);
-        low = dash == 0 ? std::string() : text.substr(0, dash - 1);
+        // A "-" at the very end leaves no high address (std::out_of_range).
+        if (dash + 1 >= text.size())
+            throw std::out_of_range("CIpAddressesPair: no high address");
+        // The blanks around the "-" go with it, however many there are: a
+        // range written without them ("10.0.0.1-10.0.0.9") means the same
+        // range, and cutting a fixed character off each side would turn it
+        // into another, far wider one.
+        low = text.substr(0, dash);
+        high = text.substr(dash + 1);
+        low.erase(low.find_last_not_of(' ') + 1);
+        const std::size_t first = high.find_first_not_of(' ');
+        high.erase(0, first == std::string::npos ? high.size() : first);
     }
     const bool lowOk = ReadAddress(low, m_low);
     const bool highOk = ReadAddress(high, m_high);

@@ -76,10 +76,10 @@ std::string ContainerToString(const Container& items, const std::string& separat
 }
 
 // An IPv4 address range from its text: one dotted address, or the low
-// address, a blank, "-", a blank and the high address (the character on
-// each side of the "-" is dropped). Both ends are read as inet_addr reads
-// them and held in host order, low never above high. A "-" as the last
-// character throws std::out_of_range.
+// address, "-" and the high address, with or without blanks around the
+// "-" (the blanks next to it are dropped, nothing else). Both ends are read
+// as inet_addr reads them and held in host order, low never above high. A
+// "-" as the last character throws std::out_of_range.
 //
 // A text that is no address cannot be told from 255.255.255.255 by
 // inet_addr; an end that does not read as an address therefore makes the

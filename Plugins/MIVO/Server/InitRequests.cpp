@@ -93,7 +93,7 @@ int TMIVODB::Init(CAlert& alert, int user, const std::string& address)
             else
             {
                 GetLastLoginInfo(user, login, address, lastLogin);
-                UpdateLastLoginInfo(user, login);
+                // Only a log-on that passed its checks becomes the last one.
                 if (!CheckIpAddress(user, address))
                 {
                     status = 4;
@@ -104,6 +104,7 @@ int TMIVODB::Init(CAlert& alert, int user, const std::string& address)
                 }
                 else
                 {
+                    UpdateLastLoginInfo(user, login);
                     GetUserNameString(user, userName);
                     WriteAuditEventLogOn(user, moduleVersion, address);
                     NotifyUserConnected(true, user, 0, login);

@@ -29,8 +29,14 @@ public:
 
     // Appends one row (a nested alert) and counts it.
     void Add(const CAlert& row);
-    // Hands over the remainder and waits until every part is in the rows;
-    // rethrows what stopped the compressor.
+    // For rows of several plain fields: the reader appends them to the
+    // current part, then calls RowDone, which counts the row and hands the
+    // part over when it has grown beyond the part size.
+    CAlert& Part() { return m_part; }
+    void RowDone();
+    // Hands over the remainder (also when it is empty, so the reply always
+    // ends with a part) and waits until every part is in the rows; rethrows
+    // what stopped the compressor. Runs once.
     void Finish();
 
 private:

@@ -243,18 +243,28 @@ bool TMIVODB::CheckIpAddress(int user, const std::string& address)
     const short rc = command.Open(LoginName(user));
     if (command.QueryFailed(rc, __FILE__, __LINE__))
         return false;
-    const SQLRETURN fetched = SQLFetch(command.GetStatement());
-    if (fetched == SQL_NO_DATA)
-        return true;
-    if (!SQL_SUCCEEDED(fetched))
-    {
-        devent(0, "Error MoveNext: %d. %s", static_cast<int>(fetched), command.GetError().c_str());
-        return false;
-    }
-    if (command.IsColumnNull(0) || command.addresses[0] == '\0')
-        return true;
+    // A user may have several rows (the address writers add one per
+    // address); together they are his list.
     std::vector<std::string> pieces;
-    Library::Utils::ParseStrToVector(',', command.addresses, pieces);
+    while (true)
+    {
+        const SQLRETURN fetched = SQLFetch(command.GetStatement());
+        if (fetched == SQL_NO_DATA)
+            break;
+        if (!SQL_SUCCEEDED(fetched))
+        {
+            devent(0, "Error MoveNext: %d. %s", static_cast<int>(fetched), command.GetError().c_str());
+            return false;
+        }
+        if (command.IsColumnNull(0) || command.addresses[0] == '\0')
+            continue;
+        std::vector<std::string> row;
+        Library::Utils::ParseStrToVector(',', command.addresses, row);
+        pieces.insert(pieces.end(), row.begin(), row.end());
+    }
+    // No list: every address is allowed.
+    if (pieces.empty())
+        return true;
     for (const std::string& piece : pieces)
     {
         try
@@ -271,7 +281,7 @@ bool TMIVODB::CheckIpAddress(int user, const std::string& address)
 }
 
 bool TMIVODB::WriteAuditEvent(int user, const std::string& login, const std::string& event,
-                              const std::vector<std::string>& texts, const int* userParameter)
+                              const std::vector<std::string>& texts, const int* userParameter, const std::string& data)
 {
     std::shared_ptr<IConnector::Connection> session = GetConnector()->OpenSession(login);
     if (!session || session->IsEmpty())
@@ -287,6 +297,7 @@ bool TMIVODB::WriteAuditEvent(int user, const std::string& login, const std::str
         command.SetText(i, texts[i]);
     if (userParameter != nullptr)
         command.SetUser(*userParameter);
+    command.SetData(data);
     code = command.Open(*session);
     const bool failed = command.QueryFailed(static_cast<short>(code), __FILE__, __LINE__);
     return transaction.End() && !failed;
@@ -300,6 +311,28 @@ void TMIVODB::WriteAuditEventLogOn(int user, const std::string& moduleVersion, c
                     {address, moduleVersion, std::to_string(user), ThreadIdText()}, nullptr);
 }
 
+int TMIVODB::audit_DEALLIB_CHANGE(int user, const std::string& event, const std::vector<std::string>& texts)
+{
+    std::string login;
+    if (!CheckConnection(user, login, false))
+        return 0;
+    if (m_audit.load() != 1)
+        return 1;
+    if (texts.size() < 21)
+        return 0;
+    std::vector<std::string> values(texts.begin(), texts.begin() + 20);
+    for (std::string& value : values)
+        if (value == "DBSTATUS_S_ISNULL")
+            value.clear();
+    return WriteAuditEvent(user, login, event, values, &user, texts[20]) ? 1 : 0;
+}
+
+namespace
+{
+// Log-outs kept while the database is away; beyond this many the oldest go.
+constexpr std::size_t kMaxPendingLogOuts = 10000;
+} // namespace
+
 int TMIVODB::Reset(int user, int port, const std::string& address)
 {
     SavedSessionsGuard::OnReset(user, port);
@@ -310,8 +343,27 @@ int TMIVODB::Reset(int user, int port, const std::string& address)
     }
     ForgetUserLocale(user);
     std::string login;
-    if (!CheckConnection(user, login, true))
+    if (!RestoreConnection(user, login, true))
+    {
+        // The log-out is written once the database is back, and the other
+        // clients learn at once that the user left.
+        if (m_audit.load() == 1)
+        {
+            std::lock_guard<std::mutex> guard(m_pendingLock);
+            if (m_pendingLogOuts.size() >= kMaxPendingLogOuts)
+            {
+                devent(0, "ERROR: the log-out of user[%d] is lost: too many log-outs wait for the database",
+                       m_pendingLogOuts.front().user);
+                m_pendingLogOuts.pop_front();
+            }
+            m_pendingLogOuts.push_back({user, address, ThreadIdText()});
+            m_havePendingLogOuts.store(true);
+        }
+        NotifyUserConnected(false, user, -1, login);
+        devent(0, "User[%d][%d] disconnected; its log-out is written when the database is back.", user, port);
         return 0;
+    }
+    WritePendingLogOuts();
     int result = 1;
     if (m_audit.load() == 1 &&
         !WriteAuditEvent(user, login, "SRV_USER_BO_LOGOUT", {address, std::to_string(user), ThreadIdText()}, &user))
@@ -319,4 +371,37 @@ int TMIVODB::Reset(int user, int port, const std::string& address)
     NotifyUserConnected(false, user, -1, login);
     devent(0, "User[%d][%d] disconnected.", user, port);
     return result;
+}
+
+void TMIVODB::WritePendingLogOuts()
+{
+    if (!m_havePendingLogOuts.load())
+        return;
+    std::deque<PendingLogOut> pending;
+    {
+        std::lock_guard<std::mutex> guard(m_pendingLock);
+        pending.swap(m_pendingLogOuts);
+        m_havePendingLogOuts.store(false);
+    }
+    std::deque<PendingLogOut> failed;
+    for (PendingLogOut& item : pending)
+    {
+        std::string login;
+        const bool written =
+            RestoreConnection(item.user, login, true) &&
+            WriteAuditEvent(item.user, login, "SRV_USER_BO_LOGOUT",
+                            {item.address, std::to_string(item.user), item.thread}, &item.user);
+        if (written)
+            devent(0, "User[%d][%d] log-out written.", item.user, m_port);
+        else
+            failed.push_back(std::move(item));
+    }
+    if (failed.empty())
+        return;
+    std::lock_guard<std::mutex> guard(m_pendingLock);
+    for (auto it = failed.rbegin(); it != failed.rend(); ++it)
+        m_pendingLogOuts.push_front(std::move(*it));
+    while (m_pendingLogOuts.size() > kMaxPendingLogOuts)
+        m_pendingLogOuts.pop_front();
+    m_havePendingLogOuts.store(true);
 }

@@ -126,6 +126,11 @@ LargeReplyRows::~LargeReplyRows()
 void LargeReplyRows::Add(const CAlert& row)
 {
     m_part << row;
+    RowDone();
+}
+
+void LargeReplyRows::RowDone()
+{
     ++m_request.rowCount;
     if (m_part.get_size() > m_partSize)
         m_compressor.SetAlert(m_part);
@@ -136,7 +141,6 @@ void LargeReplyRows::Finish()
     if (m_finished)
         return;
     m_finished = true;
-    if (!m_part.empty())
-        m_compressor.SetAlert(m_part);
+    m_compressor.SetAlert(m_part);
     m_compressor.Stop();
 }

@@ -226,6 +226,14 @@ const std::pair<std::string, std::string>* LoginEntry(const vanmoorINITIALIZE& s
 
 bool TMIVODB::CheckConnection(int userId, std::string& login, bool once)
 {
+    if (!RestoreConnection(userId, login, once))
+        return false;
+    WritePendingLogOuts();
+    return true;
+}
+
+bool TMIVODB::RestoreConnection(int userId, std::string& login, bool once)
+{
     Library::Thread::Lock lock(m_connectionLock);
     stDBInitialize& db = m_settings.DBInit;
     if (const auto* entry = LoginEntry(m_settings, userId); entry != nullptr && !entry->first.empty())

@@ -24,6 +24,7 @@
 
 #include "Alert.h"
 #include "DBInitialize.h"
+#include "Domain/DomainObject.h"
 #include "DisconnectEvent.h"
 #include "Domain/ChangeNotification.h"
 #include "IniFile.h"
@@ -33,6 +34,7 @@
 #include "Times.h"
 
 #include <atomic>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -348,6 +350,110 @@ public:
     // state, writes "SRV_USER_BO_LOGOUT" and announces the removal.
     int Reset(int user, int port, const std::string& address);
 
+    // The dealer-library module's report of a connection: state 1 after its
+    // Init (the log-on is stored), -1 when the user opens or releases a
+    // library. Announces the connection to every client of the port.
+    void NotifyUserConnected(int user, int state);
+    // The user wanted, read as the user list reads one id, into object (a
+    // Mivo::CInfoUser); 1 when filled. The first form checks the acting
+    // user's connection first.
+    int GetUserById(int user, int wanted, IDomain* object);
+    int GetUserById(int user, int wanted, IDomain* object, const std::string& login);
+    // The users a sub-broker administrator may see: the users of the
+    // sub-broker's organisations, less those whose client-code rights reach
+    // beyond his classes or belong to the sub-broker without the mode C.
+    // Statements run on the administrator's login.
+    void FillSubBrokerUserID(int admin, const std::string& login, const tagSETTING::tagSubBroker& record,
+                             std::set<int>& users);
+    // Whether a client code belongs to the sub-broker (broker codes, client
+    // codes, client ranges, tried in this order).
+    static bool ClientCodeOfSubBroker(const std::string& code, const tagSETTING::tagSubBroker& record);
+
+    // ------------------------------------------------- log-on hooks
+    // The login check of the handshake: the login kind says how (8 and 9
+    // through the directory service, 3 an enabled login of kind 0 without a
+    // credential, any other a kind-1 login whose credential must match one
+    // of the '|'-separated items of credential). 1 with *userId set when the
+    // login is valid, else 0 (*userId stays -1). A lost database raises
+    // std::system_error (131).
+    int CheckUserLoginInfo(unsigned kind, char* login, const char* credential, int length, int* userId);
+    // The key of the key-based handshake by its identifier text: 1 with the
+    // eight outputs filled when an enabled, not blocked user holds it; 0
+    // with the outputs unchanged otherwise. A lost database raises
+    // std::system_error (131).
+    int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText, std::string& secret, int* bits,
+                    TIMESTAMP_STRUCT* time, std::string& key, std::string& disabled);
+    // Whether the user's log-on is blocked now: the reply gets one integer
+    // (1 blocked, 0 not); answers 0 on success, 1 when the state could not
+    // be read (the reply is then left alone).
+    int CheckUserBlockStatus(int user, CAlert& reply);
+    // Blocks the user's log-on for that many seconds from now (0 or less
+    // lifts the block).
+    void SetUserBlockStatus(int user, int seconds);
+    // The two-factor settings of the user's log-on appended to the reply:
+    // the provider id (0 for no administrator), then for provider 2 the
+    // settings row, for provider 3 the login row of kind 0 (or an empty
+    // alert). False when they cannot be read.
+    bool GetUser2FASettings(int user, CAlert& reply);
+    // Records a one-time code sent by SMS (request: phone, code).
+    bool SendSMSMessage(int user, CAlert& request);
+    // True when the user's log-on is blocked until a time still to come (a
+    // block of the block service), and when the block cannot be read.
+    bool IsBlockedNow(int user, const std::string& login);
+
+    // ----------------------------------------- dealer-library audit
+    // Writes the dealer-library module's audit event (at least 21 texts:
+    // twenty texts and the binary data). 1 when written or when auditing is
+    // off, 0 otherwise.
+    int audit_DEALLIB_CHANGE(int user, const std::string& event, const std::vector<std::string>& texts);
+    // The linked databases of dbo.BASE_LINK (all of them for an empty type,
+    // else the enabled ones of that type) appended to the reply; 1 when the
+    // statement ran.
+    int GetBaseLink(const std::string& dataType, CAlert& reply);
+
+    // ------------------------------------------ rights checks and resets
+    // The procedures' answers: non-zero administrator / trader; -1 when the
+    // call failed (the request's code and the connector's error tell why).
+    int IsUserAdmin(MHDX& request, int user);
+    int IsUserTrader(MHDX& request, int user);
+    // True when the procedure ran.
+    bool ResetAdminPerms(MHDX& request, int user);
+    bool ResetTradePerms(MHDX& request, int user);
+    // Removes the user's trade roles on the session; the ODBC code (0 for
+    // success or no data).
+    short DeleteUserRoles(IConnector::Connection& session, int user);
+    // Whether the user may copy client-code permissions of the class (and of
+    // the second class unless it is 0).
+    bool CheckUserPermForClassCopy(int user, IConnector::Connection& session, int classId, int secondClassId);
+
+    // ------------------------------------------------ table readers
+    bool GetUSER_2AUTH(MHDX& request);
+    bool GetMIVO_2AUTH_PROVIDERS(MHDX& request);
+    bool GetUSER_2AUTH_PROVIDERS(MHDX& request);
+    bool GetUSER_Parents(MHDX& request);
+    bool GetCLIENTS_OF(MHDX& request);
+    // The auth id of the user's provider on the administration platform
+    // (6), 0 when there is none; on a failed statement the request's reply
+    // holds the read error.
+    int GetUser2FAProvider(MHDX& request, int user);
+    bool GetVERBA_KEY(MHDX& request);
+    bool GetRSA_KEY(MHDX& request);
+    bool GetRSA_SECUR_NAME(MHDX& request);
+    bool GetAnotherSystemLogins(MHDX& request);
+
+    // ------------------------------------------------ table writers
+    bool DeleteActiveUser(MHDX& request);
+    bool ReplaceParentID(MHDX& request);
+    // The log-on block of one login row (key row USER_ID, KIND, BLOCK_TIME);
+    // in no handler table: the block service calls it.
+    bool UpdateBlockUser(MHDX& request);
+    // The writers' shared answers: the refusal of the rights test (message
+    // 109, error reply 2, false) and the modify reply after the statements
+    // (success: result 1 and the record id; failure: message 103, 104 or 105
+    // after the operation, result 0, record id -1).
+    bool RefuseWriter(MHDX& request);
+    void AnswerWriter(MHDX& request, bool succeeded, int recordId = -1);
+
     // Number of ids in the user index.
     std::size_t GetUsersIndexSize() const;
     // The name of the connection the user's commands run on (the login
@@ -390,9 +496,23 @@ private:
     // The user ids of column 1 of a statement; false when it failed.
     bool SelectIds(const std::string& login, const std::string& sql, std::vector<int>& ids, int line);
     // Writes one audit event on a session of the user's login inside a
-    // transaction; false when it failed.
+    // transaction; false when it failed. data is the binary parameter (null
+    // when empty).
     bool WriteAuditEvent(int user, const std::string& login, const std::string& event,
-                         const std::vector<std::string>& texts, const int* userParameter);
+                         const std::vector<std::string>& texts, const int* userParameter,
+                         const std::string& data = std::string());
+    // CheckConnection without writing the log-outs that wait for the
+    // database.
+    bool RestoreConnection(int userId, std::string& login, bool once);
+    // Writes the log-out events that could not be written while the
+    // database was away; those that still fail stay queued.
+    void WritePendingLogOuts();
+    // The kind-1 login row of a user who has none (the block service's).
+    bool InsertBlockRecord(int user, const std::string& login);
+    template <class Accessor>
+    int IsUserImpl(MHDX& request, int user);
+    template <class Accessor>
+    bool ResetPermsImpl(MHDX& request, int user);
 
     int m_port = 0;
     std::atomic<int> m_audit{0};
@@ -433,4 +553,15 @@ private:
 
     std::mutex m_languagesLock;
     std::map<int, int> m_languages;
+
+    // Log-outs whose event waits for the database connection to come back.
+    struct PendingLogOut
+    {
+        int user;
+        std::string address;
+        std::string thread;
+    };
+    std::mutex m_pendingLock;
+    std::deque<PendingLogOut> m_pendingLogOuts;
+    std::atomic<bool> m_havePendingLogOuts{false};
 };

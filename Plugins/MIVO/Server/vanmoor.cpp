@@ -10,6 +10,7 @@
 #include "TMIVODB.h"
 #include "TextResources.h"
 
+#include "Domain/CInfoUser.h"
 #include "ODBC.h"
 #include "Win32Linux.h"
 
@@ -18,6 +19,8 @@
 #include <map>
 #include <mutex>
 #include <shared_mutex>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -136,6 +139,100 @@ __attribute__((visibility("default"))) int Reset(int userId, int port, std::stri
     if (object == nullptr)
         return 0;
     return object->Reset(userId, port, address);
+}
+
+// ------------------------------------------------------------ log-on hooks
+
+__attribute__((visibility("default"))) int mivo_CheckUserLoginInfo(int port, int kind, char* login,
+                                                                   const char* password, int length, int* userId)
+{
+    if (userId != nullptr)
+        *userId = -1;
+    TMIVODB* object = FindReady(port);
+    if (object == nullptr)
+        return 0;
+    return object->CheckUserLoginInfo(static_cast<unsigned>(kind), login, password, length, userId);
+}
+
+__attribute__((visibility("default"))) int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText,
+                                                       std::string& secret, int* bits, TIMESTAMP_STRUCT* time,
+                                                       std::string& key, std::string& disabled, int port)
+{
+    TMIVODB* object = FindReady(port);
+    if (object == nullptr)
+        return 0;
+    return object->RSA_KeyData(keyId, userId, keyIdText, secret, bits, time, key, disabled);
+}
+
+__attribute__((visibility("default"))) int mivo_CheckUserBlockStatus(int userId, int port, CAlert* data)
+{
+    TMIVODB* object = FindReady(port);
+    if (object == nullptr || data == nullptr)
+        return 0;
+    return object->CheckUserBlockStatus(userId, *data);
+}
+
+__attribute__((visibility("default"))) void mivo_SetUserBlockStatus(int userId, int port, int seconds)
+{
+    if (TMIVODB* object = FindReady(port))
+        object->SetUserBlockStatus(userId, seconds);
+}
+
+__attribute__((visibility("default"))) int mivo_GetUser2FASettings(int userId, int port, CAlert* data)
+{
+    TMIVODB* object = FindReady(port);
+    if (object == nullptr || data == nullptr)
+        return 0;
+    return object->GetUser2FASettings(userId, *data) ? 1 : 0;
+}
+
+__attribute__((visibility("default"))) int mivo_SendSMSMessage(int userId, int port, CAlert* data)
+{
+    TMIVODB* object = FindReady(port);
+    if (object == nullptr || data == nullptr)
+        return 0;
+    return object->SendSMSMessage(userId, *data) ? 1 : 0;
+}
+
+// ------------------------------------------- services for other modules
+
+__attribute__((visibility("default"))) int WhoIsIt(int user, int port)
+{
+    TMIVODB* object = FindReady(port);
+    return object != nullptr ? object->WhoIsIt(user, nullptr) : 0;
+}
+
+__attribute__((visibility("default"))) void NotifyUserConnected(int user, int port, int state)
+{
+    if (TMIVODB* object = FindReady(port))
+        object->NotifyUserConnected(user, state);
+}
+
+__attribute__((visibility("default"))) int audit_State(int port)
+{
+    TMIVODB* object = FindReady(port);
+    return object != nullptr ? object->GetAuditState() : 0;
+}
+
+__attribute__((visibility("default"))) int audit_DEALLIB_CHANGE(int port, int user, std::string& action,
+                                                                std::vector<std::string>& fields)
+{
+    TMIVODB* object = FindReady(port);
+    return object != nullptr ? object->audit_DEALLIB_CHANGE(user, action, fields) : 0;
+}
+
+__attribute__((visibility("default"))) int GetUserById(int user, int port, int wanted, void* object)
+{
+    TMIVODB* module = FindReady(port);
+    if (module == nullptr || object == nullptr)
+        return 0;
+    return module->GetUserById(user, wanted, static_cast<Mivo::CInfoUser*>(object));
+}
+
+__attribute__((visibility("default"))) int mivo_getBaseLink(int port, const std::string& dataType, CAlert& reply)
+{
+    TMIVODB* object = FindReady(port);
+    return object != nullptr ? object->GetBaseLink(dataType, reply) : 0;
 }
 
 __attribute__((visibility("default"))) int ModuleUnInit()

@@ -243,6 +243,10 @@ TEST_F(ParlinkRequestTest, TableChangedReachesTheAlertCallback)
 {
     Connect();
     EXPECT_EQ(Call("Notify", 314).number, 314);
+    // The server pushes the request's own notice after its reply: wait for it,
+    // so the second notice cannot overtake it on the server's side.
+    ASSERT_TRUE(Recorder::Instance().WaitFor(
+        [](const std::vector<std::string>& alerts, const std::vector<int>&) { return alerts.size() == 1; }));
     m_server->NotifyAll(2718);
     ASSERT_TRUE(Recorder::Instance().WaitFor(
         [](const std::vector<std::string>& alerts, const std::vector<int>&) { return alerts.size() == 2; }));

@@ -95,6 +95,23 @@ std::string HexText(const uint8_t* data, std::size_t size) {
     return text;
 }
 
+bool AskValidator(CPD_Validator validator, cpd_context* self, void* user, uint8_t* record,
+                  uint32_t recordSize, std::string& reason) {
+    char text[CPD_ERROR_TEXT_SIZE] = {};
+    int answer = validator(self, user, record, recordSize, text, sizeof text);
+    text[sizeof text - 1] = '\0';
+    reason = text;
+    return answer != 0;
+}
+
+std::string Refusal(std::string text, const std::string& reason) {
+    if (!reason.empty()) {
+        text += ": ";
+        text += reason;
+    }
+    return text;
+}
+
 PKey ReadPrivateKeyFile(const std::string& path, pem_password_cb* callback, void* callbackData,
                         std::string& error) {
     Bio file(BIO_new_file(path.c_str(), "r"));

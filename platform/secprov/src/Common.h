@@ -1,6 +1,9 @@
 // Small helpers shared by the providers: error texts, memory that is wiped
-// before it is given back, owning wrappers of OpenSSL objects.
+// before it is given back, owning wrappers of OpenSSL objects, the end
+// states of a handshake and the call of the owner's validator.
 #pragma once
+
+#include "secprov/secprov.h"
 
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
@@ -10,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace secprov {
@@ -74,6 +78,53 @@ using MdCtx = std::unique_ptr<EVP_MD_CTX, MdCtxDeleter>;
 using PKeyCtx = std::unique_ptr<EVP_PKEY_CTX, PKeyCtxDeleter>;
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter>;
 using Bio = std::unique_ptr<BIO, BioDeleter>;
+
+// The state of one session's handshake and what every provider answers
+// once it has ended. State is the session's own enumeration and names Done
+// and Failed: a failed handshake stays failed, and traffic waits for Done.
+template <class State>
+class HandshakeState {
+protected:
+    explicit HandshakeState(State first) : state_(first) {}
+
+    // Ends the handshake as failed with text as the reason; answers the bits
+    // of a failed step.
+    uint32_t Fail(std::string& error, std::string text) {
+        state_ = State::Failed;
+        error = std::move(text);
+        return CPD_HS_ERROR;
+    }
+
+    // The answer to a step after the end: done again, or the failure again.
+    uint32_t StepAfterEnd(std::string& error) const {
+        if (state_ == State::Done) {
+            return CPD_HS_DONE;
+        }
+        error = "The handshake has already failed";
+        return CPD_HS_ERROR;
+    }
+
+    // False, with the reason, until the handshake has completed.
+    bool Completed(std::string& error) const {
+        if (state_ != State::Done) {
+            error = "The handshake has not completed";
+            return false;
+        }
+        return true;
+    }
+
+    State state_;
+};
+
+// Hands a check record to the owner's validator, which may write into it.
+// True when the validator accepts; reason receives the text it gave (empty
+// when none), read safely even when it left its buffer unterminated.
+bool AskValidator(CPD_Validator validator, cpd_context* self, void* user, uint8_t* record,
+                  uint32_t recordSize, std::string& reason);
+
+// The text of a refusal: text, then ": " and the validator's reason when it
+// gave one.
+std::string Refusal(std::string text, const std::string& reason);
 
 // Reads a PEM private key. password may be empty; an encrypted key then
 // fails. Returns null and sets error on failure.

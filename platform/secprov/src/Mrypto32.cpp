@@ -132,34 +132,23 @@ SecureBytes ProofMessage(const SecureBytes& hello, const uint8_t* proof) {
     return message;
 }
 
-class Mrypto32Session : public Session {
+enum class M32State { Start, Waiting, Done, Failed };
+
+class Mrypto32Session : public Session, protected HandshakeState<M32State> {
 public:
+    Mrypto32Session() : HandshakeState(M32State::Start) {}
+
     bool Encrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) override {
-        if (state_ != State::Done) {
-            error = "The handshake has not completed";
-            return false;
-        }
-        return channel_.Encrypt(data, size, out, error);
+        return Completed(error) && channel_.Encrypt(data, size, out, error);
     }
 
     bool Decrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) override {
-        if (state_ != State::Done) {
-            error = "The handshake has not completed";
-            return false;
-        }
-        return channel_.Decrypt(data, size, out, error);
+        return Completed(error) && channel_.Decrypt(data, size, out, error);
     }
 
 protected:
-    enum class State { Start, Waiting, Done, Failed };
+    using State = M32State;
 
-    uint32_t Fail(std::string& error, std::string text) {
-        state_ = State::Failed;
-        error = std::move(text);
-        return CPD_HS_ERROR;
-    }
-
-    State state_ = State::Start;
     Channel channel_;
 };
 
@@ -190,12 +179,8 @@ public:
                 return CPD_HS_CONTINUE;
             }
             return CheckProof(self, input, out, error);
-        case State::Done:
-            return CPD_HS_DONE;
-        case State::Failed:
-        default:
-            error = "The handshake has already failed";
-            return CPD_HS_ERROR;
+        default: // Done or Failed
+            return StepAfterEnd(error);
         }
     }
 
@@ -271,16 +256,9 @@ private:
             WriteLe32(record + CPD_KEYCHECK_SIZE_OFFSET, CPD_KEYCHECK_RECORD_SIZE);
             WriteLe32(record + CPD_KEYCHECK_BITS_OFFSET, uint32_t(EVP_PKEY_get_bits(key.get())));
             std::memcpy(record + CPD_KEYCHECK_KEYID_OFFSET, keyId, CPD_KEY_ID_SIZE);
-            char reason[CPD_ERROR_TEXT_SIZE] = {};
-            int ok = validator(self, input.user, record, sizeof record, reason, sizeof reason);
-            reason[sizeof reason - 1] = '\0';
-            if (ok == 0) {
-                std::string text = "Key [" + keyText + "] was refused";
-                if (reason[0] != '\0') {
-                    text += ": ";
-                    text += reason;
-                }
-                return Fail(error, text);
+            std::string reason;
+            if (!AskValidator(validator, self, input.user, record, sizeof record, reason)) {
+                return Fail(error, Refusal("Key [" + keyText + "] was refused", reason));
             }
         }
 
@@ -322,12 +300,8 @@ public:
                 return CPD_HS_CONTINUE;
             }
             return Finish(input, error);
-        case State::Done:
-            return CPD_HS_DONE;
-        case State::Failed:
-        default:
-            error = "The handshake has already failed";
-            return CPD_HS_ERROR;
+        default: // Done or Failed
+            return StepAfterEnd(error);
         }
     }
 

@@ -39,10 +39,13 @@ int LogonKind(uint32_t scheme) {
     }
 }
 
-class TlsSession : public Session {
+enum class TlsState { Fresh, Greeted, Handshake, Logon, Done, Failed };
+
+class TlsSession : public Session, protected HandshakeState<TlsState> {
 public:
     TlsSession(SslCtx ctx, Ssl ssl, BIO* in, BIO* out)
-        : ctx_(std::move(ctx)), ssl_(std::move(ssl)), in_(in), out_(out) {}
+        : HandshakeState(TlsState::Fresh), ctx_(std::move(ctx)), ssl_(std::move(ssl)), in_(in),
+          out_(out) {}
 
     bool Encrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) override {
         if (!Usable(error)) {
@@ -120,11 +123,10 @@ public:
     }
 
 protected:
-    enum class State { Fresh, Greeted, Handshake, Logon, Done, Failed };
+    using State = TlsState;
 
     bool Usable(std::string& error) const {
-        if (state_ != State::Done) {
-            error = "The handshake has not completed";
+        if (!Completed(error)) {
             return false;
         }
         if (broken_) {
@@ -132,12 +134,6 @@ protected:
             return false;
         }
         return true;
-    }
-
-    uint32_t Fail(std::string& error, std::string text) {
-        state_ = State::Failed;
-        error = std::move(text);
-        return CPD_HS_ERROR;
     }
 
     bool Feed(const StepInput& input) {
@@ -162,7 +158,6 @@ protected:
     Ssl ssl_;
     BIO* in_;  // owned by ssl_
     BIO* out_; // owned by ssl_
-    State state_ = State::Fresh;
     bool broken_ = false;
 };
 
@@ -203,12 +198,8 @@ public:
                 return Fail(error, "Out of memory");
             }
             return ReadLogon(self, input, out, error);
-        case State::Done:
-            return CPD_HS_DONE;
-        case State::Failed:
-        default:
-            error = "The handshake has already failed";
-            return CPD_HS_ERROR;
+        default: // Done or Failed
+            return StepAfterEnd(error);
         }
     }
 
@@ -312,18 +303,12 @@ private:
         logon_.clear();
         logon_.shrink_to_fit();
 
-        char reason[CPD_ERROR_TEXT_SIZE] = {};
-        int answer = validator(self, user, record.data(), uint32_t(record.size()), reason,
-                               sizeof reason);
-        reason[sizeof reason - 1] = '\0';
+        std::string reason;
+        bool accepted =
+            AskValidator(validator, self, user, record.data(), uint32_t(record.size()), reason);
         int32_t status = int32_t(ReadLe32(record.data() + CPD_LOGON_STATUS_OFFSET));
-        if (answer == 0 || status != 0) {
-            std::string text = "Log-on refused";
-            if (reason[0] != '\0') {
-                text += ": ";
-                text += reason;
-            }
-            return Fail(error, text);
+        if (!accepted || status != 0) {
+            return Fail(error, Refusal("Log-on refused", reason));
         }
         return 0;
     }
@@ -371,12 +356,8 @@ public:
                 return Fail(error, "Out of memory");
             }
             return Drive(out, error);
-        case State::Done:
-            return CPD_HS_DONE;
-        case State::Failed:
-        default:
-            error = "The handshake has already failed";
-            return CPD_HS_ERROR;
+        default: // Done or Failed
+            return StepAfterEnd(error);
         }
     }
 
@@ -457,22 +438,32 @@ int AskServerKeyPassword(char* buf, int size, int, void* data) {
     return int(std::strlen(buf));
 }
 
-bool MakeSsl(SSL_CTX* ctx, Ssl& ssl, BIO*& in, BIO*& out) {
+// The connection over two memory BIOs: in holds what the peer sent, out
+// what is to be sent; both owned by ssl. False with the reason on failure.
+bool MakeSsl(SSL_CTX* ctx, Ssl& ssl, BIO*& in, BIO*& out, std::string& error) {
     ssl.reset(SSL_new(ctx));
     in = BIO_new(BIO_s_mem());
     out = BIO_new(BIO_s_mem());
     if (!ssl || in == nullptr || out == nullptr) {
         BIO_free(in);
         BIO_free(out);
+        error = WithOpenSslReason("Cannot prepare TLS");
         return false;
     }
     SSL_set_bio(ssl.get(), in, out);
     return true;
 }
 
-bool TlsOnly(SSL_CTX* ctx) {
-    return SSL_CTX_set_min_proto_version(ctx, TLS1_3_VERSION) == 1 &&
-           SSL_CTX_set_max_proto_version(ctx, TLS1_3_VERSION) == 1;
+// A context of one side that speaks TLS 1.3 only; null with the reason on
+// failure.
+SslCtx NewTlsOnlyContext(const SSL_METHOD* method, std::string& error) {
+    SslCtx ctx(SSL_CTX_new(method));
+    if (!ctx || SSL_CTX_set_min_proto_version(ctx.get(), TLS1_3_VERSION) != 1 ||
+        SSL_CTX_set_max_proto_version(ctx.get(), TLS1_3_VERSION) != 1) {
+        error = WithOpenSslReason("Cannot prepare TLS");
+        return nullptr;
+    }
+    return ctx;
 }
 
 } // namespace
@@ -489,9 +480,8 @@ std::unique_ptr<Session> NewOpenSslServer(cpd_provider* provider, cpd_context* s
                 "settings file [" + settings.Path() + "]";
         return nullptr;
     }
-    SslCtx ctx(SSL_CTX_new(TLS_server_method()));
-    if (!ctx || !TlsOnly(ctx.get())) {
-        error = WithOpenSslReason("Cannot prepare TLS");
+    SslCtx ctx = NewTlsOnlyContext(TLS_server_method(), error);
+    if (!ctx) {
         return nullptr;
     }
     SSL_CTX_set_num_tickets(ctx.get(), 0);
@@ -518,8 +508,7 @@ std::unique_ptr<Session> NewOpenSslServer(cpd_provider* provider, cpd_context* s
     Ssl ssl;
     BIO* in = nullptr;
     BIO* out = nullptr;
-    if (!MakeSsl(ctx.get(), ssl, in, out)) {
-        error = WithOpenSslReason("Cannot prepare TLS");
+    if (!MakeSsl(ctx.get(), ssl, in, out, error)) {
         return nullptr;
     }
     SSL_set_accept_state(ssl.get());
@@ -543,9 +532,8 @@ std::unique_ptr<Session> NewOpenSslClient(cpd_provider*, const Settings& setting
         password = FieldText(record, CPD_TLS_RECORD_PASSWORD_OFFSET, CPD_TLS_RECORD_TEXT_SIZE);
         scheme = ReadLe32(record + CPD_TLS_RECORD_SCHEME_OFFSET);
     }
-    SslCtx ctx(SSL_CTX_new(TLS_client_method()));
-    if (!ctx || !TlsOnly(ctx.get())) {
-        error = WithOpenSslReason("Cannot prepare TLS");
+    SslCtx ctx = NewTlsOnlyContext(TLS_client_method(), error);
+    if (!ctx) {
         return nullptr;
     }
     SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER, nullptr);
@@ -571,8 +559,7 @@ std::unique_ptr<Session> NewOpenSslClient(cpd_provider*, const Settings& setting
     Ssl ssl;
     BIO* in = nullptr;
     BIO* out = nullptr;
-    if (!MakeSsl(ctx.get(), ssl, in, out)) {
-        error = WithOpenSslReason("Cannot prepare TLS");
+    if (!MakeSsl(ctx.get(), ssl, in, out, error)) {
         return nullptr;
     }
     std::string serverName = settings.Get("TLS Connection Settings", "ServerName");

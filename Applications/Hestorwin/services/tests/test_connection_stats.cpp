@@ -1,12 +1,16 @@
 // Connection statistics: the parameter table, the statistics alert, the
 // log-on and disconnection records in real files, and the service request.
 #include "ConnectionStats.h"
-#include "SvcTestSupport.h"
+#include "platform_test/LogCapture.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+
+using platform_test::LogCapture;
+using platform_test::TempDir;
 
 using namespace hestor::services;
 
@@ -143,8 +147,8 @@ TEST(ConnectionStats, AlertWithoutTheSignIsRefusedAndAFaultAfterItThrows)
 // 32-bit value.
 TEST(ConnectionStats, LogOnRecordLinesInAscendingIdWithCrLf)
 {
-    SvcTempDir dir;
-    const std::string folder = dir.file("stats/users");
+    TempDir dir;
+    const std::string folder = dir.File("stats/users");
     SingleStat stat;
     CAlert alert = StatAlert({{20, "10.1.2.3"}, {10, "Thu May 12 10:26:39 2022"}, {245, "odd"}, {12345, "big"},
                               {-1, "negative"}});
@@ -159,7 +163,7 @@ TEST(ConnectionStats, LogOnRecordLinesInAscendingIdWithCrLf)
         ConnectedUser taken = std::move(keeper);
         taken.SetFolderPath("");
     }
-    EXPECT_EQ(SvcTempDir::read(folder + "/42.sta"),
+    EXPECT_EQ(platform_test::ReadFile(folder + "/42.sta"),
               "[4294967295] UNDEFINED PARAMETER=negative\r\n"
               "[0010] LOGIN_TIME_UTC=Thu May 12 10:26:39 2022\r\n"
               "[0020] $TCP=10.1.2.3\r\n"
@@ -171,8 +175,8 @@ TEST(ConnectionStats, LogOnRecordLinesInAscendingIdWithCrLf)
 
 TEST(ConnectionStats, SecondSessionIsSeparatedByOneEmptyLineAndEndsWithTheDisconnection)
 {
-    SvcTempDir dir;
-    const std::string folder = dir.path();
+    TempDir dir;
+    const std::string folder = dir.Path();
     std::string error;
     {
         SingleStat none;
@@ -186,7 +190,7 @@ TEST(ConnectionStats, SecondSessionIsSeparatedByOneEmptyLineAndEndsWithTheDiscon
         ConnectedUser keeper = stat.WriteToFile(-7, folder.c_str(), error);
         keeper.SetReasonDisconnection(32);
     }
-    const std::string text = SvcTempDir::read(folder + "/-7.sta");
+    const std::string text = platform_test::ReadFile(folder + "/-7.sta");
     EXPECT_TRUE(MatchesWithTimes(text, "[0300] DISCONNECT_TIME_UTC=#\r\n[0310] DISCONNECT_STATUS=UNKNOWN\r\n"
                                        "\r\n[0230] USER=ivanov\r\n"
                                        "[0300] DISCONNECT_TIME_UTC=#\r\n[0310] DISCONNECT_STATUS=INACTIVE_TIMEOUT\r\n"))
@@ -195,8 +199,8 @@ TEST(ConnectionStats, SecondSessionIsSeparatedByOneEmptyLineAndEndsWithTheDiscon
 
 TEST(ConnectionStats, FolderThatCannotBeMadeGivesAnEmptyKeeperAndTheReason)
 {
-    SvcTempDir dir;
-    const std::string blocker = dir.write("file", "x");
+    TempDir dir;
+    const std::string blocker = dir.Write("file", "x");
     SingleStat stat;
     stat.AddParam(SP_USER, "u");
     std::string error;
@@ -204,35 +208,35 @@ TEST(ConnectionStats, FolderThatCannotBeMadeGivesAnEmptyKeeperAndTheReason)
     EXPECT_TRUE(keeper.Empty());
     EXPECT_EQ(error, "The system failed to create a folder at the specified path.");
 
-    std::filesystem::create_directory(dir.file("users"));
-    std::filesystem::create_directory(dir.file("users/2.sta"));
-    ConnectedUser refused = stat.WriteToFile(2, dir.file("users").c_str(), error);
+    std::filesystem::create_directory(dir.File("users"));
+    std::filesystem::create_directory(dir.File("users/2.sta"));
+    ConnectedUser refused = stat.WriteToFile(2, dir.File("users").c_str(), error);
     EXPECT_TRUE(refused.Empty());
     EXPECT_FALSE(error.empty());
 }
 
 TEST(ConnectionStats, KeeperMovesAndTakesOnlyItsOwnUsersData)
 {
-    SvcTempDir dir;
+    TempDir dir;
     ConnectedUser listener(5);
     EXPECT_EQ(listener.GetReason(), ConnectedUser::REASON_NORMAL);
     EXPECT_TRUE(listener.Empty());
     listener.SetReasonDisconnection(4);
 
     ConnectedUser other(6);
-    other.SetFolderPath(dir.path());
+    other.SetFolderPath(dir.Path());
     EXPECT_FALSE(listener.TakeData(std::move(other)));
     EXPECT_EQ(other.GetUserID(), 6);
     EXPECT_FALSE(other.Empty());
     other.SetFolderPath("");
 
     ConnectedUser request(5);
-    request.SetFolderPath(dir.path());
+    request.SetFolderPath(dir.Path());
     EXPECT_TRUE(listener.TakeData(std::move(request)));
     EXPECT_EQ(request.GetUserID(), -1);
     EXPECT_TRUE(request.Empty());
     EXPECT_EQ(request.GetReason(), 0);
-    EXPECT_EQ(listener.GetFolder(), dir.path());
+    EXPECT_EQ(listener.GetFolder(), dir.Path());
     EXPECT_EQ(listener.GetReason(), 4) << "a forced disconnection's reason stays";
 
     ConnectedUser moved(std::move(listener));
@@ -244,7 +248,7 @@ TEST(ConnectionStats, KeeperMovesAndTakesOnlyItsOwnUsersData)
     {
         ConnectedUser gone = std::move(moved);
     }
-    EXPECT_NE(SvcTempDir::read(dir.file("5.sta")).find("DISCONNECT_STATUS=FORCE\r\n"), std::string::npos);
+    EXPECT_NE(platform_test::ReadFile(dir.File("5.sta")).find("DISCONNECT_STATUS=FORCE\r\n"), std::string::npos);
 }
 
 TEST(ConnectionStats, LoginTimeIsTheLocalConnectTimeInUtcUnlessTheClientSentOne)
@@ -270,10 +274,10 @@ TEST(ConnectionStats, LoginTimeIsTheLocalConnectTimeInUtcUnlessTheClientSentOne)
 
 TEST(ConnectionStats, ServiceWritesTheRecordAndHandsTheKeeperToTheListener)
 {
-    SvcTempDir dir;
+    TempDir dir;
     std::optional<ConnectedUser> listenerRecord(ConnectedUser(77));
     StatisticsHooks hooks;
-    hooks.folder = dir.file("stats/users");
+    hooks.folder = dir.File("stats/users");
     hooks.getConnectTime = [](SYSTEMTIME& time) {
         time = SYSTEMTIME{};
         time.wYear = 2022;
@@ -299,34 +303,34 @@ TEST(ConnectionStats, ServiceWritesTheRecordAndHandsTheKeeperToTheListener)
     EXPECT_EQ(data.get_fields_count(), 0u);
 
     const std::string path = hooks.folder + "/77.sta";
-    EXPECT_EQ(SvcTempDir::read(path), "[0010] LOGIN_TIME_UTC=Thu May 12 10:26:39 2022\r\n[0020] $TCP=10.0.0.9\r\n");
+    EXPECT_EQ(platform_test::ReadFile(path), "[0010] LOGIN_TIME_UTC=Thu May 12 10:26:39 2022\r\n[0020] $TCP=10.0.0.9\r\n");
     // The two-factor blocking code ends the connection.
     listenerRecord->SetReasonDisconnection(1024);
     listenerRecord.reset();
-    EXPECT_TRUE(MatchesWithTimes(SvcTempDir::read(path),
+    EXPECT_TRUE(MatchesWithTimes(platform_test::ReadFile(path),
                                  "[0010] LOGIN_TIME_UTC=Thu May 12 10:26:39 2022\r\n[0020] $TCP=10.0.0.9\r\n"
                                  "[0300] DISCONNECT_TIME_UTC=#\r\n[0310] DISCONNECT_STATUS=UNKNOWN\r\n"))
-        << SvcTempDir::read(path);
+        << platform_test::ReadFile(path);
 }
 
 TEST(ConnectionStats, KeeperThatNoListenerTakesWritesTheDisconnectionAtOnce)
 {
-    SvcTempDir dir;
+    TempDir dir;
     StatisticsHooks hooks;
-    hooks.folder = dir.path();
+    hooks.folder = dir.Path();
     hooks.takeConnectedUser = [](ConnectedUser&&) { return false; };
     CAlert data = StatAlert({{230, "petrov"}});
     EXPECT_EQ(WriteConnectInfo(3, data, hooks), 0);
-    EXPECT_TRUE(MatchesWithTimes(SvcTempDir::read(dir.file("3.sta")),
+    EXPECT_TRUE(MatchesWithTimes(platform_test::ReadFile(dir.File("3.sta")),
                                  "[0230] USER=petrov\r\n"
                                  "[0300] DISCONNECT_TIME_UTC=#\r\n[0310] DISCONNECT_STATUS=NORMAL\r\n"))
-        << SvcTempDir::read(dir.file("3.sta"));
+        << platform_test::ReadFile(dir.File("3.sta"));
 }
 
 TEST(ConnectionStats, ServiceFailuresAreLoggedAndAnsweredWithFlagOne)
 {
-    SvcTempDir dir;
-    SvcLogCapture log;
+    TempDir dir;
+    LogCapture log(0);
     struct Case
     {
         CAlert data;
@@ -334,8 +338,8 @@ TEST(ConnectionStats, ServiceFailuresAreLoggedAndAnsweredWithFlagOne)
         const char* message;
     };
     std::vector<Case> cases;
-    cases.push_back({StatAlert({{10, "x"}}, "wrong sign"), dir.path(), "Incorrect alert format."});
-    cases.push_back({StatAlert({{10, "x"}}), dir.write("blocker", "") + "/users",
+    cases.push_back({StatAlert({{10, "x"}}, "wrong sign"), dir.Path(), "Incorrect alert format."});
+    cases.push_back({StatAlert({{10, "x"}}), dir.Write("blocker", "") + "/users",
                      "The system failed to create a folder at the specified path."});
     for (Case& c : cases)
     {
@@ -355,5 +359,5 @@ TEST(ConnectionStats, ServiceFailuresAreLoggedAndAnsweredWithFlagOne)
                                  "."))
             << log.Text();
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.file("9.sta")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("9.sta")));
 }

@@ -1,12 +1,14 @@
 // The file update service over a real program folder: the list of release
 // files with hash texts and deletions, and fetching files from it.
 #include "FileUpdateService.h"
-#include "SvcTestSupport.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <vector>
+
+using platform_test::TempDir;
 
 using namespace hestor::services;
 
@@ -73,12 +75,12 @@ class FileUpdateTest : public ::testing::Test
 protected:
     FileUpdateTest() : m_user(NextUser()) { WriteIni("[General]\r\nPathRelease=frontend/release/\r\n"); }
 
-    void WriteIni(const std::string& text) { m_ini = m_dir.write("hestor.ini", text); }
+    void WriteIni(const std::string& text) { m_ini = m_dir.Write("hestor.ini", text); }
     std::string Release(const std::string& name, const std::string& content)
     {
-        return m_dir.write("frontend/release/" + name, content);
+        return m_dir.Write("frontend/release/" + name, content);
     }
-    std::string ReleasePath(const std::string& name) const { return m_dir.file("frontend/release/" + name); }
+    std::string ReleasePath(const std::string& name) const { return m_dir.File("frontend/release/" + name); }
 
     std::vector<Entry> List(int port = 7001)
     {
@@ -106,7 +108,7 @@ protected:
         return {false, std::string(bytes.begin(), bytes.end())};
     }
 
-    SvcTempDir m_dir;
+    TempDir m_dir;
     std::string m_ini;
     int m_user;
 };
@@ -147,9 +149,9 @@ TEST_F(FileUpdateTest, SubfolderFilesAreListedAndFetchedButNothingOutsideTheFold
 TEST_F(FileUpdateTest, LinksLeavingTheReleaseFolderAreNeitherListedNorFetched)
 {
     Release("in.dll", "in");
-    const std::string secret = m_dir.write("secret.txt", "secret");
+    const std::string secret = m_dir.Write("secret.txt", "secret");
     std::filesystem::create_symlink(secret, ReleasePath("out.dll"));
-    std::filesystem::create_symlink(m_dir.path(), ReleasePath("up"));
+    std::filesystem::create_symlink(m_dir.Path(), ReleasePath("up"));
     std::filesystem::create_symlink(ReleasePath("in.dll"), ReleasePath("alias.dll"));
     std::filesystem::create_directories(ReleasePath("loop"));
     std::filesystem::create_symlink(ReleasePath(""), ReleasePath("loop/back"));
@@ -170,7 +172,7 @@ TEST_F(FileUpdateTest, LinksLeavingTheReleaseFolderAreNeitherListedNorFetched)
 
 TEST_F(FileUpdateTest, DeletionsListThroughALinkOutOfTheFolderIsNotRead)
 {
-    const std::string outside = m_dir.write("outside.txt", "leaked");
+    const std::string outside = m_dir.Write("outside.txt", "leaked");
     std::filesystem::create_directories(ReleasePath(""));
     std::filesystem::create_symlink(outside, ReleasePath(".deletes.txt"));
     Release("x.dll", "");
@@ -221,7 +223,7 @@ TEST_F(FileUpdateTest, NothingToListLeavesTheRequestDataAsItCame)
 
     // An empty PathRelease offers nothing, even with files beside the ini.
     WriteIni("[General]\nPathRelease=\n");
-    m_dir.write("program.bin", "p");
+    m_dir.Write("program.bin", "p");
     CAlert again = Marker();
     EXPECT_EQ(SrvGetFilesDesc(again, m_ini, 7001, m_user), 0);
     EXPECT_TRUE(IsMarker(again));

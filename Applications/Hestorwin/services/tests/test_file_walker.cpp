@@ -1,10 +1,12 @@
 // Folder walking by mask, whole-file reading and file hash texts.
 #include "FileWalker.h"
-#include "SvcTestSupport.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+
+using platform_test::TempDir;
 
 using namespace Library::FileWalk;
 
@@ -25,10 +27,10 @@ const char* const kEmptyHash = "E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934C
 
 TEST(FileWalk, MasksFindPartsOfNamesWithLiteralDots)
 {
-    SvcTempDir dir;
+    TempDir dir;
     for (const char* name : {"a.dll", "a.dll.bak", "b.exe", ".hidden", "axb", "a.b", "xabcx", "ac"})
-        dir.write(name, "");
-    std::filesystem::create_directory(dir.file("sub.dll"));
+        dir.Write(name, "");
+    std::filesystem::create_directory(dir.File("sub.dll"));
 
     struct Case
     {
@@ -44,20 +46,20 @@ TEST(FileWalk, MasksFindPartsOfNamesWithLiteralDots)
         {"[", {}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Walk(dir.path() + "/" + c.mask), c.names) << "mask " << c.mask;
+        EXPECT_EQ(Walk(dir.Path() + "/" + c.mask), c.names) << "mask " << c.mask;
 
     // A pattern that is itself a folder takes every entry.
-    EXPECT_EQ(Walk(dir.path()).size(), 9u);
-    EXPECT_TRUE(Walk(dir.file("missing") + "/*").empty());
+    EXPECT_EQ(Walk(dir.Path()).size(), 9u);
+    EXPECT_TRUE(Walk(dir.File("missing") + "/*").empty());
 }
 
 TEST(FileWalk, CallbackFalseStopsTheWalk)
 {
-    SvcTempDir dir;
+    TempDir dir;
     for (const char* name : {"1", "2", "3"})
-        dir.write(name, "");
+        dir.Write(name, "");
     int calls = 0;
-    DoWorkOnDir(dir.path() + "/*", [&calls](const char*) {
+    DoWorkOnDir(dir.Path() + "/*", [&calls](const char*) {
         ++calls;
         return false;
     });
@@ -66,10 +68,10 @@ TEST(FileWalk, CallbackFalseStopsTheWalk)
 
 TEST(FileWalk, WholeFileReachesTheCallbackOnceAndOnlyForRegularFiles)
 {
-    SvcTempDir dir;
-    const std::string path = dir.write("data.bin", std::string("x\0y", 3));
-    std::filesystem::create_directory(dir.file("folder"));
-    std::filesystem::create_symlink(path, dir.file("link"));
+    TempDir dir;
+    const std::string path = dir.Write("data.bin", std::string("x\0y", 3));
+    std::filesystem::create_directory(dir.File("folder"));
+    std::filesystem::create_symlink(path, dir.File("link"));
 
     int calls = 0;
     std::string seen;
@@ -80,27 +82,27 @@ TEST(FileWalk, WholeFileReachesTheCallbackOnceAndOnlyForRegularFiles)
     DoWorkOnFile(path, collect);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(seen, std::string("x\0y", 3));
-    DoWorkOnFile(dir.file("link"), collect);
+    DoWorkOnFile(dir.File("link"), collect);
     EXPECT_EQ(calls, 2);
-    DoWorkOnFile(dir.file("folder"), collect);
-    DoWorkOnFile(dir.file("missing"), collect);
+    DoWorkOnFile(dir.File("folder"), collect);
+    DoWorkOnFile(dir.File("missing"), collect);
     DoWorkOnFile("", collect);
     EXPECT_EQ(calls, 2);
 }
 
 TEST(FileWalk, FileHashIs64UpperCaseDigitsAndAZeroCharacter)
 {
-    SvcTempDir dir;
-    const std::string empty = GetFileHash(dir.write("x.dll", ""));
+    TempDir dir;
+    const std::string empty = GetFileHash(dir.Write("x.dll", ""));
     ASSERT_EQ(empty.size(), FILE_HASH_TEXT_SIZE);
     EXPECT_EQ(empty.substr(0, 64), kEmptyHash);
     EXPECT_EQ(empty[64], '\0');
 
-    const std::string abc = GetFileHash(dir.write("abc", "abc"));
+    const std::string abc = GetFileHash(dir.Write("abc", "abc"));
     EXPECT_EQ(abc, std::string("BA7816BF8F01CFEA414140DE5DAE2223B00361A396177A9CB410FF61F20015AD") + '\0');
 
-    EXPECT_EQ(GetFileHash(dir.path()), "");
-    EXPECT_EQ(GetFileHash(dir.file("missing")), "");
+    EXPECT_EQ(GetFileHash(dir.Path()), "");
+    EXPECT_EQ(GetFileHash(dir.File("missing")), "");
 }
 
 TEST(FileWalk, BaseDirAndFileName)

@@ -1,20 +1,22 @@
 // The dispatch of the service functions that this library answers.
 #include "ServiceCommands.h"
-#include "SvcTestSupport.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
+
+using platform_test::TempDir;
 
 using namespace hestor::services;
 
 TEST(ServiceCommands, OwnFunctionsRunAndOthersAreLeftToTheServer)
 {
-    SvcTempDir dir;
-    dir.write("frontend/release/x.dll", "");
+    TempDir dir;
+    dir.Write("frontend/release/x.dll", "");
     ServiceContext context;
     context.userId = 501;
     context.port = 7101;
-    context.settingsPath = dir.write("hestor.ini", "");
-    context.statistics.folder = dir.file("stats/users");
+    context.settingsPath = dir.Write("hestor.ini", "");
+    context.statistics.folder = dir.File("stats/users");
 
     for (const char* other : {"CHECK_USER_BLOCK_STATUS", "get_files_version", "ANYTHING"})
     {
@@ -43,5 +45,5 @@ TEST(ServiceCommands, OwnFunctionsRunAndOthersAreLeftToTheServer)
     stat.set_begin();
     ASSERT_TRUE(RunServiceFunction("STAT_WRITE_INFO_CONNECT", context, stat, flag));
     EXPECT_EQ(flag, 0) << "written";
-    EXPECT_TRUE(std::filesystem::exists(dir.file("stats/users/501.sta")));
+    EXPECT_TRUE(std::filesystem::exists(dir.File("stats/users/501.sta")));
 }

@@ -1,11 +1,15 @@
 // The settings-update tools on real settings files: what leaves [DB], that
 // nothing else changes, and the messages.
 #include "SettingsUpdate.h"
-#include "SvcTestSupport.h"
+#include "platform_test/LogCapture.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+using platform_test::LogCapture;
+using platform_test::TempDir;
 
 using namespace hestor::services;
 
@@ -56,13 +60,13 @@ std::vector<const char*> Args(std::initializer_list<const char*> names)
 
 TEST(SettingsUpdate, RemovesTypeProviderAndForeignDriverTouchingNothingElse)
 {
-    SvcTempDir dir;
-    const std::string instance = dir.write("inst-7001.ini", kInstance);
+    TempDir dir;
+    const std::string instance = dir.Write("inst-7001.ini", kInstance);
     ::chmod(instance.c_str(), 0640);
-    const std::string server = dir.write("hestor.ini", "[Instances]\r\n7001=inst-7001.ini\r\n");
-    SvcLogCapture log;
+    const std::string server = dir.Write("hestor.ini", "[Instances]\r\n7001=inst-7001.ini\r\n");
+    LogCapture log(0);
     UpdateSettings(server);
-    EXPECT_EQ(SvcTempDir::read(instance), kCleaned);
+    EXPECT_EQ(platform_test::ReadFile(instance), kCleaned);
     struct stat st;
     ASSERT_EQ(::stat(instance.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -74,7 +78,7 @@ TEST(SettingsUpdate, RemovesTypeProviderAndForeignDriverTouchingNothingElse)
     EXPECT_TRUE(log.Contains("Erasing [DB/Driver][{SQL Server Native Client 11.0}]: SUCCESS."));
     // No temporary file is left beside it.
     int files = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.Path()))
         ++files;
     EXPECT_EQ(files, 2);
 }
@@ -92,12 +96,12 @@ TEST(SettingsUpdate, PostgreSqlDriverStaysInAnyLetterCase)
     };
     for (const Case& c : cases)
     {
-        SvcTempDir dir;
+        TempDir dir;
         const std::string text = std::string("[DB]\nDriver=") + c.driver + "\nServer=s\n";
-        const std::string file = dir.write("i.ini", text);
-        SvcLogCapture log;
+        const std::string file = dir.Write("i.ini", text);
+        LogCapture log(0);
         UpdateDBSection(file);
-        EXPECT_EQ(SvcTempDir::read(file), c.kept ? text : "[DB]\nServer=s\n") << c.driver;
+        EXPECT_EQ(platform_test::ReadFile(file), c.kept ? text : "[DB]\nServer=s\n") << c.driver;
         // An empty value goes silently.
         EXPECT_EQ(log.Contains("Erasing"), !c.kept && *c.driver != '\0') << c.driver;
     }
@@ -105,27 +109,27 @@ TEST(SettingsUpdate, PostgreSqlDriverStaysInAnyLetterCase)
 
 TEST(SettingsUpdate, FileWithoutTheKeysOrWithoutAFileLogsOnlyItsName)
 {
-    SvcTempDir dir;
+    TempDir dir;
     const std::string text = "[DB]\r\nServer=s\r\nDriver=PostgreSQL Unicode\r\n";
-    const std::string file = dir.write("clean.ini", text);
-    const std::string server = dir.write("hestor.ini", "[Instances]\n7001=clean.ini\n7002=" + dir.file("missing.ini") + "\n");
-    SvcLogCapture log;
+    const std::string file = dir.Write("clean.ini", text);
+    const std::string server = dir.Write("hestor.ini", "[Instances]\n7001=clean.ini\n7002=" + dir.File("missing.ini") + "\n");
+    LogCapture log(0);
     UpdateSettings(server);
-    EXPECT_EQ(SvcTempDir::read(file), text);
+    EXPECT_EQ(platform_test::ReadFile(file), text);
     EXPECT_TRUE(log.Contains("Processing file " + file + " ..."));
-    EXPECT_TRUE(log.Contains("Processing file " + dir.file("missing.ini") + " ..."));
+    EXPECT_TRUE(log.Contains("Processing file " + dir.File("missing.ini") + " ..."));
     EXPECT_FALSE(log.Contains("Erasing"));
-    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.ini"))) << "a tool that removes keys creates no file";
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing.ini"))) << "a tool that removes keys creates no file";
 }
 
 TEST(SettingsUpdate, LinkedSettingsFileIsReplacedAtItsTarget)
 {
-    SvcTempDir dir;
-    const std::string target = dir.write("real/inst.ini", "[DB]\nType=x\n");
-    std::filesystem::create_symlink(target, dir.file("inst.ini"));
-    UpdateDBSection(dir.file("inst.ini"));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.file("inst.ini")));
-    EXPECT_EQ(SvcTempDir::read(target), "[DB]\n");
+    TempDir dir;
+    const std::string target = dir.Write("real/inst.ini", "[DB]\nType=x\n");
+    std::filesystem::create_symlink(target, dir.File("inst.ini"));
+    UpdateDBSection(dir.File("inst.ini"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.File("inst.ini")));
+    EXPECT_EQ(platform_test::ReadFile(target), "[DB]\n");
 }
 
 class PluginsUpdate : public ::testing::Test
@@ -133,9 +137,9 @@ class PluginsUpdate : public ::testing::Test
 protected:
     PluginsUpdate()
     {
-        m_server = m_dir.write("hestor.ini", "[Instances]\n7001=i1.ini\n7002=i2.ini\n");
-        m_dir.write("i1.ini", "[GateOptions]\nA=gates/a.ini\nB=gates/b.ini\n");
-        m_dir.write("i2.ini", "[GateOptions]\nC=" + m_dir.file("gates/c.ini") + "\n");
+        m_server = m_dir.Write("hestor.ini", "[Instances]\n7001=i1.ini\n7002=i2.ini\n");
+        m_dir.Write("i1.ini", "[GateOptions]\nA=gates/a.ini\nB=gates/b.ini\n");
+        m_dir.Write("i2.ini", "[GateOptions]\nC=" + m_dir.File("gates/c.ini") + "\n");
         Gate("a.ini", "ClearingGate");
         Gate("b.ini", "LimitsLoaderGate");
         Gate("c.ini", "clearinggate");
@@ -143,20 +147,20 @@ protected:
 
     void Gate(const std::string& name, const std::string& type)
     {
-        m_dir.write("gates/" + name, "[General]\nModuleType=" + type + "\n[DB]\nType=t\nServer=s\n");
+        m_dir.Write("gates/" + name, "[General]\nModuleType=" + type + "\n[DB]\nType=t\nServer=s\n");
     }
     bool Cleaned(const std::string& name) const
     {
-        return SvcTempDir::read(m_dir.file("gates/" + name)).find("Type=t") == std::string::npos;
+        return platform_test::ReadFile(m_dir.File("gates/" + name)).find("Type=t") == std::string::npos;
     }
 
-    SvcTempDir m_dir;
+    TempDir m_dir;
     std::string m_server;
 };
 
 TEST_F(PluginsUpdate, KnownNamesSelectTheirGatesByExactModuleType)
 {
-    SvcLogCapture log;
+    LogCapture log(0);
     const auto names = Args({"ClearingGate", "nonsense", "clearinggate", "limits"});
     UpdatePluginsSettings(static_cast<int>(names.size()), names.data(), m_server);
     EXPECT_TRUE(log.Contains("Update plugins settings mode activated."));
@@ -164,7 +168,7 @@ TEST_F(PluginsUpdate, KnownNamesSelectTheirGatesByExactModuleType)
     EXPECT_TRUE(Cleaned("a.ini"));
     EXPECT_TRUE(Cleaned("b.ini"));
     EXPECT_FALSE(Cleaned("c.ini")) << "its ModuleType differs in letter case";
-    EXPECT_FALSE(log.Contains("Processing file " + m_dir.file("gates/c.ini")));
+    EXPECT_FALSE(log.Contains("Processing file " + m_dir.File("gates/c.ini")));
 }
 
 TEST_F(PluginsUpdate, AllInAnyCaseSelectsEveryGateWhereverItStands)
@@ -174,7 +178,7 @@ TEST_F(PluginsUpdate, AllInAnyCaseSelectsEveryGateWhereverItStands)
         Gate("a.ini", "ClearingGate");
         Gate("b.ini", "LimitsLoaderGate");
         Gate("c.ini", "clearinggate");
-        SvcLogCapture log;
+        LogCapture log(0);
         UpdatePluginsSettings(static_cast<int>(names.size()), names.data(), m_server);
         EXPECT_TRUE(log.Contains("All plugins settings will be updated."));
         EXPECT_FALSE(log.Contains("Plugins settings will be updated:"));
@@ -186,7 +190,7 @@ TEST_F(PluginsUpdate, WithoutAKnownNameOnlyTheHelpIsLogged)
 {
     for (const auto& names : {Args({}), Args({"nonsense", "gates"})})
     {
-        SvcLogCapture log;
+        LogCapture log(0);
         UpdatePluginsSettings(static_cast<int>(names.size()), names.data(), m_server);
         EXPECT_TRUE(log.Contains("Specify a list of plugins separated by space."));
         const std::string help = "Possible plugins are: accounts backofficegate clearinggate currencygate "

@@ -1,17 +1,19 @@
 // The file object on real files.
-#include "SvcTestSupport.h"
 #include "WinFile.h"
+#include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+using platform_test::TempDir;
+
 using Library::WinFile::CFile;
 
 TEST(CFile, MissingFileOpenedAsExistingIsInvalidAndEveryOperationRefuses)
 {
-    SvcTempDir dir;
-    CFile file(dir.file("missing.bin"), GENERIC_READ, OPEN_EXISTING, false);
+    TempDir dir;
+    CFile file(dir.File("missing.bin"), GENERIC_READ, OPEN_EXISTING, false);
     EXPECT_FALSE(file.IsValid());
     EXPECT_EQ(file.Size(), 0u);
     EXPECT_TRUE(file.Read().empty());
@@ -21,13 +23,13 @@ TEST(CFile, MissingFileOpenedAsExistingIsInvalidAndEveryOperationRefuses)
     EXPECT_FALSE(file.SeekEnd());
     EXPECT_FALSE(file.Seek(FILE_BEGIN, 0, 0));
     EXPECT_FALSE(file.Clear());
-    EXPECT_FALSE(std::filesystem::exists(dir.file("missing.bin")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("missing.bin")));
 }
 
 TEST(CFile, ReadsWholeFileAndExactCounts)
 {
-    SvcTempDir dir;
-    const std::string path = dir.write("six.bin", std::string("ab\0def", 6));
+    TempDir dir;
+    const std::string path = dir.Write("six.bin", std::string("ab\0def", 6));
     CFile file(path, GENERIC_READ, OPEN_EXISTING, false);
     ASSERT_TRUE(file.IsValid());
     EXPECT_EQ(file.Size(), 6u);
@@ -50,21 +52,21 @@ TEST(CFile, ReadsWholeFileAndExactCounts)
 
 TEST(CFile, AppendModeStartsAtTheEndSoAWholeReadGivesNothing)
 {
-    SvcTempDir dir;
-    const std::string path = dir.write("a.txt", "hello");
+    TempDir dir;
+    const std::string path = dir.Write("a.txt", "hello");
     CFile file(path, GENERIC_WRITE, OPEN_EXISTING, true);
     ASSERT_TRUE(file.IsValid());
     EXPECT_TRUE(file.Read().empty());
     EXPECT_TRUE(file.Write(" world", 6));
     file.Close();
     EXPECT_FALSE(file.IsValid());
-    EXPECT_EQ(SvcTempDir::read(path), "hello world");
+    EXPECT_EQ(platform_test::ReadFile(path), "hello world");
 }
 
 TEST(CFile, WritesCreatesTruncatesAndClears)
 {
-    SvcTempDir dir;
-    const std::string path = dir.write("w.txt", "old content");
+    TempDir dir;
+    const std::string path = dir.Write("w.txt", "old content");
     {
         CFile file(path, GENERIC_WRITE, CREATE_ALWAYS, false);
         ASSERT_TRUE(file.IsValid());
@@ -75,7 +77,7 @@ TEST(CFile, WritesCreatesTruncatesAndClears)
         EXPECT_TRUE(file.Write(data));
         EXPECT_EQ(file.Size(), 3u);
     }
-    EXPECT_EQ(SvcTempDir::read(path), "new");
+    EXPECT_EQ(platform_test::ReadFile(path), "new");
     {
         CFile file(path, GENERIC_WRITE, OPEN_EXISTING, false);
         ASSERT_TRUE(file.SeekEnd());
@@ -83,19 +85,19 @@ TEST(CFile, WritesCreatesTruncatesAndClears)
         ASSERT_TRUE(file.Seek(FILE_CURRENT, -5, 0));
         EXPECT_TRUE(file.Write("N", 1));
     }
-    EXPECT_EQ(SvcTempDir::read(path), "Newer");
+    EXPECT_EQ(platform_test::ReadFile(path), "Newer");
     {
         CFile file(path, GENERIC_WRITE, OPEN_EXISTING, false);
         EXPECT_TRUE(file.Clear());
         EXPECT_EQ(file.Size(), 0u);
     }
-    EXPECT_EQ(SvcTempDir::read(path), "");
+    EXPECT_EQ(platform_test::ReadFile(path), "");
 }
 
 TEST(CFile, DeleteRemovesTheFileAndInvalidatesTheObject)
 {
-    SvcTempDir dir;
-    const std::string path = dir.write("d.txt", "x");
+    TempDir dir;
+    const std::string path = dir.Write("d.txt", "x");
     CFile file(path, GENERIC_READ, OPEN_EXISTING, false);
     ASSERT_TRUE(file.IsValid());
     EXPECT_TRUE(file.Delete());
@@ -104,6 +106,6 @@ TEST(CFile, DeleteRemovesTheFileAndInvalidatesTheObject)
     // A second delete fails and changes nothing.
     EXPECT_FALSE(file.Delete());
     EXPECT_FALSE(CFile::Delete(path));
-    dir.write("e.txt", "y");
-    EXPECT_TRUE(CFile::Delete(dir.file("e.txt")));
+    dir.Write("e.txt", "y");
+    EXPECT_TRUE(CFile::Delete(dir.File("e.txt")));
 }

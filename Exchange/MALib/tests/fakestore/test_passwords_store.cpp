@@ -3,11 +3,13 @@
 #include "PasswordsStorage.h"
 
 #include "FileUtils.h"
-#include "../LogCapture.h"
+#include "platform_test/LogCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+
+using platform_test::LogCapture;
 
 namespace
 {

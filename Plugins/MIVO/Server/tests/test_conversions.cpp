@@ -163,8 +163,23 @@ TEST(VanmoorConversions, AddressRanges)
     // Pieces are not trimmed: the reader of dotted text refuses a leading
     // blank, so such a piece matches nothing.
     EXPECT_FALSE(CIpAddressesPair(" 10.0.0.2").IpAddressInRange("10.0.0.2"));
-    // Without blanks around the hyphen the ends lose a character each.
-    EXPECT_FALSE(CIpAddressesPair("10.0.0.1-10.0.0.9").IpAddressInRange("10.0.0.5"));
+    // Without blanks around the hyphen the range means the same; it never
+    // loses a character of either end (which would widen 10.0.0.12-10.0.0.19
+    // to 0.0.0.19 - 10.0.0.1).
+    const struct
+    {
+        const char* range;
+        const char* address;
+        bool inside;
+    } written[] = {
+        {"10.0.0.1-10.0.0.9", "10.0.0.5", true},     {"10.0.0.1-10.0.0.9", "10.0.0.10", false},
+        {"10.0.0.12-10.0.0.19", "10.0.0.15", true},  {"10.0.0.12-10.0.0.19", "10.0.0.1", false},
+        {"10.0.0.12-10.0.0.19", "0.0.0.20", false},  {"10.0.0.12-10.0.0.19", "10.0.0.20", false},
+        {"10.0.0.1 -10.0.0.9", "10.0.0.9", true},    {"10.0.0.1-  10.0.0.9", "10.0.0.1", true},
+        {"10.0.0.1 - 10.0.0.9 - 10.0.0.20", "10.0.0.15", false},
+    };
+    for (const auto& w : written)
+        EXPECT_EQ(CIpAddressesPair(w.range).IpAddressInRange(w.address), w.inside) << w.range << " " << w.address;
     // Texts that are no address match nothing, not even each other.
     EXPECT_FALSE(CIpAddressesPair("garbage").IpAddressInRange("garbage"));
     EXPECT_FALSE(CIpAddressesPair("garbage").IpAddressInRange("255.255.255.255"));

@@ -356,7 +356,7 @@ TEST_F(VanmoorModule, Init_VersionAddressAndMalformedRequests)
         fields.Int();
         EXPECT_EQ(fields.Text().empty(), a.status == 4) << a.address;
     }
-    // The refused log-ons were stored as last log-ons all the same, but not audited.
+    // Only the two accepted log-ons were stored and audited.
     EXPECT_EQ(port.database.Query("SELECT count(*) FROM dbo.USER_LOGIN_INFO WHERE USER_ID = 7"), "1");
     EXPECT_EQ(port.database.Query("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_LOGON'"), "2");
     text = log.Read();

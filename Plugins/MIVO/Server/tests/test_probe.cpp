@@ -85,6 +85,54 @@ TEST(VanmoorProbe, DrivesTheModuleAndPrintsItsReplies)
     EXPECT_NE(shown.out.find("  4: text \"Неизвестный тип запроса\"\n"), std::string::npos) << shown.out;
 }
 
+TEST(VanmoorProbe, DrivesTheLogOnHooks)
+{
+    TempFolder folder;
+    ModuleDatabase database(folder);
+    database.Exec("INSERT INTO dbo.PERSON (PERSON_ID) VALUES (5), (6)");
+    database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED) VALUES (5, 5, 'q', 'n'), "
+                  "(6, 6, '', 'n')");
+    database.Exec("INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD) VALUES "
+                  "(5, 1, 'admin', 'pw')");
+    database.Exec("INSERT INTO dbo.RSA_KEY (PERSON_ID, RSA_KEY_ID, KEY_BITS, RSA_KEY) VALUES "
+                  "(6, '00112233AABBCCDD', 256, 'AB01')");
+    const std::string instance = database.WriteInstance("instance.ini");
+    const std::string server = folder.Write("hestor.ini", "[General]\n");
+    const ProbeRun run = Probe(folder,
+                               "initdb 7001 \"" + instance + "\" \"" + server + "\"\n"
+                               "checklogin 7001 6 \"admin\" \"x|PW\"\n"
+                               "checklogin 7001 6 \"admin\" \"wrong\"\n"
+                               "keydata 7001 \"00112233AABBCCDD\"\n"
+                               "keydata 7001 \"FFFFFFFFFFFFFFFF\"\n"
+                               "whoisit 7001 5\n"
+                               "setblock 7001 5 600\n"
+                               "blockstatus 7001 5\n"
+                               "checklogin 7001 6 \"admin\" \"pw\"\n"
+                               "twofactor 7001 6\n"
+                               "auditstate 7001\n");
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    const char* expected[] = {
+        "mivo_CheckUserLoginInfo = 1 user=5\n",
+        "mivo_CheckUserLoginInfo = 0 user=-1\n",
+        "RSA_KeyData = 1 id=1 user=6 keyid=\"00112233AABBCCDD\" secret=\"n\" bits=256 key=\"AB01\" "
+        "disabled=\"n\"\n",
+        "RSA_KeyData = 0\n",
+        "WhoIsIt = 1\n",
+        "mivo_SetUserBlockStatus done\n",
+        "mivo_CheckUserBlockStatus = 0\nreply: 1 fields\n  1: int 1\n",
+        "mivo_CheckUserLoginInfo = 0 user=-1\n",
+        "mivo_GetUser2FASettings = 1\nreply: 1 fields\n  1: int 0\n",
+        "audit_State = 1\n",
+    };
+    std::size_t last = 0;
+    for (const char* part : expected)
+    {
+        const std::size_t at = run.out.find(part, last);
+        ASSERT_NE(at, std::string::npos) << part << "\n---\n" << run.out;
+        last = at;
+    }
+}
+
 TEST(VanmoorProbe, RefusesBadScriptsAndModulesItCannotLoad)
 {
     TempFolder folder;

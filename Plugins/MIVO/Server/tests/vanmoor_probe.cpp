@@ -14,6 +14,16 @@
 //   reset PORT USER "ADDRESS"
 //   moduleuninit
 //   echo TEXT...
+// and the log-on hooks and services the server and the other modules bind
+// by name:
+//   checklogin PORT KIND "LOGIN" "CREDENTIAL"
+//   keydata PORT "KEYID"
+//   blockstatus PORT USER
+//   setblock PORT USER SECONDS
+//   twofactor PORT USER
+//   whoisit PORT USER
+//   notify PORT USER STATE
+//   auditstate PORT
 // FIELDS is the request payload in the text form of AlertText.h, for
 // example a table request:
 //   execute2 7001 5 "127.0.0.1" "GetTable" ["TABLENAME" "MARKETS"] ["FORCED" 1]
@@ -28,9 +38,11 @@
 #include "ModuleLoader.h"
 
 #include "FileUtils.h"
+#include "Win32Linux.h"
 
 #include <ravek/events.h>
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -83,6 +95,104 @@ void PrintChanges(const ChangeNotificationSet& changes, bool utf8)
     std::cout << "changes: " << changes.size() << "\n";
     for (const ChangeNotification& change : changes)
         std::cout << alerttext::Format(change.ConvertTo(), utf8, 2);
+}
+
+// The address of an export the module must have for the command.
+template <class F>
+F Export(const ModuleLoader& module, const char* name)
+{
+    F f = reinterpret_cast<F>(module.Symbol(name));
+    if (f == nullptr)
+        throw std::invalid_argument(std::string("the module does not export ") + name);
+    return f;
+}
+
+// The commands of the log-on hooks and services; false for another command.
+bool RunHook(const std::string& command, const std::vector<Token>& tokens, const ModuleLoader& module,
+             const Options& options)
+{
+    typedef int (*CheckLogin)(int, int, char*, const char*, int, int*);
+    typedef int (*KeyData)(int*, int*, std::string&, std::string&, int*, SQL_TIMESTAMP_STRUCT*, std::string&,
+                           std::string&, int);
+    typedef int (*WithAlert)(int, int, CAlert*);
+    typedef void (*SetBlock)(int, int, int);
+    typedef int (*UserPort)(int, int);
+    typedef void (*Notify)(int, int, int);
+    typedef int (*AuditState)(int);
+
+    if (command == "checklogin")
+    {
+        const int port = IntArgument(tokens, 1, "port");
+        const int kind = IntArgument(tokens, 2, "kind");
+        const std::string login = TextArgument(tokens, 3, "login");
+        const std::string credential = TextArgument(tokens, 4, "credential");
+        char buffer[128] = {};
+        login.copy(buffer, std::min<std::size_t>(login.size(), sizeof buffer - 1));
+        int user = -7;
+        const int result = Export<CheckLogin>(module, "mivo_CheckUserLoginInfo")(
+            port, kind, buffer, credential.c_str(), static_cast<int>(credential.size()), &user);
+        std::cout << "mivo_CheckUserLoginInfo = " << result << " user=" << user << "\n";
+    }
+    else if (command == "keydata")
+    {
+        const int port = IntArgument(tokens, 1, "port");
+        std::string keyId = TextArgument(tokens, 2, "key id");
+        int id = 0;
+        int user = 0;
+        int bits = 0;
+        SQL_TIMESTAMP_STRUCT time{};
+        std::string secret;
+        std::string key;
+        std::string disabled;
+        const int result =
+            Export<KeyData>(module, "RSA_KeyData")(&id, &user, keyId, secret, &bits, &time, key, disabled, port);
+        std::cout << "RSA_KeyData = " << result;
+        if (result != 0)
+            std::cout << " id=" << id << " user=" << user << " keyid=" << alerttext::Quote(keyId)
+                      << " secret=" << alerttext::Quote(secret) << " bits=" << bits
+                      << " key=" << alerttext::Quote(key) << " disabled=" << alerttext::Quote(disabled);
+        std::cout << "\n";
+    }
+    else if (command == "blockstatus" || command == "twofactor")
+    {
+        const int port = IntArgument(tokens, 1, "port");
+        const int user = IntArgument(tokens, 2, "user");
+        const char* name = command == "blockstatus" ? "mivo_CheckUserBlockStatus" : "mivo_GetUser2FASettings";
+        CAlert reply;
+        const int result = Export<WithAlert>(module, name)(user, port, &reply);
+        std::cout << name << " = " << result << "\nreply: " << reply.get_fields_count() << " fields\n"
+                  << alerttext::Format(reply, options.utf8, 2);
+    }
+    else if (command == "setblock")
+    {
+        const int port = IntArgument(tokens, 1, "port");
+        const int user = IntArgument(tokens, 2, "user");
+        const int seconds = IntArgument(tokens, 3, "seconds");
+        Export<SetBlock>(module, "mivo_SetUserBlockStatus")(user, port, seconds);
+        std::cout << "mivo_SetUserBlockStatus done\n";
+    }
+    else if (command == "whoisit")
+    {
+        const int port = IntArgument(tokens, 1, "port");
+        const int user = IntArgument(tokens, 2, "user");
+        std::cout << "WhoIsIt = " << Export<UserPort>(module, "WhoIsIt")(user, port) << "\n";
+    }
+    else if (command == "notify")
+    {
+        const int port = IntArgument(tokens, 1, "port");
+        const int user = IntArgument(tokens, 2, "user");
+        const int state = IntArgument(tokens, 3, "state");
+        Export<Notify>(module, "NotifyUserConnected")(user, port, state);
+        std::cout << "NotifyUserConnected done\n";
+    }
+    else if (command == "auditstate")
+    {
+        const int port = IntArgument(tokens, 1, "port");
+        std::cout << "audit_State = " << Export<AuditState>(module, "audit_State")(port) << "\n";
+    }
+    else
+        return false;
+    return true;
 }
 
 // Runs one command line; std::invalid_argument for a line it cannot
@@ -159,7 +269,7 @@ void Run(const std::string& line, std::unique_ptr<ModuleLoader>& module, const O
     }
     else if (command == "moduleuninit")
         std::cout << "ModuleUnInit = " << module->ModuleUnInit() << "\n";
-    else
+    else if (!RunHook(command, tokens, *module, options))
         throw std::invalid_argument("unknown command: " + command);
     std::cout.flush();
 }

@@ -1,8 +1,9 @@
-// Helpers shared by the tests of the stand-in libraries: a throwaway folder,
-// whole-file reads, the library loaded by path the way its consumer loads it,
-// the exported names and SONAME read from the library file itself, capture of
+// Helpers shared by the project's tests: a throwaway folder, whole-file
+// reads, the library loaded by path the way its consumer loads it, the
+// exported names and SONAME read from the library file itself, capture of
 // everything written to standard output and standard error, and a scoped
-// environment variable.
+// environment variable. (What the events library logs is captured by
+// LogCapture.h beside this header.)
 //
 // Header-only; every helper throws std::runtime_error when the machine
 // refuses (a test then fails with that text).
@@ -55,9 +56,11 @@ public:
     const std::string& Path() const { return path_; }
     std::string File(const std::string& name) const { return path_ + "/" + name; }
 
-    // Writes name with exactly these bytes and then sets its mode.
+    // Writes name with exactly these bytes (no line-end translation) and
+    // then sets its mode; folders named on the way are created.
     std::string Write(const std::string& name, const std::string& bytes, mode_t mode = 0600) const {
         const std::string path = File(name);
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out << bytes;
         out.close();
