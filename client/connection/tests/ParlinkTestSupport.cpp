@@ -3,11 +3,20 @@
 #include "Win32Linux.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 namespace parlink_test
 {
+
+namespace
+{
+// Once the connection was ended, threads that merely waited on it are free
+// within a wait slice; longer means they are deadlocked.
+constexpr int kAfterUnblockMs = 30000;
+} // namespace
 
 Recorder& Recorder::Instance()
 {
@@ -98,6 +107,65 @@ std::string Cp1251(const std::string& utf8)
 std::string TestProgramFolder()
 {
     return crypto_test::ProgramFolder();
+}
+
+BoundedThreads::~BoundedThreads()
+{
+    if (m_threads.empty())
+        return;
+    // The test stopped early (a failed assertion) while threads still wait
+    // on the connection: end their waits at once.
+    EndEveryWait();
+    JoinWithin(kAfterUnblockMs);
+}
+
+void BoundedThreads::Start(std::function<void()> job)
+{
+    m_threads.emplace_back([this, job = std::move(job)] {
+        job();
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_finished;
+        m_changed.notify_all();
+    });
+}
+
+bool BoundedThreads::AllFinished(int milliseconds)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                              [this] { return m_finished == static_cast<int>(m_threads.size()); });
+}
+
+void BoundedThreads::JoinWithin(int milliseconds)
+{
+    if (!AllFinished(milliseconds))
+    {
+        // Deadlocked: nothing can be joined or cleaned up any more.
+        std::fprintf(stderr, "threads still blocked after the connection was ended; the test program ends\n");
+        std::fflush(stderr);
+        std::fflush(stdout);
+        std::_Exit(1);
+    }
+    for (std::thread& thread : m_threads)
+        thread.join();
+    m_threads.clear();
+    m_finished = 0;
+}
+
+void BoundedThreads::Join(int milliseconds, const std::function<void()>& unblock)
+{
+    if (!AllFinished(milliseconds))
+    {
+        ADD_FAILURE() << "threads still blocked after " << milliseconds << " ms: the connection stopped moving";
+        unblock();
+    }
+    JoinWithin(kAfterUnblockMs);
+}
+
+void BoundedThreads::EndEveryWait()
+{
+    G_SetCallbackAddr(nullptr, nullptr);
+    MA_DisConnect();
 }
 
 void ParlinkTest::SetUp()

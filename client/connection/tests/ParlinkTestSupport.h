@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace parlink_test
@@ -62,6 +63,39 @@ std::string Cp1251(const std::string& utf8);
 // The folder of the test programs (the test server program and the
 // one-shot client live there).
 std::string TestProgramFolder();
+
+// The threads of a test, joined within a time. Threads still running then
+// mean the connection stopped moving (a deadlock, or a wait nobody ends):
+// the test fails and unblock runs, which should let them go (ending the
+// connection frees senders waiting for room; removing the wait callback lets
+// MA_SendRecv give up); when even that frees nothing, the program ends at
+// once rather than hang until the test runner gives up on it.
+class BoundedThreads
+{
+public:
+    BoundedThreads() = default;
+    // A test that stopped early: ends every wait (EndEveryWait) at once,
+    // then joins.
+    ~BoundedThreads();
+    BoundedThreads(const BoundedThreads&) = delete;
+    BoundedThreads& operator=(const BoundedThreads&) = delete;
+
+    void Start(std::function<void()> job);
+    void Join(int milliseconds = 120000, const std::function<void()>& unblock = &EndEveryWait);
+
+    // Removes the wait callback and ends the connection.
+    static void EndEveryWait();
+
+private:
+    bool AllFinished(int milliseconds);
+    // Joins every thread; ends the program when they do not finish in time.
+    void JoinWithin(int milliseconds);
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    int m_finished = 0;
+    std::vector<std::thread> m_threads;
+};
 
 class ParlinkTest : public ::testing::Test
 {

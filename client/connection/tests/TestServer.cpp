@@ -71,6 +71,9 @@ class TestServer::Connection : public mivo::HandShake
 {
 public:
     Connection(TestServer* owner, int socketFd) : server(owner), fd(socketFd) {}
+    // The socket lives as long as anyone may still write to it or shut it
+    // down, so its number cannot be reused under them.
+    ~Connection() override { close(fd); }
 
     mivo::PasswordRecord password() override { return {"test-server", "server-secret", "", ""}; }
     CPD_PasswordCallback GetPasswordCallback() override { return &KeyPassword; }
@@ -78,7 +81,7 @@ public:
     bool Send(std::uint8_t flags, const void* payload, std::uint32_t length)
     {
         std::lock_guard<std::mutex> lock(writeMutex);
-        if (closed)
+        if (closed || finished)
             return false;
         if (!SendAll(fd, FrameOf(flags, payload, length)))
             closed = true;
@@ -90,7 +93,7 @@ public:
                        const std::string& prefix = std::string())
     {
         std::lock_guard<std::mutex> lock(writeMutex);
-        if (closed || !crypto)
+        if (closed || finished || !crypto)
             return false;
         mivo::Mryptovala::Buffer cipher;
         if (!crypto->encrypt(data, length, cipher, nullptr))
@@ -103,23 +106,24 @@ public:
     }
 
     // Ends the server's sending side; the client sees the end and closes,
-    // and the reader then lets the connection go.
+    // and the reader then lets the connection go. Taken without the write
+    // lock: a sender blocked on a peer that reads nothing holds that lock,
+    // and only the shutdown lets its send fail.
     void Finish()
     {
-        std::lock_guard<std::mutex> lock(writeMutex);
-        if (!closed)
+        if (!finished.exchange(true))
             shutdown(fd, SHUT_WR);
-        closed = true;
     }
 
     TestServer* server;
-    int fd;
+    const int fd;
     std::unique_ptr<mivo::Mryptovala> crypto;
     std::atomic<bool> done{false};
     bool registered = false;
     int userId = 0;
     std::mutex writeMutex;
-    bool closed = false;
+    bool closed = false; // a send failed (under writeMutex)
+    std::atomic<bool> finished{false};
 };
 
 namespace
@@ -208,7 +212,12 @@ TestServer::TestServer(TestServerOptions options) : m_options(std::move(options)
 
 TestServer::~TestServer()
 {
-    m_stop = true;
+    {
+        // Set under the lock: a worker between its check and its wait
+        // would otherwise miss the wake-up and never end.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
     m_tasksChanged.notify_all();
     if (m_acceptThread.joinable())
         m_acceptThread.join();
@@ -418,7 +427,6 @@ void TestServer::ReadLoop(std::shared_ptr<Connection> connection)
         m_connectedUsers.erase(connection->userId);
     connection->registered = false;
     connection->done = false;
-    close(connection->fd);
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it)
     {
         if (*it == connection)
@@ -572,7 +580,7 @@ void TestServer::SendBytesToAll(const std::string& bytes)
     for (auto& connection : connections)
     {
         std::lock_guard<std::mutex> lock(connection->writeMutex);
-        if (connection->done && !connection->closed)
+        if (connection->done && !connection->closed && !connection->finished)
             SendAll(connection->fd, bytes);
     }
 }

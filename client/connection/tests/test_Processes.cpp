@@ -153,16 +153,15 @@ TEST_F(ParlinkTest, KillingTheServerMidRequestEndsEveryWaitAndConnectWorksAgain)
     G_SetCallbackAddr(nullptr, &AlwaysWait::Callback);
     constexpr int kWaiters = 8;
     std::atomic<int> failed{0};
-    std::vector<std::thread> waiters;
+    BoundedThreads waiters;
     for (int i = 0; i < kWaiters; ++i)
-        waiters.emplace_back([&, i] {
+        waiters.Start([&, i] {
             if (Call("Hold", 6000 + i, 1000).number == -1)
                 ++failed;
         });
     ASSERT_TRUE(server->ReadUntil("HELD " + std::to_string(kWaiters)));
     server->Kill();
-    for (std::thread& waiter : waiters)
-        waiter.join();
+    waiters.Join();
     EXPECT_EQ(failed.load(), kWaiters);
     EXPECT_TRUE(Recorder::Instance().WaitForStatus(0));
     EXPECT_STREQ(MA_GetError(), "Connection is not established");

@@ -104,10 +104,10 @@ TEST_F(ParlinkRequestTest, SixteenThreadsEachGetTheirOwnReplies)
     constexpr int kRequests = 1000;
     std::atomic<int> good{0};
     std::atomic<int> bad{0};
-    std::vector<std::thread> threads;
+    BoundedThreads threads;
     for (int t = 0; t < kThreads; ++t)
     {
-        threads.emplace_back([&, t] {
+        threads.Start([&, t] {
             for (int i = 0; i < kRequests; ++i)
             {
                 std::int32_t number = NextRequestNumber();
@@ -132,8 +132,7 @@ TEST_F(ParlinkRequestTest, SixteenThreadsEachGetTheirOwnReplies)
             }
         });
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    threads.Join();
     EXPECT_EQ(bad.load(), 0);
     EXPECT_EQ(good.load(), kThreads * kRequests);
 }
@@ -165,10 +164,11 @@ TEST_F(ParlinkRequestTest, HeavyTrafficBothWaysWithAServerThatStopsReadingWhileI
     constexpr int kAlerts = 8;
     std::atomic<long long> sentBytes{0};
     std::atomic<int> sent{0};
-    std::vector<std::thread> threads;
+    // A deadlock fails the test instead of hanging it.
+    BoundedThreads senders;
     for (int t = 0; t < kThreads; ++t)
     {
-        threads.emplace_back([&, t] {
+        senders.Start([&, t] {
             std::mt19937 random(static_cast<unsigned>(t));
             for (int i = 0; i < kAlerts; ++i)
             {
@@ -188,8 +188,9 @@ TEST_F(ParlinkRequestTest, HeavyTrafficBothWaysWithAServerThatStopsReadingWhileI
             }
         });
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    senders.Join();
+    if (HasFailure())
+        return; // the connection was ended to let the senders go
     EXPECT_EQ(sent.load(), kThreads * kAlerts);
     EXPECT_TRUE(TestServer::WaitFor([&] { return g_bulkEchoes.load() == kThreads * kAlerts; }, 120000))
         << g_bulkEchoes.load();
@@ -311,10 +312,11 @@ TEST_F(ParlinkRequestTest, WaitCallbackDecidesAboutTheWait)
 
     // Answering true waits past the time-out until the reply comes.
     std::atomic<int> result{-1};
-    std::thread waiter([&] { result = Call("Hold", 900, 1000).number; });
+    BoundedThreads waiter;
+    waiter.Start([&] { result = Call("Hold", 900, 1000).number; });
     ASSERT_TRUE(TestServer::WaitFor([&] { return log.pending.load() >= 2; }, 30000));
     m_server->ReleaseHeld();
-    waiter.join();
+    waiter.Join();
     EXPECT_EQ(result.load(), 900);
     EXPECT_EQ(log.done.load(), 1);
 
@@ -341,11 +343,12 @@ TEST_F(ParlinkRequestTest, ARequestNumberAlreadyWaitingIsRefused)
 {
     Connect();
     std::atomic<int> first{-2};
-    std::thread waiter([&] { first = Call("Hold", 4242, 60000).number; });
+    BoundedThreads waiter;
+    waiter.Start([&] { first = Call("Hold", 4242, 60000).number; });
     ASSERT_TRUE(TestServer::WaitFor([&] { return m_server->HeldCount() == 1; }, 20000));
     EXPECT_EQ(Call("Echo", 4242).number, -1);
     m_server->ReleaseHeld();
-    waiter.join();
+    waiter.Join();
     EXPECT_EQ(first.load(), 4242);
     EXPECT_EQ(m_server->ReceivedLog().size(), 1u);
 }
@@ -357,16 +360,15 @@ TEST_F(ParlinkRequestTest, ForcedDisconnectEndsEveryWait)
     G_SetCallbackAddr(&log, &WaitCallback);
     constexpr int kWaiters = 6;
     std::atomic<int> ended{0};
-    std::vector<std::thread> waiters;
+    BoundedThreads waiters;
     for (int i = 0; i < kWaiters; ++i)
-        waiters.emplace_back([&, i] {
+        waiters.Start([&, i] {
             if (Call("Hold", 5000 + i, 1000).number == -1)
                 ++ended;
         });
     ASSERT_TRUE(TestServer::WaitFor([&] { return m_server->HeldCount() == kWaiters; }, 20000));
     ASSERT_TRUE(m_server->DisconnectUser(42, 32));
-    for (std::thread& waiter : waiters)
-        waiter.join();
+    waiters.Join();
     EXPECT_EQ(ended.load(), kWaiters);
     EXPECT_TRUE(Recorder::Instance().WaitForStatus(0));
     std::vector<int> statuses = Recorder::Instance().Statuses();
