@@ -51,6 +51,31 @@ fi
 
 # Locales: the servers keep text in windows-1251 and talk UTF-8 to some peers.
 want_locales=("ru_RU.CP1251 CP1251" "ru_RU.UTF-8 UTF-8" "en_US.UTF-8 UTF-8")
+# The events library formats dates in the UTF-8 locale of each English
+# language id it knows (kerbo/src/DateTime.cpp).
+english_regions=(GB AU CA NZ IE ZA JM BZ TT ZW PH HK IN MY SG AE)
+for region in "${english_regions[@]}"; do
+    want_locales+=("en_$region.UTF-8 UTF-8")
+done
+# glibc has no definition for some of them: they get one of their own that
+# takes every category from en_GB (English names, day before month), in the
+# local folder locale-gen looks in first, so that a later locale-gen keeps
+# building them.
+local_defs=/usr/local/share/i18n/locales
+for entry in "${want_locales[@]}"; do
+    base=${entry%%.*}
+    if [[ ! -e /usr/share/i18n/locales/$base && ! -e $local_defs/$base ]]; then
+        $SUDO mkdir -p "$local_defs"
+        {
+            echo "% $base: every category as en_GB."
+            for category in LC_IDENTIFICATION LC_CTYPE LC_COLLATE LC_TIME LC_NUMERIC LC_MONETARY \
+                LC_MESSAGES LC_PAPER LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT; do
+                printf '%s\ncopy "en_GB"\nEND %s\n\n' "$category" "$category"
+            done
+        } | $SUDO tee "$local_defs/$base.tmp" >/dev/null
+        $SUDO mv "$local_defs/$base.tmp" "$local_defs/$base"
+    fi
+done
 regen=0
 for entry in "${want_locales[@]}"; do
     name=${entry%% *}

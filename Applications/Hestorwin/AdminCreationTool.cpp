@@ -226,6 +226,17 @@ bool Run(CCommand<A>& command, const std::string& login, int line)
     return false;
 }
 
+// Stores the key of the key file as the person's key; false after logging
+// why when the file is unusable or the database refuses the row.
+bool StoreKey(CConnectorODBC& connector, const std::string& login, const std::string& keyFile, int person)
+{
+    CCommand<CRSA_INSAccessor> key(&connector);
+    if (!ReadKeyFile(keyFile, key))
+        return false;
+    key.PERSON_ID = person;
+    return Run(key, login, __LINE__);
+}
+
 // True only when dbo.users has been read and holds no row.
 bool NoUsersYet(CConnectorODBC& connector, const std::string& login)
 {
@@ -263,11 +274,7 @@ int CreateFirstAdministrator(CConnectorODBC& connector, const std::string& login
     // Parameter 2 (entry 1) carries the new person back.
     const int person = user.GetParamIndicator(1) == SQL_NULL_DATA ? -1 : user.PERSON_ID;
 
-    CCommand<CRSA_INSAccessor> key(&connector);
-    if (!ReadKeyFile(keyFile, key))
-        return 1;
-    key.PERSON_ID = person;
-    if (!Run(key, login, __LINE__))
+    if (!StoreKey(connector, login, keyFile, person))
         return 1;
 
     if (!transaction.Commit())
@@ -342,11 +349,7 @@ int PromoteUser(CConnectorODBC& connector, const std::string& login, int userId,
 
     if (!activeKey)
     {
-        CCommand<CRSA_INSAccessor> key(&connector);
-        if (!ReadKeyFile(keyFile, key))
-            return 1;
-        key.PERSON_ID = person;
-        if (!Run(key, login, __LINE__))
+        if (!StoreKey(connector, login, keyFile, person))
             return 1;
     }
 
@@ -459,56 +462,6 @@ bool AddAdministratorLetter(std::string& mode)
     return true;
 }
 
-std::vector<CODBC::ParamEntry> CORG_INSAccessor::GetParamEntries()
-{
-    return {CODBC::Param(1, ORG_CODE),
-            CODBC::Param(2, ORG_NAME),
-            CODBC::Param(3, ORG_JUR_ADDR),
-            CODBC::Param(4, ORG_EL_ADDR),
-            CODBC::Param(5, ORG_ID, SQL_PARAM_INPUT_OUTPUT)};
-}
-
-std::vector<CODBC::ParamEntry> CUSER_INSAccessor::GetParamEntries()
-{
-    std::vector<CODBC::ParamEntry> entries{CODBC::Param(1, MODE),
-                                           CODBC::Param(2, PERSON_ID, SQL_PARAM_INPUT_OUTPUT),
-                                           CODBC::Param(3, BEGIN_DATE, 6),
-                                           CODBC::Param(4, END_DATE, 6),
-                                           CODBC::Param(5, DISABLED),
-                                           CODBC::Param(6, TRADER_OF),
-                                           CODBC::Param(7, CRYPTO_TYPE),
-                                           CODBC::Param(8, ORG_ID),
-                                           CODBC::Param(9, PERSON_FIRST_NAME),
-                                           CODBC::Param(10, PERSON_MIDDLE_NAME),
-                                           CODBC::Param(11, PERSON_LAST_NAME),
-                                           CODBC::Param(12, AUTH_STATE),
-                                           CODBC::Param(13, USER_ID, SQL_PARAM_INPUT_OUTPUT)};
-    entries[1].isNull = &PERSON_ID_NULL;
-    entries[5].isNull = &TRADER_OF_NULL;
-    entries[6].length = &CRYPTO_TYPE_LENGTH;
-    return entries;
-}
-
-std::vector<CODBC::ParamEntry> CRSA_INSAccessor::GetParamEntries()
-{
-    std::vector<CODBC::ParamEntry> entries{CODBC::Param(1, PERSON_ID), CODBC::Param(2, RSA_KEY_ID),
-                                           CODBC::Param(3, KEY_SECRET), CODBC::Param(4, KEY_BITS),
-                                           CODBC::Param(5, KEY_TIME, 0)};
-    // The key bits as a small integer of column size 2.
-    entries[3].columnSize = 2;
-    for (std::size_t part = 0; part < KeyParts; ++part)
-        entries.push_back(CODBC::Param(static_cast<SQLUSMALLINT>(6 + part), RSA_KEY[part]));
-    entries.push_back(CODBC::Param(14, KEY_ROW_ID, SQL_PARAM_INPUT_OUTPUT));
-    entries.push_back(CODBC::Param(15, KEY_DISABLED));
-    entries.push_back(CODBC::Param(16, ASSIGN_DATE, 0));
-    return entries;
-}
-
-std::vector<CODBC::ParamEntry> CUSER_MODE_UPDAccessor::GetParamEntries()
-{
-    return {CODBC::Param(1, MODE), CODBC::Param(2, USER_ID)};
-}
-
 bool ReadKeyFile(const std::string& path, CRSA_INSAccessor& record)
 {
     const Library::Ini::CIniFile file(path);
@@ -532,13 +485,7 @@ bool ReadKeyFile(const std::string& path, CRSA_INSAccessor& record)
     record.KEY_BITS = static_cast<short>(static_cast<unsigned short>(file.GetValue(section, "BITS", 0u) & 0xFFFFu));
     DateTimeToDBTimeStamp(static_cast<std::time_t>(file.GetValue(section, "TIME", 0u)), record.KEY_TIME);
 
-    const std::string key = file.GetValue(section, "KEY", std::string());
-    for (std::size_t part = 0; part < CRSA_INSAccessor::KeyParts; ++part)
-    {
-        const std::size_t begin = part * CRSA_INSAccessor::KeyPartLength;
-        CopyText(record.RSA_KEY[part],
-                 begin < key.size() ? key.substr(begin, CRSA_INSAccessor::KeyPartLength) : std::string());
-    }
+    record.SetKey(file.GetValue(section, "KEY", std::string()));
 
     CopyText(record.KEY_DISABLED, "n");
     DateTimeToDBTimeStamp(std::time(nullptr), record.ASSIGN_DATE);

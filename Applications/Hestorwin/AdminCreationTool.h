@@ -43,6 +43,7 @@
 // written. The key text is stored as written, cut to 2040 characters.
 #pragma once
 
+#include "AdminToolAccessors.h"
 #include "ODBC.h"
 
 #include <ctime>
@@ -90,93 +91,6 @@ void trim(std::string& text, char character, int side);
 // already trimmed) and sorts its letters in ascending byte order. False, and
 // the mode untouched, when it holds a "q" already.
 bool AddAdministratorLetter(std::string& mode);
-
-// ------------------------------------------------------------ accessors
-// One class per statement of the tool, used as CCommand<accessor> (Command.h):
-// the members are the parameter buffers, bound in the order of the
-// procedure's parameters.
-
-// { CALL dbo.ORG_INS(code, name, legal address, e-mail address, INOUT id) }
-struct CORG_INSAccessor
-{
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.ORG_INS(?,?,?,?,?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    int ORG_CODE = 1;
-    char ORG_NAME[129] = "Broker";
-    char ORG_JUR_ADDR[129] = {};
-    char ORG_EL_ADDR[129] = {};
-    int ORG_ID = 0; // out: the new organisation
-
-    std::vector<CODBC::ParamEntry> GetParamEntries();
-};
-
-// { CALL dbo.USER_INS(mode, INOUT person, begin, end, disabled flag, trader
-// of, crypto type, organisation, first, middle and last name, auth state,
-// INOUT user) }
-struct CUSER_INSAccessor
-{
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.USER_INS(?,?,?,?,?,?,?,?,?,?,?,?,?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    char MODE[31] = "q";
-    int PERSON_ID = -1; // in: null (a new person); out: the person
-    bool PERSON_ID_NULL = true;
-    SQL_TIMESTAMP_STRUCT BEGIN_DATE{};
-    SQL_TIMESTAMP_STRUCT END_DATE{};
-    char DISABLED[2] = "n";
-    int TRADER_OF = -1;
-    bool TRADER_OF_NULL = true;
-    char CRYPTO_TYPE[13] = {};
-    SQLLEN CRYPTO_TYPE_LENGTH = 0; // the text's length goes by its indicator
-    int ORG_ID = 0;
-    char PERSON_FIRST_NAME[129] = {};
-    char PERSON_MIDDLE_NAME[129] = {};
-    char PERSON_LAST_NAME[129] = "Administrator";
-    int AUTH_STATE = 0;
-    int USER_ID = 0; // out; not used
-
-    std::vector<CODBC::ParamEntry> GetParamEntries();
-};
-
-// { CALL dbo.RSA_INS(person, key id, secret, bits, key time, key text in
-// eight parts, INOUT key row, disabled, assignment time) }
-struct CRSA_INSAccessor
-{
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.RSA_INS(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    // The key text travels in eight parts of at most 255 characters.
-    static constexpr std::size_t KeyParts = 8;
-    static constexpr std::size_t KeyPartLength = 255;
-    static constexpr std::size_t KeyLength = KeyParts * KeyPartLength; // 2040
-
-    int PERSON_ID = -1;
-    char RSA_KEY_ID[17] = {};
-    char KEY_SECRET[2] = "n";
-    short KEY_BITS = 0;
-    SQL_TIMESTAMP_STRUCT KEY_TIME{};
-    char RSA_KEY[KeyParts][KeyPartLength + 1] = {};
-    int KEY_ROW_ID = 0; // out; not used
-    char KEY_DISABLED[2] = "n";
-    SQL_TIMESTAMP_STRUCT ASSIGN_DATE{};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries();
-};
-
-// UPDATE of a user's MODE, its values bound as parameters.
-struct CUSER_MODE_UPDAccessor
-{
-    static constexpr const char* SqlServerCommand = "UPDATE dbo.USERS SET MODE = ? WHERE USER_ID = ?";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    // One byte more than the column holds, so that a mode too long for it
-    // is refused by the database rather than cut here.
-    char MODE[32] = {};
-    int USER_ID = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries();
-};
 
 // Fills the key values of the record from the key file (see the top of
 // this file): key id, secret flag, bits, key time, the key text in its

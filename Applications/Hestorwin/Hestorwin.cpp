@@ -104,7 +104,6 @@ CHestorwin::~CHestorwin()
     std::unique_lock<std::shared_mutex> guard(m_tablesLock);
     m_listeners.clear();
     m_modules.clear();
-    Wipe(m_mail.password);
 }
 
 bool CHestorwin::Start()
@@ -201,6 +200,7 @@ void CHestorwin::run()
             Fail(1);
             return;
         }
+        TakeTwoFactorIniData(Library::Ini::CIniFile(m_settingsPath));
 
         int started = 0;
         for (const auto& record : settings.GetRecords("Instances"))
@@ -314,21 +314,33 @@ void CHestorwin::ReadGeneralSettings(const hestor::SettingsFile& settings)
 
 bool CHestorwin::InitMMailService(const hestor::SettingsFile& settings)
 {
-    MailSettings mail;
-    mail.server = settings.GetValue("mail", "Server", "");
-    mail.port = static_cast<std::uint16_t>(settings.GetValue("mail", "Port", 0));
-    mail.user = settings.GetValue("mail", "User", "");
-    mail.password = settings.GetValue("mail", "Password", "");
-    mail.fromAddress = settings.GetValue("mail", "FromAddress", "");
+    const std::string server = settings.GetValue("mail", "Server", "");
+    const auto port = static_cast<std::uint16_t>(settings.GetValue("mail", "Port", 0));
+    const std::string user = settings.GetValue("mail", "User", "");
+    std::string password = settings.GetValue("mail", "Password", "");
+    const std::string fromAddress = settings.GetValue("mail", "FromAddress", "");
     // Asked even when [mail] is empty: the account may live in the store only.
-    if (!LookUpPassword(m_settingsPath, "mail", "Password", mail.password))
+    if (!LookUpPassword(m_settingsPath, "mail", "Password", password))
     {
-        Wipe(mail.password);
+        Wipe(password);
         return false;
     }
-    Wipe(m_mail.password);
-    m_mail = std::move(mail);
+    m_mailService.reset();
+    try
+    {
+        m_mailService = std::make_unique<MMailService>(server, port, user, password, fromAddress);
+    }
+    catch (const std::exception& e)
+    {
+        devent(0, "ERROR: cannot create MMailService: %s", e.what());
+    }
+    Wipe(password);
     return true;
+}
+
+void CHestorwin::TakeTwoFactorIniData(const Library::Ini::CIniFile& settings)
+{
+    m_twoFactor.Read(settings);
 }
 
 CHestorwin::InstanceResult CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)

@@ -13,10 +13,12 @@
 // and the listener table may be read from any thread through the accessors.
 #pragma once
 
+#include "MMailService.h"
 #include "ModuleInterface.h"
 #include "SettingsFile.h"
 #include "TcpServer.h"
 #include "ThreadBase.h"
+#include "TwoFactorService.h"
 
 #include <atomic>
 #include <cstdint>
@@ -69,9 +71,8 @@ public:
                          int& secret, int& bits, std::string& key, int port);
     // Log-on validation of the other providers (mivo_CheckUserLoginInfo).
     bool ValidateUserLoginInfo(int port, int kind, char* login, const char* password, int extra, int& userId);
-    // "2FA" requests; throws "TCPServer not found" for a port without a
-    // listener. This build has no two-factor service: the reply says so
-    // ({"2FA", "", 1, text}) with the error flag (the result) 1.
+    // "2FA" requests, handed to the port's listener; throws "TCPServer not
+    // found" for a port without a listener.
     int Process2FAMessage(int userId, int port, CAlert& data);
     // "CHECK_USER_BLOCK_STATUS": the main database module's block status of
     // the user ({1} blocked or {0}) as the reply data; the result is the
@@ -83,6 +84,17 @@ public:
     bool GetUser2FASettings(int userId, int port, CAlert& data);
     void SetUserBlockStatus(int userId, int port, int seconds);
     bool SendSMSMessage(int userId, int port, CAlert& data);
+    // True when the main database module offers the two-factor settings
+    // at all (without them no user can be asked for a second factor).
+    bool OffersUser2FASettings() const;
+
+    // The two-factor settings and the mail transport (null when it could
+    // not be created), set by run() before the first listener starts and
+    // kept until the core is destroyed.
+    MMailService* GetMMailService() const { return m_mailService.get(); }
+    const TwoFactorIniData& GetTwoFactorIniData() const { return m_twoFactor; }
+    // Fills the two-factor settings from [auth].
+    void TakeTwoFactorIniData(const Library::Ini::CIniFile& settings);
     // A copy of the module table entry of a key; false when there is none.
     bool FindModule(const std::string& key, tagModuleFunc& entry) const;
     bool IsStarted() const { return m_started; }
@@ -106,17 +118,6 @@ public:
     const GeneralSettings& GetGeneralSettings() const { return m_general; }
 
 private:
-    // The [mail] settings, the password looked up in the password store
-    // (the value of the settings file when the store has no entry for it).
-    struct MailSettings
-    {
-        std::string server;
-        std::uint16_t port = 0;
-        std::string user;
-        std::string password;
-        std::string fromAddress;
-    };
-
     // What became of one [Instances] record. Failed: the password store
     // could not be asked; the process must end.
     enum class InstanceResult
@@ -128,8 +129,11 @@ private:
 
     void LoadModules();
     void ReadGeneralSettings(const hestor::SettingsFile& settings);
-    // Reads [mail] for the mail transport. False, after logging why, when
-    // the password store failed (anything but "no entry").
+    // Creates the mail transport from [mail] (the password looked up in the
+    // password store; the settings file's value when the store has no entry
+    // for it). A transport that cannot be made is logged and left out.
+    // False, after logging why, when the password store failed (anything
+    // but "no entry").
     bool InitMMailService(const hestor::SettingsFile& settings);
     // Brings up one [Instances] record.
     InstanceResult StartInstance(const hestor::SettingsFile::Record& record);
@@ -142,14 +146,15 @@ private:
     void InsertModule(const std::string& key, const tagModuleFunc& entry);
 
     std::atomic<bool> m_started{false};
+    // Before the listeners: their connections keep pointers to both.
+    TwoFactorIniData m_twoFactor;
+    std::unique_ptr<MMailService> m_mailService;
     std::map<int, std::shared_ptr<TcpServer>> m_listeners;
     std::string m_settingsPath;
     std::string m_eventsLogFile;
     std::string m_errorsLogFile;
     std::map<std::string, tagModuleFunc> m_modules;
     GeneralSettings m_general;
-    // Kept for the mail transport of the two-factor log-on.
-    MailSettings m_mail;
 
     // Guards both tables for readers; taken exclusively to change them.
     mutable std::shared_mutex m_tablesLock;

@@ -74,7 +74,8 @@ bool CHestorwin::process(CAlert& request, int userId, int port, std::string addr
         }
         else if (target == kTwoFactorTarget)
         {
-            errorFlag = Process2FAMessage(userId, port, data);
+            // The error flag stays 0: the reply data carries the outcome.
+            Process2FAMessage(userId, port, data);
         }
         else
         {
@@ -174,6 +175,12 @@ bool CHestorwin::GetUser2FASettings(int userId, int port, CAlert& data)
     return mivo.mivo_GetUser2FASettings(userId, port, &data) != 0;
 }
 
+bool CHestorwin::OffersUser2FASettings() const
+{
+    tagModuleFunc mivo;
+    return FindModule(ModuleKeys::MIVO, mivo) && mivo.mivo_GetUser2FASettings != nullptr;
+}
+
 void CHestorwin::SetUserBlockStatus(int userId, int port, int seconds)
 {
     tagModuleFunc mivo;
@@ -189,12 +196,12 @@ bool CHestorwin::SendSMSMessage(int userId, int port, CAlert& data)
     return mivo.mivo_SendSMSMessage(userId, port, &data) != 0;
 }
 
-int CHestorwin::Process2FAMessage(int /*userId*/, int port, CAlert& data)
+int CHestorwin::Process2FAMessage(int userId, int port, CAlert& data)
 {
-    if (!GetTCPServerRef(port))
+    const std::shared_ptr<TcpServer> listener = GetTCPServerRef(port);
+    if (!listener)
         throw std::runtime_error("TCPServer not found");
-    ErrorReply(data, kTwoFactorTarget, kErrorNoModule, "the two-factor service is not available");
-    return 1;
+    return listener->Process2FAMessage(userId, port, data);
 }
 
 void CHestorwin::close_connect(int userId, int port, std::string address)

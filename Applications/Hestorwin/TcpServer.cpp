@@ -334,6 +334,9 @@ int TcpServer::CreateSocketInformation(int socket)
         record->remoteAddress = AddressText(address);
     }
     GetLocalTime(&record->connectTime);
+    record->twoFactor = std::make_unique<CTwoFactorService>(
+        m_settings.owner != nullptr ? m_settings.owner->GetMMailService() : nullptr,
+        m_settings.owner != nullptr ? &m_settings.owner->GetTwoFactorIniData() : nullptr, this);
     m_sockets[socket] = std::move(record);
     return static_cast<int>(m_poll.size() - 1);
 }
@@ -499,8 +502,10 @@ SocketInfoPtr TcpServer::FindSockeInfoByUserID(int userId) const
     if (userId == 0)
         return SocketInfoPtr();
     Library::Thread::Lock lock(m_lock);
+    // A second connection of a user who is already connected carries his
+    // id until it is closed; it is not his connection.
     for (const auto& [socket, record] : m_sockets)
-        if (record->userId == userId)
+        if (record->userId == userId && !record->skipCloseHooks.load())
             return record;
     return SocketInfoPtr();
 }

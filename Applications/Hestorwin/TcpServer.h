@@ -33,6 +33,7 @@
 #include "MAThreadPool.h"
 #include "Mryptovala.h"
 #include "Thread.h"
+#include "TwoFactorService.h"
 #include "Win32Linux.h"
 
 #include <poll.h>
@@ -107,8 +108,24 @@ struct _SOCKET_INFORMATION
     // The main database module refused the log-on in its "Init" (versions,
     // allowed addresses, database): no later request reaches a module.
     std::atomic<bool> logOnRefused{false};
+    // Whether the user owes a second factor (TwoFactorGate); until he has
+    // passed it only "2FA" requests are served.
+    std::atomic<int> twoFactorGate{0};
+    // The connection's two-factor log-on. Last, so it goes first: its
+    // destructor joins the log-on timer, which is why a record is always
+    // destroyed outside the instance lock.
+    std::unique_ptr<CTwoFactorService> twoFactor;
 };
 using SocketInfoPtr = std::shared_ptr<_SOCKET_INFORMATION>;
+
+// What the server knows of a connection's second factor.
+enum TwoFactorGate : int
+{
+    TwoFactorUnknown = 0,     // the user's settings were not read (yet)
+    TwoFactorNotRequired = 1, // the user has no second factor
+    TwoFactorRequired = 2,    // the user owes one
+    TwoFactorPassed = 3       // the user entered the right code
+};
 
 // The callbacks that name the user of a connection during its handshake:
 // the key retriever of provider 1 (registered with the crypto wrapper) and
@@ -207,6 +224,20 @@ public:
     // connection of this port carries the user id.
     bool DisconnectUser(int userId, int reason);
 
+    // ---- two-factor log-on
+    // DisconnectUser for the connection that owns the service; false when
+    // the user's connection on this port is another one (or none).
+    bool DisconnectTwoFactorUser(const CTwoFactorService* service, int userId, int reason);
+    // A "2FA" request (command 1 settings, 2 send a code, 3 check a code)
+    // of the user's connection; rewrites data into the reply. Throws
+    // "SocketInfo not found" when the user has no connection here and
+    // "Failed to fetch two-factor authentication settings". Callers hold
+    // no lock of the listener.
+    int Process2FAMessage(int userId, int port, CAlert& data);
+    // Forwarded to the server core (the main database module's hooks).
+    void SetUserBlockStatus(int userId, int port, int seconds);
+    bool SendSMSMessage(int userId, int port, CAlert& data);
+
     // Number of records in the socket table (the listener's included).
     std::size_t GetSocketCount() const;
 
@@ -219,9 +250,14 @@ private:
     void control();
     void KeepAlive();
     void ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned index);
-    // Rewrites a request into the reply of a connection whose log-on was
-    // refused: {function, "", 1, text} with the error flag set.
-    static void RefuseRequest(CAlert& request);
+    // Rewrites a request into the reply of a connection that may not reach
+    // the modules: {function, "", 1, text} with the error flag set.
+    static void RefuseRequest(CAlert& request, const char* text);
+    // Whether the connection may reach the modules as far as its second
+    // factor goes: the user needs none or has passed it. Reads the user's
+    // settings at the first request; a failed read answers false (and is
+    // tried again at the next request). Called without the instance lock.
+    bool SecondFactorPassed(_SOCKET_INFORMATION& record, int userId, int port);
 
     // Poll loop and records.
     bool PollSockets(std::vector<pollfd>& entries);
@@ -235,6 +271,8 @@ private:
     pollfd* FindPollfdIndex(int socket);
     SocketInfoPtr FindSockeInfoBySocket(int socket) const;
     SocketInfoPtr FindSockeInfoByUserID(int userId) const;
+    // Tells the connection why and closes it (caller holds the instance lock).
+    bool DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int reason);
     // Closes every socket and empties the tables, without close hooks.
     void CloseAll();
     void Wake();

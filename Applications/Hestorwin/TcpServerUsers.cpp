@@ -21,6 +21,7 @@ namespace
 {
 
 constexpr char kServiceTarget[] = "SERVICE_BASENAME";
+constexpr char kTwoFactorTarget[] = "2FA";
 
 // True when the first field of the alert is a text that begins with
 // "SERVICE_BASENAME": such replies are never compressed.
@@ -105,10 +106,15 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     int port = 0;
     std::string address;
     bool refused = false;
+    // Taken and let go outside the instance lock: the last reference
+    // destroys the record, whose two-factor service joins its timer, which
+    // may be waiting for that lock.
+    SocketInfoPtr record = task->record.lock();
+    if (!record)
+        return;
     {
         Library::Thread::Lock lock(m_lock);
-        const SocketInfoPtr record = task->record.lock();
-        if (!record || record->socket < 0)
+        if (record->socket < 0)
             return;
         userId = record->userId;
         port = record->localPort;
@@ -122,26 +128,28 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     if (refused)
     {
         // A connection whose log-on was refused reaches no module any more.
-        RefuseRequest(task->alert);
+        RefuseRequest(task->alert, "The log-on was refused");
+    }
+    else if (target != kTwoFactorTarget && !SecondFactorPassed(*record, userId, port))
+    {
+        // Until the second factor is passed only "2FA" requests are served.
+        devent(10, "User[%d][%d]: the second factor is not passed; the request is refused.", userId, port);
+        RefuseRequest(task->alert, "Two-factor authentication is required");
     }
     else if (m_settings.owner != nullptr)
     {
         m_settings.owner->process(task->alert, userId, port, address, changes);
         if (mivoInit && InitRefused(task->alert))
         {
-            const SocketInfoPtr record = task->record.lock();
-            if (record)
-                record->logOnRefused.store(true);
+            record->logOnRefused.store(true);
             devent(0, "User[%d][%d]: the log-on was refused; no further request of the connection is served.",
                    userId, port);
         }
     }
 
-    SocketInfoPtr record;
     {
         Library::Thread::Lock lock(m_lock);
-        record = task->record.lock();
-        if (record && record->socket >= 0 && !record->closing.load())
+        if (record->socket >= 0 && !record->closing.load())
         {
             std::uint8_t flags = task->flags;
             try
@@ -164,7 +172,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     record.reset();
 }
 
-void TcpServer::RefuseRequest(CAlert& request)
+void TcpServer::RefuseRequest(CAlert& request, const char* text)
 {
     std::string target;
     std::string function;
@@ -179,7 +187,7 @@ void TcpServer::RefuseRequest(CAlert& request)
         // The envelope is broken: answer with what could be read.
     }
     CAlert data;
-    data << function << std::string() << 1 << std::string("The log-on was refused");
+    data << function << std::string() << 1 << std::string(text);
     request.clear();
     request << target << function << requestNumber << 1 << data;
 }
@@ -278,8 +286,9 @@ bool TcpServer::NotifyClients(const ChangeNotificationSet& changes)
         for (std::size_t i = 1; i < m_poll.size(); ++i)
         {
             const SocketInfoPtr record = FindSockeInfoBySocket(m_poll[i].fd);
-            // Connections still in their handshake have no usable context.
-            if (!record || record->handshakeDone == 0)
+            // Connections still in their handshake have no usable context;
+            // a user who owes his second factor sees no data yet.
+            if (!record || record->handshakeDone == 0 || record->twoFactorGate.load() == TwoFactorRequired)
                 continue;
             if (!SendEncrypted(*record, alert, 0))
                 all = false;
@@ -374,16 +383,33 @@ bool TcpServer::DisconnectUser(int userId, int reason)
     const SocketInfoPtr record = FindSockeInfoByUserID(userId);
     if (!record)
         return false;
+    return DisconnectRecord(*record, userId, reason);
+}
+
+bool TcpServer::DisconnectTwoFactorUser(const CTwoFactorService* service, int userId, int reason)
+{
+    Library::Thread::Lock lock(m_lock);
+    const SocketInfoPtr record = FindSockeInfoByUserID(userId);
+    // A connection that has left the table keeps its service until the last
+    // request on it ends; by then the user may be connected anew, and that
+    // connection is not to be closed for the old one.
+    if (!record || record->twoFactor.get() != service)
+        return false;
+    return DisconnectRecord(*record, userId, reason);
+}
+
+bool TcpServer::DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int reason)
+{
     const auto user = m_connectedUsers.find(userId);
     if (user != m_connectedUsers.end())
         user->second.SetReasonDisconnection(reason);
 
     CAlert alert;
     alert << Wire::SysCmdTarget << Wire::DisconnectFunction << Wire::SERVICE_REQID << reason;
-    SendEncrypted(*record, alert, 0);
-    if (record->socket >= 0)
-        ::shutdown(record->socket, SHUT_RDWR);
-    record->closing.store(true);
+    SendEncrypted(record, alert, 0);
+    if (record.socket >= 0)
+        ::shutdown(record.socket, SHUT_RDWR);
+    record.closing.store(true);
     Wake();
     return true;
 }

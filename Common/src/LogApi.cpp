@@ -82,6 +82,19 @@ void InitFamilyLog(LogFamily family, const char* key, const char* mark, const ch
         util_set_mark(mark);
 }
 
+// Copies at most limit characters of text (null reads as empty) into
+// target, which holds limit + 1, and ends it there.
+void CopyCut(char* target, std::size_t limit, const char* text)
+{
+    std::size_t length = 0;
+    if (text)
+        while (length < limit && text[length] != '\0')
+            ++length;
+    if (length > 0)
+        std::memcpy(target, text, length);
+    target[length] = '\0';
+}
+
 // The thread's record, kept aside while a nested report composes its own.
 struct SavedRecord {
     SavedRecord()
@@ -278,14 +291,7 @@ void EnableForwardLogToConsole()
 
 void util_set_mark(const char* mark)
 {
-    char* target = ThreadState().mark;
-    std::size_t length = 0;
-    if (mark)
-        while (length < kMarkLength && mark[length] != '\0')
-            ++length;
-    if (length > 0)
-        std::memcpy(target, mark, length);
-    target[length] = '\0';
+    CopyCut(ThreadState().mark, kMarkLength, mark);
 }
 
 char* getsmark()
@@ -295,14 +301,7 @@ char* getsmark()
 
 void setbanner(const char* text)
 {
-    char* target = ThreadState().banner;
-    std::size_t length = 0;
-    if (text)
-        while (length < kBannerLength && text[length] != '\0')
-            ++length;
-    if (length > 0)
-        std::memcpy(target, text, length);
-    target[length] = '\0';
+    CopyCut(ThreadState().banner, kBannerLength, text);
 }
 
 void setbanner_ptr(const char* text)

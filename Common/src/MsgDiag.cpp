@@ -264,6 +264,19 @@ std::uint32_t CMsgDiagRecord::PackTime(unsigned hours, unsigned minutes, unsigne
     return (millis & 0x3FFu) | ((seconds & 0x3Fu) << 10) | ((minutes & 0xFFu) << 16) | ((hours & 0xFFu) << 24);
 }
 
+namespace {
+
+// The parameter read as T; zero when it cannot be read that way.
+template <typename T>
+T ParamAs(const CMsgDiagRecord& record, unsigned number)
+{
+    T value{};
+    record.GetParam(number, value);
+    return value;
+}
+
+} // namespace
+
 bool WriteMsgParam(std::ostream& out, const CMsgDiagRecord& record, unsigned number)
 {
     const TMsgParamType type = record.GetParamType(number);
@@ -271,72 +284,42 @@ bool WriteMsgParam(std::ostream& out, const CMsgDiagRecord& record, unsigned num
     case mptNone:
         // Only a missing parameter reads as type 0: it prints nothing.
         return true;
-    case mptChar: {
-        char v = 0;
-        record.GetParam(number, v);
-        out << v;
-        return true;
-    }
     case mptText: {
         const char* text = nullptr;
         if (record.GetTextParam(number, text) && text)
             out << text;
         return true;
     }
-    case mptDouble: {
-        double v = 0;
-        record.GetParam(number, v);
-        out << std::fixed << v;
+    case mptChar:
+        out << ParamAs<char>(record, number);
         return true;
-    }
-    case mptInt32: {
-        std::int32_t v = 0;
-        record.GetParam(number, v);
-        out << v;
+    case mptDouble:
+        out << std::fixed << ParamAs<double>(record, number);
         return true;
-    }
-    case mptInt16: {
-        std::int16_t v = 0;
-        record.GetParam(number, v);
-        out << v;
+    case mptInt32:
+        out << ParamAs<std::int32_t>(record, number);
         return true;
-    }
-    case mptUInt32: {
-        std::uint32_t v = 0;
-        record.GetParam(number, v);
-        out << v;
+    case mptInt16:
+        out << ParamAs<std::int16_t>(record, number);
         return true;
-    }
-    case mptUInt16: {
-        std::uint16_t v = 0;
-        record.GetParam(number, v);
-        out << v;
+    case mptUInt32:
+        out << ParamAs<std::uint32_t>(record, number);
         return true;
-    }
-    case mptUInt8: {
-        std::uint8_t v = 0;
-        record.GetParam(number, v);
-        out << static_cast<char>(v);
+    case mptUInt16:
+        out << ParamAs<std::uint16_t>(record, number);
         return true;
-    }
-    case mptInt64: {
-        long v = 0;
-        record.GetParam(number, v);
-        out << v;
+    case mptUInt8:
+        out << static_cast<char>(ParamAs<std::uint8_t>(record, number));
         return true;
-    }
-    case mptUInt64: {
-        unsigned long v = 0;
-        record.GetParam(number, v);
-        out << v;
+    case mptInt64:
+        out << ParamAs<long>(record, number);
         return true;
-    }
-    case mptBool: {
-        bool v = false;
-        record.GetParam(number, v);
-        out << (v ? "Y" : "N");
+    case mptUInt64:
+        out << ParamAs<unsigned long>(record, number);
         return true;
-    }
+    case mptBool:
+        out << (ParamAs<bool>(record, number) ? "Y" : "N");
+        return true;
     }
     return false;
 }

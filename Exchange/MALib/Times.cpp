@@ -1,5 +1,6 @@
 #include "Times.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -18,6 +19,18 @@ FILETIME fileTimeOf(long ticks)
     ft.dwLowDateTime = static_cast<DWORD>(u & 0xFFFFFFFFUL);
     ft.dwHighDateTime = static_cast<DWORD>(u >> 32);
     return ft;
+}
+
+// The values printed by the format, cut to 31 characters: every text form
+// of a time is at most that long.
+__attribute__((format(printf, 1, 2))) std::string Printed(const char* format, ...)
+{
+    char buffer[32];
+    va_list values;
+    va_start(values, format);
+    std::vsnprintf(buffer, sizeof buffer, format, values);
+    va_end(values);
+    return buffer;
 }
 
 bool systemTimeToTicks(const SYSTEMTIME& st, long& ticks)
@@ -170,11 +183,8 @@ std::string FileTime::ToString(const char* format) const
     SYSTEMTIME st{};
     if (format == nullptr || !toSystemTime(st))
         return std::string();
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, format, static_cast<long>(st.wYear), static_cast<long>(st.wMonth),
-                  static_cast<long>(st.wDay), static_cast<long>(st.wHour), static_cast<long>(st.wMinute),
-                  static_cast<long>(st.wSecond));
-    return buffer;
+    return Printed(format, static_cast<long>(st.wYear), static_cast<long>(st.wMonth), static_cast<long>(st.wDay),
+                   static_cast<long>(st.wHour), static_cast<long>(st.wMinute), static_cast<long>(st.wSecond));
 }
 
 std::string FileTime::ToDataBaseTime() const
@@ -187,9 +197,7 @@ std::string FileTime::ToDateString() const
     SYSTEMTIME st{};
     if (!toSystemTime(st))
         return std::string();
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02hd.%02hd.%04hd", st.wDay, st.wMonth, st.wYear);
-    return buffer;
+    return Printed("%02hd.%02hd.%04hd", st.wDay, st.wMonth, st.wYear);
 }
 
 std::string FileTime::ToTimeString() const
@@ -197,9 +205,7 @@ std::string FileTime::ToTimeString() const
     SYSTEMTIME st{};
     if (!toSystemTime(st))
         return std::string();
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%02hd:%02hd:%02hd", st.wHour, st.wMinute, st.wSecond);
-    return buffer;
+    return Printed("%02hd:%02hd:%02hd", st.wHour, st.wMinute, st.wSecond);
 }
 
 std::string FileTime::ToDateTimeString() const
@@ -207,10 +213,8 @@ std::string FileTime::ToDateTimeString() const
     SYSTEMTIME st{};
     if (!toSystemTime(st))
         return std::string();
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%02hd.%02hd.%04hd %02hd:%02hd:%02hd", st.wDay, st.wMonth, st.wYear,
-                  st.wHour, st.wMinute, st.wSecond);
-    return buffer;
+    return Printed("%02hd.%02hd.%04hd %02hd:%02hd:%02hd", st.wDay, st.wMonth, st.wYear, st.wHour, st.wMinute,
+                   st.wSecond);
 }
 
 void FileTime::ToAlert(CAlert& alert) const

@@ -4,6 +4,8 @@
 // directly, UseServerSidePrepare=0, accessors binding their buffers, a
 // private database per test.
 
+#include "AdminCheckCases.h"
+#include "AdminToolAccessors.h"
 #include "Command.h"
 #include "ConnectorODBC.h"
 #include "HestorTestDb.h"
@@ -102,110 +104,33 @@ struct AuditEventAccessor {
     int reserved = 0;
 };
 
-// { CALL dbo.ORG_INS(code, name, legal address, electronic address, INOUT id) }
-struct OrgInsAccessor {
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.ORG_INS(?,?,?,?,?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
+// The organisation, the user and the key with the administrator-creation
+// tool's own bindings (AdminToolAccessors.h) and fixed test values.
+using OrgInsAccessor = hestor::admintool::CORG_INSAccessor;
 
-    int ORG_CODE = 1;
-    char ORG_NAME[129] = "Broker";
-    char ORG_JUR_ADDR[129] = {};
-    char ORG_EL_ADDR[129] = {};
-    int ORG_ID = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() {
-        return {CODBC::Param(1, ORG_CODE), CODBC::Param(2, ORG_NAME), CODBC::Param(3, ORG_JUR_ADDR),
-                CODBC::Param(4, ORG_EL_ADDR), CODBC::Param(5, ORG_ID, SQL_PARAM_INPUT_OUTPUT)};
+// The user: the tool passes an empty crypto type of length 0; the user
+// writer binds it null when empty, which CRYPTO_TYPE_NULL adds.
+struct UserInsAccessor : hestor::admintool::CUSER_INSAccessor {
+    UserInsAccessor() {
+        BEGIN_DATE = {2024, 3, 5, 0, 0, 0, 0};
+        END_DATE = {2074, 3, 5, 0, 0, 0, 0};
     }
-};
 
-// { CALL dbo.USER_INS(mode, INOUT person, begin, end, disabled, trader of,
-// crypto type, organisation, three names, auth state, INOUT user) }
-struct UserInsAccessor {
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.USER_INS(?,?,?,?,?,?,?,?,?,?,?,?,?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    char MODE[31] = "q";
-    int PERSON_ID = -1;
-    bool PERSON_ID_NULL = true;
-    SQL_TIMESTAMP_STRUCT BEGIN_DATE{2024, 3, 5, 0, 0, 0, 0};
-    SQL_TIMESTAMP_STRUCT END_DATE{2074, 3, 5, 0, 0, 0, 0};
-    char DISABLED[2] = "n";
-    int TRADER_OF = -1;
-    bool TRADER_OF_NULL = true;
-    char CRYPTO_TYPE[13] = {};
-    SQLLEN CRYPTO_TYPE_LENGTH = 0;  // the tool: an empty text of length 0
-    bool CRYPTO_TYPE_NULL = false;  // the user writer: null when empty
-    int ORG_ID = 0;
-    char PERSON_FIRST_NAME[129] = {};
-    char PERSON_MIDDLE_NAME[129] = {};
-    char PERSON_LAST_NAME[129] = "Administrator";
-    int AUTH_STATE = 0;
-    int USER_ID = 0;
+    bool CRYPTO_TYPE_NULL = false;
 
     std::vector<CODBC::ParamEntry> GetParamEntries() {
-        std::vector<CODBC::ParamEntry> entries{CODBC::Param(1, MODE),
-                                               CODBC::Param(2, PERSON_ID, SQL_PARAM_INPUT_OUTPUT),
-                                               CODBC::Param(3, BEGIN_DATE, 6),
-                                               CODBC::Param(4, END_DATE, 6),
-                                               CODBC::Param(5, DISABLED),
-                                               CODBC::Param(6, TRADER_OF),
-                                               CODBC::Param(7, CRYPTO_TYPE),
-                                               CODBC::Param(8, ORG_ID),
-                                               CODBC::Param(9, PERSON_FIRST_NAME),
-                                               CODBC::Param(10, PERSON_MIDDLE_NAME),
-                                               CODBC::Param(11, PERSON_LAST_NAME),
-                                               CODBC::Param(12, AUTH_STATE),
-                                               CODBC::Param(13, USER_ID, SQL_PARAM_INPUT_OUTPUT)};
-        entries[1].isNull = &PERSON_ID_NULL;
-        entries[5].isNull = &TRADER_OF_NULL;
+        std::vector<CODBC::ParamEntry> entries = CUSER_INSAccessor::GetParamEntries();
         entries[6].isNull = &CRYPTO_TYPE_NULL;
-        entries[6].length = &CRYPTO_TYPE_LENGTH;
         return entries;
     }
 };
 
-// { CALL dbo.RSA_INS(person, key id, secret, bits, key time, the key in
-// eight parts, INOUT key row, disabled, assignment time) }
-struct RsaInsAccessor {
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.RSA_INS(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-    static constexpr std::size_t KeyParts = 8;
-    static constexpr std::size_t KeyPartLength = 255;
-
-    // The key cut to 2040 characters, in parts of 255.
-    void SetKey(const std::string& key) {
-        for (std::size_t part = 0; part < KeyParts; ++part) {
-            std::memset(RSA_KEY[part], 0, sizeof RSA_KEY[part]);
-            const std::size_t begin = part * KeyPartLength;
-            if (begin < key.size()) {
-                key.copy(RSA_KEY[part], KeyPartLength, begin);
-            }
-        }
+struct RsaInsAccessor : hestor::admintool::CRSA_INSAccessor {
+    RsaInsAccessor() {
+        std::strcpy(RSA_KEY_ID, "00A1B2C3D4E5F607");
+        KEY_TIME = {2023, 11, 2, 10, 20, 30, 0};
+        ASSIGN_DATE = {2024, 3, 5, 12, 0, 0, 0};
     }
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() {
-        std::vector<CODBC::ParamEntry> entries{CODBC::Param(1, PERSON_ID), CODBC::Param(2, RSA_KEY_ID),
-                                               CODBC::Param(3, KEY_SECRET), CODBC::Param(4, KEY_BITS),
-                                               CODBC::Param(5, KEY_TIME, 0)};
-        for (std::size_t part = 0; part < KeyParts; ++part) {
-            entries.push_back(CODBC::Param(static_cast<SQLUSMALLINT>(6 + part), RSA_KEY[part]));
-        }
-        entries.push_back(CODBC::Param(14, KEY_ROW_ID, SQL_PARAM_INPUT_OUTPUT));
-        entries.push_back(CODBC::Param(15, KEY_DISABLED));
-        entries.push_back(CODBC::Param(16, ASSIGN_DATE, 0));
-        return entries;
-    }
-
-    int PERSON_ID = -1;
-    char RSA_KEY_ID[17] = "00A1B2C3D4E5F607";
-    char KEY_SECRET[2] = "n";
-    short KEY_BITS = 0;
-    SQL_TIMESTAMP_STRUCT KEY_TIME{2023, 11, 2, 10, 20, 30, 0};
-    char RSA_KEY[KeyParts][KeyPartLength + 1] = {};
-    int KEY_ROW_ID = 0;
-    char KEY_DISABLED[2] = "n";
-    SQL_TIMESTAMP_STRUCT ASSIGN_DATE{2024, 3, 5, 12, 0, 0, 0};
 };
 
 // UPDATE of a user's MODE with bound values, as the user writers run it.
@@ -292,12 +217,7 @@ protected:
     // An organisation, its person and a user with the given mode letters,
     // written directly (test data, not seed data).
     int AddUser(const std::string& mode, char disabled = 'n') {
-        const std::string org =
-            Value("INSERT INTO dbo.ORGANIZATION (ORG_CODE, ORG_NAME) VALUES (900, 'Test') RETURNING ORG_ID");
-        const std::string person = Value("INSERT INTO dbo.PERSON (ORG_ID, PERSON_LAST_NAME) VALUES (" + org +
-                                         ", 'Tester') RETURNING PERSON_ID");
-        return std::stoi(Value("INSERT INTO dbo.USERS (PERSON_ID, MODE, DISABLED) VALUES (" + person + ", '" +
-                               mode + "', '" + std::string(1, disabled) + "') RETURNING USER_ID"));
+        return hestor::testdb::AddTestUser([this](const std::string& sql) { return Value(sql); }, mode, disabled);
     }
 
     // The administrator check as the module core runs it; -1 on failure.
@@ -377,25 +297,9 @@ protected:
 // ---------------------------------------------------------------- tests
 
 TEST_F(SchemaConnector, AdministratorCheckAnswersOneForAdministratorsOnly) {
-    const int admin = AddUser("aqz");
-    const int plain = AddUser("n");
-    const int upperQ = AddUser("Q");
-    const int disabledAdmin = AddUser("q", 'y');
-    const int roleMember = AddUser("");
-    Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (1000, " + std::to_string(roleMember) + ")");
-
-    const struct {
-        int user;
-        int expected;
-        const char* what;
-    } cases[] = {
-        {admin, 1, "mode holds q"},
-        {plain, 0, "ordinary user"},
-        {upperQ, 0, "the letter is case-sensitive"},
-        {disabledAdmin, 0, "disabled administrator"},
-        {roleMember, 1, "member of an administrative role"},
-        {987654, 0, "no such user"},
-    };
+    const std::vector<hestor::testdb::AdminCheckCase> cases = hestor::testdb::WriteAdminCheckCases(
+        [this](const std::string& mode, char disabled) { return AddUser(mode, disabled); },
+        [this](const std::string& sql) { Exec(sql); });
     for (const auto& c : cases) {
         EXPECT_EQ(IsUserAdmin(c.user), c.expected) << c.what;
     }

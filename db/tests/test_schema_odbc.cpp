@@ -2,6 +2,7 @@
 // them: the Debian PostgreSQL driver, UseServerSidePrepare=0, the ODBC call
 // escapes with their parameter directions, a private database per test.
 
+#include "AdminCheckCases.h"
 #include "HestorTestDb.h"
 
 #include <gtest/gtest.h>
@@ -116,14 +117,7 @@ protected:
     // An organisation, its person and a user with the given mode letters,
     // written directly (test data, not seed data).
     int AddUser(const std::string& mode, char disabled = 'n') {
-        const std::string org = Value(
-            "INSERT INTO dbo.ORGANIZATION (ORG_CODE, ORG_NAME) VALUES (900, 'Test') RETURNING ORG_ID");
-        const std::string person = Value(
-            "INSERT INTO dbo.PERSON (ORG_ID, PERSON_LAST_NAME) VALUES (" + org +
-            ", 'Tester') RETURNING PERSON_ID");
-        return std::stoi(Value("INSERT INTO dbo.USERS (PERSON_ID, MODE, DISABLED) VALUES (" + person +
-                               ", '" + mode + "', '" + std::string(1, disabled) +
-                               "') RETURNING USER_ID"));
+        return hestor::testdb::AddTestUser([this](const std::string& sql) { return Value(sql); }, mode, disabled);
     }
 
     // { CALL dbo.db_is_user_admin(?, ?) } and the trader twin: user id in,
@@ -146,25 +140,9 @@ protected:
 };
 
 TEST_F(SchemaOdbc, AdministratorCheckAnswersOneOnlyForEnabledAdministrators) {
-    const int admin = AddUser("aqz");
-    const int upperQ = AddUser("Q");
-    const int plain = AddUser("n");
-    const int disabledAdmin = AddUser("q", 'y');
-    const int roleMember = AddUser("");
-    Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (1000, " + std::to_string(roleMember) + ")");
-
-    const struct {
-        int user;
-        int expected;
-        const char* what;
-    } cases[] = {
-        {admin, 1, "mode holds q"},
-        {upperQ, 0, "the letter is case-sensitive"},
-        {plain, 0, "ordinary user"},
-        {disabledAdmin, 0, "disabled administrator"},
-        {roleMember, 1, "member of an administrative role"},
-        {987654, 0, "no such user"},
-    };
+    const std::vector<hestor::testdb::AdminCheckCase> cases = hestor::testdb::WriteAdminCheckCases(
+        [this](const std::string& mode, char disabled) { return AddUser(mode, disabled); },
+        [this](const std::string& sql) { Exec(sql); });
     for (const auto& c : cases) {
         EXPECT_EQ(Check("db_is_user_admin", c.user), c.expected) << c.what;
     }

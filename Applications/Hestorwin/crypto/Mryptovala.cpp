@@ -182,6 +182,18 @@ void Wipe(PasswordRecord& pw)
     }
 }
 
+// The credentials record of the Mrypto32 provider: version 1, then user
+// name, password and the extra text.
+std::vector<std::uint8_t> M32Credentials(const PasswordRecord& pw)
+{
+    std::vector<std::uint8_t> credentials(CPD_M32_RECORD_SIZE, 0);
+    PutU32(credentials.data() + CPD_M32_RECORD_VERSION_OFFSET, 1);
+    PutText(credentials.data() + CPD_M32_RECORD_NAME_OFFSET, CPD_M32_RECORD_TEXT_SIZE, pw.first);
+    PutText(credentials.data() + CPD_M32_RECORD_PASSWORD_OFFSET, CPD_M32_RECORD_TEXT_SIZE, pw.second);
+    PutText(credentials.data() + CPD_M32_RECORD_EXTRA_OFFSET, CPD_M32_RECORD_TEXT_SIZE, pw.fourth);
+    return credentials;
+}
+
 } // namespace
 
 // One provider of the dispatcher, initialised once for the process.
@@ -281,6 +293,24 @@ struct Mryptovala::Impl
             return settingsPath;
         return provider->info1;
     }
+
+    // The context the dispatcher made for provider: kept when it came
+    // without a reason (answers ""), otherwise freed again; answers the
+    // reason, or "Unable to init cryptoprovider" when there is none.
+    std::string Adopt(CPD_CONTEXT made, const char* err)
+    {
+        if (made != nullptr && err[0] == '\0')
+        {
+            context = made;
+            return std::string();
+        }
+        if (made != nullptr)
+        {
+            char ignored[CPD_ERROR_TEXT_SIZE];
+            g_dispatcher.FreeCryptoContext(provider->handle, made, ignored, sizeof ignored);
+        }
+        return err[0] != '\0' ? std::string(err) : std::string(kUnableToInit);
+    }
 };
 
 Library::Thread::Mutex Mryptovala::mutex;
@@ -372,11 +402,7 @@ std::string Mryptovala::MakeNewServerContext(int provider)
     PasswordRecord pw;
     if (m_impl->owner != nullptr)
         pw = m_impl->owner->password();
-    std::vector<std::uint8_t> credentials(CPD_M32_RECORD_SIZE, 0);
-    PutU32(credentials.data() + CPD_M32_RECORD_VERSION_OFFSET, 1);
-    PutText(credentials.data() + CPD_M32_RECORD_NAME_OFFSET, CPD_M32_RECORD_TEXT_SIZE, pw.first);
-    PutText(credentials.data() + CPD_M32_RECORD_PASSWORD_OFFSET, CPD_M32_RECORD_TEXT_SIZE, pw.second);
-    PutText(credentials.data() + CPD_M32_RECORD_EXTRA_OFFSET, CPD_M32_RECORD_TEXT_SIZE, pw.fourth);
+    std::vector<std::uint8_t> credentials = M32Credentials(pw);
     Wipe(pw);
 
     int mode = 2;
@@ -395,17 +421,7 @@ std::string Mryptovala::MakeNewServerContext(int provider)
         record->handle, CPD_ROLE_SERVER, m_impl->appCode & 0x3FF, 1, 1, 0, mode, callback, nullptr, settings.c_str(),
         credentials.data(), static_cast<std::uint32_t>(credentials.size()), err, sizeof err);
     Wipe(credentials);
-    if (context != nullptr && err[0] == '\0')
-    {
-        m_impl->context = context;
-        return std::string();
-    }
-    if (context != nullptr)
-    {
-        char ignored[CPD_ERROR_TEXT_SIZE];
-        g_dispatcher.FreeCryptoContext(record->handle, context, ignored, sizeof ignored);
-    }
-    return err[0] != '\0' ? std::string(err) : std::string(kUnableToInit);
+    return m_impl->Adopt(context, err);
 }
 
 std::string Mryptovala::MakeNewClientContext(int provider)
@@ -440,11 +456,7 @@ std::string Mryptovala::MakeNewClientContext(int provider)
     }
     else
     {
-        credentials.assign(CPD_M32_RECORD_SIZE, 0);
-        PutU32(credentials.data() + CPD_M32_RECORD_VERSION_OFFSET, 1);
-        PutText(credentials.data() + CPD_M32_RECORD_NAME_OFFSET, CPD_M32_RECORD_TEXT_SIZE, pw.first);
-        PutText(credentials.data() + CPD_M32_RECORD_PASSWORD_OFFSET, CPD_M32_RECORD_TEXT_SIZE, pw.second);
-        PutText(credentials.data() + CPD_M32_RECORD_EXTRA_OFFSET, CPD_M32_RECORD_TEXT_SIZE, pw.fourth);
+        credentials = M32Credentials(pw);
     }
     Wipe(pw);
 
@@ -455,17 +467,7 @@ std::string Mryptovala::MakeNewClientContext(int provider)
         credentials.empty() ? nullptr : credentials.data(), static_cast<std::uint32_t>(credentials.size()), err,
         sizeof err);
     Wipe(credentials);
-    if (context != nullptr && err[0] == '\0')
-    {
-        m_impl->context = context;
-        return std::string();
-    }
-    if (context != nullptr)
-    {
-        char ignored[CPD_ERROR_TEXT_SIZE];
-        g_dispatcher.FreeCryptoContext(record->handle, context, ignored, sizeof ignored);
-    }
-    return err[0] != '\0' ? std::string(err) : std::string(kUnableToInit);
+    return m_impl->Adopt(context, err);
 }
 
 unsigned Mryptovala::handShakeDone(const void* input, std::uint32_t inputLength, const void* extra,
@@ -505,29 +507,20 @@ unsigned Mryptovala::handShakeDone(const void* input, std::uint32_t inputLength,
 
 bool Mryptovala::encrypt(const void* data, std::uint32_t length, Buffer& out, std::string* error)
 {
-    out = Buffer();
     Library::Thread::Lock lock(mutex);
-    if (!g_dispatcher.loaded || m_impl->provider == nullptr || m_impl->context == nullptr)
-    {
-        if (error != nullptr)
-            *error = g_dispatcher.loaded ? kUnableToInit : kCantLoadDispatcher;
-        return false;
-    }
-    char err[CPD_ERROR_TEXT_SIZE] = {};
-    int ok = g_dispatcher.EnCryptData(m_impl->provider->handle, m_impl->context, data, length, &out.data, &out.length,
-                                      err, sizeof err);
-    if (ok != 0 && err[0] == '\0' && out.data != nullptr)
-        return true;
-    free(out);
-    if (error != nullptr)
-        *error = err[0] != '\0' ? err : "encryption failed";
-    return false;
+    return Transform(g_dispatcher.EnCryptData, "encryption failed", data, length, out, error);
 }
 
 bool Mryptovala::decrypt(const void* data, std::uint32_t length, Buffer& out, std::string* error)
 {
-    out = Buffer();
     Library::Thread::Lock lock(mutex);
+    return Transform(g_dispatcher.DeCryptData, "decryption failed", data, length, out, error);
+}
+
+bool Mryptovala::Transform(PFN_CPDAPI_EnCryptData call, const char* failure, const void* data, std::uint32_t length,
+                           Buffer& out, std::string* error)
+{
+    out = Buffer();
     if (!g_dispatcher.loaded || m_impl->provider == nullptr || m_impl->context == nullptr)
     {
         if (error != nullptr)
@@ -535,13 +528,12 @@ bool Mryptovala::decrypt(const void* data, std::uint32_t length, Buffer& out, st
         return false;
     }
     char err[CPD_ERROR_TEXT_SIZE] = {};
-    int ok = g_dispatcher.DeCryptData(m_impl->provider->handle, m_impl->context, data, length, &out.data, &out.length,
-                                      err, sizeof err);
+    int ok = call(m_impl->provider->handle, m_impl->context, data, length, &out.data, &out.length, err, sizeof err);
     if (ok != 0 && err[0] == '\0' && out.data != nullptr)
         return true;
     free(out);
     if (error != nullptr)
-        *error = err[0] != '\0' ? err : "decryption failed";
+        *error = err[0] != '\0' ? err : failure;
     return false;
 }
 

@@ -151,6 +151,12 @@ public:
     struct Impl;
 
 private:
+    // encrypt and decrypt: the call (either has the same form) on the
+    // context, failure as the reason when the dispatcher gives none. Caller
+    // holds the lock.
+    bool Transform(PFN_CPDAPI_EnCryptData call, const char* failure, const void* data, std::uint32_t length,
+                   Buffer& out, std::string* error);
+
     std::unique_ptr<Impl> m_impl;
 };
 

@@ -186,13 +186,22 @@ TEST(HestorNetwork, ServerErrorReplies)
         EXPECT_EQ(message, "the user block status service is not available");
     }
     {
-        Reply reply = RoundTrip(*client, "2fa", "Code", 10, CAlert());
+        // The test module offers no two-factor settings.
+        Reply reply = RoundTrip(*client, "2fa", "Code", 10, IntData(1));
         EXPECT_EQ(reply.target, "2FA");
         EXPECT_EQ(reply.errorFlag, 1);
         std::string function, empty, message;
         int code = 0;
         reply.data >> function >> empty >> code >> message;
-        EXPECT_EQ(message, "the two-factor service is not available");
+        EXPECT_EQ(code, 4);
+        EXPECT_EQ(message, "Fatal: [Failed to fetch two-factor authentication settings]");
+    }
+    {
+        // Another command leaves the data as it came.
+        const CAlert data = IntData(7);
+        Reply reply = RoundTrip(*client, "2FA", "Code", 10, data);
+        EXPECT_EQ(reply.errorFlag, 0);
+        EXPECT_EQ(Image(reply.data), Image(data));
     }
     EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 11, IntData(11)).errorFlag, 0);
 }

@@ -64,10 +64,13 @@ struct CGetUserNameAccessor
 
 int TMIVODB::WhoIsIt(int user, tagSETTING::tagSubBroker** subBroker)
 {
-    if (m_adminUsers.count(user) != 0)
-        return 1;
-    if (m_usualUsers.count(user) != 0)
-        return 2;
+    {
+        std::shared_lock<std::shared_mutex> lock(m_userSetsLock);
+        if (m_adminUsers.count(user) != 0)
+            return 1;
+        if (m_usualUsers.count(user) != 0)
+            return 2;
+    }
     for (auto& entry : m_subBrokers)
     {
         if (entry.second.BrokerUsers.count(user) != 0)

@@ -8,6 +8,7 @@
 
 #include <ravek/events.h>
 
+#include <array>
 #include <system_error>
 
 namespace
@@ -48,6 +49,40 @@ void AddTableHandler(std::unordered_map<std::string, TMIVODB::TableHandler>& tab
     if (handler != nullptr)
         table.emplace(name, handler);
 }
+
+// The handler columns of a row of TableHandlers.def, in their order.
+enum HandlerColumn : std::size_t
+{
+    GetColumn,
+    InsertColumn,
+    UpdateColumn,
+    ReplaceColumn,
+    DeleteColumn,
+};
+using HandlerRow = std::array<TMIVODB::TableHandler, 5>;
+
+// Finds the handler of the request's table for the operation and checks
+// the user's connection. False, with the error reply built and the reason
+// logged, when either is missing.
+bool PrepareTableRequest(TMIVODB& module, MHDX& request, Operation op, TMIVODB::TableHandler& handler)
+{
+    if (!module.GetQueryHandler(request.tableName, handler, op))
+    {
+        request.LogError(10, "Catalog type is unknown");
+        request.errorText = LoadResourseString(111, static_cast<unsigned>(module.UserLocale(request.userId)), false);
+        request.errorDetail.clear();
+        request.CreateErrorReply(MHDX::ERR_UNKNOWN_TABLE);
+        return false;
+    }
+    if (!module.CheckConnection(request.userId, request.connectionName, false))
+    {
+        request.errorText = LoadResourseString(101, static_cast<unsigned>(module.UserLocale(request.userId)), false);
+        request.CreateErrorReply(MHDX::ERR_NO_CONNECTION);
+        request.LogError(10, "No connection to the database");
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 void TMIVODB::InitFunctionHandlers()
@@ -66,47 +101,52 @@ void TMIVODB::InitFunctionHandlers()
     AddFunctionHandler(PCORE::GMA_FUNCTION_GET_REPORT, RESOLVE_MEMBER(TMIVODB, FunctionHandler, GetReportWrapper));
 }
 
-#define TABLE_HANDLER(suffix, get, insert, update, replace, remove) \
-    AddTableHandler(m_getHandlers, Mivo::TBL_##suffix, RESOLVE_TABLE_HANDLER(get));
+// Each Init function below empties its table (handlers) and fills it from
+// its column of TableHandlers.def. The rows are expanded inside TMIVODB's
+// own functions, so that handlers the class keeps private resolve as well.
+#define TABLE_HANDLER(suffix, get, insert, update, replace, remove)                                                \
+    AddTableHandler(handlers, Mivo::TBL_##suffix,                                                                 \
+                    HandlerRow{RESOLVE_TABLE_HANDLER(get), RESOLVE_TABLE_HANDLER(insert),                          \
+                               RESOLVE_TABLE_HANDLER(update), RESOLVE_TABLE_HANDLER(replace),                      \
+                               RESOLVE_TABLE_HANDLER(remove)}[column]);
+
 void TMIVODB::InitGetDataHandlers()
 {
-    m_getHandlers.clear();
+    HandlerTable& handlers = m_getHandlers;
+    const HandlerColumn column = GetColumn;
+    handlers.clear();
 #include "TableHandlers.def"
 }
-#undef TABLE_HANDLER
 
-#define TABLE_HANDLER(suffix, get, insert, update, replace, remove) \
-    AddTableHandler(m_insertHandlers, Mivo::TBL_##suffix, RESOLVE_TABLE_HANDLER(insert));
 void TMIVODB::InitInsertDataHandlers()
 {
-    m_insertHandlers.clear();
+    HandlerTable& handlers = m_insertHandlers;
+    const HandlerColumn column = InsertColumn;
+    handlers.clear();
 #include "TableHandlers.def"
 }
-#undef TABLE_HANDLER
 
-#define TABLE_HANDLER(suffix, get, insert, update, replace, remove) \
-    AddTableHandler(m_updateHandlers, Mivo::TBL_##suffix, RESOLVE_TABLE_HANDLER(update));
 void TMIVODB::InitUpdateDataHandlers()
 {
-    m_updateHandlers.clear();
+    HandlerTable& handlers = m_updateHandlers;
+    const HandlerColumn column = UpdateColumn;
+    handlers.clear();
 #include "TableHandlers.def"
 }
-#undef TABLE_HANDLER
 
-#define TABLE_HANDLER(suffix, get, insert, update, replace, remove) \
-    AddTableHandler(m_replaceHandlers, Mivo::TBL_##suffix, RESOLVE_TABLE_HANDLER(replace));
 void TMIVODB::InitReplaceDataHandlers()
 {
-    m_replaceHandlers.clear();
+    HandlerTable& handlers = m_replaceHandlers;
+    const HandlerColumn column = ReplaceColumn;
+    handlers.clear();
 #include "TableHandlers.def"
 }
-#undef TABLE_HANDLER
 
-#define TABLE_HANDLER(suffix, get, insert, update, replace, remove) \
-    AddTableHandler(m_deleteHandlers, Mivo::TBL_##suffix, RESOLVE_TABLE_HANDLER(remove));
 void TMIVODB::InitDeleteDataHandlers()
 {
-    m_deleteHandlers.clear();
+    HandlerTable& handlers = m_deleteHandlers;
+    const HandlerColumn column = DeleteColumn;
+    handlers.clear();
 #include "TableHandlers.def"
 }
 #undef TABLE_HANDLER
@@ -168,20 +208,8 @@ int TMIVODB::GetTable(CAlert& alert, int user)
     MHDX request(this, Operation::GetTable, alert, user, nullptr);
     request.LogEvent(10, "New Request");
     TableHandler handler = nullptr;
-    if (!GetQueryHandler(request.tableName, handler, Operation::GetTable))
-    {
-        request.LogError(10, "Catalog type is unknown");
-        request.errorText = LoadResourseString(111, static_cast<unsigned>(UserLocale(user)), false);
-        request.CreateErrorReply(MHDX::ERR_UNKNOWN_TABLE);
+    if (!PrepareTableRequest(*this, request, Operation::GetTable, handler))
         return 0;
-    }
-    if (!CheckConnection(user, request.connectionName, false))
-    {
-        request.errorText = LoadResourseString(101, static_cast<unsigned>(UserLocale(user)), false);
-        request.CreateErrorReply(MHDX::ERR_NO_CONNECTION);
-        request.LogError(10, "No connection to the database");
-        return 0;
-    }
     if (!(this->*handler)(request))
         return 0;
     if (!request.replyBuilt)
@@ -211,21 +239,8 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
     alert.clear();
     request.LogEvent(10, "New Request");
     TableHandler handler = nullptr;
-    if (!GetQueryHandler(request.tableName, handler, op))
-    {
-        request.LogError(10, "Catalog type is unknown");
-        request.errorText = LoadResourseString(111, static_cast<unsigned>(UserLocale(user)), false);
-        request.errorDetail.clear();
-        request.CreateErrorReply(MHDX::ERR_UNKNOWN_TABLE);
+    if (!PrepareTableRequest(*this, request, op, handler))
         return 0;
-    }
-    if (!CheckConnection(user, request.connectionName, false))
-    {
-        request.errorText = LoadResourseString(101, static_cast<unsigned>(UserLocale(user)), false);
-        request.CreateErrorReply(MHDX::ERR_NO_CONNECTION);
-        request.LogError(10, "No connection to the database");
-        return 0;
-    }
 
     if (request.command == COMMAND_CLIENT_CODES || request.command == COMMAND_NEWS_AGENCIES)
     {

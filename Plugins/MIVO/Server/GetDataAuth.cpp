@@ -3,6 +3,7 @@
 // the organisations whose client each user is.
 #include "LargeReply.h"
 #include "MHDX.h"
+#include "ReaderRows.h"
 #include "RowFields.h"
 #include "TMIVODB.h"
 
@@ -12,15 +13,11 @@
 #include "Domain/AlertVisitors.h"
 #include "Domain/CInfo2AuthProvider.h"
 
-#include <ravek/events.h>
-
 #include <map>
 #include <set>
 
 namespace
 {
-constexpr char kSource[] = "GetData";
-
 // The provider of a user on one platform.
 struct CGetUser2FASettingsAccessor
 {
@@ -68,39 +65,29 @@ int FilterUser(MHDX& request, const char* filter, const char* parameter)
     return user;
 }
 
-// An integer column, or the value for null.
-int IntOr(CCommandDynamic& command, int column, int whenNull)
-{
-    int value = 0;
-    return command.GetValue<int>(value, column) ? value : whenNull;
-}
-
-void LogFetchEnd(CCommandDynamic& command, SQLRETURN fetched)
-{
-    devent(0, "Error MoveNext: %d. %s", static_cast<int>(fetched),
-           ContainerToString(command.GetStatementHandle().GetErrorDescriptors(), ", ").c_str());
-}
-
-// Fetches the next row: true for a row; the end of the rows is silent, a
-// failure is logged and ends the rows as well.
-bool NextRow(CCommandDynamic& command)
-{
-    const SQLRETURN fetched = SQLFetch(command.GetStatement());
-    if (SQL_SUCCEEDED(fetched))
-        return true;
-    if (fetched != SQL_NO_DATA)
-        LogFetchEnd(command, fetched);
-    return false;
-}
-
 // Counted list form: an unsigned count and the values, together one field.
-void AppendList(CAlert& alert, const std::vector<int>& values)
+void AppendList(CAlert& alert, std::size_t counted, const std::vector<int>& values)
 {
-    const unsigned count = static_cast<unsigned>(values.size());
+    const unsigned count = static_cast<unsigned>(counted);
     alert.set_field(&count);
     for (int value : values)
         alert.set_field(&value);
     alert.set_fields_count(alert.get_fields_count() + 1);
+}
+
+// The catalog texts and priority of a provider, from column first on.
+void ReadProviderTexts(CCommandDynamic& command, int first, Mivo::CInfo2AuthProvider& provider)
+{
+    provider.Description = command.GetString(first);
+    provider.DescriptionEng = command.GetString(first + 1);
+    provider.Priority = ReaderRows::IntOr(command, first + 2, 0);
+}
+
+// The alert form of a domain object as a reply row.
+void ToRow(IDomain& object, CAlert& row)
+{
+    CToAlertDomainVisitor visitor(&row);
+    object.Accept(&visitor);
 }
 } // namespace
 
@@ -118,34 +105,25 @@ bool TMIVODB::GetUSER_2AUTH(MHDX& request)
         if (wanted != -1)
             sql += " WHERE uid = " + IntToStrA(wanted);
         CCommandDynamic command(GetConnector());
-        request.sqlResult = command.Open(request.connectionName, sql, true);
-        if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-        {
-            CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
+        if (!ReaderRows::Open(request, command, sql, __LINE__))
             return false;
-        }
-        if (NextRow(command))
+        if (command.MoveNext())
         {
-            user = IntOr(command, 1, 0);
-            method = IntOr(command, 2, 0);
-            expiry = IntOr(command, 3, -1);
+            user = ReaderRows::IntOr(command, 1, 0);
+            method = ReaderRows::IntOr(command, 2, 0);
+            expiry = ReaderRows::IntOr(command, 3, -1);
         }
     }
     {
+        const std::string sql = "SELECT sendmethodid, email, smsphone, codeword FROM "
+                                "dbo.MIVO_2AUTH_PWD_DELIVERY WITH(NOLOCK) WHERE uid = " +
+                                IntToStrA(user);
         CCommandDynamic command(GetConnector());
-        request.sqlResult = command.Open(request.connectionName,
-                                         "SELECT sendmethodid, email, smsphone, codeword FROM "
-                                         "dbo.MIVO_2AUTH_PWD_DELIVERY WITH(NOLOCK) WHERE uid = " +
-                                             IntToStrA(user),
-                                         true);
-        if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-        {
-            CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
+        if (!ReaderRows::Open(request, command, sql, __LINE__))
             return false;
-        }
-        while (NextRow(command))
+        while (command.MoveNext())
         {
-            switch (IntOr(command, 1, 0))
+            switch (ReaderRows::IntOr(command, 1, 0))
             {
             case 1:
                 email = command.GetString(2);
@@ -163,11 +141,10 @@ bool TMIVODB::GetUSER_2AUTH(MHDX& request)
     }
     CAlert row;
     row << user << method << expiry << email << phone << codeword;
-    request.rows << row;
-    ++request.rowCount;
-    for (const char* name :
-         {"M2AM.uid", "M2AM.methid", "M2AM.expiredays", "M2APD.email", "M2APD.smsphone", "M2APD.codeword"})
-        request.columns << std::string(name);
+    ReaderRows::AddRow(request, row);
+    ReaderRows::AddColumns(request,
+                           {"M2AM.uid", "M2AM.methid", "M2AM.expiredays", "M2APD.email", "M2APD.smsphone",
+                            "M2APD.codeword"});
     return true;
 }
 
@@ -176,12 +153,8 @@ int TMIVODB::GetUser2FAProvider(MHDX& request, int user)
     CCommand<CGetUser2FASettingsAccessor> command(GetConnector());
     command.userId = user;
     command.platformId = 6;
-    request.sqlResult = command.Open(request.connectionName);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-    {
-        CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
+    if (!ReaderRows::OpenDefault(request, command, __LINE__))
         return 0;
-    }
     int provider = 0;
     while (command.MoveNext())
     {
@@ -193,31 +166,18 @@ int TMIVODB::GetUser2FAProvider(MHDX& request, int user)
 
 bool TMIVODB::GetMIVO_2AUTH_PROVIDERS(MHDX& request)
 {
-    CCommandDynamic command(GetConnector());
-    request.sqlResult = command.Open(request.connectionName,
-                                     "SELECT platformId, authId, authScenario, description, descriptionEng, priority "
-                                     "FROM dbo.MIVO_2AUTH_PROVIDERS WITH(NOLOCK)",
-                                     true);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-    {
-        CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
-        return false;
-    }
-    while (NextRow(command))
-    {
+    const std::string sql = "SELECT platformId, authId, authScenario, description, descriptionEng, priority "
+                            "FROM dbo.MIVO_2AUTH_PROVIDERS WITH(NOLOCK)";
+    using namespace ReaderRows;
+    const auto fill = [](CCommandDynamic& command, CAlert& row) {
         Mivo::CInfoMivo2AuthProvider provider(IntOr(command, 1, 0), IntOr(command, 2, 0), IntOr(command, 3, 0));
-        provider.Provider.Description = command.GetString(4);
-        provider.Provider.DescriptionEng = command.GetString(5);
-        provider.Provider.Priority = IntOr(command, 6, 0);
-        CAlert row;
-        CToAlertDomainVisitor visitor(&row);
-        provider.Accept(&visitor);
-        request.rows << row;
-        ++request.rowCount;
-    }
-    for (const char* name : {"platformId", "authId", "authScenario", "description", "descriptionEng", "priority"})
-        request.columns << std::string(name);
-    return true;
+        ReadProviderTexts(command, 4, provider.Provider);
+        ToRow(provider, row);
+        return true;
+    };
+    return ReadRows(request, sql, {},
+                    {"platformId", "authId", "authScenario", "description", "descriptionEng", "priority"},
+                    __LINE__, fill);
 }
 
 bool TMIVODB::GetUSER_2AUTH_PROVIDERS(MHDX& request)
@@ -229,40 +189,22 @@ bool TMIVODB::GetUSER_2AUTH_PROVIDERS(MHDX& request)
                       "LEFT OUTER JOIN dbo.MIVO_2AUTH_PROVIDERS AS M2P WITH(NOLOCK) ON U2P.platformId = M2P.platformId";
     if (user != -1)
         sql += " WHERE U2P.userId = " + IntToStrA(user);
-    CCommandDynamic command(GetConnector());
-    request.sqlResult = command.Open(request.connectionName, sql, true);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-    {
-        CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
-        return false;
-    }
-    while (NextRow(command))
-    {
+    using namespace ReaderRows;
+    const auto fill = [](CCommandDynamic& command, CAlert& row) {
         Mivo::CInfoUser2AuthProvider provider(IntOr(command, 1, 0), IntOr(command, 2, 0), IntOr(command, 3, 0),
                                               IntOr(command, 4, 0));
-        provider.Provider.Description = command.GetString(5);
-        provider.Provider.DescriptionEng = command.GetString(6);
-        provider.Provider.Priority = IntOr(command, 7, 0);
-        CAlert row;
-        CToAlertDomainVisitor visitor(&row);
-        provider.Accept(&visitor);
-        request.rows << row;
-        ++request.rowCount;
-    }
-    for (const char* name : {"userId", "platformId", "authId", "authScenario"})
-        request.columns << std::string(name);
-    return true;
+        ReadProviderTexts(command, 5, provider.Provider);
+        ToRow(provider, row);
+        return true;
+    };
+    return ReadRows(request, sql, {}, {"userId", "platformId", "authId", "authScenario"}, __LINE__, fill);
 }
 
 bool TMIVODB::GetUSER_Parents(MHDX& request)
 {
     CCommand<Get_UserParentsAccessor> command(GetConnector());
-    request.sqlResult = command.Open(request.connectionName);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-    {
-        CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
+    if (!ReaderRows::OpenDefault(request, command, __LINE__))
         return false;
-    }
     std::map<int, int> masterOf;
     std::set<int> masters;
     while (command.MoveNext())
@@ -280,12 +222,9 @@ bool TMIVODB::GetUSER_Parents(MHDX& request)
         pairs.push_back(master);
     }
     // The first group counts the linked users, not the values.
-    const unsigned linkedCount = static_cast<unsigned>(masterOf.size());
-    request.rows.set_field(&linkedCount);
-    for (int value : pairs)
-        request.rows.set_field(&value);
-    request.rows.set_fields_count(request.rows.get_fields_count() + 1);
-    AppendList(request.rows, std::vector<int>(masters.begin(), masters.end()));
+    AppendList(request.rows, masterOf.size(), pairs);
+    const std::vector<int> masterList(masters.begin(), masters.end());
+    AppendList(request.rows, masterList.size(), masterList);
     return true;
 }
 
@@ -304,25 +243,32 @@ bool TMIVODB::GetCLIENTS_OF(MHDX& request)
                              "dbo.USERS AS U WITH(NOLOCK) ON C.CLIENT = U.USER_ID WHERE U.DISABLED = 'n' AND "
                              "(U.BEHAVIOR = 0 OR U.BEHAVIOR IS NULL) ORDER BY C.CLIENT");
     CCommandDynamic command(GetConnector());
-    request.sqlResult = command.Open(request.connectionName, sql, true);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-    {
-        CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
+    if (!ReaderRows::Open(request, command, sql, __LINE__))
         return false;
-    }
 
+    // The next pair the acting administrator may see; a sub-broker sees
+    // only his users and his organisations.
+    int client = 0;
+    int organisation = 0;
+    auto nextPair = [&]() {
+        while (command.MoveNext())
+        {
+            request.TestCancelExecution();
+            client = ReaderRows::IntOr(command, 1, 0);
+            if (subBroker != nullptr && visible.count(client) == 0)
+                continue;
+            organisation = ReaderRows::IntOr(command, 2, 0);
+            if (subBroker != nullptr && subBroker->OrgCodes.count(organisation) == 0)
+                continue;
+            return true;
+        }
+        return false;
+    };
     if (single)
     {
         CAlert part;
-        while (NextRow(command))
+        while (nextPair())
         {
-            request.TestCancelExecution();
-            const int client = IntOr(command, 1, 0);
-            if (subBroker != nullptr && visible.count(client) == 0)
-                continue;
-            const int organisation = IntOr(command, 2, 0);
-            if (subBroker != nullptr && subBroker->OrgCodes.count(organisation) == 0)
-                continue;
             part << client << organisation;
             ++request.rowCount;
         }
@@ -333,15 +279,8 @@ bool TMIVODB::GetCLIENTS_OF(MHDX& request)
         LargeReplyRows rows(request);
         try
         {
-            while (NextRow(command))
+            while (nextPair())
             {
-                request.TestCancelExecution();
-                const int client = IntOr(command, 1, 0);
-                if (subBroker != nullptr && visible.count(client) == 0)
-                    continue;
-                const int organisation = IntOr(command, 2, 0);
-                if (subBroker != nullptr && subBroker->OrgCodes.count(organisation) == 0)
-                    continue;
                 rows.Part() << client << organisation;
                 rows.RowDone();
             }

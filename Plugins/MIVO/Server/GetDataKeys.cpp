@@ -1,7 +1,8 @@
-// Readers of the users' keys and of their logins in other authorisation
-// systems.
+// Readers of the users' keys and certificates and of their logins in other
+// authorisation systems.
 #include "LargeReply.h"
 #include "MHDX.h"
+#include "ReaderRows.h"
 #include "RowFields.h"
 #include "TMIVODB.h"
 
@@ -9,14 +10,8 @@
 
 #include "Command.h"
 
-#include <ravek/events.h>
-
-#include <cstring>
-
 namespace
 {
-constexpr char kSource[] = "GetData";
-
 // Every login of kind 0 with its user's name, for the unfiltered list.
 struct Get_AnotherSytemLogins
 {
@@ -40,46 +35,6 @@ struct Get_AnotherSytemLogins
                 CODBC::Column(4, lastName), CODBC::Column(5, login)};
     }
 };
-
-int IntOr(CCommandDynamic& command, int column, int whenNull)
-{
-    int value = 0;
-    return command.GetValue<int>(value, column) ? value : whenNull;
-}
-
-// The first character of a one-character column, 0 when null or empty.
-char FirstChar(CCommandDynamic& command, int column)
-{
-    const std::string text = command.GetString(column);
-    return text.empty() ? '\0' : text[0];
-}
-
-// A time stamp column as "YYYY-MM-DDThh:mm:ss"; a null one as the zero time
-// ("1900-01-01T00:00:00"), or as an empty text when optional.
-std::string TimeText(CCommandDynamic& command, int column, bool optional)
-{
-    TIMESTAMP_STRUCT time{};
-    if (!command.GetValue<tagTIMESTAMP_STRUCT>(time, column) && optional)
-        return std::string();
-    return DBTimeStampToStr(time, 2);
-}
-
-bool NextRow(CCommandDynamic& command)
-{
-    const SQLRETURN fetched = SQLFetch(command.GetStatement());
-    if (SQL_SUCCEEDED(fetched))
-        return true;
-    if (fetched != SQL_NO_DATA)
-        devent(0, "Error MoveNext: %d. %s", static_cast<int>(fetched),
-               ContainerToString(command.GetStatementHandle().GetErrorDescriptors(), ", ").c_str());
-    return false;
-}
-
-void AddColumns(CAlert& columns, std::initializer_list<const char*> names)
-{
-    for (const char* name : names)
-        columns << std::string(name);
-}
 
 std::string Text(const char* buffer, bool isNull)
 {
@@ -110,24 +65,15 @@ bool TMIVODB::GetVERBA_KEY(MHDX& request)
         if (user != -1)
             sql += " WHERE USER_ID = " + IntToStrA(user);
     }
-    CCommandDynamic command(GetConnector());
-    request.sqlResult = command.Open(request.connectionName, sql, true);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-    {
-        CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
-        return false;
-    }
-    while (NextRow(command))
-    {
-        CAlert row;
+    using namespace ReaderRows;
+    const auto fill = [](CCommandDynamic& command, CAlert& row) {
         row << IntOr(command, 1, 0) << command.GetString(2) << command.GetString(3) << command.GetString(4)
             << IntOr(command, 5, 0) << command.GetString(6) << command.GetString(7) << FirstChar(command, 8);
-        request.rows << row;
-        ++request.rowCount;
-    }
-    AddColumns(request.columns, {"USER_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME", "PERSON_LAST_NAME",
-                                 "ORG_CODE", "ORG_NAME", "VERBA_KEY_ID", "DISABLED"});
-    return true;
+        return true;
+    };
+    return ReadRows(request, sql, {},
+                    {"USER_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME", "PERSON_LAST_NAME", "ORG_CODE", "ORG_NAME",
+                     "VERBA_KEY_ID", "DISABLED"}, __LINE__, fill);
 }
 
 bool TMIVODB::GetRSA_KEY(MHDX& request)
@@ -149,28 +95,71 @@ bool TMIVODB::GetRSA_KEY(MHDX& request)
         sql += " WHERE P.PERSON_ID = " + IntToStrA(person);
     else if (user != -1)
         sql += " WHERE U.USER_ID = " + IntToStrA(user);
-    CCommandDynamic command(GetConnector());
-    request.sqlResult = command.Open(request.connectionName, sql, true);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-    {
-        CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
-        return false;
-    }
-    while (NextRow(command))
-    {
-        CAlert row;
+    using namespace ReaderRows;
+    const auto fill = [](CCommandDynamic& command, CAlert& row) {
         row << IntOr(command, 1, -1) << IntOr(command, 2, 0) << command.GetString(3) << command.GetString(4)
             << command.GetString(5) << IntOr(command, 6, 0) << command.GetString(7) << IntOr(command, 8, 0)
             << command.GetString(9) << FirstChar(command, 10) << IntOr(command, 11, 0)
             << TimeText(command, 12, false) << command.GetString(13) << FirstChar(command, 14)
             << TimeText(command, 15, true) << TimeText(command, 16, true);
-        request.rows << row;
-        ++request.rowCount;
+        return true;
+    };
+    // The two dates at the end of a row have no names.
+    return ReadRows(request, sql, {},
+                    {"USER_ID", "PERSON_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME", "PERSON_LAST_NAME", "ORG_CODE",
+                     "ORG_NAME", "KEY_ID", "RSA_KEY_ID", "KEY_SECRET", "KEY_BITS", "KEY_TIME", "RSA_KEY",
+                     "KEY_DISABLED"}, __LINE__, fill);
+}
+
+bool TMIVODB::GetCRYPTO_KEY(MHDX& request)
+{
+    int user = -1;
+    std::string type;
+    if (request.filter == "USERNTYPE")
+        RowFields().Int("USER_ID", user).Text("CRYPTO_TYPE", type).Read(request.filterParams);
+    std::string sql =
+        "SELECT CPK.USER_ID, P.PERSON_FIRST_NAME, P.PERSON_MIDDLE_NAME, P.PERSON_LAST_NAME, CPK.CERTIFICATE_SUBJECT, "
+        "CPK.CERTIFICATE_NUMBER, CPK.CERTIFICATE_ISSUER, CPK.HASH_SUM, CPK.DISABLED, CPK.CRYPTO_TYPE, CPK.CIPHER, "
+        "CPK.SIGN, ORG.ORG_CODE, ORG.ORG_NAME, CPK.BEGIN_DATE, CPK.END_DATE, CPK.ASSIGN_DATE, CPK.REVOKE_DATE "
+        "FROM dbo.PERSON AS P WITH(NOLOCK) "
+        "INNER JOIN dbo.ORGANIZATION AS ORG WITH(NOLOCK) ON P.ORG_ID = ORG.ORG_ID "
+        "INNER JOIN dbo.USERS AS U WITH(NOLOCK) ON U.PERSON_ID = P.PERSON_ID "
+        "INNER JOIN dbo.CRYPTO_PRO_KEY AS CPK WITH(NOLOCK) ON CPK.USER_ID = U.USER_ID";
+    // The type name comes from the client: it is bound, never written into
+    // the statement.
+    std::vector<std::string> texts;
+    if (user != -1 || !type.empty())
+    {
+        sql += " WHERE 1 = 1";
+        if (user != -1)
+            sql += " AND CPK.USER_ID = " + IntToStrA(user);
+        if (!type.empty())
+        {
+            sql += " AND CPK.CRYPTO_TYPE = ?";
+            texts.push_back(type);
+        }
     }
-    AddColumns(request.columns, {"USER_ID", "PERSON_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME",
-                                 "PERSON_LAST_NAME", "ORG_CODE", "ORG_NAME", "KEY_ID", "RSA_KEY_ID", "KEY_SECRET",
-                                 "KEY_BITS", "KEY_TIME", "RSA_KEY", "KEY_DISABLED"});
-    return true;
+    CRoleUsersRights& rights = m_roleUsersRights;
+    using namespace ReaderRows;
+    const auto fill = [&](CCommandDynamic& command, CAlert& row) {
+        request.TestCancelExecution();
+        row << IntOr(command, 1, 0) << command.GetString(2) << command.GetString(3) << command.GetString(4)
+            << ReplaceMivo2Ansi(command.GetString(5)) << ReplaceMivo2Ansi(command.GetString(6))
+            << ReplaceMivo2Ansi(command.GetString(7)) << command.GetString(8) << FirstChar(command, 9);
+        // Only the certificate types the acting administrator may see.
+        const std::string rowType = command.GetString(10);
+        if (rights.CheckUserRightsForCryptoType(request.userId, rowType) == 0)
+            return false;
+        row << rowType << FirstChar(command, 11) << FirstChar(command, 12) << IntOr(command, 13, 0)
+            << command.GetString(14) << TimeText(command, 15, false) << TimeText(command, 16, false)
+            << TimeText(command, 17, true) << TimeText(command, 18, true);
+        return true;
+    };
+    // The two dates at the end of a row have no names.
+    return ReadRows(request, sql, texts,
+                    {"USER_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME", "PERSON_LAST_NAME", "CERTIFICATE_SUBJECT",
+                     "CERTIFICATE_NUMBER", "CERTIFICATE_ISSUER", "HASH_SUM", "DISABLED", "CRYPTO_TYPE", "CIPHER",
+                     "SIGN", "ORG_CODE", "ORG_NAME", "BEGIN_DATE", "END_DATE"}, __LINE__, fill);
 }
 
 bool TMIVODB::GetRSA_SECUR_NAME(MHDX& request)
@@ -192,12 +181,15 @@ bool TMIVODB::GetRSA_SECUR_NAME(MHDX& request)
            "INNER JOIN dbo.USERS AS U WITH(NOLOCK) ON RSUN.USER_ID = U.USER_ID "
            "INNER JOIN dbo.PERSON AS P WITH(NOLOCK) ON U.PERSON_ID = P.PERSON_ID";
     std::vector<std::string> conditions;
+    // The login comes from the client: it is bound, never written into the
+    // statement.
+    std::vector<std::string> texts;
     if (user >= 0 && !login.empty())
     {
         // The rows of other users with that login.
-        ScreenApostrophe(login);
         conditions.push_back("RSUN.USER_ID <> " + IntToStrA(user));
-        conditions.push_back("RSUN.RSA_USER_NAME = '" + login + "'");
+        conditions.push_back("RSUN.RSA_USER_NAME = ?");
+        texts.push_back(login);
     }
     else if (user >= 0)
         conditions.push_back("RSUN.USER_ID = " + IntToStrA(user));
@@ -206,44 +198,32 @@ bool TMIVODB::GetRSA_SECUR_NAME(MHDX& request)
     if (!conditions.empty())
         sql += " WHERE " + ContainerToString(conditions, " AND ");
 
-    CCommandDynamic command(GetConnector());
-    request.sqlResult = command.Open(request.connectionName, sql, true);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-    {
-        CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
-        return false;
-    }
-    while (NextRow(command))
-    {
-        CAlert row;
+    using namespace ReaderRows;
+    const auto fill = [](CCommandDynamic& command, CAlert& row) {
         row << IntOr(command, 1, 0) << command.GetString(2) << command.GetString(3) << command.GetString(4)
             << command.GetString(5) << IntOr(command, 6, 0) << IntOr(command, 7, 0) << TimeText(command, 8, false)
             << IntOr(command, 9, 0) << IntOr(command, 10, 0);
+        // The block's end as six numbers, without the fraction; none: zeros.
         TIMESTAMP_STRUCT till{};
         if (!command.GetValue<tagTIMESTAMP_STRUCT>(till, 11))
             till = TIMESTAMP_STRUCT{};
         row << static_cast<short>(till.year) << static_cast<unsigned short>(till.month)
             << static_cast<unsigned short>(till.day) << static_cast<unsigned short>(till.hour)
             << static_cast<unsigned short>(till.minute) << static_cast<unsigned short>(till.second);
-        request.rows << row;
-        ++request.rowCount;
-    }
-    AddColumns(request.columns,
-               {"USER_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME", "PERSON_LAST_NAME", "RSA_USER_NAME", "KIND",
-                "FLAGS", "SET_TIME", "VALIDITY_TERM", "VALIDITY_MINS", "BLOCKED_TILL_YEAR", "BLOCKED_TILL_MONTH",
-                "BLOCKED_TILL_DAY", "BLOCKED_TILL_HOUR", "BLOCKED_TILL_MINUTE", "BLOCKED_TILL_SECOND"});
-    return true;
+        return true;
+    };
+    return ReadRows(request, sql, texts,
+                    {"USER_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME", "PERSON_LAST_NAME", "RSA_USER_NAME", "KIND",
+                     "FLAGS", "SET_TIME", "VALIDITY_TERM", "VALIDITY_MINS", "BLOCKED_TILL_YEAR", "BLOCKED_TILL_MONTH",
+                     "BLOCKED_TILL_DAY", "BLOCKED_TILL_HOUR", "BLOCKED_TILL_MINUTE", "BLOCKED_TILL_SECOND"},
+                    __LINE__, fill);
 }
 
 bool TMIVODB::GetAnotherSystemLogins(MHDX& request)
 {
     CCommand<Get_AnotherSytemLogins> command(GetConnector());
-    request.sqlResult = command.Open(request.connectionName);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, kSource, __LINE__))
-    {
-        CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
+    if (!ReaderRows::OpenDefault(request, command, __LINE__))
         return false;
-    }
     LargeReplyRows rows(request);
     while (command.MoveNext())
     {

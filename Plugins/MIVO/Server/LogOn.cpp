@@ -2,6 +2,7 @@
 // addresses, the audit events of log-on and log-out, and the reset of a
 // user's state when the connection closes.
 #include "AuditEvent.h"
+#include "ReportController.h"
 #include "TMIVODB.h"
 
 #include "Conversions.h"
@@ -335,6 +336,8 @@ constexpr std::size_t kMaxPendingLogOuts = 10000;
 
 int TMIVODB::Reset(int user, int port, const std::string& address)
 {
+    // The user's running reports stop with his connection.
+    ReportController::OnUserDisconnect(user);
     SavedSessionsGuard::OnReset(user, port);
     {
         Library::Thread::Lock lock(m_usersIndexLock);

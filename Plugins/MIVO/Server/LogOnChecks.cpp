@@ -148,6 +148,10 @@ bool TMIVODB::GetUser2FASettings(int user, CAlert& reply)
         return true;
     }
     const int provider = GetUser2FAProvider(check, user);
+    // An unreadable provider list must not read as "no second factor": the
+    // server would then let the user in without one.
+    if (!check.SqlSucceeded())
+        return false;
     reply << provider;
     if (provider == 2)
     {

@@ -7,6 +7,50 @@
 
 #include <stdexcept>
 
+namespace
+{
+// The function name of each table operation and how its request is parsed.
+struct OperationForm
+{
+    Operation operation;
+    const char* function;
+    void (MHDX::*parse)();
+};
+
+constexpr OperationForm kOperationForms[] = {
+    {Operation::GetTable, PCORE::GMA_FUNCTION_GET_TABLE, &MHDX::ExtractGetDataParam},
+    {Operation::InsertIntoTable, PCORE::GMA_FUNCTION_INSERT_INTO_TABLE, &MHDX::ExtractInsertDataParam},
+    {Operation::UpdateTable, PCORE::GMA_FUNCTION_UPDATE_TABLE, &MHDX::ExtractUpdateDataParam},
+    {Operation::ReplaceTable, PCORE::GMA_FUNCTION_REPLACE_TABLE, &MHDX::ExtractReplaceDataParam},
+    {Operation::DeleteFromTable, PCORE::GMA_FUNCTION_DELETE_FROM_TABLE, &MHDX::ExtractDeleteDataParam},
+    {Operation::CommandOnTable, PCORE::GMA_FUNCTION_COMMAND_ON_TABLE, &MHDX::ExtractCommandDataParam},
+};
+
+// The form of the operation; null for any value not in the table.
+const OperationForm* FormOf(Operation operation)
+{
+    for (const OperationForm& form : kOperationForms)
+        if (form.operation == operation)
+            return &form;
+    return nullptr;
+}
+
+// Consumes the request payload: each nested {key, value} parameter goes to
+// read with its key taken off, the value still to be read.
+template <class Read>
+void ForEachParameter(CAlert& alert, Read read)
+{
+    while (alert.get_fields_count() > 0)
+    {
+        CAlert parameter;
+        alert >> parameter;
+        std::string key;
+        parameter >> key;
+        read(key, parameter);
+    }
+}
+} // namespace
+
 MHDX::MHDX(TMIVODB* module_, Operation operation_, CAlert& request, int user, ChangeNotificationSet* changes_)
     : module(module_), operation(operation_), alert(request), userId(user), changes(changes_)
 {
@@ -15,29 +59,8 @@ MHDX::MHDX(TMIVODB* module_, Operation operation_, CAlert& request, int user, Ch
         ownChanges = std::make_unique<ChangeNotificationSet>();
         changes = ownChanges.get();
     }
-    switch (operation)
-    {
-    case Operation::GetTable:
-        ExtractGetDataParam();
-        break;
-    case Operation::InsertIntoTable:
-        ExtractInsertDataParam();
-        break;
-    case Operation::UpdateTable:
-        ExtractUpdateDataParam();
-        break;
-    case Operation::ReplaceTable:
-        ExtractReplaceDataParam();
-        break;
-    case Operation::DeleteFromTable:
-        ExtractDeleteDataParam();
-        break;
-    case Operation::CommandOnTable:
-        ExtractCommandDataParam();
-        break;
-    default:
-        break;
-    }
+    if (const OperationForm* form = FormOf(operation))
+        (this->*form->parse)();
     if (module != nullptr)
     {
         userKind = module->WhoIsIt(userId, &subBrokerRecord);
@@ -50,12 +73,7 @@ MHDX::~MHDX() = default;
 
 void MHDX::ExtractGetDataParam()
 {
-    while (alert.get_fields_count() > 0)
-    {
-        CAlert parameter;
-        alert >> parameter;
-        std::string key;
-        parameter >> key;
+    ForEachParameter(alert, [this](const std::string& key, CAlert& parameter) {
         if (key == PCORE::TABLEOPS_FN_TABLENAME)
             parameter >> tableName;
         else if (key == "FORCED")
@@ -66,17 +84,12 @@ void MHDX::ExtractGetDataParam()
             parameter >> filterParams;
         else if (key == "DATA")
             parameter >> data;
-    }
+    });
 }
 
 void MHDX::ExtractUpdateDataParam()
 {
-    while (alert.get_fields_count() > 0)
-    {
-        CAlert parameter;
-        alert >> parameter;
-        std::string key;
-        parameter >> key;
+    ForEachParameter(alert, [this](const std::string& key, CAlert& parameter) {
         if (key == PCORE::TABLEOPS_FN_TABLENAME)
             parameter >> tableName;
         else if (key == "OPTIONS" || key == "DATA")
@@ -89,7 +102,7 @@ void MHDX::ExtractUpdateDataParam()
             parameter >> command;
         else if (key == "SESSIONOPTIONS")
             parameter >> sessionOptions;
-    }
+    });
 }
 
 void MHDX::CreateGetDataReply()
@@ -117,23 +130,8 @@ void MHDX::CreateErrorReply(int code)
 
 std::string MHDX::GetFunction(Operation op)
 {
-    switch (op)
-    {
-    case Operation::GetTable:
-        return PCORE::GMA_FUNCTION_GET_TABLE;
-    case Operation::InsertIntoTable:
-        return PCORE::GMA_FUNCTION_INSERT_INTO_TABLE;
-    case Operation::UpdateTable:
-        return PCORE::GMA_FUNCTION_UPDATE_TABLE;
-    case Operation::ReplaceTable:
-        return PCORE::GMA_FUNCTION_REPLACE_TABLE;
-    case Operation::DeleteFromTable:
-        return PCORE::GMA_FUNCTION_DELETE_FROM_TABLE;
-    case Operation::CommandOnTable:
-        return PCORE::GMA_FUNCTION_COMMAND_ON_TABLE;
-    default:
-        return std::string();
-    }
+    const OperationForm* form = FormOf(op);
+    return form != nullptr ? form->function : std::string();
 }
 
 std::string MHDX::GetFunction() const

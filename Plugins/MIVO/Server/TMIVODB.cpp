@@ -26,12 +26,6 @@ namespace
 std::mutex g_tarvelIniLock;
 std::string g_tarvelIni;
 
-void SetTarvelIni(const std::string& path)
-{
-    std::lock_guard<std::mutex> guard(g_tarvelIniLock);
-    g_tarvelIni = path;
-}
-
 // The non-empty items of a comma-separated list, each trimmed of blanks.
 std::vector<std::string> ListItems(const std::string& text)
 {
@@ -61,6 +55,12 @@ struct CUpdateModeAccessor
     }
 };
 } // namespace
+
+void SetTarvelIni(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(g_tarvelIniLock);
+    g_tarvelIni = path;
+}
 
 std::string GetTarvelIni()
 {
@@ -163,6 +163,8 @@ bool TMIVODB::Initialize(vanmoorINITIALIZE& record, int port)
     if (!LoadSubBrokers(ini, m_defaultLogin))
         return false;
     LoadUserSets(m_defaultLogin);
+    // Rights cache: the roles as the database holds them now.
+    m_roleUsersRights.Update(GetConnector()->GetConnection(m_defaultLogin));
 
     Library::Ini::CIniFile server(m_settings.ServerSettingsFile);
     m_settings.ReportSchemesFolder = server.GetValue("Pathes", "ReportSchemes", std::string());

@@ -10,15 +10,18 @@
 // server's start-up thread, before the port serves requests.
 //
 // Threads: afterwards the request threads of the port use the object at the
-// same time. The handler tables, the user sets and the sub-broker map are
-// only read after construction and Initialize; CheckConnection is
+// same time. The handler tables and the sub-broker map are only read after
+// construction and Initialize; the user sets are guarded by the user-sets
+// lock (reading a user may promote him); CheckConnection is
 // serialised by the connection lock; the user index and the paging caches
 // by the user-index lock; the language map, the connected-user map and the
 // options that "GetOptions" writes by locks of their own.
 #pragma once
 
+#include "Crypto.h"
 #include "MHDX.h"
 #include "MivoConstants.h"
+#include "RoleUsersRights.h"
 #include "ServerCallbacks.h"
 #include "SubBroker.h"
 
@@ -39,6 +42,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -52,6 +56,9 @@ extern unsigned g_SUBBROKERS_USER_COUNT;
 
 // Full path of the server's settings file, set by every Initialize.
 std::string GetTarvelIni();
+// Certificate providers: sets it as Initialize does (the providers' tests
+// set it without a module object).
+void SetTarvelIni(const std::string& path);
 
 // The initialisation record of a module object: connection settings, the
 // two settings files, the personal logins (user id -> login, password; id 0
@@ -440,6 +447,15 @@ public:
     bool GetRSA_KEY(MHDX& request);
     bool GetRSA_SECUR_NAME(MHDX& request);
     bool GetAnotherSystemLogins(MHDX& request);
+    // Certificate providers: the certificates of the server's store.
+    bool GetSERVER_CRYPTO_STORAGE(MHDX& request);
+    // Certificate providers: the server's certificate store and the
+    // verification of signed transactions.
+    CCrypto& GetServerCrypto() { return m_serverCrypto; }
+    CCrypto& GetVerifyCrypto() { return m_verifyCrypto; }
+    // Certificates of users, only of the types the acting administrator
+    // may see (rights cache).
+    bool GetCRYPTO_KEY(MHDX& request);
 
     // ------------------------------------------------ table writers
     bool DeleteActiveUser(MHDX& request);
@@ -454,11 +470,45 @@ public:
     bool RefuseWriter(MHDX& request);
     void AnswerWriter(MHDX& request, bool succeeded, int recordId = -1);
 
+    // -------------------------------------------- two-factor writers
+    // A user's method, expiry term and delivery addresses ("USER_2AUTH"),
+    // and the providers per platform and per user. Each answers a modify
+    // reply and true; the first failing statement ends the writer with its
+    // code left in the request, so nothing of it is committed.
+    bool InsertUSER_2AUTH(MHDX& request);
+    bool UpdateUSER_2AUTH(MHDX& request);
+    bool DeleteUSER_2AUTH(MHDX& request);
+    // Refuses a sub-broker's administrator (error reply 2, false).
+    bool ReplaceMIVO_2AUTH_PROVIDERS(MHDX& request);
+    bool ReplaceUSER_2AUTH_PROVIDERS(MHDX& request);
+
     // Number of ids in the user index.
     std::size_t GetUsersIndexSize() const;
+
+    // ------------------------------------------------- user details
+    // Appends one nested alert (a Mivo::CInfoUser) per enabled user of ids
+    // that is no trade role (every enabled user, by id, for an empty list)
+    // to users and adds their number to the request's row count. For a
+    // sub-broker request only users in allowed are written. A user whose
+    // mode holds 'q' moves from the ordinary to the administrator set.
+    // False after the read error reply when the statement failed; a
+    // disconnected user ends the read with the cancellation exception.
+    bool FetchUsers(MHDX& request, CAlert& users, const std::vector<unsigned>& ids,
+                    const std::set<unsigned>& allowed);
+    // The statement of FetchUsers (the MERGE JOIN hint for two ids or more).
+    static std::string FetchUsersStatement(const std::vector<unsigned>& ids, bool mergeJoin);
+    // The FROM and WHERE part of the substring search of the user list over
+    // enabled users (the caller puts "SELECT U.USER_ID " in front): every
+    // word of text (the whole trimmed text with exactMatch) must occur in one
+    // of the names, the id when it reads as a number, and with allColumns
+    // also the dates, organisation, login, extra information and last
+    // log-on. The text is escaped: it never ends the statement's literals.
+    std::string MakeSQLFilterString(const std::string& text, bool exactMatch, bool allColumns) const;
     // The name of the connection the user's commands run on (the login
     // CheckConnection last chose for the user), without touching it.
     std::string LoginName(int user);
+    // Rights cache: the port's cache of administrative roles and rights.
+    CRoleUsersRights& GetRoleUsersRights() { return m_roleUsersRights; }
 
 protected:
     // Fills the function table / the handler tables (each emptied first).
@@ -543,6 +593,9 @@ private:
     DisconnectEvent* m_disconnectEvent = nullptr;
     Library::Thread::Mutex m_connectionLock;
 
+    // The user sets: filled at start, afterwards FetchUsers may move a
+    // user into the administrator set while WhoIsIt reads them.
+    mutable std::shared_mutex m_userSetsLock;
     std::set<int> m_adminUsers;
     std::set<int> m_usualUsers;
     std::map<std::string, tagSETTING::tagSubBroker> m_subBrokers;
@@ -564,4 +617,13 @@ private:
     std::mutex m_pendingLock;
     std::deque<PendingLogOut> m_pendingLogOuts;
     std::atomic<bool> m_havePendingLogOuts{false};
+
+    // Certificate providers: the server's certificate store, and the
+    // verification of signed transactions.
+    CCrypto m_serverCrypto;
+    CCrypto m_verifyCrypto;
+
+    // Rights cache: role members, role classes and the administrators'
+    // permissions; reloaded by Initialize.
+    CRoleUsersRights m_roleUsersRights{this};
 };

@@ -5,8 +5,7 @@
 #include "ConnectorODBC.h"
 #include "DbTestSupport.h"
 #include "LastLoginInfo.h"
-
-#include "../LogCapture.h"
+#include "platform_test/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +13,7 @@
 
 using hestor::testdb::Connection;
 using hestor::testdb::ScratchDatabase;
+using platform_test::LogCapture;
 
 namespace
 {

@@ -5,8 +5,7 @@
 #include "ConnectorODBC.h"
 #include "DbTestSupport.h"
 #include "ODBCConnectionStringBuilder.h"
-
-#include "../LogCapture.h"
+#include "platform_test/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +17,7 @@
 
 using hestor::testdb::Connection;
 using hestor::testdb::ScratchDatabase;
+using platform_test::LogCapture;
 
 namespace
 {

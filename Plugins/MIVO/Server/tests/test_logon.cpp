@@ -309,6 +309,19 @@ TEST_F(LogOnPort, TwoFactor_SettingsOfTheLogOn)
     EXPECT_EQ(hooks.twoFactor(51, kPort + 1, &none), 0);
 }
 
+TEST_F(LogOnPort, TwoFactor_AnUnreadableProviderListIsAFailureNotNoFactor)
+{
+    AddUser(56, "q");
+    database.Exec("INSERT INTO dbo.USER_2AUTH_PROVIDERS (userId, platformId, authId) VALUES (56, 6, 2)");
+    Start();
+    database.Exec("ALTER TABLE dbo.USER_2AUTH_PROVIDERS RENAME TO USER_2AUTH_PROVIDERS_GONE");
+    CAlert reply;
+    EXPECT_EQ(hooks.twoFactor(56, kPort, &reply), 0);
+    database.Exec("ALTER TABLE dbo.USER_2AUTH_PROVIDERS_GONE RENAME TO USER_2AUTH_PROVIDERS");
+    CAlert again;
+    EXPECT_EQ(hooks.twoFactor(56, kPort, &again), 1);
+}
+
 TEST_F(LogOnPort, Sms_TheCodeIsRecorded)
 {
     AddUser(60);

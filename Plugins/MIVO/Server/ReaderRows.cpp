@@ -1,0 +1,111 @@
+// What the table readers of users' keys, logins and authentication share.
+#include "ReaderRows.h"
+
+#include "TMIVODB.h"
+
+#include "Conversions.h"
+
+#include <algorithm>
+
+namespace
+{
+// Prepares and runs sql on the named connection with texts bound to its
+// markers, as CCommand::Open runs a statement (hints and prefix for the
+// connector's dialect, "no data" and success as 0). The texts are bound
+// with their lengths, so a client's text never becomes part of the
+// statement.
+SQLRETURN OpenWithTexts(CCommandDynamic& command, const std::string& connectionName, const std::string& sql,
+                        const std::vector<std::string>& texts)
+{
+    static IConnector::Connection none;
+    IConnector* connector = command.GetConnector();
+    CODBC::CConnection& connection = connector != nullptr ? connector->GetConnection(connectionName) : none;
+    const bool postgres = connector != nullptr && connector->IsPostgres();
+    const std::string text = CommandText::Prepare(sql, postgres, command.GetNoCount());
+    SQLRETURN rc = command.Create(connection, reinterpret_cast<const unsigned char*>(text.c_str()), nullptr, 0);
+    if (SQL_SUCCEEDED(rc))
+    {
+        // The lengths and indicators must live until the execution ended.
+        std::vector<SQLLEN> lengths(texts.size());
+        std::vector<CODBC::ParamEntry> params;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+        {
+            lengths[i] = static_cast<SQLLEN>(texts[i].size());
+            CODBC::ParamEntry entry;
+            entry.ordinal = static_cast<SQLUSMALLINT>(i + 1);
+            entry.valueType = SQL_C_CHAR;
+            entry.sqlType = SQL_VARCHAR;
+            entry.columnSize = std::max<SQLULEN>(texts[i].size(), 1);
+            entry.buffer = const_cast<char*>(texts[i].data());
+            entry.bufferLength = lengths[i] + 1;
+            entry.indicator = i;
+            entry.length = &lengths[i];
+            params.push_back(entry);
+        }
+        std::vector<SQLLEN> paramIndicators;
+        std::vector<CODBC::ColumnEntry> columns;
+        std::vector<SQLLEN> columnIndicators;
+        rc = CommandDetail::BindAndExecute(command.GetStatement(), params, paramIndicators, columns, columnIndicators);
+        if (SQL_SUCCEEDED(rc))
+            rc = SQL_SUCCESS;
+    }
+    if (rc == SQL_NO_DATA)
+        rc = SQL_SUCCESS;
+    return rc;
+}
+} // namespace
+
+namespace ReaderRows
+{
+void AnswerReadError(MHDX& request)
+{
+    request.GetMIVODBObject()->CreateCommonError(request.alert, request.userId, request.tableName,
+                                                 request.errorDetail);
+}
+
+bool Open(MHDX& request, CCommandDynamic& command, const std::string& sql, int line,
+          const std::vector<std::string>& texts)
+{
+    if (texts.empty())
+        request.sqlResult = command.Open(request.connectionName, sql, true);
+    else
+        request.sqlResult = OpenWithTexts(command, request.connectionName, sql, texts);
+    return !Failed(request, command, line);
+}
+
+void AddRow(MHDX& request, const CAlert& row)
+{
+    request.rows << row;
+    ++request.rowCount;
+}
+
+void AddColumns(MHDX& request, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        request.columns << std::string(name);
+}
+
+int IntOr(CCommandDynamic& command, int column, int whenNull)
+{
+    int value = 0;
+    return command.GetValue<int>(value, column) ? value : whenNull;
+}
+
+char FirstChar(CCommandDynamic& command, int column)
+{
+    const std::string text = command.GetString(column);
+    return text.empty() ? '\0' : text[0];
+}
+
+std::string TimeText(CCommandDynamic& command, int column, bool optional)
+{
+    TIMESTAMP_STRUCT time{};
+    if (!command.GetValue<tagTIMESTAMP_STRUCT>(time, column))
+    {
+        if (optional)
+            return std::string();
+        time = TIMESTAMP_STRUCT{};
+    }
+    return DBTimeStampToStr(time, 2);
+}
+} // namespace ReaderRows

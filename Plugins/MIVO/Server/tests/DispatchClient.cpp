@@ -1,0 +1,128 @@
+// A client process of the dispatch tests: one connection through the client
+// connection library, driven line by line from standard input. Requests
+// travel as the bytes of their alert in hex, so that the test builds and
+// reads every field itself.
+//
+// Arguments: SETTINGS ADDRESS PORT
+// Commands:
+//   connect USER PASSWORD  -> "connect R <error>"
+//   send HEX               -> "reply HEX" (the whole reply alert) or "reply none"
+//   quit
+#include "parlink/parlink.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+namespace
+{
+void Say(const std::string& line)
+{
+    std::fprintf(stdout, "%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void OnStatus(std::int32_t)
+{
+}
+
+void OnReceived(void*, std::int32_t)
+{
+}
+
+std::string ToHex(const unsigned char* bytes, std::size_t size)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(size * 2);
+    for (std::size_t i = 0; i < size; ++i)
+    {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 0x0F]);
+    }
+    return text;
+}
+
+bool FromHex(const std::string& text, std::string& bytes)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    auto value = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    bytes.clear();
+    for (std::size_t i = 0; i < text.size(); i += 2)
+    {
+        const int high = value(text[i]);
+        const int low = value(text[i + 1]);
+        if (high < 0 || low < 0)
+            return false;
+        bytes.push_back(static_cast<char>(high << 4 | low));
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    MA_InitStructure2 init;
+    std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", argv[1]);
+    init.nLanguage = 1033;
+    init.pfnRecived = &OnReceived;
+    init.pfnStatus = &OnStatus;
+    std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", argv[2]);
+    init.nServerPort = static_cast<std::uint16_t>(std::atoi(argv[3]));
+    if (MA_Init2(&init) != 1)
+        return 3;
+
+    std::string text;
+    while (std::getline(std::cin, text))
+    {
+        std::istringstream words(text);
+        std::string command;
+        words >> command;
+        if (command == "connect")
+        {
+            std::string user;
+            std::string password;
+            words >> user >> password;
+            const int result = MA_Connect(user.c_str(), password.c_str());
+            Say("connect " + std::to_string(result) + " " + (result == 1 ? std::string() : MA_GetError()));
+        }
+        else if (command == "send")
+        {
+            std::string hex;
+            std::string request;
+            words >> hex;
+            if (!FromHex(hex, request))
+            {
+                Say("reply bad");
+                continue;
+            }
+            void* bytes = nullptr;
+            std::int32_t size = 0;
+            if (MA_SendRecv(request.data(), static_cast<std::int32_t>(request.size()), &bytes, &size, 30000) != 1)
+            {
+                Say("reply none");
+                continue;
+            }
+            const std::string reply = ToHex(static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size));
+            MA_FreeRdata(bytes);
+            Say("reply " + reply);
+        }
+        else if (command == "quit")
+            break;
+    }
+    MA_Destroy();
+    return 0;
+}
