@@ -7,6 +7,8 @@
 #include "MMailService.h"
 #include "TwoFactorService.h"
 
+#include "platform_test/MailSpool.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -18,7 +20,6 @@
 #include <fstream>
 #include <functional>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -55,48 +56,8 @@ private:
     fs::path m_path;
 };
 
-// One delivered e-mail: its headers and its body.
-struct Mail
-{
-    std::string to;
-    std::string subject;
-    std::string body;
-};
-
-// The messages in the spool's new/ folder, read as a mail reader would.
-std::vector<Mail> ReadMails(const fs::path& spool)
-{
-    std::vector<Mail> mails;
-    const fs::path folder = spool / "new";
-    if (!fs::exists(folder))
-        return mails;
-    for (const auto& entry : fs::directory_iterator(folder))
-    {
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        const std::string message = text.str();
-        const std::size_t split = message.find("\r\n\r\n");
-        if (split == std::string::npos)
-            continue;
-        Mail mail;
-        std::istringstream headers(message.substr(0, split));
-        for (std::string line; std::getline(headers, line);)
-        {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            if (line.rfind("To: ", 0) == 0)
-                mail.to = line.substr(4);
-            else if (line.rfind("Subject: ", 0) == 0)
-                mail.subject = line.substr(9);
-        }
-        mail.body = message.substr(split + 4);
-        while (!mail.body.empty() && (mail.body.back() == '\n' || mail.body.back() == '\r'))
-            mail.body.pop_back();
-        mails.push_back(mail);
-    }
-    return mails;
-}
+using platform_test::Mail;
+using platform_test::ReadMails;
 
 // The settings the main database module hands over for kind 2:
 // {2, {user, method, expiry, e-mail, phone, code word}}.

@@ -308,6 +308,19 @@ std::string DBTimeStampToStr(TIMESTAMP_STRUCT ts, unsigned int layout)
     }
 }
 
+SYSTEMTIME DBTimeStampToSystemTime(const TIMESTAMP_STRUCT& timestamp)
+{
+    SYSTEMTIME time{};
+    time.wYear = static_cast<WORD>(timestamp.year);
+    time.wMonth = timestamp.month;
+    time.wDay = timestamp.day;
+    time.wHour = timestamp.hour;
+    time.wMinute = timestamp.minute;
+    time.wSecond = timestamp.second;
+    time.wMilliseconds = static_cast<WORD>(timestamp.fraction / 1000000);
+    return time;
+}
+
 std::string DBDateToStr(DATE_STRUCT date, unsigned int layout)
 {
     TIMESTAMP_STRUCT ts{};

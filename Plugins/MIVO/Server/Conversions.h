@@ -121,6 +121,9 @@ int DBTimeStampToInt(TIMESTAMP_STRUCT timestamp, unsigned int form);
 // 5 the same with "." and the fraction when it is not 0, 3 "YYYY-MM-DD"
 // (zero as 1900-01-01), 4 "hh:mm:ss", any other "DD.MM.YYYY".
 std::string DBTimeStampToStr(TIMESTAMP_STRUCT timestamp, unsigned int layout);
+// The calendar record of the timestamp, field by field as stored (the
+// fraction's nanoseconds as milliseconds); nothing is checked.
+SYSTEMTIME DBTimeStampToSystemTime(const TIMESTAMP_STRUCT& timestamp);
 // As DBTimeStampToStr for that date at 00:00:00.
 std::string DBDateToStr(DATE_STRUCT date, unsigned int layout);
 // Layout 1 "YYYY-MM-DD", any other "DD.MM.YYYY" (UTC calendar time).

@@ -192,17 +192,7 @@ void TMIVODB::GetLastLoginInfo(int user, const std::string& login, const std::st
     const bool addressNull = allNull || command.GetParamIndicator(2) == SQL_NULL_DATA;
     const bool successNull = allNull || command.GetParamIndicator(3) == SQL_NULL_DATA;
     const bool errorNull = allNull || command.GetParamIndicator(4) == SQL_NULL_DATA;
-    SYSTEMTIME time{};
-    if (!timeNull)
-    {
-        time.wYear = static_cast<WORD>(command.lastLogin.year);
-        time.wMonth = command.lastLogin.month;
-        time.wDay = command.lastLogin.day;
-        time.wHour = command.lastLogin.hour;
-        time.wMinute = command.lastLogin.minute;
-        time.wSecond = command.lastLogin.second;
-        time.wMilliseconds = static_cast<WORD>(command.lastLogin.fraction / 1000000);
-    }
+    const SYSTEMTIME time = timeNull ? SYSTEMTIME{} : DBTimeStampToSystemTime(command.lastLogin);
     const std::string stored = addressNull ? std::string() : std::string(command.address);
     record = LastLoginInfo(time, timeNull, address, stored, successNull ? 0 : command.success, successNull,
                            errorNull ? 0 : command.error, errorNull);

@@ -186,17 +186,7 @@ bool TMIVODB::FetchUsers(MHDX& request, CAlert& users, const std::vector<unsigne
         Mivo::SetFixedText(user.Info, ColumnText(command.info));
 
         const bool timeIsNull = command.IsColumnNull(CGetUsersAccessor::LastLoginColumn);
-        SYSTEMTIME time{};
-        if (!timeIsNull)
-        {
-            time.wYear = static_cast<WORD>(command.lastLogin.year);
-            time.wMonth = command.lastLogin.month;
-            time.wDay = command.lastLogin.day;
-            time.wHour = command.lastLogin.hour;
-            time.wMinute = command.lastLogin.minute;
-            time.wSecond = command.lastLogin.second;
-            time.wMilliseconds = static_cast<WORD>(command.lastLogin.fraction / 1000000);
-        }
+        const SYSTEMTIME time = timeIsNull ? SYSTEMTIME{} : DBTimeStampToSystemTime(command.lastLogin);
         const bool successIsNull = command.IsColumnNull(CGetUsersAccessor::LastSuccessColumn);
         const bool errorIsNull = command.IsColumnNull(CGetUsersAccessor::LastErrorColumn);
         user.LastLogin = LastLoginInfo(time, timeIsNull, std::string(), ColumnText(command.lastAddress),

@@ -57,6 +57,22 @@ char* HandOut(const std::string& text)
     return copy;
 }
 
+// The description of the file's first certificate; false, with the reason
+// in error, when the file cannot be read or holds none.
+bool DescribeFirst(const char* certificateFile, Description& description, char* error, int errorSize)
+{
+    std::vector<Certificate> certificates;
+    std::string reason;
+    if (certificateFile == nullptr || !ReadCertificates(certificateFile, certificates, reason) ||
+        certificates.empty())
+    {
+        SetError(error, errorSize, reason.empty() ? std::string("no certificate in the file") : reason);
+        return false;
+    }
+    description = Describe(certificates.front().get());
+    return true;
+}
+
 // The field of a signer record as text (never past its end).
 std::string Field(const char (&field)[CPAPI_SIGNER_FIELD_SIZE])
 {
@@ -465,15 +481,9 @@ __attribute__((visibility("default"))) int CPAPI_GetCertificateInfo(const char* 
                                                                     int errorSize)
 {
     ClearError(error, errorSize);
-    std::vector<Certificate> certificates;
-    std::string reason;
-    if (certificateFile == nullptr || !ReadCertificates(certificateFile, certificates, reason) ||
-        certificates.empty())
-    {
-        SetError(error, errorSize, reason.empty() ? std::string("no certificate in the file") : reason);
+    Description description;
+    if (!DescribeFirst(certificateFile, description, error, errorSize))
         return 0;
-    }
-    const Description description = Describe(certificates.front().get());
     if (issuer != nullptr)
         *issuer = HandOut(description.issuer);
     if (subject != nullptr)
@@ -497,15 +507,9 @@ __attribute__((visibility("default"))) int CPAPI_GetCertificateInfoEx(const char
         SetError(error, errorSize, "unknown certificate record");
         return 0;
     }
-    std::vector<Certificate> certificates;
-    std::string reason;
-    if (certificateFile == nullptr || !ReadCertificates(certificateFile, certificates, reason) ||
-        certificates.empty())
-    {
-        SetError(error, errorSize, reason.empty() ? std::string("no certificate in the file") : reason);
+    Description description;
+    if (!DescribeFirst(certificateFile, description, error, errorSize))
         return 0;
-    }
-    const Description description = Describe(certificates.front().get());
     certificate->serialNumber = HandOut(description.serialNumber);
     certificate->issuer = HandOut(description.issuer);
     certificate->subject = HandOut(description.subject);

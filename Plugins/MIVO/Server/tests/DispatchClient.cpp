@@ -8,30 +8,17 @@
 //   connect USER PASSWORD  -> "connect R <error>"
 //   send HEX               -> "reply HEX" (the whole reply alert) or "reply none"
 //   quit
+#include "TestClient.h"
+
 #include "parlink/parlink.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
 #include <sstream>
 #include <string>
 
+using namespace testclient;
+
 namespace
 {
-void Say(const std::string& line)
-{
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-void OnStatus(std::int32_t)
-{
-}
-
-void OnReceived(void*, std::int32_t)
-{
-}
-
 std::string ToHex(const unsigned char* bytes, std::size_t size)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -69,60 +56,32 @@ bool FromHex(const std::string& text, std::string& bytes)
     }
     return true;
 }
+void Handle(const std::string& command, std::istringstream& words)
+{
+    if (command != "send")
+        return;
+    std::string hex;
+    std::string request;
+    words >> hex;
+    if (!FromHex(hex, request))
+    {
+        Say("reply bad");
+        return;
+    }
+    void* bytes = nullptr;
+    std::int32_t size = 0;
+    if (MA_SendRecv(request.data(), static_cast<std::int32_t>(request.size()), &bytes, &size, 30000) != 1)
+    {
+        Say("reply none");
+        return;
+    }
+    const std::string reply = ToHex(static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size));
+    MA_FreeRdata(bytes);
+    Say("reply " + reply);
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
-        return 2;
-    MA_InitStructure2 init;
-    std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", argv[1]);
-    init.nLanguage = 1033;
-    init.pfnRecived = &OnReceived;
-    init.pfnStatus = &OnStatus;
-    std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", argv[2]);
-    init.nServerPort = static_cast<std::uint16_t>(std::atoi(argv[3]));
-    if (MA_Init2(&init) != 1)
-        return 3;
-
-    std::string text;
-    while (std::getline(std::cin, text))
-    {
-        std::istringstream words(text);
-        std::string command;
-        words >> command;
-        if (command == "connect")
-        {
-            std::string user;
-            std::string password;
-            words >> user >> password;
-            const int result = MA_Connect(user.c_str(), password.c_str());
-            Say("connect " + std::to_string(result) + " " + (result == 1 ? std::string() : MA_GetError()));
-        }
-        else if (command == "send")
-        {
-            std::string hex;
-            std::string request;
-            words >> hex;
-            if (!FromHex(hex, request))
-            {
-                Say("reply bad");
-                continue;
-            }
-            void* bytes = nullptr;
-            std::int32_t size = 0;
-            if (MA_SendRecv(request.data(), static_cast<std::int32_t>(request.size()), &bytes, &size, 30000) != 1)
-            {
-                Say("reply none");
-                continue;
-            }
-            const std::string reply = ToHex(static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size));
-            MA_FreeRdata(bytes);
-            Say("reply " + reply);
-        }
-        else if (command == "quit")
-            break;
-    }
-    MA_Destroy();
-    return 0;
+    return Run(argc, argv, &IgnoreReceived, &IgnoreStatus, &Handle);
 }

@@ -12,32 +12,18 @@
 //   disconnect, quit
 // Events: "status N"; "notice TABLE ACTION KEY ADDRESS" for change
 // notifications; "alert TARGET FUNCTION" for any other alert.
-#include "Alert.h"
 #include "LastLoginInfo.h"
+#include "TestClient.h"
+
 #include "parlink/parlink.h"
 
-#include <cstdio>
-#include <iostream>
-#include <mutex>
 #include <sstream>
 #include <string>
 
+using namespace testclient;
+
 namespace
 {
-std::mutex g_output;
-
-void Say(const std::string& line)
-{
-    std::lock_guard<std::mutex> lock(g_output);
-    std::fprintf(stdout, "%s\n", line.c_str());
-    std::fflush(stdout);
-}
-
-void OnStatus(std::int32_t status)
-{
-    Say("status " + std::to_string(status));
-}
-
 void OnReceived(void* data, std::int32_t size)
 {
     try
@@ -77,48 +63,12 @@ void OnReceived(void* data, std::int32_t size)
     }
 }
 
-int g_number = 100;
-
-// Sends the request and answers the reply's fields after the envelope;
-// false when no reply came.
-bool Request(const std::string& target, const std::string& function, const CAlert* data, int& flag, CAlert& reply)
+void Init(std::istringstream& words)
 {
-    CAlert request;
-    request << target << function << ++g_number;
-    if (data != nullptr)
-        request << *data;
-    else
-        request << CAlert();
-    void* bytes = nullptr;
-    std::int32_t size = 0;
-    if (MA_SendRecv(request.get_data(), static_cast<std::int32_t>(request.get_size()), &bytes, &size, 30000) != 1)
-        return false;
-    CAlert answer(bytes, static_cast<unsigned>(size));
-    MA_FreeRdata(bytes);
-    std::string t;
-    std::string f;
-    int n = 0;
-    answer >> t >> f >> n >> flag;
-    if (answer.get_fields_count() > 0)
-        answer >> reply;
-    return true;
-}
-
-void Init(const std::string& version, const std::string& moduleVersion)
-{
-    CAlert modules;
-    CAlert module;
-    module << std::string("korrin") << moduleVersion << std::string("test");
-    modules << module;
-    CAlert data;
-    data << version << 1033 << modules;
     int flag = -1;
     CAlert reply;
-    if (!Request("MIVO", "Init", &data, flag, reply))
-    {
-        Say("init none");
+    if (!RequestInit(words, flag, reply))
         return;
-    }
     std::ostringstream line;
     line << "init flag=" << flag;
     try
@@ -147,75 +97,44 @@ void Init(const std::string& version, const std::string& moduleVersion)
     }
     Say(line.str());
 }
+
+void Handle(const std::string& command, std::istringstream& words)
+{
+    if (command == "init")
+        Init(words);
+    else if (command == "call")
+    {
+        std::string target;
+        std::string function;
+        words >> target >> function;
+        int flag = -1;
+        CAlert reply;
+        Say(Request(target, function, CAlert(), flag, reply) ? "reply flag=" + std::to_string(flag)
+                                                              : std::string("reply none"));
+    }
+    else if (command == "blockstatus")
+    {
+        int flag = -1;
+        CAlert reply;
+        if (!Request("SERVICE_BASENAME", "CHECK_USER_BLOCK_STATUS", CAlert(), flag, reply))
+        {
+            Say("reply none");
+            return;
+        }
+        int blocked = -1;
+        if (reply.get_fields_count() > 0 && reply.get_field_type() == CAlert::FT_INT)
+            reply >> blocked;
+        Say("reply flag=" + std::to_string(flag) + " blocked=" + std::to_string(blocked));
+    }
+    else if (command == "disconnect")
+    {
+        MA_DisConnect();
+        Say("disconnected");
+    }
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
-        return 2;
-    MA_InitStructure2 init;
-    std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", argv[1]);
-    init.nLanguage = 1033;
-    init.pfnRecived = &OnReceived;
-    init.pfnStatus = &OnStatus;
-    std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", argv[2]);
-    init.nServerPort = static_cast<std::uint16_t>(std::atoi(argv[3]));
-    if (MA_Init2(&init) != 1)
-        return 3;
-
-    std::string text;
-    while (std::getline(std::cin, text))
-    {
-        std::istringstream words(text);
-        std::string command;
-        words >> command;
-        if (command == "connect")
-        {
-            std::string user;
-            std::string password;
-            words >> user >> password;
-            const int result = MA_Connect(user.c_str(), password.c_str());
-            Say("connect " + std::to_string(result) + " " + (result == 1 ? std::string() : MA_GetError()));
-        }
-        else if (command == "init")
-        {
-            std::string version;
-            std::string moduleVersion;
-            words >> version >> moduleVersion;
-            Init(version, moduleVersion);
-        }
-        else if (command == "call")
-        {
-            std::string target;
-            std::string function;
-            words >> target >> function;
-            int flag = -1;
-            CAlert reply;
-            Say(Request(target, function, nullptr, flag, reply) ? "reply flag=" + std::to_string(flag)
-                                                                 : std::string("reply none"));
-        }
-        else if (command == "blockstatus")
-        {
-            int flag = -1;
-            CAlert reply;
-            if (!Request("SERVICE_BASENAME", "CHECK_USER_BLOCK_STATUS", nullptr, flag, reply))
-            {
-                Say("reply none");
-                continue;
-            }
-            int blocked = -1;
-            if (reply.get_fields_count() > 0 && reply.get_field_type() == CAlert::FT_INT)
-                reply >> blocked;
-            Say("reply flag=" + std::to_string(flag) + " blocked=" + std::to_string(blocked));
-        }
-        else if (command == "disconnect")
-        {
-            MA_DisConnect();
-            Say("disconnected");
-        }
-        else if (command == "quit")
-            break;
-    }
-    MA_Destroy();
-    return 0;
+    return Run(argc, argv, &OnReceived, &SayStatus, &Handle);
 }

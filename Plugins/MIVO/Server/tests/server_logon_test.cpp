@@ -3,35 +3,22 @@
 // connection library (one client process each) over TCP on 127.0.0.1,
 // directly or through a proxy that writes the proxy line. Every wait is
 // bounded.
-#include "CryptoTestSupport.h"
-#include "VanmoorTestEnv.h"
+#include "ServerFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
-#include <filesystem>
-#include <map>
-#include <set>
 #include <thread>
 
 using namespace vanmoortest;
-namespace fs = std::filesystem;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-constexpr auto kWait = std::chrono::seconds(30);
-
 std::string Hex(const crypto_test::Bytes& bytes)
 {
     static const char digits[] = "0123456789ABCDEF";
@@ -43,184 +30,6 @@ std::string Hex(const crypto_test::Bytes& bytes)
     }
     return text;
 }
-
-int FreePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
-
-int ConnectTo(int port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-    {
-        ::close(s);
-        return -1;
-    }
-    return s;
-}
-
-// A child process with its standard input and output on pipes.
-class Child
-{
-public:
-    Child(const std::string& program, const std::vector<std::string>& args,
-          const std::vector<std::pair<std::string, std::string>>& env, const std::string& folder)
-    {
-        int in[2];
-        int out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe failed");
-        m_pid = ::fork();
-        if (m_pid == 0)
-        {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::dup2(out[1], 2);
-            if (!folder.empty() && ::chdir(folder.c_str()) != 0)
-                ::_exit(126);
-            for (const auto& [name, value] : env)
-                ::setenv(name.c_str(), value.c_str(), 1);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(program.c_str()));
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        m_in = in[1];
-        m_out = out[0];
-    }
-    ~Child()
-    {
-        if (m_in >= 0)
-            ::close(m_in);
-        if (!m_exited)
-        {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        ::close(m_out);
-    }
-
-    void Send(const std::string& line) const
-    {
-        const std::string text = line + "\n";
-        [[maybe_unused]] const ssize_t n = ::write(m_in, text.data(), text.size());
-    }
-
-    // The first line not taken yet that begins with prefix, taken now;
-    // empty when none came in time.
-    std::string WaitLine(const std::string& prefix, std::chrono::seconds limit = kWait)
-    {
-        const auto deadline = Clock::now() + limit;
-        for (;;)
-        {
-            for (std::size_t i = 0; i < m_lines.size(); ++i)
-                if (m_taken.count(i) == 0 && m_lines[i].rfind(prefix, 0) == 0)
-                {
-                    m_taken.insert(i);
-                    return m_lines[i];
-                }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0 || !ReadMore(static_cast<int>(left)))
-                return std::string();
-        }
-    }
-    // Reads what arrives within the time.
-    void Drain(int milliseconds)
-    {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-        while (Clock::now() < deadline &&
-               ReadMore(static_cast<int>(
-                   std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count())))
-        {
-        }
-    }
-    std::string Transcript() const
-    {
-        std::string text;
-        for (const std::string& line : m_lines)
-            text += line + "\n";
-        return text + m_partial;
-    }
-    // Lines seen so far that begin with prefix.
-    std::vector<std::string> Lines(const std::string& prefix) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : m_lines)
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line);
-        return found;
-    }
-    void CloseInput()
-    {
-        ::close(m_in);
-        m_in = -1;
-    }
-    int Wait(std::chrono::seconds limit = kWait)
-    {
-        const auto deadline = Clock::now() + limit;
-        int status = 0;
-        while (Clock::now() < deadline)
-        {
-            Drain(20);
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
-            {
-                m_exited = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-        }
-        return -2;
-    }
-    void Signal(int sig) const { ::kill(m_pid, sig); }
-    bool Alive() { return !m_exited && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
-
-private:
-    bool ReadMore(int timeout)
-    {
-        pollfd entry{m_out, POLLIN, 0};
-        if (::poll(&entry, 1, timeout) <= 0)
-            return false;
-        char buffer[4096];
-        const ssize_t n = ::read(m_out, buffer, sizeof buffer);
-        if (n <= 0)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return false;
-        }
-        m_partial.append(buffer, static_cast<std::size_t>(n));
-        for (std::size_t end; (end = m_partial.find('\n')) != std::string::npos;)
-        {
-            m_lines.push_back(m_partial.substr(0, end));
-            m_partial.erase(0, end + 1);
-        }
-        return true;
-    }
-
-    pid_t m_pid = -1;
-    int m_in = -1;
-    int m_out = -1;
-    bool m_exited = false;
-    std::vector<std::string> m_lines;
-    std::set<std::size_t> m_taken;
-    std::string m_partial;
-};
 
 // A proxy in front of the server: takes one connection, writes the proxy
 // line naming the client address, then relays both ways.
@@ -300,55 +109,22 @@ private:
     std::thread m_thread;
 };
 
-// The build's programs: hestor and its libraries, the module, the client.
-std::string TestsFolder()
-{
-    return crypto_test::ProgramFolder();
-}
-std::string BinFolder()
-{
-    return TestsFolder() + "/../bin";
-}
-
-class ServerLogOn : public ::testing::Test
+class ServerLogOn : public ServerFixture
 {
 protected:
     static constexpr int kAdmin = 201;
 
-    ServerLogOn() : database(folder, "logon"), keys("vanmoor-logon")
+    ServerLogOn() : ServerFixture("logon")
     {
-        pki = crypto_test::MakeServerPki(keys, "server", "");
         key = crypto_test::MakeClientKey(keys, "key203", "ed25519", "");
         disabledKey = crypto_test::MakeClientKey(keys, "key204", "ed25519", "");
         unknownKey = crypto_test::MakeClientKey(keys, "stranger", "ed25519", "");
         Seed();
-        StartServer();
-    }
-    ~ServerLogOn() override
-    {
-        if (server)
-        {
-            server->Signal(SIGTERM);
-            const int code = server->Wait();
-            EXPECT_EQ(code, 0) << server->Transcript() << Logs();
-        }
+        ServerSettings settings;
+        settings.general = "TrustedProxies=127.0.0.1\n";
+        StartServer(settings);
     }
 
-    void AddUser(int id, const std::string& mode = "", const std::string& disabled = "n")
-    {
-        const std::string n = std::to_string(id);
-        database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                      "PERSON_LAST_NAME) VALUES (" + n + ", 1, 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
-        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" + n + ", " + n +
-                      ", '" + mode + "', '" + disabled + "', 0)");
-    }
-    void AddLogin(int user, const std::string& name, const std::string& password,
-                  const std::string& blockedTill = "NULL")
-    {
-        database.Exec("INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, BLOCKED_TILL) "
-                      "VALUES (" + std::to_string(user) + ", 1, '" + name + "', '" + password + "', " + blockedTill +
-                      ")");
-    }
     void AddKey(int user, const crypto_test::ClientKey& k, const std::string& disabled)
     {
         // As the administrator-creation tool stores keys: the identifier in
@@ -360,70 +136,25 @@ protected:
 
     void Seed()
     {
-        database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm')");
         AddUser(kAdmin, "q");
         AddLogin(kAdmin, "admin", "pw-admin");
-        AddUser(202);
+        AddUser(202, "");
         AddLogin(202, "watcher", "pw-watch");
-        AddUser(203);
+        AddUser(203, "");
         AddKey(203, key, "n");
-        AddUser(204);
+        AddUser(204, "");
         AddKey(204, disabledKey, "y");
         AddUser(205, "l");
         AddLogin(205, "locked", "pw");
-        AddUser(206);
+        AddUser(206, "");
         AddLogin(206, "later", "pw", "(now() at time zone 'utc') + interval '1 hour'");
         AddUser(207, "", "y");
         AddLogin(207, "gone", "pw");
-        AddUser(208);
+        AddUser(208, "");
         AddLogin(208, "ranged", "pw");
         database.Exec("INSERT INTO dbo.USER_IP_ADDRESS (USER_ID, IP_ADDRESS) VALUES "
                       "(208, '10.0.0.1 - 10.0.0.9,192.168.1.5')");
     }
-
-    void StartServer()
-    {
-        port = FreePort();
-        const fs::path prog(program.Path());
-        for (const char* file : {"hestor", "libravek.so", "libsecprov.so", "libkevra.so.3"})
-            fs::copy_file(fs::path(BinFolder()) / file, prog / file);
-        fs::create_directory(prog / "modules");
-        fs::copy_file(fs::path(BinFolder()) / "modules" / "libvanmoor.so", prog / "modules" / "libvanmoor.so");
-        program.Write("instance.ini", "[connect]\nName=Main\ncheck_tmo=30\n" + database.DbSection() +
-                                          "ConcurrentLinks=4\n");
-        program.Write("hestor.ini", "[Files]\nlogs=hestor.log\nerrors=hestor.err\n[General]\nDebugLevel=10\n"
-                                    "TrustedProxies=127.0.0.1\n[Instances]\n" +
-                                        std::to_string(port) + "=instance.ini\n[TLS Connection Settings]\n"
-                                        "CertificateFile=" + pki.certFile + "\nPrivateKeyFile=" + pki.keyFile + "\n");
-        const std::string entries = program.Write(
-            "kevra.entries", "MivoAdministrator\tPassword\t*\t" + database.Database().Info().password + "\n", 0600);
-        // The ODBC driver's own leaks are not the server's.
-        const std::string suppressions = program.Write("lsan.supp", "leak:psqlodbcw.so\nleak:psqlodbca.so\n");
-        server = std::make_unique<Child>(
-            prog.string() + "/hestor", std::vector<std::string>{"-debug"},
-            std::vector<std::pair<std::string, std::string>>{
-                {"KEVRA_ENTRIES_FILE", entries},
-                {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + suppressions}},
-            prog.string());
-        // Listening, and the main module bound to the port.
-        const auto deadline = Clock::now() + kWait;
-        bool up = false;
-        while (!up && Clock::now() < deadline && server->Alive())
-        {
-            server->Drain(100);
-            if (Logs().find("Loaded ") == std::string::npos)
-                continue;
-            const int s = ConnectTo(port);
-            if (s >= 0)
-            {
-                ::close(s);
-                up = true;
-            }
-        }
-        ASSERT_TRUE(up) << server->Transcript() << Logs();
-    }
-
-    std::string Logs() const { return program.Read("hestor.log"); }
 
     // A client's settings file for a provider and, for provider 1, a key.
     std::string ClientSettings(const std::string& provider, const crypto_test::ClientKey& k)
@@ -435,47 +166,12 @@ protected:
 
     std::unique_ptr<Child> Client(const std::string& settings, int serverPort = 0)
     {
-        return std::make_unique<Child>(TestsFolder() + "/vanmoor_logon_client",
-                                       std::vector<std::string>{settings, "127.0.0.1",
-                                                                std::to_string(serverPort != 0 ? serverPort : port)},
-                                       std::vector<std::pair<std::string, std::string>>{}, std::string());
-    }
-    // A client logged on with a password (OpenSSL_Provider): "connect 1" or
-    // the refusal line.
-    std::string ConnectWithPassword(Child& client, const std::string& user, const std::string& password)
-    {
-        client.Send("connect " + user + " " + password);
-        return client.WaitLine("connect ");
-    }
-    std::string Init(Child& client)
-    {
-        const std::string version = ProjectVersion3();
-        client.Send("init " + version + " " + version);
-        return client.WaitLine("init ");
-    }
-    // Polls the database until the query answers the value (bounded).
-    bool WaitQuery(const std::string& sql, const std::string& value)
-    {
-        const auto deadline = Clock::now() + kWait;
-        while (Clock::now() < deadline)
-        {
-            if (database.Query(sql) == value)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return StartClient("vanmoor_logon_client", settings, serverPort);
     }
 
-    TempFolder folder;
-    TempFolder program;
-    ModuleDatabase database;
-    crypto_test::TempDir keys;
-    crypto_test::ServerPki pki;
     crypto_test::ClientKey key;
     crypto_test::ClientKey disabledKey;
     crypto_test::ClientKey unknownKey;
-    int port = 0;
-    std::unique_ptr<Child> server;
 };
 
 TEST_F(ServerLogOn, PasswordLogOnInitAuditNoticesAndLogOut)
@@ -483,12 +179,12 @@ TEST_F(ServerLogOn, PasswordLogOnInitAuditNoticesAndLogOut)
     const std::string tls = ClientSettings("OpenSSL_Provider", key);
     // Another administrator's client watches the connected users.
     auto watcher = Client(tls);
-    ASSERT_EQ(ConnectWithPassword(*watcher, "watcher", "pw-watch"), "connect 1 ") << watcher->Transcript() << Logs();
+    ASSERT_EQ(Connect(*watcher, "watcher", "pw-watch"), "connect 1 ") << watcher->Transcript() << Logs();
     ASSERT_NE(Init(*watcher).find("status=1"), std::string::npos) << watcher->Transcript();
     watcher->WaitLine("notice MIVO.ACTIVE_USERS 1 202");
 
     auto admin = Client(tls);
-    ASSERT_EQ(ConnectWithPassword(*admin, "admin", "pw-admin"), "connect 1 ") << admin->Transcript() << Logs();
+    ASSERT_EQ(Connect(*admin, "admin", "pw-admin"), "connect 1 ") << admin->Transcript() << Logs();
     const std::string version = ProjectVersion3();
     const std::string init = Init(*admin);
     // A first log-on: no earlier one, so the same address and no time.
@@ -520,7 +216,7 @@ TEST_F(ServerLogOn, PasswordLogOnInitAuditNoticesAndLogOut)
         << watcher->Transcript();
 
     auto again = Client(tls);
-    ASSERT_EQ(ConnectWithPassword(*again, "admin", "pw-admin"), "connect 1 ");
+    ASSERT_EQ(Connect(*again, "admin", "pw-admin"), "connect 1 ");
     const std::string second = Init(*again);
     EXPECT_NE(second.find("status=1"), std::string::npos) << second;
     EXPECT_NE(second.find("|127.0.0.1|1|1"), std::string::npos) << second;
@@ -551,7 +247,7 @@ TEST_F(ServerLogOn, KeyLogOnAndRefusedLogOns)
     for (const auto& [user, password] : refusals)
     {
         auto refused = Client(tls);
-        EXPECT_EQ(ConnectWithPassword(*refused, user, password).rfind("connect 0 ", 0), 0u)
+        EXPECT_EQ(Connect(*refused, user, password).rfind("connect 0 ", 0), 0u)
             << user << "\n" << refused->Transcript();
     }
     // None of them logged on.
@@ -572,7 +268,7 @@ TEST_F(ServerLogOn, AllowedAddressesThroughATrustedProxy)
     {
         Proxy proxy(port, c.address);
         auto client = Client(tls, proxy.Port());
-        ASSERT_EQ(ConnectWithPassword(*client, "ranged", "pw"), "connect 1 ") << client->Transcript() << Logs();
+        ASSERT_EQ(Connect(*client, "ranged", "pw"), "connect 1 ") << client->Transcript() << Logs();
         const std::string init = Init(*client);
         EXPECT_NE(init.find("check=1 status=" + std::to_string(c.status) + " "), std::string::npos)
             << c.address << "\n" << init;
@@ -601,7 +297,7 @@ TEST_F(ServerLogOn, AllowedAddressesThroughATrustedProxy)
     // Without a list every address is allowed.
     Proxy proxy(port, "203.0.113.77");
     auto free = Client(tls, proxy.Port());
-    ASSERT_EQ(ConnectWithPassword(*free, "watcher", "pw-watch"), "connect 1 ");
+    ASSERT_EQ(Connect(*free, "watcher", "pw-watch"), "connect 1 ");
     EXPECT_NE(Init(*free).find("status=1 "), std::string::npos);
     EXPECT_EQ(database.Query("SELECT LAST_IP FROM dbo.USER_LOGIN_INFO WHERE USER_ID = 202"), "203.0.113.77");
 }

@@ -5,216 +5,20 @@
 // target "2FA". Codes are read where a user would find them: the mail in the
 // spool, the SMS in the table the module's SMS hook writes. Every wait is
 // bounded; nothing is timed.
-#include "CryptoTestSupport.h"
-#include "VanmoorTestEnv.h"
+#include "ServerFixture.h"
+
+#include "platform_test/MailSpool.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <set>
-#include <sstream>
-#include <thread>
 
 using namespace vanmoortest;
 namespace fs = std::filesystem;
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-constexpr auto kWait = std::chrono::seconds(30);
-
-int FreePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
-}
-
-bool CanConnect(int port)
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<std::uint16_t>(port));
-    const bool connected = ::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(s);
-    return connected;
-}
-
-// A child process with its standard input and output on pipes.
-class Child
-{
-public:
-    Child(const std::string& program, const std::vector<std::string>& args,
-          const std::vector<std::pair<std::string, std::string>>& env, const std::string& folder)
-    {
-        int in[2];
-        int out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe failed");
-        m_pid = ::fork();
-        if (m_pid == 0)
-        {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::dup2(out[1], 2);
-            if (!folder.empty() && ::chdir(folder.c_str()) != 0)
-                ::_exit(126);
-            for (const auto& [name, value] : env)
-                ::setenv(name.c_str(), value.c_str(), 1);
-            std::vector<char*> argv;
-            argv.push_back(const_cast<char*>(program.c_str()));
-            for (const std::string& arg : args)
-                argv.push_back(const_cast<char*>(arg.c_str()));
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        m_in = in[1];
-        m_out = out[0];
-    }
-    ~Child()
-    {
-        if (m_in >= 0)
-            ::close(m_in);
-        if (!m_exited)
-        {
-            ::kill(m_pid, SIGKILL);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-        ::close(m_out);
-    }
-
-    void Send(const std::string& line) const
-    {
-        const std::string text = line + "\n";
-        [[maybe_unused]] const ssize_t n = ::write(m_in, text.data(), text.size());
-    }
-    // The first line not taken yet that begins with prefix, taken now;
-    // empty when none came in time.
-    std::string WaitLine(const std::string& prefix)
-    {
-        const auto deadline = Clock::now() + kWait;
-        for (;;)
-        {
-            for (std::size_t i = 0; i < m_lines.size(); ++i)
-                if (m_taken.count(i) == 0 && m_lines[i].rfind(prefix, 0) == 0)
-                {
-                    m_taken.insert(i);
-                    return m_lines[i];
-                }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0 || !ReadMore(static_cast<int>(left)))
-                return std::string();
-        }
-    }
-    // Sends a command and waits for its answer line.
-    std::string Ask(const std::string& command, const std::string& prefix)
-    {
-        Send(command);
-        return WaitLine(prefix);
-    }
-    void Drain(int milliseconds)
-    {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
-        while (Clock::now() < deadline &&
-               ReadMore(static_cast<int>(
-                   std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count())))
-        {
-        }
-    }
-    std::string Transcript() const
-    {
-        std::string text;
-        for (const std::string& line : m_lines)
-            text += line + "\n";
-        return text + m_partial;
-    }
-    int Wait()
-    {
-        const auto deadline = Clock::now() + kWait;
-        int status = 0;
-        while (Clock::now() < deadline)
-        {
-            Drain(20);
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
-            {
-                m_exited = true;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-        }
-        return -2;
-    }
-    void Signal(int sig) const { ::kill(m_pid, sig); }
-    bool Alive() { return !m_exited && ::waitpid(m_pid, nullptr, WNOHANG) == 0; }
-
-private:
-    bool ReadMore(int timeout)
-    {
-        pollfd entry{m_out, POLLIN, 0};
-        if (::poll(&entry, 1, timeout) <= 0)
-            return false;
-        char buffer[4096];
-        const ssize_t n = ::read(m_out, buffer, sizeof buffer);
-        if (n <= 0)
-        {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            return false;
-        }
-        m_partial.append(buffer, static_cast<std::size_t>(n));
-        for (std::size_t end; (end = m_partial.find('\n')) != std::string::npos;)
-        {
-            m_lines.push_back(m_partial.substr(0, end));
-            m_partial.erase(0, end + 1);
-        }
-        return true;
-    }
-
-    pid_t m_pid = -1;
-    int m_in = -1;
-    int m_out = -1;
-    bool m_exited = false;
-    std::vector<std::string> m_lines;
-    std::set<std::size_t> m_taken;
-    std::string m_partial;
-};
-
-std::string TestsFolder()
-{
-    return crypto_test::ProgramFolder();
-}
-std::string BinFolder()
-{
-    return TestsFolder() + "/../bin";
-}
-
-// One delivered e-mail as a mail reader shows it.
-struct Mail
-{
-    std::string to;
-    std::string subject;
-    std::string body;
-};
+using platform_test::Mail;
 
 // A code that is not the given one.
 std::string Other(const std::string& code, int n = 0)
@@ -224,7 +28,7 @@ std::string Other(const std::string& code, int n = 0)
     return other;
 }
 
-class ServerTwoFactor : public ::testing::Test
+class ServerTwoFactor : public ServerFixture
 {
 protected:
     // Kind 2: e-mail only; e-mail and phone.
@@ -236,22 +40,12 @@ protected:
     // No second factor.
     static constexpr int kPlainUser = 305;
 
-    ServerTwoFactor() : database(folder, "twofactor"), keys("vanmoor-twofactor")
+    ServerTwoFactor() : ServerFixture("twofactor")
     {
-        pki = crypto_test::MakeServerPki(keys, "server", "");
         key = crypto_test::MakeClientKey(keys, "key301", "ed25519", "");
         spool = program.Path() + "/spool";
         fs::create_directory(spool);
         Seed();
-    }
-    ~ServerTwoFactor() override
-    {
-        if (server)
-        {
-            server->Signal(SIGTERM);
-            const int code = server->Wait();
-            EXPECT_EQ(code, 0) << server->Transcript() << Logs();
-        }
     }
 
     // An administrator (only administrators are asked for a second factor)
@@ -259,12 +53,8 @@ protected:
     void AddAdmin(int id)
     {
         const std::string n = std::to_string(id);
-        database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                      "PERSON_LAST_NAME) VALUES (" + n + ", 1, 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
-        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" + n + ", " + n +
-                      ", 'q', 'n', 0)");
-        database.Exec("INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD) VALUES (" + n +
-                      ", 1, 'user" + n + "', 'pw" + n + "')");
+        AddUser(id, "q");
+        AddLogin(id, "user" + n, "pw" + n);
     }
     // The user's provider of the administration log-on (platform 6).
     void SetKind(int id, int kind)
@@ -287,7 +77,6 @@ protected:
 
     void Seed()
     {
-        database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm')");
         for (int id : {kMailUser, kDirectoryUser, kNoDirectoryUser, kPlainUser, kPhoneUser})
             AddAdmin(id);
         SetKind(kMailUser, 2);
@@ -304,107 +93,31 @@ protected:
     // spool.
     void StartServer(const std::string& auth)
     {
-        port = FreePort();
-        const fs::path prog(program.Path());
-        for (const char* file : {"hestor", "libravek.so", "libsecprov.so", "libkevra.so.3", "libmmail.so"})
-            fs::copy_file(fs::path(BinFolder()) / file, prog / file);
-        fs::create_directory(prog / "modules");
-        fs::copy_file(fs::path(BinFolder()) / "modules" / "libvanmoor.so", prog / "modules" / "libvanmoor.so");
-        program.Write("instance.ini", "[connect]\nName=Main\ncheck_tmo=30\n" + database.DbSection() +
-                                          "ConcurrentLinks=4\n");
-        program.Write("hestor.ini", "[Files]\nlogs=hestor.log\nerrors=hestor.err\n[General]\nDebugLevel=10\n"
-                                    "[Instances]\n" + std::to_string(port) + "=instance.ini\n"
-                                    "[TLS Connection Settings]\nCertificateFile=" + pki.certFile +
-                                        "\nPrivateKeyFile=" + pki.keyFile + "\n[mail]\nServer=" + spool +
-                                        "\nFromAddress=hestor@broker.example\n[auth]\n" + auth);
-        const std::string entries = program.Write(
-            "kevra.entries", "MivoAdministrator\tPassword\t*\t" + database.Database().Info().password + "\n", 0600);
-        const std::string suppressions = program.Write("lsan.supp", "leak:psqlodbcw.so\nleak:psqlodbca.so\n");
-        server = std::make_unique<Child>(
-            prog.string() + "/hestor", std::vector<std::string>{"-debug"},
-            std::vector<std::pair<std::string, std::string>>{
-                {"KEVRA_ENTRIES_FILE", entries},
-                {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + suppressions}},
-            prog.string());
-        const auto deadline = Clock::now() + kWait;
-        bool up = false;
-        while (!up && Clock::now() < deadline && server->Alive())
-        {
-            server->Drain(100);
-            if (Logs().find("Loaded ") != std::string::npos && CanConnect(port))
-                up = true;
-        }
-        ASSERT_TRUE(up) << server->Transcript() << Logs();
+        ServerSettings settings;
+        settings.files = {"libmmail.so"};
+        settings.sections = "[mail]\nServer=" + spool + "\nFromAddress=hestor@broker.example\n[auth]\n" + auth;
+        ServerFixture::StartServer(settings);
     }
 
-    std::string Logs() const { return program.Read("hestor.log"); }
-    bool WaitLog(const std::string& text)
-    {
-        const auto deadline = Clock::now() + kWait;
-        while (Clock::now() < deadline)
-        {
-            if (Logs().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
-    // A client logged on with the password of the user.
-    std::unique_ptr<Child> LoggedOn(int user)
+    // A client on the password settings file, not logged on yet.
+    std::unique_ptr<Child> Client()
     {
         const std::string settings = "client-tls.ini";
         if (!fs::exists(keys.File(settings)))
             keys.Write(settings, crypto_test::SettingsText("OpenSSL_Provider", pki, key));
-        auto client = std::make_unique<Child>(TestsFolder() + "/vanmoor_twofactor_client",
-                                              std::vector<std::string>{keys.File(settings), "127.0.0.1",
-                                                                       std::to_string(port)},
-                                              std::vector<std::pair<std::string, std::string>>{}, std::string());
-        const std::string n = std::to_string(user);
-        const std::string connected = client->Ask("connect user" + n + " pw" + n, "connect ");
-        EXPECT_EQ(connected, "connect 1 ") << client->Transcript() << Logs();
-        return client;
+        return StartClient("vanmoor_twofactor_client", keys.File(settings));
     }
-    std::string Init(Child& client)
+    // A client logged on with the password of the user.
+    std::unique_ptr<Child> LoggedOn(int user)
     {
-        const std::string version = ProjectVersion3();
-        return client.Ask("init " + version + " " + version, "init ");
+        auto client = Client();
+        const std::string n = std::to_string(user);
+        EXPECT_EQ(Connect(*client, "user" + n, "pw" + n), "connect 1 ") << client->Transcript() << Logs();
+        return client;
     }
 
     // The e-mails in the spool, as a mail reader shows them.
-    std::vector<Mail> Mails() const
-    {
-        std::vector<Mail> mails;
-        const fs::path folder = fs::path(spool) / "new";
-        if (!fs::exists(folder))
-            return mails;
-        for (const auto& entry : fs::directory_iterator(folder))
-        {
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            const std::string message = text.str();
-            const std::size_t split = message.find("\r\n\r\n");
-            if (split == std::string::npos)
-                continue;
-            Mail mail;
-            std::istringstream headers(message.substr(0, split));
-            for (std::string line; std::getline(headers, line);)
-            {
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                if (line.rfind("To: ", 0) == 0)
-                    mail.to = line.substr(4);
-                else if (line.rfind("Subject: ", 0) == 0)
-                    mail.subject = line.substr(9);
-            }
-            mail.body = message.substr(split + 4);
-            while (!mail.body.empty() && (mail.body.back() == '\n' || mail.body.back() == '\r'))
-                mail.body.pop_back();
-            mails.push_back(mail);
-        }
-        return mails;
-    }
+    std::vector<Mail> Mails() const { return platform_test::ReadMails(spool); }
     // The last code the module's SMS hook stored for the user.
     std::string SmsCode(int user)
     {
@@ -412,15 +125,8 @@ protected:
                               " ORDER BY ROW_ID DESC LIMIT 1");
     }
 
-    TempFolder folder;
-    TempFolder program;
-    ModuleDatabase database;
-    crypto_test::TempDir keys;
-    crypto_test::ServerPki pki;
     crypto_test::ClientKey key;
     std::string spool;
-    int port = 0;
-    std::unique_ptr<Child> server;
 };
 
 TEST_F(ServerTwoFactor, MailedCodeLetsTheUserWork)
@@ -487,11 +193,8 @@ TEST_F(ServerTwoFactor, TenthWrongCodeBlocksAndDisconnects)
     EXPECT_EQ(client->Wait(), 0);
     // The module's log-out of the connection, before the next log-on.
     ASSERT_TRUE(WaitLog("User[301][" + std::to_string(port) + "] disconnected.")) << Logs();
-    auto again = std::make_unique<Child>(TestsFolder() + "/vanmoor_twofactor_client",
-                                         std::vector<std::string>{keys.File("client-tls.ini"), "127.0.0.1",
-                                                                  std::to_string(port)},
-                                         std::vector<std::pair<std::string, std::string>>{}, std::string());
-    EXPECT_EQ(again->Ask("connect user301 pw301", "connect ").rfind("connect 0 ", 0), 0u) << again->Transcript();
+    auto again = Client();
+    EXPECT_EQ(Connect(*again, "user301", "pw301").rfind("connect 0 ", 0), 0u) << again->Transcript();
 }
 
 TEST_F(ServerTwoFactor, FifthCodeRequestBlocksWithoutACode)

@@ -68,6 +68,20 @@ TEST(VanmoorConversions, TimestampLayouts)
     EXPECT_EQ(DBTimeStampToStr(ts, 5), "2024-05-06T10:11:12.77");
 }
 
+TEST(VanmoorConversions, TimestampToCalendarRecord)
+{
+    // The fraction counts nanoseconds; the record keeps whole milliseconds.
+    const SYSTEMTIME time = DBTimeStampToSystemTime(Stamp(2024, 12, 31, 23, 59, 58, 987654321));
+    EXPECT_EQ(time.wYear, 2024);
+    EXPECT_EQ(time.wMonth, 12);
+    EXPECT_EQ(time.wDay, 31);
+    EXPECT_EQ(time.wHour, 23);
+    EXPECT_EQ(time.wMinute, 59);
+    EXPECT_EQ(time.wSecond, 58);
+    EXPECT_EQ(time.wMilliseconds, 987);
+    EXPECT_EQ(time.wDayOfWeek, 0);
+}
+
 TEST(VanmoorConversions, NextDateCrossesMonthsYearsAndLeapDays)
 {
     EXPECT_EQ(GetNextDate(20240228, 1), 20240229);

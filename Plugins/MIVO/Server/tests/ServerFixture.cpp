@@ -1,0 +1,324 @@
+#include "ServerFixture.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace vanmoortest
+{
+int FreePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(s);
+    return ntohs(address.sin_port);
+}
+
+int ConnectTo(int port)
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    if (::connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    {
+        ::close(s);
+        return -1;
+    }
+    return s;
+}
+
+std::string TestsFolder()
+{
+    return crypto_test::ProgramFolder();
+}
+
+std::string BinFolder()
+{
+    return TestsFolder() + "/../bin";
+}
+
+// ------------------------------------------------------------------ Child
+
+Child::Child(const std::string& program, const std::vector<std::string>& args,
+             const std::vector<std::pair<std::string, std::string>>& env, const std::string& folder)
+{
+    int in[2];
+    int out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    m_pid = ::fork();
+    if (m_pid == 0)
+    {
+        ::dup2(in[0], 0);
+        ::dup2(out[1], 1);
+        ::dup2(out[1], 2);
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
+        for (const auto& [name, value] : env)
+            ::setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (const std::string& arg : args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    ::close(in[0]);
+    ::close(out[1]);
+    m_in = in[1];
+    m_out = out[0];
+}
+
+Child::~Child()
+{
+    if (m_in >= 0)
+        ::close(m_in);
+    if (!m_exited)
+    {
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    ::close(m_out);
+}
+
+void Child::Send(const std::string& line) const
+{
+    const std::string text = line + "\n";
+    [[maybe_unused]] const ssize_t n = ::write(m_in, text.data(), text.size());
+}
+
+std::string Child::WaitLine(const std::string& prefix)
+{
+    const auto deadline = Clock::now() + kWait;
+    for (;;)
+    {
+        for (std::size_t i = 0; i < m_lines.size(); ++i)
+            if (m_taken.count(i) == 0 && m_lines[i].rfind(prefix, 0) == 0)
+            {
+                m_taken.insert(i);
+                return m_lines[i];
+            }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0 || !ReadMore(static_cast<int>(left)))
+            return std::string();
+    }
+}
+
+std::string Child::Ask(const std::string& command, const std::string& prefix)
+{
+    Send(command);
+    return WaitLine(prefix);
+}
+
+void Child::Drain(int milliseconds)
+{
+    const auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
+    while (Clock::now() < deadline &&
+           ReadMore(static_cast<int>(
+               std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count())))
+    {
+    }
+}
+
+std::string Child::Transcript() const
+{
+    std::string text;
+    for (const std::string& line : m_lines)
+        text += line + "\n";
+    return text + m_partial;
+}
+
+int Child::Wait()
+{
+    const auto deadline = Clock::now() + kWait;
+    int status = 0;
+    while (Clock::now() < deadline)
+    {
+        Drain(20);
+        if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+        {
+            m_exited = true;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    return -2;
+}
+
+void Child::Signal(int sig) const
+{
+    ::kill(m_pid, sig);
+}
+
+bool Child::Alive()
+{
+    return !m_exited && ::waitpid(m_pid, nullptr, WNOHANG) == 0;
+}
+
+bool Child::ReadMore(int timeout)
+{
+    pollfd entry{m_out, POLLIN, 0};
+    if (::poll(&entry, 1, timeout) <= 0)
+        return false;
+    // Replies of the dispatch client come as long hex lines.
+    char buffer[65536];
+    const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+    if (n <= 0)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return false;
+    }
+    m_partial.append(buffer, static_cast<std::size_t>(n));
+    for (std::size_t end; (end = m_partial.find('\n')) != std::string::npos;)
+    {
+        m_lines.push_back(m_partial.substr(0, end));
+        m_partial.erase(0, end + 1);
+    }
+    return true;
+}
+
+// ---------------------------------------------------------- ServerFixture
+
+ServerFixture::ServerFixture(const std::string& name) : database(folder, name), keys("vanmoor-" + name)
+{
+    pki = crypto_test::MakeServerPki(keys, "server", "");
+    database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm')");
+}
+
+ServerFixture::~ServerFixture()
+{
+    if (server)
+    {
+        server->Signal(SIGTERM);
+        const int code = server->Wait();
+        EXPECT_EQ(code, 0) << server->Transcript() << Logs();
+    }
+}
+
+void ServerFixture::AddUser(int id, const std::string& mode, const std::string& disabled)
+{
+    const std::string n = std::to_string(id);
+    database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
+                  "PERSON_LAST_NAME) VALUES (" + n + ", 1, 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
+    database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" + n + ", " + n +
+                  ", '" + mode + "', '" + disabled + "', 0)");
+}
+
+void ServerFixture::AddLogin(int user, const std::string& name, const std::string& password,
+                             const std::string& blockedTill)
+{
+    database.Exec("INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, BLOCKED_TILL) "
+                  "VALUES (" + std::to_string(user) + ", 1, '" + name + "', '" + password + "', " + blockedTill +
+                  ")");
+}
+
+void ServerFixture::StartServer(const ServerSettings& settings)
+{
+    port = FreePort();
+    const fs::path prog(program.Path());
+    std::vector<std::string> files = {"hestor", "libravek.so", "libsecprov.so", "libkevra.so.3"};
+    files.insert(files.end(), settings.files.begin(), settings.files.end());
+    for (const std::string& file : files)
+        fs::copy_file(fs::path(BinFolder()) / file, prog / file);
+    fs::create_directory(prog / "modules");
+    fs::copy_file(fs::path(BinFolder()) / "modules" / "libvanmoor.so", prog / "modules" / "libvanmoor.so");
+    program.Write("instance.ini", "[connect]\nName=Main\ncheck_tmo=30\n" + database.DbSection() +
+                                      "ConcurrentLinks=4\n" + settings.instance);
+    program.Write("hestor.ini", "[Files]\nlogs=hestor.log\nerrors=hestor.err\n[General]\nDebugLevel=10\n" +
+                                    settings.general + "[Instances]\n" + std::to_string(port) +
+                                    "=instance.ini\n[TLS Connection Settings]\nCertificateFile=" + pki.certFile +
+                                    "\nPrivateKeyFile=" + pki.keyFile + "\n" + settings.sections);
+    const std::string entries = program.Write(
+        "kevra.entries", "MivoAdministrator\tPassword\t*\t" + database.Database().Info().password + "\n", 0600);
+    // The ODBC driver's own leaks are not the server's.
+    const std::string suppressions = program.Write("lsan.supp", "leak:psqlodbcw.so\nleak:psqlodbca.so\n");
+    server = std::make_unique<Child>(
+        prog.string() + "/hestor", std::vector<std::string>{"-debug"},
+        std::vector<std::pair<std::string, std::string>>{
+            {"KEVRA_ENTRIES_FILE", entries}, {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + suppressions}},
+        prog.string());
+    // Listening, and the main module bound to the port.
+    const auto deadline = Clock::now() + kWait;
+    bool up = false;
+    while (!up && Clock::now() < deadline && server->Alive())
+    {
+        server->Drain(100);
+        if (Logs().find("Loaded ") == std::string::npos)
+            continue;
+        const int s = ConnectTo(port);
+        if (s >= 0)
+        {
+            ::close(s);
+            up = true;
+        }
+    }
+    ASSERT_TRUE(up) << server->Transcript() << Logs();
+}
+
+std::string ServerFixture::Logs() const
+{
+    return program.Read("hestor.log");
+}
+
+bool ServerFixture::WaitLog(const std::string& text)
+{
+    const auto deadline = Clock::now() + kWait;
+    while (Clock::now() < deadline)
+    {
+        if (Logs().find(text) != std::string::npos)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+bool ServerFixture::WaitQuery(const std::string& sql, const std::string& value)
+{
+    const auto deadline = Clock::now() + kWait;
+    while (Clock::now() < deadline)
+    {
+        if (database.Query(sql) == value)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+std::unique_ptr<Child> ServerFixture::StartClient(const std::string& client, const std::string& settings,
+                                                  int serverPort) const
+{
+    return std::make_unique<Child>(TestsFolder() + "/" + client,
+                                   std::vector<std::string>{settings, "127.0.0.1",
+                                                            std::to_string(serverPort != 0 ? serverPort : port)},
+                                   std::vector<std::pair<std::string, std::string>>{}, std::string());
+}
+
+std::string ServerFixture::Connect(Child& client, const std::string& user, const std::string& password)
+{
+    return client.Ask("connect " + user + " " + password, "connect ");
+}
+
+std::string ServerFixture::Init(Child& client)
+{
+    const std::string version = ProjectVersion3();
+    return client.Ask("init " + version + " " + version, "init ");
+}
+} // namespace vanmoortest
