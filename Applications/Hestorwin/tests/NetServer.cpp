@@ -54,12 +54,15 @@ NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
     for (const std::string& module : options.modules)
         m_folder.AddModule(module);
 
-    std::string settings = "[General]\nDebugLevel=10\n" + options.general + "\n[Instances]\n" + std::to_string(m_port) +
-                           "=instance.ini\n";
-    if (options.tls)
-        settings += "[TLS Connection Settings]\nCertificateFile=" + m_pki.certFile +
-                    "\nPrivateKeyFile=" + m_pki.keyFile + "\n";
-    m_folder.Write("hestor.ini", settings);
+    const auto writeSettings = [&] {
+        std::string settings = "[General]\nDebugLevel=10\n" + options.general + "\n[Instances]\n" +
+                               std::to_string(m_port) + "=instance.ini\n";
+        if (options.tls)
+            settings += "[TLS Connection Settings]\nCertificateFile=" + m_pki.certFile +
+                        "\nPrivateKeyFile=" + m_pki.keyFile + "\n";
+        m_folder.Write("hestor.ini", settings);
+    };
+    writeSettings();
 
     if (options.refuseMrypto32)
     {
@@ -80,10 +83,37 @@ NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
         fs::permissions(m_keysDir.File("passwords"), fs::perms::owner_read | fs::perms::owner_write);
         run.env.emplace_back("KEVRA_ENTRIES_FILE", m_keysDir.File("passwords"));
     }
-    m_process = std::make_unique<ServerProcess>(m_folder, run);
-    const std::string bound = "test module MIVO: InitDB [instance.ini] [" + m_folder.Path() + "/hestor.ini] " +
-                              std::to_string(m_port) + " -> 1";
-    if (!m_process->WaitForText(bound))
+    // A free port can be taken by another test between the pick and the
+    // server's bind: the server then stops at once, and a fresh port is
+    // tried.
+    constexpr int kAttempts = 5;
+    bool started = false;
+    for (int attempt = 0; attempt < kAttempts && !started; ++attempt)
+    {
+        if (attempt > 0)
+        {
+            m_process.reset();
+            // The refused attempt's logs would otherwise answer for this one.
+            std::filesystem::remove(m_folder.Path() + "/hestor.log");
+            std::filesystem::remove(m_folder.Path() + "/hestor.err");
+            m_port = FreePort();
+            writeSettings();
+        }
+        m_process = std::make_unique<ServerProcess>(m_folder, run);
+        const std::string bound = "test module MIVO: InitDB [instance.ini] [" + m_folder.Path() + "/hestor.ini] " +
+                                  std::to_string(m_port) + " -> 1";
+        const std::string taken = "bind() failed with error 98";
+        const int seen = m_process->WaitForAny({bound, taken});
+        if (seen == 1)
+        {
+            // Only this attempt's refusal counts; its process ends by itself.
+            m_process->WaitExit();
+            continue;
+        }
+        started = seen == 0;
+        break;
+    }
+    if (!started)
         ADD_FAILURE() << "the server did not start\n" << m_process->AllText();
     m_drainer = std::thread([this] {
         while (!m_stopDraining.load())

@@ -417,7 +417,10 @@ TEST_F(TwoFactorMail, TimedOutCodeNoLongerVerifies)
     Apply(service, CodeSettings("ivan.petrov@broker.example", ""));
     int status = 0;
     service.SendCode(status);
-    const std::string code = service.GetValidCode();
+    // The timer may void the held code at once, so read it as the user does.
+    const std::vector<Mail> mails = Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    const std::string code = mails[0].body;
     EXPECT_EQ(code.size(), 5u);
     ASSERT_TRUE(WaitUntil([&] { return !service.IsTimerRunning(); }));
     EXPECT_FALSE(service.VerifyCode(code, status));

@@ -242,33 +242,54 @@ void ServerFixture::StartServer(const ServerSettings& settings)
     fs::copy_file(fs::path(BinFolder()) / "modules" / "libvanmoor.so", prog / "modules" / "libvanmoor.so");
     program.Write("instance.ini", "[connect]\nName=Main\ncheck_tmo=30\n" + database.DbSection() +
                                       "ConcurrentLinks=4\n" + settings.instance);
-    program.Write("hestor.ini", "[Files]\nlogs=hestor.log\nerrors=hestor.err\n[General]\nDebugLevel=10\n" +
-                                    settings.general + "[Instances]\n" + std::to_string(port) +
-                                    "=instance.ini\n[TLS Connection Settings]\nCertificateFile=" + pki.certFile +
-                                    "\nPrivateKeyFile=" + pki.keyFile + "\n" + settings.sections);
     const std::string entries = program.Write(
         "kevra.entries", "MivoAdministrator\tPassword\t*\t" + database.Database().Info().password + "\n", 0600);
     // The ODBC driver's own leaks are not the server's.
     const std::string suppressions = program.Write("lsan.supp", "leak:psqlodbcw.so\nleak:psqlodbca.so\n");
-    server = std::make_unique<Child>(
-        prog.string() + "/hestor", std::vector<std::string>{"-debug"},
-        std::vector<std::pair<std::string, std::string>>{
-            {"KEVRA_ENTRIES_FILE", entries}, {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + suppressions}},
-        prog.string());
-    // Listening, and the main module bound to the port.
-    const auto deadline = Clock::now() + kWait;
+    // A free port can be taken by another test between the pick and the
+    // server's bind: the server then stops at once, and a fresh port is
+    // tried.
+    constexpr int kAttempts = 5;
     bool up = false;
-    while (!up && Clock::now() < deadline && server->Alive())
+    for (int attempt = 0; attempt < kAttempts && !up; ++attempt)
     {
-        server->Drain(100);
-        if (Logs().find("Loaded ") == std::string::npos)
-            continue;
-        const int s = ConnectTo(port);
-        if (s >= 0)
+        if (attempt > 0)
         {
-            ::close(s);
-            up = true;
+            server->Wait();
+            server.reset();
+            // The refused attempt's logs would otherwise answer for this one.
+            fs::remove(prog / "hestor.log");
+            fs::remove(prog / "hestor.err");
+            port = FreePort();
         }
+        program.Write("hestor.ini", "[Files]\nlogs=hestor.log\nerrors=hestor.err\n[General]\nDebugLevel=10\n" +
+                                        settings.general + "[Instances]\n" + std::to_string(port) +
+                                        "=instance.ini\n[TLS Connection Settings]\nCertificateFile=" + pki.certFile +
+                                        "\nPrivateKeyFile=" + pki.keyFile + "\n" + settings.sections);
+        server = std::make_unique<Child>(
+            prog.string() + "/hestor", std::vector<std::string>{"-debug"},
+            std::vector<std::pair<std::string, std::string>>{
+                {"KEVRA_ENTRIES_FILE", entries}, {"LSAN_OPTIONS", "print_suppressions=0:suppressions=" + suppressions}},
+            prog.string());
+        // Listening, and the main module bound to the port.
+        const auto deadline = Clock::now() + kWait;
+        bool taken = false;
+        while (!up && !taken && Clock::now() < deadline && server->Alive())
+        {
+            server->Drain(100);
+            const std::string logs = Logs();
+            taken = logs.find("bind() failed with error 98") != std::string::npos;
+            if (taken || logs.find("Loaded ") == std::string::npos)
+                continue;
+            const int s = ConnectTo(port);
+            if (s >= 0)
+            {
+                ::close(s);
+                up = true;
+            }
+        }
+        if (!taken)
+            break;
     }
     ASSERT_TRUE(up) << server->Transcript() << Logs();
 }
