@@ -275,6 +275,10 @@ bool TcpServer::handshake(const std::string& input, const SocketInfoPtr& record)
                     return false;
                 }
                 r.handshakeDone = 1;
+                // Without a main module that can ask for a second factor
+                // nobody owes one; otherwise the first request decides.
+                if (m_settings.owner == nullptr || !m_settings.owner->OffersUser2FASettings())
+                    r.twoFactorGate.store(TwoFactorNotRequired);
                 std::uint8_t result = Wire::HandshakeSucceeded;
                 if (m_connectedUsers.count(r.userId) != 0)
                 {

@@ -286,9 +286,12 @@ bool TcpServer::NotifyClients(const ChangeNotificationSet& changes)
         for (std::size_t i = 1; i < m_poll.size(); ++i)
         {
             const SocketInfoPtr record = FindSockeInfoBySocket(m_poll[i].fd);
-            // Connections still in their handshake have no usable context;
-            // a user who owes his second factor sees no data yet.
-            if (!record || record->handshakeDone == 0 || record->twoFactorGate.load() == TwoFactorRequired)
+            // Connections still in their handshake have no usable context.
+            // A user sees changed data only once it is known that he owes no
+            // second factor or has passed it: a connection is classified at
+            // its first request, and a client reads its tables afresh then.
+            const int gate = record ? record->twoFactorGate.load() : TwoFactorUnknown;
+            if (!record || record->handshakeDone == 0 || (gate != TwoFactorNotRequired && gate != TwoFactorPassed))
                 continue;
             if (!SendEncrypted(*record, alert, 0))
                 all = false;

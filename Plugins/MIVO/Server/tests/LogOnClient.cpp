@@ -24,45 +24,6 @@ using namespace testclient;
 
 namespace
 {
-void OnReceived(void* data, std::int32_t size)
-{
-    try
-    {
-        CAlert alert(data, static_cast<unsigned>(size));
-        std::string target;
-        std::string function;
-        int number = 0;
-        alert >> target >> function >> number;
-        if (function != "TableChanged")
-        {
-            Say("alert " + target + " " + function);
-            return;
-        }
-        int error = 0;
-        std::string table;
-        int action = 0;
-        int kind = 0;
-        int key = 0;
-        bool hasObject = false;
-        alert >> error >> table >> action >> kind >> key >> hasObject;
-        std::string address = "-";
-        if (hasObject)
-        {
-            CAlert object;
-            alert >> object;
-            int user = 0;
-            int state = 0;
-            bool self = false;
-            object >> user >> state >> self >> address;
-        }
-        Say("notice " + table + " " + std::to_string(action) + " " + std::to_string(key) + " " + address);
-    }
-    catch (const std::exception& e)
-    {
-        Say(std::string("alert-error ") + e.what());
-    }
-}
-
 void Init(std::istringstream& words)
 {
     int flag = -1;
@@ -136,5 +97,5 @@ void Handle(const std::string& command, std::istringstream& words)
 
 int main(int argc, char** argv)
 {
-    return Run(argc, argv, &OnReceived, &SayStatus, &Handle);
+    return Run(argc, argv, &SayReceived, &SayStatus, &Handle);
 }

@@ -35,6 +35,45 @@ void IgnoreReceived(void*, std::int32_t)
 {
 }
 
+void SayReceived(void* data, std::int32_t size)
+{
+    try
+    {
+        CAlert alert(data, static_cast<unsigned>(size));
+        std::string target;
+        std::string function;
+        int number = 0;
+        alert >> target >> function >> number;
+        if (function != "TableChanged")
+        {
+            Say("alert " + target + " " + function);
+            return;
+        }
+        int error = 0;
+        std::string table;
+        int action = 0;
+        int kind = 0;
+        int key = 0;
+        bool hasObject = false;
+        alert >> error >> table >> action >> kind >> key >> hasObject;
+        std::string address = "-";
+        if (hasObject)
+        {
+            CAlert object;
+            alert >> object;
+            int user = 0;
+            int state = 0;
+            bool self = false;
+            object >> user >> state >> self >> address;
+        }
+        Say("notice " + table + " " + std::to_string(action) + " " + std::to_string(key) + " " + address);
+    }
+    catch (const std::exception& e)
+    {
+        Say(std::string("alert-error ") + e.what());
+    }
+}
+
 bool Request(const std::string& target, const std::string& function, const CAlert& data, int& flag,
              CAlert& reply)
 {

@@ -24,6 +24,10 @@ void SayStatus(std::int32_t status);
 void IgnoreStatus(std::int32_t status);
 // An alert callback that drops what arrives.
 void IgnoreReceived(void* data, std::int32_t size);
+// An alert callback that tells what arrives: "notice TABLE ACTION KEY
+// ADDRESS" for a change notification, "alert TARGET FUNCTION" for any other
+// alert.
+void SayReceived(void* data, std::int32_t size);
 
 // Sends {target, function, next number, data} and waits for the reply (30
 // seconds at most); flag is the reply's error flag and reply the data after

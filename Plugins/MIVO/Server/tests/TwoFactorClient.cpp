@@ -13,7 +13,8 @@
 //   init VERSION MODULEVERSION -> "init flag=0 check=C status=S user=U", or "init flag=1 error=<text>"
 //   quit
 // A request without a reply answers "<command> none"; a failed reply
-// "<command> flag=1 error=<text>". Events: "status N".
+// "<command> flag=1 error=<text>". Events: "status N"; "notice TABLE ACTION
+// KEY ADDRESS" for change notifications; "alert TARGET FUNCTION" for others.
 #include "TestClient.h"
 
 #include <sstream>
@@ -145,5 +146,5 @@ void Handle(const std::string& command, std::istringstream& words)
 
 int main(int argc, char** argv)
 {
-    return Run(argc, argv, &IgnoreReceived, &SayStatus, &Handle);
+    return Run(argc, argv, &SayReceived, &SayStatus, &Handle);
 }

@@ -171,6 +171,36 @@ TEST_F(ServerTwoFactor, MailedCodeLetsTheUserWork)
     EXPECT_EQ(plain->Ask("settings", "2fa "), "2fa flag=0 kind=0 timeout=180 retrieve=0 status=0");
 }
 
+TEST_F(ServerTwoFactor, NoChangeNoticesBeforeTheSecondFactor)
+{
+    constexpr int kWatcher = 307;
+    AddAdmin(kWatcher);
+    StartServer("");
+    // Logged on, no request yet: not known whether he owes a second factor.
+    auto owing = LoggedOn(kMailUser);
+    auto watcher = LoggedOn(kWatcher);
+    ASSERT_EQ(Init(*watcher), "init flag=0 check=1 status=1 user=307") << watcher->Transcript();
+    EXPECT_EQ(watcher->WaitLine("notice MIVO.ACTIVE_USERS 1 307"), "notice MIVO.ACTIVE_USERS 1 307 127.0.0.1");
+    // Known to owe one.
+    EXPECT_EQ(Init(*owing), "init flag=1 error=Two-factor authentication is required");
+    auto plain = LoggedOn(kPlainUser);
+    ASSERT_EQ(Init(*plain), "init flag=0 check=1 status=1 user=305");
+    EXPECT_EQ(watcher->WaitLine("notice MIVO.ACTIVE_USERS 1 305"), "notice MIVO.ACTIVE_USERS 1 305 127.0.0.1");
+
+    EXPECT_EQ(owing->Ask("settings", "2fa "), "2fa flag=0 kind=2 timeout=180 retrieve=0 status=0");
+    EXPECT_EQ(owing->Ask("send", "2fa "), "2fa flag=0 result=1 status=0");
+    const std::vector<Mail> mails = Mails();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(owing->Ask("check " + mails[0].body, "2fa "), "2fa flag=0 result=1 status=0");
+    // Passed: the next change reaches him, and nothing before it did
+    // (notices reach one connection in the order they were sent).
+    plain->Send("quit");
+    EXPECT_EQ(plain->Wait(), 0);
+    EXPECT_EQ(owing->WaitLine("notice MIVO.ACTIVE_USERS 3 305"), "notice MIVO.ACTIVE_USERS 3 305 ")
+        << owing->Transcript();
+    EXPECT_EQ(owing->Transcript().find("notice MIVO.ACTIVE_USERS 1 "), std::string::npos) << owing->Transcript();
+}
+
 TEST_F(ServerTwoFactor, TenthWrongCodeBlocksAndDisconnects)
 {
     StartServer("");
