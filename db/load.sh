@@ -28,6 +28,10 @@ die() { echo "load.sh: $*" >&2; exit 1; }
 
 while (($#)); do
     case $1 in
+        --database | --login | --host | --port | --admin-user | --admin-db | --schema-dir)
+            (($# >= 2)) || die "$1 needs a value" ;;
+    esac
+    case $1 in
         --database) DATABASE=${2:-}; shift 2 ;;
         --login) LOGIN=${2:-}; shift 2 ;;
         --host) HOST=${2:-}; shift 2 ;;

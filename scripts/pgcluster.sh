@@ -92,7 +92,7 @@ read_fact() { # file key
 
 state_dir() {
     [[ $# -ge 1 && -n $1 ]] || die "missing state folder argument"
-    mkdir -p "$1"
+    mkdir -p "$1" 2>/dev/null || die "cannot make the state folder $1"
     (cd "$1" && pwd)
 }
 
@@ -252,11 +252,23 @@ cmd_psql() {
 
 cmd=${1:-}
 shift || true
+usage="usage: pgcluster.sh start|load|stop <dir> | newdb <dir> <name> | psql <dir> [psql args]"
 case $cmd in
-    start) exec 9>>"$(state_dir "${1:-}")/.lock"; flock 9; cmd_start "$@" ;;
-    stop) exec 9>>"$(state_dir "${1:-}")/.lock"; flock 9; cmd_stop "$@" ;;
-    load) cmd_load "$@" ;;
+    start | stop | load | newdb | psql)
+        # Every command names the state folder first; the lock below lives
+        # in it, never anywhere else.
+        [[ $# -ge 1 && -n $1 ]] || die "$cmd: missing state folder argument ($usage)"
+        ;;
+    *) die "$usage" ;;
+esac
+case $cmd in
+    start | stop)
+        dir=$(state_dir "$1") || exit 1
+        exec 9>>"$dir/.lock"
+        flock 9
+        "cmd_$cmd" "$dir"
+        ;;
+    load) cmd_load "$1" ;;
     newdb) cmd_newdb "$@" ;;
     psql) cmd_psql "$@" ;;
-    *) die "usage: pgcluster.sh start|load|stop <dir> | newdb <dir> <name> | psql <dir> [psql args]" ;;
 esac

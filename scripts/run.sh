@@ -9,6 +9,10 @@
 # 0600), where the password store of the run's program folder reads it; it
 # never appears in a settings file or on a command line.
 set -euo pipefail
+if [[ $(id -u) -ne 0 ]]; then
+    echo "run.sh: run it as root: it starts the system's PostgreSQL cluster and loads the schema as its superuser" >&2
+    exit 1
+fi
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
 JOBS=${JOBS:-$(nproc)}

@@ -6,6 +6,7 @@
 #include "Hestorwin.h"
 #include "IniFile.h"
 #include "PasswordsStorage.h"
+#include "Utils/StringUtils.h"
 #include "WireProtocol.h"
 
 #include <ravek/events.h>
@@ -141,14 +142,10 @@ int TcpServer::PasswordCallback(CPD_CONTEXT, const char* settingsFile, char* out
 
 std::string TcpServer::binToHex(const unsigned char* data, std::size_t size)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(size * 2);
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        text.push_back(digits[data[i] >> 4]);
-        text.push_back(digits[data[i] & 0x0F]);
-    }
+    // The library's writer takes an int length and writes a terminating zero.
+    std::string text(size * 2 + 1, '\0');
+    Library::Utils::BinToHex(const_cast<unsigned char*>(data), static_cast<int>(size), text.data());
+    text.resize(size * 2);
     return text;
 }
 

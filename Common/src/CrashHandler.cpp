@@ -7,6 +7,7 @@
 #include "LogRecord.h"
 
 #include "kerbo/ControlLibrary.h"
+#include "kerbo/File.h"
 
 #include <ravek/crash.h>
 #include <ravek/events.h>
@@ -223,20 +224,6 @@ void AddHeader(SafeRecord& record, const char* kind)
         record.Add(st->bannerPtr ? st->bannerPtr : st->banner);
 }
 
-void WriteAll(int descriptor, const char* data, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t put = ::write(descriptor, data, length);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return;
-        }
-        data += put;
-        length -= static_cast<std::size_t>(put);
-    }
-}
-
 // A record's lines in CR LF, as the errors file and the console get them.
 void WriteCrLf(int descriptor, const SafeRecord& record)
 {
@@ -247,7 +234,7 @@ void WriteCrLf(int descriptor, const SafeRecord& record)
             converted[produced++] = '\r';
         converted[produced++] = record.data()[i];
     }
-    WriteAll(descriptor, converted, produced);
+    kerbo::WriteAll(descriptor, converted, produced);
 }
 
 int EventsFile()
@@ -263,7 +250,7 @@ void WriteReportLine(const char* text)
     AddHeader(record, "F");
     record.Add(text);
     record.EndLine();
-    WriteAll(EventsFile(), record.data(), record.size());
+    kerbo::WriteAll(EventsFile(), record.data(), record.size());
 }
 
 // An "E" record: the events file, the crashing thread's errors file and,
@@ -278,7 +265,7 @@ void WriteErrorLine(const char* text)
     record.Add(text);
     record.EndLine();
     const int events = EventsFile();
-    WriteAll(events, record.data(), record.size());
+    kerbo::WriteAll(events, record.data(), record.size());
     if (const ThreadLogState* st = ExistingThreadState()) {
         if (const EVENTS* log = st->bindings[static_cast<int>(LogFamily::Errors)].get()) {
             if (const auto* file = dynamic_cast<const FileStreamProvider*>(log->provider.get())) {

@@ -4,6 +4,8 @@
 
 #include "ExceptionHandler.h"
 
+#include "CrashHandler.h"
+
 #include <ravek/events.h>
 
 #include <cerrno>
@@ -82,60 +84,6 @@ bool StackWalker::Walk()
 
 namespace se {
 
-namespace {
-
-struct SignalText {
-    int signal;
-    int code; // -1: every other code
-    const char* text;
-};
-
-const SignalText kSignalTexts[] = {
-    {SIGSEGV, -1, "access violation"},
-    {SIGBUS, 1, "invalid address alignment."},
-    {SIGBUS, 2, "non - existant physical address"},
-    {SIGBUS, 3, "object specific hardware error"},
-    {SIGBUS, 4, "hardware memory error: action required"},
-    {SIGBUS, 5, "hardware memory error: action optional"},
-    {SIGBUS, -1, "bus error"},
-    {SIGFPE, 1, "integer divide by zero"},
-    {SIGFPE, 2, "integer overflow"},
-    {SIGFPE, 3, "floating point divide by zero"},
-    {SIGFPE, 4, "floating point overflow"},
-    {SIGFPE, 5, "floating point underflow"},
-    {SIGFPE, 6, "floating point inexact result"},
-    {SIGFPE, 7, "floating point invalid operation"},
-    {SIGFPE, 8, "subscript out of range"},
-    {SIGFPE, -1, "fatal arithmetic error"},
-    {SIGILL, 1, "illegal opcode"},
-    {SIGILL, 2, "illegal operand"},
-    {SIGILL, 3, "illegal addressing mode"},
-    {SIGILL, 4, "illegal trap"},
-    {SIGILL, 5, "privileged opcode"},
-    {SIGILL, 6, "privileged register"},
-    {SIGILL, 7, "coprocessor error"},
-    {SIGILL, 8, "internal stack error"},
-    {SIGILL, -1, "illegal instruction"},
-};
-
-std::string SignalName(int signal, int code)
-{
-    const char* fallback = nullptr;
-    for (const SignalText& entry : kSignalTexts) {
-        if (entry.signal != signal)
-            continue;
-        if (entry.code == code)
-            return entry.text;
-        if (entry.code == -1)
-            fallback = entry.text;
-    }
-    if (fallback)
-        return fallback;
-    return "error type:" + std::to_string(signal);
-}
-
-} // namespace
-
 void Output::ExceptionBegin()
 {
     WriteLine(">>============ Exception =============");
@@ -172,7 +120,10 @@ void HandlerBase::SetOutput(std::shared_ptr<Output> output)
 
 std::string DescribeSignal(int signal, int code)
 {
-    return "Exception " + SignalName(signal, code) + " [" + std::to_string(signal) + ":" + std::to_string(code) +
+    // The crash report's table of descriptions serves both reports.
+    char fallback[32];
+    const std::string name = ravek::DescribeSignal(signal, code, fallback, sizeof fallback);
+    return "Exception " + name + " [" + std::to_string(signal) + ":" + std::to_string(code) +
            "] occurred.";
 }
 

@@ -127,20 +127,18 @@ void BeginRecord(const char* kind)
         aprintf("%s: %s.%03d (%d:%lu:%s): %s", kind, st.cachedTime, millis, pid, tid, st.mark, banner);
 }
 
-void AppendRunningPrefix(const char* word)
-{
-    ThreadLogState& st = ThreadState();
-    const std::string program = kerbo::GetModuleLocation(nullptr);
-    CopyBounded(st.programPath, program.c_str(), kProgramPathLength);
-    aprintf("Running %s: %s: ", st.programPath, word);
-}
-
 void AppendProgramPrefix()
 {
     ThreadLogState& st = ThreadState();
     const std::string program = kerbo::GetModuleLocation(nullptr);
     CopyBounded(st.programPath, program.c_str(), kProgramPathLength);
     aprintf("Running %s: ", st.programPath);
+}
+
+void AppendRunningPrefix(const char* word)
+{
+    AppendProgramPrefix();
+    aprintf("%s: ", word);
 }
 
 void EndRecord()

@@ -2,6 +2,7 @@
 
 #include "CrashHandler.h"
 
+#include "kerbo/File.h"
 #include "kerbo/FileSystem.h"
 #include "kerbo/ProcessUtils.h"
 
@@ -25,21 +26,6 @@ thread_local bool t_writerThread = false;
 constexpr std::uint64_t kDefaultMask = 14; // Low, Normal and High severities
 // Past this much formatted text the worker writes even while more waits.
 constexpr std::streamoff kFlushThreshold = 256 * 1024;
-
-bool WriteAll(int descriptor, const char* data, std::size_t length)
-{
-    while (length > 0) {
-        const ssize_t put = ::write(descriptor, data, length);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += put;
-        length -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
 
 struct LocalNow {
     std::tm fields{};
@@ -259,7 +245,7 @@ void CSyslog::Flush()
 {
     const std::string text = out_.str();
     if (!text.empty() && descriptor_ != -1)
-        WriteAll(descriptor_, text.data(), text.size());
+        kerbo::WriteAll(descriptor_, text.data(), text.size());
     out_.str(std::string());
     out_.clear();
 }
@@ -276,7 +262,7 @@ void CSyslog::WriteNow(const char* text)
                                      static_cast<int>(static_cast<std::uint32_t>(kerbo::currentThreadId())));
     std::string line(prefix, length > 0 ? static_cast<std::size_t>(length) : 0);
     line += text ? text : "";
-    WriteAll(descriptor_, line.data(), line.size());
+    kerbo::WriteAll(descriptor_, line.data(), line.size());
 }
 
 } // namespace ravek

@@ -7,11 +7,13 @@
 #include <boost/filesystem.hpp>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace ravek_test {
@@ -196,6 +198,14 @@ void ResetLogState()
         ravek::SetThreadLog(family, nullptr);
         ravek::SetDefaultSink(family, nullptr);
     }
+}
+
+std::string LibcPath()
+{
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&std::printf), &info) == 0 || !info.dli_fname)
+        return {};
+    return info.dli_fname;
 }
 
 } // namespace ravek_test

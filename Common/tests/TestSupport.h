@@ -120,4 +120,8 @@ private:
 // Resets the calling thread's record state and the process-wide sinks.
 void ResetLogState();
 
+// The C library's own file, found through one of its functions ("" when
+// the loader cannot tell).
+std::string LibcPath();
+
 } // namespace ravek_test

@@ -3,6 +3,7 @@
 
 #include <regex.h>
 
+#include <cstddef>
 #include <string>
 
 namespace ravek_test {
@@ -28,6 +29,15 @@ inline bool Matches(const std::string& text, const std::string& pattern)
     const bool found = ::regexec(&compiled, text.c_str(), 0, nullptr, 0) == 0;
     ::regfree(&compiled);
     return found;
+}
+
+// How often part occurs in text, overlapping occurrences included.
+inline std::size_t Count(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
 }
 
 } // namespace ravek_test

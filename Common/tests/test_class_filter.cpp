@@ -1,6 +1,7 @@
 // Class filters: parsing the code lists, passing codes and printing.
 
 #include "TestSupport.h"
+#include "TextMatch.h"
 
 #include "kerbo/ClassFilter.h"
 
@@ -17,14 +18,6 @@ protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
 };
-
-std::size_t Count(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
 
 } // namespace
 

@@ -69,14 +69,6 @@ protected:
     void TearDown() override { ResetLogState(); }
 };
 
-std::string LibcPath()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&std::printf), &info) == 0 || !info.dli_fname)
-        return {};
-    return info.dli_fname;
-}
-
 } // namespace
 
 TEST(RavekCrashTables, SignalDescriptionsAndCrashCodes)

@@ -72,14 +72,6 @@ std::string Describe(const ChildResult& result)
            result.out + "\nstderr:\n" + result.err;
 }
 
-std::size_t Count(const std::string& text, const std::string& part)
-{
-    std::size_t count = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
-        ++count;
-    return count;
-}
-
 } // namespace
 
 TEST_F(RavekDeployed, LogsBesideTheProgram)

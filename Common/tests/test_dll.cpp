@@ -14,19 +14,6 @@
 using namespace ravek_test;
 using kerbo::Dll;
 
-namespace {
-
-// The C library's own file, found through one of its functions.
-std::string LibcPath()
-{
-    Dl_info info{};
-    if (::dladdr(reinterpret_cast<void*>(&std::printf), &info) == 0 || !info.dli_fname)
-        return {};
-    return info.dli_fname;
-}
-
-} // namespace
-
 TEST(RavekDll, EmptyPathFailsWithCodeNine)
 {
     try {

@@ -1,22 +1,16 @@
 #include "ODBCConnectionStringBuilder.h"
 
 #include "FileUtils.h"
+#include "Utils/StringUtils.h"
 
 #include <cctype>
 
 namespace
 {
-std::string upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // Keys whose values are secrets: "PWD", "Password", "sslpassword", ...
 bool isSecretKey(const std::string& key)
 {
-    const std::string name = upper(key);
+    const std::string name = Library::Utils::UppercaseConvert(key);
     return name.find("PWD") != std::string::npos || name.find("PASS") != std::string::npos;
 }
 
@@ -305,14 +299,7 @@ std::string CODBCConnectionStringBuilder::EscapeODBCString(const std::string& te
 
 void CODBCConnectionStringBuilder::ReplaceAll(std::string& text, const std::string& from, const std::string& to)
 {
-    if (from.empty())
-        return;
-    std::size_t pos = 0;
-    while ((pos = text.find(from, pos)) != std::string::npos)
-    {
-        text.replace(pos, from.size(), to);
-        pos += to.size();
-    }
+    Library::Utils::ReplaceAll(text, from, to);
 }
 
 std::string CODBCConnectionStringBuilder::MaskSecrets(const std::string& connectionString)

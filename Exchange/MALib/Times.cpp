@@ -7,18 +7,16 @@
 
 namespace
 {
+// The object keeps the tick count signed (times before 1601 stay
+// negative).
 long ticksOf(const FILETIME& ft)
 {
-    return static_cast<long>((static_cast<unsigned long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
+    return static_cast<long>(FileTimeTicks(ft));
 }
 
 FILETIME fileTimeOf(long ticks)
 {
-    const unsigned long u = static_cast<unsigned long>(ticks);
-    FILETIME ft;
-    ft.dwLowDateTime = static_cast<DWORD>(u & 0xFFFFFFFFUL);
-    ft.dwHighDateTime = static_cast<DWORD>(u >> 32);
-    return ft;
+    return FileTimeOfTicks(static_cast<unsigned long long>(ticks));
 }
 
 // The values printed by the format, cut to 31 characters: every text form

@@ -107,9 +107,7 @@ BOOL SystemTimeToFileTime(const std::tm* in, const long* nanoseconds, FILETIME* 
         return FALSE;
     // Times before 1601 are kept in two's complement, as the calendar
     // record gave them.
-    const unsigned long long value = static_cast<unsigned long long>(ticks);
-    out->dwLowDateTime = static_cast<DWORD>(value & 0xFFFFFFFFULL);
-    out->dwHighDateTime = static_cast<DWORD>(value >> 32);
+    *out = FileTimeOfTicks(static_cast<unsigned long long>(ticks));
     return TRUE;
 }
 
@@ -127,8 +125,7 @@ BOOL FileTimeToSystemTime(const FILETIME* in, std::tm* out, long* nanoseconds)
 {
     if (in == nullptr || out == nullptr)
         return FALSE;
-    const unsigned long long ticks =
-        (static_cast<unsigned long long>(in->dwHighDateTime) << 32) | in->dwLowDateTime;
+    const unsigned long long ticks = FileTimeTicks(*in);
     const time_t seconds = static_cast<time_t>(ticks / FILETIME_TICKS_PER_SECOND) - EPOCH_SECONDS;
     std::tm t{};
     if (::gmtime_r(&seconds, &t) == nullptr)
@@ -155,8 +152,8 @@ BOOL FileTimeToSystemTime(const FILETIME* in, SYSTEMTIME* out)
 
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b)
 {
-    const unsigned long long x = (static_cast<unsigned long long>(a->dwHighDateTime) << 32) | a->dwLowDateTime;
-    const unsigned long long y = (static_cast<unsigned long long>(b->dwHighDateTime) << 32) | b->dwLowDateTime;
+    const unsigned long long x = FileTimeTicks(*a);
+    const unsigned long long y = FileTimeTicks(*b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 

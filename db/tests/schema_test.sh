@@ -86,6 +86,11 @@ test_reload() {
     fi
     [[ $(sql postgres -c "SELECT count(*) FROM pg_database WHERE datname = '$SHARED'") == 1 ]] ||
         fail "the shared database is gone"
+    # An option without its value is named, not a silent failure.
+    if out=$(bash "$ROOT/db/load.sh" --database "$db" --login 2>&1); then
+        fail "the loader accepted an option without a value"
+    fi
+    grep -q -- '--login needs a value' <<<"$out" || fail "an option without a value was not named: $out"
     echo "reload test passed"
 }
 

@@ -11,6 +11,11 @@
 
 namespace kerbo {
 
+// Writes all length bytes to the descriptor, going on after short writes
+// and interruptions. False on an error or when a write takes nothing. Calls
+// only write(2), so a signal handler may use it.
+bool WriteAll(int descriptor, const void* data, std::size_t length);
+
 class IFile {
 public:
     enum class OpenMode { READ = 0, READWRITE = 1 };

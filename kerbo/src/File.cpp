@@ -9,6 +9,24 @@
 
 namespace kerbo {
 
+bool WriteAll(int descriptor, const void* data, std::size_t length)
+{
+    const auto* bytes = static_cast<const char*>(data);
+    while (length > 0) {
+        const ssize_t put = ::write(descriptor, bytes, length);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (put == 0)
+            return false;
+        bytes += put;
+        length -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
 LinuxFile::~LinuxFile()
 {
     Close();
@@ -68,20 +86,7 @@ bool LinuxFile::Write(const void* buffer, std::size_t length)
         return false;
     // One call as a rule; a short write (a full disk, a signal) goes on with
     // the rest so a record is never left half written when room remains.
-    const auto* bytes = static_cast<const char*>(buffer);
-    while (length > 0) {
-        const ssize_t put = ::write(descriptor_, bytes, length);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (put == 0)
-            return false;
-        bytes += put;
-        length -= static_cast<std::size_t>(put);
-    }
-    return true;
+    return WriteAll(descriptor_, buffer, length);
 }
 
 bool LinuxFile::SetPosition(const std::int64_t* offset, unsigned origin, std::int64_t* newPosition)

@@ -29,17 +29,6 @@ bool lstat_path(const char* path, struct stat* st) noexcept
     return true;
 }
 
-long read_link(int dirfd, const char* path, char* buf, size_t size) noexcept
-{
-    long r = sys::call4(SYS_readlinkat, dirfd, sys::arg(path), sys::arg(buf), (long)size - 1);
-    if (r < 0) {
-        errno = (int)-r;
-        return -1;
-    }
-    buf[r] = 0;
-    return r;
-}
-
 bool make_link(const char* text, const char* location) noexcept
 {
     long r = sys::call3(SYS_symlinkat, sys::arg(text), AT_FDCWD, sys::arg(location));

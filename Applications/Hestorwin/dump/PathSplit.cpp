@@ -1,6 +1,5 @@
 #include "PathSplit.h"
 
-#include "RawSyscall.h"
 #include "Runtime.h"
 
 #include <fcntl.h>
@@ -114,12 +113,17 @@ bool normalize_path(const char* base, const char* path, char* out, size_t size) 
 
 bool normalize_path(const char* path, char* out, size_t size) noexcept
 {
-    char cwd[256];
-    long r = sys::call4(SYS_readlinkat, AT_FDCWD, sys::arg("/proc/self/cwd"), sys::arg(cwd),
-                        (long)sizeof cwd - 1);
-    if (r < 0)
+    if (!path)
         return false;
-    cwd[r] = 0;
+    const char* p = path;
+    while (*p == ' ')
+        ++p;
+    // An absolute path needs no working directory, however long that is.
+    if (*p == '/')
+        return normalize_path("", path, out, size);
+    char cwd[512];
+    if (read_link(AT_FDCWD, "/proc/self/cwd", cwd, sizeof cwd) < 0)
+        return false;
     return normalize_path(cwd, path, out, size);
 }
 

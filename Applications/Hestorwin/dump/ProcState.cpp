@@ -38,12 +38,6 @@ bool write_note(_iot_t* w, uint32_t type, const void* desc, uint32_t size) noexc
 
 core_timeval split_ticks(int64_t v) noexcept { return {v / 1000, (v % 1000) * 1000}; }
 
-bool parse_signed(const char* p, int64_t* out) noexcept
-{
-    *out = read_decimal(p);
-    return true;
-}
-
 } // namespace
 
 bool read_thread_regs(int log, i386_regs* regs, fpregs_t* fpregs, int tid) noexcept
@@ -128,22 +122,38 @@ bool fill_proc_stat(int log, const char* file, proc_stat_t* rec) noexcept
     if (!io_init(&reader, file, O_RDONLY | O_CLOEXEC, 0))
         return false;
     doorman_u guard(reader.fd);
-    char w[129];
-    if (io_read_word(&reader, w, sizeof w, ' ', false) <= 0)
+    char line[2048];
+    if (io_read_line(&reader, line, sizeof line) <= 0)
         return false;
-    parse_signed(w, &rec->field[1]);
-    if (io_read_word(&reader, w, sizeof w, ' ', false) <= 0)
+    // The command name stands in parentheses and may itself hold spaces and
+    // parentheses (a thread can name itself anything): it runs from the '('
+    // after the process id to the last ')' of the line.
+    const size_t length = dmp_strlen(line);
+    size_t open = 0;
+    while (open < length && line[open] != ' ')
+        ++open;
+    if (open == 0 || open + 1 >= length || line[open + 1] != '(')
         return false;
-    dmp_strlcpy(rec->comm, w, sizeof rec->comm);
-    if (io_read_word(&reader, w, sizeof w, ' ', false) <= 0)
+    size_t close = length;
+    while (close > open + 2 && line[close - 1] != ')')
+        --close;
+    if (close <= open + 2 || line[close] != ' ')
         return false;
-    rec->state = w[0];
-    for (int k = 4; k <= 52; ++k) {
-        // The last field ends the line instead of a space.
-        long r = io_read_word(&reader, w, sizeof w, k == 52 ? '\n' : ' ', false);
-        if (r <= 0)
+    rec->field[1] = read_decimal(line);
+    line[close] = 0;
+    dmp_strlcpy(rec->comm, line + open + 1, sizeof rec->comm);
+    const char* p = line + close + 1;
+    for (int k = 3; k <= 52; ++k) {
+        if (*p == 0 || *p == ' ')
             return false;
-        parse_signed(w, &rec->field[k]);
+        if (k == 3)
+            rec->state = *p;
+        else
+            rec->field[k] = read_decimal(p);
+        while (*p && *p != ' ')
+            ++p;
+        if (*p == ' ')
+            ++p;
     }
     event(log, "Exit fill_proc_stat");
     return true;

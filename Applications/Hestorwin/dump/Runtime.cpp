@@ -81,6 +81,23 @@ int local_mkdir(const char* path, int mode) noexcept
     return r < 0 ? (int)fail(r) : 0;
 }
 
+long read_link(int dirfd, const char* path, char* buf, size_t size) noexcept
+{
+    if (!buf || size == 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    long r = sys::call4(SYS_readlinkat, dirfd, sys::arg(path), sys::arg(buf), (long)size - 1);
+    if (r < 0)
+        return fail(r);
+    if ((size_t)r >= size - 1) {
+        errno = ENAMETOOLONG;
+        return -1;
+    }
+    buf[r] = 0;
+    return r;
+}
+
 long local_read(int fd, void* buf, size_t len, int* err) noexcept
 {
     if (len == 0)

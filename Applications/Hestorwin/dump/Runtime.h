@@ -42,6 +42,10 @@ int local_fopenat(int dirfd, const char* path, int flags, int mode) noexcept;
 // closed a second time: another thread may already own that number.
 void local_fclose(int fd) noexcept;
 int local_mkdir(const char* path, int mode) noexcept;
+// The target of the link at path (relative to dirfd), terminated; its
+// length. -1 with ENAMETOOLONG when the target does not fit into size - 1
+// bytes: a cut target would name another file.
+long read_link(int dirfd, const char* path, char* buf, size_t size) noexcept;
 // One read call: the bytes read, 0 at end of file or for length 0, or -1 with
 // the error code in *err (when err is given).
 long local_read(int fd, void* buf, size_t len, int* err) noexcept;

@@ -229,10 +229,8 @@ bool write_header(int log, int dirfd, const kernel_stat_t* st, _iot_t* writer, c
         }
     } else if (S_ISLNK(st->st_mode)) {
         type = '2';
-        long r = sys::call4(SYS_readlinkat, dirfd, sys::arg(name), sys::arg(target), (long)sizeof target - 1);
-        if (r < 0)
+        if (read_link(dirfd, name, target, sizeof target) < 0)
             return false;
-        target[r] = 0;
         records[count++] = {"path", path};
         records[count++] = {"linkpath", target};
     } else {

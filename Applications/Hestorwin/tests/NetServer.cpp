@@ -12,23 +12,6 @@
 namespace hestor_test
 {
 
-namespace
-{
-
-std::string HexOf(const crypto_test::Bytes& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t b : bytes)
-    {
-        text.push_back(digits[b >> 4]);
-        text.push_back(digits[b & 0x0F]);
-    }
-    return text;
-}
-
-} // namespace
-
 NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
 {
     m_port = FreePort();
@@ -42,7 +25,8 @@ NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
     {
         m_keys.push_back(crypto_test::MakeClientKey(m_keysDir, "user" + std::to_string(i), "ed25519", ""));
         const crypto_test::ClientKey& key = m_keys.back();
-        instance += key.keyIdHex + "=" + std::to_string(UserId(i)) + ",256," + HexOf(key.publicDer) + ",n,n\n";
+        instance += key.keyIdHex + "=" + std::to_string(UserId(i)) + ",256," + crypto_test::HexText(key.publicDer) +
+                    ",n,n\n";
         users += "user" + std::to_string(i) + "=secret" + std::to_string(i) + "," + std::to_string(UserId(i)) + "\n";
         // The client's own settings: its key and the authority it trusts.
         std::string client = "[Mrypto32]\nKeyFile=" + key.file + "\n";

@@ -36,18 +36,6 @@ const std::string kPromoted = "Successfully add a user with administrator rights
 const std::string kOtherUsers =
     "ERROR: the new user can not be established due to the fact that there are already other users.";
 
-std::string Hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (std::uint8_t b : bytes)
-    {
-        text.push_back(digits[b >> 4]);
-        text.push_back(digits[b & 0x0F]);
-    }
-    return text;
-}
-
 std::string FromHex(const std::string& text)
 {
     std::string bytes;
@@ -120,7 +108,7 @@ AdminKey MakeAdminKey(const crypto_test::TempDir& dir, const std::string& name, 
                                      {"SECRET", "0"},
                                      {"BITS", type == "rsa2048" ? "2048" : "256"},
                                      {"TIME", "1700000000"},
-                                     {"KEY", Hex(admin.key.publicDer)}});
+                                     {"KEY", crypto_test::HexText(admin.key.publicDer)}});
     return admin;
 }
 
@@ -380,7 +368,7 @@ TEST_F(AdminTool, CreatesTheFirstAdministratorWhoseKeyPassesTheHandshake)
     EXPECT_EQ(key[0][2], "n");
     EXPECT_EQ(key[0][3], "256");
     EXPECT_EQ(key[0][4], "2023-11-14 22:13:20"); // TIME 1700000000 in the tool's (UTC) local time
-    EXPECT_EQ(key[0][5], Hex(admin.key.publicDer));
+    EXPECT_EQ(key[0][5], crypto_test::HexText(admin.key.publicDer));
     EXPECT_EQ(key[0][6], "n");
     EXPECT_EQ(key[0][7], "1");
     EXPECT_EQ(key[0][8], "<null>");
@@ -496,7 +484,7 @@ TEST_F(AdminTool, PromotionAddsTheLetterAndAKeyThatPassesTheHandshake)
     // An RSA key: its hexadecimal text spans three of the eight parts.
     const int user = AddUser(std::string("a"), ++orgCode);
     const AdminKey admin = MakeAdminKey(keys, "rsa", "rsa2048");
-    ASSERT_GT(Hex(admin.key.publicDer).size(), 2 * admintool::CRSA_INSAccessor::KeyPartLength);
+    ASSERT_GT(crypto_test::HexText(admin.key.publicDer).size(), 2 * admintool::CRSA_INSAccessor::KeyPartLength);
     const std::string keyFile = WriteKeyFile("rsa.ini", admin.keyFileText);
     std::string all;
     ASSERT_EQ(Run({"/Set-Admin-Right", "-instance=7001", "-uid=" + std::to_string(user),
@@ -504,7 +492,8 @@ TEST_F(AdminTool, PromotionAddsTheLetterAndAKeyThatPassesTheHandshake)
                   &all),
               0) << all;
     EXPECT_NE(all.find(kPromoted), std::string::npos) << all;
-    EXPECT_EQ(Value("SELECT RSA_KEY FROM dbo.RSA_KEY WHERE PERSON_ID = " + PersonOf(user)), Hex(admin.key.publicDer));
+    EXPECT_EQ(Value("SELECT RSA_KEY FROM dbo.RSA_KEY WHERE PERSON_ID = " + PersonOf(user)),
+              crypto_test::HexText(admin.key.publicDer));
     KeyLookup lookup{conn->Handle()};
     std::string error;
     EXPECT_TRUE(HandshakeWithStoredKey(keys, admin.key, lookup, error)) << error;

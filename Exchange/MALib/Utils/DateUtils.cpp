@@ -80,19 +80,6 @@ int shiftSeconds(int shift)
     return (shift / 10000) * 3600 + ((shift / 100) % 100) * 60 + shift % 100;
 }
 
-unsigned long long ticksOf(const FILETIME& ft)
-{
-    return (static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-}
-
-FILETIME fileTimeOf(unsigned long long ticks)
-{
-    FILETIME ft;
-    ft.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFULL);
-    ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
-    return ft;
-}
-
 // Reads "A<sep>B<sep>C" from the end: C after the last separator, B after
 // the one before, A from the start (at most the first 99 characters).
 bool readThreeFromEnd(const char* text, char separator, long& a, long& b, long& c)
@@ -259,7 +246,7 @@ int RataDieDay(int year, int month, int day)
 
 long long ConvertFILETIMEToUnixTime(FILETIME in)
 {
-    const long long ticks = static_cast<long long>(ticksOf(in) - FILETIME_UNIX_EPOCH);
+    const long long ticks = static_cast<long long>(FileTimeTicks(in) - FILETIME_UNIX_EPOCH);
     const long long ticksPerSecond = static_cast<long long>(FILETIME_TICKS_PER_SECOND);
     long long seconds = ticks / ticksPerSecond;
     if (ticks % ticksPerSecond >= ticksPerSecond / 2)
@@ -358,8 +345,8 @@ SYSTEMTIME OffsetSystemTime(const SYSTEMTIME& in, long long seconds)
     if (!::SystemTimeToFileTime(&in, &ft))
         return in;
     const unsigned long long ticks =
-        ticksOf(ft) + static_cast<unsigned long long>(seconds) * FILETIME_TICKS_PER_SECOND;
-    const FILETIME moved = fileTimeOf(ticks);
+        FileTimeTicks(ft) + static_cast<unsigned long long>(seconds) * FILETIME_TICKS_PER_SECOND;
+    const FILETIME moved = FileTimeOfTicks(ticks);
     SYSTEMTIME out{};
     if (!::FileTimeToSystemTime(&moved, &out))
         return in;
@@ -373,7 +360,7 @@ unsigned long long DifferenceBetweenSystemtimes(const SYSTEMTIME& a, const SYSTE
         return 0;
     if (::CompareFileTime(&fb, &fa) <= 0)
         return 0;
-    return ticksOf(fb) - ticksOf(fa);
+    return FileTimeTicks(fb) - FileTimeTicks(fa);
 }
 
 bool ConvertUtcTimeToLocalTime(const SYSTEMTIME* utc, SYSTEMTIME* local)

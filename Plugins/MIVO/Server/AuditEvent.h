@@ -17,8 +17,6 @@ struct CWRITE_AUDIT_EVENTAccessor
     static constexpr std::size_t TextSize = 101;
 
     CWRITE_AUDIT_EVENTAccessor();
-    CWRITE_AUDIT_EVENTAccessor(const CWRITE_AUDIT_EVENTAccessor& other);
-    CWRITE_AUDIT_EVENTAccessor& operator=(const CWRITE_AUDIT_EVENTAccessor& other);
 
     // The event name, cut to 50 characters.
     void SetName(const std::string& name);

@@ -218,30 +218,6 @@ void TMIVODB::NotifyUserConnected(int user, int state)
     NotifyUserConnected(true, user, state, login);
 }
 
-namespace
-{
-// The user list's reader of given users, once the module has it: reads the
-// users of ids as user objects into rows. Without it no user can be read.
-template <class T>
-bool FetchUsersOf(T& module, MHDX& request, CAlert& rows, int wanted)
-{
-    if constexpr (requires(T& m, MHDX& r, CAlert& a, const std::vector<unsigned>& ids,
-                           const std::set<unsigned>& allowed) { m.FetchUsers(r, a, ids, allowed); })
-    {
-        const std::vector<unsigned> ids{static_cast<unsigned>(wanted)};
-        return module.FetchUsers(request, rows, ids, std::set<unsigned>());
-    }
-    else
-    {
-        (void)module;
-        (void)request;
-        (void)rows;
-        (void)wanted;
-        return false;
-    }
-}
-} // namespace
-
 int TMIVODB::GetUserById(int user, int wanted, IDomain* object)
 {
     if (object == nullptr)
@@ -261,7 +237,7 @@ int TMIVODB::GetUserById(int user, int wanted, IDomain* object, const std::strin
     request.connectionName = login;
     request.tableName = Mivo::TBL_USERS;
     CAlert rows;
-    if (!FetchUsersOf(*this, request, rows, wanted))
+    if (!FetchUsers(request, rows, {static_cast<unsigned>(wanted)}, std::set<unsigned>()))
         return 0;
     CAlert found(rows.get_data(), rows.get_size());
     if (found.get_fields_count() == 0 || found.get_field_type() != CAlert::FT_ALERT)

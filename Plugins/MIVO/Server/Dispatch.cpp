@@ -21,20 +21,6 @@ std::string LowerAscii(std::string text)
             c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
-
-// The message for a modifying request whose work was not committed.
-int NotCommittedMessage(Operation op)
-{
-    switch (op)
-    {
-    case Operation::InsertIntoTable:
-        return 103;
-    case Operation::DeleteFromTable:
-        return 105;
-    default:
-        return 104;
-    }
-}
 } // namespace
 
 // A handler named in TableHandlers.def joins its table once TMIVODB
@@ -218,13 +204,12 @@ int TMIVODB::GetTable(CAlert& alert, int user)
     return 1;
 }
 
-int TMIVODB::AnswerNotCommitted(MHDX& request, Operation op)
+int TMIVODB::AnswerNotCommitted(MHDX& request)
 {
     // The handler answered success, but its work was rolled back: the
     // client must not take it for done, nor hear of its changes.
     if (request.errorText.empty())
-        request.errorText =
-            LoadResourseString(NotCommittedMessage(op), static_cast<unsigned>(UserLocale(request.userId)), false);
+        request.errorText = ModifyFailureText(request);
     if (request.errorDetail.empty())
         request.errorDetail = GetConnector()->GetError();
     request.changes->clear();
@@ -242,6 +227,20 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
     if (!PrepareTableRequest(*this, request, op, handler))
         return 0;
 
+    // After the transaction: a failed handler's reply stands but its changes
+    // are not announced; work that does not stand is answered as failed.
+    auto conclude = [&](bool succeeded, bool stands) {
+        if (!succeeded)
+        {
+            request.changes->clear();
+            return 0;
+        }
+        if (!stands)
+            return AnswerNotCommitted(request);
+        request.LogEvent(10, "Request completed");
+        return 1;
+    };
+
     if (request.command == COMMAND_CLIENT_CODES || request.command == COMMAND_NEWS_AGENCIES)
     {
         SavedSessionsGuard guard(request);
@@ -250,15 +249,7 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
         const bool succeeded = (this->*handler)(request);
         guard.SetHandlerResult(succeeded);
         const bool stands = guard.Finish();
-        if (!succeeded)
-        {
-            request.changes->clear();
-            return 0;
-        }
-        if (!stands)
-            return AnswerNotCommitted(request, op);
-        request.LogEvent(10, "Request completed");
-        return 1;
+        return conclude(succeeded, stands);
     }
 
     request.session = GetConnector()->OpenSession(request.connectionName);
@@ -278,16 +269,8 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
         committed = transaction.End();
         endFailed = transaction.EndFailed();
     }
-    if (!succeeded)
-    {
-        request.changes->clear();
-        return 0;
-    }
     // A handler that ran no statement had nothing to commit.
-    if (!committed && (request.sqlResult.Ran() || endFailed))
-        return AnswerNotCommitted(request, op);
-    request.LogEvent(10, "Request completed");
-    return 1;
+    return conclude(succeeded, committed || !(request.sqlResult.Ran() || endFailed));
 }
 
 int TMIVODB::InitWrapper(CAlert& alert, int user, const std::string& address, const std::string&,

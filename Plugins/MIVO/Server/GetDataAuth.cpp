@@ -75,14 +75,6 @@ void AppendList(CAlert& alert, std::size_t counted, const std::vector<int>& valu
     alert.set_fields_count(alert.get_fields_count() + 1);
 }
 
-// The catalog texts and priority of a provider, from column first on.
-void ReadProviderTexts(CCommandDynamic& command, int first, Mivo::CInfo2AuthProvider& provider)
-{
-    provider.Description = command.GetString(first);
-    provider.DescriptionEng = command.GetString(first + 1);
-    provider.Priority = ReaderRows::IntOr(command, first + 2, 0);
-}
-
 // The alert form of a domain object as a reply row.
 void ToRow(IDomain& object, CAlert& row)
 {
@@ -166,16 +158,13 @@ int TMIVODB::GetUser2FAProvider(MHDX& request, int user)
 
 bool TMIVODB::GetMIVO_2AUTH_PROVIDERS(MHDX& request)
 {
-    const std::string sql = "SELECT platformId, authId, authScenario, description, descriptionEng, priority "
-                            "FROM dbo.MIVO_2AUTH_PROVIDERS WITH(NOLOCK)";
     using namespace ReaderRows;
     const auto fill = [](CCommandDynamic& command, CAlert& row) {
-        Mivo::CInfoMivo2AuthProvider provider(IntOr(command, 1, 0), IntOr(command, 2, 0), IntOr(command, 3, 0));
-        ReadProviderTexts(command, 4, provider.Provider);
+        Mivo::CInfoMivo2AuthProvider provider = PlatformProvider(command);
         ToRow(provider, row);
         return true;
     };
-    return ReadRows(request, sql, {},
+    return ReadRows(request, kPlatformProvidersSql, {},
                     {"platformId", "authId", "authScenario", "description", "descriptionEng", "priority"},
                     __LINE__, fill);
 }
@@ -184,16 +173,12 @@ bool TMIVODB::GetUSER_2AUTH_PROVIDERS(MHDX& request)
 {
     const int user = FilterUser(request, Mivo::CInfoUser2AuthProvider::FILTER_USERID,
                                 Mivo::CInfoUser2AuthProvider::FILTER_USERID);
-    std::string sql = "SELECT U2P.userId, U2P.platformId, U2P.authId, U2P.authScenario, M2P.description, "
-                      "M2P.descriptionEng, M2P.priority FROM dbo.USER_2AUTH_PROVIDERS AS U2P WITH(NOLOCK) "
-                      "LEFT OUTER JOIN dbo.MIVO_2AUTH_PROVIDERS AS M2P WITH(NOLOCK) ON U2P.platformId = M2P.platformId";
+    std::string sql = ReaderRows::kUserProvidersSql;
     if (user != -1)
         sql += " WHERE U2P.userId = " + IntToStrA(user);
     using namespace ReaderRows;
     const auto fill = [](CCommandDynamic& command, CAlert& row) {
-        Mivo::CInfoUser2AuthProvider provider(IntOr(command, 1, 0), IntOr(command, 2, 0), IntOr(command, 3, 0),
-                                              IntOr(command, 4, 0));
-        ReadProviderTexts(command, 5, provider.Provider);
+        Mivo::CInfoUser2AuthProvider provider = UserProvider(command);
         ToRow(provider, row);
         return true;
     };

@@ -8,6 +8,7 @@
 #include "Conversions.h"
 
 #include "Command.h"
+#include "Domain/FixedText.h"
 #include "Utils/DateUtils.h"
 #include "Utils/StringUtils.h"
 
@@ -23,40 +24,17 @@ CWRITE_AUDIT_EVENTAccessor::CWRITE_AUDIT_EVENTAccessor()
     std::fill(std::begin(textIsNull), std::end(textIsNull), true);
 }
 
-CWRITE_AUDIT_EVENTAccessor::CWRITE_AUDIT_EVENTAccessor(const CWRITE_AUDIT_EVENTAccessor& other)
-{
-    *this = other;
-}
-
-CWRITE_AUDIT_EVENTAccessor& CWRITE_AUDIT_EVENTAccessor::operator=(const CWRITE_AUDIT_EVENTAccessor& other)
-{
-    returnValue = other.returnValue;
-    std::memcpy(name, other.name, sizeof name);
-    std::memcpy(texts, other.texts, sizeof texts);
-    std::copy(std::begin(other.textIsNull), std::end(other.textIsNull), std::begin(textIsNull));
-    userId = other.userId;
-    userIsNull = other.userIsNull;
-    data = other.data;
-    dataIsNull = other.dataIsNull;
-    dataLength = other.dataLength;
-    reserved = other.reserved;
-    return *this;
-}
-
 void CWRITE_AUDIT_EVENTAccessor::SetName(const std::string& text)
 {
-    const std::size_t n = std::min(text.size(), NameSize - 1);
-    std::memset(name, 0, sizeof name);
-    text.copy(name, n);
+    Mivo::SetFixedText(name, text);
 }
 
 void CWRITE_AUDIT_EVENTAccessor::SetText(std::size_t index, const std::string& text)
 {
     if (index >= TextCount)
         return;
-    std::memset(texts[index], 0, TextSize);
     textIsNull[index] = text.empty();
-    text.copy(texts[index], std::min(text.size(), TextSize - 1));
+    Mivo::SetFixedText(texts[index], text);
 }
 
 void CWRITE_AUDIT_EVENTAccessor::SetUser(int user)
@@ -219,9 +197,8 @@ void TMIVODB::UpdateLastLoginInfo(int user, const std::string& login)
     command.loginTime.minute = utc.wMinute;
     command.loginTime.second = utc.wSecond;
     command.loginTime.fraction = static_cast<SQLUINTEGER>(utc.wMilliseconds) * 1000000u;
-    const std::string text(address);
-    text.copy(command.address, std::min<std::size_t>(text.size(), 15));
-    command.addressIsNull = text.empty();
+    Mivo::SetFixedText(command.address, address, strnlen(address, sizeof address));
+    command.addressIsNull = address[0] == '\0';
     const short rc = command.Open(login);
     if (command.QueryFailed(rc, __FILE__, __LINE__))
         devent(0, "UserID[%d]. UpdateLastLoginInfo has failed.", user);

@@ -5,11 +5,9 @@
 #include "TMIVODB.h"
 
 #include "Command.h"
+#include "Domain/FixedText.h"
 
 #include <ravek/events.h>
-
-#include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -52,14 +50,6 @@ CAlert FirstRow(const MHDX& request)
     if (rows.get_fields_count() > 0 && rows.get_field_type() == CAlert::FT_ALERT)
         rows >> row;
     return row;
-}
-
-template <std::size_t N>
-void CopyCut(char (&target)[N], const std::string& text)
-{
-    const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(target, text.data(), n);
-    target[n] = '\0';
 }
 } // namespace
 
@@ -193,10 +183,10 @@ bool TMIVODB::SendSMSMessage(int user, CAlert& request)
     request >> phone >> code;
 
     CCommand<MIVO_2AUTH_SMS_INSAccessor> command(GetConnector());
-    CopyCut(command.phone, phone);
+    Mivo::SetFixedText(command.phone, phone);
     GetCurrentTimeSrvMivo().ToDbTimeStamp(&command.generated);
     command.generated.fraction = 0;
-    CopyCut(command.code, code);
+    Mivo::SetFixedText(command.code, code);
     command.codeIsNull = code.empty();
     command.userId = user;
     std::string detail;

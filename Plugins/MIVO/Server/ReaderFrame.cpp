@@ -29,17 +29,10 @@ bool TMIVODB::ReadPlainRows(MHDX& request, const std::string& sql, const std::ve
         CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
         return false;
     }
-    while (true)
+    // A fetch error (logged by MoveNext) ends the rows; those read so far
+    // are sent.
+    while (command.MoveNext())
     {
-        const SQLRETURN fetched = SQLFetch(command.GetStatement());
-        if (fetched == SQL_NO_DATA)
-            break;
-        if (!SQL_SUCCEEDED(fetched))
-        {
-            devent(0, "Error MoveNext: %d. %s", static_cast<int>(fetched),
-                   ContainerToString(command.GetStatementHandle().GetErrorDescriptors(), ", ").c_str());
-            break;
-        }
         request.TestCancelExecution();
         CAlert row;
         for (std::size_t i = 0; i < columns.size(); ++i)

@@ -108,4 +108,30 @@ std::string TimeText(CCommandDynamic& command, int column, bool optional)
     }
     return DBTimeStampToStr(time, 2);
 }
+
+namespace
+{
+// The catalog texts and priority of a provider, from column first on.
+void ReadProviderTexts(CCommandDynamic& command, int first, Mivo::CInfo2AuthProvider& provider)
+{
+    provider.Description = command.GetString(first);
+    provider.DescriptionEng = command.GetString(first + 1);
+    provider.Priority = IntOr(command, first + 2, 0);
+}
+} // namespace
+
+Mivo::CInfoMivo2AuthProvider PlatformProvider(CCommandDynamic& command)
+{
+    Mivo::CInfoMivo2AuthProvider provider(IntOr(command, 1, 0), IntOr(command, 2, 0), IntOr(command, 3, 0));
+    ReadProviderTexts(command, 4, provider.Provider);
+    return provider;
+}
+
+Mivo::CInfoUser2AuthProvider UserProvider(CCommandDynamic& command)
+{
+    Mivo::CInfoUser2AuthProvider provider(IntOr(command, 1, 0), IntOr(command, 2, 0), IntOr(command, 3, 0),
+                                          IntOr(command, 4, 0));
+    ReadProviderTexts(command, 5, provider.Provider);
+    return provider;
+}
 } // namespace ReaderRows

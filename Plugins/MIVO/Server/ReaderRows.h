@@ -10,6 +10,7 @@
 #include "TMIVODB.h"
 
 #include "Command.h"
+#include "Domain/CInfo2AuthProvider.h"
 
 #include <initializer_list>
 #include <string>
@@ -88,4 +89,18 @@ char FirstChar(CCommandDynamic& command, int column);
 // A time stamp column as "YYYY-MM-DDThh:mm:ss"; a null one as the zero
 // time ("1900-01-01T00:00:00"), or as an empty text when optional.
 std::string TimeText(CCommandDynamic& command, int column, bool optional);
+
+// The providers of the platforms, one row each: platform, provider,
+// scenario, description, English description, priority.
+constexpr char kPlatformProvidersSql[] = "SELECT platformId, authId, authScenario, description, descriptionEng, "
+                                         "priority FROM dbo.MIVO_2AUTH_PROVIDERS WITH(NOLOCK)";
+// The users' providers with their platform's catalog texts: user, then the
+// columns of a platform's provider row.
+constexpr char kUserProvidersSql[] =
+    "SELECT U2P.userId, U2P.platformId, U2P.authId, U2P.authScenario, M2P.description, M2P.descriptionEng, "
+    "M2P.priority FROM dbo.USER_2AUTH_PROVIDERS AS U2P WITH(NOLOCK) LEFT OUTER JOIN dbo.MIVO_2AUTH_PROVIDERS AS "
+    "M2P WITH(NOLOCK) ON U2P.platformId = M2P.platformId";
+// The current row of kPlatformProvidersSql and of kUserProvidersSql.
+Mivo::CInfoMivo2AuthProvider PlatformProvider(CCommandDynamic& command);
+Mivo::CInfoUser2AuthProvider UserProvider(CCommandDynamic& command);
 } // namespace ReaderRows

@@ -43,27 +43,37 @@ bool TMIVODB::ReplaceParentID(MHDX& request)
     request.ErrClear();
 
     const std::string id = std::to_string(user);
+    // Whether the user has a link decides between update and insert: when
+    // that cannot be read, nothing is written and the read's failure is the
+    // answer.
     bool linked = false;
+    bool failed = false;
     {
         CCommandDynamic select(GetConnector());
         request.sqlResult = select.Open(
             *request.session, "SELECT MASTER_USER_ID FROM dbo.USER_LINKS WITH(NOLOCK) WHERE LINKED_USER_ID = " + id,
             true);
-        if (request.SqlSucceeded())
+        failed = select.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail,
+                                    WriterSource::ReplaceData, __LINE__);
+        if (!failed)
             linked = select.MoveNext();
     }
-    std::string sql;
-    if (!hasParent)
-        sql = "DELETE FROM dbo.USER_LINKS WHERE LINKED_USER_ID = " + id;
-    else if (linked)
-        sql = "UPDATE dbo.USER_LINKS SET MASTER_USER_ID = " + std::to_string(parent) + " WHERE LINKED_USER_ID = " + id;
-    else
-        sql = "INSERT INTO dbo.USER_LINKS (LINKED_USER_ID, MASTER_USER_ID) VALUES (" + id + ",'" +
-              std::to_string(parent) + "')";
-    CCommandDynamic command(GetConnector());
-    request.sqlResult = command.Open(*request.session, sql, true);
-    const bool failed = command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail,
-                                            WriterSource::ReplaceData, __LINE__);
+    if (!failed)
+    {
+        std::string sql;
+        if (!hasParent)
+            sql = "DELETE FROM dbo.USER_LINKS WHERE LINKED_USER_ID = " + id;
+        else if (linked)
+            sql = "UPDATE dbo.USER_LINKS SET MASTER_USER_ID = " + std::to_string(parent) +
+                  " WHERE LINKED_USER_ID = " + id;
+        else
+            sql = "INSERT INTO dbo.USER_LINKS (LINKED_USER_ID, MASTER_USER_ID) VALUES (" + id + ",'" +
+                  std::to_string(parent) + "')";
+        CCommandDynamic command(GetConnector());
+        request.sqlResult = command.Open(*request.session, sql, true);
+        failed = command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail,
+                                     WriterSource::ReplaceData, __LINE__);
+    }
     request.CreateModifyDataReply(true, failed ? 0 : 1, -1, -1);
     return true;
 }

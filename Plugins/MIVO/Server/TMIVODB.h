@@ -260,7 +260,7 @@ public:
     int ModifyData(Operation op, CAlert& alert, int user, ChangeNotificationSet& changes);
     // The failure reply of a modifying request whose handler succeeded but
     // whose work was rolled back; answers 0.
-    int AnswerNotCommitted(MHDX& request, Operation op);
+    int AnswerNotCommitted(MHDX& request);
 
     int InitWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
                     ChangeNotificationSet& changes);
@@ -469,6 +469,10 @@ public:
     // after the operation, result 0, record id -1).
     bool RefuseWriter(MHDX& request);
     void AnswerWriter(MHDX& request, bool succeeded, int recordId = -1);
+    // The text of a modifying request that failed or was not committed, in
+    // the user's language: message 103 for an insert, 105 for a delete,
+    // 104 for any other operation.
+    std::string ModifyFailureText(const MHDX& request);
 
     // -------------------------------------------- two-factor writers
     // A user's method, expiry term and delivery addresses ("USER_2AUTH"),

@@ -7,6 +7,7 @@
 // before it is rolled back, so a request is never half applied while its
 // reply says it failed, nor reported as done while part of it failed.
 #include "MHDX.h"
+#include "ReaderRows.h"
 #include "RowFields.h"
 #include "TMIVODB.h"
 #include "WriterFrame.h"
@@ -16,12 +17,11 @@
 #include "Command.h"
 #include "Domain/AlertVisitors.h"
 #include "Domain/CInfo2AuthProvider.h"
+#include "Domain/FixedText.h"
 
 #include <ravek/events.h>
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -49,15 +49,6 @@ constexpr std::array<DeliveryKind, 3> kDeliveryKinds = {{
 // The texts of one request, by kind (index 0 e-mail, 1 SMS phone, 2 code
 // word); an empty text means the kind is not wanted.
 using DeliveryTexts = std::array<std::string, 3>;
-
-// Copies text into a buffer, cut to the buffer size less one.
-template <std::size_t N>
-void PutText(char (&buffer)[N], const std::string& text)
-{
-    const std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-}
 
 // One delivery row added; the buffers are as large as the columns (e-mail
 // 200, SMS phone 40, code word 20 characters) and one more.
@@ -143,13 +134,13 @@ bool AddDelivery(MHDX& request, int user, const DeliveryKind& kind, const std::s
     switch (kind.id)
     {
     case 1:
-        PutText(command.email, text);
+        Mivo::SetFixedText(command.email, text);
         break;
     case 2:
-        PutText(command.smsphone, text);
+        Mivo::SetFixedText(command.smsphone, text);
         break;
     default:
-        PutText(command.codeword, text);
+        Mivo::SetFixedText(command.codeword, text);
         break;
     }
     return Run(request, command, std::string(), source, __LINE__);
@@ -209,7 +200,7 @@ bool ChangeDelivery(MHDX& request, int user, const DeliveryKind& kind, const std
     CCommand<CMIVO_2AUTH_PWD_DELIVERY_UpdAccessor> command(request.module->GetConnector());
     command.uid = user;
     command.sendmethodid = kind.id;
-    PutText(command.text, text.substr(0, kind.limit));
+    Mivo::SetFixedText(command.text, text.substr(0, kind.limit));
     return Run(request, command,
                std::string("UPDATE dbo.MIVO_2AUTH_PWD_DELIVERY SET ") + kind.column +
                    " = ? WHERE uid = ? AND sendmethodid = ?",
@@ -257,13 +248,6 @@ struct TwoFactorRow
 };
 
 // ------------------------------------------------------ provider writers
-
-// An integer column, or the value for null.
-int IntOr(CCommandDynamic& command, int column, int whenNull)
-{
-    int value = 0;
-    return command.GetValue<int>(value, column) ? value : whenNull;
-}
 
 // Runs one statement of a provider writer on the request's session.
 bool RunSql(MHDX& request, const std::string& sql, int line)
@@ -417,18 +401,11 @@ bool TMIVODB::ReplaceMIVO_2AUTH_PROVIDERS(MHDX& request)
     bool ok = false;
     {
         CCommandDynamic command(GetConnector());
-        ok = Run(request, command,
-                 "SELECT platformId, authId, authScenario, description, descriptionEng, priority "
-                 "FROM dbo.MIVO_2AUTH_PROVIDERS WITH(NOLOCK) ",
-                 WriterSource::ReplaceData, __LINE__);
+        ok = Run(request, command, ReaderRows::kPlatformProvidersSql, WriterSource::ReplaceData, __LINE__);
         bool failed = false;
         while (ok && NextRow(request, command, failed))
         {
-            Mivo::CInfoMivo2AuthProvider record(IntOr(command, 1, 0), IntOr(command, 2, 0), IntOr(command, 3, 0));
-            record.Provider.Description = command.GetString(4);
-            record.Provider.DescriptionEng = command.GetString(5);
-            record.Provider.Priority = IntOr(command, 6, 0);
-            stored.insert(record);
+            stored.insert(ReaderRows::PlatformProvider(command));
         }
         ok = ok && !failed;
     }
@@ -467,22 +444,12 @@ bool TMIVODB::ReplaceUSER_2AUTH_PROVIDERS(MHDX& request)
     bool ok = false;
     {
         CCommandDynamic command(GetConnector());
-        ok = Run(request, command,
-                 "SELECT U2P.userId, U2P.platformId, U2P.authId, U2P.authScenario, M2P.description, "
-                 "M2P.descriptionEng, M2P.priority FROM dbo.USER_2AUTH_PROVIDERS AS U2P WITH(NOLOCK) "
-                 "LEFT OUTER JOIN dbo.MIVO_2AUTH_PROVIDERS AS M2P WITH(NOLOCK) ON U2P.platformId = M2P.platformId "
-                 "WHERE U2P.userId = " +
-                     IntToStrA(user),
+        ok = Run(request, command, std::string(ReaderRows::kUserProvidersSql) + " WHERE U2P.userId = " + IntToStrA(user),
                  WriterSource::ReplaceData, __LINE__);
         bool failed = false;
         while (ok && NextRow(request, command, failed))
         {
-            Mivo::CInfoUser2AuthProvider record(IntOr(command, 1, 0), IntOr(command, 2, 0), IntOr(command, 3, 0),
-                                                IntOr(command, 4, 0));
-            record.Provider.Description = command.GetString(5);
-            record.Provider.DescriptionEng = command.GetString(6);
-            record.Provider.Priority = IntOr(command, 7, 0);
-            stored.insert(record);
+            stored.insert(ReaderRows::UserProvider(command));
         }
         ok = ok && !failed;
     }

@@ -1,25 +1,11 @@
-// The answers every table writer shares: the refusal of its rights test and
-// the modify reply after its statements.
+// The answers every table writer shares: the refusal of its rights test,
+// the modify reply after its statements and the text of a failed one.
 #include "MHDX.h"
 #include "TMIVODB.h"
 #include "TextResources.h"
 
 namespace
 {
-// The message of a failed statement, after the operation.
-int FailureMessage(Operation operation)
-{
-    switch (operation)
-    {
-    case Operation::InsertIntoTable:
-        return 103;
-    case Operation::DeleteFromTable:
-        return 105;
-    default:
-        return 104;
-    }
-}
-
 // The error code of a refused rights test.
 constexpr int kErrorNoRights = 2;
 } // namespace
@@ -40,7 +26,16 @@ void TMIVODB::AnswerWriter(MHDX& request, bool succeeded, int recordId)
         request.CreateModifyDataReply(true, 1, recordId, -1);
         return;
     }
-    request.errorText =
-        LoadResourseString(FailureMessage(request.operation), static_cast<unsigned>(UserLocale(request.userId)), false);
+    request.errorText = ModifyFailureText(request);
     request.CreateModifyDataReply(true, 0, -1, -1);
+}
+
+std::string TMIVODB::ModifyFailureText(const MHDX& request)
+{
+    int message = 104;
+    if (request.operation == Operation::InsertIntoTable)
+        message = 103;
+    else if (request.operation == Operation::DeleteFromTable)
+        message = 105;
+    return LoadResourseString(message, static_cast<unsigned>(UserLocale(request.userId)), false);
 }

@@ -1,5 +1,7 @@
 #include "CryptoTestSupport.h"
 
+#include "Utils/StringUtils.h"
+
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/sha.h>
@@ -8,7 +10,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -121,6 +122,15 @@ void WriteCertificate(X509* cert, const std::string& path)
 
 } // namespace
 
+std::string HexText(const std::uint8_t* data, std::size_t size)
+{
+    // The library's writer takes an int length and writes a terminating zero.
+    std::string text(size * 2 + 1, '\0');
+    Library::Utils::BinToHex(const_cast<unsigned char*>(data), static_cast<int>(size), text.data());
+    text.resize(size * 2);
+    return text;
+}
+
 ClientKey MakeClientKey(const TempDir& dir, const std::string& name, const std::string& type,
                         const std::string& password)
 {
@@ -137,10 +147,7 @@ ClientKey MakeClientKey(const TempDir& dir, const std::string& name, const std::
     i2d_PUBKEY(key.get(), &p);
     unsigned char hash[SHA256_DIGEST_LENGTH];
     SHA256(result.publicDer.data(), result.publicDer.size(), hash);
-    char hex[17];
-    for (int i = 0; i < 8; ++i)
-        std::snprintf(hex + 2 * i, 3, "%02X", hash[i]);
-    result.keyIdHex = hex;
+    result.keyIdHex = HexText(hash, 8);
     return result;
 }
 

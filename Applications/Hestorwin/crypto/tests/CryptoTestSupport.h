@@ -4,6 +4,7 @@
 // key, the client's trusted authority and key file).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,14 @@ namespace crypto_test
 {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Two upper-case hexadecimal digits per byte, high half first: the form in
+// which keys and key ids are stored and looked up.
+std::string HexText(const std::uint8_t* data, std::size_t size);
+inline std::string HexText(const Bytes& bytes)
+{
+    return HexText(bytes.data(), bytes.size());
+}
 
 // A unique folder under $TMPDIR (or /tmp), removed with its files.
 class TempDir

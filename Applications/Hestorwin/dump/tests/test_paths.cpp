@@ -1,11 +1,17 @@
 // Textual path joining and splitting.
 #include "PathSplit.h"
+#include "Runtime.h"
+
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace hestordump;
@@ -83,6 +89,46 @@ TEST(DumpPaths, NormalizeAgainstTheWorkingDirectory)
     ASSERT_TRUE(normalize_path("sub/../file", out, sizeof out));
     std::string expected = std::string(cwd) + (std::string(cwd) == "/" ? "" : "/") + "file";
     EXPECT_EQ(out, expected);
+}
+
+// A working directory or a link target longer than the buffer is an error:
+// cut short it would name another folder.
+TEST(DumpPaths, LongWorkingDirectoryAndLinkTarget)
+{
+    dumptest::TempDir dir;
+    const std::string level1 = dir / std::string(200, 'a');
+    const std::string level2 = level1 + "/" + std::string(200, 'b');
+    const std::string level3 = level2 + "/" + std::string(200, 'c');
+    for (const std::string* d : {&level1, &level2, &level3})
+        ASSERT_EQ(mkdir(d->c_str(), 0700), 0);
+    char saved[4096];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+
+    char out[1024];
+    ASSERT_EQ(chdir(level2.c_str()), 0);
+    const bool fits = normalize_path("file", out, sizeof out);
+    const std::string fitting = out;
+    ASSERT_EQ(chdir(level3.c_str()), 0);
+    const bool too_long = normalize_path("file", out, sizeof out);
+    const bool absolute = normalize_path("/abs/../x", out, sizeof out);
+    const std::string absolute_out = out;
+    ASSERT_EQ(chdir(saved), 0);
+
+    EXPECT_TRUE(fits);
+    EXPECT_EQ(fitting, level2 + "/file");
+    EXPECT_FALSE(too_long);
+    EXPECT_TRUE(absolute);
+    EXPECT_EQ(absolute_out, "/x");
+
+    const std::string link = dir / "link";
+    ASSERT_EQ(symlink(level3.c_str(), link.c_str()), 0);
+    char small[256];
+    errno = 0;
+    EXPECT_EQ(read_link(AT_FDCWD, link.c_str(), small, sizeof small), -1);
+    EXPECT_EQ(errno, ENAMETOOLONG);
+    char large[1024];
+    EXPECT_EQ(read_link(AT_FDCWD, link.c_str(), large, sizeof large), (long)level3.size());
+    EXPECT_EQ(std::string(large), level3);
 }
 
 TEST(DumpPaths, SplitTable)

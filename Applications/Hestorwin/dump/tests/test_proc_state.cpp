@@ -32,6 +32,30 @@ TEST(DumpProcState, StatLineFields)
     EXPECT_FALSE(fill_proc_stat(-1, (dir / "missing").c_str(), rec.get()));
 }
 
+// A thread may name itself with spaces and parentheses; the fields after
+// the name must not shift.
+TEST(DumpProcState, StatLineWithSpacesInTheName)
+{
+    std::string line = "4242 (a b) (c)) S";
+    for (int k = 4; k <= 52; ++k)
+        line += " " + std::to_string(k * 10);
+    TempDir dir;
+    dumptest::write_file(dir / "stat", line + "\n");
+    auto rec = std::make_unique<proc_stat_t>();
+    ASSERT_TRUE(fill_proc_stat(-1, (dir / "stat").c_str(), rec.get()));
+    EXPECT_EQ(rec->field[1], 4242);
+    EXPECT_EQ(std::string(rec->comm), "(a b) (c))");
+    EXPECT_EQ(rec->state, 'S');
+    EXPECT_EQ(rec->field[4], 40);
+    EXPECT_EQ(rec->field[14], 140);
+    EXPECT_EQ(rec->field[52], 520);
+    // One field short, or no name at all, is refused.
+    dumptest::write_file(dir / "cut", line.substr(0, line.rfind(' ')) + "\n");
+    EXPECT_FALSE(fill_proc_stat(-1, (dir / "cut").c_str(), rec.get()));
+    dumptest::write_file(dir / "noname", "4242 S 1 2 3\n");
+    EXPECT_FALSE(fill_proc_stat(-1, (dir / "noname").c_str(), rec.get()));
+}
+
 TEST(DumpProcState, CommandLineIsCutTo79)
 {
     TempDir dir;

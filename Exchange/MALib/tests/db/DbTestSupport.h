@@ -2,6 +2,8 @@
 // and a cluster of a test's own that it may stop and start again.
 #pragma once
 
+#include "Command.h"
+#include "ConnectorODBC.h"
 #include "DBInitialize.h"
 #include "HestorTestDb.h"
 
@@ -49,6 +51,19 @@ inline std::string SuperuserConnectionString(const hestor::testdb::ClusterInfo& 
     if (socketDir.empty())
         throw std::runtime_error("no socket folder in the cluster facts");
     return "Driver=" + info.driver + ";Server=" + socketDir + ";Port=" + info.port + ";Database=postgres;Uid=postgres;CommLog=0";
+}
+
+// The first column of the first row of statement, as text.
+inline std::string Scalar(CConnectorODBC& connector, const std::string& name, const std::string& statement)
+{
+    CCommandDynamic command(&connector);
+    const SQLRETURN rc = command.Open(name, statement);
+    EXPECT_TRUE(SQL_SUCCEEDED(rc)) << statement << ": " << command.GetError();
+    if (!command.MoveNext())
+        return "<no row>";
+    bool isNull = true;
+    const std::string value = command.GetString(1, &isNull);
+    return isNull ? "<null>" : value;
 }
 
 inline int Run(const std::string& command)

@@ -94,18 +94,6 @@ struct CallAccessor
         return {CODBC::Param(1, m_result, SQL_PARAM_OUTPUT), CODBC::Param(2, m_p1), CODBC::Param(3, m_p2)};
     }
 };
-// The first column of the first row of statement, as text.
-std::string scalar(CConnectorODBC& connector, const std::string& name, const std::string& statement)
-{
-    CCommandDynamic command(&connector);
-    const SQLRETURN rc = command.Open(name, statement);
-    EXPECT_TRUE(SQL_SUCCEEDED(rc)) << statement << ": " << command.GetError();
-    if (!command.MoveNext())
-        return "<no row>";
-    bool isNull = true;
-    const std::string value = command.GetString(1, &isNull);
-    return isNull ? "<null>" : value;
-}
 
 // "{ ? = CALL ... }" with a binary value sent at execution, bound as the
 // audit call binds its data: the buffer is the value, the length indicator
@@ -406,8 +394,9 @@ TEST_F(CommandDb, BinaryValueIsSentAtExecution)
     std::strcpy(none.m_tag, "null");
     none.SetData("ignored", true);
     EXPECT_EQ(none.Open(Name()), SQL_SUCCESS) << none.GetError();
-    EXPECT_EQ(scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b WHERE tag = 'null' AND data IS NULL"),
-              "1");
+    EXPECT_EQ(
+        dbtest::Scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b WHERE tag = 'null' AND data IS NULL"),
+        "1");
 }
 
 TEST_F(CommandDb, FailureAfterDataAtExecutionIsReported)
@@ -422,12 +411,12 @@ TEST_F(CommandDb, FailureAfterDataAtExecutionIsReported)
     std::string text;
     EXPECT_TRUE(command.QueryFailed(rc, text, "audit.cpp", 7));
     EXPECT_NE(text.find("empty tag"), std::string::npos) << text;
-    EXPECT_EQ(scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b"), "0");
+    EXPECT_EQ(dbtest::Scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b"), "0");
 
     // Sending again without a waiting execution is the driver's sequence
     // error, not a second row.
     EXPECT_FALSE(SQL_SUCCEEDED(command.SendDataAtExecution()));
-    EXPECT_EQ(scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b"), "0");
+    EXPECT_EQ(dbtest::Scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b"), "0");
 }
 
 TEST_F(CommandDb, AbandonedDataAtExecutionIsCancelled)
@@ -445,5 +434,5 @@ TEST_F(CommandDb, AbandonedDataAtExecutionIsCancelled)
     }
     // Neither statement waits any more: the connection can be closed.
     EXPECT_TRUE(SQL_SUCCEEDED(SQLDisconnect(session->GetHandle()))) << session->GetError();
-    EXPECT_EQ(scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b"), "0");
+    EXPECT_EQ(dbtest::Scalar(m_connector, Name(), "SELECT count(*) FROM dbo.odbc_b"), "0");
 }

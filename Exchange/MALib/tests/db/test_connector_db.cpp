@@ -19,22 +19,6 @@ using hestor::testdb::Connection;
 using hestor::testdb::ScratchDatabase;
 using platform_test::LogCapture;
 
-namespace
-{
-// The first column of the first row of statement, as text.
-std::string scalar(CConnectorODBC& connector, const std::string& name, const std::string& statement)
-{
-    CCommandDynamic command(&connector);
-    const SQLRETURN rc = command.Open(name, statement);
-    EXPECT_TRUE(SQL_SUCCEEDED(rc)) << statement << ": " << command.GetError();
-    if (!command.MoveNext())
-        return "<no row>";
-    bool isNull = true;
-    const std::string value = command.GetString(1, &isNull);
-    return isNull ? "<null>" : value;
-}
-} // namespace
-
 TEST(ConnectorDb, ConnectLogsAddressAndOpening)
 {
     ScratchDatabase db("odbc_connect");
@@ -64,7 +48,7 @@ TEST(ConnectorDb, SearchPathStartsWithSchema)
     const stDBInitialize settings = dbtest::SettingsFor(db);
     CConnectorODBC connector;
     ASSERT_TRUE(connector.Connect(settings)) << connector.GetError();
-    EXPECT_EQ(scalar(connector, settings.User, "SHOW search_path"), "dbo, public");
+    EXPECT_EQ(dbtest::Scalar(connector, settings.User, "SHOW search_path"), "dbo, public");
 }
 
 TEST(ConnectorDb, SchemaSettingCannotAddStatements)
@@ -150,9 +134,9 @@ TEST(ConnectorDb, LocaleIsNotSwitchedAndTextPassesWhole)
     EXPECT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
     // "Привет" in windows-1251, the session's client encoding.
     const std::string word = "\xCF\xF0\xE8\xE2\xE5\xF2";
-    EXPECT_EQ(scalar(connector, settings.User, "SELECT '" + word + "'"), word);
+    EXPECT_EQ(dbtest::Scalar(connector, settings.User, "SELECT '" + word + "'"), word);
     // The server sees the same letters (given here by their code points).
-    EXPECT_EQ(scalar(connector, settings.User,
+    EXPECT_EQ(dbtest::Scalar(connector, settings.User,
                      "SELECT CASE WHEN '" + word + "' = U&'\\041F\\0440\\0438\\0432\\0435\\0442' THEN 'same' END"),
               "same");
 }
@@ -220,7 +204,7 @@ TEST(ConnectorDb, ReconnectKeepsRunningStatementsAlive)
         if (running.GetValue(value, 1))
             sum += value;
     EXPECT_EQ(sum, 2 + 3 + 4 + 5);
-    EXPECT_EQ(scalar(connector, settings.User, "SELECT 7"), "7");
+    EXPECT_EQ(dbtest::Scalar(connector, settings.User, "SELECT 7"), "7");
 }
 
 TEST(ConnectorDb, RequestThreadsSurviveConcurrentReconnects)
@@ -251,7 +235,7 @@ TEST(ConnectorDb, RequestThreadsSurviveConcurrentReconnects)
     for (std::thread& t : workers)
         t.join();
     EXPECT_GE(succeeded.load(), before + 8);
-    EXPECT_EQ(scalar(connector, settings.User, "SELECT 1"), "1");
+    EXPECT_EQ(dbtest::Scalar(connector, settings.User, "SELECT 1"), "1");
 }
 
 TEST(ConnectorDb, DumpDriversAndDataSources)
@@ -297,7 +281,7 @@ TEST(ConnectorDb, LostServerIsTriedAsOftenAsStatedAndRegained)
         EXPECT_EQ(log.Count(trying), 1) << log.Text();
         EXPECT_TRUE(log.Contains("Database PostgreSQL [postgres] has been opened.")) << log.Text();
     }
-    EXPECT_EQ(scalar(connector, settings.User, "SELECT 41 + 1"), "42");
+    EXPECT_EQ(dbtest::Scalar(connector, settings.User, "SELECT 41 + 1"), "42");
 }
 
 TEST(ConnectorDb, ServerRestartedUnderLiveConnection)
@@ -314,5 +298,5 @@ TEST(ConnectorDb, ServerRestartedUnderLiveConnection)
     EXPECT_TRUE(connector.CheckAndRestoreConnection(settings, true)) << connector.GetError();
     EXPECT_TRUE(log.Contains("Test connection error: ")) << log.Text();
     EXPECT_TRUE(log.Contains("Database PostgreSQL [postgres] has been opened.")) << log.Text();
-    EXPECT_EQ(scalar(connector, settings.User, "SELECT 5"), "5");
+    EXPECT_EQ(dbtest::Scalar(connector, settings.User, "SELECT 5"), "5");
 }

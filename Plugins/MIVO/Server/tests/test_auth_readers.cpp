@@ -143,6 +143,36 @@ TEST_F(LogOnPort, Readers_ParentsAndTheirReplace)
     EXPECT_EQ(Query("SELECT count(*) FROM dbo.USER_LINKS"), "1");
 }
 
+// When the user's link cannot be read, the replace writes nothing and
+// answers with the read's failure.
+TEST_F(LogOnPort, Writers_ParentReplaceStopsWhenTheLinkCannotBeRead)
+{
+    AddUser(1, "q");
+    Start();
+    // The links behind a view whose reading fails; an insert still reaches
+    // the table.
+    database.Exec("ALTER TABLE dbo.USER_LINKS RENAME TO USER_LINKS_DATA");
+    database.Exec("CREATE FUNCTION dbo.refuse_link_read() RETURNS SETOF dbo.USER_LINKS_DATA LANGUAGE plpgsql AS "
+                  "$$ BEGIN RAISE EXCEPTION 'link read refused by test'; END; $$");
+    database.Exec("CREATE VIEW dbo.USER_LINKS AS SELECT * FROM dbo.refuse_link_read()");
+    database.Exec("CREATE FUNCTION dbo.insert_link() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                  "INSERT INTO dbo.USER_LINKS_DATA (LINKED_USER_ID, MASTER_USER_ID) "
+                  "VALUES (NEW.LINKED_USER_ID, NEW.MASTER_USER_ID); RETURN NEW; END; $$");
+    database.Exec("CREATE TRIGGER insert_link INSTEAD OF INSERT ON dbo.USER_LINKS FOR EACH ROW "
+                  "EXECUTE FUNCTION dbo.insert_link()");
+
+    Reply reply =
+        Call(kPort, 1, "ReplaceTable", "[\"TABLENAME\" \"PARENTS\"] [\"KEYROW\" [7]] [\"NEWROW\" [3 false]]");
+    EXPECT_EQ(reply.result, 0) << reply.Text();
+    Fields fields(reply.data);
+    EXPECT_EQ(fields.Text(), "PARENTS");
+    EXPECT_EQ(fields.Int(), 0);
+    fields.Text();
+    const std::string detail = fields.Text();
+    EXPECT_NE(detail.find("link read refused by test"), std::string::npos) << detail;
+    EXPECT_EQ(Query("SELECT count(*) FROM dbo.USER_LINKS_DATA"), "0");
+}
+
 TEST_F(LogOnPort, Readers_ClientsOfAndSubBrokers)
 {
     folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=3\nOrgCodes=100\n");

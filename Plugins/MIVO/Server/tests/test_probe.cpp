@@ -142,6 +142,11 @@ TEST(VanmoorProbe, RefusesBadScriptsAndModulesItCannotLoad)
     run = Probe(folder, "frobnicate\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("unknown command: frobnicate"), std::string::npos) << run.err;
+    // A number beyond an int is a script error too, and ends the script.
+    run = Probe(folder, "whoisit 99999999999 5\necho after\n");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("script error: not a number: port"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("after"), std::string::npos) << run.out;
     run = Probe(folder, "moduleinit\n", "--module /nonexistent/libvanmoor.so");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot load the module"), std::string::npos) << run.err;

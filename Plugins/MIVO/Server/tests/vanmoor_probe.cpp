@@ -48,6 +48,7 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -77,8 +78,18 @@ int IntArgument(const std::vector<Token>& tokens, std::size_t index, const char*
     if (index >= tokens.size() || tokens[index].kind != Token::Word)
         throw std::invalid_argument(std::string("missing ") + what);
     std::size_t used = 0;
-    const int value = std::stoi(tokens[index].value, &used);
-    if (used != tokens[index].value.size())
+    int value = 0;
+    try
+    {
+        value = std::stoi(tokens[index].value, &used);
+    }
+    catch (const std::logic_error&)
+    {
+        // No digits, or beyond an int: either way a script error, never a
+        // call that threw.
+        used = 0;
+    }
+    if (used == 0 || used != tokens[index].value.size())
         throw std::invalid_argument(std::string("not a number: ") + what);
     return value;
 }

@@ -95,7 +95,7 @@ inline mode_t ModeOf(const std::string& path) {
     return st.st_mode & 07777;
 }
 
-// Names of the regular files directly in a folder, sorted.
+// Names of everything directly in a folder (files, folders, links), sorted.
 inline std::vector<std::string> ListFiles(const std::string& folder) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
