@@ -33,17 +33,25 @@ std::vector<STL_string> Codes()
     return codes;
 }
 
-void BM_PayloadTwoStrings10MiB(benchmark::State& state)
+// The reply written into a fresh payload and read back into a fresh record.
+template <class R>
+void WriteAndRead(benchmark::State& state, R& reply)
 {
-    TDL_TwoStrings reply{"F1", std::string(kBigText, 'x')};
     for (auto _ : state)
     {
         std::vector<unsigned char> payload;
         CExecDealerAPI::StoreDataForMDealerAPI(reply, payload);
-        TDL_TwoStrings back{};
+        R back{};
         CExecDealerAPI::LoadDataForMDeallibAPI(back, payload);
-        benchmark::DoNotOptimize(back.strParam.data());
+        benchmark::DoNotOptimize(&back);
+        benchmark::ClobberMemory();
     }
+}
+
+void BM_PayloadTwoStrings10MiB(benchmark::State& state)
+{
+    TDL_TwoStrings reply{"F1", std::string(kBigText, 'x')};
+    WriteAndRead(state, reply);
     state.SetBytesProcessed(state.iterations() * static_cast<long long>(kBigText));
 }
 BENCHMARK(BM_PayloadTwoStrings10MiB)->Unit(benchmark::kMillisecond);
@@ -65,14 +73,7 @@ BENCHMARK(BM_Memcpy10MiB)->Unit(benchmark::kMillisecond);
 void BM_PayloadStringAndArray100k(benchmark::State& state)
 {
     TDL_StringAndArray reply{"F1", Codes()};
-    for (auto _ : state)
-    {
-        std::vector<unsigned char> payload;
-        CExecDealerAPI::StoreDataForMDealerAPI(reply, payload);
-        TDL_StringAndArray back{};
-        CExecDealerAPI::LoadDataForMDeallibAPI(back, payload);
-        benchmark::DoNotOptimize(back.lsStrings.data());
-    }
+    WriteAndRead(state, reply);
     state.SetItemsProcessed(state.iterations() * kCodes);
 }
 BENCHMARK(BM_PayloadStringAndArray100k)->Unit(benchmark::kMillisecond);

@@ -71,6 +71,54 @@ Entry* As(ISSectionEntry* entry, std::uint8_t type)
     return entry != nullptr && entry->GetEntryType() == type ? static_cast<Entry*>(entry) : nullptr;
 }
 
+// The array of that type under name, emptied for reuse, or a new one in
+// place of nothing or of a value; null (nothing changed) for any other entry.
+template <class Array>
+Array* FreshArray(CSSection& parent, const char* name, std::uint8_t type)
+{
+    auto it = parent.entries.find(std::string_view(name));
+    if (it != parent.entries.end() && it->second->GetEntryType() == type)
+    {
+        auto* array = static_cast<Array*>(it->second.get());
+        array->clear();
+        return array;
+    }
+    if (it != parent.entries.end() && it->second->GetEntryType() != fmt::kTypeValue)
+    {
+        return nullptr;
+    }
+    auto fresh = std::make_unique<Array>();
+    Array* array = fresh.get();
+    if (it != parent.entries.end())
+    {
+        it->second = std::move(fresh);
+    }
+    else
+    {
+        parent.entries.emplace(std::string(name), std::move(fresh));
+    }
+    return array;
+}
+
+// The non-empty array of that type under name with its read position at the
+// first element, or null.
+template <class Array>
+Array* FirstOf(CSSection& parent, const char* name, std::uint8_t type)
+{
+    auto it = parent.entries.find(std::string_view(name));
+    if (it == parent.entries.end())
+    {
+        return nullptr;
+    }
+    auto* array = As<Array>(it->second.get(), type);
+    if (array == nullptr || array->elements.empty())
+    {
+        return nullptr;
+    }
+    array->readPos = array->elements.begin();
+    return array;
+}
+
 } // namespace
 
 // ---- sections
@@ -413,25 +461,12 @@ CSValuesArray* CInMemStorage::InsertFirstValue(const char* name, const mem_block
     {
         return nullptr;
     }
-    CSValuesArray* array = nullptr;
-    ISSectionEntry* found = GetSecEntry(name, section);
-    if (found != nullptr && found->GetEntryType() == fmt::kTypeValuesArray)
+    auto* array = FreshArray<CSValuesArray>(Resolve(section), name, fmt::kTypeValuesArray);
+    if (array != nullptr)
     {
-        array = static_cast<CSValuesArray*>(found);
-        array->clear();
+        array->kind = kind;
+        array->elements.emplace_back().set(*block);
     }
-    else if (found == nullptr || found->GetEntryType() == fmt::kTypeValue)
-    {
-        auto fresh = std::make_unique<CSValuesArray>();
-        array = fresh.get();
-        Put(name, std::move(fresh), section);
-    }
-    else
-    {
-        return nullptr;
-    }
-    array->kind = kind;
-    array->elements.emplace_back().set(*block);
     return array;
 }
 
@@ -452,12 +487,7 @@ CSValuesArray* CInMemStorage::GetFirstValue(const char* name, mem_block_t<free_v
     {
         return nullptr;
     }
-    CSValuesArray* array = As<CSValuesArray>(GetSecEntry(name, section), fmt::kTypeValuesArray);
-    if (array == nullptr || array->elements.empty())
-    {
-        return nullptr;
-    }
-    array->readPos = array->elements.begin();
+    auto* array = FirstOf<CSValuesArray>(Resolve(section), name, fmt::kTypeValuesArray);
     GetNextValue(array, block);
     return array;
 }
@@ -479,24 +509,8 @@ CSSectionsArray* CInMemStorage::InsertFirstSection(const char* name, CSSection**
     {
         return nullptr;
     }
-    CSSectionsArray* array = nullptr;
-    ISSectionEntry* found = GetSecEntry(name, section);
-    if (found != nullptr && found->GetEntryType() == fmt::kTypeSectionsArray)
-    {
-        array = static_cast<CSSectionsArray*>(found);
-        array->clear();
-    }
-    else if (found == nullptr || found->GetEntryType() == fmt::kTypeValue)
-    {
-        auto fresh = std::make_unique<CSSectionsArray>();
-        array = fresh.get();
-        Put(name, std::move(fresh), section);
-    }
-    else
-    {
-        return nullptr;
-    }
-    *out = &array->elements.emplace_back();
+    auto* array = FreshArray<CSSectionsArray>(Resolve(section), name, fmt::kTypeSectionsArray);
+    InsertNextSection(array, out);
     return array;
 }
 
@@ -516,12 +530,7 @@ CSSectionsArray* CInMemStorage::GetFirstSection(const char* name, CSSection** ou
     {
         return nullptr;
     }
-    CSSectionsArray* array = As<CSSectionsArray>(GetSecEntry(name, section), fmt::kTypeSectionsArray);
-    if (array == nullptr || array->elements.empty())
-    {
-        return nullptr;
-    }
-    array->readPos = array->elements.begin();
+    auto* array = FirstOf<CSSectionsArray>(Resolve(section), name, fmt::kTypeSectionsArray);
     GetNextSection(array, out);
     return array;
 }

@@ -54,43 +54,13 @@ const CMemoryObjectEx* CStorageSerialize::FindValue(Storage* storage, HSSECTION 
 bool CStorageSerialize::SerializeSTL_T(const std::vector<STL_string>& list, Storage* storage, HSSECTION section,
                                        const char* key)
 {
-    if (list.empty())
-    {
-        return true;
-    }
-    StorageNamed::InMemStorageSpace::CSSection* element = nullptr;
-    auto* array = storage != nullptr && key != nullptr ? storage->InsertFirstSection(key, &element, section) : nullptr;
-    if (array == nullptr)
-    {
-        return false;
-    }
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        if (i > 0)
-        {
-            storage->InsertNextSection(array, &element);
-        }
-        SerializeStlStringAnsi(list[i], storage, element, fmt::kTextListItemKey);
-    }
-    return true;
+    return StoreSections(list, storage, section, key, [storage](const STL_string& item, HSSECTION element)
+                         { SerializeStlStringAnsi(item, storage, element, fmt::kTextListItemKey); });
 }
 
 bool CStorageSerialize::UnSerializeSTL_T(std::vector<STL_string>& list, Storage* storage, HSSECTION section,
                                          const char* key)
 {
-    list.clear();
-    StorageNamed::InMemStorageSpace::CSSection* element = nullptr;
-    auto* array = storage != nullptr && key != nullptr ? storage->GetFirstSection(key, &element, section) : nullptr;
-    if (array == nullptr)
-    {
-        return false;
-    }
-    list.reserve(array->elements.size());
-    std::string working;
-    do
-    {
-        UnSerializeStlStringAnsi(working, storage, element, fmt::kTextListItemKey);
-        list.push_back(working);
-    } while (storage->GetNextSection(array, &element));
-    return true;
+    return LoadSections(list, storage, section, key, [storage](STL_string& working, HSSECTION element)
+                        { UnSerializeStlStringAnsi(working, storage, element, fmt::kTextListItemKey); });
 }

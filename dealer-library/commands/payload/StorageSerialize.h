@@ -74,6 +74,17 @@ private:
     // first; null when there is no value there.
     static const CMemoryObjectEx* FindValue(Storage* storage, HSSECTION section, const char* key);
 
+    // A sections array under key with one element section per item, each
+    // filled by storeOne(item, element section); and the walk back, one
+    // working item loaded by loadOne(item, element section) from each
+    // section and copied in.
+    template <class T, class StoreOne>
+    static bool StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
+                              StoreOne storeOne);
+    template <class T, class LoadOne>
+    static bool LoadSections(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
+                             LoadOne loadOne);
+
     template <class T>
     static constexpr bool kNative = std::is_same_v<T, int> || std::is_same_v<T, long long> ||
                                     std::is_same_v<T, char> || std::is_same_v<T, bool> ||
@@ -113,9 +124,9 @@ bool CStorageSerialize::UnSerializeNative(T& value, Storage* storage, HSSECTION 
     return true;
 }
 
-template <class T>
-bool CStorageSerialize::SerializeSTL_T(const std::vector<T>& list, Storage* storage, HSSECTION section,
-                                       const char* key)
+template <class T, class StoreOne>
+bool CStorageSerialize::StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section,
+                                      const char* key, StoreOne storeOne)
 {
     if (list.empty())
     {
@@ -133,14 +144,14 @@ bool CStorageSerialize::SerializeSTL_T(const std::vector<T>& list, Storage* stor
         {
             storage->InsertNextSection(array, &element);
         }
-        // Storing reads the element only; SerializeMap serves both ways.
-        const_cast<T&>(list[i]).SerializeMap(storage, element, true);
+        storeOne(list[i], element);
     }
     return true;
 }
 
-template <class T>
-bool CStorageSerialize::UnSerializeSTL_T(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key)
+template <class T, class LoadOne>
+bool CStorageSerialize::LoadSections(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
+                                     LoadOne loadOne)
 {
     list.clear();
     StorageNamed::InMemStorageSpace::CSSection* element = nullptr;
@@ -153,10 +164,26 @@ bool CStorageSerialize::UnSerializeSTL_T(std::vector<T>& list, Storage* storage,
     T working{};
     do
     {
-        working.SerializeMap(storage, element, false);
+        loadOne(working, element);
         list.push_back(working);
     } while (storage->GetNextSection(array, &element));
     return true;
+}
+
+template <class T>
+bool CStorageSerialize::SerializeSTL_T(const std::vector<T>& list, Storage* storage, HSSECTION section,
+                                       const char* key)
+{
+    // Storing reads the element only; SerializeMap serves both ways.
+    return StoreSections(list, storage, section, key, [storage](const T& item, HSSECTION element)
+                         { const_cast<T&>(item).SerializeMap(storage, element, true); });
+}
+
+template <class T>
+bool CStorageSerialize::UnSerializeSTL_T(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key)
+{
+    return LoadSections(list, storage, section, key, [storage](T& working, HSSECTION element)
+                        { working.SerializeMap(storage, element, false); });
 }
 
 template <class T>

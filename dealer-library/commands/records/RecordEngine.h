@@ -51,87 +51,82 @@ enum class FieldKind : unsigned char
 // The kind's name as the definition files spell it.
 const char* FieldKindName(FieldKind kind) noexcept;
 
-struct KindText
+// One store and one load per kind, chosen by the member type: texts, the
+// native numbers, text lists, number lists and lists of element records.
+inline bool StoreValue(const std::string& field, Storage* storage, HSSECTION section, const char* key)
 {
-    using Member = std::string;
-    using Element = void;
-    static constexpr FieldKind kKind = FieldKind::Text;
-    static bool Store(const Member& field, Storage* storage, HSSECTION section, const char* key)
-    {
-        return CStorageSerialize::SerializeStlStringAnsi(field, storage, section, key);
-    }
-    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
-    {
-        return CStorageSerialize::UnSerializeStlStringAnsi(field, storage, section, key);
-    }
-};
-
+    return CStorageSerialize::SerializeStlStringAnsi(field, storage, section, key);
+}
+inline bool LoadValue(std::string& field, Storage* storage, HSSECTION section, const char* key)
+{
+    return CStorageSerialize::UnSerializeStlStringAnsi(field, storage, section, key);
+}
 template <class T>
-struct KindNative
+    requires std::is_arithmetic_v<T>
+bool StoreValue(const T& field, Storage* storage, HSSECTION section, const char* key)
 {
-    using Member = T;
-    using Element = void;
-    static constexpr FieldKind kKind = std::is_same_v<T, int>         ? FieldKind::Int
-                                       : std::is_same_v<T, long long> ? FieldKind::Int64
-                                       : std::is_same_v<T, char>      ? FieldKind::Char
-                                       : std::is_same_v<T, bool>      ? FieldKind::Bool
-                                                                      : FieldKind::Double;
-    static bool Store(const Member& field, Storage* storage, HSSECTION section, const char* key)
-    {
-        return CStorageSerialize::SerializeNative(field, storage, section, key);
-    }
-    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
-    {
-        return CStorageSerialize::UnSerializeNative(field, storage, section, key);
-    }
-};
-
-struct KindTextList
-{
-    using Member = std::vector<STL_string>;
-    using Element = void;
-    static constexpr FieldKind kKind = FieldKind::TextList;
-    static bool Store(const Member& field, Storage* storage, HSSECTION section, const char* key)
-    {
-        return CStorageSerialize::SerializeSTL_T(field, storage, section, key);
-    }
-    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
-    {
-        return CStorageSerialize::UnSerializeSTL_T(field, storage, section, key);
-    }
-};
-
+    return CStorageSerialize::SerializeNative(field, storage, section, key);
+}
 template <class T>
-struct KindNumberList
+    requires std::is_arithmetic_v<T>
+bool LoadValue(T& field, Storage* storage, HSSECTION section, const char* key)
 {
-    using Member = std::vector<T>;
-    using Element = void;
-    static constexpr FieldKind kKind = std::is_same_v<T, int> ? FieldKind::IntList : FieldKind::DoubleList;
-    static bool Store(const Member& field, Storage* storage, HSSECTION section, const char* key)
+    return CStorageSerialize::UnSerializeNative(field, storage, section, key);
+}
+template <class T>
+bool StoreValue(const std::vector<T>& field, Storage* storage, HSSECTION section, const char* key)
+{
+    if constexpr (std::is_arithmetic_v<T>)
     {
         return CStorageSerialize::SerializeSTL_Pod(field, storage, section, key);
     }
-    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
-    {
-        return CStorageSerialize::UnSerializeSTL_Pod(field, storage, section, key);
-    }
-};
-
-template <class E>
-struct KindList
-{
-    using Member = std::vector<E>;
-    using Element = E;
-    static constexpr FieldKind kKind = FieldKind::RecordList;
-    static bool Store(const Member& field, Storage* storage, HSSECTION section, const char* key)
+    else
     {
         return CStorageSerialize::SerializeSTL_T(field, storage, section, key);
     }
-    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
+}
+template <class T>
+bool LoadValue(std::vector<T>& field, Storage* storage, HSSECTION section, const char* key)
+{
+    if constexpr (std::is_arithmetic_v<T>)
+    {
+        return CStorageSerialize::UnSerializeSTL_Pod(field, storage, section, key);
+    }
+    else
     {
         return CStorageSerialize::UnSerializeSTL_T(field, storage, section, key);
     }
+}
+
+// A field kind: its member type, the element record of a list (else void),
+// and its store and load.
+template <class M, FieldKind K, class E = void>
+struct FieldOf
+{
+    using Member = M;
+    using Element = E;
+    static constexpr FieldKind kKind = K;
+    static bool Store(const Member& field, Storage* storage, HSSECTION section, const char* key)
+    {
+        return StoreValue(field, storage, section, key);
+    }
+    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
+    {
+        return LoadValue(field, storage, section, key);
+    }
 };
+
+using KindText = FieldOf<std::string, FieldKind::Text>;
+using KindInt = FieldOf<int, FieldKind::Int>;
+using KindInt64 = FieldOf<long long, FieldKind::Int64>;
+using KindChar = FieldOf<char, FieldKind::Char>;
+using KindBool = FieldOf<bool, FieldKind::Bool>;
+using KindDouble = FieldOf<double, FieldKind::Double>;
+using KindTextList = FieldOf<std::vector<STL_string>, FieldKind::TextList>;
+using KindIntList = FieldOf<std::vector<int>, FieldKind::IntList>;
+using KindDoubleList = FieldOf<std::vector<double>, FieldKind::DoubleList>;
+template <class E>
+using KindList = FieldOf<std::vector<E>, FieldKind::RecordList, E>;
 
 // One nested record in a section of its own. A key that holds no section
 // leaves every field of the nested record as it was.
@@ -231,14 +226,14 @@ public:
 // ---- the kinds of the definition files
 
 #define DL_KIND_text(...) ::DLRecords::KindText
-#define DL_KIND_int(...) ::DLRecords::KindNative<int>
-#define DL_KIND_int64(...) ::DLRecords::KindNative<long long>
-#define DL_KIND_char(...) ::DLRecords::KindNative<char>
-#define DL_KIND_bool(...) ::DLRecords::KindNative<bool>
-#define DL_KIND_double(...) ::DLRecords::KindNative<double>
+#define DL_KIND_int(...) ::DLRecords::KindInt
+#define DL_KIND_int64(...) ::DLRecords::KindInt64
+#define DL_KIND_char(...) ::DLRecords::KindChar
+#define DL_KIND_bool(...) ::DLRecords::KindBool
+#define DL_KIND_double(...) ::DLRecords::KindDouble
 #define DL_KIND_text_list(...) ::DLRecords::KindTextList
-#define DL_KIND_int_list(...) ::DLRecords::KindNumberList<int>
-#define DL_KIND_double_list(...) ::DLRecords::KindNumberList<double>
+#define DL_KIND_int_list(...) ::DLRecords::KindIntList
+#define DL_KIND_double_list(...) ::DLRecords::KindDoubleList
 #define DL_KIND_list(Element) ::DLRecords::KindList<Element>
 #define DL_KIND_section(Element) ::DLRecords::KindSection<Element>
 

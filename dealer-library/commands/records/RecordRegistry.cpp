@@ -72,32 +72,10 @@ RecordInfo Row()
 
 const char* FieldKindName(FieldKind kind) noexcept
 {
-    switch (kind)
-    {
-    case FieldKind::Text:
-        return "text";
-    case FieldKind::Int:
-        return "int";
-    case FieldKind::Int64:
-        return "int64";
-    case FieldKind::Char:
-        return "char";
-    case FieldKind::Bool:
-        return "bool";
-    case FieldKind::Double:
-        return "double";
-    case FieldKind::TextList:
-        return "text_list";
-    case FieldKind::IntList:
-        return "int_list";
-    case FieldKind::DoubleList:
-        return "double_list";
-    case FieldKind::RecordList:
-        return "list";
-    case FieldKind::Section:
-        return "section";
-    }
-    return "?";
+    static constexpr const char* kNames[] = {"text",     "int",      "int64",       "char", "bool",   "double",
+                                             "text_list", "int_list", "double_list", "list", "section"};
+    const auto index = static_cast<std::size_t>(kind);
+    return index < std::size(kNames) ? kNames[index] : "?";
 }
 
 const std::vector<RecordInfo>& Registry()

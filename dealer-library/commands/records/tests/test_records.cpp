@@ -7,6 +7,26 @@
 
 using namespace payload_test;
 
+// Rows with start values other than zero, written as a definition file
+// would write them.
+#define DL_RECORD(Name, flags) DL_RECORD_STRUCT(Name, flags)
+#define DL_FIELD(kind, name, ...) DL_RECORD_MEMBER(DL_KIND_##kind(__VA_ARGS__), name, , __COUNTER__)
+#define DL_FIELD_INIT(kind, name, init) DL_RECORD_MEMBER(DL_KIND_##kind(), name, init, __COUNTER__)
+#define DL_END DL_RECORD_END
+DL_RECORD(TestScaleRate, ELEMENT)
+    DL_FIELD_INIT(double, volume, -1.0)
+    DL_FIELD_INIT(double, rate, -1.0)
+    DL_FIELD_INIT(text, currency, "INVALID_VALUE")
+DL_END
+DL_RECORD(TestScaleRates, READ | WRITE)
+    DL_FIELD(text, firmCode)
+    DL_FIELD(list, scaleRate, TestScaleRate)
+DL_END
+#undef DL_RECORD
+#undef DL_FIELD
+#undef DL_FIELD_INIT
+#undef DL_END
+
 namespace
 {
 
@@ -266,6 +286,26 @@ TEST(Records, ThreeNestedListsRoundTripAndAClassWithoutSettleCodesKeepsItsName)
     ASSERT_NE(nullptr, classes);
     ASSERT_TRUE(storage.GetNextSection(classes, &cls));
     EXPECT_EQ(1u, cls->entries.size()) << "EQOB travels with strParam1 alone";
+}
+
+TEST(Records, StartValuesOtherThanZeroSeedTheWorkingElement)
+{
+    EXPECT_EQ(-1.0, TestScaleRate{}.volume);
+    EXPECT_EQ("INVALID_VALUE", TestScaleRate{}.currency);
+    // The first section lacks volume, the second lacks rate.
+    const Bytes request = Request(
+        [](Storage& s)
+        {
+            CSSection* first = Element(s, "scaleRate");
+            CStorageSerialize::SerializeNative(0.5, &s, first, "rate");
+            CSSection* second = Element(s, "scaleRate");
+            CStorageSerialize::SerializeNative(100.0, &s, second, "volume");
+            Text(s, second, "currency", "USD");
+        });
+    const auto r = ReadFrom<TestScaleRates>(request);
+    ASSERT_EQ(2u, r.scaleRate.size());
+    EXPECT_EQ((TestScaleRate{-1.0, 0.5, "INVALID_VALUE"}), r.scaleRate[0]);
+    EXPECT_EQ((TestScaleRate{100.0, 0.5, "USD"}), r.scaleRate[1]);
 }
 
 TEST(Records, CopiesAreDeep)
