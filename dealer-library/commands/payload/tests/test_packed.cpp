@@ -237,6 +237,7 @@ TEST(PackedFormat, DamagedBuffersEndTheUnpackingAndKeepWhatWasReadWhole)
          Cat({kHeader, Hex("01 04"), a1}), false},
         {"a kind byte missing at the end", Cat({kHeader, Hex("01 08"), a1, Name("b"), Hex("02")}), 0,
          Cat({kHeader, Hex("01 04"), a1}), false},
+        // The root then takes the unknown byte 07 as the next name.
         {"an unknown type ends its section; the enclosing one reads on",
          Cat({kHeader, Hex("01 08"), Name("s"), Hex("01 08"), a1, Name("q"), Hex("07"), Hex("00 02 01 04 05")}), 0,
          Cat({kHeader, Hex("01 08"), Hex("07 00"), Hex("02 01 04 05"), Name("s"), Hex("01 04"), a1}), false},

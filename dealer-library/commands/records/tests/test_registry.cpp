@@ -1,5 +1,5 @@
 // Every row of the record definition files: its manifest against the record
-// tables as they were specified to us, and a round trip of a request built
+// tables as the commands define them, and a round trip of a request built
 // from that manifest through the row's reader and writer.
 #include "PayloadTestSupport.h"
 #include "RecordRegistry.h"
