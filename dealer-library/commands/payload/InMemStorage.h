@@ -1,0 +1,214 @@
+// The named in-memory storage in whose packed form every dealer-library
+// command request and reply travels: a tree of sections that map names to
+// entries, values (a kind byte and a block of bytes), arrays of sections and
+// arrays of values.
+//
+// Ownership: the storage owns its root section, a section its entries, an
+// array its elements, a value its bytes. Pointers handed out (a section, an
+// array, an element section) stay valid until the entry holding them is
+// replaced, deleted or emptied, or the storage is destroyed. Storing copies
+// the caller's bytes in; reading copies bytes out into the caller's block.
+// Errors: bad arguments, missing entries and entries of another type give
+// false or null and change nothing; only running out of memory throws.
+// Threads: no lock; a storage is used by one thread at a time.
+#pragma once
+
+#include "MemBlock.h"
+#include "PayloadFormat.h"
+#include "RunningPtr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace StorageNamed::InMemStorageSpace
+{
+
+// Every entry of the tree. The type number is also the entry's first byte in
+// the packed form.
+class ISSectionEntry
+{
+public:
+    virtual ~ISSectionEntry() = default;
+    virtual std::uint8_t GetEntryType() const = 0;
+    // Bytes of the packed form.
+    virtual std::size_t GetInRawSize() const = 0;
+    // Writes the packed form at the cursor; the bytes written.
+    virtual std::size_t PackEntryToBuff(running_ptr& cursor) const = 0;
+    // Replaces the contents by the packed form at the cursor; the bytes
+    // consumed, 0 when the type byte is not this entry's (cursor unmoved).
+    virtual std::size_t UnPackEntryFromBuff(running_ptr& cursor) = 0;
+};
+
+// The second face of the two array classes; they answer alike through either.
+template <class Element>
+class CSEntriesArrayBase
+{
+public:
+    virtual std::uint8_t GetEntryType() const = 0;
+    virtual std::size_t GetInRawSize() const = 0;
+    virtual std::size_t PackEntryToBuff(running_ptr& cursor) const = 0;
+    virtual std::size_t UnPackEntryFromBuff(running_ptr& cursor) = 0;
+
+protected:
+    ~CSEntriesArrayBase() = default;
+};
+
+// Named entries, ordered by name with bytes compared as unsigned values and a
+// proper prefix first; a name occurs once.
+class CSSection : public ISSectionEntry
+{
+public:
+    using Entries = std::map<std::string, std::unique_ptr<ISSectionEntry>, std::less<>>;
+
+    std::uint8_t GetEntryType() const override { return PayloadFormat::kTypeSection; }
+    std::size_t GetInRawSize() const override;
+    std::size_t PackEntryToBuff(running_ptr& cursor) const override;
+    std::size_t UnPackEntryFromBuff(running_ptr& cursor) override;
+
+    Entries entries;
+};
+
+class CSValue : public ISSectionEntry
+{
+public:
+    std::uint8_t GetEntryType() const override { return PayloadFormat::kTypeValue; }
+    std::size_t GetInRawSize() const override;
+    std::size_t PackEntryToBuff(running_ptr& cursor) const override;
+    std::size_t UnPackEntryFromBuff(running_ptr& cursor) override;
+
+    std::uint8_t kind = PayloadFormat::kKindNone;
+    CMemoryObjectEx data;
+};
+
+// Unnamed sections in order; an element keeps its address while others are
+// appended. readPos is the element GetNextSection hands out next.
+class CSSectionsArray : public ISSectionEntry, public CSEntriesArrayBase<CSSection>
+{
+public:
+    CSSectionsArray() = default;
+    CSSectionsArray(const CSSectionsArray&) = delete;
+    CSSectionsArray& operator=(const CSSectionsArray&) = delete;
+
+    std::uint8_t GetEntryType() const override { return PayloadFormat::kTypeSectionsArray; }
+    std::size_t GetInRawSize() const override;
+    std::size_t PackEntryToBuff(running_ptr& cursor) const override;
+    std::size_t UnPackEntryFromBuff(running_ptr& cursor) override;
+
+    // Drops every element; the read position goes to the end.
+    void clear();
+
+    std::list<CSSection> elements;
+    std::list<CSSection>::iterator readPos = elements.end();
+};
+
+// Unnamed byte blocks in order, under one kind byte.
+class CSValuesArray : public ISSectionEntry, public CSEntriesArrayBase<CMemoryObjectEx>
+{
+public:
+    CSValuesArray() = default;
+    CSValuesArray(const CSValuesArray&) = delete;
+    CSValuesArray& operator=(const CSValuesArray&) = delete;
+
+    std::uint8_t GetEntryType() const override { return PayloadFormat::kTypeValuesArray; }
+    std::size_t GetInRawSize() const override;
+    std::size_t PackEntryToBuff(running_ptr& cursor) const override;
+    std::size_t UnPackEntryFromBuff(running_ptr& cursor) override;
+
+    void clear();
+
+    std::uint8_t kind = PayloadFormat::kKindNone;
+    std::list<CMemoryObjectEx> elements;
+    std::list<CMemoryObjectEx>::iterator readPos = elements.end();
+};
+
+class CInMemStorage
+{
+public:
+    // A section of this storage; null names the root.
+    using HSSECTION = CSSection*;
+
+    CInMemStorage() = default;
+    CInMemStorage(const CInMemStorage&) = delete;
+    CInMemStorage& operator=(const CInMemStorage&) = delete;
+    virtual ~CInMemStorage() = default;
+
+    // Removes the entry under name with everything below it; true when one
+    // was removed, false for a null name.
+    virtual bool DeleteEntry(const char* name, CSSection* section);
+
+    // The entry under name (not null), or null.
+    ISSectionEntry* GetSecEntry(const char* name, CSSection* section);
+    // Takes ownership of entry and puts it under name (not null), replacing
+    // and destroying what was there. An entry that cannot be inserted is
+    // destroyed.
+    bool InsertSecEntry(const char* name, ISSectionEntry* entry, CSSection* section);
+    // A new empty entry of the type byte (1 to 4), or null for any other.
+    static std::unique_ptr<ISSectionEntry> BuildEntryByType(std::uint8_t type);
+
+    // The section under name; with create, a new empty one when nothing is
+    // there. Null for a null name, when nothing is there without create, and
+    // when the entry there is not a section (left unchanged).
+    CSSection* OpenSection(const char* name, CSSection* section, bool create);
+
+    // Stores a copy of the block's bytes (an empty block keeps the value's
+    // bytes) and the kind under name, creating the value when nothing is
+    // there; false for a null name or block and for an entry of another type.
+    bool SetValue(const char* name, const mem_block_t<free_via_delete>* block, CSSection* section,
+                  std::uint8_t kind);
+    // Copies the value's bytes into block (a value without bytes leaves the
+    // block as it was) and its kind into *kind when given; false with block
+    // untouched when there is no value under name.
+    bool GetValue(const char* name, mem_block_t<free_via_delete>* block, CSSection* section,
+                  std::uint8_t* kind = nullptr);
+
+    // The values array under name with block as its only element and kind as
+    // its kind: an array there is emptied and reused, a value there replaced;
+    // null (nothing changed) for a section or sections array there.
+    CSValuesArray* InsertFirstValue(const char* name, const mem_block_t<free_via_delete>* block,
+                                    CSSection* section, std::uint8_t kind);
+    // Appends a copy of the block's bytes; kind and read position unchanged.
+    bool InsertNextValue(CSValuesArray* array, const mem_block_t<free_via_delete>* block);
+    // Copies the first element into block and sets the read position to the
+    // second; null with block untouched when there is no non-empty array.
+    CSValuesArray* GetFirstValue(const char* name, mem_block_t<free_via_delete>* block, CSSection* section);
+    // Copies the element at the read position and moves on; false at the end.
+    bool GetNextValue(CSValuesArray* array, mem_block_t<free_via_delete>* block);
+
+    // The sections array under name with one new empty section as its only
+    // element, handed out through *out: an array there is emptied and reused,
+    // a value there replaced; null (nothing changed) for a section or values
+    // array there.
+    CSSectionsArray* InsertFirstSection(const char* name, CSSection** out, CSSection* section);
+    bool InsertNextSection(CSSectionsArray* array, CSSection** out);
+    // Hands out the first element and sets the read position to the second;
+    // null when there is no non-empty sections array under name.
+    CSSectionsArray* GetFirstSection(const char* name, CSSection** out, CSSection* section);
+    bool GetNextSection(CSSectionsArray* array, CSSection** out);
+
+    // Packs the storage into block, dropping what it held; the packed size,
+    // or 0 for a null block.
+    std::size_t PackToSolidBuffer(mem_block_t<free_via_delete>* block) const;
+    // Rebuilds the storage from a packed buffer. 0 with the storage unchanged
+    // when the header is refused (fewer than 10 bytes, another magic, a
+    // version above 1); otherwise 9 plus the bytes the root section took. A
+    // damaged buffer is read no further than its end and ends the unpacking:
+    // the entries read whole before the damage stay. *whole (when given) says
+    // whether the buffer was accepted and read with nothing damaged or cut
+    // short.
+    std::size_t LoadFromSolidBuffer(mem_block_t<free_via_delete>* block, bool* whole = nullptr);
+
+    const CSSection& Root() const noexcept { return root; }
+
+private:
+    CSSection& Resolve(CSSection* section) noexcept { return section ? *section : root; }
+    bool Put(const char* name, std::unique_ptr<ISSectionEntry> entry, CSSection* section);
+
+    CSSection root;
+};
+
+} // namespace StorageNamed::InMemStorageSpace

@@ -1,0 +1,245 @@
+// Field serialisers: each stores one record field into a named storage under
+// a key, or loads it back. The payload readers and writers of the command
+// records are sequences of these calls, one per field.
+//
+// Every call takes the field, the storage, the section (null for the root)
+// and the key. A store returns true when it wrote its entry (an empty list
+// writes nothing and returns true); a load of a single value returns true when
+// a value was under the key. A null storage or key stores and loads nothing
+// and returns false; a list load empties the list first in every case.
+// A load never fails: a missing key, an entry of another type, a value of
+// another kind byte or width leave the field as the rules below say.
+#pragma once
+
+#include "InMemStorage.h"
+#include "LittleEndian.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+// The item type of text lists.
+using STL_string = std::string;
+
+class CStorageSerialize
+{
+public:
+    using Storage = StorageNamed::InMemStorageSpace::CInMemStorage;
+    using HSSECTION = Storage::HSSECTION;
+
+    // Text: a value of kind 2, the text's bytes and one NUL. Loaded from any
+    // value whatever its kind: its bytes up to the first NUL, or all of them
+    // when there is none.
+    static bool SerializeStlStringAnsi(const std::string& value, Storage* storage, HSSECTION section,
+                                       const char* key);
+    static bool UnSerializeStlStringAnsi(std::string& value, Storage* storage, HSSECTION section, const char* key);
+
+    // int, long long, char, bool, double: a value of kind 1, the number's
+    // bytes little-endian. A load copies the first min(length, width) bytes of
+    // the value over the field's low-order bytes; the rest keep their
+    // contents, so a value without bytes changes nothing.
+    template <class T>
+    static bool SerializeNative(const T& value, Storage* storage, HSSECTION section, const char* key);
+    template <class T>
+    static bool UnSerializeNative(T& value, Storage* storage, HSSECTION section, const char* key);
+
+    // Text list: a sections array, each element section holding its text
+    // under "STL_string". An element section without it repeats the text
+    // before it (an empty text first).
+    static bool SerializeSTL_T(const std::vector<STL_string>& list, Storage* storage, HSSECTION section,
+                               const char* key);
+    static bool UnSerializeSTL_T(std::vector<STL_string>& list, Storage* storage, HSSECTION section,
+                                 const char* key);
+
+    // List of element records: a sections array, each element section holding
+    // the element's keys through its SerializeMap. One working element, at its
+    // start values first, is loaded from each section in turn and copied in:
+    // a key a section lacks keeps the value of the element before it.
+    template <class T>
+    static bool SerializeSTL_T(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key);
+    template <class T>
+    static bool UnSerializeSTL_T(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key);
+
+    // int or double list: a values array of kind 1, one element per number.
+    // An element of another width repeats the number before it (0 first).
+    template <class T>
+    static bool SerializeSTL_Pod(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key);
+    template <class T>
+    static bool UnSerializeSTL_Pod(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key);
+
+private:
+    // The bytes of the value under key, read in place rather than copied out
+    // first; null when there is no value there.
+    static const CMemoryObjectEx* FindValue(Storage* storage, HSSECTION section, const char* key);
+
+    // A sections array under key with one element section per item, each
+    // filled by storeOne(item, element section); and the walk back, one
+    // working item loaded by loadOne(item, element section) from each
+    // section and copied in.
+    template <class T, class StoreOne>
+    static bool StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
+                              StoreOne storeOne);
+    template <class T, class LoadOne>
+    static bool LoadSections(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
+                             LoadOne loadOne);
+
+    template <class T>
+    static constexpr bool kNative = std::is_same_v<T, int> || std::is_same_v<T, long long> ||
+                                    std::is_same_v<T, char> || std::is_same_v<T, bool> ||
+                                    std::is_same_v<T, double>;
+};
+
+template <class T>
+bool CStorageSerialize::SerializeNative(const T& value, Storage* storage, HSSECTION section, const char* key)
+{
+    static_assert(kNative<T>, "a native field is an int, long long, char, bool or double");
+    if (storage == nullptr || key == nullptr)
+    {
+        return false;
+    }
+    const auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(value);
+    const fake_mem_block block(bytes.data(), bytes.size());
+    return storage->SetValue(key, &block, section, StorageNamed::InMemStorageSpace::PayloadFormat::kKindNative);
+}
+
+template <class T>
+bool CStorageSerialize::UnSerializeNative(T& value, Storage* storage, HSSECTION section, const char* key)
+{
+    static_assert(kNative<T>, "a native field is an int, long long, char, bool or double");
+    const CMemoryObjectEx* value_bytes = FindValue(storage, section, key);
+    if (value_bytes == nullptr)
+    {
+        return false;
+    }
+    std::size_t length = 0;
+    const unsigned char* found = value_bytes->get(&length);
+    if (found != nullptr && length > 0)
+    {
+        auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(value);
+        std::memcpy(bytes.data(), found, std::min(length, bytes.size()));
+        value = StorageNamed::InMemStorageSpace::FromLittleEndian<T>(bytes);
+    }
+    return true;
+}
+
+template <class T, class StoreOne>
+bool CStorageSerialize::StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section,
+                                      const char* key, StoreOne storeOne)
+{
+    if (list.empty())
+    {
+        return true;
+    }
+    StorageNamed::InMemStorageSpace::CSSection* element = nullptr;
+    auto* array = storage != nullptr && key != nullptr ? storage->InsertFirstSection(key, &element, section) : nullptr;
+    if (array == nullptr)
+    {
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        if (i > 0)
+        {
+            storage->InsertNextSection(array, &element);
+        }
+        storeOne(list[i], element);
+    }
+    return true;
+}
+
+template <class T, class LoadOne>
+bool CStorageSerialize::LoadSections(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
+                                     LoadOne loadOne)
+{
+    list.clear();
+    StorageNamed::InMemStorageSpace::CSSection* element = nullptr;
+    auto* array = storage != nullptr && key != nullptr ? storage->GetFirstSection(key, &element, section) : nullptr;
+    if (array == nullptr)
+    {
+        return false;
+    }
+    list.reserve(array->elements.size());
+    T working{};
+    do
+    {
+        loadOne(working, element);
+        list.push_back(working);
+    } while (storage->GetNextSection(array, &element));
+    return true;
+}
+
+template <class T>
+bool CStorageSerialize::SerializeSTL_T(const std::vector<T>& list, Storage* storage, HSSECTION section,
+                                       const char* key)
+{
+    // Storing reads the element only; SerializeMap serves both ways.
+    return StoreSections(list, storage, section, key, [storage](const T& item, HSSECTION element)
+                         { const_cast<T&>(item).SerializeMap(storage, element, true); });
+}
+
+template <class T>
+bool CStorageSerialize::UnSerializeSTL_T(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key)
+{
+    return LoadSections(list, storage, section, key, [storage](T& working, HSSECTION element)
+                        { working.SerializeMap(storage, element, false); });
+}
+
+template <class T>
+bool CStorageSerialize::SerializeSTL_Pod(const std::vector<T>& list, Storage* storage, HSSECTION section,
+                                         const char* key)
+{
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, double>, "a number list holds ints or doubles");
+    if (list.empty())
+    {
+        return true;
+    }
+    if (storage == nullptr || key == nullptr)
+    {
+        return false;
+    }
+    StorageNamed::InMemStorageSpace::CSValuesArray* array = nullptr;
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        const auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(list[i]);
+        const fake_mem_block block(bytes.data(), bytes.size());
+        if (i == 0)
+        {
+            array = storage->InsertFirstValue(key, &block, section,
+                                              StorageNamed::InMemStorageSpace::PayloadFormat::kKindNative);
+            if (array == nullptr)
+            {
+                return false;
+            }
+        }
+        else
+        {
+            storage->InsertNextValue(array, &block);
+        }
+    }
+    return true;
+}
+
+template <class T>
+bool CStorageSerialize::UnSerializeSTL_Pod(std::vector<T>& list, Storage* storage, HSSECTION section,
+                                           const char* key)
+{
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, double>, "a number list holds ints or doubles");
+    list.clear();
+    // The working number's bytes: an element of exactly this width lands in
+    // them, any other width leaves them as they were.
+    auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(T{});
+    fake_mem_block block(bytes.data(), bytes.size());
+    auto* array = storage != nullptr && key != nullptr ? storage->GetFirstValue(key, &block, section) : nullptr;
+    if (array == nullptr)
+    {
+        return false;
+    }
+    list.reserve(array->elements.size());
+    do
+    {
+        list.push_back(StorageNamed::InMemStorageSpace::FromLittleEndian<T>(bytes));
+    } while (storage->GetNextValue(array, &block));
+    return true;
+}

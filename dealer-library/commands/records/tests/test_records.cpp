@@ -1,0 +1,334 @@
+// The command records through their readers and writers: golden bytes, the
+// keys each record reads, and the list rules of element records.
+#include "PayloadTestSupport.h"
+#include "Records.h"
+
+#include <gtest/gtest.h>
+
+using namespace payload_test;
+
+// Rows with start values other than zero, written as a definition file
+// would write them.
+#define DL_RECORD(Name, flags) DL_RECORD_STRUCT(Name, flags)
+#define DL_FIELD(kind, name, ...) DL_RECORD_MEMBER(DL_KIND_##kind(__VA_ARGS__), name, , __COUNTER__)
+#define DL_FIELD_INIT(kind, name, init) DL_RECORD_MEMBER(DL_KIND_##kind(), name, init, __COUNTER__)
+#define DL_END DL_RECORD_END
+DL_RECORD(TestScaleRate, ELEMENT)
+    DL_FIELD_INIT(double, volume, -1.0)
+    DL_FIELD_INIT(double, rate, -1.0)
+    DL_FIELD_INIT(text, currency, "INVALID_VALUE")
+DL_END
+DL_RECORD(TestScaleRates, READ | WRITE)
+    DL_FIELD(text, firmCode)
+    DL_FIELD(list, scaleRate, TestScaleRate)
+DL_END
+#undef DL_RECORD
+#undef DL_FIELD
+#undef DL_FIELD_INIT
+#undef DL_END
+
+namespace
+{
+
+using Storage = DLRecords::Storage;
+using StorageNamed::InMemStorageSpace::CSSection;
+
+template <class R>
+Bytes Written(R record)
+{
+    Bytes payload = {0xDE, 0xAD};
+    CExecDealerAPI::StoreDataForMDealerAPI(record, payload);
+    return payload;
+}
+
+template <class R>
+R ReadFrom(Bytes payload, bool* whole = nullptr)
+{
+    R record{};
+    const Bytes before = payload;
+    const bool was = CExecDealerAPI::LoadDataForMDeallibAPI(record, payload);
+    EXPECT_EQ(before, payload);
+    if (whole != nullptr)
+    {
+        *whole = was;
+    }
+    return record;
+}
+
+// A request built by hand through the storage.
+Bytes Request(const std::function<void(Storage&)>& fill)
+{
+    Storage storage;
+    fill(storage);
+    return Pack(storage);
+}
+
+void Text(Storage& s, CSSection* section, const char* key, const std::string& text)
+{
+    CStorageSerialize::SerializeStlStringAnsi(text, &s, section, key);
+}
+
+TEST(Records, GoldenBytesOfTwoStrings)
+{
+    const Bytes payload = Written(TDL_TwoStrings{"F1", "X"});
+    EXPECT_EQ("A2 49 4D F3 D9 1E 9F 88 01 01 08 66 69 72 6D 43 6F 64 65 00 02 02 0C 46 31 00 73 74 72 50 61 72 61 "
+              "6D 00 02 02 08 58 00",
+              ToHex(payload));
+    bool whole = false;
+    EXPECT_EQ((TDL_TwoStrings{"F1", "X"}), ReadFrom<TDL_TwoStrings>(payload, &whole));
+    EXPECT_TRUE(whole);
+}
+
+TEST(Records, ReadersTakeOnlyTheirOwnKeys)
+{
+    // strParam1 instead of strPara1, firmCode instead of str: the firm code
+    // stays empty; unknown keys are ignored.
+    const Bytes misspelt = Request(
+        [](Storage& s)
+        {
+            Text(s, nullptr, "strParam1", "F1");
+            Text(s, nullptr, "firmCode", "F1");
+            Text(s, nullptr, "strParam2", "C");
+            Text(s, nullptr, "unknown", "?");
+        });
+    const auto four = ReadFrom<TDL_FourStringsAndInt>(misspelt);
+    EXPECT_EQ("", four.strPara1);
+    EXPECT_EQ("C", four.strParam2);
+    EXPECT_EQ("", ReadFrom<TDL_StringAndDouble>(misspelt).str);
+
+    const Bytes spelt = Request(
+        [](Storage& s)
+        {
+            Text(s, nullptr, "strPara1", "F1");
+            Text(s, nullptr, "str", "F2");
+            CStorageSerialize::SerializeNative(2.5, &s, nullptr, "value");
+        });
+    EXPECT_EQ("F1", ReadFrom<TDL_FourStringsAndInt>(spelt).strPara1);
+    EXPECT_EQ((TDL_StringAndDouble{"F2", 2.5}), ReadFrom<TDL_StringAndDouble>(spelt));
+}
+
+TEST(Records, FileCommandRecords)
+{
+    // Opening without nMode reads 0: the mode that edits.
+    const auto open = ReadFrom<TDL_DLOpenFile>(Request([](Storage& s) { Text(s, nullptr, "firmCode", "F1"); }));
+    EXPECT_EQ("F1", open.firmCode);
+    EXPECT_EQ(0, open.nMode);
+
+    // No firm names: the reply carries no lsFirmList at all.
+    EXPECT_EQ("A2 49 4D F3 D9 1E 9F 88 01 01 00", ToHex(Written(TDL_DLGetFirmList{})));
+
+    // Names in the request are read; the port's names go behind them.
+    auto list = ReadFrom<TDL_DLGetFirmList>(Written(TDL_DLGetFirmList{{"Z9"}}));
+    EXPECT_EQ(std::vector<STL_string>{"Z9"}, list.lsFirmList);
+    list.lsFirmList.push_back("F1");
+    EXPECT_EQ((std::vector<STL_string>{"Z9", "F1"}), ReadFrom<TDL_DLGetFirmList>(Written(list)).lsFirmList);
+
+    // A getter with an empty result echoes the request keys only.
+    TDL_GetListOfClassesFromClientSettingsRestrictedSecurity getter{"F1", 1, "C1", {}};
+    const Bytes reply = Written(getter);
+    Storage storage;
+    Load(storage, reply);
+    EXPECT_EQ(3u, storage.Root().entries.size());
+    EXPECT_EQ(nullptr, storage.GetSecEntry("lsClasses", nullptr));
+    EXPECT_EQ(getter, ReadFrom<TDL_GetListOfClassesFromClientSettingsRestrictedSecurity>(reply));
+}
+
+TEST(Records, WriterReplacesTheWholePayloadAndLeavesTheRecord)
+{
+    TDL_TwoStringsAndArray record{"F1", "T", {"A", "B"}};
+    const TDL_TwoStringsAndArray copy = record;
+    Bytes payload(4096, 0x55);
+    CExecDealerAPI::StoreDataForMDealerAPI(record, payload);
+    EXPECT_EQ(copy, record);
+    Storage storage;
+    bool whole = false;
+    EXPECT_EQ(payload.size(), Load(storage, payload, &whole));
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(payload, Pack(storage));
+    // Texts and numbers are written even when empty or zero.
+    Storage empty;
+    Load(empty, Written(TDL_TwoStringsAndInt{}));
+    EXPECT_EQ(3u, empty.Root().entries.size());
+}
+
+struct ListCase
+{
+    const char* what;
+    std::function<void(Storage&)> request;
+    std::function<void(const Bytes&)> check;
+};
+
+// An element section of a list under key, appended to the array.
+CSSection* Element(Storage& s, const char* key, CSSection* parent = nullptr)
+{
+    auto* array = static_cast<StorageNamed::InMemStorageSpace::CSSectionsArray*>(s.GetSecEntry(key, parent));
+    CSSection* element = nullptr;
+    if (array == nullptr)
+    {
+        s.InsertFirstSection(key, &element, parent);
+    }
+    else
+    {
+        s.InsertNextSection(array, &element);
+    }
+    return element;
+}
+
+TEST(Records, ListRulesOfElementRecords)
+{
+    const std::vector<ListCase> cases = {
+        {"a missing intParam is 0 first, then the element before; a missing list is empty",
+         [](Storage& s)
+         {
+             CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"C1"}, &s, Element(s, "lsIntToString"),
+                                               "lsStrings");
+             CSSection* second = Element(s, "lsIntToString");
+             CStorageSerialize::SerializeNative(7, &s, second, "intParam");
+             CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"C2", "C3"}, &s, second, "lsStrings");
+             Element(s, "lsIntToString");
+         },
+         [](const Bytes& p)
+         {
+             const auto r = ReadFrom<TDL_StringIntToArrayString>(p);
+             ASSERT_EQ(3u, r.lsIntToString.size());
+             EXPECT_EQ((TDL_IntToArrayString{0, {"C1"}}), r.lsIntToString[0]);
+             EXPECT_EQ((TDL_IntToArrayString{7, {"C2", "C3"}}), r.lsIntToString[1]);
+             EXPECT_EQ((TDL_IntToArrayString{7, {}}), r.lsIntToString[2]);
+         }},
+        {"an element without pair1 repeats the pair before it; pair2 is read as usual",
+         [](Storage& s)
+         {
+             CSSection* first = Element(s, "lsStrings");
+             Text(s, s.OpenSection("pair2", first, true), "str1", "T1");
+             CSSection* second = Element(s, "lsStrings");
+             CSSection* pair1 = s.OpenSection("pair1", second, true);
+             Text(s, pair1, "str1", "A");
+             Text(s, pair1, "str2", "B");
+             Element(s, "lsStrings");
+         },
+         [](const Bytes& p)
+         {
+             const auto r = ReadFrom<TDL_StringAndArrayStringPairs>(p);
+             ASSERT_EQ(3u, r.lsStrings.size());
+             EXPECT_EQ((TDL_StringsPair{"", ""}), r.lsStrings[0].pair1);
+             EXPECT_EQ((TDL_StringsPair{"T1", ""}), r.lsStrings[0].pair2);
+             EXPECT_EQ((TDL_StringsPair{"A", "B"}), r.lsStrings[1].pair1);
+             EXPECT_EQ((TDL_StringsPair{"T1", ""}), r.lsStrings[1].pair2);
+             EXPECT_EQ((TDL_StringsPair{"A", "B"}), r.lsStrings[2].pair1);
+         }},
+        {"a text key that a later element lacks repeats the text before; a nested list does not",
+         [](Storage& s)
+         {
+             CSSection* first = Element(s, "lsStringToArrayStrings");
+             Text(s, first, "str", "USD");
+             CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"X"}, &s, first, "lsStrings");
+             Element(s, "lsStringToArrayStrings");
+         },
+         [](const Bytes& p)
+         {
+             const auto r = ReadFrom<TDL_StringAndArrayStringListToString>(p);
+             ASSERT_EQ(2u, r.lsStringToArrayStrings.size());
+             EXPECT_EQ((TDL_StringListToString{"USD", {}}), r.lsStringToArrayStrings[1]);
+         }},
+        {"a sections array without sections reads as an empty list",
+         [](Storage& s)
+         {
+             CSSection* element = nullptr;
+             auto* array = s.InsertFirstSection("lsDoubleToStr", &element, nullptr);
+             array->clear();
+         },
+         [](const Bytes& p)
+         { EXPECT_TRUE(ReadFrom<TDL_TwoStringsAndArrayOfDoubleToString>(p).lsDoubleToStr.empty()); }},
+        {"a missing list key empties a list that held entries", [](Storage& s) { Text(s, nullptr, "firmCode", "F"); },
+         [](const Bytes& p)
+         {
+             TDL_StringAndArray r{"", {"old"}};
+             Bytes payload = p;
+             CExecDealerAPI::LoadDataForMDeallibAPI(r, payload);
+             EXPECT_EQ((TDL_StringAndArray{"F", {}}), r);
+         }},
+        {"a missing or foreign settings section leaves the nested record as it was",
+         [](Storage& s) { Text(s, nullptr, "settings", "a value, not a section"); },
+         [](const Bytes& p)
+         {
+             TDL_StringAndIntAndTwoStringsAndArrayStrings r{"", 0, {"C", "S", {"X"}}};
+             Bytes payload = p;
+             CExecDealerAPI::LoadDataForMDeallibAPI(r, payload);
+             EXPECT_EQ((TDL_TwoStringsAndArrayStrings{"C", "S", {"X"}}), r.settings);
+         }},
+        {"lsStrings is whatever the record says it is",
+         [](Storage& s) { CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"A"}, &s, nullptr, "lsStrings"); },
+         [](const Bytes& p)
+         {
+             EXPECT_EQ(std::vector<STL_string>{"A"}, ReadFrom<TDL_StringAndArray>(p).lsStrings);
+             const auto pairs = ReadFrom<TDL_StringAndArrayStringPairs>(p);
+             ASSERT_EQ(1u, pairs.lsStrings.size());
+             EXPECT_EQ(TDL_PairOfStringPairs{}, pairs.lsStrings[0]);
+         }},
+    };
+    for (const ListCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.check(Request(c.request));
+    }
+}
+
+TEST(Records, ThreeNestedListsRoundTripAndAClassWithoutSettleCodesKeepsItsName)
+{
+    TDL_StringWithIntAndArrayOfStringToStringToArrayString record{
+        "F1", 3, {{"TQBR", {{"S1", {"SBER", "GAZP"}}, {"S2", {}}}}, {"EQOB", {}}}};
+    const Bytes payload = Written(record);
+    EXPECT_EQ(record, ReadFrom<TDL_StringWithIntAndArrayOfStringToStringToArrayString>(payload));
+    Storage storage;
+    Load(storage, payload);
+    CSSection* cls = nullptr;
+    auto* classes = storage.GetFirstSection("stringToStringWithArrayStrings", &cls, nullptr);
+    ASSERT_NE(nullptr, classes);
+    ASSERT_TRUE(storage.GetNextSection(classes, &cls));
+    EXPECT_EQ(1u, cls->entries.size()) << "EQOB travels with strParam1 alone";
+}
+
+TEST(Records, StartValuesOtherThanZeroSeedTheWorkingElement)
+{
+    EXPECT_EQ(-1.0, TestScaleRate{}.volume);
+    EXPECT_EQ("INVALID_VALUE", TestScaleRate{}.currency);
+    // The first section lacks volume, the second lacks rate.
+    const Bytes request = Request(
+        [](Storage& s)
+        {
+            CSSection* first = Element(s, "scaleRate");
+            CStorageSerialize::SerializeNative(0.5, &s, first, "rate");
+            CSSection* second = Element(s, "scaleRate");
+            CStorageSerialize::SerializeNative(100.0, &s, second, "volume");
+            Text(s, second, "currency", "USD");
+        });
+    const auto r = ReadFrom<TestScaleRates>(request);
+    ASSERT_EQ(2u, r.scaleRate.size());
+    EXPECT_EQ((TestScaleRate{-1.0, 0.5, "INVALID_VALUE"}), r.scaleRate[0]);
+    EXPECT_EQ((TestScaleRate{100.0, 0.5, "USD"}), r.scaleRate[1]);
+}
+
+TEST(Records, CopiesAreDeep)
+{
+    TDL_StringAndArrayStringListToString source{"F1", {{"USD", {"A", "B"}}}};
+    TDL_StringAndArrayStringListToString copy = source;
+    copy.lsStringToArrayStrings[0].lsStrings[0] = "changed";
+    copy.lsStringToArrayStrings[0].str = "EUR";
+    EXPECT_EQ("A", source.lsStringToArrayStrings[0].lsStrings[0]);
+    EXPECT_EQ("USD", source.lsStringToArrayStrings[0].str);
+}
+
+TEST(Records, ReaderTellsWhetherThePayloadWasReadWhole)
+{
+    const Bytes good = Written(TDL_TwoStringsAndArray{"F1", "T", {"A"}});
+    bool whole = false;
+    ReadFrom<TDL_TwoStringsAndArray>(good, &whole);
+    EXPECT_TRUE(whole);
+    const auto cut = ReadFrom<TDL_TwoStringsAndArray>(Bytes(good.begin(), good.end() - 1), &whole);
+    EXPECT_FALSE(whole);
+    EXPECT_EQ("F1", cut.firmCode) << "entries read whole before the damage stay";
+    ReadFrom<TDL_TwoStringsAndArray>({}, &whole);
+    EXPECT_FALSE(whole);
+}
+
+} // namespace
