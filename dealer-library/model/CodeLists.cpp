@@ -281,7 +281,11 @@ std::vector<std::string> FindStringsIntersection(const std::set<std::string>& fi
     return common;
 }
 
-bool GetClassListFromString(const std::string& text, std::set<std::string>* set, bool upperCase)
+namespace
+{
+// "<ALL>" (looked for in the upper-cased copy when asked) leaves the set as
+// it is; otherwise the set is filled from the copy or from the text itself.
+bool fillListUnlessAll(const std::string& text, std::set<std::string>* set, bool upperCase, bool fromCopy)
 {
     if (text.empty())
     {
@@ -290,23 +294,20 @@ bool GetClassListFromString(const std::string& text, std::set<std::string>* set,
     const std::string copy = upperCase ? StrUpper(text) : text;
     if (copy.find(keyword(TIniParser::ipcALL)) == std::string::npos)
     {
-        ParseRowWithDelimsToListRows(set, copy, ",");
+        ParseRowWithDelimsToListRows(set, fromCopy ? copy : text, ",");
     }
     return true;
+}
+} // namespace
+
+bool GetClassListFromString(const std::string& text, std::set<std::string>* set, bool upperCase)
+{
+    return fillListUnlessAll(text, set, upperCase, true);
 }
 
 bool GetSecListFromString(const std::string& text, std::set<std::string>* set, bool upperCase)
 {
-    if (text.empty())
-    {
-        return false;
-    }
-    const std::string copy = upperCase ? StrUpper(text) : text;
-    if (copy.find(keyword(TIniParser::ipcALL)) == std::string::npos)
-    {
-        ParseRowWithDelimsToListRows(set, text, ",");
-    }
-    return true;
+    return fillListUnlessAll(text, set, upperCase, false);
 }
 
 bool GetClassListAndSecListFromString(const std::string& text, std::set<std::string>* classSet,

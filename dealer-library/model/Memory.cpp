@@ -424,7 +424,8 @@ MDL_ScaleCommExParams* TMemory::ConstructScaleCommExParams()
     return constructSingle<MDL_ScaleCommExParams>(emtScaleCommExParams);
 }
 
-void TMemory::ConstructArrayOfScaleRates(MDL_ArrayOfScaleRates& list, uint64_t count)
+template <class List, class R>
+void TMemory::constructBlockByRef(List& list, uint64_t count, EMEM_TYPE kind)
 {
     list.count = count;
     list.items = nullptr;
@@ -432,26 +433,22 @@ void TMemory::ConstructArrayOfScaleRates(MDL_ArrayOfScaleRates& list, uint64_t c
     {
         return;
     }
-    Owned block(checkedBytes(count, sizeof(MDL_ScaleRate)));
-    MDL_ScaleRate* items = newElements<MDL_ScaleRate>(block, count);
-    add(items, emtScaleRatesBlock, shapeElementBlock, count);
+    Owned block(checkedBytes(count, sizeof(R)));
+    R* items = newElements<R>(block, count);
+    add(items, kind, shapeElementBlock, count);
     block.handOver();
     list.items = items;
 }
 
+void TMemory::ConstructArrayOfScaleRates(MDL_ArrayOfScaleRates& list, uint64_t count)
+{
+    constructBlockByRef<MDL_ArrayOfScaleRates, MDL_ScaleRate>(list, count, emtScaleRatesBlock);
+}
+
 void TMemory::ConstructSettleCodeToSecListByRef(MDL_Array<MDL_SettleCodeToSecListElem>& list, uint64_t count)
 {
-    list.count = count;
-    list.items = nullptr;
-    if (count == 0)
-    {
-        return;
-    }
-    Owned block(checkedBytes(count, sizeof(MDL_SettleCodeToSecListElem)));
-    MDL_SettleCodeToSecListElem* items = newElements<MDL_SettleCodeToSecListElem>(block, count);
-    add(items, emtSettleCodeToSecList, shapeElementBlock, count);
-    block.handOver();
-    list.items = items;
+    constructBlockByRef<MDL_Array<MDL_SettleCodeToSecListElem>, MDL_SettleCodeToSecListElem>(list, count,
+                                                                                             emtSettleCodeToSecList);
 }
 
 int32_t TMemory::ConstructArrayStringsWithZeroElems(MDL_Array<char*>** out)

@@ -104,6 +104,8 @@ private:
     List* constructList(uint64_t count, EMEM_TYPE kind);
     template <class R>
     R* constructSingle(EMEM_TYPE kind);
+    template <class List, class R>
+    void constructBlockByRef(List& list, uint64_t count, EMEM_TYPE kind);
 
     std::map<void*, TEntry> m_memory;
 };

@@ -182,29 +182,40 @@ std::string TIniParser::BuildPriceTypes(std::span<const KeywordRow> rows, std::v
     return errors;
 }
 
+namespace
+{
+// The tables are complete once the module has loaded; a builder called
+// later only confirms it.
+template <class Table>
+std::string builtOrMissing(const Table& table, const char* missing)
+{
+    return table.empty() ? std::string(missing) : std::string();
+}
+} // namespace
+
 std::string TIniParser::SetIniSectionCodes()
 {
-    return tables().iniSectCodes.empty() ? "Not filled ini-section codes." : std::string();
+    return builtOrMissing(tables().iniSectCodes, "Not filled ini-section codes.");
 }
 
 std::string TIniParser::SetPartIniSectionCodes()
 {
-    return tables().partIniSectCodes.empty() ? "Not filled part of ini-section codes." : std::string();
+    return builtOrMissing(tables().partIniSectCodes, "Not filled part of ini-section codes.");
 }
 
 std::string TIniParser::SetIniParamCodes()
 {
-    return tables().iniParamCodes.empty() ? "Not filled ini-parameter codes." : std::string();
+    return builtOrMissing(tables().iniParamCodes, "Not filled ini-parameter codes.");
 }
 
 std::string TIniParser::SetPartIniParamCodes()
 {
-    return tables().partIniParamCodes.empty() ? "Not filled part of ini-parameter codes." : std::string();
+    return builtOrMissing(tables().partIniParamCodes, "Not filled part of ini-parameter codes.");
 }
 
 std::string TIniParser::SetPriceTypes()
 {
-    return tables().priceTypeSgToPriceType.empty() ? "Not filled \"Price Types\"." : std::string();
+    return builtOrMissing(tables().priceTypeSgToPriceType, "Not filled \"Price Types\".");
 }
 
 const std::string& TIniParser::GetIniSectCode(DL::EIniSectCodeNum code)
