@@ -190,11 +190,22 @@ void WritePayload(const R& record, std::vector<unsigned char>& payload)
 {
     Storage storage;
     SerializeFields(const_cast<R&>(record), &storage, nullptr, true);
-    CMemoryObjectEx block;
-    std::size_t size = 0;
-    storage.PackToSolidBuffer(&block);
-    const unsigned char* bytes = block.get(&size);
-    payload.assign(bytes, bytes + size);
+    // Packed straight into the payload. A payload too small is replaced only
+    // once its successor is allocated, so running out of memory leaves it as
+    // it was; every byte is then written by the packer.
+    storage.PackInto(
+        [&payload](std::size_t size)
+        {
+            if (size > payload.capacity())
+            {
+                std::vector<unsigned char>(size).swap(payload);
+            }
+            else
+            {
+                payload.resize(size);
+            }
+            return payload.data();
+        });
 }
 
 } // namespace DLRecords
