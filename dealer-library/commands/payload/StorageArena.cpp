@@ -4,6 +4,14 @@
 #include <new>
 
 #if defined(__SANITIZE_ADDRESS__)
+#define DL_ARENA_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DL_ARENA_ASAN 1
+#endif
+#endif
+
+#if defined(DL_ARENA_ASAN)
 #include <sanitizer/asan_interface.h>
 #define DL_ARENA_POISON(at, n) ASAN_POISON_MEMORY_REGION((at), (n))
 #define DL_ARENA_UNPOISON(at, n) ASAN_UNPOISON_MEMORY_REGION((at), (n))
@@ -22,7 +30,7 @@ CStorageArena::~CStorageArena()
         Chunk* next = m_chunks->next;
         const std::size_t size = m_chunks->size;
         DL_ARENA_UNPOISON(m_chunks, size);
-        ::operator delete(m_chunks, size);
+        ::operator delete(m_chunks);
         m_chunks = next;
     }
 }
