@@ -65,6 +65,40 @@ void PackBlock(const CMemoryObjectEx& block, running_ptr& cursor)
     cursor.write(bytes, size);
 }
 
+// Calls make with the entry class of the type byte (1 to 4), wrapped in
+// std::type_identity; the null result R{} for any other type byte.
+template <class R, class Make>
+R WithEntryClass(std::uint8_t type, Make make)
+{
+    switch (type)
+    {
+    case fmt::kTypeSection:
+        return make(std::type_identity<CSSection>{});
+    case fmt::kTypeValue:
+        return make(std::type_identity<CSValue>{});
+    case fmt::kTypeSectionsArray:
+        return make(std::type_identity<CSSectionsArray>{});
+    case fmt::kTypeValuesArray:
+        return make(std::type_identity<CSValuesArray>{});
+    default:
+        return R{};
+    }
+}
+
+// A new empty entry in the memory of the section it is made for.
+template <class Entry>
+EntryPtr MakeEntry(const CSSection& parent)
+{
+    std::pmr::polymorphic_allocator<> alloc = parent.entries.get_allocator();
+    return EntryPtr(alloc.new_object<Entry>(), EntryDeleter{alloc.resource()});
+}
+
+EntryPtr MakeEntryOfType(std::uint8_t type, const CSSection& parent)
+{
+    return WithEntryClass<EntryPtr>(type, [&parent](auto entryClass)
+                                    { return MakeEntry<typename decltype(entryClass)::type>(parent); });
+}
+
 template <class Entry>
 Entry* As(ISSectionEntry* entry, std::uint8_t type)
 {
@@ -87,8 +121,8 @@ Array* FreshArray(CSSection& parent, const char* name, std::uint8_t type)
     {
         return nullptr;
     }
-    auto fresh = std::make_unique<Array>();
-    Array* array = fresh.get();
+    EntryPtr fresh = MakeEntry<Array>(parent);
+    auto* array = static_cast<Array*>(fresh.get());
     if (it != parent.entries.end())
     {
         it->second = std::move(fresh);
@@ -120,6 +154,24 @@ Array* FirstOf(CSSection& parent, const char* name, std::uint8_t type)
 }
 
 } // namespace
+
+void EntryDeleter::operator()(ISSectionEntry* entry) const noexcept
+{
+    if (resource == nullptr)
+    {
+        delete entry;
+        return;
+    }
+    // Only the storage puts entries into its memory, and only of the four
+    // classes of the type bytes.
+    WithEntryClass<bool>(entry->GetEntryType(),
+                         [this, entry](auto entryClass)
+                         {
+                             std::pmr::polymorphic_allocator<> alloc(resource);
+                             alloc.delete_object(static_cast<typename decltype(entryClass)::type*>(entry));
+                             return true;
+                         });
+}
 
 // ---- sections
 
@@ -168,7 +220,7 @@ std::size_t CSSection::UnPackEntryFromBuff(running_ptr& cursor)
                 cursor.mark_broken();
                 break;
             }
-            auto entry = CInMemStorage::BuildEntryByType(next);
+            EntryPtr entry = MakeEntryOfType(next, *this);
             if (!entry)
             {
                 // The rest of this section is unreadable; the enclosing
@@ -181,7 +233,8 @@ std::size_t CSSection::UnPackEntryFromBuff(running_ptr& cursor)
             {
                 break;
             }
-            entries.insert_or_assign(name, std::move(entry));
+            // Names come in order, so the end is the place to look first.
+            entries.insert_or_assign(entries.end(), name, std::move(entry));
         }
     }
     cursor.leave();
@@ -361,10 +414,10 @@ ISSectionEntry* CInMemStorage::GetSecEntry(const char* name, CSSection* section)
 
 bool CInMemStorage::InsertSecEntry(const char* name, ISSectionEntry* entry, CSSection* section)
 {
-    return Put(name, std::unique_ptr<ISSectionEntry>(entry), section);
+    return Put(name, EntryPtr(entry), section);
 }
 
-bool CInMemStorage::Put(const char* name, std::unique_ptr<ISSectionEntry> entry, CSSection* section)
+bool CInMemStorage::Put(const char* name, EntryPtr entry, CSSection* section)
 {
     Resolve(section).entries.insert_or_assign(std::string(name), std::move(entry));
     return true;
@@ -372,19 +425,9 @@ bool CInMemStorage::Put(const char* name, std::unique_ptr<ISSectionEntry> entry,
 
 std::unique_ptr<ISSectionEntry> CInMemStorage::BuildEntryByType(std::uint8_t type)
 {
-    switch (type)
-    {
-    case fmt::kTypeSection:
-        return std::make_unique<CSSection>();
-    case fmt::kTypeValue:
-        return std::make_unique<CSValue>();
-    case fmt::kTypeSectionsArray:
-        return std::make_unique<CSSectionsArray>();
-    case fmt::kTypeValuesArray:
-        return std::make_unique<CSValuesArray>();
-    default:
-        return nullptr;
-    }
+    return WithEntryClass<std::unique_ptr<ISSectionEntry>>(
+        type, [](auto entryClass) -> std::unique_ptr<ISSectionEntry>
+        { return std::make_unique<typename decltype(entryClass)::type>(); });
 }
 
 CSSection* CInMemStorage::OpenSection(const char* name, CSSection* section, bool create)
@@ -401,8 +444,8 @@ CSSection* CInMemStorage::OpenSection(const char* name, CSSection* section, bool
     {
         return nullptr;
     }
-    auto fresh = std::make_unique<CSSection>();
-    CSSection* result = fresh.get();
+    EntryPtr fresh = MakeEntry<CSSection>(Resolve(section));
+    auto* result = static_cast<CSSection*>(fresh.get());
     Put(name, std::move(fresh), section);
     return result;
 }
@@ -414,20 +457,17 @@ bool CInMemStorage::SetValue(const char* name, const mem_block_t<free_via_delete
     {
         return false;
     }
-    CSValue* value = nullptr;
-    if (ISSectionEntry* found = GetSecEntry(name, section))
+    // One walk down the tree finds the name or the place for it.
+    CSSection& parent = Resolve(section);
+    auto it = parent.entries.lower_bound(std::string_view(name));
+    if (it == parent.entries.end() || it->first != name)
     {
-        value = As<CSValue>(found, fmt::kTypeValue);
-        if (value == nullptr)
-        {
-            return false;
-        }
+        it = parent.entries.emplace_hint(it, std::string(name), MakeEntry<CSValue>(parent));
     }
-    else
+    CSValue* value = As<CSValue>(it->second.get(), fmt::kTypeValue);
+    if (value == nullptr)
     {
-        auto fresh = std::make_unique<CSValue>();
-        value = fresh.get();
-        Put(name, std::move(fresh), section);
+        return false;
     }
     value->data.set(*block);
     value->kind = kind;
@@ -552,8 +592,13 @@ std::size_t CInMemStorage::PackToSolidBuffer(mem_block_t<free_via_delete>* block
     {
         return 0;
     }
+    return PackInto([block](std::size_t size) { return block->alloc_buff(size); });
+}
+
+std::size_t CInMemStorage::PackInto(const std::function<unsigned char*(std::size_t)>& provide) const
+{
     const std::size_t total = fmt::kHeaderSize + root.GetInRawSize();
-    unsigned char* bytes = block->alloc_buff(total);
+    unsigned char* bytes = provide(total);
     if (bytes == nullptr)
     {
         return 0;

@@ -4,7 +4,11 @@
 // arrays of values.
 //
 // Ownership: the storage owns its root section, a section its entries, an
-// array its elements, a value its bytes. Pointers handed out (a section, an
+// array its elements, a value its bytes. What the storage makes itself lives
+// in the storage's arena (StorageArena.h); a container hands its memory down
+// to what it holds, so a section made apart from any storage keeps using the
+// heap. An entry the caller made with new and handed over is freed with
+// delete. Pointers handed out (a section, an
 // array, an element section) stay valid until the entry holding them is
 // replaced, deleted or emptied, or the storage is destroyed. Storing copies
 // the caller's bytes in; reading copies bytes out into the caller's block.
@@ -16,6 +20,7 @@
 #include "MemBlock.h"
 #include "PayloadFormat.h"
 #include "RunningPtr.h"
+#include "StorageArena.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +28,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 
 namespace StorageNamed::InMemStorageSpace
@@ -44,6 +50,15 @@ public:
     virtual std::size_t UnPackEntryFromBuff(running_ptr& cursor) = 0;
 };
 
+// Frees an entry the way it was made: destroyed and given back to the memory
+// it came from, or deleted when it came from new (no memory named).
+struct EntryDeleter
+{
+    std::pmr::memory_resource* resource = nullptr;
+    void operator()(ISSectionEntry* entry) const noexcept;
+};
+using EntryPtr = std::unique_ptr<ISSectionEntry, EntryDeleter>;
+
 // The second face of the two array classes; they answer alike through either.
 template <class Element>
 class CSEntriesArrayBase
@@ -63,7 +78,11 @@ protected:
 class CSSection : public ISSectionEntry
 {
 public:
-    using Entries = std::map<std::string, std::unique_ptr<ISSectionEntry>, std::less<>>;
+    using Entries = std::pmr::map<std::string, EntryPtr, std::less<>>;
+    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+
+    CSSection() = default;
+    explicit CSSection(const allocator_type& alloc) : entries(alloc) {}
 
     std::uint8_t GetEntryType() const override { return PayloadFormat::kTypeSection; }
     std::size_t GetInRawSize() const override;
@@ -76,6 +95,10 @@ public:
 class CSValue : public ISSectionEntry
 {
 public:
+    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+
+    CSValue() = default;
+    explicit CSValue(const allocator_type& alloc) : data(alloc) {}
     std::uint8_t GetEntryType() const override { return PayloadFormat::kTypeValue; }
     std::size_t GetInRawSize() const override;
     std::size_t PackEntryToBuff(running_ptr& cursor) const override;
@@ -90,7 +113,10 @@ public:
 class CSSectionsArray : public ISSectionEntry, public CSEntriesArrayBase<CSSection>
 {
 public:
+    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+
     CSSectionsArray() = default;
+    explicit CSSectionsArray(const allocator_type& alloc) : elements(alloc) {}
     CSSectionsArray(const CSSectionsArray&) = delete;
     CSSectionsArray& operator=(const CSSectionsArray&) = delete;
 
@@ -102,15 +128,18 @@ public:
     // Drops every element; the read position goes to the end.
     void clear();
 
-    std::list<CSSection> elements;
-    std::list<CSSection>::iterator readPos = elements.end();
+    std::pmr::list<CSSection> elements;
+    std::pmr::list<CSSection>::iterator readPos = elements.end();
 };
 
 // Unnamed byte blocks in order, under one kind byte.
 class CSValuesArray : public ISSectionEntry, public CSEntriesArrayBase<CMemoryObjectEx>
 {
 public:
+    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+
     CSValuesArray() = default;
+    explicit CSValuesArray(const allocator_type& alloc) : elements(alloc) {}
     CSValuesArray(const CSValuesArray&) = delete;
     CSValuesArray& operator=(const CSValuesArray&) = delete;
 
@@ -122,8 +151,8 @@ public:
     void clear();
 
     std::uint8_t kind = PayloadFormat::kKindNone;
-    std::list<CMemoryObjectEx> elements;
-    std::list<CMemoryObjectEx>::iterator readPos = elements.end();
+    std::pmr::list<CMemoryObjectEx> elements;
+    std::pmr::list<CMemoryObjectEx>::iterator readPos = elements.end();
 };
 
 class CInMemStorage
@@ -132,7 +161,7 @@ public:
     // A section of this storage; null names the root.
     using HSSECTION = CSSection*;
 
-    CInMemStorage() = default;
+    CInMemStorage() : root(CSSection::allocator_type(&arena)) {}
     CInMemStorage(const CInMemStorage&) = delete;
     CInMemStorage& operator=(const CInMemStorage&) = delete;
     virtual ~CInMemStorage() = default;
@@ -193,6 +222,10 @@ public:
     // Packs the storage into block, dropping what it held; the packed size,
     // or 0 for a null block.
     std::size_t PackToSolidBuffer(mem_block_t<free_via_delete>* block) const;
+    // Packs the storage into the bytes provide(size) hands back for the
+    // packed size, so a caller packs straight into a buffer of its own; the
+    // packed size, or 0 when provide gives null (nothing written then).
+    std::size_t PackInto(const std::function<unsigned char*(std::size_t)>& provide) const;
     // Rebuilds the storage from a packed buffer. 0 with the storage unchanged
     // when the header is refused (fewer than 10 bytes, another magic, a
     // version above 1); otherwise 9 plus the bytes the root section took. A
@@ -206,8 +239,10 @@ public:
 
 private:
     CSSection& Resolve(CSSection* section) noexcept { return section ? *section : root; }
-    bool Put(const char* name, std::unique_ptr<ISSectionEntry> entry, CSSection* section);
+    bool Put(const char* name, EntryPtr entry, CSSection* section);
 
+    // Declared before the root: the tree is gone before its memory.
+    CStorageArena arena;
     CSSection root;
 };
 

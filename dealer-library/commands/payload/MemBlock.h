@@ -3,13 +3,15 @@
 // a record field to the storage, or receive one, without a copy of their own.
 //
 // Ownership: mem_block_t<free_via_delete> and CMemoryObjectEx own their bytes
-// and free them with array delete. A fake_mem_block borrows its target bytes;
+// and free them with array delete; a CMemoryObjectEx made inside a storage
+// takes them from the storage's memory and gives them back there. A fake_mem_block borrows its target bytes;
 // the caller keeps them alive for the block's life. Blocks are not copyable.
 // Threads: none of their own; a block belongs to one caller.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
+#include <memory_resource>
 
 // The freeing policy of owning blocks: bytes from array new, freed with
 // array delete.
@@ -58,7 +60,7 @@ public:
         {
             // Allocate before releasing: running out of memory leaves the
             // block as it was.
-            unsigned char* fresh = new unsigned char[length];
+            unsigned char* fresh = acquire(length);
             release();
             data = fresh;
             size = length;
@@ -75,7 +77,7 @@ public:
     // Drops the bytes and installs an uninitialised buffer of length bytes.
     virtual unsigned char* alloc_buff(std::size_t length)
     {
-        unsigned char* fresh = new unsigned char[length];
+        unsigned char* fresh = acquire(length);
         release();
         data = fresh;
         size = length;
@@ -91,6 +93,9 @@ public:
     }
 
 protected:
+    // A buffer of the block's own; release() gives it back.
+    virtual unsigned char* acquire(std::size_t length) { return new unsigned char[length]; }
+
     unsigned char* data = nullptr;
     std::size_t size = 0;
 };
@@ -99,9 +104,39 @@ protected:
 class CMemoryObjectEx : public mem_block_t<free_via_delete>
 {
 public:
+    // Containers of a storage hand their memory down to the blocks they hold.
+    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+
     CMemoryObjectEx() = default;
+    explicit CMemoryObjectEx(const allocator_type& alloc) noexcept : m_resource(alloc.resource()) {}
     CMemoryObjectEx(const void* src, std::size_t length) { set(src, length); }
-    ~CMemoryObjectEx() override = default;
+    ~CMemoryObjectEx() override { release(); }
+
+    void release() override
+    {
+        if (m_resource == nullptr)
+        {
+            mem_block_t::release();
+            return;
+        }
+        if (data != nullptr)
+        {
+            m_resource->deallocate(data, size, 1);
+        }
+        data = nullptr;
+        size = 0;
+    }
+
+protected:
+    unsigned char* acquire(std::size_t length) override
+    {
+        return m_resource != nullptr ? static_cast<unsigned char*>(m_resource->allocate(length, 1))
+                                     : mem_block_t::acquire(length);
+    }
+
+private:
+    // Null: array new and delete.
+    std::pmr::memory_resource* m_resource = nullptr;
 };
 
 // A block over bytes it does not own: a record field of a fixed width, or the

@@ -21,8 +21,12 @@
 
 #include "StorageSerialize.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -98,6 +102,153 @@ bool LoadValue(std::vector<T>& field, Storage* storage, HSSECTION section, const
     }
 }
 
+// The writer packs a record straight into the payload, in the very bytes that
+// storing its fields into a storage and packing that would give, without
+// building the storage: a list of 100,000 texts would otherwise cost four
+// small allocations per text and a second copy of every byte. Each kind says
+// whether a field writes an entry, the entry's packed size after its name,
+// and writes it; a record is a section of its writing fields in name order.
+namespace Packed
+{
+
+namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
+using StorageNamed::InMemStorageSpace::running_ptr;
+
+inline std::size_t Compact(std::uint64_t value) noexcept
+{
+    return StorageNamed::InMemStorageSpace::GetUnsignedCompactSize(value);
+}
+inline void PutCompact(running_ptr& cursor, std::uint64_t value) noexcept
+{
+    StorageNamed::InMemStorageSpace::PutUnsignedCompact(cursor, value);
+}
+inline void PutByte(running_ptr& cursor, std::uint8_t byte) noexcept
+{
+    cursor.write(&byte, 1);
+}
+
+// A value entry: type, kind, length, bytes.
+inline std::size_t ValueSize(std::size_t length) noexcept
+{
+    return 2 + Compact(length) + length;
+}
+inline void PutValue(running_ptr& cursor, std::uint8_t kind, const void* bytes, std::size_t length) noexcept
+{
+    PutByte(cursor, fmt::kTypeValue);
+    PutByte(cursor, kind);
+    PutCompact(cursor, length);
+    cursor.write(bytes, length);
+}
+
+// A text: its bytes and one NUL.
+inline std::size_t EntrySize(const std::string& text) noexcept
+{
+    return ValueSize(text.size() + 1);
+}
+inline void PutEntry(running_ptr& cursor, const std::string& text) noexcept
+{
+    PutValue(cursor, fmt::kKindText, text.c_str(), text.size() + 1);
+}
+
+template <class T>
+    requires std::is_arithmetic_v<T>
+std::size_t EntrySize(const T&) noexcept
+{
+    return ValueSize(sizeof(T));
+}
+template <class T>
+    requires std::is_arithmetic_v<T>
+void PutEntry(running_ptr& cursor, const T& number) noexcept
+{
+    const auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(number);
+    PutValue(cursor, fmt::kKindNative, bytes.data(), bytes.size());
+}
+
+// A number list: a values array of kind 1; a text list or a list of element
+// records: a sections array.
+template <class T>
+std::size_t EntrySize(const std::vector<T>& list);
+template <class T>
+void PutEntry(running_ptr& cursor, const std::vector<T>& list);
+
+// The section of one element of a text list: its text under one key.
+inline constexpr std::size_t kTextItemKeySize = sizeof fmt::kTextListItemKey;
+inline std::size_t SectionSize(const std::string& text) noexcept
+{
+    return 2 + kTextItemKeySize + EntrySize(text);
+}
+inline void PutSection(running_ptr& cursor, const std::string& text) noexcept
+{
+    PutByte(cursor, fmt::kTypeSection);
+    PutCompact(cursor, 1);
+    cursor.write(fmt::kTextListItemKey, kTextItemKeySize);
+    PutEntry(cursor, text);
+}
+
+// A record: a section of the fields that write an entry, in name order.
+template <class R>
+std::size_t SectionSize(const R& record);
+template <class R>
+void PutSection(running_ptr& cursor, const R& record);
+
+template <class T>
+std::size_t EntrySize(const std::vector<T>& list)
+{
+    std::size_t size = 1 + Compact(list.size());
+    if constexpr (std::is_arithmetic_v<T>)
+    {
+        return size + 1 + list.size() * (Compact(sizeof(T)) + sizeof(T));
+    }
+    else
+    {
+        for (const T& item : list)
+        {
+            size += SectionSize(item);
+        }
+        return size;
+    }
+}
+
+template <class T>
+void PutEntry(running_ptr& cursor, const std::vector<T>& list)
+{
+    if constexpr (std::is_arithmetic_v<T>)
+    {
+        PutByte(cursor, fmt::kTypeValuesArray);
+        PutByte(cursor, fmt::kKindNative);
+        PutCompact(cursor, list.size());
+        for (const T& number : list)
+        {
+            const auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(number);
+            PutCompact(cursor, bytes.size());
+            cursor.write(bytes.data(), bytes.size());
+        }
+    }
+    else
+    {
+        PutByte(cursor, fmt::kTypeSectionsArray);
+        PutCompact(cursor, list.size());
+        for (const T& item : list)
+        {
+            PutSection(cursor, item);
+        }
+    }
+}
+
+// Lists write no entry when empty; every other field always writes one.
+template <class T>
+bool Writes(const std::vector<T>& list) noexcept
+{
+    return !list.empty();
+}
+template <class M>
+bool Writes(const M&) noexcept
+{
+    return true;
+}
+
+} // namespace Packed
+
 // A field kind: its member type, the element record of a list (else void),
 // and its store and load.
 template <class M, FieldKind K, class E = void>
@@ -114,6 +265,9 @@ struct FieldOf
     {
         return LoadValue(field, storage, section, key);
     }
+    static bool Writes(const Member& field) noexcept { return Packed::Writes(field); }
+    static std::size_t EntrySize(const Member& field) { return Packed::EntrySize(field); }
+    static void PutEntry(Packed::running_ptr& cursor, const Member& field) { Packed::PutEntry(cursor, field); }
 };
 
 using KindText = FieldOf<std::string, FieldKind::Text>;
@@ -147,7 +301,107 @@ struct KindSection
         HSSECTION nested = storage != nullptr ? storage->OpenSection(key, section, false) : nullptr;
         return nested != nullptr && field.SerializeMap(storage, nested, false);
     }
+    // The section is made even when no field of the record writes an entry.
+    static bool Writes(const Member&) noexcept { return true; }
+    static std::size_t EntrySize(const Member& field) { return Packed::SectionSize(field); }
+    static void PutEntry(Packed::running_ptr& cursor, const Member& field) { Packed::PutSection(cursor, field); }
 };
+
+namespace Packed
+{
+
+// The record's fields, by their number in row order, in the storage's name
+// order: bytes compared as unsigned values, a proper prefix first.
+template <class R>
+const std::array<int, R::kFieldCount>& KeyOrder()
+{
+    static const std::array<int, R::kFieldCount> order = []
+    {
+        std::array<std::string_view, R::kFieldCount> keys{};
+        std::size_t n = 0;
+        const R sample{};
+        R::VisitFields(sample, [&](auto, const char* key, const auto&) { keys[n++] = key; });
+        std::array<int, R::kFieldCount> byName{};
+        for (int i = 0; i < R::kFieldCount; ++i)
+        {
+            byName[static_cast<std::size_t>(i)] = i;
+        }
+        std::sort(byName.begin(), byName.end(), [&keys](int a, int b)
+                  { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
+        return byName;
+    }();
+    return order;
+}
+
+// One field of a record seen through its kind, so that the fields can be
+// taken in name order rather than row order.
+struct FieldRef
+{
+    const char* key;
+    const void* field;
+    bool (*writes)(const void*);
+    std::size_t (*size)(const void*);
+    void (*put)(running_ptr&, const void*);
+};
+
+template <class R>
+std::array<FieldRef, R::kFieldCount> FieldsOf(const R& record)
+{
+    std::array<FieldRef, R::kFieldCount> fields{};
+    std::size_t n = 0;
+    R::VisitFields(record,
+                   [&](auto kind, const char* key, const auto& field)
+                   {
+                       using Kind = decltype(kind);
+                       using Member = typename Kind::Member;
+                       fields[n++] = {key, &field,
+                                      [](const void* f) { return Kind::Writes(*static_cast<const Member*>(f)); },
+                                      [](const void* f) { return Kind::EntrySize(*static_cast<const Member*>(f)); },
+                                      [](running_ptr& cursor, const void* f)
+                                      { Kind::PutEntry(cursor, *static_cast<const Member*>(f)); }};
+                   });
+    return fields;
+}
+
+template <class R>
+std::size_t SectionSize(const R& record)
+{
+    std::size_t count = 0;
+    std::size_t size = 0;
+    for (const FieldRef& field : FieldsOf(record))
+    {
+        if (field.writes(field.field))
+        {
+            ++count;
+            size += std::strlen(field.key) + 1 + field.size(field.field);
+        }
+    }
+    return 1 + Compact(count) + size;
+}
+
+template <class R>
+void PutSection(running_ptr& cursor, const R& record)
+{
+    const auto fields = FieldsOf(record);
+    std::size_t count = 0;
+    for (const FieldRef& field : fields)
+    {
+        count += field.writes(field.field) ? 1 : 0;
+    }
+    PutByte(cursor, fmt::kTypeSection);
+    PutCompact(cursor, count);
+    for (int i : KeyOrder<R>())
+    {
+        const FieldRef& field = fields[static_cast<std::size_t>(i)];
+        if (field.writes(field.field))
+        {
+            cursor.write(field.key, std::strlen(field.key) + 1);
+            field.put(cursor, field.field);
+        }
+    }
+}
+
+} // namespace Packed
 
 // Every field of the record stored into, or loaded from, one section; the OR
 // of the fields' flags.
@@ -182,19 +436,29 @@ bool ReadPayload(R& record, std::vector<unsigned char>& payload)
     return whole;
 }
 
-// The writer: every field stored at the root of a fresh storage, and the
-// payload replaced by its packed form. The payload changes only once packing
+// The writer: the payload replaced by the packed form of a storage holding
+// every field at its root (see Packed above). The payload changes only once packing
 // has succeeded.
 template <class R>
 void WritePayload(const R& record, std::vector<unsigned char>& payload)
 {
-    Storage storage;
-    SerializeFields(const_cast<R&>(record), &storage, nullptr, true);
-    CMemoryObjectEx block;
-    std::size_t size = 0;
-    storage.PackToSolidBuffer(&block);
-    const unsigned char* bytes = block.get(&size);
-    payload.assign(bytes, bytes + size);
+    namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
+    const std::size_t size = fmt::kHeaderSize + Packed::SectionSize(record);
+    // A payload too small is replaced only once its successor is allocated,
+    // so running out of memory leaves it as it was; every byte is then
+    // written by the packer.
+    if (size > payload.capacity())
+    {
+        std::vector<unsigned char>(size).swap(payload);
+    }
+    else
+    {
+        payload.resize(size);
+    }
+    Packed::running_ptr cursor(payload.data(), size);
+    cursor.write(fmt::kMagic, sizeof fmt::kMagic);
+    cursor.write(&fmt::kVersion, 1);
+    Packed::PutSection(cursor, record);
 }
 
 } // namespace DLRecords
