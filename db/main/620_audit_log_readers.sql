@@ -133,6 +133,51 @@ AS $$
                                       p16, p17, p18, p19]);
 $$;
 
+-- The short rows of events: number, action id, action, event id, time,
+-- db user, administrator id, user id, parameters 0-19, details; in the
+-- order of the numbers given with the ids.
+CREATE OR REPLACE FUNCTION audit.audit_short_rows(p_nums integer[], p_ids bigint[])
+RETURNS TABLE (
+    row_num integer, action_id integer, action varchar(50), id integer, action_time timestamp(3),
+    db_user varchar(100), admin_uid integer, user_uid integer,
+    action_parameter0 varchar(100), action_parameter1 varchar(100), action_parameter2 varchar(100),
+    action_parameter3 varchar(100), action_parameter4 varchar(100), action_parameter5 varchar(100),
+    action_parameter6 varchar(100), action_parameter7 varchar(100), action_parameter8 varchar(100),
+    action_parameter9 varchar(100), action_parameter10 varchar(100), action_parameter11 varchar(100),
+    action_parameter12 varchar(100), action_parameter13 varchar(100), action_parameter14 varchar(100),
+    action_parameter15 varchar(100), action_parameter16 varchar(100), action_parameter17 varchar(100),
+    action_parameter18 varchar(100), action_parameter19 varchar(100), action_details varchar(4000))
+LANGUAGE sql STABLE
+SET search_path = audit, pg_catalog
+AS $$
+    SELECT s.n, L.action_id, L.action, L.id::integer, L.action_time, L.db_user, L.admin_uid, L.user_uid,
+           L.action_parameter0, L.action_parameter1, L.action_parameter2, L.action_parameter3,
+           L.action_parameter4, L.action_parameter5, L.action_parameter6, L.action_parameter7,
+           L.action_parameter8, L.action_parameter9, L.action_parameter10, L.action_parameter11,
+           L.action_parameter12, L.action_parameter13, L.action_parameter14, L.action_parameter15,
+           L.action_parameter16, L.action_parameter17, L.action_parameter18, L.action_parameter19,
+           L.action_details
+    FROM unnest(p_nums, p_ids) AS s(n, log_id)
+    JOIN audit.AUDIT_LOG AS L ON L.id = s.log_id
+    ORDER BY s.n;
+$$;
+
+-- The numbered events of the range of a filter, as two arrays.
+CREATE OR REPLACE FUNCTION audit.audit_log_range(
+    p_min_row integer, p_max_row integer, p_begin timestamp, p_end timestamp, p_actions varchar,
+    p_db_user varchar, p_user_uid integer, p_admin_uid integer, p_search varchar, p_params varchar[],
+    OUT nums integer[], OUT ids bigint[])
+LANGUAGE sql STABLE
+SET search_path = audit, pg_catalog
+AS $$
+    SELECT COALESCE(array_agg(S.row_num ORDER BY S.row_num), '{}'),
+           COALESCE(array_agg(S.log_id ORDER BY S.row_num), '{}')
+    FROM audit.audit_log_select(p_begin, p_end, p_actions, p_db_user, p_user_uid, p_admin_uid, p_search,
+                                p_params) AS S
+    WHERE S.row_num >= COALESCE(p_min_row, 1)
+      AND (p_max_row IS NULL OR p_max_row < 1 OR S.row_num <= p_max_row);
+$$;
+
 -- SELECT * FROM audit.AUDIT_SELECT_LOG_PROC(first row, last row, language,
 -- then the count's filter): the short rows of the page, oldest first:
 -- number, action id, action, event id, time, db user, administrator id,
@@ -157,21 +202,12 @@ RETURNS TABLE (
 LANGUAGE sql STABLE
 SET search_path = audit, pg_catalog
 AS $$
-    SELECT S.row_num, L.action_id, L.action, L.id::integer, L.action_time, L.db_user, L.admin_uid, L.user_uid,
-           L.action_parameter0, L.action_parameter1, L.action_parameter2, L.action_parameter3,
-           L.action_parameter4, L.action_parameter5, L.action_parameter6, L.action_parameter7,
-           L.action_parameter8, L.action_parameter9, L.action_parameter10, L.action_parameter11,
-           L.action_parameter12, L.action_parameter13, L.action_parameter14, L.action_parameter15,
-           L.action_parameter16, L.action_parameter17, L.action_parameter18, L.action_parameter19,
-           L.action_details
-    FROM audit.audit_log_select(audit.audit_time_of(p_begin), audit.audit_time_of(p_end), p_actions, p_db_user,
-                                p_user_uid, p_admin_uid, p_search,
-                                ARRAY[p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15,
-                                      p16, p17, p18, p19]) AS S
-    JOIN audit.AUDIT_LOG AS L ON L.id = S.log_id
-    WHERE S.row_num >= COALESCE(p_min_row, 1)
-      AND (p_max_row IS NULL OR p_max_row < 1 OR S.row_num <= p_max_row)
-    ORDER BY S.row_num;
+    SELECT R.*
+    FROM audit.audit_log_range(p_min_row, p_max_row, audit.audit_time_of(p_begin), audit.audit_time_of(p_end),
+                               p_actions, p_db_user, p_user_uid, p_admin_uid, p_search,
+                               ARRAY[p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15,
+                                     p16, p17, p18, p19]) AS A,
+         LATERAL audit.audit_short_rows(A.nums, A.ids) AS R;
 $$;
 
 -- { CALL audit.AUDIT_SELECT_LOG_PROC_FULL(first row, last row, language,
@@ -205,53 +241,33 @@ SET search_path = audit, pg_catalog
 AS $$
 DECLARE
     v_search varchar := p_search;
+    v_nums integer[] := '{}';
+    v_ids bigint[] := '{}';
 BEGIN
     IF p_event_id IS NOT NULL AND p_event_id <> -1 THEN
-        RETURN QUERY
-        SELECT 1, L.action_id, L.action, L.id::integer, L.action_time, L.db_user, L.admin_uid, L.user_uid,
-               L.action_parameter0, L.action_parameter1, L.action_parameter2, L.action_parameter3,
-               L.action_parameter4, L.action_parameter5, L.action_parameter6, L.action_parameter7,
-               L.action_parameter8, L.action_parameter9, L.action_parameter10, L.action_parameter11,
-               L.action_parameter12, L.action_parameter13, L.action_parameter14, L.action_parameter15,
-               L.action_parameter16, L.action_parameter17, L.action_parameter18, L.action_parameter19,
-               L.action_details, octet_length(L.blob), L.blob
-        FROM audit.AUDIT_LOG AS L
-        WHERE L.id = p_event_id;
-        RETURN;
-    END IF;
-    IF p_prev_event_id IS NOT NULL AND p_prev_event_id <> -1 THEN
-        RETURN QUERY
-        SELECT 1, L.action_id, L.action, L.id::integer, L.action_time, L.db_user, L.admin_uid, L.user_uid,
-               L.action_parameter0, L.action_parameter1, L.action_parameter2, L.action_parameter3,
-               L.action_parameter4, L.action_parameter5, L.action_parameter6, L.action_parameter7,
-               L.action_parameter8, L.action_parameter9, L.action_parameter10, L.action_parameter11,
-               L.action_parameter12, L.action_parameter13, L.action_parameter14, L.action_parameter15,
-               L.action_parameter16, L.action_parameter17, L.action_parameter18, L.action_parameter19,
-               L.action_details, octet_length(L.blob), L.blob
+        v_nums := ARRAY[1];
+        v_ids := ARRAY[p_event_id::bigint];
+    ELSIF p_prev_event_id IS NOT NULL AND p_prev_event_id <> -1 THEN
+        SELECT ARRAY[1], ARRAY[L.id] INTO v_nums, v_ids
         FROM audit.AUDIT_LOG AS L
         WHERE L.action_parameter19 = p_prev_event_id::text
         ORDER BY L.action_time DESC, L.id DESC
         LIMIT 1;
-        RETURN;
-    END IF;
-    IF length(v_search) >= 2 AND left(v_search, 1) = '''' AND right(v_search, 1) = '''' THEN
-        v_search := substr(v_search, 2, length(v_search) - 2);
+    ELSE
+        IF length(v_search) >= 2 AND left(v_search, 1) = chr(39) AND right(v_search, 1) = chr(39) THEN
+            v_search := substr(v_search, 2, length(v_search) - 2);
+        END IF;
+        SELECT A.nums, A.ids INTO v_nums, v_ids
+        FROM audit.audit_log_range(p_min_row, p_max_row, p_begin, p_end, p_actions, p_db_user, p_user_uid,
+                                   p_admin_uid, v_search,
+                                   ARRAY[p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15,
+                                         p16, p17, p18, p19]) AS A;
     END IF;
     RETURN QUERY
-    SELECT S.row_num, L.action_id, L.action, L.id::integer, L.action_time, L.db_user, L.admin_uid, L.user_uid,
-           L.action_parameter0, L.action_parameter1, L.action_parameter2, L.action_parameter3,
-           L.action_parameter4, L.action_parameter5, L.action_parameter6, L.action_parameter7,
-           L.action_parameter8, L.action_parameter9, L.action_parameter10, L.action_parameter11,
-           L.action_parameter12, L.action_parameter13, L.action_parameter14, L.action_parameter15,
-           L.action_parameter16, L.action_parameter17, L.action_parameter18, L.action_parameter19,
-           L.action_details, octet_length(L.blob), L.blob
-    FROM audit.audit_log_select(p_begin, p_end, p_actions, p_db_user, p_user_uid, p_admin_uid, v_search,
-                                ARRAY[p0, p1, p2, p3, p4, p5, p6, p7, p8, p9, p10, p11, p12, p13, p14, p15,
-                                      p16, p17, p18, p19]) AS S
-    JOIN audit.AUDIT_LOG AS L ON L.id = S.log_id
-    WHERE S.row_num >= COALESCE(p_min_row, 1)
-      AND (p_max_row IS NULL OR p_max_row < 1 OR S.row_num <= p_max_row)
-    ORDER BY S.row_num;
+    SELECT R.*, octet_length(L.blob), L.blob
+    FROM audit.audit_short_rows(v_nums, v_ids) AS R
+    JOIN audit.AUDIT_LOG AS L ON L.id = R.id
+    ORDER BY R.row_num;
 END;
 $$;
 

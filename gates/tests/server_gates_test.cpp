@@ -47,9 +47,6 @@ class GatesServer : public ServerFixture, public ::testing::WithParamInterface<b
 protected:
     GatesServer() : ServerFixture("gates")
     {
-        key = crypto_test::MakeClientKey(keys, "key", "ed25519", "");
-        settings = keys.File("client.ini");
-        keys.Write("client.ini", crypto_test::SettingsText("OpenSSL_Provider", pki, key));
         AddUser(501, "q");
         AddLogin(501, "admin", "pw-admin");
 
@@ -82,8 +79,6 @@ protected:
         StartServer(options);
     }
 
-    crypto_test::ClientKey key;
-    std::string settings;
     int number = 900;
 };
 
@@ -110,8 +105,8 @@ TEST_P(GatesServer, BindsTheNewestSubModuleOncePerDatabaseAndRoutesCommands)
     EXPECT_NE(logs.find("INFO: Accepted [GATES\\G] module"), std::string::npos) << logs;
     EXPECT_NE(logs.find("don't contain module type."), std::string::npos) << logs;
 
-    auto client = StartClient("vanmoor_dispatch_client", settings);
-    ASSERT_EQ(Connect(*client, "admin", "pw-admin"), "connect 1 ") << client->Transcript() << Logs();
+    auto client = LoggedOn("vanmoor_dispatch_client", "admin", "pw-admin");
+    ASSERT_TRUE(client);
 
     WireReply reply = WireRequest(*client, "GATES\\X", "checkbase", ++number, alerttext::Parse("\"asked\""));
     ASSERT_TRUE(reply.arrived) << client->Transcript();

@@ -96,10 +96,7 @@ bool Cat01_AUDIT_ACTION_DEFINITIONS::GetTableImpl(CAlert& reply, const std::stri
         }
         definition.BlobName = text(command.BlobName, kBlobNameColumn);
         definition.Column27Value = command.IsColumnNull(kColumn27Column) ? -1 : command.Column27Value;
-        CAlert row;
-        CToAlertDomainVisitor visitor(&row);
-        definition.Accept(&visitor);
-        rows << row;
+        rows << AlertOf(definition);
         ++count;
     }
     // A list cut short by a failed read is no list: the client would take

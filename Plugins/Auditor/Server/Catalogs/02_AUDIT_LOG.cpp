@@ -438,10 +438,7 @@ bool Cat02_AUDIT_LOG::GetLogPage(CAlert& reply, const std::string& connectionNam
         {
             CInfoAuditLogShort row;
             ExtractShortRowInfo(command.GetStatement(), &row, connectionName);
-            CAlert rowAlert;
-            CToAlertDomainVisitor writer(&rowAlert);
-            row.Accept(&writer);
-            rows << rowAlert;
+            rows << AlertOf(row);
             ++count;
         }
         // Part of a page is not the page: the client would number the rows
@@ -494,10 +491,7 @@ bool Cat02_AUDIT_LOG::GetLogEvent(CAlert& reply, const std::string& connectionNa
             OstrelPlugin::CreateCommonError(reply, table, "GetLogEvent", FetchError(command, rc), 255);
             return false;
         }
-        CAlert rowAlert;
-        CToAlertDomainVisitor writer(&rowAlert);
-        row.Accept(&writer);
-        rows << rowAlert;
+        rows << AlertOf(row);
         ++count;
     }
     else if (rc != SQL_NO_DATA)
@@ -588,9 +582,9 @@ bool Cat02_AUDIT_LOG::ExportToXml(Maudit::CInfoAuditLogCommandExportToXml* comma
     }
     command->MaxRow = command->MinRow - 1 + static_cast<int>(rows->size());
     command->setResult(rows.release());
-    CAlert result;
-    CToAlertDomainVisitor writer(&result);
-    command->Accept(&writer);
+    const CAlert result = AlertOf(*command);
+    // The rows are in the alert now: the export is held twice at most.
+    command->setResult(nullptr);
     CreateSuccessfulModifyResult(reply, table, &result);
     return true;
 }
@@ -625,9 +619,7 @@ bool Cat02_AUDIT_LOG::GetDeallibEvent(Maudit::CCommandGetDeallibOpen* command, c
     }
     statement.Close();
     command->setResult(row.release());
-    CAlert result;
-    CToAlertDomainVisitor writer(&result);
-    command->Accept(&writer);
+    const CAlert result = AlertOf(*command);
     CreateSuccessfulModifyResult(reply, table, &result);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 using namespace vanmoortest;
 
@@ -80,9 +81,6 @@ class AuditServer : public ServerFixture
 protected:
     AuditServer() : ServerFixture("audit")
     {
-        key = crypto_test::MakeClientKey(keys, "key", "ed25519", "");
-        settings = keys.File("client.ini");
-        keys.Write("client.ini", crypto_test::SettingsText("OpenSSL_Provider", pki, key));
         AddUser(401, "q");
         AddLogin(401, "auditor", "pw-audit");
         AddUser(402, "");
@@ -99,12 +97,24 @@ protected:
         StartServer(options);
     }
 
+    // A client logged on, once the audit module serves the port (the
+    // server takes connections before it has bound the module), or null.
     std::unique_ptr<Child> LoggedOn(const std::string& user, const std::string& password)
     {
-        auto client = StartClient("vanmoor_dispatch_client", settings);
-        const std::string line = Connect(*client, user, password);
-        EXPECT_EQ(line, "connect 1 ") << client->Transcript() << Logs();
-        return line == "connect 1 " ? std::move(client) : nullptr;
+        auto client = ServerFixture::LoggedOn("vanmoor_dispatch_client", user, password);
+        if (!client)
+            return nullptr;
+        const auto deadline = Clock::now() + kWait;
+        while (Audit(*client, "CheckBase", CAlert()).errorFlag != 0)
+        {
+            if (Clock::now() > deadline)
+            {
+                ADD_FAILURE() << "the audit module never served the port\n" << Logs();
+                return nullptr;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return client;
     }
 
     WireReply Audit(Child& client, const std::string& function, const CAlert& payload,
@@ -174,8 +184,6 @@ protected:
             "'utc') - interval '10 seconds', '" + action + "', '" + parameter0 + "', " + blobSql + ") RETURNING id"));
     }
 
-    crypto_test::ClientKey key;
-    std::string settings;
     int number = 700;
 };
 

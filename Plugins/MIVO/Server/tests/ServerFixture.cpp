@@ -401,6 +401,26 @@ std::unique_ptr<Child> ServerFixture::StartClient(const std::string& client, con
                                    std::vector<std::pair<std::string, std::string>>{}, std::string());
 }
 
+const std::string& ServerFixture::PasswordSettings()
+{
+    if (m_passwordSettings.empty())
+    {
+        m_passwordKey = crypto_test::MakeClientKey(keys, "key", "ed25519", "");
+        m_passwordSettings = keys.File("client.ini");
+        keys.Write("client.ini", crypto_test::SettingsText("OpenSSL_Provider", pki, m_passwordKey));
+    }
+    return m_passwordSettings;
+}
+
+std::unique_ptr<Child> ServerFixture::LoggedOn(const std::string& client, const std::string& user,
+                                               const std::string& password)
+{
+    auto child = StartClient(client, PasswordSettings());
+    const std::string line = Connect(*child, user, password);
+    EXPECT_EQ(line, "connect 1 ") << child->Transcript() << Logs();
+    return line == "connect 1 " ? std::move(child) : nullptr;
+}
+
 std::string ServerFixture::Connect(Child& client, const std::string& user, const std::string& password)
 {
     return client.Ask("connect " + user + " " + password, "connect ");

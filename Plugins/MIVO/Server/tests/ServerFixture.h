@@ -157,6 +157,12 @@ protected:
     // to the server's port or the one given.
     std::unique_ptr<Child> StartClient(const std::string& client, const std::string& settings,
                                        int serverPort = 0) const;
+    // The settings file of a client that logs on by password over the
+    // stand-in provider ("OpenSSL_Provider"), made on first use.
+    const std::string& PasswordSettings();
+    // The client program started on those settings and logged on as user;
+    // null, with the failure recorded, when the log-on fails.
+    std::unique_ptr<Child> LoggedOn(const std::string& client, const std::string& user, const std::string& password);
     // "connect USER PASSWORD" to a client: its answer line.
     static std::string Connect(Child& client, const std::string& user, const std::string& password);
     // "init VERSION VERSION" of this build to a client that speaks the
@@ -170,5 +176,9 @@ protected:
     crypto_test::ServerPki pki;
     int port = 0;
     std::unique_ptr<Child> server;
+
+private:
+    crypto_test::ClientKey m_passwordKey;
+    std::string m_passwordSettings;
 };
 } // namespace vanmoortest

@@ -22,9 +22,6 @@ class ServerDispatch : public ServerFixture
 protected:
     ServerDispatch() : ServerFixture("dispatch")
     {
-        key = crypto_test::MakeClientKey(keys, "key", "ed25519", "");
-        settings = keys.File("client.ini");
-        keys.Write("client.ini", crypto_test::SettingsText("OpenSSL_Provider", pki, key));
         AddUser(301, "q");
         AddLogin(301, "admin", "pw-admin");
         AddUser(302, "");
@@ -43,10 +40,7 @@ protected:
     // A client logged on with the password, or null after a failure.
     std::unique_ptr<Child> LoggedOn(const std::string& user, const std::string& password)
     {
-        auto client = StartClient("vanmoor_dispatch_client", settings);
-        const std::string line = Connect(*client, user, password);
-        EXPECT_EQ(line, "connect 1 ") << client->Transcript() << Logs();
-        return line == "connect 1 " ? std::move(client) : nullptr;
+        return ServerFixture::LoggedOn("vanmoor_dispatch_client", user, password);
     }
 
     // One request of the client to the main module; payload in the text
@@ -69,8 +63,6 @@ protected:
         return std::to_string(reply.errorFlag) + " " + std::to_string(check) + " " + std::to_string(status);
     }
 
-    crypto_test::ClientKey key;
-    std::string settings;
     int number = 500;
 };
 
