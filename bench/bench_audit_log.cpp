@@ -32,15 +32,6 @@ namespace
 constexpr int kExportRows = 75;
 constexpr int kExportBlob = 1000000;
 
-template <class T>
-CAlert AlertOf(const T& object)
-{
-    CAlert alert;
-    CToAlertDomainVisitor writer(&alert);
-    object.Accept(&writer);
-    return alert;
-}
-
 CAlert TableRequest(const std::string& filter, const CAlert& params)
 {
     CAlert name;

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "Alert.h"
-#include "Domain/AlertVisitors.h"
 
 #include <string>
 
@@ -44,16 +43,6 @@ protected:
 
     OstrelPlugin* m_plugin;
 };
-
-// A domain object (or command) in its alert form.
-template <class T>
-CAlert AlertOf(const T& object)
-{
-    CAlert alert;
-    CToAlertDomainVisitor writer(&alert);
-    object.Accept(&writer);
-    return alert;
-}
 
 // Reads the first two fields of the payload as texts (counting them off)
 // and rewinds it: the next read starts at the first field again, with a

@@ -41,15 +41,6 @@ CAlert TableRequest(const std::string& table, const std::string& filter, const C
 }
 
 template <class T>
-CAlert AlertOf(const T& object)
-{
-    CAlert alert;
-    CToAlertDomainVisitor writer(&alert);
-    object.Accept(&writer);
-    return alert;
-}
-
-template <class T>
 void ReadInto(CAlert alert, T& object)
 {
     CFromAlertDomainVisitor reader(&alert);
