@@ -222,4 +222,12 @@ BENCHMARK(BM_PageDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export75MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The database and the server are made before anything is measured.
+    Env();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
