@@ -66,6 +66,16 @@ std::string DiagnosticLines(const CODBC::CCommandBase& command);
 // Stores the text as the connector's last error and logs the report.
 void ReportFailure(IConnector* connector, short returnCode, const std::string& text, const std::string& sourceFile,
                    int line);
+// The column readers of CCommandDynamic for the current row of any
+// statement, so that a command with bound parameters can read its columns
+// by number too. True when the column could be read and is not null.
+bool ReadColumn(SQLHSTMT statement, int column, int& out);
+bool ReadColumn(SQLHSTMT statement, int column, short& out);
+bool ReadColumn(SQLHSTMT statement, int column, double& out);
+bool ReadColumn(SQLHSTMT statement, int column, tagTIMESTAMP_STRUCT& out);
+// The column as text, however long; "" with *isNull true when the column
+// is null or cannot be read.
+std::string ReadString(SQLHSTMT statement, int column, bool* isNull = nullptr);
 } // namespace CommandDetail
 
 template <class A>

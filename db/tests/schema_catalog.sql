@@ -74,6 +74,8 @@ INSERT INTO expected_tables VALUES
  ('dbo.client_settings_profile', 'user_id,client_code,firm_id,set_time,commission_templ,marginal_templ,restriction_templ,complex_sec_mask,change_type'),
  ('dbo.dbupdates', 'script_num,update_date,majversion,minversion'),
  ('audit.audit_log', 'id,action_time,action_id,action,admin_uid,user_uid,db_user,action_details,action_parameter0,action_parameter1,action_parameter2,action_parameter3,action_parameter4,action_parameter5,action_parameter6,action_parameter7,action_parameter8,action_parameter9,action_parameter10,action_parameter11,action_parameter12,action_parameter13,action_parameter14,action_parameter15,action_parameter16,action_parameter17,action_parameter18,action_parameter19,blob'),
+ ('audit.audit_texts', 'text_id,lang_id,text'),
+ ('audit.audit_action_definitions_2', 'id,name,caption,description,template,parameter0_name,parameter1_name,parameter2_name,parameter3_name,parameter4_name,parameter5_name,parameter6_name,parameter7_name,parameter8_name,parameter9_name,parameter10_name,parameter11_name,parameter12_name,parameter13_name,parameter14_name,parameter15_name,parameter16_name,parameter17_name,parameter18_name,parameter19_name,parameter_blob_name,action_group'),
  ('dbo.verba_key_vb', 'user_id,person_first_name,person_middle_name,person_last_name,org_code,org_name,verba_key_id,disabled');
 
 -- name, number of call parameters, positions of the INOUT parameters, and
@@ -108,7 +110,12 @@ INSERT INTO expected_routines VALUES
  ('dbo.role_ins', 3, '2', 'int4'),
  ('dbo.clientcode_filter', 2, '', 'set'),
  ('dbo.db_get_user_2auth_report', 3, '', 'set'),
- ('dbo.report_inactive_users', 1, '', 'set');
+ ('dbo.report_inactive_users', 1, '', 'set'),
+ ('audit.audit_get_lang_action_definitions', 1, '', 'set'),
+ ('audit.audit_select_log_count_proc', 28, '', 'set'),
+ ('audit.audit_select_log_proc', 30, '', 'set'),
+ ('audit.audit_select_log_proc_full', 32, '', 'set'),
+ ('audit.audit_select_log_prev_deallib_open', 1, '', 'set');
 
 CREATE TEMP TABLE problems (what text);
 
@@ -193,6 +200,16 @@ WHERE NOT EXISTS (SELECT 1 FROM dbo.ROLES WHERE ROLE_ID = r);
 INSERT INTO problems
 SELECT 'missing two-factor platform ' || p FROM unnest(ARRAY[1, 6]) AS p
 WHERE NOT EXISTS (SELECT 1 FROM dbo.MIVO_2AUTH_PROVIDERS WHERE platformId = p);
+
+-- Every event carries its action's id, and the readers' index exists.
+INSERT INTO problems
+SELECT 'audit events without an action id: ' || count(*)
+FROM audit.AUDIT_LOG WHERE action_id IS NULL HAVING count(*) > 0;
+INSERT INTO problems
+SELECT 'missing index on audit.audit_log (action_id, action_time)'
+WHERE NOT EXISTS (SELECT 1 FROM pg_index AS i
+                  WHERE i.indrelid = 'audit.audit_log'::regclass
+                    AND pg_get_indexdef(i.indexrelid) LIKE '%(action_id, action_time)');
 
 DO $$
 DECLARE

@@ -51,6 +51,11 @@ test_reload() {
     sql "$db" -c "SELECT * FROM dbo.ORG_INS(7, 'Broker', '', '', 0)" >/dev/null
     sql "$db" -c "SELECT * FROM dbo.USER_INS('q', NULL, '2024-01-01', '2074-01-01', 'n', NULL, '', 1, 'A', 'B', 'C', 0, 0)" >/dev/null
     sql "$db" -c "UPDATE dbo.ROLES SET ROLE_NAME = 'renamed' WHERE ROLE_ID = 1000"
+    # Events stored before their actions had ids (written as an older schema
+    # wrote them): the reload gives them ids, a new name gets a definition.
+    sql "$db" -c "ALTER TABLE audit.AUDIT_LOG DISABLE TRIGGER audit_log_action_id" \
+        -c "INSERT INTO audit.AUDIT_LOG (action) VALUES ('SRV_USER_BO_LOGON'), ('OLD_EVENT_NAME')" \
+        -c "ALTER TABLE audit.AUDIT_LOG ENABLE TRIGGER audit_log_action_id" >/dev/null
     local audit_before; audit_before=$(sql "$db" -c "SELECT count(*) FROM audit.AUDIT_LOG")
 
     load "$db"
@@ -64,6 +69,14 @@ test_reload() {
     [[ $(sql "$db" -c "SELECT count(*) FROM dbo.MIVO_2AUTH_PROVIDERS") == 2 ]] || fail "the reload duplicated seed rows"
     [[ $(sql "$db" -c "SELECT count(*) FROM audit.AUDIT_LOG") == "$audit_before" ]] ||
         fail "the reload wrote audit rows"
+    [[ $(sql "$db" -c "SELECT count(*) FROM audit.AUDIT_LOG WHERE action_id IS NULL") == 0 ]] ||
+        fail "the reload left events without an action id"
+    [[ $(sql "$db" -c "SELECT action_id FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_LOGON'") == 1 ]] ||
+        fail "a stored event did not get its action's id"
+    [[ $(sql "$db" -c "SELECT d.ID >= 1000 FROM audit.AUDIT_LOG AS L JOIN audit.AUDIT_ACTION_DEFINITIONS_2 AS d ON d.ID = L.action_id WHERE L.action = 'OLD_EVENT_NAME'") == t ]] ||
+        fail "a stored event of an unknown name got no definition of its own"
+    [[ $(sql "$db" -c "SELECT count(*) FROM audit.AUDIT_TEXTS") == $(sql "$SHARED" -c "SELECT count(*) FROM audit.AUDIT_TEXTS") ]] ||
+        fail "the reload duplicated audit texts"
     # Identities go on after the rows that exist.
     [[ $(sql "$db" -c "SELECT p_user_id FROM dbo.USER_INS('', NULL, NULL, NULL, 'n', NULL, '', 1, '', '', 'D', 0, 0)") == 2 ]] ||
         fail "the user identity did not continue after a reload"

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -875,3 +877,160 @@ TEST_F(SchemaOdbc, WritersStatementFormsAreAccepted) {
 }
 
 }  // namespace
+
+// ------------------------------------------------------------ audit readers
+
+namespace {
+// The filter of the audit readers after their leading numbers, with the
+// parameters as SQL literals: language, begin, end, actions, db user, user,
+// administrator, search text, then parameter 0 (the others NULL).
+std::string AuditFilter(const std::string& actions, const std::string& search = "NULL",
+                        const std::string& parameter0 = "NULL", const std::string& dbUser = "NULL") {
+    std::string text = "1049, '2024-05-01T00:00:00', '2024-05-31T23:59:59', " + actions + ", " + dbUser +
+                       ", NULL, NULL, " + search + ", " + parameter0;
+    for (int i = 1; i < 20; ++i) {
+        text += ", NULL";
+    }
+    return text;
+}
+}  // namespace
+
+TEST_F(SchemaOdbc, EveryAuditWriteCarriesItsActionId) {
+    // Through the writer, a trigger and a plain insert; a name without a
+    // definition gets one of its own, the same one each time.
+    Exec("SELECT dbo.WRITE_AUDIT_EVENT('SRV_USER_BO_LOGON', '10.0.0.1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+         "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 5, NULL, 0)");
+    AddUser("q");
+    Exec("INSERT INTO audit.AUDIT_LOG (action) VALUES ('NEW_KIND_OF_EVENT'), ('NEW_KIND_OF_EVENT')");
+    EXPECT_EQ(Value("SELECT count(*) FROM audit.AUDIT_LOG WHERE action_id IS NULL"), "0");
+    EXPECT_EQ(Value("SELECT DISTINCT action_id FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_LOGON'"), "1");
+    EXPECT_EQ(Value("SELECT DISTINCT action_id FROM audit.AUDIT_LOG WHERE action = 'DB_INSERT'"), "10");
+    EXPECT_EQ(Value("SELECT count(DISTINCT action_id) FROM audit.AUDIT_LOG WHERE action = 'NEW_KIND_OF_EVENT'"), "1");
+    EXPECT_EQ(Value("SELECT d.NAME FROM audit.AUDIT_ACTION_DEFINITIONS_2 AS d JOIN audit.AUDIT_LOG AS L "
+                    "ON L.action_id = d.ID WHERE L.action = 'NEW_KIND_OF_EVENT' AND d.ID >= 1000 LIMIT 1"),
+              "NEW_KIND_OF_EVENT");
+    // Such a definition names no slot: every slot reads as 0.
+    EXPECT_EQ(Value("SELECT coalesce(parameter0_name, 0) + coalesce(parameter_blob_name, 0) FROM "
+                    "audit.AUDIT_ACTION_DEFINITIONS_2 WHERE NAME = 'NEW_KIND_OF_EVENT'"),
+              "0");
+}
+
+TEST_F(SchemaOdbc, ActionDefinitionsComeInTheLanguageAskedForWithEnglishForTheRest) {
+    const std::string logon = " FROM audit.AUDIT_GET_LANG_ACTION_DEFINITIONS(%d) WHERE id = 1";
+    auto of = [&](const char* columns, int language) {
+        char sql[256];
+        std::snprintf(sql, sizeof sql, ("SELECT " + std::string(columns) + logon).c_str(), language);
+        return Value(sql);
+    };
+    EXPECT_EQ(of("caption || '|' || name || '|' || parameter0_name", 1033), "Log-on|SRV_USER_BO_LOGON|Client address");
+    EXPECT_EQ(of("parameter3_name", 1033), "Thread id");
+    EXPECT_EQ(of("parameter4_name", 1033), "<null>") << "an unused slot has no name";
+    // A language without texts falls back to English.
+    EXPECT_EQ(of("caption", 0), "Log-on");
+    EXPECT_NE(of("caption", 1049), "Log-on");
+    EXPECT_EQ(Value("SELECT parameter_blob_name FROM audit.AUDIT_GET_LANG_ACTION_DEFINITIONS(1033) WHERE id = 3"),
+              "Library text");
+    EXPECT_EQ(Value("SELECT count(*) FROM audit.AUDIT_GET_LANG_ACTION_DEFINITIONS(1049)"),
+              Value("SELECT count(*) FROM audit.AUDIT_ACTION_DEFINITIONS_2"));
+}
+
+TEST_F(SchemaOdbc, AuditReadersAgreeAndNumberOldestFirst) {
+    // Six log-ons in May, out of time order, one of April, one log-out.
+    Exec("INSERT INTO audit.AUDIT_LOG (action_time, action, db_user, user_uid, action_parameter0, "
+         "action_details) VALUES "
+         "('2024-05-03 10:00', 'SRV_USER_BO_LOGON', 'u1', 1, '10.0.0.3', 'third'), "
+         "('2024-05-01 10:00', 'SRV_USER_BO_LOGON', 'u1', 1, '10.0.0.1', 'first x'' OR ''1''=''1 no'), "
+         "('2024-05-02 10:00', 'SRV_USER_BO_LOGON', 'u2', 2, '10.0.0.2', 'second'), "
+         "('2024-05-05 10:00', 'SRV_USER_BO_LOGON', 'u2', 2, '10.0.0.5', 'fifth 100%'), "
+         "('2024-05-04 10:00', 'SRV_USER_BO_LOGON', 'u1', 1, '10.0.0.4', 'fourth'), "
+         "('2024-05-06 10:00', 'SRV_USER_BO_LOGON', 'u1', 1, '10.0.0.6', 'sixth'), "
+         "('2024-04-30 10:00', 'SRV_USER_BO_LOGON', 'u1', 1, '10.0.0.0', 'april'), "
+         "('2024-05-02 11:00', 'SRV_USER_BO_LOGOUT', 'u1', 1, '10.0.0.1', 'out')");
+    auto count = [&](const std::string& filter) {
+        return Value("SELECT rows_count FROM audit.AUDIT_SELECT_LOG_COUNT_PROC(" + filter + ")");
+    };
+    auto page = [&](int from, int to, const std::string& filter) {
+        return Value("SELECT string_agg(row_num || ':' || action_parameter0, ' ' ORDER BY row_num) FROM "
+                     "audit.AUDIT_SELECT_LOG_PROC(" + std::to_string(from) + ", " + std::to_string(to) + ", " +
+                     filter + ")");
+    };
+    auto full = [&](int from, int to, const std::string& filter) {
+        // The full rows take the period as times, after the two event ids.
+        std::string f = filter;
+        f.replace(f.find("'2024-05-01T00:00:00', '2024-05-31T23:59:59'"),
+                  std::string("'2024-05-01T00:00:00', '2024-05-31T23:59:59'").size(),
+                  "-1, -1, '2024-05-01 00:00:00', '2024-05-31 23:59:59'");
+        return Value("SELECT string_agg(row_num || ':' || action_parameter0, ' ' ORDER BY row_num) FROM "
+                     "audit.AUDIT_SELECT_LOG_PROC_FULL(" + std::to_string(from) + ", " + std::to_string(to) + ", " +
+                     f + ")");
+    };
+
+    const std::string logons = AuditFilter("'1'");
+    EXPECT_EQ(count(logons), "6");
+    EXPECT_EQ(page(1, -1, logons), "1:10.0.0.1 2:10.0.0.2 3:10.0.0.3 4:10.0.0.4 5:10.0.0.5 6:10.0.0.6");
+    EXPECT_EQ(page(2, 3, logons), "2:10.0.0.2 3:10.0.0.3");
+    EXPECT_EQ(full(2, 3, logons), "2:10.0.0.2 3:10.0.0.3");
+    EXPECT_EQ(page(5, 4, logons), "<null>");
+
+    // A newer event keeps the numbers of the older ones.
+    Exec("INSERT INTO audit.AUDIT_LOG (action_time, action, action_parameter0) VALUES "
+         "('2024-05-07 10:00', 'SRV_USER_BO_LOGON', '10.0.0.7')");
+    EXPECT_EQ(page(2, 3, logons), "2:10.0.0.2 3:10.0.0.3");
+    EXPECT_EQ(count(logons), "7");
+
+    const struct {
+        const char* what;
+        std::string filter;
+        const char* rows;
+    } cases[] = {
+        {"two actions, blanks and items that are no number", AuditFilter("' 1 ,x,2,99999999999,'"), "8"},
+        {"no action", AuditFilter("''"), "0"},
+        {"an action list that is NULL", AuditFilter("NULL"), "0"},
+        {"search text, literally", AuditFilter("'1,2'", "'FIFTH 100%'"), "1"},
+        {"search text that would be SQL", AuditFilter("'1,2'", "'x'' OR ''1''=''1'"), "1"},
+        {"search text that would be SQL, alone", AuditFilter("'1,2'", "'''1''=''1 yes'"), "0"},
+        {"a pattern sign is no pattern", AuditFilter("'1,2'", "'%'"), "1"},
+        {"an empty search text is none", AuditFilter("'1'", "''"), "7"},
+        {"parameter 0", AuditFilter("'1,2'", "NULL", "'10.0.0.1'"), "2"},
+        {"an empty parameter is none", AuditFilter("'1'", "NULL", "''"), "7"},
+        {"db user", AuditFilter("'1'", "NULL", "NULL", "'u2'"), "2"},
+        {"an empty db user is none", AuditFilter("'1'", "NULL", "NULL", "''"), "7"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(count(c.filter), c.rows) << c.what;
+        const std::string rows = page(1, -1, c.filter);
+        const int n = rows == "<null>" ? 0 : static_cast<int>(std::count(rows.begin(), rows.end(), ' ')) + 1;
+        EXPECT_EQ(std::to_string(n), c.rows) << c.what << ": the page holds what the count counts";
+    }
+    // The full rows take the search text in apostrophes.
+    EXPECT_EQ(full(1, -1, AuditFilter("'1,2'", "'''FIFTH 100%'''")), "1:10.0.0.5");
+    // Open period ends: the client's zero time.
+    std::string open = "SELECT rows_count FROM audit.AUDIT_SELECT_LOG_COUNT_PROC(1049, '1601-01-01T00:00:00', "
+                       "'1601-01-01T00:00:00', '1', NULL, NULL, NULL, NULL";
+    for (int i = 0; i < 20; ++i) {
+        open += ", NULL";
+    }
+    EXPECT_EQ(Value(open + ")"), "8");
+}
+
+TEST_F(SchemaOdbc, SingleEventsByIdByPreviousIdAndThePreviousLibraryOpening) {
+    Exec("INSERT INTO audit.AUDIT_LOG (id, action_time, action, action_parameter2, action_parameter19, blob) VALUES "
+         "(901, '2024-05-01 10:00', 'SRV_USER_BO_DEALLIB_OPEN', 'FIRM1', NULL, 'first text'), "
+         "(902, '2024-05-01 11:00', 'SRV_USER_BO_DEALLIB_OPEN', 'FIRM1', NULL, 'second text'), "
+         "(903, '2024-05-01 12:00', 'SRV_USER_BO_DEALLIB_CHANGE', 'FIRM1', '902', 'saved text')");
+    const std::string rest = ", NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                             "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)";
+    EXPECT_EQ(Value("SELECT id || ':' || blob_length || ':' || encode(blob, 'escape') FROM "
+                    "audit.AUDIT_SELECT_LOG_PROC_FULL(1, 1, 1049, 902, -1" + rest),
+              "902:11:second text");
+    EXPECT_EQ(Value("SELECT id FROM audit.AUDIT_SELECT_LOG_PROC_FULL(1, 1, 1049, -1, 902" + rest), "903");
+    EXPECT_EQ(Value("SELECT count(*) FROM audit.AUDIT_SELECT_LOG_PROC_FULL(1, 1, 1049, 999, -1" + rest), "0");
+
+    auto opening = [&](const char* time) {
+        return Value(std::string("SELECT encode(blob, 'escape') || ':' || blob_length FROM "
+                                 "audit.AUDIT_SELECT_LOG_PREV_DEALLIB_OPEN('") + time + "')");
+    };
+    EXPECT_EQ(opening("2024-05-01 12:00"), "second text:11");
+    EXPECT_EQ(opening("2024-05-01 11:00"), "first text:10") << "strictly before the time";
+    EXPECT_EQ(opening("2024-05-01 09:00"), "<null>");
+}

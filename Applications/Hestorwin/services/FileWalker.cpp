@@ -1,4 +1,4 @@
-// Folder walking, whole-file reading and hash texts: see FileWalker.h.
+// Whole-file reading and hash texts: see FileWalker.h.
 #include "FileWalker.h"
 
 #include "Sha256.h"
@@ -6,16 +6,6 @@
 #include "Utils/StringUtils.h"
 
 #include <filesystem>
-// GCC 12 reports a false "may be used uninitialized" inside the standard
-// library's own regular-expression code when it is built with sanitizers.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-#pragma GCC diagnostic pop
-#else
-#include <regex>
-#endif
 
 namespace fs = std::filesystem;
 
@@ -26,16 +16,6 @@ namespace FileWalk
 
 namespace
 {
-// "." becomes a literal dot, then "?" one character and "*" any run; the
-// dots that the last two bring in stay wildcards.
-std::string MaskToExpression(std::string mask)
-{
-    Library::Utils::ReplaceAll(mask, ".", "\\.");
-    Library::Utils::ReplaceAll(mask, "?", "(.)");
-    Library::Utils::ReplaceAll(mask, "*", "(.*)");
-    return mask;
-}
-
 std::string HexOf(const std::uint8_t* digest, std::size_t size)
 {
     std::string text(2 * size + 1, '\0');
@@ -43,44 +23,6 @@ std::string HexOf(const std::uint8_t* digest, std::size_t size)
     return text;
 }
 } // namespace
-
-void DoWorkOnDir(const std::string& pattern, const DirCallback& callback)
-{
-    std::error_code ec;
-    std::string folder = GetBaseDir(pattern);
-    std::string mask = GetFileNameOnly(pattern);
-    if (!pattern.empty() && fs::is_directory(pattern, ec))
-    {
-        folder = pattern;
-        mask.clear();
-    }
-    if (folder.empty())
-        folder.assign(1, '.');
-
-    std::regex expression;
-    try
-    {
-        expression = std::regex(MaskToExpression(mask), std::regex::ECMAScript);
-    }
-    catch (const std::regex_error&)
-    {
-        return;
-    }
-
-    fs::directory_iterator it(folder, ec);
-    if (ec)
-        return;
-    for (const fs::directory_iterator end; it != end; it.increment(ec))
-    {
-        if (ec)
-            return;
-        const std::string name = it->path().filename().string();
-        if (!std::regex_search(name, expression))
-            continue;
-        if (!callback(name.c_str()))
-            return;
-    }
-}
 
 void DoWorkOnFile(const std::string& path, const FileCallback& callback)
 {
@@ -111,16 +53,6 @@ std::string GetHashInSHA256(const std::string& text)
     std::string hex = HexOf(digest, sizeof(digest));
     hex.resize(2 * SHA256_DIGEST_SIZE);
     return hex;
-}
-
-std::string GetBaseDir(const std::string& path)
-{
-    return fs::path(path).parent_path().string();
-}
-
-std::string GetFileNameOnly(const std::string& path)
-{
-    return fs::path(path).filename().string();
 }
 
 } // namespace FileWalk

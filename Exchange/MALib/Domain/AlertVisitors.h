@@ -66,3 +66,14 @@ public:
 private:
     CAlert* m_alert;
 };
+
+// A domain object or command in its alert form, as CToAlertDomainVisitor
+// writes it.
+template <class T>
+CAlert AlertOf(const T& object)
+{
+    CAlert alert;
+    CToAlertDomainVisitor writer(&alert);
+    object.Accept(&writer);
+    return alert;
+}

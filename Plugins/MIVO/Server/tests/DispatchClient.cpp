@@ -7,11 +7,14 @@
 // Commands:
 //   connect USER PASSWORD  -> "connect R <error>"
 //   send HEX               -> "reply HEX" (the whole reply alert) or "reply none"
+//   save PATH HEX          -> the reply alert's bytes written to PATH, then
+//                             "saved PATH" (or "reply none")
 //   quit
 #include "TestClient.h"
 
 #include "parlink/parlink.h"
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -58,8 +61,11 @@ bool FromHex(const std::string& text, std::string& bytes)
 }
 void Handle(const std::string& command, std::istringstream& words)
 {
-    if (command != "send")
+    if (command != "send" && command != "save")
         return;
+    std::string path;
+    if (command == "save")
+        words >> path;
     std::string hex;
     std::string request;
     words >> hex;
@@ -73,6 +79,14 @@ void Handle(const std::string& command, std::istringstream& words)
     if (MA_SendRecv(request.data(), static_cast<std::int32_t>(request.size()), &bytes, &size, 30000) != 1)
     {
         Say("reply none");
+        return;
+    }
+    if (!path.empty())
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(static_cast<const char*>(bytes), size);
+        MA_FreeRdata(bytes);
+        Say(out ? "saved " + path : "reply none");
         return;
     }
     const std::string reply = ToHex(static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size));

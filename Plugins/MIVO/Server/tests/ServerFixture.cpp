@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -53,6 +55,69 @@ std::string TestsFolder()
 std::string BinFolder()
 {
     return TestsFolder() + "/../bin";
+}
+
+// ------------------------------------------------------------- requests
+
+namespace
+{
+std::string ToHex(const CAlert& alert)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(alert.get_data());
+    std::string text;
+    text.reserve(alert.get_size() * 2u);
+    for (unsigned i = 0; i < alert.get_size(); ++i)
+    {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 0x0F]);
+    }
+    return text;
+}
+
+std::string FromHex(const std::string& text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+} // namespace
+
+std::string WireReply::Text() const
+{
+    return alerttext::Format(data);
+}
+
+WireReply WireRequest(Child& client, const std::string& target, const std::string& function, int number,
+                      const CAlert& payload, const std::string& saveTo)
+{
+    CAlert request;
+    request << target << function << number << payload;
+    WireReply reply;
+    std::string bytes;
+    if (saveTo.empty())
+    {
+        client.Send("send " + ToHex(request));
+        const std::string line = client.WaitLine("reply ");
+        if (line.rfind("reply ", 0) != 0 || line == "reply none" || line == "reply bad")
+            return reply;
+        bytes = FromHex(line.substr(6));
+    }
+    else
+    {
+        client.Send("save " + saveTo + " " + ToHex(request));
+        if (client.WaitLine("saved ") != "saved " + saveTo)
+            return reply;
+        std::ifstream in(saveTo, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        bytes = content.str();
+    }
+    CAlert answer(bytes.data(), static_cast<unsigned>(bytes.size()));
+    answer >> reply.target >> reply.function >> reply.number >> reply.errorFlag >> reply.data;
+    reply.arrived = true;
+    return reply;
 }
 
 // ------------------------------------------------------------------ Child
@@ -240,12 +305,16 @@ void ServerFixture::StartServer(const ServerSettings& settings)
         fs::copy_file(fs::path(BinFolder()) / file, prog / file);
     fs::create_directory(prog / "modules");
     fs::copy_file(fs::path(BinFolder()) / "modules" / "libvanmoor.so", prog / "modules" / "libvanmoor.so");
+    for (const std::string& module : settings.modules)
+        fs::copy_file(fs::path(BinFolder()) / "modules" / module, prog / "modules" / module);
     program.Write("instance.ini", "[connect]\nName=Main\ncheck_tmo=30\n" + database.DbSection() +
                                       "ConcurrentLinks=4\n" + settings.instance);
     const std::string entries = program.Write(
         "kevra.entries", "MivoAdministrator\tPassword\t*\t" + database.Database().Info().password + "\n", 0600);
     // The ODBC driver's own leaks are not the server's.
     const std::string suppressions = program.Write("lsan.supp", "leak:psqlodbcw.so\nleak:psqlodbca.so\n");
+    if (settings.prepare)
+        settings.prepare(prog.string());
     // A free port can be taken by another test between the pick and the
     // server's bind: the server then stops at once, and a fresh port is
     // tried.
@@ -330,6 +399,26 @@ std::unique_ptr<Child> ServerFixture::StartClient(const std::string& client, con
                                    std::vector<std::string>{settings, "127.0.0.1",
                                                             std::to_string(serverPort != 0 ? serverPort : port)},
                                    std::vector<std::pair<std::string, std::string>>{}, std::string());
+}
+
+const std::string& ServerFixture::PasswordSettings()
+{
+    if (m_passwordSettings.empty())
+    {
+        m_passwordKey = crypto_test::MakeClientKey(keys, "key", "ed25519", "");
+        m_passwordSettings = keys.File("client.ini");
+        keys.Write("client.ini", crypto_test::SettingsText("OpenSSL_Provider", pki, m_passwordKey));
+    }
+    return m_passwordSettings;
+}
+
+std::unique_ptr<Child> ServerFixture::LoggedOn(const std::string& client, const std::string& user,
+                                               const std::string& password)
+{
+    auto child = StartClient(client, PasswordSettings());
+    const std::string line = Connect(*child, user, password);
+    EXPECT_EQ(line, "connect 1 ") << child->Transcript() << Logs();
+    return line == "connect 1 " ? std::move(child) : nullptr;
 }
 
 std::string ServerFixture::Connect(Child& client, const std::string& user, const std::string& password)

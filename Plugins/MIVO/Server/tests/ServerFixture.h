@@ -12,7 +12,10 @@
 
 #include <sys/types.h>
 
+#include "Alert.h"
+
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -89,7 +92,40 @@ struct ServerSettings
     std::string sections;
     // Text appended to the instance's settings file.
     std::string instance;
+    // Further modules of the build's modules/ folder copied beside the main
+    // database module.
+    std::vector<std::string> modules;
+    // Called with the program folder once it is filled, before the server
+    // starts.
+    std::function<void(const std::string& programFolder)> prepare;
 };
+
+// A reply as it came over the wire: the envelope and the module's data.
+struct WireReply
+{
+    bool arrived = false;
+    std::string target;
+    std::string function;
+    int number = 0;
+    int errorFlag = -1;
+    CAlert data;
+    std::string Text() const;
+};
+
+// The text form (alerttext::Format) of a common error reply.
+inline std::string ErrorReply(const std::string& function, const std::string& table, int code,
+                              const std::string& text)
+{
+    return "1: text " + alerttext::Quote(function) + "\n2: text " + alerttext::Quote(table) + "\n3: int " +
+           std::to_string(code) + "\n4: text " + alerttext::Quote(text) + "\n";
+}
+
+// One request {target, function, number, payload} through a client process
+// that speaks "send HEX" (vanmoor_dispatch_client); an empty reply when
+// none came in time. With saveTo the client writes the reply into that
+// file instead of its output, for replies too large for a line.
+WireReply WireRequest(Child& client, const std::string& target, const std::string& function, int number,
+                      const CAlert& payload, const std::string& saveTo = std::string());
 
 // A database seeded with the firm every user belongs to, the server's
 // certificate and key, and a server started by StartServer and stopped
@@ -121,6 +157,12 @@ protected:
     // to the server's port or the one given.
     std::unique_ptr<Child> StartClient(const std::string& client, const std::string& settings,
                                        int serverPort = 0) const;
+    // The settings file of a client that logs on by password over the
+    // stand-in provider ("OpenSSL_Provider"), made on first use.
+    const std::string& PasswordSettings();
+    // The client program started on those settings and logged on as user;
+    // null, with the failure recorded, when the log-on fails.
+    std::unique_ptr<Child> LoggedOn(const std::string& client, const std::string& user, const std::string& password);
     // "connect USER PASSWORD" to a client: its answer line.
     static std::string Connect(Child& client, const std::string& user, const std::string& password);
     // "init VERSION VERSION" of this build to a client that speaks the
@@ -134,5 +176,9 @@ protected:
     crypto_test::ServerPki pki;
     int port = 0;
     std::unique_ptr<Child> server;
+
+private:
+    crypto_test::ClientKey m_passwordKey;
+    std::string m_passwordSettings;
 };
 } // namespace vanmoortest
