@@ -524,11 +524,14 @@ protected:
     void InitDeleteDataHandlers();
     void AddFunctionHandler(const std::string& name, FunctionHandler handler);
 
-    // Table name -> handler of one operation. The tables are filled from
-    // TableHandlers.def: a handler named there joins its table as soon as
-    // it is declared in this class (bool(MHDX&)); the report
-    // request joins the function table once GetReportWrapper exists.
+    // Table name -> handler of one operation, filled from the rows of
+    // TableHandlers.def (a row names a member of this class of the
+    // TableHandler shape; a table without a row for the operation is
+    // unknown to it). The report request joins the function table once
+    // GetReportWrapper exists.
     typedef std::unordered_map<std::string, TableHandler> HandlerTable;
+    // Empties handlers and fills it with the rows of the operation.
+    void FillHandlerTable(HandlerTable& handlers, Operation op);
     // The table of an operation 1-5; null for any other.
     const HandlerTable* GetHandlerTable(Operation op) const;
 
