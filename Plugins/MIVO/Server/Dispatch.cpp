@@ -21,9 +21,9 @@ std::string LowerAscii(std::string text)
     return text;
 }
 
-// Finds the handler of the request's table for the operation and checks
-// the user's connection. False, with the error reply built and the reason
-// logged, when either is missing.
+// Finds the handler of the request's table for the operation, checks the
+// user's connection and his rights. False, with the error reply built and
+// the reason logged, when any is missing.
 bool PrepareTableRequest(TMIVODB& module, MHDX& request, Operation op, TMIVODB::TableHandler& handler)
 {
     if (!module.GetQueryHandler(request.tableName, handler, op))
@@ -41,7 +41,7 @@ bool PrepareTableRequest(TMIVODB& module, MHDX& request, Operation op, TMIVODB::
         request.LogError(10, "No connection to the database");
         return false;
     }
-    return true;
+    return module.CheckTableRights(request);
 }
 } // namespace
 
@@ -200,6 +200,8 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
         }
         if (!stands)
             return AnswerNotCommitted(request);
+        if (request.rolesChanged)
+            RolesChanged();
         request.LogEvent(10, "Request completed");
         return 1;
     };

@@ -155,6 +155,9 @@ public:
     CAlert columns;
     tagSETTING::tagSubBroker* subBrokerRecord = nullptr;
     int userKind = 0;
+    // A role writer changed roles, rights, members or classes: once the
+    // work is committed the rights cache is reloaded.
+    bool rolesChanged = false;
     bool keepAlive = false;
     bool abort = false;
     std::string extra;

@@ -195,6 +195,59 @@ bool Child::ReadMore(int timeout)
     return true;
 }
 
+// ---------------------------------------------------------- wire requests
+
+namespace
+{
+std::string ToHex(const CAlert& alert)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const auto* bytes = reinterpret_cast<const unsigned char*>(alert.get_data());
+    std::string text;
+    for (unsigned i = 0; i < alert.get_size(); ++i)
+    {
+        text.push_back(digits[bytes[i] >> 4]);
+        text.push_back(digits[bytes[i] & 0x0F]);
+    }
+    return text;
+}
+
+std::string FromHex(const std::string& text)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+} // namespace
+
+WireReply WireRequest(Child& client, const std::string& function, const std::string& payload, int number)
+{
+    return WireRequest(client, function, alerttext::Parse(payload), number);
+}
+
+WireReply WireRequest(Child& client, const std::string& function, const CAlert& payload, int number)
+{
+    CAlert request;
+    request << std::string("MIVO") << function << number << payload;
+    client.Send("send " + ToHex(request));
+    const std::string line = client.WaitLine("reply ");
+    WireReply reply;
+    if (line.rfind("reply ", 0) != 0 || line == "reply none" || line == "reply bad")
+        return reply;
+    const std::string bytes = FromHex(line.substr(6));
+    CAlert answer(bytes.data(), static_cast<unsigned>(bytes.size()));
+    answer >> reply.target >> reply.function >> reply.number >> reply.errorFlag >> reply.data;
+    reply.arrived = true;
+    return reply;
+}
+
+std::string ErrorReply(const std::string& function, const std::string& table, int code, const std::string& text)
+{
+    return "1: text " + alerttext::Quote(function) + "\n2: text " + alerttext::Quote(table) + "\n3: int " +
+           std::to_string(code) + "\n4: text " + alerttext::Quote(text) + "\n";
+}
+
 // ---------------------------------------------------------- ServerFixture
 
 ServerFixture::ServerFixture(const std::string& name) : database(folder, name), keys("vanmoor-" + name)
@@ -213,11 +266,11 @@ ServerFixture::~ServerFixture()
     }
 }
 
-void ServerFixture::AddUser(int id, const std::string& mode, const std::string& disabled)
+void ServerFixture::AddUser(int id, const std::string& mode, const std::string& disabled, int org)
 {
     const std::string n = std::to_string(id);
     database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                  "PERSON_LAST_NAME) VALUES (" + n + ", 1, 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
+                  "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(org) + ", 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
     database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" + n + ", " + n +
                   ", '" + mode + "', '" + disabled + "', 0)");
 }
@@ -330,6 +383,15 @@ std::unique_ptr<Child> ServerFixture::StartClient(const std::string& client, con
                                    std::vector<std::string>{settings, "127.0.0.1",
                                                             std::to_string(serverPort != 0 ? serverPort : port)},
                                    std::vector<std::pair<std::string, std::string>>{}, std::string());
+}
+
+std::unique_ptr<Child> ServerFixture::LoggedOn(const std::string& client, const std::string& settings,
+                                               const std::string& user, const std::string& password)
+{
+    auto child = StartClient(client, settings);
+    const std::string line = Connect(*child, user, password);
+    EXPECT_EQ(line, "connect 1 ") << user << "\n" << child->Transcript() << Logs();
+    return line == "connect 1 " ? std::move(child) : nullptr;
 }
 
 std::string ServerFixture::Connect(Child& client, const std::string& user, const std::string& password)

@@ -77,6 +77,28 @@ private:
     std::string m_partial;
 };
 
+// A reply of the main module as it came over the wire: the envelope and
+// the module's data.
+struct WireReply
+{
+    bool arrived = false;
+    std::string target;
+    std::string function;
+    int number = 0;
+    int errorFlag = -1;
+    CAlert data;
+    std::string Text() const { return alerttext::Format(data); }
+};
+
+// One request {"MIVO", function, number, payload} through a client of
+// vanmoor_dispatch_client (payload in the text form of the alert tests);
+// not arrived when no reply came.
+WireReply WireRequest(Child& client, const std::string& function, const std::string& payload, int number);
+WireReply WireRequest(Child& client, const std::string& function, const CAlert& payload, int number);
+
+// The text form of the module's error reply.
+std::string ErrorReply(const std::string& function, const std::string& table, int code, const std::string& text);
+
 // What a test adds to the server's settings.
 struct ServerSettings
 {
@@ -101,8 +123,8 @@ protected:
     explicit ServerFixture(const std::string& name);
     ~ServerFixture() override;
 
-    // A person and his user of the firm.
-    void AddUser(int id, const std::string& mode, const std::string& disabled = "n");
+    // A person and his user of the firm (organisation 1 unless said).
+    void AddUser(int id, const std::string& mode, const std::string& disabled = "n", int org = 1);
     // A password log-on name of the user; blockedTill is an SQL expression.
     void AddLogin(int user, const std::string& name, const std::string& password,
                   const std::string& blockedTill = "NULL");
@@ -121,6 +143,10 @@ protected:
     // to the server's port or the one given.
     std::unique_ptr<Child> StartClient(const std::string& client, const std::string& settings,
                                        int serverPort = 0) const;
+    // A client program connected and logged on with the password; null
+    // (and the test failed) when the log-on did not succeed.
+    std::unique_ptr<Child> LoggedOn(const std::string& client, const std::string& settings, const std::string& user,
+                                    const std::string& password);
     // "connect USER PASSWORD" to a client: its answer line.
     static std::string Connect(Child& client, const std::string& user, const std::string& password);
     // "init VERSION VERSION" of this build to a client that speaks the

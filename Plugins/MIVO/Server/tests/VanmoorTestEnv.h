@@ -22,6 +22,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vanmoortest
 {
@@ -127,6 +129,17 @@ public:
     // The first column of the first row as text ("" for NULL, "<none>"
     // without a row).
     std::string Query(const std::string& sql);
+    // A role of the user's own (id 9000 + user) granting the permissions
+    // with their values: the module checks the rights of every request.
+    void GrantRights(int user, const std::vector<std::pair<int, int>>& rights)
+    {
+        const std::string role = std::to_string(9000 + user);
+        Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (" + role + ", 'own', 0)");
+        Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (" + role + ", " + std::to_string(user) + ")");
+        for (const auto& [permission, value] : rights)
+            Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (" + role + ", " +
+                 std::to_string(permission) + ", " + std::to_string(value) + ")");
+    }
 
     // The [DB] section of an instance that uses this database; extra lines
     // are appended to the file as they are.
@@ -233,6 +246,12 @@ public:
     int Int()
     {
         int v = 0;
+        m_alert.get_field(&v);
+        return v;
+    }
+    unsigned UInt()
+    {
+        unsigned v = 0;
         m_alert.get_field(&v);
         return v;
     }

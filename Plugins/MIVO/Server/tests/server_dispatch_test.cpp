@@ -17,45 +17,6 @@ const char kUnknownRequestRu[] = "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 \
 const char kUnknownCatalogRu[] = "\xC7\xE0\xEF\xF0\xEE\xF8\xE5\xED \xED\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 "
                                  "\xF2\xE8\xEF \xF1\xEF\xF0\xE0\xE2\xEE\xF7\xED\xE8\xEA\xE0";
 
-std::string ToHex(const CAlert& alert)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    const auto* bytes = reinterpret_cast<const unsigned char*>(alert.get_data());
-    std::string text;
-    for (unsigned i = 0; i < alert.get_size(); ++i)
-    {
-        text.push_back(digits[bytes[i] >> 4]);
-        text.push_back(digits[bytes[i] & 0x0F]);
-    }
-    return text;
-}
-
-std::string FromHex(const std::string& text)
-{
-    std::string bytes;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-        bytes.push_back(static_cast<char>(std::stoi(text.substr(i, 2), nullptr, 16)));
-    return bytes;
-}
-
-// A reply as it came over the wire: the envelope and the module's data.
-struct WireReply
-{
-    bool arrived = false;
-    std::string target;
-    std::string function;
-    int number = 0;
-    int errorFlag = -1;
-    CAlert data;
-    std::string Text() const { return alerttext::Format(data); }
-};
-
-std::string ErrorReply(const std::string& function, const std::string& table, int code, const std::string& text)
-{
-    return "1: text " + alerttext::Quote(function) + "\n2: text " + alerttext::Quote(table) + "\n3: int " +
-           std::to_string(code) + "\n4: text " + alerttext::Quote(text) + "\n";
-}
-
 class ServerDispatch : public ServerFixture
 {
 protected:
@@ -82,28 +43,12 @@ protected:
     // A client logged on with the password, or null after a failure.
     std::unique_ptr<Child> LoggedOn(const std::string& user, const std::string& password)
     {
-        auto client = StartClient("vanmoor_dispatch_client", settings);
-        const std::string line = Connect(*client, user, password);
-        EXPECT_EQ(line, "connect 1 ") << client->Transcript() << Logs();
-        return line == "connect 1 " ? std::move(client) : nullptr;
+        return ServerFixture::LoggedOn("vanmoor_dispatch_client", settings, user, password);
     }
 
-    // One request of the client to the main module; payload in the text
-    // form of the alert tests.
     WireReply Request(Child& client, const std::string& function, const std::string& payload)
     {
-        CAlert request;
-        request << std::string("MIVO") << function << ++number << alerttext::Parse(payload);
-        client.Send("send " + ToHex(request));
-        const std::string line = client.WaitLine("reply ");
-        WireReply reply;
-        if (line.rfind("reply ", 0) != 0 || line == "reply none" || line == "reply bad")
-            return reply;
-        const std::string bytes = FromHex(line.substr(6));
-        CAlert answer(bytes.data(), static_cast<unsigned>(bytes.size()));
-        answer >> reply.target >> reply.function >> reply.number >> reply.errorFlag >> reply.data;
-        reply.arrived = true;
-        return reply;
+        return WireRequest(client, function, payload, ++number);
     }
 
     // The client's Init in the language; the version check and status.

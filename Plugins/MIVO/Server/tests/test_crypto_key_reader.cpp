@@ -61,9 +61,9 @@ struct TableReply
 class CryptoKeyReader : public ::testing::Test
 {
 protected:
-    // Acting administrators: 1 may see "openssl" keys only, 2 never handed
-    // in his rights, 3 may see every known type, 4 holds the openssl
-    // permission without its bit 1.
+    // Acting administrators: 1 may see "openssl" keys only, 2 holds no
+    // permission of certificates, 3 may see every known type, 4 holds the
+    // openssl permission without its bit 1.
     CryptoKeyReader() : database(folder), log(folder)
     {
         database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm One')");
@@ -82,17 +82,19 @@ protected:
                       "(5, 'h6', 'open''ssl'), (6, 'h7', NULL), (5, 'h8', 'OPENSSL ')");
     }
 
+    // The rights come from roles of their own: the module merges them at
+    // each administrator's first request.
     void Start()
     {
+        database.GrantRights(1, {{153, 1}, {105, 1}});
+        database.GrantRights(2, {{1, 1}});
+        std::vector<std::pair<int, int>> all;
+        for (int permission : {106, 107, 108, 109, 110, 111, 153})
+            all.emplace_back(permission, 1);
+        database.GrantRights(3, all);
+        database.GrantRights(4, {{153, 2}});
         vanmoorINITIALIZE record(database.WriteInstance("instance.ini"), folder.Write("hestor.ini", "[General]\n"));
         ASSERT_TRUE(module.Initialize(record, kPort)) << log.Read();
-        CRoleUsersRights& rights = module.GetRoleUsersRights();
-        rights.UpdateRights(1, {{153, 1}, {105, 1}});
-        std::map<int, int> all;
-        for (int permission : {106, 107, 108, 109, 110, 111, 153})
-            all[permission] = 1;
-        rights.UpdateRights(3, all);
-        rights.UpdateRights(4, {{153, 2}});
     }
 
     // A "GetTable" of "CRYPTO_KEY" by the acting user: the result, the
@@ -136,8 +138,8 @@ TEST_F(CryptoKeyReader, RowsOfTheTypesTheAdministratorMaySee)
     EXPECT_EQ(all.count, 4);
     EXPECT_EQ(all.Hashes(), (Hashes{"h1", "h2", "h3", "h4"}));
 
-    // Rights never handed in, or the permission without its bit: no rows,
-    // and no error.
+    // No permission of certificates, or the permission without its bit:
+    // no rows, and no error.
     for (int user : {2, 4})
     {
         TableReply none = ReadRows(user);
