@@ -57,15 +57,26 @@ std::string RoleList(const std::set<int>& roles, const char* separator)
     return text;
 }
 
-// Opens sql on the named connection; on failure the code is answered, the
-// failure is reported and its diagnostics go to detail when one is given.
-short OpenOn(CCommandDynamic& command, const std::string& connection, const std::string& sql, std::string* detail,
-             int line)
+// Runs sql on the named connection and hands each row to row until it
+// answers false; on failure the code is answered, the failure is reported
+// and its diagnostics go to detail when one is given. A fetch error is
+// logged and ends the rows.
+template <class Row>
+short ReadEach(IConnector* connector, const std::string& connection, const std::string& sql, std::string* detail,
+               int line, Row row)
 {
+    CCommandDynamic command(connector);
     const short rc = command.Open(connection, sql, true);
     std::string text;
-    if (command.QueryFailed(rc, text, kSource, line) && detail != nullptr)
-        *detail = text;
+    if (command.QueryFailed(rc, text, kSource, line))
+    {
+        if (detail != nullptr)
+            *detail = text;
+        return rc;
+    }
+    while (command.MoveNext() && row(command))
+    {
+    }
     return rc;
 }
 
@@ -117,62 +128,61 @@ short TMIVODB::GetRolesUser(const std::string& connection, int user, std::set<in
 short TMIVODB::GetClassesDefFirm(const std::string& connection, std::map<int, std::string>& firms,
                                  std::string* detail)
 {
-    CCommandDynamic command(GetConnector());
-    const short rc = OpenOn(command, connection,
-                            "SELECT MSC.SECURITY_CLASS_ID, M.DEF_FIRM_ID FROM dbo.MARKET_SECURITY_CLASS AS MSC "
-                            "WITH(NOLOCK) LEFT OUTER JOIN dbo.MARKET AS M WITH(NOLOCK) ON MSC.MARKET_ID = "
-                            "M.MARKET_ID WHERE M.DEF_FIRM_ID IS NOT NULL",
-                            detail, __LINE__);
-    if (Failed(rc))
-        return rc;
-    firms.clear();
+    std::map<int, std::string> read;
     // A class under two markets keeps the firm of the first row.
-    while (command.MoveNext())
-        firms.emplace(ReaderRows::IntOr(command, 1, 0), Trimmed(command.GetString(2)));
+    const short rc = ReadEach(GetConnector(), connection,
+                              "SELECT MSC.SECURITY_CLASS_ID, M.DEF_FIRM_ID FROM dbo.MARKET_SECURITY_CLASS AS MSC "
+                              "WITH(NOLOCK) LEFT OUTER JOIN dbo.MARKET AS M WITH(NOLOCK) ON MSC.MARKET_ID = "
+                              "M.MARKET_ID WHERE M.DEF_FIRM_ID IS NOT NULL",
+                              detail, __LINE__, [&](CCommandDynamic& row) {
+                                  read.emplace(ReaderRows::IntOr(row, 1, 0), Trimmed(row.GetString(2)));
+                                  return true;
+                              });
+    if (!Failed(rc))
+        firms.swap(read);
     return rc;
 }
 
 short TMIVODB::GetClassesInfo(const std::string& connection, const std::set<int>& roles,
                               std::map<int, std::vector<ClassInfo>>& classes, std::string* detail)
 {
-    CCommandDynamic rights(GetConnector());
-    short rc = OpenOn(rights, connection,
-                      "SELECT USP.USER_ID, USP.SECURITY_CLASS_ID, SC.TYPE, USP.MODE, USF.FIRM_ID FROM "
-                      "dbo.USER_SECC_PERM AS USP WITH(NOLOCK) INNER JOIN dbo.SECURITY_CLASS AS SC WITH(NOLOCK) ON "
-                      "USP.SECURITY_CLASS_ID = SC.SECURITY_CLASS_ID LEFT OUTER JOIN dbo.USER_SECC_FIRM AS USF "
-                      "WITH(NOLOCK) ON USP.USER_ID = USF.USER_ID AND USP.SECURITY_CLASS_ID = USF.SECURITY_CLASS_ID "
-                      "WHERE USP.USER_ID IN (" +
-                          RoleList(roles, ", ") + ")",
-                      detail, __LINE__);
+    // class -> role -> tag -> (value, bit mask)
+    std::map<int, std::map<int, ClassInfo::Tags>> tags;
+    std::vector<std::pair<int, ClassInfo>> rights;
+    short rc = ReadEach(GetConnector(), connection,
+                        "SELECT USP.USER_ID, USP.SECURITY_CLASS_ID, SC.TYPE, USP.MODE, USF.FIRM_ID FROM "
+                        "dbo.USER_SECC_PERM AS USP WITH(NOLOCK) INNER JOIN dbo.SECURITY_CLASS AS SC WITH(NOLOCK) ON "
+                        "USP.SECURITY_CLASS_ID = SC.SECURITY_CLASS_ID LEFT OUTER JOIN dbo.USER_SECC_FIRM AS USF "
+                        "WITH(NOLOCK) ON USP.USER_ID = USF.USER_ID AND USP.SECURITY_CLASS_ID = "
+                        "USF.SECURITY_CLASS_ID WHERE USP.USER_ID IN (" +
+                            RoleList(roles, ", ") + ")",
+                        detail, __LINE__, [&](CCommandDynamic& row) {
+                            ClassInfo info;
+                            info.ownerId = ReaderRows::IntOr(row, 1, 0);
+                            info.classType = ReaderRows::IntOr(row, 3, -1);
+                            info.letters = row.GetString(4);
+                            info.firm = Trimmed(row.GetString(5));
+                            rights.emplace_back(ReaderRows::IntOr(row, 2, 0), std::move(info));
+                            return true;
+                        });
     if (Failed(rc))
         return rc;
     classes.clear();
-    CCommandDynamic tagRows(GetConnector());
-    rc = OpenOn(tagRows, connection,
-                "SELECT UST.USER_ID, UST.SECURITY_CLASS_ID, UST.TAG_ID, ST.VALUE_TYPE, UST.VALUE FROM "
-                "dbo.USER_SECC_TAGS AS UST WITH(NOLOCK) INNER JOIN dbo.SECURITY_TAGS AS ST WITH(NOLOCK) ON "
-                "UST.TAG_ID = ST.TAG_ID WHERE UST.USER_ID IN (" +
-                    RoleList(roles, ",") + ") ORDER BY UST.SECURITY_CLASS_ID, UST.USER_ID, UST.TAG_ID",
-                detail, __LINE__);
+    rc = ReadEach(GetConnector(), connection,
+                  "SELECT UST.USER_ID, UST.SECURITY_CLASS_ID, UST.TAG_ID, ST.VALUE_TYPE, UST.VALUE FROM "
+                  "dbo.USER_SECC_TAGS AS UST WITH(NOLOCK) INNER JOIN dbo.SECURITY_TAGS AS ST WITH(NOLOCK) ON "
+                  "UST.TAG_ID = ST.TAG_ID WHERE UST.USER_ID IN (" +
+                      RoleList(roles, ",") + ") ORDER BY UST.SECURITY_CLASS_ID, UST.USER_ID, UST.TAG_ID",
+                  detail, __LINE__, [&](CCommandDynamic& row) {
+                      tags[ReaderRows::IntOr(row, 2, 0)][ReaderRows::IntOr(row, 1, 0)][ReaderRows::IntOr(row, 3, 0)] =
+                          {ReaderRows::IntOr(row, 5, 0), ReaderRows::FirstChar(row, 4) == 'B'};
+                      return true;
+                  });
     if (Failed(rc))
         return rc;
-    // class -> role -> tag -> (value, bit mask)
-    std::map<int, std::map<int, ClassInfo::Tags>> tags;
-    while (tagRows.MoveNext())
+    // Tag rows of a class and role without a permission row are not used.
+    for (auto& [classId, info] : rights)
     {
-        const int role = ReaderRows::IntOr(tagRows, 1, 0);
-        const int classId = ReaderRows::IntOr(tagRows, 2, 0);
-        const int tag = ReaderRows::IntOr(tagRows, 3, 0);
-        tags[classId][role][tag] = {ReaderRows::IntOr(tagRows, 5, 0), ReaderRows::FirstChar(tagRows, 4) == 'B'};
-    }
-    while (rights.MoveNext())
-    {
-        ClassInfo info;
-        info.ownerId = ReaderRows::IntOr(rights, 1, 0);
-        const int classId = ReaderRows::IntOr(rights, 2, 0);
-        info.classType = ReaderRows::IntOr(rights, 3, -1);
-        info.letters = rights.GetString(4);
-        info.firm = Trimmed(rights.GetString(5));
         const auto ofClass = tags.find(classId);
         if (ofClass != tags.end())
         {
@@ -188,33 +198,33 @@ short TMIVODB::GetClassesInfo(const std::string& connection, const std::set<int>
 short TMIVODB::GetViewNews(const std::string& connection, const std::set<int>& roles, bool& news,
                            std::string* detail)
 {
-    CCommandDynamic command(GetConnector());
-    const short rc = OpenOn(command, connection,
-                            "SELECT MODE FROM dbo.USERS WITH(NOLOCK) WHERE DISABLED = 'n' AND MODE IS NOT NULL AND "
-                            "USER_ID IN (" +
-                                RoleList(roles, ", ") + ")",
-                            detail, __LINE__);
-    if (Failed(rc))
-        return rc;
-    news = false;
-    while (!news && command.MoveNext())
-        news = Trimmed(command.GetString(1)).find('n') != std::string::npos;
+    bool seen = false;
+    const short rc = ReadEach(GetConnector(), connection,
+                              "SELECT MODE FROM dbo.USERS WITH(NOLOCK) WHERE DISABLED = 'n' AND MODE IS NOT NULL AND "
+                              "USER_ID IN (" +
+                                  RoleList(roles, ", ") + ")",
+                              detail, __LINE__, [&](CCommandDynamic& row) {
+                                  seen = Trimmed(row.GetString(1)).find('n') != std::string::npos;
+                                  return !seen;
+                              });
+    if (!Failed(rc))
+        news = seen;
     return rc;
 }
 
 short TMIVODB::GetNA(const std::string& connection, const std::set<int>& roles, std::set<std::string>& agencies,
                      std::string* detail)
 {
-    CCommandDynamic command(GetConnector());
-    const short rc = OpenOn(command, connection,
-                            "SELECT DISTINCT NEWS_AGENCY_CODE FROM dbo.USER_NA_PERM WITH(NOLOCK) WHERE USER_ID IN (" +
-                                RoleList(roles, ", ") + ")",
-                            detail, __LINE__);
-    if (Failed(rc))
-        return rc;
-    agencies.clear();
-    while (command.MoveNext())
-        agencies.insert(command.GetString(1));
+    std::set<std::string> read;
+    const short rc = ReadEach(GetConnector(), connection,
+                              "SELECT DISTINCT NEWS_AGENCY_CODE FROM dbo.USER_NA_PERM WITH(NOLOCK) WHERE USER_ID IN (" +
+                                  RoleList(roles, ", ") + ")",
+                              detail, __LINE__, [&](CCommandDynamic& row) {
+                                  read.insert(row.GetString(1));
+                                  return true;
+                              });
+    if (!Failed(rc))
+        agencies.swap(read);
     return rc;
 }
 
