@@ -274,6 +274,32 @@ private:
     CAlert m_alert;
 };
 
+// The parts of a "GetTable" reply: the rows as they came and in the text
+// form, the column names in the text form.
+struct TableReply
+{
+    explicit TableReply(const CAlert& reply)
+    {
+        Fields fields(reply);
+        table = fields.Text();
+        forced = fields.Int();
+        count = fields.Int();
+        filterEmpty = fields.Int();
+        rowsAlert = fields.Nested();
+        rows = alerttext::Format(rowsAlert);
+        columns = alerttext::Format(fields.Nested());
+    }
+    explicit TableReply(const Reply& reply) : TableReply(reply.data) {}
+
+    std::string table;
+    int forced = 0;
+    int count = 0;
+    int filterEmpty = 0;
+    CAlert rowsAlert;
+    std::string rows;
+    std::string columns;
+};
+
 // Name-value pairs of an options reply.
 inline std::multimap<std::string, std::string> Pairs(const CAlert& pairs)
 {

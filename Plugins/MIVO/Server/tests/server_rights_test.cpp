@@ -19,31 +19,15 @@ namespace
 {
 constexpr char kRefused[] = "sufficient permission to perform this operation";
 
-// The parts of a "GetTable" reply.
-struct TableReply
+// The texts of a rows alert, one per field (the own-rights texts).
+std::vector<std::string> Texts(const CAlert& rows)
 {
-    explicit TableReply(const WireReply& reply)
-    {
-        Fields fields(reply.data);
-        table = fields.Text();
-        fields.Int();
-        rowCount = fields.Int();
-        fields.Int();
-        rows = fields.Nested();
-    }
-    // The rows alert as texts, one per field (the own-rights texts).
-    std::vector<std::string> Texts() const
-    {
-        std::vector<std::string> texts;
-        Fields fields(rows);
-        while (!fields.AtEnd())
-            texts.push_back(fields.Text());
-        return texts;
-    }
-    std::string table;
-    int rowCount = 0;
-    CAlert rows;
-};
+    std::vector<std::string> texts;
+    Fields fields(rows);
+    while (!fields.AtEnd())
+        texts.push_back(fields.Text());
+    return texts;
+}
 
 // Appends a list field of int32 ids: its count and the ids, one field.
 void AppendIdList(CAlert& alert, const std::vector<int>& ids)
@@ -158,9 +142,9 @@ TEST_F(ServerRights, OwnRightsAreMergedOverTheRoles)
         const WireReply reply = Read(*client, "MY_ROLE");
         ASSERT_TRUE(reply.arrived) << c.login;
         EXPECT_EQ(reply.errorFlag, 0) << c.login << "\n" << reply.Text();
-        const TableReply table(reply);
-        EXPECT_EQ(table.Texts(), c.texts) << c.login;
-        EXPECT_EQ(table.rowCount, static_cast<int>(c.texts.size())) << c.login;
+        const TableReply table(reply.data);
+        EXPECT_EQ(Texts(table.rowsAlert), c.texts) << c.login;
+        EXPECT_EQ(table.count, static_cast<int>(c.texts.size())) << c.login;
     }
 }
 
@@ -182,7 +166,7 @@ TEST_F(ServerRights, UserWithoutRightsIsRefusedButMayLogOnAndAskHisRights)
     ASSERT_TRUE(main);
     reply = Read(*main, "USER_IP");
     EXPECT_EQ(reply.errorFlag, 0) << reply.Text();
-    EXPECT_EQ(TableReply(reply).rowCount, 1);
+    EXPECT_EQ(TableReply(reply.data).count, 1);
 }
 
 TEST_F(ServerRights, MergedRightsOfTradeRoles)
@@ -239,9 +223,9 @@ TEST_F(ServerRights, MergedRightsOfTradeRoles)
         payload << tableName << filter << paramsField;
         const WireReply reply = WireRequest(*main, "GetTable", payload, ++number);
         ASSERT_EQ(reply.errorFlag, 0) << reply.Text() << Logs();
-        const TableReply table(reply);
-        EXPECT_EQ(table.rowCount, 1);
-        Fields rows(table.rows);
+        const TableReply table(reply.data);
+        EXPECT_EQ(table.count, 1);
+        Fields rows(table.rowsAlert);
         Fields answer(rows.Nested());
         if (c.classes.empty())
         {
@@ -289,10 +273,10 @@ TEST_F(ServerRights, UserSubTablesWithinTheAdministratorsScope)
 
     // Client codes: one row of class 7 with the code once, trimmed; the
     // empty code of class 9 gives no row.
-    TableReply codes(Read(*main, "USER_SC", user410));
-    ASSERT_EQ(codes.rowCount, 1);
+    TableReply codes(Read(*main, "USER_SC", user410).data);
+    ASSERT_EQ(codes.count, 1);
     {
-        Fields rows(codes.rows);
+        Fields rows(codes.rowsAlert);
         const CAlert row = rows.Nested();
         EXPECT_EQ(row.get_fields_count(), 2u);
         Fields fields(row);
@@ -303,9 +287,9 @@ TEST_F(ServerRights, UserSubTablesWithinTheAdministratorsScope)
         EXPECT_TRUE(rows.AtEnd());
     }
     // Tags: per class its id and the pairs of tag and value.
-    TableReply tags(Read(*main, "USER_ST", user410));
-    EXPECT_EQ(tags.rowCount, 2);
-    EXPECT_EQ(alerttext::Format(tags.rows), "1: int 5\n2: alert [4]\n  1: int 1\n  2: int 11\n  3: int 2\n  4: int 12\n"
+    TableReply tags(Read(*main, "USER_ST", user410).data);
+    EXPECT_EQ(tags.count, 2);
+    EXPECT_EQ(tags.rows, "1: int 5\n2: alert [4]\n  1: int 1\n  2: int 11\n  3: int 2\n  4: int 12\n"
                                             "3: int 6\n4: alert [2]\n  1: int 1\n  2: int 13\n");
 
     // The sub-broker's administrator sees only the users of his
@@ -326,10 +310,10 @@ TEST_F(ServerRights, UserSubTablesWithinTheAdministratorsScope)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ(TableReply(Read(*main, c.table, c.filter)).rowCount, c.mainRows) << c.table << c.filter;
+        EXPECT_EQ(TableReply(Read(*main, c.table, c.filter).data).count, c.mainRows) << c.table << c.filter;
         const WireReply reply = Read(*broker, c.table, c.filter);
         EXPECT_EQ(reply.errorFlag, 0) << reply.Text();
-        EXPECT_EQ(TableReply(reply).rowCount, c.brokerRows) << c.table << c.filter;
+        EXPECT_EQ(TableReply(reply.data).count, c.brokerRows) << c.table << c.filter;
     }
 }
 
@@ -482,9 +466,9 @@ TEST_F(ServerRights, RolledBackClassScopeChangeLeavesTheCommittedScope)
     ASSERT_TRUE(reader && main);
     const std::string user410 = "[\"FILTER\" \"USER\"] [\"FILTERPARAMS\" [[\"USER_ID\" 410]]]";
     const auto classes = [&]() {
-        const TableReply table(Read(*reader, "USER_SP", user410));
+        const TableReply table(Read(*reader, "USER_SP", user410).data);
         std::string seen;
-        Fields rows(table.rows);
+        Fields rows(table.rowsAlert);
         while (!rows.AtEnd())
         {
             Fields row(rows.Nested());

@@ -9,27 +9,6 @@ using namespace vanmoortest;
 
 namespace
 {
-// The parts of the reply field "GetTable" of a table request.
-struct TableReply
-{
-    explicit TableReply(const Reply& reply)
-    {
-        Fields fields(reply.data);
-        table = fields.Text();
-        forced = fields.Int();
-        count = fields.Int();
-        filterEmpty = fields.Int();
-        rows = alerttext::Format(fields.Nested());
-        columns = alerttext::Format(fields.Nested());
-    }
-    std::string table;
-    int forced = 0;
-    int count = 0;
-    int filterEmpty = 0;
-    std::string rows;
-    std::string columns;
-};
-
 Reply Read(int user, const std::string& table, const std::string& filter = std::string(),
            const std::string& params = std::string())
 {

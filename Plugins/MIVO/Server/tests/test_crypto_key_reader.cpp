@@ -20,19 +20,9 @@ namespace
 constexpr int kPort = 7412;
 
 // The parts of a GetTable reply.
-struct TableReply
+struct KeyTable : TableReply
 {
-    explicit TableReply(const CAlert& reply)
-    {
-        Fields fields(reply);
-        table = fields.Text();
-        forced = fields.Int();
-        count = fields.Int();
-        filterEmpty = fields.Int();
-        rowsAlert = fields.Nested();
-        rows = alerttext::Format(rowsAlert);
-        columns = alerttext::Format(fields.Nested());
-    }
+    using TableReply::TableReply;
     // The hash sums (column 8) of the rows, sorted (the reader does not
     // order its rows).
     std::vector<std::string> Hashes() const
@@ -49,13 +39,6 @@ struct TableReply
         std::sort(hashes.begin(), hashes.end());
         return hashes;
     }
-    std::string table;
-    int forced = 0;
-    int count = 0;
-    int filterEmpty = 0;
-    CAlert rowsAlert;
-    std::string rows;
-    std::string columns;
 };
 
 class CryptoKeyReader : public ::testing::Test
@@ -108,12 +91,12 @@ protected:
         alert.set_begin();
         return module.GetTable(alert, user);
     }
-    TableReply ReadRows(int user, const std::string& filter = std::string(),
+    KeyTable ReadRows(int user, const std::string& filter = std::string(),
                         const std::string& params = std::string())
     {
         CAlert alert;
         EXPECT_EQ(Read(alert, user, filter, params), 1) << alerttext::Format(alert) << log.Read();
-        return TableReply(alert);
+        return KeyTable(alert);
     }
 
     TempFolder folder;
@@ -129,12 +112,12 @@ TEST_F(CryptoKeyReader, RowsOfTheTypesTheAdministratorMaySee)
     Start();
     // Only "openssl" in any case; a type the system does not know (h5, h6,
     // h7, h8) is never shown, whatever the rights.
-    TableReply openssl = ReadRows(1);
+    KeyTable openssl = ReadRows(1);
     EXPECT_EQ(openssl.count, 3);
     EXPECT_EQ(openssl.filterEmpty, 1);
     EXPECT_EQ(openssl.Hashes(), (Hashes{"h1", "h2", "h3"}));
 
-    TableReply all = ReadRows(3);
+    KeyTable all = ReadRows(3);
     EXPECT_EQ(all.count, 4);
     EXPECT_EQ(all.Hashes(), (Hashes{"h1", "h2", "h3", "h4"}));
 
@@ -142,7 +125,7 @@ TEST_F(CryptoKeyReader, RowsOfTheTypesTheAdministratorMaySee)
     // no rows, and no error.
     for (int user : {2, 4})
     {
-        TableReply none = ReadRows(user);
+        KeyTable none = ReadRows(user);
         EXPECT_EQ(none.count, 0) << user;
         EXPECT_EQ(none.rows, "") << user;
         EXPECT_EQ(CountOf(none.columns, "text"), 16) << user;
@@ -176,7 +159,7 @@ TEST_F(CryptoKeyReader, Filters)
     };
     for (const Case& c : cases)
     {
-        TableReply reply = ReadRows(3, c.filter, c.params);
+        KeyTable reply = ReadRows(3, c.filter, c.params);
         EXPECT_EQ(reply.Hashes(), c.hashes) << c.filter << " " << c.params;
         EXPECT_EQ(reply.count, static_cast<int>(c.hashes.size())) << c.params;
         EXPECT_EQ(reply.filterEmpty, 0);
@@ -189,7 +172,7 @@ TEST_F(CryptoKeyReader, Filters)
 TEST_F(CryptoKeyReader, RowFormHasTwoDatesBeyondTheColumnNames)
 {
     Start();
-    TableReply reply = ReadRows(1, "USERNTYPE", R"(["USER_ID" 5] ["CRYPTO_TYPE" "openssl"])");
+    KeyTable reply = ReadRows(1, "USERNTYPE", R"(["USER_ID" 5] ["CRYPTO_TYPE" "openssl"])");
     ASSERT_EQ(reply.count, 1);
     EXPECT_EQ(reply.rows, "1: alert [18]\n"
                           "  1: int 5\n"
@@ -218,7 +201,7 @@ TEST_F(CryptoKeyReader, RowFormHasTwoDatesBeyondTheColumnNames)
                              "16: text \"END_DATE\"\n");
 
     // A null middle name and empty columns of a disabled user's key.
-    TableReply other = ReadRows(1, "USERNTYPE", R"(["USER_ID" 6])");
+    KeyTable other = ReadRows(1, "USERNTYPE", R"(["USER_ID" 6])");
     ASSERT_EQ(other.count, 1);
     EXPECT_NE(other.rows.find("  1: int 6\n  2: text \"First6\"\n  3: text \"\"\n  4: text \"Last6\"\n"
                               "  5: text \"\"\n"),
