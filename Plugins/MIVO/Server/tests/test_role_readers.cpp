@@ -41,18 +41,25 @@ protected:
                       "(1, 3, 2)");
         database.Exec("INSERT INTO dbo.USER_PLUGIN_PERMS (USER_ID, module_type, module_id, perm_id, value) VALUES "
                       "(2, 1, 1, 11, 1), (2, 1, 2, 12, 2), (2, 1, 3, 13, 3), (2, 1, 4, 14, 4)");
-        // The main administrator sees client modules only.
+        // The main administrator sees client modules only. 8 and 9 hold
+        // rights without being administrators (no user row): 9 may read
+        // the keys, 8 may not.
         database.GrantRights(1, {{131, 1}});
+        database.GrantRights(8, {{1, 1}, {101, 3}});
+        database.GrantRights(9, {{1, 1}, {104, 1}});
+        database.Exec("INSERT INTO dbo.RSA_KEY (PERSON_ID, RSA_KEY_ID, KEY_SECRET, KEY_BITS, KEY_TIME, RSA_KEY, "
+                      "KEY_DISABLED) VALUES (2, 'k2', 'n', 256, '2024-05-06 07:08:09', 'A1B2C3', 'n')");
         vanmoorINITIALIZE record(database.WriteInstance("instance.ini"), folder.Write("hestor.ini", "[General]\n"));
         initialized = db.Initialize(record, 7431);
     }
 
-    // The whole reply of a "GetTable" by the main administrator.
-    std::string Read(const std::string& payload)
+    // The whole reply of a "GetTable" by the main administrator (or the
+    // user given).
+    std::string Read(const std::string& payload, int user = 1)
     {
         CAlert alert = alerttext::Parse(payload);
         alert.set_begin();
-        EXPECT_EQ(db.GetTable(alert, 1), 1) << alerttext::Format(alert) << log.Read();
+        EXPECT_EQ(db.GetTable(alert, user), 1) << alerttext::Format(alert) << log.Read();
         return alerttext::Format(alert);
     }
 
@@ -67,12 +74,12 @@ TEST_F(VanmoorRoleReaders, RolesClassesAndTradeRoles)
 {
     ASSERT_TRUE(initialized) << log.Read();
     // Without sub-brokers their role is not listed (1000, 2000 and the
-    // administrator's own role are).
+    // three roles of the fixture's own are).
     const std::string roles = Read(R"(["TABLENAME" "ROLES"])");
     EXPECT_NE(roles.find("text \"desk\""), std::string::npos) << roles;
     EXPECT_NE(roles.find("int 1000"), std::string::npos) << roles;
     EXPECT_EQ(roles.find("int 1001"), std::string::npos) << roles;
-    EXPECT_NE(roles.find("3: int 3\n"), std::string::npos) << roles;
+    EXPECT_NE(roles.find("3: int 5\n"), std::string::npos) << roles;
 
     // The markers come without texts; a disabled class is left out.
     const std::string classes = Read(R"(["TABLENAME" "ROLE_CLASSES"])");
@@ -112,11 +119,27 @@ TEST_F(VanmoorRoleReaders, RolesClassesAndTradeRoles)
     }
 }
 
+TEST_F(VanmoorRoleReaders, KeyTextOnlyForThoseWhoMaySeeTheKeys)
+{
+    ASSERT_TRUE(initialized) << log.Read();
+    const struct
+    {
+        int user;
+        bool shown;
+    } cases[] = {{1, true}, {9, true}, {8, false}};
+    for (const auto& c : cases)
+    {
+        const std::string keys = Read(R"(["TABLENAME" "RSA_KEY"])", c.user);
+        EXPECT_NE(keys.find("text \"k2\""), std::string::npos) << c.user << "\n" << keys;
+        EXPECT_EQ(keys.find("text \"A1B2C3\"") != std::string::npos, c.shown) << c.user << "\n" << keys;
+    }
+}
+
 TEST_F(VanmoorRoleReaders, AdministratorsIdsAndUserCardRows)
 {
     ASSERT_TRUE(initialized) << log.Read();
-    // Main administrators (lower-case q only), role members and vendle
-    // administrators, each once, in order.
+    // Main administrators (lower-case q only), role members (8 and 9 of
+    // the fixture too) and vendle administrators, each once, in order.
     CAlert alert = alerttext::Parse(R"(["TABLENAME" "MIVO.ACTIVE_USERS"] ["FILTER" "GET_ROLE_USERS"])");
     alert.set_begin();
     MHDX request(&db, Operation::GetTable, alert, 1, nullptr);
@@ -128,7 +151,7 @@ TEST_F(VanmoorRoleReaders, AdministratorsIdsAndUserCardRows)
     std::string ids;
     for (unsigned i = 0; i < count; ++i)
         ids += std::to_string(list.Int()) + " ";
-    EXPECT_EQ(ids, "1 3 4 ");
+    EXPECT_EQ(ids, "1 3 4 8 9 ");
 
     // Dates of market rights as day, month, year; none as zeros.
     const std::string markets = Read(R"(["TABLENAME" "USER_MP"] ["FILTER" "USER"] ["FILTERPARAMS" [["USER_ID" 2]]])");
