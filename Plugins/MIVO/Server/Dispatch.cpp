@@ -8,7 +8,6 @@
 
 #include <ravek/events.h>
 
-#include <array>
 #include <system_error>
 
 namespace
@@ -21,35 +20,10 @@ std::string LowerAscii(std::string text)
             c = static_cast<char>(c - 'A' + 'a');
     return text;
 }
-} // namespace
 
-// A handler named in TableHandlers.def joins its table once TMIVODB
-// declares it; NONE is never declared.
-#define RESOLVE_TABLE_HANDLER(member) RESOLVE_MEMBER(TMIVODB, TMIVODB::TableHandler, member)
-
-namespace
-{
-void AddTableHandler(std::unordered_map<std::string, TMIVODB::TableHandler>& table, const char* name,
-                     TMIVODB::TableHandler handler)
-{
-    if (handler != nullptr)
-        table.emplace(name, handler);
-}
-
-// The handler columns of a row of TableHandlers.def, in their order.
-enum HandlerColumn : std::size_t
-{
-    GetColumn,
-    InsertColumn,
-    UpdateColumn,
-    ReplaceColumn,
-    DeleteColumn,
-};
-using HandlerRow = std::array<TMIVODB::TableHandler, 5>;
-
-// Finds the handler of the request's table for the operation and checks
-// the user's connection. False, with the error reply built and the reason
-// logged, when either is missing.
+// Finds the handler of the request's table for the operation, checks the
+// user's connection and his rights. False, with the error reply built and
+// the reason logged, when any is missing.
 bool PrepareTableRequest(TMIVODB& module, MHDX& request, Operation op, TMIVODB::TableHandler& handler)
 {
     if (!module.GetQueryHandler(request.tableName, handler, op))
@@ -67,7 +41,7 @@ bool PrepareTableRequest(TMIVODB& module, MHDX& request, Operation op, TMIVODB::
         request.LogError(10, "No connection to the database");
         return false;
     }
-    return true;
+    return module.CheckTableRights(request);
 }
 } // namespace
 
@@ -87,55 +61,44 @@ void TMIVODB::InitFunctionHandlers()
     AddFunctionHandler(PCORE::GMA_FUNCTION_GET_REPORT, RESOLVE_MEMBER(TMIVODB, FunctionHandler, GetReportWrapper));
 }
 
-// Each Init function below empties its table (handlers) and fills it from
-// its column of TableHandlers.def. The rows are expanded inside TMIVODB's
-// own functions, so that handlers the class keeps private resolve as well.
-#define TABLE_HANDLER(suffix, get, insert, update, replace, remove)                                                \
-    AddTableHandler(handlers, Mivo::TBL_##suffix,                                                                 \
-                    HandlerRow{RESOLVE_TABLE_HANDLER(get), RESOLVE_TABLE_HANDLER(insert),                          \
-                               RESOLVE_TABLE_HANDLER(update), RESOLVE_TABLE_HANDLER(replace),                      \
-                               RESOLVE_TABLE_HANDLER(remove)}[column]);
+// Each row of TableHandlers.def takes the address of its member: a handler
+// that is misspelt, missing or of another shape does not compile. The rows
+// are expanded inside TMIVODB's own function, so that handlers the class
+// keeps private are reachable as well.
+void TMIVODB::FillHandlerTable(HandlerTable& handlers, Operation op)
+{
+    handlers.clear();
+#define TABLE_HANDLER(suffix, operation, handler)                                                                 \
+    if (op == Operation::operation)                                                                                \
+        handlers.emplace(Mivo::TBL_##suffix, static_cast<TableHandler>(&TMIVODB::handler));
+#include "TableHandlers.def"
+#undef TABLE_HANDLER
+}
 
 void TMIVODB::InitGetDataHandlers()
 {
-    HandlerTable& handlers = m_getHandlers;
-    const HandlerColumn column = GetColumn;
-    handlers.clear();
-#include "TableHandlers.def"
+    FillHandlerTable(m_getHandlers, Operation::GetTable);
 }
 
 void TMIVODB::InitInsertDataHandlers()
 {
-    HandlerTable& handlers = m_insertHandlers;
-    const HandlerColumn column = InsertColumn;
-    handlers.clear();
-#include "TableHandlers.def"
+    FillHandlerTable(m_insertHandlers, Operation::InsertIntoTable);
 }
 
 void TMIVODB::InitUpdateDataHandlers()
 {
-    HandlerTable& handlers = m_updateHandlers;
-    const HandlerColumn column = UpdateColumn;
-    handlers.clear();
-#include "TableHandlers.def"
+    FillHandlerTable(m_updateHandlers, Operation::UpdateTable);
 }
 
 void TMIVODB::InitReplaceDataHandlers()
 {
-    HandlerTable& handlers = m_replaceHandlers;
-    const HandlerColumn column = ReplaceColumn;
-    handlers.clear();
-#include "TableHandlers.def"
+    FillHandlerTable(m_replaceHandlers, Operation::ReplaceTable);
 }
 
 void TMIVODB::InitDeleteDataHandlers()
 {
-    HandlerTable& handlers = m_deleteHandlers;
-    const HandlerColumn column = DeleteColumn;
-    handlers.clear();
-#include "TableHandlers.def"
+    FillHandlerTable(m_deleteHandlers, Operation::DeleteFromTable);
 }
-#undef TABLE_HANDLER
 
 void TMIVODB::AddFunctionHandler(const std::string& name, FunctionHandler handler)
 {
@@ -237,6 +200,8 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
         }
         if (!stands)
             return AnswerNotCommitted(request);
+        if (request.rolesChanged)
+            RolesChanged();
         request.LogEvent(10, "Request completed");
         return 1;
     };

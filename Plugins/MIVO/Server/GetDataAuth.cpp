@@ -56,25 +56,6 @@ struct Get_UserParentsAccessor
     }
 };
 
-// The user of the filter "USER" (-1: every user).
-int FilterUser(MHDX& request, const char* filter, const char* parameter)
-{
-    int user = -1;
-    if (request.filter == filter)
-        RowFields().Int(parameter, user).Read(request.filterParams);
-    return user;
-}
-
-// Counted list form: an unsigned count and the values, together one field.
-void AppendList(CAlert& alert, std::size_t counted, const std::vector<int>& values)
-{
-    const unsigned count = static_cast<unsigned>(counted);
-    alert.set_field(&count);
-    for (int value : values)
-        alert.set_field(&value);
-    alert.set_fields_count(alert.get_fields_count() + 1);
-}
-
 // The alert form of a domain object as a reply row.
 void ToRow(IDomain& object, CAlert& row)
 {
@@ -85,7 +66,7 @@ void ToRow(IDomain& object, CAlert& row)
 
 bool TMIVODB::GetUSER_2AUTH(MHDX& request)
 {
-    const int wanted = FilterUser(request, "USER", "USER_ID");
+    const int wanted = ReaderRows::FilterUser(request, "USER", "USER_ID");
     int user = wanted;
     int method = 0;
     int expiry = -1;
@@ -171,7 +152,7 @@ bool TMIVODB::GetMIVO_2AUTH_PROVIDERS(MHDX& request)
 
 bool TMIVODB::GetUSER_2AUTH_PROVIDERS(MHDX& request)
 {
-    const int user = FilterUser(request, Mivo::CInfoUser2AuthProvider::FILTER_USERID,
+    const int user = ReaderRows::FilterUser(request, Mivo::CInfoUser2AuthProvider::FILTER_USERID,
                                 Mivo::CInfoUser2AuthProvider::FILTER_USERID);
     std::string sql = ReaderRows::kUserProvidersSql;
     if (user != -1)
@@ -207,15 +188,15 @@ bool TMIVODB::GetUSER_Parents(MHDX& request)
         pairs.push_back(master);
     }
     // The first group counts the linked users, not the values.
-    AppendList(request.rows, masterOf.size(), pairs);
+    ReaderRows::AppendList(request.rows, masterOf.size(), pairs);
     const std::vector<int> masterList(masters.begin(), masters.end());
-    AppendList(request.rows, masterList.size(), masterList);
+    ReaderRows::AppendList(request.rows, masterList.size(), masterList);
     return true;
 }
 
 bool TMIVODB::GetCLIENTS_OF(MHDX& request)
 {
-    const int user = FilterUser(request, "USER", "USER_ID");
+    const int user = ReaderRows::FilterUser(request, "USER", "USER_ID");
     const bool single = user != -1;
     std::set<int> visible;
     const tagSETTING::tagSubBroker* subBroker = request.subBrokerRecord;

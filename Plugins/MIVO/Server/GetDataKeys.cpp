@@ -78,6 +78,8 @@ bool TMIVODB::GetVERBA_KEY(MHDX& request)
 
 bool TMIVODB::GetRSA_KEY(MHDX& request)
 {
+    // The permission "MIVO keys".
+    constexpr int kPermissionKeys = 104;
     int person = -1;
     int user = -1;
     if (request.filter == "PERSON")
@@ -95,12 +97,15 @@ bool TMIVODB::GetRSA_KEY(MHDX& request)
         sql += " WHERE P.PERSON_ID = " + IntToStrA(person);
     else if (user != -1)
         sql += " WHERE U.USER_ID = " + IntToStrA(user);
+    // The key itself only to those who may see or change the keys.
+    const bool showKey = m_roleUsersRights.CanRead(request.userId, kPermissionKeys) ||
+                         m_roleUsersRights.CanEdit(request.userId, kPermissionKeys, false);
     using namespace ReaderRows;
-    const auto fill = [](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [showKey](CCommandDynamic& command, CAlert& row) {
         row << IntOr(command, 1, -1) << IntOr(command, 2, 0) << command.GetString(3) << command.GetString(4)
             << command.GetString(5) << IntOr(command, 6, 0) << command.GetString(7) << IntOr(command, 8, 0)
             << command.GetString(9) << FirstChar(command, 10) << IntOr(command, 11, 0)
-            << TimeText(command, 12, false) << command.GetString(13) << FirstChar(command, 14)
+            << TimeText(command, 12, false) << (showKey ? command.GetString(13) : std::string()) << FirstChar(command, 14)
             << TimeText(command, 15, true) << TimeText(command, 16, true);
         return true;
     };

@@ -312,6 +312,8 @@ int TMIVODB::Reset(int user, int port, const std::string& address)
         m_pagedLists.erase(user);
     }
     ForgetUserLocale(user);
+    // His rights are merged anew when he comes back.
+    m_roleUsersRights.DropRights(user);
     std::string login;
     if (!RestoreConnection(user, login, true))
     {

@@ -15,15 +15,16 @@ struct OperationForm
     Operation operation;
     const char* function;
     void (MHDX::*parse)();
+    char letter;
 };
 
 constexpr OperationForm kOperationForms[] = {
-    {Operation::GetTable, PCORE::GMA_FUNCTION_GET_TABLE, &MHDX::ExtractGetDataParam},
-    {Operation::InsertIntoTable, PCORE::GMA_FUNCTION_INSERT_INTO_TABLE, &MHDX::ExtractInsertDataParam},
-    {Operation::UpdateTable, PCORE::GMA_FUNCTION_UPDATE_TABLE, &MHDX::ExtractUpdateDataParam},
-    {Operation::ReplaceTable, PCORE::GMA_FUNCTION_REPLACE_TABLE, &MHDX::ExtractReplaceDataParam},
-    {Operation::DeleteFromTable, PCORE::GMA_FUNCTION_DELETE_FROM_TABLE, &MHDX::ExtractDeleteDataParam},
-    {Operation::CommandOnTable, PCORE::GMA_FUNCTION_COMMAND_ON_TABLE, &MHDX::ExtractCommandDataParam},
+    {Operation::GetTable, PCORE::GMA_FUNCTION_GET_TABLE, &MHDX::ExtractGetDataParam, 'G'},
+    {Operation::InsertIntoTable, PCORE::GMA_FUNCTION_INSERT_INTO_TABLE, &MHDX::ExtractInsertDataParam, 'I'},
+    {Operation::UpdateTable, PCORE::GMA_FUNCTION_UPDATE_TABLE, &MHDX::ExtractUpdateDataParam, 'U'},
+    {Operation::ReplaceTable, PCORE::GMA_FUNCTION_REPLACE_TABLE, &MHDX::ExtractReplaceDataParam, 'R'},
+    {Operation::DeleteFromTable, PCORE::GMA_FUNCTION_DELETE_FROM_TABLE, &MHDX::ExtractDeleteDataParam, 'D'},
+    {Operation::CommandOnTable, PCORE::GMA_FUNCTION_COMMAND_ON_TABLE, &MHDX::ExtractCommandDataParam, 'C'},
 };
 
 // The form of the operation; null for any value not in the table.
@@ -126,6 +127,12 @@ void MHDX::CreateErrorReply(int code)
     if (!errorDetail.empty())
         text += ": " + errorDetail;
     alert << GetFunction() << tableName << code << text;
+}
+
+char MHDX::OperationLetter(Operation op)
+{
+    const OperationForm* form = FormOf(op);
+    return form != nullptr ? form->letter : '\0';
 }
 
 std::string MHDX::GetFunction(Operation op)

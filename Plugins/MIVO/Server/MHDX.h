@@ -97,6 +97,9 @@ public:
     // The function name of the operation; empty for any other value.
     std::string GetFunction() const;
     static std::string GetFunction(Operation operation);
+    // The letter of the operation in the module's table files: G, I, U, R,
+    // D, C; 0 for any other value.
+    static char OperationLetter(Operation operation);
     // "Function[...]", for "CommandOnTable" ", Command[...]", then
     // ", TableName[...], UserId[...]." and, with an extra text,
     // ", Extra: [...].".
@@ -152,6 +155,9 @@ public:
     CAlert columns;
     tagSETTING::tagSubBroker* subBrokerRecord = nullptr;
     int userKind = 0;
+    // A role writer changed roles, rights, members or classes: once the
+    // work is committed the rights cache is reloaded.
+    bool rolesChanged = false;
     bool keepAlive = false;
     bool abort = false;
     std::string extra;

@@ -98,6 +98,11 @@ inline constexpr char DB_BUSY[] = "Database is busy";
 inline constexpr char DB_OK[] = "Database is OK";
 inline constexpr char USER_DISCONNECTED[] = "User has been disconnected";
 inline constexpr char DB_DISCONNECT[] = "No connection to the database";
+// The answer of "PERMS_INFO" when the roles cannot be merged.
+namespace Mivo
+{
+inline constexpr char CONFLICT_EXISTS[] = "CONFLICT_EXISTS";
+} // namespace Mivo
 inline constexpr char AD_LOAD_ERROR[] = "Unable to load AD/Kerberos provider library.";
 
 // Keys of the module's settings.

@@ -4,6 +4,7 @@
 #include "TMIVODB.h"
 
 #include "Conversions.h"
+#include "RowFields.h"
 
 #include <algorithm>
 
@@ -79,10 +80,27 @@ void AddRow(MHDX& request, const CAlert& row)
     ++request.rowCount;
 }
 
-void AddColumns(MHDX& request, std::initializer_list<const char*> names)
+void AddColumns(MHDX& request, const std::vector<const char*>& names)
 {
     for (const char* name : names)
         request.columns << std::string(name);
+}
+
+int FilterUser(MHDX& request, const char* filter, const char* parameter)
+{
+    int user = -1;
+    if (request.filter == filter)
+        RowFields().Int(parameter, user).Read(request.filterParams);
+    return user;
+}
+
+VisibleUsers::VisibleUsers(MHDX& request)
+{
+    if (request.subBrokerRecord == nullptr)
+        return;
+    m_restricted = true;
+    request.GetMIVODBObject()->FillSubBrokerUserID(request.userId, request.connectionName, *request.subBrokerRecord,
+                                                    m_users);
 }
 
 int IntOr(CCommandDynamic& command, int column, int whenNull)

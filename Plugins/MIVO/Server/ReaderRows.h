@@ -12,7 +12,7 @@
 #include "Command.h"
 #include "Domain/CInfo2AuthProvider.h"
 
-#include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,7 +57,7 @@ bool Open(MHDX& request, CCommandDynamic& command, const std::string& sql, int l
 // Appends row to the request's rows and counts it.
 void AddRow(MHDX& request, const CAlert& row);
 // Appends the column names.
-void AddColumns(MHDX& request, std::initializer_list<const char*> names);
+void AddColumns(MHDX& request, const std::vector<const char*>& names);
 
 // The plain rows of one statement: runs sql as Open does, then for every
 // result row calls fill(command, row), which reads the current row's
@@ -67,7 +67,7 @@ void AddColumns(MHDX& request, std::initializer_list<const char*> names);
 // after the read error reply.
 template <class Fill>
 bool ReadRows(MHDX& request, const std::string& sql, const std::vector<std::string>& texts,
-              std::initializer_list<const char*> columns, int line, Fill fill)
+              const std::vector<const char*>& columns, int line, Fill fill)
 {
     CCommandDynamic command(request.GetMIVODBObject()->GetConnector());
     if (!Open(request, command, sql, line, texts))
@@ -81,6 +81,36 @@ bool ReadRows(MHDX& request, const std::string& sql, const std::vector<std::stri
     AddColumns(request, columns);
     return true;
 }
+
+// The user a request names: parameter of the filter mode (-1, every user,
+// when the filter is another or the parameter does not come).
+int FilterUser(MHDX& request, const char* filter, const char* parameter);
+
+// Counted list form: an unsigned count and the values, together one field
+// of the alert.
+template <class T>
+void AppendList(CAlert& alert, std::size_t counted, const std::vector<T>& values)
+{
+    const unsigned count = static_cast<unsigned>(counted);
+    alert.set_field(&count);
+    for (const T& value : values)
+        alert.set_field(&value);
+    alert.set_fields_count(alert.get_fields_count() + 1);
+}
+
+// The users whose rows a request may see: everyone, except for the
+// administrator of a sub-broker, who sees the users of his sub-broker.
+class VisibleUsers
+{
+public:
+    explicit VisibleUsers(MHDX& request);
+    bool Restricted() const { return m_restricted; }
+    bool Sees(int user) const { return !m_restricted || m_users.count(user) != 0; }
+
+private:
+    bool m_restricted = false;
+    std::set<int> m_users;
+};
 
 // An integer column, or whenNull for null.
 int IntOr(CCommandDynamic& command, int column, int whenNull);

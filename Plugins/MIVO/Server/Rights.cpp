@@ -94,7 +94,7 @@ int TMIVODB::IsUserImpl(MHDX& request, int user)
     command.userId = user;
     command.result = 0;
     request.sqlResult = command.Open(request.connectionName);
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), __FILE__, __LINE__))
+    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
         return -1;
     return command.result;
 }

@@ -5,6 +5,8 @@
 
 #include "Command.h"
 
+#include <ravek/events.h>
+
 #include <cstddef>
 
 namespace
@@ -48,14 +50,14 @@ bool EqualNoCase(const std::string& left, const char* right)
 }
 
 // Reads the (role, id) pairs of sql into pairs; the maps of roles without
-// rows stay absent.
-void LoadPairs(IConnector* connector, IConnector::Connection& connection, const char* sql,
+// rows stay absent. False when the statement failed.
+bool LoadPairs(IConnector* connector, IConnector::Connection& connection, const char* sql,
                std::map<int, std::set<int>>& pairs, int line)
 {
     CCommandDynamic command(connector);
     const short rc = command.Open(connection, sql, true);
     if (command.QueryFailed(rc, __FILE__, line))
-        return;
+        return false;
     // MoveNext logs a fetch error and ends the rows.
     while (command.MoveNext())
     {
@@ -67,6 +69,54 @@ void LoadPairs(IConnector* connector, IConnector::Connection& connection, const 
             id = 0;
         pairs[role].insert(id);
     }
+    return true;
+}
+
+// Provider type numbers of certificate requests and their permissions.
+struct CryptoProviderPermission
+{
+    int providerType;
+    int permission;
+};
+constexpr CryptoProviderPermission kCryptoProviders[] = {
+    {1, 107}, {2, 106}, {3, 108}, {4, 109}, {5, 110}, {6, 105}, {7, 111}, {9, 153},
+};
+
+// The module right a permission belongs to (0: none): ranges of ids.
+struct ModuleRange
+{
+    int first;
+    int last;
+    int module;  // 0: the id itself
+};
+constexpr ModuleRange kModules[] = {
+    {4, 7, 0},     {101, 111, 1}, {113, 136, 1}, {150, 153, 1}, {158, 158, 1}, {218, 223, 1},
+    {137, 137, 2}, {138, 149, 3}, {154, 157, 3}, {175, 175, 3}, {187, 188, 3}, {159, 174, 8},
+    {176, 179, 8}, {189, 193, 10}, {195, 217, 11},
+};
+
+int ModuleOf(int permId)
+{
+    for (const ModuleRange& range : kModules)
+        if (permId >= range.first && permId <= range.last)
+            return range.module == 0 ? permId : range.module;
+    return 0;
+}
+
+// Kinds of access of the administrator's override.
+constexpr int kAccessInsert = 1;
+constexpr int kAccessRead = 2;
+constexpr int kAccessModify = 3;
+constexpr int kLevelRead = 1;
+constexpr int kLevelModify = 2;
+
+// The administrator's override: 101 to read and insert; 103, 104, 218 and
+// -1 whatever the access.
+bool AdministratorOverride(int permId, int access)
+{
+    if (permId == 101)
+        return access == kAccessInsert || access == kAccessRead;
+    return permId == 103 || permId == 104 || permId == 218 || permId == -1;
 }
 } // namespace
 
@@ -74,14 +124,38 @@ CRoleUsersRights::CRoleUsersRights(TMIVODB* owner) : m_owner(owner) {}
 
 CRoleUsersRights::~CRoleUsersRights() = default;
 
-void CRoleUsersRights::Update(IConnector::Connection& connection)
+bool CRoleUsersRights::Update(IConnector::Connection& connection)
 {
     Library::Thread::Lock lock(m_lock);
-    m_roleUsers.clear();
-    m_roleClasses.clear();
     IConnector* connector = m_owner != nullptr ? m_owner->GetConnector() : nullptr;
-    LoadPairs(connector, connection, kRoleUsersSql, m_roleUsers, __LINE__);
-    LoadPairs(connector, connection, kRoleClassesSql, m_roleClasses, __LINE__);
+    std::map<int, std::set<int>> users;
+    std::map<int, std::set<int>> classes;
+    if (!LoadPairs(connector, connection, kRoleUsersSql, users, __LINE__) ||
+        !LoadPairs(connector, connection, kRoleClassesSql, classes, __LINE__))
+    {
+        // Half a load would grant or deny by chance: the previous roles
+        // stay, and the next request that needs them loads again.
+        devent(0, "ERROR: the administrative roles could not be reloaded; the previous ones stay in force.");
+        m_reload = true;
+        return false;
+    }
+    m_roleUsers.swap(users);
+    m_roleClasses.swap(classes);
+    m_loaded = true;
+    m_reload = false;
+    return true;
+}
+
+bool CRoleUsersRights::IsLoaded()
+{
+    Library::Thread::Lock lock(m_lock);
+    return m_loaded;
+}
+
+bool CRoleUsersRights::NeedsReload()
+{
+    Library::Thread::Lock lock(m_lock);
+    return m_reload;
 }
 
 int CRoleUsersRights::FindRole(int userId)
@@ -113,6 +187,111 @@ void CRoleUsersRights::UpdateRights(int userId, const std::map<int, int>& rights
     m_userRights[userId] = rights;
 }
 
+void CRoleUsersRights::UpdateRights(int userId, const std::map<int, int>& rights, int admin, unsigned generation)
+{
+    Library::Thread::Lock lock(m_lock);
+    if (generation != m_generation)
+        return;
+    m_userRights[userId] = rights;
+    m_admins[userId] = admin;
+}
+
+unsigned CRoleUsersRights::RightsGeneration()
+{
+    Library::Thread::Lock lock(m_lock);
+    return m_generation;
+}
+
+bool CRoleUsersRights::HasMergedRights(int userId)
+{
+    Library::Thread::Lock lock(m_lock);
+    return m_admins.count(userId) != 0;
+}
+
+void CRoleUsersRights::DropRights(int userId)
+{
+    Library::Thread::Lock lock(m_lock);
+    m_userRights.erase(userId);
+    m_admins.erase(userId);
+}
+
+void CRoleUsersRights::DropAllRights()
+{
+    Library::Thread::Lock lock(m_lock);
+    m_userRights.clear();
+    m_admins.clear();
+    ++m_generation;
+}
+
+bool CRoleUsersRights::CheckPerm(const std::map<int, int>& rights, int permId, int level) const
+{
+    if (permId == 0)
+        return true;
+    const auto found = rights.find(permId);
+    if (found == rights.end())
+        return false;
+    // Viewing news of users needs the users' right as well.
+    if (permId == 151 && !CheckPerm(rights, 101, level))
+        return false;
+    return (found->second & level) == level;
+}
+
+bool CRoleUsersRights::MayAccess(int userId, int permId, int access, int level)
+{
+    Library::Thread::Lock lock(m_lock);
+    const auto admin = m_admins.find(userId);
+    if (admin != m_admins.end() && admin->second == 1 && AdministratorOverride(permId, access))
+        return true;
+    const auto user = m_userRights.find(userId);
+    if (user == m_userRights.end())
+        return false;
+    const int module = ModuleOf(permId);
+    if (module != 0 && !CheckPerm(user->second, module, kLevelRead))
+        return false;
+    return CheckPerm(user->second, permId, level);
+}
+
+bool CRoleUsersRights::CanRead(int userId, int permId)
+{
+    return MayAccess(userId, permId, kAccessRead, kLevelRead);
+}
+
+bool CRoleUsersRights::CanEdit(int userId, int permId, bool insert)
+{
+    return MayAccess(userId, permId, insert ? kAccessInsert : kAccessModify, kLevelModify);
+}
+
+bool CRoleUsersRights::MayAdminister(int userId)
+{
+    Library::Thread::Lock lock(m_lock);
+    const auto admin = m_admins.find(userId);
+    if (admin != m_admins.end() && admin->second == 1)
+        return true;
+    const auto user = m_userRights.find(userId);
+    if (user == m_userRights.end())
+        return false;
+    for (const auto& entry : user->second)
+        if (entry.second > 0)
+            return true;
+    return false;
+}
+
+int CRoleUsersRights::PermissionOfCryptoType(int providerType)
+{
+    for (const CryptoProviderPermission& known : kCryptoProviders)
+        if (known.providerType == providerType)
+            return known.permission;
+    return 0;
+}
+
+int CRoleUsersRights::PermissionOfCryptoName(const std::string& type)
+{
+    for (const CryptoTypePermission& known : kCryptoTypes)
+        if (EqualNoCase(type, known.type))
+            return known.permission;
+    return 0;
+}
+
 int CRoleUsersRights::CheckUserRights(int userId, int permId, int mask)
 {
     Library::Thread::Lock lock(m_lock);
@@ -127,10 +306,8 @@ int CRoleUsersRights::CheckUserRights(int userId, int permId, int mask)
 
 int CRoleUsersRights::CheckUserRightsForCryptoType(int userId, const std::string& type)
 {
-    for (const CryptoTypePermission& known : kCryptoTypes)
-        if (EqualNoCase(type, known.type))
-            return CheckUserRights(userId, known.permission, 1);
-    return 0;
+    const int permission = PermissionOfCryptoName(type);
+    return permission == 0 ? 0 : CheckUserRights(userId, permission, 1);
 }
 
 int CRoleUsersRights::CheckUserRightsForModuleKind(int userId, int kind)

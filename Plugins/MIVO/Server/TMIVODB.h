@@ -37,6 +37,7 @@
 #include "Times.h"
 
 #include <atomic>
+#include <bitset>
 #include <deque>
 #include <map>
 #include <memory>
@@ -457,6 +458,112 @@ public:
     // may see (rights cache).
     bool GetCRYPTO_KEY(MHDX& request);
 
+    // ------------------------------------------------- role readers
+    // The administrative roles (the sub-brokers' role only where
+    // sub-brokers exist), their permission values and class scopes.
+    bool GetROLES(MHDX& request);
+    bool GetROLE_PERMS(MHDX& request);
+    bool GetROLE_CLASSES(MHDX& request);
+    // The acting administrator's own rights ("Admin=", "SubBroker=",
+    // "NoRights=1" and "<permission>=<value>" texts); they replace his
+    // entry in the rights cache.
+    bool GetMY_ROLE(MHDX& request);
+    // The trade roles as role objects ("ReqType" 4 and an id: one role).
+    bool GetRolePerm(MHDX& request);
+    // The roles of a user's role group as one list.
+    bool GetTradeRoles(MHDX& request);
+    // The ids of main administrators, role members and vendle
+    // administrators as one list (for "MIVO.ACTIVE_USERS").
+    bool GetRoleUsers(MHDX& request);
+    // The rights of a user: his IsUserAdmin answer and, per permission,
+    // the largest value his administrative roles grant (never below 0).
+    // False after the read error reply of the statement that failed.
+    bool MergeAdminRights(MHDX& request, int user, int& admin, std::map<int, int>& merged);
+
+    // ------------------------------------------ merged trade-role rights
+    // The rights of one trade role on one security class.
+    struct ClassInfo
+    {
+        // Tag id -> value and whether the tag is a bit mask.
+        typedef std::map<int, std::pair<int, bool>> Tags;
+        int ownerId = -1;
+        int classType = 0;
+        std::string letters;
+        std::string firm;
+        Tags tags;
+    };
+    // Why the merge of one class failed: bits 0-2 the letters "C", "S",
+    // "V" differ from the first role's, 3 the firm codes differ, 4 a plain
+    // tag's values differ.
+    struct MergeError
+    {
+        int classId = 0;
+        int roleId = -1;
+        std::bitset<5> errors;
+    };
+    // "PERMS_INFO": the merged rights of a set of trade roles (or of one
+    // user's role group), or "CONFLICT_EXISTS".
+    bool GetPermsInfo(MHDX& request);
+    // The reads of the merge, on the named connection. Each answers the
+    // ODBC code (0 or 1 success); on failure its output is left alone and
+    // the failing statement's diagnostics go to detail when one is given.
+    short GetRolesUser(const std::string& connection, int user, std::set<int>& roles, std::string* detail = nullptr);
+    short GetClassesDefFirm(const std::string& connection, std::map<int, std::string>& firms,
+                            std::string* detail = nullptr);
+    short GetClassesInfo(const std::string& connection, const std::set<int>& roles,
+                         std::map<int, std::vector<ClassInfo>>& classes, std::string* detail = nullptr);
+    short GetViewNews(const std::string& connection, const std::set<int>& roles, bool& news,
+                      std::string* detail = nullptr);
+    short GetNA(const std::string& connection, const std::set<int>& roles, std::set<std::string>& agencies,
+                std::string* detail = nullptr);
+    // Merges the roles' records of one class into merged, or fills error.
+    static void MergeSecCPerms(const std::vector<ClassInfo>& list, ClassInfo& merged, MergeError& error);
+    static void MergeAndCheckPermsAndTags(std::set<char>& letters, ClassInfo::Tags& tags, bool commonC,
+                                          const std::string& roleLetters, const ClassInfo::Tags& roleTags,
+                                          const std::bitset<5>& reference, MergeError& error);
+    // The readable table of a failed merge, to the log.
+    static void WriteLogMergeError(const std::map<int, std::vector<ClassInfo>>& classes, const MergeError& error);
+
+    // ------------------------------------------- user rights readers
+    // The sub-tables of a user's card ("FILTER" "USER" with "USER_ID"
+    // names the user). Rows per security class only of the classes the
+    // acting administrator's role may administer; a sub-broker's
+    // administrator sees only his users.
+    bool GetUSER_SP(MHDX& request);
+    bool GetUSER_SF(MHDX& request);
+    bool GetUSER_SC(MHDX& request);
+    bool GetUSER_ST(MHDX& request);
+    bool GetUSER_EI(MHDX& request);
+    bool GetUSER_NA(MHDX& request);
+    bool GetUSER_IP(MHDX& request);
+    bool GetUSER_MP(MHDX& request);
+    bool GetUSER_MCP(MHDX& request);
+    bool GetUSER_PP(MHDX& request);
+    bool GetUSER_ROLES(MHDX& request);
+
+    // -------------------------------------------- administrative roles
+    // Main administrators only. The role, its permissions, members and
+    // classes; the replace writers write only the differences. Each asks
+    // for a reload of the rights cache once its work is committed.
+    bool InsertROLES(MHDX& request);
+    bool UpdateROLES(MHDX& request);
+    bool DeleteROLES(MHDX& request);
+    bool ReplaceROLE_PERMS(MHDX& request);
+    bool ReplaceUSER_ROLES(MHDX& request);
+    bool ReplaceROLE_CLASSES(MHDX& request);
+
+    // ------------------------------------------------ rights of requests
+    // The dispatch's check of a table request whose handler was found,
+    // before the handler runs: loads what the rights cache lacks, then
+    // asks for an administrator or a holder of some right (except for
+    // "MY_ROLE") and for the right that TableRights.def names. False with
+    // the refusal (message 109, error reply 2) or the read error built.
+    bool CheckTableRights(MHDX& request);
+    // After a committed change of roles, role rights, members, role
+    // classes or a main administrator's mark: the roles are read again and
+    // every administrator's rights are merged anew at his next request.
+    void RolesChanged();
+
     // ------------------------------------------------ table writers
     bool DeleteActiveUser(MHDX& request);
     bool ReplaceParentID(MHDX& request);
@@ -524,11 +631,14 @@ protected:
     void InitDeleteDataHandlers();
     void AddFunctionHandler(const std::string& name, FunctionHandler handler);
 
-    // Table name -> handler of one operation. The tables are filled from
-    // TableHandlers.def: a handler named there joins its table as soon as
-    // it is declared in this class (bool(MHDX&)); the report
-    // request joins the function table once GetReportWrapper exists.
+    // Table name -> handler of one operation, filled from the rows of
+    // TableHandlers.def (a row names a member of this class of the
+    // TableHandler shape; a table without a row for the operation is
+    // unknown to it). The report request joins the function table once
+    // GetReportWrapper exists.
     typedef std::unordered_map<std::string, TableHandler> HandlerTable;
+    // Empties handlers and fills it with the rows of the operation.
+    void FillHandlerTable(HandlerTable& handlers, Operation op);
     // The table of an operation 1-5; null for any other.
     const HandlerTable* GetHandlerTable(Operation op) const;
 
@@ -563,6 +673,9 @@ private:
     void WritePendingLogOuts();
     // The kind-1 login row of a user who has none (the block service's).
     bool InsertBlockRecord(int user, const std::string& login);
+    // The row of TableRights.def that the request needs, if any, on the
+    // rights given.
+    bool CheckTableRight(MHDX& request, CRoleUsersRights& rights);
     template <class Accessor>
     int IsUserImpl(MHDX& request, int user);
     template <class Accessor>

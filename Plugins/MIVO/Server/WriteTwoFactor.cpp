@@ -116,15 +116,6 @@ struct CMIVO_2AUTH_PWD_DELIVERY_KindsAccessor
     std::vector<CODBC::ColumnEntry> GetColumnEntries() { return {CODBC::Column(1, sendmethodid)}; }
 };
 
-// Runs a command and keeps its code in the request; a failure is reported
-// (logged, diagnostics into the request's detail). True when it succeeded.
-template <class Command>
-bool Run(MHDX& request, Command& command, const std::string& sql, const char* source, int line)
-{
-    request.sqlResult = static_cast<short>(command.Open(*request.session, sql, true));
-    return !command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, source, line);
-}
-
 // Adds one delivery row of the kind with its text.
 bool AddDelivery(MHDX& request, int user, const DeliveryKind& kind, const std::string& text, const char* source)
 {
@@ -143,7 +134,7 @@ bool AddDelivery(MHDX& request, int user, const DeliveryKind& kind, const std::s
         Mivo::SetFixedText(command.codeword, text);
         break;
     }
-    return Run(request, command, std::string(), source, __LINE__);
+    return WriterSource::Run(request, command, std::string(), source, __LINE__);
 }
 
 // Adds a row for every kind whose text is not empty and that the user does
@@ -168,7 +159,7 @@ bool ReadDeliveryKinds(MHDX& request, int user, std::set<int>& present)
 {
     CCommand<CMIVO_2AUTH_PWD_DELIVERY_KindsAccessor> command(request.module->GetConnector());
     command.uid = user;
-    if (!Run(request, command, std::string(), WriterSource::UpdateData, __LINE__))
+    if (!WriterSource::Run(request, command, std::string(), WriterSource::UpdateData, __LINE__))
         return false;
     for (;;)
     {
@@ -195,13 +186,13 @@ bool ChangeDelivery(MHDX& request, int user, const DeliveryKind& kind, const std
         CCommand<CMIVO_2AUTH_PWD_DELIVERY_DelAccessor> command(request.module->GetConnector());
         command.uid = user;
         command.sendmethodid = kind.id;
-        return Run(request, command, std::string(), WriterSource::UpdateData, __LINE__);
+        return WriterSource::Run(request, command, std::string(), WriterSource::UpdateData, __LINE__);
     }
     CCommand<CMIVO_2AUTH_PWD_DELIVERY_UpdAccessor> command(request.module->GetConnector());
     command.uid = user;
     command.sendmethodid = kind.id;
     Mivo::SetFixedText(command.text, text.substr(0, kind.limit));
-    return Run(request, command,
+    return WriterSource::Run(request, command,
                std::string("UPDATE dbo.MIVO_2AUTH_PWD_DELIVERY SET ") + kind.column +
                    " = ? WHERE uid = ? AND sendmethodid = ?",
                WriterSource::UpdateData, __LINE__);
@@ -253,7 +244,7 @@ struct TwoFactorRow
 bool RunSql(MHDX& request, const std::string& sql, int line)
 {
     CCommandDynamic command(request.module->GetConnector());
-    return Run(request, command, sql, WriterSource::ReplaceData, line);
+    return WriterSource::Run(request, command, sql, WriterSource::ReplaceData, line);
 }
 
 // Reads the records of the new row: each field is one record in its alert
@@ -307,7 +298,7 @@ bool TMIVODB::InsertUSER_2AUTH(MHDX& request)
     if (ok)
     {
         CCommandDynamic command(GetConnector());
-        ok = Run(request, command, InsertMethodSql(row.user, row.method, row.expireDays), WriterSource::InsertData,
+        ok = WriterSource::Run(request, command, InsertMethodSql(row.user, row.method, row.expireDays), WriterSource::InsertData,
                  __LINE__);
     }
     AnswerWriter(request, ok);
@@ -338,7 +329,7 @@ bool TMIVODB::UpdateUSER_2AUTH(MHDX& request)
         bool exists = false;
         {
             CCommandDynamic select(GetConnector());
-            ok = Run(request, select,
+            ok = WriterSource::Run(request, select,
                      "SELECT uid, methid, expiredays FROM dbo.MIVO_2AUTH_METHODS WITH(NOLOCK) WHERE uid = " + id,
                      WriterSource::UpdateData, __LINE__);
             if (ok)
@@ -354,7 +345,7 @@ bool TMIVODB::UpdateUSER_2AUTH(MHDX& request)
                                                  ", expiredays = " + ExpiryText(row.expireDays) + " WHERE uid = " + id
                                            : InsertMethodSql(row.user, row.method, row.expireDays);
             CCommandDynamic command(GetConnector());
-            ok = Run(request, command, sql, WriterSource::UpdateData, __LINE__);
+            ok = WriterSource::Run(request, command, sql, WriterSource::UpdateData, __LINE__);
         }
     }
     AnswerWriter(request, ok);
@@ -371,13 +362,13 @@ bool TMIVODB::DeleteUSER_2AUTH(MHDX& request)
     bool ok = false;
     {
         CCommandDynamic command(GetConnector());
-        ok = Run(request, command, "DELETE FROM dbo.MIVO_2AUTH_PWD_DELIVERY WHERE uid = " + id,
+        ok = WriterSource::Run(request, command, "DELETE FROM dbo.MIVO_2AUTH_PWD_DELIVERY WHERE uid = " + id,
                  WriterSource::DeleteData, __LINE__);
     }
     if (ok)
     {
         CCommandDynamic command(GetConnector());
-        ok = Run(request, command, "DELETE FROM dbo.MIVO_2AUTH_METHODS WHERE uid = " + id, WriterSource::DeleteData,
+        ok = WriterSource::Run(request, command, "DELETE FROM dbo.MIVO_2AUTH_METHODS WHERE uid = " + id, WriterSource::DeleteData,
                  __LINE__);
     }
     AnswerWriter(request, ok);
@@ -401,7 +392,7 @@ bool TMIVODB::ReplaceMIVO_2AUTH_PROVIDERS(MHDX& request)
     bool ok = false;
     {
         CCommandDynamic command(GetConnector());
-        ok = Run(request, command, ReaderRows::kPlatformProvidersSql, WriterSource::ReplaceData, __LINE__);
+        ok = WriterSource::Run(request, command, ReaderRows::kPlatformProvidersSql, WriterSource::ReplaceData, __LINE__);
         bool failed = false;
         while (ok && NextRow(request, command, failed))
         {
@@ -444,7 +435,7 @@ bool TMIVODB::ReplaceUSER_2AUTH_PROVIDERS(MHDX& request)
     bool ok = false;
     {
         CCommandDynamic command(GetConnector());
-        ok = Run(request, command, std::string(ReaderRows::kUserProvidersSql) + " WHERE U2P.userId = " + IntToStrA(user),
+        ok = WriterSource::Run(request, command, std::string(ReaderRows::kUserProvidersSql) + " WHERE U2P.userId = " + IntToStrA(user),
                  WriterSource::ReplaceData, __LINE__);
         bool failed = false;
         while (ok && NextRow(request, command, failed))

@@ -120,6 +120,16 @@ WireReply WireRequest(Child& client, const std::string& target, const std::strin
     return reply;
 }
 
+WireReply WireRequest(Child& client, const std::string& function, const std::string& payload, int number)
+{
+    return WireRequest(client, "MIVO", function, number, alerttext::Parse(payload));
+}
+
+WireReply WireRequest(Child& client, const std::string& function, const CAlert& payload, int number)
+{
+    return WireRequest(client, "MIVO", function, number, payload);
+}
+
 // ------------------------------------------------------------------ Child
 
 Child::Child(const std::string& program, const std::vector<std::string>& args,
@@ -278,11 +288,11 @@ ServerFixture::~ServerFixture()
     }
 }
 
-void ServerFixture::AddUser(int id, const std::string& mode, const std::string& disabled)
+void ServerFixture::AddUser(int id, const std::string& mode, const std::string& disabled, int org)
 {
     const std::string n = std::to_string(id);
     database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                  "PERSON_LAST_NAME) VALUES (" + n + ", 1, 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
+                  "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(org) + ", 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
     database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" + n + ", " + n +
                   ", '" + mode + "', '" + disabled + "', 0)");
 }
@@ -415,9 +425,15 @@ const std::string& ServerFixture::PasswordSettings()
 std::unique_ptr<Child> ServerFixture::LoggedOn(const std::string& client, const std::string& user,
                                                const std::string& password)
 {
-    auto child = StartClient(client, PasswordSettings());
+    return LoggedOn(client, PasswordSettings(), user, password);
+}
+
+std::unique_ptr<Child> ServerFixture::LoggedOn(const std::string& client, const std::string& settings,
+                                               const std::string& user, const std::string& password)
+{
+    auto child = StartClient(client, settings);
     const std::string line = Connect(*child, user, password);
-    EXPECT_EQ(line, "connect 1 ") << child->Transcript() << Logs();
+    EXPECT_EQ(line, "connect 1 ") << user << "\n" << child->Transcript() << Logs();
     return line == "connect 1 " ? std::move(child) : nullptr;
 }
 

@@ -126,6 +126,10 @@ inline std::string ErrorReply(const std::string& function, const std::string& ta
 // file instead of its output, for replies too large for a line.
 WireReply WireRequest(Child& client, const std::string& target, const std::string& function, int number,
                       const CAlert& payload, const std::string& saveTo = std::string());
+// The same to the main module ("MIVO"), the payload in the text form of the
+// alert tests or as an alert.
+WireReply WireRequest(Child& client, const std::string& function, const std::string& payload, int number);
+WireReply WireRequest(Child& client, const std::string& function, const CAlert& payload, int number);
 
 // A database seeded with the firm every user belongs to, the server's
 // certificate and key, and a server started by StartServer and stopped
@@ -137,8 +141,8 @@ protected:
     explicit ServerFixture(const std::string& name);
     ~ServerFixture() override;
 
-    // A person and his user of the firm.
-    void AddUser(int id, const std::string& mode, const std::string& disabled = "n");
+    // A person and his user of the firm (organisation 1 unless said).
+    void AddUser(int id, const std::string& mode, const std::string& disabled = "n", int org = 1);
     // A password log-on name of the user; blockedTill is an SQL expression.
     void AddLogin(int user, const std::string& name, const std::string& password,
                   const std::string& blockedTill = "NULL");
@@ -163,6 +167,9 @@ protected:
     // The client program started on those settings and logged on as user;
     // null, with the failure recorded, when the log-on fails.
     std::unique_ptr<Child> LoggedOn(const std::string& client, const std::string& user, const std::string& password);
+    // The same on a settings file of the test's own.
+    std::unique_ptr<Child> LoggedOn(const std::string& client, const std::string& settings, const std::string& user,
+                                    const std::string& password);
     // "connect USER PASSWORD" to a client: its answer line.
     static std::string Connect(Child& client, const std::string& user, const std::string& password);
     // "init VERSION VERSION" of this build to a client that speaks the

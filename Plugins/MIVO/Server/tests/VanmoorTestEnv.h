@@ -22,6 +22,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vanmoortest
 {
@@ -127,6 +129,17 @@ public:
     // The first column of the first row as text ("" for NULL, "<none>"
     // without a row).
     std::string Query(const std::string& sql);
+    // A role of the user's own (id 9000 + user) granting the permissions
+    // with their values: the module checks the rights of every request.
+    void GrantRights(int user, const std::vector<std::pair<int, int>>& rights)
+    {
+        const std::string role = std::to_string(9000 + user);
+        Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (" + role + ", 'own', 0)");
+        Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (" + role + ", " + std::to_string(user) + ")");
+        for (const auto& [permission, value] : rights)
+            Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (" + role + ", " +
+                 std::to_string(permission) + ", " + std::to_string(value) + ")");
+    }
 
     // The [DB] section of an instance that uses this database; extra lines
     // are appended to the file as they are.
@@ -236,6 +249,12 @@ public:
         m_alert.get_field(&v);
         return v;
     }
+    unsigned UInt()
+    {
+        unsigned v = 0;
+        m_alert.get_field(&v);
+        return v;
+    }
     bool Bool()
     {
         bool v = false;
@@ -253,6 +272,32 @@ public:
 
 private:
     CAlert m_alert;
+};
+
+// The parts of a "GetTable" reply: the rows as they came and in the text
+// form, the column names in the text form.
+struct TableReply
+{
+    explicit TableReply(const CAlert& reply)
+    {
+        Fields fields(reply);
+        table = fields.Text();
+        forced = fields.Int();
+        count = fields.Int();
+        filterEmpty = fields.Int();
+        rowsAlert = fields.Nested();
+        rows = alerttext::Format(rowsAlert);
+        columns = alerttext::Format(fields.Nested());
+    }
+    explicit TableReply(const Reply& reply) : TableReply(reply.data) {}
+
+    std::string table;
+    int forced = 0;
+    int count = 0;
+    int filterEmpty = 0;
+    CAlert rowsAlert;
+    std::string rows;
+    std::string columns;
 };
 
 // Name-value pairs of an options reply.

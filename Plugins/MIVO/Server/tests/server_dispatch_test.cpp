@@ -43,8 +43,6 @@ protected:
         return ServerFixture::LoggedOn("vanmoor_dispatch_client", user, password);
     }
 
-    // One request of the client to the main module; payload in the text
-    // form of the alert tests.
     WireReply Request(Child& client, const std::string& function, const std::string& payload)
     {
         return WireRequest(client, "MIVO", function, ++number, alerttext::Parse(payload));

@@ -9,27 +9,6 @@ using namespace vanmoortest;
 
 namespace
 {
-// The parts of the reply field "GetTable" of a table request.
-struct TableReply
-{
-    explicit TableReply(const Reply& reply)
-    {
-        Fields fields(reply.data);
-        table = fields.Text();
-        forced = fields.Int();
-        count = fields.Int();
-        filterEmpty = fields.Int();
-        rows = alerttext::Format(fields.Nested());
-        columns = alerttext::Format(fields.Nested());
-    }
-    std::string table;
-    int forced = 0;
-    int count = 0;
-    int filterEmpty = 0;
-    std::string rows;
-    std::string columns;
-};
-
 Reply Read(int user, const std::string& table, const std::string& filter = std::string(),
            const std::string& params = std::string())
 {
@@ -71,6 +50,8 @@ TEST_F(LogOnPort, Readers_TwoFactorSettingsAndProviders)
 {
     AddUser(5);
     AddUser(6);
+    database.GrantRights(5, {{1, 1}});
+    database.GrantRights(6, {{1, 1}});
     database.Exec("INSERT INTO dbo.MIVO_2AUTH_METHODS (uid, methid, expiredays) VALUES (6, 3, 30)");
     database.Exec("INSERT INTO dbo.MIVO_2AUTH_PWD_DELIVERY (uid, sendmethodid, email, smsphone, codeword) VALUES "
                   "(6, 1, 'first@x', '', ''), (6, 1, 'second@x', '', ''), (6, 3, '', '', 'cw'), "
@@ -113,6 +94,7 @@ TEST_F(LogOnPort, Readers_TwoFactorSettingsAndProviders)
 TEST_F(LogOnPort, Readers_ParentsAndTheirReplace)
 {
     AddUser(1, "q");
+    database.GrantRights(1, {{1, 1}, {101, 3}});
     AddUser(2);
     Start();
     TableReply empty(Read(1, "PARENTS"));
@@ -148,6 +130,7 @@ TEST_F(LogOnPort, Readers_ParentsAndTheirReplace)
 TEST_F(LogOnPort, Writers_ParentReplaceStopsWhenTheLinkCannotBeRead)
 {
     AddUser(1, "q");
+    database.GrantRights(1, {{1, 1}, {101, 3}});
     Start();
     // The links behind a view whose reading fails; an insert still reaches
     // the table.

@@ -20,19 +20,9 @@ namespace
 constexpr int kPort = 7412;
 
 // The parts of a GetTable reply.
-struct TableReply
+struct KeyTable : TableReply
 {
-    explicit TableReply(const CAlert& reply)
-    {
-        Fields fields(reply);
-        table = fields.Text();
-        forced = fields.Int();
-        count = fields.Int();
-        filterEmpty = fields.Int();
-        rowsAlert = fields.Nested();
-        rows = alerttext::Format(rowsAlert);
-        columns = alerttext::Format(fields.Nested());
-    }
+    using TableReply::TableReply;
     // The hash sums (column 8) of the rows, sorted (the reader does not
     // order its rows).
     std::vector<std::string> Hashes() const
@@ -49,21 +39,14 @@ struct TableReply
         std::sort(hashes.begin(), hashes.end());
         return hashes;
     }
-    std::string table;
-    int forced = 0;
-    int count = 0;
-    int filterEmpty = 0;
-    CAlert rowsAlert;
-    std::string rows;
-    std::string columns;
 };
 
 class CryptoKeyReader : public ::testing::Test
 {
 protected:
-    // Acting administrators: 1 may see "openssl" keys only, 2 never handed
-    // in his rights, 3 may see every known type, 4 holds the openssl
-    // permission without its bit 1.
+    // Acting administrators: 1 may see "openssl" keys only, 2 holds no
+    // permission of certificates, 3 may see every known type, 4 holds the
+    // openssl permission without its bit 1.
     CryptoKeyReader() : database(folder), log(folder)
     {
         database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm One')");
@@ -82,17 +65,19 @@ protected:
                       "(5, 'h6', 'open''ssl'), (6, 'h7', NULL), (5, 'h8', 'OPENSSL ')");
     }
 
+    // The rights come from roles of their own: the module merges them at
+    // each administrator's first request.
     void Start()
     {
+        database.GrantRights(1, {{153, 1}, {105, 1}});
+        database.GrantRights(2, {{1, 1}});
+        std::vector<std::pair<int, int>> all;
+        for (int permission : {106, 107, 108, 109, 110, 111, 153})
+            all.emplace_back(permission, 1);
+        database.GrantRights(3, all);
+        database.GrantRights(4, {{153, 2}});
         vanmoorINITIALIZE record(database.WriteInstance("instance.ini"), folder.Write("hestor.ini", "[General]\n"));
         ASSERT_TRUE(module.Initialize(record, kPort)) << log.Read();
-        CRoleUsersRights& rights = module.GetRoleUsersRights();
-        rights.UpdateRights(1, {{153, 1}, {105, 1}});
-        std::map<int, int> all;
-        for (int permission : {106, 107, 108, 109, 110, 111, 153})
-            all[permission] = 1;
-        rights.UpdateRights(3, all);
-        rights.UpdateRights(4, {{153, 2}});
     }
 
     // A "GetTable" of "CRYPTO_KEY" by the acting user: the result, the
@@ -106,12 +91,12 @@ protected:
         alert.set_begin();
         return module.GetTable(alert, user);
     }
-    TableReply ReadRows(int user, const std::string& filter = std::string(),
+    KeyTable ReadRows(int user, const std::string& filter = std::string(),
                         const std::string& params = std::string())
     {
         CAlert alert;
         EXPECT_EQ(Read(alert, user, filter, params), 1) << alerttext::Format(alert) << log.Read();
-        return TableReply(alert);
+        return KeyTable(alert);
     }
 
     TempFolder folder;
@@ -127,20 +112,20 @@ TEST_F(CryptoKeyReader, RowsOfTheTypesTheAdministratorMaySee)
     Start();
     // Only "openssl" in any case; a type the system does not know (h5, h6,
     // h7, h8) is never shown, whatever the rights.
-    TableReply openssl = ReadRows(1);
+    KeyTable openssl = ReadRows(1);
     EXPECT_EQ(openssl.count, 3);
     EXPECT_EQ(openssl.filterEmpty, 1);
     EXPECT_EQ(openssl.Hashes(), (Hashes{"h1", "h2", "h3"}));
 
-    TableReply all = ReadRows(3);
+    KeyTable all = ReadRows(3);
     EXPECT_EQ(all.count, 4);
     EXPECT_EQ(all.Hashes(), (Hashes{"h1", "h2", "h3", "h4"}));
 
-    // Rights never handed in, or the permission without its bit: no rows,
-    // and no error.
+    // No permission of certificates, or the permission without its bit:
+    // no rows, and no error.
     for (int user : {2, 4})
     {
-        TableReply none = ReadRows(user);
+        KeyTable none = ReadRows(user);
         EXPECT_EQ(none.count, 0) << user;
         EXPECT_EQ(none.rows, "") << user;
         EXPECT_EQ(CountOf(none.columns, "text"), 16) << user;
@@ -174,7 +159,7 @@ TEST_F(CryptoKeyReader, Filters)
     };
     for (const Case& c : cases)
     {
-        TableReply reply = ReadRows(3, c.filter, c.params);
+        KeyTable reply = ReadRows(3, c.filter, c.params);
         EXPECT_EQ(reply.Hashes(), c.hashes) << c.filter << " " << c.params;
         EXPECT_EQ(reply.count, static_cast<int>(c.hashes.size())) << c.params;
         EXPECT_EQ(reply.filterEmpty, 0);
@@ -187,7 +172,7 @@ TEST_F(CryptoKeyReader, Filters)
 TEST_F(CryptoKeyReader, RowFormHasTwoDatesBeyondTheColumnNames)
 {
     Start();
-    TableReply reply = ReadRows(1, "USERNTYPE", R"(["USER_ID" 5] ["CRYPTO_TYPE" "openssl"])");
+    KeyTable reply = ReadRows(1, "USERNTYPE", R"(["USER_ID" 5] ["CRYPTO_TYPE" "openssl"])");
     ASSERT_EQ(reply.count, 1);
     EXPECT_EQ(reply.rows, "1: alert [18]\n"
                           "  1: int 5\n"
@@ -216,7 +201,7 @@ TEST_F(CryptoKeyReader, RowFormHasTwoDatesBeyondTheColumnNames)
                              "16: text \"END_DATE\"\n");
 
     // A null middle name and empty columns of a disabled user's key.
-    TableReply other = ReadRows(1, "USERNTYPE", R"(["USER_ID" 6])");
+    KeyTable other = ReadRows(1, "USERNTYPE", R"(["USER_ID" 6])");
     ASSERT_EQ(other.count, 1);
     EXPECT_NE(other.rows.find("  1: int 6\n  2: text \"First6\"\n  3: text \"\"\n  4: text \"Last6\"\n"
                               "  5: text \"\"\n"),

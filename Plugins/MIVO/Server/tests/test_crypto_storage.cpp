@@ -9,24 +9,6 @@ using namespace vanmoortest;
 
 namespace
 {
-struct TableReply
-{
-    explicit TableReply(const Reply& reply)
-    {
-        Fields fields(reply.data);
-        table = fields.Text();
-        fields.Int();
-        count = fields.Int();
-        fields.Int();
-        rows = alerttext::Format(fields.Nested());
-        columns = alerttext::Format(fields.Nested());
-    }
-    std::string table;
-    int count = 0;
-    std::string rows;
-    std::string columns;
-};
-
 const char kColumns[] = "1: text \"SERIAL_NUMBER\"\n2: text \"ISSUER\"\n3: text \"SUBJECT\"\n4: text \"SIGN_ALGO\"\n"
                         "5: text \"KEY_ALGO\"\n6: text \"FROM_DATE\"\n7: text \"TO_DATE\"\n";
 

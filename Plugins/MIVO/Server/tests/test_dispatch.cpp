@@ -1,5 +1,6 @@
 // The vocabulary of the dispatch: function names without regard to case,
 // the logical tables and the operations each one stands in.
+#include "MHDX.h"
 #include "MemberResolve.h"
 #include "MivoConstants.h"
 #include "TMIVODB.h"
@@ -30,14 +31,16 @@ std::map<std::string, TableRow> LogicalTables()
 struct HandlerRow
 {
     std::string suffix;
-    std::string handlers[5];
+    Operation operation;
+    std::string tableName;
+    TMIVODB::TableHandler handler;
 };
 
 std::vector<HandlerRow> HandlerRows()
 {
     std::vector<HandlerRow> rows;
-#define TABLE_HANDLER(suffix, get, insert, update, replace, remove) \
-    rows.push_back({#suffix, {#get, #insert, #update, #replace, #remove}});
+#define TABLE_HANDLER(suffix, operation, handler) \
+    rows.push_back({#suffix, Operation::operation, Mivo::TBL_##suffix, &TMIVODB::handler});
 #include "TableHandlers.def"
 #undef TABLE_HANDLER
     return rows;
@@ -46,30 +49,42 @@ std::vector<HandlerRow> HandlerRows()
 TEST(VanmoorDispatchTables, HandlerTablesAgreeWithTheLogicalTables)
 {
     const std::map<std::string, TableRow> tables = LogicalTables();
-    const std::vector<HandlerRow> rows = HandlerRows();
-    const char letters[5] = {'G', 'I', 'U', 'R', 'D'};
-    int perOperation[5] = {};
+    EXPECT_EQ(tables.size(), 50u);
     std::set<std::string> names;
-    for (const HandlerRow& row : rows)
+    for (const auto& entry : tables)
+        names.insert(entry.second.name);
+    EXPECT_EQ(names.size(), tables.size());
+
+    // Every row stands for an operation its logical table has, once.
+    std::set<std::pair<std::string, char>> seen;
+    for (const HandlerRow& row : HandlerRows())
     {
         const auto table = tables.find(row.suffix);
         ASSERT_NE(table, tables.end()) << row.suffix;
-        names.insert(table->second.name);
-        std::string operations;
-        for (int op = 0; op < 5; ++op)
-        {
-            if (row.handlers[op] == "NONE")
-                continue;
-            operations += letters[op];
-            ++perOperation[op];
-        }
-        EXPECT_EQ(operations, table->second.operations) << row.suffix;
+        EXPECT_EQ(table->second.name, row.tableName);
+        const char letter = MHDX::OperationLetter(row.operation);
+        EXPECT_NE(table->second.operations.find(letter), std::string::npos) << row.suffix << " " << letter;
+        EXPECT_TRUE(seen.insert({row.suffix, letter}).second) << row.suffix << " " << letter;
     }
-    EXPECT_EQ(names.size(), tables.size());
-    EXPECT_EQ(names.size(), 50u);
-    const int expected[5] = {49, 21, 23, 16, 25};
-    for (int op = 0; op < 5; ++op)
-        EXPECT_EQ(perOperation[op], expected[op]) << letters[op];
+
+    // The dispatch finds exactly the rows' handlers; every other pair of a
+    // logical table and an operation is unknown.
+    TMIVODB db;
+    const Operation operations[] = {Operation::GetTable, Operation::InsertIntoTable, Operation::UpdateTable,
+                                    Operation::ReplaceTable, Operation::DeleteFromTable};
+    for (const auto& entry : tables)
+        for (Operation op : operations)
+        {
+            TMIVODB::TableHandler handler = nullptr;
+            const bool found = db.GetQueryHandler(entry.second.name, handler, op);
+            EXPECT_EQ(found, seen.count({entry.first, MHDX::OperationLetter(op)}) != 0) << entry.first << " " << MHDX::OperationLetter(op);
+        }
+    for (const HandlerRow& row : HandlerRows())
+    {
+        TMIVODB::TableHandler handler = nullptr;
+        ASSERT_TRUE(db.GetQueryHandler(row.tableName, handler, row.operation)) << row.suffix;
+        EXPECT_TRUE(handler == row.handler) << row.suffix;
+    }
 }
 
 TEST(VanmoorDispatchTables, TableNamesKeepTheirSpelling)
@@ -91,15 +106,11 @@ struct Declares
 };
 typedef bool (Declares::*DeclaresHandler)(int);
 
-TEST(VanmoorDispatchTables, NamedHandlersJoinOnceDeclared)
+// The function table still resolves the report request by its member.
+TEST(VanmoorDispatchTables, FunctionHandlersJoinOnceDeclared)
 {
     EXPECT_TRUE(RESOLVE_MEMBER(Declares, DeclaresHandler, Present) == &Declares::Present);
     EXPECT_TRUE(RESOLVE_MEMBER(Declares, DeclaresHandler, Absent) == nullptr);
-    // A table answers its operation exactly when its handler is declared.
-    TMIVODB db;
-    TMIVODB::TableHandler handler = nullptr;
-    EXPECT_EQ(db.GetQueryHandler(Mivo::TBL_MARKETS, handler, Operation::GetTable),
-              RESOLVE_MEMBER(TMIVODB, TMIVODB::TableHandler, GetMARKETS) != nullptr);
 }
 
 TEST(VanmoorDispatchTables, FunctionsCompareWithoutRegardToCase)

@@ -106,6 +106,7 @@ TEST_F(LogOnPort, Session_LogOutWhileTheDatabaseIsAway)
 {
     AddUser(90);
     AddUser(91);
+    database.GrantRights(91, {{1, 1}});
     Start();
     testserver::Connect(kPort, 90, "10.2.2.2");
     EXPECT_EQ(InitOutcome(Call(kPort, 90, "Init", InitRequest(), "10.2.2.2")), std::make_pair(1, 1));

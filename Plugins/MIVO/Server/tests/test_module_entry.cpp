@@ -197,6 +197,8 @@ TEST_F(VanmoorModule, Dispatch_ErrorsInTheUsersLanguage)
     TempFolder folder;
     EventsLog log(folder);
     Port port(folder, 7001, "instance");
+    // The acting user holds a right: every table request needs one.
+    port.database.GrantRights(5, {{1, 1}});
     ASSERT_EQ(port.InitDB(), 1);
 
     // A user without a language is answered in Russian.

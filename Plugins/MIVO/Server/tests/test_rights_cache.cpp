@@ -157,21 +157,40 @@ TEST_F(RightsCache, RefreshReadsTheGivenSessionAndKeepsPermissions)
     EXPECT_EQ(rights.CheckUserRights(22, 153, 1), 0);
 }
 
-TEST_F(RightsCache, FailingStatementLeavesOnlyItsOwnMapEmpty)
+TEST_F(RightsCache, FailedLoadKeepsThePreviousRolesAndAsksAgain)
 {
+    // Never loaded: no role is known, and the cache asks for a load.
     database.Exec("ALTER TABLE dbo.ROLE_CLASSES RENAME TO ROLE_CLASSES_AWAY");
     auto module = Start();
     CRoleUsersRights& rights = module->GetRoleUsersRights();
+    EXPECT_FALSE(rights.IsLoaded());
+    EXPECT_TRUE(rights.NeedsReload());
     for (const RoleCase& c : kRoles)
-        EXPECT_EQ(rights.FindRole(c.user), c.role) << "user " << c.user;
+        EXPECT_EQ(rights.FindRole(c.user), 0) << "user " << c.user;
     for (const ClassCase& c : kClasses)
         EXPECT_FALSE(rights.ClassIdPresent(c.role, c.classId)) << "role " << c.role << " class " << c.classId;
-    EXPECT_NE(log.Read().find("Error DataBase"), std::string::npos);
+    EXPECT_NE(log.Read().find("could not be reloaded"), std::string::npos);
 
-    // Back again, the next refresh finds the classes.
+    // Back again, the next load finds everything.
     database.Exec("ALTER TABLE dbo.ROLE_CLASSES_AWAY RENAME TO ROLE_CLASSES");
-    rights.Update(DefaultConnection(*module));
-    EXPECT_TRUE(rights.ClassIdPresent(5, 12));
+    EXPECT_TRUE(rights.Update(DefaultConnection(*module)));
+    EXPECT_TRUE(rights.IsLoaded());
+    EXPECT_FALSE(rights.NeedsReload());
+    ExpectFixtureAnswers(rights);
+
+    // A failing reload of changed rows keeps what was loaded, whichever
+    // statement fails.
+    database.Exec("DELETE FROM dbo.USER_ROLES");
+    for (const char* table : {"ROLE_CLASSES", "USER_ROLES"})
+    {
+        database.Exec(std::string("ALTER TABLE dbo.") + table + " RENAME TO AWAY");
+        EXPECT_FALSE(rights.Update(DefaultConnection(*module))) << table;
+        EXPECT_TRUE(rights.NeedsReload()) << table;
+        ExpectFixtureAnswers(rights);
+        database.Exec(std::string("ALTER TABLE dbo.AWAY RENAME TO ") + table);
+    }
+    EXPECT_TRUE(rights.Update(DefaultConnection(*module)));
+    EXPECT_EQ(rights.FindRole(20), 0);
 }
 
 // Checks run while the roles are reloaded never see a half-loaded cache.
@@ -223,6 +242,58 @@ TEST(RightsCachePermissions, MasksOfStoredValues)
     EXPECT_EQ(rights.CheckUserRights(7, 153, 1), 1);
     rights.UpdateRights(7, {});
     EXPECT_EQ(rights.CheckUserRights(7, 153, 1), 0);
+}
+
+// The client's own rules, on rights the module merged: an administrator's
+// override, the module right and the levels.
+TEST(RightsCachePermissions, ReadAndEditRules)
+{
+    CRoleUsersRights rights(nullptr);
+    const unsigned generation = rights.RightsGeneration();
+    // 1: an administrator without permissions; 2: module 1 read, users
+    // read only, classes edit, news of users without users; 3: classes
+    // edit without the module right; 4: no administrator, keys edit.
+    rights.UpdateRights(1, {}, 1, generation);
+    rights.UpdateRights(2, {{1, 1}, {101, 1}, {128, 3}, {151, 3}}, 1, generation);
+    rights.UpdateRights(3, {{128, 3}}, 1, generation);
+    rights.UpdateRights(4, {{1, 1}, {105, 2}}, 0, generation);
+    struct Case
+    {
+        int user;
+        int permission;
+        bool read;
+        bool insert;
+        bool edit;
+    } cases[] = {
+        {1, 101, true, true, false},   {1, 103, true, true, true},   {1, 104, true, true, true},
+        {1, 218, true, true, true},    {1, -1, true, true, true},    {1, 128, false, false, false},
+        {2, 101, true, true, false},   {2, 128, true, true, true},   {2, 151, true, false, false},
+        {2, 152, false, false, false}, {3, 128, false, false, false}, {4, 105, false, true, true},
+        {4, 104, false, false, false}, {4, -1, false, false, false}, {5, 104, false, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(rights.CanRead(c.user, c.permission), c.read) << c.user << "/" << c.permission;
+        EXPECT_EQ(rights.CanEdit(c.user, c.permission, true), c.insert) << c.user << "/" << c.permission;
+        EXPECT_EQ(rights.CanEdit(c.user, c.permission, false), c.edit) << c.user << "/" << c.permission;
+    }
+    EXPECT_TRUE(rights.MayAdminister(1));
+    EXPECT_TRUE(rights.MayAdminister(4));
+    EXPECT_FALSE(rights.MayAdminister(5));
+    rights.UpdateRights(6, {{101, 0}}, 0, generation);
+    EXPECT_FALSE(rights.MayAdminister(6));
+
+    // A disconnection forgets one user, a change of roles everyone; rights
+    // read before that change are not kept.
+    rights.DropRights(4);
+    EXPECT_FALSE(rights.HasMergedRights(4));
+    EXPECT_TRUE(rights.HasMergedRights(2));
+    rights.DropAllRights();
+    EXPECT_FALSE(rights.HasMergedRights(2));
+    rights.UpdateRights(2, {{128, 3}}, 1, generation);
+    EXPECT_FALSE(rights.HasMergedRights(2));
+    rights.UpdateRights(2, {{128, 3}}, 1, rights.RightsGeneration());
+    EXPECT_TRUE(rights.HasMergedRights(2));
 }
 
 TEST(RightsCachePermissions, CryptoTypesAndModuleKinds)

@@ -94,6 +94,10 @@ class VanmoorTransactions : public ::testing::Test
 protected:
     VanmoorTransactions() : database(folder), log(folder)
     {
+        // Users 7 and 9 may edit markets; the audit rows of that setup go.
+        database.GrantRights(7, {{1, 1}, {128, 3}});
+        database.GrantRights(9, {{1, 1}, {128, 3}});
+        database.Exec("DELETE FROM audit.AUDIT_LOG");
         vanmoorINITIALIZE record(database.WriteInstance("instance.ini"),
                                  folder.Write("hestor.ini", "[General]\n"));
         initialized = db.Initialize(record, 7001);

@@ -46,6 +46,7 @@ protected:
     void SetUp() override
     {
         AddUser(1, "q");
+        database.GrantRights(1, {{1, 1}, {101, 3}, {152, 3}});
         for (int id = 5; id <= 8; ++id)
             AddUser(id);
     }
