@@ -269,35 +269,32 @@ bool readFixed(SQLHSTMT statement, int column, SQLSMALLINT type, T& out)
 }
 } // namespace
 
-template <>
-bool CCommandDynamic::GetValue<int>(int& out, int column)
+namespace CommandDetail
 {
-    return readFixed(GetStatement(), column, SQL_C_SLONG, out);
+bool ReadValue(SQLHSTMT statement, int column, int& out)
+{
+    return readFixed(statement, column, SQL_C_SLONG, out);
 }
 
-template <>
-bool CCommandDynamic::GetValue<short>(short& out, int column)
+bool ReadValue(SQLHSTMT statement, int column, short& out)
 {
-    return readFixed(GetStatement(), column, SQL_C_SSHORT, out);
+    return readFixed(statement, column, SQL_C_SSHORT, out);
 }
 
-template <>
-bool CCommandDynamic::GetValue<double>(double& out, int column)
+bool ReadValue(SQLHSTMT statement, int column, double& out)
 {
-    return readFixed(GetStatement(), column, SQL_C_DOUBLE, out);
+    return readFixed(statement, column, SQL_C_DOUBLE, out);
 }
 
-template <>
-bool CCommandDynamic::GetValue<tagTIMESTAMP_STRUCT>(tagTIMESTAMP_STRUCT& out, int column)
+bool ReadValue(SQLHSTMT statement, int column, tagTIMESTAMP_STRUCT& out)
 {
-    return readFixed(GetStatement(), column, SQL_C_TYPE_TIMESTAMP, out);
+    return readFixed(statement, column, SQL_C_TYPE_TIMESTAMP, out);
 }
 
-std::string CCommandDynamic::GetString(int column, bool* isNull)
+std::string ReadText(SQLHSTMT statement, int column, bool* isNull)
 {
     if (isNull != nullptr)
         *isNull = true;
-    const SQLHSTMT statement = GetStatement();
     const SQLUSMALLINT ordinal = static_cast<SQLUSMALLINT>(column);
     std::vector<char> buffer(1024, '\0');
     SQLLEN indicator = 0;
@@ -341,4 +338,34 @@ std::string CCommandDynamic::GetString(int column, bool* isNull)
     if (isNull != nullptr)
         *isNull = false;
     return text;
+}
+} // namespace CommandDetail
+
+template <>
+bool CCommandDynamic::GetValue<int>(int& out, int column)
+{
+    return CommandDetail::ReadValue(GetStatement(), column, out);
+}
+
+template <>
+bool CCommandDynamic::GetValue<short>(short& out, int column)
+{
+    return CommandDetail::ReadValue(GetStatement(), column, out);
+}
+
+template <>
+bool CCommandDynamic::GetValue<double>(double& out, int column)
+{
+    return CommandDetail::ReadValue(GetStatement(), column, out);
+}
+
+template <>
+bool CCommandDynamic::GetValue<tagTIMESTAMP_STRUCT>(tagTIMESTAMP_STRUCT& out, int column)
+{
+    return CommandDetail::ReadValue(GetStatement(), column, out);
+}
+
+std::string CCommandDynamic::GetString(int column, bool* isNull)
+{
+    return CommandDetail::ReadText(GetStatement(), column, isNull);
 }

@@ -60,6 +60,16 @@ SQLRETURN BindColumns(SQLHSTMT statement, std::vector<CODBC::ColumnEntry>& colum
 SQLRETURN SendDataAtExecution(SQLHSTMT statement, const std::vector<CODBC::ParamEntry>& params, bool& waiting);
 // SQLFetch; anything but success or "no data" is logged.
 bool Fetch(const CODBC::CCommandBase& command);
+// One column of the current row read by number (1 is the first): true when
+// it could be read and is not null. Numbers as SQL_C_SLONG, SQL_C_SSHORT,
+// SQL_C_DOUBLE and SQL_C_TYPE_TIMESTAMP.
+bool ReadValue(SQLHSTMT statement, int column, int& out);
+bool ReadValue(SQLHSTMT statement, int column, short& out);
+bool ReadValue(SQLHSTMT statement, int column, double& out);
+bool ReadValue(SQLHSTMT statement, int column, tagTIMESTAMP_STRUCT& out);
+// The column as text, however long; "" with *isNull true when the column
+// is null or cannot be read.
+std::string ReadText(SQLHSTMT statement, int column, bool* isNull);
 // The diagnostics of the statement, or of its connection when no statement
 // could be made, each record followed by a line break.
 std::string DiagnosticLines(const CODBC::CCommandBase& command);
@@ -212,6 +222,25 @@ public:
     // The column as text, however long; "" with *isNull true when the
     // column is null or cannot be read.
     std::string GetString(int column, bool* isNull = nullptr);
+};
+
+// CCommandDynamic over an accessor P that binds parameters (and no
+// columns): the statement's values are bound, the row is read by number.
+template <class P>
+class CCommandDynamicBound : public CCommand<CODBC::CDynamicColumnAccessor<P>>
+{
+public:
+    using CCommand<CODBC::CDynamicColumnAccessor<P>>::CCommand;
+
+    template <class T>
+    bool GetValue(T& out, int column)
+    {
+        return CommandDetail::ReadValue(this->GetStatement(), column, out);
+    }
+    std::string GetString(int column, bool* isNull = nullptr)
+    {
+        return CommandDetail::ReadText(this->GetStatement(), column, isNull);
+    }
 };
 
 template <>
