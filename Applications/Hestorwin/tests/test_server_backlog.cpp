@@ -17,7 +17,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -35,6 +37,37 @@ int Remaining(std::chrono::steady_clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Polls the sockets (bounded by the deadline) until each has shown the
+// event, or an error or hang-up, once; calls seen for each as it does.
+// Answers how many did.
+int WaitForEach(const std::vector<int>& sockets, short event, std::chrono::steady_clock::time_point deadline,
+                const std::function<void(int fd, std::size_t index)>& seen)
+{
+    std::vector<bool> done(sockets.size(), false);
+    int count = 0;
+    while (count < static_cast<int>(sockets.size()) && Remaining(deadline) > 0)
+    {
+        std::vector<pollfd> entries;
+        std::vector<std::size_t> index;
+        for (std::size_t i = 0; i < sockets.size(); ++i)
+            if (!done[i])
+            {
+                entries.push_back(pollfd{sockets[i], event, 0});
+                index.push_back(i);
+            }
+        if (::poll(entries.data(), entries.size(), std::min(Remaining(deadline), 100)) < 0 && errno != EINTR)
+            break;
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if ((entries[k].revents & (event | POLLERR | POLLHUP)) != 0)
+            {
+                seen(entries[k].fd, index[k]);
+                done[index[k]] = true;
+                ++count;
+            }
+    }
+    return count;
 }
 
 } // namespace
@@ -66,59 +99,19 @@ TEST(HestorBacklog, ThreeHundredConnectionsAtOnceAreAllTakenWithinFiveSeconds)
 
     // 1. Every TCP handshake completes: the socket turns writable without
     //    an error.
-    std::vector<bool> connected(sockets.size(), false);
-    int done = 0;
-    while (done < kConnections && Remaining(deadline) > 0)
-    {
-        std::vector<pollfd> entries;
-        std::vector<std::size_t> index;
-        for (std::size_t i = 0; i < sockets.size(); ++i)
-            if (!connected[i])
-            {
-                entries.push_back(pollfd{sockets[i], POLLOUT, 0});
-                index.push_back(i);
-            }
-        if (::poll(entries.data(), entries.size(), std::min(Remaining(deadline), 100)) < 0 && errno != EINTR)
-            break;
-        for (std::size_t k = 0; k < entries.size(); ++k)
-        {
-            if ((entries[k].revents & (POLLOUT | POLLERR | POLLHUP)) == 0)
-                continue;
-            int error = 0;
-            socklen_t length = sizeof(error);
-            ::getsockopt(entries[k].fd, SOL_SOCKET, SO_ERROR, &error, &length);
-            EXPECT_EQ(error, 0) << "connection " << index[k];
-            connected[index[k]] = true;
-            ++done;
-        }
-    }
-    EXPECT_EQ(done, kConnections) << "TCP handshakes completed within " << kBound.count() << " s";
+    const int connected = WaitForEach(sockets, POLLOUT, deadline, [](int fd, std::size_t i) {
+        int error = 0;
+        socklen_t length = sizeof(error);
+        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+        EXPECT_EQ(error, 0) << "connection " << i;
+    });
+    EXPECT_EQ(connected, kConnections) << "TCP handshakes completed within " << kBound.count() << " s";
 
     // 2. The server takes every one of them from the queue: each gets the
     //    server's first handshake frame or, past the instance's limit of
     //    connections, is closed at once.
-    std::vector<bool> taken(sockets.size(), false);
-    int seen = 0;
-    while (seen < kConnections && Remaining(deadline) > 0)
-    {
-        std::vector<pollfd> entries;
-        std::vector<std::size_t> index;
-        for (std::size_t i = 0; i < sockets.size(); ++i)
-            if (!taken[i])
-            {
-                entries.push_back(pollfd{sockets[i], POLLIN, 0});
-                index.push_back(i);
-            }
-        if (::poll(entries.data(), entries.size(), std::min(Remaining(deadline), 100)) < 0 && errno != EINTR)
-            break;
-        for (std::size_t k = 0; k < entries.size(); ++k)
-            if ((entries[k].revents & (POLLIN | POLLERR | POLLHUP)) != 0)
-            {
-                taken[index[k]] = true;
-                ++seen;
-            }
-    }
-    EXPECT_EQ(seen, kConnections) << "connections the server took within " << kBound.count() << " s";
+    const int taken = WaitForEach(sockets, POLLIN, deadline, [](int, std::size_t) {});
+    EXPECT_EQ(taken, kConnections) << "connections the server took within " << kBound.count() << " s";
 
     for (int fd : sockets)
         ::close(fd);
