@@ -69,23 +69,36 @@ setup() {
         --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET"
 }
 
-# Starts the server from the run folder and waits (bounded) for its port.
+# Starts the server from the run folder and waits (bounded) until it
+# listens and its main module has read the users: the listener takes
+# connections as soon as the instance starts, but log-ons are refused until
+# the module has opened its database.
 start_server() {
+    rm -f "$RUN/prog/hestor.log"
     (cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &
     SERVER_PID=$!
     for _ in $(seq 1 600); do
-        port_in_use "$PORT" && return 0
+        if port_in_use "$PORT" && grep -a -q 'Loaded [0-9]* users in index' "$RUN/prog/hestor.log" 2>/dev/null; then
+            return 0
+        fi
         kill -0 "$SERVER_PID" 2>/dev/null || break
         sleep 0.1
     done
-    fail "the server did not listen on $PORT: $(tail -20 "$WORK/console")"
+    fail "the server did not get ready on $PORT: $(tail -20 "$WORK/console")"
     return 1
 }
 
 log_on() {
-    local what=$1 out
-    out=$("$CLIENT" "$PORT" "$RUN/client.ini" administrator "$RUN/admin/password" 2>&1)
-    (($? == 0)) || fail "$what: the first administrator could not log on: $out
+    local what=$1 out status
+    # The module marks itself ready a moment after its last line: a refused
+    # first try is tried again, a few times at most.
+    for _ in 1 2 3; do
+        out=$("$CLIENT" "$PORT" "$RUN/client.ini" administrator "$RUN/admin/password" 2>&1)
+        status=$?
+        ((status == 0)) && break
+        sleep 1
+    done
+    ((status == 0)) || fail "$what: the first administrator could not log on: $out
 $(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
     [[ $out == *"OpenSSL_Provider: established"* ]] || fail "$what: no log-on with the password over TLS: $out"
     [[ $out == *"Mrypto32: established"* ]] || fail "$what: no log-on with the key: $out"
