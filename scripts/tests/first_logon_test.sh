@@ -23,6 +23,11 @@ DB=first_logon_$$
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/first-logon.XXXXXX")
 RUN=$WORK/run
+# The PostgreSQL ODBC driver keeps a few bytes to the end of the process;
+# the leak checker of a sanitized build leaves the driver alone and nothing
+# else (a release build ignores this).
+printf 'leak:psqlodbcw.so\nleak:psqlodbca.so\n' > "$WORK/lsan.supp"
+export LSAN_OPTIONS=print_suppressions=0:suppressions=$WORK/lsan.supp
 SERVER_PID=""
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
