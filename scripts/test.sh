@@ -41,9 +41,10 @@ ctest --test-dir "$FUZZ_BUILD" -j "$JOBS" --output-on-failure --timeout 300 || s
 echo "== tests"
 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
 
-# The release build: optimised, without sanitizers, as users run it.
+# The release build: optimised, without sanitizers, as users run it. The
+# benchmarks were built above and are not run by the tests.
 echo "== configure (release build)"
-cmake -G Ninja -S "$ROOT" -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -G Ninja -S "$ROOT" -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHESTOR_BENCH=OFF
 echo "== build (release)"
 cmake --build "$RELEASE_BUILD" -j "$JOBS"
 echo "== tests (release)"
