@@ -60,23 +60,30 @@ done
 # glibc has no definition for some of them: they get one of their own that
 # takes every category from en_GB (English names, day before month), in the
 # local folder locale-gen looks in first, so that a later locale-gen keeps
-# building them.
+# building them. A definition names its comment and escape characters
+# before anything else (localedef reads nothing but those two before the
+# first category); one written otherwise by an earlier version of this
+# script is written anew and its locale built again.
 local_defs=/usr/local/share/i18n/locales
+regen=0
+local_definition() {
+    printf 'comment_char %%\nescape_char /\n\n%% %s: every category as en_GB.\n\n' "$1"
+    for category in LC_IDENTIFICATION LC_CTYPE LC_COLLATE LC_TIME LC_NUMERIC LC_MONETARY \
+        LC_MESSAGES LC_PAPER LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT; do
+        printf '%s\ncopy "en_GB"\nEND %s\n\n' "$category" "$category"
+    done
+}
 for entry in "${want_locales[@]}"; do
     base=${entry%%.*}
-    if [[ ! -e /usr/share/i18n/locales/$base && ! -e $local_defs/$base ]]; then
+    [[ -e /usr/share/i18n/locales/$base ]] && continue
+    wanted=$(local_definition "$base")
+    if [[ ! -e $local_defs/$base || $(cat "$local_defs/$base") != "$wanted" ]]; then
         $SUDO mkdir -p "$local_defs"
-        {
-            echo "% $base: every category as en_GB."
-            for category in LC_IDENTIFICATION LC_CTYPE LC_COLLATE LC_TIME LC_NUMERIC LC_MONETARY \
-                LC_MESSAGES LC_PAPER LC_NAME LC_ADDRESS LC_TELEPHONE LC_MEASUREMENT; do
-                printf '%s\ncopy "en_GB"\nEND %s\n\n' "$category" "$category"
-            done
-        } | $SUDO tee "$local_defs/$base.tmp" >/dev/null
+        printf '%s\n' "$wanted" | $SUDO tee "$local_defs/$base.tmp" >/dev/null
         $SUDO mv "$local_defs/$base.tmp" "$local_defs/$base"
+        regen=1
     fi
 done
-regen=0
 for entry in "${want_locales[@]}"; do
     name=${entry%% *}
     norm=$(echo "$name" | tr 'A-Z' 'a-z' | sed 's/-//g')

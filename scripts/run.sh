@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the programs (RelWithDebInfo) into a ready
-# program folder, starts the local PostgreSQL (Debian's cluster 15/main),
-# loads the project's schema into the database "mivo" and starts the server
-# hestor in console mode on port 7001 (every log line also on the console;
-# Ctrl-C stops it).
+# Installs what is needed, builds the server's program folder
+# (RelWithDebInfo, without the tests), starts the local PostgreSQL (Debian's
+# cluster 15/main), loads the project's schema into the database "mivo" and
+# starts the server hestor in console mode on port 7001 (every log line also
+# on the console; Ctrl-C stops it).
 #
 # The database password is made once and kept in build/release/run/ (mode
 # 0600), where the password store of the run's program folder reads it; it
-# never appears in a settings file or on a command line.
+# never appears in a settings file or on a command line. scripts/setup-run.sh
+# lays out the program folder and what a first log-on needs: on a database
+# without users the first administrator, with a key and a password kept in
+# the run folder, and the TLS provider's certificate (see there).
 set -euo pipefail
 if [[ $(id -u) -ne 0 ]]; then
     echo "run.sh: run it as root: it starts the system's PostgreSQL cluster and loads the schema as its superuser" >&2
@@ -23,7 +26,7 @@ DB_LOGIN=${HESTOR_DB_LOGIN:-mivo_admin}
 
 bash "$ROOT/scripts/install-deps.sh"
 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" -j "$JOBS"
+cmake --build "$BUILD" -j "$JOBS" --target server_folder
 
 BIN=$BUILD/bin
 RUN=$BUILD/run
@@ -58,33 +61,11 @@ runuser -u postgres -- env HESTOR_DB_LOGIN_PASSWORD="$DB_PASSWORD" \
 rm -rf "$SCHEMA_COPY"
 trap - EXIT
 
-# --- the program folder ---------------------------------------------------
-rm -rf "$PROG"
-mkdir -p "$PROG"
-cp -a "$BIN/." "$PROG/"
-rm -f "$PROG"/instance-*.ini
-INSTANCE=$PROG/instance-$PORT.ini
-cat > "$INSTANCE" <<INI
-; The instance of scripts/run.sh: the local PostgreSQL's database $DB_NAME.
-[connect]
-Name=Main
-check_tmo=30
-
-[DB]
-Driver=/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so
-Server=127.0.0.1
-Port=$PG_PORT
-Base=$DB_NAME
-User=$DB_LOGIN
-ConcurrentLinks=4
-INI
-# hestor.ini names the instances: only this one.
-sed -i '/^\[Instances\]/,$d' "$PROG/hestor.ini"
-printf '[Instances]\n%s=%s\n' "$PORT" "$(basename "$INSTANCE")" >> "$PROG/hestor.ini"
-
-ENTRIES=$RUN/kevra.entries
-(umask 077; printf 'hestor\tDB.Password\t%s\t%s\n' "$INSTANCE" "$DB_PASSWORD" > "$ENTRIES")
-export KEVRA_ENTRIES_FILE=$ENTRIES
+# --- the program folder and the first log-on -----------------------------
+bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" \
+    --db "$DB_NAME" --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" \
+    --pg-socket /var/run/postgresql
+export KEVRA_ENTRIES_FILE=$RUN/kevra.entries
 
 echo
 echo "Starting $PROG/hestor -debug on port $PORT (database $DB_NAME on 127.0.0.1:$PG_PORT)."

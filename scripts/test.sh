@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs every test. Exits non-zero on any
-# failure. This is the one command CI runs.
+# UndefinedBehaviorSanitizer and runs every test, then builds the release
+# configuration (RelWithDebInfo, the one scripts/run.sh starts the server
+# from) and runs every test again there. Exits non-zero on any failure.
+# This is the one command CI runs.
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$ROOT"
@@ -9,6 +11,7 @@ cd "$ROOT"
 JOBS=${JOBS:-$(nproc)}
 BUILD=${BUILD_DIR:-$ROOT/build/test}
 FUZZ_BUILD=${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}
+RELEASE_BUILD=${RELEASE_BUILD_DIR:-$ROOT/build/release}
 
 bash "$ROOT/scripts/install-deps.sh"
 
@@ -37,4 +40,13 @@ echo "== fuzz runs"
 ctest --test-dir "$FUZZ_BUILD" -j "$JOBS" --output-on-failure --timeout 300 || status=1
 echo "== tests"
 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+
+# The release build: optimised, without sanitizers, as users run it. The
+# benchmarks were built above and are not run by the tests.
+echo "== configure (release build)"
+cmake -G Ninja -S "$ROOT" -B "$RELEASE_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHESTOR_BENCH=OFF
+echo "== build (release)"
+cmake --build "$RELEASE_BUILD" -j "$JOBS"
+echo "== tests (release)"
+ctest --test-dir "$RELEASE_BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
 exit $status

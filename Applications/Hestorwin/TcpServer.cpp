@@ -213,7 +213,7 @@ void TcpServer::control()
         ended();
         return;
     }
-    if (::listen(listener, 5) != 0)
+    if (::listen(listener, SOMAXCONN) != 0)
     {
         devent(0, "listen() failed with error %d", errno);
         ::close(listener);

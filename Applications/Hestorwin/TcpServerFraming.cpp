@@ -236,16 +236,15 @@ void TcpServer::HandleRequest(const SocketInfoPtr& record, const char* payload, 
     {
         task->alert = CAlert(plain.data, plain.length);
         r.crypto->free(plain);
-        if ((task->flags & ZAlert::COMPRESSED) != 0)
-            ZAlert::Inflate(task->alert, task->flags);
     }
     catch (const std::exception& e)
     {
         r.crypto->free(plain);
         // A request that cannot be read is dropped; the connection goes on.
-        devent(0, "Error: inflate error: %s", e.what());
+        devent(0, "Error: request error: %s", e.what());
         return;
     }
+    // A compressed request is inflated on the pool thread (InflateRequest).
     m_pool.Queue(std::move(task));
 }
 

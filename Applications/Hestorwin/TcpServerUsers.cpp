@@ -4,6 +4,7 @@
 
 #include "Hestorwin.h"
 #include "ModuleInterface.h"
+#include "RequestInflate.h"
 #include "Utils/StringUtils.h"
 #include "WireProtocol.h"
 #include "ZAlert.h"
@@ -123,9 +124,16 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     }
 
     ChangeNotificationSet changes;
+    // Inflated here, off the control thread; one that does not inflate is
+    // already the reply to a damaged request.
+    const bool readable = InflateRequest(task->alert, task->flags);
     const auto [target, function] = TargetAndFunction(task->alert);
     const bool mivoInit = target == ModuleKeys::MIVO && function == "INIT";
-    if (refused)
+    if (!readable)
+    {
+        // Answered as it stands.
+    }
+    else if (refused)
     {
         // A connection whose log-on was refused reaches no module any more.
         RefuseRequest(task->alert, "The log-on was refused");

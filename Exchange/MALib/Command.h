@@ -224,6 +224,25 @@ public:
     std::string GetString(int column, bool* isNull = nullptr);
 };
 
+// CCommandDynamic over an accessor P that binds parameters (and no
+// columns): the statement's values are bound, the row is read by number.
+template <class P>
+class CCommandDynamicBound : public CCommand<CODBC::CDynamicColumnAccessor<P>>
+{
+public:
+    using CCommand<CODBC::CDynamicColumnAccessor<P>>::CCommand;
+
+    template <class T>
+    bool GetValue(T& out, int column)
+    {
+        return CommandDetail::ReadColumn(this->GetStatement(), column, out);
+    }
+    std::string GetString(int column, bool* isNull = nullptr)
+    {
+        return CommandDetail::ReadString(this->GetStatement(), column, isNull);
+    }
+};
+
 template <>
 bool CCommandDynamic::GetValue<int>(int& out, int column);
 template <>

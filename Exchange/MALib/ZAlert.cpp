@@ -1,5 +1,6 @@
 #include "ZAlert.h"
 
+#include "Inflate.h"
 #include "WireLimits.h"
 
 #include <climits>
@@ -121,13 +122,11 @@ void ZAlert::Inflate(CAlert& alert, unsigned char& flags)
     alert >> stream;
     alert.clear();
 
-    // The stated size comes from the peer: bound it before allocating.
-    if (size < 0 || static_cast<unsigned>(size) > Wire::MaxInflatedSize)
+    // The stated size comes from the peer: the one rule of inflation
+    // (Inflate.h) bounds it before anything is allocated and grows the
+    // image only as the stream yields it.
+    std::vector<char> image;
+    if (size < 0 || !zlib::InflateClaimed(stream.get_data(), stream.get_size(), static_cast<std::size_t>(size), image))
         throw std::runtime_error("Inflate error!");
-
-    std::vector<char> area(static_cast<std::size_t>(size));
-    zlib::CZlibInflate inflater(area.data(), area.size());
-    if (!inflater.Inflate(stream.get_data(), stream.get_size()))
-        throw std::runtime_error("Inflate error!");
-    alert.SetData(std::move(area));
+    alert.SetData(std::move(image));
 }

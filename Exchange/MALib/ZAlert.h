@@ -36,7 +36,9 @@ private:
 };
 
 // Inflates one complete zlib stream into an output area that the caller
-// owns. Output beyond what the stream produces keeps its bytes.
+// owns (and has sized); it allocates nothing. Output beyond what the
+// stream produces keeps its bytes. A size that somebody else states is
+// inflated with zlib::InflateClaimed (Inflate.h) instead.
 class CZlibInflate
 {
 public:
@@ -75,10 +77,13 @@ public:
     static void Deflate(CAlert& alert, unsigned char& flags);
 
     // When COMPRESSED is set in flags: clears it and replaces the alert by
-    // the inflated image, readable from its first field. A damaged stream,
-    // or a stated size beyond Wire::MaxInflatedSize (checked before any
-    // allocation), throws std::runtime_error "Inflate error!" and leaves the
-    // alert cleared. A malformed compressed alert throws CAlertException.
+    // the inflated image, readable from its first field. The stated size is
+    // a claim, inflated under the one rule of zlib::InflateClaimed
+    // (Inflate.h): a stated size beyond Wire::MaxInflatedSize or beyond what
+    // the stream's bytes can produce (checked before any allocation), a
+    // damaged stream, or one that yields more or fewer bytes than stated,
+    // throws std::runtime_error "Inflate error!" and leaves the alert
+    // cleared. A malformed compressed alert throws CAlertException.
     static void Inflate(CAlert& alert, unsigned char& flags);
 };
 

@@ -284,6 +284,7 @@ bool ConnectedUser::TakeData(ConnectedUser&& other)
     if (&other == this || other.m_userId != m_userId)
         return false;
     m_folder = std::move(other.m_folder);
+    m_reason = other.m_reason;
     other.Release();
     return true;
 }

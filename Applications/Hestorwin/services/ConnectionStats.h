@@ -156,11 +156,9 @@ public:
     void SetReasonDisconnection(int code) { m_reason = code; }
     static const char* GetDescriptionReason(int code);
 
-    // Only for the same user id: takes the other's folder (the other is left
-    // with id -1, no folder, reason 0) and answers true; otherwise false and
-    // nothing changes. The reason already set here stays: the other keeper
-    // is a fresh one whose reason is always NORMAL, while this one may
-    // already carry the reason of a forced disconnection.
+    // Only for the same user id: takes the other's folder and reason (the
+    // other is left with id -1, no folder, reason 0) and answers true;
+    // otherwise false and nothing changes.
     bool TakeData(ConnectedUser&& other);
 
     // The disconnection record's text, with the time of this moment.

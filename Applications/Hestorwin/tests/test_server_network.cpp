@@ -641,8 +641,17 @@ TEST(HestorNetwork, FramingEdgeCases)
         EXPECT_EQ(reply->flags, 1);
         EXPECT_EQ(ReadEnvelope(reply->alert).errorFlag, 0);
     }
-    // A frame flagged compressed that does not inflate is dropped.
+    // A frame flagged compressed that does not inflate is answered as a
+    // damaged request: its number is inside what could not be inflated.
     ASSERT_TRUE(client->SendAlert(request, 3));
+    {
+        auto reply = client->ReadAlert();
+        ASSERT_TRUE(reply) << client->Error();
+        EXPECT_EQ(reply->flags, 1);
+        Reply damaged = ReadEnvelope(reply->alert);
+        EXPECT_EQ(damaged.number, 0);
+        EXPECT_EQ(damaged.errorFlag, 1);
+    }
     EXPECT_TRUE(server.WaitForLog("Error: inflate error: ")) << server.Logs();
 
     // A frame that fails decryption is dropped; the connection stays and the

@@ -5,6 +5,9 @@
 #include <sys/prctl.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,12 +70,34 @@ TEST(Event, SetFromAnotherThreadWakesTheWaiter)
 
 TEST(Mutex, IsRecursive)
 {
-    Mutex m;
-    Lock outer(m);
+    // The locks run on a thread of their own, so that a mutex that is not
+    // recursive fails the test within the bound instead of hanging it. Such
+    // a thread could never be joined: it and its mutex are then left behind.
+    struct Shared
     {
-        Lock inner(m); // same thread: must not block
-        SUCCEED();
+        Mutex m;
+        std::promise<void> done;
+    };
+    auto shared = std::make_shared<Shared>();
+    std::future<void> done = shared->done.get_future();
+    std::thread worker([shared] {
+        Lock outer(shared->m);
+        {
+            Lock inner(shared->m); // same thread: must not block
+        }
+        Lock again(shared->m);
+        shared->done.set_value();
+    });
+    if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
+    {
+        worker.detach();
+        FAIL() << "a second lock on the same thread blocked: the mutex is not recursive";
     }
+    worker.join();
+
+    // Locked twice and unlocked twice, it is free for another thread.
+    std::thread other([shared] { Lock lock(shared->m); });
+    other.join();
 }
 
 TEST(Mutex, LockExcludesOtherThreads)

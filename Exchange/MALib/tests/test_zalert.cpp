@@ -1,11 +1,13 @@
 #include "ZAlert.h"
 
+#include "Inflate.h"
 #include "WireLimits.h"
 
 #include <gtest/gtest.h>
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -190,18 +192,97 @@ TEST(ZAlert, DeflatedBytesAlteredGiveInflateErrorAndAnEmptyAlert)
     EXPECT_EQ(damaged.get_size(), 4u);
 }
 
-TEST(ZAlert, StatedSizeLargerThanTheDataLeavesZerosAtTheEnd)
+TEST(ZAlert, StatedSizeLargerThanTheStreamYieldsIsAnInflateError)
 {
+    // The stated size is a claim: nothing is made up to fill it.
     CAlert inner;
     inner << 7;
     const std::string original = image(inner);
     CAlert a = compressedForm(static_cast<int>(original.size()) + 3, zlibStream(original));
     unsigned char flags = ZAlert::COMPRESSED;
-    ZAlert::Inflate(a, flags);
-    EXPECT_EQ(image(a), original + std::string(3, '\0'));
-    int v = 0;
-    a >> v;
-    EXPECT_EQ(v, 7);
+    EXPECT_EQ(inflateError(a, flags), "Inflate error!");
+    EXPECT_TRUE(a.empty());
+}
+
+TEST(ZAlert, ClaimsBeyondWhatTheStreamCanProduceAreInflateErrors)
+{
+    // The start of a stream of a billion zero bytes, cut to 26 bytes, that
+    // claims the billion; and a 100-byte stream that claims 2^30.
+    const std::string zeros = zlibStream(std::string(1 << 20, '\0'));
+    const struct
+    {
+        const char* name;
+        int statedSize;
+        std::string stream;
+    } cases[] = {
+        {"26 bytes claiming 1,000,000,000", 1000000000, zeros.substr(0, 26)},
+        {"100 bytes claiming 2^30", 1 << 30, zeros.substr(0, 100)},
+    };
+    for (const auto& c : cases)
+    {
+        CAlert a = compressedForm(c.statedSize, c.stream);
+        unsigned char flags = ZAlert::COMPRESSED;
+        EXPECT_EQ(inflateError(a, flags), "Inflate error!") << c.name;
+        EXPECT_TRUE(a.empty()) << c.name;
+    }
+}
+
+TEST(InflateClaimed, RefusesClaimsPastTheBoundsAndTakesExactClaimsOnly)
+{
+    std::vector<char> out(10, 'x');
+    const std::string zeros = zlibStream(std::string(1 << 20, '\0'));
+    EXPECT_FALSE(zlib::InflateClaimed(zeros.data(), 26, 1000000000, out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(zlib::InflateClaimed(zeros.data(), 100, std::size_t(1) << 30, out));
+    // Exactly the most 100 bytes can produce is a claim that is tried (the
+    // cut stream then fails); one byte more is refused outright.
+    EXPECT_EQ(zlib::MostInflatedFrom(100), 103200u);
+    EXPECT_FALSE(zlib::InflateClaimed(zeros.data(), 100, 103201, out));
+    EXPECT_FALSE(zlib::InflateClaimed(zeros.data(), 100, 103200, out));
+    EXPECT_FALSE(zlib::InflateClaimed(zeros.data(), zeros.size(), Wire::MaxInflatedSize + std::size_t(1), out));
+
+    // The whole stream inflates to exactly its size, and to no other.
+    EXPECT_TRUE(zlib::InflateClaimed(zeros.data(), zeros.size(), 1 << 20, out));
+    EXPECT_EQ(out, std::vector<char>(1 << 20, '\0'));
+    EXPECT_FALSE(zlib::InflateClaimed(zeros.data(), zeros.size(), (1 << 20) - 1, out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(zlib::InflateClaimed(zeros.data(), zeros.size(), (1 << 20) + 1, out));
+
+    // An empty image has a stream of its own.
+    const std::string empty = zlibStream("");
+    EXPECT_TRUE(zlib::InflateClaimed(empty.data(), empty.size(), 0, out));
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(zlib::InflateClaimed(nullptr, 0, 0, out));
+}
+
+TEST(InflateClaimed, TheBestCompressionZlibCanDoStaysWithinTheRatio)
+{
+    // 64 MiB of one byte at the highest level: about 1030 to 1.
+    const std::string data(64u << 20, 'z');
+    uLongf size = compressBound(data.size());
+    std::string stream(size, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &size,
+                        reinterpret_cast<const Bytef*>(data.data()), data.size(), Z_BEST_COMPRESSION),
+              Z_OK);
+    stream.resize(size);
+    EXPECT_GT(data.size(), 1000 * stream.size());
+    std::vector<char> out;
+    ASSERT_TRUE(zlib::InflateClaimed(stream.data(), stream.size(), data.size(), out));
+    EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin(), data.end()));
+}
+
+TEST(InflateClaimed, LargeImagesGrowAcrossManyPieces)
+{
+    CAlert a;
+    std::vector<unsigned char> block(3 << 20);
+    for (std::size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+    a << block;
+    const std::string original = image(a);
+    const std::string stream = zlibStream(original);
+    std::vector<char> out;
+    ASSERT_TRUE(zlib::InflateClaimed(stream.data(), stream.size(), original.size(), out));
+    EXPECT_TRUE(std::string(out.data(), out.size()) == original);
 }
 
 TEST(ZAlert, MalformedCompressedAlertGivesTheTypeError)

@@ -60,6 +60,31 @@ struct CGetUserNameAccessor
         return {CODBC::Column(1, firstName), CODBC::Column(2, middleName), CODBC::Column(3, lastName)};
     }
 };
+
+// The data type a BASE_LINK lookup asks for, bound as the statement's one
+// value whatever its length or characters; nothing is bound for an empty
+// type (the lookup then has no condition).
+struct CBaseLinkTypeParam
+{
+    std::string dataType;
+    SQLLEN length = 0;
+
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
+        if (dataType.empty())
+            return {};
+        length = static_cast<SQLLEN>(dataType.size());
+        CODBC::ParamEntry type;
+        type.ordinal = 1;
+        type.valueType = SQL_C_CHAR;
+        type.sqlType = SQL_VARCHAR;
+        type.columnSize = dataType.size();
+        type.buffer = dataType.data();
+        type.bufferLength = length;
+        type.length = &length;
+        return {type};
+    }
+};
 } // namespace
 
 int TMIVODB::WhoIsIt(int user, tagSETTING::tagSubBroker** subBroker)
@@ -409,11 +434,9 @@ int TMIVODB::GetBaseLink(const std::string& dataType, CAlert& reply)
                       "USECODING, SERVER_NAME, BASE_NAME, FILE_PATH, PARAM1, PARAM2, PARAM3, PARAM4 "
                       "FROM dbo.BASE_LINK WITH(NOLOCK)";
     if (!dataType.empty())
-    {
-        std::string type = dataType;
-        sql += " WHERE ENABLED = 1 AND DATA_TYPE = '" + ScreenApostrophe(type) + "'";
-    }
-    CCommandDynamic command(GetConnector());
+        sql += " WHERE ENABLED = 1 AND DATA_TYPE = ?";
+    CCommandDynamicBound<CBaseLinkTypeParam> command(GetConnector());
+    command.dataType = dataType;
     const short rc = command.Open(LoginName(-1), sql, true);
     if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
         return 0;

@@ -138,10 +138,19 @@ int main(int argc, char** argv)
     }
 
     // Memory for the segment checks: a large anonymous block with data in
-    // every page, and a heap block.
+    // every page, and a heap block. The block is a mapping of its own: an
+    // inaccessible page on either side keeps the kernel from merging it
+    // with a neighbour of the same kind (the heap block, when the allocator
+    // maps it right below), whose first piece would then be the merged
+    // mapping's and lie outside the block.
     const size_t big = 4 << 20;
-    char* block = static_cast<char*>(mmap(nullptr, big, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
-    if (block == MAP_FAILED)
+    const size_t guard = (size_t)sysconf(_SC_PAGESIZE);
+    char* reserved =
+        static_cast<char*>(mmap(nullptr, big + 2 * guard, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (reserved == MAP_FAILED)
+        return 2;
+    char* block = reserved + guard;
+    if (mprotect(block, big, PROT_READ | PROT_WRITE) != 0)
         return 2;
     for (size_t i = 0; i < big; i += 512)
         block[i] = (char)0xA5;
@@ -229,6 +238,6 @@ int main(int argc, char** argv)
     g_stop.store(true);
     for (auto& t : threads)
         t.join();
-    munmap(block, big);
+    munmap(reserved, big + 2 * guard);
     return 0;
 }

@@ -232,12 +232,13 @@ TEST(ConnectionStats, KeeperMovesAndTakesOnlyItsOwnUsersData)
 
     ConnectedUser request(5);
     request.SetFolderPath(dir.Path());
+    request.SetReasonDisconnection(64);
     EXPECT_TRUE(listener.TakeData(std::move(request)));
     EXPECT_EQ(request.GetUserID(), -1);
     EXPECT_TRUE(request.Empty());
     EXPECT_EQ(request.GetReason(), 0);
     EXPECT_EQ(listener.GetFolder(), dir.Path());
-    EXPECT_EQ(listener.GetReason(), 4) << "a forced disconnection's reason stays";
+    EXPECT_EQ(listener.GetReason(), 64) << "the reason comes with the folder";
 
     ConnectedUser moved(std::move(listener));
     EXPECT_EQ(listener.GetUserID(), -1);

@@ -59,10 +59,13 @@ TEST(ConnectorDb, SchemaSettingCannotAddStatements)
     admin.Exec("CREATE TABLE public.canary (x int)");
     settings.Schema = "dbo; DROP TABLE public.canary; --";
     CConnectorODBC connector;
-    connector.Connect(settings);
+    ASSERT_TRUE(connector.Connect(settings)) << connector.GetError();
+    // The setting was taken as one schema name...
+    EXPECT_EQ(dbtest::Scalar(connector, settings.User, "SHOW search_path"),
+              "\"dbo; DROP TABLE public.canary; --\", public");
+    // ...so the table is still there.
     Connection check(db.ConnectionString());
-    // The table is still there: the setting was taken as one schema name.
-    check.Exec("SELECT x FROM public.canary");
+    EXPECT_NO_THROW(check.Exec("SELECT x FROM public.canary"));
 }
 
 TEST(ConnectorDb, ConnectionStringIsCompletedAndMasked)

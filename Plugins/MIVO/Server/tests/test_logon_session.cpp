@@ -202,6 +202,14 @@ TEST_F(LogOnPort, Services_WhoIsItAuditAndBaseLinks)
     CAlert quoted;
     EXPECT_EQ(hooks.baseLink(kPort, "O'TYPE", quoted), 1);
     EXPECT_EQ(quoted.get_fields_count(), 1u);
+    // The type is a bound value: quotes, a backslash or a condition of its
+    // own match only a type written that way.
+    for (const char* type : {"TRADES' OR '1'='1", "O\\'TYPE", "TRADES'--", "O''TYPE"})
+    {
+        CAlert none;
+        EXPECT_EQ(hooks.baseLink(kPort, type, none), 1) << type;
+        EXPECT_EQ(none.get_fields_count(), 0u) << type;
+    }
     EXPECT_EQ(hooks.baseLink(kPort + 1, "", quoted), 0);
 
     // No object, no read.

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The first log-on of scripts/run.sh, against a database of the throwaway
+# cluster (hestor_db fixture) instead of Debian's cluster: setup-run.sh lays
+# out a run folder for a database without users, the server starts from it,
+# and a client of the project's own logs on as the first administrator with
+# the password over TLS and with the key; the log shows no provider that
+# failed to initialise. A second set-up reuses the key, the password and the
+# certificate, makes no second administrator and says nothing of a first
+# log-on; the administrator logs on again.
+#
+#   first_logon_test.sh BIN_DIR FIRST_LOGON_CLIENT
+set -uo pipefail
+BIN=$1
+CLIENT=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+[[ -n ${HESTOR_PG_INFO:-} && -f $HESTOR_PG_INFO ]] || { echo "FAIL: no cluster facts (HESTOR_PG_INFO)"; exit 1; }
+fact() { sed -n "s/^$1=//p" "$HESTOR_PG_INFO"; }
+STATE=$(dirname "$HESTOR_PG_INFO")
+PG_PORT=$(fact HESTOR_PG_PORT)
+PG_SOCKET=$(fact HESTOR_PG_SOCKET_DIR)
+DB_LOGIN=$(fact HESTOR_PG_USER)
+DB=first_logon_$$
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/first-logon.XXXXXX")
+RUN=$WORK/run
+# The PostgreSQL ODBC driver keeps a few bytes to the end of the process;
+# the leak checker of a sanitized build leaves the driver alone and nothing
+# else (a release build ignores this).
+printf 'leak:psqlodbcw.so\nleak:psqlodbca.so\n' > "$WORK/lsan.supp"
+export LSAN_OPTIONS=print_suppressions=0:suppressions=$WORK/lsan.supp
+SERVER_PID=""
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+as_pg() {
+    if [[ $(id -u) -eq 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+psql_db() {
+    as_pg psql -X -q -t -A -h "$PG_SOCKET" -p "$PG_PORT" -U postgres -d "$1"
+}
+stop_server() {
+    [[ -n $SERVER_PID ]] || return 0
+    kill -TERM "$SERVER_PID" 2>/dev/null
+    for _ in $(seq 1 300); do
+        kill -0 "$SERVER_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$SERVER_PID" 2>/dev/null
+    wait "$SERVER_PID" 2>/dev/null
+    SERVER_PID=""
+}
+cleanup() {
+    stop_server
+    psql_db postgres <<<"DROP DATABASE IF EXISTS $DB WITH (FORCE);" >/dev/null 2>&1
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+port_in_use() { [[ -n $(ss -Hltn "sport = :$1" 2>/dev/null) ]]; }
+PORT=""
+for _ in $(seq 1 200); do
+    p=$((20000 + RANDOM % 30000))
+    if ! port_in_use "$p"; then PORT=$p; break; fi
+done
+[[ -n $PORT ]] || { echo "FAIL: no free port"; exit 1; }
+
+bash "$ROOT/scripts/pgcluster.sh" newdb "$STATE" "$DB" >/dev/null || { echo "FAIL: cannot make database $DB"; exit 1; }
+mkdir -p "$RUN"
+chmod 0700 "$RUN"
+(umask 077; fact HESTOR_PG_PASSWORD > "$RUN/db-password")
+
+setup() {
+    bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
+        --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET"
+}
+
+# Starts the server from the run folder and waits (bounded) until it
+# listens and its main module has read the users: the listener takes
+# connections as soon as the instance starts, but log-ons are refused until
+# the module has opened its database.
+start_server() {
+    rm -f "$RUN/prog/hestor.log"
+    (cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &
+    SERVER_PID=$!
+    for _ in $(seq 1 600); do
+        if port_in_use "$PORT" && grep -a -q 'Loaded [0-9]* users in index' "$RUN/prog/hestor.log" 2>/dev/null; then
+            return 0
+        fi
+        kill -0 "$SERVER_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the server did not get ready on $PORT: $(tail -20 "$WORK/console")"
+    return 1
+}
+
+log_on() {
+    local what=$1 out status
+    # The module marks itself ready a moment after its last line: a refused
+    # first try is tried again, a few times at most.
+    for _ in 1 2 3; do
+        out=$("$CLIENT" "$PORT" "$RUN/client.ini" administrator "$RUN/admin/password" 2>&1)
+        status=$?
+        ((status == 0)) && break
+        sleep 1
+    done
+    ((status == 0)) || fail "$what: the first administrator could not log on: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
+    [[ $out == *"OpenSSL_Provider: established"* ]] || fail "$what: no log-on with the password over TLS: $out"
+    [[ $out == *"Mrypto32: established"* ]] || fail "$what: no log-on with the key: $out"
+    if grep -a -q 'Initialization \[.*\] failed' "$RUN/prog/hestor.log"; then
+        fail "$what: a provider failed to initialise: $(grep -a 'Initialization \[' "$RUN/prog/hestor.log")"
+    fi
+}
+
+kept_files=(tls/server.crt tls/server.key admin/admin.key admin/admin-key.ini admin/password)
+
+# --- first run ------------------------------------------------------------
+first=$(setup 2>&1) || fail "the first set-up failed: $first"
+[[ $first == *"First log-on: the server listens on port $PORT"* ]] || fail "no first log-on notice: $first"
+[[ $first == *"$RUN/admin/password"* && $first == *"$RUN/admin/admin.key"* ]] ||
+    fail "the notice does not tell where the password and the key are: $first"
+for f in "${kept_files[@]}" client.ini kevra.entries; do
+    [[ -s $RUN/$f ]] || { fail "$f was not made"; continue; }
+    [[ $(stat -c %a "$RUN/$f") == 600 ]] || fail "$f has mode $(stat -c %a "$RUN/$f"), not 600"
+done
+password=$(cat "$RUN/admin/password")
+# The password is kept in its file only, never in a settings file.
+if grep -r -l -F -- "$password" "$RUN/prog" "$RUN/client.ini" 2>/dev/null | grep -q .; then
+    fail "the password is in a settings file: $(grep -r -l -F -- "$password" "$RUN/prog" "$RUN/client.ini")"
+fi
+[[ $(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USERS;") == 1 ]] || fail "not exactly one user after the first set-up"
+sums=$(cd "$RUN" && sha256sum "${kept_files[@]}")
+
+start_server && log_on "first run"
+stop_server
+
+# --- second run: everything reused ------------------------------------------
+second=$(setup 2>&1) || fail "the second set-up failed: $second"
+[[ $second != *"First log-on"* ]] || fail "the second set-up announced a first log-on again: $second"
+[[ $(cd "$RUN" && sha256sum "${kept_files[@]}") == "$sums" ]] || fail "the second set-up made new keys or a new password"
+[[ $(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USERS;") == 1 ]] || fail "the second set-up made another user"
+[[ $(psql_db "$DB" <<<"SELECT count(*) FROM dbo.RSA_SECURID_USER_NAME WHERE KIND = 1;") == 1 ]] ||
+    fail "not exactly one password log-on row"
+start_server && log_on "second run"
+stop_server
+
+if ((failures)); then
+    echo "first log-on: 0 passed, $failures failed"
+    exit 1
+fi
+echo "first log-on: 2 passed, 0 failed"
