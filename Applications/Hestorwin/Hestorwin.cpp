@@ -49,12 +49,6 @@ int ParsePort(const std::string& text)
     return port >= 1 && port <= 65535 ? port : 0;
 }
 
-template <class T>
-T Lookup(HMODULE library, const char* name)
-{
-    return reinterpret_cast<T>(GetProcAddress(library, name));
-}
-
 // Replaces password with the one the password store keeps for the settings
 // entry. Without an entry in the store the value of the settings file
 // stays; any other failure of the store is logged (the store's text, which
@@ -258,24 +252,11 @@ void CHestorwin::LoadModules()
 
         tagModuleFunc entry;
         entry.path = path;
-        entry.ModuleInit = Lookup<PFN_ModuleInit>(library, "ModuleInit");
-        entry.ModuleUnInit = Lookup<PFN_ModuleUnInit>(library, "ModuleUnInit");
-        entry.InitDB = Lookup<PFN_InitDB>(library, "InitDB");
-        entry.Execute = Lookup<PFN_Execute>(library, "Execute");
-        entry.Execute2 = Lookup<PFN_Execute2>(library, "Execute2");
-        entry.Reset = Lookup<PFN_Reset>(library, "Reset");
-        entry.RSA_KeyData = Lookup<PFN_RSA_KeyData>(library, "RSA_KeyData");
-        entry.mivo_CheckUserLoginInfo = Lookup<PFN_mivo_CheckUserLoginInfo>(library, "mivo_CheckUserLoginInfo");
-        entry.mivo_GetUser2FASettings = Lookup<PFN_mivo_GetUser2FASettings>(library, "mivo_GetUser2FASettings");
-        entry.mivo_CheckUserBlockStatus =
-            Lookup<PFN_mivo_CheckUserBlockStatus>(library, "mivo_CheckUserBlockStatus");
-        entry.mivo_SetUserBlockStatus = Lookup<PFN_mivo_SetUserBlockStatus>(library, "mivo_SetUserBlockStatus");
-        entry.mivo_SendSMSMessage = Lookup<PFN_mivo_SendSMSMessage>(library, "mivo_SendSMSMessage");
+        ResolveModuleEntryPoints(entry, [library](const char* name) { return GetProcAddress(library, name); });
 
         // A library without the required entry points is no module; it stays
         // loaded, unused.
-        if (entry.ModuleInit == nullptr || entry.InitDB == nullptr || entry.Execute == nullptr ||
-            entry.Reset == nullptr)
+        if (!HasRequiredModuleEntryPoints(entry))
             continue;
 
         std::string key(kModuleKeySize, '\0');

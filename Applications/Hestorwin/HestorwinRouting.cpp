@@ -2,6 +2,7 @@
 // questions it forwards to the main database module.
 #include "Hestorwin.h"
 
+#include "Envelope.h"
 #include "ServiceCommands.h"
 #include "Utils/StringUtils.h"
 #include "Win32Linux.h"
@@ -25,13 +26,6 @@ constexpr char kCheckUserBlockStatus[] = "CHECK_USER_BLOCK_STATUS";
 constexpr int kErrorNoModule = 1;
 constexpr int kErrorException = 4;
 
-// The data of a reply the server fails itself: {function, "", code, text}.
-void ErrorReply(CAlert& data, const std::string& function, int code, const std::string& message)
-{
-    data.clear();
-    data << function << std::string() << code << message;
-}
-
 // The message of a failed request as the client gets it: in the one-byte
 // code page when it came as UTF-8.
 std::string ClientText(const std::string& message)
@@ -43,20 +37,17 @@ std::string ClientText(const std::string& message)
 
 bool CHestorwin::process(CAlert& request, int userId, int port, std::string address, ChangeNotificationSet& changes)
 {
-    std::string target;
-    std::string function;
-    int requestNumber = 0;
-    int errorFlag = 0;
-    CAlert data;
+    Protocol::Envelope envelope;
+    const std::string& target = envelope.target;
+    const std::string& function = envelope.function;
+    int& errorFlag = envelope.errorFlag;
+    CAlert& data = envelope.data;
     bool fatal = false;
     std::string failure;
     try
     {
-        request >> target;
-        target = Library::Utils::UppercaseConvert(target);
-        request >> function;
-        request >> requestNumber;
-        request >> data;
+        Protocol::ReadRequest(request, envelope);
+        envelope.target = Library::Utils::UppercaseConvert(envelope.target);
 
         if (target == kServiceTarget)
         {
@@ -82,8 +73,8 @@ bool CHestorwin::process(CAlert& request, int userId, int port, std::string addr
             tagModuleFunc module;
             if (!FindModule(target, module))
             {
-                errorFlag = 1;
-                ErrorReply(data, function, kErrorNoModule, "the base module is not found");
+                errorFlag = Protocol::ReplyFailed;
+                Protocol::WriteErrorData(data, function, kErrorNoModule, "the base module is not found");
             }
             else
             {
@@ -120,12 +111,14 @@ bool CHestorwin::process(CAlert& request, int userId, int port, std::string addr
     if (!failure.empty())
     {
         devent(0, "ERROR: user_id[%d]: %s", userId, failure.c_str());
-        errorFlag = 1;
-        ErrorReply(data, function, kErrorException, ClientText(failure));
+        errorFlag = Protocol::ReplyFailed;
+        Protocol::WriteErrorData(data, function, kErrorException, ClientText(failure));
     }
 
-    request.clear();
-    request << target << function << requestNumber << errorFlag << data;
+    // The reply names the target in upper case, however far the request
+    // could be read.
+    envelope.target = Library::Utils::UppercaseConvert(envelope.target);
+    Protocol::WriteReply(request, envelope);
     return fatal;
 }
 
@@ -161,7 +154,7 @@ bool CHestorwin::CheckUserBlockStatus(int userId, int port, const std::string& f
     tagModuleFunc mivo;
     if (!FindModule(ModuleKeys::MIVO, mivo) || mivo.mivo_CheckUserBlockStatus == nullptr)
     {
-        ErrorReply(data, function, kErrorNoModule, "the user block status service is not available");
+        Protocol::WriteErrorData(data, function, kErrorNoModule, "the user block status service is not available");
         return true;
     }
     return mivo.mivo_CheckUserBlockStatus(userId, port, &data) != 0;

@@ -3,6 +3,7 @@
 // forced disconnection and the registry of cancel flags. Every call names
 // the instance by its port and answers 0, false or null when no listener
 // serves it (or no server core runs yet).
+#include "ServerCallbacks.h"
 #include "TcpServer.h"
 
 #include <cstddef>

@@ -28,6 +28,7 @@
 #include "Buffer.h"
 #include "ConnectionStats.h"
 #include "DisconnectEvent.h"
+#include "FrameCodec.h"
 #include "Domain/ChangeNotification.h"
 #include "HandShake.h"
 #include "MAThreadPool.h"
@@ -96,10 +97,8 @@ struct _SOCKET_INFORMATION
     std::unique_ptr<mivo::Mryptovala> crypto; // lock
     int handshakeDone = 0;                   // lock; from then on every frame is encrypted
     Library::TBuffer output;                 // lock; framed bytes waiting to be sent
-    Library::TBuffer input;                  // lock; received bytes not yet parsed
-    std::uint32_t expectedLength = 0;        // lock; payload length of the frame whose header was read
-    bool headerRead = false;                 // lock; a header was read and its payload is awaited
-    bool framesSeen = false;                 // lock; a frame header was read (no proxy line after it)
+    Protocol::FrameReader input;             // lock; received bytes not yet parsed (a frame header read:
+                                             // no proxy line after it)
     SYSTEMTIME connectTime{};
     int moduleValue = -1;                    // lock; kept for the modules (G_GetActiveUserInfo)
     DisconnectEvent::Flag cancelFlag;        // lock; the user's cancel flag on this port

@@ -5,6 +5,7 @@
 
 #include "Hestorwin.h"
 #include "IniFile.h"
+#include "ModuleInterface.h"
 #include "PasswordsStorage.h"
 #include "Utils/StringUtils.h"
 #include "WireProtocol.h"
@@ -301,7 +302,7 @@ bool TcpServer::handshake(const std::string& input, const SocketInfoPtr& record)
     }
     catch (const std::system_error& e)
     {
-        if (e.code().value() == 131)
+        if (IsDatabaseLost(e))
         {
             const std::uint8_t result =
                 e.code().category() == std::system_category() ? Wire::HandshakeOsError : Wire::HandshakeSystemError;

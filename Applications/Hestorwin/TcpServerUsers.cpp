@@ -2,6 +2,7 @@
 // keep-alive and forced disconnection.
 #include "TcpServer.h"
 
+#include "Envelope.h"
 #include "Hestorwin.h"
 #include "ModuleInterface.h"
 #include "Utils/StringUtils.h"
@@ -27,32 +28,17 @@ constexpr char kTwoFactorTarget[] = "2FA";
 // "SERVICE_BASENAME": such replies are never compressed.
 bool IsServiceReply(const CAlert& alert)
 {
-    const char* data = alert.get_data();
-    const unsigned size = alert.get_size();
-    constexpr unsigned prefix = sizeof(kServiceTarget) - 1;
-    if (size < 9 + prefix || static_cast<unsigned char>(data[4]) != CAlert::FT_STRING)
-        return false;
-    std::uint32_t length = 0;
-    std::memcpy(&length, data + 5, sizeof(length));
-    return length >= prefix && std::memcmp(data + 9, kServiceTarget, prefix) == 0;
+    return Protocol::TargetStartsWith(alert, kServiceTarget);
 }
 
 // The envelope's target and function, read from a copy; empty when the
 // request is not even that.
 std::pair<std::string, std::string> TargetAndFunction(const CAlert& request)
 {
-    try
-    {
-        CAlert copy(request.get_data(), request.get_size());
-        std::string target;
-        std::string function;
-        copy >> target >> function;
-        return {Library::Utils::UppercaseConvert(target), Library::Utils::UppercaseConvert(function)};
-    }
-    catch (const std::exception&)
-    {
+    Protocol::Envelope head;
+    if (!Protocol::ReadHead(request, head))
         return {};
-    }
+    return {Library::Utils::UppercaseConvert(head.target), Library::Utils::UppercaseConvert(head.function)};
 }
 
 // The main database module's "Init" reply refuses the log-on: its version
@@ -60,20 +46,14 @@ std::pair<std::string, std::string> TargetAndFunction(const CAlert& request)
 // connection). A reply that cannot be read refuses too.
 bool InitRefused(const CAlert& reply)
 {
+    Protocol::Envelope envelope;
+    if (!Protocol::ReadReply(reply, envelope) || envelope.errorFlag != Protocol::ReplySucceeded)
+        return true;
     try
     {
-        CAlert copy(reply.get_data(), reply.get_size());
-        std::string target;
-        std::string function;
-        int requestNumber = 0;
-        int errorFlag = 0;
-        CAlert data;
-        copy >> target >> function >> requestNumber >> errorFlag >> data;
-        if (errorFlag != 0)
-            return true;
         int versionCheck = 0;
         int status = 0;
-        data >> versionCheck >> status;
+        envelope.data >> versionCheck >> status;
         return versionCheck != 1 || status != 1;
     }
     catch (const std::exception&)
@@ -174,22 +154,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
 
 void TcpServer::RefuseRequest(CAlert& request, const char* text)
 {
-    std::string target;
-    std::string function;
-    int requestNumber = 0;
-    try
-    {
-        CAlert copy(request.get_data(), request.get_size());
-        copy >> target >> function >> requestNumber;
-    }
-    catch (const std::exception&)
-    {
-        // The envelope is broken: answer with what could be read.
-    }
-    CAlert data;
-    data << function << std::string() << 1 << std::string(text);
-    request.clear();
-    request << target << function << requestNumber << 1 << data;
+    Protocol::RefuseRequest(request, 1, text);
 }
 
 // ---------------------------------------------------------------- connected users
@@ -408,7 +373,7 @@ bool TcpServer::DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int re
         user->second.SetReasonDisconnection(reason);
 
     CAlert alert;
-    alert << Wire::SysCmdTarget << Wire::DisconnectFunction << Wire::SERVICE_REQID << reason;
+    Protocol::WriteDisconnect(alert, reason);
     SendEncrypted(record, alert, 0);
     if (record.socket >= 0)
         ::shutdown(record.socket, SHUT_RDWR);

@@ -4,6 +4,7 @@
 
 #include "FileUtils.h"
 #include "IniFile.h"
+#include "ModuleInterface.h"
 #include "Win32Linux.h"
 
 #include <ravek/events.h>
@@ -34,7 +35,7 @@ Binding& TheBinding()
 
 [[noreturn]] void RaiseLoadError()
 {
-    throw std::system_error(std::error_code(131, std::generic_category()), AD_LOAD_ERROR);
+    ThrowDatabaseLost(AD_LOAD_ERROR);
 }
 } // namespace
 

@@ -11,6 +11,8 @@
 #include "TextResources.h"
 
 #include "Domain/CInfoUser.h"
+#include "Envelope.h"
+#include "ModuleInterface.h"
 #include "ODBC.h"
 #include "Win32Linux.h"
 
@@ -51,8 +53,7 @@ TMIVODB* FindReady(int port)
 
 void WriteErrorReply(CAlert& data, const std::string& function, const std::string& text)
 {
-    data.clear();
-    data << function << std::string() << ServerErrorCodes::ERR_SYSTEM_ERROR << text;
+    Protocol::WriteErrorData(data, function, ServerErrorCodes::ERR_SYSTEM_ERROR, text);
 }
 
 // The module's own handle, taken from the address of a text of its own
@@ -155,13 +156,18 @@ __attribute__((visibility("default"))) int mivo_CheckUserLoginInfo(int port, int
 }
 
 __attribute__((visibility("default"))) int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText,
-                                                       std::string& secret, int* bits, TIMESTAMP_STRUCT* time,
+                                                       std::string& secret, int* bits, MODULE_TIMESTAMP* time,
                                                        std::string& key, std::string& disabled, int port)
 {
     TMIVODB* object = FindReady(port);
     if (object == nullptr)
         return 0;
-    return object->RSA_KeyData(keyId, userId, keyIdText, secret, bits, time, key, disabled);
+    TIMESTAMP_STRUCT stamp{};
+    const int found = object->RSA_KeyData(keyId, userId, keyIdText, secret, bits, time != nullptr ? &stamp : nullptr,
+                                          key, disabled);
+    if (time != nullptr)
+        *time = {stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second, stamp.fraction};
+    return found;
 }
 
 __attribute__((visibility("default"))) int mivo_CheckUserBlockStatus(int userId, int port, CAlert* data)
