@@ -86,6 +86,12 @@ CHestorwin* CHestorwin::GetCurrent()
     return g_current.load();
 }
 
+std::shared_ptr<TcpServer> GetTCPServerByPort(int port)
+{
+    CHestorwin* core = CHestorwin::GetCurrent();
+    return core != nullptr ? core->GetTCPServerRef(port) : std::shared_ptr<TcpServer>();
+}
+
 CHestorwin::~CHestorwin()
 {
     CHestorwin* self = this;
@@ -295,21 +301,27 @@ void CHestorwin::ReadGeneralSettings(const hestor::SettingsFile& settings)
 
 bool CHestorwin::InitMMailService(const hestor::SettingsFile& settings)
 {
+    return MakeMailService(settings, m_settingsPath, m_mailService);
+}
+
+bool CHestorwin::MakeMailService(const hestor::SettingsFile& settings, const std::string& path,
+                                 std::shared_ptr<MMailService>& service)
+{
     const std::string server = settings.GetValue("mail", "Server", "");
     const auto port = static_cast<std::uint16_t>(settings.GetValue("mail", "Port", 0));
     const std::string user = settings.GetValue("mail", "User", "");
     std::string password = settings.GetValue("mail", "Password", "");
     const std::string fromAddress = settings.GetValue("mail", "FromAddress", "");
     // Asked even when [mail] is empty: the account may live in the store only.
-    if (!LookUpPassword(m_settingsPath, "mail", "Password", password))
+    if (!LookUpPassword(path, "mail", "Password", password))
     {
         Wipe(password);
         return false;
     }
-    m_mailService.reset();
+    service.reset();
     try
     {
-        m_mailService = std::make_unique<MMailService>(server, port, user, password, fromAddress);
+        service = std::make_shared<MMailService>(server, port, user, password, fromAddress);
     }
     catch (const std::exception& e)
     {
@@ -321,7 +333,7 @@ bool CHestorwin::InitMMailService(const hestor::SettingsFile& settings)
 
 void CHestorwin::TakeTwoFactorIniData(const Library::Ini::CIniFile& settings)
 {
-    m_twoFactor.Read(settings);
+    m_twoFactor->Read(settings);
 }
 
 CHestorwin::InstanceResult CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
@@ -350,6 +362,20 @@ CHestorwin::InstanceResult CHestorwin::StartInstance(const hestor::SettingsFile:
 
     TcpServerSettings listenerSettings;
     listenerSettings.owner = this;
+    // The instance's own [auth] and [mail] where its file has them.
+    listenerSettings.twoFactor = m_twoFactor;
+    if (instance.SectionExist("auth"))
+    {
+        auto own = std::make_shared<TwoFactorIniData>();
+        own->Read(Library::Ini::CIniFile(instancePath));
+        listenerSettings.twoFactor = own;
+    }
+    listenerSettings.mail = m_mailService;
+    if (instance.SectionExist("mail") && !MakeMailService(instance, instancePath, listenerSettings.mail))
+    {
+        Wipe(password);
+        return InstanceResult::Failed;
+    }
     listenerSettings.eventsLogFile = m_eventsLogFile;
     listenerSettings.errorsLogFile = m_errorsLogFile;
     listenerSettings.poolSize = instance.GetValue("DB", "ConcurrentLinks", m_general.concurrentLinks);

@@ -1,5 +1,6 @@
 // The server core's request routing, its close hook and the handshake
-// questions it forwards to the main database module.
+// questions it forwards to the main database module: the ServerCore side
+// of the listeners.
 #include "Hestorwin.h"
 
 #include "Envelope.h"
@@ -21,6 +22,7 @@ constexpr char kServiceTarget[] = "SERVICE_BASENAME";
 constexpr char kInactivePeriodTarget[] = "INACTIVE_PERIOD";
 constexpr char kTwoFactorTarget[] = "2FA";
 constexpr char kCheckUserBlockStatus[] = "CHECK_USER_BLOCK_STATUS";
+constexpr char kInitFunction[] = "INIT";
 
 // Error codes of the server's own error replies.
 constexpr int kErrorNoModule = 1;
@@ -33,10 +35,34 @@ std::string ClientText(const std::string& message)
     return IsUTF8(message.c_str()) ? IconvConvert(message, false) : message;
 }
 
+// The main database module's "Init" reply data refuses the log-on: its
+// version check failed or its status is not "connected" (wrong address, no
+// database connection). Data that cannot be read refuses too.
+bool InitRefused(int errorFlag, const CAlert& data)
+{
+    if (errorFlag != Protocol::ReplySucceeded)
+        return true;
+    try
+    {
+        CAlert copy(data.get_data(), data.get_size());
+        int versionCheck = 0;
+        int status = 0;
+        copy >> versionCheck >> status;
+        return versionCheck != 1 || status != 1;
+    }
+    catch (const std::exception&)
+    {
+        return true;
+    }
+}
+
 } // namespace
 
-bool CHestorwin::process(CAlert& request, int userId, int port, std::string address, ChangeNotificationSet& changes)
+bool CHestorwin::Process(CAlert& request, hestor::RequestConnection& connection, ChangeNotificationSet& changes)
 {
+    const int userId = connection.UserId();
+    const int port = connection.Port();
+    const std::string& address = connection.Address();
     Protocol::Envelope envelope;
     const std::string& target = envelope.target;
     const std::string& function = envelope.function;
@@ -51,7 +77,7 @@ bool CHestorwin::process(CAlert& request, int userId, int port, std::string addr
 
         if (target == kServiceTarget)
         {
-            errorFlag = ServiceCommand(userId, port, address, function, m_settingsPath, data) ? 1 : 0;
+            errorFlag = ServiceCommand(connection, function, m_settingsPath, data) ? 1 : 0;
         }
         else if (target == kInactivePeriodTarget)
         {
@@ -60,13 +86,12 @@ bool CHestorwin::process(CAlert& request, int userId, int port, std::string addr
             int event = 0;
             data.get_field(&seconds);
             data.get_field(&event);
-            if (const std::shared_ptr<TcpServer> listener = GetTCPServerRef(port))
-                listener->CheckUserInactivePeriod(userId, seconds, event);
+            connection.CheckInactivePeriod(seconds, event);
         }
         else if (target == kTwoFactorTarget)
         {
             // The error flag stays 0: the reply data carries the outcome.
-            Process2FAMessage(userId, port, data);
+            connection.ProcessTwoFactor(data);
         }
         else
         {
@@ -118,30 +143,31 @@ bool CHestorwin::process(CAlert& request, int userId, int port, std::string addr
     // The reply names the target in upper case, however far the request
     // could be read.
     envelope.target = Library::Utils::UppercaseConvert(envelope.target);
+    // The main database module's "Init" reply decides whether the
+    // connection may go on.
+    if (target == ModuleKeys::MIVO && Library::Utils::UppercaseConvert(function) == kInitFunction &&
+        InitRefused(errorFlag, data))
+        connection.RefuseLogOn();
     Protocol::WriteReply(request, envelope);
     return fatal;
 }
 
-bool CHestorwin::ServiceCommand(int userId, int port, const std::string& /*address*/, const std::string& function,
+bool CHestorwin::ServiceCommand(hestor::RequestConnection& connection, const std::string& function,
                                 const std::string& settingsPath, CAlert& data)
 {
     if (function == kCheckUserBlockStatus)
-        return CheckUserBlockStatus(userId, port, function, data);
+        return CheckUserBlockStatus(connection.UserId(), connection.Port(), function, data);
 
     hestor::services::ServiceContext context;
-    context.userId = userId;
-    context.port = port;
+    context.userId = connection.UserId();
+    context.port = connection.Port();
     context.settingsPath = settingsPath;
-    const std::shared_ptr<TcpServer> listener = GetTCPServerRef(port);
-    if (listener)
-    {
-        context.statistics.getConnectTime = [listener, userId](SYSTEMTIME& connectTime) {
-            return listener->GetActiveUserInfo(userId, nullptr, 0, nullptr, nullptr, &connectTime);
-        };
-        context.statistics.takeConnectedUser = [listener](ConnectedUser&& keeper) {
-            return listener->TakeConnectedUserData(std::move(keeper));
-        };
-    }
+    context.statistics.getConnectTime = [&connection](SYSTEMTIME& connectTime) {
+        return connection.GetConnectTime(connectTime);
+    };
+    context.statistics.takeConnectedUser = [&connection](ConnectedUser&& keeper) {
+        return connection.TakeConnectedUserData(std::move(keeper));
+    };
     int errorFlag = 1;
     // Any other function: the data goes back as it came, flagged as failed.
     if (!hestor::services::RunServiceFunction(function, context, data, errorFlag))
@@ -189,15 +215,7 @@ bool CHestorwin::SendSMSMessage(int userId, int port, CAlert& data)
     return mivo.mivo_SendSMSMessage(userId, port, &data) != 0;
 }
 
-int CHestorwin::Process2FAMessage(int userId, int port, CAlert& data)
-{
-    const std::shared_ptr<TcpServer> listener = GetTCPServerRef(port);
-    if (!listener)
-        throw std::runtime_error("TCPServer not found");
-    return listener->Process2FAMessage(userId, port, data);
-}
-
-void CHestorwin::close_connect(int userId, int port, std::string address)
+void CHestorwin::CloseConnection(int userId, int port, const std::string& address)
 {
     std::vector<PFN_Reset> resets;
     {
@@ -211,8 +229,8 @@ void CHestorwin::close_connect(int userId, int port, std::string address)
         reset(userId, port, std::string(address));
 }
 
-bool CHestorwin::M32KeyRetriever(const char* /*text*/, const char* /*keyText*/, const unsigned char* keyId,
-                                 int& userId, int& /*reserved*/, int& secret, int& bits, std::string& key, int port)
+bool CHestorwin::RetrieveKey(const unsigned char* keyId, int& userId, int& secret, int& bits, std::string& key,
+                             int port)
 {
     tagModuleFunc mivo;
     if (keyId == nullptr || !FindModule(ModuleKeys::MIVO, mivo) || mivo.RSA_KeyData == nullptr)

@@ -3,8 +3,6 @@
 #include "TcpServer.h"
 
 #include "Envelope.h"
-#include "Hestorwin.h"
-#include "ModuleInterface.h"
 #include "Utils/StringUtils.h"
 #include "WireProtocol.h"
 #include "ZAlert.h"
@@ -31,35 +29,14 @@ bool IsServiceReply(const CAlert& alert)
     return Protocol::TargetStartsWith(alert, kServiceTarget);
 }
 
-// The envelope's target and function, read from a copy; empty when the
-// request is not even that.
-std::pair<std::string, std::string> TargetAndFunction(const CAlert& request)
+// The envelope's target, upper-cased and read from a copy; empty when the
+// request is not even an envelope.
+std::string Target(const CAlert& request)
 {
     Protocol::Envelope head;
     if (!Protocol::ReadHead(request, head))
-        return {};
-    return {Library::Utils::UppercaseConvert(head.target), Library::Utils::UppercaseConvert(head.function)};
-}
-
-// The main database module's "Init" reply refuses the log-on: its version
-// check failed or its status is not "connected" (wrong address, no database
-// connection). A reply that cannot be read refuses too.
-bool InitRefused(const CAlert& reply)
-{
-    Protocol::Envelope envelope;
-    if (!Protocol::ReadReply(reply, envelope) || envelope.errorFlag != Protocol::ReplySucceeded)
-        return true;
-    try
-    {
-        int versionCheck = 0;
-        int status = 0;
-        envelope.data >> versionCheck >> status;
-        return versionCheck != 1 || status != 1;
-    }
-    catch (const std::exception&)
-    {
-        return true;
-    }
+        return std::string();
+    return Library::Utils::UppercaseConvert(head.target);
 }
 
 // Desktop-session events of the inactivity check.
@@ -79,6 +56,48 @@ const SessionEvent kSessionEvents[] = {
 } // namespace
 
 // ---------------------------------------------------------------- request pool work
+
+// The connection of one request as the server core sees it: what the core
+// asks of it reaches this connection of this listener directly.
+class TcpServer::RequestOf : public hestor::RequestConnection
+{
+public:
+    RequestOf(TcpServer& server, _SOCKET_INFORMATION& record, int userId, int port, std::string address)
+        : m_server(server), m_record(record), m_userId(userId), m_port(port), m_address(std::move(address))
+    {
+    }
+
+    int UserId() const override { return m_userId; }
+    int Port() const override { return m_port; }
+    const std::string& Address() const override { return m_address; }
+
+    void CheckInactivePeriod(int seconds, int event) override
+    {
+        m_server.CheckUserInactivePeriod(m_userId, seconds, event);
+    }
+    void ProcessTwoFactor(CAlert& data) override { m_server.Process2FAMessage(m_userId, m_port, data); }
+    void RefuseLogOn() override
+    {
+        m_record.logOnRefused.store(true);
+        devent(0, "User[%d][%d]: the log-on was refused; no further request of the connection is served.", m_userId,
+               m_port);
+    }
+    bool GetConnectTime(SYSTEMTIME& connectTime) override
+    {
+        return m_server.GetActiveUserInfo(m_userId, nullptr, 0, nullptr, nullptr, &connectTime);
+    }
+    bool TakeConnectedUserData(ConnectedUser&& data) override
+    {
+        return m_server.TakeConnectedUserData(std::move(data));
+    }
+
+private:
+    TcpServer& m_server;
+    _SOCKET_INFORMATION& m_record;
+    int m_userId;
+    int m_port;
+    std::string m_address;
+};
 
 void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
 {
@@ -103,8 +122,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     }
 
     ChangeNotificationSet changes;
-    const auto [target, function] = TargetAndFunction(task->alert);
-    const bool mivoInit = target == ModuleKeys::MIVO && function == "INIT";
+    const std::string target = Target(task->alert);
     if (refused)
     {
         // A connection whose log-on was refused reaches no module any more.
@@ -118,13 +136,8 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     }
     else if (m_settings.owner != nullptr)
     {
-        m_settings.owner->process(task->alert, userId, port, address, changes);
-        if (mivoInit && InitRefused(task->alert))
-        {
-            record->logOnRefused.store(true);
-            devent(0, "User[%d][%d]: the log-on was refused; no further request of the connection is served.",
-                   userId, port);
-        }
+        RequestOf connection(*this, *record, userId, port, address);
+        m_settings.owner->Process(task->alert, connection, changes);
     }
 
     {
@@ -382,10 +395,3 @@ bool TcpServer::DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int re
     return true;
 }
 
-// ---------------------------------------------------------------- lookup
-
-std::shared_ptr<TcpServer> GetTCPServerByPort(int port)
-{
-    CHestorwin* core = CHestorwin::GetCurrent();
-    return core != nullptr ? core->GetTCPServerRef(port) : std::shared_ptr<TcpServer>();
-}

@@ -281,6 +281,11 @@ struct Mryptovala::Impl
     int defaultProvider = CPD_PROVIDER_MRYPTO32;
     unsigned appCode = 0;
     HandShake* owner = nullptr;
+    // Guards this wrapper's context and fields. The dispatcher serialises
+    // the calls on one context itself and runs different contexts side by
+    // side, so one connection's handshake step (and the key lookup inside
+    // it) never waits for another connection's.
+    mutable Library::Thread::Mutex lock;
 
     // The settings file of this wrapper's contexts. The provider's first
     // information text is the file of whichever wrapper first initialised
@@ -314,6 +319,21 @@ struct Mryptovala::Impl
 };
 
 Library::Thread::Mutex Mryptovala::mutex;
+
+namespace
+{
+// The wrapper whose handshake step runs on this thread: the dispatcher's
+// key retriever carries no connection, and it runs synchronously inside
+// the step on the thread that called it.
+thread_local Mryptovala::Impl* t_handshaking = nullptr;
+
+struct HandshakingScope
+{
+    explicit HandshakingScope(Mryptovala::Impl* impl) : previous(t_handshaking) { t_handshaking = impl; }
+    ~HandshakingScope() { t_handshaking = previous; }
+    Mryptovala::Impl* previous;
+};
+} // namespace
 
 // ---------------------------------------------------------------- HandShake
 
@@ -369,6 +389,7 @@ Mryptovala::~Mryptovala()
 
 std::string Mryptovala::mrypto_init(int provider, Side side, HandShake* owner)
 {
+    Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
     if (!g_dispatcher.loaded)
         return kCantLoadDispatcher;
@@ -390,6 +411,7 @@ std::string Mryptovala::mrypto_init(int provider, Side side, HandShake* owner)
 
 std::string Mryptovala::MakeNewServerContext(int provider)
 {
+    Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
     if (!g_dispatcher.loaded)
         return kCantLoadDispatcher;
@@ -426,6 +448,7 @@ std::string Mryptovala::MakeNewServerContext(int provider)
 
 std::string Mryptovala::MakeNewClientContext(int provider)
 {
+    Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
     if (!g_dispatcher.loaded)
         return kCantLoadDispatcher;
@@ -475,7 +498,7 @@ unsigned Mryptovala::handShakeDone(const void* input, std::uint32_t inputLength,
 {
     output.clear();
     error.clear();
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     if (!g_dispatcher.loaded)
     {
         error = kCantLoadDispatcher;
@@ -489,6 +512,7 @@ unsigned Mryptovala::handShakeDone(const void* input, std::uint32_t inputLength,
     void* out = nullptr;
     std::uint32_t outLength = 0;
     char err[CPD_ERROR_TEXT_SIZE] = {};
+    const HandshakingScope scope(m_impl.get());
     unsigned bits =
         g_dispatcher.HandShake(m_impl->provider->handle, m_impl->context, m_impl.get(), input, inputLength, extra,
                                extraLength, &out, &outLength, err, sizeof err);
@@ -507,13 +531,13 @@ unsigned Mryptovala::handShakeDone(const void* input, std::uint32_t inputLength,
 
 bool Mryptovala::encrypt(const void* data, std::uint32_t length, Buffer& out, std::string* error)
 {
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     return Transform(g_dispatcher.EnCryptData, "encryption failed", data, length, out, error);
 }
 
 bool Mryptovala::decrypt(const void* data, std::uint32_t length, Buffer& out, std::string* error)
 {
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     return Transform(g_dispatcher.DeCryptData, "decryption failed", data, length, out, error);
 }
 
@@ -541,7 +565,7 @@ void Mryptovala::free(Buffer& buffer)
 {
     if (buffer.data != nullptr)
     {
-        Library::Thread::Lock lock(mutex);
+        Library::Thread::Lock lock(m_impl->lock);
         if (g_dispatcher.loaded)
             g_dispatcher.FreeMemory(m_impl->provider != nullptr ? m_impl->provider->handle : nullptr, buffer.data);
     }
@@ -550,7 +574,7 @@ void Mryptovala::free(Buffer& buffer)
 
 int Mryptovala::GetProviderId() const
 {
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     return m_impl->provider != nullptr && m_impl->context != nullptr ? m_impl->provider->number : -1;
 }
 
@@ -565,7 +589,7 @@ bool Mryptovala::IsCryptoProviderSupported(const std::string& name, int& provide
 
 void Mryptovala::FreeContext()
 {
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     if (m_impl->context != nullptr && m_impl->provider != nullptr && g_dispatcher.loaded)
     {
         char err[CPD_ERROR_TEXT_SIZE] = {};
@@ -576,6 +600,7 @@ void Mryptovala::FreeContext()
 
 bool Mryptovala::SetValidator(CPD_Validator validator)
 {
+    Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
     if (!g_dispatcher.loaded || m_impl->provider == nullptr || m_impl->context == nullptr)
         return false;
@@ -589,7 +614,7 @@ int Mryptovala::GetHandshakeScheme() const
 {
     std::string settings;
     {
-        Library::Thread::Lock lock(mutex);
+        Library::Thread::Lock lock(m_impl->lock);
         settings = m_impl->ContextSettings();
     }
     if (settings.empty())
@@ -601,6 +626,7 @@ void Mryptovala::getProvInfo(std::string& name, std::string& info)
 {
     name.clear();
     info.clear();
+    Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
     if (!g_dispatcher.loaded)
         return;
@@ -674,13 +700,25 @@ void mpFree(CPD_PROVIDER provider, void* block)
 int m32KeyRetriever(const char* text, const char* const* texts, int count, const unsigned char* keyId, int* userId,
                     int* reserved, int* secret, int* bits, void** key, std::uint32_t* keyLength)
 {
-    Library::Thread::Lock lock(Mryptovala::mutex);
-    if ((count <= 0 && keyId == nullptr) || g_keyRetriever == nullptr)
+    // The lookup runs without the process-wide lock: it may wait for a
+    // database, and no other connection's step is to wait for it.
+    M32KeyRetrieverFunc retriever = nullptr;
+    {
+        Library::Thread::Lock lock(Mryptovala::mutex);
+        retriever = g_keyRetriever;
+    }
+    HandShake* owner = t_handshaking != nullptr ? t_handshaking->owner : nullptr;
+    if ((count <= 0 && keyId == nullptr) || (retriever == nullptr && owner == nullptr))
         return CPD_KEY_NOT_FOUND;
     int userIdValue = 0, reservedValue = 0, secretValue = 0, bitsValue = 0;
     std::string keyText;
     const char* first = count > 0 && texts != nullptr ? texts[0] : nullptr;
-    bool found = g_keyRetriever(text, first, keyId, userIdValue, reservedValue, secretValue, bitsValue, keyText);
+    // A registered retriever answers for every context; otherwise the owner
+    // of the hand-shaking context does.
+    bool found = retriever != nullptr
+                     ? retriever(text, first, keyId, userIdValue, reservedValue, secretValue, bitsValue, keyText)
+                     : owner->M32KeyRetriever(text, first, keyId, userIdValue, reservedValue, secretValue,
+                                              bitsValue, keyText, -1);
     if (userId != nullptr)
         *userId = userIdValue;
     if (reserved != nullptr)
@@ -691,7 +729,11 @@ int m32KeyRetriever(const char* text, const char* const* texts, int count, const
         *bits = bitsValue;
     if (!found)
         return CPD_KEY_NOT_FOUND;
-    ProviderRecord* record = g_providers[CPD_PROVIDER_MRYPTO32];
+    ProviderRecord* record = nullptr;
+    {
+        Library::Thread::Lock lock(Mryptovala::mutex);
+        record = g_providers[CPD_PROVIDER_MRYPTO32];
+    }
     if (!g_dispatcher.loaded || key == nullptr || keyLength == nullptr)
         return CPD_KEY_NOT_FOUND;
     void* block = g_dispatcher.AllocMemory(record != nullptr ? record->handle : nullptr,
