@@ -156,7 +156,13 @@ CCrypto::~CCrypto()
         m_UninitializeLib(nullptr, nullptr, nullptr, nullptr);
 }
 
-bool CCrypto::EnumAvaliableCryptoProviders()
+void CCrypto::SetServerSettingsFile(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    m_serverSettingsFile = path;
+}
+
+bool CCrypto::EnumAvaliableCryptoProviders(const std::string& serverSettingsFile)
 {
     std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
     // Paths follow the settings: an entry the settings no longer name has
@@ -167,7 +173,7 @@ bool CCrypto::EnumAvaliableCryptoProviders()
             entry.libraryPath.clear();
             entry.settingsPath.clear();
         }
-    Library::Ini::CIniFile ini(GetTarvelIni());
+    Library::Ini::CIniFile ini(serverSettingsFile);
     const std::vector<Library::Ini::CIniFile::CRecord> records = ini.GetRecords("CryptoProviders");
     for (const auto& record : records)
     {
@@ -256,7 +262,7 @@ int CCrypto::LoadAndInitLibrary(int index, int locale, std::string& error)
 bool CCrypto::LoadCryptoLibrary(const std::string& type, int locale, bool noOpenSslFallback, std::string& error)
 {
     std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
-    if (!EnumAvaliableCryptoProviders())
+    if (!EnumAvaliableCryptoProviders(m_serverSettingsFile))
         return false;
     int index = 0;
     const bool signalCom = IsType(type, PCORE::SIGNAL_COM);

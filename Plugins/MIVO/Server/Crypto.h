@@ -99,14 +99,20 @@ public:
     static constexpr int VERIFY_SIGNER_DIFFERS = 17;
 
     CCrypto() = default;
+    // serverSettingsFile: the server's settings file of the module object
+    // the crypto belongs to ([CryptoProviders] and the providers' sections).
+    explicit CCrypto(const std::string& serverSettingsFile) : m_serverSettingsFile(serverSettingsFile) {}
     // An initialised object uninitialises its provider.
     virtual ~CCrypto();
     CCrypto(const CCrypto&) = delete;
     CCrypto& operator=(const CCrypto&) = delete;
 
+    // The server's settings file this object reads (per module object, so
+    // per port).
+    void SetServerSettingsFile(const std::string& path);
     // Reads [CryptoProviders] of the server's settings file and sets the
     // paths of the table's entries; true when the section has a record.
-    static bool EnumAvaliableCryptoProviders();
+    static bool EnumAvaliableCryptoProviders(const std::string& serverSettingsFile);
     // Loads and initialises the library of a table entry (once); the index,
     // or 0 with the error text (in the language locale).
     static int LoadAndInitLibrary(int index, int locale, std::string& error);
@@ -158,6 +164,7 @@ private:
 
     std::atomic<int> m_initialised{0};
     std::string m_settingsPath;
+    std::string m_serverSettingsFile; // guarded by g_csCrypto
     CPAPI_UninitializeLib_t m_UninitializeLib = nullptr;
     CPAPI_EnumerateCertificatesInFile_t m_EnumerateCertificatesInFile = nullptr;
     CPAPI_AddCertificatesFromFileToFileStore_t m_AddCertificatesFromFileToFileStore = nullptr;
