@@ -89,6 +89,10 @@ struct ServerSettings
     std::string sections;
     // Text appended to the instance's settings file.
     std::string instance;
+    // A second instance on a port of its own (secondPort), bound to the
+    // same database, with this text appended to its settings file.
+    bool second = false;
+    std::string secondInstance;
 };
 
 // A database seeded with the firm every user belongs to, the server's
@@ -133,6 +137,7 @@ protected:
     crypto_test::TempDir keys;
     crypto_test::ServerPki pki;
     int port = 0;
+    int secondPort = 0;
     std::unique_ptr<Child> server;
 };
 } // namespace vanmoortest
