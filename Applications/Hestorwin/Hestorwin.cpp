@@ -101,7 +101,7 @@ CHestorwin::~CHestorwin()
     if (running())
         Stop();
     join();
-    std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
     m_listeners.clear();
     m_modules.clear();
 }
@@ -124,7 +124,7 @@ void CHestorwin::Stop()
 bool CHestorwin::StopOnce()
 {
     {
-        std::lock_guard<std::mutex> guard(m_stateLock);
+        hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
         if (m_stopped)
             return false;
         m_stopped = true;
@@ -135,7 +135,7 @@ bool CHestorwin::StopOnce()
     // stopped here, it is destroyed by whoever lets go of it last.
     std::map<int, std::shared_ptr<TcpServer>> listeners;
     {
-        std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+        hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
         listeners.swap(m_listeners);
     }
     for (auto& [port, listener] : listeners)
@@ -144,7 +144,7 @@ bool CHestorwin::StopOnce()
 
     std::vector<PFN_ModuleUnInit> uninit;
     {
-        std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+        hestor::SharedLock guard(m_tablesLock);
         for (const auto& [key, entry] : m_modules)
             if (entry.ModuleUnInit != nullptr)
                 uninit.push_back(entry.ModuleUnInit);
@@ -207,7 +207,7 @@ void CHestorwin::run()
         {
             InstanceResult result = InstanceResult::Skipped;
             {
-                std::lock_guard<std::mutex> guard(m_stateLock);
+                hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
                 if (m_stopped)
                     return;
                 result = StartInstance(record);
@@ -276,7 +276,7 @@ void CHestorwin::LoadModules()
 
 void CHestorwin::InsertModule(const std::string& key, const tagModuleFunc& entry)
 {
-    std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
     m_modules[key] = entry;
 }
 
@@ -392,11 +392,12 @@ CHestorwin::InstanceResult CHestorwin::StartInstance(const hestor::SettingsFile:
     listener->Configure(listenerSettings);
     {
         std::shared_ptr<TcpServer> previous;
-        std::unique_lock<std::shared_mutex> guard(m_tablesLock);
-        auto& slot = m_listeners[port];
-        previous = std::move(slot);
-        slot = listener;
-        guard.unlock();
+        {
+            hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
+            auto& slot = m_listeners[port];
+            previous = std::move(slot);
+            slot = listener;
+        }
         // A listener of the same port from an earlier record goes here and
         // gives the port up.
         if (previous)
@@ -470,21 +471,21 @@ void CHestorwin::BindGates(const hestor::SettingsFile& instance, int port)
 
 TcpServer* CHestorwin::GetTCPServer(int port) const
 {
-    std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::SharedLock guard(m_tablesLock);
     const auto found = m_listeners.find(port);
     return found == m_listeners.end() ? nullptr : found->second.get();
 }
 
 std::shared_ptr<TcpServer> CHestorwin::GetTCPServerRef(int port) const
 {
-    std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::SharedLock guard(m_tablesLock);
     const auto found = m_listeners.find(port);
     return found == m_listeners.end() ? std::shared_ptr<TcpServer>() : found->second;
 }
 
 bool CHestorwin::FindModule(const std::string& key, tagModuleFunc& entry) const
 {
-    std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::SharedLock guard(m_tablesLock);
     const auto found = m_modules.find(key);
     if (found == m_modules.end())
         return false;

@@ -20,6 +20,7 @@
 #include "SettingsFile.h"
 #include "TcpServer.h"
 #include "ThreadBase.h"
+#include "ThreadSafety.h"
 #include "TwoFactorService.h"
 
 #include <atomic>
@@ -156,18 +157,18 @@ private:
     // Before the listeners: their connections keep pointers to both.
     std::shared_ptr<TwoFactorIniData> m_twoFactor = std::make_shared<TwoFactorIniData>();
     std::shared_ptr<MMailService> m_mailService;
-    std::map<int, std::shared_ptr<TcpServer>> m_listeners;
+    std::map<int, std::shared_ptr<TcpServer>> m_listeners HESTOR_GUARDED_BY(m_tablesLock);
     std::string m_settingsPath;
     std::string m_eventsLogFile;
     std::string m_errorsLogFile;
-    std::map<std::string, tagModuleFunc> m_modules;
+    std::map<std::string, tagModuleFunc> m_modules HESTOR_GUARDED_BY(m_tablesLock);
     GeneralSettings m_general;
 
     // Guards both tables for readers; taken exclusively to change them.
-    mutable std::shared_mutex m_tablesLock;
+    mutable hestor::SharedMutex m_tablesLock;
     // Serialises bringing instances up against Stop().
-    std::mutex m_stateLock;
-    bool m_stopped = false;
+    hestor::Mutex m_stateLock;
+    bool m_stopped HESTOR_GUARDED_BY(m_stateLock) = false;
 };
 
 // The listener of a port through the running server core, or null; the

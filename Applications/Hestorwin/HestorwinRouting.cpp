@@ -219,7 +219,7 @@ void CHestorwin::CloseConnection(int userId, int port, const std::string& addres
 {
     std::vector<PFN_Reset> resets;
     {
-        std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+        hestor::SharedLock guard(m_tablesLock);
         for (const auto& [key, entry] : m_modules)
             if (entry.Reset != nullptr)
                 resets.push_back(entry.Reset);
@@ -240,7 +240,7 @@ bool CHestorwin::RetrieveKey(const unsigned char* keyId, int& userId, int& secre
     bits = 0;
     key.clear();
 
-    std::string keyIdText = TcpServer::binToHex(keyId, 8);
+    std::string keyIdText = Library::Utils::BytesToHex(keyId, 8);
     int moduleKeyId = 0;
     int moduleUserId = 0;
     std::string secretText;
@@ -251,7 +251,7 @@ bool CHestorwin::RetrieveKey(const unsigned char* keyId, int& userId, int& secre
     if (mivo.RSA_KeyData(&moduleKeyId, &moduleUserId, keyIdText, secretText, &keyBits, &time, keyText, disabled,
                          port) == 0)
         return false;
-    key = TcpServer::hexToBin(keyText);
+    key = Library::Utils::HexToBytes(keyText);
     secret = secretText != "n" ? 1 : 0;
     bits = keyBits;
     if (key.empty())

@@ -203,11 +203,6 @@ public:
     // ServerCertificateKey through the password store) for provider 14.
     static int PasswordCallback(CPD_CONTEXT context, const char* settingsFile, char* out, std::uint32_t outSize,
                                 void* userData);
-    // Two upper-case hexadecimal digits per byte, high half first.
-    static std::string binToHex(const unsigned char* data, std::size_t size);
-    // The bytes of a hexadecimal text; empty for an odd length or a
-    // character that is no hexadecimal digit.
-    static std::string hexToBin(const std::string& text);
 
     // ---- connected users, notifications and disconnection (for the server
     // core and the modules' callbacks)
@@ -279,11 +274,11 @@ private:
     bool DoRead(int socket);
     bool DoWrite(int socket);
     void SetPollOut(int socket, bool on);
-    pollfd* FindPollfdIndex(int socket);
+    pollfd* FindPollfdIndex(int socket) HESTOR_REQUIRES(m_lock);
     SocketInfoPtr FindSockeInfoBySocket(int socket) const;
     SocketInfoPtr FindSockeInfoByUserID(int userId) const;
     // Tells the connection why and closes it (caller holds the instance lock).
-    bool DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int reason);
+    bool DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int reason) HESTOR_REQUIRES(m_lock);
     // Closes every socket and empties the tables, without close hooks.
     void CloseAll();
     void Wake();
@@ -308,8 +303,8 @@ private:
     std::atomic<bool> m_wake{false};
     mutable Library::Thread::Mutex m_lock; // the instance lock
     std::atomic<bool> m_running{false};
-    std::vector<pollfd> m_poll;
-    std::map<int, SocketInfoPtr> m_sockets;
+    std::vector<pollfd> m_poll HESTOR_GUARDED_BY(m_lock);
+    std::map<int, SocketInfoPtr> m_sockets HESTOR_GUARDED_BY(m_lock);
     std::uint16_t m_port = 0;
     std::string m_serverName;
     std::string m_serverPassword;
@@ -318,7 +313,7 @@ private:
     std::atomic<bool> m_listening{false};
     std::set<int> m_providers;
     CMAThreadPool<CTaskWorker> m_pool;
-    std::map<int, ConnectedUser> m_connectedUsers;
+    std::map<int, ConnectedUser> m_connectedUsers HESTOR_GUARDED_BY(m_lock);
     int m_handshakingSocket = -1; // control thread only: the connection whose handshake step runs
 
     // Thread control.

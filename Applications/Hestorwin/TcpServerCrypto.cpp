@@ -137,41 +137,6 @@ int TcpServer::PasswordCallback(CPD_CONTEXT, const char* settingsFile, char* out
     return 0;
 }
 
-std::string TcpServer::binToHex(const unsigned char* data, std::size_t size)
-{
-    // The library's writer takes an int length and writes a terminating zero.
-    std::string text(size * 2 + 1, '\0');
-    Library::Utils::BinToHex(const_cast<unsigned char*>(data), static_cast<int>(size), text.data());
-    text.resize(size * 2);
-    return text;
-}
-
-std::string TcpServer::hexToBin(const std::string& text)
-{
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    std::string bytes;
-    if (text.size() % 2 != 0)
-        return bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2)
-    {
-        const int high = digit(text[i]);
-        const int low = digit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return std::string();
-        bytes.push_back(static_cast<char>(high << 4 | low));
-    }
-    return bytes;
-}
-
 // ---------------------------------------------------------------- providers
 
 std::set<int> TcpServer::GetAvailableProviders()

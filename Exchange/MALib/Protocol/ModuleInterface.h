@@ -26,24 +26,15 @@
 
 #include "Alert.h"
 #include "Domain/ChangeNotification.h"
+#include "Win32Linux.h"
 
 #include <cstdint>
 #include <string>
 #include <system_error>
 #include <vector>
 
-// The database time stamp RSA_KeyData fills: 16 bytes, laid out as ODBC's
-// SQL_TIMESTAMP_STRUCT (the data access layer checks that they agree).
-struct MODULE_TIMESTAMP
-{
-    std::int16_t year;
-    std::uint16_t month;
-    std::uint16_t day;
-    std::uint16_t hour;
-    std::uint16_t minute;
-    std::uint16_t second;
-    std::uint32_t fraction;
-};
+// The database time stamp RSA_KeyData fills: 16 bytes, as ODBC lays it out.
+using MODULE_TIMESTAMP = SQL_TIMESTAMP_STRUCT;
 static_assert(sizeof(MODULE_TIMESTAMP) == 16, "the key time is a 16-byte record");
 
 // What a module defines is exported whatever the visibility it is built with.

@@ -24,6 +24,7 @@
 
 #include "cpapi/cpapi.h"
 
+#include "Thread.h"
 #include "Win32Linux.h"
 
 #include <atomic>
@@ -88,7 +89,7 @@ struct CryptoProviderRecord
 // Index = provider number: 0 "Unknown", 1 "mp_pr", 2 "cpcsp_pr",
 // 3 "openssl_pr", 4 "signalcom_pr". Guarded by g_csCrypto.
 extern CryptoProviderRecord knownProviders[5];
-extern std::recursive_mutex g_csCrypto;
+extern Library::Thread::Mutex g_csCrypto;
 
 class CCrypto
 {
@@ -164,7 +165,7 @@ private:
 
     std::atomic<int> m_initialised{0};
     std::string m_settingsPath;
-    std::string m_serverSettingsFile; // guarded by g_csCrypto
+    std::string m_serverSettingsFile HESTOR_GUARDED_BY(g_csCrypto);
     CPAPI_UninitializeLib_t m_UninitializeLib = nullptr;
     CPAPI_EnumerateCertificatesInFile_t m_EnumerateCertificatesInFile = nullptr;
     CPAPI_AddCertificatesFromFileToFileStore_t m_AddCertificatesFromFileToFileStore = nullptr;

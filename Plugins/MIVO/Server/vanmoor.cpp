@@ -9,6 +9,7 @@
 #include "MivoConstants.h"
 #include "TMIVODB.h"
 #include "TextResources.h"
+#include "ThreadSafety.h"
 
 #include "Domain/CInfoUser.h"
 #include "Envelope.h"
@@ -29,8 +30,8 @@ namespace
 // The registry: objects are built in place and keep their addresses until
 // ModuleUnInit. Lookups of ports that serve requests overlap with InitDB of
 // later ports, so the map itself is guarded; a found object needs no lock.
-std::shared_mutex g_registryLock;
-std::map<int, TMIVODB>& Registry()
+hestor::SharedMutex g_registryLock;
+std::map<int, TMIVODB>& Registry() HESTOR_REQUIRES_SHARED(g_registryLock)
 {
     // The ODBC environment is made first, so that it is freed after the
     // module objects and their connections when the module is unloaded.
@@ -43,7 +44,7 @@ std::map<int, TMIVODB>& Registry()
 
 TMIVODB* FindReady(int port)
 {
-    std::shared_lock<std::shared_mutex> lock(g_registryLock);
+    hestor::SharedLock lock(g_registryLock);
     auto& registry = Registry();
     const auto it = registry.find(port);
     if (it == registry.end() || !it->second.IsReady())
@@ -98,7 +99,7 @@ __attribute__((visibility("default"))) int InitDB(const std::string& instanceFil
     vanmoorINITIALIZE record(instanceFile, settingsFile);
     TMIVODB* object = nullptr;
     {
-        std::unique_lock<std::shared_mutex> lock(g_registryLock);
+        hestor::ExclusiveLock<hestor::SharedMutex> lock(g_registryLock);
         auto& registry = Registry();
         if (registry.count(port) != 0)
             return 0;
@@ -162,12 +163,7 @@ __attribute__((visibility("default"))) int RSA_KeyData(int* keyId, int* userId, 
     TMIVODB* object = FindReady(port);
     if (object == nullptr)
         return 0;
-    TIMESTAMP_STRUCT stamp{};
-    const int found = object->RSA_KeyData(keyId, userId, keyIdText, secret, bits, time != nullptr ? &stamp : nullptr,
-                                          key, disabled);
-    if (time != nullptr)
-        *time = {stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.second, stamp.fraction};
-    return found;
+    return object->RSA_KeyData(keyId, userId, keyIdText, secret, bits, time, key, disabled);
 }
 
 __attribute__((visibility("default"))) int mivo_CheckUserBlockStatus(int userId, int port, CAlert* data)
@@ -243,7 +239,7 @@ __attribute__((visibility("default"))) int mivo_getBaseLink(int port, const std:
 
 __attribute__((visibility("default"))) int ModuleUnInit()
 {
-    std::unique_lock<std::shared_mutex> lock(g_registryLock);
+    hestor::ExclusiveLock<hestor::SharedMutex> lock(g_registryLock);
     TMIVODB::SavedSessionsGuard::DropAll();
     auto& registry = Registry();
     for (auto& entry : registry)

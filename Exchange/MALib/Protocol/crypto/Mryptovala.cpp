@@ -60,13 +60,6 @@ struct Dispatcher
 Dispatcher g_dispatcher;
 M32KeyRetrieverFunc g_keyRetriever = nullptr;
 
-template <class F>
-bool load(HMODULE library, F& out, const char* name)
-{
-    out = reinterpret_cast<F>(GetProcAddress(library, name));
-    return out != nullptr;
-}
-
 // The folder of the binary (program or shared library) that holds this
 // code. The main program's own entry has no name: its folder is the
 // program's folder, taken from /proc/self/exe.
@@ -109,28 +102,28 @@ void LoadDispatcher()
 
     Dispatcher& d = g_dispatcher;
     d.library = library;
-    bool ok = load(library, d.InitializeLib, "CPDAPI_InitializeLib") &&
-              load(library, d.GetCryptoProviderName, "CPDAPI_GetCryptoProviderName") &&
-              load(library, d.IsCryptoProviderSupported, "CPDAPI_IsCryptoProviderSupported") &&
-              load(library, d.GetProviderUsageMode, "CPDAPI_GetProviderUsageMode") &&
-              load(library, d.GetCryptoProviderInfo, "CPDAPI_GetCryptoProviderInfo") &&
-              load(library, d.InitCryptoProviderById, "CPDAPI_InitCryptoProviderById") &&
-              load(library, d.GetProviderName, "CPDAPI_GetProviderName") &&
-              load(library, d.SetKeyHandler, "CPDAPI_SetKeyHandler") &&
-              load(library, d.NewCryptoContext, "CPDAPI_NewCryptoContext") &&
-              load(library, d.FreeCryptoContext, "CPDAPI_FreeCryptoContext") &&
-              load(library, d.HandShake, "CPDAPI_HandShake") && load(library, d.EnCryptData, "CPDAPI_EnCryptData") &&
-              load(library, d.DeCryptData, "CPDAPI_DeCryptData") && load(library, d.AllocMemory, "CPDAPI_AllocMemory") &&
-              load(library, d.FreeMemory, "CPDAPI_FreeMemory") &&
-              load(library, d.SelectCipherCryptoProvider, "CPDAPI_SelectCipherCryptoProvider") &&
-              load(library, d.ConfigCryptoProvider, "CPDAPI_ConfigCryptoProvider");
+    bool ok = LoadProcAddress(library, d.InitializeLib, "CPDAPI_InitializeLib") &&
+              LoadProcAddress(library, d.GetCryptoProviderName, "CPDAPI_GetCryptoProviderName") &&
+              LoadProcAddress(library, d.IsCryptoProviderSupported, "CPDAPI_IsCryptoProviderSupported") &&
+              LoadProcAddress(library, d.GetProviderUsageMode, "CPDAPI_GetProviderUsageMode") &&
+              LoadProcAddress(library, d.GetCryptoProviderInfo, "CPDAPI_GetCryptoProviderInfo") &&
+              LoadProcAddress(library, d.InitCryptoProviderById, "CPDAPI_InitCryptoProviderById") &&
+              LoadProcAddress(library, d.GetProviderName, "CPDAPI_GetProviderName") &&
+              LoadProcAddress(library, d.SetKeyHandler, "CPDAPI_SetKeyHandler") &&
+              LoadProcAddress(library, d.NewCryptoContext, "CPDAPI_NewCryptoContext") &&
+              LoadProcAddress(library, d.FreeCryptoContext, "CPDAPI_FreeCryptoContext") &&
+              LoadProcAddress(library, d.HandShake, "CPDAPI_HandShake") && LoadProcAddress(library, d.EnCryptData, "CPDAPI_EnCryptData") &&
+              LoadProcAddress(library, d.DeCryptData, "CPDAPI_DeCryptData") && LoadProcAddress(library, d.AllocMemory, "CPDAPI_AllocMemory") &&
+              LoadProcAddress(library, d.FreeMemory, "CPDAPI_FreeMemory") &&
+              LoadProcAddress(library, d.SelectCipherCryptoProvider, "CPDAPI_SelectCipherCryptoProvider") &&
+              LoadProcAddress(library, d.ConfigCryptoProvider, "CPDAPI_ConfigCryptoProvider");
     // Resolved for completeness; nothing here calls them.
-    load(library, d.UninitializeLib, "CPDAPI_UninitializeLib");
-    load(library, d.ReallocMemory, "CPDAPI_ReallocMemory");
-    load(library, d.SetContextParam, "CPDAPI_SetContextParam");
-    load(library, d.IsDataSigned, "CPDAPI_IsDataSigned");
-    load(library, d.CheckData, "CPDAPI_CheckData");
-    load(library, d.SignData, "CPDAPI_SignData");
+    LoadProcAddress(library, d.UninitializeLib, "CPDAPI_UninitializeLib");
+    LoadProcAddress(library, d.ReallocMemory, "CPDAPI_ReallocMemory");
+    LoadProcAddress(library, d.SetContextParam, "CPDAPI_SetContextParam");
+    LoadProcAddress(library, d.IsDataSigned, "CPDAPI_IsDataSigned");
+    LoadProcAddress(library, d.CheckData, "CPDAPI_CheckData");
+    LoadProcAddress(library, d.SignData, "CPDAPI_SignData");
     // A library without the calls we use is as good as none; it stays
     // loaded, like any dispatcher once loaded.
     d.loaded = ok;
