@@ -35,6 +35,7 @@ TEST(ProtocolEnvelope, RequestRoundTrip)
     EXPECT_EQ(Bytes(alert), Bytes(expected));
 
     Protocol::Envelope read;
+    alert.set_begin();
     Protocol::ReadRequest(alert, read);
     EXPECT_EQ(read.target, "MIVO");
     EXPECT_EQ(read.function, "GetData");
@@ -109,6 +110,7 @@ TEST(ProtocolEnvelope, ErrorDataAndRefusal)
     broken << std::string("MIVO");
     Protocol::RefuseRequest(broken, 1, "refused");
     Protocol::Envelope read;
+    broken.set_begin();
     Protocol::ReadReply(broken, read);
     EXPECT_EQ(read.target, "MIVO");
     EXPECT_EQ(read.function, "");
@@ -142,6 +144,7 @@ TEST(ProtocolEnvelope, Disconnect)
     EXPECT_EQ(Bytes(alert), Bytes(expected));
 
     Protocol::Envelope head;
+    alert.set_begin();
     Protocol::ReadHead(alert, head);
     EXPECT_TRUE(Protocol::IsServerCommand(head));
     EXPECT_TRUE(Protocol::IsDisconnect(head));

@@ -239,17 +239,9 @@ int CCrypto::LoadAndInitLibrary(int index, int locale, std::string& error)
     entry.module = module;
     entry.InitializeLib = initialize;
     entry.UninitializeLib = uninitialize;
-    LoadProcAddress(module, entry.EnumerateCertificatesInFile, "CPAPI_EnumerateCertificatesInFile");
-    LoadProcAddress(module, entry.AddCertificatesFromFileToFileStore, "CPAPI_AddCertificatesFromFileToFileStore");
-    LoadProcAddress(module, entry.DeleteCertificateFromFileStore, "CPAPI_DeleteCertificateFromFileStore");
-    LoadProcAddress(module, entry.IsCertFieldsEqual, "CPAPI_IsCertFieldsEqual");
-    LoadProcAddress(module, entry.SetCertificateVerifyMode, "CPAPI_SetCertificateVerifyMode");
-    LoadProcAddress(module, entry.VerifyFileSignature, "CPAPI_VerifyFileSignature");
-    LoadProcAddress(module, entry.VerifyFileSignatureEx, "CPAPI_VerifyFileSignatureEx");
-    LoadProcAddress(module, entry.FreeMemory, "CPAPI_FreeMemory");
-    LoadProcAddress(module, entry.GetCertificateInfo, "CPAPI_GetCertificateInfo");
-    LoadProcAddress(module, entry.GetCertificateInfoEx, "CPAPI_GetCertificateInfoEx");
-    LoadProcAddress(module, entry.FreeCertificateInfo, "CPAPI_FreeCertificateInfo");
+#define CPAPI_RESOLVE(name) LoadProcAddress(module, entry.name, "CPAPI_" #name);
+    CPAPI_PROVIDER_CALLS(CPAPI_RESOLVE)
+#undef CPAPI_RESOLVE
     entry.loaded = true;
     return index;
 }

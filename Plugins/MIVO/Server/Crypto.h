@@ -61,6 +61,21 @@ typedef std::set<_MCERTIFICATE_INFO, MCertificateLess> MCertificateSet;
 // The identity of a signer or of a certificate handed to a provider.
 typedef CPAPI_SIGNER_INFO signer_info;
 
+// The calls of a provider library besides its initialisation, resolved
+// once it initialised; any of them may be missing.
+#define CPAPI_PROVIDER_CALLS(CPAPI_CALL)                                                                               \
+    CPAPI_CALL(EnumerateCertificatesInFile)                                                                            \
+    CPAPI_CALL(AddCertificatesFromFileToFileStore)                                                                     \
+    CPAPI_CALL(DeleteCertificateFromFileStore)                                                                         \
+    CPAPI_CALL(IsCertFieldsEqual)                                                                                      \
+    CPAPI_CALL(SetCertificateVerifyMode)                                                                               \
+    CPAPI_CALL(VerifyFileSignature)                                                                                    \
+    CPAPI_CALL(VerifyFileSignatureEx)                                                                                  \
+    CPAPI_CALL(FreeMemory)                                                                                             \
+    CPAPI_CALL(GetCertificateInfo)                                                                                     \
+    CPAPI_CALL(GetCertificateInfoEx)                                                                                   \
+    CPAPI_CALL(FreeCertificateInfo)
+
 // One provider library of the process-wide table.
 struct CryptoProviderRecord
 {
@@ -73,17 +88,9 @@ struct CryptoProviderRecord
     HMODULE module = nullptr;
     CPAPI_InitializeLib_t InitializeLib = nullptr;
     CPAPI_UninitializeLib_t UninitializeLib = nullptr;
-    CPAPI_EnumerateCertificatesInFile_t EnumerateCertificatesInFile = nullptr;
-    CPAPI_AddCertificatesFromFileToFileStore_t AddCertificatesFromFileToFileStore = nullptr;
-    CPAPI_DeleteCertificateFromFileStore_t DeleteCertificateFromFileStore = nullptr;
-    CPAPI_IsCertFieldsEqual_t IsCertFieldsEqual = nullptr;
-    CPAPI_SetCertificateVerifyMode_t SetCertificateVerifyMode = nullptr;
-    CPAPI_VerifyFileSignature_t VerifyFileSignature = nullptr;
-    CPAPI_VerifyFileSignatureEx_t VerifyFileSignatureEx = nullptr;
-    CPAPI_FreeMemory_t FreeMemory = nullptr;
-    CPAPI_GetCertificateInfo_t GetCertificateInfo = nullptr;
-    CPAPI_GetCertificateInfoEx_t GetCertificateInfoEx = nullptr;
-    CPAPI_FreeCertificateInfo_t FreeCertificateInfo = nullptr;
+#define CPAPI_MEMBER(name) CPAPI_##name##_t name = nullptr;
+    CPAPI_PROVIDER_CALLS(CPAPI_MEMBER)
+#undef CPAPI_MEMBER
 };
 
 // Index = provider number: 0 "Unknown", 1 "mp_pr", 2 "cpcsp_pr",

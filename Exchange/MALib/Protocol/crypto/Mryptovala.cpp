@@ -27,34 +27,42 @@ const char* const kUnknownProvider = "Unknown cryptoprovider";
 // Provider numbers index a table of this size.
 constexpr int kProviderSlots = 15;
 
+// The dispatcher's calls: CPDAPI_CALL(name, used). A dispatcher without a
+// call the wrapper uses is as good as none; the others are resolved for
+// completeness.
+#define CPDAPI_CALLS(CPDAPI_CALL)                                                                                      \
+    CPDAPI_CALL(InitializeLib, true)                                                                                   \
+    CPDAPI_CALL(UninitializeLib, false)                                                                                \
+    CPDAPI_CALL(GetCryptoProviderName, true)                                                                           \
+    CPDAPI_CALL(IsCryptoProviderSupported, true)                                                                       \
+    CPDAPI_CALL(GetProviderUsageMode, true)                                                                            \
+    CPDAPI_CALL(GetCryptoProviderInfo, true)                                                                           \
+    CPDAPI_CALL(InitCryptoProviderById, true)                                                                          \
+    CPDAPI_CALL(GetProviderName, true)                                                                                 \
+    CPDAPI_CALL(SetKeyHandler, true)                                                                                   \
+    CPDAPI_CALL(NewCryptoContext, true)                                                                                \
+    CPDAPI_CALL(FreeCryptoContext, true)                                                                               \
+    CPDAPI_CALL(HandShake, true)                                                                                       \
+    CPDAPI_CALL(EnCryptData, true)                                                                                     \
+    CPDAPI_CALL(DeCryptData, true)                                                                                     \
+    CPDAPI_CALL(AllocMemory, true)                                                                                     \
+    CPDAPI_CALL(ReallocMemory, false)                                                                                  \
+    CPDAPI_CALL(FreeMemory, true)                                                                                      \
+    CPDAPI_CALL(SelectCipherCryptoProvider, true)                                                                      \
+    CPDAPI_CALL(ConfigCryptoProvider, true)                                                                            \
+    CPDAPI_CALL(SetContextParam, false)                                                                                \
+    CPDAPI_CALL(IsDataSigned, false)                                                                                   \
+    CPDAPI_CALL(CheckData, false)                                                                                      \
+    CPDAPI_CALL(SignData, false)
+
 // The dispatcher's calls, resolved once for the process.
 struct Dispatcher
 {
     HMODULE library = nullptr;
     bool loaded = false;
-    PFN_CPDAPI_InitializeLib InitializeLib = nullptr;
-    PFN_CPDAPI_UninitializeLib UninitializeLib = nullptr;
-    PFN_CPDAPI_GetCryptoProviderName GetCryptoProviderName = nullptr;
-    PFN_CPDAPI_IsCryptoProviderSupported IsCryptoProviderSupported = nullptr;
-    PFN_CPDAPI_GetProviderUsageMode GetProviderUsageMode = nullptr;
-    PFN_CPDAPI_GetCryptoProviderInfo GetCryptoProviderInfo = nullptr;
-    PFN_CPDAPI_InitCryptoProviderById InitCryptoProviderById = nullptr;
-    PFN_CPDAPI_GetProviderName GetProviderName = nullptr;
-    PFN_CPDAPI_SetKeyHandler SetKeyHandler = nullptr;
-    PFN_CPDAPI_NewCryptoContext NewCryptoContext = nullptr;
-    PFN_CPDAPI_FreeCryptoContext FreeCryptoContext = nullptr;
-    PFN_CPDAPI_HandShake HandShake = nullptr;
-    PFN_CPDAPI_EnCryptData EnCryptData = nullptr;
-    PFN_CPDAPI_DeCryptData DeCryptData = nullptr;
-    PFN_CPDAPI_AllocMemory AllocMemory = nullptr;
-    PFN_CPDAPI_ReallocMemory ReallocMemory = nullptr;
-    PFN_CPDAPI_FreeMemory FreeMemory = nullptr;
-    PFN_CPDAPI_SelectCipherCryptoProvider SelectCipherCryptoProvider = nullptr;
-    PFN_CPDAPI_ConfigCryptoProvider ConfigCryptoProvider = nullptr;
-    PFN_CPDAPI_SetContextParam SetContextParam = nullptr;
-    PFN_CPDAPI_IsDataSigned IsDataSigned = nullptr;
-    PFN_CPDAPI_CheckData CheckData = nullptr;
-    PFN_CPDAPI_SignData SignData = nullptr;
+#define CPDAPI_MEMBER(name, used) PFN_CPDAPI_##name name = nullptr;
+    CPDAPI_CALLS(CPDAPI_MEMBER)
+#undef CPDAPI_MEMBER
 };
 
 Dispatcher g_dispatcher;
@@ -102,28 +110,12 @@ void LoadDispatcher()
 
     Dispatcher& d = g_dispatcher;
     d.library = library;
-    bool ok = LoadProcAddress(library, d.InitializeLib, "CPDAPI_InitializeLib") &&
-              LoadProcAddress(library, d.GetCryptoProviderName, "CPDAPI_GetCryptoProviderName") &&
-              LoadProcAddress(library, d.IsCryptoProviderSupported, "CPDAPI_IsCryptoProviderSupported") &&
-              LoadProcAddress(library, d.GetProviderUsageMode, "CPDAPI_GetProviderUsageMode") &&
-              LoadProcAddress(library, d.GetCryptoProviderInfo, "CPDAPI_GetCryptoProviderInfo") &&
-              LoadProcAddress(library, d.InitCryptoProviderById, "CPDAPI_InitCryptoProviderById") &&
-              LoadProcAddress(library, d.GetProviderName, "CPDAPI_GetProviderName") &&
-              LoadProcAddress(library, d.SetKeyHandler, "CPDAPI_SetKeyHandler") &&
-              LoadProcAddress(library, d.NewCryptoContext, "CPDAPI_NewCryptoContext") &&
-              LoadProcAddress(library, d.FreeCryptoContext, "CPDAPI_FreeCryptoContext") &&
-              LoadProcAddress(library, d.HandShake, "CPDAPI_HandShake") && LoadProcAddress(library, d.EnCryptData, "CPDAPI_EnCryptData") &&
-              LoadProcAddress(library, d.DeCryptData, "CPDAPI_DeCryptData") && LoadProcAddress(library, d.AllocMemory, "CPDAPI_AllocMemory") &&
-              LoadProcAddress(library, d.FreeMemory, "CPDAPI_FreeMemory") &&
-              LoadProcAddress(library, d.SelectCipherCryptoProvider, "CPDAPI_SelectCipherCryptoProvider") &&
-              LoadProcAddress(library, d.ConfigCryptoProvider, "CPDAPI_ConfigCryptoProvider");
-    // Resolved for completeness; nothing here calls them.
-    LoadProcAddress(library, d.UninitializeLib, "CPDAPI_UninitializeLib");
-    LoadProcAddress(library, d.ReallocMemory, "CPDAPI_ReallocMemory");
-    LoadProcAddress(library, d.SetContextParam, "CPDAPI_SetContextParam");
-    LoadProcAddress(library, d.IsDataSigned, "CPDAPI_IsDataSigned");
-    LoadProcAddress(library, d.CheckData, "CPDAPI_CheckData");
-    LoadProcAddress(library, d.SignData, "CPDAPI_SignData");
+    bool ok = true;
+#define CPDAPI_RESOLVE(name, used)                                                                                     \
+    if (!LoadProcAddress(library, d.name, "CPDAPI_" #name) && (used))                                                  \
+        ok = false;
+    CPDAPI_CALLS(CPDAPI_RESOLVE)
+#undef CPDAPI_RESOLVE
     // A library without the calls we use is as good as none; it stays
     // loaded, like any dispatcher once loaded.
     d.loaded = ok;

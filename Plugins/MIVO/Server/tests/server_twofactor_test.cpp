@@ -177,6 +177,8 @@ TEST_F(ServerTwoFactor, EachInstanceUsesItsOwnAuthAndMail)
     // The server's own [auth] and [mail], and two instances with their own.
     const std::string first = program.Path() + "/spool-first";
     const std::string second = program.Path() + "/spool-second";
+    fs::create_directory(first);
+    fs::create_directory(second);
     ServerSettings settings;
     settings.files = {"libmmail.so"};
     settings.sections = "[mail]\nServer=" + spool + "\nFromAddress=hestor@broker.example\n[auth]\nTimeout2faLogin=50\n";
