@@ -15,6 +15,23 @@ namespace
 constexpr unsigned kFirstFieldType = 4;
 constexpr unsigned kFirstTextLength = kFirstFieldType + 1;
 constexpr unsigned kFirstTextBytes = kFirstTextLength + 4;
+
+// Reads from a copy of the alert, which is left as it was; false when the
+// copy cannot be read (what was read before stays in the envelope).
+template <class Read>
+bool ReadCopy(const CAlert& alert, Envelope& into, Read read)
+{
+    try
+    {
+        CAlert copy(alert.get_data(), alert.get_size());
+        read(copy, into);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
 } // namespace
 
 void ReadHead(CAlert& alert, Envelope& head)
@@ -26,16 +43,7 @@ void ReadHead(CAlert& alert, Envelope& head)
 
 bool ReadHead(const CAlert& alert, Envelope& head)
 {
-    try
-    {
-        CAlert copy(alert.get_data(), alert.get_size());
-        ReadHead(copy, head);
-        return true;
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    return ReadCopy(alert, head, [](CAlert& copy, Envelope& into) { ReadHead(copy, into); });
 }
 
 void ReadRequest(CAlert& alert, Envelope& request)
@@ -53,16 +61,7 @@ void ReadReply(CAlert& alert, Envelope& reply)
 
 bool ReadReply(const CAlert& alert, Envelope& reply)
 {
-    try
-    {
-        CAlert copy(alert.get_data(), alert.get_size());
-        ReadReply(copy, reply);
-        return true;
-    }
-    catch (const std::exception&)
-    {
-        return false;
-    }
+    return ReadCopy(alert, reply, [](CAlert& copy, Envelope& into) { ReadReply(copy, into); });
 }
 
 void WriteRequest(CAlert& alert, const Envelope& request)
@@ -86,15 +85,8 @@ void WriteErrorData(CAlert& data, const std::string& function, int code, const s
 void RefuseRequest(CAlert& request, int code, const std::string& text)
 {
     Envelope reply;
-    try
-    {
-        CAlert copy(request.get_data(), request.get_size());
-        ReadHead(copy, reply);
-    }
-    catch (const std::exception&)
-    {
-        // The envelope is broken: answer with what could be read.
-    }
+    // A broken envelope is answered with what could be read of it.
+    ReadHead(static_cast<const CAlert&>(request), reply);
     reply.errorFlag = ReplyFailed;
     WriteErrorData(reply.data, reply.function, code, text);
     WriteReply(request, reply);

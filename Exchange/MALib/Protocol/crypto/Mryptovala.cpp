@@ -394,15 +394,26 @@ std::string Mryptovala::mrypto_init(int provider, Side side, HandShake* owner)
     return side == Server ? MakeNewServerContext(number) : MakeNewClientContext(number);
 }
 
+namespace
+{
+// The record of the provider a new context is made for, or the reason there
+// is none. Caller holds the process-wide lock.
+const char* ProviderForContext(int provider, ProviderRecord*& record)
+{
+    if (!g_dispatcher.loaded)
+        return kCantLoadDispatcher;
+    record = provider >= 0 && provider < kProviderSlots ? g_providers[provider] : nullptr;
+    return record == nullptr ? kUnableToInit : nullptr;
+}
+} // namespace
+
 std::string Mryptovala::MakeNewServerContext(int provider)
 {
     Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
-    if (!g_dispatcher.loaded)
-        return kCantLoadDispatcher;
-    ProviderRecord* record = provider >= 0 && provider < kProviderSlots ? g_providers[provider] : nullptr;
-    if (record == nullptr)
-        return kUnableToInit;
+    ProviderRecord* record = nullptr;
+    if (const char* reason = ProviderForContext(provider, record))
+        return reason;
     FreeContext();
     m_impl->provider = record;
 
@@ -435,11 +446,9 @@ std::string Mryptovala::MakeNewClientContext(int provider)
 {
     Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
-    if (!g_dispatcher.loaded)
-        return kCantLoadDispatcher;
-    ProviderRecord* record = provider >= 0 && provider < kProviderSlots ? g_providers[provider] : nullptr;
-    if (record == nullptr)
-        return kUnableToInit;
+    ProviderRecord* record = nullptr;
+    if (const char* reason = ProviderForContext(provider, record))
+        return reason;
     if (provider != CPD_PROVIDER_SSPI && provider != CPD_PROVIDER_OPENSSL && provider != CPD_PROVIDER_MRYPTO32)
         throw std::logic_error(kUnknownProvider);
     FreeContext();
