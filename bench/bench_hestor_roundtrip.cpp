@@ -9,6 +9,7 @@
 #include "CryptoTestSupport.h"
 #include "ServerProcess.h"
 #include "TestClient.h"
+#include "FrameCodec.h"
 #include "WireProtocol.h"
 
 #include <benchmark/benchmark.h>
@@ -151,23 +152,20 @@ private:
         const int fd = ::accept(m_listener, nullptr, nullptr);
         if (fd < 0)
             return;
-        std::string buffer;
+        Protocol::FrameReader reader;
         char chunk[65536];
         for (;;)
         {
             const ssize_t got = ::recv(fd, chunk, sizeof(chunk), 0);
             if (got <= 0)
                 break;
-            buffer.append(chunk, static_cast<std::size_t>(got));
-            while (buffer.size() >= Wire::FrameHeaderSize)
+            reader.Append(chunk, static_cast<unsigned long>(got));
+            Protocol::Frame frame;
+            while (reader.Next(UINT32_MAX, frame) == Protocol::FrameReader::FrameReady)
             {
-                const std::size_t size =
-                    Wire::FrameHeaderSize + Wire::FrameLength(reinterpret_cast<const std::uint8_t*>(buffer.data()));
-                if (buffer.size() < size)
+                const std::string bytes = Protocol::FrameBytes(frame.flags, frame.payload, frame.length);
+                if (::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
                     break;
-                if (::send(fd, buffer.data(), size, MSG_NOSIGNAL) != static_cast<ssize_t>(size))
-                    break;
-                buffer.erase(0, size);
             }
         }
         ::close(fd);

@@ -2,6 +2,10 @@
 # helpers for tests and fuzz targets.
 
 set(HESTOR_WARNINGS -Wall -Wextra)
+# Clang checks the locks' annotations (ThreadSafety.h).
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    list(APPEND HESTOR_WARNINGS -Wthread-safety)
+endif()
 
 if(HESTOR_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer

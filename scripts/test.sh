@@ -28,7 +28,9 @@ CC=clang CXX=clang++ cmake -G Ninja -S "$ROOT" -B "$FUZZ_BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
     -DHESTOR_FUZZ=ON -DHESTOR_BENCH=OFF >/dev/null
-cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers
+# The same clang build compiles the server, the main module and the client
+# library, so their lock annotations are checked (-Wthread-safety).
+cmake --build "$FUZZ_BUILD" -j "$JOBS" --target fuzzers hestor vanmoor parlink
 
 # intercept_tls_get_addr=0: the leak checker of this toolchain can crash at
 # exit while it scans thread-local blocks of libraries loaded with dlopen.

@@ -49,12 +49,6 @@ int ParsePort(const std::string& text)
     return port >= 1 && port <= 65535 ? port : 0;
 }
 
-template <class T>
-T Lookup(HMODULE library, const char* name)
-{
-    return reinterpret_cast<T>(GetProcAddress(library, name));
-}
-
 // Replaces password with the one the password store keeps for the settings
 // entry. Without an entry in the store the value of the settings file
 // stays; any other failure of the store is logged (the store's text, which
@@ -92,6 +86,12 @@ CHestorwin* CHestorwin::GetCurrent()
     return g_current.load();
 }
 
+std::shared_ptr<TcpServer> GetTCPServerByPort(int port)
+{
+    CHestorwin* core = CHestorwin::GetCurrent();
+    return core != nullptr ? core->GetTCPServerRef(port) : std::shared_ptr<TcpServer>();
+}
+
 CHestorwin::~CHestorwin()
 {
     CHestorwin* self = this;
@@ -101,7 +101,7 @@ CHestorwin::~CHestorwin()
     if (running())
         Stop();
     join();
-    std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
     m_listeners.clear();
     m_modules.clear();
 }
@@ -124,7 +124,7 @@ void CHestorwin::Stop()
 bool CHestorwin::StopOnce()
 {
     {
-        std::lock_guard<std::mutex> guard(m_stateLock);
+        hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
         if (m_stopped)
             return false;
         m_stopped = true;
@@ -135,7 +135,7 @@ bool CHestorwin::StopOnce()
     // stopped here, it is destroyed by whoever lets go of it last.
     std::map<int, std::shared_ptr<TcpServer>> listeners;
     {
-        std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+        hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
         listeners.swap(m_listeners);
     }
     for (auto& [port, listener] : listeners)
@@ -144,7 +144,7 @@ bool CHestorwin::StopOnce()
 
     std::vector<PFN_ModuleUnInit> uninit;
     {
-        std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+        hestor::SharedLock guard(m_tablesLock);
         for (const auto& [key, entry] : m_modules)
             if (entry.ModuleUnInit != nullptr)
                 uninit.push_back(entry.ModuleUnInit);
@@ -207,7 +207,7 @@ void CHestorwin::run()
         {
             InstanceResult result = InstanceResult::Skipped;
             {
-                std::lock_guard<std::mutex> guard(m_stateLock);
+                hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
                 if (m_stopped)
                     return;
                 result = StartInstance(record);
@@ -258,24 +258,11 @@ void CHestorwin::LoadModules()
 
         tagModuleFunc entry;
         entry.path = path;
-        entry.ModuleInit = Lookup<PFN_ModuleInit>(library, "ModuleInit");
-        entry.ModuleUnInit = Lookup<PFN_ModuleUnInit>(library, "ModuleUnInit");
-        entry.InitDB = Lookup<PFN_InitDB>(library, "InitDB");
-        entry.Execute = Lookup<PFN_Execute>(library, "Execute");
-        entry.Execute2 = Lookup<PFN_Execute2>(library, "Execute2");
-        entry.Reset = Lookup<PFN_Reset>(library, "Reset");
-        entry.RSA_KeyData = Lookup<PFN_RSA_KeyData>(library, "RSA_KeyData");
-        entry.mivo_CheckUserLoginInfo = Lookup<PFN_mivo_CheckUserLoginInfo>(library, "mivo_CheckUserLoginInfo");
-        entry.mivo_GetUser2FASettings = Lookup<PFN_mivo_GetUser2FASettings>(library, "mivo_GetUser2FASettings");
-        entry.mivo_CheckUserBlockStatus =
-            Lookup<PFN_mivo_CheckUserBlockStatus>(library, "mivo_CheckUserBlockStatus");
-        entry.mivo_SetUserBlockStatus = Lookup<PFN_mivo_SetUserBlockStatus>(library, "mivo_SetUserBlockStatus");
-        entry.mivo_SendSMSMessage = Lookup<PFN_mivo_SendSMSMessage>(library, "mivo_SendSMSMessage");
+        ResolveModuleEntryPoints(entry, [library](const char* name) { return GetProcAddress(library, name); });
 
         // A library without the required entry points is no module; it stays
         // loaded, unused.
-        if (entry.ModuleInit == nullptr || entry.InitDB == nullptr || entry.Execute == nullptr ||
-            entry.Reset == nullptr)
+        if (!HasRequiredModuleEntryPoints(entry))
             continue;
 
         std::string key(kModuleKeySize, '\0');
@@ -289,7 +276,7 @@ void CHestorwin::LoadModules()
 
 void CHestorwin::InsertModule(const std::string& key, const tagModuleFunc& entry)
 {
-    std::unique_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
     m_modules[key] = entry;
 }
 
@@ -314,21 +301,27 @@ void CHestorwin::ReadGeneralSettings(const hestor::SettingsFile& settings)
 
 bool CHestorwin::InitMMailService(const hestor::SettingsFile& settings)
 {
+    return MakeMailService(settings, m_settingsPath, m_mailService);
+}
+
+bool CHestorwin::MakeMailService(const hestor::SettingsFile& settings, const std::string& path,
+                                 std::shared_ptr<MMailService>& service)
+{
     const std::string server = settings.GetValue("mail", "Server", "");
     const auto port = static_cast<std::uint16_t>(settings.GetValue("mail", "Port", 0));
     const std::string user = settings.GetValue("mail", "User", "");
     std::string password = settings.GetValue("mail", "Password", "");
     const std::string fromAddress = settings.GetValue("mail", "FromAddress", "");
     // Asked even when [mail] is empty: the account may live in the store only.
-    if (!LookUpPassword(m_settingsPath, "mail", "Password", password))
+    if (!LookUpPassword(path, "mail", "Password", password))
     {
         Wipe(password);
         return false;
     }
-    m_mailService.reset();
+    service.reset();
     try
     {
-        m_mailService = std::make_unique<MMailService>(server, port, user, password, fromAddress);
+        service = std::make_shared<MMailService>(server, port, user, password, fromAddress);
     }
     catch (const std::exception& e)
     {
@@ -340,7 +333,7 @@ bool CHestorwin::InitMMailService(const hestor::SettingsFile& settings)
 
 void CHestorwin::TakeTwoFactorIniData(const Library::Ini::CIniFile& settings)
 {
-    m_twoFactor.Read(settings);
+    m_twoFactor->Read(settings);
 }
 
 CHestorwin::InstanceResult CHestorwin::StartInstance(const hestor::SettingsFile::Record& record)
@@ -369,6 +362,20 @@ CHestorwin::InstanceResult CHestorwin::StartInstance(const hestor::SettingsFile:
 
     TcpServerSettings listenerSettings;
     listenerSettings.owner = this;
+    // The instance's own [auth] and [mail] where its file has them.
+    listenerSettings.twoFactor = m_twoFactor;
+    if (instance.SectionExist("auth"))
+    {
+        auto own = std::make_shared<TwoFactorIniData>();
+        own->Read(Library::Ini::CIniFile(instancePath));
+        listenerSettings.twoFactor = own;
+    }
+    listenerSettings.mail = m_mailService;
+    if (instance.SectionExist("mail") && !MakeMailService(instance, instancePath, listenerSettings.mail))
+    {
+        Wipe(password);
+        return InstanceResult::Failed;
+    }
     listenerSettings.eventsLogFile = m_eventsLogFile;
     listenerSettings.errorsLogFile = m_errorsLogFile;
     listenerSettings.poolSize = instance.GetValue("DB", "ConcurrentLinks", m_general.concurrentLinks);
@@ -385,11 +392,12 @@ CHestorwin::InstanceResult CHestorwin::StartInstance(const hestor::SettingsFile:
     listener->Configure(listenerSettings);
     {
         std::shared_ptr<TcpServer> previous;
-        std::unique_lock<std::shared_mutex> guard(m_tablesLock);
-        auto& slot = m_listeners[port];
-        previous = std::move(slot);
-        slot = listener;
-        guard.unlock();
+        {
+            hestor::ExclusiveLock<hestor::SharedMutex> guard(m_tablesLock);
+            auto& slot = m_listeners[port];
+            previous = std::move(slot);
+            slot = listener;
+        }
         // A listener of the same port from an earlier record goes here and
         // gives the port up.
         if (previous)
@@ -463,21 +471,21 @@ void CHestorwin::BindGates(const hestor::SettingsFile& instance, int port)
 
 TcpServer* CHestorwin::GetTCPServer(int port) const
 {
-    std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::SharedLock guard(m_tablesLock);
     const auto found = m_listeners.find(port);
     return found == m_listeners.end() ? nullptr : found->second.get();
 }
 
 std::shared_ptr<TcpServer> CHestorwin::GetTCPServerRef(int port) const
 {
-    std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::SharedLock guard(m_tablesLock);
     const auto found = m_listeners.find(port);
     return found == m_listeners.end() ? std::shared_ptr<TcpServer>() : found->second;
 }
 
 bool CHestorwin::FindModule(const std::string& key, tagModuleFunc& entry) const
 {
-    std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+    hestor::SharedLock guard(m_tablesLock);
     const auto found = m_modules.find(key);
     if (found == m_modules.end())
         return false;

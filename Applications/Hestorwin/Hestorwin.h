@@ -11,13 +11,16 @@
 // Instances are brought up under the same lock that Stop() takes, so no
 // module is bound after the modules were uninitialised. The module table
 // and the listener table may be read from any thread through the accessors.
+// The listeners reach the core only through ServerCore (ServerCore.h).
 #pragma once
 
 #include "MMailService.h"
 #include "ModuleInterface.h"
+#include "ServerCore.h"
 #include "SettingsFile.h"
 #include "TcpServer.h"
 #include "ThreadBase.h"
+#include "ThreadSafety.h"
 #include "TwoFactorService.h"
 
 #include <atomic>
@@ -29,7 +32,7 @@
 #include <shared_mutex>
 #include <string>
 
-class CHestorwin : public Library::Thread::Thread
+class CHestorwin : public Library::Thread::Thread, public hestor::ServerCore
 {
 public:
     explicit CHestorwin(const std::string& settingsPath);
@@ -48,51 +51,51 @@ public:
     TcpServer* GetTCPServer(int port) const;
     // The same as a reference that keeps the listener alive while held.
     std::shared_ptr<TcpServer> GetTCPServerRef(int port) const;
-    // The server core of the process while one exists (the server callbacks
-    // reach the listeners through it), else null.
+    // The server core of the process while one exists, else null: only for
+    // the C callbacks the modules call by name, which carry no context.
     static CHestorwin* GetCurrent();
 
+    // ---- hestor::ServerCore, for the listeners
     // Routes one request (the envelope {target, function, request number,
-    // data}) by its upper-cased target to the server's own services or to a
-    // module and rewrites the alert into the reply {target, function,
-    // request number, error flag, data}. changes receives the module's
-    // change notifications. True when the request ended in a fatal
-    // exception. Called on the request threads of every listener at once.
-    bool process(CAlert& request, int userId, int port, std::string address, ChangeNotificationSet& changes);
-    // The "SERVICE_BASENAME" functions; the result is the reply's error flag.
-    bool ServiceCommand(int userId, int port, const std::string& address, const std::string& function,
-                        const std::string& settingsPath, CAlert& data);
+    // data}) by its upper-cased target to the server's own services, to the
+    // connection itself ("2FA", "INACTIVE_PERIOD") or to a module and
+    // rewrites the alert into the reply {target, function, request number,
+    // error flag, data}. A "MIVO" "Init" reply that refuses the log-on is
+    // told to the connection. Called on the request threads of every
+    // listener at once.
+    bool Process(CAlert& request, hestor::RequestConnection& connection, ChangeNotificationSet& changes) override;
     // Every module's Reset for a user whose connection closed (key order).
-    void close_connect(int userId, int port, std::string address);
-
+    void CloseConnection(int userId, int port, const std::string& address) override;
     // Handshake questions, forwarded to the main database module.
-    // Key retrieval of provider 1: the 8 key-id bytes to the client's key.
-    bool M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId, int& reserved,
-                         int& secret, int& bits, std::string& key, int port);
+    bool RetrieveKey(const unsigned char* keyId, int& userId, int& secret, int& bits, std::string& key,
+                     int port) override;
     // Log-on validation of the other providers (mivo_CheckUserLoginInfo).
-    bool ValidateUserLoginInfo(int port, int kind, char* login, const char* password, int extra, int& userId);
-    // "2FA" requests, handed to the port's listener; throws "TCPServer not
-    // found" for a port without a listener.
-    int Process2FAMessage(int userId, int port, CAlert& data);
+    bool ValidateUserLoginInfo(int port, int kind, char* login, const char* password, int extra,
+                               int& userId) override;
+    // The other two-factor questions, forwarded to the main database
+    // module; false (nothing) when it does not offer the hook.
+    bool GetUser2FASettings(int userId, int port, CAlert& data) override;
+    void SetUserBlockStatus(int userId, int port, int seconds) override;
+    bool SendSMSMessage(int userId, int port, CAlert& data) override;
+    // True when the main database module offers the two-factor settings
+    // at all (without them no user can be asked for a second factor).
+    bool OffersUser2FASettings() const override;
+
+    // The "SERVICE_BASENAME" functions; the result is the reply's error flag.
+    bool ServiceCommand(hestor::RequestConnection& connection, const std::string& function,
+                        const std::string& settingsPath, CAlert& data);
     // "CHECK_USER_BLOCK_STATUS": the main database module's block status of
     // the user ({1} blocked or {0}) as the reply data; the result is the
     // reply's error flag (true when the state could not be read, or when the
     // module offers no such hook: the data then says so).
     bool CheckUserBlockStatus(int userId, int port, const std::string& function, CAlert& data);
-    // The other two-factor questions, forwarded to the main database
-    // module; false (nothing) when it does not offer the hook.
-    bool GetUser2FASettings(int userId, int port, CAlert& data);
-    void SetUserBlockStatus(int userId, int port, int seconds);
-    bool SendSMSMessage(int userId, int port, CAlert& data);
-    // True when the main database module offers the two-factor settings
-    // at all (without them no user can be asked for a second factor).
-    bool OffersUser2FASettings() const;
 
-    // The two-factor settings and the mail transport (null when it could
-    // not be created), set by run() before the first listener starts and
-    // kept until the core is destroyed.
+    // The server's two-factor settings and mail transport (null when it
+    // could not be created), set by run() before the first listener starts
+    // and kept until the core is destroyed; an instance file's own [auth]
+    // or [mail] takes their place for its port.
     MMailService* GetMMailService() const { return m_mailService.get(); }
-    const TwoFactorIniData& GetTwoFactorIniData() const { return m_twoFactor; }
+    const TwoFactorIniData& GetTwoFactorIniData() const { return *m_twoFactor; }
     // Fills the two-factor settings from [auth].
     void TakeTwoFactorIniData(const Library::Ini::CIniFile& settings);
     // A copy of the module table entry of a key; false when there is none.
@@ -135,6 +138,11 @@ private:
     // False, after logging why, when the password store failed (anything
     // but "no entry").
     bool InitMMailService(const hestor::SettingsFile& settings);
+    // The mail transport of [mail] of a settings file (the password looked
+    // up in the password store under that file; null when it cannot be
+    // made). False when the password store failed.
+    static bool MakeMailService(const hestor::SettingsFile& settings, const std::string& path,
+                                std::shared_ptr<MMailService>& service);
     // Brings up one [Instances] record.
     InstanceResult StartInstance(const hestor::SettingsFile::Record& record);
     void BindGates(const hestor::SettingsFile& instance, int port);
@@ -147,18 +155,23 @@ private:
 
     std::atomic<bool> m_started{false};
     // Before the listeners: their connections keep pointers to both.
-    TwoFactorIniData m_twoFactor;
-    std::unique_ptr<MMailService> m_mailService;
-    std::map<int, std::shared_ptr<TcpServer>> m_listeners;
+    std::shared_ptr<TwoFactorIniData> m_twoFactor = std::make_shared<TwoFactorIniData>();
+    std::shared_ptr<MMailService> m_mailService;
+    std::map<int, std::shared_ptr<TcpServer>> m_listeners HESTOR_GUARDED_BY(m_tablesLock);
     std::string m_settingsPath;
     std::string m_eventsLogFile;
     std::string m_errorsLogFile;
-    std::map<std::string, tagModuleFunc> m_modules;
+    std::map<std::string, tagModuleFunc> m_modules HESTOR_GUARDED_BY(m_tablesLock);
     GeneralSettings m_general;
 
     // Guards both tables for readers; taken exclusively to change them.
-    mutable std::shared_mutex m_tablesLock;
+    mutable hestor::SharedMutex m_tablesLock;
     // Serialises bringing instances up against Stop().
-    std::mutex m_stateLock;
-    bool m_stopped = false;
+    hestor::Mutex m_stateLock;
+    bool m_stopped HESTOR_GUARDED_BY(m_stateLock) = false;
 };
+
+// The listener of a port through the running server core, or null; the
+// reference keeps it alive while the caller uses it. For the C callbacks the
+// modules call by name (ServerCallbacks.cpp).
+std::shared_ptr<TcpServer> GetTCPServerByPort(int port);

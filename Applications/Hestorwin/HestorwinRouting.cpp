@@ -1,7 +1,9 @@
 // The server core's request routing, its close hook and the handshake
-// questions it forwards to the main database module.
+// questions it forwards to the main database module: the ServerCore side
+// of the listeners.
 #include "Hestorwin.h"
 
+#include "Envelope.h"
 #include "ServiceCommands.h"
 #include "Utils/StringUtils.h"
 #include "Win32Linux.h"
@@ -20,17 +22,11 @@ constexpr char kServiceTarget[] = "SERVICE_BASENAME";
 constexpr char kInactivePeriodTarget[] = "INACTIVE_PERIOD";
 constexpr char kTwoFactorTarget[] = "2FA";
 constexpr char kCheckUserBlockStatus[] = "CHECK_USER_BLOCK_STATUS";
+constexpr char kInitFunction[] = "INIT";
 
 // Error codes of the server's own error replies.
 constexpr int kErrorNoModule = 1;
 constexpr int kErrorException = 4;
-
-// The data of a reply the server fails itself: {function, "", code, text}.
-void ErrorReply(CAlert& data, const std::string& function, int code, const std::string& message)
-{
-    data.clear();
-    data << function << std::string() << code << message;
-}
 
 // The message of a failed request as the client gets it: in the one-byte
 // code page when it came as UTF-8.
@@ -39,28 +35,49 @@ std::string ClientText(const std::string& message)
     return IsUTF8(message.c_str()) ? IconvConvert(message, false) : message;
 }
 
+// The main database module's "Init" reply data refuses the log-on: its
+// version check failed or its status is not "connected" (wrong address, no
+// database connection). Data that cannot be read refuses too.
+bool InitRefused(int errorFlag, const CAlert& data)
+{
+    if (errorFlag != Protocol::ReplySucceeded)
+        return true;
+    try
+    {
+        CAlert copy(data.get_data(), data.get_size());
+        int versionCheck = 0;
+        int status = 0;
+        copy >> versionCheck >> status;
+        return versionCheck != 1 || status != 1;
+    }
+    catch (const std::exception&)
+    {
+        return true;
+    }
+}
+
 } // namespace
 
-bool CHestorwin::process(CAlert& request, int userId, int port, std::string address, ChangeNotificationSet& changes)
+bool CHestorwin::Process(CAlert& request, hestor::RequestConnection& connection, ChangeNotificationSet& changes)
 {
-    std::string target;
-    std::string function;
-    int requestNumber = 0;
-    int errorFlag = 0;
-    CAlert data;
+    const int userId = connection.UserId();
+    const int port = connection.Port();
+    const std::string& address = connection.Address();
+    Protocol::Envelope envelope;
+    const std::string& target = envelope.target;
+    const std::string& function = envelope.function;
+    int& errorFlag = envelope.errorFlag;
+    CAlert& data = envelope.data;
     bool fatal = false;
     std::string failure;
     try
     {
-        request >> target;
-        target = Library::Utils::UppercaseConvert(target);
-        request >> function;
-        request >> requestNumber;
-        request >> data;
+        Protocol::ReadRequest(request, envelope);
+        envelope.target = Library::Utils::UppercaseConvert(envelope.target);
 
         if (target == kServiceTarget)
         {
-            errorFlag = ServiceCommand(userId, port, address, function, m_settingsPath, data) ? 1 : 0;
+            errorFlag = ServiceCommand(connection, function, m_settingsPath, data) ? 1 : 0;
         }
         else if (target == kInactivePeriodTarget)
         {
@@ -69,21 +86,20 @@ bool CHestorwin::process(CAlert& request, int userId, int port, std::string addr
             int event = 0;
             data.get_field(&seconds);
             data.get_field(&event);
-            if (const std::shared_ptr<TcpServer> listener = GetTCPServerRef(port))
-                listener->CheckUserInactivePeriod(userId, seconds, event);
+            connection.CheckInactivePeriod(seconds, event);
         }
         else if (target == kTwoFactorTarget)
         {
             // The error flag stays 0: the reply data carries the outcome.
-            Process2FAMessage(userId, port, data);
+            connection.ProcessTwoFactor(data);
         }
         else
         {
             tagModuleFunc module;
             if (!FindModule(target, module))
             {
-                errorFlag = 1;
-                ErrorReply(data, function, kErrorNoModule, "the base module is not found");
+                errorFlag = Protocol::ReplyFailed;
+                Protocol::WriteErrorData(data, function, kErrorNoModule, "the base module is not found");
             }
             else
             {
@@ -120,35 +136,38 @@ bool CHestorwin::process(CAlert& request, int userId, int port, std::string addr
     if (!failure.empty())
     {
         devent(0, "ERROR: user_id[%d]: %s", userId, failure.c_str());
-        errorFlag = 1;
-        ErrorReply(data, function, kErrorException, ClientText(failure));
+        errorFlag = Protocol::ReplyFailed;
+        Protocol::WriteErrorData(data, function, kErrorException, ClientText(failure));
     }
 
-    request.clear();
-    request << target << function << requestNumber << errorFlag << data;
+    // The reply names the target in upper case, however far the request
+    // could be read.
+    envelope.target = Library::Utils::UppercaseConvert(envelope.target);
+    // The main database module's "Init" reply decides whether the
+    // connection may go on.
+    if (target == ModuleKeys::MIVO && Library::Utils::UppercaseConvert(function) == kInitFunction &&
+        InitRefused(errorFlag, data))
+        connection.RefuseLogOn();
+    Protocol::WriteReply(request, envelope);
     return fatal;
 }
 
-bool CHestorwin::ServiceCommand(int userId, int port, const std::string& /*address*/, const std::string& function,
+bool CHestorwin::ServiceCommand(hestor::RequestConnection& connection, const std::string& function,
                                 const std::string& settingsPath, CAlert& data)
 {
     if (function == kCheckUserBlockStatus)
-        return CheckUserBlockStatus(userId, port, function, data);
+        return CheckUserBlockStatus(connection.UserId(), connection.Port(), function, data);
 
     hestor::services::ServiceContext context;
-    context.userId = userId;
-    context.port = port;
+    context.userId = connection.UserId();
+    context.port = connection.Port();
     context.settingsPath = settingsPath;
-    const std::shared_ptr<TcpServer> listener = GetTCPServerRef(port);
-    if (listener)
-    {
-        context.statistics.getConnectTime = [listener, userId](SYSTEMTIME& connectTime) {
-            return listener->GetActiveUserInfo(userId, nullptr, 0, nullptr, nullptr, &connectTime);
-        };
-        context.statistics.takeConnectedUser = [listener](ConnectedUser&& keeper) {
-            return listener->TakeConnectedUserData(std::move(keeper));
-        };
-    }
+    context.statistics.getConnectTime = [&connection](SYSTEMTIME& connectTime) {
+        return connection.GetConnectTime(connectTime);
+    };
+    context.statistics.takeConnectedUser = [&connection](ConnectedUser&& keeper) {
+        return connection.TakeConnectedUserData(std::move(keeper));
+    };
     int errorFlag = 1;
     // Any other function: the data goes back as it came, flagged as failed.
     if (!hestor::services::RunServiceFunction(function, context, data, errorFlag))
@@ -161,7 +180,7 @@ bool CHestorwin::CheckUserBlockStatus(int userId, int port, const std::string& f
     tagModuleFunc mivo;
     if (!FindModule(ModuleKeys::MIVO, mivo) || mivo.mivo_CheckUserBlockStatus == nullptr)
     {
-        ErrorReply(data, function, kErrorNoModule, "the user block status service is not available");
+        Protocol::WriteErrorData(data, function, kErrorNoModule, "the user block status service is not available");
         return true;
     }
     return mivo.mivo_CheckUserBlockStatus(userId, port, &data) != 0;
@@ -196,19 +215,11 @@ bool CHestorwin::SendSMSMessage(int userId, int port, CAlert& data)
     return mivo.mivo_SendSMSMessage(userId, port, &data) != 0;
 }
 
-int CHestorwin::Process2FAMessage(int userId, int port, CAlert& data)
-{
-    const std::shared_ptr<TcpServer> listener = GetTCPServerRef(port);
-    if (!listener)
-        throw std::runtime_error("TCPServer not found");
-    return listener->Process2FAMessage(userId, port, data);
-}
-
-void CHestorwin::close_connect(int userId, int port, std::string address)
+void CHestorwin::CloseConnection(int userId, int port, const std::string& address)
 {
     std::vector<PFN_Reset> resets;
     {
-        std::shared_lock<std::shared_mutex> guard(m_tablesLock);
+        hestor::SharedLock guard(m_tablesLock);
         for (const auto& [key, entry] : m_modules)
             if (entry.Reset != nullptr)
                 resets.push_back(entry.Reset);
@@ -218,8 +229,8 @@ void CHestorwin::close_connect(int userId, int port, std::string address)
         reset(userId, port, std::string(address));
 }
 
-bool CHestorwin::M32KeyRetriever(const char* /*text*/, const char* /*keyText*/, const unsigned char* keyId,
-                                 int& userId, int& /*reserved*/, int& secret, int& bits, std::string& key, int port)
+bool CHestorwin::RetrieveKey(const unsigned char* keyId, int& userId, int& secret, int& bits, std::string& key,
+                             int port)
 {
     tagModuleFunc mivo;
     if (keyId == nullptr || !FindModule(ModuleKeys::MIVO, mivo) || mivo.RSA_KeyData == nullptr)
@@ -229,7 +240,7 @@ bool CHestorwin::M32KeyRetriever(const char* /*text*/, const char* /*keyText*/, 
     bits = 0;
     key.clear();
 
-    std::string keyIdText = TcpServer::binToHex(keyId, 8);
+    std::string keyIdText = Library::Utils::BytesToHex(keyId, 8);
     int moduleKeyId = 0;
     int moduleUserId = 0;
     std::string secretText;
@@ -240,7 +251,7 @@ bool CHestorwin::M32KeyRetriever(const char* /*text*/, const char* /*keyText*/, 
     if (mivo.RSA_KeyData(&moduleKeyId, &moduleUserId, keyIdText, secretText, &keyBits, &time, keyText, disabled,
                          port) == 0)
         return false;
-    key = TcpServer::hexToBin(keyText);
+    key = Library::Utils::HexToBytes(keyText);
     secret = secretText != "n" ? 1 : 0;
     bits = keyBits;
     if (key.empty())

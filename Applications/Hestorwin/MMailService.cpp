@@ -81,7 +81,7 @@ void MMailService::LoadDll(const std::string& name)
     HMODULE library = LoadLibrary(path.c_str());
     if (library == nullptr)
         throw std::runtime_error("Unable to load " + name);
-    auto send = reinterpret_cast<SendFunction>(GetProcAddress(library, kSendName));
+    auto send = GetProcAddressAs<SendFunction>(library, kSendName);
     if (send == nullptr)
     {
         FreeLibrary(library);

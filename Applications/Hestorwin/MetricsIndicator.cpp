@@ -76,8 +76,8 @@ void MetricsIndicatorConsoleThreadProc(int seconds, const std::string& logPath)
     HMODULE library = GetModuleHandle(Library::FileUtils::GetPlatformName("ravek").c_str());
     if (library == nullptr)
         return;
-    const auto devent = reinterpret_cast<DeventFn>(GetProcAddress(library, "devent"));
-    const auto util_init = reinterpret_cast<UtilInitFn>(GetProcAddress(library, "util_init"));
+    const auto devent = GetProcAddressAs<DeventFn>(library, "devent");
+    const auto util_init = GetProcAddressAs<UtilInitFn>(library, "util_init");
     if (devent == nullptr || util_init == nullptr)
         return;
 

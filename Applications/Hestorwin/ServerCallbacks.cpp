@@ -2,7 +2,11 @@
 // users of a port, notifications to one user or to every client of a port,
 // forced disconnection and the registry of cancel flags. Every call names
 // the instance by its port and answers 0, false or null when no listener
-// serves it (or no server core runs yet).
+// serves it (or no server core runs yet). A C call carries no context: the
+// listener is found through the running core.
+#include "ServerCallbacks.h"
+
+#include "Hestorwin.h"
 #include "TcpServer.h"
 
 #include <cstddef>

@@ -4,7 +4,6 @@
 // TcpServerUsers.cpp.
 #include "TcpServer.h"
 
-#include "Hestorwin.h"
 #include "WireProtocol.h"
 
 #include <ravek/events.h>
@@ -50,7 +49,6 @@ std::string AddressText(const sockaddr_in& address)
 
 TcpServer::TcpServer()
 {
-    g_pTCPServer.store(this);
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     m_scratch.resize(Wire::ReceiveChunk);
 }
@@ -58,7 +56,6 @@ TcpServer::TcpServer()
 TcpServer::~TcpServer()
 {
     network_stop();
-    ForgetTcpServer(this);
     if (m_wakeFd >= 0)
         ::close(m_wakeFd);
 }
@@ -334,9 +331,7 @@ int TcpServer::CreateSocketInformation(int socket)
         record->remoteAddress = AddressText(address);
     }
     GetLocalTime(&record->connectTime);
-    record->twoFactor = std::make_unique<CTwoFactorService>(
-        m_settings.owner != nullptr ? m_settings.owner->GetMMailService() : nullptr,
-        m_settings.owner != nullptr ? &m_settings.owner->GetTwoFactorIniData() : nullptr, this);
+    record->twoFactor = std::make_unique<CTwoFactorService>(m_settings.mail.get(), m_settings.twoFactor.get(), this);
     m_sockets[socket] = std::move(record);
     return static_cast<int>(m_poll.size() - 1);
 }
@@ -397,7 +392,7 @@ std::size_t TcpServer::FreeSocketInformation(int socket)
     if (closeHooks)
     {
         if (m_settings.owner != nullptr)
-            m_settings.owner->close_connect(userId, port, address);
+            m_settings.owner->CloseConnection(userId, port, address);
         DisconnectEvent::Get().Close(record->cancelFlag);
     }
     leaving.reset();

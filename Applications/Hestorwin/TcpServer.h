@@ -1,7 +1,8 @@
 // The listener of one server instance (one [Instances] record, one port).
 //
-// The server core creates it, hands it its settings with Configure() and
-// calls init(), which finds the security providers the instance can offer
+// The server core creates it, hands it its settings with Configure() (the
+// core itself only through the narrow interface of ServerCore.h) and calls
+// init(), which finds the security providers the instance can offer
 // and starts the instance: the request pool, the control thread that
 // accepts, reads, hand-shakes and closes every connection of the port from
 // one poll loop, and the keep-alive thread. network_stop() (also run by the
@@ -17,8 +18,10 @@
 // - the instance lock (recursive) guards the socket table, the poll list,
 //   the connected-users table, every record's buffers and every send; the
 //   control thread holds it for a whole read (handshake steps included);
-// - lock order: the instance lock, then the process-wide handshake lock,
-//   then the crypto wrapper's lock;
+// - lock order: the instance lock, then the crypto wrapper's lock;
+// - a handshake step, and the key lookup or log-on check inside it, holds
+//   only this instance's lock and its connection's wrapper lock: a slow
+//   lookup on one port holds up no other port;
 // - the public operations below may be called from any thread (pool
 //   threads, module threads through the server callbacks) while the
 //   listener lives; they take the instance lock themselves.
@@ -28,10 +31,12 @@
 #include "Buffer.h"
 #include "ConnectionStats.h"
 #include "DisconnectEvent.h"
+#include "FrameCodec.h"
 #include "Domain/ChangeNotification.h"
 #include "HandShake.h"
 #include "MAThreadPool.h"
 #include "Mryptovala.h"
+#include "ServerCore.h"
 #include "Thread.h"
 #include "TwoFactorService.h"
 #include "Win32Linux.h"
@@ -49,13 +54,18 @@
 #include <thread>
 #include <vector>
 
-class CHestorwin;
+class MMailService;
 class TcpServer;
 
 // What the server core hands every listener before init().
 struct TcpServerSettings
 {
-    CHestorwin* owner = nullptr;
+    hestor::ServerCore* owner = nullptr;
+    // The instance's two-factor settings ([auth]) and mail transport
+    // ([mail], null when there is none): the instance file's sections where
+    // it has them, else the server's.
+    std::shared_ptr<const TwoFactorIniData> twoFactor;
+    std::shared_ptr<MMailService> mail;
     std::string eventsLogFile;
     std::string errorsLogFile;
     // The server's own settings file; the crypto providers read their keys
@@ -96,10 +106,8 @@ struct _SOCKET_INFORMATION
     std::unique_ptr<mivo::Mryptovala> crypto; // lock
     int handshakeDone = 0;                   // lock; from then on every frame is encrypted
     Library::TBuffer output;                 // lock; framed bytes waiting to be sent
-    Library::TBuffer input;                  // lock; received bytes not yet parsed
-    std::uint32_t expectedLength = 0;        // lock; payload length of the frame whose header was read
-    bool headerRead = false;                 // lock; a header was read and its payload is awaited
-    bool framesSeen = false;                 // lock; a frame header was read (no proxy line after it)
+    Protocol::FrameReader input;             // lock; received bytes not yet parsed (a frame header read:
+                                             // no proxy line after it)
     SYSTEMTIME connectTime{};
     int moduleValue = -1;                    // lock; kept for the modules (G_GetActiveUserInfo)
     DisconnectEvent::Flag cancelFlag;        // lock; the user's cancel flag on this port
@@ -127,16 +135,15 @@ enum TwoFactorGate : int
     TwoFactorPassed = 3       // the user entered the right code
 };
 
-// The callbacks that name the user of a connection during its handshake:
-// the key retriever of provider 1 (registered with the crypto wrapper) and
-// the log-on validator of the other providers. Both run inside a handshake
-// step, on the control thread, with the instance and handshake locks held.
-bool mryptoKeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId, int& reserved,
-                        int& secret, int& bits, std::string& key);
+// The log-on validator of the providers other than 1, which names the user
+// of a connection during its handshake; the listener is the owner of the
+// context the dispatcher hands it. Provider 1 asks the listener's own
+// M32KeyRetriever. Both run inside a handshake step, on the control thread,
+// with the instance lock held.
 int UserLoginInfoValidator(CPD_CONTEXT context, void* user, void* record, std::uint32_t recordSize, char* error,
                            std::uint32_t errorSize);
 
-class TcpServer : public mivo::HandShake
+class TcpServer : public mivo::HandShake, public TwoFactorHost
 {
 public:
     // One request on its way to a pool thread.
@@ -183,6 +190,8 @@ public:
     mivo::PasswordRecord password() override;
     void M32KeyValidate(int bits) override;
     CPD_PasswordCallback GetPasswordCallback() override;
+    // The key of the connection whose handshake step runs (control thread);
+    // names the connection's user.
     bool M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId,
                          int& reserved, int& secret, int& bits, std::string& key, int port) override;
 
@@ -194,11 +203,6 @@ public:
     // ServerCertificateKey through the password store) for provider 14.
     static int PasswordCallback(CPD_CONTEXT context, const char* settingsFile, char* out, std::uint32_t outSize,
                                 void* userData);
-    // Two upper-case hexadecimal digits per byte, high half first.
-    static std::string binToHex(const unsigned char* data, std::size_t size);
-    // The bytes of a hexadecimal text; empty for an odd length or a
-    // character that is no hexadecimal digit.
-    static std::string hexToBin(const std::string& text);
 
     // ---- connected users, notifications and disconnection (for the server
     // core and the modules' callbacks)
@@ -224,10 +228,12 @@ public:
     // connection of this port carries the user id.
     bool DisconnectUser(int userId, int reason);
 
-    // ---- two-factor log-on
+    // ---- two-factor log-on (TwoFactorHost for the connections' services)
     // DisconnectUser for the connection that owns the service; false when
     // the user's connection on this port is another one (or none).
-    bool DisconnectTwoFactorUser(const CTwoFactorService* service, int userId, int reason);
+    bool DisconnectTwoFactorUser(const CTwoFactorService* service, int userId, int reason) override;
+    const std::string& EventsLogFile() const override { return m_settings.eventsLogFile; }
+    const std::string& ErrorsLogFile() const override { return m_settings.errorsLogFile; }
     // A "2FA" request (command 1 settings, 2 send a code, 3 check a code)
     // of the user's connection; rewrites data into the reply. Throws
     // "SocketInfo not found" when the user has no connection here and
@@ -235,16 +241,16 @@ public:
     // no lock of the listener.
     int Process2FAMessage(int userId, int port, CAlert& data);
     // Forwarded to the server core (the main database module's hooks).
-    void SetUserBlockStatus(int userId, int port, int seconds);
-    bool SendSMSMessage(int userId, int port, CAlert& data);
+    void SetUserBlockStatus(int userId, int port, int seconds) override;
+    bool SendSMSMessage(int userId, int port, CAlert& data) override;
 
     // Number of records in the socket table (the listener's included).
     std::size_t GetSocketCount() const;
 
 private:
-    friend bool mryptoKeyRetriever(const char*, const char*, const unsigned char*, int&, int&, int&, int&,
-                                   std::string&);
     friend int UserLoginInfoValidator(CPD_CONTEXT, void*, void*, std::uint32_t, char*, std::uint32_t);
+    // The connection of one request as the core sees it.
+    class RequestOf;
 
     // Threads.
     void control();
@@ -268,11 +274,11 @@ private:
     bool DoRead(int socket);
     bool DoWrite(int socket);
     void SetPollOut(int socket, bool on);
-    pollfd* FindPollfdIndex(int socket);
+    pollfd* FindPollfdIndex(int socket) HESTOR_REQUIRES(m_lock);
     SocketInfoPtr FindSockeInfoBySocket(int socket) const;
     SocketInfoPtr FindSockeInfoByUserID(int userId) const;
     // Tells the connection why and closes it (caller holds the instance lock).
-    bool DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int reason);
+    bool DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int reason) HESTOR_REQUIRES(m_lock);
     // Closes every socket and empties the tables, without close hooks.
     void CloseAll();
     void Wake();
@@ -297,8 +303,8 @@ private:
     std::atomic<bool> m_wake{false};
     mutable Library::Thread::Mutex m_lock; // the instance lock
     std::atomic<bool> m_running{false};
-    std::vector<pollfd> m_poll;
-    std::map<int, SocketInfoPtr> m_sockets;
+    std::vector<pollfd> m_poll HESTOR_GUARDED_BY(m_lock);
+    std::map<int, SocketInfoPtr> m_sockets HESTOR_GUARDED_BY(m_lock);
     std::uint16_t m_port = 0;
     std::string m_serverName;
     std::string m_serverPassword;
@@ -307,8 +313,8 @@ private:
     std::atomic<bool> m_listening{false};
     std::set<int> m_providers;
     CMAThreadPool<CTaskWorker> m_pool;
-    std::map<int, ConnectedUser> m_connectedUsers;
-    int m_handshakingSocket = -1; // guarded by the process-wide handshake lock
+    std::map<int, ConnectedUser> m_connectedUsers HESTOR_GUARDED_BY(m_lock);
+    int m_handshakingSocket = -1; // control thread only: the connection whose handshake step runs
 
     // Thread control.
     std::thread m_controlThread;
@@ -321,13 +327,3 @@ private:
     std::vector<char> m_scratch; // control thread only
 };
 
-// The listener whose handshake step runs, or the most recently made one.
-// The handshake's callbacks find their connection through it; it is never
-// used to reach a listener outside a handshake step.
-extern std::atomic<TcpServer*> g_pTCPServer;
-// Clears g_pTCPServer when it names the listener (its destructor).
-void ForgetTcpServer(TcpServer* server);
-
-// The listener of a port through the running server core, or null; the
-// reference keeps it alive while the caller uses it.
-std::shared_ptr<TcpServer> GetTCPServerByPort(int port);

@@ -3,8 +3,8 @@
 // byte, and the callbacks that name the connecting user.
 #include "TcpServer.h"
 
-#include "Hestorwin.h"
 #include "IniFile.h"
+#include "ModuleInterface.h"
 #include "PasswordsStorage.h"
 #include "Utils/StringUtils.h"
 #include "WireProtocol.h"
@@ -25,9 +25,6 @@ namespace
 // The server always presents itself to the dispatcher with this code.
 constexpr unsigned kApplicationCode = 9;
 
-// Serialises the handshake steps of all instances and guards g_pTCPServer
-// and the instances' handshaking socket while a step runs.
-Library::Thread::Mutex mutexHandShake;
 struct ProviderEntry
 {
     int number;
@@ -87,15 +84,6 @@ void Wipe(std::string& text)
 
 } // namespace
 
-std::atomic<TcpServer*> g_pTCPServer{nullptr};
-
-void ForgetTcpServer(TcpServer* server)
-{
-    Library::Thread::Lock handshakeLock(mutexHandShake);
-    TcpServer* expected = server;
-    g_pTCPServer.compare_exchange_strong(expected, nullptr);
-}
-
 // ---------------------------------------------------------------- owner interface
 
 mivo::PasswordRecord TcpServer::password()
@@ -112,12 +100,21 @@ CPD_PasswordCallback TcpServer::GetPasswordCallback()
     return &TcpServer::PasswordCallback;
 }
 
-bool TcpServer::M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId,
-                                int& reserved, int& secret, int& bits, std::string& key, int port)
+bool TcpServer::M32KeyRetriever(const char* /*text*/, const char* /*keyText*/, const unsigned char* keyId,
+                                int& userId, int& /*reserved*/, int& secret, int& bits, std::string& key, int /*port*/)
 {
     if (m_settings.owner == nullptr)
         return false;
-    return m_settings.owner->M32KeyRetriever(text, keyText, keyId, userId, reserved, secret, bits, key, port);
+    // Asked inside a step of this listener's control thread.
+    const SocketInfoPtr record = FindSockeInfoBySocket(m_handshakingSocket);
+    const int port = record ? record->localPort : -1;
+    bool found = m_settings.owner->RetrieveKey(keyId, userId, secret, bits, key, port);
+    // A key that names no user opens no connection.
+    if (found && userId <= 0)
+        found = false;
+    if (found && record)
+        BindUser(*record, userId);
+    return found;
 }
 
 int TcpServer::PasswordCallback(CPD_CONTEXT, const char* settingsFile, char* out, std::uint32_t outSize, void*)
@@ -138,41 +135,6 @@ int TcpServer::PasswordCallback(CPD_CONTEXT, const char* settingsFile, char* out
     }
     devent(0, "PasswordsStorage error [%s]", storage.GetError().c_str());
     return 0;
-}
-
-std::string TcpServer::binToHex(const unsigned char* data, std::size_t size)
-{
-    // The library's writer takes an int length and writes a terminating zero.
-    std::string text(size * 2 + 1, '\0');
-    Library::Utils::BinToHex(const_cast<unsigned char*>(data), static_cast<int>(size), text.data());
-    text.resize(size * 2);
-    return text;
-}
-
-std::string TcpServer::hexToBin(const std::string& text)
-{
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    std::string bytes;
-    if (text.size() % 2 != 0)
-        return bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2)
-    {
-        const int high = digit(text[i]);
-        const int low = digit(text[i + 1]);
-        if (high < 0 || low < 0)
-            return std::string();
-        bytes.push_back(static_cast<char>(high << 4 | low));
-    }
-    return bytes;
 }
 
 // ---------------------------------------------------------------- providers
@@ -215,9 +177,8 @@ bool TcpServer::InitMrypto(_SOCKET_INFORMATION& record, int provider)
         devent(0, "mrypto_init with error [%s]", error.c_str());
         return false;
     }
-    if (provider == Wire::ProviderMrypto32)
-        mivo::setM32KeyRetriever(&mryptoKeyRetriever);
-    else
+    // Provider 1 asks this listener's M32KeyRetriever.
+    if (provider != Wire::ProviderMrypto32)
         crypto->SetValidator(&UserLoginInfoValidator);
     Library::Thread::Lock lock(m_lock);
     record.crypto = std::move(crypto);
@@ -240,14 +201,10 @@ bool TcpServer::handshake(const std::string& input, const SocketInfoPtr& record)
             std::string output;
             std::string error;
             unsigned bits = 0;
-            {
-                Library::Thread::Lock handshakeLock(mutexHandShake);
-                g_pTCPServer.store(this);
-                m_handshakingSocket = r.socket;
-                bits = r.crypto->handShakeDone(in.data(), static_cast<std::uint32_t>(in.size()), nullptr, 0, output,
-                                               error);
-                m_handshakingSocket = -1;
-            }
+            m_handshakingSocket = r.socket;
+            bits = r.crypto->handShakeDone(in.data(), static_cast<std::uint32_t>(in.size()), nullptr, 0, output,
+                                           error);
+            m_handshakingSocket = -1;
             if ((bits & mivo::Mryptovala::HS_ERROR) != 0)
             {
                 devent(0, "handshake error - %s", error.c_str());
@@ -301,7 +258,7 @@ bool TcpServer::handshake(const std::string& input, const SocketInfoPtr& record)
     }
     catch (const std::system_error& e)
     {
-        if (e.code().value() == 131)
+        if (IsDatabaseLost(e))
         {
             const std::uint8_t result =
                 e.code().category() == std::system_category() ? Wire::HandshakeOsError : Wire::HandshakeSystemError;
@@ -325,24 +282,6 @@ void TcpServer::BindUser(_SOCKET_INFORMATION& record, int userId)
     record.cancelFlag->store(false);
 }
 
-bool mryptoKeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId, int& reserved,
-                        int& secret, int& bits, std::string& key)
-{
-    Library::Thread::Lock handshakeLock(mutexHandShake);
-    TcpServer* server = g_pTCPServer.load();
-    if (server == nullptr)
-        return false;
-    const SocketInfoPtr record = server->FindSockeInfoBySocket(server->m_handshakingSocket);
-    const int port = record ? record->localPort : -1;
-    bool found = server->M32KeyRetriever(text, keyText, keyId, userId, reserved, secret, bits, key, port);
-    // A key that names no user opens no connection.
-    if (found && userId <= 0)
-        found = false;
-    if (found && record)
-        server->BindUser(*record, userId);
-    return found;
-}
-
 int UserLoginInfoValidator(CPD_CONTEXT, void* user, void* record, std::uint32_t recordSize, char* error,
                            std::uint32_t errorSize)
 {
@@ -359,10 +298,9 @@ int UserLoginInfoValidator(CPD_CONTEXT, void* user, void* record, std::uint32_t 
     if (!IsHandledKind(kind))
         return 0;
 
-    Library::Thread::Lock handshakeLock(mutexHandShake);
+    // The listener that owns the hand-shaking context; the step runs on its
+    // control thread.
     TcpServer* server = dynamic_cast<TcpServer*>(mivo::Mryptovala::GetOwner(user));
-    if (server == nullptr)
-        server = g_pTCPServer.load();
     if (server == nullptr || server->GetSettings().owner == nullptr)
         return 0;
     const SocketInfoPtr connection = server->FindSockeInfoBySocket(server->m_handshakingSocket);

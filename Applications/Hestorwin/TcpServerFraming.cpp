@@ -1,6 +1,7 @@
 // The listener's frame reader and writer and the proxy line.
 #include "TcpServer.h"
 
+#include "FrameCodec.h"
 #include "WireProtocol.h"
 #include "ZAlert.h"
 
@@ -48,13 +49,9 @@ bool TcpServer::SendBuffer(const void* data, std::uint32_t length, _SOCKET_INFOR
     Library::Thread::Lock lock(m_lock);
     if (record.socket < 0)
         return false;
-    std::uint8_t header[Wire::FrameHeaderSize];
-    Wire::PutFrameHeader(header, flags, length);
     try
     {
-        record.output.append(header, sizeof(header));
-        if (length > 0)
-            record.output.append(data, length);
+        Protocol::AppendFrame(record.output, flags, data, length);
     }
     catch (const std::exception& e)
     {
@@ -133,10 +130,7 @@ bool TcpServer::DoRead(int socket)
     if (!record)
         return false;
     _SOCKET_INFORMATION& r = *record;
-    if (r.input.size() == 0)
-        r.input.clear();
-    else if (r.input.pos() > kCompactAfter)
-        r.input = Library::TBuffer(r.input.data(), r.input.size());
+    r.input.Compact(kCompactAfter);
 
     const ssize_t got = ::recv(socket, m_scratch.data(), m_scratch.size(), 0);
     if (got == 0)
@@ -155,7 +149,7 @@ bool TcpServer::DoRead(int socket)
     r.keepAliveCount.store(0);
     try
     {
-        r.input.append(m_scratch.data(), static_cast<unsigned long>(got));
+        r.input.Append(m_scratch.data(), static_cast<unsigned long>(got));
     }
     catch (const std::exception& e)
     {
@@ -171,47 +165,29 @@ bool TcpServer::DoRead(int socket)
 
     for (;;)
     {
-        if (!r.headerRead)
-        {
-            if (r.input.size() < Wire::FrameHeaderSize)
-                break;
-            const auto* header = reinterpret_cast<const std::uint8_t*>(r.input.data());
-            const std::uint32_t length = Wire::FrameLength(header);
-            const std::uint32_t limit = Wire::MaxFrame(r.handshakeDone != 0);
-            if (length > limit)
-            {
-                devent(0, "Error: frame of %u bytes from (%s:%d) exceeds the limit of %u bytes; closing the connection",
-                       length, r.remoteAddress.c_str(), r.remotePort, limit);
-                return false;
-            }
-            r.flags = header[0];
-            r.framesSeen = true;
-            r.expectedLength = length;
-            r.headerRead = true;
-            r.input.skip(Wire::FrameHeaderSize);
-        }
-        if (r.input.size() < r.expectedLength)
+        const std::uint32_t limit = Wire::MaxFrame(r.handshakeDone != 0);
+        Protocol::Frame frame;
+        const Protocol::FrameReader::Status status = r.input.Next(limit, frame);
+        if (status == Protocol::FrameReader::NeedMore)
             break;
-
-        const std::uint32_t length = r.expectedLength;
-        r.headerRead = false;
-        r.expectedLength = 0;
+        if (status == Protocol::FrameReader::TooLarge)
+        {
+            devent(0, "Error: frame of %u bytes from (%s:%d) exceeds the limit of %u bytes; closing the connection",
+                   frame.length, r.remoteAddress.c_str(), r.remotePort, limit);
+            return false;
+        }
+        r.flags = frame.flags;
+        const std::uint32_t length = frame.length;
         if (length == 0)
             continue; // carries nothing; the frames behind it are read on
         if (length == Wire::KeepAliveSize)
-        {
-            r.input.skip(length);
             continue;
-        }
         if (r.handshakeDone != 0)
         {
-            HandleRequest(record, r.input.data(), length);
-            r.input.skip(length);
+            HandleRequest(record, frame.payload, length);
             continue;
         }
-        std::string token(r.input.data(), length);
-        r.input.skip(length);
-        if (!HandleToken(record, std::move(token)))
+        if (!HandleToken(record, std::string(frame.payload, length)))
             return false;
     }
     return true;
@@ -279,9 +255,9 @@ bool TcpServer::HandleToken(const SocketInfoPtr& record, std::string token)
 bool TcpServer::ReadHAProxyString(_SOCKET_INFORMATION& record, bool& incomplete)
 {
     incomplete = false;
-    Library::TBuffer& input = record.input;
+    Library::TBuffer& input = record.input.Unread();
     // One line at most, in front of the first frame.
-    if (record.handshakeDone != 0 || record.framesSeen || !record.proxyAddress.empty() || input.size() <= 4 ||
+    if (record.handshakeDone != 0 || record.input.HeaderSeen() || !record.proxyAddress.empty() || input.size() <= 4 ||
         std::memcmp(input.data(), kProxyWord, 5) != 0)
         return true;
 

@@ -3,8 +3,6 @@
 // owes a second factor away from the modules until he has passed it.
 #include "TcpServer.h"
 
-#include "Hestorwin.h"
-
 #include <ravek/events.h>
 
 #include <exception>

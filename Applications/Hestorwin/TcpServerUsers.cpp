@@ -2,8 +2,7 @@
 // keep-alive and forced disconnection.
 #include "TcpServer.h"
 
-#include "Hestorwin.h"
-#include "ModuleInterface.h"
+#include "Envelope.h"
 #include "RequestInflate.h"
 #include "Utils/StringUtils.h"
 #include "WireProtocol.h"
@@ -28,59 +27,17 @@ constexpr char kTwoFactorTarget[] = "2FA";
 // "SERVICE_BASENAME": such replies are never compressed.
 bool IsServiceReply(const CAlert& alert)
 {
-    const char* data = alert.get_data();
-    const unsigned size = alert.get_size();
-    constexpr unsigned prefix = sizeof(kServiceTarget) - 1;
-    if (size < 9 + prefix || static_cast<unsigned char>(data[4]) != CAlert::FT_STRING)
-        return false;
-    std::uint32_t length = 0;
-    std::memcpy(&length, data + 5, sizeof(length));
-    return length >= prefix && std::memcmp(data + 9, kServiceTarget, prefix) == 0;
+    return Protocol::TargetStartsWith(alert, kServiceTarget);
 }
 
-// The envelope's target and function, read from a copy; empty when the
-// request is not even that.
-std::pair<std::string, std::string> TargetAndFunction(const CAlert& request)
+// The envelope's target, upper-cased and read from a copy; empty when the
+// request is not even an envelope.
+std::string Target(const CAlert& request)
 {
-    try
-    {
-        CAlert copy(request.get_data(), request.get_size());
-        std::string target;
-        std::string function;
-        copy >> target >> function;
-        return {Library::Utils::UppercaseConvert(target), Library::Utils::UppercaseConvert(function)};
-    }
-    catch (const std::exception&)
-    {
-        return {};
-    }
-}
-
-// The main database module's "Init" reply refuses the log-on: its version
-// check failed or its status is not "connected" (wrong address, no database
-// connection). A reply that cannot be read refuses too.
-bool InitRefused(const CAlert& reply)
-{
-    try
-    {
-        CAlert copy(reply.get_data(), reply.get_size());
-        std::string target;
-        std::string function;
-        int requestNumber = 0;
-        int errorFlag = 0;
-        CAlert data;
-        copy >> target >> function >> requestNumber >> errorFlag >> data;
-        if (errorFlag != 0)
-            return true;
-        int versionCheck = 0;
-        int status = 0;
-        data >> versionCheck >> status;
-        return versionCheck != 1 || status != 1;
-    }
-    catch (const std::exception&)
-    {
-        return true;
-    }
+    Protocol::Envelope head;
+    if (!Protocol::ReadHead(request, head))
+        return std::string();
+    return Library::Utils::UppercaseConvert(head.target);
 }
 
 // Desktop-session events of the inactivity check.
@@ -100,6 +57,48 @@ const SessionEvent kSessionEvents[] = {
 } // namespace
 
 // ---------------------------------------------------------------- request pool work
+
+// The connection of one request as the server core sees it: what the core
+// asks of it reaches this connection of this listener directly.
+class TcpServer::RequestOf : public hestor::RequestConnection
+{
+public:
+    RequestOf(TcpServer& server, _SOCKET_INFORMATION& record, int userId, int port, std::string address)
+        : m_server(server), m_record(record), m_userId(userId), m_port(port), m_address(std::move(address))
+    {
+    }
+
+    int UserId() const override { return m_userId; }
+    int Port() const override { return m_port; }
+    const std::string& Address() const override { return m_address; }
+
+    void CheckInactivePeriod(int seconds, int event) override
+    {
+        m_server.CheckUserInactivePeriod(m_userId, seconds, event);
+    }
+    void ProcessTwoFactor(CAlert& data) override { m_server.Process2FAMessage(m_userId, m_port, data); }
+    void RefuseLogOn() override
+    {
+        m_record.logOnRefused.store(true);
+        devent(0, "User[%d][%d]: the log-on was refused; no further request of the connection is served.", m_userId,
+               m_port);
+    }
+    bool GetConnectTime(SYSTEMTIME& connectTime) override
+    {
+        return m_server.GetActiveUserInfo(m_userId, nullptr, 0, nullptr, nullptr, &connectTime);
+    }
+    bool TakeConnectedUserData(ConnectedUser&& data) override
+    {
+        return m_server.TakeConnectedUserData(std::move(data));
+    }
+
+private:
+    TcpServer& m_server;
+    _SOCKET_INFORMATION& m_record;
+    int m_userId;
+    int m_port;
+    std::string m_address;
+};
 
 void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
 {
@@ -127,8 +126,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     // Inflated here, off the control thread; one that does not inflate is
     // already the reply to a damaged request.
     const bool readable = InflateRequest(task->alert, task->flags);
-    const auto [target, function] = TargetAndFunction(task->alert);
-    const bool mivoInit = target == ModuleKeys::MIVO && function == "INIT";
+    const std::string target = Target(task->alert);
     if (!readable)
     {
         // Answered as it stands.
@@ -146,13 +144,8 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     }
     else if (m_settings.owner != nullptr)
     {
-        m_settings.owner->process(task->alert, userId, port, address, changes);
-        if (mivoInit && InitRefused(task->alert))
-        {
-            record->logOnRefused.store(true);
-            devent(0, "User[%d][%d]: the log-on was refused; no further request of the connection is served.",
-                   userId, port);
-        }
+        RequestOf connection(*this, *record, userId, port, address);
+        m_settings.owner->Process(task->alert, connection, changes);
     }
 
     {
@@ -182,22 +175,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
 
 void TcpServer::RefuseRequest(CAlert& request, const char* text)
 {
-    std::string target;
-    std::string function;
-    int requestNumber = 0;
-    try
-    {
-        CAlert copy(request.get_data(), request.get_size());
-        copy >> target >> function >> requestNumber;
-    }
-    catch (const std::exception&)
-    {
-        // The envelope is broken: answer with what could be read.
-    }
-    CAlert data;
-    data << function << std::string() << 1 << std::string(text);
-    request.clear();
-    request << target << function << requestNumber << 1 << data;
+    Protocol::RefuseRequest(request, 1, text);
 }
 
 // ---------------------------------------------------------------- connected users
@@ -416,7 +394,7 @@ bool TcpServer::DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int re
         user->second.SetReasonDisconnection(reason);
 
     CAlert alert;
-    alert << Wire::SysCmdTarget << Wire::DisconnectFunction << Wire::SERVICE_REQID << reason;
+    Protocol::WriteDisconnect(alert, reason);
     SendEncrypted(record, alert, 0);
     if (record.socket >= 0)
         ::shutdown(record.socket, SHUT_RDWR);
@@ -425,10 +403,3 @@ bool TcpServer::DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int re
     return true;
 }
 
-// ---------------------------------------------------------------- lookup
-
-std::shared_ptr<TcpServer> GetTCPServerByPort(int port)
-{
-    CHestorwin* core = CHestorwin::GetCurrent();
-    return core != nullptr ? core->GetTCPServerRef(port) : std::shared_ptr<TcpServer>();
-}

@@ -2,7 +2,6 @@
 
 #include "IniFile.h"
 #include "MMailService.h"
-#include "TcpServer.h"
 #include "Thread.h"
 #include "Utils/StringUtils.h"
 
@@ -108,7 +107,7 @@ void TwoFactorIniData::Read(const Library::Ini::CIniFile& settings)
 
 // ---------------------------------------------------------------- service
 
-CTwoFactorService::CTwoFactorService(MMailService* mail, const TwoFactorIniData* settings, TcpServer* server)
+CTwoFactorService::CTwoFactorService(MMailService* mail, const TwoFactorIniData* settings, TwoFactorHost* server)
     : m_mail(mail), m_server(server), m_settings(settings)
 {
 }
@@ -412,8 +411,7 @@ void CTwoFactorService::LoginTimerThreadProc(unsigned generation)
     MA::SetThreadName("2FATimer");
     if (m_server != nullptr)
     {
-        const TcpServerSettings& settings = m_server->GetSettings();
-        util_init(settings.eventsLogFile.c_str(), settings.errorsLogFile.c_str(), "MA_2FA", nullptr);
+        util_init(m_server->EventsLogFile().c_str(), m_server->ErrorsLogFile().c_str(), "MA_2FA", nullptr);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(Settings().Timeout2faLogin);
     bool expired = false;

@@ -37,8 +37,25 @@ namespace Library::Ini
 {
 class CIniFile;
 }
+class CTwoFactorService;
 class MMailService;
-class TcpServer;
+
+// What a connection's service asks of the listener of its connection (the
+// listener implements it; the service knows it only through this).
+class TwoFactorHost
+{
+public:
+    virtual ~TwoFactorHost() = default;
+    // The main database module's block-status and SMS hooks.
+    virtual void SetUserBlockStatus(int userId, int port, int seconds) = 0;
+    virtual bool SendSMSMessage(int userId, int port, CAlert& data) = 0;
+    // Closes the user's connection when it is the one that owns the
+    // service; false otherwise.
+    virtual bool DisconnectTwoFactorUser(const CTwoFactorService* service, int userId, int reason) = 0;
+    // The logs of the service's timer thread.
+    virtual const std::string& EventsLogFile() const = 0;
+    virtual const std::string& ErrorsLogFile() const = 0;
+};
 
 // The two-factor settings of the server ([auth] of its settings file).
 struct TwoFactorIniData
@@ -84,7 +101,7 @@ public:
     // Any pointer may be null: without a mail service no e-mail goes out,
     // without settings the defaults apply, without a listener nothing is
     // blocked, sent by SMS or disconnected.
-    CTwoFactorService(MMailService* mail, const TwoFactorIniData* settings, TcpServer* server);
+    CTwoFactorService(MMailService* mail, const TwoFactorIniData* settings, TwoFactorHost* server);
     ~CTwoFactorService();
     CTwoFactorService(const CTwoFactorService&) = delete;
     CTwoFactorService& operator=(const CTwoFactorService&) = delete;
@@ -134,7 +151,7 @@ private:
 
     bool m_firstMessage = true;
     MMailService* m_mail = nullptr;
-    TcpServer* m_server = nullptr;
+    TwoFactorHost* m_server = nullptr;
     const TwoFactorIniData* m_settings = nullptr;
     std::string m_code;
     std::string m_directoryCode;

@@ -1,6 +1,7 @@
-// The raise family and the OS error records.
+// The raise family and the OS error records (the exception classes are in
+// the base layer, kerbo/Errors.h).
 
-#include "Errors.h"
+#include "kerbo/Errors.h"
 
 #include "LogFamilies.h"
 #include "LogRecord.h"
@@ -17,11 +18,6 @@
 #include <cstring>
 
 namespace {
-
-void CopyCut(char* target, std::size_t size, const char* text)
-{
-    std::snprintf(target, size, "%s", text ? text : "");
-}
 
 // The system's message text for an error number.
 const char* Describe(int number, char* buffer, std::size_t size)
@@ -89,37 +85,6 @@ void WriteOsRecord(bool socket, Place where, const char* format, va_list args)
 
 } // namespace
 
-CEmptyError::CEmptyError(std::int32_t code, const char* text) : mivo::Exception(""), code_(code)
-{
-    CopyCut(text_, sizeof text_, text);
-}
-
-CEmptyError::CEmptyError(const CEmptyError& other) : mivo::Exception(other), code_(other.code_)
-{
-    std::memcpy(text_, other.text_, sizeof text_);
-}
-
-CEmptyError::~CEmptyError() = default;
-
-const char* CEmptyError::what() const noexcept
-{
-    return text_;
-}
-
-CError::CError(std::int32_t code, const char* text, const char* file, std::int32_t line)
-    : CEmptyError(code, text), line_(line)
-{
-    CopyCut(file_, sizeof file_, file);
-}
-
-CError::CError(const CError& other) : CEmptyError(other), line_(other.line_)
-{
-    std::memcpy(file_, other.file_, sizeof file_);
-}
-
-CError::~CError() = default;
-COSError::~COSError() = default;
-CSocError::~CSocError() = default;
 
 extern "C" {
 

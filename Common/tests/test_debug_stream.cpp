@@ -1,7 +1,7 @@
 // Debug text streams, byte dumps, marked numbers, raising from a text and
 // the fatal stop.
 
-#include "Errors.h"
+#include "kerbo/Errors.h"
 #include "TestSupport.h"
 
 #include "kerbo/DebugStream.h"

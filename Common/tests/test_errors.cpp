@@ -1,6 +1,6 @@
 // The raise family and the OS error records.
 
-#include "Errors.h"
+#include "kerbo/Errors.h"
 #include "LogFamilies.h"
 #include "LogRecord.h"
 #include "TestSupport.h"

@@ -1,7 +1,7 @@
 // The memory functions: sizes, zero-filling, growth, big blocks and
 // allocation failures.
 
-#include "Errors.h"
+#include "kerbo/Errors.h"
 #include "TestSupport.h"
 
 #include <ravek/memory.h>

@@ -3,7 +3,7 @@
 // init only notes that it ran); the real init is exercised by the
 // monitors of the deployed program (test_deployed.cpp).
 
-#include "Errors.h"
+#include "kerbo/Errors.h"
 #include "TestSupport.h"
 
 #include "kerbo/Thread.h"

@@ -3,6 +3,8 @@
 // naming of the calling thread.
 #pragma once
 
+#include "ThreadSafety.h"
+
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -14,27 +16,27 @@ namespace Library::Thread
 constexpr unsigned int INFINITE_WAIT = 0xFFFFFFFFu;
 
 // Recursive: the holding thread may lock it again and must unlock it as
-// often as it locked it.
-class Mutex
+// often as it locked it. A capability for clang's thread-safety analysis.
+class HESTOR_CAPABILITY("mutex") Mutex
 {
 public:
     Mutex() = default;
     Mutex(const Mutex&) = delete;
     Mutex& operator=(const Mutex&) = delete;
 
-    void lock() { m_mutex.lock(); }
-    void unlock() { m_mutex.unlock(); }
+    void lock() HESTOR_ACQUIRE() { m_mutex.lock(); }
+    void unlock() HESTOR_RELEASE() { m_mutex.unlock(); }
 
 private:
     std::recursive_mutex m_mutex;
 };
 
 // Holds the mutex locked for its own lifetime.
-class Lock
+class HESTOR_SCOPED_CAPABILITY Lock
 {
 public:
-    explicit Lock(Mutex& mutex) : m_mutex(mutex) { m_mutex.lock(); }
-    ~Lock() { m_mutex.unlock(); }
+    explicit Lock(Mutex& mutex) HESTOR_ACQUIRE(mutex) : m_mutex(mutex) { m_mutex.lock(); }
+    ~Lock() HESTOR_RELEASE() { m_mutex.unlock(); }
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 

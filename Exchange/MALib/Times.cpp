@@ -126,13 +126,13 @@ void FileTime::ToDbTimeStamp(TIMESTAMP_STRUCT* out) const
     SYSTEMTIME st{};
     if (out == nullptr || !toSystemTime(st))
         return;
-    out->year = static_cast<SQLSMALLINT>(st.wYear);
+    out->year = static_cast<signed short>(st.wYear);
     out->month = st.wMonth;
     out->day = st.wDay;
     out->hour = st.wHour;
     out->minute = st.wMinute;
     out->second = st.wSecond;
-    out->fraction = static_cast<SQLUINTEGER>(st.wMilliseconds) * 1000000u;
+    out->fraction = static_cast<unsigned int>(st.wMilliseconds) * 1000000u;
 }
 
 bool FileTime::DbTimeToFileTime(const TIMESTAMP_STRUCT* in)
@@ -364,13 +364,13 @@ SYSTEMTIMEEX::operator tagTIMESTAMP_STRUCT const() const
     tagTIMESTAMP_STRUCT ts{};
     if (m_empty)
         return ts;
-    ts.year = static_cast<SQLSMALLINT>(wYear);
+    ts.year = static_cast<signed short>(wYear);
     ts.month = wMonth;
     ts.day = wDay;
     ts.hour = wHour;
     ts.minute = wMinute;
     ts.second = wSecond;
-    ts.fraction = static_cast<SQLUINTEGER>(wMilliseconds) * 1000000u;
+    ts.fraction = static_cast<unsigned int>(wMilliseconds) * 1000000u;
     return ts;
 }
 

@@ -5,8 +5,10 @@
 // UTF-8. The private-profile (ini file) calls are in PrivateProfile.h.
 //
 // The basic Windows type names (BOOL, WORD, DWORD, BYTE, LPSTR, ...) and the
-// ODBC date and time records come from the ODBC headers, so that this layer
-// and the data access code agree on one definition of each.
+// date and time records of the database are defined here exactly as the ODBC
+// headers define them, so that this layer needs no ODBC header and agrees
+// with the data access code, which includes both (a definition that differs
+// does not compile; the ODBC headers skip their own records after these).
 //
 // Last error: one process-wide code and text, not a per-thread value. Calls
 // that fail set both, successful calls leave them alone; a caller reads them
@@ -15,8 +17,6 @@
 // error of another thread's call.
 #pragma once
 
-#include <sqltypes.h>
-
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +24,51 @@
 #include <string>
 
 #include <dlfcn.h>
+
+// As the ODBC headers have them (64-bit Linux).
+#ifndef BOOL
+#define BOOL int
+#endif
+typedef char CHAR;
+typedef unsigned short WORD;
+typedef unsigned int DWORD;
+typedef unsigned char BYTE;
+typedef char* LPSTR;
+typedef const char* LPCSTR;
+typedef DWORD* LPDWORD;
+
+// The database's date, time and time-stamp records, as the ODBC headers
+// have them.
+#ifndef __SQLDATE
+#define __SQLDATE
+typedef struct tagDATE_STRUCT
+{
+    signed short year;
+    unsigned short month;
+    unsigned short day;
+} DATE_STRUCT;
+typedef DATE_STRUCT SQL_DATE_STRUCT;
+
+typedef struct tagTIME_STRUCT
+{
+    unsigned short hour;
+    unsigned short minute;
+    unsigned short second;
+} TIME_STRUCT;
+typedef TIME_STRUCT SQL_TIME_STRUCT;
+
+typedef struct tagTIMESTAMP_STRUCT
+{
+    signed short year;
+    unsigned short month;
+    unsigned short day;
+    unsigned short hour;
+    unsigned short minute;
+    unsigned short second;
+    unsigned int fraction;
+} TIMESTAMP_STRUCT;
+typedef TIMESTAMP_STRUCT SQL_TIMESTAMP_STRUCT;
+#endif
 
 typedef void* HANDLE;
 typedef void* HMODULE;
@@ -223,6 +268,20 @@ HMODULE _dlopen(const char* path, int flags);
 // The handle of an already loaded object, else null.
 HMODULE GetModuleHandle(const char* path);
 void* GetProcAddress(HMODULE module, const char* name);
+// The address of an exported name as the function pointer type F, or null:
+// the one way the shared code resolves the calls of a library.
+template <class F>
+F GetProcAddressAs(HMODULE module, const char* name)
+{
+    return reinterpret_cast<F>(GetProcAddress(module, name));
+}
+// Resolves the name into function; true when the library has it.
+template <class F>
+bool LoadProcAddress(HMODULE module, F& function, const char* name)
+{
+    function = GetProcAddressAs<F>(module, name);
+    return function != nullptr;
+}
 BOOL FreeLibrary(HMODULE module);
 // Puts the file name of a module (a handle from LoadLibrary or a load
 // address from GetModuleLoadAddress) into the buffer of size bytes, cut and

@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "TextTable.h"
 #include "Win32Linux.h"
 
 namespace parlink
@@ -8,14 +9,7 @@ namespace parlink
 namespace
 {
 
-struct MessageText
-{
-    unsigned id;
-    const char* english;
-    const char* russian;
-};
-
-constexpr MessageText kTexts[] = {
+const Library::TextRow kTexts[] = {
 #define MESSAGE_TEXT(id, english, russian) {id, english, russian},
 #include "MessageTexts.def"
 #undef MESSAGE_TEXT
@@ -41,18 +35,13 @@ std::string LoadResourseString(unsigned id, unsigned language)
 {
     if (language == 0)
         language = t_language;
-    for (const MessageText& text : kTexts)
-    {
-        if (text.id != id)
-            continue;
-        // The wanted language first, then any language the text has.
-        std::string utf8 = language == LANG_RUSSIAN ? text.russian : text.english;
-        std::string result = IconvConvert(utf8, false);
-        if (result.size() > kMaxText)
-            result.resize(kMaxText);
-        return result;
-    }
-    return std::string();
+    const Library::TextRow* text = Library::FindText(kTexts, id);
+    if (text == nullptr)
+        return std::string();
+    std::string result = IconvConvert(text->In(language), false);
+    if (result.size() > kMaxText)
+        result.resize(kMaxText);
+    return result;
 }
 
 } // namespace parlink

@@ -215,9 +215,7 @@ bool TcpClient::Connect(const std::string& userName, const std::string& password
         std::lock_guard<std::mutex> writeLock(m_writeMutex);
         m_writeBuffer.clear();
     }
-    m_readBuffer.clear();
-    m_expected = 0;
-    m_headerPending = false;
+    m_reader.Clear();
     m_closed = 0;
     m_connectEvent.reset();
     m_threadEnded.reset();
@@ -389,7 +387,7 @@ bool TcpClient::DoRead()
         return n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
     try
     {
-        m_readBuffer.append(m_chunk.get(), static_cast<unsigned long>(n));
+        m_reader.Append(m_chunk.get(), static_cast<unsigned long>(n));
     }
     catch (const std::exception&)
     {
@@ -399,35 +397,22 @@ bool TcpClient::DoRead()
 
     for (;;)
     {
-        if (!m_headerPending)
-        {
-            if (m_readBuffer.size() < Wire::FrameHeaderSize)
-                break;
-            const auto* header = reinterpret_cast<const std::uint8_t*>(m_readBuffer.data());
-            m_frameFlags = header[0];
-            m_expected = Wire::FrameLength(header);
-            m_readBuffer.skip(Wire::FrameHeaderSize);
-            // A peer never makes us hold what it merely claims.
-            if (m_expected > Wire::MaxFrame(m_encrypted.load() != 0))
-            {
-                SetLastError(Text(parlink::IDS_PARSE_ERROR));
-                return false;
-            }
-            m_headerPending = true;
-        }
-        if (m_readBuffer.size() < m_expected)
+        Protocol::Frame frame;
+        // A peer never makes us hold what it merely claims.
+        const Protocol::FrameReader::Status status = m_reader.Next(Wire::MaxFrame(m_encrypted.load() != 0), frame);
+        if (status == Protocol::FrameReader::NeedMore)
             break;
-        const auto* payload = reinterpret_cast<const std::uint8_t*>(m_readBuffer.data());
-        std::uint32_t length = m_expected;
-        m_headerPending = false;
-        m_expected = 0;
+        if (status == Protocol::FrameReader::TooLarge)
+        {
+            SetLastError(Text(parlink::IDS_PARSE_ERROR));
+            return false;
+        }
+        m_frameFlags = frame.flags;
         // An empty frame carries nothing; the frames behind it are read on.
-        bool ok = length == 0 || ProcessFrame(payload, length);
-        m_readBuffer.skip(length);
-        if (!ok)
+        if (frame.length != 0 && !ProcessFrame(reinterpret_cast<const std::uint8_t*>(frame.payload), frame.length))
             return false;
     }
-    m_readBuffer.shrink();
+    m_reader.Compact();
     return true;
 }
 
@@ -604,9 +589,7 @@ void TcpClient::CloseConnection()
         }
         m_writeBuffer.clear();
     }
-    m_readBuffer.clear();
-    m_headerPending = false;
-    m_expected = 0;
+    m_reader.Clear();
     WipeCredentials();
     if (GetLastError().empty())
         SetLastError(Text(parlink::IDS_NOT_ESTABLISHED));
@@ -619,12 +602,8 @@ void TcpClient::CloseConnection()
 
 void TcpClient::QueueFrame(std::uint8_t flags, const void* payload, std::uint32_t length)
 {
-    std::uint8_t header[Wire::FrameHeaderSize];
-    Wire::PutFrameHeader(header, flags, length);
     std::lock_guard<std::mutex> lock(m_writeMutex);
-    m_writeBuffer.append(header, sizeof header);
-    if (length > 0)
-        m_writeBuffer.append(payload, length);
+    Protocol::AppendFrame(m_writeBuffer, flags, payload, length);
 }
 
 void TcpClient::SendPlain(const void* data, std::uint32_t length, std::uint8_t flags)

@@ -25,6 +25,7 @@
 
 #include "Alert.h"
 #include "Buffer.h"
+#include "FrameCodec.h"
 #include "HandShake.h"
 #include "Mryptovala.h"
 #include "Thread.h"
@@ -129,9 +130,7 @@ private:
     Library::TBuffer m_writeBuffer;
 
     // Connection thread only.
-    Library::TBuffer m_readBuffer;
-    std::uint32_t m_expected = 0;
-    bool m_headerPending = false;
+    Protocol::FrameReader m_reader;
     std::unique_ptr<char[]> m_chunk;
 
     Library::Thread::Mutex m_sendLock;

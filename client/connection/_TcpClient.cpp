@@ -1,5 +1,6 @@
 #include "_TcpClient.h"
 
+#include "Envelope.h"
 #include "WireProtocol.h"
 
 #include <cstring>
@@ -30,17 +31,15 @@ void _TcpClient::Shutdown()
 
 void _TcpClient::OnAlert(CAlert& alert, unsigned char flags)
 {
-    std::string target, function;
-    std::int32_t requestNumber = 0;
-    alert >> target >> function >> requestNumber;
-    if (target == Wire::SysCmdTarget)
+    Protocol::Envelope head;
+    Protocol::ReadHead(alert, head);
+    const std::int32_t requestNumber = head.requestNumber;
+    if (Protocol::IsServerCommand(head))
     {
         // The server's own commands never reach the plug-ins.
-        if (function == Wire::DisconnectFunction)
+        if (Protocol::IsDisconnect(head))
         {
-            std::int32_t reason = 0;
-            alert >> reason;
-            OnStatus(reason);
+            OnStatus(Protocol::ReadDisconnectReason(alert));
             RequestStop();
         }
         return;
@@ -101,8 +100,9 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     std::int32_t requestNumber = 0;
     {
         CAlert request(data, static_cast<unsigned>(size));
-        std::string target, function;
-        request >> target >> function >> requestNumber;
+        Protocol::Envelope head;
+        Protocol::ReadHead(request, head);
+        requestNumber = head.requestNumber;
     }
 
     auto event = std::make_unique<Library::Thread::Event>(false);

@@ -2,7 +2,7 @@
 
 #include "kerbo/DebugStream.h"
 
-#include "Errors.h"
+#include "kerbo/Errors.h"
 
 #include <ravek/crash.h>
 #include <ravek/events.h>

@@ -17,13 +17,6 @@
 namespace hestor_test
 {
 
-std::string FrameBytes(std::uint8_t flags, const std::string& payload)
-{
-    std::uint8_t header[Wire::FrameHeaderSize];
-    Wire::PutFrameHeader(header, flags, static_cast<std::uint32_t>(payload.size()));
-    return std::string(reinterpret_cast<const char*>(header), sizeof(header)) + payload;
-}
-
 std::string Hex(const std::string& bytes)
 {
     std::string text;
@@ -109,10 +102,10 @@ bool RawConnection::SendFrame(std::uint8_t flags, const std::string& payload)
     return SendBytes(FrameBytes(flags, payload));
 }
 
-bool RawConnection::Fill(std::size_t size, std::chrono::steady_clock::time_point deadline)
+bool RawConnection::Receive(std::chrono::steady_clock::time_point deadline)
 {
     char chunk[65536];
-    while (m_buffer.size() < size)
+    for (;;)
     {
         if (m_fd < 0 || m_eof)
             return false;
@@ -134,26 +127,30 @@ bool RawConnection::Fill(std::size_t size, std::chrono::steady_clock::time_point
             m_eof = true;
             return false;
         }
-        m_buffer.append(chunk, static_cast<std::size_t>(got));
+        m_reader.Append(chunk, static_cast<unsigned long>(got));
         if (m_capture)
             m_received.append(chunk, static_cast<std::size_t>(got));
+        return true;
     }
-    return true;
 }
 
 std::optional<Frame> RawConnection::ReadFrame(std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    if (!Fill(Wire::FrameHeaderSize, deadline))
-        return std::nullopt;
-    const std::uint32_t length = Wire::FrameLength(reinterpret_cast<const std::uint8_t*>(m_buffer.data()));
-    if (!Fill(Wire::FrameHeaderSize + length, deadline))
-        return std::nullopt;
-    Frame frame;
-    frame.flags = static_cast<std::uint8_t>(m_buffer[0]);
-    frame.payload = m_buffer.substr(Wire::FrameHeaderSize, length);
-    m_buffer.erase(0, Wire::FrameHeaderSize + length);
-    return frame;
+    for (;;)
+    {
+        Protocol::Frame next;
+        // A test peer takes whatever the server claims.
+        if (m_reader.Next(UINT32_MAX, next) == Protocol::FrameReader::FrameReady)
+        {
+            Frame frame;
+            frame.flags = next.flags;
+            frame.payload.assign(next.payload, next.length);
+            return frame;
+        }
+        if (!Receive(deadline))
+            return std::nullopt;
+    }
 }
 
 bool RawConnection::WaitClosed(std::chrono::milliseconds limit)
@@ -161,8 +158,8 @@ bool RawConnection::WaitClosed(std::chrono::milliseconds limit)
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!m_eof)
     {
-        m_buffer.clear();
-        if (!Fill(1, deadline) && !m_eof)
+        m_reader.Clear();
+        if (!Receive(deadline) && !m_eof)
             return false;
     }
     return true;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Alert.h"
+#include "FrameCodec.h"
 #include "HandShake.h"
 #include "Mryptovala.h"
 
@@ -29,9 +30,9 @@ struct Frame
     std::string payload;
 };
 
-// Six bytes of a one-byte frame or nine of a four-byte frame, as the server
-// writes them: for byte-exact comparisons.
-std::string FrameBytes(std::uint8_t flags, const std::string& payload);
+// The bytes of a frame, as the server writes them: for byte-exact
+// comparisons.
+using Protocol::FrameBytes;
 // The bytes as hexadecimal text with a blank between bytes ("04 04 00").
 std::string Hex(const std::string& bytes);
 
@@ -66,13 +67,13 @@ public:
     int LocalPort() const;
 
 private:
-    // Fills the buffer to at least size bytes; false on end, error or limit.
-    bool Fill(std::size_t size, std::chrono::steady_clock::time_point deadline);
+    // Receives what arrives next; false on end, error or limit.
+    bool Receive(std::chrono::steady_clock::time_point deadline);
 
     int m_fd = -1;
     bool m_eof = false;
     bool m_capture = true;
-    std::string m_buffer;
+    Protocol::FrameReader m_reader;
     std::string m_sent;
     std::string m_received;
 };

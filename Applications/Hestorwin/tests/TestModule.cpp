@@ -30,6 +30,7 @@
 #include "DisconnectEvent.h"
 #include "ModuleInterface.h"
 #include "PrivateProfile.h"
+#include "ServerCallbacks.h"
 
 #include <ravek/events.h>
 
@@ -151,17 +152,14 @@ int Execute2(const std::string& function, CAlert& data, int userId, int port, co
     }
     else if (function == "Disconnect")
     {
-        typedef bool (*DisconnectUser)(int port, int userId, int reason);
-        const auto call = reinterpret_cast<DisconnectUser>(dlsym(RTLD_DEFAULT, "G_DisconnectUser"));
+        const auto call = reinterpret_cast<PFN_G_DisconnectUser>(dlsym(RTLD_DEFAULT, "G_DisconnectUser"));
         if (call == nullptr || !call(port, userId, n))
             return 0;
     }
     else if (function == "Push")
     {
-        typedef bool (*SendClientNotify)(int port, int userId, CAlert* alert);
-        typedef bool (*SendClientsNotify)(int port, ChangeNotificationSet* changes);
-        const auto one = reinterpret_cast<SendClientNotify>(dlsym(RTLD_DEFAULT, "G_SendClientNotify"));
-        const auto all = reinterpret_cast<SendClientsNotify>(dlsym(RTLD_DEFAULT, "G_SendClientsNotify"));
+        const auto one = reinterpret_cast<PFN_G_SendClientNotify>(dlsym(RTLD_DEFAULT, "G_SendClientNotify"));
+        const auto all = reinterpret_cast<PFN_G_SendClientsNotify>(dlsym(RTLD_DEFAULT, "G_SendClientsNotify"));
         if (one == nullptr || all == nullptr)
             return 0;
         CAlert pushed;
@@ -177,11 +175,8 @@ int Execute2(const std::string& function, CAlert& data, int userId, int port, co
     }
     else if (function == "ModuleValue")
     {
-        typedef std::uint64_t (*ActiveUserIDs)(int port, int* ids, std::uint64_t capacity);
-        typedef bool (*ActiveUserInfo)(int port, int userId, char* address, std::size_t size, unsigned* remotePort,
-                                       int* value, SYSTEMTIME* connectTime);
-        const auto ids = reinterpret_cast<ActiveUserIDs>(dlsym(RTLD_DEFAULT, "G_GetActiveUserIDs"));
-        const auto info = reinterpret_cast<ActiveUserInfo>(dlsym(RTLD_DEFAULT, "G_GetActiveUserInfo"));
+        const auto ids = reinterpret_cast<PFN_G_GetActiveUserIDs>(dlsym(RTLD_DEFAULT, "G_GetActiveUserIDs"));
+        const auto info = reinterpret_cast<PFN_G_GetActiveUserInfo>(dlsym(RTLD_DEFAULT, "G_GetActiveUserInfo"));
         if (ids == nullptr || info == nullptr)
             return 0;
         const std::uint64_t count = ids(port, nullptr, 0);
@@ -217,8 +212,7 @@ int Reset(int userId, int port, std::string address)
 {
     // The user's cancel flag, as long work of a module would poll it: set
     // while the modules are told.
-    typedef DisconnectEvent* (*GetDisconnectHandler)(int port);
-    const auto handler = reinterpret_cast<GetDisconnectHandler>(dlsym(RTLD_DEFAULT, "G_GetDisconnectHandler"));
+    const auto handler = reinterpret_cast<PFN_G_GetDisconnectHandler>(dlsym(RTLD_DEFAULT, "G_GetDisconnectHandler"));
     DisconnectEvent* registry = handler != nullptr ? handler(port) : nullptr;
     const int cancel = registry != nullptr ? (registry->GetEvent(userId, port)->load() ? 1 : 0) : -1;
     devent(0, "test module %s: Reset %d %d [%s] cancel %d", TEST_MODULE_KEY, userId, port, address.c_str(), cancel);

@@ -1,5 +1,5 @@
-// Helpers of the listener that have no wire of their own: the hexadecimal
-// form of key ids and keys, and the request pool's life cycle.
+// Helpers of the listener that have no wire of their own: the request
+// pool's life cycle.
 
 #include "MAThreadPool.h"
 #include "TcpServer.h"
@@ -13,21 +13,6 @@
 #include <thread>
 
 using namespace std::chrono_literals;
-
-TEST(HestorKeyText, HexadecimalBothWays)
-{
-    const unsigned char bytes[] = {0x0A, 0xFF};
-    EXPECT_EQ(TcpServer::binToHex(bytes, sizeof(bytes)), "0AFF");
-    EXPECT_EQ(TcpServer::hexToBin("0AFF"), std::string("\x0A\xFF", 2));
-    EXPECT_EQ(TcpServer::hexToBin("0aff"), std::string("\x0A\xFF", 2));
-    const struct
-    {
-        const char* text;
-    } refused[] = {{"ABC"}, {"0G"}, {"0 "}};
-    for (const auto& c : refused)
-        EXPECT_EQ(TcpServer::hexToBin(c.text), "") << c.text;
-    EXPECT_EQ(TcpServer::hexToBin(""), "");
-}
 
 namespace
 {

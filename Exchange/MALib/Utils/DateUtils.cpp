@@ -181,18 +181,18 @@ int ConvertDBDateToMivoDate(tagDATE_STRUCT in)
 tagTIMESTAMP_STRUCT ConvertMivoDateToDbTimeStamp(int date)
 {
     tagTIMESTAMP_STRUCT ts{};
-    ts.year = static_cast<SQLSMALLINT>(yearOf(date));
-    ts.month = static_cast<SQLUSMALLINT>(monthOf(date));
-    ts.day = static_cast<SQLUSMALLINT>(dayOf(date));
+    ts.year = static_cast<signed short>(yearOf(date));
+    ts.month = static_cast<unsigned short>(monthOf(date));
+    ts.day = static_cast<unsigned short>(dayOf(date));
     return ts;
 }
 
 tagDATE_STRUCT ConvertMivoDateToDBDate(int date)
 {
     tagDATE_STRUCT d{};
-    d.year = static_cast<SQLSMALLINT>(yearOf(date));
-    d.month = static_cast<SQLUSMALLINT>(monthOf(date));
-    d.day = static_cast<SQLUSMALLINT>(dayOf(date));
+    d.year = static_cast<signed short>(yearOf(date));
+    d.month = static_cast<unsigned short>(monthOf(date));
+    d.day = static_cast<unsigned short>(dayOf(date));
     return d;
 }
 
@@ -204,9 +204,9 @@ int ConvertDbTimeToMivoTime(tagTIME_STRUCT in)
 tagTIME_STRUCT ConvertMivoTimeToDbTime(int time)
 {
     tagTIME_STRUCT t{};
-    t.hour = static_cast<SQLUSMALLINT>(time / 10000);
-    t.minute = static_cast<SQLUSMALLINT>((time / 100) % 100);
-    t.second = static_cast<SQLUSMALLINT>(time % 100);
+    t.hour = static_cast<unsigned short>(time / 10000);
+    t.minute = static_cast<unsigned short>((time / 100) % 100);
+    t.second = static_cast<unsigned short>(time % 100);
     return t;
 }
 

@@ -168,6 +168,12 @@ char* ReplaceChar(char* text, char from, char to);
 // Two upper-case hex digits per byte and a zero byte; out holds
 // 2 * length + 1 bytes.
 void BinToHex(unsigned char* data, int length, char* out);
+// Two upper-case hexadecimal digits per byte, high half first.
+std::string BytesToHex(const void* data, std::size_t size);
+// The bytes of a hexadecimal text (digits of either case); empty for an odd
+// length or a character that is no hexadecimal digit: the one decoder of
+// hexadecimal texts.
+std::string HexToBytes(const std::string& text);
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks).
 std::string _base64Encode(const std::string& data);
 // Decodes the zero-terminated text in place (characters outside the

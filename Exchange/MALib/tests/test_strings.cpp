@@ -290,3 +290,18 @@ TEST(StringPaths, WorkingNamesOfThisProgram)
     EXPECT_EQ(exe, self.stem().string() + ".exe");
     EXPECT_EQ(log, self.stem().string() + ".log");
 }
+
+// The one hexadecimal decoder: the key texts of the server and the module's
+// texts go through it, whatever case the digits are in; an odd length or a
+// character that is no digit gives nothing rather than some bytes.
+TEST(StringHex, BothWaysAndRefusals)
+{
+    const unsigned char bytes[] = {0x00, 0x0A, 0xAB, 0xFF};
+    EXPECT_EQ(Library::Utils::BytesToHex(bytes, sizeof(bytes)), "000AABFF");
+    EXPECT_EQ(Library::Utils::BytesToHex(bytes, 0), "");
+    EXPECT_EQ(Library::Utils::HexToBytes("000AABFF"), std::string("\x00\x0A\xAB\xFF", 4));
+    EXPECT_EQ(Library::Utils::HexToBytes("000aabff"), std::string("\x00\x0A\xAB\xFF", 4));
+    EXPECT_EQ(Library::Utils::HexToBytes(""), "");
+    for (const char* refused : {"ABC", "0", "0G", "G0", "0 ", "zz", "0A0"})
+        EXPECT_EQ(Library::Utils::HexToBytes(refused), "") << refused;
+}

@@ -4,6 +4,7 @@
 
 #include "FileUtils.h"
 #include "IniFile.h"
+#include "ModuleInterface.h"
 #include "Win32Linux.h"
 
 #include <ravek/events.h>
@@ -34,7 +35,7 @@ Binding& TheBinding()
 
 [[noreturn]] void RaiseLoadError()
 {
-    throw std::system_error(std::error_code(131, std::generic_category()), AD_LOAD_ERROR);
+    ThrowDatabaseLost(AD_LOAD_ERROR);
 }
 } // namespace
 
@@ -63,7 +64,7 @@ bool AD_Validate(const std::string& settingsFile, int kind, char* login, std::si
             Library::Ini::CIniFile settings(settingsFile);
             const std::string distinguishedName = settings.GetValue("auth", "AD_DCDistinguishedName", std::string());
             const std::string domainName = settings.GetValue("auth", "AD_DomainName", std::string());
-            binding.init = reinterpret_cast<PFN_AD_Init>(GetProcAddress(binding.library, "AD_Init"));
+            binding.init = GetProcAddressAs<PFN_AD_Init>(binding.library, "AD_Init");
             char error[kErrorSize] = {};
             const bool ready = binding.init != nullptr &&
                                binding.init(distinguishedName.c_str(), domainName.c_str(), error, sizeof error);
@@ -79,7 +80,7 @@ bool AD_Validate(const std::string& settingsFile, int kind, char* login, std::si
         }
         if (binding.login == nullptr)
         {
-            binding.login = reinterpret_cast<PFN_AD_Login>(GetProcAddress(binding.library, "AD_Login"));
+            binding.login = GetProcAddressAs<PFN_AD_Login>(binding.library, "AD_Login");
             if (binding.login == nullptr)
             {
                 devent(0, "ERROR: %s", AD_LOAD_ERROR);

@@ -154,7 +154,7 @@ std::string TMIVODB::GetDLInUseByUserID(int user)
     HMODULE module = path.empty() ? nullptr : GetModuleHandle(path.c_str());
     if (module == nullptr)
         return std::string();
-    const auto call = reinterpret_cast<PFN_GetDLInUse>(GetProcAddress(module, ServerCallbackNames::GetDLInUse));
+    const auto call = GetProcAddressAs<PFN_GetDLInUse>(module, ServerCallbackNames::GetDLInUse);
     std::string name;
     if (call != nullptr)
         call(name, user, m_port);

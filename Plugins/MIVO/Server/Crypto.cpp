@@ -19,7 +19,7 @@
 CryptoProviderRecord knownProviders[5] = {
     {"Unknown"}, {"mp_pr"}, {"cpcsp_pr"}, {"openssl_pr"}, {"signalcom_pr"},
 };
-std::recursive_mutex g_csCrypto;
+Library::Thread::Mutex g_csCrypto;
 
 namespace
 {
@@ -104,11 +104,6 @@ bool IsType(const std::string& type, const char* word)
     return Library::Utils::LowcaseConvert(type) == word;
 }
 
-template <class F>
-void Resolve(HMODULE module, F& function, const char* name)
-{
-    function = reinterpret_cast<F>(GetProcAddress(module, name));
-}
 } // namespace
 
 bool MCertificateLess::operator()(const _MCERTIFICATE_INFO& a, const _MCERTIFICATE_INFO& b) const
@@ -156,9 +151,15 @@ CCrypto::~CCrypto()
         m_UninitializeLib(nullptr, nullptr, nullptr, nullptr);
 }
 
-bool CCrypto::EnumAvaliableCryptoProviders()
+void CCrypto::SetServerSettingsFile(const std::string& path)
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    Library::Thread::Lock guard(g_csCrypto);
+    m_serverSettingsFile = path;
+}
+
+bool CCrypto::EnumAvaliableCryptoProviders(const std::string& serverSettingsFile)
+{
+    Library::Thread::Lock guard(g_csCrypto);
     // Paths follow the settings: an entry the settings no longer name has
     // none (a loaded library stays loaded all the same).
     for (CryptoProviderRecord& entry : knownProviders)
@@ -167,7 +168,7 @@ bool CCrypto::EnumAvaliableCryptoProviders()
             entry.libraryPath.clear();
             entry.settingsPath.clear();
         }
-    Library::Ini::CIniFile ini(GetTarvelIni());
+    Library::Ini::CIniFile ini(serverSettingsFile);
     const std::vector<Library::Ini::CIniFile::CRecord> records = ini.GetRecords("CryptoProviders");
     for (const auto& record : records)
     {
@@ -188,7 +189,7 @@ bool CCrypto::EnumAvaliableCryptoProviders()
 
 int CCrypto::LoadAndInitLibrary(int index, int locale, std::string& error)
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    Library::Thread::Lock guard(g_csCrypto);
     if (index <= kUnknown || index > kSignalComPr)
         return 0;
     CryptoProviderRecord& entry = knownProviders[index];
@@ -205,9 +206,9 @@ int CCrypto::LoadAndInitLibrary(int index, int locale, std::string& error)
     CPAPI_UninitializeLib_t uninitialize = nullptr;
     if (module != nullptr)
     {
-        Resolve(module, initialize, "CPAPI_InitializeLib");
+        LoadProcAddress(module, initialize, "CPAPI_InitializeLib");
         if (initialize != nullptr)
-            Resolve(module, uninitialize, "CPAPI_UninitializeLib");
+            LoadProcAddress(module, uninitialize, "CPAPI_UninitializeLib");
     }
     if (module == nullptr || initialize == nullptr || uninitialize == nullptr)
     {
@@ -238,25 +239,17 @@ int CCrypto::LoadAndInitLibrary(int index, int locale, std::string& error)
     entry.module = module;
     entry.InitializeLib = initialize;
     entry.UninitializeLib = uninitialize;
-    Resolve(module, entry.EnumerateCertificatesInFile, "CPAPI_EnumerateCertificatesInFile");
-    Resolve(module, entry.AddCertificatesFromFileToFileStore, "CPAPI_AddCertificatesFromFileToFileStore");
-    Resolve(module, entry.DeleteCertificateFromFileStore, "CPAPI_DeleteCertificateFromFileStore");
-    Resolve(module, entry.IsCertFieldsEqual, "CPAPI_IsCertFieldsEqual");
-    Resolve(module, entry.SetCertificateVerifyMode, "CPAPI_SetCertificateVerifyMode");
-    Resolve(module, entry.VerifyFileSignature, "CPAPI_VerifyFileSignature");
-    Resolve(module, entry.VerifyFileSignatureEx, "CPAPI_VerifyFileSignatureEx");
-    Resolve(module, entry.FreeMemory, "CPAPI_FreeMemory");
-    Resolve(module, entry.GetCertificateInfo, "CPAPI_GetCertificateInfo");
-    Resolve(module, entry.GetCertificateInfoEx, "CPAPI_GetCertificateInfoEx");
-    Resolve(module, entry.FreeCertificateInfo, "CPAPI_FreeCertificateInfo");
+#define CPAPI_RESOLVE(name) LoadProcAddress(module, entry.name, "CPAPI_" #name);
+    CPAPI_PROVIDER_CALLS(CPAPI_RESOLVE)
+#undef CPAPI_RESOLVE
     entry.loaded = true;
     return index;
 }
 
 bool CCrypto::LoadCryptoLibrary(const std::string& type, int locale, bool noOpenSslFallback, std::string& error)
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
-    if (!EnumAvaliableCryptoProviders())
+    Library::Thread::Lock guard(g_csCrypto);
+    if (!EnumAvaliableCryptoProviders(m_serverSettingsFile))
         return false;
     int index = 0;
     const bool signalCom = IsType(type, PCORE::SIGNAL_COM);
@@ -298,7 +291,7 @@ bool CCrypto::LoadCryptoLibrary(const std::string& type, int locale, bool noOpen
 bool CCrypto::InitCryptoContextHandles(const std::string& type, std::string& error, const std::string& storePath,
                                        bool noOpenSslFallback, int locale)
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    Library::Thread::Lock guard(g_csCrypto);
     if (!LoadCryptoLibrary(type, locale, noOpenSslFallback, error))
         return false;
     if (IsType(type, PCORE::SIGNAL_COM))
@@ -317,7 +310,7 @@ bool CCrypto::IsInit(const std::string& type) const
 
 bool CCrypto::EnumerateCertificatesInFile(const std::string& file, MCertificateSet& set, std::string& error)
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    Library::Thread::Lock guard(g_csCrypto);
     if (m_EnumerateCertificatesInFile == nullptr)
         return false;
     char text[kErrorSize] = {};
@@ -332,7 +325,7 @@ bool CCrypto::EnumerateCertificatesInFile(const std::string& file, MCertificateS
 bool CCrypto::AddCertificatesFromFileToFileStore(const std::string& file, int addMode,
                                                  const _MCERTIFICATE_INFO& expected, std::string& error)
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    Library::Thread::Lock guard(g_csCrypto);
     m_addMode = addMode;
     m_expected = _MCERTIFICATE_INFO();
     std::memcpy(m_expected.serialNumber, expected.serialNumber, sizeof m_expected.serialNumber);
@@ -362,7 +355,7 @@ bool CCrypto::AddCertificatesFromFileToFileStore(const std::string& file, int ad
 
 bool CCrypto::DeleteCertificateFromFileStore(const _MCERTIFICATE_INFO& certificate, std::string& error)
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    Library::Thread::Lock guard(g_csCrypto);
     const auto found = m_certificates.find(certificate);
     if (found == m_certificates.end())
         return true;
@@ -387,7 +380,7 @@ bool CCrypto::DeleteCertificateFromFileStore(const _MCERTIFICATE_INFO& certifica
 
 bool CCrypto::ReloadCache()
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    Library::Thread::Lock guard(g_csCrypto);
     MCertificateSet fresh;
     std::string ignored;
     if (!EnumerateCertificatesInFile(m_storePath, fresh, ignored))
@@ -531,13 +524,13 @@ bool CCrypto::SameCertificate(const _MCERTIFICATE_INFO& a, const _MCERTIFICATE_I
 
 void CCrypto::ForEachCertificate(const std::function<void(const _MCERTIFICATE_INFO&)>& visit) const
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    Library::Thread::Lock guard(g_csCrypto);
     for (const _MCERTIFICATE_INFO& certificate : m_certificates)
         visit(certificate);
 }
 
 std::string CCrypto::GetStorePath() const
 {
-    std::lock_guard<std::recursive_mutex> guard(g_csCrypto);
+    Library::Thread::Lock guard(g_csCrypto);
     return m_storePath;
 }

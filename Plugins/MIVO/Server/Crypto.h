@@ -24,6 +24,7 @@
 
 #include "cpapi/cpapi.h"
 
+#include "Thread.h"
 #include "Win32Linux.h"
 
 #include <atomic>
@@ -60,6 +61,21 @@ typedef std::set<_MCERTIFICATE_INFO, MCertificateLess> MCertificateSet;
 // The identity of a signer or of a certificate handed to a provider.
 typedef CPAPI_SIGNER_INFO signer_info;
 
+// The calls of a provider library besides its initialisation, resolved
+// once it initialised; any of them may be missing.
+#define CPAPI_PROVIDER_CALLS(CPAPI_CALL)                                                                               \
+    CPAPI_CALL(EnumerateCertificatesInFile)                                                                            \
+    CPAPI_CALL(AddCertificatesFromFileToFileStore)                                                                     \
+    CPAPI_CALL(DeleteCertificateFromFileStore)                                                                         \
+    CPAPI_CALL(IsCertFieldsEqual)                                                                                      \
+    CPAPI_CALL(SetCertificateVerifyMode)                                                                               \
+    CPAPI_CALL(VerifyFileSignature)                                                                                    \
+    CPAPI_CALL(VerifyFileSignatureEx)                                                                                  \
+    CPAPI_CALL(FreeMemory)                                                                                             \
+    CPAPI_CALL(GetCertificateInfo)                                                                                     \
+    CPAPI_CALL(GetCertificateInfoEx)                                                                                   \
+    CPAPI_CALL(FreeCertificateInfo)
+
 // One provider library of the process-wide table.
 struct CryptoProviderRecord
 {
@@ -72,23 +88,15 @@ struct CryptoProviderRecord
     HMODULE module = nullptr;
     CPAPI_InitializeLib_t InitializeLib = nullptr;
     CPAPI_UninitializeLib_t UninitializeLib = nullptr;
-    CPAPI_EnumerateCertificatesInFile_t EnumerateCertificatesInFile = nullptr;
-    CPAPI_AddCertificatesFromFileToFileStore_t AddCertificatesFromFileToFileStore = nullptr;
-    CPAPI_DeleteCertificateFromFileStore_t DeleteCertificateFromFileStore = nullptr;
-    CPAPI_IsCertFieldsEqual_t IsCertFieldsEqual = nullptr;
-    CPAPI_SetCertificateVerifyMode_t SetCertificateVerifyMode = nullptr;
-    CPAPI_VerifyFileSignature_t VerifyFileSignature = nullptr;
-    CPAPI_VerifyFileSignatureEx_t VerifyFileSignatureEx = nullptr;
-    CPAPI_FreeMemory_t FreeMemory = nullptr;
-    CPAPI_GetCertificateInfo_t GetCertificateInfo = nullptr;
-    CPAPI_GetCertificateInfoEx_t GetCertificateInfoEx = nullptr;
-    CPAPI_FreeCertificateInfo_t FreeCertificateInfo = nullptr;
+#define CPAPI_MEMBER(name) CPAPI_##name##_t name = nullptr;
+    CPAPI_PROVIDER_CALLS(CPAPI_MEMBER)
+#undef CPAPI_MEMBER
 };
 
 // Index = provider number: 0 "Unknown", 1 "mp_pr", 2 "cpcsp_pr",
 // 3 "openssl_pr", 4 "signalcom_pr". Guarded by g_csCrypto.
 extern CryptoProviderRecord knownProviders[5];
-extern std::recursive_mutex g_csCrypto;
+extern Library::Thread::Mutex g_csCrypto;
 
 class CCrypto
 {
@@ -99,14 +107,20 @@ public:
     static constexpr int VERIFY_SIGNER_DIFFERS = 17;
 
     CCrypto() = default;
+    // serverSettingsFile: the server's settings file of the module object
+    // the crypto belongs to ([CryptoProviders] and the providers' sections).
+    explicit CCrypto(const std::string& serverSettingsFile) : m_serverSettingsFile(serverSettingsFile) {}
     // An initialised object uninitialises its provider.
     virtual ~CCrypto();
     CCrypto(const CCrypto&) = delete;
     CCrypto& operator=(const CCrypto&) = delete;
 
+    // The server's settings file this object reads (per module object, so
+    // per port).
+    void SetServerSettingsFile(const std::string& path);
     // Reads [CryptoProviders] of the server's settings file and sets the
     // paths of the table's entries; true when the section has a record.
-    static bool EnumAvaliableCryptoProviders();
+    static bool EnumAvaliableCryptoProviders(const std::string& serverSettingsFile);
     // Loads and initialises the library of a table entry (once); the index,
     // or 0 with the error text (in the language locale).
     static int LoadAndInitLibrary(int index, int locale, std::string& error);
@@ -158,6 +172,7 @@ private:
 
     std::atomic<int> m_initialised{0};
     std::string m_settingsPath;
+    std::string m_serverSettingsFile HESTOR_GUARDED_BY(g_csCrypto);
     CPAPI_UninitializeLib_t m_UninitializeLib = nullptr;
     CPAPI_EnumerateCertificatesInFile_t m_EnumerateCertificatesInFile = nullptr;
     CPAPI_AddCertificatesFromFileToFileStore_t m_AddCertificatesFromFileToFileStore = nullptr;

@@ -7,6 +7,7 @@
 #include "Conversions.h"
 
 #include "Command.h"
+#include "ModuleInterface.h"
 
 #include <ravek/events.h>
 
@@ -109,13 +110,13 @@ struct CBlockedTillAccessor
 [[noreturn]] void RaiseNoConnection()
 {
     devent(0, "ERROR: %s", DB_DISCONNECT);
-    throw std::system_error(std::error_code(131, std::generic_category()), DB_DISCONNECT);
+    ThrowDatabaseLost(DB_DISCONNECT);
 }
 
 [[noreturn]] void RaiseConnectionLost(const std::string& error)
 {
     devent(10, "%s", kConnectionLost);
-    throw std::system_error(std::error_code(131, std::generic_category()), error);
+    ThrowDatabaseLost(error);
 }
 
 // True when one '|'-separated item of the credential equals the stored

@@ -8,6 +8,7 @@
 #include "TextResources.h"
 
 #include "Command.h"
+#include "Utils/StringUtils.h"
 
 #include <ravek/events.h>
 
@@ -68,27 +69,12 @@ std::string& TMIVODB::ScreenApostrophe(std::string& text)
 
 std::string TMIVODB::binToHex(const std::string& bytes)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes)
-    {
-        hex += digits[c >> 4];
-        hex += digits[c & 0x0F];
-    }
-    return hex;
+    return Library::Utils::BytesToHex(bytes.data(), bytes.size());
 }
 
 std::string TMIVODB::hexToBin(const std::string& hex)
 {
-    if (hex.size() % 2 != 0)
-        return std::string();
-    auto value = [](char c) { return c >= 'A' ? c - 'A' + 10 : c - '0'; };
-    std::string bytes;
-    bytes.reserve(hex.size() / 2);
-    for (std::size_t i = 0; i < hex.size(); i += 2)
-        bytes += static_cast<char>((value(hex[i]) << 4) | value(hex[i + 1]));
-    return bytes;
+    return Library::Utils::HexToBytes(hex);
 }
 
 bool TMIVODB::IsDigit(const std::string& text)

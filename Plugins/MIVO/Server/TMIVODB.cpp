@@ -23,9 +23,6 @@ unsigned g_SUBBROKERS_USER_COUNT = 100000;
 
 namespace
 {
-std::mutex g_tarvelIniLock;
-std::string g_tarvelIni;
-
 // The non-empty items of a comma-separated list, each trimmed of blanks.
 std::vector<std::string> ListItems(const std::string& text)
 {
@@ -56,18 +53,6 @@ struct CUpdateModeAccessor
 };
 } // namespace
 
-void SetTarvelIni(const std::string& path)
-{
-    std::lock_guard<std::mutex> guard(g_tarvelIniLock);
-    g_tarvelIni = path;
-}
-
-std::string GetTarvelIni()
-{
-    std::lock_guard<std::mutex> guard(g_tarvelIniLock);
-    return g_tarvelIni;
-}
-
 vanmoorINITIALIZE::vanmoorINITIALIZE(const std::string& instanceSettings, const std::string& serverSettings)
     : InstanceSettingsFile(instanceSettings), ServerSettingsFile(serverSettings)
 {
@@ -92,7 +77,10 @@ bool TMIVODB::Initialize(vanmoorINITIALIZE& record, int port)
 {
     m_settings = record;
     m_port = port;
-    SetTarvelIni(Library::FileUtils::GetFullPath(m_settings.ServerSettingsFile));
+    // The certificate providers read this port's server settings file.
+    const std::string serverSettings = Library::FileUtils::GetFullPath(m_settings.ServerSettingsFile);
+    m_serverCrypto.SetServerSettingsFile(serverSettings);
+    m_verifyCrypto.SetServerSettingsFile(serverSettings);
     m_disconnectEvent = GetDisconnectHandler(port);
 
     Library::Ini::CIniFile ini(m_settings.InstanceSettingsFile);

@@ -1,5 +1,7 @@
 #include "TextResources.h"
 
+#include "TextTable.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -8,14 +10,7 @@
 
 namespace
 {
-struct MessageRow
-{
-    unsigned id;
-    const char* english;
-    const char* russian;
-};
-
-const MessageRow kMessages[] = {
+const Library::TextRow kMessages[] = {
 #define MIVO_MESSAGE(id, english, russian) {id, english, russian},
 #include "Messages.def"
 #undef MIVO_MESSAGE
@@ -42,11 +37,11 @@ std::string ToCp1251(const std::string& text)
 
 void Fill(std::map<unsigned, std::map<unsigned, std::string>>& messages, bool utf8)
 {
-    for (const MessageRow& row : kMessages)
+    for (const Library::TextRow& row : kMessages)
     {
         std::map<unsigned, std::string> languages;
-        languages[LANG_ENGLISH] = utf8 ? std::string(row.english) : ToCp1251(row.english);
-        languages[LANG_RUSSIAN] = utf8 ? std::string(row.russian) : ToCp1251(row.russian);
+        for (unsigned language : {LANG_ENGLISH, LANG_RUSSIAN})
+            languages[language] = utf8 ? std::string(row.In(language)) : ToCp1251(row.In(language));
         messages.emplace(row.id, std::move(languages));
     }
 }

@@ -4,6 +4,7 @@
 #include "TMIVODB.h"
 
 #include "Command.h"
+#include "ModuleInterface.h"
 
 #include <ravek/events.h>
 
@@ -153,10 +154,10 @@ TMIVODB::SavedSessionsGuard::SessionGuardWrapper::SessionGuardWrapper(MHDX& requ
 {
     TMIVODB* module = request.module;
     if (!module->CheckConnection(request.userId, request.connectionName, false))
-        throw std::system_error(std::error_code(131, std::generic_category()), DB_DISCONNECT);
+        ThrowDatabaseLost(DB_DISCONNECT);
     session = module->GetConnector()->OpenSession(request.connectionName);
     if (!session || session->IsEmpty())
-        throw std::system_error(std::error_code(131, std::generic_category()), module->GetConnector()->GetError());
+        ThrowDatabaseLost(module->GetConnector()->GetError());
     transaction = std::make_unique<CGuardDBTransaction>(request.userId, *session, code, module->GetConnector());
 }
 

@@ -9,8 +9,11 @@
 #include "MivoConstants.h"
 #include "TMIVODB.h"
 #include "TextResources.h"
+#include "ThreadSafety.h"
 
 #include "Domain/CInfoUser.h"
+#include "Envelope.h"
+#include "ModuleInterface.h"
 #include "ODBC.h"
 #include "Win32Linux.h"
 
@@ -27,8 +30,8 @@ namespace
 // The registry: objects are built in place and keep their addresses until
 // ModuleUnInit. Lookups of ports that serve requests overlap with InitDB of
 // later ports, so the map itself is guarded; a found object needs no lock.
-std::shared_mutex g_registryLock;
-std::map<int, TMIVODB>& Registry()
+hestor::SharedMutex g_registryLock;
+std::map<int, TMIVODB>& Registry() HESTOR_REQUIRES_SHARED(g_registryLock)
 {
     // The ODBC environment is made first, so that it is freed after the
     // module objects and their connections when the module is unloaded.
@@ -41,7 +44,7 @@ std::map<int, TMIVODB>& Registry()
 
 TMIVODB* FindReady(int port)
 {
-    std::shared_lock<std::shared_mutex> lock(g_registryLock);
+    hestor::SharedLock lock(g_registryLock);
     auto& registry = Registry();
     const auto it = registry.find(port);
     if (it == registry.end() || !it->second.IsReady())
@@ -51,8 +54,7 @@ TMIVODB* FindReady(int port)
 
 void WriteErrorReply(CAlert& data, const std::string& function, const std::string& text)
 {
-    data.clear();
-    data << function << std::string() << ServerErrorCodes::ERR_SYSTEM_ERROR << text;
+    Protocol::WriteErrorData(data, function, ServerErrorCodes::ERR_SYSTEM_ERROR, text);
 }
 
 // The module's own handle, taken from the address of a text of its own
@@ -97,7 +99,7 @@ __attribute__((visibility("default"))) int InitDB(const std::string& instanceFil
     vanmoorINITIALIZE record(instanceFile, settingsFile);
     TMIVODB* object = nullptr;
     {
-        std::unique_lock<std::shared_mutex> lock(g_registryLock);
+        hestor::ExclusiveLock<hestor::SharedMutex> lock(g_registryLock);
         auto& registry = Registry();
         if (registry.count(port) != 0)
             return 0;
@@ -155,7 +157,7 @@ __attribute__((visibility("default"))) int mivo_CheckUserLoginInfo(int port, int
 }
 
 __attribute__((visibility("default"))) int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText,
-                                                       std::string& secret, int* bits, TIMESTAMP_STRUCT* time,
+                                                       std::string& secret, int* bits, MODULE_TIMESTAMP* time,
                                                        std::string& key, std::string& disabled, int port)
 {
     TMIVODB* object = FindReady(port);
@@ -237,7 +239,7 @@ __attribute__((visibility("default"))) int mivo_getBaseLink(int port, const std:
 
 __attribute__((visibility("default"))) int ModuleUnInit()
 {
-    std::unique_lock<std::shared_mutex> lock(g_registryLock);
+    hestor::ExclusiveLock<hestor::SharedMutex> lock(g_registryLock);
     TMIVODB::SavedSessionsGuard::DropAll();
     auto& registry = Registry();
     for (auto& entry : registry)

@@ -3,6 +3,8 @@
 #include "Alert.h"
 #include "Domain/ChangeNotification.h"
 #include "Mryptovala.h"
+#include "Envelope.h"
+#include "FrameCodec.h"
 #include "WireProtocol.h"
 #include "ZAlert.h"
 
@@ -49,13 +51,7 @@ bool SendAll(int fd, const std::string& bytes)
     return true;
 }
 
-std::string FrameOf(std::uint8_t flags, const void* payload, std::uint32_t length)
-{
-    std::string frame(Wire::FrameHeaderSize, '\0');
-    Wire::PutFrameHeader(reinterpret_cast<std::uint8_t*>(frame.data()), flags, length);
-    frame.append(static_cast<const char*>(payload), length);
-    return frame;
-}
+using Protocol::FrameBytes;
 
 std::string Le32(std::uint32_t v)
 {
@@ -83,7 +79,7 @@ public:
         std::lock_guard<std::mutex> lock(writeMutex);
         if (closed || finished)
             return false;
-        if (!SendAll(fd, FrameOf(flags, payload, length)))
+        if (!SendAll(fd, FrameBytes(flags, payload, length)))
             closed = true;
         return !closed;
     }
@@ -98,7 +94,7 @@ public:
         mivo::Mryptovala::Buffer cipher;
         if (!crypto->encrypt(data, length, cipher, nullptr))
             return false;
-        bool ok = SendAll(fd, prefix + FrameOf(flags, cipher.data, cipher.length));
+        bool ok = SendAll(fd, prefix + FrameBytes(flags, cipher.data, cipher.length));
         crypto->free(cipher);
         if (!ok)
             closed = true;
@@ -323,7 +319,7 @@ void TestServer::ReadLoop(std::shared_ptr<Connection> connection)
         connection->Send(Wire::FlagProviderRefused, refused.data(), 4);
     }
 
-    std::string buffer;
+    Protocol::FrameReader reader;
     std::vector<char> chunk(Wire::ReceiveChunk);
     bool reading = true;
     while (reading && !m_stop)
@@ -335,25 +331,25 @@ void TestServer::ReadLoop(std::shared_ptr<Connection> connection)
         ssize_t got = recv(connection->fd, chunk.data(), chunk.size(), 0);
         if (got <= 0)
             break;
-        buffer.append(chunk.data(), static_cast<std::size_t>(got));
+        reader.Append(chunk.data(), static_cast<unsigned long>(got));
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_raw.insert(m_raw.end(), chunk.data(), chunk.data() + got);
         }
-        while (buffer.size() >= Wire::FrameHeaderSize)
+        for (;;)
         {
-            const auto* header = reinterpret_cast<const std::uint8_t*>(buffer.data());
-            std::uint8_t flags = header[0];
-            std::uint32_t length = Wire::FrameLength(header);
-            if (length > Wire::MaxFrame(connection->done))
+            Protocol::Frame frame;
+            const Protocol::FrameReader::Status status = reader.Next(Wire::MaxFrame(connection->done), frame);
+            if (status == Protocol::FrameReader::TooLarge)
             {
                 reading = false;
                 break;
             }
-            if (buffer.size() < Wire::FrameHeaderSize + length)
+            if (status == Protocol::FrameReader::NeedMore)
                 break;
-            std::string payload = buffer.substr(Wire::FrameHeaderSize, length);
-            buffer.erase(0, Wire::FrameHeaderSize + length);
+            std::uint8_t flags = frame.flags;
+            const std::uint32_t length = frame.length;
+            std::string payload(frame.payload, length);
             if (length == 0)
                 continue;
             if (length == Wire::KeepAliveSize)
@@ -397,7 +393,11 @@ void TestServer::ReadLoop(std::shared_ptr<Connection> connection)
                 if (flags & Wire::FlagCompressed)
                     ZAlert::Inflate(alert, flags);
                 received.size = alert.get_size();
-                alert >> received.target >> received.function >> received.requestNumber;
+                Protocol::Envelope head;
+                Protocol::ReadHead(alert, head);
+                received.target = head.target;
+                received.function = head.function;
+                received.requestNumber = head.requestNumber;
                 alert.set_begin();
             }
             catch (const std::exception&)
@@ -457,13 +457,15 @@ void TestServer::WorkerLoop()
 void TestServer::Answer(Task& task)
 {
     CAlert alert(task.alert.data(), static_cast<unsigned>(task.alert.size()));
-    std::string target, function;
-    std::int32_t requestNumber = 0;
+    Protocol::Envelope head;
+    const std::string& target = head.target;
+    const std::string& function = head.function;
+    const std::int32_t& requestNumber = head.requestNumber;
     CAlert data;
     bool hasData = false;
     try
     {
-        alert >> target >> function >> requestNumber;
+        Protocol::ReadHead(alert, head);
         if (alert.get_fields_count() > 0 && alert.get_field_type() == CAlert::FT_ALERT)
         {
             alert >> data;
@@ -509,7 +511,7 @@ void TestServer::Answer(Task& task)
 
 void TestServer::NotifyAll(int key, bool afterEmptyFrame)
 {
-    std::string prefix = afterEmptyFrame ? FrameOf(0, "", 0) : std::string();
+    std::string prefix = afterEmptyFrame ? FrameBytes(0, "", 0) : std::string();
     ChangeNotification notification("MIVO", ChangeNotification::_UPDATE, "MIVO.USERS", key, nullptr);
     CAlert alert = notification.ConvertTo();
     std::vector<std::shared_ptr<Connection>> connections;
@@ -534,8 +536,7 @@ bool TestServer::DisconnectUser(int userId, int reason)
     if (!target)
         return false;
     CAlert alert;
-    alert << std::string(Wire::SysCmdTarget) << std::string(Wire::DisconnectFunction) << Wire::SERVICE_REQID
-          << reason;
+    Protocol::WriteDisconnect(alert, reason);
     target->SendEncrypted(0, alert.get_data(), alert.get_size());
     target->Finish();
     return true;
@@ -596,11 +597,10 @@ void TestServer::ReleaseHeld()
     {
         // Answered as an ordinary request of the same number.
         CAlert alert(task.alert.data(), static_cast<unsigned>(task.alert.size()));
-        std::string target, function;
-        std::int32_t requestNumber = 0;
-        alert >> target >> function >> requestNumber;
+        Protocol::Envelope head;
+        Protocol::ReadHead(alert, head);
         CAlert reply;
-        reply << target << function << requestNumber << 0;
+        reply << head.target << head.function << head.requestNumber << 0;
         task.connection->SendEncrypted(task.flags, reply.get_data(), reply.get_size());
     }
 }

@@ -12,6 +12,7 @@
 //   quit
 #include "TestClient.h"
 
+#include "Utils/StringUtils.h"
 #include "parlink/parlink.h"
 
 #include <fstream>
@@ -22,43 +23,7 @@ using namespace testclient;
 
 namespace
 {
-std::string ToHex(const unsigned char* bytes, std::size_t size)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    text.reserve(size * 2);
-    for (std::size_t i = 0; i < size; ++i)
-    {
-        text.push_back(digits[bytes[i] >> 4]);
-        text.push_back(digits[bytes[i] & 0x0F]);
-    }
-    return text;
-}
 
-bool FromHex(const std::string& text, std::string& bytes)
-{
-    if (text.size() % 2 != 0)
-        return false;
-    auto value = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        return -1;
-    };
-    bytes.clear();
-    for (std::size_t i = 0; i < text.size(); i += 2)
-    {
-        const int high = value(text[i]);
-        const int low = value(text[i + 1]);
-        if (high < 0 || low < 0)
-            return false;
-        bytes.push_back(static_cast<char>(high << 4 | low));
-    }
-    return true;
-}
 void Handle(const std::string& command, std::istringstream& words)
 {
     if (command != "send" && command != "save")
@@ -69,7 +34,8 @@ void Handle(const std::string& command, std::istringstream& words)
     std::string hex;
     std::string request;
     words >> hex;
-    if (!FromHex(hex, request))
+    request = Library::Utils::HexToBytes(hex);
+    if (request.empty() && !hex.empty())
     {
         Say("reply bad");
         return;
@@ -89,7 +55,7 @@ void Handle(const std::string& command, std::istringstream& words)
         Say(out ? "saved " + path : "reply none");
         return;
     }
-    const std::string reply = ToHex(static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size));
+    const std::string reply = Library::Utils::BytesToHex(static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size));
     MA_FreeRdata(bytes);
     Say("reply " + reply);
 }

@@ -319,6 +319,9 @@ void ServerFixture::StartServer(const ServerSettings& settings)
         fs::copy_file(fs::path(BinFolder()) / "modules" / module, prog / "modules" / module);
     program.Write("instance.ini", "[connect]\nName=Main\ncheck_tmo=30\n" + database.DbSection() +
                                       "ConcurrentLinks=4\n" + settings.instance);
+    if (settings.second)
+        program.Write("second.ini", "[connect]\nName=Second\ncheck_tmo=30\n" + database.DbSection() +
+                                        "ConcurrentLinks=4\n" + settings.secondInstance);
     const std::string entries = program.Write(
         "kevra.entries", "MivoAdministrator\tPassword\t*\t" + database.Database().Info().password + "\n", 0600);
     // The ODBC driver's own leaks are not the server's.
@@ -341,9 +344,17 @@ void ServerFixture::StartServer(const ServerSettings& settings)
             fs::remove(prog / "hestor.err");
             port = FreePort();
         }
+        std::string instances = std::to_string(port) + "=instance.ini\n";
+        if (settings.second)
+        {
+            do
+                secondPort = FreePort();
+            while (secondPort == port);
+            instances += std::to_string(secondPort) + "=second.ini\n";
+        }
         program.Write("hestor.ini", "[Files]\nlogs=hestor.log\nerrors=hestor.err\n[General]\nDebugLevel=10\n" +
-                                        settings.general + "[Instances]\n" + std::to_string(port) +
-                                        "=instance.ini\n[TLS Connection Settings]\nCertificateFile=" + pki.certFile +
+                                        settings.general + "[Instances]\n" + instances +
+                                        "[TLS Connection Settings]\nCertificateFile=" + pki.certFile +
                                         "\nPrivateKeyFile=" + pki.keyFile + "\n" + settings.sections);
         server = std::make_unique<Child>(
             prog.string() + "/hestor", std::vector<std::string>{"-debug"},
@@ -358,14 +369,17 @@ void ServerFixture::StartServer(const ServerSettings& settings)
             server->Drain(100);
             const std::string logs = Logs();
             taken = logs.find("bind() failed with error 98") != std::string::npos;
-            if (taken || logs.find("Loaded ") == std::string::npos)
+            // The main module bound to every port.
+            if (taken || CountOf(logs, "Loaded ") < (settings.second ? 2 : 1))
                 continue;
             const int s = ConnectTo(port);
-            if (s >= 0)
-            {
-                ::close(s);
+            const int t = settings.second ? ConnectTo(secondPort) : -1;
+            if (s >= 0 && (!settings.second || t >= 0))
                 up = true;
-            }
+            if (s >= 0)
+                ::close(s);
+            if (t >= 0)
+                ::close(t);
         }
         if (!taken)
             break;

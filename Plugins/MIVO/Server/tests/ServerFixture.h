@@ -98,6 +98,10 @@ struct ServerSettings
     // Called with the program folder once it is filled, before the server
     // starts.
     std::function<void(const std::string& programFolder)> prepare;
+    // A second instance on a port of its own (secondPort), bound to the
+    // same database, with this text appended to its settings file.
+    bool second = false;
+    std::string secondInstance;
 };
 
 // A reply as it came over the wire: the envelope and the module's data.
@@ -182,6 +186,7 @@ protected:
     crypto_test::TempDir keys;
     crypto_test::ServerPki pki;
     int port = 0;
+    int secondPort = 0;
     std::unique_ptr<Child> server;
 
 private:

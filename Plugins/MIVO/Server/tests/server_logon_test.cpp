@@ -302,3 +302,59 @@ TEST_F(ServerLogOn, AllowedAddressesThroughATrustedProxy)
     EXPECT_EQ(database.Query("SELECT LAST_IP FROM dbo.USER_LOGIN_INFO WHERE USER_ID = 202"), "203.0.113.77");
 }
 } // namespace
+
+namespace
+{
+// Two instances of one server on one database: a key user and a password
+// user.
+class ServerTwoPorts : public ServerFixture
+{
+protected:
+    ServerTwoPorts() : ServerFixture("ports")
+    {
+        key = crypto_test::MakeClientKey(keys, "key203", "ed25519", "");
+        AddUser(201, "q");
+        AddLogin(201, "admin", "pw-admin");
+        AddUser(203, "");
+        database.Exec("INSERT INTO dbo.RSA_KEY (PERSON_ID, RSA_KEY_ID, KEY_SECRET, KEY_BITS, RSA_KEY, KEY_DISABLED) "
+                      "VALUES (203, '" + key.keyIdHex + "', 'n', 256, '" + Hex(key.publicDer) + "', 'n')");
+        ServerSettings settings;
+        settings.second = true;
+        StartServer(settings);
+    }
+
+    std::string ClientSettings(const std::string& provider)
+    {
+        const std::string name = "client-" + provider + ".ini";
+        keys.Write(name, crypto_test::SettingsText(provider, pki, key));
+        return keys.File(name);
+    }
+
+    crypto_test::ClientKey key;
+};
+} // namespace
+
+TEST_F(ServerTwoPorts, AKeyLookupHeldInTheDatabaseHoldsUpNoOtherPort)
+{
+    // Another session of the cluster holds the key table: the key lookup of
+    // the first port waits for it inside the handshake.
+    hestor::testdb::Connection holder(database.Database().ConnectionString());
+    holder.Exec("BEGIN");
+    holder.Exec("LOCK TABLE dbo.RSA_KEY IN ACCESS EXCLUSIVE MODE");
+    auto keyed = StartClient("vanmoor_logon_client", ClientSettings("Mrypto32"), port);
+    keyed->Send("connect someone unused");
+    ASSERT_TRUE(WaitQuery("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                          "wait_event_type = 'Lock' AND query ILIKE '%RSA_KEY%'",
+                          "1"))
+        << keyed->Transcript() << Logs();
+
+    // Meanwhile a handshake on the other port completes, and its user works.
+    auto other = StartClient("vanmoor_logon_client", ClientSettings("OpenSSL_Provider"), secondPort);
+    EXPECT_EQ(Connect(*other, "admin", "pw-admin"), "connect 1 ") << other->Transcript() << Logs();
+    EXPECT_NE(Init(*other).find("status=1 user=201 "), std::string::npos) << other->Transcript();
+
+    // Let go: the held handshake completes too.
+    holder.Exec("ROLLBACK");
+    EXPECT_EQ(keyed->WaitLine("connect "), "connect 1 ") << keyed->Transcript() << Logs();
+    EXPECT_NE(Init(*keyed).find("status=1 user=203 "), std::string::npos) << keyed->Transcript();
+}

@@ -99,18 +99,19 @@ protected:
         ServerFixture::StartServer(settings);
     }
 
-    // A client on the password settings file, not logged on yet.
-    std::unique_ptr<Child> Client()
+    // A client on the password settings file, not logged on yet, of the
+    // first port or the one given.
+    std::unique_ptr<Child> Client(int serverPort = 0)
     {
         const std::string settings = "client-tls.ini";
         if (!fs::exists(keys.File(settings)))
             keys.Write(settings, crypto_test::SettingsText("OpenSSL_Provider", pki, key));
-        return StartClient("vanmoor_twofactor_client", keys.File(settings));
+        return StartClient("vanmoor_twofactor_client", keys.File(settings), serverPort);
     }
     // A client logged on with the password of the user.
-    std::unique_ptr<Child> LoggedOn(int user)
+    std::unique_ptr<Child> LoggedOn(int user, int serverPort = 0)
     {
-        auto client = Client();
+        auto client = Client(serverPort);
         const std::string n = std::to_string(user);
         EXPECT_EQ(Connect(*client, "user" + n, "pw" + n), "connect 1 ") << client->Transcript() << Logs();
         return client;
@@ -169,6 +170,44 @@ TEST_F(ServerTwoFactor, MailedCodeLetsTheUserWork)
     auto plain = LoggedOn(kPlainUser);
     EXPECT_EQ(Init(*plain), "init flag=0 check=1 status=1 user=305") << plain->Transcript();
     EXPECT_EQ(plain->Ask("settings", "2fa "), "2fa flag=0 kind=0 timeout=180 retrieve=0 status=0");
+}
+
+TEST_F(ServerTwoFactor, EachInstanceUsesItsOwnAuthAndMail)
+{
+    // The server's own [auth] and [mail], and two instances with their own.
+    const std::string first = program.Path() + "/spool-first";
+    const std::string second = program.Path() + "/spool-second";
+    fs::create_directory(first);
+    fs::create_directory(second);
+    ServerSettings settings;
+    settings.files = {"libmmail.so"};
+    settings.sections = "[mail]\nServer=" + spool + "\nFromAddress=hestor@broker.example\n[auth]\nTimeout2faLogin=50\n";
+    settings.instance = "[mail]\nServer=" + first + "\nFromAddress=first@broker.example\n[auth]\nTimeout2faLogin=100\n";
+    settings.second = true;
+    settings.secondInstance =
+        "[mail]\nServer=" + second + "\nFromAddress=second@broker.example\n[auth]\nTimeout2faLogin=200\n";
+    ServerFixture::StartServer(settings);
+
+    auto onFirst = LoggedOn(kMailUser, port);
+    EXPECT_EQ(onFirst->Ask("settings", "2fa "), "2fa flag=0 kind=2 timeout=100 retrieve=0 status=0")
+        << onFirst->Transcript() << Logs();
+    auto onSecond = LoggedOn(kMailUser, secondPort);
+    EXPECT_EQ(onSecond->Ask("settings", "2fa "), "2fa flag=0 kind=2 timeout=200 retrieve=0 status=0")
+        << onSecond->Transcript() << Logs();
+
+    // Each port's code goes out through its own transport.
+    EXPECT_EQ(onSecond->Ask("send", "2fa "), "2fa flag=0 result=1 status=0");
+    ASSERT_EQ(platform_test::ReadMails(second).size(), 1u) << Logs();
+    EXPECT_TRUE(platform_test::ReadMails(first).empty());
+    EXPECT_EQ(onFirst->Ask("send", "2fa "), "2fa flag=0 result=1 status=0");
+    const std::vector<Mail> firstMails = platform_test::ReadMails(first);
+    ASSERT_EQ(firstMails.size(), 1u) << Logs();
+    EXPECT_EQ(firstMails[0].to, "ivan.petrov@broker.example");
+    EXPECT_EQ(platform_test::ReadMails(second).size(), 1u);
+    EXPECT_TRUE(Mails().empty());
+
+    EXPECT_EQ(onFirst->Ask("check " + firstMails[0].body, "2fa "), "2fa flag=0 result=1 status=0");
+    EXPECT_EQ(Init(*onFirst), "init flag=0 check=1 status=1 user=301") << onFirst->Transcript() << Logs();
 }
 
 TEST_F(ServerTwoFactor, NoChangeNoticesBeforeTheSecondFactor)

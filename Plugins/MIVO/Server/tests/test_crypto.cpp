@@ -72,9 +72,7 @@ protected:
         carol = certmaker::Make({"Carol", "", 0x0C, -1, 365, "ec", &ca});
         Settings("[CryptoProviders]\nOpenSSL=1\n" + OpenSslSection());
     }
-    ~Crypto() override { SetTarvelIni(std::string()); }
-
-    void Settings(const std::string& text) { SetTarvelIni(folder.Write("hestor.ini", text)); }
+    void Settings(const std::string& text) { settingsPath = folder.Write("hestor.ini", text); }
     std::string File(const std::string& name, const std::string& bytes)
     {
         certmaker::WriteFile(folder.File(name), bytes);
@@ -90,13 +88,15 @@ protected:
     }
 
     TempFolder folder;
+    // The server settings file the objects read (written by Settings).
+    std::string settingsPath;
     certmaker::Identity ca, alice, bob, carol;
     const std::string issuer = "CN=Test CA,O=Issuer Org";
 };
 
 TEST_F(Crypto, LoadsTheLibraryOfATypeWithTheOpenSslFallback)
 {
-    CCrypto crypto;
+    CCrypto crypto(settingsPath);
     std::string error = "old";
     // Neither "mp_pr" nor "cpcsp_pr" is named: without the fallback the
     // error is that of the last library tried.
@@ -113,7 +113,7 @@ TEST_F(Crypto, LoadsTheLibraryOfATypeWithTheOpenSslFallback)
 
     // Without the section nothing loads, whatever is loaded already.
     Settings("[General]\n");
-    EXPECT_FALSE(CCrypto::EnumAvaliableCryptoProviders());
+    EXPECT_FALSE(CCrypto::EnumAvaliableCryptoProviders(settingsPath));
     error = "kept";
     EXPECT_FALSE(crypto.LoadCryptoLibrary("openssl", 1033, false, error));
     EXPECT_EQ(error, "kept");
@@ -159,7 +159,7 @@ TEST_F(Crypto, LoadFailuresNameTheLibraryAndTheReason)
     for (const auto& c : cases)
     {
         Settings(c.settings);
-        EXPECT_TRUE(CCrypto::EnumAvaliableCryptoProviders()) << c.settings;
+        EXPECT_TRUE(CCrypto::EnumAvaliableCryptoProviders(settingsPath)) << c.settings;
         std::string error;
         EXPECT_EQ(CCrypto::LoadAndInitLibrary(c.index, c.locale, error), 0) << c.settings;
         if (c.partial)
@@ -175,7 +175,7 @@ TEST_F(Crypto, InitialisesFromTheStoreInSetOrder)
     const certmaker::Identity otherCa = certmaker::Make({"Another CA", "", 200});
     const certmaker::Identity twin = certmaker::Make({"Alice", "", 0x0A, -1, 365, "ec", &otherCa});
     const std::string store = File("server.sto", bob.Pem() + alice.Pem() + twin.Pem() + alice.Pem());
-    CCrypto crypto;
+    CCrypto crypto(settingsPath);
     std::string error;
     ASSERT_TRUE(crypto.InitCryptoContextHandles("cryptopro", error, store, false, 1033)) << error;
     EXPECT_TRUE(crypto.IsInit("cryptopro"));
@@ -187,7 +187,7 @@ TEST_F(Crypto, InitialisesFromTheStoreInSetOrder)
                                                         "1B2C " + issuer + " CN=Bob"}));
 
     // A store that cannot be read: not initialised, the reason told.
-    CCrypto missing;
+    CCrypto missing(settingsPath);
     EXPECT_FALSE(missing.InitCryptoContextHandles("cryptopro", error, ".\\no-such.sto", false, 1033));
     EXPECT_FALSE(missing.IsInit("cryptopro"));
     EXPECT_EQ(missing.GetStorePath(), Library::FileUtils::GetCurrentDirectory() + "/./no-such.sto");
@@ -199,7 +199,7 @@ TEST_F(Crypto, SignalComLoadsWithoutAStore)
 {
     std::filesystem::copy_file(CPAPI_OPENSSL_LIBRARY, folder.File("libsignalcom_pr.so"));
     Settings("[CryptoProviders]\nSC=1\n[SC]\nModule=" + folder.File("libsignalcom_pr.so") + "\n");
-    CCrypto crypto;
+    CCrypto crypto(settingsPath);
     std::string error;
     EXPECT_TRUE(crypto.InitCryptoContextHandles("signalcom", error, folder.File("none.sto"), false, 1033)) << error;
     EXPECT_FALSE(crypto.IsInit("signalcom"));
@@ -210,7 +210,7 @@ TEST_F(Crypto, SignalComLoadsWithoutAStore)
 TEST_F(Crypto, AddsAndDeletesThroughTheCache)
 {
     const std::string store = File("server.sto", "");
-    CCrypto crypto;
+    CCrypto crypto(settingsPath);
     std::string error;
     ASSERT_TRUE(crypto.InitCryptoContextHandles("cryptopro", error, store, false, 1033)) << error;
     EXPECT_TRUE(Cached(crypto).empty());
@@ -269,7 +269,7 @@ TEST_F(Crypto, AddsAndDeletesThroughTheCache)
     const std::string gone = folder.File("gone");
     std::filesystem::create_directory(gone);
     const std::string lost = gone + "/server.sto";
-    CCrypto other;
+    CCrypto other(settingsPath);
     File("gone/server.sto", "");
     ASSERT_TRUE(other.InitCryptoContextHandles("cryptopro", error, lost, false, 1033)) << error;
     std::filesystem::remove_all(gone);
@@ -290,7 +290,7 @@ TEST_F(Crypto, CertificateDetails)
     options.notAfter = "20400304050607Z";
     const certmaker::Identity wordy = certmaker::Make(options);
     const std::string file = File("wordy.crt", wordy.Pem());
-    CCrypto crypto;
+    CCrypto crypto(settingsPath);
     _MCERTIFICATE_INFO info;
     std::string error;
     // Nothing loaded: no details.
@@ -337,14 +337,14 @@ TEST_F(Crypto, VerifiesSignatures)
     const certmaker::Identity expired = certmaker::Make({"Old", "", 9, -30, -1, "ec", &ca});
     const std::string old = File("old.trans", certmaker::Sign(expired, data));
 
-    CCrypto unloaded;
+    CCrypto unloaded(settingsPath);
     signer_info anyone{};
     anyone.tag = CPAPI_SIGNER_INFO_TAG;
     std::string error;
     EXPECT_EQ(unloaded.Verify(9, signedByBob, "", anyone, false, false, error), CCrypto::VERIFY_FUNCTION_MISSING);
     EXPECT_EQ(unloaded.Verify(9, signedByBob, "", anyone, true, false, error), CCrypto::VERIFY_FUNCTION_MISSING);
 
-    CCrypto crypto;
+    CCrypto crypto(settingsPath);
     ASSERT_TRUE(crypto.LoadCryptoLibrary("openssl", 1033, false, error)) << error;
     auto signer = [](const std::string& issuerText, const std::string& subject, const std::string& serial) {
         signer_info s{};

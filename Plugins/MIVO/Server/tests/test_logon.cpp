@@ -143,7 +143,7 @@ TEST_F(LogOnPort, LoginCheck_ProviderThatFailsToStart)
         }
         catch (const std::system_error& e)
         {
-            EXPECT_EQ(e.code().value(), 131);
+            EXPECT_EQ(e.code().value(), ModuleResult::DatabaseLost);
             EXPECT_EQ(std::string(e.what()).rfind("Unable to load AD/Kerberos provider library.", 0), 0u) << e.what();
         }
     }

@@ -50,6 +50,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -122,14 +123,8 @@ F Export(const ModuleLoader& module, const char* name)
 bool RunHook(const std::string& command, const std::vector<Token>& tokens, const ModuleLoader& module,
              const Options& options)
 {
-    typedef int (*CheckLogin)(int, int, char*, const char*, int, int*);
-    typedef int (*KeyData)(int*, int*, std::string&, std::string&, int*, SQL_TIMESTAMP_STRUCT*, std::string&,
-                           std::string&, int);
-    typedef int (*WithAlert)(int, int, CAlert*);
-    typedef void (*SetBlock)(int, int, int);
-    typedef int (*UserPort)(int, int);
-    typedef void (*Notify)(int, int, int);
-    typedef int (*AuditState)(int);
+    // The two hooks that take the same arguments.
+    static_assert(std::is_same_v<PFN_mivo_CheckUserBlockStatus, PFN_mivo_GetUser2FASettings>);
 
     if (command == "checklogin")
     {
@@ -140,7 +135,7 @@ bool RunHook(const std::string& command, const std::vector<Token>& tokens, const
         char buffer[128] = {};
         login.copy(buffer, std::min<std::size_t>(login.size(), sizeof buffer - 1));
         int user = -7;
-        const int result = Export<CheckLogin>(module, "mivo_CheckUserLoginInfo")(
+        const int result = Export<PFN_mivo_CheckUserLoginInfo>(module, "mivo_CheckUserLoginInfo")(
             port, kind, buffer, credential.c_str(), static_cast<int>(credential.size()), &user);
         std::cout << "mivo_CheckUserLoginInfo = " << result << " user=" << user << "\n";
     }
@@ -151,12 +146,12 @@ bool RunHook(const std::string& command, const std::vector<Token>& tokens, const
         int id = 0;
         int user = 0;
         int bits = 0;
-        SQL_TIMESTAMP_STRUCT time{};
+        MODULE_TIMESTAMP time{};
         std::string secret;
         std::string key;
         std::string disabled;
         const int result =
-            Export<KeyData>(module, "RSA_KeyData")(&id, &user, keyId, secret, &bits, &time, key, disabled, port);
+            Export<PFN_RSA_KeyData>(module, "RSA_KeyData")(&id, &user, keyId, secret, &bits, &time, key, disabled, port);
         std::cout << "RSA_KeyData = " << result;
         if (result != 0)
             std::cout << " id=" << id << " user=" << user << " keyid=" << alerttext::Quote(keyId)
@@ -170,7 +165,7 @@ bool RunHook(const std::string& command, const std::vector<Token>& tokens, const
         const int user = IntArgument(tokens, 2, "user");
         const char* name = command == "blockstatus" ? "mivo_CheckUserBlockStatus" : "mivo_GetUser2FASettings";
         CAlert reply;
-        const int result = Export<WithAlert>(module, name)(user, port, &reply);
+        const int result = Export<PFN_mivo_GetUser2FASettings>(module, name)(user, port, &reply);
         std::cout << name << " = " << result << "\nreply: " << reply.get_fields_count() << " fields\n"
                   << alerttext::Format(reply, options.utf8, 2);
     }
@@ -179,27 +174,27 @@ bool RunHook(const std::string& command, const std::vector<Token>& tokens, const
         const int port = IntArgument(tokens, 1, "port");
         const int user = IntArgument(tokens, 2, "user");
         const int seconds = IntArgument(tokens, 3, "seconds");
-        Export<SetBlock>(module, "mivo_SetUserBlockStatus")(user, port, seconds);
+        Export<PFN_mivo_SetUserBlockStatus>(module, "mivo_SetUserBlockStatus")(user, port, seconds);
         std::cout << "mivo_SetUserBlockStatus done\n";
     }
     else if (command == "whoisit")
     {
         const int port = IntArgument(tokens, 1, "port");
         const int user = IntArgument(tokens, 2, "user");
-        std::cout << "WhoIsIt = " << Export<UserPort>(module, "WhoIsIt")(user, port) << "\n";
+        std::cout << "WhoIsIt = " << Export<PFN_WhoIsIt>(module, "WhoIsIt")(user, port) << "\n";
     }
     else if (command == "notify")
     {
         const int port = IntArgument(tokens, 1, "port");
         const int user = IntArgument(tokens, 2, "user");
         const int state = IntArgument(tokens, 3, "state");
-        Export<Notify>(module, "NotifyUserConnected")(user, port, state);
+        Export<PFN_NotifyUserConnected>(module, "NotifyUserConnected")(user, port, state);
         std::cout << "NotifyUserConnected done\n";
     }
     else if (command == "auditstate")
     {
         const int port = IntArgument(tokens, 1, "port");
-        std::cout << "audit_State = " << Export<AuditState>(module, "audit_State")(port) << "\n";
+        std::cout << "audit_State = " << Export<PFN_audit_State>(module, "audit_State")(port) << "\n";
     }
     else
         return false;

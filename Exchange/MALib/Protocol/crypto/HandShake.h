@@ -25,7 +25,8 @@ struct PasswordRecord
     std::string fourth;
 };
 
-// Process-wide key lookup of the server for provider 1 (setM32KeyRetriever):
+// A process-wide key lookup for provider 1 (setM32KeyRetriever), which
+// answers for every context in place of the owners' M32KeyRetriever:
 // text is the provider name, keyText the key id as 16 upper-case hexadecimal
 // digits (null when the dispatcher gave none), keyId the 8 key-id bytes.
 // Fills userId, secret and bits and the key (the client's public key, DER
@@ -50,8 +51,9 @@ public:
     virtual CPD_PasswordCallback GetPasswordCallback();
     virtual ~HandShake();
     // Server side: turns a key id into the client's key, see
-    // M32KeyRetrieverFunc; port is the listener's port (-1 when unknown).
-    // The base knows no key and answers false.
+    // M32KeyRetrieverFunc; asked for the owner's own context during its
+    // handshake step, on the step's thread (port -1: the owner knows its
+    // own). The base knows no key and answers false.
     virtual bool M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId,
                                  int& reserved, int& secret, int& bits, std::string& key, int port);
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The exceptions of the raise family (ravek/errors.h). Thrown by value with
-// their exact class, so a handler can tell an OS error or a socket error
-// from a plain one.
+// The exceptions of the raise family (ravek/errors.h), kept in the base
+// layer so that it can catch them without reaching up into the library.
+// Thrown by value with their exact class, so a handler can tell an OS error
+// or a socket error from a plain one.
 
 #include "kerbo/Exception.h"
 

@@ -14,11 +14,12 @@
 // Server role: a connection's owner (a HandShake answering password() with
 // the server's credentials and, for provider 14, GetPasswordCallback) makes
 // a wrapper with code 9 and mrypto_init(provider, Server, owner). Provider 1
-// names its client through the process-wide key retriever
-// (setM32KeyRetriever; the dispatcher's callback carries no connection, so
-// the server tells it which connection is hand-shaking); providers 13 and 14
-// through the log-on validator registered with SetValidator, whose user
-// pointer leads back to the owner (GetOwner). Steps pass no extra record.
+// names its client through the owner's M32KeyRetriever (the dispatcher's
+// callback carries no connection: the wrapper whose step runs on the calling
+// thread answers it), or through a process-wide retriever where one is
+// registered (setM32KeyRetriever); providers 13 and 14 through the log-on
+// validator registered with SetValidator, whose user pointer leads back to
+// the owner (GetOwner). Steps pass no extra record.
 // Client role: the owner answers {user, password, "", auth-name}; each step
 // passes the client's 924-byte handshake record as extra.
 //
@@ -34,14 +35,20 @@
 // life of the process; a provider whose initialisation failed is tried again
 // by the next mrypto_init.
 //
-// Threads and locks: every call into the dispatcher runs under the one
-// process-wide recursive lock Mryptovala::mutex, so the dispatcher is never
-// entered by two threads at once. The dispatcher's callbacks (key
-// retriever, validators, password callback) run inside handShakeDone or
-// mrypto_init on the calling thread with that lock held. Callers that also
-// hold a lock of their own take theirs first (server: instance lock, then
-// the handshake lock, then this one; client: send lock, then this one).
-// One object belongs to one connection: its owner serialises its calls.
+// Threads and locks: the calls on one context (handshake steps, encrypt,
+// decrypt) run under the wrapper's own recursive lock; the dispatcher
+// serialises the calls on one context and runs different contexts side by
+// side. The process-wide recursive lock Mryptovala::mutex guards what all
+// wrappers share (loading and initialising the dispatcher, the provider
+// records and their handlers, the registered key retriever); a wrapper takes
+// its own lock first, then that one, and holds the process-wide lock only
+// for the moment it needs it. The dispatcher's callbacks (key retriever,
+// validators, password callback) run inside handShakeDone or mrypto_init on
+// the calling thread with the wrapper's own lock held, so a slow key lookup
+// of one connection holds up no other connection. Callers that also hold a
+// lock of their own take theirs first (server: instance lock, then this
+// one; client: send lock, then this one). One object belongs to one
+// connection: its owner serialises its calls.
 #pragma once
 
 #include "HandShake.h"
@@ -80,7 +87,7 @@ public:
         std::uint32_t length = 0;
     };
 
-    // The process-wide wrapper lock (recursive).
+    // The process-wide lock of what all wrappers share (recursive).
     static Library::Thread::Mutex mutex;
 
     // Loads the dispatcher when it is not loaded yet, initialises it with

@@ -27,45 +27,46 @@ const char* const kUnknownProvider = "Unknown cryptoprovider";
 // Provider numbers index a table of this size.
 constexpr int kProviderSlots = 15;
 
+// The dispatcher's calls: CPDAPI_CALL(name, used). A dispatcher without a
+// call the wrapper uses is as good as none; the others are resolved for
+// completeness.
+#define CPDAPI_CALLS(CPDAPI_CALL)                                                                                      \
+    CPDAPI_CALL(InitializeLib, true)                                                                                   \
+    CPDAPI_CALL(UninitializeLib, false)                                                                                \
+    CPDAPI_CALL(GetCryptoProviderName, true)                                                                           \
+    CPDAPI_CALL(IsCryptoProviderSupported, true)                                                                       \
+    CPDAPI_CALL(GetProviderUsageMode, true)                                                                            \
+    CPDAPI_CALL(GetCryptoProviderInfo, true)                                                                           \
+    CPDAPI_CALL(InitCryptoProviderById, true)                                                                          \
+    CPDAPI_CALL(GetProviderName, true)                                                                                 \
+    CPDAPI_CALL(SetKeyHandler, true)                                                                                   \
+    CPDAPI_CALL(NewCryptoContext, true)                                                                                \
+    CPDAPI_CALL(FreeCryptoContext, true)                                                                               \
+    CPDAPI_CALL(HandShake, true)                                                                                       \
+    CPDAPI_CALL(EnCryptData, true)                                                                                     \
+    CPDAPI_CALL(DeCryptData, true)                                                                                     \
+    CPDAPI_CALL(AllocMemory, true)                                                                                     \
+    CPDAPI_CALL(ReallocMemory, false)                                                                                  \
+    CPDAPI_CALL(FreeMemory, true)                                                                                      \
+    CPDAPI_CALL(SelectCipherCryptoProvider, true)                                                                      \
+    CPDAPI_CALL(ConfigCryptoProvider, true)                                                                            \
+    CPDAPI_CALL(SetContextParam, false)                                                                                \
+    CPDAPI_CALL(IsDataSigned, false)                                                                                   \
+    CPDAPI_CALL(CheckData, false)                                                                                      \
+    CPDAPI_CALL(SignData, false)
+
 // The dispatcher's calls, resolved once for the process.
 struct Dispatcher
 {
     HMODULE library = nullptr;
     bool loaded = false;
-    PFN_CPDAPI_InitializeLib InitializeLib = nullptr;
-    PFN_CPDAPI_UninitializeLib UninitializeLib = nullptr;
-    PFN_CPDAPI_GetCryptoProviderName GetCryptoProviderName = nullptr;
-    PFN_CPDAPI_IsCryptoProviderSupported IsCryptoProviderSupported = nullptr;
-    PFN_CPDAPI_GetProviderUsageMode GetProviderUsageMode = nullptr;
-    PFN_CPDAPI_GetCryptoProviderInfo GetCryptoProviderInfo = nullptr;
-    PFN_CPDAPI_InitCryptoProviderById InitCryptoProviderById = nullptr;
-    PFN_CPDAPI_GetProviderName GetProviderName = nullptr;
-    PFN_CPDAPI_SetKeyHandler SetKeyHandler = nullptr;
-    PFN_CPDAPI_NewCryptoContext NewCryptoContext = nullptr;
-    PFN_CPDAPI_FreeCryptoContext FreeCryptoContext = nullptr;
-    PFN_CPDAPI_HandShake HandShake = nullptr;
-    PFN_CPDAPI_EnCryptData EnCryptData = nullptr;
-    PFN_CPDAPI_DeCryptData DeCryptData = nullptr;
-    PFN_CPDAPI_AllocMemory AllocMemory = nullptr;
-    PFN_CPDAPI_ReallocMemory ReallocMemory = nullptr;
-    PFN_CPDAPI_FreeMemory FreeMemory = nullptr;
-    PFN_CPDAPI_SelectCipherCryptoProvider SelectCipherCryptoProvider = nullptr;
-    PFN_CPDAPI_ConfigCryptoProvider ConfigCryptoProvider = nullptr;
-    PFN_CPDAPI_SetContextParam SetContextParam = nullptr;
-    PFN_CPDAPI_IsDataSigned IsDataSigned = nullptr;
-    PFN_CPDAPI_CheckData CheckData = nullptr;
-    PFN_CPDAPI_SignData SignData = nullptr;
+#define CPDAPI_MEMBER(name, used) PFN_CPDAPI_##name name = nullptr;
+    CPDAPI_CALLS(CPDAPI_MEMBER)
+#undef CPDAPI_MEMBER
 };
 
 Dispatcher g_dispatcher;
 M32KeyRetrieverFunc g_keyRetriever = nullptr;
-
-template <class F>
-bool load(HMODULE library, F& out, const char* name)
-{
-    out = reinterpret_cast<F>(GetProcAddress(library, name));
-    return out != nullptr;
-}
 
 // The folder of the binary (program or shared library) that holds this
 // code. The main program's own entry has no name: its folder is the
@@ -109,28 +110,12 @@ void LoadDispatcher()
 
     Dispatcher& d = g_dispatcher;
     d.library = library;
-    bool ok = load(library, d.InitializeLib, "CPDAPI_InitializeLib") &&
-              load(library, d.GetCryptoProviderName, "CPDAPI_GetCryptoProviderName") &&
-              load(library, d.IsCryptoProviderSupported, "CPDAPI_IsCryptoProviderSupported") &&
-              load(library, d.GetProviderUsageMode, "CPDAPI_GetProviderUsageMode") &&
-              load(library, d.GetCryptoProviderInfo, "CPDAPI_GetCryptoProviderInfo") &&
-              load(library, d.InitCryptoProviderById, "CPDAPI_InitCryptoProviderById") &&
-              load(library, d.GetProviderName, "CPDAPI_GetProviderName") &&
-              load(library, d.SetKeyHandler, "CPDAPI_SetKeyHandler") &&
-              load(library, d.NewCryptoContext, "CPDAPI_NewCryptoContext") &&
-              load(library, d.FreeCryptoContext, "CPDAPI_FreeCryptoContext") &&
-              load(library, d.HandShake, "CPDAPI_HandShake") && load(library, d.EnCryptData, "CPDAPI_EnCryptData") &&
-              load(library, d.DeCryptData, "CPDAPI_DeCryptData") && load(library, d.AllocMemory, "CPDAPI_AllocMemory") &&
-              load(library, d.FreeMemory, "CPDAPI_FreeMemory") &&
-              load(library, d.SelectCipherCryptoProvider, "CPDAPI_SelectCipherCryptoProvider") &&
-              load(library, d.ConfigCryptoProvider, "CPDAPI_ConfigCryptoProvider");
-    // Resolved for completeness; nothing here calls them.
-    load(library, d.UninitializeLib, "CPDAPI_UninitializeLib");
-    load(library, d.ReallocMemory, "CPDAPI_ReallocMemory");
-    load(library, d.SetContextParam, "CPDAPI_SetContextParam");
-    load(library, d.IsDataSigned, "CPDAPI_IsDataSigned");
-    load(library, d.CheckData, "CPDAPI_CheckData");
-    load(library, d.SignData, "CPDAPI_SignData");
+    bool ok = true;
+#define CPDAPI_RESOLVE(name, used)                                                                                     \
+    if (!LoadProcAddress(library, d.name, "CPDAPI_" #name) && (used))                                                  \
+        ok = false;
+    CPDAPI_CALLS(CPDAPI_RESOLVE)
+#undef CPDAPI_RESOLVE
     // A library without the calls we use is as good as none; it stays
     // loaded, like any dispatcher once loaded.
     d.loaded = ok;
@@ -281,6 +266,11 @@ struct Mryptovala::Impl
     int defaultProvider = CPD_PROVIDER_MRYPTO32;
     unsigned appCode = 0;
     HandShake* owner = nullptr;
+    // Guards this wrapper's context and fields. The dispatcher serialises
+    // the calls on one context itself and runs different contexts side by
+    // side, so one connection's handshake step (and the key lookup inside
+    // it) never waits for another connection's.
+    mutable Library::Thread::Mutex lock;
 
     // The settings file of this wrapper's contexts. The provider's first
     // information text is the file of whichever wrapper first initialised
@@ -314,6 +304,21 @@ struct Mryptovala::Impl
 };
 
 Library::Thread::Mutex Mryptovala::mutex;
+
+namespace
+{
+// The wrapper whose handshake step runs on this thread: the dispatcher's
+// key retriever carries no connection, and it runs synchronously inside
+// the step on the thread that called it.
+thread_local Mryptovala::Impl* t_handshaking = nullptr;
+
+struct HandshakingScope
+{
+    explicit HandshakingScope(Mryptovala::Impl* impl) : previous(t_handshaking) { t_handshaking = impl; }
+    ~HandshakingScope() { t_handshaking = previous; }
+    Mryptovala::Impl* previous;
+};
+} // namespace
 
 // ---------------------------------------------------------------- HandShake
 
@@ -369,6 +374,7 @@ Mryptovala::~Mryptovala()
 
 std::string Mryptovala::mrypto_init(int provider, Side side, HandShake* owner)
 {
+    Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
     if (!g_dispatcher.loaded)
         return kCantLoadDispatcher;
@@ -388,14 +394,26 @@ std::string Mryptovala::mrypto_init(int provider, Side side, HandShake* owner)
     return side == Server ? MakeNewServerContext(number) : MakeNewClientContext(number);
 }
 
-std::string Mryptovala::MakeNewServerContext(int provider)
+namespace
 {
-    Library::Thread::Lock lock(mutex);
+// The record of the provider a new context is made for, or the reason there
+// is none. Caller holds the process-wide lock.
+const char* ProviderForContext(int provider, ProviderRecord*& record)
+{
     if (!g_dispatcher.loaded)
         return kCantLoadDispatcher;
-    ProviderRecord* record = provider >= 0 && provider < kProviderSlots ? g_providers[provider] : nullptr;
-    if (record == nullptr)
-        return kUnableToInit;
+    record = provider >= 0 && provider < kProviderSlots ? g_providers[provider] : nullptr;
+    return record == nullptr ? kUnableToInit : nullptr;
+}
+} // namespace
+
+std::string Mryptovala::MakeNewServerContext(int provider)
+{
+    Library::Thread::Lock own(m_impl->lock);
+    Library::Thread::Lock lock(mutex);
+    ProviderRecord* record = nullptr;
+    if (const char* reason = ProviderForContext(provider, record))
+        return reason;
     FreeContext();
     m_impl->provider = record;
 
@@ -426,12 +444,11 @@ std::string Mryptovala::MakeNewServerContext(int provider)
 
 std::string Mryptovala::MakeNewClientContext(int provider)
 {
+    Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
-    if (!g_dispatcher.loaded)
-        return kCantLoadDispatcher;
-    ProviderRecord* record = provider >= 0 && provider < kProviderSlots ? g_providers[provider] : nullptr;
-    if (record == nullptr)
-        return kUnableToInit;
+    ProviderRecord* record = nullptr;
+    if (const char* reason = ProviderForContext(provider, record))
+        return reason;
     if (provider != CPD_PROVIDER_SSPI && provider != CPD_PROVIDER_OPENSSL && provider != CPD_PROVIDER_MRYPTO32)
         throw std::logic_error(kUnknownProvider);
     FreeContext();
@@ -475,7 +492,7 @@ unsigned Mryptovala::handShakeDone(const void* input, std::uint32_t inputLength,
 {
     output.clear();
     error.clear();
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     if (!g_dispatcher.loaded)
     {
         error = kCantLoadDispatcher;
@@ -489,6 +506,7 @@ unsigned Mryptovala::handShakeDone(const void* input, std::uint32_t inputLength,
     void* out = nullptr;
     std::uint32_t outLength = 0;
     char err[CPD_ERROR_TEXT_SIZE] = {};
+    const HandshakingScope scope(m_impl.get());
     unsigned bits =
         g_dispatcher.HandShake(m_impl->provider->handle, m_impl->context, m_impl.get(), input, inputLength, extra,
                                extraLength, &out, &outLength, err, sizeof err);
@@ -507,13 +525,13 @@ unsigned Mryptovala::handShakeDone(const void* input, std::uint32_t inputLength,
 
 bool Mryptovala::encrypt(const void* data, std::uint32_t length, Buffer& out, std::string* error)
 {
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     return Transform(g_dispatcher.EnCryptData, "encryption failed", data, length, out, error);
 }
 
 bool Mryptovala::decrypt(const void* data, std::uint32_t length, Buffer& out, std::string* error)
 {
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     return Transform(g_dispatcher.DeCryptData, "decryption failed", data, length, out, error);
 }
 
@@ -541,7 +559,7 @@ void Mryptovala::free(Buffer& buffer)
 {
     if (buffer.data != nullptr)
     {
-        Library::Thread::Lock lock(mutex);
+        Library::Thread::Lock lock(m_impl->lock);
         if (g_dispatcher.loaded)
             g_dispatcher.FreeMemory(m_impl->provider != nullptr ? m_impl->provider->handle : nullptr, buffer.data);
     }
@@ -550,7 +568,7 @@ void Mryptovala::free(Buffer& buffer)
 
 int Mryptovala::GetProviderId() const
 {
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     return m_impl->provider != nullptr && m_impl->context != nullptr ? m_impl->provider->number : -1;
 }
 
@@ -565,7 +583,7 @@ bool Mryptovala::IsCryptoProviderSupported(const std::string& name, int& provide
 
 void Mryptovala::FreeContext()
 {
-    Library::Thread::Lock lock(mutex);
+    Library::Thread::Lock lock(m_impl->lock);
     if (m_impl->context != nullptr && m_impl->provider != nullptr && g_dispatcher.loaded)
     {
         char err[CPD_ERROR_TEXT_SIZE] = {};
@@ -576,6 +594,7 @@ void Mryptovala::FreeContext()
 
 bool Mryptovala::SetValidator(CPD_Validator validator)
 {
+    Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
     if (!g_dispatcher.loaded || m_impl->provider == nullptr || m_impl->context == nullptr)
         return false;
@@ -589,7 +608,7 @@ int Mryptovala::GetHandshakeScheme() const
 {
     std::string settings;
     {
-        Library::Thread::Lock lock(mutex);
+        Library::Thread::Lock lock(m_impl->lock);
         settings = m_impl->ContextSettings();
     }
     if (settings.empty())
@@ -601,6 +620,7 @@ void Mryptovala::getProvInfo(std::string& name, std::string& info)
 {
     name.clear();
     info.clear();
+    Library::Thread::Lock own(m_impl->lock);
     Library::Thread::Lock lock(mutex);
     if (!g_dispatcher.loaded)
         return;
@@ -674,13 +694,25 @@ void mpFree(CPD_PROVIDER provider, void* block)
 int m32KeyRetriever(const char* text, const char* const* texts, int count, const unsigned char* keyId, int* userId,
                     int* reserved, int* secret, int* bits, void** key, std::uint32_t* keyLength)
 {
-    Library::Thread::Lock lock(Mryptovala::mutex);
-    if ((count <= 0 && keyId == nullptr) || g_keyRetriever == nullptr)
+    // The lookup runs without the process-wide lock: it may wait for a
+    // database, and no other connection's step is to wait for it.
+    M32KeyRetrieverFunc retriever = nullptr;
+    {
+        Library::Thread::Lock lock(Mryptovala::mutex);
+        retriever = g_keyRetriever;
+    }
+    HandShake* owner = t_handshaking != nullptr ? t_handshaking->owner : nullptr;
+    if ((count <= 0 && keyId == nullptr) || (retriever == nullptr && owner == nullptr))
         return CPD_KEY_NOT_FOUND;
     int userIdValue = 0, reservedValue = 0, secretValue = 0, bitsValue = 0;
     std::string keyText;
     const char* first = count > 0 && texts != nullptr ? texts[0] : nullptr;
-    bool found = g_keyRetriever(text, first, keyId, userIdValue, reservedValue, secretValue, bitsValue, keyText);
+    // A registered retriever answers for every context; otherwise the owner
+    // of the hand-shaking context does.
+    bool found = retriever != nullptr
+                     ? retriever(text, first, keyId, userIdValue, reservedValue, secretValue, bitsValue, keyText)
+                     : owner->M32KeyRetriever(text, first, keyId, userIdValue, reservedValue, secretValue,
+                                              bitsValue, keyText, -1);
     if (userId != nullptr)
         *userId = userIdValue;
     if (reserved != nullptr)
@@ -691,7 +723,11 @@ int m32KeyRetriever(const char* text, const char* const* texts, int count, const
         *bits = bitsValue;
     if (!found)
         return CPD_KEY_NOT_FOUND;
-    ProviderRecord* record = g_providers[CPD_PROVIDER_MRYPTO32];
+    ProviderRecord* record = nullptr;
+    {
+        Library::Thread::Lock lock(Mryptovala::mutex);
+        record = g_providers[CPD_PROVIDER_MRYPTO32];
+    }
     if (!g_dispatcher.loaded || key == nullptr || keyLength == nullptr)
         return CPD_KEY_NOT_FOUND;
     void* block = g_dispatcher.AllocMemory(record != nullptr ? record->handle : nullptr,

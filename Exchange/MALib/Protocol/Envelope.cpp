@@ -1,0 +1,130 @@
+#include "Envelope.h"
+
+#include "WireProtocol.h"
+
+#include <cstring>
+#include <exception>
+
+namespace Protocol
+{
+
+namespace
+{
+// Layout of an alert image's head: the 32-bit field count, then the first
+// field's type byte and, for a text, its 32-bit length and bytes.
+constexpr unsigned kFirstFieldType = 4;
+constexpr unsigned kFirstTextLength = kFirstFieldType + 1;
+constexpr unsigned kFirstTextBytes = kFirstTextLength + 4;
+
+// Reads from a copy of the alert, which is left as it was; false when the
+// copy cannot be read (what was read before stays in the envelope).
+template <class Read>
+bool ReadCopy(const CAlert& alert, Envelope& into, Read read)
+{
+    try
+    {
+        CAlert copy(alert.get_data(), alert.get_size());
+        read(copy, into);
+        return true;
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+} // namespace
+
+void ReadHead(CAlert& alert, Envelope& head)
+{
+    alert >> head.target;
+    alert >> head.function;
+    alert >> head.requestNumber;
+}
+
+bool ReadHead(const CAlert& alert, Envelope& head)
+{
+    return ReadCopy(alert, head, [](CAlert& copy, Envelope& into) { ReadHead(copy, into); });
+}
+
+void ReadRequest(CAlert& alert, Envelope& request)
+{
+    ReadHead(alert, request);
+    alert >> request.data;
+}
+
+void ReadReply(CAlert& alert, Envelope& reply)
+{
+    ReadHead(alert, reply);
+    alert >> reply.errorFlag;
+    alert >> reply.data;
+}
+
+bool ReadReply(const CAlert& alert, Envelope& reply)
+{
+    return ReadCopy(alert, reply, [](CAlert& copy, Envelope& into) { ReadReply(copy, into); });
+}
+
+void WriteRequest(CAlert& alert, const Envelope& request)
+{
+    alert.clear();
+    alert << request.target << request.function << request.requestNumber << request.data;
+}
+
+void WriteReply(CAlert& alert, const Envelope& reply)
+{
+    alert.clear();
+    alert << reply.target << reply.function << reply.requestNumber << reply.errorFlag << reply.data;
+}
+
+void WriteErrorData(CAlert& data, const std::string& function, int code, const std::string& text)
+{
+    data.clear();
+    data << function << std::string() << code << text;
+}
+
+void RefuseRequest(CAlert& request, int code, const std::string& text)
+{
+    Envelope reply;
+    // A broken envelope is answered with what could be read of it.
+    ReadHead(static_cast<const CAlert&>(request), reply);
+    reply.errorFlag = ReplyFailed;
+    WriteErrorData(reply.data, reply.function, code, text);
+    WriteReply(request, reply);
+}
+
+bool TargetStartsWith(const CAlert& alert, const std::string& prefix)
+{
+    const char* data = alert.get_data();
+    const unsigned size = alert.get_size();
+    if (size < kFirstTextBytes + prefix.size() ||
+        static_cast<unsigned char>(data[kFirstFieldType]) != CAlert::FT_STRING)
+        return false;
+    std::uint32_t length = 0;
+    std::memcpy(&length, data + kFirstTextLength, sizeof(length));
+    return length >= prefix.size() && std::memcmp(data + kFirstTextBytes, prefix.data(), prefix.size()) == 0;
+}
+
+void WriteDisconnect(CAlert& alert, std::int32_t reason)
+{
+    alert.clear();
+    alert << Wire::SysCmdTarget << Wire::DisconnectFunction << Wire::SERVICE_REQID << reason;
+}
+
+std::int32_t ReadDisconnectReason(CAlert& alert)
+{
+    std::int32_t reason = 0;
+    alert >> reason;
+    return reason;
+}
+
+bool IsServerCommand(const Envelope& head)
+{
+    return head.target == Wire::SysCmdTarget;
+}
+
+bool IsDisconnect(const Envelope& head)
+{
+    return IsServerCommand(head) && head.function == Wire::DisconnectFunction;
+}
+
+} // namespace Protocol
