@@ -15,8 +15,13 @@
 // stored in row order; a record marked ELEMENT travels only inside another.
 // A record must be defined before any record that holds it.
 //
-// Threads: readers and writers keep no state; each call builds its own
-// storage, so any number of threads run them at once on their own records.
+// The reader loads the fields straight from the packed payload through a
+// packed view (PackedView.h), by the very rules of loading them from a
+// storage the payload was unpacked into: every load is one template over
+// its source, so SerializeMap reads a storage and a view alike.
+//
+// Threads: readers and writers keep no state; each call builds its own view
+// or storage, so any number of threads run them at once on their own records.
 #pragma once
 
 #include "StorageSerialize.h"
@@ -61,9 +66,10 @@ inline bool StoreValue(const std::string& field, Storage* storage, HSSECTION sec
 {
     return CStorageSerialize::SerializeStlStringAnsi(field, storage, section, key);
 }
-inline bool LoadValue(std::string& field, Storage* storage, HSSECTION section, const char* key)
+template <class S>
+bool LoadValue(std::string& field, S* source, typename S::HSSECTION section, const char* key)
 {
-    return CStorageSerialize::UnSerializeStlStringAnsi(field, storage, section, key);
+    return CStorageSerialize::LoadText(field, source, section, key);
 }
 template <class T>
     requires std::is_arithmetic_v<T>
@@ -71,11 +77,11 @@ bool StoreValue(const T& field, Storage* storage, HSSECTION section, const char*
 {
     return CStorageSerialize::SerializeNative(field, storage, section, key);
 }
-template <class T>
+template <class T, class S>
     requires std::is_arithmetic_v<T>
-bool LoadValue(T& field, Storage* storage, HSSECTION section, const char* key)
+bool LoadValue(T& field, S* source, typename S::HSSECTION section, const char* key)
 {
-    return CStorageSerialize::UnSerializeNative(field, storage, section, key);
+    return CStorageSerialize::LoadNative(field, source, section, key);
 }
 template <class T>
 bool StoreValue(const std::vector<T>& field, Storage* storage, HSSECTION section, const char* key)
@@ -89,16 +95,20 @@ bool StoreValue(const std::vector<T>& field, Storage* storage, HSSECTION section
         return CStorageSerialize::SerializeSTL_T(field, storage, section, key);
     }
 }
-template <class T>
-bool LoadValue(std::vector<T>& field, Storage* storage, HSSECTION section, const char* key)
+template <class T, class S>
+bool LoadValue(std::vector<T>& field, S* source, typename S::HSSECTION section, const char* key)
 {
     if constexpr (std::is_arithmetic_v<T>)
     {
-        return CStorageSerialize::UnSerializeSTL_Pod(field, storage, section, key);
+        return CStorageSerialize::LoadNumberList(field, source, section, key);
+    }
+    else if constexpr (std::is_same_v<T, STL_string>)
+    {
+        return CStorageSerialize::LoadTextList(field, source, section, key);
     }
     else
     {
-        return CStorageSerialize::UnSerializeSTL_T(field, storage, section, key);
+        return CStorageSerialize::LoadRecordList(field, source, section, key);
     }
 }
 
@@ -261,9 +271,10 @@ struct FieldOf
     {
         return StoreValue(field, storage, section, key);
     }
-    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
+    template <class S>
+    static bool Load(Member& field, S* source, typename S::HSSECTION section, const char* key)
     {
-        return LoadValue(field, storage, section, key);
+        return LoadValue(field, source, section, key);
     }
     static bool Writes(const Member& field) noexcept { return Packed::Writes(field); }
     static std::size_t EntrySize(const Member& field) { return Packed::EntrySize(field); }
@@ -296,10 +307,11 @@ struct KindSection
         // Storing reads the record only; SerializeMap serves both ways.
         return nested != nullptr && const_cast<Member&>(field).SerializeMap(storage, nested, true);
     }
-    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
+    template <class S>
+    static bool Load(Member& field, S* source, typename S::HSSECTION section, const char* key)
     {
-        HSSECTION nested = storage != nullptr ? storage->OpenSection(key, section, false) : nullptr;
-        return nested != nullptr && field.SerializeMap(storage, nested, false);
+        return source != nullptr && source->VisitSection(section, key, [&](typename S::HSSECTION nested)
+                                                         { return field.SerializeMap(source, nested, false); });
     }
     // The section is made even when no field of the record writes an entry.
     static bool Writes(const Member&) noexcept { return true; }
@@ -403,36 +415,38 @@ void PutSection(running_ptr& cursor, const R& record)
 
 } // namespace Packed
 
-// Every field of the record stored into, or loaded from, one section; the OR
-// of the fields' flags.
-template <class R>
-bool SerializeFields(R& record, Storage* storage, HSSECTION section, bool store)
+// Every field of the record stored into, or loaded from, one section of the
+// source; the OR of the fields' flags. Only a storage is stored into: a
+// packed view is read only, and storing into one stores nothing.
+template <class R, class S>
+bool SerializeFields(R& record, S* source, typename S::HSSECTION section, bool store)
 {
     bool any = false;
     if (store)
     {
-        R::VisitFields(std::as_const(record), [&](auto kind, const char* key, const auto& field)
-                       { any |= decltype(kind)::Store(field, storage, section, key); });
+        if constexpr (std::is_convertible_v<S*, Storage*>)
+        {
+            R::VisitFields(std::as_const(record), [&](auto kind, const char* key, const auto& field)
+                           { any |= decltype(kind)::Store(field, source, section, key); });
+        }
     }
     else
     {
         R::VisitFields(record, [&](auto kind, const char* key, auto& field)
-                       { any |= decltype(kind)::Load(field, storage, section, key); });
+                       { any |= decltype(kind)::Load(field, source, section, key); });
     }
     return any;
 }
 
-// The reader: the request payload unpacked, every field loaded from the root.
-// True when the payload was a packed storage read whole.
+// The reader: every field loaded from the root of the request payload, read
+// in place. True when the payload was a packed storage read whole.
 template <class R>
-bool ReadPayload(R& record, std::vector<unsigned char>& payload)
+bool ReadPayload(R& record, const std::vector<unsigned char>& payload)
 {
-    // The storage copies what it keeps, so the payload is read in place.
-    fake_mem_block block(payload.data(), payload.size());
-    Storage storage;
+    StorageNamed::InMemStorageSpace::CPackedView view;
     bool whole = false;
-    storage.LoadFromSolidBuffer(&block, &whole);
-    SerializeFields(record, &storage, nullptr, false);
+    view.Load(payload.data(), payload.size(), &whole);
+    SerializeFields(record, &view, nullptr, false);
     return whole;
 }
 

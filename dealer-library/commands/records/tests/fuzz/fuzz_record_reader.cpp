@@ -1,7 +1,10 @@
 // Arbitrary bytes into the reader of a record picked through the registry by
 // the first byte; the rest is the payload, behind a valid header when the
 // second byte is odd. The record read must write back (by its map) into
-// bytes that read into the same record again.
+// bytes that read into the same record again. Every record, whether it has
+// a reader or not, must also come out the same read straight from the bytes
+// as loaded from a storage the bytes were unpacked into, with the same
+// read-whole flag.
 #include "RecordRegistry.h"
 
 #include <cstdint>
@@ -42,6 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     payload.insert(payload.end(), data + 2, data + size);
     const std::vector<unsigned char> request = payload;
+
+    auto direct = info.make();
+    const bool directWhole = direct->ReadInPlace(payload);
+    auto loaded = info.make();
+    {
+        DLRecords::Storage unpacked;
+        CMemoryObjectEx block(payload.data(), payload.size());
+        bool whole = false;
+        unpacked.LoadFromSolidBuffer(&block, &whole);
+        loaded->Map(unpacked, nullptr, false);
+        if (whole != directWhole || Echo(*direct) != Echo(*loaded))
+        {
+            std::abort();
+        }
+    }
 
     auto record = info.make();
     DLRecords::Storage storage;
