@@ -5,7 +5,7 @@ namespace StorageNamed::InMemStorageSpace
 
 namespace fmt = PayloadFormat;
 
-std::size_t PackedWalk::SkipEntry(running_ptr& cursor, std::uint8_t type)
+std::size_t PackedWalk::SkipContainer(running_ptr& cursor, std::uint8_t type)
 {
     auto ignore = [](auto&&...) {};
     switch (type)
@@ -14,13 +14,6 @@ std::size_t PackedWalk::SkipEntry(running_ptr& cursor, std::uint8_t type)
     {
         SkipSink sink;
         return WalkSection(cursor, sink);
-    }
-    case fmt::kTypeValue:
-    {
-        std::uint8_t kind = 0;
-        const unsigned char* bytes = nullptr;
-        std::size_t length = 0;
-        return WalkValue(cursor, &kind, &bytes, &length);
     }
     case fmt::kTypeSectionsArray:
         return WalkSectionsArray(cursor, ignore,
@@ -65,37 +58,6 @@ std::size_t CPackedView::Load(const unsigned char* bytes, std::size_t size, bool
         *whole = used > 0 && cursor.whole();
     }
     return fmt::kHeaderSize + used;
-}
-
-bool CPackedView::FindValue(HSSECTION section, const char* key, const unsigned char** bytes,
-                            std::size_t* length) const
-{
-    const IndexEntry* entry = Find(section, key, fmt::kTypeValue);
-    if (entry == nullptr)
-    {
-        return false;
-    }
-    *bytes = entry->bytes;
-    *length = entry->length;
-    return true;
-}
-
-const CPackedView::IndexEntry* CPackedView::Find(HSSECTION section, const char* key, std::uint8_t type) const
-{
-    if (key == nullptr)
-    {
-        return nullptr;
-    }
-    const Section& in = section != nullptr ? *section : m_root;
-    const std::string_view name(key);
-    for (std::size_t i = in.last; i-- > in.first;)
-    {
-        if (m_entries[i].name == name)
-        {
-            return m_entries[i].type == type ? &m_entries[i] : nullptr;
-        }
-    }
-    return nullptr;
 }
 
 running_ptr CPackedView::CursorAt(const unsigned char* at) const

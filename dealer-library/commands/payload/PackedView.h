@@ -102,6 +102,38 @@ private:
     const unsigned char* m_end = nullptr;
 };
 
+// Every field load looks its key up here, once per element of a list.
+inline bool CPackedView::FindValue(HSSECTION section, const char* key, const unsigned char** bytes,
+                            std::size_t* length) const
+{
+    const IndexEntry* entry = Find(section, key, PayloadFormat::kTypeValue);
+    if (entry == nullptr)
+    {
+        return false;
+    }
+    *bytes = entry->bytes;
+    *length = entry->length;
+    return true;
+}
+
+inline const CPackedView::IndexEntry* CPackedView::Find(HSSECTION section, const char* key, std::uint8_t type) const
+{
+    if (key == nullptr)
+    {
+        return nullptr;
+    }
+    const Section& in = section != nullptr ? *section : m_root;
+    const std::string_view name(key);
+    for (std::size_t i = in.last; i-- > in.first;)
+    {
+        if (m_entries[i].name == name)
+        {
+            return m_entries[i].type == type ? &m_entries[i] : nullptr;
+        }
+    }
+    return nullptr;
+}
+
 template <class Visit>
 std::size_t CPackedView::WithIndexed(running_ptr& cursor, Visit&& visit)
 {

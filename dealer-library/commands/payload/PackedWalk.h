@@ -210,9 +210,24 @@ std::size_t WalkValuesArray(running_ptr& cursor, OnKind&& onKind, OnCount&& onCo
     return cursor.offset() - begin;
 }
 
+// Steps over a section or an array, checking it by the same rules; the
+// bytes consumed, 0 for any other type byte.
+std::size_t SkipContainer(running_ptr& cursor, std::uint8_t type);
+
 // Steps over an entry of any type, checking it by the same rules; the bytes
-// consumed, 0 for an unknown type byte.
-std::size_t SkipEntry(running_ptr& cursor, std::uint8_t type);
+// consumed, 0 for an unknown type byte. Values, the most frequent entries,
+// are passed here without a call.
+inline std::size_t SkipEntry(running_ptr& cursor, std::uint8_t type)
+{
+    if (type == PayloadFormat::kTypeValue)
+    {
+        std::uint8_t kind = 0;
+        const unsigned char* bytes = nullptr;
+        std::size_t length = 0;
+        return WalkValue(cursor, &kind, &bytes, &length);
+    }
+    return SkipContainer(cursor, type);
+}
 
 // A section sink that keeps nothing: the section is only checked and passed.
 struct SkipSink

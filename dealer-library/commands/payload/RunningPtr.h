@@ -12,6 +12,7 @@
 
 #include "PayloadFormat.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -65,12 +66,30 @@ private:
 };
 
 // The first NUL among length bytes, or null. Names and codes are short, so
-// the first bytes are looked at here before the library search is called.
+// the first bytes are looked at here, eight at a time, before the library
+// search is called; nothing past the length is read.
 inline const unsigned char* FindNul(const unsigned char* bytes, std::size_t length) noexcept
 {
-    constexpr std::size_t kShort = 32;
+    constexpr std::size_t kShort = 64;
     const std::size_t head = length < kShort ? length : kShort;
-    for (std::size_t i = 0; i < head; ++i)
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        constexpr std::uint64_t kLow = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+        for (; i + 8 <= head; i += 8)
+        {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            // The lowest byte flagged is the first zero byte.
+            const std::uint64_t zero = (word - kLow) & ~word & kHigh;
+            if (zero != 0)
+            {
+                return bytes + i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+            }
+        }
+    }
+    for (; i < head; ++i)
     {
         if (bytes[i] == 0)
         {
