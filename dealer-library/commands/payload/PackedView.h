@@ -92,10 +92,32 @@ private:
     // A cursor at a byte of the buffer running to the buffer's end, so that
     // every count is checked against the same bytes as in the first walk.
     running_ptr CursorAt(const unsigned char* at) const;
+    // A cursor at the entry of that type under key (see Find), or an empty
+    // one when there is none: every walk then finds no type byte, calls
+    // nothing back and takes no byte.
+    running_ptr CursorTo(HSSECTION section, const char* key, std::uint8_t type) const
+    {
+        const IndexEntry* entry = Find(section, key, type);
+        return entry != nullptr ? CursorAt(entry->at) : running_ptr(nullptr, 0);
+    }
     // Indexes the section at the cursor and calls visit(section) while its
     // entries are in the index; the bytes the section took.
     template <class Visit>
     std::size_t WithIndexed(running_ptr& cursor, Visit&& visit);
+    // An array's count handed on only when there are elements: an empty
+    // array loads as no array at all, as from the storage.
+    template <class OnCount>
+    static auto CountsInto(bool& any, OnCount& onCount)
+    {
+        return [&any, &onCount](std::uint64_t count)
+        {
+            any = count > 0;
+            if (any)
+            {
+                onCount(static_cast<std::size_t>(count));
+            }
+        };
+    }
 
     std::vector<IndexEntry> m_entries;
     Section m_root;
@@ -152,49 +174,20 @@ std::size_t CPackedView::WithIndexed(running_ptr& cursor, Visit&& visit)
 template <class OnCount, class OnElement>
 bool CPackedView::VisitSections(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement)
 {
-    const IndexEntry* entry = Find(section, key, PayloadFormat::kTypeSectionsArray);
-    if (entry == nullptr)
-    {
-        return false;
-    }
-    // The index grows while the elements are read; the entry is not used
-    // again.
-    running_ptr cursor = CursorAt(entry->at);
+    running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeSectionsArray);
     bool any = false;
-    PackedWalk::WalkSectionsArray(
-        cursor,
-        [&](std::uint64_t count)
-        {
-            any = count > 0;
-            if (any)
-            {
-                onCount(static_cast<std::size_t>(count));
-            }
-        },
-        [&](running_ptr& element) { return WithIndexed(element, onElement); });
+    PackedWalk::WalkSectionsArray(cursor, CountsInto(any, onCount),
+                                  [&](running_ptr& element) { return WithIndexed(element, onElement); });
     return any;
 }
 
 template <class OnCount, class OnElement>
 bool CPackedView::VisitValues(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement) const
 {
-    const IndexEntry* entry = Find(section, key, PayloadFormat::kTypeValuesArray);
-    if (entry == nullptr)
-    {
-        return false;
-    }
-    running_ptr cursor = CursorAt(entry->at);
+    running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeValuesArray);
     bool any = false;
     PackedWalk::WalkValuesArray(
-        cursor, [](std::uint8_t) {},
-        [&](std::uint64_t count)
-        {
-            any = count > 0;
-            if (any)
-            {
-                onCount(static_cast<std::size_t>(count));
-            }
-        },
+        cursor, [](std::uint8_t) {}, CountsInto(any, onCount),
         [&](running_ptr& element)
         {
             const unsigned char* bytes = nullptr;
@@ -212,12 +205,7 @@ bool CPackedView::VisitValues(HSSECTION section, const char* key, OnCount&& onCo
 template <class Visit>
 bool CPackedView::VisitSection(HSSECTION section, const char* key, Visit&& visit)
 {
-    const IndexEntry* entry = Find(section, key, PayloadFormat::kTypeSection);
-    if (entry == nullptr)
-    {
-        return false;
-    }
-    running_ptr cursor = CursorAt(entry->at);
+    running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeSection);
     bool result = false;
     WithIndexed(cursor, [&](HSSECTION nested) { result = visit(nested); });
     return result;

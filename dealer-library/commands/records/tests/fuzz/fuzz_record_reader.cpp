@@ -27,6 +27,18 @@ std::vector<unsigned char> Echo(DLRecords::AnyRecord& record)
     return std::vector<unsigned char>(bytes, bytes + size);
 }
 
+// The record loaded by its map from a storage the bytes were unpacked into;
+// whether they were read whole.
+bool LoadThroughStorage(DLRecords::AnyRecord& record, const std::vector<unsigned char>& bytes)
+{
+    DLRecords::Storage storage;
+    CMemoryObjectEx block(bytes.data(), bytes.size());
+    bool whole = false;
+    storage.LoadFromSolidBuffer(&block, &whole);
+    record.Map(storage, nullptr, false);
+    return whole;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -49,20 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto direct = info.make();
     const bool directWhole = direct->ReadInPlace(payload);
     auto loaded = info.make();
+    if (LoadThroughStorage(*loaded, payload) != directWhole || Echo(*direct) != Echo(*loaded))
     {
-        DLRecords::Storage unpacked;
-        CMemoryObjectEx block(payload.data(), payload.size());
-        bool whole = false;
-        unpacked.LoadFromSolidBuffer(&block, &whole);
-        loaded->Map(unpacked, nullptr, false);
-        if (whole != directWhole || Echo(*direct) != Echo(*loaded))
-        {
-            std::abort();
-        }
+        std::abort();
     }
 
     auto record = info.make();
-    DLRecords::Storage storage;
     if (info.flags & DLRecords::kRecordRead)
     {
         record->Read(payload);
@@ -73,9 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     else
     {
-        CMemoryObjectEx block(payload.data(), payload.size());
-        storage.LoadFromSolidBuffer(&block);
-        record->Map(storage, nullptr, false);
+        LoadThroughStorage(*record, payload);
     }
     std::vector<unsigned char> reply = payload;
     record->Write(reply);
@@ -83,12 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Compared as bytes, so that a NaN read from the fuzz input compares.
     const std::vector<unsigned char> echoed = Echo(*record);
     auto again = info.make();
-    DLRecords::Storage reread;
-    CMemoryObjectEx block(echoed.data(), echoed.size());
-    bool whole = false;
-    reread.LoadFromSolidBuffer(&block, &whole);
-    again->Map(reread, nullptr, false);
-    if (!whole || Echo(*again) != echoed)
+    if (!LoadThroughStorage(*again, echoed) || Echo(*again) != echoed)
     {
         std::abort();
     }
