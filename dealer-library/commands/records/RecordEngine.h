@@ -127,7 +127,7 @@ using StorageNamed::InMemStorageSpace::running_ptr;
 // The end of the payload the writer appends to. The payload is reserved for
 // the whole packed size first, so appending never reallocates, and every
 // byte is written once: no zeroing of a buffer that is overwritten anyway.
-// Small pieces gather in a staging block and go in together; a large one goes
+// Small writes gather in a staging block and go in together; a large one goes
 // in at once.
 class Appender
 {
