@@ -1,5 +1,7 @@
 #include "InMemStorage.h"
 
+#include "PackedWalk.h"
+
 #include <string_view>
 
 namespace StorageNamed::InMemStorageSpace
@@ -10,37 +12,17 @@ namespace fmt = PayloadFormat;
 namespace
 {
 
-// Steps over the entry's type byte when it is the expected one.
-bool TakeType(running_ptr& cursor, std::uint8_t expected)
-{
-    std::uint8_t type = 0;
-    return !cursor.broken() && cursor.peek(&type) && type == expected && cursor.skip(1);
-}
-
-// Reads a count and checks that the rest of the range can hold that many
-// elements of at least minSize bytes each; otherwise the buffer is damaged.
-bool TakeCount(running_ptr& cursor, std::size_t minSize, std::uint64_t* count)
-{
-    if (PopUnsignedCompact(cursor, count) == 0 || *count > cursor.left() / minSize)
-    {
-        cursor.mark_broken();
-        return false;
-    }
-    return true;
-}
-
 // Reads a length-prefixed block of bytes into element.
 bool TakeBytes(running_ptr& cursor, CMemoryObjectEx& element)
 {
-    std::uint64_t length = 0;
-    if (PopUnsignedCompact(cursor, &length) == 0 || length > cursor.left())
+    const unsigned char* bytes = nullptr;
+    std::size_t length = 0;
+    if (!PackedWalk::TakeBytes(cursor, &bytes, &length))
     {
-        cursor.mark_broken();
         return false;
     }
     element.release();
-    element.set(cursor.position(), static_cast<std::size_t>(length));
-    cursor.skip(static_cast<std::size_t>(length));
+    element.set(bytes, length);
     return true;
 }
 
@@ -201,44 +183,23 @@ std::size_t CSSection::PackEntryToBuff(running_ptr& cursor) const
 std::size_t CSSection::UnPackEntryFromBuff(running_ptr& cursor)
 {
     entries.clear();
-    const std::size_t begin = cursor.offset();
-    std::uint8_t type = 0;
-    if (cursor.broken() || !cursor.peek(&type) || type != fmt::kTypeSection || !cursor.enter())
+    // Each entry is built in this section's memory and kept once read whole.
+    struct Builder
     {
-        return 0;
-    }
-    cursor.skip(1);
-    std::uint64_t count = 0;
-    if (TakeCount(cursor, fmt::kMinNamedEntrySize, &count))
-    {
-        std::string name;
-        for (std::uint64_t i = 0; i < count; ++i)
+        CSSection& section;
+        EntryPtr pending;
+        void Entry(std::string_view, std::uint8_t type, running_ptr& at)
         {
-            std::uint8_t next = 0;
-            if (UnPackNameEntry(name, cursor) == 0 || !cursor.peek(&next))
-            {
-                cursor.mark_broken();
-                break;
-            }
-            EntryPtr entry = MakeEntryOfType(next, *this);
-            if (!entry)
-            {
-                // The rest of this section is unreadable; the enclosing
-                // section or array goes on from this byte.
-                cursor.mark_cut_short();
-                break;
-            }
-            entry->UnPackEntryFromBuff(cursor);
-            if (cursor.broken())
-            {
-                break;
-            }
-            // Names come in order, so the end is the place to look first.
-            entries.insert_or_assign(entries.end(), name, std::move(entry));
+            pending = MakeEntryOfType(type, section);
+            pending->UnPackEntryFromBuff(at);
         }
-    }
-    cursor.leave();
-    return cursor.offset() - begin;
+        void Keep(std::string_view name)
+        {
+            // Names come in order, so the end is the place to look first.
+            section.entries.insert_or_assign(section.entries.end(), std::string(name), std::move(pending));
+        }
+    } builder{*this, nullptr};
+    return PackedWalk::WalkSection(cursor, builder);
 }
 
 // ---- values
@@ -259,20 +220,15 @@ std::size_t CSValue::PackEntryToBuff(running_ptr& cursor) const
 
 std::size_t CSValue::UnPackEntryFromBuff(running_ptr& cursor)
 {
-    const std::size_t begin = cursor.offset();
-    if (!TakeType(cursor, fmt::kTypeValue))
+    const unsigned char* bytes = nullptr;
+    std::size_t length = 0;
+    const std::size_t used = PackedWalk::WalkValue(cursor, &kind, &bytes, &length);
+    if (used != 0 && !cursor.broken())
     {
-        return 0;
+        data.release();
+        data.set(bytes, length);
     }
-    if (!cursor.read(&kind, 1))
-    {
-        cursor.mark_broken();
-    }
-    else
-    {
-        TakeBytes(cursor, data);
-    }
-    return cursor.offset() - begin;
+    return used;
 }
 
 // ---- arrays of sections
@@ -308,29 +264,11 @@ std::size_t CSSectionsArray::PackEntryToBuff(running_ptr& cursor) const
 std::size_t CSSectionsArray::UnPackEntryFromBuff(running_ptr& cursor)
 {
     clear();
-    const std::size_t begin = cursor.offset();
-    if (!TakeType(cursor, fmt::kTypeSectionsArray))
-    {
-        return 0;
-    }
-    std::uint64_t count = 0;
-    if (TakeCount(cursor, fmt::kMinSectionSize, &count))
-    {
-        for (std::uint64_t i = 0; i < count; ++i)
-        {
-            // An element that takes no byte would let a damaged count run on.
-            if (elements.emplace_back().UnPackEntryFromBuff(cursor) == 0)
-            {
-                cursor.mark_broken();
-            }
-            if (cursor.broken())
-            {
-                break;
-            }
-        }
-    }
+    const std::size_t used = PackedWalk::WalkSectionsArray(
+        cursor, [](std::uint64_t) {},
+        [this](running_ptr& at) { return elements.emplace_back().UnPackEntryFromBuff(at); });
     readPos = elements.begin();
-    return cursor.offset() - begin;
+    return used;
 }
 
 // ---- arrays of values
@@ -367,27 +305,35 @@ std::size_t CSValuesArray::PackEntryToBuff(running_ptr& cursor) const
 std::size_t CSValuesArray::UnPackEntryFromBuff(running_ptr& cursor)
 {
     clear();
-    const std::size_t begin = cursor.offset();
-    if (!TakeType(cursor, fmt::kTypeValuesArray))
-    {
-        return 0;
-    }
-    std::uint64_t count = 0;
-    if (!cursor.read(&kind, 1))
-    {
-        cursor.mark_broken();
-    }
-    else if (TakeCount(cursor, fmt::kMinValueElementSize, &count))
-    {
-        for (std::uint64_t i = 0; i < count && TakeBytes(cursor, elements.emplace_back()); ++i)
-        {
-        }
-    }
+    const std::size_t used = PackedWalk::WalkValuesArray(
+        cursor, [this](std::uint8_t read) { kind = read; }, [](std::uint64_t) {},
+        [this](running_ptr& at) { return TakeBytes(at, elements.emplace_back()); });
     readPos = elements.begin();
-    return cursor.offset() - begin;
+    return used;
 }
 
 // ---- the storage
+
+bool CInMemStorage::FindValue(CSSection* section, const char* key, const unsigned char** bytes,
+                              std::size_t* length)
+{
+    if (key == nullptr)
+    {
+        return false;
+    }
+    auto* value = As<CSValue>(GetSecEntry(key, section), fmt::kTypeValue);
+    if (value == nullptr)
+    {
+        return false;
+    }
+    *bytes = value->data.get(length);
+    return true;
+}
+
+CSValuesArray* CInMemStorage::FirstValues(CSSection* section, const char* key)
+{
+    return key != nullptr ? FirstOf<CSValuesArray>(Resolve(section), key, fmt::kTypeValuesArray) : nullptr;
+}
 
 bool CInMemStorage::DeleteEntry(const char* name, CSSection* section)
 {
@@ -618,16 +564,7 @@ std::size_t CInMemStorage::LoadFromSolidBuffer(mem_block_t<free_via_delete>* blo
     }
     std::size_t size = 0;
     unsigned char* bytes = block != nullptr ? block->get(&size) : nullptr;
-    if (bytes == nullptr || size < fmt::kMinBufferSize)
-    {
-        return 0;
-    }
-    auto word32 = [bytes](std::size_t at)
-    {
-        return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
-               static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
-    };
-    if (word32(0) != fmt::kMagicLow || word32(4) != fmt::kMagicHigh || bytes[8] > fmt::kVersion)
+    if (!PackedWalk::AcceptsHeader(bytes, size))
     {
         return 0;
     }

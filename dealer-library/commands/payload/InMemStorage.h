@@ -237,9 +237,62 @@ public:
 
     const CSSection& Root() const noexcept { return root; }
 
+    // The storage as a source of the field loaders, answering as the packed
+    // view (PackedView.h) does, so that one set of loaders reads both.
+    // The bytes of the value under key, in place; false when there is none.
+    bool FindValue(CSSection* section, const char* key, const unsigned char** bytes, std::size_t* length);
+    // onCount(elements), then onElement(element section) for each element of
+    // the non-empty sections array under key; false when there is none.
+    template <class OnCount, class OnElement>
+    bool VisitSections(CSSection* section, const char* key, OnCount&& onCount, OnElement&& onElement)
+    {
+        CSSection* element = nullptr;
+        CSSectionsArray* array = key != nullptr ? GetFirstSection(key, &element, section) : nullptr;
+        if (array == nullptr)
+        {
+            return false;
+        }
+        onCount(array->elements.size());
+        do
+        {
+            onElement(element);
+        } while (GetNextSection(array, &element));
+        return true;
+    }
+    // onCount(elements), then onElement(bytes, length) for each element of
+    // the non-empty values array under key; false when there is none.
+    template <class OnCount, class OnElement>
+    bool VisitValues(CSSection* section, const char* key, OnCount&& onCount, OnElement&& onElement)
+    {
+        CSValuesArray* array = FirstValues(section, key);
+        if (array == nullptr)
+        {
+            return false;
+        }
+        onCount(array->elements.size());
+        for (; array->readPos != array->elements.end(); ++array->readPos)
+        {
+            std::size_t length = 0;
+            const unsigned char* bytes = array->readPos->get(&length);
+            onElement(bytes, length);
+        }
+        return true;
+    }
+    // visit(nested section) for the section under key; false when there is
+    // none.
+    template <class Visit>
+    bool VisitSection(CSSection* section, const char* key, Visit&& visit)
+    {
+        CSSection* nested = OpenSection(key, section, false);
+        return nested != nullptr && visit(nested);
+    }
+
 private:
     CSSection& Resolve(CSSection* section) noexcept { return section ? *section : root; }
     bool Put(const char* name, EntryPtr entry, CSSection* section);
+    // The non-empty values array under key with its read position at the
+    // first element, or null.
+    CSValuesArray* FirstValues(CSSection* section, const char* key);
 
     // Declared before the root: the tree is gone before its memory.
     CStorageArena arena;

@@ -10,9 +10,14 @@
 // Threads: a cursor belongs to one pack or load.
 #pragma once
 
+#include "PayloadFormat.h"
+
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace StorageNamed::InMemStorageSpace
 {
@@ -60,6 +65,40 @@ private:
     unsigned m_depth = 0;
 };
 
+// The first NUL among length bytes, or null. Names and codes are short, so
+// the first bytes are looked at here, eight at a time, before the library
+// search is called; nothing past the length is read.
+inline const unsigned char* FindNul(const unsigned char* bytes, std::size_t length) noexcept
+{
+    constexpr std::size_t kShort = 64;
+    const std::size_t head = length < kShort ? length : kShort;
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little)
+    {
+        constexpr std::uint64_t kLow = 0x0101010101010101ULL;
+        constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+        for (; i + 8 <= head; i += 8)
+        {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + i, 8);
+            // The lowest byte flagged is the first zero byte.
+            const std::uint64_t zero = (word - kLow) & ~word & kHigh;
+            if (zero != 0)
+            {
+                return bytes + i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+            }
+        }
+    }
+    for (; i < head; ++i)
+    {
+        if (bytes[i] == 0)
+        {
+            return bytes + i;
+        }
+    }
+    return length > head ? static_cast<const unsigned char*>(std::memchr(bytes + head, 0, length - head)) : nullptr;
+}
+
 // The width (1, 2, 4 or 8) of value as a compact unsigned integer.
 std::size_t GetUnsignedCompactSize(std::uint64_t value) noexcept;
 // Writes value at the cursor and moves past it; the width, or 0 when the
@@ -77,5 +116,156 @@ std::size_t PackNameEntry(const std::string& name, running_ptr& cursor) noexcept
 // bytes consumed, or 0 with name and cursor unchanged when no NUL comes
 // before the end of the range.
 std::size_t UnPackNameEntry(std::string& name, running_ptr& cursor);
+// The same, with name pointing into the range instead of holding a copy.
+inline std::size_t UnPackNameEntry(std::string_view& name, running_ptr& cursor) noexcept;
+
+// The cursor's moves and the compact integers run once per entry or element
+// of every payload, so they are defined here, where callers inline them.
+
+inline bool running_ptr::skip(std::size_t n) noexcept
+{
+    if (n > left())
+    {
+        return false;
+    }
+    cur += n;
+    return true;
+}
+
+inline bool running_ptr::read(void* dst, std::size_t n) noexcept
+{
+    if (n > left())
+    {
+        return false;
+    }
+    if (n)
+    {
+        std::memcpy(dst, cur, n);
+    }
+    cur += n;
+    return true;
+}
+
+inline bool running_ptr::write(const void* src, std::size_t n) noexcept
+{
+    if (n > left())
+    {
+        return false;
+    }
+    if (n)
+    {
+        std::memcpy(cur, src, n);
+    }
+    cur += n;
+    return true;
+}
+
+inline bool running_ptr::peek(std::uint8_t* byte) const noexcept
+{
+    if (left() == 0)
+    {
+        return false;
+    }
+    *byte = *cur;
+    return true;
+}
+
+inline bool running_ptr::enter() noexcept
+{
+    if (m_depth >= PayloadFormat::kMaxDepth)
+    {
+        m_broken = true;
+        return false;
+    }
+    ++m_depth;
+    return true;
+}
+
+inline std::size_t GetUnsignedCompactSize(std::uint64_t value) noexcept
+{
+    if (value <= PayloadFormat::kCompactMax1)
+    {
+        return 1;
+    }
+    if (value <= PayloadFormat::kCompactMax2)
+    {
+        return 2;
+    }
+    if (value <= PayloadFormat::kCompactMax4)
+    {
+        return 4;
+    }
+    return 8;
+}
+
+inline std::size_t PutUnsignedCompact(running_ptr& cursor, std::uint64_t value) noexcept
+{
+    if (value > PayloadFormat::kCompactMax8)
+    {
+        return 0;
+    }
+    const std::size_t width = GetUnsignedCompactSize(value);
+    const std::uint8_t tag = width == 1 ? PayloadFormat::kCompactTag1
+                           : width == 2 ? PayloadFormat::kCompactTag2
+                           : width == 4 ? PayloadFormat::kCompactTag4
+                                        : PayloadFormat::kCompactTag8;
+    std::uint64_t word = (value << PayloadFormat::kCompactShift) | tag;
+    unsigned char bytes[8];
+    for (std::size_t i = 0; i < width; ++i)
+    {
+        bytes[i] = static_cast<unsigned char>(word & 0xFF);
+        word >>= 8;
+    }
+    return cursor.write(bytes, width) ? width : 0;
+}
+
+inline std::size_t PopUnsignedCompact(running_ptr& cursor, std::uint64_t* value) noexcept
+{
+    *value = 0;
+    std::uint8_t first = 0;
+    if (!cursor.peek(&first))
+    {
+        return 0;
+    }
+    if ((first & PayloadFormat::kCompactTagMask) == PayloadFormat::kCompactTag1)
+    {
+        // Most counts and lengths fit one byte.
+        cursor.skip(1);
+        *value = first >> PayloadFormat::kCompactShift;
+        return 1;
+    }
+    static constexpr std::size_t kWidthOfTag[4] = {1, 2, 4, 8};
+    const std::size_t width = kWidthOfTag[first & PayloadFormat::kCompactTagMask];
+    unsigned char bytes[8];
+    if (!cursor.read(bytes, width))
+    {
+        return 0;
+    }
+    std::uint64_t word = 0;
+    for (std::size_t i = width; i-- > 0;)
+    {
+        word = (word << 8) | bytes[i];
+    }
+    *value = word >> PayloadFormat::kCompactShift;
+    return width;
+}
+
+inline std::size_t UnPackNameEntry(std::string_view& name, running_ptr& cursor) noexcept
+{
+    if (cursor.left() == 0)
+    {
+        return 0;
+    }
+    const unsigned char* begin = cursor.position();
+    const unsigned char* nul = FindNul(begin, cursor.left());
+    if (nul == nullptr)
+    {
+        return 0;
+    }
+    const std::size_t length = static_cast<std::size_t>(nul - begin);
+    name = std::string_view(reinterpret_cast<const char*>(begin), length);
+    cursor.skip(length + 1);
+    return length + 1;
+}
 
 } // namespace StorageNamed::InMemStorageSpace

@@ -3,7 +3,9 @@
 // records are sequences of these calls, one per field.
 //
 // Every call takes the field, the storage, the section (null for the root)
-// and the key. A store returns true when it wrote its entry (an empty list
+// and the key. Every load has a twin (Load...) over any source the loaders
+// read: the storage, or a packed view (PackedView.h) whose fields are read
+// straight from the packed bytes by the same rules. A store returns true when it wrote its entry (an empty list
 // writes nothing and returns true); a load of a single value returns true when
 // a value was under the key. A null storage or key stores and loads nothing
 // and returns false; a list load empties the list first in every case.
@@ -13,6 +15,7 @@
 
 #include "InMemStorage.h"
 #include "LittleEndian.h"
+#include "PackedView.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,11 +72,23 @@ public:
     template <class T>
     static bool UnSerializeSTL_Pod(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key);
 
-private:
-    // The bytes of the value under key, read in place rather than copied out
-    // first; null when there is no value there.
-    static const CMemoryObjectEx* FindValue(Storage* storage, HSSECTION section, const char* key);
+    // The loads over a source: the storage or a packed view. Source is the
+    // class whose HSSECTION names its sections; a null source loads nothing.
+    template <class Source>
+    static bool LoadText(std::string& value, Source* source, typename Source::HSSECTION section, const char* key);
+    template <class T, class Source>
+    static bool LoadNative(T& value, Source* source, typename Source::HSSECTION section, const char* key);
+    template <class Source>
+    static bool LoadTextList(std::vector<STL_string>& list, Source* source, typename Source::HSSECTION section,
+                             const char* key);
+    template <class T, class Source>
+    static bool LoadRecordList(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
+                               const char* key);
+    template <class T, class Source>
+    static bool LoadNumberList(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
+                               const char* key);
 
+private:
     // A sections array under key with one element section per item, each
     // filled by storeOne(item, element section); and the walk back, one
     // working item loaded by loadOne(item, element section) from each
@@ -81,9 +96,9 @@ private:
     template <class T, class StoreOne>
     static bool StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
                               StoreOne storeOne);
-    template <class T, class LoadOne>
-    static bool LoadSections(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
-                             LoadOne loadOne);
+    template <class T, class Source, class LoadOne>
+    static bool LoadSections(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
+                             const char* key, LoadOne loadOne);
 
     template <class T>
     static constexpr bool kNative = std::is_same_v<T, int> || std::is_same_v<T, long long> ||
@@ -107,14 +122,41 @@ bool CStorageSerialize::SerializeNative(const T& value, Storage* storage, HSSECT
 template <class T>
 bool CStorageSerialize::UnSerializeNative(T& value, Storage* storage, HSSECTION section, const char* key)
 {
-    static_assert(kNative<T>, "a native field is an int, long long, char, bool or double");
-    const CMemoryObjectEx* value_bytes = FindValue(storage, section, key);
-    if (value_bytes == nullptr)
+    return LoadNative(value, storage, section, key);
+}
+
+template <class Source>
+bool CStorageSerialize::LoadText(std::string& value, Source* source, typename Source::HSSECTION section,
+                                 const char* key)
+{
+    const unsigned char* bytes = nullptr;
+    std::size_t length = 0;
+    if (source == nullptr || !source->FindValue(section, key, &bytes, &length))
     {
         return false;
     }
+    if (bytes == nullptr || length == 0)
+    {
+        value.clear();
+        return true;
+    }
+    // Writers end every text with a NUL; a value without one is taken whole.
+    const unsigned char* nul = StorageNamed::InMemStorageSpace::FindNul(bytes, length);
+    const std::size_t textLength = nul ? static_cast<std::size_t>(nul - bytes) : length;
+    value.assign(reinterpret_cast<const char*>(bytes), textLength);
+    return true;
+}
+
+template <class T, class Source>
+bool CStorageSerialize::LoadNative(T& value, Source* source, typename Source::HSSECTION section, const char* key)
+{
+    static_assert(kNative<T>, "a native field is an int, long long, char, bool or double");
+    const unsigned char* found = nullptr;
     std::size_t length = 0;
-    const unsigned char* found = value_bytes->get(&length);
+    if (source == nullptr || !source->FindValue(section, key, &found, &length))
+    {
+        return false;
+    }
     if (found != nullptr && length > 0)
     {
         auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(value);
@@ -149,25 +191,43 @@ bool CStorageSerialize::StoreSections(const std::vector<T>& list, Storage* stora
     return true;
 }
 
-template <class T, class LoadOne>
-bool CStorageSerialize::LoadSections(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
-                                     LoadOne loadOne)
+template <class T, class Source, class LoadOne>
+bool CStorageSerialize::LoadSections(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
+                                     const char* key, LoadOne loadOne)
 {
     list.clear();
-    StorageNamed::InMemStorageSpace::CSSection* element = nullptr;
-    auto* array = storage != nullptr && key != nullptr ? storage->GetFirstSection(key, &element, section) : nullptr;
-    if (array == nullptr)
+    if (source == nullptr)
     {
         return false;
     }
-    list.reserve(array->elements.size());
     T working{};
-    do
-    {
-        loadOne(working, element);
-        list.push_back(working);
-    } while (storage->GetNextSection(array, &element));
-    return true;
+    return source->VisitSections(
+        section, key, [&list](std::size_t count) { list.reserve(count); },
+        [&](typename Source::HSSECTION element)
+        {
+            loadOne(working, element);
+            list.push_back(working);
+        });
+}
+
+template <class Source>
+bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* source,
+                                     typename Source::HSSECTION section, const char* key)
+{
+    return LoadSections(list, source, section, key,
+                        [source](STL_string& working, typename Source::HSSECTION element)
+                        {
+                            LoadText(working, source, element,
+                                     StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
+                        });
+}
+
+template <class T, class Source>
+bool CStorageSerialize::LoadRecordList(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
+                                       const char* key)
+{
+    return LoadSections(list, source, section, key, [source](T& working, typename Source::HSSECTION element)
+                        { working.SerializeMap(source, element, false); });
 }
 
 template <class T>
@@ -182,8 +242,7 @@ bool CStorageSerialize::SerializeSTL_T(const std::vector<T>& list, Storage* stor
 template <class T>
 bool CStorageSerialize::UnSerializeSTL_T(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key)
 {
-    return LoadSections(list, storage, section, key, [storage](T& working, HSSECTION element)
-                        { working.SerializeMap(storage, element, false); });
+    return LoadRecordList(list, storage, section, key);
 }
 
 template <class T>
@@ -225,21 +284,29 @@ template <class T>
 bool CStorageSerialize::UnSerializeSTL_Pod(std::vector<T>& list, Storage* storage, HSSECTION section,
                                            const char* key)
 {
+    return LoadNumberList(list, storage, section, key);
+}
+
+template <class T, class Source>
+bool CStorageSerialize::LoadNumberList(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
+                                       const char* key)
+{
     static_assert(std::is_same_v<T, int> || std::is_same_v<T, double>, "a number list holds ints or doubles");
     list.clear();
-    // The working number's bytes: an element of exactly this width lands in
-    // them, any other width leaves them as they were.
-    auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(T{});
-    fake_mem_block block(bytes.data(), bytes.size());
-    auto* array = storage != nullptr && key != nullptr ? storage->GetFirstValue(key, &block, section) : nullptr;
-    if (array == nullptr)
+    if (source == nullptr)
     {
         return false;
     }
-    list.reserve(array->elements.size());
-    do
-    {
-        list.push_back(StorageNamed::InMemStorageSpace::FromLittleEndian<T>(bytes));
-    } while (storage->GetNextValue(array, &block));
-    return true;
+    // The working number's bytes: an element of exactly this width lands in
+    // them, any other width leaves them as they were.
+    auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(T{});
+    return source->VisitValues(section, key, [&list](std::size_t count) { list.reserve(count); },
+                               [&](const unsigned char* element, std::size_t length)
+                               {
+                                   if (length == bytes.size())
+                                   {
+                                       std::memcpy(bytes.data(), element, length);
+                                   }
+                                   list.push_back(StorageNamed::InMemStorageSpace::FromLittleEndian<T>(bytes));
+                               });
 }

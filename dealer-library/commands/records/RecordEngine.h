@@ -15,8 +15,13 @@
 // stored in row order; a record marked ELEMENT travels only inside another.
 // A record must be defined before any record that holds it.
 //
-// Threads: readers and writers keep no state; each call builds its own
-// storage, so any number of threads run them at once on their own records.
+// The reader loads the fields straight from the packed payload through a
+// packed view (PackedView.h), by the very rules of loading them from a
+// storage the payload was unpacked into: every load is one template over
+// its source, so SerializeMap reads a storage and a view alike.
+//
+// Threads: readers and writers keep no state; each call builds its own view
+// or storage, so any number of threads run them at once on their own records.
 #pragma once
 
 #include "StorageSerialize.h"
@@ -61,9 +66,10 @@ inline bool StoreValue(const std::string& field, Storage* storage, HSSECTION sec
 {
     return CStorageSerialize::SerializeStlStringAnsi(field, storage, section, key);
 }
-inline bool LoadValue(std::string& field, Storage* storage, HSSECTION section, const char* key)
+template <class S>
+bool LoadValue(std::string& field, S* source, typename S::HSSECTION section, const char* key)
 {
-    return CStorageSerialize::UnSerializeStlStringAnsi(field, storage, section, key);
+    return CStorageSerialize::LoadText(field, source, section, key);
 }
 template <class T>
     requires std::is_arithmetic_v<T>
@@ -71,11 +77,11 @@ bool StoreValue(const T& field, Storage* storage, HSSECTION section, const char*
 {
     return CStorageSerialize::SerializeNative(field, storage, section, key);
 }
-template <class T>
+template <class T, class S>
     requires std::is_arithmetic_v<T>
-bool LoadValue(T& field, Storage* storage, HSSECTION section, const char* key)
+bool LoadValue(T& field, S* source, typename S::HSSECTION section, const char* key)
 {
-    return CStorageSerialize::UnSerializeNative(field, storage, section, key);
+    return CStorageSerialize::LoadNative(field, source, section, key);
 }
 template <class T>
 bool StoreValue(const std::vector<T>& field, Storage* storage, HSSECTION section, const char* key)
@@ -89,16 +95,20 @@ bool StoreValue(const std::vector<T>& field, Storage* storage, HSSECTION section
         return CStorageSerialize::SerializeSTL_T(field, storage, section, key);
     }
 }
-template <class T>
-bool LoadValue(std::vector<T>& field, Storage* storage, HSSECTION section, const char* key)
+template <class T, class S>
+bool LoadValue(std::vector<T>& field, S* source, typename S::HSSECTION section, const char* key)
 {
     if constexpr (std::is_arithmetic_v<T>)
     {
-        return CStorageSerialize::UnSerializeSTL_Pod(field, storage, section, key);
+        return CStorageSerialize::LoadNumberList(field, source, section, key);
+    }
+    else if constexpr (std::is_same_v<T, STL_string>)
+    {
+        return CStorageSerialize::LoadTextList(field, source, section, key);
     }
     else
     {
-        return CStorageSerialize::UnSerializeSTL_T(field, storage, section, key);
+        return CStorageSerialize::LoadRecordList(field, source, section, key);
     }
 }
 
@@ -114,15 +124,57 @@ namespace Packed
 namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
 using StorageNamed::InMemStorageSpace::running_ptr;
 
+// The end of the payload the writer appends to. The payload is reserved for
+// the whole packed size first, so appending never reallocates, and every
+// byte is written once: no zeroing of a buffer that is overwritten anyway.
+// Small writes gather in a staging block and go in together; a large one goes
+// in at once.
+class Appender
+{
+public:
+    explicit Appender(std::vector<unsigned char>& out) noexcept : out(out) {}
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    void write(const void* bytes, std::size_t length)
+    {
+        if (length > sizeof staged - used)
+        {
+            Flush();
+        }
+        if (length <= sizeof staged - used)
+        {
+            std::memcpy(staged + used, bytes, length);
+            used += length;
+            return;
+        }
+        const auto* first = static_cast<const unsigned char*>(bytes);
+        out.insert(out.end(), first, first + length);
+    }
+    // Puts what is staged into the payload; called once the packing is done.
+    void Flush()
+    {
+        out.insert(out.end(), staged, staged + used);
+        used = 0;
+    }
+
+private:
+    std::vector<unsigned char>& out;
+    unsigned char staged[1024];
+    std::size_t used = 0;
+};
+
 inline std::size_t Compact(std::uint64_t value) noexcept
 {
     return StorageNamed::InMemStorageSpace::GetUnsignedCompactSize(value);
 }
-inline void PutCompact(running_ptr& cursor, std::uint64_t value) noexcept
+inline void PutCompact(Appender& cursor, std::uint64_t value)
 {
-    StorageNamed::InMemStorageSpace::PutUnsignedCompact(cursor, value);
+    unsigned char bytes[8];
+    running_ptr encoded(bytes, sizeof bytes);
+    cursor.write(bytes, StorageNamed::InMemStorageSpace::PutUnsignedCompact(encoded, value));
 }
-inline void PutByte(running_ptr& cursor, std::uint8_t byte) noexcept
+inline void PutByte(Appender& cursor, std::uint8_t byte)
 {
     cursor.write(&byte, 1);
 }
@@ -132,7 +184,7 @@ inline std::size_t ValueSize(std::size_t length) noexcept
 {
     return 2 + Compact(length) + length;
 }
-inline void PutValue(running_ptr& cursor, std::uint8_t kind, const void* bytes, std::size_t length) noexcept
+inline void PutValue(Appender& cursor, std::uint8_t kind, const void* bytes, std::size_t length)
 {
     PutByte(cursor, fmt::kTypeValue);
     PutByte(cursor, kind);
@@ -145,7 +197,7 @@ inline std::size_t EntrySize(const std::string& text) noexcept
 {
     return ValueSize(text.size() + 1);
 }
-inline void PutEntry(running_ptr& cursor, const std::string& text) noexcept
+inline void PutEntry(Appender& cursor, const std::string& text)
 {
     PutValue(cursor, fmt::kKindText, text.c_str(), text.size() + 1);
 }
@@ -158,7 +210,7 @@ std::size_t EntrySize(const T&) noexcept
 }
 template <class T>
     requires std::is_arithmetic_v<T>
-void PutEntry(running_ptr& cursor, const T& number) noexcept
+void PutEntry(Appender& cursor, const T& number)
 {
     const auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(number);
     PutValue(cursor, fmt::kKindNative, bytes.data(), bytes.size());
@@ -169,7 +221,7 @@ void PutEntry(running_ptr& cursor, const T& number) noexcept
 template <class T>
 std::size_t EntrySize(const std::vector<T>& list);
 template <class T>
-void PutEntry(running_ptr& cursor, const std::vector<T>& list);
+void PutEntry(Appender& cursor, const std::vector<T>& list);
 
 // The section of one element of a text list: its text under one key.
 inline constexpr std::size_t kTextItemKeySize = sizeof fmt::kTextListItemKey;
@@ -177,7 +229,7 @@ inline std::size_t SectionSize(const std::string& text) noexcept
 {
     return 2 + kTextItemKeySize + EntrySize(text);
 }
-inline void PutSection(running_ptr& cursor, const std::string& text) noexcept
+inline void PutSection(Appender& cursor, const std::string& text)
 {
     PutByte(cursor, fmt::kTypeSection);
     PutCompact(cursor, 1);
@@ -189,7 +241,7 @@ inline void PutSection(running_ptr& cursor, const std::string& text) noexcept
 template <class R>
 std::size_t SectionSize(const R& record);
 template <class R>
-void PutSection(running_ptr& cursor, const R& record);
+void PutSection(Appender& cursor, const R& record);
 
 template <class T>
 std::size_t EntrySize(const std::vector<T>& list)
@@ -210,7 +262,7 @@ std::size_t EntrySize(const std::vector<T>& list)
 }
 
 template <class T>
-void PutEntry(running_ptr& cursor, const std::vector<T>& list)
+void PutEntry(Appender& cursor, const std::vector<T>& list)
 {
     if constexpr (std::is_arithmetic_v<T>)
     {
@@ -261,13 +313,14 @@ struct FieldOf
     {
         return StoreValue(field, storage, section, key);
     }
-    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
+    template <class S>
+    static bool Load(Member& field, S* source, typename S::HSSECTION section, const char* key)
     {
-        return LoadValue(field, storage, section, key);
+        return LoadValue(field, source, section, key);
     }
     static bool Writes(const Member& field) noexcept { return Packed::Writes(field); }
     static std::size_t EntrySize(const Member& field) { return Packed::EntrySize(field); }
-    static void PutEntry(Packed::running_ptr& cursor, const Member& field) { Packed::PutEntry(cursor, field); }
+    static void PutEntry(Packed::Appender& cursor, const Member& field) { Packed::PutEntry(cursor, field); }
 };
 
 using KindText = FieldOf<std::string, FieldKind::Text>;
@@ -296,15 +349,16 @@ struct KindSection
         // Storing reads the record only; SerializeMap serves both ways.
         return nested != nullptr && const_cast<Member&>(field).SerializeMap(storage, nested, true);
     }
-    static bool Load(Member& field, Storage* storage, HSSECTION section, const char* key)
+    template <class S>
+    static bool Load(Member& field, S* source, typename S::HSSECTION section, const char* key)
     {
-        HSSECTION nested = storage != nullptr ? storage->OpenSection(key, section, false) : nullptr;
-        return nested != nullptr && field.SerializeMap(storage, nested, false);
+        return source != nullptr && source->VisitSection(section, key, [&](typename S::HSSECTION nested)
+                                                         { return field.SerializeMap(source, nested, false); });
     }
     // The section is made even when no field of the record writes an entry.
     static bool Writes(const Member&) noexcept { return true; }
     static std::size_t EntrySize(const Member& field) { return Packed::SectionSize(field); }
-    static void PutEntry(Packed::running_ptr& cursor, const Member& field) { Packed::PutSection(cursor, field); }
+    static void PutEntry(Packed::Appender& cursor, const Member& field) { Packed::PutSection(cursor, field); }
 };
 
 namespace Packed
@@ -341,7 +395,7 @@ struct FieldRef
     const void* field;
     bool (*writes)(const void*);
     std::size_t (*size)(const void*);
-    void (*put)(running_ptr&, const void*);
+    void (*put)(Appender&, const void*);
 };
 
 template <class R>
@@ -357,7 +411,7 @@ std::array<FieldRef, R::kFieldCount> FieldsOf(const R& record)
                        fields[n++] = {key, &field,
                                       [](const void* f) { return Kind::Writes(*static_cast<const Member*>(f)); },
                                       [](const void* f) { return Kind::EntrySize(*static_cast<const Member*>(f)); },
-                                      [](running_ptr& cursor, const void* f)
+                                      [](Appender& cursor, const void* f)
                                       { Kind::PutEntry(cursor, *static_cast<const Member*>(f)); }};
                    });
     return fields;
@@ -380,7 +434,7 @@ std::size_t SectionSize(const R& record)
 }
 
 template <class R>
-void PutSection(running_ptr& cursor, const R& record)
+void PutSection(Appender& cursor, const R& record)
 {
     const auto fields = FieldsOf(record);
     std::size_t count = 0;
@@ -403,36 +457,38 @@ void PutSection(running_ptr& cursor, const R& record)
 
 } // namespace Packed
 
-// Every field of the record stored into, or loaded from, one section; the OR
-// of the fields' flags.
-template <class R>
-bool SerializeFields(R& record, Storage* storage, HSSECTION section, bool store)
+// Every field of the record stored into, or loaded from, one section of the
+// source; the OR of the fields' flags. Only a storage is stored into: a
+// packed view is read only, and storing into one stores nothing.
+template <class R, class S>
+bool SerializeFields(R& record, S* source, typename S::HSSECTION section, bool store)
 {
     bool any = false;
     if (store)
     {
-        R::VisitFields(std::as_const(record), [&](auto kind, const char* key, const auto& field)
-                       { any |= decltype(kind)::Store(field, storage, section, key); });
+        if constexpr (std::is_convertible_v<S*, Storage*>)
+        {
+            R::VisitFields(std::as_const(record), [&](auto kind, const char* key, const auto& field)
+                           { any |= decltype(kind)::Store(field, source, section, key); });
+        }
     }
     else
     {
         R::VisitFields(record, [&](auto kind, const char* key, auto& field)
-                       { any |= decltype(kind)::Load(field, storage, section, key); });
+                       { any |= decltype(kind)::Load(field, source, section, key); });
     }
     return any;
 }
 
-// The reader: the request payload unpacked, every field loaded from the root.
-// True when the payload was a packed storage read whole.
+// The reader: every field loaded from the root of the request payload, read
+// in place. True when the payload was a packed storage read whole.
 template <class R>
-bool ReadPayload(R& record, std::vector<unsigned char>& payload)
+bool ReadPayload(R& record, const std::vector<unsigned char>& payload)
 {
-    // The storage copies what it keeps, so the payload is read in place.
-    fake_mem_block block(payload.data(), payload.size());
-    Storage storage;
+    StorageNamed::InMemStorageSpace::CPackedView view;
     bool whole = false;
-    storage.LoadFromSolidBuffer(&block, &whole);
-    SerializeFields(record, &storage, nullptr, false);
+    view.Load(payload.data(), payload.size(), &whole);
+    SerializeFields(record, &view, nullptr, false);
     return whole;
 }
 
@@ -444,21 +500,29 @@ void WritePayload(const R& record, std::vector<unsigned char>& payload)
 {
     namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
     const std::size_t size = fmt::kHeaderSize + Packed::SectionSize(record);
-    // A payload too small is replaced only once its successor is allocated,
-    // so running out of memory leaves it as it was; every byte is then
-    // written by the packer.
+    auto pack = [&record](std::vector<unsigned char>& out)
+    {
+        Packed::Appender cursor(out);
+        cursor.write(fmt::kMagic, sizeof fmt::kMagic);
+        cursor.write(&fmt::kVersion, 1);
+        Packed::PutSection(cursor, record);
+        cursor.Flush();
+    };
+    // A payload too small is replaced only once its successor is allocated
+    // and filled, so running out of memory leaves it as it was; one with room
+    // enough is refilled in place, which allocates nothing.
     if (size > payload.capacity())
     {
-        std::vector<unsigned char>(size).swap(payload);
+        std::vector<unsigned char> fresh;
+        fresh.reserve(size);
+        pack(fresh);
+        fresh.swap(payload);
     }
     else
     {
-        payload.resize(size);
+        payload.clear();
+        pack(payload);
     }
-    Packed::running_ptr cursor(payload.data(), size);
-    cursor.write(fmt::kMagic, sizeof fmt::kMagic);
-    cursor.write(&fmt::kVersion, 1);
-    Packed::PutSection(cursor, record);
 }
 
 } // namespace DLRecords

@@ -34,6 +34,10 @@ public:
     // The record's reply writer; false with the payload unchanged when the
     // record has none.
     virtual bool Write(std::vector<unsigned char>& payload) = 0;
+    // The payload reader's engine run on any record, marked READ or not:
+    // the fields loaded straight from the packed payload; true when it was
+    // read whole.
+    virtual bool ReadInPlace(const std::vector<unsigned char>& payload) = 0;
     // The record's SerializeMap over one section, either way.
     virtual void Map(Storage& storage, HSSECTION section, bool store) = 0;
     virtual bool Equals(const AnyRecord& other) const = 0;

@@ -1,7 +1,10 @@
 // Arbitrary bytes into the reader of a record picked through the registry by
 // the first byte; the rest is the payload, behind a valid header when the
 // second byte is odd. The record read must write back (by its map) into
-// bytes that read into the same record again.
+// bytes that read into the same record again. Every record, whether it has
+// a reader or not, must also come out the same read straight from the bytes
+// as loaded from a storage the bytes were unpacked into, with the same
+// read-whole flag.
 #include "RecordRegistry.h"
 
 #include <cstdint>
@@ -24,6 +27,18 @@ std::vector<unsigned char> Echo(DLRecords::AnyRecord& record)
     return std::vector<unsigned char>(bytes, bytes + size);
 }
 
+// The record loaded by its map from a storage the bytes were unpacked into;
+// whether they were read whole.
+bool LoadThroughStorage(DLRecords::AnyRecord& record, const std::vector<unsigned char>& bytes)
+{
+    DLRecords::Storage storage;
+    CMemoryObjectEx block(bytes.data(), bytes.size());
+    bool whole = false;
+    storage.LoadFromSolidBuffer(&block, &whole);
+    record.Map(storage, nullptr, false);
+    return whole;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -43,8 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     payload.insert(payload.end(), data + 2, data + size);
     const std::vector<unsigned char> request = payload;
 
+    auto direct = info.make();
+    const bool directWhole = direct->ReadInPlace(payload);
+    auto loaded = info.make();
+    if (LoadThroughStorage(*loaded, payload) != directWhole || Echo(*direct) != Echo(*loaded))
+    {
+        std::abort();
+    }
+
     auto record = info.make();
-    DLRecords::Storage storage;
     if (info.flags & DLRecords::kRecordRead)
     {
         record->Read(payload);
@@ -55,9 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     else
     {
-        CMemoryObjectEx block(payload.data(), payload.size());
-        storage.LoadFromSolidBuffer(&block);
-        record->Map(storage, nullptr, false);
+        LoadThroughStorage(*record, payload);
     }
     std::vector<unsigned char> reply = payload;
     record->Write(reply);
@@ -65,12 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Compared as bytes, so that a NaN read from the fuzz input compares.
     const std::vector<unsigned char> echoed = Echo(*record);
     auto again = info.make();
-    DLRecords::Storage reread;
-    CMemoryObjectEx block(echoed.data(), echoed.size());
-    bool whole = false;
-    reread.LoadFromSolidBuffer(&block, &whole);
-    again->Map(reread, nullptr, false);
-    if (!whole || Echo(*again) != echoed)
+    if (!LoadThroughStorage(*again, echoed) || Echo(*again) != echoed)
     {
         std::abort();
     }

@@ -1,0 +1,214 @@
+// A packed payload read in place: the field loaders (StorageSerialize.h) read
+// a record's fields straight from the packed bytes through it, by exactly the
+// rules by which they read a storage the bytes were loaded into, without
+// building that storage. Loading the view walks the root section once through
+// the one parser of the format (PackedWalk.h), checking everything below it,
+// and keeps where each entry the storage would have kept starts; a nested
+// section is indexed the same way while a loader is inside it.
+//
+// A section read whole keeps its entries even when a later part of the
+// buffer is damaged, so below a root entry that was kept nothing is damaged,
+// and walking it again from its first byte gives the same entries.
+//
+// Ownership: the view borrows the bytes; the caller keeps them alive and
+// unchanged while it reads. Threads: a view belongs to one reader.
+#pragma once
+
+#include "PackedWalk.h"
+#include "PayloadFormat.h"
+#include "RunningPtr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace StorageNamed::InMemStorageSpace
+{
+
+class CPackedView
+{
+public:
+    // The entries of one section: a range of the view's index.
+    struct Section
+    {
+        std::size_t first = 0;
+        std::size_t last = 0;
+    };
+    // A section of this view; null names the root.
+    using HSSECTION = const Section*;
+
+    // Reads the header and indexes the root section. The same result and
+    // *whole as CInMemStorage::LoadFromSolidBuffer over these bytes: 0 when
+    // the header is refused (the view then holds nothing), otherwise 9 plus
+    // the bytes the root section took.
+    std::size_t Load(const unsigned char* bytes, std::size_t size, bool* whole = nullptr);
+
+    // The answers of CInMemStorage as a source of the field loaders.
+    bool FindValue(HSSECTION section, const char* key, const unsigned char** bytes, std::size_t* length) const;
+    template <class OnCount, class OnElement>
+    bool VisitSections(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement);
+    template <class OnCount, class OnElement>
+    bool VisitValues(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement) const;
+    template <class Visit>
+    bool VisitSection(HSSECTION section, const char* key, Visit&& visit);
+
+private:
+    struct IndexEntry
+    {
+        std::string_view name;
+        std::uint8_t type = 0;
+        // The entry's type byte.
+        const unsigned char* at = nullptr;
+        // A value's bytes, as the walk over it found them.
+        const unsigned char* bytes = nullptr;
+        std::size_t length = 0;
+    };
+
+    // Keeps where each entry of a section read whole starts.
+    struct Indexer
+    {
+        std::vector<IndexEntry>& entries;
+        IndexEntry pending{};
+        void Entry(std::string_view name, std::uint8_t type, running_ptr& cursor)
+        {
+            pending = {name, type, cursor.position(), nullptr, 0};
+            if (type == PayloadFormat::kTypeValue)
+            {
+                // Kept from this walk, so that loading the value walks it no
+                // second time.
+                std::uint8_t kind = 0;
+                PackedWalk::WalkValue(cursor, &kind, &pending.bytes, &pending.length);
+                return;
+            }
+            PackedWalk::SkipEntry(cursor, type);
+        }
+        void Keep(std::string_view) { entries.push_back(pending); }
+    };
+
+    // Where the entry of that type under key starts: the later of two
+    // entries of one name, as in the storage; null when there is none.
+    const IndexEntry* Find(HSSECTION section, const char* key, std::uint8_t type) const;
+    // A cursor at a byte of the buffer running to the buffer's end, so that
+    // every count is checked against the same bytes as in the first walk.
+    running_ptr CursorAt(const unsigned char* at) const;
+    // A cursor at the entry of that type under key (see Find), or an empty
+    // one when there is none: every walk then finds no type byte, calls
+    // nothing back and takes no byte.
+    running_ptr CursorTo(HSSECTION section, const char* key, std::uint8_t type) const
+    {
+        const IndexEntry* entry = Find(section, key, type);
+        return entry != nullptr ? CursorAt(entry->at) : running_ptr(nullptr, 0);
+    }
+    // Indexes the section at the cursor and calls visit(section) while its
+    // entries are in the index; the bytes the section took.
+    template <class Visit>
+    std::size_t WithIndexed(running_ptr& cursor, Visit&& visit);
+    // An array's count handed on only when there are elements: an empty
+    // array loads as no array at all, as from the storage.
+    template <class OnCount>
+    static auto CountsInto(bool& any, OnCount& onCount)
+    {
+        return [&any, &onCount](std::uint64_t count)
+        {
+            any = count > 0;
+            if (any)
+            {
+                onCount(static_cast<std::size_t>(count));
+            }
+        };
+    }
+
+    std::vector<IndexEntry> m_entries;
+    Section m_root;
+    const unsigned char* m_end = nullptr;
+};
+
+// Every field load looks its key up here, once per element of a list.
+inline bool CPackedView::FindValue(HSSECTION section, const char* key, const unsigned char** bytes,
+                            std::size_t* length) const
+{
+    const IndexEntry* entry = Find(section, key, PayloadFormat::kTypeValue);
+    if (entry == nullptr)
+    {
+        return false;
+    }
+    *bytes = entry->bytes;
+    *length = entry->length;
+    return true;
+}
+
+inline const CPackedView::IndexEntry* CPackedView::Find(HSSECTION section, const char* key, std::uint8_t type) const
+{
+    if (key == nullptr)
+    {
+        return nullptr;
+    }
+    const Section& in = section != nullptr ? *section : m_root;
+    const std::string_view name(key);
+    for (std::size_t i = in.last; i-- > in.first;)
+    {
+        if (m_entries[i].name == name)
+        {
+            return m_entries[i].type == type ? &m_entries[i] : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+template <class Visit>
+std::size_t CPackedView::WithIndexed(running_ptr& cursor, Visit&& visit)
+{
+    const std::size_t mark = m_entries.size();
+    Indexer indexer{m_entries};
+    const std::size_t used = PackedWalk::WalkSection(cursor, indexer);
+    const Section section{mark, m_entries.size()};
+    if (used != 0)
+    {
+        visit(&section);
+    }
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(mark), m_entries.end());
+    return used;
+}
+
+template <class OnCount, class OnElement>
+bool CPackedView::VisitSections(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement)
+{
+    running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeSectionsArray);
+    bool any = false;
+    PackedWalk::WalkSectionsArray(cursor, CountsInto(any, onCount),
+                                  [&](running_ptr& element) { return WithIndexed(element, onElement); });
+    return any;
+}
+
+template <class OnCount, class OnElement>
+bool CPackedView::VisitValues(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement) const
+{
+    running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeValuesArray);
+    bool any = false;
+    PackedWalk::WalkValuesArray(
+        cursor, [](std::uint8_t) {}, CountsInto(any, onCount),
+        [&](running_ptr& element)
+        {
+            const unsigned char* bytes = nullptr;
+            std::size_t length = 0;
+            if (!PackedWalk::TakeBytes(element, &bytes, &length))
+            {
+                return false;
+            }
+            onElement(bytes, length);
+            return true;
+        });
+    return any;
+}
+
+template <class Visit>
+bool CPackedView::VisitSection(HSSECTION section, const char* key, Visit&& visit)
+{
+    running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeSection);
+    bool result = false;
+    WithIndexed(cursor, [&](HSSECTION nested) { result = visit(nested); });
+    return result;
+}
+
+} // namespace StorageNamed::InMemStorageSpace

@@ -1,0 +1,239 @@
+// The one parser of the packed form (see PayloadFormat.h): every rule of
+// reading a packed entry lives here, and both readers run on it. The storage
+// builds its tree through it; the packed view (PackedView.h) indexes the
+// entries of a section in place through it. Each walk takes a cursor at the
+// entry's type byte and calls back with what it finds; the caller decides
+// what to keep.
+//
+// Damage rules, the same for every caller: a count the rest of the range
+// cannot hold, an element that takes no byte, a length past the end, a name
+// without its NUL, a missing kind byte and nesting past the deepest level
+// mark the cursor broken and end the walk at once; an unknown type byte ends
+// its section only (cut short), and the enclosing walk reads on from it. A
+// section entry is kept only when the cursor is not broken after it.
+#pragma once
+
+#include "PayloadFormat.h"
+#include "RunningPtr.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace StorageNamed::InMemStorageSpace::PackedWalk
+{
+
+// One of the four entry type bytes.
+inline bool IsEntryType(std::uint8_t type) noexcept
+{
+    return type >= PayloadFormat::kTypeSection && type <= PayloadFormat::kTypeValuesArray;
+}
+
+// Whether a buffer opens with the header the unpacker takes: at least the
+// header and a root type byte, the magic, and a version up to this one.
+inline bool AcceptsHeader(const unsigned char* bytes, std::size_t size) noexcept
+{
+    if (bytes == nullptr || size < PayloadFormat::kMinBufferSize)
+    {
+        return false;
+    }
+    auto word32 = [bytes](std::size_t at)
+    {
+        return static_cast<std::uint32_t>(bytes[at]) | static_cast<std::uint32_t>(bytes[at + 1]) << 8 |
+               static_cast<std::uint32_t>(bytes[at + 2]) << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
+    };
+    return word32(0) == PayloadFormat::kMagicLow && word32(4) == PayloadFormat::kMagicHigh &&
+           bytes[8] <= PayloadFormat::kVersion;
+}
+
+// Steps over the entry's type byte when it is the expected one.
+inline bool TakeType(running_ptr& cursor, std::uint8_t expected) noexcept
+{
+    std::uint8_t type = 0;
+    return !cursor.broken() && cursor.peek(&type) && type == expected && cursor.skip(1);
+}
+
+// Reads a count and checks that the rest of the range can hold that many
+// elements of at least minSize bytes each; otherwise the buffer is damaged.
+inline bool TakeCount(running_ptr& cursor, std::size_t minSize, std::uint64_t* count) noexcept
+{
+    if (PopUnsignedCompact(cursor, count) == 0 || *count > cursor.left() / minSize)
+    {
+        cursor.mark_broken();
+        return false;
+    }
+    return true;
+}
+
+// Reads a length-prefixed block of bytes in place: where its bytes start and
+// how many there are.
+inline bool TakeBytes(running_ptr& cursor, const unsigned char** bytes, std::size_t* length) noexcept
+{
+    std::uint64_t stated = 0;
+    if (PopUnsignedCompact(cursor, &stated) == 0 || stated > cursor.left())
+    {
+        cursor.mark_broken();
+        return false;
+    }
+    *bytes = cursor.position();
+    *length = static_cast<std::size_t>(stated);
+    cursor.skip(*length);
+    return true;
+}
+
+// A section: for each named entry of a known type, sink.Entry(name, type,
+// cursor) reads the entry at the cursor, and sink.Keep(name) follows when the
+// entry was read whole. The bytes consumed; 0 (cursor unmoved) when the type
+// byte is not a section's.
+template <class Sink>
+std::size_t WalkSection(running_ptr& cursor, Sink& sink)
+{
+    const std::size_t begin = cursor.offset();
+    std::uint8_t type = 0;
+    if (cursor.broken() || !cursor.peek(&type) || type != PayloadFormat::kTypeSection || !cursor.enter())
+    {
+        return 0;
+    }
+    cursor.skip(1);
+    std::uint64_t count = 0;
+    if (TakeCount(cursor, PayloadFormat::kMinNamedEntrySize, &count))
+    {
+        for (std::uint64_t i = 0; i < count; ++i)
+        {
+            std::string_view name;
+            std::uint8_t next = 0;
+            if (UnPackNameEntry(name, cursor) == 0 || !cursor.peek(&next))
+            {
+                cursor.mark_broken();
+                break;
+            }
+            if (!IsEntryType(next))
+            {
+                // The rest of this section is unreadable; the enclosing
+                // section or array goes on from this byte.
+                cursor.mark_cut_short();
+                break;
+            }
+            sink.Entry(name, next, cursor);
+            if (cursor.broken())
+            {
+                break;
+            }
+            sink.Keep(name);
+        }
+    }
+    cursor.leave();
+    return cursor.offset() - begin;
+}
+
+// A value: its kind byte into *kind, then its bytes through TakeBytes. The
+// bytes consumed; 0 when the type byte is not a value's.
+inline std::size_t WalkValue(running_ptr& cursor, std::uint8_t* kind, const unsigned char** bytes,
+                             std::size_t* length) noexcept
+{
+    const std::size_t begin = cursor.offset();
+    if (!TakeType(cursor, PayloadFormat::kTypeValue))
+    {
+        return 0;
+    }
+    if (!cursor.read(kind, 1))
+    {
+        cursor.mark_broken();
+    }
+    else
+    {
+        TakeBytes(cursor, bytes, length);
+    }
+    return cursor.offset() - begin;
+}
+
+// An array of sections: onCount(count) once the count is accepted, then
+// onElement(cursor) reads each element and returns the bytes it took. The
+// bytes consumed; 0 when the type byte is not a sections array's.
+template <class OnCount, class OnElement>
+std::size_t WalkSectionsArray(running_ptr& cursor, OnCount&& onCount, OnElement&& onElement)
+{
+    const std::size_t begin = cursor.offset();
+    if (!TakeType(cursor, PayloadFormat::kTypeSectionsArray))
+    {
+        return 0;
+    }
+    std::uint64_t count = 0;
+    if (TakeCount(cursor, PayloadFormat::kMinSectionSize, &count))
+    {
+        onCount(count);
+        for (std::uint64_t i = 0; i < count; ++i)
+        {
+            // An element that takes no byte would let a damaged count run on.
+            if (onElement(cursor) == 0)
+            {
+                cursor.mark_broken();
+            }
+            if (cursor.broken())
+            {
+                break;
+            }
+        }
+    }
+    return cursor.offset() - begin;
+}
+
+// An array of values: onKind(kind), onCount(count) once the count is
+// accepted, then onElement(cursor) reads each element (through TakeBytes) and
+// says whether it could. The bytes consumed; 0 when the type byte is not a
+// values array's.
+template <class OnKind, class OnCount, class OnElement>
+std::size_t WalkValuesArray(running_ptr& cursor, OnKind&& onKind, OnCount&& onCount, OnElement&& onElement)
+{
+    const std::size_t begin = cursor.offset();
+    if (!TakeType(cursor, PayloadFormat::kTypeValuesArray))
+    {
+        return 0;
+    }
+    std::uint8_t kind = 0;
+    std::uint64_t count = 0;
+    if (!cursor.read(&kind, 1))
+    {
+        cursor.mark_broken();
+    }
+    else
+    {
+        onKind(kind);
+        if (TakeCount(cursor, PayloadFormat::kMinValueElementSize, &count))
+        {
+            onCount(count);
+            for (std::uint64_t i = 0; i < count && onElement(cursor); ++i)
+            {
+            }
+        }
+    }
+    return cursor.offset() - begin;
+}
+
+// Steps over a section or an array, checking it by the same rules; the
+// bytes consumed, 0 for any other type byte.
+std::size_t SkipContainer(running_ptr& cursor, std::uint8_t type);
+
+// Steps over an entry of any type, checking it by the same rules; the bytes
+// consumed, 0 for an unknown type byte. Values, the most frequent entries,
+// are passed here without a call.
+inline std::size_t SkipEntry(running_ptr& cursor, std::uint8_t type)
+{
+    if (type == PayloadFormat::kTypeValue)
+    {
+        std::uint8_t kind = 0;
+        const unsigned char* bytes = nullptr;
+        std::size_t length = 0;
+        return WalkValue(cursor, &kind, &bytes, &length);
+    }
+    return SkipContainer(cursor, type);
+}
+
+// A section sink that keeps nothing: the section is only checked and passed.
+struct SkipSink
+{
+    void Entry(std::string_view, std::uint8_t type, running_ptr& cursor) { SkipEntry(cursor, type); }
+    void Keep(std::string_view) noexcept {}
+};
+
+} // namespace StorageNamed::InMemStorageSpace::PackedWalk

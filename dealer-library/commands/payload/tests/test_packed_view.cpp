@@ -1,0 +1,201 @@
+// Reading fields straight from the packed bytes against reading them from a
+// storage the bytes were loaded into: over the buffers of the loading and
+// damage rules, too-deep nesting, every prefix of a payload, and repeated
+// and mistyped entries, both readers give the same fields, the same found
+// flags and the same read-whole flag.
+#include "PayloadTestSupport.h"
+#include "StorageSerialize.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+using namespace payload_test;
+using namespace StorageNamed::InMemStorageSpace;
+
+namespace
+{
+
+// Every key the buffers below use.
+const std::array<const char*, 13> kKeys = {"intParam", "x", "a", "b", "s", "v", "q", "", "t", "n", "nested",
+                                           "lsStrings", "STL_string"};
+
+// Every kind of load under every key, Depth levels of sections and lists of
+// sections deep; the start values are not zero, so that what a load leaves
+// alone shows.
+template <int Depth>
+struct Probe
+{
+    struct Loads
+    {
+        std::string text = "start";
+        int number = -7;
+        long long wide = -8;
+        char letter = 'z';
+        bool flag = true;
+        double real = -1.25;
+        std::vector<std::string> texts{"old"};
+        std::vector<int> numbers{9};
+        std::vector<double> reals{9.5};
+        std::array<bool, 10> found{};
+        bool operator==(const Loads&) const = default;
+    };
+    struct Nested
+    {
+        std::vector<Probe<Depth - 1>> list{Probe<Depth - 1>{}};
+        Probe<Depth - 1> section;
+        std::array<bool, 2> found{};
+        bool operator==(const Nested&) const = default;
+    };
+
+    std::array<Loads, kKeys.size()> loads;
+    std::array<Nested, Depth == 0 ? 0 : kKeys.size()> nested;
+
+    template <class S>
+    bool SerializeMap(S* source, typename S::HSSECTION section, bool store)
+    {
+        if (store)
+        {
+            return false;
+        }
+        for (std::size_t i = 0; i < kKeys.size(); ++i)
+        {
+            Loads& l = loads[i];
+            const char* key = kKeys[i];
+            l.found = {CStorageSerialize::LoadText(l.text, source, section, key),
+                       CStorageSerialize::LoadNative(l.number, source, section, key),
+                       CStorageSerialize::LoadNative(l.wide, source, section, key),
+                       CStorageSerialize::LoadNative(l.letter, source, section, key),
+                       CStorageSerialize::LoadNative(l.flag, source, section, key),
+                       CStorageSerialize::LoadNative(l.real, source, section, key),
+                       CStorageSerialize::LoadTextList(l.texts, source, section, key),
+                       CStorageSerialize::LoadNumberList(l.numbers, source, section, key),
+                       CStorageSerialize::LoadNumberList(l.reals, source, section, key),
+                       false};
+            if constexpr (Depth > 0)
+            {
+                Nested& n = nested[i];
+                n.found = {CStorageSerialize::LoadRecordList(n.list, source, section, key),
+                           source->VisitSection(section, key, [&](typename S::HSSECTION inner)
+                                                { return n.section.SerializeMap(source, inner, false); })};
+            }
+        }
+        return true;
+    }
+    bool operator==(const Probe&) const = default;
+};
+
+template <>
+struct Probe<-1>
+{
+    bool operator==(const Probe&) const = default;
+};
+
+using Reader = Probe<1>;
+
+// Both readers over the same bytes, each from a fresh probe.
+void ExpectSameReading(const Bytes& buffer, const std::string& what)
+{
+    SCOPED_TRACE(what);
+    CInMemStorage storage;
+    bool storageWhole = true;
+    const std::size_t storageUsed = Load(storage, buffer, &storageWhole);
+    Reader fromStorage;
+    fromStorage.SerializeMap(&storage, nullptr, false);
+
+    // A copy of exactly the buffer's bytes, so a read past them is caught.
+    const Bytes exact = buffer;
+    CPackedView view;
+    bool viewWhole = !storageWhole;
+    const std::size_t viewUsed = view.Load(exact.data(), exact.size(), &viewWhole);
+    Reader fromView;
+    fromView.SerializeMap(&view, nullptr, false);
+
+    EXPECT_EQ(storageUsed, viewUsed);
+    EXPECT_EQ(storageWhole, viewWhole);
+    EXPECT_TRUE(fromStorage == fromView);
+}
+
+} // namespace
+
+TEST(PackedView, ReadsAsTheStorageUnderEveryLoadingRule)
+{
+    ExpectSameReading(LoadingRulesStart(), "the start");
+    for (const LoadCase& c : LoadingRuleCases())
+    {
+        ExpectSameReading(c.buffer, c.what);
+    }
+}
+
+TEST(PackedView, ReadsAsTheStorageOverEveryDamagedBuffer)
+{
+    for (const LoadCase& c : DamageCases())
+    {
+        ExpectSameReading(c.buffer, c.what);
+    }
+}
+
+TEST(PackedView, ReadsAsTheStorageAtAndPastTheNestingLimit)
+{
+    for (unsigned depth : {PayloadFormat::kMaxDepth - 1, PayloadFormat::kMaxDepth, PayloadFormat::kMaxDepth + 10})
+    {
+        // Sections nested inside one another, each holding one named "".
+        Bytes buffer = kHeader;
+        for (unsigned i = 0; i < depth; ++i)
+        {
+            buffer.insert(buffer.end(), {0x01, 0x04, 0x00});
+        }
+        buffer.insert(buffer.end(), {0x01, 0x00});
+        ExpectSameReading(buffer, "depth " + std::to_string(depth));
+    }
+}
+
+TEST(PackedView, ReadsAsTheStorageOverEveryPrefixOfAPayload)
+{
+    CInMemStorage storage;
+    CStorageSerialize::SerializeStlStringAnsi("firm", &storage, nullptr, "t");
+    CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"a", "bb", ""}, &storage, nullptr, "lsStrings");
+    CStorageSerialize::SerializeSTL_Pod(std::vector<double>{1.5, -2}, &storage, nullptr, "v");
+    CStorageSerialize::SerializeSTL_Pod(std::vector<int>{3, 4}, &storage, nullptr, "q");
+    CSSection* nested = storage.OpenSection("nested", nullptr, true);
+    CStorageSerialize::SerializeNative(7, &storage, nested, "n");
+    CStorageSerialize::SerializeNative('c', &storage, nested, "a");
+    CSSection* element = nullptr;
+    CSSectionsArray* array = storage.InsertFirstSection("s", &element, nullptr);
+    CStorageSerialize::SerializeStlStringAnsi("one", &storage, element, "x");
+    storage.InsertNextSection(array, &element);
+    CStorageSerialize::SerializeNative(2.5, &storage, element, "b");
+    const Bytes full = Pack(storage);
+    for (std::size_t length = 0; length <= full.size(); ++length)
+    {
+        ExpectSameReading(Bytes(full.begin(), full.begin() + static_cast<long>(length)),
+                          "prefix " + std::to_string(length));
+    }
+}
+
+TEST(PackedView, RepeatedAndMistypedEntriesAndOtherWidths)
+{
+    const Bytes cases[] = {
+        // A text, then a section under the same name: the section counts.
+        Cat({kHeader, Hex("01 08"), Name("a"), Hex("02 02 08 41 00"), Name("a"), Hex("01 00")}),
+        // Number lists with elements of every width, and an empty one.
+        Cat({kHeader, Hex("01 08"), Name("v"), Hex("04 01 10"), Hex("00"), Hex("10 01 00 00 00"), Hex("0C 09 09 09"),
+             Hex("20 00 00 00 00 00 00 F8 3F"), Name("q"), Hex("04 01 00")}),
+        // A value without bytes, and one of two bytes under a wider number.
+        Cat({kHeader, Hex("01 08"), Name("n"), Hex("02 01 00"), Name("x"), Hex("02 01 08 34 12")}),
+        // Text-list elements with and without their text, and a text without
+        // its NUL.
+        Cat({kHeader, Hex("01 04"), Name("lsStrings"), Hex("03 0C"), Hex("01 04"), Name("STL_string"),
+             Hex("02 02 08 41 00"), Hex("01 00"), Hex("01 04"), Name("STL_string"), Hex("02 02 04 42")}),
+        // A sections array that is empty, and a section read twice by name.
+        Cat({kHeader, Hex("01 0C"), Name("s"), Hex("03 00"), Name("nested"), Hex("01 04"), Name("n"),
+             Hex("02 01 04 01"), Name("nested"), Hex("01 04"), Name("b"), Hex("02 01 04 02")}),
+    };
+    int i = 0;
+    for (const Bytes& buffer : cases)
+    {
+        ExpectSameReading(buffer, "case " + std::to_string(i++));
+    }
+}
