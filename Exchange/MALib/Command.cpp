@@ -313,7 +313,7 @@ std::string ReadString(SQLHSTMT statement, int column, bool* isNull)
         return std::string(buffer.data(), length < part ? length : part);
     }
     // Longer than the buffer: read the rest behind the part already read,
-    // in one piece when the driver told the length, else piece by piece.
+    // in one slice when the driver told the length, else slice by slice.
     std::string text(buffer.data(), part);
     while (true)
     {

@@ -53,7 +53,7 @@ SQLRETURN BindColumns(SQLHSTMT statement, std::vector<CODBC::ColumnEntry>& colum
                       std::vector<SQLLEN>& columnIndicators);
 // Answers every request of the driver for a parameter sent at execution
 // with the whole value of the entry whose buffer is the driver's token, in
-// one piece, until the driver asks for no more. Answers the code of the
+// one slice, until the driver asks for no more. Answers the code of the
 // execution's end. A request no entry can answer cancels the execution
 // (logged) and answers SQL_ERROR. waiting tells whether the execution still
 // waits for data afterwards (a value the driver refused).
@@ -120,7 +120,7 @@ public:
     }
 
     // After Open answered SQL_NEED_DATA: sends the value of every parameter
-    // bound for data at execution, each in one piece as the driver asks for
+    // bound for data at execution, each in one slice as the driver asks for
     // it, ends the execution and binds the columns. The accessor's buffers
     // must be as they were for Open. Answers like Open (no data as 0; 0 for
     // success with successIsZero) and keeps the code as the last return

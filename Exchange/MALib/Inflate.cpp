@@ -47,13 +47,13 @@ bool InflateClaimed(const char* data, std::size_t length, std::size_t claimed, s
         unsigned char spare = 0;
         for (;;)
         {
-            // Feed the input in pieces zlib's 32-bit counters can hold.
+            // Feed the input in slices zlib's 32-bit counters can hold.
             if (zs.avail_in == 0 && fed < length)
             {
-                const std::size_t piece = std::min<std::size_t>(length - fed, UINT_MAX);
+                const std::size_t slice = std::min<std::size_t>(length - fed, UINT_MAX);
                 zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data + fed));
-                zs.avail_in = static_cast<uInt>(piece);
-                fed += piece;
+                zs.avail_in = static_cast<uInt>(slice);
+                fed += slice;
             }
             const std::size_t produced = zs.total_out;
             // Full: more room, up to the claim, as the stream yields.

@@ -52,22 +52,22 @@ bool CZlibInflate::Inflate(const char* data, unsigned long length)
     bool ended = false;
     for (;;)
     {
-        // Feed both sides in pieces zlib's 32-bit counters can hold.
+        // Feed both sides in slices zlib's 32-bit counters can hold.
         if (zs.avail_in == 0 && inLeft)
         {
-            const uInt piece = inLeft > UINT_MAX ? UINT_MAX : static_cast<uInt>(inLeft);
+            const uInt slice = inLeft > UINT_MAX ? UINT_MAX : static_cast<uInt>(inLeft);
             zs.next_in = const_cast<Bytef*>(in);
-            zs.avail_in = piece;
-            in += piece;
-            inLeft -= piece;
+            zs.avail_in = slice;
+            in += slice;
+            inLeft -= slice;
         }
         if (zs.avail_out == 0 && outLeft)
         {
-            const uInt piece = outLeft > UINT_MAX ? UINT_MAX : static_cast<uInt>(outLeft);
+            const uInt slice = outLeft > UINT_MAX ? UINT_MAX : static_cast<uInt>(outLeft);
             zs.next_out = out;
-            zs.avail_out = piece;
-            out += piece;
-            outLeft -= piece;
+            zs.avail_out = slice;
+            out += slice;
+            outLeft -= slice;
         }
         if (zs.next_out == nullptr)
             zs.next_out = &none;

@@ -87,7 +87,7 @@ $$;
 
 -- { CALL dbo.RSA_INS(person, key id, secret, bits, key time, key part 1..8,
 --                    INOUT key row id, disabled, assign date) }
--- The key text arrives in eight pieces that are joined in order. A key
+-- The key text arrives in eight slices that are joined in order. A key
 -- stored as disabled is revoked from its assign date on.
 CREATE OR REPLACE FUNCTION dbo.RSA_INS(
     p_person_id integer,

@@ -362,7 +362,7 @@ TEST_F(SchemaOdbc, InsertProceduresReturnTheNewKeysThroughInOutParameters) {
     }
 
     // { CALL dbo.RSA_INS(16 markers) }: the key bits bound as a small
-    // integer, the key in eight pieces of at most 255 characters, the row id
+    // integer, the key in eight slices of at most 255 characters, the row id
     // in parameter 14.
     {
         Stmt st(dbc());

@@ -21,28 +21,28 @@ void BoardListToVector_Body(const char* text, const char* delimiters, bool witho
         return;
     }
     std::set<std::string> seen;
-    std::string piece;
-    const auto endPiece = [&]()
+    std::string slice;
+    const auto endSlice = [&]()
     {
-        const bool repeated = withoutDuplicates && !seen.insert(piece).second;
-        if (!repeated && !(skipEmpty && piece.empty()))
+        const bool repeated = withoutDuplicates && !seen.insert(slice).second;
+        if (!repeated && !(skipEmpty && slice.empty()))
         {
-            vector.push_back(piece);
+            vector.push_back(slice);
         }
-        piece.clear();
+        slice.clear();
     };
     for (const char* p = text; *p != '\0'; ++p)
     {
         if (std::strchr(delimiters, *p) != nullptr)
         {
-            endPiece();
+            endSlice();
         }
         else if (*p != ' ')
         {
-            piece += *p;
+            slice += *p;
         }
     }
-    endPiece();
+    endSlice();
 }
 
 namespace DL
@@ -54,11 +54,11 @@ const std::string& keyword(TIniParser::EIniParamCodeNum code)
     return TIniParser::GetIniParamCodeUp(code);
 }
 
-// A number of "%lf" in the C locale; false when the piece holds none.
-bool readNumber(const std::string& piece, double& value)
+// A number of "%lf" in the C locale; false when the slice holds none.
+bool readNumber(const std::string& slice, double& value)
 {
     char* end = nullptr;
-    const char* start = piece.c_str();
+    const char* start = slice.c_str();
     while (AsciiIsSpace(static_cast<unsigned char>(*start)))
     {
         ++start;
@@ -76,17 +76,17 @@ template <class T>
 std::vector<T> integerList(const char* text, T defaultValue)
 {
     std::vector<T> values;
-    for (const std::string& piece : BoardListToVector(text, ',', false))
+    for (const std::string& slice : BoardListToVector(text, ',', false))
     {
-        values.push_back(piece.empty() ? defaultValue : static_cast<T>(std::strtoll(piece.c_str(), nullptr, 10)));
+        values.push_back(slice.empty() ? defaultValue : static_cast<T>(std::strtoll(slice.c_str(), nullptr, 10)));
     }
     return values;
 }
 
 std::set<std::string> splitSorted(const std::string& list)
 {
-    const std::vector<std::string> pieces = BoardListToVector(list.c_str(), ',', false);
-    return std::set<std::string>(pieces.begin(), pieces.end());
+    const std::vector<std::string> slices = BoardListToVector(list.c_str(), ',', false);
+    return std::set<std::string>(slices.begin(), slices.end());
 }
 
 std::string joinSet(const std::set<std::string>& set)
@@ -111,17 +111,17 @@ std::vector<std::string> BoardListToVector(const char* text, char delimiter, boo
 
 std::vector<std::string> BoardListToVector(const char* text, const char* delimiters, bool skipEmpty)
 {
-    std::vector<std::string> pieces;
-    BoardListToVector_Body(text, delimiters, false, skipEmpty, pieces);
-    return pieces;
+    std::vector<std::string> slices;
+    BoardListToVector_Body(text, delimiters, false, skipEmpty, slices);
+    return slices;
 }
 
 std::vector<std::string> BoardListToVectorWithoutDuplicates(const char* text, bool skipEmpty, char delimiter)
 {
     const char delimiters[2] = {delimiter, '\0'};
-    std::vector<std::string> pieces;
-    BoardListToVector_Body(text, delimiters, true, skipEmpty, pieces);
-    return pieces;
+    std::vector<std::string> slices;
+    BoardListToVector_Body(text, delimiters, true, skipEmpty, slices);
+    return slices;
 }
 
 std::vector<int64_t> StringListToInt64Vector(const char* text, int64_t defaultValue)
@@ -137,9 +137,9 @@ std::vector<int32_t> StringListToIntVector(const char* text, int32_t defaultValu
 std::vector<double> StringListToDoubleVector(const char* text)
 {
     std::vector<double> values;
-    for (const std::string& piece : BoardListToVector(text, ',', false))
+    for (const std::string& slice : BoardListToVector(text, ',', false))
     {
-        values.push_back(strtod_l(piece.c_str(), nullptr, CNumericLocale()));
+        values.push_back(strtod_l(slice.c_str(), nullptr, CNumericLocale()));
     }
     return values;
 }
@@ -147,25 +147,25 @@ std::vector<double> StringListToDoubleVector(const char* text)
 TSecurityDiscounts StringListToDiscountVector(const char* text)
 {
     TSecurityDiscounts discounts;
-    const std::vector<std::string> pieces = BoardListToVector(text, ",|", false);
+    const std::vector<std::string> slices = BoardListToVector(text, ",|", false);
     // Text order: KLong, KShort, DLong, DShort, DLong_min, DShort_min.
-    struct NumberPiece
+    struct NumberSlice
     {
         double TSecurityDiscounts::*member;
         bool upToOne;
     };
-    static const NumberPiece numbers[] = {
+    static const NumberSlice numbers[] = {
         {&TSecurityDiscounts::KLong, false},     {&TSecurityDiscounts::KShort, false},
         {&TSecurityDiscounts::DLong, true},      {&TSecurityDiscounts::DShort, false},
         {&TSecurityDiscounts::DLong_min, true},  {&TSecurityDiscounts::DShort_min, false},
     };
-    for (size_t i = 0; i < pieces.size() && i < 9; ++i)
+    for (size_t i = 0; i < slices.size() && i < 9; ++i)
     {
-        const std::string& piece = pieces[i];
+        const std::string& slice = slices[i];
         if (i < 6)
         {
             double value = 0;
-            if (!piece.empty() && readNumber(piece, value) && MIsGEZero(value) &&
+            if (!slice.empty() && readNumber(slice, value) && MIsGEZero(value) &&
                 (!numbers[i].upToOne || MIsLE(value, 1)))
             {
                 discounts.*numbers[i].member = value;
@@ -173,11 +173,11 @@ TSecurityDiscounts StringListToDiscountVector(const char* text)
         }
         else if (i == 6)
         {
-            discounts.currency = piece;
+            discounts.currency = slice;
         }
         else
         {
-            (i == 7 ? discounts.flag1 : discounts.flag2) = StrToIntDef(piece.c_str(), 0) != 0;
+            (i == 7 ? discounts.flag1 : discounts.flag2) = StrToIntDef(slice.c_str(), 0) != 0;
         }
     }
     return discounts;
@@ -478,11 +478,11 @@ bool GetDeviationMiddleReject(const std::string& text, TDeviationMiddleReject& l
     {
         return false;
     }
-    const std::vector<std::string> pieces = BoardListToVector(StrUpper(text).c_str(), ',', false);
-    limit.deviation = pieces.empty() || pieces[0].empty() ? -1 : strtod_l(pieces[0].c_str(), nullptr, CNumericLocale());
-    limit.priceType = pieces.size() < 2 || pieces[1].empty() ? static_cast<uint32_t>(MDL_PRICE_LAST)
-                                                             : static_cast<uint32_t>(TIniParser::GetPriceType(pieces[1]));
-    limit.flag = pieces.size() >= 3 && !pieces[2].empty() && std::strtol(pieces[2].c_str(), nullptr, 10) == 1;
+    const std::vector<std::string> slices = BoardListToVector(StrUpper(text).c_str(), ',', false);
+    limit.deviation = slices.empty() || slices[0].empty() ? -1 : strtod_l(slices[0].c_str(), nullptr, CNumericLocale());
+    limit.priceType = slices.size() < 2 || slices[1].empty() ? static_cast<uint32_t>(MDL_PRICE_LAST)
+                                                             : static_cast<uint32_t>(TIniParser::GetPriceType(slices[1]));
+    limit.flag = slices.size() >= 3 && !slices[2].empty() && std::strtol(slices[2].c_str(), nullptr, 10) == 1;
     return true;
 }
 } // namespace Utils

@@ -21,9 +21,9 @@ namespace DL
 class IHubServices;
 struct TSecurityDiscounts;
 
-// Clears the set; unless text or delimiter is empty, inserts the pieces of
-// text between occurrences of delimiter, spaces around each piece dropped.
-// An empty piece between two delimiters is kept as the empty code; nothing
+// Clears the set; unless text or delimiter is empty, inserts the slices of
+// text between occurrences of delimiter, spaces around each slice dropped.
+// An empty slice between two delimiters is kept as the empty code; nothing
 // follows a trailing delimiter. A null set does nothing.
 template <class Set>
 void ParseRowWithDelimsToListRows(Set* set, const std::string& text, const std::string& delimiter)
@@ -164,7 +164,7 @@ std::string GetMainMultiCurrForCurr(const IHubServices* storage, const char* cod
 std::string GetMainMultiCurrency(const IHubServices* hub, const std::string& code);
 } // namespace DL
 
-// Appends the pieces of text, split at any byte of delimiters, to vector;
+// Appends the slices of text, split at any byte of delimiters, to vector;
 // spaces are dropped wherever they stand.
 void BoardListToVector_Body(const char* text, const char* delimiters, bool withoutDuplicates, bool skipEmpty,
                             std::vector<std::string>& vector);

@@ -53,17 +53,17 @@ int64_t civilDays(int64_t year, int64_t month, int64_t day)
     return era * 146097 + doe - 719468;
 }
 
-// Two decimal pieces split at the separator; false for any other shape.
+// Two decimal slices split at the separator; false for any other shape.
 bool twoNumbers(const std::string& text, char separator, long& first, long& second)
 {
-    const std::vector<std::string> pieces = BoardListToVector(text.c_str(), separator, false);
-    if (pieces.size() != 2)
+    const std::vector<std::string> slices = BoardListToVector(text.c_str(), separator, false);
+    if (slices.size() != 2)
     {
         return false;
     }
-    for (const std::string& piece : pieces)
+    for (const std::string& slice : slices)
     {
-        for (char c : piece)
+        for (char c : slice)
         {
             if (!AsciiIsDigit(static_cast<unsigned char>(c)))
             {
@@ -71,8 +71,8 @@ bool twoNumbers(const std::string& text, char separator, long& first, long& seco
             }
         }
     }
-    first = std::strtol(pieces[0].c_str(), nullptr, 10);
-    second = std::strtol(pieces[1].c_str(), nullptr, 10);
+    first = std::strtol(slices[0].c_str(), nullptr, 10);
+    second = std::strtol(slices[1].c_str(), nullptr, 10);
     return true;
 }
 
@@ -286,13 +286,13 @@ bool StrToTm(const std::string& text, std::tm* time)
 
 int32_t StrToTimeInterval(const std::string& text, TTimeInterval& interval)
 {
-    const std::vector<std::string> pieces = BoardListToVector(text.c_str(), ',', false);
-    if (pieces.size() != 2)
+    const std::vector<std::string> slices = BoardListToVector(text.c_str(), ',', false);
+    if (slices.size() != 2)
     {
         return MDL_INVALID_ARGUMENT;
     }
-    const int32_t result = StrToTime(pieces[0], interval.from);
-    return result != MDL_OK ? result : StrToTime(pieces[1], interval.to);
+    const int32_t result = StrToTime(slices[0], interval.from);
+    return result != MDL_OK ? result : StrToTime(slices[1], interval.to);
 }
 
 bool Get_T365_T366(int16_t term, int16_t& t365, int16_t& t366, bool includeToday)

@@ -364,16 +364,16 @@ void TNonCompBidRestrData::Init(const TSettingsSection& section)
         {
             continue;
         }
-        const std::vector<std::string_view> pieces = GetAllSubStringsView(key, ',');
-        auto& byClass = m_shares[std::string(pieces[0])];
-        if (pieces.size() == 1)
+        const std::vector<std::string_view> slices = GetAllSubStringsView(key, ',');
+        auto& byClass = m_shares[std::string(slices[0])];
+        if (slices.size() == 1)
         {
             byClass[m_allSecuritiesKey] = share;
             continue;
         }
-        for (size_t i = 1; i < pieces.size(); ++i)
+        for (size_t i = 1; i < slices.size(); ++i)
         {
-            byClass[std::string(pieces[i])] = share;
+            byClass[std::string(slices[i])] = share;
         }
     }
 }

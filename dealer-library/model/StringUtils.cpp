@@ -374,17 +374,17 @@ std::vector<uint64_t> GetAllDelimsPosesInStr(const std::string& text, char delim
 
 std::vector<std::string_view> GetAllSubStringsView(std::string_view text, char delimiter)
 {
-    std::vector<std::string_view> pieces;
+    std::vector<std::string_view> slices;
     size_t from = 0;
     for (;;)
     {
         const size_t at = text.find(delimiter, from);
         if (at == std::string_view::npos)
         {
-            pieces.push_back(text.substr(from));
-            return pieces;
+            slices.push_back(text.substr(from));
+            return slices;
         }
-        pieces.push_back(text.substr(from, at - from));
+        slices.push_back(text.substr(from, at - from));
         from = at + 1;
     }
 }

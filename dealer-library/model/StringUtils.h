@@ -141,7 +141,7 @@ void FindWordInStr(const std::string& text, uint64_t start, uint64_t& wordBegin,
                    bool allowBrackets, char separator, char openBracket, char closeBracket);
 std::vector<uint64_t> GetAllDelimsPosesInStr(const char* text, char delimiter);
 std::vector<uint64_t> GetAllDelimsPosesInStr(const std::string& text, char delimiter);
-// The pieces between delimiters: always one more than delimiters.
+// The slices between delimiters: always one more than delimiters.
 std::vector<std::string_view> GetAllSubStringsView(std::string_view text, char delimiter);
 std::string_view SplitView(std::string_view text, size_t from, size_t to);
 std::string ExtractElementFromLineByPrefix(const std::string& line, const std::string& prefix,

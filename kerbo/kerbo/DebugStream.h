@@ -1,5 +1,5 @@
 #pragma once
-// Debug texts built piece by piece and written to the events log as one
+// Debug texts built slice by slice and written to the events log as one
 // level-0 record when the object goes, but only when the debug level at
 // construction allowed it. An object belongs to the thread that made it.
 

@@ -25,7 +25,7 @@ struct compressor_oi_t
     uint8_t active;   // the writer sends its data through the compressor
     int32_t rfd;      // compressor's output (non-blocking), -1 when none
     int32_t wfd;      // compressor's input (non-blocking), -1 once closed
-    uint64_t chunk;   // largest piece moved by one system call
+    uint64_t chunk;   // largest slice moved by one system call
     int32_t pid;      // the compressor process, reaped by io_finish
 };
 
@@ -57,7 +57,7 @@ long io_read_word(int log, _iot_t* io, char* buf, size_t size, char delim, bool 
 long io_read_line(_iot_t* io, char* buf, size_t size) noexcept;
 long io_read_line(int log, _iot_t* io, char* buf, size_t size) noexcept;
 
-// Accepts data into the buffer, flushing as needed; pieces of 1 MiB and more
+// Accepts data into the buffer, flushing as needed; slices of 1 MiB and more
 // go out straight from the caller's memory. With no data and flush set, only
 // flushes. True when everything was accepted.
 bool io_write(_iot_t* io, const void* data, size_t len, bool flush) noexcept;

@@ -20,7 +20,7 @@
 extern "C" {
 
 // Dumps the process to the core path (at most 255 characters).
-// mini: cut ordinary data down to 64 KiB pieces; debug: write the writer's
+// mini: cut ordinary data down to 64 KiB slices; debug: write the writer's
 // own log to "<path>.log"; compress: run the compressor found at start-up.
 // Returns 0 when the archive was written completely; -1 for a missing or
 // empty path and for set-up failures, -2 for a path of 256 characters or

@@ -383,8 +383,8 @@ long local_read_write(int r, int w, const void* data, size_t len, int out, size_
         if (w >= 0) {
             if (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
                 while (done < len) {
-                    size_t piece = len - done < chunk ? len - done : chunk;
-                    long n = sys::retry([&] { return sys::call3(SYS_write, w, sys::arg(p + done), (long)piece); });
+                    size_t slice = len - done < chunk ? len - done : chunk;
+                    long n = sys::retry([&] { return sys::call3(SYS_write, w, sys::arg(p + done), (long)slice); });
                     if (n == -EAGAIN)
                         break;
                     if (n < 0)

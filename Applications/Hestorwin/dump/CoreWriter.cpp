@@ -113,11 +113,11 @@ bool write_memory(int log, _iot_t* w, uint64_t start, uint64_t size) noexcept
             event(log, "Care read-write address start=0x%lx failed. Set empty page.", addr);
             uint64_t z = page_end - addr;
             while (z > 0) {
-                size_t piece = z < sizeof kZeros ? (size_t)z : sizeof kZeros;
-                if (!io_write(w, kZeros, piece, false))
+                size_t slice = z < sizeof kZeros ? (size_t)z : sizeof kZeros;
+                if (!io_write(w, kZeros, slice, false))
                     return false;
-                z -= piece;
-                done += piece;
+                z -= slice;
+                done += slice;
             }
         }
     }
@@ -454,13 +454,13 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
         static const char kZeros[4096] = {};
         uint64_t left = padding;
         while (left) {
-            size_t piece = left < sizeof kZeros ? (size_t)left : sizeof kZeros;
-            if (!io_write(&writer, kZeros, piece, false)) {
+            size_t slice = left < sizeof kZeros ? (size_t)left : sizeof kZeros;
+            if (!io_write(&writer, kZeros, slice, false)) {
                 errvent(log, "Write padding alignment, size=%ld, offset=%ld error", (long)padding,
                         (long)io_wfile_stat(&writer));
                 return -1;
             }
-            left -= piece;
+            left -= slice;
         }
     }
 

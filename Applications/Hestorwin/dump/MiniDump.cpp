@@ -37,7 +37,7 @@ void mini_register_values(const i386_regs* regs, const fpregs_t* fpregs, uint64_
 void cut_segments(int log, map_segment_t* segs, size_t* count, size_t capacity, const uint64_t* values,
                   const uint64_t* xmm) noexcept
 {
-    uint64_t piece = kMiniPiece & ~(uint64_t)(page_size() - 1);
+    uint64_t slice = kMiniSlice & ~(uint64_t)(page_size() - 1);
     uint64_t sorted[kMiniRegisters];
     dmp_memcpy(sorted, values, sizeof sorted);
     lqsort(sorted, 0, (long)kMiniRegisters - 1, compar);
@@ -63,7 +63,7 @@ void cut_segments(int log, map_segment_t* segs, size_t* count, size_t capacity, 
         event(log, "Found page for register address 0x%lx start address 0x%lx end address 0x%lx write_size %ld, "
                    "found_map_pos %ld",
               value, s.start, s.end, (long)s.write_size, (long)k);
-        if (s.write_size <= kMiniPiece) {
+        if (s.write_size <= kMiniSlice) {
             event(log, "Skip cutting page (less 65 Kb) for register address 0x%lx start address 0x%lx end address "
                        "0x%lx write_size %ld, found_map_pos %ld",
                   value, s.start, s.end, (long)s.write_size, (long)k);
@@ -73,7 +73,7 @@ void cut_segments(int log, map_segment_t* segs, size_t* count, size_t capacity, 
             continue;
         map_segment_t w = s;
         w.start = value & ~(uint64_t)(page_size() - 1);
-        uint64_t end = w.start + piece;
+        uint64_t end = w.start + slice;
         if (end >= s.end) {
             w.end = s.end;
             event(log, "Keep previous end address 0x%lx", w.end);
@@ -106,11 +106,11 @@ void cut_segments(int log, map_segment_t* segs, size_t* count, size_t capacity, 
             event(log, "New page start address 0x%lx end address 0x%lx size %ld", s.start, s.end,
                   (long)s.write_size);
             ++next;
-        } else if (s.write_size > kMiniPiece) {
+        } else if (s.write_size > kMiniSlice) {
             event(log, "Cut page %ld start address 0x%lx end address 0x%lx size %ld", (long)k, s.start, s.end,
                   (long)s.write_size);
-            s.end = s.start + piece;
-            s.write_size = piece;
+            s.end = s.start + slice;
+            s.write_size = slice;
         }
     }
     event(log, "Residual %ld pages", (long)(made - next));

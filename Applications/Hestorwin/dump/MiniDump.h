@@ -1,7 +1,7 @@
 // Minimized dumps: the segments that hold ordinary data (heap and anonymous
 // memory, those the selection did not mark uncut) are cut down to 64 KiB
-// pieces, one around each address that the calling thread holds in a
-// register and the first piece of every other such segment. Program and
+// slices, one around each address that the calling thread holds in a
+// register and the first slice of every other such segment. Program and
 // library mappings, the main stack, the vdso and memory that holds loader
 // structures stay whole.
 #pragma once
@@ -15,7 +15,7 @@
 namespace hestordump
 {
 
-constexpr uint64_t kMiniPiece = 65536;
+constexpr uint64_t kMiniSlice = 65536;
 // Register values looked at: 25 general registers (all but rbp and rsp) and
 // the low halves of the 16 XMM registers.
 constexpr size_t kMiniRegisters = 25;

@@ -1,6 +1,6 @@
 // Textual path handling of the crash-dump writer.
 //
-// The writer builds paths from pieces it reads from the system (library
+// The writer builds paths from slices it reads from the system (library
 // paths from the mapping list with their padding spaces, link targets, names
 // inside the dump folder, archive member names). They often lie below a
 // folder that does not mirror the real files, or do not exist yet, so they

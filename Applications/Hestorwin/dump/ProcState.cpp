@@ -171,14 +171,14 @@ void read_command_line(const char* file, char* out, size_t size) noexcept
         return;
     doorman_u guard(fd);
     size_t stored = 0;
-    char piece[512];
+    char slice[512];
     for (;;) {
         int err = 0;
-        long n = local_read(fd, piece, sizeof piece, &err);
+        long n = local_read(fd, slice, sizeof slice, &err);
         if (n <= 0)
             break;
         for (long i = 0; i < n && stored + 1 < size; ++i)
-            out[stored++] = piece[i] ? piece[i] : ' ';
+            out[stored++] = slice[i] ? slice[i] : ' ';
         if (stored + 1 >= size)
             break;
     }

@@ -1,5 +1,5 @@
 // SHA-256 (FIPS 180-4) of byte strings: a running state that is fed bytes
-// in pieces of any size, and a one-shot hash.
+// in slices of any size, and a one-shot hash.
 //
 // The state is a plain record the caller owns; nothing is allocated and no
 // lock is taken, so any number of threads may hash at once, each with its

@@ -1,4 +1,4 @@
-// The two-factor pieces that need no running server: the [auth] settings,
+// The two-factor slices that need no running server: the [auth] settings,
 // the per-connection service on its own (no listener: nothing is blocked,
 // sent by SMS or disconnected), and the mail transport with the real
 // libmmail.so beside the test program, its mail read back from the spool

@@ -101,8 +101,8 @@ bool readThreeFromEnd(const char* text, char separator, long& a, long& b, long& 
     return true;
 }
 
-// The non-empty pieces between separators, read as numbers.
-std::vector<long> numberPieces(const std::string& text, char separator)
+// The non-empty slices between separators, read as numbers.
+std::vector<long> numberSlices(const std::string& text, char separator)
 {
     std::vector<long> numbers;
     std::size_t pos = 0;
@@ -448,7 +448,7 @@ void ParseStringDateToSysTime(const std::string& text, SYSTEMTIME* out, char sep
 {
     if (out == nullptr)
         return;
-    const std::vector<long> n = numberPieces(text, separator);
+    const std::vector<long> n = numberSlices(text, separator);
     out->wDay = static_cast<WORD>(n.size() > 0 ? n[0] : 0);
     out->wMonth = static_cast<WORD>(n.size() > 1 ? n[1] : 0);
     out->wYear = static_cast<WORD>(n.size() > 2 ? n[2] : 0);
@@ -458,7 +458,7 @@ void ParseStringToSysTime(const std::string& text, SYSTEMTIME* out)
 {
     if (out == nullptr)
         return;
-    const std::vector<long> n = numberPieces(text, ':');
+    const std::vector<long> n = numberSlices(text, ':');
     out->wHour = static_cast<WORD>(n.size() > 0 ? n[0] : 0);
     out->wMinute = static_cast<WORD>(n.size() > 1 ? n[1] : 0);
     out->wSecond = static_cast<WORD>(n.size() > 2 ? n[2] : 0);

@@ -113,8 +113,8 @@ bool ConvertStringToDate(const char* text, SYSTEMTIME* out, char separator);
 // Hour, minute and second read the same way from "H:M:S"; true when both
 // colons exist.
 bool ConvertStringToTime(const char* text, SYSTEMTIME* out);
-// Day, month and year from the non-empty pieces between separators; missing
-// pieces give 0.
+// Day, month and year from the non-empty slices between separators; missing
+// slices give 0.
 void ParseStringDateToSysTime(const std::string& text, SYSTEMTIME* out, char separator);
 // Hour, minute and second the same way, between colons.
 void ParseStringToSysTime(const std::string& text, SYSTEMTIME* out);

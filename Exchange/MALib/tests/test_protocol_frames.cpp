@@ -16,15 +16,15 @@ struct Read
     std::string payload;
 };
 
-// Feeds the bytes in pieces of the step and collects every frame.
+// Feeds the bytes in slices of the step and collects every frame.
 std::vector<Read> ReadAll(const std::string& bytes, std::size_t step, std::uint32_t limit = UINT32_MAX)
 {
     Protocol::FrameReader reader;
     std::vector<Read> frames;
     for (std::size_t at = 0; at < bytes.size(); at += step)
     {
-        const std::string piece = bytes.substr(at, step);
-        reader.Append(piece.data(), piece.size());
+        const std::string slice = bytes.substr(at, step);
+        reader.Append(slice.data(), slice.size());
         Protocol::Frame frame;
         Protocol::FrameReader::Status status;
         while ((status = reader.Next(limit, frame)) == Protocol::FrameReader::FrameReady)
@@ -46,7 +46,7 @@ TEST(ProtocolFrames, BytesOfAFrame)
     EXPECT_EQ(std::string(out.data(), out.size()), Protocol::FrameBytes(2, std::string("xyz")));
 }
 
-TEST(ProtocolFrames, FramesComeWholeWhateverThePieces)
+TEST(ProtocolFrames, FramesComeWholeWhateverTheSlices)
 {
     const std::string bytes = Protocol::FrameBytes(1, std::string("first")) + Protocol::FrameBytes(0, std::string()) +
                               Protocol::FrameBytes(3, std::string(70000, 'z')) + Protocol::FrameBytes(0, std::string(2, '\0'));

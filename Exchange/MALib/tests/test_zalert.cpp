@@ -271,7 +271,7 @@ TEST(InflateClaimed, TheBestCompressionZlibCanDoStaysWithinTheRatio)
     EXPECT_TRUE(std::equal(out.begin(), out.end(), data.begin(), data.end()));
 }
 
-TEST(InflateClaimed, LargeImagesGrowAcrossManyPieces)
+TEST(InflateClaimed, LargeImagesGrowAcrossManySlices)
 {
     CAlert a;
     std::vector<unsigned char> block(3 << 20);

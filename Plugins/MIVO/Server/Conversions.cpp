@@ -108,20 +108,20 @@ std::string& trim(std::string& text, char ch, int mode)
 
 std::vector<std::string> split(const std::string& text, char separator)
 {
-    std::vector<std::string> pieces;
+    std::vector<std::string> slices;
     std::size_t start = 0;
     while (true)
     {
         const std::size_t end = text.find(separator, start);
         if (end == std::string::npos)
         {
-            pieces.push_back(text.substr(start));
+            slices.push_back(text.substr(start));
             break;
         }
-        pieces.push_back(text.substr(start, end - start));
+        slices.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    return pieces;
+    return slices;
 }
 
 bool compare_equal(const std::string& left, const std::string& right)
@@ -403,10 +403,10 @@ int StrToSQLTimeStamp(const char* text, TIMESTAMP_STRUCT* timestamp, unsigned in
         std::size_t pos = 0;
         auto part = [&](char end) {
             const std::size_t stop = value.find(end, pos);
-            const std::string piece =
+            const std::string slice =
                 pos > value.size() ? std::string() : value.substr(pos, stop == std::string::npos ? std::string::npos : stop - pos);
             pos = stop == std::string::npos ? value.size() + 1 : stop + 1;
-            return std::strtol(piece.c_str(), nullptr, 10);
+            return std::strtol(slice.c_str(), nullptr, 10);
         };
         const long year = part('-');
         const long month = part('-');

@@ -44,8 +44,8 @@ double StrToDouble(const std::string& text);
 // Removes runs of ch in place: mode > 0 at the end only, mode 0 at the end
 // and then the start, mode < 0 at the start only. Answers text.
 std::string& trim(std::string& text, char ch, int mode);
-// The pieces between separators, empty ones included; the piece after the
-// last separator is always there (an empty text gives one empty piece).
+// The slices between separators, empty ones included; the slice after the
+// last separator is always there (an empty text gives one empty slice).
 std::vector<std::string> split(const std::string& text, char separator);
 // Same length and every character of left occurs in right (sets of mode
 // letters: order and repetitions do not count).

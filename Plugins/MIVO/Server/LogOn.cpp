@@ -213,7 +213,7 @@ bool TMIVODB::CheckIpAddress(int user, const std::string& address)
         return false;
     // A user may have several rows (the address writers add one per
     // address); together they are his list.
-    std::vector<std::string> pieces;
+    std::vector<std::string> slices;
     while (true)
     {
         const SQLRETURN fetched = SQLFetch(command.GetStatement());
@@ -228,16 +228,16 @@ bool TMIVODB::CheckIpAddress(int user, const std::string& address)
             continue;
         std::vector<std::string> row;
         Library::Utils::ParseStrToVector(',', command.addresses, row);
-        pieces.insert(pieces.end(), row.begin(), row.end());
+        slices.insert(slices.end(), row.begin(), row.end());
     }
     // No list: every address is allowed.
-    if (pieces.empty())
+    if (slices.empty())
         return true;
-    for (const std::string& piece : pieces)
+    for (const std::string& slice : slices)
     {
         try
         {
-            if (CIpAddressesPair(piece).IpAddressInRange(address))
+            if (CIpAddressesPair(slice).IpAddressInRange(address))
                 return true;
         }
         catch (const std::out_of_range&)

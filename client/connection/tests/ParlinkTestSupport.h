@@ -1,4 +1,4 @@
-// Shared pieces of the connection library's tests: what the callbacks were
+// Shared slices of the connection library's tests: what the callbacks were
 // told, request alerts, and a fixture with keys, a settings file and a test
 // server.
 #pragma once

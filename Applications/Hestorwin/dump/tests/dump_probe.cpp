@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     // every page, and a heap block. The block is a mapping of its own: an
     // inaccessible page on either side keeps the kernel from merging it
     // with a neighbour of the same kind (the heap block, when the allocator
-    // maps it right below), whose first piece would then be the merged
+    // maps it right below), whose first slice would then be the merged
     // mapping's and lie outside the block.
     const size_t big = 4 << 20;
     const size_t guard = (size_t)sysconf(_SC_PAGESIZE);

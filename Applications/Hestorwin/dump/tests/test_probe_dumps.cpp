@@ -255,7 +255,7 @@ TEST(DumpProbe, FullDumpIsReadByTheRealTools)
     EXPECT_NE(gdb.out.find(folder + "/lib/x86_64-linux-gnu/libc.so.6"), std::string::npos) << gdb.out;
 }
 
-TEST(DumpProbe, MinimizedDumpKeepsAnonymousMemoryWithinItsPieces)
+TEST(DumpProbe, MinimizedDumpKeepsAnonymousMemoryWithinItsSlices)
 {
     TempDir dir;
     bool seven = !dumptest::find_tool("7z").empty();

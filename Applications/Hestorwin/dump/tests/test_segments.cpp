@@ -272,7 +272,7 @@ TEST(DumpMiniDump, SecondWindowOfASegmentGoesBehindTheList)
     EXPECT_EQ(f.segs[2].end, 0x200000u); // near the end: the segment's end is kept
 }
 
-TEST(DumpMiniDump, SmallSegmentsStayAndOthersKeepTheirFirstPiece)
+TEST(DumpMiniDump, SmallSegmentsStayAndOthersKeepTheirFirstSlice)
 {
     CutFixture f;
     f.segs[0] = seg(0x100000, 0x8000, false);   // 32 KiB with a register in it

@@ -1,4 +1,4 @@
-// SHA-256 against the published test vectors, fed whole and in pieces, and
+// SHA-256 against the published test vectors, fed whole and in slices, and
 // the processor-instruction path against the portable one.
 #include "FileWalker.h"
 #include "Sha256.h"
@@ -62,22 +62,22 @@ TEST(Sha256, StandardVectorsInOneCall)
         EXPECT_EQ(HashOf(v.message), v.digest) << "length " << v.message.size();
 }
 
-TEST(Sha256, PiecesOfAnySizeGiveTheSameDigestAndTheStateStartsAnew)
+TEST(Sha256, SlicesOfAnySizeGiveTheSameDigestAndTheStateStartsAnew)
 {
     sha256_t ctx;
     sha256_init(&ctx);
-    const std::size_t pieces[] = {1, 3, 63, 64, 65, 127, 1000};
+    const std::size_t slices[] = {1, 3, 63, 64, 65, 127, 1000};
     for (const Vector& v : Vectors())
     {
-        for (std::size_t piece : pieces)
+        for (std::size_t slice : slices)
         {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(v.message.data());
-            for (std::size_t done = 0; done < v.message.size(); done += piece)
-                sha256_update(&ctx, bytes + done, std::min(piece, v.message.size() - done));
+            for (std::size_t done = 0; done < v.message.size(); done += slice)
+                sha256_update(&ctx, bytes + done, std::min(slice, v.message.size() - done));
             std::uint8_t digest[SHA256_DIGEST_SIZE];
             // final resets the state: the next message reuses it as it is.
             sha256_final(&ctx, digest);
-            EXPECT_EQ(Hex(digest), v.digest) << "length " << v.message.size() << " piece " << piece;
+            EXPECT_EQ(Hex(digest), v.digest) << "length " << v.message.size() << " slice " << slice;
         }
     }
 }

@@ -174,8 +174,8 @@ TEST(VanmoorConversions, AddressRanges)
     EXPECT_FALSE(range.IpAddressInRange("10.0.0.10"));
     EXPECT_TRUE(CIpAddressesPair("192.168.1.5").IpAddressInRange("192.168.1.5"));
     EXPECT_FALSE(CIpAddressesPair("192.168.1.5").IpAddressInRange("192.168.1.6"));
-    // Pieces are not trimmed: the reader of dotted text refuses a leading
-    // blank, so such a piece matches nothing.
+    // Slices are not trimmed: the reader of dotted text refuses a leading
+    // blank, so such a slice matches nothing.
     EXPECT_FALSE(CIpAddressesPair(" 10.0.0.2").IpAddressInRange("10.0.0.2"));
     // Without blanks around the hyphen the range means the same; it never
     // loses a character of either end (which would widen 10.0.0.12-10.0.0.19
