@@ -2,8 +2,11 @@
 
 #include <ravek/events.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 namespace CommandText
 {
@@ -368,4 +371,78 @@ bool CCommandDynamic::GetValue<tagTIMESTAMP_STRUCT>(tagTIMESTAMP_STRUCT& out, in
 std::string CCommandDynamic::GetString(int column, bool* isNull)
 {
     return CommandDetail::ReadString(GetStatement(), column, isNull);
+}
+
+// ------------------------------------------------------------ fetch block
+
+namespace
+{
+// The PostgreSQL driver's own connection attribute for the rows of one
+// cursor block (its "Fetch" setting).
+constexpr SQLINTEGER kDriverFetchRows = 65541;
+
+// The connections with live bounds: how many, and the setting to put back.
+struct FetchBounds
+{
+    int users = 0;
+    SQLULEN own = 0;
+};
+std::mutex g_fetchLock;
+std::map<SQLHDBC, FetchBounds> g_fetchBounds;
+
+void SetDriverFetchRows(SQLHDBC connection, SQLULEN rows)
+{
+    SQLSetConnectAttr(connection, kDriverFetchRows, reinterpret_cast<SQLPOINTER>(rows), 0);
+}
+} // namespace
+
+CFetchBlock::CFetchBlock(const CODBC::CConnection& connection, bool postgres)
+{
+    if (!postgres)
+        return;
+    std::shared_ptr<const CODBC::CHandle> share = connection.Share();
+    if (!share || share->IsEmpty())
+        return;
+    const SQLHDBC handle = static_cast<SQLHDBC>(share->GetHandle());
+    std::lock_guard<std::mutex> guard(g_fetchLock);
+    FetchBounds& bounds = g_fetchBounds[handle];
+    if (bounds.users == 0)
+    {
+        SQLULEN own = 0;
+        if (!SQL_SUCCEEDED(SQLGetConnectAttr(handle, kDriverFetchRows, &own, sizeof own, nullptr)) || own == 0)
+        {
+            g_fetchBounds.erase(handle);
+            return;
+        }
+        bounds.own = own;
+    }
+    ++bounds.users;
+    m_limit = bounds.own;
+    m_rows = bounds.own;
+    m_connection = std::move(share);
+}
+
+CFetchBlock::~CFetchBlock()
+{
+    if (!m_connection)
+        return;
+    const SQLHDBC handle = static_cast<SQLHDBC>(m_connection->GetHandle());
+    std::lock_guard<std::mutex> guard(g_fetchLock);
+    const auto it = g_fetchBounds.find(handle);
+    if (it == g_fetchBounds.end() || --it->second.users > 0)
+        return;
+    SetDriverFetchRows(handle, it->second.own);
+    g_fetchBounds.erase(it);
+}
+
+void CFetchBlock::SetRows(SQLULEN rows)
+{
+    if (!m_connection)
+        return;
+    rows = std::clamp<SQLULEN>(rows, 1, m_limit);
+    if (rows == m_rows)
+        return;
+    m_rows = rows;
+    std::lock_guard<std::mutex> guard(g_fetchLock);
+    SetDriverFetchRows(static_cast<SQLHDBC>(m_connection->GetHandle()), rows);
 }

@@ -28,6 +28,7 @@
 #include "NullableValue.h"
 #include "ODBC.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,34 @@ private:
     bool m_dataPending = false;
     bool m_noCount = true;
     std::vector<CODBC::SQL_ATTRIBUTE> m_attributes;
+};
+
+// Bounds how many rows the PostgreSQL driver reads ahead into its own
+// memory for cursor statements (UseDeclareFetch) of one connection, for as
+// long as the object lives: the driver takes the block size from its
+// connection at every block it fetches, including the first one at
+// execution. Made before the statement is opened and kept until its last
+// row is read. While several bounds live on a connection the last value set
+// holds; the connection's own setting comes back when the last one ends.
+// Other statements running on the connection meanwhile fetch in the smaller
+// blocks too, which costs them round trips, never rows. Does nothing on an
+// empty connection or on another DBMS.
+class CFetchBlock
+{
+public:
+    CFetchBlock(const CODBC::CConnection& connection, bool postgres);
+    ~CFetchBlock();
+    CFetchBlock(const CFetchBlock&) = delete;
+    CFetchBlock& operator=(const CFetchBlock&) = delete;
+
+    // Rows per block from the driver's next block on: at least 1 and never
+    // more than the connection's own setting.
+    void SetRows(SQLULEN rows);
+
+private:
+    std::shared_ptr<const CODBC::CHandle> m_connection;
+    SQLULEN m_limit = 0;
+    SQLULEN m_rows = 0;
 };
 
 // The command without an accessor: reads the current row's columns by

@@ -9,8 +9,12 @@
 #include <ravek/events.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
 
 using Maudit::CInfoAuditLog;
 using Maudit::CInfoAuditLogShort;
@@ -34,7 +38,10 @@ const std::string kCountPostgres = "SELECT rows_count FROM audit.AUDIT_SELECT_LO
 const std::string kCountSqlServer = "{ CALL audit.AUDIT_SELECT_LOG_COUNT_PROC" + Markers(28) + " }";
 const std::string kPagePostgres = "SELECT * FROM audit.AUDIT_SELECT_LOG_PROC" + Markers(30);
 const std::string kPageSqlServer = "{ CALL audit.AUDIT_SELECT_LOG_PROC" + Markers(30) + " }";
-const std::string kFullRows = "{ CALL audit.AUDIT_SELECT_LOG_PROC_FULL" + Markers(32) + " }";
+// The PostgreSQL driver reads the rows of a procedure call all at once;
+// those of a query it reads through a cursor, a block at a time.
+const std::string kFullPostgres = "SELECT * FROM audit.AUDIT_SELECT_LOG_PROC_FULL" + Markers(32);
+const std::string kFullSqlServer = "{ CALL audit.AUDIT_SELECT_LOG_PROC_FULL" + Markers(32) + " }";
 
 // A text bound whole: as long as it is, never cut to a buffer.
 CODBC::ParamEntry TextParam(SQLUSMALLINT ordinal, std::string& text, const bool* isNull)
@@ -73,6 +80,100 @@ std::string FetchError(const CODBC::CCommandBase& command, SQLRETURN rc)
     devent(0, "Error MoveNext: %d. %s", static_cast<int>(rc), diagnostics.c_str());
     return diagnostics;
 }
+
+// Rows of an export are read ahead by the driver in blocks of about this
+// many bytes.
+constexpr std::size_t kFetchBlockBytes = 4u << 20;
+
+std::uint32_t ImageWord(const std::vector<char>& image, std::size_t offset)
+{
+    std::uint32_t value = 0;
+    std::memcpy(&value, image.data() + offset, sizeof value);
+    return value;
+}
+
+void AddToImageWord(std::vector<char>& image, std::size_t offset, std::size_t add)
+{
+    const std::uint32_t value = ImageWord(image, offset) + static_cast<std::uint32_t>(add);
+    std::memcpy(image.data() + offset, &value, sizeof value);
+}
+
+// The reply of an export, built in its final place: the reply the command
+// makes without rows, then each row's fields as the row is read. The rows
+// are the last fields of the command's inner alert, which is the last field
+// of the command's alert, which is the last field of the reply; so the rows
+// only lengthen those two alerts, add to the inner alert's field count and
+// set its row count, the last field before them. Those four words are put
+// right once the rows are in. The reply's bytes are the same as those of
+// the command holding its rows, without holding the rows twice.
+class ExportReply
+{
+public:
+    ExportReply(const Maudit::CInfoAuditLogCommandExportToXml& command, const char* table)
+    {
+        CAlert head;
+        Head(command, table, head);
+        const unsigned headSize = head.get_size();
+        // Untouched room costs no memory, so the image is made as large as
+        // an export at its limit from the start and never moves.
+        m_image.reserve(headSize + static_cast<std::size_t>(Cat02_AUDIT_LOG::EXPORT_SIZE_LIMIT) + (8u << 20));
+        m_image.assign(head.get_data(), head.get_data() + headSize);
+    }
+
+    // The fields of one row, in the alert the row makes.
+    void Append(const CAlert& row)
+    {
+        m_image.insert(m_image.end(), row.get_data() + kCountBytes, row.get_data() + row.get_size());
+        m_rowFields += row.get_fields_count();
+    }
+
+    // The head again with the command's final values, the four words, and
+    // the image handed to the reply with its cursor after the last field.
+    void Finish(const Maudit::CInfoAuditLogCommandExportToXml& command, const char* table, int rows, CAlert& reply)
+    {
+        CAlert head;
+        CAlert result = Head(command, table, head);
+        const std::size_t headSize = head.get_size();
+        if (headSize > m_image.size())
+            throw std::runtime_error("export reply head grew");
+        std::memcpy(m_image.data(), head.get_data(), headSize);
+        const std::size_t rowBytes = m_image.size() - headSize;
+        // The command's alert, and the inner alert at its end.
+        const std::size_t resultLength = headSize - result.get_size() - kCountBytes;
+        const std::size_t innerLength = headSize - InnerSize(result) - kCountBytes;
+        AddToImageWord(m_image, resultLength, rowBytes);
+        AddToImageWord(m_image, innerLength, rowBytes);
+        AddToImageWord(m_image, innerLength + kCountBytes, m_rowFields);
+        // The row count is the inner alert's last field before the rows.
+        const std::uint32_t count = static_cast<std::uint32_t>(rows);
+        std::memcpy(m_image.data() + headSize - sizeof count, &count, sizeof count);
+        reply.SetData(std::move(m_image));
+        reply.ignore(reply.get_fields_count());
+    }
+
+private:
+    static constexpr std::size_t kCountBytes = 4;
+
+    // The reply of the command without rows into head; answers the
+    // command's alert.
+    static CAlert Head(const Maudit::CInfoAuditLogCommandExportToXml& command, const char* table, CAlert& head)
+    {
+        CAlert result = AlertOf(command);
+        ICatalog::CreateSuccessfulModifyResult(head, table, &result);
+        return result;
+    }
+
+    // The size of the inner alert, the last field of the command's alert.
+    static std::size_t InnerSize(CAlert& result)
+    {
+        result.set_begin();
+        result.ignore(result.get_fields_count() - 1);
+        return result.get_field(nullptr, CAlert::FT_ALERT);
+    }
+
+    std::vector<char> m_image;
+    std::size_t m_rowFields = 0;
+};
 
 // The estimated memory of a text of a row: its allocation, or the
 // string's own inline room.
@@ -161,8 +262,9 @@ std::vector<CODBC::ParamEntry> CLogPageAccessor::GetParamEntries()
 }
 
 const char* const Cget_AuditLogFullAccessor::PostgresCommand =
-    kFullRows.c_str();
-const char* const Cget_AuditLogFullAccessor::SqlServerCommand = Cget_AuditLogFullAccessor::PostgresCommand;
+    kFullPostgres.c_str();
+const char* const Cget_AuditLogFullAccessor::SqlServerCommand =
+    kFullSqlServer.c_str();
 
 std::vector<CODBC::ParamEntry> Cget_AuditLogFullAccessor::GetParamEntries()
 {
@@ -546,46 +648,54 @@ bool Cat02_AUDIT_LOG::ExportToXml(Maudit::CInfoAuditLogCommandExportToXml* comma
         devent(100, "CommandOnTable %s: ExportToXml ID=%d FileName=%s", CInfoAuditLog::TABLE_NAME, command->ID,
                command->FileName.c_str());
 
-    auto rows = std::make_unique<std::vector<CInfoAuditLog>>();
     const Maudit::CInfoAuditLogFilter& filter = command->getLogFilter();
-    CCommand<Cget_AuditLogFullAccessor> statement(m_plugin->GetConnector());
+    IConnector* connector = m_plugin->GetConnector();
+    GetNotNullParams(-1, connectionName);
+    IConnector::Connection& connection = connector->GetConnection(connectionName);
+    // The driver reads ahead only a few megabytes of the export: one row
+    // first, then as many as the rows read so far say fit.
+    CFetchBlock block(connection, connector->IsPostgres());
+    block.SetRows(1);
+    CCommand<Cget_AuditLogFullAccessor> statement(connector);
     statement.Language = filter.Language;
     statement.EventId = command->ID;
     statement.PrevEventId = -1;
     statement.MinRow = command->MinRow;
     statement.MaxRow = command->MaxRow;
     statement.Filter = AuditFilterParams(filter, filter.Language, true);
-    GetNotNullParams(-1, connectionName);
     std::string error;
-    if (statement.QueryFailed(statement.Open(connectionName), error, kSourceFile, __LINE__))
+    if (statement.QueryFailed(statement.Open(connection), error, kSourceFile, __LINE__))
     {
         OstrelPlugin::CreateCommonError(reply, table, function, error, 255);
         return false;
     }
+    ExportReply image(*command, table);
     // The sum stays within its limit plus one row, which is capped there.
     int total = 0;
+    int count = 0;
     while (total < EXPORT_SIZE_LIMIT)
     {
         const SQLRETURN rc = SQLFetch(statement.GetStatement());
         if (rc == SQL_NO_DATA)
             break;
-        CInfoAuditLog row;
         int size = 0;
-        if (!SQL_SUCCEEDED(rc) || !ExtractFullRowInfo(statement, &row, connectionName, &size))
         {
-            // No export of part of the rows.
-            OstrelPlugin::CreateCommonError(reply, table, function, FetchError(statement, rc), 255);
-            return false;
+            CInfoAuditLog row;
+            if (!SQL_SUCCEEDED(rc) || !ExtractFullRowInfo(statement, &row, connectionName, &size))
+            {
+                // No export of part of the rows.
+                OstrelPlugin::CreateCommonError(reply, table, function, FetchError(statement, rc), 255);
+                return false;
+            }
+            image.Append(AlertOf(row));
         }
         total += size;
-        rows->push_back(std::move(row));
+        ++count;
+        block.SetRows(kFetchBlockBytes / (static_cast<std::size_t>(total) / static_cast<std::size_t>(count) + 1));
     }
-    command->MaxRow = command->MinRow - 1 + static_cast<int>(rows->size());
-    command->setResult(rows.release());
-    const CAlert result = AlertOf(*command);
-    // The rows are in the alert now: the export is held twice at most.
-    command->setResult(nullptr);
-    CreateSuccessfulModifyResult(reply, table, &result);
+    statement.Close();
+    command->MaxRow = command->MinRow - 1 + count;
+    image.Finish(*command, table, count, reply);
     return true;
 }
 

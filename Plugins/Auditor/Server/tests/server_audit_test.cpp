@@ -441,4 +441,67 @@ TEST_F(AuditServer, ExportStopsAtItsSizeLimit)
     EXPECT_EQ(answer.getResult()->at(1).Blob.size(), 40000000u);
     EXPECT_EQ(answer.getLogFilter(), filter);
 }
+
+// The reply the export's command makes when it holds its rows: the answer
+// read back and written again the plain way.
+std::string PlainExportReply(const Maudit::CInfoAuditLogCommandExportToXml& answer)
+{
+    CAlert reply;
+    reply << std::string(kShort) << 0 << std::string() << std::string() << -1 << -1 << AlertOf(answer);
+    return std::string(reply.get_data(), reply.get_size());
+}
+
+TEST_F(AuditServer, ExportReplyIsTheCommandWithItsRows)
+{
+    // Openings with blobs of several sizes and parameters, and events
+    // without a blob, in a day of their own.
+    database.Exec("INSERT INTO audit.AUDIT_LOG (action_time, action, action_parameter0, action_parameter1, blob) "
+                  "SELECT timestamp '2024-07-01 10:00' + i * interval '1 minute', 'SRV_USER_BO_DEALLIB_OPEN', "
+                  "'lib' || i, 'v' || i, convert_to(repeat('x', i * 300000), 'UTF8') "
+                  "FROM generate_series(1, 9) AS i");
+    database.Exec("INSERT INTO audit.AUDIT_LOG (action_time, action, user_uid, action_parameter0, action_details) "
+                  "SELECT timestamp '2024-07-01 12:00' + i * interval '1 minute', 'SRV_USER_LOGON', i, "
+                  "'10.0.0.' || i, 'details ' || i FROM generate_series(1, 40) AS i");
+    auto auditor = LoggedOn("auditor", "pw-audit");
+    ASSERT_TRUE(auditor);
+    Maudit::CInfoAuditLogFilter filter(Maudit::English);
+    SYSTEMTIME from = {2024, 7, 0, 1, 0, 0, 0, 0};
+    SYSTEMTIME to = {2024, 7, 0, 1, 23, 59, 59, 0};
+    filter.BeginTime = from;
+    filter.EndTime = to;
+    filter.Actions = {3, 7};
+    for (const int maxRow : {100000, 5})
+    {
+        Maudit::CInfoAuditLogCommandExportToXml command("day.xml", &filter, -1);
+        command.MinRow = 1;
+        command.MaxRow = maxRow;
+        const WireReply reply = Audit(*auditor, "CommandOnTable", AlertOf(command), folder.File("day.reply"));
+        ASSERT_TRUE(reply.arrived) << auditor->Transcript();
+        ASSERT_EQ(reply.errorFlag, 0) << reply.Text().substr(0, 400);
+        Fields fields(reply.data);
+        EXPECT_EQ(fields.Count(), 7u);
+        EXPECT_EQ(fields.Text(), kShort);
+        EXPECT_EQ(fields.Int(), 0);
+        fields.Text();
+        fields.Text();
+        fields.Int();
+        fields.Int();
+        Maudit::CInfoAuditLogCommandExportToXml answer;
+        ReadInto(fields.Nested(), answer);
+        ASSERT_NE(answer.getResult(), nullptr);
+        EXPECT_EQ(answer.getResult()->size(), maxRow == 5 ? 5u : 49u);
+        EXPECT_EQ(answer.MaxRow, maxRow == 5 ? 5 : 49);
+        EXPECT_EQ(std::string(reply.data.get_data(), reply.data.get_size()), PlainExportReply(answer));
+    }
+    // No rows at all.
+    SYSTEMTIME empty = {2024, 8, 0, 1, 0, 0, 0, 0};
+    filter.BeginTime = empty;
+    filter.EndTime = empty;
+    Maudit::CInfoAuditLogCommandExportToXml command("none.xml", &filter, -1);
+    command.MinRow = 1;
+    const WireReply reply = Audit(*auditor, "CommandOnTable", AlertOf(command));
+    ASSERT_EQ(reply.errorFlag, 0) << reply.Text().substr(0, 400);
+    command.MaxRow = 0;
+    EXPECT_EQ(std::string(reply.data.get_data(), reply.data.get_size()), PlainExportReply(command));
+}
 } // namespace
