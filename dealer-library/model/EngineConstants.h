@@ -12,6 +12,10 @@
 
 namespace DL
 {
+// No template identifier read yet; no leverage given.
+constexpr uint16_t UNDEF_TEMPLATE_ID = 0;
+constexpr int32_t UNDEF_LEVERAGE = -1;
+
 #define DL_TEXT(name, value) inline const std::string name = value;
 #include "EngineConstants.def"
 #undef DL_TEXT

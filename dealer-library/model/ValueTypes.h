@@ -25,6 +25,10 @@ struct StringMapComparerFunc
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
+// The parameters of one settings section: name to value text, names
+// compared without regard to case, each kept in its first spelling.
+using TSettingsSection = std::map<std::string, std::string, StringMapComparerFunc>;
+
 enum ESide : int32_t
 {
     esBoth = 0,
