@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "MdlTypes.h"
@@ -53,6 +54,11 @@ using TClientCvalSection = std::map<std::string, std::string>;
 // A null dictionary does nothing. A leading UTF-8 byte-order mark is
 // skipped; the rest of the text is taken as bytes.
 void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval);
+// A volatility slope: strike deviation and volatility ratio; ordered
+// ascending by strike deviation.
+using TVolatilitySlopes = std::pair<double, double>;
+bool SortVolSlopes(const TVolatilitySlopes& a, const TVolatilitySlopes& b);
+
 // The grammar the reader parses through.
 extern void (*const ParseSettings)(std::string_view, char, TIniSections*, TClientCvalSection&);
 } // namespace DL
