@@ -120,7 +120,9 @@ TIniCacheItemID::TIniCacheItemID(const std::string& client, const std::string& b
 
 void TIniCacheItemID::setLeverage(double leverage)
 {
-    m_leverage = MIsGEZero(leverage) ? static_cast<int32_t>(leverage * 100 + 0.5) : UNDEF_LEVERAGE;
+    const double scaled = leverage * 100 + 0.5;
+    // Beyond what 32 bits of hundredths hold there is no leverage to key by.
+    m_leverage = MIsGEZero(leverage) && scaled < 2147483648.0 ? static_cast<int32_t>(scaled) : UNDEF_LEVERAGE;
 }
 
 double TIniCacheItemID::Leverage() const

@@ -455,6 +455,6 @@ private:
     std::map<uint16_t, TMarginTemplateIt> m_marginTemplatesById;
     std::map<std::string, std::vector<std::string>> m_templateClientLists;
 
-    const DL::TSettingsSection m_emptySection;
-    const TLimitKindMap m_emptyLimitKinds;
+    const DL::TSettingsSection m_emptySection{};
+    const TLimitKindMap m_emptyLimitKinds{};
 };

@@ -244,7 +244,10 @@ void TUniversalParser::SettingToStrGlobalSection(std::map<std::string, std::stri
         }
         else
         {
-            (*lines)[upper] = TIniParser::GetIniParamCode(s.keyword) + "=" + value;
+            std::string line = TIniParser::GetIniParamCode(s.keyword);
+            line += '=';
+            line += value;
+            (*lines)[upper] = std::move(line);
         }
     }
     if (m_reader == nullptr)

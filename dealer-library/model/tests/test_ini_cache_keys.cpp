@@ -23,6 +23,7 @@ TEST(IniCacheKeys, RequestsAndTheirKeys)
     EXPECT_EQ(negative.LeverageInt(), -1);
     EXPECT_DOUBLE_EQ(negative.Leverage(), -1.0);
     EXPECT_EQ(negative.ItemID().number, -1);
+    EXPECT_EQ(TIniCacheItemID("C", 1e12).LeverageInt(), -1);
 
     const uint16_t id = 7;
     const TIniCacheItemID byId("C", "B", "T", &id, 3.0);
