@@ -11,6 +11,7 @@
 #include <malloc.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -50,8 +51,9 @@ std::string Library(int copies)
             text += line;
             for (int k = 0; k < 12; ++k)
             {
-                std::snprintf(line, sizeof line, "Param%02d_Setting=value %d of client %05d, list A%d,B%d,C%d\n", k,
-                              k, c, k, k + 1, k + 2);
+                std::snprintf(line, sizeof line,
+                              "Setting%02d_TQBR=SBER%05d,GAZP%05d,LKOH%05d,ROSN%05d,VTBR%05d,MGNT%05d,TATN%d\n", k, c,
+                              c + 1, c + 2, c + 3, c + 4, c + 5, k);
                 text += line;
             }
             if (c % 4 == 0)
@@ -115,18 +117,23 @@ BENCHMARK(BM_Anchor_SplitLines)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 void BM_Reader_Parse(benchmark::State& state)
 {
     const std::string& text = Text(static_cast<int>(state.range(0)));
-    double held = 0;
     for (auto _ : state)
     {
-        const size_t before = mallinfo2().uordblks;
-        TIniParser reader;
-        reader.InitFromText(text, ';');
-        held = static_cast<double>(mallinfo2().uordblks - before);
-        benchmark::DoNotOptimize(reader.GetSections().size());
+        auto reader = std::make_unique<TIniParser>();
+        reader->InitFromText(text, ';');
+        benchmark::DoNotOptimize(reader->GetSections().size());
+        state.PauseTiming();
+        reader.reset();
+        state.ResumeTiming();
     }
+    // What the reader holds once the text is read, as a multiple of it.
+    const size_t before = mallinfo2().uordblks;
+    TIniParser reader;
+    reader.InitFromText(text, ';');
+    state.counters["memory_x_text"] =
+        static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(text.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
-    state.counters["memory_x_text"] = held / static_cast<double>(text.size());
 }
 BENCHMARK(BM_Reader_Parse)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -25,22 +25,41 @@ bool equalsIgnoringCase(std::string_view a, const std::string& b)
     return true;
 }
 
-// Insertion that never replaces; settings texts are mostly written in key
-// order, so a key after the last one is placed without a search.
+// The place of a new key, or end when the key is there already. Settings
+// texts are mostly written in key order, so a key after the last one is
+// placed with one comparison.
+template <class Map>
+typename Map::iterator placeOf(Map& map, const std::string& name, bool& present)
+{
+    present = false;
+    if (map.empty() || map.key_comp()(map.rbegin()->first, name))
+    {
+        return map.end();
+    }
+    const auto it = map.lower_bound(name);
+    present = it != map.end() && !map.key_comp()(name, it->first);
+    return it;
+}
+
+// Insertion that never replaces.
 template <class Map>
 void insertFirstWins(Map& map, std::string_view key, std::string_view value)
 {
     std::string name(key);
-    if (!map.empty() && map.key_comp()(map.rbegin()->first, name))
+    bool present = false;
+    const auto at = placeOf(map, name, present);
+    if (!present)
     {
-        map.emplace_hint(map.end(), std::move(name), std::string(value));
-        return;
+        map.emplace_hint(at, std::move(name), std::string(value));
     }
-    const auto it = map.lower_bound(name);
-    if (it == map.end() || map.key_comp()(name, it->first))
-    {
-        map.emplace_hint(it, std::move(name), std::string(value));
-    }
+}
+
+TSettingsSection& findOrAdd(TIniSections& sections, std::string_view pendingName)
+{
+    std::string name(pendingName);
+    bool present = false;
+    const auto at = placeOf(sections, name, present);
+    return present ? at->second : sections.emplace_hint(at, std::move(name), TSettingsSection())->second;
 }
 } // namespace
 
@@ -115,13 +134,7 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
             {
                 inCval = true;
             }
-            std::string name(pending);
-            auto it = sections->find(name);
-            if (it == sections->end())
-            {
-                it = sections->emplace(std::move(name), TSettingsSection()).first;
-            }
-            current = &it->second;
+            current = &findOrAdd(*sections, pending);
             hasPending = false;
         }
         if (inCval)

@@ -112,6 +112,38 @@ std::vector<int64_t> candidates(const std::string& value, const std::vector<std:
     return found;
 }
 
+// The candidates of the four dimensions, each argument's own position, then
+// the one of "<ALL>".
+std::array<std::vector<int64_t>, 4> candidates4(const std::array<const std::string*, 4>& arguments,
+                                                const std::array<std::vector<std::string>, 4>& values,
+                                                const std::array<int64_t, 4>& all)
+{
+    std::array<std::vector<int64_t>, 4> options;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        options[i] = candidates(*arguments[i], values[i], all[i]);
+    }
+    return options;
+}
+
+// Whether hit answers true for any combination of the candidates, the
+// first dimension outermost; the first such combination stops the search.
+template <class Hit>
+bool anyCombination(const std::array<std::vector<int64_t>, 4>& options, Hit hit)
+{
+    for (int64_t a : options[0])
+        for (int64_t b : options[1])
+            for (int64_t c : options[2])
+                for (int64_t d : options[3])
+                {
+                    if (hit(std::array<int64_t, 4>{a, b, c, d}))
+                    {
+                        return true;
+                    }
+                }
+    return false;
+}
+
 template <size_t N>
 void recordAll(const std::array<std::vector<std::string>, N>& values, std::array<int64_t, N>& all)
 {
@@ -223,23 +255,8 @@ bool TProhibitedCPAndSettlementCurrencyStorage::CheckRestriction(const std::stri
     {
         return false;
     }
-    const std::string* arguments[4] = {&counterparty, &currency, &classCode, &instrument};
-    std::array<std::vector<int64_t>, 4> options;
-    for (size_t i = 0; i < 4; ++i)
-    {
-        options[i] = candidates(*arguments[i], m_values[i], m_all[i]);
-    }
-    for (int64_t a : options[0])
-        for (int64_t b : options[1])
-            for (int64_t c : options[2])
-                for (int64_t d : options[3])
-                {
-                    if (m_index.count({a, b, c, d}) != 0)
-                    {
-                        return true;
-                    }
-                }
-    return false;
+    return anyCombination(candidates4({&counterparty, &currency, &classCode, &instrument}, m_values, m_all),
+                          [this](const std::array<int64_t, 4>& key) { return m_index.count(key) != 0; });
 }
 
 void TProhibitedCPAndSettlementCurrencyStorage::MakeSettingsString(std::string* out, bool withPrefix, bool soft) const
@@ -330,25 +347,17 @@ bool TRestrictREPOWithCPBasedOnTermStorage::CheckRestriction(const std::string& 
     {
         return false;
     }
-    const std::string* arguments[4] = {&counterparty, &currency, &faceValueCurrency, &classCode};
-    std::array<std::vector<int64_t>, 4> options;
-    for (size_t i = 0; i < 4; ++i)
-    {
-        options[i] = candidates(*arguments[i], m_values[i], m_all[i]);
-    }
-    for (int64_t a : options[0])
-        for (int64_t b : options[1])
-            for (int64_t c : options[2])
-                for (int64_t d : options[3])
-                {
-                    const auto it = m_index.find({a, b, c, d});
-                    if (it != m_index.end() && it->second < term)
-                    {
-                        *maxTerm = it->second;
-                        return true;
-                    }
-                }
-    return false;
+    return anyCombination(candidates4({&counterparty, &currency, &faceValueCurrency, &classCode}, m_values, m_all),
+                          [this, term, maxTerm](const std::array<int64_t, 4>& key)
+                          {
+                              const auto it = m_index.find(key);
+                              if (it == m_index.end() || it->second >= term)
+                              {
+                                  return false;
+                              }
+                              *maxTerm = it->second;
+                              return true;
+                          });
 }
 
 void TRestrictREPOWithCPBasedOnTermStorage::MakeSettingsString(std::string* out, bool withPrefix, bool soft) const

@@ -229,7 +229,7 @@ void TUniversalParser::SettingToStrGlobalSection(std::map<std::string, std::stri
             break;
         case SLOT_BOOL:
             isDefault = t.boolCurrent[s.index] == t.boolDefault[s.index];
-            value = t.boolCurrent[s.index] ? "1" : "0";
+            value.assign(1, t.boolCurrent[s.index] ? '1' : '0');
             break;
         case SLOT_INT:
             isDefault = t.intCurrent[s.index] == t.intDefault[s.index];

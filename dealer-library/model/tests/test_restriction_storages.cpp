@@ -2,30 +2,19 @@
 
 #include <string>
 
+#include "RestrictionLines.h"
 #include "RestrictionStorages.h"
 
 using namespace DL;
 
 namespace
 {
-// Splits each written line at its first "=" and reads it into a fresh
-// storage of the same kind.
 template <class Storage, class... Flags>
 Storage reread(const Storage& storage, Flags... flags)
 {
-    std::string text;
-    storage.MakeSettingsString(&text, flags...);
-    Storage back;
-    size_t from = 0;
-    while (from < text.size())
-    {
-        const size_t end = text.find('\n', from);
-        const std::string line = text.substr(from, end - from);
-        const size_t eq = line.find('=');
-        EXPECT_TRUE(back.ParseSettingString(line.substr(0, eq), line.substr(eq + 1))) << line;
-        from = end + 1;
-    }
-    return back;
+    auto [back, accepted] = ReadWrittenLines(storage, flags...);
+    EXPECT_TRUE(accepted);
+    return std::move(back);
 }
 } // namespace
 

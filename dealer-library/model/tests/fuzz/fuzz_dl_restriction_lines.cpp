@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "../RestrictionLines.h"
 #include "IniReference.h"
 #include "RestrictionStorages.h"
 #include "Rounding.h"
@@ -14,23 +15,11 @@ using IniReference::require;
 
 namespace
 {
-// A code that the written line carries unchanged.
+// A code that the written line carries unchanged: no separator, no blank,
+// and no underscore, from which a marker could form across the joins.
 bool clean(const std::string& code)
 {
-    static const char* const markers[] = {"CP_", "SETTLEMENTCURRENCY_", "_CLASSLIST_", "CLASSLIST_",
-                                          "_FACEVALUECURRENCY_", "_SIDE_", "_ASSETTYPE_"};
-    if (code.empty() || code.find_first_of(",=;\n \t\r\v\f") != std::string::npos)
-    {
-        return false;
-    }
-    for (const char* marker : markers)
-    {
-        if (IniReference::upper(code).find(marker) != std::string::npos)
-        {
-            return false;
-        }
-    }
-    return true;
+    return !code.empty() && code.find_first_of(",=;_\n \t\r\v\f") == std::string::npos;
 }
 
 std::string firstOf(const std::set<std::string>& codes)
@@ -59,18 +48,8 @@ bool allClean(const Codes& codes)
 template <class Storage, class... Flags>
 void roundTrip(const Storage& storage, Flags... flags)
 {
-    std::string text;
-    storage.MakeSettingsString(&text, flags...);
-    Storage back;
-    size_t from = 0;
-    while (from < text.size())
-    {
-        const size_t end = text.find('\n', from);
-        const std::string line = text.substr(from, end - from);
-        const size_t eq = line.find('=');
-        require(back.ParseSettingString(line.substr(0, eq), line.substr(eq + 1)), "written line reads back");
-        from = end + 1;
-    }
+    const auto [back, accepted] = ReadWrittenLines(storage, flags...);
+    require(accepted, "written line reads back");
     require(back.GetConstRestriction() == storage.GetConstRestriction(), "same settings read back");
 }
 } // namespace
