@@ -44,10 +44,6 @@ const std::string RiskParamNames[RISK_PARAM_COUNT] = {
 #undef RISK_PARAM_NAME
 };
 
-#define CACHE_KEY_PART(name, text) const std::string TIniCacheItemID::name = text;
-#include "EngineConstants.def"
-#undef CACHE_KEY_PART
-
 bool IsClassWithTSCommConvertedInSUR(const std::string& classCode)
 {
     return classesWithTSCommConversionInSUR.count(classCode) != 0;
@@ -104,10 +100,4 @@ bool GetRiskIdFromKey(const std::string& key, const std::string& paramName, std:
     return true;
 }
 
-std::string TIniCacheItemID::CombineItemId(const std::string& clientCode, const std::string& boardName,
-                                           const std::string& templateName, const std::string& securityName)
-{
-    const std::string& client = clientCode.empty() ? DLConst::EMPTY_CLIENT_INI_CODE : clientCode;
-    return cch + client + bnh + boardName + tnh + templateName + snh + securityName;
-}
 } // namespace DL

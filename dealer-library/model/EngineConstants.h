@@ -1,5 +1,5 @@
 // The engine's fixed values (texts, class lists, allowed name characters,
-// portfolio-risk parameter names, typed-setting defaults, cache-key parts)
+// portfolio-risk parameter names, typed-setting defaults)
 // and the checks that read them. Every value is built while the module
 // loads and never changes afterwards, so request threads read them without
 // a lock.
@@ -12,6 +12,10 @@
 
 namespace DL
 {
+// No template identifier read yet; no leverage given.
+constexpr uint16_t UNDEF_TEMPLATE_ID = 0;
+constexpr int32_t UNDEF_LEVERAGE = -1;
+
 #define DL_TEXT(name, value) inline const std::string name = value;
 #include "EngineConstants.def"
 #undef DL_TEXT
@@ -43,18 +47,6 @@ extern const std::string RiskParamNames[RISK_PARAM_COUNT];
 // has "_" just before it; the identifier is the key's text before that "_",
 // as written.
 bool GetRiskIdFromKey(const std::string& key, const std::string& paramName, std::string& riskId);
-
-// Headers of the parts of a settings-cache key and the combined text
-// "cc" client "_bn" board "_tn" template "_sn" security, with "<EMPTY>" for
-// an empty client code.
-struct TIniCacheItemID
-{
-#define CACHE_KEY_PART(name, text) static const std::string name;
-#include "EngineConstants.def"
-#undef CACHE_KEY_PART
-    static std::string CombineItemId(const std::string& clientCode, const std::string& boardName,
-                                     const std::string& templateName, const std::string& securityName);
-};
 
 namespace MDPLUS
 {

@@ -4,6 +4,8 @@
 #include <limits>
 #include <new>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "StringUtils.h"
 
@@ -282,6 +284,14 @@ void TMemory::release(void* address, const TEntry& entry)
         deallocate(list->items);
         deallocate(address);
     };
+    const auto releasePortfolioRisk = [address]()
+    {
+        auto* record = static_cast<MDL_PortfolioRiskConfigSettings*>(address);
+        deallocate(record->interSpread.items);
+        deallocate(record->intraSpread.items);
+        deallocate(record->volatilitySlope.items);
+        deallocate(address);
+    };
 
 #define STRING_LIST releaseStringList()
 #define PLAIN releasePlain()
@@ -295,6 +305,7 @@ void TMemory::release(void* address, const TEntry& entry)
 #define ELEMENT_BLOCK deallocate(address)
 #define DERIVATIVE_CODES releaseDerivativeCodes()
 #define UNUSED (void)0
+#define PORTFOLIO_RISK releasePortfolioRisk()
     switch (entry.kind)
     {
 #define MEMORY_KIND(number, name, releaseShape) \
@@ -316,6 +327,7 @@ void TMemory::release(void* address, const TEntry& entry)
 #undef ELEMENT_BLOCK
 #undef DERIVATIVE_CODES
 #undef UNUSED
+#undef PORTFOLIO_RISK
 }
 
 template <class List, class R>
@@ -422,6 +434,36 @@ MDL_CommissionTypeAndRate* TMemory::ConstructCommissionTypeAndRate()
 MDL_ScaleCommExParams* TMemory::ConstructScaleCommExParams()
 {
     return constructSingle<MDL_ScaleCommExParams>(emtScaleCommExParams);
+}
+
+MDL_PortfolioRiskConfigSettings* TMemory::ConstructPortfolioRiskConfigSettings(uint64_t interSpreads,
+                                                                              uint64_t intraSpreads, uint64_t slopes)
+{
+    Owned record(sizeof(MDL_PortfolioRiskConfigSettings));
+    auto* settings = newElements<MDL_PortfolioRiskConfigSettings>(record, 1);
+    Owned inter(checkedBytes(interSpreads, sizeof(MDL_InterSpread)));
+    Owned intra(checkedBytes(intraSpreads, sizeof(MDL_SpreadRatio)));
+    Owned slope(checkedBytes(slopes, sizeof(MDL_VolatilitySlope)));
+    const auto fill = [](auto& list, Owned& block, uint64_t count)
+    {
+        using R = std::remove_pointer_t<decltype(list.items)>;
+        list.count = count;
+        list.items = count == 0 ? nullptr : newElements<R>(block, count);
+    };
+    fill(settings->interSpread, inter, interSpreads);
+    fill(settings->intraSpread, intra, intraSpreads);
+    fill(settings->volatilitySlope, slope, slopes);
+    add(settings, emtPortfolioRiskConfigSettings, shapeWhole, 0);
+    // Empty lists hold no block; their allocations go with the Owned.
+    for (auto [block, count] : {std::pair{&inter, interSpreads}, {&intra, intraSpreads}, {&slope, slopes}})
+    {
+        if (count != 0)
+        {
+            block->handOver();
+        }
+    }
+    record.handOver();
+    return settings;
 }
 
 template <class List, class R>

@@ -73,6 +73,10 @@ public:
     MDL_RestrictOptionOrdersBody* ConstructRestrictOptionOrdersBody();
     MDL_CommissionTypeAndRate* ConstructCommissionTypeAndRate();
     MDL_ScaleCommExParams* ConstructScaleCommExParams();
+    // A portfolio-risk settings record (flags clear, values 0) with its three
+    // lists of the given lengths; handing back the record releases them all.
+    MDL_PortfolioRiskConfigSettings* ConstructPortfolioRiskConfigSettings(uint64_t interSpreads,
+                                                                         uint64_t intraSpreads, uint64_t slopes);
     // Fill a list record the caller holds (inside another record); only the
     // element block is registered, and the owner's release hands it back.
     void ConstructArrayOfScaleRates(MDL_ArrayOfScaleRates& list, uint64_t count);

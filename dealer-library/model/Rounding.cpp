@@ -268,11 +268,14 @@ void ConvertFromString(const std::string& text, std::string& value)
 
 int32_t GetScaledLeverage(double leverage)
 {
-    if (MIsLTZero(leverage, 0.001))
+    // A leverage that no 32-bit count of hundredths holds (or no number at
+    // all) is no leverage.
+    const double scaled = leverage * 100 + 0.5;
+    if (MIsLTZero(leverage, 0.001) || !(scaled < 2147483648.0))
     {
         return -1;
     }
-    return static_cast<int32_t>(leverage * 100 + 0.5);
+    return static_cast<int32_t>(scaled);
 }
 
 int32_t GetLeverageFromString(const char* text)

@@ -22,8 +22,6 @@ namespace DL
 {
 class IHubServices;
 
-using TSettingsSection = std::map<std::string, std::string, StringMapComparerFunc>;
-
 // Codes and prefixes ("AB*" selects every code that begins with AB).
 class TFastStrAndPrefixList
 {

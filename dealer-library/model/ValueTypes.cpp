@@ -67,22 +67,6 @@ bool StringMapComparerFunc::nocase_compare(char a, char b)
     return AsciiUpper(static_cast<unsigned char>(a)) < AsciiUpper(static_cast<unsigned char>(b));
 }
 
-bool StringMapComparerFunc::operator()(const std::string& a, const std::string& b) const
-{
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i)
-    {
-        if (nocase_compare(a[i], b[i]))
-        {
-            return true;
-        }
-        if (nocase_compare(b[i], a[i]))
-        {
-            return false;
-        }
-    }
-    return a.size() < b.size();
-}
 
 TSide::TSide(const std::string& text) : side(esUndefined)
 {

@@ -22,8 +22,32 @@ namespace DL
 struct StringMapComparerFunc
 {
     static bool nocase_compare(char a, char b);
-    bool operator()(const std::string& a, const std::string& b) const;
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        // Every lookup of the settings dictionaries runs through here: equal
+        // bytes are passed over before any case folding.
+        const size_t common = a.size() < b.size() ? a.size() : b.size();
+        const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+        const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+        for (size_t i = 0; i < common; ++i)
+        {
+            if (x[i] != y[i])
+            {
+                const unsigned char ux = x[i] >= 'a' && x[i] <= 'z' ? static_cast<unsigned char>(x[i] - 32) : x[i];
+                const unsigned char uy = y[i] >= 'a' && y[i] <= 'z' ? static_cast<unsigned char>(y[i] - 32) : y[i];
+                if (ux != uy)
+                {
+                    return ux < uy;
+                }
+            }
+        }
+        return a.size() < b.size();
+    }
 };
+
+// The parameters of one settings section: name to value text, names
+// compared without regard to case, each kept in its first spelling.
+using TSettingsSection = std::map<std::string, std::string, StringMapComparerFunc>;
 
 enum ESide : int32_t
 {

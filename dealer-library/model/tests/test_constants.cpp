@@ -4,6 +4,7 @@
 
 #include "EmptyValues.h"
 #include "EngineConstants.h"
+#include "IniSettingCache.h"
 #include "MDepoCount.h"
 #include "TIniParser.h"
 #include "TemplateRules.h"

@@ -126,6 +126,10 @@ TEST(TextToNumbers, IntegersAndDoubles)
     EXPECT_EQ(GetScaledLeverage(-0.001), -1);
     EXPECT_EQ(GetScaledLeverage(1.5), 150);
     EXPECT_EQ(GetLeverageFromString("2.25"), 225);
+    // Beyond 32 bits of hundredths, or no number, there is no leverage.
+    EXPECT_EQ(GetLeverageFromString("7777777777777"), -1);
+    EXPECT_EQ(GetScaledLeverage(21474836.46), 2147483646);
+    EXPECT_EQ(GetLeverageFromString("nan"), -1);
     EXPECT_DOUBLE_EQ(ParseBaseDiscCoeffValue("0"), -1);
     EXPECT_DOUBLE_EQ(ParseBaseDiscCoeffValue("100"), 100);
     EXPECT_DOUBLE_EQ(ParseBaseDiscCoeffValue("100.1"), -1);

@@ -1,0 +1,152 @@
+// The line grammar of the settings text. It reads the text in place, one
+// line at a time, and allocates only the names and values it keeps.
+#include <cstring>
+
+#include "StringUtils.h"
+#include "TIniParser.h"
+
+namespace DL
+{
+namespace
+{
+bool equalsIgnoringCase(std::string_view a, const std::string& b)
+{
+    if (a.size() != b.size())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        if (AsciiUpper(static_cast<unsigned char>(a[i])) != static_cast<unsigned char>(b[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The place of a new key, or end when the key is there already. Settings
+// texts are mostly written in key order, so a key after the last one is
+// placed with one comparison.
+template <class Map>
+typename Map::iterator placeOf(Map& map, const std::string& name, bool& present)
+{
+    present = false;
+    if (map.empty() || map.key_comp()(map.rbegin()->first, name))
+    {
+        return map.end();
+    }
+    const auto it = map.lower_bound(name);
+    present = it != map.end() && !map.key_comp()(name, it->first);
+    return it;
+}
+
+// Insertion that never replaces.
+template <class Map>
+void insertFirstWins(Map& map, std::string_view key, std::string_view value)
+{
+    std::string name(key);
+    bool present = false;
+    const auto at = placeOf(map, name, present);
+    if (!present)
+    {
+        map.emplace_hint(at, std::move(name), std::string(value));
+    }
+}
+
+TSettingsSection& findOrAdd(TIniSections& sections, std::string_view pendingName)
+{
+    std::string name(pendingName);
+    bool present = false;
+    const auto at = placeOf(sections, name, present);
+    return present ? at->second : sections.emplace_hint(at, std::move(name), TSettingsSection())->second;
+}
+} // namespace
+
+void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval)
+{
+    if (sections == nullptr)
+    {
+        return;
+    }
+    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
+    {
+        text.remove_prefix(byteOrderMark.size());
+    }
+    const std::string& clientCvalUp = TIniParser::GetIniSectCodeUp(iscClientCval);
+
+    std::string_view pending;
+    bool hasPending = false;
+    TSettingsSection* current = nullptr;
+    bool cvalSeen = false;
+    bool inCval = false;
+
+    size_t from = 0;
+    while (from < text.size())
+    {
+        const size_t lineEnd = text.find('\n', from);
+        const size_t end = lineEnd == std::string_view::npos ? text.size() : lineEnd;
+        std::string_view line = text.substr(from, end - from);
+        from = end + 1;
+
+        const size_t cut = line.find(comment);
+        if (cut != std::string_view::npos)
+        {
+            line = line.substr(0, cut);
+        }
+        line = Trim(line);
+        if (line.empty())
+        {
+            continue;
+        }
+        if (line[0] == '[')
+        {
+            const size_t close = line.find(']', 1);
+            if (close == std::string_view::npos || close == 1)
+            {
+                continue;
+            }
+            pending = line.substr(1, close - 1);
+            hasPending = true;
+            continue;
+        }
+        if (current == nullptr && !hasPending)
+        {
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos || eq == 0)
+        {
+            continue;
+        }
+        const std::string_view key = Trim(line.substr(0, eq));
+        const std::string_view value = Trim(line.substr(eq + 1));
+
+        if (hasPending)
+        {
+            if (inCval)
+            {
+                cvalSeen = true;
+            }
+            inCval = false;
+            if (!cvalSeen && equalsIgnoringCase(pending, clientCvalUp))
+            {
+                inCval = true;
+            }
+            current = &findOrAdd(*sections, pending);
+            hasPending = false;
+        }
+        if (inCval)
+        {
+            insertFirstWins(cval, key, value);
+        }
+        else
+        {
+            insertFirstWins(*current, key, value);
+        }
+    }
+}
+
+void (*const ParseSettings)(std::string_view, char, TIniSections*, TClientCvalSection&) = &ParseSettings_T;
+} // namespace DL

@@ -1,0 +1,163 @@
+// The four restriction settings whose keys combine several codes: the
+// counterparties prohibited with a settlement currency, the longest REPO
+// term with a counterparty, the largest value in a settlement currency by
+// class and side, and the latest settle date by class, asset type and side.
+// Each storage keeps its settings as read (for editing and writing back)
+// and an index of small integer positions for the checks; every change
+// rebuilds the index, so checks answer from the current list. A storage is
+// used by one thread at a time through the record that holds it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "MdlTypes.h"
+#include "ValueTypes.h"
+
+namespace DL
+{
+// The position of value in the sorted vector, inserted when missing (which
+// moves the positions after it).
+int64_t AddElemToVector(const std::string& value, std::vector<std::string>& vector);
+// The position of value in the sorted vector, or -1.
+int64_t GetVectorElemIndex(const std::string& value, const std::vector<std::string>& vector);
+
+template <class TList, class TIndex>
+class IRepoSettingStorage
+{
+public:
+    // Reads one setting line and appends it; false, and nothing changed,
+    // for a line that does not read.
+    virtual bool ParseSettingString(const std::string& key, const std::string& value) = 0;
+    virtual void RebuildSettingsIndex() = 0;
+
+    void SetRestriction(const TList& list)
+    {
+        m_list = list;
+        RebuildSettingsIndex();
+    }
+    // Editing through this reference needs RebuildSettingsIndex afterwards.
+    TList& GetRestriction() { return m_list; }
+    const TList& GetConstRestriction() const { return m_list; }
+    const TIndex& GetIndex() const { return m_index; }
+
+protected:
+    ~IRepoSettingStorage() = default;
+
+    TList m_list;
+    TIndex m_index;
+};
+
+struct TProhibitedCPAndSettlementCurrency
+{
+    std::string counterparty;
+    std::string currency;
+    std::set<std::string> classes;
+    // Empty: every instrument.
+    std::set<std::string> instruments;
+    bool operator==(const TProhibitedCPAndSettlementCurrency&) const = default;
+};
+
+class TProhibitedCPAndSettlementCurrencyStorage
+    : public IRepoSettingStorage<std::vector<TProhibitedCPAndSettlementCurrency>, std::set<std::array<int64_t, 4>>>
+{
+public:
+    bool ParseSettingString(const std::string& key, const std::string& value) override;
+    void RebuildSettingsIndex() override;
+    // True: prohibited.
+    bool CheckRestriction(const std::string& counterparty, const std::string& currency, const std::string& classCode,
+                          const std::string& instrument) const;
+    void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
+
+private:
+    std::array<std::vector<std::string>, 4> m_values;
+    std::array<int64_t, 4> m_all = {-1, -1, -1, -1};
+};
+
+struct TRestrictREPOWithCPBasedOnTerm
+{
+    std::string counterparty;
+    std::string currency;
+    std::string faceValueCurrency;
+    std::set<std::string> classes;
+    // -1: none written.
+    int16_t maxTerm = -1;
+    bool operator==(const TRestrictREPOWithCPBasedOnTerm&) const = default;
+};
+
+class TRestrictREPOWithCPBasedOnTermStorage
+    : public IRepoSettingStorage<std::vector<TRestrictREPOWithCPBasedOnTerm>, std::map<std::array<int64_t, 4>, int16_t>>
+{
+public:
+    bool ParseSettingString(const std::string& key, const std::string& value) override;
+    void RebuildSettingsIndex() override;
+    // True when the term exceeds the applicable maximum, written to maxTerm.
+    bool CheckRestriction(const std::string& counterparty, const std::string& currency,
+                          const std::string& faceValueCurrency, const std::string& classCode, int16_t term,
+                          int16_t* maxTerm) const;
+    void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
+
+private:
+    std::array<std::vector<std::string>, 4> m_values;
+    std::array<int64_t, 4> m_all = {-1, -1, -1, -1};
+};
+
+struct TRestrictMaxValueForSettlementCurrency
+{
+    std::string currency;
+    std::set<std::string> classes;
+    ESide side = esBoth;
+    // -1: none written.
+    double maxValue = -1;
+    bool operator==(const TRestrictMaxValueForSettlementCurrency&) const = default;
+};
+
+class TRestrictMaxValueForSettlementCurrencyStorage
+    : public IRepoSettingStorage<std::vector<TRestrictMaxValueForSettlementCurrency>,
+                                 std::map<std::tuple<int64_t, int64_t, ESide>, double>>
+{
+public:
+    bool ParseSettingString(const std::string& key, const std::string& value) override;
+    void RebuildSettingsIndex() override;
+    // True when the value exceeds the applicable maximum, written to max.
+    bool CheckRestriction(const std::string& currency, const std::string& classCode, ESide side, double value,
+                          double* max) const;
+    void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
+
+private:
+    std::array<std::vector<std::string>, 2> m_values;
+    int64_t m_allClasses = -1;
+};
+
+struct TMaxSettleDateByAssetTypeAndClassList
+{
+    std::set<std::string> classes;
+    MDL_AssetType assetType = MDL_ASSET_NOTSPECIFIED;
+    ESide side = esBoth;
+    // 0: none written.
+    int32_t maxDate = 0;
+    bool operator==(const TMaxSettleDateByAssetTypeAndClassList&) const = default;
+};
+
+class TMaxSettleDateByAssetTypeAndClassListStorage
+    : public IRepoSettingStorage<std::vector<TMaxSettleDateByAssetTypeAndClassList>,
+                                 std::map<std::tuple<int64_t, MDL_AssetType, ESide>, int32_t>>
+{
+public:
+    bool ParseSettingString(const std::string& key, const std::string& value) override;
+    void RebuildSettingsIndex() override;
+    // True when the date reaches the applicable maximum; the maximum, its
+    // asset type and its side are written back.
+    bool CheckRestriction(const std::string& classCode, MDL_AssetType& assetType, ESide& side, int32_t& date) const;
+    void MakeSettingsString(std::string* out, bool withPrefix) const;
+
+private:
+    std::vector<std::string> m_classes;
+    int64_t m_allClasses = -1;
+};
+} // namespace DL

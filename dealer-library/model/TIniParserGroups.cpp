@@ -1,0 +1,507 @@
+// Sorting the sections of the settings text into groups by the shape of
+// their names, and the indexes over the groups by template identifier,
+// leverage and client code.
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "CodeLists.h"
+#include "EngineConstants.h"
+#include "Rounding.h"
+#include "StringUtils.h"
+#include "TIniParser.h"
+
+namespace
+{
+using Part = TIniParser::EPartIniSectCodeNum;
+
+const std::string& up(Part part)
+{
+    return TIniParser::GetPartIniSectCodeUp(part);
+}
+
+bool endsAt(size_t position, const std::string& part, const std::string& text)
+{
+    return position != std::string::npos && position + part.size() == text.size();
+}
+
+int32_t readLimitKind(const std::string& name, size_t from)
+{
+    return static_cast<int32_t>(std::strtol(name.c_str() + from, nullptr, 10));
+}
+
+// The identifier of a template named by a number, when its section
+// describes it.
+bool templateId(const DL::TSettingsSection* section, const std::string& templateName, uint16_t& id)
+{
+    const std::string* description = TIniParser::FindParam(section, TIniParser::ipcTemplateDescription);
+    return description != nullptr && DL::GetTemplateIDFromTemplateCode(*description, templateName, id);
+}
+
+std::set<std::string> listParam(const DL::TSettingsSection* section, TIniParser::EIniParamCodeNum code)
+{
+    std::set<std::string> items;
+    if (const std::string* value = TIniParser::FindParam(section, code))
+    {
+        DL::ParseRowWithDelimsToListRows(&items, *value, ",");
+    }
+    return items;
+}
+
+std::vector<int32_t> leverages(const DL::TSettingsSection* section)
+{
+    std::vector<int32_t> scaled;
+    for (const std::string& item : listParam(section, TIniParser::ipcIncludeClientsWithLeverage))
+    {
+        const int32_t leverage = DL::GetLeverageFromString(item.c_str());
+        if (leverage >= 0)
+        {
+            scaled.push_back(leverage);
+        }
+    }
+    return scaled;
+}
+
+// Erases key from map when it still holds this section: a section whose
+// name only aliases another's group key (a limit kind written as 0, say)
+// must not take the other's entry with it.
+template <class Map, class Key>
+bool eraseIfHolds(Map& map, const Key& key, const DL::TSettingsSection* section)
+{
+    const auto it = map.find(key);
+    if (it == map.end() || it->second != section)
+    {
+        return false;
+    }
+    map.erase(it);
+    return true;
+}
+} // namespace
+
+const std::map<std::string, std::string>& TIniParser::GetGlobSectCodes()
+{
+    static const std::map<std::string, std::string> codes = []
+    {
+        std::map<std::string, std::string> built;
+        for (const auto& rows : GetSupParamAndSectCodes())
+        {
+            for (const TSupParamAndSectCodes& row : rows)
+            {
+                if (row.sectCode >= 0 && row.sectCode < DL::iscNone)
+                {
+                    const auto code = static_cast<DL::EIniSectCodeNum>(row.sectCode);
+                    built[GetIniSectCodeUp(code)] = GetIniSectCode(code);
+                }
+            }
+        }
+        return built;
+    }();
+    return codes;
+}
+
+TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, std::string& globalName,
+                                                      std::string& clientCode, std::string& templateName,
+                                                      int32_t& number, ESectSubType& subType)
+{
+    static const std::map<std::string, std::string> lagAndCval = {
+        {GetIniSectCodeUp(DL::iscClientLag), GetIniSectCode(DL::iscClientLag)},
+        {GetIniSectCodeUp(DL::iscClientCval), GetIniSectCode(DL::iscClientCval)},
+    };
+    const std::string u = DL::StrUpper(name);
+
+    if (DL::StringStartsCaseSens(u, GetIniSectCodeUp(DL::iscCommissionScaleBoards)) ||
+        (u.find(up(piscbd)) != std::string::npos && endsAt(u.find(up(pisc_CommissionScale)), up(pisc_CommissionScale), u)))
+    {
+        globalName = name;
+        return estCommissionScaleBoards;
+    }
+    const std::string& changeFut = GetIniSectCodeUp(DL::iscChangeFutClientCodes);
+    if (DL::StringStartsCaseSens(u, changeFut))
+    {
+        globalName = GetIniSectCode(DL::iscChangeFutClientCodes) + name.substr(changeFut.size());
+        return estGlobal;
+    }
+    for (const auto* known : {&lagAndCval, &GetGlobSectCodes()})
+    {
+        const auto it = known->find(u);
+        if (it != known->end())
+        {
+            globalName = it->second;
+            return estGlobal;
+        }
+    }
+    if (!DL::StringStartsCaseSens(u, up(pisccl)))
+    {
+        globalName = name;
+        return estGlobal;
+    }
+    if (u.find(up(piscVolumeBasedCommission_)) != std::string::npos)
+    {
+        globalName = name;
+        return estVolumeBasedCommission;
+    }
+    if (u.find(up(piscSetOfInstruments_)) != std::string::npos)
+    {
+        globalName = name;
+        return estSetOfInstruments;
+    }
+    const size_t from = up(pisccl).size();
+    const size_t margin = u.find(up(pisc_Margin), from);
+    if (margin != std::string::npos)
+    {
+        const size_t afterMargin = margin + up(pisc_Margin).size();
+        const std::string middle = name.substr(from, margin - from);
+        const size_t templ = u.find(up(pisc_Template), afterMargin);
+        if (templ != std::string::npos)
+        {
+            templateName = middle;
+            if (endsAt(templ, up(pisc_Template), u))
+            {
+                number = 0;
+                return estMarginTemplate;
+            }
+            const size_t kind = u.find(up(pisc_LimitKind_), templ + up(pisc_Template).size());
+            if (kind == std::string::npos)
+            {
+                // "_Template" with anything else after it names no template.
+                return estNone;
+            }
+            number = readLimitKind(name, kind + up(pisc_LimitKind_).size());
+            return number >= 0 ? estMarginTemplate : estNone;
+        }
+        const auto marginSubType = [&]
+        {
+            clientCode = middle;
+            if (DL::StrUpper(middle) == up(piscGeneral))
+            {
+                subType = esstGeneral;
+            }
+            else if (!middle.empty() && middle.back() == '*')
+            {
+                subType = esstPrefix;
+                clientCode.pop_back();
+            }
+            else
+            {
+                subType = esstClient;
+            }
+        };
+        if (afterMargin == u.size())
+        {
+            number = 0;
+            marginSubType();
+            return estMargin;
+        }
+        const size_t kind = u.find(up(pisc_LimitKind_), afterMargin);
+        if (kind != std::string::npos)
+        {
+            clientCode = middle;
+            number = readLimitKind(name, kind + up(pisc_LimitKind_).size());
+            if (number < 0)
+            {
+                return estNone;
+            }
+            marginSubType();
+            return estMargin;
+        }
+    }
+    const size_t restriction = u.find(up(pisc_Restriction_Template), from);
+    if (endsAt(restriction, up(pisc_Restriction_Template), u))
+    {
+        templateName = name.substr(from, restriction - from);
+        return estRestrictionTemplate;
+    }
+    const size_t client = u.find(up(pisc_Client_Template), from);
+    if (endsAt(client, up(pisc_Client_Template), u))
+    {
+        templateName = name.substr(from, client - from);
+        return estClientTemplate;
+    }
+    clientCode = name.substr(from);
+    if (clientCode.size() > DL::GetCodeSymbCount(DL::ecstClientCode))
+    {
+        globalName = name;
+        return estGlobal;
+    }
+    return estClient;
+}
+
+TIniParser::ESectType TIniParser::GetSectionsGroupNum(TSectionCIt section, std::string& globalName,
+                                                      std::string& clientCode, std::string& templateName,
+                                                      int32_t& number, ESectSubType& subType) const
+{
+    return ClassifySectionName(section->first, globalName, clientCode, templateName, number, subType);
+}
+
+void TIniParser::AddSectionIntoSectionsGroup(TSectionIt section)
+{
+    std::string globalName, clientCode, templateName;
+    int32_t number = -1;
+    ESectSubType subType = esstNone;
+    const ESectType type = GetSectionsGroupNum(section, globalName, clientCode, templateName, number, subType);
+    AddSectionIntoSectionsGroup_Body(section, type, subType, globalName, clientCode, templateName, number);
+}
+
+void TIniParser::AddSectionIntoSectionsGroup_Body(TSectionIt section, ESectType type, ESectSubType subType,
+                                                  const std::string& globalName, const std::string& clientCode,
+                                                  const std::string& templateName, int32_t number)
+{
+    TSectionPtr p = section == m_sections.end() ? nullptr : &section->second;
+    const auto limitKind = static_cast<uint64_t>(number);
+    uint16_t id = DL::UNDEF_TEMPLATE_ID;
+    switch (type)
+    {
+    case estClient:
+        m_clients.emplace(clientCode, p);
+        break;
+    case estClientTemplate:
+    {
+        const TTemplateIt entry = m_clientTemplates.emplace(templateName, p).first;
+        if (templateId(p, templateName, id))
+        {
+            m_clientTemplatesById.emplace(id, entry);
+        }
+        for (int32_t leverage : leverages(p))
+        {
+            m_clientTemplatesByLeverage.emplace(leverage, entry);
+        }
+        break;
+    }
+    case estGlobal:
+    case estSetOfInstruments:
+    {
+        const auto [entry, inserted] = m_global.emplace(globalName, p);
+        if (!inserted && entry->second == nullptr)
+        {
+            entry->second = p;
+        }
+        break;
+    }
+    case estMargin:
+        if (subType == esstGeneral)
+        {
+            m_marginGeneral.emplace(limitKind, p);
+        }
+        else if (subType == esstPrefix)
+        {
+            m_marginPrefixes[clientCode].emplace(limitKind, p);
+        }
+        else if (subType == esstClient)
+        {
+            m_marginClients[clientCode].emplace(limitKind, p);
+        }
+        break;
+    case estMarginTemplate:
+    {
+        const TMarginTemplateIt entry = m_marginTemplates.emplace(templateName, m_emptyLimitKinds).first;
+        entry->second.emplace(limitKind, p);
+        if (number != 0)
+        {
+            break;
+        }
+        if (templateId(p, templateName, id))
+        {
+            m_marginTemplatesById.emplace(id, entry);
+        }
+        for (int32_t leverage : leverages(p))
+        {
+            m_marginTemplatesByLeverage.emplace(leverage, entry);
+        }
+        for (const std::string& client : listParam(p, ipcClients))
+        {
+            m_marginTemplatesByClient.emplace(client, entry);
+        }
+        break;
+    }
+    case estRestrictionTemplate:
+    {
+        const TTemplateIt entry = m_restrictionTemplates.emplace(templateName, p).first;
+        if (templateId(p, templateName, id))
+        {
+            m_restrictionTemplatesById.emplace(id, entry);
+        }
+        break;
+    }
+    case estCommissionScaleBoards:
+    case estVolumeBasedCommission:
+    case estNone:
+        break;
+    }
+}
+
+template <class Index, class It>
+void TIniParser::eraseRefsTo(Index& index, It target)
+{
+    std::erase_if(index, [target](const auto& entry) { return entry.second == target; });
+}
+
+void TIniParser::RemoveSectionFromSectionsGroup(TSectionIt section)
+{
+    std::string globalName, clientCode, templateName;
+    int32_t number = -1;
+    ESectSubType subType = esstNone;
+    const ESectType type = GetSectionsGroupNum(section, globalName, clientCode, templateName, number, subType);
+    RemoveSectionFromSectionsGroup_Body(section, type, subType, globalName, clientCode, templateName, number);
+}
+
+void TIniParser::RemoveSectionFromSectionsGroup_Body(TSectionIt section, ESectType type, ESectSubType subType,
+                                                     const std::string& globalName, const std::string& clientCode,
+                                                     const std::string& templateName, int32_t number)
+{
+    const TSectionPtr p = section == m_sections.end() ? nullptr : &section->second;
+    const auto limitKind = static_cast<uint64_t>(number);
+    const auto removeLimitKind = [&](TLimitKindsByName& byCode)
+    {
+        const auto it = byCode.find(clientCode);
+        if (it != byCode.end() && eraseIfHolds(it->second, limitKind, p) && it->second.empty())
+        {
+            byCode.erase(it);
+        }
+    };
+    switch (type)
+    {
+    case estClient:
+        eraseIfHolds(m_clients, clientCode, p);
+        break;
+    case estClientTemplate:
+    {
+        const TTemplateIt entry = m_clientTemplates.find(templateName);
+        if (entry != m_clientTemplates.end() && entry->second == p)
+        {
+            eraseRefsTo(m_clientTemplatesByLeverage, entry);
+            eraseRefsTo(m_clientTemplatesById, entry);
+            m_clientTemplates.erase(entry);
+        }
+        break;
+    }
+    case estGlobal:
+    case estSetOfInstruments:
+    {
+        const auto entry = m_global.find(globalName);
+        if (entry == m_global.end() || entry->second != p)
+        {
+            break;
+        }
+        // The group always lists the well-known sections; one that leaves
+        // the text is held as absent again.
+        bool wellKnown = false;
+        for (const auto& [upper, written] : GetGlobSectCodes())
+        {
+            wellKnown = wellKnown || written == globalName;
+        }
+        if (wellKnown)
+        {
+            entry->second = nullptr;
+        }
+        else
+        {
+            m_global.erase(entry);
+        }
+        break;
+    }
+    case estMargin:
+        if (subType == esstGeneral)
+        {
+            eraseIfHolds(m_marginGeneral, limitKind, p);
+        }
+        else if (subType == esstPrefix)
+        {
+            removeLimitKind(m_marginPrefixes);
+        }
+        else if (subType == esstClient)
+        {
+            removeLimitKind(m_marginClients);
+        }
+        break;
+    case estMarginTemplate:
+    {
+        const TMarginTemplateIt entry = m_marginTemplates.find(templateName);
+        if (entry == m_marginTemplates.end())
+        {
+            break;
+        }
+        eraseIfHolds(entry->second, limitKind, p);
+        if (entry->second.empty())
+        {
+            eraseRefsTo(m_marginTemplatesByLeverage, entry);
+            eraseRefsTo(m_marginTemplatesByClient, entry);
+            eraseRefsTo(m_marginTemplatesById, entry);
+            m_marginTemplates.erase(entry);
+        }
+        break;
+    }
+    case estRestrictionTemplate:
+    {
+        const TTemplateIt entry = m_restrictionTemplates.find(templateName);
+        if (entry != m_restrictionTemplates.end() && entry->second == p)
+        {
+            eraseRefsTo(m_restrictionTemplatesById, entry);
+            m_restrictionTemplates.erase(entry);
+        }
+        break;
+    }
+    case estCommissionScaleBoards:
+    case estVolumeBasedCommission:
+    case estNone:
+        break;
+    }
+}
+
+void TIniParser::DivideSectionsIntoGroups()
+{
+    m_global.clear();
+    m_clients.clear();
+    m_clientTemplates.clear();
+    m_marginGeneral.clear();
+    m_marginClients.clear();
+    m_marginPrefixes.clear();
+    m_marginTemplatesByClient.clear();
+    m_marginTemplatesByLeverage.clear();
+    m_marginTemplatesById.clear();
+    m_marginTemplates.clear();
+    m_clientTemplatesByLeverage.clear();
+    m_clientTemplatesById.clear();
+    m_restrictionTemplatesById.clear();
+    m_restrictionTemplates.clear();
+    for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
+    {
+        AddSectionIntoSectionsGroup(it);
+    }
+    for (const auto& [upper, written] : GetGlobSectCodes())
+    {
+        m_global.emplace(written, nullptr);
+    }
+}
+
+bool TIniParser::GetSectionDictionary(ESectType type, const TSectionByName** out) const
+{
+    if (out == nullptr)
+    {
+        return false;
+    }
+    *out = type == estGlobal ? &m_global : nullptr;
+    return type == estGlobal;
+}
+
+const DL::TSettingsSection* TIniParser::FindIniSection(DL::EIniSectCodeNum code, ESectType type) const
+{
+    if (type == estGlobal)
+    {
+        const auto it = m_global.find(GetIniSectCode(code));
+        return it == m_global.end() ? nullptr : it->second;
+    }
+    return SectionOf(GetIniSectCode(code));
+}
+
+bool TIniParser::FindTemplateString(const std::string& sectionName, const std::string& clientCode)
+{
+    auto cached = m_templateClientLists.find(sectionName);
+    if (cached == m_templateClientLists.end())
+    {
+        const std::string* clients = FindParam(SectionOf(sectionName), DL::StrUpper(GetIniParamCode(ipcClients)));
+        std::vector<std::string> items = DL::BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false);
+        std::sort(items.begin(), items.end());
+        cached = m_templateClientLists.emplace(sectionName, std::move(items)).first;
+    }
+    return std::binary_search(cached->second.begin(), cached->second.end(), clientCode);
+}

@@ -1,0 +1,359 @@
+// The settings reader: construction from a file or a text, the dictionary
+// and its lookups, the typed getters, the name lists and the bounded
+// copies into callers' buffers.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <locale>
+#include <sstream>
+
+#include "CodeLists.h"
+#include "Errors.h"
+#include "Rounding.h"
+#include "StringUtils.h"
+#include "TIniParser.h"
+
+namespace
+{
+// Copies the pieces, each followed by a NUL, then one more NUL, when they
+// fit into size bytes, and answers the bytes written; otherwise writes the
+// empty list (two NULs) when two bytes fit and answers the size needed.
+template <class Pieces>
+long writeNulList(const Pieces& pieces, char* buffer, size_t size)
+{
+    size_t needed = 1;
+    pieces(
+        [&needed](std::string_view a, std::string_view b)
+        {
+            needed += a.size() + b.size() + 1;
+        });
+    if (buffer == nullptr || needed > size)
+    {
+        if (buffer != nullptr && size >= 2)
+        {
+            buffer[0] = '\0';
+            buffer[1] = '\0';
+        }
+        return static_cast<long>(needed);
+    }
+    char* out = buffer;
+    pieces(
+        [&out](std::string_view a, std::string_view b)
+        {
+            out = std::copy(a.begin(), a.end(), out);
+            out = std::copy(b.begin(), b.end(), out);
+            *out++ = '\0';
+        });
+    *out++ = '\0';
+    return static_cast<long>(out - buffer);
+}
+} // namespace
+
+TIniParser::TIniParser() = default;
+
+TIniParser::TIniParser(const char* source, int sourceType, char comment, unsigned flags)
+{
+    Init(source, sourceType, comment, flags);
+}
+
+TIniParser::~TIniParser() = default;
+
+void TIniParser::clearAll()
+{
+    CErrors errors;
+    errors += SetIniSectionCodes();
+    errors += SetPartIniSectionCodes();
+    errors += SetIniParamCodes();
+    errors += SetPartIniParamCodes();
+    errors += SetPriceTypes();
+    CErrors::ThrowExceptionIfErrorsOccurred(errors);
+    m_sections.clear();
+    m_cval.clear();
+    m_templateClientLists.clear();
+    m_namesUp.clear();
+    m_namesUpOrdered.clear();
+    m_namesWritten.clear();
+}
+
+bool TIniParser::Init(const char* source, int sourceType, char comment, unsigned /*flags*/)
+{
+    if (sourceType == SOURCE_TEXT && source != nullptr)
+    {
+        return InitFromText(std::string_view(source), comment);
+    }
+    clearAll();
+    if (sourceType == SOURCE_FILE && source != nullptr)
+    {
+        std::ifstream file(source, std::ios::binary);
+        if (file)
+        {
+            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            DL::ParseSettings(text, comment, &m_sections, m_cval);
+            InitSectionNames();
+            DivideSectionsIntoGroups();
+            return true;
+        }
+    }
+    DivideSectionsIntoGroups();
+    return false;
+}
+
+bool TIniParser::InitFromText(std::string_view text, char comment)
+{
+    clearAll();
+    DL::ParseSettings(text, comment, &m_sections, m_cval);
+    InitSectionNames();
+    DivideSectionsIntoGroups();
+    return true;
+}
+
+void TIniParser::InitSectionNames()
+{
+    m_namesUp.clear();
+    m_namesWritten.clear();
+    m_namesUpOrdered.clear();
+    m_namesUp.reserve(m_sections.size());
+    m_namesWritten.reserve(m_sections.size());
+    m_namesUpOrdered.reserve(m_sections.size());
+    for (const auto& [name, parameters] : m_sections)
+    {
+        m_namesWritten.push_back(name);
+        m_namesUp.push_back(DL::StrUpper(name));
+    }
+    std::sort(m_namesUp.begin(), m_namesUp.end());
+    std::sort(m_namesWritten.begin(), m_namesWritten.end());
+    for (const std::string& name : m_namesWritten)
+    {
+        m_namesUpOrdered.push_back(DL::StrUpper(name));
+    }
+}
+
+TIniParser::TSectionIt TIniParser::FindIniSection(const std::string& name)
+{
+    return m_sections.find(name);
+}
+
+TIniParser::TSectionCIt TIniParser::FindIniSection(const std::string& name) const
+{
+    return m_sections.find(name);
+}
+
+TIniParser::TSectionIt TIniParser::FindIniSection(DL::EIniSectCodeNum code)
+{
+    return m_sections.find(GetIniSectCode(code));
+}
+
+TIniParser::TSectionCIt TIniParser::FindIniSection(DL::EIniSectCodeNum code) const
+{
+    return m_sections.find(GetIniSectCode(code));
+}
+
+const DL::TSettingsSection& TIniParser::FindIniSectionRef(const std::string& name) const
+{
+    const auto it = m_sections.find(name);
+    return it == m_sections.end() ? m_emptySection : it->second;
+}
+
+const DL::TSettingsSection& TIniParser::FindIniSectionRef(DL::EIniSectCodeNum code) const
+{
+    return FindIniSectionRef(GetIniSectCode(code));
+}
+
+bool TIniParser::IsSectionExist(const std::string& name) const
+{
+    return m_sections.find(name) != m_sections.end();
+}
+
+DL::TSettingsSection TIniParser::GetIniSection(const std::string& name) const
+{
+    return FindIniSectionRef(name);
+}
+
+DL::TSettingsSection TIniParser::GetIniSection(DL::EIniSectCodeNum code) const
+{
+    return FindIniSectionRef(GetIniSectCodeUp(code));
+}
+
+bool TIniParser::DoesSectionEmpty(const std::string& name) const
+{
+    return std::binary_search(m_namesUp.begin(), m_namesUp.end(), DL::StrUpper(name));
+}
+
+std::vector<std::string> TIniParser::GetIniSettingByKey(const DL::TSettingsSection* section, const std::string& key)
+{
+    const std::string* value = FindParam(section, key);
+    return value == nullptr ? std::vector<std::string>() : DL::BoardListToVector(value->c_str(), ',', false);
+}
+
+long TIniParser::GetIniSectionNames(char* buffer, size_t size) const
+{
+    return writeNulList(
+        [this](auto&& emit)
+        {
+            for (const auto& entry : m_sections)
+            {
+                emit(entry.first, std::string_view());
+            }
+        },
+        buffer, size);
+}
+
+void TIniParser::GetSectionNamesFromParser(std::vector<std::string>& names, const std::string& prefix, bool cut) const
+{
+    const std::string prefixUp = DL::StrUpper(prefix);
+    for (const auto& entry : m_sections)
+    {
+        if (!DL::StringStartsCaseSens(DL::StrUpper(entry.first), prefixUp))
+        {
+            continue;
+        }
+        if (!cut)
+        {
+            names.push_back(entry.first);
+        }
+        else if (entry.first.size() > prefix.size())
+        {
+            names.push_back(entry.first.substr(prefix.size()));
+        }
+    }
+}
+
+const DL::TSettingsSection* TIniParser::SectionOf(const std::string& name) const
+{
+    const auto it = m_sections.find(name);
+    return it == m_sections.end() ? nullptr : &it->second;
+}
+
+const DL::TSettingsSection* TIniParser::SectionOf(TSectionCIt it) const
+{
+    return it == m_sections.end() ? nullptr : &it->second;
+}
+
+const std::string* TIniParser::FindParam(const DL::TSettingsSection* section, const std::string& key)
+{
+    if (section == nullptr)
+    {
+        return nullptr;
+    }
+    const auto it = section->find(key);
+    return it == section->end() ? nullptr : &it->second;
+}
+
+const std::string* TIniParser::FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code)
+{
+    return FindParam(section, GetIniParamCode(code));
+}
+
+int32_t TIniParser::ReadInt(const std::string& text)
+{
+    return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+double TIniParser::ReadDouble(const std::string& text)
+{
+    return DL::StrToDouble(text.c_str());
+}
+
+void TIniParser::SetIniParam(TSectionIt section, const std::string& key, const std::string& value)
+{
+    if (section == m_sections.end())
+    {
+        return;
+    }
+    section->second[key] = value;
+}
+
+void TIniParser::SetIniParam(TSectionIt section, const std::string& key, const char* value)
+{
+    SetIniParam(section, key, std::string(value == nullptr ? "" : value));
+}
+
+void TIniParser::SetIniParam(TSectionIt section, const std::string& key, int32_t value)
+{
+    SetIniParam(section, key, DL::IntToString(value));
+}
+
+void TIniParser::SetIniParam(TSectionIt section, const std::string& key, double value)
+{
+    // Stream output in the C locale, whatever the process locale.
+    std::ostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << value;
+    SetIniParam(section, key, stream.str());
+}
+
+long TIniParser::GetIniSection(const char* name, char* buffer, size_t size) const
+{
+    const DL::TSettingsSection* section = name == nullptr ? nullptr : SectionOf(std::string(name));
+    if (section == nullptr || section->empty())
+    {
+        if (buffer != nullptr && size >= 1)
+        {
+            buffer[0] = '\0';
+        }
+        return 0;
+    }
+    return writeNulList(
+        [section](auto&& emit)
+        {
+            for (const auto& [key, value] : *section)
+            {
+                emit(key + "=", value);
+            }
+        },
+        buffer, size);
+}
+
+long TIniParser::GetIniParamString(const char* section, const char* key, char* buffer, size_t size,
+                                   const char* defaultValue) const
+{
+    const std::string fallback = defaultValue == nullptr ? std::string() : std::string(defaultValue);
+    const std::string* found =
+        section == nullptr || key == nullptr ? nullptr : FindParam(SectionOf(std::string(section)), std::string(key));
+    const std::string& value = found == nullptr ? fallback : *found;
+    if (buffer == nullptr || value.size() + 1 > size)
+    {
+        if (buffer != nullptr && size >= 1)
+        {
+            buffer[0] = '\0';
+        }
+        return static_cast<long>(value.size() + 1);
+    }
+    std::memcpy(buffer, value.c_str(), value.size() + 1);
+    return static_cast<long>(value.size());
+}
+
+std::string TIniParser::GetCanonicalText() const
+{
+    std::string text;
+    std::string rows;
+    const std::string& clientCvalUp = GetIniSectCodeUp(DL::iscClientCval);
+    bool cvalWritten = m_cval.empty();
+    for (const auto& [name, parameters] : m_sections)
+    {
+        if (!cvalWritten && DL::StrUpper(name) == clientCvalUp)
+        {
+            // The first ClientCval section's lines live apart from its
+            // dictionary entry; a later section of that name fills the entry.
+            text += "[" + name + "]\n";
+            for (const auto& [key, value] : m_cval)
+            {
+                text += key + "=" + value + "\n";
+            }
+            cvalWritten = true;
+        }
+        GetRowFromSection(&rows, name, parameters);
+        text += rows;
+    }
+    if (!cvalWritten)
+    {
+        text += "[" + GetIniSectCode(DL::iscClientCval) + "]\n";
+        for (const auto& [key, value] : m_cval)
+        {
+            text += key + "=" + value + "\n";
+        }
+    }
+    return text;
+}

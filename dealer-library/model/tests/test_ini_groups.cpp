@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TIniLogicParser.h"
+#include "TIniParser.h"
+
+namespace
+{
+std::unique_ptr<TIniParser> fromText(const std::string& text)
+{
+    auto reader = std::make_unique<TIniParser>();
+    reader->InitFromText(text, ';');
+    return reader;
+}
+} // namespace
+
+struct NameCase
+{
+    std::string name;
+    TIniParser::ESectType type;
+    std::string global;
+    std::string client;
+    std::string templ;
+    int32_t number;
+    TIniParser::ESectSubType subType;
+};
+
+TEST(IniGroups, ClassificationTable)
+{
+    using T = TIniParser;
+    const NameCase cases[] = {
+        {"cl" + std::string(12, 'C'), T::estClient, "", std::string(12, 'C'), "", -1, T::esstNone},
+        {"cl" + std::string(13, 'C'), T::estGlobal, "cl" + std::string(13, 'C'), std::string(13, 'C'), "", -1,
+         T::esstNone},
+        {"clT_Client_Template", T::estClientTemplate, "", "", "T", -1, T::esstNone},
+        {"clR_Restriction_Template", T::estRestrictionTemplate, "", "", "R", -1, T::esstNone},
+        {"cl<GENERAL>_Margin", T::estMargin, "", "<GENERAL>", "", 0, T::esstGeneral},
+        {"cl<general>_margin_limitkind_2", T::estMargin, "", "<general>", "", 2, T::esstGeneral},
+        {"clAB*_Margin", T::estMargin, "", "AB", "", 0, T::esstPrefix},
+        {"clK_Margin_LimitKind_1", T::estMargin, "", "K", "", 1, T::esstClient},
+        {"clK_Margin_LimitKind_-3", T::estNone, "", "K", "", -3, T::esstNone},
+        {"clM_Margin_Template", T::estMarginTemplate, "", "", "M", 0, T::esstNone},
+        {"clM_Margin_Template_LimitKind_3", T::estMarginTemplate, "", "", "M", 3, T::esstNone},
+        {"clM_Margin_Template_LimitKind_-1", T::estNone, "", "", "M", -1, T::esstNone},
+        {"clM_Margin_TemplateX", T::estNone, "", "", "M", -1, T::esstNone},
+        {"GENERAL", T::estGlobal, "General", "", "", -1, T::esstNone},
+        {"changefutclientcodes_7", T::estGlobal, "ChangeFutClientCodes_7", "", "", -1, T::esstNone},
+        {"clientlag", T::estGlobal, "ClientLag", "", "", -1, T::esstNone},
+        {"CommissionScaleBoards_X", T::estCommissionScaleBoards, "CommissionScaleBoards_X", "", "", -1, T::esstNone},
+        {"tp1_bdTQBR_CommissionScale", T::estCommissionScaleBoards, "tp1_bdTQBR_CommissionScale", "", "", -1,
+         T::esstNone},
+        {"clX_VolumeBasedCommission_1", T::estVolumeBasedCommission, "clX_VolumeBasedCommission_1", "", "", -1,
+         T::esstNone},
+        {"clX_SetOfInstruments_S", T::estSetOfInstruments, "clX_SetOfInstruments_S", "", "", -1, T::esstNone},
+        {"Anything", T::estGlobal, "Anything", "", "", -1, T::esstNone},
+    };
+    for (const NameCase& c : cases)
+    {
+        std::string global, client, templ;
+        int32_t number = -1;
+        TIniParser::ESectSubType subType = TIniParser::esstNone;
+        EXPECT_EQ(TIniParser::ClassifySectionName(c.name, global, client, templ, number, subType), c.type) << c.name;
+        EXPECT_EQ(global, c.global) << c.name;
+        EXPECT_EQ(client, c.client) << c.name;
+        EXPECT_EQ(templ, c.templ) << c.name;
+        EXPECT_EQ(number, c.number) << c.name;
+        EXPECT_EQ(subType, c.subType) << c.name;
+    }
+}
+
+TEST(IniGroups, GroupsAndIndexes)
+{
+    auto owned = fromText("[cl100_Client_Template]\nTemplateDescription=d\nIncludeClientsWithLeverage=1, 2.5,-1\n"
+                          "[clAB_Client_Template]\nIncludeClientsWithLeverage=2.5\nTemplateDescription=x\n"
+                          "[clM_Margin_Template]\nClients=K1,K2\nIncludeClientsWithLeverage=3\n"
+                          "[clM_Margin_Template_LimitKind_2]\nx=1\n"
+                          "[clK_Margin_LimitKind_1]\nx=1\n[clAB*_Margin]\nx=1\n[cl<GENERAL>_Margin]\nx=1\n"
+                          "[cl12345]\nx=1\n[General]\nx=1\n[clX_VolumeBasedCommission_1]\nx=1\n");
+    TIniParser& reader = *owned;
+    EXPECT_EQ(reader.GetClientSettings().count("12345"), 1u);
+    EXPECT_EQ(reader.GetClientTemplateSettingsByTemplateID().at(100)->first, "100");
+    EXPECT_EQ(reader.GetClientTemplateSettingsByTemplateID().size(), 1u);
+    // The template added first owns a leverage both list.
+    EXPECT_EQ(reader.GetClientTemplateWithLeverageSettings().at(250)->first, "100");
+    EXPECT_EQ(reader.GetClientTemplateWithLeverageSettings().count(100), 1u);
+    EXPECT_EQ(reader.GetClientTemplateWithLeverageSettings().size(), 2u);
+    EXPECT_EQ(reader.GetMarginTemplateSettings().at("M").size(), 2u);
+    EXPECT_EQ(reader.GetMarginTemplateWithClientCodeSettings().at("K2")->first, "M");
+    EXPECT_EQ(reader.GetMarginTemplateWithLeverageSettings().count(300), 1u);
+    EXPECT_EQ(reader.GetMarginClientSettings().at("K").count(1), 1u);
+    EXPECT_EQ(reader.GetMarginPrefixClientSettings().count("AB"), 1u);
+    EXPECT_EQ(reader.GetMarginGlobalSettings().count(0), 1u);
+    EXPECT_NE(reader.FindIniSection(DL::iscGeneral, TIniParser::estGlobal), nullptr);
+
+    // Removing one of two limit kinds keeps the indexes; the last takes them.
+    reader.RemoveIniSection("clm_margin_template_limitkind_2");
+    EXPECT_EQ(reader.GetMarginTemplateWithClientCodeSettings().size(), 2u);
+    reader.RemoveIniSection("clM_Margin_Template");
+    EXPECT_TRUE(reader.GetMarginTemplateSettings().empty());
+    EXPECT_TRUE(reader.GetMarginTemplateWithClientCodeSettings().empty());
+    EXPECT_TRUE(reader.GetMarginTemplateWithLeverageSettings().empty());
+
+    // Removing the second template leaves the leverage the first owns.
+    reader.RemoveIniSection("clAB_Client_Template");
+    EXPECT_EQ(reader.GetClientTemplateWithLeverageSettings().at(250)->first, "100");
+
+    // A well-known section that leaves the text is held as absent again.
+    reader.RemoveIniSection("General");
+    ASSERT_EQ(reader.GetGlobalSettings().count("General"), 1u);
+    EXPECT_EQ(reader.GetGlobalSettings().at("General"), nullptr);
+}
+
+TEST(IniGroups, AnAliasOfAGroupKeyDoesNotTakeTheOthersEntry)
+{
+    auto owned = fromText("[clK_Margin]\nx=1\n");
+    TIniParser& reader = *owned;
+    reader.AddIniSection("clK_Margin_LimitKind_0", {{"y", "2"}});
+    reader.RemoveIniSection("clK_Margin_LimitKind_0");
+    ASSERT_EQ(reader.GetMarginClientSettings().count("K"), 1u);
+    EXPECT_EQ(reader.GetMarginClientSettings().at("K").at(0), &reader.FindIniSection("clK_Margin")->second);
+}
+
+TEST(IniGroups, TemplateClientListsAreExact)
+{
+    auto owned = fromText("[clT_Client_Template]\nClients= K1 , K2\n");
+    TIniParser& reader = *owned;
+    EXPECT_TRUE(reader.FindTemplateString("clT_Client_Template", "K1"));
+    EXPECT_TRUE(reader.FindTemplateString("clT_Client_Template", "K2"));
+    EXPECT_FALSE(reader.FindTemplateString("clT_Client_Template", "k1"));
+    EXPECT_FALSE(reader.FindTemplateString("missing", "K1"));
+}
+
+TEST(IniNames, BuildersAndScans)
+{
+    std::string name;
+    TIniParser::GetMarginClientSettingsSectionCode(&name, "C", 0);
+    EXPECT_EQ(name, "clC_Margin");
+    TIniParser::GetMarginTemplateSectionCode(&name, "M", 2);
+    EXPECT_EQ(name, "clM_Margin_Template_LimitKind_2");
+    TIniParser::GetRestrictionTemplateSectionCode(&name, "R");
+    EXPECT_EQ(name, "clR_Restriction_Template");
+    EXPECT_EQ(TIniParser::GetTPScaleSectionName("P", "B"), "TPP_BDB_COMMISSIONSCALE");
+    EXPECT_EQ(TIniParser::GetTPScaleSectionName("", "B"), "BDB_COMMISSIONSCALE");
+    TIniParser::GetSectionHeader(&name, DL::iscGeneral);
+    EXPECT_EQ(name, "[General]");
+
+    auto owned = fromText("[clA_Margin]\nx=1\n[cl<GENERAL>_Margin]\nx=1\n[General]\nx=1\n");
+    const TIniParser& reader = *owned;
+    std::vector<const DL::TSettingsSection*> found;
+    EXPECT_EQ(reader.GetSectionFromParser(&found, "MARGIN", true), MDL_OK);
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_EQ(reader.GetSectionFromParser(&found, "nothing", true), MDL_NOT_FOUND);
+    EXPECT_EQ(reader.DoesSectionExist("cl", "_margin"), "CL<GENERAL>_MARGIN");
+    EXPECT_EQ(reader.DoesSectionExist("general", ""), "GENERAL");
+    EXPECT_EQ(reader.DoesSectionExist("gen", ""), "");
+}
+
+TEST(IniLogic, LeverageIdentifierPersonalAndPrefixLookups)
+{
+    auto owned = fromText("[clT_Client_Template]\nIncludeClientsWithLeverage=2.00\nClients=K\n"
+                          "[clS_Client_Template]\nClients=K,Z\nTemplateDescription=d\n"
+                          "[cl7_Client_Template]\nTemplateDescription=seven\n"
+                          "[clAB*]\nx=1\n[cl*]\nx=1\n[clABC]\nx=1\n");
+    TIniParser& reader = *owned;
+    TIniLogicParser logic(reader);
+    std::string out;
+    EXPECT_TRUE(logic.GetClientTemplateSectionNameByLeverage(2.004, &out));
+    EXPECT_EQ(out, "clT_Client_Template");
+    EXPECT_FALSE(logic.GetClientTemplateSectionNameByLeverage(2.006, &out));
+    EXPECT_FALSE(logic.GetClientTemplateSectionNameByLeverage(-0.5, &out));
+    EXPECT_FALSE(logic.GetClientTemplateSectionNameByLeverage(2.0, nullptr));
+    EXPECT_TRUE(logic.GetClientTemplateSectionNameByTemplateID(7, &out));
+    EXPECT_EQ(out, "cl7_Client_Template");
+    EXPECT_FALSE(logic.GetClientTemplateSectionNameByTemplateID(0, &out));
+    EXPECT_TRUE(reader.GetTemplateClientSectionByLeverage(2.0, &out));
+    EXPECT_EQ(out, "T");
+
+    for (const auto& [mode, expected] : {std::pair{1, "clAB*"}, {2, "cl*"}, {3, ""}})
+    {
+        TIniLogicParser fresh(reader);
+        EXPECT_EQ(fresh.PrefixClientSection("ABC", "cl", "", mode), expected) << mode;
+    }
+    EXPECT_EQ(logic.PersonalClientSection("abc", "CL", ""), "CLabc");
+    reader.RemoveIniSection("clABC");
+    EXPECT_EQ(logic.PersonalClientSection("abc", "CL", ""), "CLabc");
+    // Both templates name K: the first by written name wins.
+    EXPECT_EQ(logic.TemplateClientSectionEx("K", "cl", "_Client_Template"), "clS_Client_Template");
+    EXPECT_EQ(logic.TemplateClientSection("nobody", "cl", "_Client_Template"), "");
+
+    const auto names = logic.GetClientTemplateNames("cl", "_client_template");
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0].templateName, "S");
+    EXPECT_EQ(names[1].clientCode, "Z");
+    EXPECT_EQ(names[2].templateName, "T");
+}
+
+TEST(IniLogic, RestrictionTemplatesByLeverage)
+{
+    auto owned = fromText("[clB_Restriction_Template]\nIncludeClientsWithLeverage=3\n"
+                          "[clA_Restriction_Template]\nIncludeClientsWithLeverage=3, 4\n");
+    TIniLogicParser logic(*owned);
+    EXPECT_EQ(logic.TemplateRestrictionSectionByLeverage(300, "CL", "_RESTRICTION_TEMPLATE"),
+              "CLA_RESTRICTION_TEMPLATE");
+    EXPECT_EQ(logic.TemplateRestrictionSectionByLeverage(500, "CL", "_RESTRICTION_TEMPLATE"), "");
+    EXPECT_EQ(logic.TemplateRestrictionSectionByLeverage(-1, "CL", "_RESTRICTION_TEMPLATE"), "");
+
+    auto none = fromText("[clA_Restriction_Template]\nx=1\n");
+    TIniLogicParser empty(*none);
+    EXPECT_EQ(empty.TemplateRestrictionSectionByLeverage(100, "CL", "_RESTRICTION_TEMPLATE"), "");
+}
+
+TEST(IniLogic, OrderMaxValueItems)
+{
+    TIniParser reader;
+    TIniLogicParser logic(reader);
+    struct Case
+    {
+        const char* text;
+        double amount;
+        const char* currency;
+    };
+    const Case cases[] = {{"12.345", 1235, "keep"}, {"5,ABC", 500, "ABC"}, {"1,2,3", -100, "keep"},
+                          {"", -100, "keep"}, {"word", 0, "keep"}};
+    for (const Case& c : cases)
+    {
+        DL::TMaxOrderValue value;
+        value.m_currency = "keep";
+        logic.ParseOrderMaxValueItem(value, c.text);
+        EXPECT_DOUBLE_EQ(value.m_amount, c.amount) << c.text;
+        EXPECT_EQ(value.m_currency, c.currency) << c.text;
+    }
+}
+
+TEST(IniEdits, ListValues)
+{
+    struct Case
+    {
+        std::string current;
+        std::string added;
+        bool replace;
+        bool keepOrder;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Y,X", "Z, X", false, false, "X,Y,Z"}, {"Y,X", "Z, X", true, false, "X,Z"},
+        {"Y,X", "Z, X", false, true, "Y,X,Z,X"}, {"X,,Y", "", false, false, ",X,Y"},
+        {"Y", "", true, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        DL::TSettingsSection section = {{"List", c.current}};
+        TIniParser::ChangeIniParamValueListByKey(&section, "LIST", c.added, c.replace, c.keepOrder);
+        EXPECT_EQ(section.at("List"), c.expected) << c.current << " + " << c.added;
+    }
+    DL::TSettingsSection section;
+    TIniParser::ChangeIniParamValueListByKey(&section, "New", "B,A", false, false);
+    EXPECT_EQ(section.at("New"), "A,B");
+}
+
+TEST(IniEdits, RowsOfSections)
+{
+    std::string out = "x";
+    TIniParser::GetRowFromTemplateSection(&out, "name", {{"Limit", "1"}});
+    EXPECT_EQ(out, "[name]\nClients=\nLimit=1\n");
+    TIniParser::GetRowFromTemplateSection(&out, "name", {{"CLIENTS", "X"}});
+    EXPECT_EQ(out, "[name]\nClients=X\n");
+    TIniParser::GetRowFromSection(&out, "name", {});
+    EXPECT_EQ(out, "");
+    TIniParser::SettingIntValueToStr(&out, TIniParser::ipcLimitKinds, -3);
+    EXPECT_EQ(out, "LimitKinds=-3");
+}
+
+TEST(IniEdits, RenamesRemovesAndAdds)
+{
+    auto owned = fromText("[clABC_Client_Template]\nIncludeClientsWithLeverage=2\n[clOther]\nx=1\n");
+    TIniParser& reader = *owned;
+    EXPECT_EQ(reader.RenameIniSection("clABC_Client_Template", "CLABC_CLIENT_TEMPLATE"), MDL_OK);
+    EXPECT_EQ(reader.FindIniSection("clabc_client_template")->first, "CLABC_CLIENT_TEMPLATE");
+    EXPECT_EQ(reader.RenameIniSection("clOther", "clabc_client_template"), MDL_ALREADY_EXISTS);
+    EXPECT_EQ(reader.FindIniSection("clOther")->second.at("x"), "1");
+    EXPECT_EQ(reader.RenameIniSection("missing", "x"), MDL_TEMPLATE_MISSING);
+
+    reader.AddIniSection("clN_Client_Template", {{"Clients", "K"}});
+    EXPECT_EQ(reader.RenameClientTemplate("ABC", "N"), MDL_ALREADY_EXISTS);
+    EXPECT_EQ(reader.RenameClientTemplate("none", "Q"), MDL_TEMPLATE_MISSING);
+    EXPECT_EQ(reader.RenameClientTemplate("ABC", "Q"), MDL_OK);
+    EXPECT_EQ(reader.GetClientTemplateWithLeverageSettings().at(200)->first, "Q");
+
+    // New sections enter the groups at once, the name scans at the reload.
+    TIniLogicParser logic(reader);
+    EXPECT_EQ(logic.TemplateClientSectionEx("K", "cl", "_Client_Template"), "");
+    EXPECT_EQ(reader.GetClientTemplateSettings().count("N"), 1u);
+
+    EXPECT_TRUE(reader.RenameGlobalSection("General", "General"));
+    EXPECT_FALSE(reader.RenameGlobalSection("General", "ProhibitOrders"));
+    EXPECT_FALSE(reader.RenameGlobalSection("none", "x"));
+
+    auto it = reader.FindOrCreateIniSection("clNew");
+    EXPECT_TRUE(it->second.empty());
+    EXPECT_EQ(reader.GetClientSettings().count("New"), 1u);
+    EXPECT_EQ(reader.FindOrCreateIniSection("CLNEW"), it);
+}
+
+TEST(IniEdits, TemplateParamIntoEveryLimitKind)
+{
+    auto owned = fromText("[clT_Client_Template]\nx=1\n[clT_Client_Template_LimitKind_1]\nx=1\n"
+                          "[clT_Client_Template_LimitKind_2]\nx=1\n[clT_Client_TemplateX]\nx=1\n");
+    TIniParser& reader = *owned;
+    EXPECT_EQ(reader.SetTemplateParamToAllLimitKinds(DL::ettClientTemplate, "T", TIniParser::ipcLimitKinds, "5"),
+              MDL_OK);
+    for (const char* name : {"clT_Client_Template", "clT_Client_Template_LimitKind_1",
+                             "clT_Client_Template_LimitKind_2"})
+    {
+        EXPECT_EQ(reader.FindIniSectionRef(name).at("LimitKinds"), "5") << name;
+    }
+    EXPECT_EQ(reader.FindIniSectionRef("clT_Client_TemplateX").count("LimitKinds"), 0u);
+    EXPECT_EQ(reader.SetTemplateParamToAllLimitKinds(static_cast<DL::ETemplateType>(5), "T",
+                                                     TIniParser::ipcLimitKinds, "5"),
+              MDL_TEMPLATE_MISSING);
+    EXPECT_EQ(reader.SetTemplateParamToAllLimitKinds(DL::ettClientTemplate, "", TIniParser::ipcLimitKinds, "5"),
+              MDL_INVALID_ARGUMENT);
+}
+
+TEST(IniEdits, ReloadRestrictionTemplates)
+{
+    auto owned = fromText("[clA_Restriction_Template]\nx=1\n[clK]\nx=1\n");
+    TIniParser& reader = *owned;
+    auto source = fromText("[clB_Restriction_Template]\ny=2\nTemplateDescription=d\n[clC]\nz=1\n");
+    reader.ReloadRestrictionsTemplates(source.get());
+    EXPECT_FALSE(reader.IsSectionExist("clA_Restriction_Template"));
+    EXPECT_EQ(reader.FindIniSectionRef("clB_Restriction_Template").at("y"), "2");
+    EXPECT_FALSE(reader.IsSectionExist("clC"));
+    EXPECT_EQ(reader.GetRestrictionTemplateSettings().size(), 1u);
+    EXPECT_TRUE(reader.DoesSectionEmpty("CLB_RESTRICTION_TEMPLATE"));
+
+    auto nothing = fromText("");
+    reader.ReloadRestrictionsTemplates(nothing.get());
+    EXPECT_TRUE(reader.GetRestrictionTemplateSettings().empty());
+    EXPECT_FALSE(reader.IsSectionExist("clB_Restriction_Template"));
+}

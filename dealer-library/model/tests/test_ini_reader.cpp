@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "TIniParser.h"
+
+namespace
+{
+std::unique_ptr<TIniParser> fromText(const std::string& text)
+{
+    auto reader = std::make_unique<TIniParser>();
+    reader->InitFromText(text, ';');
+    return reader;
+}
+
+// name{k=v,...};name{...} in dictionary order, the ClientCval lines last.
+std::string dump(const TIniParser& reader)
+{
+    std::string out;
+    for (const auto& [name, parameters] : reader.GetSections())
+    {
+        out += name + "{";
+        for (const auto& [key, value] : parameters)
+        {
+            out += key + "=" + value + ",";
+        }
+        out += "};";
+    }
+    if (!reader.GetCValSection().empty())
+    {
+        out += "cval{";
+        for (const auto& [key, value] : reader.GetCValSection())
+        {
+            out += key + "=" + value + ",";
+        }
+        out += "}";
+    }
+    return out;
+}
+} // namespace
+
+struct GrammarCase
+{
+    const char* title;
+    std::string text;
+    std::string expected;
+};
+
+TEST(IniGrammar, LinesBecomeSectionsAsTheGrammarSays)
+{
+    const GrammarCase cases[] = {
+        {"comment cuts the value", "[a]\nk = v1 ; note\n", "a{k=v1,};"},
+        {"inner blanks of a header kept", "  [ s x ]  \nk=1\n", " s x {k=1,};"},
+        {"[] and [ keep the section before", "[a]\nk=1\n[]\nm=2\n[\nn=3\n", "a{k=1,m=2,n=3,};"},
+        {"=x and no = ignored; k= empty", "[a]\n=x\nnoequals\nk=\nj=   \n", "a{j=,k=,};"},
+        {"split at the first =", "[a]\nm=a=b\n", "a{m=a=b,};"},
+        {"header without lines makes no section", "[a]\n[b]\nk=1\n", "b{k=1,};"},
+        {"case-insensitive merge, first spelling and value", "[Abc]\nK=1\n[aBC]\nk=2\nz=3\n", "Abc{K=1,z=3,};"},
+        {"line before any header ignored", "k=1\n[a]\nj=2\n", "a{j=2,};"},
+        {"CR LF reads as LF", "[a]\r\nk=1\r\nj = 2 \r\n", "a{j=2,k=1,};"},
+        {"anything after ] ignored", "[a] trailing\nk=1\n", "a{k=1,};"},
+        {"byte-order mark skipped", "\xEF\xBB\xBF[a]\nk=1\n", "a{k=1,};"},
+        {"first ClientCval goes apart, a second into the entry",
+         "[clientcval]\nK=1\nk=2\n[b]\nx=1\n[CLIENTCVAL]\nz=9\n", "b{x=1,};clientcval{z=9,};cval{K=1,k=2,}"},
+        {"last line without line feed", "[a]\nk=1", "a{k=1,};"},
+        {"underscore sorts after letters", "[a_]\nk=1\n[aB]\nk=1\n", "aB{k=1,};a_{k=1,};"},
+    };
+    for (const GrammarCase& c : cases)
+    {
+        EXPECT_EQ(dump(*fromText(c.text)), c.expected) << c.title;
+    }
+}
+
+TEST(IniReader, TypedGettersTable)
+{
+    const auto owned = fromText("[s]\nz=0\no=1\ne=\nw=word\nn=  42abc\nd=2.5x\nt=2\n");
+    const TIniParser& reader = *owned;
+    const std::string s = "s";
+    struct BoolCase
+    {
+        const char* key;
+        bool def;
+        bool expected;
+    };
+    const BoolCase bools[] = {{"z", true, false}, {"o", false, true}, {"e", true, true}, {"e", false, false},
+                              {"missing", true, true}, {"w", true, false}, {"t", false, true}};
+    for (const BoolCase& c : bools)
+    {
+        EXPECT_EQ(reader.GetIniParamBool(s, std::string(c.key), c.def), c.expected) << c.key;
+    }
+    EXPECT_EQ(reader.GetIniParamInt(s, std::string("n"), 7), 42);
+    EXPECT_EQ(reader.GetIniParamInt(s, std::string("w"), 7), 0);
+    EXPECT_EQ(reader.GetIniParamInt(s, std::string("e"), 7), 7);
+    EXPECT_EQ(reader.GetIniParamChar(s, std::string("e"), 'x'), 'x');
+    EXPECT_EQ(reader.GetIniParamChar(s, std::string("w"), 'x'), 'w');
+    EXPECT_DOUBLE_EQ(reader.GetIniParamDouble(s, std::string("D"), 1.0), 2.5);
+    const std::string def = "dflt";
+    EXPECT_EQ(reader.GetIniParamString(s, std::string("E"), def), "");
+    EXPECT_EQ(&reader.GetIniParamString(std::string("none"), std::string("e"), def), &def);
+    EXPECT_EQ(reader.GetIniParamInt(reader.GetIniSectionsCEnd(), std::string("n"), 5), 5);
+    const DL::TSettingsSection* none = nullptr;
+    EXPECT_EQ(reader.GetIniParamInt(none, std::string("n"), 5), 5);
+}
+
+TEST(IniReader, SectionNamesIntoABoundedBuffer)
+{
+    const auto owned = fromText("[b]\nk=1\n[a]\nk=1\n");
+    const TIniParser& reader = *owned;
+    char buffer[8];
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(reader.GetIniSectionNames(buffer, sizeof buffer), 5);
+    EXPECT_EQ(std::string(buffer, 5), std::string("a\0b\0\0", 5));
+    EXPECT_EQ(buffer[5], 'X');
+
+    // Too small: nothing of the list, an empty list, the size it needs.
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(reader.GetIniSectionNames(buffer, 4), 5);
+    EXPECT_EQ(std::string(buffer, 3), std::string("\0\0X", 3));
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(reader.GetIniSectionNames(buffer, 1), 5);
+    EXPECT_EQ(buffer[0], 'X');
+    EXPECT_EQ(reader.GetIniSectionNames(nullptr, 0), 5);
+    EXPECT_EQ(fromText("")->GetIniSectionNames(buffer, 8), 1);
+}
+
+TEST(IniReader, SectionAndParamIntoABoundedBuffer)
+{
+    const auto owned = fromText("[s]\na=1\nb=2\n[t]\nv=value\n");
+    const TIniParser& reader = *owned;
+    char buffer[16];
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(reader.GetIniSection("s", buffer, sizeof buffer), 9);
+    EXPECT_EQ(std::string(buffer, 9), std::string("a=1\0b=2\0\0", 9));
+    EXPECT_EQ(reader.GetIniSection("s", buffer, 8), 9);
+    EXPECT_EQ(reader.GetIniSection("missing", buffer, sizeof buffer), 0);
+    EXPECT_EQ(buffer[0], '\0');
+
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(reader.GetIniParamString("t", "V", buffer, sizeof buffer, "d"), 5);
+    EXPECT_STREQ(buffer, "value");
+    std::memset(buffer, 'X', sizeof buffer);
+    EXPECT_EQ(reader.GetIniParamString("t", "v", buffer, 5, "d"), 6);
+    EXPECT_EQ(buffer[0], '\0');
+    EXPECT_EQ(buffer[1], 'X');
+    EXPECT_EQ(reader.GetIniParamString("t", "none", buffer, sizeof buffer, "dd"), 2);
+    EXPECT_STREQ(buffer, "dd");
+    EXPECT_EQ(reader.GetIniParamString("t", "none", buffer, sizeof buffer, ""), 0);
+}
+
+TEST(IniReader, LookupsAndNameLists)
+{
+    auto owned = fromText("[General]\nk=1\n[clB]\nx=1\n[BaseAssets_Template_]\nq=1\n"
+                                 "[BaseAssets_Template_Gold]\nq=1\n[cla]\ny=2\n");
+    TIniParser& reader = *owned;
+    EXPECT_TRUE(reader.IsSectionExist("GENERAL"));
+    EXPECT_EQ(reader.FindIniSection(DL::iscGeneral)->first, "General");
+    EXPECT_TRUE(reader.FindIniSectionRef("none").empty());
+    EXPECT_TRUE(reader.DoesSectionEmpty("CLa"));
+    EXPECT_EQ(reader.GetIniSectionNamesNotUpper(),
+              (std::vector<std::string>{"BaseAssets_Template_", "BaseAssets_Template_Gold", "General", "clB", "cla"}));
+    EXPECT_EQ(reader.GetIniSectionNamesUpperOrdered()[3], "CLB");
+    std::vector<std::string> names;
+    reader.GetSectionNamesFromParser(names, "BASEASSETS_TEMPLATE_", true);
+    EXPECT_EQ(names, std::vector<std::string>{"Gold"});
+    const DL::TSettingsSection section = {{"List", "a, b,,c"}};
+    EXPECT_EQ(TIniParser::GetIniSettingByKey(&section, "LIST"), (std::vector<std::string>{"a", "b", "", "c"}));
+}
+
+TEST(IniReader, FileSourceAndMissingFile)
+{
+    const std::string path = ::testing::TempDir() + "dlreader_settings.ini";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "[a]\r\nk=1\r\n";
+    }
+    TIniParser fromFile(path.c_str(), TIniParser::SOURCE_FILE, ';', 1);
+    EXPECT_EQ(dump(fromFile), "a{k=1,};");
+    std::remove(path.c_str());
+
+    TIniParser missing;
+    EXPECT_FALSE(missing.Init((path + ".none").c_str(), TIniParser::SOURCE_FILE, ';', 1));
+    EXPECT_TRUE(missing.GetSections().empty());
+    EXPECT_TRUE(missing.FindIniSectionRef("a").empty());
+    EXPECT_FALSE(missing.Init("x", 7, ';', 1));
+
+    TIniParser empty;
+    EXPECT_TRUE(empty.Init("", TIniParser::SOURCE_TEXT, ';', 1));
+    EXPECT_TRUE(empty.GetSections().empty());
+    EXPECT_EQ(empty.GetGlobalSettings().size(), TIniParser::GetGlobSectCodes().size());
+    EXPECT_EQ(empty.FindIniSection(DL::iscGeneral, TIniParser::estGlobal), nullptr);
+}
+
+TEST(IniReader, CanonicalTextRoundTripsByteForByte)
+{
+    const std::string canonical = "[clA]\nAllowed=X,Y\nLimit=1\n"
+                                  "[ClientCval]\nA=1\na=2\n[ClientCval]\nz=3\n"
+                                  "[General]\nUseCorrelation=0\n[ spaced name ]\nk==v\n";
+    const auto owned = fromText(canonical);
+    const TIniParser& reader = *owned;
+    const std::string rendered = reader.GetCanonicalText();
+    EXPECT_EQ(fromText(rendered)->GetCanonicalText(), rendered);
+    // Sections in dictionary order: blanks sort before letters.
+    EXPECT_EQ(fromText("[b]\nk=1\n[a]\nk=1\n")->GetCanonicalText(), "[a]\nk=1\n[b]\nk=1\n");
+    const std::string sorted = "[ spaced name ]\nk==v\n[clA]\nAllowed=X,Y\nLimit=1\n"
+                               "[ClientCval]\nA=1\na=2\n[ClientCval]\nz=3\n[General]\nUseCorrelation=0\n";
+    EXPECT_EQ(fromText(sorted)->GetCanonicalText(), sorted);
+}
+
+TEST(IniReader, RenderingIsAFixedPointOfParseThenRender)
+{
+    const std::string texts[] = {
+        "junk\n[a]\n  K = v ; c\n[A]\nk=2\n[]\n[b\n=1\nq=\n",
+        "[ClientCval]\nx=1\n[clientcval]\ny=2\n[CLIENTCVAL]\nz=3\n",
+        std::string("[a\0b]\nk=\x01\xff\n", 11),
+    };
+    for (const std::string& text : texts)
+    {
+        const std::string once = fromText(text)->GetCanonicalText();
+        EXPECT_EQ(fromText(once)->GetCanonicalText(), once);
+    }
+}

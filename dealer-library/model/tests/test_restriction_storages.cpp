@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RestrictionLines.h"
+#include "RestrictionStorages.h"
+
+using namespace DL;
+
+namespace
+{
+template <class Storage, class... Flags>
+Storage reread(const Storage& storage, Flags... flags)
+{
+    auto [back, accepted] = ReadWrittenLines(storage, flags...);
+    EXPECT_TRUE(accepted);
+    return std::move(back);
+}
+} // namespace
+
+TEST(RestrictionStorages, ProhibitedCounterpartyLines)
+{
+    TProhibitedCPAndSettlementCurrencyStorage s;
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"CP_X_SettlementCurrency_USD_ClassList_CLS1", "", true},
+        {"cp_<ALL>_settlementcurrency_EUR_classlist_C2, C3", "I1,I2", true},
+        {"CP_X_ClassList_A_SettlementCurrency_USD", "", false},
+        {"CP_  _SettlementCurrency_USD_ClassList_A", "", false},
+        {"CP_X_SettlementCurrency_ _ClassList_A", "", false},
+        {"CP_X_SettlementCurrency_USD_ClassList_", "", false},
+        {"CP_SettlementCurrency_USD_ClassList_A", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(s.ParseSettingString(c.key, c.value), c.accepted) << c.key;
+    }
+    EXPECT_EQ(s.GetConstRestriction().size(), 2u);
+    EXPECT_TRUE(s.CheckRestriction("X", "USD", "CLS1", "ANY"));
+    EXPECT_FALSE(s.CheckRestriction("X", "EUR", "CLS1", "ANY"));
+    EXPECT_TRUE(s.CheckRestriction("Anyone", "EUR", "C3", "I2"));
+    EXPECT_FALSE(s.CheckRestriction("Anyone", "EUR", "C3", "I9"));
+    EXPECT_FALSE(s.CheckRestriction("", "USD", "CLS1", "ANY"));
+
+    // A change is checked at once.
+    s.SetRestriction({{"Y", "RUB", {"Z"}, {}}});
+    EXPECT_TRUE(s.CheckRestriction("Y", "RUB", "Z", "Q"));
+    EXPECT_FALSE(s.CheckRestriction("X", "USD", "CLS1", "ANY"));
+    s.ParseSettingString("CP_X_SettlementCurrency_USD_ClassList_A,B", "I");
+    EXPECT_EQ(reread(s, false, false).GetConstRestriction(), s.GetConstRestriction());
+    EXPECT_EQ(reread(s, true, true).GetConstRestriction(), s.GetConstRestriction());
+}
+
+TEST(RestrictionStorages, RepoTermLines)
+{
+    TRestrictREPOWithCPBasedOnTermStorage s;
+    const std::string key = "CP_P_SettlementCurrency_USD_FaceValueCurrency_EUR_ClassList_C";
+    EXPECT_FALSE(s.ParseSettingString(key, "40000"));
+    EXPECT_FALSE(s.ParseSettingString(key, "x"));
+    EXPECT_FALSE(s.ParseSettingString(key, "99999999999"));
+    EXPECT_FALSE(s.ParseSettingString(key, "-1"));
+    EXPECT_TRUE(s.ParseSettingString(key, "10"));
+    EXPECT_TRUE(s.ParseSettingString(key, " 20days"));
+    int16_t max = 0;
+    EXPECT_TRUE(s.CheckRestriction("P", "USD", "EUR", "C", 21, &max));
+    EXPECT_EQ(max, 20);
+    EXPECT_FALSE(s.CheckRestriction("P", "USD", "EUR", "C", 20, &max));
+    EXPECT_FALSE(s.CheckRestriction("P", "USD", "EUR", "C", 21, nullptr));
+    EXPECT_TRUE(s.ParseSettingString("CP_<ALL>_SettlementCurrency_<ALL>_FaceValueCurrency_<ALL>_ClassList_<ALL>", ""));
+    EXPECT_TRUE(s.CheckRestriction("Q", "X", "Y", "Z", 0, &max));
+    EXPECT_EQ(max, -1);
+    EXPECT_EQ(reread(s, true, false).GetConstRestriction(), s.GetConstRestriction());
+}
+
+TEST(RestrictionStorages, MaxValueLines)
+{
+    TRestrictMaxValueForSettlementCurrencyStorage s;
+    EXPECT_FALSE(s.ParseSettingString("SettlementCurrency_USD_ClassList_C_Side_b", "5"));
+    EXPECT_FALSE(s.ParseSettingString("SettlementCurrency_USD_ClassList_C_Side_B", "-5"));
+    EXPECT_FALSE(s.ParseSettingString("SettlementCurrency_USD_ClassList__Side_B", "5"));
+    EXPECT_TRUE(s.ParseSettingString("SettlementCurrency_USD_ClassList_C_Side_<ALL>", "100"));
+    EXPECT_TRUE(s.ParseSettingString("SettlementCurrency_EUR_ClassList_C_Side_S", "word"));
+    double max = 0;
+    EXPECT_TRUE(s.CheckRestriction("USD", "C", esBuy, 150, &max));
+    EXPECT_DOUBLE_EQ(max, 100);
+    EXPECT_FALSE(s.CheckRestriction("USD", "C", esSell, 100, &max));
+    EXPECT_FALSE(s.CheckRestriction("GBP", "C", esSell, 1000, &max));
+    EXPECT_FALSE(s.CheckRestriction("USD", "C", esUndefined, 1000, &max));
+    // A maximum of 0 is written as an empty value and reads back as none.
+    auto back = reread(s, false, false).GetConstRestriction();
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0], s.GetConstRestriction()[0]);
+    EXPECT_DOUBLE_EQ(back[1].maxValue, -1);
+}
+
+TEST(RestrictionStorages, SettleDateLines)
+{
+    TMaxSettleDateByAssetTypeAndClassListStorage s;
+    EXPECT_FALSE(s.ParseSettingString("ClassList_C_AssetType_NOSUCH", "5"));
+    EXPECT_FALSE(s.ParseSettingString("ClassList_C_AssetType_SPOT_Side_X", "5"));
+    EXPECT_FALSE(s.ParseSettingString("ClassList_C_AssetType_SPOT", "0"));
+    EXPECT_FALSE(s.ParseSettingString("ClassList_C_Side_B_AssetType_SPOT", "5"));
+    EXPECT_TRUE(s.ParseSettingString("ClassList_C_AssetType_SPOT_Side_Buy", "20240101"));
+    EXPECT_TRUE(s.ParseSettingString("ClassList_C_AssetType_SPOT_Side_B", "20250101"));
+    EXPECT_TRUE(s.ParseSettingString("ClassList_D_AssetType_ NOTSPECIFIED ", "20230101"));
+    MDL_AssetType asset = MDL_ASSET_SWAP;
+    ESide side = esBuy;
+    int32_t date = 20240601;
+    EXPECT_FALSE(s.CheckRestriction("C", asset, side, date));
+    asset = MDL_ASSET_SPOT;
+    EXPECT_TRUE(s.CheckRestriction("C", asset, side, date));
+    EXPECT_EQ(date, 20240101);
+    asset = MDL_ASSET_FORWARD;
+    side = esSell;
+    date = 20230101;
+    EXPECT_TRUE(s.CheckRestriction("D", asset, side, date));
+    EXPECT_EQ(asset, MDL_ASSET_NOTSPECIFIED);
+    EXPECT_EQ(side, esBoth);
+    EXPECT_EQ(reread(s, true).GetConstRestriction(), s.GetConstRestriction());
+}
