@@ -17,14 +17,14 @@
 
 namespace
 {
-// Copies the pieces, each followed by a NUL, then one more NUL, when they
+// Copies the slices, each followed by a NUL, then one more NUL, when they
 // fit into size bytes, and answers the bytes written; otherwise writes the
 // empty list (two NULs) when two bytes fit and answers the size needed.
-template <class Pieces>
-long writeNulList(const Pieces& pieces, char* buffer, size_t size)
+template <class Slices>
+long writeNulList(const Slices& slices, char* buffer, size_t size)
 {
     size_t needed = 1;
-    pieces(
+    slices(
         [&needed](std::string_view a, std::string_view b)
         {
             needed += a.size() + b.size() + 1;
@@ -39,7 +39,7 @@ long writeNulList(const Pieces& pieces, char* buffer, size_t size)
         return static_cast<long>(needed);
     }
     char* out = buffer;
-    pieces(
+    slices(
         [&out](std::string_view a, std::string_view b)
         {
             out = std::copy(a.begin(), a.end(), out);
