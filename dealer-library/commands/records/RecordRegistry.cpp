@@ -90,13 +90,12 @@ const std::vector<RecordInfo>& Registry()
 #define DL_FIELD(...)
 #define DL_FIELD_INIT(...)
 #define DL_END
-#define DL_MEMBERS(...)
-#include "RecordDefinitions.inc"
+#include "ShapeRecords.def"
+#include "FileRecords.def"
 #undef DL_RECORD
 #undef DL_FIELD
 #undef DL_FIELD_INIT
 #undef DL_END
-#undef DL_MEMBERS
     };
     return rows;
 }
