@@ -2,6 +2,7 @@
 // case) and of the table functions (by exact table name in the table of the
 // request's operation).
 #include "MHDX.h"
+#include "ModuleInterface.h"
 #include "MemberResolve.h"
 #include "TMIVODB.h"
 #include "TextResources.h"
@@ -219,7 +220,7 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
 
     request.session = GetConnector()->OpenSession(request.connectionName);
     if (!request.session || request.session->IsEmpty())
-        throw std::system_error(std::error_code(131, std::generic_category()), GetConnector()->GetError());
+        ThrowDatabaseLost(GetConnector()->GetError());
 
     bool committed = false;
     bool endFailed = false;

@@ -55,12 +55,6 @@
 extern unsigned g_SUBBROKERS_COUNT;
 extern unsigned g_SUBBROKERS_USER_COUNT;
 
-// Full path of the server's settings file, set by every Initialize.
-std::string GetTarvelIni();
-// Certificate providers: sets it as Initialize does (the providers' tests
-// set it without a module object).
-void SetTarvelIni(const std::string& path);
-
 // The initialisation record of a module object: connection settings, the
 // two settings files, the personal logins (user id -> login, password; id 0
 // is the instance's default login) and the folder of report schemes.
@@ -383,12 +377,12 @@ public:
     // credential, any other a kind-1 login whose credential must match one
     // of the '|'-separated items of credential). 1 with *userId set when the
     // login is valid, else 0 (*userId stays -1). A lost database raises
-    // std::system_error (131).
+    // std::system_error (ModuleResult::DatabaseLost).
     int CheckUserLoginInfo(unsigned kind, char* login, const char* credential, int length, int* userId);
     // The key of the key-based handshake by its identifier text: 1 with the
     // eight outputs filled when an enabled, not blocked user holds it; 0
     // with the outputs unchanged otherwise. A lost database raises
-    // std::system_error (131).
+    // std::system_error (ModuleResult::DatabaseLost).
     int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText, std::string& secret, int* bits,
                     TIMESTAMP_STRUCT* time, std::string& key, std::string& disabled);
     // Whether the user's log-on is blocked now: the reply gets one integer
