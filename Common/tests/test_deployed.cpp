@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
@@ -137,7 +138,16 @@ TEST_F(RavekDeployed, DivisionByZeroIsReportedAndAborts)
     const std::size_t starsAt = events.find("): " + std::string(122, '*') + "\n", titleAt);
     ASSERT_NE(starsAt, std::string::npos) << events;
     const std::size_t stackEnd = events.rfind('\n', starsAt) + 1;
-    const std::string stack = events.substr(titleAt + title.size(), stackEnd - titleAt - title.size());
+    // The log writer thread may still be flushing records queued before the
+    // fault; they land between the report's lines as whole records. Only the
+    // report's own lines count here.
+    std::string stack;
+    {
+        std::istringstream lines(events.substr(titleAt + title.size(), stackEnd - titleAt - title.size()));
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(":ECTCH): ") != std::string::npos)
+                stack += line + "\n";
+    }
     EXPECT_GE(Count(stack, "\n"), 3u) << stack;
     EXPECT_EQ(Count(stack, "F: "), Count(stack, "\n")) << "one record per frame\n" << stack;
     EXPECT_NE(stack.find("libravek.so(seh_translator+0x"), std::string::npos) << stack;
