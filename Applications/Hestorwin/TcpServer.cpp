@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/eventfd.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -423,6 +424,11 @@ bool TcpServer::DoAccept(int listeningSocket)
         devent(0, "accept() failed with error %d", error);
         return false;
     }
+    // Replies are whole frames written at once: sending them without waiting
+    // for the peer's acknowledgement of the previous one saves a delayed-ACK
+    // round on every request.
+    const int noDelay = 1;
+    ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
 
     Library::Thread::Lock lock(m_lock);
     if (m_poll.size() >= kMaxPollEntries)

@@ -12,6 +12,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <string.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -95,6 +96,13 @@ bool ConnectWithin(int fd, const sockaddr* address, socklen_t length, int timeou
         }
     }
     fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (connected)
+    {
+        // Requests are whole frames written at once; no waiting for the
+        // acknowledgement of the previous one.
+        const int noDelay = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
+    }
     return connected;
 }
 

@@ -5,7 +5,12 @@
 #include "WinFile.h"
 #include "Utils/StringUtils.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -36,13 +41,40 @@ void DoWorkOnFile(const std::string& path, const FileCallback& callback)
 
 std::string GetFileHash(const std::string& path)
 {
-    std::string result;
-    DoWorkOnFile(path, [&result](const std::uint8_t* data, std::size_t size) {
-        std::uint8_t digest[SHA256_DIGEST_SIZE];
-        sha256_hash(data, size, digest);
-        result = HexOf(digest, sizeof(digest));
-    });
-    return result;
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec))
+        return std::string();
+    // Read and hashed in blocks, so memory stays flat whatever the file's
+    // size. A file that cannot be opened or read through gives the hash of
+    // empty content, as when it was read whole.
+    sha256_t state;
+    sha256_init(&state);
+    std::uint8_t digest[SHA256_DIGEST_SIZE];
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    bool whole = fd >= 0;
+    if (whole)
+    {
+        constexpr std::size_t kBlock = 1u << 20;
+        std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kBlock]);
+        for (;;)
+        {
+            const ssize_t got = ::read(fd, buffer.get(), kBlock);
+            if (got > 0)
+                sha256_update(&state, buffer.get(), static_cast<std::size_t>(got));
+            else if (got == 0)
+                break;
+            else if (errno != EINTR)
+            {
+                whole = false;
+                break;
+            }
+        }
+        ::close(fd);
+    }
+    if (!whole)
+        sha256_init(&state);
+    sha256_final(&state, digest);
+    return HexOf(digest, sizeof(digest));
 }
 
 std::string GetHashInSHA256(const std::string& text)

@@ -3,6 +3,13 @@
 
 #include <cstring>
 
+// The block function of OpenSSL's SHA-256 takes the hash words in place and
+// runs its own tuned code for this processor. Its one-block entry point is
+// marked deprecated in favour of the digest objects, which cannot carry our
+// caller-owned state record.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <cpuid.h>
 #include <immintrin.h>
@@ -52,9 +59,7 @@ using BlockFunction = void (*)(std::uint32_t*, const std::uint8_t*, std::size_t)
 
 BlockFunction ChooseBlockFunction()
 {
-    if (sha256_detail::HaveShaInstructions())
-        return &sha256_detail::ProcessBlocksSha;
-    return &sha256_detail::ProcessBlocksPortable;
+    return &sha256_detail::ProcessBlocksOpenSsl;
 }
 
 inline void ProcessBlocks(std::uint32_t state[8], const std::uint8_t* data, std::size_t blocks)
@@ -67,6 +72,16 @@ inline void ProcessBlocks(std::uint32_t state[8], const std::uint8_t* data, std:
 
 namespace sha256_detail
 {
+
+void ProcessBlocksOpenSsl(std::uint32_t state[8], const std::uint8_t* data, std::size_t blocks)
+{
+    SHA256_CTX context;
+    static_assert(sizeof(context.h) == 8 * sizeof(std::uint32_t));
+    std::memcpy(context.h, state, sizeof(context.h));
+    for (std::size_t i = 0; i < blocks; ++i)
+        SHA256_Transform(&context, data + 64 * i);
+    std::memcpy(state, context.h, sizeof(context.h));
+}
 
 void ProcessBlocksPortable(std::uint32_t state[8], const std::uint8_t* data, std::size_t blocks)
 {

@@ -6,9 +6,10 @@
 // own state. sha256_final() leaves the state reset to its initial value, so
 // the same state can start the next hash at once.
 //
-// Full 64-byte blocks are processed with the processor's SHA instructions
-// when it has them and with portable code otherwise; both give the same
-// digests.
+// Full 64-byte blocks are processed by OpenSSL's block function, which picks
+// the fastest code for this processor. Our own portable code and our own
+// code on the processor's SHA instructions stay beside it, so the tests can
+// hold the three against each other.
 #pragma once
 
 #include <cstddef>
@@ -41,6 +42,8 @@ namespace sha256_detail
 // Block functions: process blocks * 64 bytes into the hash words. Exposed
 // so that tests can hold the two implementations against each other.
 void ProcessBlocksPortable(std::uint32_t state[8], const std::uint8_t* data, std::size_t blocks);
+// OpenSSL's block function on the same hash words; the one in use.
+void ProcessBlocksOpenSsl(std::uint32_t state[8], const std::uint8_t* data, std::size_t blocks);
 // Only when HaveShaInstructions() is true.
 void ProcessBlocksSha(std::uint32_t state[8], const std::uint8_t* data, std::size_t blocks);
 // True when this processor (and this build) has the SHA instructions.

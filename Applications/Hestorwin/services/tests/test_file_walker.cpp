@@ -1,5 +1,6 @@
 // Whole-file reading and file hash texts.
 #include "FileWalker.h"
+#include "Sha256.h"
 #include "platform_test/PlatformTest.h"
 
 #include <gtest/gtest.h>
@@ -50,4 +51,29 @@ TEST(FileWalk, FileHashIs64UpperCaseDigitsAndAZeroCharacter)
 
     EXPECT_EQ(GetFileHash(dir.Path()), "");
     EXPECT_EQ(GetFileHash(dir.File("missing")), "");
+}
+
+TEST(FileWalk, FileHashOfAFileOfSeveralReadBlocksIsTheHashOfItsWholeContent)
+{
+    // Longer than two read blocks and not a multiple of the hash's block.
+    std::string content((5u << 19) + 13, '\0');
+    std::uint32_t x = 2463534242u;
+    for (char& c : content)
+    {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = static_cast<char>(x);
+    }
+    TempDir dir;
+    std::uint8_t digest[SHA256_DIGEST_SIZE];
+    sha256_hash(reinterpret_cast<const std::uint8_t*>(content.data()), content.size(), digest);
+    std::string expected;
+    for (std::uint8_t byte : digest)
+    {
+        static const char kDigits[] = "0123456789ABCDEF";
+        expected += kDigits[byte >> 4];
+        expected += kDigits[byte & 15];
+    }
+    EXPECT_EQ(GetFileHash(dir.Write("large.bin", content)), expected + '\0');
 }

@@ -82,24 +82,36 @@ TEST(Sha256, SlicesOfAnySizeGiveTheSameDigestAndTheStateStartsAnew)
     }
 }
 
-TEST(Sha256, ProcessorInstructionsAgreeWithPortableCode)
+// Random hash words through random blocks: the block function under test
+// ends on the same words as our portable code.
+static void ExpectAgreesWithPortableCode(void (*function)(std::uint32_t*, const std::uint8_t*, std::size_t))
 {
-    if (!sha256_detail::HaveShaInstructions())
-        GTEST_SKIP() << "this processor has no SHA instructions";
     std::mt19937 random(12345);
     std::vector<std::uint8_t> data(64 * 40);
     for (auto& byte : data)
         byte = static_cast<std::uint8_t>(random());
-    for (std::size_t blocks : {1u, 2u, 7u, 40u})
+    for (std::size_t blocks : {0u, 1u, 2u, 7u, 40u})
     {
-        std::uint32_t portable[8], fast[8];
+        std::uint32_t portable[8], other[8];
         for (int i = 0; i < 8; ++i)
-            portable[i] = fast[i] = static_cast<std::uint32_t>(random());
+            portable[i] = other[i] = static_cast<std::uint32_t>(random());
         sha256_detail::ProcessBlocksPortable(portable, data.data(), blocks);
-        sha256_detail::ProcessBlocksSha(fast, data.data(), blocks);
-        EXPECT_EQ(std::vector<std::uint32_t>(portable, portable + 8), std::vector<std::uint32_t>(fast, fast + 8))
+        function(other, data.data(), blocks);
+        EXPECT_EQ(std::vector<std::uint32_t>(portable, portable + 8), std::vector<std::uint32_t>(other, other + 8))
             << blocks << " blocks";
     }
+}
+
+TEST(Sha256, OpenSslBlocksAgreeWithPortableCode)
+{
+    ExpectAgreesWithPortableCode(&sha256_detail::ProcessBlocksOpenSsl);
+}
+
+TEST(Sha256, ProcessorInstructionsAgreeWithPortableCode)
+{
+    if (!sha256_detail::HaveShaInstructions())
+        GTEST_SKIP() << "this processor has no SHA instructions";
+    ExpectAgreesWithPortableCode(&sha256_detail::ProcessBlocksSha);
 }
 
 TEST(Sha256, HashTextOfATextStopsAtItsFirstZeroAndHasNoZeroAfterIt)
