@@ -5,7 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -81,6 +85,135 @@ void BM_AlertInflate(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * original);
 }
 BENCHMARK(BM_AlertInflate)->Arg(100)->Arg(10000)->Arg(200000);
+
+// About 7 MB of mixed fields as a large reply carries them: integers,
+// prices, flags, texts of many lengths, small binaries and nested alerts.
+struct MixedRow
+{
+    int id;
+    long long volume;
+    double price;
+    bool flag;
+    char side;
+    std::string name;
+    std::vector<unsigned char> blob;
+};
+
+constexpr std::size_t kMixedBytes = 7u << 20;
+
+const std::vector<MixedRow>& mixedRows()
+{
+    static const std::vector<MixedRow> rows = [] {
+        std::vector<MixedRow> out;
+        std::size_t bytes = 4;
+        for (int i = 0; bytes < kMixedBytes; ++i)
+        {
+            MixedRow r{i, 1000000LL * i, 100.25 + i, i % 3 == 0, static_cast<char>('A' + i % 26),
+                       std::string(4 + i % 61, static_cast<char>('a' + i % 26)),
+                       std::vector<unsigned char>(static_cast<std::size_t>(i % 7 == 0 ? 200 : 8), 0x5a)};
+            bytes += 5 + 9 + 9 + 3 + 2 + 5 + r.name.size() + 5 + r.blob.size() + 5 + 4 + 5;
+            out.push_back(std::move(r));
+        }
+        return out;
+    }();
+    return rows;
+}
+
+void encodeMixedInto(CAlert& a)
+{
+    CAlert inner;
+    inner << 1;
+    for (const MixedRow& r : mixedRows())
+        a << r.id << r.volume << r.price << r.flag << r.side << r.name << r.blob << inner;
+}
+
+CAlert encodeMixed()
+{
+    CAlert a;
+    encodeMixedInto(a);
+    return a;
+}
+
+// Encoding into an alert that keeps its storage from the pass before: the
+// cost of the fields alone, against memcpy into a warm buffer.
+void BM_AlertEncodeMixedWarm(benchmark::State& state)
+{
+    CAlert a = encodeMixed();
+    for (auto _ : state)
+    {
+        a.resize(4);
+        a.set_fields_count(0);
+        encodeMixedInto(a);
+        benchmark::DoNotOptimize(a.get_data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * a.get_size()));
+}
+BENCHMARK(BM_AlertEncodeMixedWarm)->Unit(benchmark::kMillisecond);
+
+// Encoding: the whole image built field by field from values at hand, in a
+// new alert each time (its storage comes fresh from the system).
+void BM_AlertEncodeMixed(benchmark::State& state)
+{
+    std::size_t size = 0;
+    for (auto _ : state)
+    {
+        CAlert a = encodeMixed();
+        size = a.get_size();
+        benchmark::DoNotOptimize(a.get_data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_AlertEncodeMixed)->Unit(benchmark::kMillisecond);
+
+// Decoding: every field read back from the image where it lies.
+void BM_AlertDecodeMixed(benchmark::State& state)
+{
+    CAlert a = encodeMixed();
+    const unsigned fields = a.get_fields_count();
+    MixedRow r{};
+    CAlert inner;
+    for (auto _ : state)
+    {
+        // Reading counts the image's fields off; each pass starts afresh.
+        a.set_fields_count(fields);
+        a.set_begin();
+        while (!a.empty())
+            a >> r.id >> r.volume >> r.price >> r.flag >> r.side >> r.name >> r.blob >> inner;
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * a.get_size()));
+}
+BENCHMARK(BM_AlertDecodeMixed)->Unit(benchmark::kMillisecond);
+
+// The anchor: memcpy of the same bytes into a buffer of the same size.
+void BM_MemcpyMixed(benchmark::State& state)
+{
+    const CAlert a = encodeMixed();
+    std::vector<char> target(a.get_size());
+    for (auto _ : state)
+    {
+        std::memcpy(target.data(), a.get_data(), a.get_size());
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * a.get_size()));
+}
+BENCHMARK(BM_MemcpyMixed)->Unit(benchmark::kMillisecond);
+
+// The anchor of a fresh alert: memcpy of the same bytes into a new block.
+void BM_MemcpyMixedFresh(benchmark::State& state)
+{
+    const CAlert a = encodeMixed();
+    for (auto _ : state)
+    {
+        std::unique_ptr<char[]> target(new char[a.get_size()]);
+        std::memcpy(target.get(), a.get_data(), a.get_size());
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * a.get_size()));
+}
+BENCHMARK(BM_MemcpyMixedFresh)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

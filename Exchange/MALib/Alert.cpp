@@ -35,6 +35,7 @@ bool has_length(unsigned code) noexcept
 {
     return code == CAlert::FT_STRING || code == CAlert::FT_BINARY || code == CAlert::FT_ALERT;
 }
+
 } // namespace
 
 CAlertException::CAlertException(const std::string& text, int code)
@@ -58,15 +59,20 @@ CAlert::CAlert()
 
 CAlert::CAlert(const void* data, unsigned size)
 {
-    resize(size);
+    // Received bytes are copied once into the reserved image, never
+    // zero-filled first.
     if (size && data)
-        std::memcpy(m_data.data(), data, size);
+        assign_image(static_cast<const char*>(data), size);
+    else
+        resize(size);
     read_count();
 }
 
 CAlert::CAlert(CAlert&& other) noexcept
 {
     m_data.swap(other.m_data);
+    m_size = other.m_size;
+    other.m_size = 0;
     other.m_pos = 0;
     other.m_count = 0;
     read_count();
@@ -79,6 +85,8 @@ CAlert& CAlert::operator=(CAlert&& other) noexcept
     std::vector<char> taken;
     taken.swap(other.m_data);
     m_data.swap(taken);
+    m_size = other.m_size;
+    other.m_size = 0;
     other.m_pos = 0;
     other.m_count = 0;
     read_count();
@@ -92,6 +100,7 @@ void CAlert::SetData(std::vector<char>&& data)
     if (data.size() > UINT32_MAX)
         throw CAlertException(kInvalidSize);
     m_data = std::move(data);
+    m_size = m_data.size();
     if (m_data.capacity() < MinCapacity)
         m_data.reserve(MinCapacity);
     read_count();
@@ -114,20 +123,20 @@ void CAlert::read_count() noexcept
 {
     m_pos = 0;
     m_count = 0;
-    if (m_data.size() >= 4)
+    if (m_size >= 4)
     {
         std::memcpy(&m_count, m_data.data(), 4);
         m_pos = 4;
     }
 }
 
-void CAlert::set_fields_count(unsigned count) noexcept
+void CAlert::reserve_for(std::size_t n)
 {
-    m_count = count;
-    // An image built from fewer than four received bytes has no head; the
-    // count then lives in the object only.
-    if (m_data.size() >= 4)
-        std::memcpy(m_data.data(), &m_count, 4);
+    if (n > m_data.capacity())
+    {
+        const std::size_t step = Library::getAlign(n);
+        m_data.reserve(n < step ? step : n + step);
+    }
 }
 
 void CAlert::grow_to(std::size_t n)
@@ -138,38 +147,67 @@ void CAlert::grow_to(std::size_t n)
         std::vector<char> fresh;
         fresh.reserve(Library::getAlign(0));
         m_data.swap(fresh);
+        m_size = 0;
         return;
     }
-    if (n > m_data.capacity())
+    if (n > m_size)
     {
-        const std::size_t step = Library::getAlign(n);
-        m_data.reserve(n < step ? step : n + step);
+        make_room(n);
+        // The spare storage may hold bytes of an earlier, longer image.
+        std::memset(m_data.data() + m_size, 0, n - m_size);
     }
-    m_data.resize(n);
+    m_size = n;
+}
+
+inline bool CAlert::in_storage(const char* p) const noexcept
+{
+    const char* begin = m_data.data();
+    const std::less<const char*> before;
+    return !before(p, begin) && before(p, begin + m_data.size());
+}
+
+void CAlert::make_room(std::size_t n)
+{
+    if (n <= m_data.size())
+        return;
+    reserve_for(n);
+    // Storage runs ahead of the image in doubling steps inside the reserved
+    // block, so the fields that follow are copied straight in without
+    // touching the vector again, and a small alert does not clear its whole
+    // block.
+    const std::size_t ahead = std::max<std::size_t>({n, 2 * m_data.size(), 256});
+    m_data.resize(std::min(ahead, m_data.capacity()));
+}
+
+void CAlert::assign_image(const char* src, std::size_t n)
+{
+    if (n == 0)
+    {
+        grow_to(0);
+        return;
+    }
+    reserve_for(n);
+    m_data.assign(src, src + n);
+    m_size = n;
 }
 
 void CAlert::resize(unsigned n)
 {
     grow_to(n);
-    if (m_pos > m_data.size())
-        m_pos = static_cast<std::uint32_t>(m_data.size());
+    if (m_pos > m_size)
+        m_pos = static_cast<std::uint32_t>(m_size);
 }
 
-std::size_t CAlert::remaining() const noexcept
-{
-    return m_pos < m_data.size() ? m_data.size() - m_pos : 0;
-}
-
-// When src points into this image, copies the n bytes from there (no further
-// than the image reaches) into copy and answers copy; otherwise answers src.
+// When src points into this image's storage, copies the n bytes from there
+// (no further than the image reaches, zero beyond) into copy and answers
+// copy; otherwise answers src.
 const char* CAlert::own_copy(const char* src, std::size_t n, std::vector<char>& copy) const
 {
-    const char* begin = m_data.data();
-    const char* end = begin + m_data.size();
-    const std::less<const char*> before;
-    if (!src || n == 0 || before(src, begin) || !before(src, end))
+    if (!src || n == 0 || !in_storage(src))
         return src;
-    copy.assign(src, src + std::min<std::size_t>(n, static_cast<std::size_t>(end - src)));
+    const char* end = m_data.data() + m_size;
+    const std::size_t available = src < end ? static_cast<std::size_t>(end - src) : 0;
+    copy.assign(src, src + std::min(n, available));
     copy.resize(n);
     return copy.data();
 }
@@ -178,7 +216,7 @@ bool CAlert::write(const void* data, unsigned n)
 {
     if (n == 0)
         return true;
-    const std::size_t size = m_data.size();
+    const std::size_t size = m_size;
     if (size + n > UINT32_MAX)
         throw CAlertException(kInvalidSize);
 
@@ -187,7 +225,8 @@ bool CAlert::write(const void* data, unsigned n)
     const char* src = own_copy(static_cast<const char*>(data), n, copy);
 
     const std::size_t pos = std::min<std::size_t>(m_pos, size);
-    grow_to(size + n);
+    make_room(size + n);
+    m_size = size + n;
     // A writer normally stands at the end; anywhere else the bytes are
     // inserted, so no field already in the image is overwritten.
     if (pos < size)
@@ -213,48 +252,97 @@ bool CAlert::read(void* data, unsigned n)
 bool CAlert::set_field(const void* data, TFieldType code, unsigned length)
 {
     const unsigned width = fixed_width(code);
-    const unsigned payload = width ? width : (has_length(code) ? length : 0);
+    if (!width && !has_length(code))
+        throw CAlertException("invalid field type");
+    const unsigned payload = width ? width : length;
 
-    // The payload may come from this very image (an alert written into
-    // itself); take it before the image grows.
-    std::vector<char> copy;
-    const char* src = own_copy(static_cast<const char*>(data), payload, copy);
-
-    const unsigned char type = code;
-    write(&type, 1);
-    if (width)
-    {
-        write(src, width);
-    }
-    else if (has_length(code))
+    // The head of a field is its type byte and, for the coded lengths, the
+    // length; it goes in with the payload so a field is never half-written.
+    char head[5];
+    head[0] = static_cast<char>(code);
+    unsigned headSize = 1;
+    if (!width)
     {
         const std::uint32_t len = length;
-        write(&len, 4);
-        write(src, length);
+        std::memcpy(head + 1, &len, 4);
+        headSize = 5;
     }
-    else
-    {
-        throw CAlertException("invalid field type");
-    }
+    append_field(head, headSize, static_cast<const char*>(data), payload);
     return true;
 }
 
-bool CAlert::set_field(const char* v) { return set_field(v, FT_BYTE, 0); }
-bool CAlert::set_field(const unsigned char* v) { return set_field(v, FT_BYTE, 0); }
-bool CAlert::set_field(const signed char* v) { return set_field(v, FT_BYTE, 0); }
-bool CAlert::set_field(const short* v) { return set_field(v, FT_SHORT, 0); }
-bool CAlert::set_field(const unsigned short* v) { return set_field(v, FT_SHORT, 0); }
-bool CAlert::set_field(const int* v) { return set_field(v, FT_INT, 0); }
-bool CAlert::set_field(const unsigned int* v) { return set_field(v, FT_INT, 0); }
-bool CAlert::set_field(const long* v) { return set_field(v, FT_INT64, 0); }
-bool CAlert::set_field(const long long* v) { return set_field(v, FT_INT64, 0); }
-bool CAlert::set_field(const double* v) { return set_field(v, FT_DOUBLE, 0); }
-bool CAlert::set_field(const float* v) { return set_field(v, FT_FLOAT, 0); }
+void CAlert::append_field(const char* head, unsigned headSize, const char* src, unsigned n)
+{
+    const std::size_t size = m_size;
+    const std::size_t total = headSize + static_cast<std::size_t>(n);
+    if (size + total > UINT32_MAX)
+        throw CAlertException(kInvalidSize);
+
+    const bool fromOwnImage = src && n && in_storage(src);
+    if (m_pos < size || fromOwnImage)
+    {
+        // The rare roads: a writer inside the image inserts, and a payload
+        // from this very image is taken before the image grows.
+        std::vector<char> copy;
+        const char* p = own_copy(src, n, copy);
+        write(head, headSize);
+        write(p, n);
+        return;
+    }
+
+    // The usual road: the field is appended straight into reserved space,
+    // each byte copied once and nothing zero-filled on the way.
+    if (size + total > m_data.size())
+        make_room(size + total);
+    char* p = m_data.data() + size;
+    if (headSize == 5)
+        std::memcpy(p, head, 5);
+    else
+        p[0] = head[0];
+    if (src)
+        std::memcpy(p + headSize, src, n);
+    else
+        std::memset(p + headSize, 0, n);
+    m_size = size + total;
+    m_pos = static_cast<std::uint32_t>(m_size);
+}
+
+
+template <unsigned W>
+bool CAlert::put_fixed(const void* v, TFieldType code)
+{
+    const char* src = static_cast<const char*>(v);
+    const std::size_t size = m_size;
+    // The short road of the fixed-size fields: room already there, the
+    // writer at the end and the value from outside the image.
+    if (m_pos >= size && size + 1 + W <= m_data.size() && size + 1 + W <= UINT32_MAX && !in_storage(src))
+    {
+        char* p = m_data.data() + size;
+        p[0] = static_cast<char>(code);
+        std::memcpy(p + 1, src, W);
+        m_size = size + 1 + W;
+        m_pos = static_cast<std::uint32_t>(m_size);
+        return true;
+    }
+    return set_field(v, code, 0);
+}
+
+bool CAlert::set_field(const char* v) { return put_fixed<1>(v, FT_BYTE); }
+bool CAlert::set_field(const unsigned char* v) { return put_fixed<1>(v, FT_BYTE); }
+bool CAlert::set_field(const signed char* v) { return put_fixed<1>(v, FT_BYTE); }
+bool CAlert::set_field(const short* v) { return put_fixed<2>(v, FT_SHORT); }
+bool CAlert::set_field(const unsigned short* v) { return put_fixed<2>(v, FT_SHORT); }
+bool CAlert::set_field(const int* v) { return put_fixed<4>(v, FT_INT); }
+bool CAlert::set_field(const unsigned int* v) { return put_fixed<4>(v, FT_INT); }
+bool CAlert::set_field(const long* v) { return put_fixed<8>(v, FT_INT64); }
+bool CAlert::set_field(const long long* v) { return put_fixed<8>(v, FT_INT64); }
+bool CAlert::set_field(const double* v) { return put_fixed<8>(v, FT_DOUBLE); }
+bool CAlert::set_field(const float* v) { return put_fixed<4>(v, FT_FLOAT); }
 
 bool CAlert::set_field(const bool* v)
 {
     const std::uint16_t value = *v ? 1 : 0;
-    return set_field(&value, FT_SHORT, 0);
+    return put_fixed<2>(&value, FT_SHORT);
 }
 
 bool CAlert::set_field(const std::string* v)
@@ -288,31 +376,41 @@ void CAlert::SetBinary(void* data, int length)
     set_fields_count(m_count + 1);
 }
 
+// Kept out of line: the readers' usual road is a compare and a copy.
+void CAlert::throw_wrong_type(unsigned found, unsigned code)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "invalid field type: get[%d]need[%d];",
+                  static_cast<int>(static_cast<signed char>(found)),
+                  static_cast<int>(static_cast<signed char>(code)));
+    throw CAlertException(text);
+}
+
+template <unsigned W>
+void CAlert::read_fixed(void* data, TFieldType code)
+{
+    take_type(code);
+    // A payload cut short by the end of the image is no error for a
+    // reader: the target keeps its value and nothing past the end is read.
+    if (m_size - m_pos >= W)
+    {
+        if (data)
+            std::memcpy(data, m_data.data() + m_pos, W);
+        m_pos += W;
+    }
+}
+
 unsigned CAlert::get_field(void* data, TFieldType code)
 {
-    unsigned found = 0;
-    if (m_pos < m_data.size())
-        found = static_cast<unsigned char>(m_data[m_pos++]);
-    if (found != static_cast<unsigned>(code))
+    switch (fixed_width(code))
     {
-        char text[64];
-        std::snprintf(text, sizeof text, "invalid field type: get[%d]need[%d];",
-                      static_cast<int>(static_cast<signed char>(found)),
-                      static_cast<int>(static_cast<signed char>(code)));
-        throw CAlertException(text);
+    case 1: read_fixed<1>(data, code); return 0;
+    case 2: read_fixed<2>(data, code); return 0;
+    case 4: read_fixed<4>(data, code); return 0;
+    case 8: read_fixed<8>(data, code); return 0;
+    default: break;
     }
-    if (const unsigned width = fixed_width(code))
-    {
-        // A payload cut short by the end of the image is no error for a
-        // reader: the target keeps its value and nothing past the end is read.
-        if (remaining() >= width)
-        {
-            if (data)
-                std::memcpy(data, m_data.data() + m_pos, width);
-            m_pos += width;
-        }
-        return 0;
-    }
+    take_type(code);
     if (has_length(code))
     {
         if (remaining() < 4)
@@ -327,23 +425,28 @@ unsigned CAlert::get_field(void* data, TFieldType code)
 
 unsigned CAlert::read_length_checked(TFieldType code)
 {
-    const unsigned len = get_field(nullptr, code);
+    take_type(code);
+    if (remaining() < 4)
+        throw CAlertException(kInvalidSize);
+    std::uint32_t len = 0;
+    std::memcpy(&len, m_data.data() + m_pos, 4);
+    m_pos += 4;
     if (len > remaining())
         throw CAlertException(kInvalidSize);
     return len;
 }
 
-void CAlert::get_field(char* v) { get_field(v, FT_BYTE); }
-void CAlert::get_field(unsigned char* v) { get_field(v, FT_BYTE); }
-void CAlert::get_field(signed char* v) { get_field(v, FT_BYTE); }
-void CAlert::get_field(short* v) { get_field(v, FT_SHORT); }
-void CAlert::get_field(unsigned short* v) { get_field(v, FT_SHORT); }
-void CAlert::get_field(int* v) { get_field(v, FT_INT); }
-void CAlert::get_field(unsigned int* v) { get_field(v, FT_INT); }
-void CAlert::get_field(long* v) { get_field(v, FT_INT64); }
-void CAlert::get_field(long long* v) { get_field(v, FT_INT64); }
-void CAlert::get_field(double* v) { get_field(v, FT_DOUBLE); }
-void CAlert::get_field(float* v) { get_field(v, FT_FLOAT); }
+void CAlert::get_field(char* v) { read_fixed<1>(v, FT_BYTE); }
+void CAlert::get_field(unsigned char* v) { read_fixed<1>(v, FT_BYTE); }
+void CAlert::get_field(signed char* v) { read_fixed<1>(v, FT_BYTE); }
+void CAlert::get_field(short* v) { read_fixed<2>(v, FT_SHORT); }
+void CAlert::get_field(unsigned short* v) { read_fixed<2>(v, FT_SHORT); }
+void CAlert::get_field(int* v) { read_fixed<4>(v, FT_INT); }
+void CAlert::get_field(unsigned int* v) { read_fixed<4>(v, FT_INT); }
+void CAlert::get_field(long* v) { read_fixed<8>(v, FT_INT64); }
+void CAlert::get_field(long long* v) { read_fixed<8>(v, FT_INT64); }
+void CAlert::get_field(double* v) { read_fixed<8>(v, FT_DOUBLE); }
+void CAlert::get_field(float* v) { read_fixed<4>(v, FT_FLOAT); }
 
 void CAlert::get_field(bool* v)
 {
@@ -351,7 +454,7 @@ void CAlert::get_field(bool* v)
     // bool may still be uninitialised.
     std::uint16_t value = 0;
     const std::uint32_t before = m_pos;
-    get_field(&value, FT_SHORT);
+    read_fixed<2>(&value, FT_SHORT);
     if (m_pos - before == 1 + 2)
         *v = value != 0;
 }
@@ -383,9 +486,7 @@ void CAlert::get_field(CAlert* v)
         copy.assign(src, src + len);
         src = copy.data();
     }
-    v->grow_to(len);
-    if (len)
-        std::memcpy(v->m_data.data(), src, len);
+    v->assign_image(src, len);
     v->m_pos = 0;
     if (len >= 4)
     {
@@ -409,12 +510,12 @@ int CAlert::GetStringToCharArray(char* buffer, int size)
 
 int CAlert::get_field_type() const noexcept
 {
-    return m_pos < m_data.size() ? static_cast<unsigned char>(m_data[m_pos]) : 0;
+    return m_pos < m_size ? static_cast<unsigned char>(m_data[m_pos]) : 0;
 }
 
 void CAlert::ignore(unsigned long n)
 {
-    const std::size_t size = m_data.size();
+    const std::size_t size = m_size;
     // Past the end every further field reads as code 0 and moves nothing.
     for (unsigned long i = 0; i < n && m_pos < size; ++i)
     {

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,14 +77,21 @@ public:
 
     // The image as it is sent: count included.
     const char* get_data() const noexcept { return m_data.data(); }
-    unsigned get_size() const noexcept { return static_cast<unsigned>(m_data.size()); }
+    unsigned get_size() const noexcept { return static_cast<unsigned>(m_size); }
     // Bytes reserved for the image (growth follows Library::getAlign).
     std::size_t capacity() const noexcept { return m_data.capacity(); }
     unsigned get_fields_count() const noexcept { return m_count; }
     // For writers that append with set_field and count their fields
     // themselves (a list counts once), and readers that count off after
     // get_field: sets the count in the object and in the image's head.
-    void set_fields_count(unsigned count) noexcept;
+    void set_fields_count(unsigned count) noexcept
+    {
+        m_count = count;
+        // An image built from fewer than four received bytes has no head;
+        // the count then lives in the object only.
+        if (m_size >= 4)
+            std::memcpy(m_data.data(), &m_count, 4);
+    }
     bool empty() const noexcept { return m_count == 0; }
 
     // Cursor to the first field, count read again from the image.
@@ -200,12 +208,34 @@ private:
     }
 
     void read_count() noexcept;
+    void reserve_for(std::size_t n);
     void grow_to(std::size_t n);
-    std::size_t remaining() const noexcept;
+    void make_room(std::size_t n);
+    bool in_storage(const char* p) const noexcept;
+    template <unsigned W>
+    bool put_fixed(const void* v, TFieldType code);
+    void assign_image(const char* src, std::size_t n);
+    void append_field(const char* head, unsigned headSize, const char* src, unsigned n);
+    // Reads the type byte and checks it against code.
+    void take_type(TFieldType code)
+    {
+        unsigned found = 0;
+        if (m_pos < m_size)
+            found = static_cast<unsigned char>(m_data[m_pos++]);
+        if (found != static_cast<unsigned>(code))
+            throw_wrong_type(found, code);
+    }
+    [[noreturn]] static void throw_wrong_type(unsigned found, unsigned code);
+    template <unsigned W>
+    void read_fixed(void* data, TFieldType code);
+    std::size_t remaining() const noexcept { return m_pos < m_size ? m_size - m_pos : 0; }
     const char* own_copy(const char* src, std::size_t n, std::vector<char>& copy) const;
     unsigned read_length_checked(TFieldType code);
 
+    // Storage of the image: its first m_size bytes are the image, the rest
+    // is reserved room that appending fills without zeroing it first.
     std::vector<char> m_data;
+    std::size_t m_size = 0;
     std::uint32_t m_pos = 0;
     std::uint32_t m_count = 0;
 };

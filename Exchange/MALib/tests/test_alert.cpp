@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -249,6 +250,50 @@ TEST(Alert, AlertWrittenIntoItself)
     a << 7;
     a << a;
     EXPECT_EQ(hex(a), strip("02000000 03 07000000 08 09000000 01000000 03 07000000"));
+}
+
+// A payload taken from the alert's own image gives the same image as the
+// same bytes taken from elsewhere, whether or not the image must grow for it;
+// bytes asked for past the image's end read as zero.
+TEST(Alert, FieldWrittenFromItsOwnImage)
+{
+    struct Case
+    {
+        const char* name;
+        unsigned fill;    // raw bytes written after the first field
+        unsigned offset;  // where the payload starts in the image
+        CAlert::TFieldType code;
+        unsigned length;
+    };
+    const Case cases[] = {
+        {"fixed field, room left", 0, 5, CAlert::FT_INT, 0},
+        {"text, room left", 0, 4, CAlert::FT_STRING, 5},
+        {"binary reaching past the end", 0, 5, CAlert::FT_BINARY, 8},
+        {"text forcing growth", 8192 - 9 - 3, 9, CAlert::FT_STRING, 100},
+        {"whole image forcing growth", 8192 - 9, 0, CAlert::FT_BINARY, 8192},
+        {"double filling the image to its capacity", 8192 - 9 - 9, 100, CAlert::FT_DOUBLE, 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<char> filler(c.fill);
+        for (std::size_t i = 0; i < filler.size(); ++i)
+            filler[i] = static_cast<char>(i * 7 + 1);
+        CAlert a;
+        CAlert reference;
+        for (CAlert* x : {&a, &reference})
+        {
+            *x << 7;
+            x->write(filler.data(), c.fill);
+        }
+
+        std::vector<char> outside(std::max(c.length, 8u), 0);
+        const std::size_t available = a.get_size() - c.offset;
+        std::memcpy(outside.data(), a.get_data() + c.offset, std::min(outside.size(), available));
+        reference.set_field(outside.data(), c.code, c.length);
+
+        a.set_field(a.get_data() + c.offset, c.code, c.length);
+        EXPECT_EQ(hex(a), hex(reference)) << c.name;
+    }
 }
 
 TEST(Alert, BoolReadsAnyNonZeroAsTrue)
