@@ -65,43 +65,38 @@ struct ClientCodeRecord
     std::set<std::string> codes;
 };
 
-// Nested records {user, class, code list} until the alert ends.
-std::vector<ClientCodeRecord> ReadClientCodeRecords(CAlert& data)
-{
-    CAlert records;
-    data >> records;
-    std::vector<ClientCodeRecord> result;
-    while (records.get_fields_count() > 0)
-    {
-        CAlert nested;
-        records >> nested;
-        ClientCodeRecord record;
-        nested >> record.user >> record.classId;
-        for (std::string& code : ReadTextList(nested))
-            record.codes.insert(std::move(code));
-        result.push_back(std::move(record));
-    }
-    return result;
-}
-
 struct NewsAgencyRecord
 {
     int user = 0;
     std::vector<std::string> codes;
 };
 
-std::vector<NewsAgencyRecord> ReadNewsAgencyRecords(CAlert& data)
+void ReadRecord(CAlert& nested, ClientCodeRecord& record)
+{
+    nested >> record.user >> record.classId;
+    for (std::string& code : ReadTextList(nested))
+        record.codes.insert(std::move(code));
+}
+
+void ReadRecord(CAlert& nested, NewsAgencyRecord& record)
+{
+    nested >> record.user;
+    record.codes = ReadTextList(nested);
+}
+
+// The next field of data: nested records until the alert ends.
+template <class Record>
+std::vector<Record> ReadRecords(CAlert& data)
 {
     CAlert records;
     data >> records;
-    std::vector<NewsAgencyRecord> result;
+    std::vector<Record> result;
     while (records.get_fields_count() > 0)
     {
         CAlert nested;
         records >> nested;
-        NewsAgencyRecord record;
-        nested >> record.user;
-        record.codes = ReadTextList(nested);
+        Record record;
+        ReadRecord(nested, record);
         result.push_back(std::move(record));
     }
     return result;
@@ -248,9 +243,9 @@ bool TMIVODB::CommandClientCodes(MHDX& request)
 {
     // The whole request is read before anything changes.
     CAlert data(request.data.get_data(), request.data.get_size());
-    const std::vector<ClientCodeRecord> removals = ReadClientCodeRecords(data);
-    const std::vector<ClientCodeRecord> replacements = ReadClientCodeRecords(data);
-    const std::vector<ClientCodeRecord> additions = ReadClientCodeRecords(data);
+    const std::vector<ClientCodeRecord> removals = ReadRecords<ClientCodeRecord>(data);
+    const std::vector<ClientCodeRecord> replacements = ReadRecords<ClientCodeRecord>(data);
+    const std::vector<ClientCodeRecord> additions = ReadRecords<ClientCodeRecord>(data);
     bool newList = false;
     data >> newList;
 
@@ -317,8 +312,8 @@ bool TMIVODB::CommandClientCodes(MHDX& request)
 bool TMIVODB::CommandNewsAgencies(MHDX& request)
 {
     CAlert data(request.data.get_data(), request.data.get_size());
-    const std::vector<NewsAgencyRecord> removals = ReadNewsAgencyRecords(data);
-    const std::vector<NewsAgencyRecord> additions = ReadNewsAgencyRecords(data);
+    const std::vector<NewsAgencyRecord> removals = ReadRecords<NewsAgencyRecord>(data);
+    const std::vector<NewsAgencyRecord> additions = ReadRecords<NewsAgencyRecord>(data);
     CAlert modeFlag;
     data >> modeFlag;
     int updateModes = 0;

@@ -9,6 +9,7 @@
 #include "ServerFixture.h"
 
 #include "HestorTestDb.h"
+#include "Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -370,6 +371,30 @@ TEST_F(ServerCommands, KeptSeriesAppliesOnlyAtItsEndAndIsItsAdministratorsOwn)
     EXPECT_EQ(database.Query("SELECT count(*) FROM dbo.USER_SECC_CLIENT_CACHE"), "0");
 }
 
+TEST_F(ServerCommands, AFailedStepDropsTheWholeSeries)
+{
+    Start();
+    auto coder = English("coder");
+    ASSERT_TRUE(coder);
+    WireReply reply = Send(
+        *coder, Command(kCodesTable, "CLIENT_CODES", ClientCodes({}, {}, {{600, 10, {"A1"}}}, true), {"KEEPALIVE"}));
+    ASSERT_EQ(ModifyAnswer(reply).result, 1) << reply.Text();
+    // The database refuses a code longer than its column: the request
+    // fails with the statement's own text.
+    reply = Send(*coder, Command(kCodesTable, "CLIENT_CODES",
+                                 ClientCodes({}, {}, {{600, 10, {"CODE-LONGER-THAN-12"}}}, false), {"KEEPALIVE"}));
+    ASSERT_TRUE(reply.arrived);
+    EXPECT_NE(reply.errorFlag, 0) << reply.Text();
+    EXPECT_NE(reply.Text().find("longer than 12 characters"), std::string::npos) << reply.Text();
+    // The series is gone: its end applies nothing of what came before.
+    reply = Send(*coder, Command(kCodesTable, "CLIENT_CODES", ClientCodes({}, {}, {}, false)));
+    ModifyAnswer end(reply);
+    ASSERT_EQ(end.result, 1) << reply.Text();
+    EXPECT_EQ(ChangeListResult(end).done, 0);
+    EXPECT_EQ(Stored(600, 10), "");
+    EXPECT_EQ(database.Query("SELECT count(*) FROM dbo.USER_SECC_CLIENT_CACHE"), "0");
+}
+
 TEST_F(ServerCommands, NewsAgenciesReportTheRowsThatFailAndKeepTheOthers)
 {
     database.Exec("INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (600, 'OLD'), (601, 'DUP')");
@@ -559,38 +584,7 @@ protected:
         return names;
     }
 
-    static std::string Base64(const std::string& bytes)
-    {
-        static const char table[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        std::string out;
-        std::size_t i = 0;
-        for (; i + 2 < bytes.size(); i += 3)
-        {
-            const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                               (static_cast<unsigned char>(bytes[i + 1]) << 8) |
-                               static_cast<unsigned char>(bytes[i + 2]);
-            out += {table[v >> 18], table[(v >> 12) & 63], table[(v >> 6) & 63], table[v & 63]};
-        }
-        if (i + 1 == bytes.size())
-        {
-            const unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
-            out += {table[v >> 18], table[(v >> 12) & 63], '=', '='};
-        }
-        else if (i + 2 == bytes.size())
-        {
-            const unsigned v =
-                (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8);
-            out += {table[v >> 18], table[(v >> 12) & 63], table[(v >> 6) & 63], '='};
-        }
-        return out;
-    }
-
-    CAlert FileData(int first, const std::string& bytes, int count)
-    {
-        CAlert data;
-        data << first << Base64(bytes) << count;
-        return data;
-    }
+    static std::string Base64(const std::string& bytes) { return Library::Utils::_base64Encode(bytes); }
 
     certmaker::Identity ca, alice, bob;
     std::string store;
