@@ -105,12 +105,18 @@ CAlert TemplateBody(const Library::Ini::CIniFile& file, const std::string& secti
     std::map<std::string, std::pair<int, std::string>> markets;
     std::map<int, int> modules;
     std::map<std::pair<int, int>, int> options;
+    // The fixed keys with their exact spelling: a key that differs in case
+    // only is another entry.
+    std::map<std::string, std::string> fixed;
     for (const auto& record : file.GetRecords(section))
     {
         const std::string& key = record.m_key;
         const std::string& value = record.m_value;
         if (IsFixedKey(key))
+        {
+            fixed.emplace(key, value);
             continue;
+        }
         if (key.size() > companion.size() &&
             Library::Utils::StringNoCaseEq(key.substr(key.size() - companion.size()), companion))
             continue;
@@ -148,9 +154,17 @@ CAlert TemplateBody(const Library::Ini::CIniFile& file, const std::string& secti
         list << entry;
     }
     body << list;
-    body << file.GetValue(section, "FirmID", std::string()) << file.GetValue(section, "GlobalRight", std::string())
-         << IntValue(file, section, "2Auth", 0) << IntValue(file, section, "OnlyAdd", 0)
-         << file.GetValue(section, "NewsAgency", std::string());
+    auto text = [&fixed](const char* key)
+    {
+        const auto found = fixed.find(key);
+        return found == fixed.end() ? std::string() : found->second;
+    };
+    auto number = [&text](const char* key, int missing)
+    {
+        const std::string value = text(key);
+        return value.empty() ? missing : std::atoi(value.c_str());
+    };
+    body << text("FirmID") << text("GlobalRight") << number("2Auth", 0) << number("OnlyAdd", 0) << text("NewsAgency");
     list.clear();
     for (const auto& [number, value] : modules)
     {
@@ -168,9 +182,7 @@ CAlert TemplateBody(const Library::Ini::CIniFile& file, const std::string& secti
     }
     body << list;
     CAlert flags;
-    flags << ThreeState(file.GetValue(section, "WebUser", std::string()))
-          << ThreeState(file.GetValue(section, "UserAuthByLogin", std::string()))
-          << IntValue(file, section, "UserValidityTerm", -1);
+    flags << ThreeState(text("WebUser")) << ThreeState(text("UserAuthByLogin")) << number("UserValidityTerm", -1);
     body << flags;
     return body;
 }

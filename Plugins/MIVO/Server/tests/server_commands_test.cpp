@@ -739,7 +739,8 @@ TEST_F(ServerCommands, TemplatesAndSubBrokersFromTheirFiles)
     const std::string templates = folder.Write(
         "templates.ini", "[UserRightsTemplates]\n7=Dealer\n3=Empty\n"
                          "[URT_7]\nFirmID=F0\n2Auth=1\nWebUser=yes\nUserAuthByLogin=default\nModule_12=\nModule_3=5\n"
-                         "ModuleOption_7=0\nModuleOption_4_2=1\nMarket2=ab\nMarket2_FirmID=F1\nfirmid=small\n");
+                         "ModuleOption_7=0\nModuleOption_4_2=1\nMarket2=ab\nMarket2_FirmID=F1\nfirmid=small\n"
+                         "[URT_3]\nfirmid=lower\n");
     const std::string brokers =
         folder.Write("subbrokers.ini", "[SubBroker_2]\nBrokerUsers=502\nBrokerCodes=B2\nFirm_Z=z\nFirm_A=a\n"
                                        "[SubBroker_1]\nBrokerUsers=502,503\nClientCodes=C1\n");
@@ -772,7 +773,10 @@ TEST_F(ServerCommands, TemplatesAndSubBrokersFromTheirFiles)
               "  2: alert [2]\n"
               "    1: text \"Empty\"\n"
               "    2: alert [10]\n"
-              "      1: alert [0]\n      2: alert [0]\n      3: text \"\"\n      4: text \"\"\n      5: int 0\n"
+              "      1: alert [1]\n"
+              "        1: alert [3]\n"
+              "          1: text \"firmid\"\n          2: text \"lower\"\n          3: text \"\"\n"
+              "      2: alert [0]\n      3: text \"\"\n      4: text \"\"\n      5: int 0\n"
               "      6: int 0\n      7: text \"\"\n      8: alert [0]\n      9: alert [0]\n"
               "      10: alert [3]\n        1: int -1\n        2: int -1\n        3: int -1\n");
 
