@@ -478,7 +478,9 @@ TEST_F(ServerCommands, RightsCopyNeedsBothClassesAndOneCopyAtATime)
                                   CAlert payload = Command("T", "CopyRights", classes);
                                   return WireRequest(*coder, "MIVO", "CommandOnTable", ++number, payload, saved);
                               });
-    ASSERT_TRUE(WaitQuery("SELECT count(*) FROM pg_locks WHERE NOT granted", "1"));
+    ASSERT_TRUE(WaitQuery("SELECT count(*) FROM pg_locks AS L JOIN pg_database AS D ON L.database = D.oid "
+                          "WHERE NOT L.granted AND D.datname = current_database()",
+                          "1"));
     reply = Send(*main, Command("T", "CopyRights", classes));
     ModifyAnswer busy(reply);
     EXPECT_EQ(busy.result, 0) << reply.Text();
