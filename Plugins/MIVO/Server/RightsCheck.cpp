@@ -1,6 +1,7 @@
 // The rights of table requests, checked by the module itself: whatever a
 // client enables or hides, a request reaches its handler only when the
 // acting administrator's rights, as the module merged them, allow it.
+#include "CommandOnTable.h"
 #include "MHDX.h"
 #include "MivoConstants.h"
 #include "ReaderRows.h"
@@ -23,6 +24,8 @@ enum class Rule
     TradeRole,
     CryptoType,
     LoginKind,
+    Read,
+    MainAdmin,
 };
 
 enum class UserField
@@ -57,7 +60,8 @@ const TableRight* FindRight(const MHDX& request)
     const char letter = MHDX::OperationLetter(request.operation);
     if (letter == 0 || letter == 'G')
         return nullptr;
-    const std::string& name = request.operation == Operation::CommandOnTable ? request.command : request.tableName;
+    const std::string name =
+        request.operation == Operation::CommandOnTable ? CommandRightName(request) : request.tableName;
     for (const TableRight& right : kTableRights)
         if (name == right.name && std::strchr(right.operations, letter) != nullptr)
             return &right;
@@ -160,6 +164,15 @@ bool TMIVODB::CheckTableRight(MHDX& request, CRoleUsersRights& rights)
     {
     case Rule::Edit:
         break;
+    case Rule::Read:
+    {
+        bool readable = false;
+        for (int permission : permissions)
+            readable = readable || (permission != 0 && rights.CanRead(user, permission));
+        return readable ? true : RefuseWriter(request);
+    }
+    case Rule::MainAdmin:
+        return request.userKind == 1 ? true : RefuseWriter(request);
     case Rule::TradeRole:
     {
         // Rights of a trade role are the trade roles' permission.

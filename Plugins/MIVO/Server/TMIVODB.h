@@ -313,6 +313,31 @@ public:
 
     // ---------------------------------------- commands on tables
     bool CommandOnTable(MHDX& request);
+    // The commands, one per row of CommandVocabulary.def; each writes one
+    // answer into the request. Failures inside a change list drop the
+    // requester's long sessions and throw std::system_error (131).
+    bool CopyRights(MHDX& request);
+    bool CommandClientCodes(MHDX& request);
+    bool CommandNewsAgencies(MHDX& request);
+    bool CommandCryptoStorage(MHDX& request);
+    bool CommandExpireDate(MHDX& request);
+    bool CommandUserTemplates(MHDX& request);
+    bool CommandSubBrokers(MHDX& request);
+    bool CommandUserRights(MHDX& request);
+    bool CommandEnumerate(MHDX& request);
+    // The row of CommandVocabulary.def that handles the request; null for
+    // none.
+    struct CommandRow;
+    static const CommandRow* FindCommand(const MHDX& request);
+    // The codes of a user in table (TABLE_CODES or TABLE_CODES_CACHE), of
+    // one class or of all (-1), trimmed; of the cache only the acting
+    // administrator's entries. Throws after dropping the requester's long
+    // sessions when the statement fails.
+    std::set<std::string> GetBaseClientCodes(MHDX& request, int user, int classId, const std::string& table);
+    // One call of dbo.UpdateClientCodes on the request's session; 1, or
+    // throws after dropping the requester's long sessions.
+    int CommandOnClientCodesTable(MHDX& request, const std::string& command, int user, int classId,
+                                  const std::string& codes);
 
     // ------------------------------------- users and the server
     // 1 administrator, 2 ordinary user, 3 member of a sub-broker section
