@@ -44,15 +44,8 @@ struct IU_CalendarAccessor
     }
 };
 
-struct Delete_CalendarAccessor
-{
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.GMA_DelCalendar(?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    NullableId CalendarId;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {Param(1, CalendarId)}; }
-};
+constexpr char kDeleteCalendar[] = "{ CALL dbo.GMA_DelCalendar(?) }";
+using Delete_CalendarAccessor = IdProcedureAccessor<kDeleteCalendar>;
 
 // One exception date: the calendar, the day at midnight, its type.
 struct CalendarDateParams
@@ -140,15 +133,8 @@ struct IU_CalendarLinkAccessor
     }
 };
 
-struct Delete_CalendarLinkAccessor
-{
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.GMA_DelCalendarLink(?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    NullableId LinkId;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {Param(1, LinkId)}; }
-};
+constexpr char kDeleteCalendarLink[] = "{ CALL dbo.GMA_DelCalendarLink(?) }";
+using Delete_CalendarLinkAccessor = IdProcedureAccessor<kDeleteCalendarLink>;
 
 struct Insert_CalendarSecurityAccessor
 {
@@ -231,7 +217,7 @@ bool TMIVODB::DeleteCalendar(MHDX& request)
     devent(50, "Delete a calendar. Parameters: CalendarID[%d], CalendarName[%s].", calendar.CalendarId,
            calendar.CalendarName.c_str());
     CCommand<Delete_CalendarAccessor> command(GetConnector());
-    command.CalendarId.Set(calendar.CalendarId);
+    command.Id.Set(calendar.CalendarId);
     const bool ok = WriterSource::Run(request, command, std::string(), WriterSource::DeleteData, __LINE__);
     request.CreateModifyDataReply(true, ok ? 1 : 0, calendar.CalendarId, -1);
     return true;
@@ -297,7 +283,7 @@ bool TMIVODB::DeleteCalendarsLinks(MHDX& request, const Mivo::Links& links)
     for (const Mivo::Link& link : links.ToDelete)
     {
         CCommand<Delete_CalendarLinkAccessor> command(GetConnector());
-        command.LinkId.Set(link.LinkId);
+        command.Id.Set(link.LinkId);
         if (!WriterSource::Run(request, command, std::string(), WriterSource::DeleteData, __LINE__))
             return false;
     }

@@ -173,15 +173,8 @@ struct IU_GroupClassesAccessor
     }
 };
 
-struct Delete_GroupClassesAccessor
-{
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.GMA_DelGroupClasses(?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    NullableId GroupClassesId;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {Param(1, GroupClassesId)}; }
-};
+constexpr char kDeleteGroupClasses[] = "{ CALL dbo.GMA_DelGroupClasses(?) }";
+using Delete_GroupClassesAccessor = IdProcedureAccessor<kDeleteGroupClasses>;
 
 struct Insert_GroupClassesMembersAccessor
 {
@@ -382,7 +375,7 @@ bool TMIVODB::DeleteGroupClasses(MHDX& request)
     devent(50, "Delete a GroupClasses. Parameters: GroupClassesId[%d], GroupClassesName[%s].", group.GroupClassesId,
            group.GroupClassesName.c_str());
     CCommand<Delete_GroupClassesAccessor> command(GetConnector());
-    command.GroupClassesId.Set(group.GroupClassesId);
+    command.Id.Set(group.GroupClassesId);
     const bool ok = WriterSource::Run(request, command, std::string(), WriterSource::DeleteData, __LINE__);
     request.CreateModifyDataReply(true, ok ? 1 : 0, group.GroupClassesId, -1);
     return true;

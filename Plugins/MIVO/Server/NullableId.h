@@ -5,6 +5,8 @@
 #include "NullableValue.h"
 #include "ODBC.h"
 
+#include <vector>
+
 struct NullableId
 {
     int value = 0;
@@ -30,3 +32,16 @@ inline CODBC::ParamEntry Param(SQLUSMALLINT ordinal, NullableId& id, SQLSMALLINT
     entry.isNull = &id.isNull;
     return entry;
 }
+
+// A procedure called with one id, null when negative (the deletes of
+// calendars, calendar links and class groups).
+template <const char* Statement>
+struct IdProcedureAccessor
+{
+    static constexpr const char* SqlServerCommand = Statement;
+    static constexpr const char* PostgresCommand = Statement;
+
+    NullableId Id;
+
+    std::vector<CODBC::ParamEntry> GetParamEntries() { return {Param(1, Id)}; }
+};
