@@ -15,12 +15,22 @@ namespace
 // connector's dialect, "no data" and success as 0). The texts are bound
 // with their lengths, so a client's text never becomes part of the
 // statement.
-SQLRETURN OpenWithTexts(CCommandDynamic& command, const std::string& connectionName, const std::string& sql,
-                        const std::vector<std::string>& texts)
+SQLRETURN OpenNamedWithTexts(CCommandDynamic& command, const std::string& connectionName, const std::string& sql,
+                             const std::vector<std::string>& texts)
 {
     static IConnector::Connection none;
     IConnector* connector = command.GetConnector();
     CODBC::CConnection& connection = connector != nullptr ? connector->GetConnection(connectionName) : none;
+    return ReaderRows::OpenWithTexts(command, connection, sql, texts);
+}
+} // namespace
+
+namespace ReaderRows
+{
+SQLRETURN OpenWithTexts(CCommandDynamic& command, CODBC::CConnection& connection, const std::string& sql,
+                        const std::vector<std::string>& texts)
+{
+    IConnector* connector = command.GetConnector();
     const bool postgres = connector != nullptr && connector->IsPostgres();
     const std::string text = CommandText::Prepare(sql, postgres, command.GetNoCount());
     SQLRETURN rc = command.Create(connection, reinterpret_cast<const unsigned char*>(text.c_str()), nullptr, 0);
@@ -54,10 +64,7 @@ SQLRETURN OpenWithTexts(CCommandDynamic& command, const std::string& connectionN
         rc = SQL_SUCCESS;
     return rc;
 }
-} // namespace
 
-namespace ReaderRows
-{
 void AnswerReadError(MHDX& request)
 {
     request.GetMIVODBObject()->CreateCommonError(request.alert, request.userId, request.tableName,
@@ -70,7 +77,7 @@ bool Open(MHDX& request, CCommandDynamic& command, const std::string& sql, int l
     if (texts.empty())
         request.sqlResult = command.Open(request.connectionName, sql, true);
     else
-        request.sqlResult = OpenWithTexts(command, request.connectionName, sql, texts);
+        request.sqlResult = OpenNamedWithTexts(command, request.connectionName, sql, texts);
     return !Failed(request, command, line);
 }
 

@@ -30,6 +30,8 @@
 #include "Domain/DomainObject.h"
 #include "DisconnectEvent.h"
 #include "Domain/ChangeNotification.h"
+#include "Domain/CInfoCalendar.h"
+#include "Domain/CInfoGroupClasses.h"
 #include "IniFile.h"
 #include "LastLoginInfo.h"
 #include "SrvPluginBase.h"
@@ -640,6 +642,110 @@ public:
     // Rights cache: the port's cache of administrative roles and rights.
     CRoleUsersRights& GetRoleUsersRights() { return m_roleUsersRights; }
 
+    // ------------------------------------------- reference-data readers
+    // Security classes with their market, markets, news agencies,
+    // organisations (a sub-broker's administrator sees those of his
+    // organisation codes), persons (or, with "CheckUniqueness", whether an
+    // enabled user already has a person of these names in the
+    // organisation), connection limits, message groups, plug-ins and their
+    // permissions.
+    bool GetSECCLASSES(MHDX& request);
+    bool GetMARKETS(MHDX& request);
+    bool GetNEWS(MHDX& request);
+    bool GetORGANIZATIONS(MHDX& request);
+    bool GetPERSONS(MHDX& request);
+    bool GetORG_CONN_RESTRICTIONS(MHDX& request);
+    bool GetVENDLE_CONN_RESTRICTIONS(MHDX& request);
+    bool GetMSG_GROUP(MHDX& request);
+    bool GetPLUGINS(MHDX& request);
+    bool GetPLUGIN_PERMS(MHDX& request);
+    // The users connected to the port as the server lists them (the
+    // acting user's own entry flagged), or with "GET_ROLE_USERS" the ids of
+    // GetRoleUsers.
+    bool GetActiveUsers(MHDX& request);
+    // The firm list of the port's settings file, the data sources (their
+    // password only for main administrators) and the vendle
+    // administrators.
+    bool GetFirms(MHDX& request);
+    bool GetBASE_LINK(MHDX& request);
+    bool GetVENDLEADMIN(MHDX& request);
+    // Calendars with their dates, class groups with members and links, the
+    // links of one class ("SECURITY_CLASS_ID") or whether a calendar is
+    // bound to a class ("CALENDAR_ID"), and the security tags. The nested
+    // reads fill one record each; false after the read error reply.
+    bool GetCalendars(MHDX& request);
+    bool GetGroupClasses(MHDX& request);
+    bool GetCLASSESLINKS(MHDX& request);
+    bool GetSecurityTags(MHDX& request);
+    bool GetCalendarsDates(MHDX& request, Mivo::CInfoCalendar& calendar);
+    bool GetGroupClassesMemebers(MHDX& request, Mivo::CInfoGroupClasses& group);
+    bool GetCalendarsLinks(MHDX& request, Mivo::Links& links, const TNullableValue<int>& classId,
+                           const TNullableValue<int>& groupClassesId);
+    bool GetCalendarsSecurities(MHDX& request, Mivo::Link& link);
+
+    // ------------------------------------------- reference-data writers
+    // News agencies (their users' rights go with a deleted agency),
+    // connection limits of organisations and of vendle users (one writer
+    // per operation for both tables), organisations (with change
+    // notifications), persons (a delete disables), data sources (changed
+    // and deleted by main administrators only) and markets (a deleted
+    // market takes its class links and users' rights with it). A
+    // sub-broker's administrator is refused where the tables say so.
+    bool InsertNEWS(MHDX& request);
+    bool UpdateNEWS(MHDX& request);
+    bool DeleteNEWS(MHDX& request);
+    bool InsertConnectionLimit(MHDX& request);
+    bool UpdateConnectionLimit(MHDX& request);
+    bool DeleteConnectionLimit(MHDX& request);
+    bool InsertORGANIZATIONS(MHDX& request);
+    bool UpdateORGANIZATIONS(MHDX& request);
+    bool DeleteORGANIZATIONS(MHDX& request);
+    bool InsertPERSONS(MHDX& request);
+    bool UpdatePERSONS(MHDX& request);
+    bool DeletePERSONS(MHDX& request);
+    bool InsertBASE_LINK(MHDX& request);
+    bool UpdateBASE_LINK(MHDX& request);
+    bool DeleteBASE_LINK(MHDX& request);
+    bool InsertMARKETS(MHDX& request);
+    bool UpdateMARKETS(MHDX& request);
+    bool DeleteMARKETS(MHDX& request);
+    // The firm list of the port's settings file: append, move, remove.
+    bool InsertFirm(MHDX& request);
+    bool UpdateFirm(MHDX& request);
+    bool DeleteFirm(MHDX& request);
+    // Calendars with their exception dates: an id of -1 creates one, any
+    // other renames it and applies its removed, changed and added dates.
+    bool InsertCalendar(MHDX& request);
+    bool UpdateCalendar(MHDX& request);
+    bool DeleteCalendar(MHDX& request);
+    bool InsertCalendarsDates(MHDX& request, const Mivo::CInfoCalendar& calendar);
+    bool UpdateCalendarsDates(MHDX& request, const Mivo::CInfoCalendar& calendar);
+    bool DeleteCalendarsDates(MHDX& request, const Mivo::CInfoCalendar& calendar);
+    // The calendar links of a class or a class group with their security
+    // lists; the added links are stored under the class or group given and
+    // their new ids appended to newLinkIds (emptied first).
+    bool InsertCalendarsLinks(MHDX& request, Mivo::Links& links, std::vector<int>& newLinkIds,
+                              const TNullableValue<int>& classId, const TNullableValue<int>& groupClassesId);
+    bool UpdateCalendarsLinks(MHDX& request, Mivo::Links& links);
+    bool DeleteCalendarsLinks(MHDX& request, const Mivo::Links& links);
+    bool InsertCalendarsSecurities(MHDX& request, const Mivo::Link& link);
+    bool DeleteCalendarsSecurities(MHDX& request, const Mivo::Link& link);
+    // Security classes (with their market and, on insert, calendar links),
+    // the calendar links of one class, and class groups with their members
+    // and links.
+    bool InsertSECCLASSES(MHDX& request);
+    bool UpdateSECCLASSES(MHDX& request);
+    bool UpdateCLASSESLINKS(MHDX& request);
+    bool InsertGroupClasses(MHDX& request);
+    bool UpdateGroupClasses(MHDX& request);
+    bool DeleteGroupClasses(MHDX& request);
+    bool InsertGroupClassesMembers(MHDX& request, const Mivo::CInfoGroupClasses& group);
+    bool DeleteGroupClassesMemebers(MHDX& request, const Mivo::CInfoGroupClasses& group);
+    // The copy of the users' class permissions from source onto target
+    // that the class writers ask for; false (with the request's work set to
+    // roll back) when it was refused or did not run.
+    bool CopyClassPermissions(MHDX& request, int source, int target);
+
 protected:
     // Fills the function table / the handler tables (each emptied first).
     void InitFunctionHandlers();
@@ -718,6 +824,9 @@ private:
     std::map<int, std::vector<int>> m_pagedLists;
 
     std::unordered_map<std::string, FunctionHandler> m_functions;
+
+    // Serialises the changes of the port's firm list in its settings file.
+    std::mutex m_firmListLock;
 
     // Since when a connected user holds a dealer library.
     std::mutex m_connectedUsersLock;

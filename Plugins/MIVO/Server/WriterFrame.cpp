@@ -3,6 +3,10 @@
 #include "MHDX.h"
 #include "TMIVODB.h"
 #include "TextResources.h"
+#include "WriterFrame.h"
+
+#include "Command.h"
+#include "ReaderRows.h"
 
 namespace
 {
@@ -39,3 +43,27 @@ std::string TMIVODB::ModifyFailureText(const MHDX& request)
         message = 105;
     return LoadResourseString(message, static_cast<unsigned>(UserLocale(request.userId)), false);
 }
+
+namespace WriterSource
+{
+bool RunBound(MHDX& request, const std::string& sql, const std::vector<std::string>& texts, const char* source,
+              int line)
+{
+    CCommandDynamic command(request.GetMIVODBObject()->GetConnector());
+    request.sqlResult = static_cast<short>(ReaderRows::OpenWithTexts(command, *request.session, sql, texts));
+    return !command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, source, line);
+}
+
+bool TextsFit(MHDX& request, std::initializer_list<TextLimit> limits)
+{
+    for (const TextLimit& limit : limits)
+    {
+        if (limit.text.size() <= limit.limit)
+            continue;
+        request.errorDetail = std::string(limit.name) + " is longer than " + std::to_string(limit.limit) +
+                              " characters";
+        return false;
+    }
+    return true;
+}
+} // namespace WriterSource

@@ -6,7 +6,10 @@
 
 #include "MHDX.h"
 
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace WriterSource
 {
@@ -25,4 +28,22 @@ bool Run(MHDX& request, Command& command, const std::string& sql, const char* so
     request.sqlResult = static_cast<short>(command.Open(*request.session, sql, true));
     return !command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, source, line);
 }
+// Runs sql on the request's session with each text of texts bound whole,
+// in order, to a parameter marker (a client's text never becomes part of
+// the statement), and keeps its code in the request; a failure is reported
+// as Run reports it. True when it succeeded.
+bool RunBound(MHDX& request, const std::string& sql, const std::vector<std::string>& texts, const char* source,
+              int line);
+
+// One text of an update and the width of its column.
+struct TextLimit
+{
+    const char* name;
+    const std::string& text;
+    std::size_t limit;
+};
+// True when every text fits its column. Otherwise the request's error
+// detail names the first one that does not, so that the update can be
+// refused before it runs instead of failing in the database.
+bool TextsFit(MHDX& request, std::initializer_list<TextLimit> limits);
 } // namespace WriterSource
