@@ -1,10 +1,12 @@
 // Writers of security classes (with their market and calendar links), of
 // the calendar links of one class, and of class groups (with their members
 // and calendar links).
+#include "CommandOnTable.h"
 #include "MHDX.h"
 #include "NullableId.h"
 #include "ReaderRows.h"
 #include "RowFields.h"
+#include "TextResources.h"
 #include "TMIVODB.h"
 #include "WriterFrame.h"
 
@@ -217,23 +219,41 @@ bool LinkToMarket(MHDX& request, int market, int classId)
 }
 } // namespace
 
-// The class-permission copy of the class writers. A refused copy (no
-// privileges) stores nothing: the request's whole work is rolled back and
-// answered with the refusal. The copy itself runs under the process-wide
-// copy lock, which the commands on tables bring; until it is wired here an
-// allowed copy is not run and the request is rolled back as failed, so
-// that nothing half done is reported as success.
-bool TMIVODB::CopyClassPermissions(MHDX& request, int source, int target)
+// The class-permission copy of the class writers. A refused copy (another
+// copy running, or no privileges) stores nothing: the request's whole work
+// is rolled back and answered with the refusal. One copy runs at a time in
+// the whole process, under the same flag as the rights copy command.
+bool TMIVODB::CopyClassPermissions(MHDX& request, int source, int target, int checkedTarget)
 {
-    if (!CheckUserPermForClassCopy(request.userId, *request.session, source, target))
+    if (!PermCopyLock::TryAcquire())
+    {
+        request.errorText = LoadResourseString(114, static_cast<unsigned>(UserLocale(request.userId)), false);
+        devent(10, "Request %s from user[%d]. Database is busy. Please try later", request.GetFunction().c_str(),
+               request.userId);
+        request.sqlResult = static_cast<short>(SQL_ERROR);
+        return false;
+    }
+    struct Release
+    {
+        ~Release() { PermCopyLock::Release(); }
+    } release;
+    if (!CheckUserPermForClassCopy(request.userId, *request.session, source, checkedTarget))
     {
         request.errorText = kCopyRefused;
         devent(10, "Request %s from user[%d]. %s[%d][%d]", request.GetFunction().c_str(), request.userId, kCopyRefused,
-               source, target);
+               source, checkedTarget);
+        // Anything but success in the request's code rolls its work back.
+        request.sqlResult = static_cast<short>(SQL_ERROR);
+        return false;
     }
-    // Anything but success in the request's code rolls its work back.
-    request.sqlResult = static_cast<short>(SQL_ERROR);
-    return false;
+    CCommand<CUSCPERM_COPYAccessor> command(GetConnector());
+    command.classFrom = source;
+    command.classTo = target;
+    request.sqlResult = command.Open(*request.session);
+    std::string detail;
+    command.QueryFailed(static_cast<short>(request.sqlResult), detail, __FILE__, __LINE__);
+    request.errorDetail = detail;
+    return request.sqlResult.Succeeded();
 }
 
 bool TMIVODB::InsertSECCLASSES(MHDX& request)
@@ -260,11 +280,15 @@ bool TMIVODB::InsertSECCLASSES(MHDX& request)
     }
     bool ok = LinkToMarket(request, sc.MARKET_ID, classId);
     if (ok && sc.NEED_COPY != 0)
-        ok = CopyClassPermissions(request, sc.SOURCE_ID, 0);
+        // A new class lies in no role's scope yet: the administrator's scope
+        // is checked for the source alone, and the permissions go onto the
+        // class just made.
+        ok = CopyClassPermissions(request, sc.SOURCE_ID, classId, 0);
     const std::string refusal = request.errorText;
     request.ErrClear();
     request.errorText = refusal;
-    request.CreateModifyDataReply(true, ok ? 1 : 0, classId, -1);
+    // A request that failed stored nothing: there is no new class to name.
+    request.CreateModifyDataReply(true, ok ? 1 : 0, ok ? classId : -1, -1);
     return true;
 }
 
@@ -303,7 +327,7 @@ bool TMIVODB::UpdateSECCLASSES(MHDX& request)
             {sc.SECURITY_CLASS_CODE, sc.INFO, sc.CURTAG, sc.DISABLED, sc.INFO_ENG}, WriterSource::UpdateData, __LINE__);
     ok = ok && LinkToMarket(request, sc.MARKET_ID, classId);
     if (ok && sc.NEED_COPY != 0)
-        ok = CopyClassPermissions(request, sc.SOURCE_ID, classId);
+        ok = CopyClassPermissions(request, sc.SOURCE_ID, classId, classId);
     // The detail is that of the request's own failing statement.
     const std::string refusal = request.errorText;
     request.errorText = ok ? std::string() : refusal.empty() ? ModifyFailureText(request) : refusal;

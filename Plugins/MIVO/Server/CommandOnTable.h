@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Alert.h"
+#include "ODBC.h"
 
 #include <atomic>
 #include <set>
@@ -16,6 +17,18 @@ class MHDX;
 // "<table>.<command>" for the commands its table name selects; for
 // "REQUEST_USER_RIGHTS" the request word of its data (the last one sent).
 std::string CommandRightName(const MHDX& request);
+
+// { CALL dbo.USCPERM_COPY(source class, target class) }
+struct CUSCPERM_COPYAccessor
+{
+    static constexpr const char* SqlServerCommand = "{ CALL dbo.USCPERM_COPY(?,?) }";
+    static constexpr const char* PostgresCommand = SqlServerCommand;
+
+    int classFrom = 0;
+    int classTo = 0;
+
+    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, classFrom), CODBC::Param(2, classTo)}; }
+};
 
 // One copy of class rights at a time in the whole module (all ports): the
 // rights copy and the security-class writers take it around their copy.

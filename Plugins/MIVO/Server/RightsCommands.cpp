@@ -11,18 +11,6 @@
 
 namespace
 {
-// { CALL dbo.USCPERM_COPY(source class, target class) }
-struct CUSCPERM_COPYAccessor
-{
-    static constexpr const char* SqlServerCommand = "{ CALL dbo.USCPERM_COPY(?,?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    int classFrom = 0;
-    int classTo = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, classFrom), CODBC::Param(2, classTo)}; }
-};
-
 constexpr char kCopyRefused[] = "Insufficient privileges to copy class";
 } // namespace
 

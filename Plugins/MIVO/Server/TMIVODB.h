@@ -742,9 +742,11 @@ public:
     bool InsertGroupClassesMembers(MHDX& request, const Mivo::CInfoGroupClasses& group);
     bool DeleteGroupClassesMemebers(MHDX& request, const Mivo::CInfoGroupClasses& group);
     // The copy of the users' class permissions from source onto target
-    // that the class writers ask for; false (with the request's work set to
-    // roll back) when it was refused or did not run.
-    bool CopyClassPermissions(MHDX& request, int source, int target);
+    // that the class writers ask for, the administrator's class scope
+    // checked for source and checkedTarget (0: source alone); false (with
+    // the request's work set to roll back) when another copy was running,
+    // it was refused or it failed.
+    bool CopyClassPermissions(MHDX& request, int source, int target, int checkedTarget);
 
 protected:
     // Fills the function table / the handler tables (each emptied first).

@@ -788,6 +788,31 @@ TEST_F(ServerReference, ClassesLinksAndGroups)
     EXPECT_EQ(reply.id, -1);
     EXPECT_EQ(Query("SELECT count(*) FROM dbo.SECURITY_CLASS"), "1");
 
+    // An administrator whose role allows the copy (permission 101 with the
+    // value 2, every class) copies the users' permissions onto the new
+    // class, not anywhere else.
+    database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (2003, 'copiers', 0)");
+    database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (2003, 101, 2)");
+    database.Exec("INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (2003, -1)");
+    database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2003, 501)");
+    database.Exec("INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (504, " + classId +
+                  ", 'CS')");
+    payload = TablePayload("SECCLASSES");
+    copyRow = CAlert();
+    copyRow << Param("SECURITY_CLASS_CODE", std::string("COPIED"));
+    copy = CAlert();
+    copy << Param("NEED_COPY", 1) << Param("SOURCE_ID", std::stoi(classId));
+    payload << Param("NEWROW", copyRow) << Param("DATA", copy);
+    reply = ModifyReply(Request(*main, "InsertIntoTable", payload));
+    ASSERT_EQ(reply.result, 1) << reply.text << reply.detail;
+    EXPECT_EQ(Query("SELECT string_agg(P.USER_ID || ':' || P.MODE, ',') FROM dbo.USER_SECC_PERM AS P JOIN "
+                    "dbo.SECURITY_CLASS AS C ON C.SECURITY_CLASS_ID = P.SECURITY_CLASS_ID WHERE "
+                    "C.SECURITY_CLASS_CODE = 'COPIED' AND P.SECURITY_CLASS_ID = " +
+                    std::to_string(reply.id)),
+              "504:CS");
+    EXPECT_EQ(Query("SELECT count(*) FROM dbo.USER_SECC_PERM WHERE SECURITY_CLASS_ID = 0"), "0");
+    EXPECT_EQ(Query("DELETE FROM dbo.SECURITY_CLASS WHERE SECURITY_CLASS_CODE = 'COPIED' RETURNING 1"), "1");
+
     // Three links added to the class: their new ids in order.
     Mivo::Links added;
     for (int calendar : {1, 2, 1})
