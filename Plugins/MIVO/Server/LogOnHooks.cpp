@@ -16,6 +16,7 @@
 #include <cstring>
 #include <strings.h>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -120,6 +121,9 @@ struct CBlockedTillAccessor
     ThrowDatabaseLost(error);
 }
 
+// The most items of one credential compared with a stored key.
+constexpr std::size_t kMaxKeyedItems = 16;
+
 // True when one '|'-separated item of the credential equals the stored
 // one without regard to letter case: the stored key of the item
 // (CredentialHash.h), or for a row stored in the clear by earlier versions
@@ -131,8 +135,13 @@ bool CredentialMatches(const char* credential, const char* stored)
         return false;
     const std::string storedText(stored);
     const bool hashed = CredentialHash::IsHashed(storedText);
+    std::vector<std::string> items = split(credential, '|');
+    // Keying an item takes real work: a client does not get to order it
+    // for thousands of items at one log-on.
+    if (hashed && items.size() > kMaxKeyedItems)
+        items.resize(kMaxKeyedItems);
     bool matched = false;
-    for (const std::string& item : split(credential, '|'))
+    for (const std::string& item : items)
     {
         // Every item is compared, so the time taken does not tell which one
         // matched.

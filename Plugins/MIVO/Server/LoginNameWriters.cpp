@@ -87,8 +87,8 @@ enum class NameCheck
     Failed,
 };
 
-// Whether another row of the kind holds the name (any row when otherUser
-// is null, else rows of other users only).
+// Whether another row of the kind holds the name: any row when otherThan
+// is null, else only rows of users other than *otherThan.
 NameCheck CheckName(MHDX& request, const LoginRow& row, const int* otherThan, const char* source, int line)
 {
     std::string sql = "SELECT 1 FROM dbo.RSA_SECURID_USER_NAME WITH(NOLOCK) WHERE KIND = " + std::to_string(row.kind) +
