@@ -8,23 +8,6 @@
 
 #include <algorithm>
 
-namespace
-{
-// Prepares and runs sql on the named connection with texts bound to its
-// markers, as CCommand::Open runs a statement (hints and prefix for the
-// connector's dialect, "no data" and success as 0). The texts are bound
-// with their lengths, so a client's text never becomes part of the
-// statement.
-SQLRETURN OpenNamedWithTexts(CCommandDynamic& command, const std::string& connectionName, const std::string& sql,
-                             const std::vector<std::string>& texts)
-{
-    static IConnector::Connection none;
-    IConnector* connector = command.GetConnector();
-    CODBC::CConnection& connection = connector != nullptr ? connector->GetConnection(connectionName) : none;
-    return ReaderRows::OpenWithTexts(command, connection, sql, texts);
-}
-} // namespace
-
 namespace ReaderRows
 {
 SQLRETURN OpenWithTexts(CCommandDynamic& command, CODBC::CConnection& connection, const std::string& sql,
@@ -77,7 +60,12 @@ bool Open(MHDX& request, CCommandDynamic& command, const std::string& sql, int l
     if (texts.empty())
         request.sqlResult = command.Open(request.connectionName, sql, true);
     else
-        request.sqlResult = OpenNamedWithTexts(command, request.connectionName, sql, texts);
+    {
+        static IConnector::Connection none;
+        IConnector* connector = command.GetConnector();
+        request.sqlResult = OpenWithTexts(
+            command, connector != nullptr ? connector->GetConnection(request.connectionName) : none, sql, texts);
+    }
     return !Failed(request, command, line);
 }
 

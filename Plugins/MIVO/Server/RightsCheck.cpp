@@ -86,6 +86,26 @@ std::string RowText(const CAlert& row, const char* name)
     return value;
 }
 
+// The type of the value of the last field of that name; 0 when none
+// comes.
+int RowFieldType(const CAlert& row, const char* name)
+{
+    CAlert copy(row.get_data(), row.get_size());
+    int type = 0;
+    while (copy.get_fields_count() > 0)
+    {
+        CAlert field;
+        copy >> field;
+        if (field.get_fields_count() < 2)
+            continue;
+        std::string fieldName;
+        field >> fieldName;
+        if (fieldName == name)
+            type = field.get_field_type();
+    }
+    return type;
+}
+
 // The user whose rows the request changes; -1 when it names none.
 int RequestUser(const MHDX& request, UserField field)
 {
@@ -160,6 +180,7 @@ bool TMIVODB::CheckTableRight(MHDX& request, CRoleUsersRights& rights)
     const bool insert = request.operation == Operation::InsertIntoTable;
     const SqlReturn untouched = request.sqlResult;
     int permissions[3] = {right->first, right->second, right->third};
+    bool typeLeftToWriter = false;
     switch (right->rule)
     {
     case Rule::Edit:
@@ -190,7 +211,18 @@ bool TMIVODB::CheckTableRight(MHDX& request, CRoleUsersRights& rights)
     case Rule::CryptoType:
     {
         if (insert)
-            permissions[0] = CRoleUsersRights::PermissionOfCryptoType(RowInt(request.newRow, "CRYPTO_TYPE", 0));
+        {
+            // The writer takes the type as a text (a provider name or its
+            // number); a type it cannot store it refuses itself, before
+            // anything is written.
+            std::string name;
+            if (RowFieldType(request.newRow, "CRYPTO_TYPE") == CAlert::FT_INT)
+                permissions[0] = CRoleUsersRights::PermissionOfCryptoType(RowInt(request.newRow, "CRYPTO_TYPE", 0));
+            else if (CRoleUsersRights::CryptoTypeName(RowText(request.newRow, "CRYPTO_TYPE"), name))
+                permissions[0] = CRoleUsersRights::PermissionOfCryptoName(name);
+            else
+                typeLeftToWriter = true;
+        }
         else
         {
             // The stored certificate's type: the key row names it by its
@@ -204,7 +236,7 @@ bool TMIVODB::CheckTableRight(MHDX& request, CRoleUsersRights& rights)
             permissions[0] = command.MoveNext() ? CRoleUsersRights::PermissionOfCryptoName(command.GetString(1)) : 0;
         }
         // A type no permission guards is nobody's to change.
-        if (permissions[0] == 0)
+        if (permissions[0] == 0 && !typeLeftToWriter)
             return RefuseWriter(request);
         break;
     }
@@ -217,7 +249,7 @@ bool TMIVODB::CheckTableRight(MHDX& request, CRoleUsersRights& rights)
     }
     }
     request.sqlResult = untouched;
-    bool allowed = false;
+    bool allowed = typeLeftToWriter;
     for (int permission : permissions)
         allowed = allowed || (permission != 0 && rights.CanEdit(user, permission, insert));
     if (!allowed)

@@ -614,6 +614,48 @@ public:
     bool ReplaceMIVO_2AUTH_PROVIDERS(MHDX& request);
     bool ReplaceUSER_2AUTH_PROVIDERS(MHDX& request);
 
+    // ------------------------------------------- keys and log-on names
+    // Certificates of users ("CRYPTO_KEY"), the platform's RSA keys, Verba
+    // keys and log-on names of other systems ("RSA_SECUR_NAME"). The key
+    // writers answer a changed key's dates in a row after the reply; a hash
+    // or key id held elsewhere, or a log-on name taken for its kind, is
+    // refused before anything is written. Kind-1 credentials are stored as
+    // salted keys (CredentialHash.h) and never logged.
+    bool InsertCRYPTO_KEY(MHDX& request);
+    bool UpdateCRYPTO_KEY(MHDX& request);
+    bool DeleteCRYPTO_KEY(MHDX& request);
+    bool InsertRSA_KEY(MHDX& request);
+    bool UpdateRSA_KEY(MHDX& request);
+    bool DeleteRSA_KEY(MHDX& request);
+    bool InsertVERBA_KEY(MHDX& request);
+    bool UpdateVERBA_KEY(MHDX& request);
+    bool DeleteVERBA_KEY(MHDX& request);
+    bool InsertRSA_SECUR_NAME(MHDX& request);
+    bool UpdateRSA_SECUR_NAME(MHDX& request);
+    bool DeleteRSA_SECUR_NAME(MHDX& request);
+
+    // ------------------------------------------------ users' own lists
+    // Market and market-client rights, message-sending permissions,
+    // news-agency rights, allowed addresses, contact data and message
+    // group of one user. Replacements write only the difference against
+    // what is stored; no writer goes on after a failed statement, so a
+    // failed request leaves nothing of itself behind.
+    bool ReplaceUSER_MP(MHDX& request);
+    bool DeleteUSER_MP(MHDX& request);
+    bool ReplaceUSER_MCP(MHDX& request);
+    bool DeleteUSER_MCP(MHDX& request);
+    bool InsertCLIENTS_OF(MHDX& request);
+    bool ReplaceCLIENTS_OF(MHDX& request);
+    bool ReplaceUSER_NA(MHDX& request);
+    bool DeleteUSER_NA(MHDX& request);
+    bool InsertUSER_IP(MHDX& request);
+    bool UpdateUSER_IP(MHDX& request);
+    bool DeleteUSER_IP(MHDX& request);
+    bool UpdateUSER_EI(MHDX& request);
+    bool DeleteUSER_EI(MHDX& request);
+    bool UpdateMSG_GROUP(MHDX& request);
+    bool DeleteMSG_GROUP(MHDX& request);
+
     // Number of ids in the user index.
     std::size_t GetUsersIndexSize() const;
 
