@@ -28,6 +28,8 @@ using ReportFunction = void (*)(ReportRequest&);
 constexpr ReportFunction Unbuilt = nullptr;
 constexpr ReportFunction NewAdmins = &ReportNewAdmins;
 constexpr ReportFunction Messages = &ReportMessages;
+constexpr ReportFunction InactiveUsers = &ReportInactiveUsers;
+constexpr ReportFunction ClientSettingsProfiles = &ReportClientSettingsProfiles;
 
 struct ReportKind
 {

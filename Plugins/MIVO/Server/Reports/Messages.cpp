@@ -3,6 +3,8 @@
 #include "ReportBuilders.h"
 #include "ReportFrame.h"
 
+#include "ReportController.h"
+
 #include "Conversions.h"
 #include "MivoConstants.h"
 #include "XmlString.h"
@@ -23,24 +25,6 @@ constexpr int kKilled = 0x400;
 std::string Escaped(const std::string& text)
 {
     return xmlstring(text);
-}
-
-// The text with each "%s" replaced by the next argument, in order.
-std::string FillIn(const std::string& text, const std::vector<std::string>& values)
-{
-    std::string out;
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < text.size(); ++i)
-    {
-        if (text.compare(i, 2, "%s") == 0 && next < values.size())
-        {
-            out += values[next++];
-            ++i;
-        }
-        else
-            out += text[i];
-    }
-    return out;
 }
 
 std::string ReportDay(int date)
@@ -67,7 +51,7 @@ void Messages::InitReportTitle()
         xmlText += "/><Data>";
     }
     CreateNewSheet(1047, false, emptyText, 3, 7);
-    SetTitle(GRSTR(1047) + " " + FillIn(GRSTR(1028), {ReportDay(dayFrom), ReportDay(dayTo)}), 50, 1);
+    SetTitle(GRSTR(1047) + " " + FillInTexts(GRSTR(1028), {ReportDay(dayFrom), ReportDay(dayTo)}), 50, 1);
 }
 
 void Messages::NullXMLData()
@@ -292,6 +276,8 @@ void ReportMessages(ReportRequest& request)
         const std::string sql =
             MessagesStatement(type, user >= 0, request.VisibleUsers(), values, dayFrom, dayTo, user);
         CCommandDynamic command(request.module.GetConnector());
+        // A disconnection of the user cancels the statement.
+        const ReportStatementWrapper guard(request.UserId(), request.module.GetPort(), request.name, command);
         if (OpenReportQuery(request, command, sql, values, __LINE__))
             while (command.MoveNext())
             {

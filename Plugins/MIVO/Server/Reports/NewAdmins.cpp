@@ -3,6 +3,8 @@
 #include "ReportBuilders.h"
 #include "ReportFrame.h"
 
+#include "ReportController.h"
+
 #include "Conversions.h"
 #include "XmlString.h"
 
@@ -47,6 +49,8 @@ void ReportNewAdmins(ReportRequest& request)
     const int firstDay = GetNextDate(static_cast<unsigned>(GetCurrentDate()), -days);
     NewADMINS builder(days);
     CCommandDynamic command(request.module.GetConnector());
+    // A disconnection of the user cancels the statement.
+    const ReportStatementWrapper guard(request.UserId(), request.module.GetPort(), request.name, command);
     if (OpenReportQuery(request, command,
                         "select action_time, action, action_parameter0 from audit.AUDIT_LOG WITH(NOLOCK) "
                         "where(action_time >= ?) and (action = 'DB_NEW_ADMIN' or action = 'DB_REVOKE_ADMIN')",

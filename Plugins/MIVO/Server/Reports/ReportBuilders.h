@@ -84,3 +84,67 @@ private:
     bool m_groupOpen = false;
     int m_lastGroupUser = 0;
 };
+
+// The users without activity for a number of days.
+class UsersInactivity : public ReportXMLBase
+{
+public:
+    struct UserInfo
+    {
+        int userId = 0;
+        // First, middle and last name.
+        std::string name1;
+        std::string name2;
+        std::string name3;
+        int orgCode = 0;
+        std::string orgName;
+        // DD.MM.YYYY or empty.
+        std::string lastActivity;
+    };
+
+    UsersInactivity(unsigned language, const SYSTEMTIME& reportTime, const std::string& creatorName, bool xml);
+
+    // The XML head, the sheet and its title (at the first user, so that
+    // the title shows the period's start the rows brought).
+    void InitReportTitle() override;
+    void AddData(const UserInfo& user);
+    bool TitleWritten() const { return m_titleWritten; }
+
+    int inactivePeriod = 0;
+    std::string inactiveFrom;
+
+private:
+    bool m_titleWritten = false;
+};
+
+// The changes of client settings profiles over a period: workbook only.
+class ClientSettingsProfilesLoaded : public ReportXMLBase
+{
+public:
+    struct Profile
+    {
+        // 0: loaded from a file.
+        int initiatorId = 0;
+        std::string clientCode;
+        std::string firmCode;
+        // "YYYY-MM-DDThh:mm:ss".
+        std::string setTime;
+        std::string commissionTemplate;
+        std::string leverageTemplate;
+        std::string restrictionsTemplate;
+        long long complexMask = 0;
+        // 1 install, 2 edit, 3 delete.
+        int changeType = 0;
+        std::string firstName;
+        std::string middleName;
+        std::string lastName;
+    };
+
+    ClientSettingsProfilesLoaded(unsigned language, const SYSTEMTIME& reportTime, const std::string& creatorName);
+
+    void InitReportTitle() override;
+    void AddData(const Profile& profile);
+
+    int dayFrom = 0;
+    int dayTo = 0;
+};

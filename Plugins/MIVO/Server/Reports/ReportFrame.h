@@ -125,3 +125,5 @@ std::string CreateTempTablePG(const std::string& idList);
 // request.replied.
 void ReportNewAdmins(ReportRequest& request);
 void ReportMessages(ReportRequest& request);
+void ReportInactiveUsers(ReportRequest& request);
+void ReportClientSettingsProfiles(ReportRequest& request);

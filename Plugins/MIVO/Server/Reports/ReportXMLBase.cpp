@@ -268,6 +268,23 @@ std::string ReportXMLBase::StrDBTimeToStrReportTime(const std::string& text)
     return StrDBDateToStrReportDate(text) + " " + text.substr(11, 15);
 }
 
+std::string ReportXMLBase::FillInTexts(const std::string& text, const std::vector<std::string>& values)
+{
+    std::string out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        if (text.compare(i, 2, "%s") == 0 && next < values.size())
+        {
+            out += values[next++];
+            ++i;
+        }
+        else
+            out += text[i];
+    }
+    return out;
+}
+
 bool ReportXMLBase::GetExcelBinary(std::vector<unsigned char>& out)
 {
     if (tempFilePath.empty())

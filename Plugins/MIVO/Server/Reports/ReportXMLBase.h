@@ -60,6 +60,9 @@ public:
     // hh:mm:ss". Too short a text throws std::out_of_range.
     static std::string StrDBDateToStrReportDate(const std::string& text);
     static std::string StrDBTimeToStrReportTime(const std::string& text);
+    // A text of the message table with each "%s" replaced by the next value
+    // (a value is never read as a format).
+    static std::string FillInTexts(const std::string& text, const std::vector<std::string>& values);
 
     // The finished workbook's bytes; false (logged) when it could not be
     // had, out then holds nothing usable.

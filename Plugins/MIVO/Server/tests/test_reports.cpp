@@ -146,7 +146,7 @@ protected:
             database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '" +
                           user.mode + "')");
         }
-        database.GrantRights(2, {{1, 1}, {123, 1}, {126, 1}});
+        database.GrantRights(2, {{1, 1}, {123, 1}, {126, 1}, {158, 1}, {223, 1}});
         database.GrantRights(3, {{1, 1}});
         database.GrantRights(4, {{123, 1}});
         // The sub-broker's administrator belongs to no user set of the
@@ -154,7 +154,7 @@ protected:
         database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (9006, 'broker', 1)");
         database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (9006, 6)");
         database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (9006, 1, 1), (9006, 123, 1), "
-                      "(9006, 135, 1)");
+                      "(9006, 135, 1), (9006, 158, 1)");
         database.Exec("INSERT INTO dbo.MSSG (MSSG_ID, SEND_TIME, DELIV_TIME, MSSG, FLAGS, FROM_USER, TO_USER) VALUES "
                       "(1, '2024-03-05 10:00:00', '2024-03-05 10:00:05', 'Hello & <b>', 256, 10, 11), "
                       "(2, '2024-03-05 23:59:58', '2024-03-05 23:59:59', 'Привет', 515, 12, 11), "
@@ -238,7 +238,7 @@ TEST_F(VanmoorReports, RefusalsOfRightsKindsAndUnbuiltReports)
         {6, "NEW_ADMINS", 2, refused.c_str()},     // a sub-broker's administrator
         {6, "EXPORT_CLIENT_CODES", 2, refused.c_str()},
         {2, "EXPORT_CLIENT_CODES", 2, refused.c_str()},  // no export right
-        {6, "INACTIVE_USERS", 2, refused.c_str()},       // no right for it
+        {6, "CLIENT_SETTINGS_PROFILES_LOADED", 2, refused.c_str()},  // no right for it
         {2, "STAT_TRANS", 2, refused.c_str()},
     };
     for (const auto& c : cases)
@@ -356,6 +356,86 @@ TEST_F(VanmoorReports, NewAdministratorsOfTheLookBack)
     reply = ReportReply(Report(1, "NEW_ADMINS", "", result));
     EXPECT_NE(reply.xml.find("DaysForCheck=\"45\""), std::string::npos) << reply.xml;
     EXPECT_NE(reply.xml.find("<Event UserID=\"12\" EventType=\"1\""), std::string::npos) << reply.xml;
+}
+
+TEST_F(VanmoorReports, InactiveUsersOfThePeriod)
+{
+    ASSERT_TRUE(initialized);
+    // Only 11 and 12 never showed activity; 10 did long ago.
+    database.Exec("INSERT INTO dbo.USER_LOGIN_INFO (USER_ID, LAST_LOGIN) SELECT USER_ID, now() AT TIME ZONE 'utc' "
+                  "FROM dbo.USERS WHERE USER_ID NOT IN (10, 11, 12)");
+    database.Exec("INSERT INTO dbo.USER_LOGIN_INFO (USER_ID, LAST_LOGIN) VALUES (10, '2001-02-03 04:05:06')");
+    const std::string from =
+        database.Query("SELECT to_char((now() AT TIME ZONE 'utc')::date - 30, 'DD.MM.YYYY')");
+    bool result = false;
+    ReportReply reply(Report(2, "INACTIVE_USERS", "[\"INACTIVE_PERIOD\" 30]", result));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(reply.hasData, 1);
+    EXPECT_EQ(Utf8(reply.xml),
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ROOT_USERS_INACTIVITY><Params InactiveFrom=\"" +
+                  from +
+                  "\" InactivePeriod=\"30\" /><Data>"
+                  "<User UserID=\"10\" UserName1=\"Ann\" UserName2=\"M.\" UserName3=\"Smith\" OrgCode=\"100\" "
+                  "OrgName=\"Firm &amp; Co\" LastActivity=\"03.02.2001\" />"
+                  "<User UserID=\"11\" UserName1=\"Иван\" UserName2=\"Ильич\" UserName3=\"Петров\" OrgCode=\"100\" "
+                  "OrgName=\"Firm &amp; Co\" LastActivity=\"\" />"
+                  "<User UserID=\"12\" UserName1=\"Bob\" UserName2=\"&amp;\" UserName3=\"&lt;Jones&gt;\" "
+                  "OrgCode=\"200\" OrgName=\"Филиал &lt;2&gt;\" LastActivity=\"\" /></Data></ROOT_USERS_INACTIVITY>");
+    const std::string sheet = Openpyxl(folder, reply.workbook);
+    EXPECT_NE(sheet.find("cell A1 s 'Report on inactive users for 30 from " + from + "'\n"), std::string::npos)
+        << sheet;
+    EXPECT_NE(sheet.find("cell A10 s 'User'\ncell B10 s 'Петров\\nИван\\nИльич'\n"), std::string::npos) << sheet;
+
+    // The sub-broker's administrator: his organisation's user only.
+    reply = ReportReply(Report(6, "INACTIVE_USERS", "[\"INACTIVE_PERIOD\" 30]", result));
+    EXPECT_NE(reply.xml.find("UserID=\"12\""), std::string::npos) << reply.xml;
+    EXPECT_EQ(reply.xml.find("UserID=\"11\""), std::string::npos) << reply.xml;
+
+    // Nobody inactive: no sheet, only the declaration.
+    database.Exec("UPDATE dbo.USER_LOGIN_INFO SET LAST_LOGIN = now() AT TIME ZONE 'utc'");
+    database.Exec("INSERT INTO dbo.USER_LOGIN_INFO (USER_ID, LAST_LOGIN) VALUES (11, now() AT TIME ZONE 'utc'), "
+                  "(12, now() AT TIME ZONE 'utc')");
+    reply = ReportReply(Report(2, "INACTIVE_USERS", "[\"INACTIVE_PERIOD\" 30]", result));
+    EXPECT_EQ(reply.hasData, 0);
+    EXPECT_TRUE(reply.workbook.empty());
+    EXPECT_EQ(reply.xml, "<?xml version=\"1.0\" encoding=\"windows-1251\"?>");
+}
+
+TEST_F(VanmoorReports, ClientSettingsProfilesOfThePeriod)
+{
+    ASSERT_TRUE(initialized);
+    database.Exec("INSERT INTO dbo.CLIENT_SETTINGS_PROFILE (USER_ID, CLIENT_CODE, FIRM_ID, SET_TIME, COMMISSION_TEMPL, "
+                  "MARGINAL_TEMPL, RESTRICTION_TEMPL, COMPLEX_SEC_MASK, CHANGE_TYPE) VALUES "
+                  "(11, 'C1', 'F''1', '2024-03-05 10:00:00', 'comm', 'lev', 'rest', -1, 1), "
+                  "(0, 'C2', 'F''1', '2024-03-05 11:00:00', 'c2', '', '', 5, 7), "
+                  "(10, 'C%', 'F''1', '2024-03-05 12:00:00', 'c3', '', '', 0, 3), "
+                  "(10, 'C1', 'F''1', '2024-03-06 00:00:00', 'next', '', '', 0, 2)");
+    const std::string period = "[\"DAYFROM\" 20240305] [\"DAYTO\" 20240305] "
+                               "[\"CURRENT_TIME\" short:2024 short:3 short:5 short:14 short:7 short:9]";
+    bool result = false;
+    ReportReply reply(Report(2, "CLIENT_SETTINGS_PROFILES_LOADED", period + " [\"FIRM\" \"F'1\"]", result));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(reply.hasData, 1);
+    EXPECT_EQ(reply.xml, "");
+    const std::string sheet = Openpyxl(folder, reply.workbook);
+    EXPECT_EQ(sheet, Golden("client_settings_profiles.txt", sheet));
+
+    // Client codes compare as they are: "C%" is no pattern.
+    reply = ReportReply(Report(2, "CLIENT_SETTINGS_PROFILES_LOADED", period + " [\"CLIENT_CODE\" \"C%\"]", result));
+    const std::string only = Openpyxl(folder, reply.workbook);
+    EXPECT_NE(only.find("'C%'"), std::string::npos) << only;
+    EXPECT_EQ(only.find("'C1'"), std::string::npos) << only;
+    EXPECT_EQ(only.find("'C2'"), std::string::npos) << only;
+
+    // Nothing in the period: the title alone, or the no-records row.
+    const std::string empty = "[\"DAYFROM\" 20230101] [\"DAYTO\" 20230101]";
+    reply = ReportReply(Report(2, "CLIENT_SETTINGS_PROFILES_LOADED", empty, result));
+    EXPECT_EQ(reply.hasData, 0);
+    folder.Write("hestor.ini", "[General]\nbuildemptyreport=1\n");
+    reply = ReportReply(Report(2, "CLIENT_SETTINGS_PROFILES_LOADED", empty, result));
+    EXPECT_EQ(reply.hasData, 1);
+    EXPECT_NE(Openpyxl(folder, reply.workbook).find("cell A3 s 'There are no records for this period.'"),
+              std::string::npos);
 }
 
 TEST_F(VanmoorReports, WorkbooksTravelInPartsOfTenMebibytes)
