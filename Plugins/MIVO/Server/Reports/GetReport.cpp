@@ -30,6 +30,7 @@ constexpr ReportFunction NewAdmins = &ReportNewAdmins;
 constexpr ReportFunction Messages = &ReportMessages;
 constexpr ReportFunction InactiveUsers = &ReportInactiveUsers;
 constexpr ReportFunction ClientSettingsProfiles = &ReportClientSettingsProfiles;
+constexpr ReportFunction ExpiredUsers = &ReportExpiredUsers;
 
 struct ReportKind
 {

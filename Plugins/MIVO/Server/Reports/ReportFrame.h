@@ -127,3 +127,10 @@ void ReportNewAdmins(ReportRequest& request);
 void ReportMessages(ReportRequest& request);
 void ReportInactiveUsers(ReportRequest& request);
 void ReportClientSettingsProfiles(ReportRequest& request);
+void ReportExpiredUsers(ReportRequest& request);
+// The statements of the expired users report: one list of ordinary or
+// service users (its dates bound as the first two values, the sub-broker's
+// users after them), and the count of certificates without an end.
+std::string ExpiredUsersStatement(const std::string& name, bool service, bool postgres, bool rowLimit,
+                                  const std::set<int>* visible, std::vector<ReportValue>& values);
+std::string ExpiredKeysStatement(bool postgres, bool rowLimit);

@@ -10,6 +10,9 @@
 #include "TextResources.h"
 #include "VanmoorTestEnv.h"
 
+#include "Conversions.h"
+#include "Domain/CInfoExpiredUsers.h"
+
 #include "Domain/ChangeNotification.h"
 
 #include <gtest/gtest.h>
@@ -146,7 +149,7 @@ protected:
             database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '" +
                           user.mode + "')");
         }
-        database.GrantRights(2, {{1, 1}, {123, 1}, {126, 1}, {158, 1}, {223, 1}});
+        database.GrantRights(2, {{1, 1}, {123, 1}, {124, 1}, {126, 1}, {158, 1}, {223, 1}});
         database.GrantRights(3, {{1, 1}});
         database.GrantRights(4, {{123, 1}});
         // The sub-broker's administrator belongs to no user set of the
@@ -250,7 +253,7 @@ TEST_F(VanmoorReports, RefusalsOfRightsKindsAndUnbuiltReports)
     }
     // Allowed but not offered by this module: a clear refusal.
     bool result = true;
-    const CAlert reply = Report(2, "EXPIRED_USERS", "", result);
+    const CAlert reply = Report(2, "USER_ACTIVITY", "", result);
     EXPECT_FALSE(result);
     const std::string text = alerttext::Format(reply);
     EXPECT_NE(text.find("3: int 1\n4: text \"Command is not supported\""), std::string::npos) << text;
@@ -436,6 +439,107 @@ TEST_F(VanmoorReports, ClientSettingsProfilesOfThePeriod)
     EXPECT_EQ(reply.hasData, 1);
     EXPECT_NE(Openpyxl(folder, reply.workbook).find("cell A3 s 'There are no records for this period.'"),
               std::string::npos);
+}
+
+TEST_F(VanmoorReports, ExpiredUsersStatements)
+{
+    std::vector<ReportValue> values;
+    EXPECT_EQ(ExpiredUsersStatement("Authority", false, false, true, nullptr, values),
+              "select top 100 user_id from dbo.users WITH(NOLOCK)  where disabled <> 'y' and coalesce(behavior, 0) = 0"
+              " and end_date >= ? and end_date < ? and mode not like '%l%' and mode not like '%$%' order by user_id");
+    EXPECT_EQ(ExpiredUsersStatement("LoginPassword", true, false, false, nullptr, values),
+              "select  u.user_id from dbo.users as u WITH(NOLOCK) INNER JOIN dbo.RSA_SECURID_USER_NAME rsun "
+              "WITH(NOLOCK) ON rsun.USER_ID = u.USER_ID AND rsun.KIND = 1 where u.DISABLED <> 'y' and "
+              "coalesce(u.behavior, 0) = 0 and DATEADD(day, rsun.VALIDITY_TERM, rsun.SET_TIME) >= ? and "
+              "DATEADD(day, rsun.VALIDITY_TERM, rsun.SET_TIME) < ? and mode not like '%l%' COLLATE "
+              "Cyrillic_General_CS_AS AND MODE LIKE '%$%'");
+    const std::string postgres = ExpiredUsersStatement("LoginPassword", true, true, true, nullptr, values);
+    EXPECT_NE(postgres.find("INTERVAL '1 day' < ? and mode not like '%l%' AND MODE LIKE '%$%' order by u.user_id "
+                            "limit 100"),
+              std::string::npos)
+        << postgres;
+    EXPECT_EQ(postgres.find("top 100"), std::string::npos);
+    EXPECT_EQ(ExpiredKeysStatement(false, true).rfind("select top 100  count(u.user_id)", 0), 0u);
+    const std::string keys = ExpiredKeysStatement(true, true);
+    EXPECT_EQ(keys.substr(keys.rfind(" group by")), " group by cpk.crypto_type  limit 100");
+    // A sub-broker's users are bound after the two dates.
+    const std::set<int> users = {12, 40};
+    values.clear();
+    EXPECT_NE(ExpiredUsersStatement("Certificate", false, true, false, &users, values)
+                  .find(" and u.mode not like '%$%' AND u.user_id IN (?, ?)"),
+              std::string::npos);
+    EXPECT_EQ(values.size(), 2u);
+}
+
+TEST_F(VanmoorReports, ExpiredUsersOfTheComingDays)
+{
+    ASSERT_TRUE(initialized);
+    const int today = GetCurrentDate();
+    const auto day = [&](int ahead) { return "'" + MivoDateToSQL(GetNextDate(static_cast<unsigned>(today), ahead)) + "'"; };
+    // 20 ends today, 21 (service) today, 22 (mode l) today, 23 in ten days;
+    // 24 on a market tomorrow, 20 on a market too; 25's certificate ends
+    // tomorrow, 26's has no end; 27's password ends tomorrow, 28's
+    // yesterday.
+    const struct
+    {
+        int id;
+        const char* mode;
+        int endIn;
+    } users[] = {{20, "", 0}, {21, "$", 0}, {22, "l", 0}, {23, "", 10}, {24, "", 99},
+                 {25, "", 99}, {26, "", 99}, {27, "", 99}, {28, "", 99}};
+    for (const auto& user : users)
+    {
+        const std::string n = std::to_string(user.id);
+        database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID) VALUES (" + n + ", 2)");
+        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, END_DATE) VALUES (" + n + ", " + n + ", '" +
+                      user.mode + "', " + day(user.endIn) + ")");
+    }
+    database.Exec("INSERT INTO dbo.USER_MARKET_PERM (USER_ID, MARKET_ID, END_DATE) VALUES (24, 1, " + day(1) +
+                  "), (20, 1, " + day(1) + ")");
+    database.Exec("INSERT INTO dbo.CRYPTO_PRO_KEY (USER_ID, HASH_SUM, CRYPTO_TYPE, END_DATE) VALUES (25, 'h1', 'X', " +
+                  day(1) + "), (26, 'h2', 'X', NULL)");
+    database.Exec("INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, VALIDITY_TERM, SET_TIME) "
+                  "VALUES (27, 1, 'u27', 31, " + day(-30) + "), (28, 1, 'u28', 29, " + day(-30) + ")");
+    const auto expired = [&](int user, const std::string& params) {
+        bool result = false;
+        CAlert alert = Report(user, "EXPIRED_USERS", params, result);
+        EXPECT_TRUE(result);
+        CAlert reply(alert.get_data(), alert.get_size());
+        std::string name;
+        CAlert data;
+        reply >> name >> data;
+        int hasData = -1;
+        CAlert object;
+        data >> hasData >> object;
+        Mivo::CInfoExpiredUsers info;
+        info.FromAlert(&object);
+        return std::make_pair(hasData, info);
+    };
+    auto [hasData, info] = expired(2, "");
+    EXPECT_EQ(hasData, 1);
+    EXPECT_EQ(info.CheckDays, 5);
+    EXPECT_EQ(info.ServiceCheckDays, 5);
+    EXPECT_TRUE(info.HasOpenCertificates);
+    EXPECT_EQ(info.RightsUsers, (std::set<int>{20, 24}));
+    EXPECT_EQ(info.RightsServiceUsers, (std::set<int>{21}));
+    EXPECT_EQ(info.CertificatesUsers, (std::set<int>{25}));
+    EXPECT_EQ(info.PasswordsUsers, (std::set<int>{27}));
+    EXPECT_TRUE(info.PasswordsServiceUsers.empty());
+
+    // Looking at today only: tomorrow's ends drop out; the row limit keeps
+    // all of these few.
+    folder.Write("instance.ini", database.DbSection() + "[MivoOptions]\nUserExpireCheckDays=0\n");
+    std::tie(hasData, info) = expired(2, "true");
+    EXPECT_EQ(info.CheckDays, 0);
+    EXPECT_EQ(info.RightsUsers, (std::set<int>{20}));
+    EXPECT_TRUE(info.CertificatesUsers.empty());
+
+    // The sub-broker's administrator: users of organisation 200 only.
+    database.Exec("UPDATE dbo.PERSON SET ORG_ID = 1 WHERE PERSON_ID = 20");
+    database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (9006, 126, 1)");
+    std::tie(hasData, info) = expired(6, "");
+    EXPECT_TRUE(info.RightsUsers.empty());
+    EXPECT_EQ(info.RightsServiceUsers, (std::set<int>{21}));
 }
 
 TEST_F(VanmoorReports, WorkbooksTravelInPartsOfTenMebibytes)
