@@ -62,11 +62,6 @@ SQLRETURN OpenWithTexts(CCommandDynamic& command, CODBC::CConnection& connection
 bool Open(MHDX& request, CCommandDynamic& command, const std::string& sql, int line,
           const std::vector<std::string>& texts = {});
 
-// Prepares and runs sql on the connection with each text of texts bound, in
-// order and whole, to a parameter marker; answers like CCommand::Open.
-SQLRETURN OpenWithTexts(CCommandDynamic& command, CODBC::CConnection& connection, const std::string& sql,
-                        const std::vector<std::string>& texts);
-
 // Appends row to the request's rows and counts it.
 void AddRow(MHDX& request, const CAlert& row);
 // Appends the column names.

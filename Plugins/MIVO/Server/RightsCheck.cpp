@@ -138,24 +138,21 @@ void TMIVODB::RolesChanged()
     m_roleUsersRights.Update(GetConnector()->GetConnection(m_defaultLogin));
 }
 
-bool TMIVODB::CheckTableRights(MHDX& request)
+CRoleUsersRights* TMIVODB::MergedRights(MHDX& request, CRoleUsersRights& once)
 {
-    if (request.operation == Operation::GetTable && request.tableName == Mivo::TBL_MY_ROLE)
-        return true;
     CRoleUsersRights& rights = m_roleUsersRights;
     // The statements of the check are no work of the request's handler.
     const SqlReturn untouched = request.sqlResult;
     if (rights.NeedsReload())
         rights.Update(GetConnector()->GetConnection(request.connectionName));
     CRoleUsersRights* source = &rights;
-    CRoleUsersRights once(this);
     if (!rights.HasMergedRights(request.userId))
     {
         const unsigned generation = rights.RightsGeneration();
         int admin = 0;
         std::map<int, int> merged;
         if (!MergeAdminRights(request, request.userId, admin, merged))
-            return AnswerFailedRead(*this, request);
+            return nullptr;
         rights.UpdateRights(request.userId, merged, admin, generation);
         if (!rights.HasMergedRights(request.userId))
         {
@@ -166,6 +163,17 @@ bool TMIVODB::CheckTableRights(MHDX& request)
         }
     }
     request.sqlResult = untouched;
+    return source;
+}
+
+bool TMIVODB::CheckTableRights(MHDX& request)
+{
+    if (request.operation == Operation::GetTable && request.tableName == Mivo::TBL_MY_ROLE)
+        return true;
+    CRoleUsersRights once(this);
+    CRoleUsersRights* source = MergedRights(request, once);
+    if (source == nullptr)
+        return AnswerFailedRead(*this, request);
     if (!source->MayAdminister(request.userId))
         return RefuseWriter(request);
     return CheckTableRight(request, *source);

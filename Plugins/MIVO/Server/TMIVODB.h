@@ -584,6 +584,10 @@ public:
     // classes or a main administrator's mark: the roles are read again and
     // every administrator's rights are merged anew at his next request.
     void RolesChanged();
+    // The rights the module merged for the request's user, read now when
+    // they are not held; once receives them when roles changed meanwhile.
+    // Null after a failed read (the request's error detail tells why).
+    CRoleUsersRights* MergedRights(MHDX& request, CRoleUsersRights& once);
 
     // ------------------------------------------------ table writers
     bool DeleteActiveUser(MHDX& request);
@@ -655,6 +659,25 @@ public:
     bool DeleteUSER_EI(MHDX& request);
     bool UpdateMSG_GROUP(MHDX& request);
     bool DeleteMSG_GROUP(MHDX& request);
+    // ------------------------------------------------------- reports
+    // "GetReport": one report by name with its parameters; the reply
+    // rewrites the request alert. False when the connection check or the
+    // rights check failed, or the report is not offered; true otherwise.
+    int GetReportWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                         ChangeNotificationSet& changes);
+    bool GetReport(CAlert& alert, int userId);
+    // Sends the workbook to the user in parts of at most 0xA00000 bytes
+    // ahead of the reply, and releases it. False when a part could not be
+    // sent: the parts after it are not sent then.
+    bool SendExcelBinaryByParts(std::vector<unsigned char>& xlsx, const std::string& reportName, int userId);
+    // Sends one piece of a report's XML text with the sender's count; the
+    // piece is emptied (its storage kept). The send's result.
+    bool SendReportPart(int userId, const std::string& reportName, int count, std::string& xmlPart);
+    // Throws std::runtime_error "User has been disconnected" when the flag
+    // is set; an empty pointer never throws.
+    static void CheckUserDisconnect(const std::shared_ptr<std::atomic<bool>>& cancelFlag);
+    // A packed date YYYYMMDD of the years 2001-3000, month 1-12, day 0-31.
+    static bool IsValidDate(long date);
 
     // Number of ids in the user index.
     std::size_t GetUsersIndexSize() const;
