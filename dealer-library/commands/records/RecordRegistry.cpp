@@ -90,12 +90,13 @@ const std::vector<RecordInfo>& Registry()
 #define DL_FIELD(...)
 #define DL_FIELD_INIT(...)
 #define DL_END
-#include "ShapeRecords.def"
-#include "FileRecords.def"
+#define DL_MEMBERS(...)
+#include "RecordDefinitions.inc"
 #undef DL_RECORD
 #undef DL_FIELD
 #undef DL_FIELD_INIT
 #undef DL_END
+#undef DL_MEMBERS
     };
     return rows;
 }
