@@ -10,7 +10,6 @@
 #include "Records.h"
 
 #include <memory>
-#include <type_traits>
 #include <vector>
 
 namespace DLRecords::Tables
@@ -60,28 +59,16 @@ private:
     R m_record{};
 };
 
-template <class Kind>
-const char* ElementName()
-{
-    if constexpr (std::is_void_v<typename Kind::Element>)
-    {
-        return nullptr;
-    }
-    else
-    {
-        return Kind::Element::kName;
-    }
-}
-
 template <class R>
 RecordInfo Row()
 {
     static_assert(R::kFlags == (R::kFlags & (R::READ | R::WRITE)), "a row is marked READ, WRITE or ELEMENT");
     static_assert(R::READ == kRecordRead && R::WRITE == kRecordWrite);
     RecordInfo info{R::kName, R::kFlags, {}, [] { return std::unique_ptr<AnyRecord>(new Holder<R>()); }};
-    const R sample{};
-    R::VisitFields(sample, [&info](auto kind, const char* key, const auto&)
-                   { info.fields.push_back({key, decltype(kind)::kKind, ElementName<decltype(kind)>()}); });
+    for (const FieldSlot& slot : LayoutOf<R>().fields)
+    {
+        info.fields.push_back({slot.key, slot.ops->kind, slot.ops->element});
+    }
     return info;
 }
 
