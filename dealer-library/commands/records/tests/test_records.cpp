@@ -37,7 +37,7 @@ template <class R>
 Bytes Written(R record)
 {
     Bytes payload = {0xDE, 0xAD};
-    CExecDealerAPI::StoreDataForMDealerAPI(record, payload);
+    CDealerAPIPayload::StoreDataForMDealerAPI(record, payload);
     return payload;
 }
 
@@ -46,7 +46,7 @@ R ReadFrom(Bytes payload, bool* whole = nullptr)
 {
     R record{};
     const Bytes before = payload;
-    const bool was = CExecDealerAPI::LoadDataForMDeallibAPI(record, payload);
+    const bool was = CDealerAPIPayload::LoadDataForMDeallibAPI(record, payload);
     EXPECT_EQ(before, payload);
     if (whole != nullptr)
     {
@@ -138,7 +138,7 @@ TEST(Records, WriterReplacesTheWholePayloadAndLeavesTheRecord)
     TDL_TwoStringsAndArray record{"F1", "T", {"A", "B"}};
     const TDL_TwoStringsAndArray copy = record;
     Bytes payload(4096, 0x55);
-    CExecDealerAPI::StoreDataForMDealerAPI(record, payload);
+    CDealerAPIPayload::StoreDataForMDealerAPI(record, payload);
     EXPECT_EQ(copy, record);
     Storage storage;
     bool whole = false;
@@ -244,7 +244,7 @@ TEST(Records, ListRulesOfElementRecords)
          {
              TDL_StringAndArray r{"", {"old"}};
              Bytes payload = p;
-             CExecDealerAPI::LoadDataForMDeallibAPI(r, payload);
+             CDealerAPIPayload::LoadDataForMDeallibAPI(r, payload);
              EXPECT_EQ((TDL_StringAndArray{"F", {}}), r);
          }},
         {"a missing or foreign settings section leaves the nested record as it was",
@@ -253,7 +253,7 @@ TEST(Records, ListRulesOfElementRecords)
          {
              TDL_StringAndIntAndTwoStringsAndArrayStrings r{"", 0, {"C", "S", {"X"}}};
              Bytes payload = p;
-             CExecDealerAPI::LoadDataForMDeallibAPI(r, payload);
+             CDealerAPIPayload::LoadDataForMDeallibAPI(r, payload);
              EXPECT_EQ((TDL_TwoStringsAndArrayStrings{"C", "S", {"X"}}), r.settings);
          }},
         {"lsStrings is whatever the record says it is",
