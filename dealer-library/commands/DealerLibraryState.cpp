@@ -106,6 +106,8 @@ int AskRights(int user, int port, const std::string& host)
     name << std::string("TABLENAME") << std::string("MY_ROLE");
     CAlert request;
     request << name;
+    // The main module reads the request from its first field.
+    request.set_begin();
     if (!MainModuleExecute("GetTable", request, user, port, host))
         return 0;
     try
