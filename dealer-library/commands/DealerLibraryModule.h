@@ -70,6 +70,10 @@ void SetModuleVersion(const std::string& version);
 
 // The path of a library name of the port; empty for a name it does not offer.
 std::string LibraryPath(const tagDL_work& state, const std::string& name);
+// The holder entry of the path; (0, 0) for a path the port does not list.
+std::pair<int, int> HolderOf(const tagDL_work& state, const std::string& path);
+// The whole library file into text; false when it cannot be read.
+bool ReadLibraryFile(const std::string& path, std::string& text);
 // True when some user of any port other than (port, user) holds the file.
 bool IsHeldByOther(const std::string& path, int port, int user);
 // True when any user of any port holds the file.
@@ -105,6 +109,10 @@ void NotifyDLUserConnected(int user, int port, int state);
 int SendDealLibAudit(int port, int user, const std::string& action, std::vector<std::string> items);
 // The 21 items of an audit record, each marked as no value.
 std::vector<std::string> NewAuditItems();
+// The rows alert of a main-module table reply (the table name, three
+// integers, the rows), its row count in count. Raises CAlertException for a
+// reply of another layout.
+CAlert TableReplyRows(CAlert& reply, int& count);
 // The main database module's Execute; false when it is not loaded.
 bool MainModuleExecute(const std::string& function, CAlert& alert, int user, int port, const std::string& host);
 

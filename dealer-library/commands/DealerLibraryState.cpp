@@ -10,6 +10,8 @@
 #include <ravek/events.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace
 {
@@ -113,12 +115,8 @@ int AskRights(int user, int port, const std::string& host)
     try
     {
         request.set_begin();
-        std::string table;
-        int forced = 0;
         int count = 0;
-        int filter = 0;
-        CAlert rowsAlert;
-        request >> table >> forced >> count >> filter >> rowsAlert;
+        CAlert rowsAlert = TableReplyRows(request, count);
         std::vector<std::string> rows;
         for (int i = 0; i < count; ++i)
         {
@@ -179,6 +177,23 @@ std::string LibraryPath(const tagDL_work& state, const std::string& name)
 {
     const auto found = state.mapFirmFile.find(name);
     return found == state.mapFirmFile.end() ? std::string() : found->second;
+}
+
+std::pair<int, int> HolderOf(const tagDL_work& state, const std::string& path)
+{
+    const auto found = state.mapFileHolder.find(path);
+    return found == state.mapFileHolder.end() ? std::pair<int, int>(0, 0) : found->second;
+}
+
+bool ReadLibraryFile(const std::string& path, std::string& text)
+{
+    if (path.empty())
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return !file.bad();
 }
 
 bool IsHeldByOther(const std::string& path, int port, int user)
@@ -298,6 +313,16 @@ int SendDealLibAudit(int port, int user, const std::string& action, std::vector<
         items[20] = "DealLib size is: " + std::to_string(static_cast<unsigned long>(items[20].size()));
     std::string name = action;
     return write(port, user, name, items);
+}
+
+CAlert TableReplyRows(CAlert& reply, int& count)
+{
+    std::string table;
+    int forced = 0;
+    int filter = 0;
+    CAlert rows;
+    reply >> table >> forced >> count >> filter >> rows;
+    return rows;
 }
 
 bool MainModuleExecute(const std::string& function, CAlert& alert, int user, int port, const std::string& host)

@@ -8,28 +8,11 @@
 #include <ravek/events.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 
 const char* const INVALID_VALUE = "INVALID_VALUE";
 
 namespace
 {
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
-std::pair<int, int> HolderOf(const tagDL_work& state, const std::string& path)
-{
-    const auto found = state.mapFileHolder.find(path);
-    return found == state.mapFileHolder.end() ? std::pair<int, int>(0, 0) : found->second;
-}
-
 // True when some port's users still work with the library of that path.
 bool InUseAnywhere(const std::string& path)
 {
@@ -196,12 +179,8 @@ int CExecDealerAPI::MA_DLGetClassList(std::vector<unsigned char>& payload, tagDL
     if (!MainModuleExecute("GetTable", alert, user, port, host))
         return NO_COMMAND;
     alert.set_begin();
-    std::string table;
-    int forced = 0;
     int count = 0;
-    int filter = 0;
-    CAlert rows;
-    alert >> table >> forced >> count >> filter >> rows;
+    CAlert rows = TableReplyRows(alert, count);
     // Read whole before the list changes: a reply of another layout leaves
     // the port's list as it was.
     std::vector<std::string> classes;
@@ -267,7 +246,7 @@ int CExecDealerAPI::MA_DLOpenFile(std::vector<unsigned char>& payload, tagDL_wor
     else
     {
         std::string text;
-        if (!ReadWholeFile(path, text))
+        if (!ReadLibraryFile(path, text))
             return CANNOT_READ;
         size = text.size();
         code = MDL_LoadSettingsForFirmFromText(firm.c_str(), text);

@@ -11,8 +11,6 @@
 #include <ravek/events.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 namespace
@@ -61,26 +59,9 @@ void WriteNoRight(CAlert& alert, tagDL_work& state, int user, const char* functi
     alert << std::string(kModuleKey) << std::string(function) << kNoRightCode << UserText(state, user, kTextNoRight);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& text)
-{
-    if (path.empty())
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
-}
-
 bool MayWrite(const std::string& path)
 {
     return !path.empty() && ::access(path.c_str(), W_OK) == 0;
-}
-
-std::pair<int, int> HolderOf(const tagDL_work& state, const std::string& path)
-{
-    const auto found = state.mapFileHolder.find(path);
-    return found == state.mapFileHolder.end() ? std::pair<int, int>(0, 0) : found->second;
 }
 
 // Releases the user's hold when the store ends, however it ends.
@@ -231,7 +212,7 @@ int GetDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, co
         readOnly = 1;
 
     std::string text;
-    if (!ReadWholeFile(path, text))
+    if (!ReadLibraryFile(path, text))
     {
         alert << std::string("GetDLFile") << std::string() << kUnreadableCode
               << UserText(state, user, kTextCannotOpen) + " " + request.firm;

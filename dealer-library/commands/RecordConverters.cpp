@@ -1,5 +1,20 @@
 #include "RecordConverters.h"
 
+namespace
+{
+// Releases what each element holds, then the element block; a list whose
+// block is null holds nothing.
+template <class E, class Each>
+void FreeElements(MDL_Array<E>& list, Each each)
+{
+    if (list.items == nullptr)
+        return;
+    for (uint64_t i = 0; i < list.count; ++i)
+        each(list.items[i]);
+    delete[] list.items;
+}
+} // namespace
+
 int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const std::vector<std::string>& source)
 {
     return RecordConvert::BuildList(
@@ -15,11 +30,9 @@ int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const std::vector<std::stri
 
 void Free_MDL_ArrayStrings(MDL_Array<char*>& list)
 {
-    if (list.items == nullptr)
-        return;
-    for (uint64_t i = 0; i < list.count; ++i)
-        delete[] list.items[i];
-    delete[] list.items;
+    FreeElements(list, [](char*& e) {
+        delete[] e;
+    });
 }
 
 int32_t New_MDL_ArrayIntNumbers(MDL_Array<int>& list, const std::vector<int>& source)
@@ -37,89 +50,63 @@ void Free_MDL_ArrayIntNumbers(MDL_Array<int>& list)
 
 void Free_MDL_ArrayClassGroupsWithScale(MDL_Array<MDL_ClassGroupWithScale>& list)
 {
-    if (list.items == nullptr)
-        return;
-    for (uint64_t i = 0; i < list.count; ++i)
-    {
-        Free_MDL_ArrayStrings(list.items[i].lsClassCodes);
-        Free_MDL_ArrayOfScaleRates(list.items[i].scale);
-    }
-    delete[] list.items;
+    FreeElements(list, [](MDL_ClassGroupWithScale& e) {
+        Free_MDL_ArrayStrings(e.lsClassCodes);
+        Free_MDL_ArrayOfScaleRates(e.scale);
+    });
 }
 
 void Free_MDL_ArrayVolumeRestrictionByAvgTurnover(MDL_Array<MDL_VolumeRestrictionByAvgTurnover>& list)
 {
-    if (list.items == nullptr)
-        return;
-    for (uint64_t i = 0; i < list.count; ++i)
-    {
-        Free_MDL_ArrayStrings(list.items[i].classList);
-        Free_MDL_ArrayStrings(list.items[i].instrList);
-    }
-    delete[] list.items;
+    FreeElements(list, [](MDL_VolumeRestrictionByAvgTurnover& e) {
+        Free_MDL_ArrayStrings(e.classList);
+        Free_MDL_ArrayStrings(e.instrList);
+    });
 }
 
 void Free_MDL_ArrayPortfolioRiskConfigTemplateIdentifier(MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>& list)
 {
-    if (list.items == nullptr)
-        return;
-    for (uint64_t i = 0; i < list.count; ++i)
-        delete[] list.items[i].templateCode;
-    delete[] list.items;
+    FreeElements(list, [](MDL_PortfolioRiskConfigTemplateIdentifier& e) {
+        delete[] e.templateCode;
+    });
 }
 
 void Free_MDL_ArrayMaxPositionLimit(MDL_Array<MDL_MaxPositionLimit>& list)
 {
-    if (list.items == nullptr)
-        return;
-    for (uint64_t i = 0; i < list.count; ++i)
-        Free_MDL_ArrayStrings(list.items[i].lsInstruments);
-    delete[] list.items;
+    FreeElements(list, [](MDL_MaxPositionLimit& e) {
+        Free_MDL_ArrayStrings(e.lsInstruments);
+    });
 }
 
 void Free_MDL_ArrayPartnersAndSettleCodesRestrictions(MDL_Array<MDL_PartnersAndSettleCodesRestrictions>& list)
 {
-    if (list.items == nullptr)
-        return;
-    for (uint64_t i = 0; i < list.count; ++i)
-    {
-        Free_MDL_ArrayStrings(list.items[i].lsSettleCodes);
-        Free_MDL_ArrayStrings(list.items[i].lsCP);
-    }
-    delete[] list.items;
+    FreeElements(list, [](MDL_PartnersAndSettleCodesRestrictions& e) {
+        Free_MDL_ArrayStrings(e.lsSettleCodes);
+        Free_MDL_ArrayStrings(e.lsCP);
+    });
 }
 
 void Free_MDL_ArrayMinOrderQty(MDL_Array<MDL_MinOrderQty>& list)
 {
-    if (list.items == nullptr)
-        return;
-    for (uint64_t i = 0; i < list.count; ++i)
-    {
-        Free_MDL_ArrayStrings(list.items[i].lsClasses);
-        Free_MDL_ArrayStrings(list.items[i].lsInstruments);
-    }
-    delete[] list.items;
+    FreeElements(list, [](MDL_MinOrderQty& e) {
+        Free_MDL_ArrayStrings(e.lsClasses);
+        Free_MDL_ArrayStrings(e.lsInstruments);
+    });
 }
 
 void Free_MDL_ArrayMinOrderValue(MDL_Array<MDL_MinOrderValue>& list)
 {
-    if (list.items == nullptr)
-        return;
-    for (uint64_t i = 0; i < list.count; ++i)
-    {
-        Free_MDL_ArrayStrings(list.items[i].lsClasses);
-        Free_MDL_ArrayStrings(list.items[i].lsInstruments);
-    }
-    delete[] list.items;
+    FreeElements(list, [](MDL_MinOrderValue& e) {
+        Free_MDL_ArrayStrings(e.lsClasses);
+        Free_MDL_ArrayStrings(e.lsInstruments);
+    });
 }
 
 void Free_MDL_ArrayClassListForCurrency(MDL_Array<MDL_ClassListForCurrency>& list)
 {
-    if (list.items == nullptr)
-        return;
-    for (uint64_t i = 0; i < list.count; ++i)
-        Free_MDL_ArrayStrings(list.items[i].lsClasses);
-    delete[] list.items;
+    FreeElements(list, [](MDL_ClassListForCurrency& e) {
+        Free_MDL_ArrayStrings(e.lsClasses);
+    });
 }
 
 void Free_PortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings& settings)
