@@ -70,8 +70,6 @@ chmod 0700 "$RUN" "$TLS" "$ADMIN"
 umask 077
 
 # --- the program folder -----------------------------------------------------
-rm -rf "$PROG"
-mkdir -p "$PROG"
 # Firm libraries stored through the server are kept over a new copy of the
 # program folder; the example library is copied only where none is.
 LIBS_KEPT=
@@ -79,6 +77,8 @@ if [[ -d $PROG/dealerlibs ]]; then
     LIBS_KEPT=$(mktemp -d "$RUN/dealerlibs.XXXXXX")
     cp -a "$PROG/dealerlibs/." "$LIBS_KEPT/"
 fi
+rm -rf "$PROG"
+mkdir -p "$PROG"
 cp -a "$BIN/." "$PROG/"
 if [[ -n $LIBS_KEPT ]]; then
     cp -a "$LIBS_KEPT/." "$PROG/dealerlibs/"

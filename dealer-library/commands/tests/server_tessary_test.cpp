@@ -319,3 +319,21 @@ TEST_F(DealerLibraryServer, ReadersSeeWholeTextsWhileItIsStored)
     for (const std::string& one : seen)
         EXPECT_TRUE(one == kLibrary || one == kNormalised || one == kOtherNormalised) << one;
 }
+
+TEST_F(DealerLibraryServer, AMalformedRequestKeepsTheHolds)
+{
+    auto editor = LoggedOn("editor");
+    auto second = LoggedOn("second");
+    ASSERT_TRUE(editor && second);
+    ASSERT_EQ(Fetch(*editor, "F1").first, 0);
+    // A field that is not a named field: the server answers with its own
+    // error text.
+    CAlert bad;
+    bad << 5;
+    const WireReply reply = Call(*editor, "SaveDLFile", bad);
+    ASSERT_TRUE(reply.arrived);
+    EXPECT_EQ(reply.errorFlag, 1);
+    EXPECT_NE(reply.Text().find("invalid field type"), std::string::npos) << reply.Text();
+    EXPECT_EQ(Fetch(*second, "F1").first, 1) << "the hold stays";
+    EXPECT_EQ(Save(*editor, "F1", kLibrary), 0);
+}

@@ -196,3 +196,42 @@ TEST_F(Sessions, TheFirmListNamesThePortsLibraries)
     CDealerAPIPayload::LoadDataForMDeallibAPI(reply, payload);
     EXPECT_EQ(reply.lsFirmList, (std::vector<std::string>{"F1", "MISSING", "NULL"}));
 }
+
+TEST_F(Sessions, OneHolderAndOneLibraryPerNameAcrossPorts)
+{
+    // A second port serves the same file under the same name, and the name
+    // F1 from a file of its own.
+    platform_test::TempDir other("tessary-other");
+    other.Write("f1.ini", "[Other]\nZ=1\n");
+    InitDB(dir.Write("same.ini", "[dealer-library]\nF1=libs/f1.lib\n"), dir.File("none.ini"), port + 1);
+    InitDB(other.Write("dl.ini", "[dealer-library]\nF1=f1.lib\n"), other.File("none.ini"), port + 2);
+    tagDL_work* same = FindDLWork(port + 1);
+    tagDL_work* elsewhere = FindDLWork(port + 2);
+    for (tagDL_work* s : {same, elsewhere})
+        s->mapUserRights[kOther] = DealLibRight::Read | DealLibRight::Edit;
+    const auto run = [&](tagDL_work& s, int p, int mode) {
+        std::vector<unsigned char> payload = Firm("F1", mode);
+        return ExecDealerAPI().ExecuteDealerAPI("DLOpenFile", payload, s, kOther, 1, "h", p);
+    };
+
+    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
+    EXPECT_EQ(run(*same, port + 1, 0), 11) << "the file has its holder on the other port";
+    EXPECT_EQ(run(*elsewhere, port + 2, 1), 11) << "F1 is open from another file";
+    EXPECT_EQ(Run("DLCloseFile", "F1", kEditor), 0);
+    EXPECT_EQ(run(*elsewhere, port + 2, 0), 0) << "nobody works with the first F1 any more";
+    for (tagDL_work* s : {same, elsewhere})
+    {
+        Reset(kOther, s->port, "h");
+        s->mapFileOpened.clear();
+    }
+}
+
+TEST_F(Sessions, LoadingFromTheFileEmptiesTheChangeLog)
+{
+    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
+    ExecDealerAPI().AddChangeLogLine("F1", "lost with the reload");
+    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
+    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 0u);
+    // A payload that is no packed record reads as defaults: no firm name.
+    EXPECT_EQ(Run("DLOpenFile", std::vector<unsigned char>{1, 2, 3}, kEditor), 9);
+}
