@@ -513,9 +513,10 @@ void WritePayload(const R& record, std::vector<unsigned char>& payload)
 } // namespace DLRecords
 
 // The request readers and reply writers of the dealer-library commands. They
-// use no state of the object; a record has a reader when its row is marked
-// READ and a writer when it is marked WRITE.
-class CExecDealerAPI
+// use no state; a record has a reader when its row is marked READ and a
+// writer when it is marked WRITE. The command layer's CExecDealerAPI offers
+// them under the same names to its handlers.
+class CDealerAPIPayload
 {
 public:
     // Fills the fields the request carries; the payload stays as it was.

@@ -28,7 +28,7 @@ public:
     {
         if constexpr ((R::kFlags & R::READ) != 0)
         {
-            return CExecDealerAPI::LoadDataForMDeallibAPI(m_record, payload);
+            return CDealerAPIPayload::LoadDataForMDeallibAPI(m_record, payload);
         }
         return false;
     }
@@ -36,7 +36,7 @@ public:
     {
         if constexpr ((R::kFlags & R::WRITE) != 0)
         {
-            CExecDealerAPI::StoreDataForMDealerAPI(m_record, payload);
+            CDealerAPIPayload::StoreDataForMDealerAPI(m_record, payload);
             return true;
         }
         return false;

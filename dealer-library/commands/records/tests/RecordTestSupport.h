@@ -22,14 +22,14 @@ using StorageNamed::InMemStorageSpace::CSSection;
 // The reply a record's writer makes, over a payload that held other bytes.
 template <class R> Bytes Written(R record) {
   Bytes payload = {0xDE, 0xAD};
-  CExecDealerAPI::StoreDataForMDealerAPI(record, payload);
+  CDealerAPIPayload::StoreDataForMDealerAPI(record, payload);
   return payload;
 }
 
 template <class R> R ReadFrom(Bytes payload, bool *whole = nullptr) {
   R record{};
   const Bytes before = payload;
-  const bool was = CExecDealerAPI::LoadDataForMDeallibAPI(record, payload);
+  const bool was = CDealerAPIPayload::LoadDataForMDeallibAPI(record, payload);
   EXPECT_EQ(before, payload);
   if (whole != nullptr) {
     *whole = was;

@@ -99,7 +99,7 @@ TEST(Records, WriterReplacesTheWholePayloadAndLeavesTheRecord)
     TDL_TwoStringsAndArray record{"F1", "T", {"A", "B"}};
     const TDL_TwoStringsAndArray copy = record;
     Bytes payload(4096, 0x55);
-    CExecDealerAPI::StoreDataForMDealerAPI(record, payload);
+    CDealerAPIPayload::StoreDataForMDealerAPI(record, payload);
     EXPECT_EQ(copy, record);
     Storage storage;
     bool whole = false;
@@ -189,7 +189,7 @@ TEST(Records, ListRulesOfElementRecords)
          {
              TDL_StringAndArray r{"", {"old"}};
              Bytes payload = p;
-             CExecDealerAPI::LoadDataForMDeallibAPI(r, payload);
+             CDealerAPIPayload::LoadDataForMDeallibAPI(r, payload);
              EXPECT_EQ((TDL_StringAndArray{"F", {}}), r);
          }},
         {"a missing or foreign settings section leaves the nested record as it was",
@@ -198,7 +198,7 @@ TEST(Records, ListRulesOfElementRecords)
          {
              TDL_StringAndIntAndTwoStringsAndArrayStrings r{"", 0, {"C", "S", {"X"}}};
              Bytes payload = p;
-             CExecDealerAPI::LoadDataForMDeallibAPI(r, payload);
+             CDealerAPIPayload::LoadDataForMDeallibAPI(r, payload);
              EXPECT_EQ((TDL_TwoStringsAndArrayStrings{"C", "S", {"X"}}), r.settings);
          }},
         {"lsStrings is whatever the record says it is",
