@@ -281,4 +281,129 @@ private:
     mutable std::unordered_map<int32_t, TRestrictions*> m_byLeverage;
     mutable std::unordered_map<uint16_t, TRestrictions*> m_byTemplateId;
 };
+
+// Partners and settle codes: for deals in a class (or a family of classes),
+// a side and a maximum term, which partners go with which settle codes.
+// Within one class, side and term two different settle-code sets never
+// share a code as read from the text.
+using m_fromCodesToSetOfPartners = std::map<std::set<std::string>, std::set<std::string>>;
+// -1: no term given.
+using m_fromMaxTermToSetOfCodes = std::map<int64_t, m_fromCodesToSetOfPartners>;
+// "<ALL>" both sides, "B", "S".
+using m_fromSideToMaxTerm = std::map<std::string, m_fromMaxTermToSetOfCodes, StringMapComparerFunc>;
+using m_fromClassToSide = std::map<std::string, m_fromSideToMaxTerm, StringMapComparerFunc>;
+
+struct TPartnersAndSettleCodes
+{
+    m_fromSideToMaxTerm m_allNdm;
+    m_fromSideToMaxTerm m_allNdmCcp;
+    m_fromSideToMaxTerm m_allRepo;
+    m_fromSideToMaxTerm m_allRepoCcp;
+    m_fromClassToSide m_byClass;
+};
+
+// The security-level restrictions of the global level, a client or a
+// client template.
+struct TClientSecurityRestrictions
+{
+    std::string m_templateDescription;
+    bool m_hasAddMultiCurrency = false;
+    std::map<std::string, std::set<std::string>> m_addMultiCurrency;
+    bool m_hasCurrencyRates = false;
+    // Base currency, then currency, to rate.
+    std::map<std::string, std::map<std::string, double>> m_currencyRates;
+    std::vector<std::string> m_ignoreCheckLimits;
+    std::string m_linkedUserTemplate;
+    bool m_isUserTemplate = false;
+    std::vector<std::string> m_brokerQuoteBoards;
+    std::vector<std::string> m_transferBoards;
+    std::vector<std::string> m_currBoards;
+    TRowListWithAll m_classesWithoutTSCommission;
+    TMaxOrderValue m_orderMaxValue;
+    bool m_isOrderMaxValueSet = false;
+    bool m_useGlobalAllowedSecurities = true;
+    std::map<std::string, TSecListWithAll> m_allowedSecurities;
+    std::map<std::string, TSecListWithAll> m_restrictedSecurities;
+    std::map<std::string, TSecListWithAll> m_tradeAccountSecurities;
+    TClassToRowListWithAll m_restrictOpenSecurities;
+    TPartnersAndSettleCodes m_allowedPartnersAndSettleCodes;
+    TPartnersAndSettleCodes m_prohibitedPartnersAndSettleCodes;
+    TPriceLimit m_priceLimit;
+    TPriceLimit m_secPriceLimit;
+    TRowListWithAll m_allowedPartners;
+    TRowListWithAll m_prohibitedPartners;
+    TPartnersAndSettleCodes m_softProhibitedPartnersAndSettleCodes;
+    TPriceLimit m_softPriceLimit;
+    TPriceLimit m_softSecPriceLimit;
+    TCommissionWriteOffCurrency m_commissionWriteOffCurrency;
+};
+
+// The security restrictions of one library: the global record, read when
+// the cache is built, and the records of clients and client templates,
+// read on first request and kept. Raw records handed out stay valid while
+// the cache lives and their entry is not removed.
+class TCacheOfSecurityRestrictions : public AIniSettingCacheMaster<TClientSecurityRestrictions>
+{
+public:
+    using TRecordPtr = std::shared_ptr<TClientSecurityRestrictions>;
+    using TParsedSettings = std::map<std::string, TRecordPtr>;
+
+    TCacheOfSecurityRestrictions(TIniParser& reader, IHubServices* hub);
+
+    TClientSecurityRestrictions* GetGlobalSettings() const { return m_globalSettings.get(); }
+    // The record of section "cl" + code, null when there is none.
+    TClientSecurityRestrictions* GetClientSettings(const std::string& clientCode) const;
+    // The record of section "cl" + name + "_Client_Template", or null.
+    TClientSecurityRestrictions* GetTemplateSettings(const std::string& templateName) const;
+    // The template indexed under id by an earlier request by name, or null.
+    TClientSecurityRestrictions* GetTemplateSettingsByTemplateID(uint16_t id) const;
+    const TParsedSettings& GetParsedClientSettings() const { return m_parsedClientSettings; }
+    const TParsedSettings& GetParsedTemplateSettings() const { return m_parsedTemplateSettings; }
+    bool IsClientSectionExists(const std::string& clientCode) const;
+    // 0, 16 when the new name is taken, 15 when the old one is missing.
+    int32_t RenameParsedTemplate(const char* oldName, const char* newName);
+    // 0, 15 when the name is missing.
+    int32_t RemoveParsedTemplateSettings(const char* name);
+    // The record of a section, read once per section whatever the case of
+    // the name asked for; empty when the section does not exist.
+    TRecordPtr ParseSettingsFromSection(const std::string& sectionName) const;
+
+    // One partners-and-settle-codes item, or nothing when it does not read
+    // or overlaps an earlier different settle-code set.
+    void ParsePartnersAndSettleCodes(TPartnersAndSettleCodes* record, const std::string& name,
+                                     const std::string& value) const;
+    void ParseSectionPartnersAndSettleCodes(TPartnersAndSettleCodes* record, const TSettingsSection& section) const;
+    void ParsePriceLimit(TPriceLimit& limit, EClassSettingType level, const std::string& name,
+                         const std::string& value) const;
+    void ParseGlobalPriceLimit(TPriceLimit& limit, EClassSettingType level, const TSettingsSection& section) const;
+    void ParseCommissionWriteOffCurrency(TCommissionWriteOffCurrency& setting, const std::string& name,
+                                         const std::string& value,
+                                         TCommissionWriteOffCurrency::TCurrencyToClasses& target) const;
+    // The order maximum value of a client or template section.
+    void ParseOrderMaxValue(TClientSecurityRestrictions* record, const std::string& name,
+                            const std::string& value) const;
+
+    // The global sections.
+#define SECURITY_SECTION(section, member) \
+    void member(TClientSecurityRestrictions* record, const TSettingsSection& entries) const;
+#include "SecurityRestrictionRules.def"
+#undef SECURITY_SECTION
+
+protected:
+    std::pair<TClientSecurityRestrictions*, EParsedRecordKind> ParseSettingsForClient(
+        const TIniCacheItemID& request) const override;
+
+private:
+    std::unique_ptr<TClientSecurityRestrictions> ParseGlobalSettings() const;
+    void parseSection(TClientSecurityRestrictions* record, const TSettingsSection& section) const;
+
+    std::unique_ptr<TClientSecurityRestrictions> m_globalSettings;
+    std::unique_ptr<TIniLogicParser> m_logicParser;
+    mutable TParsedSettings m_parsedClientSettings;
+    mutable std::map<std::string, TRecordPtr, StringMapComparerFunc> m_parsedSections;
+    mutable TParsedSettings m_parsedTemplateSettings;
+    // Identifier to template name.
+    mutable std::map<uint16_t, std::string> m_templateIdIndex;
+    TDeviationPercentMiddle m_defaultDeviation;
+};
 } // namespace DL
