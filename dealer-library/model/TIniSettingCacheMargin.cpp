@@ -310,19 +310,19 @@ TCacheOfClientMarginRestrictions::TOwned TCacheOfClientMarginRestrictions::Parse
     for (const auto& [key, value] : m_reader->FindIniSectionRef(iscClassToLimitKind))
     {
         const std::vector<std::string> classes = split(StrUpper(value));
-        body.m_classLimitKinds.second.emplace(StrToInt(key), classes);
+        body.m_classLimitKinds.second.emplace(TIniParser::ReadInt(key), classes);
         for (const std::string& classCode : classes)
         {
-            body.m_classLimitKinds.first.emplace(classCode, StrToInt(key));
+            body.m_classLimitKinds.first.emplace(classCode, TIniParser::ReadInt(key));
         }
     }
     for (const auto& [key, value] : m_reader->FindIniSectionRef(iscSecurityToLimitKind))
     {
         const std::vector<std::string> securities = split(value);
-        body.m_securityLimitKinds.second.emplace(StrToInt(key), securities);
+        body.m_securityLimitKinds.second.emplace(TIniParser::ReadInt(key), securities);
         for (const std::string& security : securities)
         {
-            body.m_securityLimitKinds.first.emplace(security, StrToInt(key));
+            body.m_securityLimitKinds.first.emplace(security, TIniParser::ReadInt(key));
         }
     }
     for (const auto& [key, value] : m_reader->FindIniSectionRef(iscSettleCodeToLimitKind))
@@ -332,7 +332,7 @@ TCacheOfClientMarginRestrictions::TOwned TCacheOfClientMarginRestrictions::Parse
         {
             continue;
         }
-        const int32_t kind = StrToInt(items[0]);
+        const int32_t kind = TIniParser::ReadInt(items[0]);
         const std::vector<std::string> classes(items.begin() + 1, items.end());
         const std::vector<std::string> settleCodes = split(value);
         body.m_settleCodeRows.emplace(std::make_pair(kind, classes), settleCodes);
@@ -361,7 +361,7 @@ TCacheOfClientMarginRestrictions::TOwned TCacheOfClientMarginRestrictions::Parse
     {
         for (const std::string& classCode : split(StrUpper(value)))
         {
-            body.m_discountsTypeByClass.emplace(classCode, StrToInt(key));
+            body.m_discountsTypeByClass.emplace(classCode, TIniParser::ReadInt(key));
         }
     }
     result->AtKind(0) = body;

@@ -111,7 +111,7 @@ void settleCodeLimitKinds(TClientMarginRestrictionsBody& body, const std::vector
     {
         return;
     }
-    const int32_t kind = StrToInt(keyItems[0].substr(std::min(prefixLength, keyItems[0].size())));
+    const int32_t kind = TIniParser::ReadInt(keyItems[0].substr(std::min(prefixLength, keyItems[0].size())));
     const std::vector<std::string> classes(keyItems.begin() + 1, keyItems.end());
     const std::vector<std::string> settleCodes = split(value);
     body.m_settleCodeRows.emplace(std::make_pair(kind, classes), settleCodes);
@@ -318,11 +318,11 @@ void TCacheOfClientMarginRestrictions::parseListAndCodeKeys(const TSettingsSecti
         }
         if (startsWith(k, classToKind))
         {
-            addLimitKinds(target.m_classLimitKinds, StrToInt(k.substr(classToKind.size())), split(StrUpper(value)));
+            addLimitKinds(target.m_classLimitKinds, TIniParser::ReadInt(k.substr(classToKind.size())), split(StrUpper(value)));
         }
         else if (startsWith(k, securityToKind))
         {
-            addLimitKinds(target.m_securityLimitKinds, StrToInt(k.substr(securityToKind.size())), split(value));
+            addLimitKinds(target.m_securityLimitKinds, TIniParser::ReadInt(k.substr(securityToKind.size())), split(value));
         }
         else if (startsWith(k, settleToKind))
         {
@@ -337,7 +337,7 @@ void TCacheOfClientMarginRestrictions::parseListAndCodeKeys(const TSettingsSecti
         }
         else if (startsWith(k, discountsType))
         {
-            const int32_t type = StrToInt(k.substr(discountsType.size()));
+            const int32_t type = TIniParser::ReadInt(k.substr(discountsType.size()));
             for (const std::string& item : split(StrUpper(value)))
             {
                 target.m_discountsTypeByClass.emplace(item, type);

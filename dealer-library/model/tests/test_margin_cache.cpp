@@ -267,3 +267,19 @@ TEST(MarginRecord, CopyIsIndependent)
     copy.m_boardTags["T"].insert("X");
     EXPECT_TRUE(source.m_boardTags.empty());
 }
+
+TEST(MarginSections, NumbersThatDoNotReadAreZero)
+{
+    Library library("[ClassToLimitKind]\nz=B\n[SettleCodeToLimitKind]\nq,C=S1\n"
+                    "[clC1_Margin]\nClassToLimitKind_x=TQBR\nDiscountsTypeByClasses_y=A\n"
+                    "SettleCodeToLimitKind_w,EQ=Y0\n");
+    const TClientMarginRestrictionsBody* global = bodyOf(library.cache->GetGlobalSettings(), 0);
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->m_classLimitKinds.first.at("B"), 0);
+    EXPECT_EQ(global->m_settleCodeLimitKinds.at({"C", "S1"}), 0);
+    const TClientMarginRestrictionsBody* b = bodyOf(library.cache->GetClientSettings("C1"), 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_classLimitKinds.first.at("TQBR"), 0);
+    EXPECT_EQ(b->m_discountsTypeByClass.at("A"), 0);
+    EXPECT_EQ(b->m_settleCodeLimitKinds.at({"EQ", "Y0"}), 0);
+}
