@@ -327,22 +327,7 @@ TCacheOfClientMarginRestrictions::TOwned TCacheOfClientMarginRestrictions::Parse
     }
     for (const auto& [key, value] : m_reader->FindIniSectionRef(iscSettleCodeToLimitKind))
     {
-        const std::vector<std::string> items = split(StrUpper(key));
-        if (items.size() < 2)
-        {
-            continue;
-        }
-        const int32_t kind = TIniParser::ReadInt(items[0]);
-        const std::vector<std::string> classes(items.begin() + 1, items.end());
-        const std::vector<std::string> settleCodes = split(value);
-        body.m_settleCodeRows.emplace(std::make_pair(kind, classes), settleCodes);
-        for (const std::string& classCode : classes)
-        {
-            for (const std::string& settleCode : settleCodes)
-            {
-                body.m_settleCodeLimitKinds.emplace(std::make_pair(classCode, settleCode), kind);
-            }
-        }
+        AddSettleCodeLimitKinds(body, split(StrUpper(key)), 0, value);
     }
     for (const auto& [key, value] : m_reader->FindIniSectionRef(std::string("SECTOBOARD")))
     {

@@ -157,6 +157,12 @@ struct TClientMarginRestrictionsBody
     bool m_securityParamsCacheValid = true;
 };
 
+// A "SettleCodeToLimitKind" line: the first key item (after prefixLength
+// characters) is the limit kind, the others the classes, the value the
+// settle codes; entries already there keep their first value.
+void AddSettleCodeLimitKinds(TClientMarginRestrictionsBody& body, const std::vector<std::string>& keyItems,
+                             size_t prefixLength, const std::string& value);
+
 // Limit kind 0 stands for every kind when its body keeps positions in
 // calendar days for all markets.
 bool IsForAllLimitKinds(const TClientMarginRestrictionsBody& body);

@@ -103,27 +103,6 @@ void addLimitKinds(TLimitKindsOfCodes& field, int32_t kind, const std::vector<st
     }
 }
 
-// "SettleCodeToLimitKind_n,class,..." = settle codes.
-void settleCodeLimitKinds(TClientMarginRestrictionsBody& body, const std::vector<std::string>& keyItems,
-                          size_t prefixLength, const std::string& value)
-{
-    if (keyItems.size() < 2)
-    {
-        return;
-    }
-    const int32_t kind = TIniParser::ReadInt(keyItems[0].substr(std::min(prefixLength, keyItems[0].size())));
-    const std::vector<std::string> classes(keyItems.begin() + 1, keyItems.end());
-    const std::vector<std::string> settleCodes = split(value);
-    body.m_settleCodeRows.emplace(std::make_pair(kind, classes), settleCodes);
-    for (const std::string& classCode : classes)
-    {
-        for (const std::string& settleCode : settleCodes)
-        {
-            body.m_settleCodeLimitKinds.emplace(std::make_pair(classCode, settleCode), kind);
-        }
-    }
-}
-
 // 2 own entries, 1 the group's limit-kind-0 body's, 0 the global body's;
 // unchanged when none has any.
 template <class Field>
@@ -171,6 +150,26 @@ const std::set<std::string>& knownKeys()
     return keys;
 }
 } // namespace
+
+void AddSettleCodeLimitKinds(TClientMarginRestrictionsBody& body, const std::vector<std::string>& keyItems,
+                             size_t prefixLength, const std::string& value)
+{
+    if (keyItems.size() < 2)
+    {
+        return;
+    }
+    const int32_t kind = TIniParser::ReadInt(keyItems[0].substr(std::min(prefixLength, keyItems[0].size())));
+    const std::vector<std::string> classes(keyItems.begin() + 1, keyItems.end());
+    const std::vector<std::string> settleCodes = split(value);
+    body.m_settleCodeRows.emplace(std::make_pair(kind, classes), settleCodes);
+    for (const std::string& classCode : classes)
+    {
+        for (const std::string& settleCode : settleCodes)
+        {
+            body.m_settleCodeLimitKinds.emplace(std::make_pair(classCode, settleCode), kind);
+        }
+    }
+}
 
 bool IsForAllLimitKinds(const TClientMarginRestrictionsBody& body)
 {
@@ -326,7 +325,7 @@ void TCacheOfClientMarginRestrictions::parseListAndCodeKeys(const TSettingsSecti
         }
         else if (startsWith(k, settleToKind))
         {
-            settleCodeLimitKinds(target, split(k), settleToKind.size(), value);
+            AddSettleCodeLimitKinds(target, split(k), settleToKind.size(), value);
         }
         else if (startsWith(k, negDeal))
         {

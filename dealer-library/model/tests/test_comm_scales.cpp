@@ -6,19 +6,13 @@
 
 #include "FakeHub.h"
 #include "TCommScaleParser.h"
+#include "IniText.h"
 
 using DL::TCacheOfCommScales;
 using DL::TCommScale;
 
 namespace
 {
-std::unique_ptr<TIniParser> fromText(const std::string& text)
-{
-    auto reader = std::make_unique<TIniParser>();
-    reader->InitFromText(text, ';');
-    return reader;
-}
-
 // A hub that may use client settings profiles.
 class ProfilesHub : public FakeHub
 {

@@ -9,19 +9,13 @@
 #include "Errors.h"
 #include "MdlTypes.h"
 #include "TIniSettingCache.h"
+#include "IniText.h"
 
 using DL::TCacheOfRestrictions;
 using DL::TRestrictions;
 
 namespace
 {
-std::unique_ptr<TIniParser> fromText(const std::string& text)
-{
-    auto reader = std::make_unique<TIniParser>();
-    reader->InitFromText(text, ';');
-    return reader;
-}
-
 using Entries = std::vector<std::pair<std::string, std::string>>;
 using Strings = std::set<std::string>;
 

@@ -9,6 +9,7 @@
 #include "FakeHub.h"
 #include "MdlTypes.h"
 #include "TIniSettingCache.h"
+#include "IniText.h"
 
 using DL::TCacheOfSecurityRestrictions;
 using DL::TClientSecurityRestrictions;
@@ -16,13 +17,6 @@ using DL::TPartnersAndSettleCodes;
 
 namespace
 {
-std::unique_ptr<TIniParser> fromText(const std::string& text)
-{
-    auto reader = std::make_unique<TIniParser>();
-    reader->InitFromText(text, ';');
-    return reader;
-}
-
 using Strings = std::set<std::string>;
 using Items = std::vector<std::pair<std::string, std::string>>;
 

@@ -42,9 +42,7 @@ void checkSettings(DL::TClientMarginRestrictions* settings)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const size_t cut = input.find('\n');
-    const std::string key = input.substr(0, cut);
-    const std::string value = cut == std::string::npos ? std::string() : input.substr(cut + 1);
+    const auto [key, value] = IniReference::keyAndValue(data, size);
 
     using Cache = DL::TCacheOfClientMarginRestrictions;
     DL::TClientMarginRestrictionsBody body;

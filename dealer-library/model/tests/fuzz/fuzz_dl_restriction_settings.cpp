@@ -40,9 +40,7 @@ void checkRecord(const DL::TRestrictions& record)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string input(reinterpret_cast<const char*>(data), size);
-    const size_t cut = input.find('\n');
-    const std::string key = input.substr(0, cut);
-    const std::string value = cut == std::string::npos ? std::string() : input.substr(cut + 1);
+    const auto [key, value] = IniReference::keyAndValue(data, size);
 
     TIniParser empty;
     empty.InitFromText("", ';');
