@@ -78,8 +78,40 @@ std::unique_ptr<DL::TCommScale> TCommScaleParser::templateScale(const std::strin
     return CommScaleFromSection(upperPart(P::pisccl) + templateName + upperPart(P::pisc_CommissionScale_Template));
 }
 
-std::unique_ptr<DL::TCommScale> TCommScaleParser::TemplateCommScale(const std::string& client,
-                                                                    const uint16_t* templateId, double leverage) const
+std::unordered_map<std::string, std::string> TCommScaleParser::TemplateScalesByClient() const
+{
+    const std::string prefix = upperPart(P::pisccl);
+    const std::string suffix = upperPart(P::pisc_CommissionScale_Template);
+    std::unordered_map<std::string, std::string> byClient;
+    for (const std::string& name : m_reader.GetIniSectionNames())
+    {
+        if (name.size() < prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        {
+            continue;
+        }
+        std::string clients = m_reader.GetIniParamString(name, P::ipcClients, std::string());
+        std::erase(clients, ' ');
+        // Cut at every comma, the empty items included, as a search for
+        // "," + client + "," in "," + list + "," finds them.
+        size_t from = 0;
+        while (true)
+        {
+            const size_t comma = clients.find(',', from);
+            byClient.emplace(clients.substr(from, comma - from), name);
+            if (comma == std::string::npos)
+            {
+                break;
+            }
+            from = comma + 1;
+        }
+    }
+    return byClient;
+}
+
+std::unique_ptr<DL::TCommScale> TCommScaleParser::TemplateCommScale(
+    const std::string& client, const uint16_t* templateId, double leverage,
+    const std::unordered_map<std::string, std::string>* byClient) const
 {
     if (templateId != nullptr)
     {
@@ -103,24 +135,11 @@ std::unique_ptr<DL::TCommScale> TCommScaleParser::TemplateCommScale(const std::s
             }
         }
     }
-    const std::string prefix = upperPart(P::pisccl);
-    const std::string suffix = upperPart(P::pisc_CommissionScale_Template);
-    const std::string wanted = "," + client + ",";
-    for (const std::string& name : m_reader.GetIniSectionNames())
-    {
-        if (name.size() < prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
-            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-        {
-            continue;
-        }
-        std::string clients = m_reader.GetIniParamString(name, P::ipcClients, std::string());
-        std::erase(clients, ' ');
-        if (("," + clients + ",").find(wanted) != std::string::npos)
-        {
-            return CommScaleFromSection(name);
-        }
-    }
-    return nullptr;
+    const std::unordered_map<std::string, std::string> scanned = byClient == nullptr ? TemplateScalesByClient()
+                                                                                    : std::unordered_map<std::string, std::string>();
+    const auto& index = byClient == nullptr ? scanned : *byClient;
+    const auto listed = index.find(client);
+    return listed == index.end() ? nullptr : CommScaleFromSection(listed->second);
 }
 
 std::unique_ptr<DL::TCommScale> TCommScaleParser::PrefixCommScale(const std::string& client) const
@@ -141,7 +160,9 @@ std::unique_ptr<DL::TCommScale> TCommScaleParser::PrefixCommScale(const std::str
 namespace DL
 {
 TCacheOfCommScales::TCacheOfCommScales(TIniParser* reader, IHubServices* hub)
-    : AIniSettingCacheMaster<TCommScale>(reader, hub), m_globalScale(ParseGlobalSettings())
+    : AIniSettingCacheMaster<TCommScale>(reader, hub),
+      m_globalScale(ParseGlobalSettings()),
+      m_templateScaleByClient(TCommScaleParser(*reader).TemplateScalesByClient())
 {
     m_global = m_globalScale.get();
 }
@@ -171,7 +192,8 @@ std::pair<TCommScale*, EParsedRecordKind> TCacheOfCommScales::ParseSettingsForCl
         const uint16_t id = request.TemplateID();
         const bool byId = m_hub != nullptr && m_hub->IsUseClientSettingsProfiles() &&
                           request.ItemType() == TIniCacheItemID::eitTemplateId;
-        scale = parser.TemplateCommScale(client, byId ? &id : nullptr, byId ? -1.0 : request.Leverage());
+        scale = parser.TemplateCommScale(client, byId ? &id : nullptr, byId ? -1.0 : request.Leverage(),
+                                         &m_templateScaleByClient);
         kind = eprkShared;
     }
     if (scale == nullptr)

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -30,9 +31,14 @@ public:
     std::unique_ptr<DL::TCommScale> PersonalCommScale(const std::string& client) const;
     std::unique_ptr<DL::TCommScale> GlobalCommScale() const;
     // By template identifier when one is given, else by leverage and then
-    // by the client lists of the template scale sections.
-    std::unique_ptr<DL::TCommScale> TemplateCommScale(const std::string& client, const uint16_t* templateId,
-                                                      double leverage) const;
+    // by the client lists of the template scale sections (from byClient
+    // when given, as TemplateScalesByClient built it).
+    std::unique_ptr<DL::TCommScale> TemplateCommScale(
+        const std::string& client, const uint16_t* templateId, double leverage,
+        const std::unordered_map<std::string, std::string>* byClient = nullptr) const;
+    // Client code to the first template scale section whose client list
+    // names it, in the reader's order of section names.
+    std::unordered_map<std::string, std::string> TemplateScalesByClient() const;
     // The longest client-code prefix with a scale section.
     std::unique_ptr<DL::TCommScale> PrefixCommScale(const std::string& client) const;
 
@@ -75,6 +81,8 @@ protected:
 
 private:
     std::unique_ptr<TCommScale> m_globalScale;
+    // Scanned once: a client's template scale section.
+    std::unordered_map<std::string, std::string> m_templateScaleByClient;
     // The scales parsed for requests, owned here.
     mutable std::vector<std::unique_ptr<TCommScale>> m_parsed;
 };

@@ -129,6 +129,15 @@ struct TSectContAndParsedData
     std::unique_ptr<T> m_parsed;
 };
 
+// Client code to the first section (its name as written, in the order of
+// the upper-case names) framed by prefix and suffix whose "Clients" list
+// names the client: the answers of the section-name logic's template
+// search for every client at once, so that a library of many clients is
+// scanned once rather than once per client.
+std::unordered_map<std::string, std::string> TemplateSectionsByClient(const TIniParser& reader,
+                                                                      const std::string& prefix,
+                                                                      const std::string& suffix);
+
 // Adds key with the list of value unless key is empty or present: exactly
 // "<ALL>" stands for every code, anything else is a list of codes.
 template <class T>
@@ -280,6 +289,8 @@ private:
     mutable std::map<std::string, TRestrictions*> m_byClient;
     mutable std::unordered_map<int32_t, TRestrictions*> m_byLeverage;
     mutable std::unordered_map<uint16_t, TRestrictions*> m_byTemplateId;
+    // Built on the first client lookup.
+    mutable std::unique_ptr<std::unordered_map<std::string, std::string>> m_templateByClient;
 };
 
 // Partners and settle codes: for deals in a class (or a family of classes),
@@ -405,5 +416,7 @@ private:
     // Identifier to template name.
     mutable std::map<uint16_t, std::string> m_templateIdIndex;
     TDeviationPercentMiddle m_defaultDeviation;
+    // Client templates by client, built on the first client lookup.
+    mutable std::unique_ptr<std::unordered_map<std::string, std::string>> m_templateByClient;
 };
 } // namespace DL

@@ -1,6 +1,7 @@
 // The restriction cache: the global record read at once, a template's
 // record on its first request, and the memos that find a client's template
 // by template identifier, leverage or client list.
+#include "CodeLists.h"
 #include "Errors.h"
 #include "MdlTypes.h"
 #include "StringUtils.h"
@@ -20,6 +21,33 @@ const std::string& sectionSuffixUp()
     return TIniParser::GetPartIniSectCodeUp(TIniParser::pisc_Restriction_Template);
 }
 } // namespace
+
+std::unordered_map<std::string, std::string> TemplateSectionsByClient(const TIniParser& reader,
+                                                                      const std::string& prefix,
+                                                                      const std::string& suffix)
+{
+    const std::string prefixUp = StrUpper(prefix);
+    const std::string suffixUp = StrUpper(suffix);
+    const std::string& clientsKey = TIniParser::GetIniParamCodeUp(TIniParser::ipcClients);
+    const auto& written = reader.GetIniSectionNamesNotUpper();
+    const auto& upper = reader.GetIniSectionNamesUpperOrdered();
+    std::unordered_map<std::string, std::string> byClient;
+    for (size_t i = 0; i < written.size() && i < upper.size(); ++i)
+    {
+        const std::string& name = upper[i];
+        if (name.size() < prefixUp.size() + suffixUp.size() || name.compare(0, prefixUp.size(), prefixUp) != 0 ||
+            name.compare(name.size() - suffixUp.size(), suffixUp.size(), suffixUp) != 0)
+        {
+            continue;
+        }
+        const std::string* clients = TIniParser::FindParam(reader.SectionOf(written[i]), clientsKey);
+        for (const std::string& client : BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
+        {
+            byClient.emplace(client, written[i]);
+        }
+    }
+    return byClient;
+}
 
 TCacheOfRestrictions::TCacheOfRestrictions(TIniParser* reader)
     : m_parser(reader),
@@ -183,8 +211,13 @@ TRestrictions* TCacheOfRestrictions::GetSettings(const TIniCacheItemID& request)
     {
         return known->second;
     }
-    TRestrictions* record =
-        templateOfSection(StrUpper(m_logicParser->TemplateClientSection(client, sectionPrefixUp(), sectionSuffixUp())));
+    if (m_templateByClient == nullptr)
+    {
+        m_templateByClient = std::make_unique<std::unordered_map<std::string, std::string>>(
+            TemplateSectionsByClient(*m_parser, sectionPrefixUp(), sectionSuffixUp()));
+    }
+    const auto section = m_templateByClient->find(client);
+    TRestrictions* record = section == m_templateByClient->end() ? nullptr : templateOfSection(StrUpper(section->second));
     if (record != nullptr)
     {
         m_byClient.emplace(client, record);
@@ -249,6 +282,14 @@ int32_t TCacheOfRestrictions::RemoveTemplate(const char* name)
     if (it->second.m_section != nullptr)
     {
         it->second.m_section->clear();
+    }
+    // The emptied section lists no client any more.
+    if (m_templateByClient != nullptr)
+    {
+        std::string sectionName;
+        TIniParser::GetRestrictionTemplateSectionCode(&sectionName, it->first);
+        std::erase_if(*m_templateByClient,
+                      [&sectionName](const auto& entry) { return StrUpper(entry.second) == StrUpper(sectionName); });
     }
     // A memo must not hand out the record freed here.
     if (it->second.m_parsed != nullptr)

@@ -742,7 +742,13 @@ std::pair<TClientSecurityRestrictions*, EParsedRecordKind> TCacheOfSecurityRestr
     }
     if (section.empty())
     {
-        section = m_logicParser->TemplateClientSection(client, cl, part(TIniParser::pisc_Client_Template));
+        if (m_templateByClient == nullptr)
+        {
+            m_templateByClient = std::make_unique<std::unordered_map<std::string, std::string>>(
+                TemplateSectionsByClient(*m_reader, cl, part(TIniParser::pisc_Client_Template)));
+        }
+        const auto listed = m_templateByClient->find(client);
+        section = listed == m_templateByClient->end() ? std::string() : listed->second;
         kind = eprkShared;
     }
     if (section.empty())

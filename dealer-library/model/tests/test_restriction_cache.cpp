@@ -313,11 +313,10 @@ TEST(RestrictionCache, TemplateMaintenance)
     EXPECT_FALSE(cache.IsTemplateExist("B"));
     EXPECT_TRUE(reader->IsSectionExist("clB_Restriction_Template"));
     EXPECT_TRUE(reader->SectionOf("clB_Restriction_Template")->empty());
-    // The client is still listed by the emptied section: what answers now
-    // is a fresh, empty record, never the freed one.
-    TRestrictions* after = cache.GetSettings(DL::TIniCacheItemID("C2", -1.0));
-    ASSERT_NE(after, nullptr);
-    EXPECT_TRUE(after->m_securityRestricted.empty());
+    // The emptied section lists nobody: the client finds no template, and
+    // never the freed record.
+    EXPECT_EQ(cache.GetSettings(DL::TIniCacheItemID("C2", -1.0)), nullptr);
+    EXPECT_FALSE(cache.IsTemplateExist("B"));
 }
 
 TEST(RestrictionCache, IncompleteTablesAreReported)
