@@ -413,22 +413,8 @@ void Parser::parseLines(const SectionDescription& description, const Pairs& pair
     }
 }
 
-void Parser::ParseGlobalIniSection(GlobalNameID id, const std::vector<std::string>& lines)
-{
-    const auto description = globalDescriptions.find(id);
-    if (id == GlobalNameID::Undefined || description == globalDescriptions.end())
-    {
-        return;
-    }
-    SectionText& text = globalTexts[id];
-    parseLines(description->second, lines, text);
-    if (text.Empty())
-    {
-        globalTexts.erase(id);
-    }
-}
-
-void Parser::ParseGlobalIniSection(GlobalNameID id, const std::map<std::string, std::string>& pairs)
+template <typename Pairs>
+void Parser::parseGlobal(GlobalNameID id, const Pairs& pairs)
 {
     const auto description = globalDescriptions.find(id);
     if (id == GlobalNameID::Undefined || description == globalDescriptions.end())
@@ -441,6 +427,16 @@ void Parser::ParseGlobalIniSection(GlobalNameID id, const std::map<std::string, 
     {
         globalTexts.erase(id);
     }
+}
+
+void Parser::ParseGlobalIniSection(GlobalNameID id, const std::vector<std::string>& lines)
+{
+    parseGlobal(id, lines);
+}
+
+void Parser::ParseGlobalIniSection(GlobalNameID id, const std::map<std::string, std::string>& pairs)
+{
+    parseGlobal(id, pairs);
 }
 
 namespace

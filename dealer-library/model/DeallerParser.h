@@ -180,6 +180,8 @@ public:
 
 private:
     template <typename Pairs>
+    void parseGlobal(GlobalNameID id, const Pairs& pairs);
+    template <typename Pairs>
     void parseLines(const SectionDescription& description, const Pairs& pairs, SectionText& text) const;
     std::vector<Argument> argumentsWithIds(const std::string& text) const;
     const SectionText* templateText(TemplateSectionName kind, const TemplateSectionParams& params) const;

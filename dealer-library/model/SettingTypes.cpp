@@ -47,6 +47,19 @@ long leadingLong(const std::string& text)
     return std::strtol(text.c_str(), nullptr, 10);
 }
 
+// The text of the first pair with the id, or null when there is none.
+const std::string* paramOf(const SimpleParams& params, SettingParameterID id)
+{
+    for (const auto& [paramId, text] : params)
+    {
+        if (paramId == id)
+        {
+            return &text;
+        }
+    }
+    return nullptr;
+}
+
 std::string joinBoards(const BoardList& list)
 {
     std::string text;
@@ -117,14 +130,8 @@ const std::set<ComplexSettingParams>& COMPLEX_TXT_FIND(
 const std::string& PARAM_FROM_SIMPLE(const SimpleParams& params, SettingParameterID id)
 {
     static const std::string empty;
-    for (const auto& [paramId, text] : params)
-    {
-        if (paramId == id)
-        {
-            return text;
-        }
-    }
-    return empty;
+    const std::string* text = paramOf(params, id);
+    return text != nullptr ? *text : empty;
 }
 
 namespace DLTypes
@@ -298,14 +305,12 @@ TypeErrorCode General::SetCreditLag(int value)
 
 TypeErrorCode General::SetCreditLag(const SimpleParams& params)
 {
-    for (const auto& [id, text] : params)
+    const std::string* text = paramOf(params, SettingParameterID::CreditLag);
+    if (text == nullptr)
     {
-        if (id == SettingParameterID::CreditLag)
-        {
-            return SetCreditLag(static_cast<int>(leadingLong(text)));
-        }
+        return teOutOfRange;
     }
-    return teOutOfRange;
+    return SetCreditLag(static_cast<int>(leadingLong(*text)));
 }
 
 std::string General::GetMainCurr() const
@@ -320,14 +325,12 @@ TypeErrorCode General::SetMainCurr(const std::string& text)
 
 TypeErrorCode General::SetMainCurr(const SimpleParams& params)
 {
-    for (const auto& [id, text] : params)
+    const std::string* text = paramOf(params, SettingParameterID::BaseCurrency);
+    if (text == nullptr)
     {
-        if (id == SettingParameterID::BaseCurrency)
-        {
-            return SetMainCurr(text);
-        }
+        return teOutOfRange;
     }
-    return teOutOfRange;
+    return SetMainCurr(*text);
 }
 
 double General::GetMDPlusMinMarginCalcRate() const
@@ -342,16 +345,14 @@ TypeErrorCode General::SetMDPlusMinMarginCalcRate(double value)
 
 TypeErrorCode General::SetMDPlusMinMarginCalcRate(const SimpleParams& params)
 {
-    for (const auto& [id, text] : params)
+    const std::string* text = paramOf(params, SettingParameterID::MinMarginCalcRate);
+    if (text == nullptr)
     {
-        if (id == SettingParameterID::MinMarginCalcRate)
-        {
-            double value = 0;
-            ConvertStringToPrimitive(text, value);
-            return SetMDPlusMinMarginCalcRate(value);
-        }
+        return teOutOfRange;
     }
-    return teOutOfRange;
+    double value = 0;
+    ConvertStringToPrimitive(*text, value);
+    return SetMDPlusMinMarginCalcRate(value);
 }
 
 TypeErrorCode General::setBoards(SettingTypeSimple list, const std::string& text)
@@ -412,23 +413,6 @@ bool General::isInBoards(SettingTypeSimple list, const std::string& board) const
     return it != boardLists.end() && it->second.count(probe) != 0;
 }
 
-namespace
-{
-const std::string& classListText(const SimpleParams& params, bool& found)
-{
-    for (const auto& [id, text] : params)
-    {
-        if (id == SettingParameterID::ClassList)
-        {
-            found = true;
-            return text;
-        }
-    }
-    found = false;
-    static const std::string empty;
-    return empty;
-}
-} // namespace
 
 std::set<std::string> General::GetBoardsWithVMCalc() const
 {
@@ -442,9 +426,8 @@ TypeErrorCode General::SetBoardsWithVMCalc(const std::string& text)
 
 TypeErrorCode General::SetBoardsWithVMCalc(const SimpleParams& params)
 {
-    bool found = false;
-    const std::string& text = classListText(params, found);
-    return found ? SetBoardsWithVMCalc(text) : teOutOfRange;
+    const std::string* text = paramOf(params, SettingParameterID::ClassList);
+    return text != nullptr ? SetBoardsWithVMCalc(*text) : teOutOfRange;
 }
 
 TypeErrorCode General::SetBoardsWithVMCalc(const std::set<std::string>& texts)
@@ -469,9 +452,8 @@ TypeErrorCode General::SetBoardsWithVMCalcByGO(const std::string& text)
 
 TypeErrorCode General::SetBoardsWithVMCalcByGO(const SimpleParams& params)
 {
-    bool found = false;
-    const std::string& text = classListText(params, found);
-    return found ? SetBoardsWithVMCalcByGO(text) : teOutOfRange;
+    const std::string* text = paramOf(params, SettingParameterID::ClassList);
+    return text != nullptr ? SetBoardsWithVMCalcByGO(*text) : teOutOfRange;
 }
 
 TypeErrorCode General::SetBoardsWithVMCalcByGO(const std::set<std::string>& texts)
@@ -553,14 +535,12 @@ TypeErrorCode SetOfInstruments::SetBaseIndicator(const std::string& text)
 
 TypeErrorCode SetOfInstruments::SetBaseIndicator(const SimpleParams& params)
 {
-    for (const auto& [id, text] : params)
+    const std::string* text = paramOf(params, SettingParameterID::BaseIndicator);
+    if (text == nullptr)
     {
-        if (id == SettingParameterID::BaseIndicator)
-        {
-            return SetBaseIndicator(text);
-        }
+        return teOutOfRange;
     }
-    return teOutOfRange;
+    return SetBaseIndicator(*text);
 }
 
 unsigned SetOfInstruments::GetNettingType() const
@@ -575,14 +555,12 @@ TypeErrorCode SetOfInstruments::SetNettingType(unsigned value)
 
 TypeErrorCode SetOfInstruments::SetNettingType(const SimpleParams& params)
 {
-    for (const auto& [id, text] : params)
+    const std::string* text = paramOf(params, SettingParameterID::NettingType);
+    if (text == nullptr)
     {
-        if (id == SettingParameterID::NettingType)
-        {
-            return SetNettingType(static_cast<unsigned>(leadingLong(text)));
-        }
+        return teOutOfRange;
     }
-    return teOutOfRange;
+    return SetNettingType(static_cast<unsigned>(leadingLong(*text)));
 }
 
 double SetOfInstruments::GetThresMarginCoeff() const
