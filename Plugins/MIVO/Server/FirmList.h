@@ -16,8 +16,8 @@ constexpr char kKey[] = "FirmID";
 
 using Codes = std::vector<MA::CIBasicString<char>>;
 
-// The codes of a stored value: pieces between commas trimmed of white space
-// at both ends, empty pieces dropped, every later repetition of a code
+// The codes of a stored value: slices between commas trimmed of white space
+// at both ends, empty slices dropped, every later repetition of a code
 // (letter case aside) dropped; the order is kept.
 Codes Parse(const std::string& value);
 // The codes joined by "," without blanks.

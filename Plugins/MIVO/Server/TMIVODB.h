@@ -670,8 +670,8 @@ public:
     // ahead of the reply, and releases it. False when a part could not be
     // sent: the parts after it are not sent then.
     bool SendExcelBinaryByParts(std::vector<unsigned char>& xlsx, const std::string& reportName, int userId);
-    // Sends one piece of a report's XML text with the sender's count; the
-    // piece is emptied (its storage kept). The send's result.
+    // Sends one slice of a report's XML text with the sender's count; the
+    // slice is emptied (its storage kept). The send's result.
     bool SendReportPart(int userId, const std::string& reportName, int count, std::string& xmlPart);
     // Throws std::runtime_error "User has been disconnected" when the flag
     // is set; an empty pointer never throws.

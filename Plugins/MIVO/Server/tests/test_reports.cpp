@@ -589,11 +589,11 @@ TEST_F(VanmoorReports, WorkbooksTravelInPartsOfTenMebibytes)
     EXPECT_TRUE(xlsx.empty());
     EXPECT_TRUE(testserver::UserAlerts().empty());
 
-    // An XML piece: its text and count, the piece emptied.
+    // An XML slice: its text and count, the slice emptied.
     testserver::Clear();
-    std::string piece = "<Trans/>";
-    EXPECT_TRUE(db.SendReportPart(5, "TRANS", 3, piece));
-    EXPECT_TRUE(piece.empty());
+    std::string slice = "<Trans/>";
+    EXPECT_TRUE(db.SendReportPart(5, "TRANS", 3, slice));
+    EXPECT_TRUE(slice.empty());
     ASSERT_EQ(testserver::UserAlerts().size(), 1u);
     CAlert alert(testserver::UserAlerts()[0].bytes.data(),
                  static_cast<unsigned>(testserver::UserAlerts()[0].bytes.size()));
