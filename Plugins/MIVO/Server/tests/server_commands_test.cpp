@@ -214,15 +214,7 @@ protected:
     // A client logged on and initialised in English, or null.
     std::unique_ptr<Child> English(const std::string& login)
     {
-        auto client = LoggedOn("vanmoor_dispatch_client", login, "pw");
-        if (!client)
-            return nullptr;
-        const std::string version = ProjectVersion3();
-        const WireReply init = WireRequest(
-            *client, "Init",
-            alerttext::Quote(version) + " 1033 [[\"korrin\" " + alerttext::Quote(version) + " \"test\"]]", ++number);
-        EXPECT_EQ(init.errorFlag, 0) << login << "\n" << init.Text();
-        return client;
+        return DispatchClientInEnglish(PasswordSettings(), login, "pw", number);
     }
 
     WireReply Send(Child& client, const CAlert& payload)

@@ -146,15 +146,7 @@ protected:
 
     std::unique_ptr<Child> LoggedOn(const std::string& login)
     {
-        auto client = ServerFixture::LoggedOn("vanmoor_dispatch_client", settings, login, "pw");
-        if (!client)
-            return nullptr;
-        const std::string version = ProjectVersion3();
-        const WireReply init = WireRequest(
-            *client, "Init",
-            alerttext::Quote(version) + " 1033 [[\"korrin\" " + alerttext::Quote(version) + " \"test\"]]", ++number);
-        EXPECT_EQ(init.errorFlag, 0) << login << "\n" << init.Text();
-        return client;
+        return DispatchClientInEnglish(settings, login, "pw", number);
     }
 
     WireReply Request(Child& client, const std::string& function, const std::string& payload)
