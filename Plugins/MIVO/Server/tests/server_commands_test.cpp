@@ -470,8 +470,10 @@ TEST_F(ServerCommands, RightsCopyNeedsBothClassesAndOneCopyAtATime)
                                   CAlert payload = Command("T", "CopyRights", classes);
                                   return WireRequest(*coder, "MIVO", "CommandOnTable", ++number, payload, saved);
                               });
-    ASSERT_TRUE(WaitQuery("SELECT count(*) FROM pg_locks AS L JOIN pg_database AS D ON L.database = D.oid "
-                          "WHERE NOT L.granted AND D.datname = current_database()",
+    // Waiting inside the copy procedure itself: the flag is held by then.
+    ASSERT_TRUE(WaitQuery("SELECT count(*) FROM pg_locks AS L JOIN pg_stat_activity AS A ON A.pid = L.pid "
+                          "WHERE NOT L.granted AND A.datname = current_database() "
+                          "AND A.query ILIKE '%uscperm_copy%'",
                           "1"));
     reply = Send(*main, Command("T", "CopyRights", classes));
     ModifyAnswer busy(reply);
