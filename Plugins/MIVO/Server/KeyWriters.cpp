@@ -316,8 +316,7 @@ bool TMIVODB::UpdateCRYPTO_KEY(MHDX& request)
                       " WHERE USER_ID = " + userText + " AND HASH_SUM = ?";
     texts.push_back(storedHash);
     request.ErrClear();
-    CCommandDynamic command(GetConnector());
-    const bool ok = WriterSource::RunBound(request, command, sql, texts, WriterSource::UpdateData, __LINE__);
+    const bool ok = WriterSource::RunBound(request, sql, texts, WriterSource::UpdateData, __LINE__);
     return AnswerKey(*this, request, ok, -1, assign, revoke);
 }
 
@@ -327,8 +326,7 @@ bool TMIVODB::DeleteCRYPTO_KEY(MHDX& request)
     std::string hash;
     RowFields().Int("USER_ID", user).Text("HASH_SUM", hash).Read(request.keyRow);
     request.ErrClear();
-    CCommandDynamic command(GetConnector());
-    AnswerWriter(request, WriterSource::RunBound(request, command,
+    AnswerWriter(request, WriterSource::RunBound(request,
                                                  "DELETE FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = " +
                                                      std::to_string(user) + " AND HASH_SUM = ?",
                                                  {hash}, WriterSource::DeleteData, __LINE__));
@@ -456,8 +454,7 @@ bool TMIVODB::UpdateRSA_KEY(MHDX& request)
                             ", KEY_TIME = ?, RSA_KEY = ?, KEY_DISABLED = ?" + DateAssignments(assign, revoke, texts) +
                             " WHERE KEY_ID = " + keyText;
     request.ErrClear();
-    CCommandDynamic command(GetConnector());
-    const bool ok = WriterSource::RunBound(request, command, sql, texts, WriterSource::UpdateData, __LINE__);
+    const bool ok = WriterSource::RunBound(request, sql, texts, WriterSource::UpdateData, __LINE__);
     return AnswerKey(*this, request, ok, -1, assign, revoke);
 }
 
@@ -501,8 +498,7 @@ bool TMIVODB::UpdateVERBA_KEY(MHDX& request)
     RowFields().Text("DISABLED", disabled).Read(request.newRow);
     devent(50, "Parameters:USER_ID[%d],VERBA_KEY_ID[%s],DISABLED[%s]", user, keyId.c_str(), disabled.c_str());
     request.ErrClear();
-    CCommandDynamic command(GetConnector());
-    AnswerWriter(request, WriterSource::RunBound(request, command,
+    AnswerWriter(request, WriterSource::RunBound(request,
                                                  "UPDATE dbo.VERBA_KEY SET DISABLED = ? WHERE USER_ID = " +
                                                      std::to_string(user) + " AND VERBA_KEY_ID = ?",
                                                  {disabled, keyId}, WriterSource::UpdateData, __LINE__));
@@ -515,8 +511,7 @@ bool TMIVODB::DeleteVERBA_KEY(MHDX& request)
     std::string keyId;
     RowFields().Int("USER_ID", user).Text("VERBA_KEY_ID", keyId).Read(request.keyRow);
     request.ErrClear();
-    CCommandDynamic command(GetConnector());
-    AnswerWriter(request, WriterSource::RunBound(request, command,
+    AnswerWriter(request, WriterSource::RunBound(request,
                                                  "DELETE FROM dbo.VERBA_KEY WHERE USER_ID = " + std::to_string(user) +
                                                      " AND VERBA_KEY_ID = ?",
                                                  {keyId}, WriterSource::DeleteData, __LINE__));

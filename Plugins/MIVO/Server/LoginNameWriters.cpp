@@ -208,8 +208,7 @@ bool TMIVODB::UpdateRSA_SECUR_NAME(MHDX& request)
     }
     sql += " WHERE USER_ID = " + std::to_string(row.user) + " AND KIND = " + std::to_string(row.kind);
     request.ErrClear();
-    CCommandDynamic command(GetConnector());
-    AnswerWriter(request, WriterSource::RunBound(request, command, sql, texts, WriterSource::UpdateData, __LINE__));
+    AnswerWriter(request, WriterSource::RunBound(request, sql, texts, WriterSource::UpdateData, __LINE__));
     if (row.kind != kCheckedKind)
         return true;
 
