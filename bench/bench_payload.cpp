@@ -40,9 +40,9 @@ void WriteAndRead(benchmark::State& state, R& reply)
     for (auto _ : state)
     {
         std::vector<unsigned char> payload;
-        CExecDealerAPI::StoreDataForMDealerAPI(reply, payload);
+        CDealerAPIPayload::StoreDataForMDealerAPI(reply, payload);
         R back{};
-        CExecDealerAPI::LoadDataForMDeallibAPI(back, payload);
+        CDealerAPIPayload::LoadDataForMDeallibAPI(back, payload);
         benchmark::DoNotOptimize(&back);
         benchmark::ClobberMemory();
     }

@@ -19,7 +19,7 @@ PACKAGES=(
     # libraries
     zlib1g-dev libzip-dev libssl-dev
     libboost-filesystem-dev libboost-thread-dev libboost-date-time-dev
-    libboost-system-dev libjemalloc-dev
+    libboost-system-dev libboost-regex-dev libjemalloc-dev
     # database
     unixodbc unixodbc-dev odbc-postgresql postgresql-15 postgresql-client-15
     # tools the tests drive

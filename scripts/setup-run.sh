@@ -70,9 +70,20 @@ chmod 0700 "$RUN" "$TLS" "$ADMIN"
 umask 077
 
 # --- the program folder -----------------------------------------------------
+# Firm libraries stored through the server are kept over a new copy of the
+# program folder; the example library is copied only where none is.
+LIBS_KEPT=
+if [[ -d $PROG/dealerlibs ]]; then
+    LIBS_KEPT=$(mktemp -d "$RUN/dealerlibs.XXXXXX")
+    cp -a "$PROG/dealerlibs/." "$LIBS_KEPT/"
+fi
 rm -rf "$PROG"
 mkdir -p "$PROG"
 cp -a "$BIN/." "$PROG/"
+if [[ -n $LIBS_KEPT ]]; then
+    cp -a "$LIBS_KEPT/." "$PROG/dealerlibs/"
+    rm -rf "$LIBS_KEPT"
+fi
 rm -f "$PROG"/instance-*.ini
 INSTANCE=$PROG/instance-$PORT.ini
 cat > "$INSTANCE" <<INI
@@ -88,6 +99,9 @@ Port=$DB_PORT
 Base=$DB_NAME
 User=$DB_LOGIN
 ConcurrentLinks=4
+
+[DealerLibraryOptions]
+MivoIni=mivo.ini
 INI
 
 # --- the TLS provider's certificate, made once --------------------------------
@@ -182,6 +196,18 @@ if [[ -n $ADMIN_ID ]]; then
 INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
 VALUES ($ADMIN_ID, 1, '$ADMIN_LOGIN', '$(cat "$ADMIN/password")', now())
 ON CONFLICT DO NOTHING;
+SQL
+    # The run's administrator may open and edit the example firm library:
+    # the dealer-library module right (2, read) and the libraries' right
+    # (137, view and edit), through a role of its own.
+    sql <<SQL
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (1100, 'Dealer libraries', 0) ON CONFLICT DO NOTHING;
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) SELECT 1100, 2, 1
+WHERE NOT EXISTS (SELECT 1 FROM dbo.ROLE_PERMS WHERE ROLE_ID = 1100 AND PERM_ID = 2);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) SELECT 1100, 137, 3
+WHERE NOT EXISTS (SELECT 1 FROM dbo.ROLE_PERMS WHERE ROLE_ID = 1100 AND PERM_ID = 137);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) SELECT 1100, $ADMIN_ID
+WHERE NOT EXISTS (SELECT 1 FROM dbo.USER_ROLES WHERE ROLE_ID = 1100 AND USER_ID = $ADMIN_ID);
 SQL
 elif [[ $users != 0 ]]; then
     echo "setup-run: the database $DB_NAME has users already and none holds the key of $ADMIN/admin.key;"

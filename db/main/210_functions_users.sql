@@ -209,14 +209,16 @@ AS $$
 $$;
 
 -- Users who have not been active (logged on or connected to trading) for
--- the given number of days: enabled ordinary users, by user id. Column 8
--- is the first day of the period.
-CREATE OR REPLACE FUNCTION dbo.REPORT_INACTIVE_USERS(p_days integer)
+-- the given number of days: enabled ordinary users, by user id. The name
+-- comes as first, middle and last name, the order the inactive-users report
+-- reads; column 8 is the first day of the period.
+DROP FUNCTION IF EXISTS dbo.REPORT_INACTIVE_USERS(integer);
+CREATE FUNCTION dbo.REPORT_INACTIVE_USERS(p_days integer)
 RETURNS TABLE (
     uid integer,
-    last_name varchar(128),
     first_name varchar(128),
     middle_name varchar(128),
+    last_name varchar(128),
     org_code integer,
     org_name varchar(128),
     last_activity timestamp(3),
@@ -233,7 +235,7 @@ AS $$
         FROM dbo.USERS AS U
         WHERE U.DISABLED = 'n' AND COALESCE(U.BEHAVIOR, 0) = 0
     )
-    SELECT U.USER_ID, P.PERSON_LAST_NAME, P.PERSON_FIRST_NAME, P.PERSON_MIDDLE_NAME,
+    SELECT U.USER_ID, P.PERSON_FIRST_NAME, P.PERSON_MIDDLE_NAME, P.PERSON_LAST_NAME,
            O.ORG_CODE, O.ORG_NAME, A.last_activity, period.first_day
     FROM activity AS A
     CROSS JOIN period

@@ -177,13 +177,14 @@ $$;
 
 -- { CALL dbo.UpdateClientCodes (user, class, codes, command) }
 -- Applies one batch of client codes (joined by ",", no blanks) to the
--- stored codes (USER_SECC_CLIENT) or to the pending change list
--- (USER_SECC_CLIENT_CACHE):
+-- stored codes (USER_SECC_CLIENT) or to the acting administrator's pending
+-- change list (his entries of USER_SECC_CLIENT_CACHE):
 --   ADDTOCHANGES       list the codes as pending changes
 --   REMOVEFROMCHANGES  take the codes off the list
---   APPLYCHANGES       apply every listed change (user and class -1: of
---                      everyone): a stored code is removed, any other
---                      added; then the applied entries leave the list
+--   APPLYCHANGES       apply every change of the administrator's list
+--                      (user and class -1: of every user and class): a
+--                      stored code is removed, any other added; then the
+--                      applied entries leave the list
 --   ADDTOBASE          store the codes
 --   REMOVEFROMBASE     remove the stored codes
 --   REMOVEEMPTY        remove every stored code of the user and class
@@ -200,6 +201,7 @@ AS $$
 DECLARE
     v_codes varchar[];
     v_long text;
+    v_admin integer := dbo._ActingAdminId();
 BEGIN
     SELECT COALESCE(array_agg(DISTINCT c), '{}') INTO v_codes
     FROM unnest(string_to_array(COALESCE(p_codes, ''), ',')) AS t(c)
@@ -211,18 +213,20 @@ BEGIN
 
     CASE p_command
     WHEN 'ADDTOCHANGES' THEN
-        INSERT INTO dbo.USER_SECC_CLIENT_CACHE (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE)
-        SELECT p_user_id, p_class_id, c FROM unnest(v_codes) AS t(c)
+        INSERT INTO dbo.USER_SECC_CLIENT_CACHE (ADMIN_ID, USER_ID, SECURITY_CLASS_ID, CLIENT_CODE)
+        SELECT v_admin, p_user_id, p_class_id, c FROM unnest(v_codes) AS t(c)
         ON CONFLICT DO NOTHING;
     WHEN 'REMOVEFROMCHANGES' THEN
         DELETE FROM dbo.USER_SECC_CLIENT_CACHE
-        WHERE USER_ID = p_user_id AND SECURITY_CLASS_ID = p_class_id AND CLIENT_CODE = ANY (v_codes);
+        WHERE ADMIN_ID = v_admin AND USER_ID = p_user_id AND SECURITY_CLASS_ID = p_class_id
+          AND CLIENT_CODE = ANY (v_codes);
     WHEN 'APPLYCHANGES' THEN
         -- One statement: every part sees the stored codes as they were
         -- before the call, so each listed code is either removed or added.
         WITH taken AS (
             DELETE FROM dbo.USER_SECC_CLIENT_CACHE AS C
-            WHERE (p_user_id = -1 OR C.USER_ID = p_user_id)
+            WHERE C.ADMIN_ID = v_admin
+              AND (p_user_id = -1 OR C.USER_ID = p_user_id)
               AND (p_class_id = -1 OR C.SECURITY_CLASS_ID = p_class_id)
             RETURNING C.USER_ID, C.SECURITY_CLASS_ID, C.CLIENT_CODE
         ), removed AS (

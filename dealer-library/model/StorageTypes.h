@@ -257,6 +257,11 @@ public:
     typename TMap::const_iterator find(int32_t kind) const { return m_map.find(GetEffectiveLK(kind)); }
     typename TMap::const_iterator end() const { return m_map.end(); }
     typename TMap::iterator end() { return m_map.end(); }
+    // The stored kinds in ascending order, without the kind-0 rule.
+    typename TMap::const_iterator begin() const { return m_map.begin(); }
+    typename TMap::iterator begin() { return m_map.begin(); }
+    // The body stored under exactly this kind, created when missing.
+    TSettings& AtKind(int32_t kind) { return m_map[kind]; }
     TSettings& operator[](int32_t kind) { return m_map[GetEffectiveLK(kind)]; }
     int32_t GetEffectiveLK(int32_t kind) const
     {

@@ -1,6 +1,8 @@
 #include "Tolerance.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "EngineConstants.h"
 #include "StringUtils.h"
@@ -42,9 +44,9 @@ bool MIsLE(double a, double b, double eps)
     return MIsEqual(a, b, eps) || a < b;
 }
 
-bool MIsGE(double a, double b)
+bool MIsGE(double a, double b, double eps)
 {
-    return MIsEqual(a, b) || a > b;
+    return MIsEqual(a, b, eps) || a > b;
 }
 
 bool MIsGEZero(double x)
@@ -52,14 +54,42 @@ bool MIsGEZero(double x)
     return x > -DEFAULT_TOLERANCE;
 }
 
-bool MIsGTZero(double x)
+bool MIsGTZero(double x, double eps)
 {
-    return x >= DEFAULT_TOLERANCE;
+    return x >= eps;
 }
 
-bool MIsLEZero(double x)
+bool MIsLEZero(double x, double eps)
 {
-    return x < DEFAULT_TOLERANCE;
+    return x < eps;
+}
+
+double Max(double a, double b, double eps)
+{
+    if (MIsEqual(a, b, eps))
+    {
+        return b;
+    }
+    return a > b ? a : b;
+}
+
+double Min(double a, double b, double eps)
+{
+    if (MIsEqual(a, b, eps))
+    {
+        return b;
+    }
+    return a < b ? a : b;
+}
+
+double MCorrectIfZero(double x, double eps)
+{
+    return MIsZero(x, eps) ? 0.0 : x;
+}
+
+void MCorrectIfZeroInPlace(double& x, double eps)
+{
+    x = MCorrectIfZero(x, eps);
 }
 
 bool MIsLTZero(double x, double tolerance)
@@ -102,7 +132,9 @@ double RoundDoubleDown(double x, int decimals)
     const double p = pow10(decimals);
     const double v = x * p;
     const double r = x > 0 ? SafeFloor(v + DEFAULT_TOLERANCE) : SafeCeil(v - DEFAULT_TOLERANCE);
-    return isUnroundable(v) ? v / p : r / p;
+    // Adding +0.0 turns a -0.0 (ceil of a small negative) into +0.0, so a
+    // rounded zero never prints as "-0".
+    return (isUnroundable(v) ? v / p : r / p) + 0.0;
 }
 
 double RoundDoubleUp(double x, int decimals)
@@ -110,12 +142,45 @@ double RoundDoubleUp(double x, int decimals)
     const double p = pow10(decimals);
     const double v = x * p;
     const double r = x > 0 ? SafeFloor((v - DEFAULT_TOLERANCE) + 1) : SafeCeil((v + DEFAULT_TOLERANCE) - 1);
-    return isUnroundable(v) ? v / p : r / p;
+    return (isUnroundable(v) ? v / p : r / p) + 0.0;
+}
+
+double ConvertFromScaledPrice(int64_t scaled, int scale)
+{
+    return static_cast<double>(scaled) / pow10(scale);
+}
+
+double ConvertFromScaledPrice(double scaled, int scale)
+{
+    return scaled / pow10(scale);
 }
 
 double ConvertFromScaledQty(int64_t scaled, int scale)
 {
-    return static_cast<double>(scaled) / pow10(scale);
+    return ConvertFromScaledPrice(scaled, scale);
+}
+
+int64_t ConvertToScaledQty(double q, int scale)
+{
+    const int nudgeDecimals = std::min(std::max(scale + 7, 7), 12);
+    const double nudge = 1.0 / pow10(nudgeDecimals);
+    const double v = pow10(scale) * (q > 0 ? q + nudge : q - nudge);
+    constexpr double TWO_POW_63 = 9223372036854775808.0;
+    if (v >= TWO_POW_63)
+    {
+        return std::numeric_limits<int64_t>::max();
+    }
+    if (v < -TWO_POW_63)
+    {
+        return std::numeric_limits<int64_t>::min();
+    }
+    if (std::isnan(v))
+    {
+        // No count stands for "not a number"; zero keeps the caller's
+        // arithmetic defined.
+        return 0;
+    }
+    return static_cast<int64_t>(v);
 }
 
 void ReplaceToDefaultRubles(char* field)

@@ -304,7 +304,7 @@ constexpr std::size_t kMaxPendingLogOuts = 10000;
 int TMIVODB::Reset(int user, int port, const std::string& address)
 {
     // The user's running reports stop with his connection.
-    ReportController::OnUserDisconnect(user);
+    ReportController::OnUserDisconnect(user, port);
     SavedSessionsGuard::OnReset(user, port);
     {
         Library::Thread::Lock lock(m_usersIndexLock);

@@ -5,6 +5,7 @@
 
 #include "ADProvider.h"
 #include "Conversions.h"
+#include "CredentialHash.h"
 
 #include "Command.h"
 #include "ModuleInterface.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <strings.h>
 #include <system_error>
+#include <vector>
 
 namespace
 {
@@ -119,20 +121,32 @@ struct CBlockedTillAccessor
     ThrowDatabaseLost(error);
 }
 
+// The most items of one credential compared with a stored key.
+constexpr std::size_t kMaxKeyedItems = 16;
+
 // True when one '|'-separated item of the credential equals the stored
-// one without regard to letter case. An empty stored credential matches
-// nothing, the empty item included.
+// one without regard to letter case: the stored key of the item
+// (CredentialHash.h), or for a row stored in the clear by earlier versions
+// the text itself. An empty stored credential matches nothing, the empty
+// item included.
 bool CredentialMatches(const char* credential, const char* stored)
 {
     if (credential == nullptr || stored == nullptr || *stored == '\0')
         return false;
-    const std::size_t storedLength = std::strlen(stored);
+    const std::string storedText(stored);
+    const bool hashed = CredentialHash::IsHashed(storedText);
+    std::vector<std::string> items = split(credential, '|');
+    // Keying an item takes real work: a client does not get to order it
+    // for thousands of items at one log-on.
+    if (hashed && items.size() > kMaxKeyedItems)
+        items.resize(kMaxKeyedItems);
     bool matched = false;
-    for (const std::string& item : split(credential, '|'))
+    for (const std::string& item : items)
     {
         // Every item is compared, so the time taken does not tell which one
         // matched.
-        if (item.size() == storedLength && ::strncasecmp(item.c_str(), stored, storedLength) == 0)
+        if (hashed ? CredentialHash::Matches(item, storedText)
+                   : item.size() == storedText.size() && ::strncasecmp(item.c_str(), stored, storedText.size()) == 0)
             matched = true;
     }
     return matched;

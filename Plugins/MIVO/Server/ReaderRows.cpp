@@ -8,19 +8,12 @@
 
 #include <algorithm>
 
-namespace
+namespace ReaderRows
 {
-// Prepares and runs sql on the named connection with texts bound to its
-// markers, as CCommand::Open runs a statement (hints and prefix for the
-// connector's dialect, "no data" and success as 0). The texts are bound
-// with their lengths, so a client's text never becomes part of the
-// statement.
-SQLRETURN OpenWithTexts(CCommandDynamic& command, const std::string& connectionName, const std::string& sql,
+SQLRETURN OpenWithTexts(CCommandDynamic& command, CODBC::CConnection& connection, const std::string& sql,
                         const std::vector<std::string>& texts)
 {
-    static IConnector::Connection none;
     IConnector* connector = command.GetConnector();
-    CODBC::CConnection& connection = connector != nullptr ? connector->GetConnection(connectionName) : none;
     const bool postgres = connector != nullptr && connector->IsPostgres();
     const std::string text = CommandText::Prepare(sql, postgres, command.GetNoCount());
     SQLRETURN rc = command.Create(connection, reinterpret_cast<const unsigned char*>(text.c_str()), nullptr, 0);
@@ -54,10 +47,7 @@ SQLRETURN OpenWithTexts(CCommandDynamic& command, const std::string& connectionN
         rc = SQL_SUCCESS;
     return rc;
 }
-} // namespace
 
-namespace ReaderRows
-{
 void AnswerReadError(MHDX& request)
 {
     request.GetMIVODBObject()->CreateCommonError(request.alert, request.userId, request.tableName,
@@ -70,7 +60,12 @@ bool Open(MHDX& request, CCommandDynamic& command, const std::string& sql, int l
     if (texts.empty())
         request.sqlResult = command.Open(request.connectionName, sql, true);
     else
-        request.sqlResult = OpenWithTexts(command, request.connectionName, sql, texts);
+    {
+        static IConnector::Connection none;
+        IConnector* connector = command.GetConnector();
+        request.sqlResult = OpenWithTexts(
+            command, connector != nullptr ? connector->GetConnection(request.connectionName) : none, sql, texts);
+    }
     return !Failed(request, command, line);
 }
 

@@ -47,6 +47,14 @@ bool OpenDefault(MHDX& request, CCommand<A>& command, int line)
     return !Failed(request, command, line);
 }
 
+// Prepares and runs sql on the connection with texts bound to its markers in
+// order, as CCommand::Open runs a statement (hints and prefix for the
+// connector's dialect, "no data" and success as 0). The texts are bound
+// with their lengths, so a client's text never becomes part of the
+// statement.
+SQLRETURN OpenWithTexts(CCommandDynamic& command, CODBC::CConnection& connection, const std::string& sql,
+                        const std::vector<std::string>& texts);
+
 // Runs sql on the request's connection and keeps its code in the request;
 // each text of texts is bound, in order, to a parameter marker of sql (the
 // whole text, whatever it holds). True when it ran; false after the read

@@ -15,7 +15,7 @@ constexpr int kCancelAttempts = 5;
 } // namespace
 
 std::mutex ReportController::m_mutexReport;
-std::map<ReportKey, ReportController::StatementSlot> ReportController::m_mapReportsInProcess;
+std::multimap<ReportKey, ReportController::StatementSlot> ReportController::m_mapReportsInProcess;
 
 void* ReportController::StatementSlot::Current() const
 {
@@ -26,24 +26,27 @@ void* ReportController::StatementSlot::Current() const
     return nullptr;
 }
 
-bool ReportController::Add(const StatementSlot& statement)
+bool ReportController::Add(const StatementSlot& statement, bool exclusive)
 {
     std::lock_guard<std::mutex> lock(m_mutexReport);
-    return m_mapReportsInProcess.emplace(static_cast<const ReportKey&>(*this), statement).second;
+    if (exclusive && m_mapReportsInProcess.count(*this) != 0)
+        return false;
+    m_mapReportsInProcess.emplace(static_cast<const ReportKey&>(*this), statement);
+    return true;
 }
 
 bool ReportController::AddToReports(const CODBC::CCommandBase& command)
 {
     StatementSlot statement;
     statement.command = &command;
-    return Add(statement);
+    return Add(statement, true);
 }
 
 bool ReportController::AddToReports(void* const& statementHandle)
 {
     StatementSlot statement;
     statement.slot = &statementHandle;
-    return Add(statement);
+    return Add(statement, true);
 }
 
 bool ReportController::CheckContinueReport() const
@@ -55,22 +58,24 @@ bool ReportController::CheckContinueReport() const
 void ReportController::CancelCommand() const
 {
     std::lock_guard<std::mutex> lock(m_mutexReport);
-    const auto it = m_mapReportsInProcess.find(*this);
-    if (it == m_mapReportsInProcess.end())
-        return;
-    for (int attempt = 1; attempt <= kCancelAttempts; ++attempt)
+    const auto range = m_mapReportsInProcess.equal_range(*this);
+    for (auto it = range.first; it != range.second; ++it)
     {
-        void* const handle = it->second.Current();
-        if (handle == nullptr)
-            return;
-        const SQLRETURN rc = SQLCancel(static_cast<SQLHSTMT>(handle));
-        if (rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO)
-            return;
-        if (attempt < kCancelAttempts)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        bool cancelled = false;
+        for (int attempt = 1; attempt <= kCancelAttempts && !cancelled; ++attempt)
+        {
+            void* const handle = it->second.Current();
+            if (handle == nullptr)
+                break;
+            const SQLRETURN rc = SQLCancel(static_cast<SQLHSTMT>(handle));
+            cancelled = rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+            if (!cancelled && attempt < kCancelAttempts)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            else if (!cancelled)
+                devent(0, "ERROR: the statement of report %s of user %d could not be cancelled",
+                       GetReportName().c_str(), GetUserId());
+        }
     }
-    devent(0, "ERROR: the statement of report %s of user %d could not be cancelled", GetReportName().c_str(),
-           GetUserId());
 }
 
 void ReportController::RemoveFromReports() const
@@ -94,11 +99,11 @@ void ReportController::OnExit(CAlert& reply, ReportsStatus status, const std::st
     reply << GetReportName() << 1 << result;
 }
 
-void ReportController::OnUserDisconnect(int userId)
+void ReportController::OnUserDisconnect(int userId, int port)
 {
     std::lock_guard<std::mutex> lock(m_mutexReport);
-    auto it = m_mapReportsInProcess.lower_bound(ReportKey(userId, std::string()));
-    while (it != m_mapReportsInProcess.end() && it->first.GetUserId() == userId)
+    auto it = m_mapReportsInProcess.lower_bound(ReportKey(userId, port, std::string()));
+    while (it != m_mapReportsInProcess.end() && it->first.GetUserId() == userId && it->first.GetPort() == port)
     {
         if (void* const handle = it->second.Current())
             SQLCancel(static_cast<SQLHSTMT>(handle));
@@ -126,43 +131,56 @@ std::size_t ReportController::Count()
     return m_mapReportsInProcess.size();
 }
 
-ReportStatementWrapper::ReportStatementWrapper(int userId, const std::string& name, void* const& statementHandle)
-    : ReportController(userId, name)
-{
-    m_statement.slot = &statementHandle;
-    m_registered = Add(m_statement);
-}
-
-ReportStatementWrapper::ReportStatementWrapper(int userId, const std::string& name, int number,
+ReportStatementWrapper::ReportStatementWrapper(int userId, int port, const std::string& name,
                                                void* const& statementHandle)
-    : ReportController(userId, name, number)
+    : ReportController(userId, port, name)
 {
     m_statement.slot = &statementHandle;
-    m_registered = Add(m_statement);
+    Add(m_statement, false);
 }
 
-ReportStatementWrapper::ReportStatementWrapper(int userId, const std::string& name,
-                                               const CODBC::CCommandBase& command)
-    : ReportController(userId, name)
+ReportStatementWrapper::ReportStatementWrapper(int userId, int port, const std::string& name, int number,
+                                               void* const& statementHandle)
+    : ReportController(userId, port, name, number)
 {
-    m_statement.command = &command;
-    m_registered = Add(m_statement);
+    m_statement.slot = &statementHandle;
+    Add(m_statement, false);
 }
 
-ReportStatementWrapper::ReportStatementWrapper(int userId, const std::string& name, int number,
+ReportStatementWrapper::ReportStatementWrapper(int userId, int port, const std::string& name,
                                                const CODBC::CCommandBase& command)
-    : ReportController(userId, name, number)
+    : ReportController(userId, port, name)
 {
     m_statement.command = &command;
-    m_registered = Add(m_statement);
+    Add(m_statement, false);
+}
+
+ReportStatementWrapper::ReportStatementWrapper(int userId, int port, const std::string& name, int number,
+                                               const CODBC::CCommandBase& command)
+    : ReportController(userId, port, name, number)
+{
+    m_statement.command = &command;
+    Add(m_statement, false);
+}
+
+bool ReportStatementWrapper::IsRegistered() const
+{
+    std::lock_guard<std::mutex> lock(m_mutexReport);
+    const auto range = m_mapReportsInProcess.equal_range(*this);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == m_statement)
+            return true;
+    return false;
 }
 
 ReportStatementWrapper::~ReportStatementWrapper()
 {
-    if (!m_registered)
-        return;
     std::lock_guard<std::mutex> lock(m_mutexReport);
-    const auto it = m_mapReportsInProcess.find(*this);
-    if (it != m_mapReportsInProcess.end() && it->second == m_statement)
-        m_mapReportsInProcess.erase(it);
+    const auto range = m_mapReportsInProcess.equal_range(*this);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == m_statement)
+        {
+            m_mapReportsInProcess.erase(it);
+            return;
+        }
 }

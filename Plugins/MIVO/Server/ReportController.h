@@ -1,8 +1,13 @@
 // The registry of the database statements that running reports execute,
-// keyed by user and report name. It lets other threads cancel them: the
-// reset of a disconnected user cancels all of that user's statements, a
-// second export of the same kind by the same user is refused while the
-// first runs, and a stop request cancels a running export.
+// keyed by user, port and report name. It lets other threads cancel them:
+// the reset of a disconnected user cancels all of that user's statements on
+// that port, a second export of the same kind by the same user on the same
+// port is refused while the first runs, and a stop request cancels a
+// running export.
+//
+// Registrations of one key stack (two requests of one user may run the same
+// report at once, and a disconnection must reach both); only the exports
+// register exclusively (AddToReports).
 //
 // Ownership: the registry holds the address of a statement-handle slot (or
 // of the query object whose slot it reads), never a copy of the handle, so
@@ -23,26 +28,34 @@
 #include <mutex>
 #include <string>
 
-// The key of one registered statement. Keys carry no port: the registry is
-// shared by the module objects of all ports.
+// The key of one registered statement. The registry is shared by the module
+// objects of all ports; the port keeps one user's connections to two ports
+// apart.
 class ReportKey
 {
 public:
-    ReportKey(int userId, const std::string& reportName) : m_userId(userId), m_reportName(reportName) {}
+    ReportKey(int userId, int port, const std::string& reportName)
+        : m_userId(userId), m_port(port), m_reportName(reportName)
+    {
+    }
 
     int GetUserId() const { return m_userId; }
+    int GetPort() const { return m_port; }
     const std::string& GetReportName() const { return m_reportName; }
 
-    // By user id, then by report name byte for byte.
+    // By user id, then port, then report name byte for byte.
     bool operator<(const ReportKey& other) const
     {
         if (m_userId != other.m_userId)
             return m_userId < other.m_userId;
+        if (m_port != other.m_port)
+            return m_port < other.m_port;
         return m_reportName < other.m_reportName;
     }
 
 private:
     int m_userId;
+    int m_port;
     std::string m_reportName;
 };
 
@@ -63,27 +76,27 @@ public:
         QUERY_FAILED = 4,
     };
 
-    ReportController(int userId, const std::string& name) : ReportKey(userId, name) {}
+    ReportController(int userId, int port, const std::string& name) : ReportKey(userId, port, name) {}
     // The key name is the name followed by the number in decimal.
-    ReportController(int userId, const std::string& name, int number)
-        : ReportKey(userId, name + std::to_string(number))
+    ReportController(int userId, int port, const std::string& name, int number)
+        : ReportKey(userId, port, name + std::to_string(number))
     {
     }
 
-    // Registers the query object's statement under this key; false (and
-    // nothing changes) when the key is taken. The command must outlive the
-    // registration.
+    // Registers the query object's statement under this key alone; false
+    // (and nothing changes) when the key is taken. The command must outlive
+    // the registration.
     bool AddToReports(const CODBC::CCommandBase& command);
     // The same for a statement-handle slot that outlives the registration.
     bool AddToReports(void* const& statementHandle);
     // True while the key is registered: a stop request or a disconnection
     // removes it.
     bool CheckContinueReport() const;
-    // Cancels the statement registered under the key, trying again every
+    // Cancels the statements registered under the key, trying again every
     // second while the driver refuses (a few times at most). Nothing when
-    // the key is absent or its slot holds no statement yet.
+    // the key is absent or a slot holds no statement yet.
     void CancelCommand() const;
-    // Forgets the key's entry, if any.
+    // Forgets the key's entries, if any.
     void RemoveFromReports() const;
     // Ends a report through the registry: status 2 logs the stop; every
     // status but 3 cancels and unregisters the key's statement. The reply
@@ -91,8 +104,8 @@ public:
     void OnExit(CAlert& reply, ReportsStatus status, const std::string& text) const;
 
     // Cancels, once and ignoring failures, every registered statement of
-    // the user and forgets them (the user's connection closed).
-    static void OnUserDisconnect(int userId);
+    // the user on the port and forgets them (the user's connection closed).
+    static void OnUserDisconnect(int userId, int port);
     // Whether the last call of the command failed because its statement was
     // cancelled: the SQLSTATE of its first diagnostic record is 57014 on
     // PostgreSQL and HY008 on any other database. For use after a call that
@@ -116,32 +129,32 @@ protected:
         }
     };
 
-    bool Add(const StatementSlot& statement);
+    // Registers the statement; with exclusive only when the key is free.
+    bool Add(const StatementSlot& statement, bool exclusive);
 
     static std::mutex m_mutexReport;
-    static std::map<ReportKey, StatementSlot> m_mapReportsInProcess;
+    static std::multimap<ReportKey, StatementSlot> m_mapReportsInProcess;
 };
 
-// Registers one statement for the lifetime of the guard. When the key is
-// already taken the statement is simply not registered; the guard then
-// leaves the other registration alone when it ends, so that the statement
-// that holds the key stays cancellable.
+// Registers one statement for the lifetime of the guard, beside any other
+// registered under the same key; its end removes its own entry only.
 class ReportStatementWrapper : public ReportController
 {
 public:
-    ReportStatementWrapper(int userId, const std::string& name, void* const& statementHandle);
-    ReportStatementWrapper(int userId, const std::string& name, int number, void* const& statementHandle);
+    ReportStatementWrapper(int userId, int port, const std::string& name, void* const& statementHandle);
+    ReportStatementWrapper(int userId, int port, const std::string& name, int number, void* const& statementHandle);
     // The same for the statement of a query object.
-    ReportStatementWrapper(int userId, const std::string& name, const CODBC::CCommandBase& command);
-    ReportStatementWrapper(int userId, const std::string& name, int number, const CODBC::CCommandBase& command);
+    ReportStatementWrapper(int userId, int port, const std::string& name, const CODBC::CCommandBase& command);
+    ReportStatementWrapper(int userId, int port, const std::string& name, int number,
+                           const CODBC::CCommandBase& command);
     ~ReportStatementWrapper();
     ReportStatementWrapper(const ReportStatementWrapper&) = delete;
     ReportStatementWrapper& operator=(const ReportStatementWrapper&) = delete;
 
-    // Whether this guard's statement holds the key.
-    bool IsRegistered() const { return m_registered; }
+    // Whether this guard's statement is still registered (a disconnection
+    // may have taken it).
+    bool IsRegistered() const;
 
 private:
     StatementSlot m_statement;
-    bool m_registered = false;
 };

@@ -105,7 +105,7 @@ bool TMIVODB::ResetPermsImpl(MHDX& request, int user)
     CCommand<Accessor> command(GetConnector());
     command.userId = user;
     request.sqlResult = command.Open(request.connectionName);
-    command.QueryFailed(static_cast<short>(request.sqlResult), __FILE__, __LINE__);
+    command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__);
     return static_cast<short>(request.sqlResult) >= 0 && static_cast<short>(request.sqlResult) < 2;
 }
 

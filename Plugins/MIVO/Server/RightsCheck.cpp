@@ -1,6 +1,7 @@
 // The rights of table requests, checked by the module itself: whatever a
 // client enables or hides, a request reaches its handler only when the
 // acting administrator's rights, as the module merged them, allow it.
+#include "CommandOnTable.h"
 #include "MHDX.h"
 #include "MivoConstants.h"
 #include "ReaderRows.h"
@@ -23,6 +24,8 @@ enum class Rule
     TradeRole,
     CryptoType,
     LoginKind,
+    Read,
+    MainAdmin,
 };
 
 enum class UserField
@@ -57,7 +60,8 @@ const TableRight* FindRight(const MHDX& request)
     const char letter = MHDX::OperationLetter(request.operation);
     if (letter == 0 || letter == 'G')
         return nullptr;
-    const std::string& name = request.operation == Operation::CommandOnTable ? request.command : request.tableName;
+    const std::string name =
+        request.operation == Operation::CommandOnTable ? CommandRightName(request) : request.tableName;
     for (const TableRight& right : kTableRights)
         if (name == right.name && std::strchr(right.operations, letter) != nullptr)
             return &right;
@@ -80,6 +84,26 @@ std::string RowText(const CAlert& row, const char* name)
     std::string value;
     RowFields().Text(name, value).Read(copy);
     return value;
+}
+
+// The type of the value of the last field of that name; 0 when none
+// comes.
+int RowFieldType(const CAlert& row, const char* name)
+{
+    CAlert copy(row.get_data(), row.get_size());
+    int type = 0;
+    while (copy.get_fields_count() > 0)
+    {
+        CAlert field;
+        copy >> field;
+        if (field.get_fields_count() < 2)
+            continue;
+        std::string fieldName;
+        field >> fieldName;
+        if (fieldName == name)
+            type = field.get_field_type();
+    }
+    return type;
 }
 
 // The user whose rows the request changes; -1 when it names none.
@@ -114,24 +138,21 @@ void TMIVODB::RolesChanged()
     m_roleUsersRights.Update(GetConnector()->GetConnection(m_defaultLogin));
 }
 
-bool TMIVODB::CheckTableRights(MHDX& request)
+CRoleUsersRights* TMIVODB::MergedRights(MHDX& request, CRoleUsersRights& once)
 {
-    if (request.operation == Operation::GetTable && request.tableName == Mivo::TBL_MY_ROLE)
-        return true;
     CRoleUsersRights& rights = m_roleUsersRights;
     // The statements of the check are no work of the request's handler.
     const SqlReturn untouched = request.sqlResult;
     if (rights.NeedsReload())
         rights.Update(GetConnector()->GetConnection(request.connectionName));
     CRoleUsersRights* source = &rights;
-    CRoleUsersRights once(this);
     if (!rights.HasMergedRights(request.userId))
     {
         const unsigned generation = rights.RightsGeneration();
         int admin = 0;
         std::map<int, int> merged;
         if (!MergeAdminRights(request, request.userId, admin, merged))
-            return AnswerFailedRead(*this, request);
+            return nullptr;
         rights.UpdateRights(request.userId, merged, admin, generation);
         if (!rights.HasMergedRights(request.userId))
         {
@@ -142,6 +163,17 @@ bool TMIVODB::CheckTableRights(MHDX& request)
         }
     }
     request.sqlResult = untouched;
+    return source;
+}
+
+bool TMIVODB::CheckTableRights(MHDX& request)
+{
+    if (request.operation == Operation::GetTable && request.tableName == Mivo::TBL_MY_ROLE)
+        return true;
+    CRoleUsersRights once(this);
+    CRoleUsersRights* source = MergedRights(request, once);
+    if (source == nullptr)
+        return AnswerFailedRead(*this, request);
     if (!source->MayAdminister(request.userId))
         return RefuseWriter(request);
     return CheckTableRight(request, *source);
@@ -156,10 +188,20 @@ bool TMIVODB::CheckTableRight(MHDX& request, CRoleUsersRights& rights)
     const bool insert = request.operation == Operation::InsertIntoTable;
     const SqlReturn untouched = request.sqlResult;
     int permissions[3] = {right->first, right->second, right->third};
+    bool typeLeftToWriter = false;
     switch (right->rule)
     {
     case Rule::Edit:
         break;
+    case Rule::Read:
+    {
+        bool readable = false;
+        for (int permission : permissions)
+            readable = readable || (permission != 0 && rights.CanRead(user, permission));
+        return readable ? true : RefuseWriter(request);
+    }
+    case Rule::MainAdmin:
+        return request.userKind == 1 ? true : RefuseWriter(request);
     case Rule::TradeRole:
     {
         // Rights of a trade role are the trade roles' permission.
@@ -177,7 +219,18 @@ bool TMIVODB::CheckTableRight(MHDX& request, CRoleUsersRights& rights)
     case Rule::CryptoType:
     {
         if (insert)
-            permissions[0] = CRoleUsersRights::PermissionOfCryptoType(RowInt(request.newRow, "CRYPTO_TYPE", 0));
+        {
+            // The writer takes the type as a text (a provider name or its
+            // number); a type it cannot store it refuses itself, before
+            // anything is written.
+            std::string name;
+            if (RowFieldType(request.newRow, "CRYPTO_TYPE") == CAlert::FT_INT)
+                permissions[0] = CRoleUsersRights::PermissionOfCryptoType(RowInt(request.newRow, "CRYPTO_TYPE", 0));
+            else if (CRoleUsersRights::CryptoTypeName(RowText(request.newRow, "CRYPTO_TYPE"), name))
+                permissions[0] = CRoleUsersRights::PermissionOfCryptoName(name);
+            else
+                typeLeftToWriter = true;
+        }
         else
         {
             // The stored certificate's type: the key row names it by its
@@ -191,7 +244,7 @@ bool TMIVODB::CheckTableRight(MHDX& request, CRoleUsersRights& rights)
             permissions[0] = command.MoveNext() ? CRoleUsersRights::PermissionOfCryptoName(command.GetString(1)) : 0;
         }
         // A type no permission guards is nobody's to change.
-        if (permissions[0] == 0)
+        if (permissions[0] == 0 && !typeLeftToWriter)
             return RefuseWriter(request);
         break;
     }
@@ -204,7 +257,7 @@ bool TMIVODB::CheckTableRight(MHDX& request, CRoleUsersRights& rights)
     }
     }
     request.sqlResult = untouched;
-    bool allowed = false;
+    bool allowed = typeLeftToWriter;
     for (int permission : permissions)
         allowed = allowed || (permission != 0 && rights.CanEdit(user, permission, insert));
     if (!allowed)

@@ -30,6 +30,16 @@ constexpr CryptoTypePermission kCryptoTypes[] = {
     {"KA", 110},        {"cspsspi", 111},   {"openssl", 153},
 };
 
+// The client's numbers of the certificate providers that have a name.
+struct CryptoProviderName
+{
+    int providerType;
+    const char* type;
+};
+constexpr CryptoProviderName kCryptoProviderNames[] = {
+    {1, "signalcom"}, {2, "cryptopro"}, {3, "ccert pki"}, {4, "eusicex"}, {5, "KA"}, {7, "cspsspi"}, {9, "openssl"},
+};
+
 // Equal without regard to ASCII case; other bytes compare exactly, so the
 // answer does not depend on the process's locale.
 bool EqualNoCase(const std::string& left, const char* right)
@@ -290,6 +300,25 @@ int CRoleUsersRights::PermissionOfCryptoName(const std::string& type)
         if (EqualNoCase(type, known.type))
             return known.permission;
     return 0;
+}
+
+bool CRoleUsersRights::CryptoTypeName(const std::string& type, std::string& name)
+{
+    if (PermissionOfCryptoName(type) != 0)
+    {
+        name = type;
+        return true;
+    }
+    if (type.empty() || type.size() > 9 || type.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const int number = std::stoi(type);
+    for (const CryptoProviderName& known : kCryptoProviderNames)
+        if (known.providerType == number)
+        {
+            name = known.type;
+            return true;
+        }
+    return false;
 }
 
 int CRoleUsersRights::CheckUserRights(int userId, int permId, int mask)

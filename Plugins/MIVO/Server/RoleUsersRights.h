@@ -94,6 +94,10 @@ public:
     static int PermissionOfCryptoType(int providerType);
     // The permission that guards certificates of a type name (0 for none).
     static int PermissionOfCryptoName(const std::string& type);
+    // The provider name a certificate is stored under for the type text a
+    // client sends: a known name as sent, a decimal number through the
+    // client's provider numbers. False for anything else.
+    static bool CryptoTypeName(const std::string& type, std::string& name);
     // The stored value of the permission AND mask; 0 when the user never
     // handed in his permissions or lacks that one.
     int CheckUserRights(int userId, int permId, int mask);

@@ -76,21 +76,10 @@ int ReadRole(MHDX& request)
 // field named name, 0 for a field of any other name.
 std::map<int, int> ReadIdFields(CAlert& row, const char* name)
 {
+    constexpr int other = 0;
     std::map<int, int> ids;
-    while (row.get_fields_count() > 0)
-    {
-        CAlert field;
-        row >> field;
-        int id = 0;
-        if (field.get_fields_count() > 0)
-        {
-            std::string fieldName;
-            field >> fieldName;
-            if (fieldName == name)
-                field >> id;
-        }
+    for (int id : RowFields::Repeated<int>(row, name, &other))
         ids.emplace(id, 0);
-    }
     return ids;
 }
 

@@ -41,6 +41,32 @@ public:
         return *this;
     }
 
+    // A list that names one field per entry: the values of the fields
+    // named name, in order, repeats kept. A field of any other name (or
+    // without one) adds *others, or nothing when others is null.
+    template <class T>
+    static std::vector<T> Repeated(CAlert& list, const char* name, const T* others)
+    {
+        std::vector<T> values;
+        while (list.get_fields_count() > 0)
+        {
+            CAlert field;
+            list >> field;
+            std::string fieldName;
+            if (field.get_fields_count() > 0)
+                field >> fieldName;
+            if (fieldName == name)
+            {
+                T value{};
+                field >> value;
+                values.push_back(value);
+            }
+            else if (others != nullptr)
+                values.push_back(*others);
+        }
+        return values;
+    }
+
     // Visits every field of the list. A field without a name (an empty
     // nested alert) is skipped like an unknown one.
     void Read(CAlert& list) const

@@ -30,6 +30,8 @@
 #include "Domain/DomainObject.h"
 #include "DisconnectEvent.h"
 #include "Domain/ChangeNotification.h"
+#include "Domain/CInfoCalendar.h"
+#include "Domain/CInfoGroupClasses.h"
 #include "IniFile.h"
 #include "LastLoginInfo.h"
 #include "SrvPluginBase.h"
@@ -313,6 +315,31 @@ public:
 
     // ---------------------------------------- commands on tables
     bool CommandOnTable(MHDX& request);
+    // The commands, one per row of CommandVocabulary.def; each writes one
+    // answer into the request. Failures inside a change list drop the
+    // requester's long sessions and throw std::system_error (131).
+    bool CopyRights(MHDX& request);
+    bool CommandClientCodes(MHDX& request);
+    bool CommandNewsAgencies(MHDX& request);
+    bool CommandCryptoStorage(MHDX& request);
+    bool CommandExpireDate(MHDX& request);
+    bool CommandUserTemplates(MHDX& request);
+    bool CommandSubBrokers(MHDX& request);
+    bool CommandUserRights(MHDX& request);
+    bool CommandEnumerate(MHDX& request);
+    // The row of CommandVocabulary.def that handles the request; null for
+    // none.
+    struct CommandRow;
+    static const CommandRow* FindCommand(const MHDX& request);
+    // The codes of a user in table (TABLE_CODES or TABLE_CODES_CACHE), of
+    // one class or of all (-1), trimmed; of the cache only the acting
+    // administrator's entries. Throws after dropping the requester's long
+    // sessions when the statement fails.
+    std::set<std::string> GetBaseClientCodes(MHDX& request, int user, int classId, const std::string& table);
+    // One call of dbo.UpdateClientCodes on the request's session; 1, or
+    // throws after dropping the requester's long sessions.
+    int CommandOnClientCodesTable(MHDX& request, const std::string& command, int user, int classId,
+                                  const std::string& codes);
 
     // ------------------------------------- users and the server
     // 1 administrator, 2 ordinary user, 3 member of a sub-broker section
@@ -557,6 +584,10 @@ public:
     // classes or a main administrator's mark: the roles are read again and
     // every administrator's rights are merged anew at his next request.
     void RolesChanged();
+    // The rights the module merged for the request's user, read now when
+    // they are not held; once receives them when roles changed meanwhile.
+    // Null after a failed read (the request's error detail tells why).
+    CRoleUsersRights* MergedRights(MHDX& request, CRoleUsersRights& once);
 
     // ------------------------------------------------ table writers
     bool DeleteActiveUser(MHDX& request);
@@ -587,6 +618,67 @@ public:
     bool ReplaceMIVO_2AUTH_PROVIDERS(MHDX& request);
     bool ReplaceUSER_2AUTH_PROVIDERS(MHDX& request);
 
+    // ------------------------------------------- keys and log-on names
+    // Certificates of users ("CRYPTO_KEY"), the platform's RSA keys, Verba
+    // keys and log-on names of other systems ("RSA_SECUR_NAME"). The key
+    // writers answer a changed key's dates in a row after the reply; a hash
+    // or key id held elsewhere, or a log-on name taken for its kind, is
+    // refused before anything is written. Kind-1 credentials are stored as
+    // salted keys (CredentialHash.h) and never logged.
+    bool InsertCRYPTO_KEY(MHDX& request);
+    bool UpdateCRYPTO_KEY(MHDX& request);
+    bool DeleteCRYPTO_KEY(MHDX& request);
+    bool InsertRSA_KEY(MHDX& request);
+    bool UpdateRSA_KEY(MHDX& request);
+    bool DeleteRSA_KEY(MHDX& request);
+    bool InsertVERBA_KEY(MHDX& request);
+    bool UpdateVERBA_KEY(MHDX& request);
+    bool DeleteVERBA_KEY(MHDX& request);
+    bool InsertRSA_SECUR_NAME(MHDX& request);
+    bool UpdateRSA_SECUR_NAME(MHDX& request);
+    bool DeleteRSA_SECUR_NAME(MHDX& request);
+
+    // ------------------------------------------------ users' own lists
+    // Market and market-client rights, message-sending permissions,
+    // news-agency rights, allowed addresses, contact data and message
+    // group of one user. Replacements write only the difference against
+    // what is stored; no writer goes on after a failed statement, so a
+    // failed request leaves nothing of itself behind.
+    bool ReplaceUSER_MP(MHDX& request);
+    bool DeleteUSER_MP(MHDX& request);
+    bool ReplaceUSER_MCP(MHDX& request);
+    bool DeleteUSER_MCP(MHDX& request);
+    bool InsertCLIENTS_OF(MHDX& request);
+    bool ReplaceCLIENTS_OF(MHDX& request);
+    bool ReplaceUSER_NA(MHDX& request);
+    bool DeleteUSER_NA(MHDX& request);
+    bool InsertUSER_IP(MHDX& request);
+    bool UpdateUSER_IP(MHDX& request);
+    bool DeleteUSER_IP(MHDX& request);
+    bool UpdateUSER_EI(MHDX& request);
+    bool DeleteUSER_EI(MHDX& request);
+    bool UpdateMSG_GROUP(MHDX& request);
+    bool DeleteMSG_GROUP(MHDX& request);
+    // ------------------------------------------------------- reports
+    // "GetReport": one report by name with its parameters; the reply
+    // rewrites the request alert. False when the connection check or the
+    // rights check failed, or the report is not offered; true otherwise.
+    int GetReportWrapper(CAlert& alert, int user, const std::string& address, const std::string& function,
+                         ChangeNotificationSet& changes);
+    bool GetReport(CAlert& alert, int userId);
+    // Sends the workbook to the user in parts of at most 0xA00000 bytes
+    // ahead of the reply, and releases it. False when a part could not be
+    // sent: the parts after it are not sent then.
+    bool SendExcelBinaryByParts(std::vector<unsigned char>& xlsx, const std::string& reportName, int userId);
+    // Sends one slice of a report's XML text with the sender's count; the
+    // slice is emptied (its storage kept). The send's result.
+    bool SendReportPart(int userId, const std::string& reportName, int count, std::string& xmlPart);
+    // Throws std::runtime_error "User has been disconnected" when the flag
+    // is set; an empty pointer never throws.
+    static void CheckUserDisconnect(const std::shared_ptr<std::atomic<bool>>& cancelFlag);
+    // A packed date YYYYMMDD of the years 2001-3000, month 1-12, day 0-31.
+    static bool IsValidDate(long date);
+
     // Number of ids in the user index.
     std::size_t GetUsersIndexSize() const;
 
@@ -614,6 +706,112 @@ public:
     std::string LoginName(int user);
     // Rights cache: the port's cache of administrative roles and rights.
     CRoleUsersRights& GetRoleUsersRights() { return m_roleUsersRights; }
+
+    // ------------------------------------------- reference-data readers
+    // Security classes with their market, markets, news agencies,
+    // organisations (a sub-broker's administrator sees those of his
+    // organisation codes), persons (or, with "CheckUniqueness", whether an
+    // enabled user already has a person of these names in the
+    // organisation), connection limits, message groups, plug-ins and their
+    // permissions.
+    bool GetSECCLASSES(MHDX& request);
+    bool GetMARKETS(MHDX& request);
+    bool GetNEWS(MHDX& request);
+    bool GetORGANIZATIONS(MHDX& request);
+    bool GetPERSONS(MHDX& request);
+    bool GetORG_CONN_RESTRICTIONS(MHDX& request);
+    bool GetVENDLE_CONN_RESTRICTIONS(MHDX& request);
+    bool GetMSG_GROUP(MHDX& request);
+    bool GetPLUGINS(MHDX& request);
+    bool GetPLUGIN_PERMS(MHDX& request);
+    // The users connected to the port as the server lists them (the
+    // acting user's own entry flagged), or with "GET_ROLE_USERS" the ids of
+    // GetRoleUsers.
+    bool GetActiveUsers(MHDX& request);
+    // The firm list of the port's settings file, the data sources (their
+    // password only for main administrators) and the vendle
+    // administrators.
+    bool GetFirms(MHDX& request);
+    bool GetBASE_LINK(MHDX& request);
+    bool GetVENDLEADMIN(MHDX& request);
+    // Calendars with their dates, class groups with members and links, the
+    // links of one class ("SECURITY_CLASS_ID") or whether a calendar is
+    // bound to a class ("CALENDAR_ID"), and the security tags. The nested
+    // reads fill one record each; false after the read error reply.
+    bool GetCalendars(MHDX& request);
+    bool GetGroupClasses(MHDX& request);
+    bool GetCLASSESLINKS(MHDX& request);
+    bool GetSecurityTags(MHDX& request);
+    bool GetCalendarsDates(MHDX& request, Mivo::CInfoCalendar& calendar);
+    bool GetGroupClassesMemebers(MHDX& request, Mivo::CInfoGroupClasses& group);
+    bool GetCalendarsLinks(MHDX& request, Mivo::Links& links, const TNullableValue<int>& classId,
+                           const TNullableValue<int>& groupClassesId);
+    bool GetCalendarsSecurities(MHDX& request, Mivo::Link& link);
+
+    // ------------------------------------------- reference-data writers
+    // News agencies (their users' rights go with a deleted agency),
+    // connection limits of organisations and of vendle users (one writer
+    // per operation for both tables), organisations (with change
+    // notifications), persons (a delete disables), data sources (changed
+    // and deleted by main administrators only) and markets (a deleted
+    // market takes its class links and users' rights with it). A
+    // sub-broker's administrator is refused where the tables say so.
+    bool InsertNEWS(MHDX& request);
+    bool UpdateNEWS(MHDX& request);
+    bool DeleteNEWS(MHDX& request);
+    bool InsertConnectionLimit(MHDX& request);
+    bool UpdateConnectionLimit(MHDX& request);
+    bool DeleteConnectionLimit(MHDX& request);
+    bool InsertORGANIZATIONS(MHDX& request);
+    bool UpdateORGANIZATIONS(MHDX& request);
+    bool DeleteORGANIZATIONS(MHDX& request);
+    bool InsertPERSONS(MHDX& request);
+    bool UpdatePERSONS(MHDX& request);
+    bool DeletePERSONS(MHDX& request);
+    bool InsertBASE_LINK(MHDX& request);
+    bool UpdateBASE_LINK(MHDX& request);
+    bool DeleteBASE_LINK(MHDX& request);
+    bool InsertMARKETS(MHDX& request);
+    bool UpdateMARKETS(MHDX& request);
+    bool DeleteMARKETS(MHDX& request);
+    // The firm list of the port's settings file: append, move, remove.
+    bool InsertFirm(MHDX& request);
+    bool UpdateFirm(MHDX& request);
+    bool DeleteFirm(MHDX& request);
+    // Calendars with their exception dates: an id of -1 creates one, any
+    // other renames it and applies its removed, changed and added dates.
+    bool InsertCalendar(MHDX& request);
+    bool UpdateCalendar(MHDX& request);
+    bool DeleteCalendar(MHDX& request);
+    bool InsertCalendarsDates(MHDX& request, const Mivo::CInfoCalendar& calendar);
+    bool UpdateCalendarsDates(MHDX& request, const Mivo::CInfoCalendar& calendar);
+    bool DeleteCalendarsDates(MHDX& request, const Mivo::CInfoCalendar& calendar);
+    // The calendar links of a class or a class group with their security
+    // lists; the added links are stored under the class or group given and
+    // their new ids appended to newLinkIds (emptied first).
+    bool InsertCalendarsLinks(MHDX& request, Mivo::Links& links, std::vector<int>& newLinkIds,
+                              const TNullableValue<int>& classId, const TNullableValue<int>& groupClassesId);
+    bool UpdateCalendarsLinks(MHDX& request, Mivo::Links& links);
+    bool DeleteCalendarsLinks(MHDX& request, const Mivo::Links& links);
+    bool InsertCalendarsSecurities(MHDX& request, const Mivo::Link& link);
+    bool DeleteCalendarsSecurities(MHDX& request, const Mivo::Link& link);
+    // Security classes (with their market and, on insert, calendar links),
+    // the calendar links of one class, and class groups with their members
+    // and links.
+    bool InsertSECCLASSES(MHDX& request);
+    bool UpdateSECCLASSES(MHDX& request);
+    bool UpdateCLASSESLINKS(MHDX& request);
+    bool InsertGroupClasses(MHDX& request);
+    bool UpdateGroupClasses(MHDX& request);
+    bool DeleteGroupClasses(MHDX& request);
+    bool InsertGroupClassesMembers(MHDX& request, const Mivo::CInfoGroupClasses& group);
+    bool DeleteGroupClassesMemebers(MHDX& request, const Mivo::CInfoGroupClasses& group);
+    // The copy of the users' class permissions from source onto target
+    // that the class writers ask for, the administrator's class scope
+    // checked for source and checkedTarget (0: source alone); false (with
+    // the request's work set to roll back) when another copy was running,
+    // it was refused or it failed.
+    bool CopyClassPermissions(MHDX& request, int source, int target, int checkedTarget);
 
 protected:
     // Fills the function table / the handler tables (each emptied first).
@@ -693,6 +891,9 @@ private:
     std::map<int, std::vector<int>> m_pagedLists;
 
     std::unordered_map<std::string, FunctionHandler> m_functions;
+
+    // Serialises the changes of the port's firm list in its settings file.
+    std::mutex m_firmListLock;
 
     // Since when a connected user holds a dealer library.
     std::mutex m_connectedUsersLock;

@@ -1,8 +1,13 @@
 // The answers every table writer shares: the refusal of its rights test,
 // the modify reply after its statements and the text of a failed one.
+#include "WriterFrame.h"
+
 #include "MHDX.h"
+#include "ReaderRows.h"
 #include "TMIVODB.h"
 #include "TextResources.h"
+
+#include "Command.h"
 
 namespace
 {
@@ -12,7 +17,7 @@ constexpr int kErrorNoRights = 2;
 
 bool TMIVODB::RefuseWriter(MHDX& request)
 {
-    request.errorText = LoadResourseString(109, static_cast<unsigned>(UserLocale(request.userId)), false);
+    request.errorText = WriterSource::Message(request, 109);
     request.errorDetail.clear();
     request.CreateErrorReply(kErrorNoRights);
     request.LogError(10, "Not enough rights");
@@ -38,4 +43,41 @@ std::string TMIVODB::ModifyFailureText(const MHDX& request)
     else if (request.operation == Operation::DeleteFromTable)
         message = 105;
     return LoadResourseString(message, static_cast<unsigned>(UserLocale(request.userId)), false);
+}
+
+bool WriterSource::RunBound(MHDX& request, CCommandDynamic& command, const std::string& sql,
+                            const std::vector<std::string>& texts, const char* source, int line)
+{
+    request.sqlResult = static_cast<short>(ReaderRows::OpenWithTexts(command, *request.session, sql, texts));
+    return !command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, source, line);
+}
+
+std::string WriterSource::Message(MHDX& request, int id, const std::string* name)
+{
+    std::string text =
+        LoadResourseString(id, static_cast<unsigned>(request.GetMIVODBObject()->UserLocale(request.userId)), false);
+    const std::size_t marker = text.find("%s");
+    if (name != nullptr && marker != std::string::npos)
+        text.replace(marker, 2, *name);
+    return text;
+}
+
+bool WriterSource::RunBound(MHDX& request, const std::string& sql, const std::vector<std::string>& texts,
+                            const char* source, int line)
+{
+    CCommandDynamic command(request.GetMIVODBObject()->GetConnector());
+    return RunBound(request, command, sql, texts, source, line);
+}
+
+bool WriterSource::TextsFit(MHDX& request, std::initializer_list<TextLimit> limits)
+{
+    for (const TextLimit& limit : limits)
+    {
+        if (limit.text.size() <= limit.limit)
+            continue;
+        request.errorDetail = std::string(limit.name) + " is longer than " + std::to_string(limit.limit) +
+                              " characters";
+        return false;
+    }
+    return true;
 }

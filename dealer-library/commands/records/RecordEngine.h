@@ -1,7 +1,9 @@
 // The one engine behind every command record: the field kinds, each with its
 // member type and its one store and one load, the macros that turn a row of a
-// record definition file into a plain struct with a field visitor, and the
-// payload reader and writer over that visitor.
+// record definition file into a plain struct with a table of its fields'
+// slots (key, offset, kind), and the payload reader and writer over that
+// table. The reader and writer are compiled once, not once per record: a
+// record costs the compiler its struct and its table.
 //
 // A row reads
 //     DL_RECORD(TDL_TwoStrings, READ | WRITE)
@@ -11,7 +13,7 @@
 // with DL_FIELD(list, key, TDL_X) for a list of element records,
 // DL_FIELD(section, key, TDL_X) for one nested record, and
 // DL_FIELD_INIT(kind, key, value) for a field that does not start at zero.
-// The member name is the wire key. Fields are declared, visited, loaded and
+// The member name is the wire key. Fields are declared, listed, loaded and
 // stored in row order; a record marked ELEMENT travels only inside another.
 // A record must be defined before any record that holds it.
 //
@@ -30,6 +32,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -361,176 +364,159 @@ struct KindSection
     static void PutEntry(Packed::Appender& cursor, const Member& field) { Packed::PutSection(cursor, field); }
 };
 
+// ---- the layout: what the reader and writer know of a record's type
+
+using View = StorageNamed::InMemStorageSpace::CPackedView;
+
+// A field kind's store, loads and packing, over a field reached by address.
+// There is one per kind (and element record), not one per record: the
+// engine below works through them on any record, so a record's own code is
+// no more than its layout.
+struct FieldOps
+{
+    FieldKind kind;
+    // The element record of a list or section field, else null.
+    const char* element;
+    bool (*store)(const void* field, Storage* storage, HSSECTION section, const char* key);
+    bool (*loadStorage)(void* field, Storage* storage, HSSECTION section, const char* key);
+    bool (*loadView)(void* field, View* view, View::HSSECTION section, const char* key);
+    bool (*writes)(const void* field);
+    std::size_t (*entrySize)(const void* field);
+    void (*putEntry)(Packed::Appender& cursor, const void* field);
+};
+
+template <class Kind>
+constexpr const char* ElementName() noexcept
+{
+    if constexpr (std::is_void_v<typename Kind::Element>)
+    {
+        return nullptr;
+    }
+    else
+    {
+        return Kind::Element::kName;
+    }
+}
+
+template <class Kind>
+inline constexpr FieldOps kFieldOps = {
+    Kind::kKind,
+    ElementName<Kind>(),
+    [](const void* field, Storage* storage, HSSECTION section, const char* key)
+    { return Kind::Store(*static_cast<const typename Kind::Member*>(field), storage, section, key); },
+    [](void* field, Storage* storage, HSSECTION section, const char* key)
+    { return Kind::Load(*static_cast<typename Kind::Member*>(field), storage, section, key); },
+    [](void* field, View* view, View::HSSECTION section, const char* key)
+    { return Kind::Load(*static_cast<typename Kind::Member*>(field), view, section, key); },
+    [](const void* field) { return Kind::Writes(*static_cast<const typename Kind::Member*>(field)); },
+    [](const void* field) { return Kind::EntrySize(*static_cast<const typename Kind::Member*>(field)); },
+    [](Packed::Appender& cursor, const void* field)
+    { Kind::PutEntry(cursor, *static_cast<const typename Kind::Member*>(field)); },
+};
+
+struct FieldSlot
+{
+    const char* key;
+    // The field's place in the record, in bytes.
+    std::size_t offset;
+    const FieldOps* ops;
+};
+
+// A record's fields in row order, and their numbers in the storage's name
+// order: bytes compared as unsigned values, a proper prefix first.
+struct RecordLayout
+{
+    explicit RecordLayout(std::span<const FieldSlot> slots);
+
+    std::span<const FieldSlot> fields;
+    std::vector<int> byName;
+};
+
+// The slots of R's fields in row order, made while compiling: a record adds
+// data, not code, to the engine.
+template <class R, int... I>
+constexpr std::array<FieldSlot, sizeof...(I)> SlotsOf(std::integer_sequence<int, I...>)
+{
+    return {R::DLSlot(std::integral_constant<int, I + 1>{})...};
+}
+template <class R>
+inline constexpr std::array<FieldSlot, R::kFieldCount> kFieldSlots =
+    SlotsOf<R>(std::make_integer_sequence<int, R::kFieldCount>{});
+
+template <class R>
+const RecordLayout& LayoutOf()
+{
+    // The fields are found by their offsets.
+    static_assert(std::is_standard_layout_v<R>, "a record is a plain struct of its fields");
+    static const RecordLayout layout(kFieldSlots<R>);
+    return layout;
+}
+
+// ---- the engine over a layout (RecordEngine.cpp)
+
+// Every field stored into, or loaded from, one section; the OR of the
+// fields' flags. A packed view is read only: storing into one stores
+// nothing.
+bool SerializeFields(void* record, const RecordLayout& layout, Storage* storage, HSSECTION section, bool store);
+bool SerializeFields(void* record, const RecordLayout& layout, View* view, View::HSSECTION section, bool store);
+// Every field loaded from the root of the payload, read in place; true when
+// the payload was a packed storage read whole.
+bool ReadPayload(void* record, const RecordLayout& layout, const std::vector<unsigned char>& payload);
+// The payload replaced by the packed record (see Packed above); it changes
+// only once packing has succeeded.
+void WritePayload(const void* record, const RecordLayout& layout, std::vector<unsigned char>& payload);
+
 namespace Packed
 {
 
-// The record's fields, by their number in row order, in the storage's name
-// order: bytes compared as unsigned values, a proper prefix first.
-template <class R>
-const std::array<int, R::kFieldCount>& KeyOrder()
-{
-    static const std::array<int, R::kFieldCount> order = []
-    {
-        std::array<std::string_view, R::kFieldCount> keys{};
-        std::size_t n = 0;
-        const R sample{};
-        R::VisitFields(sample, [&](auto, const char* key, const auto&) { keys[n++] = key; });
-        std::array<int, R::kFieldCount> byName{};
-        for (int i = 0; i < R::kFieldCount; ++i)
-        {
-            byName[static_cast<std::size_t>(i)] = i;
-        }
-        std::sort(byName.begin(), byName.end(), [&keys](int a, int b)
-                  { return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)]; });
-        return byName;
-    }();
-    return order;
-}
-
-// One field of a record seen through its kind, so that the fields can be
-// taken in name order rather than row order.
-struct FieldRef
-{
-    const char* key;
-    const void* field;
-    bool (*writes)(const void*);
-    std::size_t (*size)(const void*);
-    void (*put)(Appender&, const void*);
-};
-
-template <class R>
-std::array<FieldRef, R::kFieldCount> FieldsOf(const R& record)
-{
-    std::array<FieldRef, R::kFieldCount> fields{};
-    std::size_t n = 0;
-    R::VisitFields(record,
-                   [&](auto kind, const char* key, const auto& field)
-                   {
-                       using Kind = decltype(kind);
-                       using Member = typename Kind::Member;
-                       fields[n++] = {key, &field,
-                                      [](const void* f) { return Kind::Writes(*static_cast<const Member*>(f)); },
-                                      [](const void* f) { return Kind::EntrySize(*static_cast<const Member*>(f)); },
-                                      [](Appender& cursor, const void* f)
-                                      { Kind::PutEntry(cursor, *static_cast<const Member*>(f)); }};
-                   });
-    return fields;
-}
+// A record: a section of the fields that write an entry, in name order.
+std::size_t SectionSize(const void* record, const RecordLayout& layout);
+void PutSection(Appender& cursor, const void* record, const RecordLayout& layout);
 
 template <class R>
 std::size_t SectionSize(const R& record)
 {
-    std::size_t count = 0;
-    std::size_t size = 0;
-    for (const FieldRef& field : FieldsOf(record))
-    {
-        if (field.writes(field.field))
-        {
-            ++count;
-            size += std::strlen(field.key) + 1 + field.size(field.field);
-        }
-    }
-    return 1 + Compact(count) + size;
+    return SectionSize(static_cast<const void*>(&record), LayoutOf<R>());
 }
 
 template <class R>
 void PutSection(Appender& cursor, const R& record)
 {
-    const auto fields = FieldsOf(record);
-    std::size_t count = 0;
-    for (const FieldRef& field : fields)
-    {
-        count += field.writes(field.field) ? 1 : 0;
-    }
-    PutByte(cursor, fmt::kTypeSection);
-    PutCompact(cursor, count);
-    for (int i : KeyOrder<R>())
-    {
-        const FieldRef& field = fields[static_cast<std::size_t>(i)];
-        if (field.writes(field.field))
-        {
-            cursor.write(field.key, std::strlen(field.key) + 1);
-            field.put(cursor, field.field);
-        }
-    }
+    PutSection(cursor, static_cast<const void*>(&record), LayoutOf<R>());
 }
 
 } // namespace Packed
 
-// Every field of the record stored into, or loaded from, one section of the
-// source; the OR of the fields' flags. Only a storage is stored into: a
-// packed view is read only, and storing into one stores nothing.
+// ---- the typed face of the engine
+
 template <class R, class S>
 bool SerializeFields(R& record, S* source, typename S::HSSECTION section, bool store)
 {
-    bool any = false;
-    if (store)
-    {
-        if constexpr (std::is_convertible_v<S*, Storage*>)
-        {
-            R::VisitFields(std::as_const(record), [&](auto kind, const char* key, const auto& field)
-                           { any |= decltype(kind)::Store(field, source, section, key); });
-        }
-    }
-    else
-    {
-        R::VisitFields(record, [&](auto kind, const char* key, auto& field)
-                       { any |= decltype(kind)::Load(field, source, section, key); });
-    }
-    return any;
+    return SerializeFields(static_cast<void*>(&record), LayoutOf<R>(), source, section, store);
 }
 
-// The reader: every field loaded from the root of the request payload, read
-// in place. True when the payload was a packed storage read whole.
+// The reader: every field loaded from the root of the request payload.
 template <class R>
 bool ReadPayload(R& record, const std::vector<unsigned char>& payload)
 {
-    StorageNamed::InMemStorageSpace::CPackedView view;
-    bool whole = false;
-    view.Load(payload.data(), payload.size(), &whole);
-    SerializeFields(record, &view, nullptr, false);
-    return whole;
+    return ReadPayload(static_cast<void*>(&record), LayoutOf<R>(), payload);
 }
 
 // The writer: the payload replaced by the packed form of a storage holding
-// every field at its root (see Packed above). The payload changes only once packing
-// has succeeded.
+// every field at its root.
 template <class R>
 void WritePayload(const R& record, std::vector<unsigned char>& payload)
 {
-    namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
-    const std::size_t size = fmt::kHeaderSize + Packed::SectionSize(record);
-    auto pack = [&record](std::vector<unsigned char>& out)
-    {
-        Packed::Appender cursor(out);
-        cursor.write(fmt::kMagic, sizeof fmt::kMagic);
-        cursor.write(&fmt::kVersion, 1);
-        Packed::PutSection(cursor, record);
-        cursor.Flush();
-    };
-    // A payload too small is replaced only once its successor is allocated
-    // and filled, so running out of memory leaves it as it was; one with room
-    // enough is refilled in place, which allocates nothing.
-    if (size > payload.capacity())
-    {
-        std::vector<unsigned char> fresh;
-        fresh.reserve(size);
-        pack(fresh);
-        fresh.swap(payload);
-    }
-    else
-    {
-        payload.clear();
-        pack(payload);
-    }
+    WritePayload(static_cast<const void*>(&record), LayoutOf<R>(), payload);
 }
 
 } // namespace DLRecords
 
 // The request readers and reply writers of the dealer-library commands. They
-// use no state of the object; a record has a reader when its row is marked
-// READ and a writer when it is marked WRITE.
-class CExecDealerAPI
+// use no state; a record has a reader when its row is marked READ and a
+// writer when it is marked WRITE. The command layer's CExecDealerAPI offers
+// them under the same names to its handlers.
+class CDealerAPIPayload
 {
 public:
     // Fills the fields the request carries; the payload stays as it was.
@@ -566,9 +552,9 @@ public:
 #define DL_KIND_section(Element) ::DLRecords::KindSection<Element>
 
 // ---- the record expansion: a plain struct whose members are its fields,
-// with start values as member initialisers, and its field visitor. Each field
-// takes the next number of __COUNTER__, so the visitor finds the fields in
-// row order without a second pass over the rows.
+// with start values as member initialisers, and the slot of each field. Each
+// field takes the next number of __COUNTER__, so the slots are found in row
+// order without a second pass over the rows.
 
 #define DL_RECORD_STRUCT(Name, flags)                                                                             \
     struct Name                                                                                                   \
@@ -586,26 +572,13 @@ public:
 
 #define DL_RECORD_MEMBER(Kind, name, init, number)                                                                \
     Kind::Member name{init};                                                                                      \
-    template <class Self, class V>                                                                                \
-    static void DLVisit(std::integral_constant<int, (number) - kFieldBase>, Self& self, V& visit)                 \
+    static constexpr ::DLRecords::FieldSlot DLSlot(std::integral_constant<int, (number) - kFieldBase>)            \
     {                                                                                                             \
-        visit(Kind{}, #name, self.name);                                                                          \
+        return {#name, offsetof(DLSelf, name), &::DLRecords::kFieldOps<Kind>};                                    \
     }
 
 #define DL_RECORD_END                                                                                             \
     static constexpr int kFieldCount = __COUNTER__ - kFieldBase - 1;                                              \
-    template <class Self, class V, int... I>                                                                      \
-    static void DLVisitAll(std::integer_sequence<int, I...>, Self& self, V& visit)                                \
-    {                                                                                                             \
-        (DLVisit(std::integral_constant<int, I + 1>{}, self, visit), ...);                                        \
-    }                                                                                                             \
-    /* Calls visit(kind, key, field) for every field in row order; Self is */                                     \
-    /* the record or the constant record. */                                                                      \
-    template <class Self, class V>                                                                                \
-    static void VisitFields(Self& self, V&& visit)                                                                \
-    {                                                                                                             \
-        DLVisitAll(std::make_integer_sequence<int, kFieldCount>{}, self, visit);                                  \
-    }                                                                                                             \
     template <class S>                                                                                            \
     bool SerializeMap(S* storage, typename S::HSSECTION section, bool store)                                      \
     {                                                                                                             \

@@ -10,11 +10,13 @@
 #define DL_FIELD(kind, name, ...) DL_RECORD_MEMBER(DL_KIND_##kind(__VA_ARGS__), name, , __COUNTER__)
 #define DL_FIELD_INIT(kind, name, init) DL_RECORD_MEMBER(DL_KIND_##kind(), name, init, __COUNTER__)
 #define DL_END DL_RECORD_END
+// Hand-written members of a record, inside its struct.
+#define DL_MEMBERS(...) __VA_ARGS__
 
-#include "ShapeRecords.def"
-#include "FileRecords.def"
+#include "RecordDefinitions.inc"
 
 #undef DL_RECORD
 #undef DL_FIELD
 #undef DL_FIELD_INIT
 #undef DL_END
+#undef DL_MEMBERS

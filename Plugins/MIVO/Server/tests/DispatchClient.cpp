@@ -52,6 +52,8 @@ void Handle(const std::string& command, std::istringstream& words)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(static_cast<const char*>(bytes), size);
         MA_FreeRdata(bytes);
+        // The test reads the file as soon as it hears of it.
+        out.close();
         Say(out ? "saved " + path : "reply none");
         return;
     }

@@ -451,6 +451,21 @@ std::unique_ptr<Child> ServerFixture::LoggedOn(const std::string& client, const 
     return line == "connect 1 " ? std::move(child) : nullptr;
 }
 
+std::unique_ptr<Child> ServerFixture::DispatchClientInEnglish(const std::string& settings, const std::string& user,
+                                                             const std::string& password, int& number)
+{
+    auto client = LoggedOn("vanmoor_dispatch_client", settings, user, password);
+    if (!client)
+        return nullptr;
+    const std::string version = ProjectVersion3();
+    const WireReply init = WireRequest(*client, "Init",
+                                       alerttext::Quote(version) + " 1033 [[\"korrin\" " +
+                                           alerttext::Quote(version) + " \"test\"]]",
+                                       ++number);
+    EXPECT_EQ(init.errorFlag, 0) << user << "\n" << init.Text();
+    return client;
+}
+
 std::string ServerFixture::Connect(Child& client, const std::string& user, const std::string& password)
 {
     return client.Ask("connect " + user + " " + password, "connect ");

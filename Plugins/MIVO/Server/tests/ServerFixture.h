@@ -174,6 +174,11 @@ protected:
     // The same on a settings file of the test's own.
     std::unique_ptr<Child> LoggedOn(const std::string& client, const std::string& settings, const std::string& user,
                                     const std::string& password);
+    // The dispatch client (vanmoor_dispatch_client) logged on with the
+    // password on settings and initialised in English with request number
+    // ++number; null, with the failure recorded, when either fails.
+    std::unique_ptr<Child> DispatchClientInEnglish(const std::string& settings, const std::string& user,
+                                                   const std::string& password, int& number);
     // "connect USER PASSWORD" to a client: its answer line.
     static std::string Connect(Child& client, const std::string& user, const std::string& password);
     // "init VERSION VERSION" of this build to a client that speaks the

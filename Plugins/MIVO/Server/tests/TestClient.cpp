@@ -57,7 +57,9 @@ void SayReceived(void* data, std::int32_t size)
         bool hasObject = false;
         alert >> error >> table >> action >> kind >> key >> hasObject;
         std::string address = "-";
-        if (hasObject)
+        // Only a connected user's record is read for its address; other
+        // tables' records are shown by table, action and key.
+        if (hasObject && table == "MIVO.ACTIVE_USERS")
         {
             CAlert object;
             alert >> object;

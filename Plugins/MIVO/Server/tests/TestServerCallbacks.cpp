@@ -24,6 +24,9 @@ struct State
     std::vector<testserver::Notice> notices;
     std::vector<std::vector<int>> disconnections;
     bool disconnectResult = true;
+    std::vector<testserver::UserAlert> userAlerts;
+    int userAlertCalls = 0;
+    int failUserAlertsFrom = 0;
 };
 
 State& TheState()
@@ -53,6 +56,23 @@ void Clear()
     state.notices.clear();
     state.disconnections.clear();
     state.disconnectResult = true;
+    state.userAlerts.clear();
+    state.userAlertCalls = 0;
+    state.failUserAlertsFrom = 0;
+}
+
+std::vector<UserAlert> UserAlerts()
+{
+    State& state = TheState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    return state.userAlerts;
+}
+
+void FailUserAlertsFrom(int n)
+{
+    State& state = TheState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    state.failUserAlertsFrom = n;
 }
 
 void SetDisconnectResult(bool result)
@@ -145,6 +165,24 @@ __attribute__((visibility("default"))) bool G_SendClientsNotify(int port, Change
         }
         state.notices.push_back(notice);
     }
+    return true;
+}
+
+__attribute__((visibility("default"))) bool G_SendClientNotify(int port, int userId, CAlert* alert)
+{
+    if (alert == nullptr)
+        return false;
+    State& state = TheState();
+    std::lock_guard<std::mutex> guard(state.lock);
+    ++state.userAlertCalls;
+    if (state.failUserAlertsFrom != 0 && state.userAlertCalls >= state.failUserAlertsFrom)
+        return false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(alert->get_data());
+    testserver::UserAlert sent;
+    sent.port = port;
+    sent.user = userId;
+    sent.bytes.assign(bytes, bytes + alert->get_size());
+    state.userAlerts.push_back(std::move(sent));
     return true;
 }
 

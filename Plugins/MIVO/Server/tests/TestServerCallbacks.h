@@ -31,6 +31,17 @@ struct Notice
     std::string library;
 };
 std::vector<Notice> Notices();
+// The alerts sent to one user (G_SendClientNotify), as their bytes.
+struct UserAlert
+{
+    int port = 0;
+    int user = 0;
+    std::vector<unsigned char> bytes;
+};
+std::vector<UserAlert> UserAlerts();
+// The sends to one user answer failure from the n-th on (counted from 1
+// after Clear; 0: never).
+void FailUserAlertsFrom(int n);
 // (port, user, reason) of every disconnection asked for.
 std::vector<std::vector<int>> Disconnections();
 } // namespace testserver

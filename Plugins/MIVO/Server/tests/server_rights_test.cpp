@@ -88,15 +88,7 @@ protected:
     // A client logged on and initialised in English, or null.
     std::unique_ptr<Child> LoggedOn(const std::string& login)
     {
-        auto client = ServerFixture::LoggedOn("vanmoor_dispatch_client", settings, login, "pw");
-        if (!client)
-            return nullptr;
-        const std::string version = ProjectVersion3();
-        const WireReply init = Request(*client, "Init",
-                                       alerttext::Quote(version) + " 1033 [[\"korrin\" " + alerttext::Quote(version) +
-                                           " \"test\"]]");
-        EXPECT_EQ(init.errorFlag, 0) << login << "\n" << init.Text();
-        return client;
+        return DispatchClientInEnglish(settings, login, "pw", number);
     }
 
     WireReply Request(Child& client, const std::string& function, const std::string& payload)

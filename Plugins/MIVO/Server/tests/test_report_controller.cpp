@@ -17,6 +17,8 @@ using namespace vanmoortest;
 
 namespace
 {
+constexpr int kPort = 7001;
+
 // Every test starts and ends with an empty registry. The handle slots the
 // tests register outlive their registrations, and hold no statement.
 class ReportRegistry : public ::testing::Test
@@ -28,7 +30,10 @@ protected:
     static void Clear()
     {
         for (int user : {1, 2, 4, 5, 6, 7})
-            ReportController::OnUserDisconnect(user);
+        {
+            ReportController::OnUserDisconnect(user, kPort);
+            ReportController::OnUserDisconnect(user, kPort + 1);
+        }
     }
 
     void* slot = nullptr;
@@ -36,14 +41,15 @@ protected:
     void* second = nullptr;
 };
 
-TEST_F(ReportRegistry, KeysOrderByUserThenName)
+TEST_F(ReportRegistry, KeysOrderByUserPortThenName)
 {
-    const ReportController numbered(7, "TRANS", 12);
+    const ReportController numbered(7, kPort, "TRANS", 12);
     EXPECT_EQ(numbered.GetUserId(), 7);
     EXPECT_EQ(numbered.GetReportName(), "TRANS12");
-    EXPECT_EQ(ReportController(1, "TRANS", 3).GetReportName(), "TRANS3");
+    EXPECT_EQ(ReportController(1, kPort, "TRANS", 3).GetReportName(), "TRANS3");
 
-    const std::vector<ReportKey> ordered = {{1, "A"}, {1, "AB"}, {1, "B"}, {2, ""}, {2, "A"}};
+    const std::vector<ReportKey> ordered = {{1, 7001, "A"}, {1, 7001, "AB"}, {1, 7001, "B"}, {1, 7002, ""},
+                                            {2, 7001, ""},  {2, 7001, "A"}};
     for (std::size_t i = 0; i < ordered.size(); ++i)
         for (std::size_t j = 0; j < ordered.size(); ++j)
             EXPECT_EQ(ordered[i] < ordered[j], i < j) << i << " " << j;
@@ -51,17 +57,17 @@ TEST_F(ReportRegistry, KeysOrderByUserThenName)
 
 TEST_F(ReportRegistry, OneEntryPerKeyUntilRemoved)
 {
-    ReportController export1(5, "EXPORT");
+    ReportController export1(5, kPort, "EXPORT");
     EXPECT_FALSE(export1.CheckContinueReport());
     EXPECT_TRUE(export1.AddToReports(first));
-    EXPECT_FALSE(ReportController(5, "EXPORT").AddToReports(second));
-    EXPECT_TRUE(ReportController(5, "EXPORT").CheckContinueReport());
+    EXPECT_FALSE(ReportController(5, kPort, "EXPORT").AddToReports(second));
+    EXPECT_TRUE(ReportController(5, kPort, "EXPORT").CheckContinueReport());
     // Another name or another user is another key.
-    EXPECT_TRUE(ReportController(5, "EXPORT2").AddToReports(second));
-    EXPECT_TRUE(ReportController(6, "EXPORT").AddToReports(second));
+    EXPECT_TRUE(ReportController(5, kPort, "EXPORT2").AddToReports(second));
+    EXPECT_TRUE(ReportController(6, kPort, "EXPORT").AddToReports(second));
     EXPECT_EQ(ReportController::Count(), 3u);
 
-    ReportController(5, "EXPORT").RemoveFromReports();
+    ReportController(5, kPort, "EXPORT").RemoveFromReports();
     EXPECT_FALSE(export1.CheckContinueReport());
     // Nothing registered: removing and cancelling do nothing.
     export1.RemoveFromReports();
@@ -88,68 +94,77 @@ TEST_F(ReportRegistry, OnExitRepliesAndEndsTheEntryUnlessRefused)
     for (const auto& c : cases)
     {
         const std::string name = "REPORT" + std::to_string(static_cast<int>(c.status));
-        ASSERT_TRUE(ReportController(7, name).AddToReports(slot));
+        ASSERT_TRUE(ReportController(7, kPort, name).AddToReports(slot));
         CAlert reply = alerttext::Parse("\"left over\" 5");
-        ReportController(7, name).OnExit(reply, c.status, c.text);
+        ReportController(7, kPort, name).OnExit(reply, c.status, c.text);
         EXPECT_EQ(alerttext::Format(reply), "1: text \"" + name + "\"\n2: int 1\n3: alert [2]\n  1: int " +
                                                 std::to_string(static_cast<int>(c.status)) + "\n  2: text \"" +
                                                 c.text + "\"\n")
             << name;
-        EXPECT_EQ(ReportController(7, name).CheckContinueReport(), c.staysRegistered) << name;
+        EXPECT_EQ(ReportController(7, kPort, name).CheckContinueReport(), c.staysRegistered) << name;
         const std::string text = log.Read();
         EXPECT_EQ(text.find("Report " + name + " is stopped, user 7") != std::string::npos, c.logsStop)
             << name << "\n" << text;
     }
     // A stop request while nothing runs is served all the same.
     CAlert reply;
-    ReportController(7, "NOTHING").OnExit(reply, ReportController::STOP_SERVED, "");
+    ReportController(7, kPort, "NOTHING").OnExit(reply, ReportController::STOP_SERVED, "");
     EXPECT_EQ(alerttext::Format(reply), "1: text \"NOTHING\"\n2: int 1\n3: alert [2]\n  1: int 1\n  2: text \"\"\n");
 }
 
 TEST_F(ReportRegistry, DisconnectForgetsEveryEntryOfTheUserOnly)
 {
     for (const char* name : {"A", "B", "TRANS2"})
-        ASSERT_TRUE(ReportController(5, name).AddToReports(slot));
-    ASSERT_TRUE(ReportController(6, "A").AddToReports(slot));
-    ASSERT_TRUE(ReportController(4, "Z").AddToReports(slot));
-    ReportController::OnUserDisconnect(5);
+        ASSERT_TRUE(ReportController(5, kPort, name).AddToReports(slot));
+    ASSERT_TRUE(ReportController(6, kPort, "A").AddToReports(slot));
+    ASSERT_TRUE(ReportController(4, kPort, "Z").AddToReports(slot));
+    ReportController::OnUserDisconnect(5, kPort);
     for (const char* name : {"A", "B", "TRANS2"})
-        EXPECT_FALSE(ReportController(5, name).CheckContinueReport()) << name;
-    EXPECT_TRUE(ReportController(6, "A").CheckContinueReport());
-    EXPECT_TRUE(ReportController(4, "Z").CheckContinueReport());
-    ReportController::OnUserDisconnect(4);
+        EXPECT_FALSE(ReportController(5, kPort, name).CheckContinueReport()) << name;
+    EXPECT_TRUE(ReportController(6, kPort, "A").CheckContinueReport());
+    EXPECT_TRUE(ReportController(4, kPort, "Z").CheckContinueReport());
+    ReportController::OnUserDisconnect(4, kPort);
     EXPECT_EQ(ReportController::Count(), 1u);
 }
 
-TEST_F(ReportRegistry, GuardKeepsItsStatementRegisteredForItsLifetime)
+TEST_F(ReportRegistry, GuardsOfOneKeyStackAndEachRemovesItsOwn)
 {
     {
-        ReportStatementWrapper guard(5, "TRANS", 2, first);
+        ReportStatementWrapper guard(5, kPort, "TRANS", 2, first);
         EXPECT_TRUE(guard.IsRegistered());
-        EXPECT_TRUE(ReportController(5, "TRANS2").CheckContinueReport());
+        EXPECT_TRUE(ReportController(5, kPort, "TRANS2").CheckContinueReport());
         {
-            // The key is taken: this statement is not registered, and its
-            // end leaves the first statement's registration alone.
-            ReportStatementWrapper same(5, "TRANS", 2, second);
-            EXPECT_FALSE(same.IsRegistered());
+            // Two requests of one user run the same report: both
+            // statements stay cancellable.
+            ReportStatementWrapper same(5, kPort, "TRANS", 2, second);
+            EXPECT_TRUE(same.IsRegistered());
+            EXPECT_EQ(ReportController::Count(), 2u);
         }
-        EXPECT_TRUE(ReportController(5, "TRANS2").CheckContinueReport());
+        EXPECT_TRUE(guard.IsRegistered());
+        EXPECT_EQ(ReportController::Count(), 1u);
     }
-    EXPECT_FALSE(ReportController(5, "TRANS2").CheckContinueReport());
+    EXPECT_FALSE(ReportController(5, kPort, "TRANS2").CheckContinueReport());
 
-    // A guard whose entry a disconnection took leaves a later one alone.
+    // A disconnection takes every stacked entry of the user on that port;
+    // the guards' ends then find nothing of theirs.
     {
-        ReportStatementWrapper gone(5, "GetTrans", first);
-        ReportController::OnUserDisconnect(5);
-        ReportStatementWrapper later(5, "GetTrans", second);
+        ReportStatementWrapper one(5, kPort, "GetTrans", first);
+        ReportStatementWrapper two(5, kPort, "GetTrans", second);
+        ReportStatementWrapper otherPort(5, kPort + 1, "GetTrans", first);
+        ReportController::OnUserDisconnect(5, kPort);
+        EXPECT_FALSE(one.IsRegistered());
+        EXPECT_FALSE(two.IsRegistered());
+        EXPECT_TRUE(otherPort.IsRegistered());
+        ReportStatementWrapper later(5, kPort, "GetTrans", second);
         EXPECT_TRUE(later.IsRegistered());
-        {
-            ReportStatementWrapper ended(5, "GetTrans", first);
-            EXPECT_FALSE(ended.IsRegistered());
-        }
-        EXPECT_TRUE(ReportController(5, "GetTrans").CheckContinueReport());
     }
     EXPECT_EQ(ReportController::Count(), 0u);
+
+    // An export registers alone: not beside a running statement of its key.
+    ReportStatementWrapper running(5, kPort, "EXPORT_CLIENT_CODES", first);
+    EXPECT_FALSE(ReportController(5, kPort, "EXPORT_CLIENT_CODES").AddToReports(second));
+    EXPECT_TRUE(ReportController(5, kPort + 1, "EXPORT_CLIENT_CODES").AddToReports(second));
+    ReportController(5, kPort + 1, "EXPORT_CLIENT_CODES").RemoveFromReports();
 }
 
 // Real statements on a module object of this process.
@@ -171,7 +186,7 @@ protected:
             // A report's statements run on database sessions of their own.
             std::shared_ptr<IConnector::Connection> session = db.GetConnector()->OpenSession(login);
             CCommandDynamic command(db.GetConnector());
-            ReportController report(user, name);
+            ReportController report(user, kPort, name);
             if (!report.AddToReports(command))
                 return std::string("refused");
             const SQLRETURN rc = command.Open(*session, sql);
@@ -221,7 +236,7 @@ TEST_F(ReportCancellation, ResetOfTheUserCancelsHisLongStatement)
     // The connection of user 5 closes.
     EXPECT_EQ(db.Reset(5, 7001, "127.0.0.1"), 1);
     EXPECT_EQ(mine.get(), "cancelled");
-    EXPECT_FALSE(ReportController(5, "EXPORT").CheckContinueReport());
+    EXPECT_FALSE(ReportController(5, kPort, "EXPORT").CheckContinueReport());
 }
 
 TEST_F(ReportCancellation, AStopRequestCancelsTheRunningExport)
@@ -231,7 +246,7 @@ TEST_F(ReportCancellation, AStopRequestCancelsTheRunningExport)
     std::future<std::string> running = Run(sleep, 5, "EXPORT");
     ASSERT_TRUE(WaitRunning(sleep)) << log.Read();
     CAlert reply;
-    ReportController(5, "EXPORT").OnExit(reply, ReportController::STOP_SERVED, "");
+    ReportController(5, kPort, "EXPORT").OnExit(reply, ReportController::STOP_SERVED, "");
     EXPECT_EQ(running.get(), "cancelled");
 }
 

@@ -20,6 +20,7 @@ namespace
 constexpr int kEditor = 20;
 constexpr int kReader = 21;
 constexpr int kBroker = 50;
+constexpr int kMain = 60;
 
 struct RightCase
 {
@@ -29,6 +30,7 @@ struct RightCase
     // sub-broker's organisation, 31 of another one, 40 a trade role.
     const char* rows;
     bool readerAllowed;
+    bool editorAllowed = true;
 };
 
 const RightCase kCases[] = {
@@ -75,6 +77,26 @@ const RightCase kCases[] = {
     {Mivo::TBL_GROUP_CLASSES, 'D', "", false},
     {Mivo::TBL_PERSONS, 'I', "", true},
     {Mivo::TBL_BASE_LINK, 'I', "", true},
+    // Commands: the command word, the table's command, or the request word
+    // of a user-rights request.
+    {"CLIENT_CODES", 'C', R"(["TABLENAME" "ANY"] ["COMMAND" "CLIENT_CODES"])", false},
+    {"NEWS_AGENCIES", 'C', R"(["TABLENAME" "ANY"] ["COMMAND" "NEWS_AGENCIES"])", false},
+    {"SERVER_CRYPTO_STORAGE.ADD", 'C', R"(["TABLENAME" "SERVER_CRYPTO_STORAGE"] ["COMMAND" "ADD"])", false},
+    {"SERVER_CRYPTO_STORAGE.DELETE", 'C', R"(["TABLENAME" "SERVER_CRYPTO_STORAGE"] ["COMMAND" "DELETE"])", false},
+    {"ENUMERATE", 'C', R"(["TABLENAME" ""] ["COMMAND" "ENUMERATE"])", true},
+    {"OPTION_EXPIRE_DATE.READ", 'C', R"(["TABLENAME" "OPTION_EXPIRE_DATE"] ["COMMAND" "READ"])", true},
+    {"OPTION_EXPIRE_DATE.WRITE", 'C', R"(["TABLENAME" "OPTION_EXPIRE_DATE"] ["COMMAND" "WRITE"])", false},
+    {"USER_TEMPLATES.READ", 'C', R"(["TABLENAME" "USER_TEMPLATES"] ["COMMAND" "READ"])", true},
+    {"SUBBROKERS.READ", 'C', R"(["TABLENAME" "SUBBROKERS"] ["COMMAND" "READ"])", true},
+    {"CHECK_ADMIN_ACCESS", 'C',
+     R"(["TABLENAME" "T"] ["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["CHECK_ADMIN_ACCESS" 30]])", true},
+    {"CHECK_TRADE_RIGHTS", 'C',
+     R"(["TABLENAME" "T"] ["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["CHECK_TRADE_RIGHTS" 30]])", true},
+    {"RESET_TRADE_RIGHTS", 'C',
+     R"(["TABLENAME" "T"] ["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["RESET_TRADE_RIGHTS" 30]])", false},
+    // Main administrators only.
+    {"RESET_ADMIN_ACCESS", 'C',
+     R"(["TABLENAME" "T"] ["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["RESET_ADMIN_ACCESS" 30]])", false, false},
 };
 
 Operation OperationOf(char letter)
@@ -92,19 +114,19 @@ protected:
     VanmoorTableRights() : database(folder), log(folder)
     {
         database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE) VALUES (1, 100), (2, 200)");
-        for (int id : {kEditor, kReader, 30, 31, 40, kBroker})
+        for (int id : {kEditor, kReader, 30, 31, 40, kBroker, kMain})
         {
             const std::string n = std::to_string(id);
-            database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID) VALUES (" + n + ", " +
-                          (id == 30 ? "2" : "1") + ")");
-            database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEHAVIOR) VALUES (" + n + ", " + n +
-                          ", '', " + (id == 40 ? "1" : "0") + ")");
+            database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID) VALUES (" + n + ", " + (id == 30 ? "2" : "1") +
+                          ")");
+            database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEHAVIOR) VALUES (" + n + ", " + n + ", '" +
+                          (id == kMain ? "q" : "") + "', " + (id == 40 ? "1" : "0") + ")");
         }
         // The same permissions at the edit and at the read level.
         std::vector<std::pair<int, int>> edit;
         std::vector<std::pair<int, int>> read;
-        for (int permission : {1, 101, 102, 103, 104, 105, 106, 113, 128, 129, 130, 131, 133, 134, 152, 153, 219,
-                               220, 221})
+        for (int permission : {1,   101, 102, 103, 104, 105, 106, 113, 114, 128, 129,
+                               130, 131, 133, 134, 136, 150, 152, 153, 219, 220, 221})
         {
             edit.emplace_back(permission, 3);
             read.emplace_back(permission, 1);
@@ -118,9 +140,9 @@ protected:
         database.Exec("INSERT INTO dbo.CRYPTO_PRO_KEY (USER_ID, HASH_SUM, CRYPTO_TYPE) VALUES (30, 'h1', 'openssl'), "
                       "(30, 'h2', 'mystery')");
         const std::string brokers = folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=50\nOrgCodes=200\n");
-        vanmoorINITIALIZE record(database.WriteInstance("instance.ini", "[SubBrokers]\nSubBrokerFile=" + brokers +
-                                                                            "\n"),
-                                 folder.Write("hestor.ini", "[General]\n"));
+        vanmoorINITIALIZE record(
+            database.WriteInstance("instance.ini", "[SubBrokers]\nSubBrokerFile=" + brokers + "\n"),
+            folder.Write("hestor.ini", "[General]\n"));
         initialized = db.Initialize(record, 7421);
     }
 
@@ -148,7 +170,8 @@ TEST_F(VanmoorTableRights, EveryRowAllowsTheEditorAndRefusesTheReader)
     for (const RightCase& c : kCases)
     {
         const Operation op = OperationOf(c.operation);
-        EXPECT_TRUE(Check(kEditor, c.table, op, c.rows)) << c.table << " " << c.operation << "\n" << log.Read();
+        EXPECT_EQ(Check(kEditor, c.table, op, c.rows), c.editorAllowed) << c.table << " " << c.operation << "\n"
+                                                                        << log.Read();
         EXPECT_EQ(Check(kReader, c.table, op, c.rows), c.readerAllowed) << c.table << " " << c.operation;
         // Reading needs no more than some right.
         EXPECT_TRUE(Check(kReader, c.table, Operation::GetTable, "")) << c.table;
@@ -206,6 +229,16 @@ TEST_F(VanmoorTableRights, SpecialRulesAndTheSubBroker)
         {31, Mivo::TBL_ROLES, Operation::GetTable, "", false},
         {31, Mivo::TBL_MY_ROLE, Operation::GetTable, "", true},
         {31, "ANY", Operation::CommandOnTable, R"(["COMMAND" "FOO"])", false},
+        // A main administrator takes administrative rights away; the last
+        // request word counts.
+        {kMain, "T", Operation::CommandOnTable,
+         R"(["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["CHECK_ADMIN_ACCESS" 30 "RESET_ADMIN_ACCESS" 30]])", true},
+        {kEditor, "T", Operation::CommandOnTable,
+         R"(["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["RESET_ADMIN_ACCESS" 30 "CHECK_ADMIN_ACCESS" 30]])", true},
+        {kEditor, "T", Operation::CommandOnTable,
+         R"(["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["CHECK_ADMIN_ACCESS" 30 "RESET_ADMIN_ACCESS" 30]])", false},
+        // "CopyRights" checks its own rights.
+        {kReader, "T", Operation::CommandOnTable, R"(["COMMAND" "CopyRights"])", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Check(c.user, c.table, c.op, c.rows), c.allowed) << c.user << " " << c.table << " " << c.rows;

@@ -203,7 +203,7 @@ TEST_F(VanmoorTransactions, ModifyingRequestsCommitOnlyWhatSucceeded)
     EXPECT_TRUE(fields.AtEnd());
 
     // A table the operation does not know never reaches a handler.
-    reply = Modify("DeleteFromTable", 7, R"(["TABLENAME" "MARKETS"])");
+    reply = Modify("DeleteFromTable", 7, R"(["TABLENAME" "CLASSES_LINKS"])");
     EXPECT_EQ(reply.result, 0);
     EXPECT_EQ(Fields(reply.data).Text(), "DeleteFromTable");
     EXPECT_EQ(database.Query("select count(*) from dbo.MARKET"), "1");

@@ -2,6 +2,7 @@
 // two-factor providers per platform and per user, through the real module
 // file on a database of their own.
 #include "LogOnFixture.h"
+#include "ModifyReply.h"
 
 #include "TextResources.h"
 
@@ -9,29 +10,6 @@ using namespace vanmoortest;
 
 namespace
 {
-// The six fields of a modify reply.
-struct ModifyReply
-{
-    explicit ModifyReply(const Reply& reply)
-    {
-        Fields fields(reply.data);
-        table = fields.Text();
-        result = fields.Int();
-        errorText = fields.Text();
-        errorDetail = fields.Text();
-        extra = fields.Int();
-        recordId = fields.Int();
-        atEnd = fields.AtEnd();
-    }
-    std::string table;
-    int result = -2;
-    std::string errorText;
-    std::string errorDetail;
-    int extra = 0;
-    int recordId = 0;
-    bool atEnd = false;
-};
-
 // A message of the module in Russian, the language of a user the module
 // has not heard from.
 std::string Message(int id)

@@ -1,11 +1,10 @@
 // The command records through their readers and writers: golden bytes, the
 // keys each record reads, and the list rules of element records.
-#include "PayloadTestSupport.h"
-#include "Records.h"
+#include "RecordTestSupport.h"
 
 #include <gtest/gtest.h>
 
-using namespace payload_test;
+using namespace record_test;
 
 // Rows with start values other than zero, written as a definition file
 // would write them.
@@ -29,44 +28,6 @@ DL_END
 
 namespace
 {
-
-using Storage = DLRecords::Storage;
-using StorageNamed::InMemStorageSpace::CSSection;
-
-template <class R>
-Bytes Written(R record)
-{
-    Bytes payload = {0xDE, 0xAD};
-    CExecDealerAPI::StoreDataForMDealerAPI(record, payload);
-    return payload;
-}
-
-template <class R>
-R ReadFrom(Bytes payload, bool* whole = nullptr)
-{
-    R record{};
-    const Bytes before = payload;
-    const bool was = CExecDealerAPI::LoadDataForMDeallibAPI(record, payload);
-    EXPECT_EQ(before, payload);
-    if (whole != nullptr)
-    {
-        *whole = was;
-    }
-    return record;
-}
-
-// A request built by hand through the storage.
-Bytes Request(const std::function<void(Storage&)>& fill)
-{
-    Storage storage;
-    fill(storage);
-    return Pack(storage);
-}
-
-void Text(Storage& s, CSSection* section, const char* key, const std::string& text)
-{
-    CStorageSerialize::SerializeStlStringAnsi(text, &s, section, key);
-}
 
 TEST(Records, GoldenBytesOfTwoStrings)
 {
@@ -138,7 +99,7 @@ TEST(Records, WriterReplacesTheWholePayloadAndLeavesTheRecord)
     TDL_TwoStringsAndArray record{"F1", "T", {"A", "B"}};
     const TDL_TwoStringsAndArray copy = record;
     Bytes payload(4096, 0x55);
-    CExecDealerAPI::StoreDataForMDealerAPI(record, payload);
+    CDealerAPIPayload::StoreDataForMDealerAPI(record, payload);
     EXPECT_EQ(copy, record);
     Storage storage;
     bool whole = false;
@@ -157,22 +118,6 @@ struct ListCase
     std::function<void(Storage&)> request;
     std::function<void(const Bytes&)> check;
 };
-
-// An element section of a list under key, appended to the array.
-CSSection* Element(Storage& s, const char* key, CSSection* parent = nullptr)
-{
-    auto* array = static_cast<StorageNamed::InMemStorageSpace::CSSectionsArray*>(s.GetSecEntry(key, parent));
-    CSSection* element = nullptr;
-    if (array == nullptr)
-    {
-        s.InsertFirstSection(key, &element, parent);
-    }
-    else
-    {
-        s.InsertNextSection(array, &element);
-    }
-    return element;
-}
 
 TEST(Records, ListRulesOfElementRecords)
 {
@@ -244,7 +189,7 @@ TEST(Records, ListRulesOfElementRecords)
          {
              TDL_StringAndArray r{"", {"old"}};
              Bytes payload = p;
-             CExecDealerAPI::LoadDataForMDeallibAPI(r, payload);
+             CDealerAPIPayload::LoadDataForMDeallibAPI(r, payload);
              EXPECT_EQ((TDL_StringAndArray{"F", {}}), r);
          }},
         {"a missing or foreign settings section leaves the nested record as it was",
@@ -253,7 +198,7 @@ TEST(Records, ListRulesOfElementRecords)
          {
              TDL_StringAndIntAndTwoStringsAndArrayStrings r{"", 0, {"C", "S", {"X"}}};
              Bytes payload = p;
-             CExecDealerAPI::LoadDataForMDeallibAPI(r, payload);
+             CDealerAPIPayload::LoadDataForMDeallibAPI(r, payload);
              EXPECT_EQ((TDL_TwoStringsAndArrayStrings{"C", "S", {"X"}}), r.settings);
          }},
         {"lsStrings is whatever the record says it is",

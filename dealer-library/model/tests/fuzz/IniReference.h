@@ -2,6 +2,7 @@
 // checks the fuzz targets make of a reader against it.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -20,6 +21,15 @@ inline void require(bool condition, const char* what)
         std::fprintf(stderr, "settings reader check failed: %s\n", what);
         std::abort();
     }
+}
+
+// A fuzz input as one setting line: the key before the first line feed,
+// the value after it.
+inline std::pair<std::string, std::string> keyAndValue(const uint8_t* data, size_t size)
+{
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    const size_t cut = input.find('\n');
+    return {input.substr(0, cut), cut == std::string::npos ? std::string() : input.substr(cut + 1)};
 }
 
 inline bool space(char c)

@@ -1,6 +1,6 @@
 // Arbitrary bytes into the reader of a record picked through the registry by
-// the first byte; the rest is the payload, behind a valid header when the
-// second byte is odd. The record read must write back (by its map) into
+// the first two bytes; the rest is the payload, behind a valid header when the
+// third byte is odd. The record read must write back (by its map) into
 // bytes that read into the same record again. Every record, whether it has
 // a reader or not, must also come out the same read straight from the bytes
 // as loaded from a storage the bytes were unpacked into, with the same
@@ -43,19 +43,21 @@ bool LoadThroughStorage(DLRecords::AnyRecord& record, const std::vector<unsigned
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < 2)
+    if (size < 3)
     {
         return 0;
     }
+    // Two bytes pick the row, so every row of a registry of more than 256
+    // records is reached.
     const auto& registry = DLRecords::Registry();
-    const DLRecords::RecordInfo& info = registry[data[0] % registry.size()];
+    const DLRecords::RecordInfo& info = registry[(data[0] | data[1] << 8) % registry.size()];
     std::vector<unsigned char> payload;
-    if (data[1] & 1)
+    if (data[2] & 1)
     {
         payload.assign(std::begin(fmt::kMagic), std::end(fmt::kMagic));
         payload.push_back(fmt::kVersion);
     }
-    payload.insert(payload.end(), data + 2, data + size);
+    payload.insert(payload.end(), data + 3, data + size);
     const std::vector<unsigned char> request = payload;
 
     auto direct = info.make();

@@ -1,0 +1,397 @@
+// The change lists of client codes and the news-agency rights of users
+// ("CLIENT_CODES", "NEWS_AGENCIES"): steps of a long session that collect
+// client-code changes per administrator and apply them at the last step,
+// or write news-agency rows directly.
+#include "CommandOnTable.h"
+#include "MHDX.h"
+#include "TMIVODB.h"
+
+#include "Command.h"
+#include "Utils/StringUtils.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace
+{
+// The codes of one batch and the command, bound as the procedure takes them.
+struct UpdateClientCodesAccessor
+{
+    static constexpr const char* SqlServerCommand = "{ CALL dbo.UpdateClientCodes (?,?,?,?) }";
+    static constexpr const char* PostgresCommand = SqlServerCommand;
+
+    int userId = 0;
+    int classId = 0;
+    char codes[14000] = {};
+    char command[20] = {};
+
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
+        return {CODBC::Param(1, userId), CODBC::Param(2, classId), CODBC::Param(3, codes), CODBC::Param(4, command)};
+    }
+};
+
+// A user and one text (a news-agency code, a mode), bound in the order the
+// statement names them.
+struct UserTextAccessor
+{
+    static constexpr const char* SqlServerCommand = "";
+    static constexpr const char* PostgresCommand = "";
+
+    int userId = 0;
+    char text[1024] = {};
+    bool textFirst = false;
+
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
+        if (textFirst)
+            return {CODBC::Param(1, text), CODBC::Param(2, userId)};
+        return {CODBC::Param(1, userId), CODBC::Param(2, text)};
+    }
+};
+
+// A failure inside a change list: the requester's series is dropped and
+// the request ends with the statement's own diagnostics.
+[[noreturn]] void FailLongSession(MHDX& request)
+{
+    TMIVODB::SavedSessionsGuard::OnReset(request.userId, request.module->GetPort());
+    throw std::system_error(131, std::generic_category(), request.errorDetail);
+}
+
+struct ClientCodeRecord
+{
+    int user = 0;
+    int classId = 0;
+    std::set<std::string> codes;
+};
+
+struct NewsAgencyRecord
+{
+    int user = 0;
+    std::vector<std::string> codes;
+};
+
+void ReadRecord(CAlert& nested, ClientCodeRecord& record)
+{
+    nested >> record.user >> record.classId;
+    for (std::string& code : ReadTextList(nested))
+        record.codes.insert(std::move(code));
+}
+
+void ReadRecord(CAlert& nested, NewsAgencyRecord& record)
+{
+    nested >> record.user;
+    record.codes = ReadTextList(nested);
+}
+
+// The next field of data: nested records until the alert ends.
+template <class Record>
+std::vector<Record> ReadRecords(CAlert& data)
+{
+    CAlert records;
+    data >> records;
+    std::vector<Record> result;
+    while (records.get_fields_count() > 0)
+    {
+        CAlert nested;
+        records >> nested;
+        Record record;
+        ReadRecord(nested, record);
+        result.push_back(std::move(record));
+    }
+    return result;
+}
+
+std::set<std::string> Difference(const std::set<std::string>& a, const std::set<std::string>& b)
+{
+    std::set<std::string> out;
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+    return out;
+}
+
+std::set<std::string> Intersection(const std::set<std::string>& a, const std::set<std::string>& b)
+{
+    std::set<std::string> out;
+    std::set_intersection(a.begin(), a.end(), b.begin(), b.end(), std::inserter(out, out.end()));
+    return out;
+}
+
+// The counters of one "CLIENT_CODES" request over all its records.
+struct ClientCodeTally
+{
+    int applied = 0;
+    int notApplied = 0;
+    std::set<std::string> reported;
+};
+
+// Reports notApply and hands apply to the change list in batches.
+void ApplyClientCodeBatches(TMIVODB& module, MHDX& request, ClientCodeTally& tally,
+                            const std::set<std::string>& notApply, const std::set<std::string>& apply, int user,
+                            int classId, const char* command)
+{
+    tally.reported.insert(notApply.begin(), notApply.end());
+    tally.notApplied += static_cast<int>(notApply.size());
+    tally.applied += static_cast<int>(apply.size());
+    for (const std::string& batch : ClientCodeBatches(apply))
+        module.CommandOnClientCodesTable(request, command, user, classId, batch);
+}
+
+// The result alert of both change-list commands, behind the reply head.
+void AnswerChangeList(MHDX& request, int done, int failed, const std::set<std::string>& codes)
+{
+    request.CreateModifyDataReply(false, 1, -1, -1);
+    CAlert result;
+    result << std::string(DB_OK) << done << failed;
+    AppendTextList(result, codes);
+    const bool ends = !request.keepAlive || request.abort;
+    result << ends;
+    request.alert << result;
+}
+
+// Runs one bound statement of a user and a text on the request's session.
+short RunUserText(IConnector* connector, MHDX& request, const std::string& sql, int user, const std::string& text,
+                  int line, bool textFirst = false)
+{
+    CCommand<UserTextAccessor> command(connector);
+    command.userId = user;
+    command.textFirst = textFirst;
+    text.copy(command.text, sizeof command.text - 1);
+    const short rc = command.Open(*request.session, sql);
+    request.sqlResult = rc;
+    command.QueryFailed(rc, request.errorDetail, __FILE__, line);
+    return rc;
+}
+
+// A statement of the request's own (savepoints), its failure logged.
+short RunPlain(IConnector* connector, MHDX& request, const std::string& sql, int line)
+{
+    CCommandDynamic command(connector);
+    const short rc = command.Open(*request.session, sql, true);
+    request.sqlResult = rc;
+    command.QueryFailed(rc, request.errorDetail, __FILE__, line);
+    return rc;
+}
+} // namespace
+
+std::vector<std::string> ClientCodeBatches(const std::set<std::string>& codes, std::size_t maxCodes,
+                                           std::size_t maxChars)
+{
+    std::vector<std::string> batches;
+    std::string batch;
+    std::size_t count = 0;
+    for (const std::string& code : codes)
+    {
+        if (count > 0 && (count == maxCodes || batch.size() + 1 + code.size() > maxChars))
+        {
+            batches.push_back(std::move(batch));
+            batch.clear();
+            count = 0;
+        }
+        if (count > 0)
+            batch += ',';
+        batch += code;
+        ++count;
+    }
+    if (count > 0)
+        batches.push_back(std::move(batch));
+    return batches;
+}
+
+std::set<std::string> TMIVODB::GetBaseClientCodes(MHDX& request, int user, int classId, const std::string& table)
+{
+    std::string sql = "SELECT CLIENT_CODE FROM " + table + " WITH (NOLOCK) WHERE USER_ID = " + std::to_string(user);
+    if (classId != -1)
+        sql += " AND SECURITY_CLASS_ID = " + std::to_string(classId);
+    // Every administrator keeps a change list of his own.
+    if (table == TABLE_CODES_CACHE)
+        sql += " AND ADMIN_ID = " + std::to_string(request.userId);
+    CCommandDynamic command(GetConnector());
+    request.sqlResult = command.Open(*request.session, sql, true);
+    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
+        FailLongSession(request);
+    std::set<std::string> codes;
+    // MoveNext logs a fetch that fails and ends the rows.
+    while (command.MoveNext())
+        codes.insert(Library::Utils::Trim(command.GetString(1), ' '));
+    return codes;
+}
+
+int TMIVODB::CommandOnClientCodesTable(MHDX& request, const std::string& command, int user, int classId,
+                                       const std::string& codes)
+{
+    request.TestCancelExecution();
+    CCommand<UpdateClientCodesAccessor> call(GetConnector());
+    if (codes.size() >= sizeof call.codes)
+    {
+        // Cut, the text would name codes nobody sent.
+        request.errorDetail =
+            "The client code list is longer than " + std::to_string(sizeof call.codes - 1) + " characters";
+        request.LogError(0, request.errorDetail);
+        FailLongSession(request);
+    }
+    call.userId = user;
+    call.classId = classId;
+    codes.copy(call.codes, codes.size());
+    command.copy(call.command, sizeof call.command - 1);
+    request.sqlResult = call.Open(*request.session);
+    if (call.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
+        FailLongSession(request);
+    return 1;
+}
+
+bool TMIVODB::CommandClientCodes(MHDX& request)
+{
+    // The whole request is read before anything changes.
+    CAlert data(request.data.get_data(), request.data.get_size());
+    const std::vector<ClientCodeRecord> removals = ReadRecords<ClientCodeRecord>(data);
+    const std::vector<ClientCodeRecord> replacements = ReadRecords<ClientCodeRecord>(data);
+    const std::vector<ClientCodeRecord> additions = ReadRecords<ClientCodeRecord>(data);
+    bool newList = false;
+    data >> newList;
+
+    if (newList)
+    {
+        CCommandDynamic command(GetConnector());
+        request.sqlResult = command.Open(*request.session,
+                                         std::string("DELETE FROM ") + TABLE_CODES_CACHE +
+                                             " WHERE ADMIN_ID = " + std::to_string(request.userId),
+                                         true);
+        if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
+            FailLongSession(request);
+    }
+
+    ClientCodeTally tally;
+    for (const ClientCodeRecord& record : removals)
+    {
+        request.TestCancelExecution();
+        const std::set<std::string> stored = GetBaseClientCodes(request, record.user, record.classId, TABLE_CODES);
+        ApplyClientCodeBatches(*this, request, tally, Difference(record.codes, stored),
+                               Intersection(record.codes, stored), record.user, record.classId, COMMAND_ADDCHANGES);
+    }
+    for (const ClientCodeRecord& record : replacements)
+    {
+        request.TestCancelExecution();
+        const std::set<std::string> stored = GetBaseClientCodes(request, record.user, record.classId, TABLE_CODES);
+        const std::set<std::string> pending =
+            GetBaseClientCodes(request, record.user, record.classId, TABLE_CODES_CACHE);
+        const std::set<std::string> none;
+        ApplyClientCodeBatches(*this, request, tally, none, Difference(Difference(stored, record.codes), pending),
+                               record.user, record.classId, COMMAND_ADDCHANGES);
+        ApplyClientCodeBatches(*this, request, tally, none, Intersection(Intersection(record.codes, stored), pending),
+                               record.user, record.classId, COMMAND_DELCHANGES);
+        ApplyClientCodeBatches(*this, request, tally, none, Difference(record.codes, stored), record.user,
+                               record.classId, COMMAND_ADDCHANGES);
+    }
+    for (const ClientCodeRecord& record : additions)
+    {
+        request.TestCancelExecution();
+        const std::set<std::string> stored = GetBaseClientCodes(request, record.user, record.classId, TABLE_CODES);
+        const std::set<std::string> pending =
+            GetBaseClientCodes(request, record.user, record.classId, TABLE_CODES_CACHE);
+        const std::set<std::string> storedNamed = Intersection(record.codes, stored);
+        const std::set<std::string> newNamed = Difference(record.codes, stored);
+        const std::set<std::string> none;
+        ApplyClientCodeBatches(*this, request, tally, none, Intersection(storedNamed, pending), record.user,
+                               record.classId, COMMAND_DELCHANGES);
+        // Already stored and not to be removed, or already waiting to be
+        // added: nothing to do, the client hears of them.
+        std::set<std::string> reported = Difference(storedNamed, pending);
+        const std::set<std::string> waiting = Intersection(newNamed, pending);
+        reported.insert(waiting.begin(), waiting.end());
+        ApplyClientCodeBatches(*this, request, tally, reported, Difference(newNamed, pending), record.user,
+                               record.classId, COMMAND_ADDCHANGES);
+    }
+
+    request.ErrClear();
+    AnswerChangeList(request, tally.applied, tally.notApplied, tally.reported);
+    if (!request.keepAlive && !request.abort)
+        CommandOnClientCodesTable(request, COMMAND_APPLYCHANGE, -1, -1, std::string());
+    return true;
+}
+
+bool TMIVODB::CommandNewsAgencies(MHDX& request)
+{
+    CAlert data(request.data.get_data(), request.data.get_size());
+    const std::vector<NewsAgencyRecord> removals = ReadRecords<NewsAgencyRecord>(data);
+    const std::vector<NewsAgencyRecord> additions = ReadRecords<NewsAgencyRecord>(data);
+    CAlert modeFlag;
+    data >> modeFlag;
+    int updateModes = 0;
+    modeFlag >> updateModes;
+    bool unused = false;
+    data >> unused;
+
+    IConnector* connector = GetConnector();
+    const bool postgres = IsDBPostGres();
+    int done = 0;
+    std::set<std::string> failed;
+    // One row that fails must not undo the others: on PostgreSQL a failed
+    // statement spoils the whole transaction unless it ran in a savepoint.
+    auto row = [&](const std::string& sql, int user, const std::string& code)
+    {
+        if (code.size() >= sizeof(UserTextAccessor::text))
+        {
+            failed.insert(code);
+            return;
+        }
+        if (postgres && !SQL_SUCCEEDED(RunPlain(connector, request, "SAVEPOINT news_agency_row", __LINE__)))
+            FailLongSession(request);
+        const short rc = RunUserText(connector, request, sql, user, code, __LINE__);
+        if (SQL_SUCCEEDED(rc))
+        {
+            ++done;
+            if (postgres && !SQL_SUCCEEDED(RunPlain(connector, request, "RELEASE SAVEPOINT news_agency_row", __LINE__)))
+                FailLongSession(request);
+            return;
+        }
+        failed.insert(code);
+        if (postgres && !SQL_SUCCEEDED(RunPlain(connector, request, "ROLLBACK TO SAVEPOINT news_agency_row", __LINE__)))
+            FailLongSession(request);
+    };
+
+    std::vector<int> users;
+    for (const NewsAgencyRecord& record : additions)
+    {
+        request.TestCancelExecution();
+        users.push_back(record.user);
+        for (const std::string& code : record.codes)
+            row("INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (?, ?)", record.user, code);
+    }
+    const std::string remove = postgres ? "DELETE FROM dbo.USER_NA_PERM WHERE USER_ID = ? AND NEWS_AGENCY_CODE = ?"
+                                        : "DELETE FROM dbo.USER_NA_PERM WHERE USER_ID = ? AND NEWS_AGENCY_CODE = ? "
+                                          "COLLATE Cyrillic_General_CS_AS";
+    for (const NewsAgencyRecord& record : removals)
+    {
+        request.TestCancelExecution();
+        for (const std::string& code : record.codes)
+            row(remove, record.user, code);
+    }
+
+    if (updateModes != 0)
+    {
+        request.TestCancelExecution();
+        for (int user : users)
+        {
+            CCommandDynamic read(connector);
+            request.sqlResult =
+                read.Open(*request.session, "SELECT MODE FROM dbo.USERS WHERE USER_ID = " + std::to_string(user), true);
+            if (read.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
+                FailLongSession(request);
+            if (!read.MoveNext())
+                continue;
+            // A user who receives news has the letter n; the letters are
+            // kept sorted.
+            std::string mode = Library::Utils::Trim(read.GetString(1), ' ');
+            if (mode.find('n') == std::string::npos)
+                mode += 'n';
+            std::sort(mode.begin(), mode.end());
+            if (!SQL_SUCCEEDED(RunUserText(connector, request, "UPDATE dbo.USERS SET MODE = ? WHERE USER_ID = ?", user,
+                                           mode, __LINE__, true)))
+                FailLongSession(request);
+        }
+    }
+
+    request.ErrClear();
+    AnswerChangeList(request, done, static_cast<int>(failed.size()), failed);
+    return true;
+}

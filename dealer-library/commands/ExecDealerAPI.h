@@ -1,0 +1,122 @@
+// The dealer-library command layer: the dispatcher of "MDealerAPI"
+// requests, its five file and list commands, the change log of every firm
+// and the command table.
+//
+// The module holds one object (g_ExecDealerAPI), shared by all ports and
+// request threads. The table is filled by the constructor and only read
+// afterwards, without a lock; everything else is guarded by g_Locker, which
+// the dispatcher holds while a handler runs.
+#pragma once
+
+#include "DealerLibraryModule.h"
+#include "MdlTypes.h"
+#include "Records.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class CExecDealerAPI
+{
+public:
+    // A table command's handler: the payload (request in, reply out) and the
+    // session firm (empty when the user holds no library for writing).
+    using Handler = int (CExecDealerAPI::*)(std::vector<unsigned char>& payload, std::string& firm);
+    using CommandTable = std::map<std::string, Handler>;
+
+    // Result codes of the command layer.
+    enum Result : int
+    {
+        OK = 0,
+        NO_COMMAND = 1,
+        NO_LIBRARY = 9,
+        OTHER_FIRM_OR_HOLDER = 11,
+        NO_SESSION = 12,
+        NOT_STORED = 13,
+        CANNOT_READ = 1001,
+        NOT_OPENED = 1002,
+        FUNCTION_LAYER = 1000,
+    };
+
+    CExecDealerAPI();
+    virtual ~CExecDealerAPI();
+    CExecDealerAPI(const CExecDealerAPI&) = delete;
+    CExecDealerAPI& operator=(const CExecDealerAPI&) = delete;
+
+    // Runs one command for the user on the port; returns its result code.
+    int ExecuteDealerAPI(const std::string& name, std::vector<unsigned char>& payload, tagDL_work& state, int user,
+                         int kind, const std::string& host, int port);
+
+    // The firm's change-log lines, each followed by CR LF; the log is empty
+    // afterwards. Callers hold g_Locker.
+    std::string m_DEALLIB_PACKET_CHANGE_map_To_Str(const std::string& firm);
+    // Files one line for the firm (the setters, after a successful change).
+    void AddChangeLogLine(const std::string& firm, const std::string& line);
+    // The number of lines the firm's log holds.
+    std::size_t ChangeLogSize(const std::string& firm);
+    // The class codes the last "DLGetClassList" of the port read.
+    std::vector<std::string> ClassList(int port);
+
+    // The table entry of the name, or null. For the dispatcher and tests.
+    const Handler* FindCommand(const std::string& name) const;
+    const CommandTable& Commands() const { return m_commands; }
+
+    // The payload readers and writers of the records, for the handlers.
+    template <class R>
+    static bool LoadDataForMDeallibAPI(R& record, std::vector<unsigned char>& payload)
+    {
+        return CDealerAPIPayload::LoadDataForMDeallibAPI(record, payload);
+    }
+    template <class R>
+    static void StoreDataForMDealerAPI(R& record, std::vector<unsigned char>& payload)
+    {
+        CDealerAPIPayload::StoreDataForMDealerAPI(record, payload);
+    }
+
+    // Audit texts of two records of the function layer.
+    static std::string MDL_Discounts_To_Audit(const MDL_Discounts& discounts);
+    static std::string MDL_RestrictOptionOrders_To_Audit(const MDL_RestrictOptionOrders& restriction);
+
+protected:
+    // For handlers while they run (g_Locker held): whether the calling user
+    // opened the firm's library of the port.
+    bool RequestFirmOpened(const std::string& firm) const;
+
+private:
+    int MA_DLGetClassList(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+                          const std::string& host, int port);
+    int MA_DLGetFirmList(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+                         const std::string& host, int port);
+    int MA_DLOpenFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+                      const std::string& host, int port);
+    int MA_DLUpdateFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+                        const std::string& host, int port);
+    int MA_DLCloseFile(std::vector<unsigned char>& payload, tagDL_work& state, int user, int kind,
+                       const std::string& host, int port);
+
+    // The answer of a table command whose handler has not joined yet; each
+    // row gets an instance of its own.
+    template <int Row>
+    int Pending(std::vector<unsigned char>&, std::string&)
+    {
+        return NO_COMMAND;
+    }
+    template <class Self>
+    void FillCommands();
+
+    // Firm name to its change-log lines in filing order.
+    std::map<std::string, std::vector<std::string>> m_DEALLIB_PACKET_CHANGE_map;
+    // Port to the class codes of its last "DLGetClassList".
+    std::map<int, std::vector<std::string>> m_ClassList;
+    CommandTable m_commands;
+
+    // The request a handler serves, set while it runs.
+    const tagDL_work* m_requestState = nullptr;
+    int m_requestUser = 0;
+};
+
+// The text constant of the security discount handlers.
+extern const char* const INVALID_VALUE;
+
+// The module's one command layer.
+CExecDealerAPI& ExecDealerAPI();

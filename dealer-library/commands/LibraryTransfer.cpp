@@ -1,0 +1,331 @@
+// Whole-library transfer: the client's Init, the list of the port's
+// libraries, fetching a library file (with or without the write hold) and
+// storing an edited library back through the function layer's rendering.
+#include "DealerLibraryModule.h"
+#include "FirmManager.h"
+
+#include "Alert.h"
+#include "FileUtils.h"
+#include "Win32Linux.h"
+
+#include <ravek/events.h>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace
+{
+constexpr const char* kModuleKey = "TESSARY";
+constexpr const char* kDealerApiModule = "MDealerAPI";
+constexpr int kNoRightCode = 2;
+constexpr int kUnreadableCode = 255;
+constexpr int kTextCannotOpen = 101;
+constexpr int kTextNoRight = 102;
+
+// The named fields of a file request: every field a nested alert of a key
+// and its value; other keys are skipped, missing ones keep their default.
+struct FileRequest
+{
+    std::string firm;
+    int readOnly = 0;
+    int cancel = 0;
+    std::string data;
+};
+
+FileRequest ReadFileRequest(CAlert& alert)
+{
+    FileRequest request;
+    while (alert.get_fields_count() > 0)
+    {
+        CAlert field;
+        alert >> field;
+        std::string key;
+        field >> key;
+        if (key == "FIRM")
+            field >> request.firm;
+        else if (key == "READONLY")
+            field >> request.readOnly;
+        else if (key == "CANCEL")
+            field >> request.cancel;
+        else if (key == "DATA")
+            field >> request.data;
+    }
+    return request;
+}
+
+void WriteNoRight(CAlert& alert, tagDL_work& state, int user, const char* function)
+{
+    alert.clear();
+    alert << std::string(kModuleKey) << std::string(function) << kNoRightCode << UserText(state, user, kTextNoRight);
+}
+
+bool MayWrite(const std::string& path)
+{
+    return !path.empty() && ::access(path.c_str(), W_OK) == 0;
+}
+
+// Releases the user's hold when the store ends, however it ends.
+class HoldRelease
+{
+public:
+    HoldRelease(tagDL_work& state, const std::string& path, int user, int port)
+        : m_state(state), m_path(path), m_user(user), m_port(port)
+    {
+    }
+    ~HoldRelease() { ReleaseLibrary(&m_state, m_path, m_user, m_port); }
+    HoldRelease(const HoldRelease&) = delete;
+    HoldRelease& operator=(const HoldRelease&) = delete;
+
+private:
+    tagDL_work& m_state;
+    const std::string& m_path;
+    int m_user;
+    int m_port;
+};
+
+// The library text as the function layer renders it: 0 with the text, or
+// the function layer's refusal. The library is unloaded afterwards in any
+// case, also when the reader raises an error.
+int NormaliseLibrary(const std::string& name, std::string& text)
+{
+    int32_t code = 0;
+    try
+    {
+        code = MDL_LoadSettingsForFirmFromText(name.c_str(), text);
+        if (code == 0)
+        {
+            char* rendered = nullptr;
+            code = MDL_SaveSettingsToMemory(name.c_str(), &rendered);
+            if (code == 0)
+            {
+                text = rendered;
+                MDL_FreeMemory(name.c_str(), reinterpret_cast<void**>(&rendered));
+            }
+        }
+    }
+    catch (...)
+    {
+        MDL_FinishWorkWithFirm(name.c_str());
+        SetLoadedFrom(name, std::string());
+        throw;
+    }
+    MDL_FinishWorkWithFirm(name.c_str());
+    SetLoadedFrom(name, std::string());
+    return code;
+}
+} // namespace
+
+int UserInit(CAlert& alert, int user, int kind, tagDL_work& state, int port, const std::string& host)
+{
+    std::string clientVersion;
+    int language = 0;
+    CAlert modules;
+    alert >> clientVersion >> language >> modules;
+    {
+        Library::Thread::Lock lock(g_Locker);
+        state.mapUserLanguage[user] = language;
+    }
+    bool dealerApi = false;
+    std::string lastName;
+    std::string lastVersion;
+    while (modules.get_fields_count() > 0)
+    {
+        CAlert module;
+        modules >> module;
+        std::string name;
+        std::string version3;
+        std::string version4;
+        module >> name >> version3 >> version4;
+        devent(0, "User[%d], module - %s[%s][%s]", user, name.c_str(), version3.c_str(), version4.c_str());
+        if (name == kDealerApiModule)
+            dealerApi = true;
+        lastName = name;
+        lastVersion = version3;
+    }
+
+    int accepted = 1;
+    int known = 1;
+    if (dealerApi)
+    {
+        if (kind == DealLibUserKind::Admin || kind == DealLibUserKind::Usual)
+        {
+            auto items = NewAuditItems();
+            items[0] = host;
+            items[1] = lastVersion;
+            items[2] = std::to_string(user);
+            items[3] = ThreadIdText();
+            SendDealLibAudit(port, user, "SRV_USER_BO_LOGON", std::move(items));
+            NotifyDLUserConnected(user, port, 1);
+        }
+        else
+        {
+            known = 0;
+        }
+    }
+    else if (ModuleVersion() != clientVersion || ModuleVersion() != lastVersion)
+    {
+        accepted = 0;
+        devent(0,
+               "%s: Not supported version. Version of the executable: server: %s, client: %s. Version of module: "
+               "server: %s, client: %s",
+               lastName.c_str(), ModuleVersion().c_str(), clientVersion.c_str(), ModuleVersion().c_str(),
+               lastVersion.c_str());
+    }
+    alert.clear();
+    alert << accepted << known << user << std::string() << clientVersion << 0;
+    return 1;
+}
+
+int GetDLList(CAlert& alert, int user, tagDL_work& state)
+{
+    alert.clear();
+    int count = 0;
+    {
+        Library::Thread::Lock lock(g_Locker);
+        for (const auto& entry : state.mapFirmFile)
+        {
+            alert << entry.first;
+            ++count;
+        }
+    }
+    devent(0, "User[%d], call GetDLList for port[%d], library count[%d].", user, state.port, count);
+    return 1;
+}
+
+int GetDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, const std::string& host)
+{
+    const int rights = LibraryRights(state, user, kind, port, host);
+    if ((rights & DealLibRight::Read) == 0)
+    {
+        WriteNoRight(alert, state, user, "GetDLFile");
+        return 0;
+    }
+    const FileRequest request = ReadFileRequest(alert);
+    alert.clear();
+    int readOnly = request.readOnly != 0 ? 1 : 0;
+    std::string path;
+    {
+        Library::Thread::Lock lock(g_Locker);
+        path = LibraryPath(state, request.firm);
+    }
+    if ((rights & DealLibRight::Edit) == 0 || !MayWrite(path))
+        readOnly = 1;
+
+    std::string text;
+    if (!ReadLibraryFile(path, text))
+    {
+        alert << std::string("GetDLFile") << std::string() << kUnreadableCode
+              << UserText(state, user, kTextCannotOpen) + " " + request.firm;
+        return 0;
+    }
+
+    std::pair<int, int> holder;
+    {
+        Library::Thread::Lock lock(g_Locker);
+        if (readOnly == 0)
+        {
+            if (IsHeldAnywhere(path))
+            {
+                readOnly = 1;
+            }
+            else
+            {
+                state.mapFileHolder[path] = {user, 1};
+                auto items = NewAuditItems();
+                items[0] = host;
+                items[1] = std::to_string(user);
+                items[2] = request.firm;
+                items[3] = ThreadIdText();
+                items[20] = text;
+                SendDealLibAudit(port, user, "SRV_USER_BO_DEALLIB_OPEN", std::move(items));
+            }
+        }
+        holder = HolderOf(state, path);
+    }
+    alert << readOnly << request.firm << text;
+    devent(0, "User[%d], call GetDLFile for port[%d], library name[%s]readonly[%d]size[%d]user[%d]busy[%d].", user,
+           port, request.firm.c_str(), readOnly, static_cast<int>(text.size()), holder.first, holder.second);
+    NotifyDLUserConnected(user, port, -1);
+    return 1;
+}
+
+int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, const std::string& host)
+{
+    FileRequest request = ReadFileRequest(alert);
+    alert.clear();
+    std::string path;
+    {
+        Library::Thread::Lock lock(g_Locker);
+        path = LibraryPath(state, request.firm);
+    }
+    // Released at the end of every path below, errors of the function layer
+    // included.
+    HoldRelease release(state, path, user, port);
+
+    const int rights = LibraryRights(state, user, kind, port, host);
+    if ((rights & DealLibRight::Edit) == 0)
+    {
+        devent(0,
+               "Failed to save the file DL-library [%s] UserID[%d] Port[%d]: Sufficient permission to perform this "
+               "operation",
+               path.c_str(), user, port);
+        WriteNoRight(alert, state, user, "SaveDLFile");
+        return 0;
+    }
+    devent(0, "User[%d], call in SaveDLFile for port[%d], library name[%s]cancel[%d]size[%d].", user, port,
+           request.firm.c_str(), request.cancel, static_cast<int>(request.data.size()));
+
+    int result = request.cancel;
+    bool stored = false;
+    std::pair<int, int> holder;
+    {
+        // The holder check, the rendering and the replacement of the file
+        // happen under the module lock, so that no other store or command
+        // slips in between; the replacement leaves the old file whole when
+        // it fails.
+        Library::Thread::Lock lock(g_Locker);
+        if (!MayWrite(path))
+        {
+            result = 1;
+            devent(0, "Can not open file for write [%s][%d]", path.c_str(), errno);
+        }
+        else if (HolderOf(state, path).first != user || HolderOf(state, path).second == 0)
+        {
+            result = 1;
+            devent(0, "Library use by another user [%s][%d][%d]", path.c_str(), HolderOf(state, path).first, user);
+        }
+        else if (request.cancel == 0)
+        {
+            const int code = NormaliseLibrary(request.firm, request.data);
+            if (code != 0)
+            {
+                result = 1;
+                devent(0, "Failed to ordered DlLib in memory[%d]", code);
+            }
+            else if (!Library::FileUtils::ReplaceFileContent(path, request.data))
+            {
+                result = 1;
+                devent(0, "Failed to save the new file DL-library [%s][%d][%d][%d]", path.c_str(), user, 0, errno);
+            }
+            else
+            {
+                stored = true;
+            }
+        }
+        holder = HolderOf(state, path);
+    }
+    if (stored)
+    {
+        auto items = NewAuditItems();
+        items[0] = host;
+        items[1] = std::to_string(user);
+        items[2] = request.firm;
+        items[3] = ThreadIdText();
+        items[20] = request.data;
+        SendDealLibAudit(port, user, "SRV_USER_BO_DEALLIB_CHANGE", std::move(items));
+    }
+    alert << result << request.firm;
+    devent(0, "User[%d], call out SaveDLFile for port[%d], library name[%s]cancel[%d]size[%d]user[%d]busy[%d].", user,
+           port, request.firm.c_str(), result, static_cast<int>(request.data.size()), holder.first, holder.second);
+    return 1;
+}

@@ -1,0 +1,117 @@
+#include "RecordConverters.h"
+
+namespace
+{
+// Releases what each element holds, then the element block; a list whose
+// block is null holds nothing.
+template <class E, class Each>
+void FreeElements(MDL_Array<E>& list, Each each)
+{
+    if (list.items == nullptr)
+        return;
+    for (uint64_t i = 0; i < list.count; ++i)
+        each(list.items[i]);
+    delete[] list.items;
+}
+} // namespace
+
+int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const std::vector<std::string>& source)
+{
+    return RecordConvert::BuildList(
+        list, source,
+        [](char*& e, const std::string& text) {
+            // A buffer of its own, of exactly the text's length plus one.
+            e = new char[text.size() + 1];
+            std::memcpy(e, text.c_str(), text.size() + 1);
+            return int32_t{MDL_OK};
+        },
+        Free_MDL_ArrayStrings);
+}
+
+void Free_MDL_ArrayStrings(MDL_Array<char*>& list)
+{
+    FreeElements(list, [](char*& e) {
+        delete[] e;
+    });
+}
+
+int32_t New_MDL_ArrayIntNumbers(MDL_Array<int>& list, const std::vector<int>& source)
+{
+    list.count = source.size();
+    list.items = RecordConvert::NewBlock<int>(source.size());
+    std::copy(source.begin(), source.end(), list.items);
+    return MDL_OK;
+}
+
+void Free_MDL_ArrayIntNumbers(MDL_Array<int>& list)
+{
+    RecordConvert::FreeBlock(list);
+}
+
+void Free_MDL_ArrayClassGroupsWithScale(MDL_Array<MDL_ClassGroupWithScale>& list)
+{
+    FreeElements(list, [](MDL_ClassGroupWithScale& e) {
+        Free_MDL_ArrayStrings(e.lsClassCodes);
+        Free_MDL_ArrayOfScaleRates(e.scale);
+    });
+}
+
+void Free_MDL_ArrayVolumeRestrictionByAvgTurnover(MDL_Array<MDL_VolumeRestrictionByAvgTurnover>& list)
+{
+    FreeElements(list, [](MDL_VolumeRestrictionByAvgTurnover& e) {
+        Free_MDL_ArrayStrings(e.classList);
+        Free_MDL_ArrayStrings(e.instrList);
+    });
+}
+
+void Free_MDL_ArrayPortfolioRiskConfigTemplateIdentifier(MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>& list)
+{
+    FreeElements(list, [](MDL_PortfolioRiskConfigTemplateIdentifier& e) {
+        delete[] e.templateCode;
+    });
+}
+
+void Free_MDL_ArrayMaxPositionLimit(MDL_Array<MDL_MaxPositionLimit>& list)
+{
+    FreeElements(list, [](MDL_MaxPositionLimit& e) {
+        Free_MDL_ArrayStrings(e.lsInstruments);
+    });
+}
+
+void Free_MDL_ArrayPartnersAndSettleCodesRestrictions(MDL_Array<MDL_PartnersAndSettleCodesRestrictions>& list)
+{
+    FreeElements(list, [](MDL_PartnersAndSettleCodesRestrictions& e) {
+        Free_MDL_ArrayStrings(e.lsSettleCodes);
+        Free_MDL_ArrayStrings(e.lsCP);
+    });
+}
+
+void Free_MDL_ArrayMinOrderQty(MDL_Array<MDL_MinOrderQty>& list)
+{
+    FreeElements(list, [](MDL_MinOrderQty& e) {
+        Free_MDL_ArrayStrings(e.lsClasses);
+        Free_MDL_ArrayStrings(e.lsInstruments);
+    });
+}
+
+void Free_MDL_ArrayMinOrderValue(MDL_Array<MDL_MinOrderValue>& list)
+{
+    FreeElements(list, [](MDL_MinOrderValue& e) {
+        Free_MDL_ArrayStrings(e.lsClasses);
+        Free_MDL_ArrayStrings(e.lsInstruments);
+    });
+}
+
+void Free_MDL_ArrayClassListForCurrency(MDL_Array<MDL_ClassListForCurrency>& list)
+{
+    FreeElements(list, [](MDL_ClassListForCurrency& e) {
+        Free_MDL_ArrayStrings(e.lsClasses);
+    });
+}
+
+void Free_PortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings& settings)
+{
+    delete[] settings.interSpread.items;
+    delete[] settings.intraSpread.items;
+    delete[] settings.volatilitySlope.items;
+}

@@ -1,0 +1,141 @@
+#include "RecordEngine.h"
+
+namespace DLRecords
+{
+
+RecordLayout::RecordLayout(std::span<const FieldSlot> slots) : fields(slots), byName(slots.size())
+{
+    for (std::size_t i = 0; i < byName.size(); ++i)
+    {
+        byName[i] = static_cast<int>(i);
+    }
+    // string_view compares bytes as unsigned values, a proper prefix first,
+    // as the storage orders its names.
+    std::sort(byName.begin(), byName.end(),
+              [this](int a, int b)
+              {
+                  return std::string_view(fields[static_cast<std::size_t>(a)].key) <
+                         std::string_view(fields[static_cast<std::size_t>(b)].key);
+              });
+}
+
+namespace
+{
+
+void* FieldAt(void* record, const FieldSlot& slot) noexcept
+{
+    return static_cast<unsigned char*>(record) + slot.offset;
+}
+
+const void* FieldAt(const void* record, const FieldSlot& slot) noexcept
+{
+    return static_cast<const unsigned char*>(record) + slot.offset;
+}
+
+} // namespace
+
+bool SerializeFields(void* record, const RecordLayout& layout, Storage* storage, HSSECTION section, bool store)
+{
+    bool any = false;
+    for (const FieldSlot& slot : layout.fields)
+    {
+        any |= store ? slot.ops->store(FieldAt(static_cast<const void*>(record), slot), storage, section, slot.key)
+                     : slot.ops->loadStorage(FieldAt(record, slot), storage, section, slot.key);
+    }
+    return any;
+}
+
+bool SerializeFields(void* record, const RecordLayout& layout, View* view, View::HSSECTION section, bool store)
+{
+    bool any = false;
+    if (!store)
+    {
+        for (const FieldSlot& slot : layout.fields)
+        {
+            any |= slot.ops->loadView(FieldAt(record, slot), view, section, slot.key);
+        }
+    }
+    return any;
+}
+
+bool ReadPayload(void* record, const RecordLayout& layout, const std::vector<unsigned char>& payload)
+{
+    View view;
+    bool whole = false;
+    view.Load(payload.data(), payload.size(), &whole);
+    SerializeFields(record, layout, &view, nullptr, false);
+    return whole;
+}
+
+void WritePayload(const void* record, const RecordLayout& layout, std::vector<unsigned char>& payload)
+{
+    namespace fmt = StorageNamed::InMemStorageSpace::PayloadFormat;
+    const std::size_t size = fmt::kHeaderSize + Packed::SectionSize(record, layout);
+    auto pack = [record, &layout](std::vector<unsigned char>& out)
+    {
+        Packed::Appender cursor(out);
+        cursor.write(fmt::kMagic, sizeof fmt::kMagic);
+        cursor.write(&fmt::kVersion, 1);
+        Packed::PutSection(cursor, record, layout);
+        cursor.Flush();
+    };
+    // A payload too small is replaced only once its successor is allocated
+    // and filled, so running out of memory leaves it as it was; one with room
+    // enough is refilled in place, which allocates nothing.
+    if (size > payload.capacity())
+    {
+        std::vector<unsigned char> fresh;
+        fresh.reserve(size);
+        pack(fresh);
+        fresh.swap(payload);
+    }
+    else
+    {
+        payload.clear();
+        pack(payload);
+    }
+}
+
+namespace Packed
+{
+
+std::size_t SectionSize(const void* record, const RecordLayout& layout)
+{
+    std::size_t count = 0;
+    std::size_t size = 0;
+    for (const FieldSlot& slot : layout.fields)
+    {
+        const void* field = FieldAt(record, slot);
+        if (slot.ops->writes(field))
+        {
+            ++count;
+            size += std::strlen(slot.key) + 1 + slot.ops->entrySize(field);
+        }
+    }
+    return 1 + Compact(count) + size;
+}
+
+void PutSection(Appender& cursor, const void* record, const RecordLayout& layout)
+{
+    std::size_t count = 0;
+    for (const FieldSlot& slot : layout.fields)
+    {
+        count += slot.ops->writes(FieldAt(record, slot)) ? 1 : 0;
+    }
+    PutByte(cursor, fmt::kTypeSection);
+    PutCompact(cursor, count);
+    for (int i : layout.byName)
+    {
+        const FieldSlot& slot = layout.fields[static_cast<std::size_t>(i)];
+        const void* field = FieldAt(record, slot);
+        if (slot.ops->writes(field))
+        {
+            cursor.write(slot.key, std::strlen(slot.key) + 1);
+            slot.ops->putEntry(cursor, field);
+        }
+    }
+}
+
+} // namespace Packed
+
+} // namespace DLRecords

@@ -1,0 +1,339 @@
+// The dealer-library module over TCP: a real hestor with the main database
+// module and this module on a seeded database of its own, and client
+// processes that connect through the client connection library on
+// 127.0.0.1 and send requests to the target "TESSARY". Every wait is
+// bounded.
+#include "ServerFixture.h"
+
+#include "Records.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+using namespace vanmoortest;
+
+namespace
+{
+constexpr char kNoRight[] = "Sufficient permission to perform this operation";
+const std::string kLibrary = "[Zeta]\nB=2\nA=1\n[alpha]\nK=v\n";
+const std::string kNormalised = "[alpha]\r\nK=v\r\n\r\n[Zeta]\r\nA=1\r\nB=2\r\n\r\n";
+const std::string kOther = "[alpha]\nK=w\n";
+const std::string kOtherNormalised = "[alpha]\r\nK=w\r\n\r\n";
+
+// A "GetDLFile" / "SaveDLFile" request: named fields.
+CAlert Named(const std::string& firm, const std::string& flag = std::string(), int value = 0,
+             const std::string* data = nullptr)
+{
+    CAlert request;
+    CAlert name;
+    name << std::string("FIRM") << firm;
+    request << name;
+    if (!flag.empty())
+    {
+        CAlert field;
+        field << flag << value;
+        request << field;
+    }
+    if (data != nullptr)
+    {
+        CAlert field;
+        field << std::string("DATA") << *data;
+        request << field;
+    }
+    return request;
+}
+
+// The reply of an "MDealerAPI" request: the name, the result, the payload.
+struct ApiReply
+{
+    std::string name;
+    int result = -1;
+    std::vector<unsigned char> payload;
+};
+
+class DealerLibraryServer : public ServerFixture
+{
+protected:
+    DealerLibraryServer() : ServerFixture("tessary")
+    {
+        // 501 an administrator and 502 a user, both editing libraries; 503
+        // reads them; 504 of a sub-broker; 505 without the library right.
+        const struct
+        {
+            int id;
+            const char* mode;
+            const char* login;
+            int role;
+        } users[] = {{501, "q", "editor", 3001}, {502, "", "second", 3001}, {503, "", "reader", 3002},
+                     {504, "", "broker", 0},     {505, "", "plain", 3003}};
+        database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3001, 'editors', 0), "
+                      "(3002, 'readers', 0), (3003, 'others', 0)");
+        database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3001, 2, 1), (3001, 137, 3), "
+                      "(3002, 2, 1), (3002, 137, 1), (3003, 2, 1), (3003, 101, 1)");
+        for (const auto& user : users)
+        {
+            AddUser(user.id, user.mode);
+            AddLogin(user.id, user.login, "pw");
+            if (user.role != 0)
+                database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (" + std::to_string(user.role) +
+                              ", " + std::to_string(user.id) + ")");
+        }
+        const std::string brokers = folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=504\n");
+        std::filesystem::create_directories(program.File("libs"));
+        program.Write("libs/f1.ini", kLibrary);
+        program.Write("mivo.ini", "[dealer-library]\nF1=libs\\f1.lib\nBIG=libs/big.lib\nX=libs/none.lib\n");
+        ServerSettings options;
+        options.modules = {"libtessary.so"};
+        options.instance = "[SubBrokers]\nSubBrokerFile=" + brokers + "\n[DealerLibraryOptions]\nMivoIni=mivo.ini\n";
+        StartServer(options);
+    }
+
+    // A client logged on, initialised with both modules in English, once
+    // this module serves the port; null on failure.
+    std::unique_ptr<Child> LoggedOn(const std::string& login)
+    {
+        auto client = ServerFixture::LoggedOn("vanmoor_dispatch_client", login, "pw");
+        if (!client)
+            return nullptr;
+        const std::string version = ProjectVersion3();
+        const std::string init =
+            alerttext::Quote(version) + " 1033 [[\"korrin\" " + alerttext::Quote(version) + " \"test\"]]";
+        WireReply reply = WireRequest(*client, "Init", init, ++number);
+        EXPECT_EQ(reply.errorFlag, 0) << login << "\n" << reply.Text();
+        const auto deadline = Clock::now() + kWait;
+        for (;;)
+        {
+            reply = Call(*client, "Init", alerttext::Parse(init));
+            if (reply.errorFlag == 0)
+                break;
+            if (Clock::now() > deadline)
+            {
+                ADD_FAILURE() << "the dealer-library module never served the port\n" << reply.Text() << Logs();
+                return nullptr;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        Fields fields(reply.data);
+        EXPECT_EQ(fields.Int(), 1) << "the versions agree";
+        return client;
+    }
+
+    WireReply Call(Child& client, const std::string& function, const CAlert& payload,
+                   const std::string& saveTo = std::string())
+    {
+        return WireRequest(client, "TESSARY", function, ++number, payload, saveTo);
+    }
+
+    // "GetDLFile": the read-only flag and the text, or the reply's text form
+    // in text for a refusal (flag -1).
+    std::pair<int, std::string> Fetch(Child& client, const std::string& firm, int readOnly = 0)
+    {
+        const WireReply reply = Call(client, "GetDLFile", Named(firm, "READONLY", readOnly));
+        if (reply.errorFlag != 0)
+            return {-1, reply.Text()};
+        Fields fields(reply.data);
+        const int flag = fields.Int();
+        EXPECT_EQ(fields.Text(), firm);
+        return {flag, fields.Text()};
+    }
+
+    // "SaveDLFile": the result, or -1 with the refusal checked by the caller.
+    int Save(Child& client, const std::string& firm, const std::string& data, int cancel = 0)
+    {
+        const WireReply reply = Call(client, "SaveDLFile", Named(firm, "CANCEL", cancel, &data));
+        if (reply.errorFlag != 0)
+            return -1;
+        Fields fields(reply.data);
+        const int result = fields.Int();
+        EXPECT_EQ(fields.Text(), firm);
+        return result;
+    }
+
+    template <class R>
+    ApiReply Api(Child& client, const std::string& command, const R& record)
+    {
+        std::vector<unsigned char> payload;
+        DLRecords::WritePayload(record, payload);
+        CAlert request;
+        request << command << payload;
+        const WireReply reply = Call(client, "MDealerAPI", request);
+        ApiReply api;
+        if (!reply.arrived)
+            return api;
+        CAlert data(reply.data.get_data(), reply.data.get_size());
+        data >> api.name >> api.result >> api.payload;
+        EXPECT_EQ(reply.errorFlag, api.result == 0 ? 0 : 1) << command;
+        return api;
+    }
+    ApiReply Open(Child& client, const std::string& firm, int mode)
+    {
+        TDL_DLOpenFile record;
+        record.firmCode = firm;
+        record.nMode = mode;
+        return Api(client, "DLOpenFile", record);
+    }
+
+    int AuditCount(const std::string& action, const std::string& firm)
+    {
+        return std::stoi(database.Query("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = '" + action +
+                                        "' AND action_parameter2 = '" + firm + "'"));
+    }
+
+    // Requests go out from more than one thread in one test.
+    std::atomic<int> number{900};
+};
+} // namespace
+
+TEST_F(DealerLibraryServer, FetchHoldCancelAndStore)
+{
+    auto editor = LoggedOn("editor");
+    auto second = LoggedOn("second");
+    ASSERT_TRUE(editor && second);
+
+    const WireReply list = Call(*editor, "gEtDlLiSt", CAlert());
+    EXPECT_EQ(list.errorFlag, 0);
+    EXPECT_EQ(list.Text(), "1: text \"BIG\"\n2: text \"F1\"\n3: text \"X\"\n");
+
+    EXPECT_EQ(Fetch(*editor, "F1"), std::make_pair(0, kLibrary)) << "the first writer holds it";
+    EXPECT_EQ(Fetch(*second, "F1"), std::make_pair(1, kLibrary));
+    EXPECT_EQ(Fetch(*editor, "F1"), std::make_pair(1, kLibrary)) << "the holder again: read-only";
+    EXPECT_EQ(AuditCount("SRV_USER_BO_DEALLIB_OPEN", "F1"), 1);
+
+    EXPECT_EQ(Save(*second, "F1", "[Other]\nX=1\n"), 1) << "not the holder";
+    EXPECT_EQ(Save(*editor, "F1", "", 1), 1) << "cancelled";
+    EXPECT_EQ(Fetch(*second, "F1"), std::make_pair(0, kLibrary)) << "the cancel freed it";
+
+    EXPECT_EQ(Save(*second, "F1", kLibrary), 0);
+    EXPECT_EQ(program.Read("libs/f1.ini"), kNormalised);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program.File("libs")),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file stays";
+    EXPECT_TRUE(WaitQuery("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_DEALLIB_CHANGE' AND "
+                          "action_parameter2 = 'F1' AND action_parameter1 = '502' AND convert_from(blob, 'UTF8') = '" +
+                              kNormalised + "'",
+                          "1"));
+    EXPECT_EQ(Fetch(*editor, "F1"), std::make_pair(0, kNormalised)) << "the store freed it";
+}
+
+TEST_F(DealerLibraryServer, RefusalsByRights)
+{
+    auto reader = LoggedOn("reader");
+    auto broker = LoggedOn("broker");
+    auto plain = LoggedOn("plain");
+    ASSERT_TRUE(reader && broker && plain);
+
+    const std::string refusal = "1: text \"TESSARY\"\n2: text \"GetDLFile\"\n3: int 2\n4: text \"" +
+                                std::string(kNoRight) + "\"\n";
+    EXPECT_EQ(Fetch(*broker, "F1"), std::make_pair(-1, refusal));
+    EXPECT_EQ(Fetch(*plain, "F1"), std::make_pair(-1, refusal));
+    EXPECT_EQ(Fetch(*reader, "F1"), std::make_pair(1, kLibrary)) << "reading only";
+    EXPECT_EQ(Save(*reader, "F1", kLibrary), -1);
+    EXPECT_EQ(program.Read("libs/f1.ini"), kLibrary);
+    EXPECT_EQ(Fetch(*reader, "X"),
+              std::make_pair(-1, ErrorReply("GetDLFile", "", 255, "Can not open file dealer library for firm X")));
+    // The list is no secret.
+    EXPECT_EQ(Call(*broker, "GetDLList", CAlert()).errorFlag, 0);
+
+    EXPECT_EQ(Open(*reader, "F1", 0).result, 11) << "no edit right";
+    EXPECT_EQ(Open(*broker, "F1", 1).result, 11);
+    const ApiReply opened = Open(*reader, "F1", 1);
+    EXPECT_EQ(opened.name, "DLOpenFile");
+    EXPECT_EQ(opened.result, 0);
+    TDL_DLUpdateFile update;
+    update.firmCode = "F1";
+    EXPECT_EQ(Api(*reader, "DLUpdateFile", update).result, 13);
+}
+
+TEST_F(DealerLibraryServer, CommandsOverTheWire)
+{
+    auto editor = LoggedOn("editor");
+    auto second = LoggedOn("second");
+    ASSERT_TRUE(editor && second);
+    TDL_DLCloseFile close;
+    close.firmCode = "F1";
+    EXPECT_EQ(Api(*editor, "DLCloseFile", close).result, 1002);
+    EXPECT_EQ(Api(*editor, "SetUsePGOToGlobal", close).result, 12);
+    EXPECT_EQ(Api(*editor, "SetFoo", close).result, 1);
+    EXPECT_EQ(Api(*editor, "DLOPENFILE", close).result, 1);
+
+    ASSERT_EQ(Open(*editor, "F1", 0).result, 0);
+    EXPECT_EQ(Open(*second, "F1", 0).result, 11);
+    EXPECT_EQ(Fetch(*second, "F1").first, 1) << "the command layer's hold counts for whole files too";
+    TDL_DLUpdateFile update;
+    update.firmCode = "F1";
+    const ApiReply stored = Api(*editor, "DLUpdateFile", update);
+    EXPECT_EQ(stored.result, 0);
+    EXPECT_EQ(program.Read("libs/f1.ini"), kNormalised);
+    EXPECT_TRUE(WaitQuery("SELECT action_parameter4 || '|' || coalesce(length(blob), 0) FROM audit.AUDIT_LOG WHERE "
+                          "action = 'SRV_USER_BO_DEALLIB_PACKET_CHANGE' AND action_parameter2 = 'F1'",
+                          "0|0"));
+    EXPECT_EQ(AuditCount("SRV_USER_BO_DEALLIB_CHANGE", "F1"), 1);
+
+    TDL_DLGetFirmList firms;
+    ApiReply listed = Api(*second, "DLGetFirmList", firms);
+    ASSERT_EQ(listed.result, 0);
+    CDealerAPIPayload::LoadDataForMDeallibAPI(firms, listed.payload);
+    EXPECT_EQ(firms.lsFirmList, (std::vector<std::string>{"BIG", "F1", "X"}));
+
+    EXPECT_EQ(Api(*editor, "DLCloseFile", close).result, 0);
+    EXPECT_EQ(Fetch(*second, "F1").first, 0) << "closed by its holder";
+}
+
+TEST_F(DealerLibraryServer, AnOversizedLibraryIsAuditedBySize)
+{
+    program.Write("libs/big.ini", std::string(10485761, 'x'));
+    auto editor = LoggedOn("editor");
+    ASSERT_TRUE(editor);
+    const WireReply reply = Call(*editor, "GetDLFile", Named("BIG"), folder.File("big.reply"));
+    ASSERT_TRUE(reply.arrived);
+    Fields fields(reply.data);
+    EXPECT_EQ(fields.Int(), 0);
+    EXPECT_EQ(fields.Text(), "BIG");
+    EXPECT_EQ(fields.Text().size(), 10485761u);
+    EXPECT_TRUE(WaitQuery("SELECT convert_from(blob, 'UTF8') FROM audit.AUDIT_LOG WHERE action = "
+                          "'SRV_USER_BO_DEALLIB_OPEN' AND action_parameter2 = 'BIG'",
+                          "DealLib size is: 10485761"));
+}
+
+TEST_F(DealerLibraryServer, ReadersSeeWholeTextsWhileItIsStored)
+{
+    auto editor = LoggedOn("editor");
+    auto reader = LoggedOn("reader");
+    ASSERT_TRUE(editor && reader);
+    ASSERT_EQ(Fetch(*editor, "F1").first, 0);
+    std::vector<std::string> seen;
+    std::thread fetching([&] {
+        for (int i = 0; i < 20; ++i)
+            seen.push_back(Fetch(*reader, "F1", 1).second);
+    });
+    for (int i = 0; i < 10; ++i)
+    {
+        EXPECT_EQ(Save(*editor, "F1", i % 2 == 0 ? kOther : kLibrary), 0);
+        ASSERT_EQ(Fetch(*editor, "F1").first, 0);
+    }
+    fetching.join();
+    for (const std::string& one : seen)
+        EXPECT_TRUE(one == kLibrary || one == kNormalised || one == kOtherNormalised) << one;
+}
+
+TEST_F(DealerLibraryServer, AMalformedRequestKeepsTheHolds)
+{
+    auto editor = LoggedOn("editor");
+    auto second = LoggedOn("second");
+    ASSERT_TRUE(editor && second);
+    ASSERT_EQ(Fetch(*editor, "F1").first, 0);
+    // A field that is not a named field: the server answers with its own
+    // error text.
+    CAlert bad;
+    bad << 5;
+    const WireReply reply = Call(*editor, "SaveDLFile", bad);
+    ASSERT_TRUE(reply.arrived);
+    EXPECT_EQ(reply.errorFlag, 1);
+    EXPECT_NE(reply.Text().find("invalid field type"), std::string::npos) << reply.Text();
+    EXPECT_EQ(Fetch(*second, "F1").first, 1) << "the hold stays";
+    EXPECT_EQ(Save(*editor, "F1", kLibrary), 0);
+}

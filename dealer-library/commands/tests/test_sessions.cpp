@@ -1,0 +1,237 @@
+// Library sessions of the command layer in this process: opening, storing
+// and closing a library, the change rule and the holds, with users whose
+// rights are given by the test (the main database module is not loaded).
+#include "ExecDealerAPI.h"
+#include "FirmManager.h"
+
+#include "ModuleInterface.h"
+
+#include <platform_test/PlatformTest.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace
+{
+constexpr int kEditor = 31;
+constexpr int kOther = 32;
+constexpr int kReader = 33;
+constexpr int kNobody = 34;
+
+template <class R>
+std::vector<unsigned char> Payload(const R& record)
+{
+    std::vector<unsigned char> payload;
+    DLRecords::WritePayload(record, payload);
+    return payload;
+}
+
+std::vector<unsigned char> Firm(const std::string& firm, int mode)
+{
+    TDL_DLOpenFile record;
+    record.firmCode = firm;
+    record.nMode = mode;
+    return Payload(record);
+}
+
+class Sessions : public ::testing::Test
+{
+protected:
+    explicit Sessions(int port = 7201) : port(port)
+    {
+        library = dir.Write("libs/f1.ini", "[Zeta]\nB=2\nA=1\n[alpha]\nK=v\n");
+        InitDB(dir.Write("dl.ini", "[dealer-library]\nF1=libs/f1.lib\nNULL=libs/null.lib\nMISSING=libs/none.lib\n"),
+               dir.File("none.ini"), port);
+        state = FindDLWork(port);
+        // Rights as the main database module would have told them.
+        state->mapUserRights[kEditor] = DealLibRight::Read | DealLibRight::Edit;
+        state->mapUserRights[kOther] = DealLibRight::Read | DealLibRight::Edit;
+        state->mapUserRights[kReader] = DealLibRight::Read;
+        state->mapUserRights[kNobody] = 0;
+    }
+    ~Sessions() override
+    {
+        for (int user : {kEditor, kOther, kReader, kNobody})
+            Reset(user, port, "h");
+        // The function layer and the session tables are the process's: the
+        // next test starts from none.
+        state->mapFileOpened.clear();
+        for (const char* firm : {"F1", "NULL"})
+        {
+            MDL_FinishWorkWithFirm(firm);
+            SetLoadedFrom(firm, std::string());
+        }
+    }
+
+    int Run(const std::string& name, std::vector<unsigned char> payload, int user, int kind = 1)
+    {
+        return ExecDealerAPI().ExecuteDealerAPI(name, payload, *state, user, kind, "127.0.0.1", port);
+    }
+    int Run(const std::string& name, const std::string& firm, int user, int mode = 0)
+    {
+        return Run(name, Firm(firm, mode), user);
+    }
+
+    platform_test::TempDir dir{"tessary-sessions"};
+    int port;
+    std::string library;
+    tagDL_work* state = nullptr;
+};
+} // namespace
+
+TEST_F(Sessions, TheDispatchersRules)
+{
+    const struct
+    {
+        const char* name;
+        int result;
+    } cases[] = {
+        // The table is asked first, then the change rule, then whether the
+        // caller opened a library.
+        {"SetFoo", 1},
+        {"SetUsePGOToGlobal", 12},
+        {"AddClientTemplate", 12},
+        {"RemoveClientTemplate", 12},
+        {"GetGlobalLimitKinds", 1002},
+        {"getGlobalLimitKinds", 1},
+        {"DLOPENFILE", 1},
+        {"", 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.name, std::vector<unsigned char>(), kEditor), c.result) << c.name;
+    EXPECT_EQ(Run("DLCloseFile", "F1", kEditor), 1002) << "never opened";
+    EXPECT_EQ(Run("DLOpenFile", "NOPE", kEditor), 9);
+    EXPECT_EQ(Run("DLUpdateFile", "NOPE", kEditor), 9);
+    EXPECT_EQ(Run("DLCloseFile", "NOPE", kEditor), 9);
+    EXPECT_EQ(Run("DLOpenFile", "MISSING", kEditor), 1001);
+    // The class list needs the main database module.
+    EXPECT_EQ(Run("DLGetClassList", std::vector<unsigned char>(), kEditor), 1);
+}
+
+TEST_F(Sessions, RightsDecideWhoMayOpen)
+{
+    EXPECT_EQ(Run("DLOpenFile", "F1", kNobody, 1), 11);
+    EXPECT_EQ(Run("DLOpenFile", "F1", kReader, 0), 11) << "reading only";
+    for (int kind : {0, 3})
+        EXPECT_EQ(Run("DLOpenFile", Firm("F1", 1), kEditor, kind), 11) << kind;
+    EXPECT_EQ(Run("DLOpenFile", "F1", kReader, 1), 0);
+    EXPECT_EQ(Run("SetUsePGOToGlobal", std::vector<unsigned char>(), kReader), 12);
+    EXPECT_EQ(Run("GetGlobalLimitKinds", std::vector<unsigned char>(), kReader), 1) << "opened; no handler yet";
+    EXPECT_EQ(Run("DLUpdateFile", "F1", kReader), 13);
+}
+
+TEST_F(Sessions, OpenStoreAndClose)
+{
+    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
+    EXPECT_EQ(state->mapFileHolder[library], std::make_pair(kEditor, 1));
+    EXPECT_EQ(Run("DLOpenFile", "F1", kOther, 0), 11) << "one holder";
+    EXPECT_EQ(Run("DLOpenFile", "F1", kOther, 1), 0) << "a reader joins";
+    EXPECT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0) << "the holder may open again";
+
+    // With a session the change rule lets the command through to its row.
+    EXPECT_EQ(Run("SetUsePGOToGlobal", std::vector<unsigned char>(), kEditor), 1);
+
+    ExecDealerAPI().AddChangeLogLine("F1", "first");
+    ExecDealerAPI().AddChangeLogLine("F1", "second");
+    EXPECT_EQ(Run("DLUpdateFile", "F1", kOther), 13) << "not the holder";
+    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 2u);
+    ASSERT_EQ(Run("DLUpdateFile", "F1", kEditor), 0);
+    EXPECT_EQ(platform_test::ReadFile(library), "[alpha]\r\nK=v\r\n\r\n[Zeta]\r\nA=1\r\nB=2\r\n\r\n");
+    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 0u) << "the log went into the audit";
+    EXPECT_EQ(platform_test::ListFiles(dir.Path() + "/libs").size(), 1u) << "no temporary file stays";
+    EXPECT_EQ(state->mapFileHolder[library], std::make_pair(kEditor, 1)) << "the holder keeps it";
+
+    EXPECT_EQ(Run("DLCloseFile", "F1", kOther), 0);
+    EXPECT_EQ(state->mapFileHolder[library], std::make_pair(kEditor, 1)) << "a reader's close frees nothing";
+    EXPECT_EQ(Run("DLCloseFile", "F1", kOther), 1002);
+    ExecDealerAPI().AddChangeLogLine("F1", "unsaved");
+    EXPECT_EQ(Run("DLCloseFile", "F1", kEditor), 0);
+    EXPECT_EQ(state->mapFileHolder[library], std::make_pair(0, 0));
+    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 0u);
+    char* text = nullptr;
+    EXPECT_EQ(MDL_SaveSettingsToMemory("F1", &text), MDL_NO_FIRM_LIBRARY) << "the holder's close unloads";
+}
+
+TEST_F(Sessions, AReaderDoesNotReloadWhatAHolderEdits)
+{
+    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
+    // The holder's library changes in memory (as a setter would change it).
+    ASSERT_EQ(MDL_LoadSettingsForFirm("F1", "[Changed]\nX=1\n", 2), 0);
+    dir.Write("libs/f1.ini", "[OnDisk]\nY=2\n");
+    ASSERT_EQ(Run("DLOpenFile", "F1", kOther, 1), 0);
+    ASSERT_EQ(Run("DLUpdateFile", "F1", kEditor), 0);
+    EXPECT_EQ(platform_test::ReadFile(library), "[Changed]\r\nX=1\r\n\r\n");
+}
+
+TEST_F(Sessions, AFailedStoreChangesNothing)
+{
+    // A library whose "file" is a device: it reads (empty) but cannot be
+    // replaced.
+    ASSERT_EQ(::symlink("/dev/null", dir.File("libs/null.ini").c_str()), 0);
+    ASSERT_EQ(Run("DLOpenFile", "NULL", kEditor, 0), 0);
+    ExecDealerAPI().AddChangeLogLine("NULL", "kept");
+    EXPECT_EQ(Run("DLUpdateFile", "NULL", kEditor), 13);
+    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("NULL"), 1u) << "the change log keeps its lines";
+    EXPECT_EQ(state->mapFileHolder[LibraryPath(*state, "NULL")], std::make_pair(kEditor, 1));
+    EXPECT_EQ(platform_test::ListFiles(dir.Path() + "/libs").size(), 2u) << "no temporary file stays";
+}
+
+TEST_F(Sessions, ChangeLogLinesEndWithCrLf)
+{
+    ExecDealerAPI().AddChangeLogLine("LOGFIRM", "a");
+    ExecDealerAPI().AddChangeLogLine("LOGFIRM", "b,c");
+    EXPECT_EQ(ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str("LOGFIRM"), "a\r\nb,c\r\n");
+    EXPECT_EQ(ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str("LOGFIRM"), "");
+    EXPECT_EQ(ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str("NEVER"), "");
+}
+
+TEST_F(Sessions, TheFirmListNamesThePortsLibraries)
+{
+    TDL_DLGetFirmList request;
+    std::vector<unsigned char> payload = Payload(request);
+    ASSERT_EQ(Run("DLGetFirmList", payload, kNobody), 0);
+    ExecDealerAPI().ExecuteDealerAPI("DLGetFirmList", payload, *state, kNobody, 0, "h", port);
+    TDL_DLGetFirmList reply;
+    CDealerAPIPayload::LoadDataForMDeallibAPI(reply, payload);
+    EXPECT_EQ(reply.lsFirmList, (std::vector<std::string>{"F1", "MISSING", "NULL"}));
+}
+
+TEST_F(Sessions, OneHolderAndOneLibraryPerNameAcrossPorts)
+{
+    // A second port serves the same file under the same name, and the name
+    // F1 from a file of its own.
+    platform_test::TempDir other("tessary-other");
+    other.Write("f1.ini", "[Other]\nZ=1\n");
+    InitDB(dir.Write("same.ini", "[dealer-library]\nF1=libs/f1.lib\n"), dir.File("none.ini"), port + 1);
+    InitDB(other.Write("dl.ini", "[dealer-library]\nF1=f1.lib\n"), other.File("none.ini"), port + 2);
+    tagDL_work* same = FindDLWork(port + 1);
+    tagDL_work* elsewhere = FindDLWork(port + 2);
+    for (tagDL_work* s : {same, elsewhere})
+        s->mapUserRights[kOther] = DealLibRight::Read | DealLibRight::Edit;
+    const auto run = [&](tagDL_work& s, int p, int mode) {
+        std::vector<unsigned char> payload = Firm("F1", mode);
+        return ExecDealerAPI().ExecuteDealerAPI("DLOpenFile", payload, s, kOther, 1, "h", p);
+    };
+
+    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
+    EXPECT_EQ(run(*same, port + 1, 0), 11) << "the file has its holder on the other port";
+    EXPECT_EQ(run(*elsewhere, port + 2, 1), 11) << "F1 is open from another file";
+    EXPECT_EQ(Run("DLCloseFile", "F1", kEditor), 0);
+    EXPECT_EQ(run(*elsewhere, port + 2, 0), 0) << "nobody works with the first F1 any more";
+    for (tagDL_work* s : {same, elsewhere})
+    {
+        Reset(kOther, s->port, "h");
+        s->mapFileOpened.clear();
+    }
+}
+
+TEST_F(Sessions, LoadingFromTheFileEmptiesTheChangeLog)
+{
+    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
+    ExecDealerAPI().AddChangeLogLine("F1", "lost with the reload");
+    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
+    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 0u);
+    // A payload that is no packed record reads as defaults: no firm name.
+    EXPECT_EQ(Run("DLOpenFile", std::vector<unsigned char>{1, 2, 3}, kEditor), 9);
+}

@@ -1,0 +1,664 @@
+#include "SettingsNormalizer.h"
+
+#include <boost/regex.hpp>
+
+#include <fstream>
+#include <locale>
+#include <mutex>
+#include <sstream>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "StringUtils.h"
+
+// Whole-name matching of one table pattern. Most patterns are plain
+// alternations of words and are compared directly; the rest go through a
+// regular-expression matcher that keeps its backtracking state on the heap,
+// so a name of any length is graded without deep recursion.
+class SettingPatternMatcher
+{
+public:
+    explicit SettingPatternMatcher(const std::string& pattern)
+    {
+        if (isWordAlternation(pattern))
+        {
+            size_t start = 0;
+            while (true)
+            {
+                const size_t bar = pattern.find('|', start);
+                words.push_back(pattern.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+                if (bar == std::string::npos)
+                {
+                    break;
+                }
+                start = bar + 1;
+            }
+            return;
+        }
+        // The classic locale folds A-Z only, whatever the process locale.
+        regex.imbue(std::locale::classic());
+        regex.assign(pattern, boost::regex::ECMAScript | boost::regex::icase);
+        useRegex = true;
+    }
+
+    bool FullMatch(std::string_view name) const
+    {
+        if (useRegex)
+        {
+            // ECMAScript's '.' stops at line ends.
+            return boost::regex_match(name.begin(), name.end(), regex, boost::match_not_dot_newline);
+        }
+        for (const std::string& word : words)
+        {
+            if (equalsFoldingAsciiLetters(name, word))
+            {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    static bool equalsFoldingAsciiLetters(std::string_view a, std::string_view b)
+    {
+        if (a.size() != b.size())
+        {
+            return false;
+        }
+        for (size_t i = 0; i < a.size(); ++i)
+        {
+            if (foldAscii(a[i]) != foldAscii(b[i]))
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    static char foldAscii(char c)
+    {
+        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+
+    static bool isWordAlternation(const std::string& pattern)
+    {
+        if (pattern.empty() || pattern.front() == '|' || pattern.back() == '|' ||
+            pattern.find("||") != std::string::npos)
+        {
+            return false;
+        }
+        for (char c : pattern)
+        {
+            const bool word = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+            if (!word && c != '|')
+            {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    std::vector<std::string> words;
+    boost::regex regex;
+    bool useRegex = false;
+};
+
+namespace
+{
+constexpr uint64_t UNMATCHED_PRIORITY = 100000;
+// User and limit-kind numbers: none, or too large to read.
+constexpr int64_t NO_NUMBER = -1;
+constexpr int64_t UNREADABLE_NUMBER = -2;
+
+// One matcher per distinct pattern for the whole process.
+std::shared_ptr<const SettingPatternMatcher> compiledPattern(const std::string& pattern)
+{
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const SettingPatternMatcher>> cache;
+    std::lock_guard<std::mutex> guard(lock);
+    auto& slot = cache[pattern];
+    if (!slot)
+    {
+        slot = std::make_shared<const SettingPatternMatcher>(pattern);
+    }
+    return slot;
+}
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Decimal digits of text from pos on as far as they go; false without a
+// digit or when the number exceeds limit.
+bool readDigits(std::string_view text, size_t pos, uint64_t limit, uint64_t& number)
+{
+    if (pos >= text.size() || !isDigit(text[pos]))
+    {
+        return false;
+    }
+    uint64_t value = 0;
+    for (; pos < text.size() && isDigit(text[pos]); ++pos)
+    {
+        const uint64_t digit = static_cast<uint64_t>(text[pos] - '0');
+        if (value > (limit - digit) / 10)
+        {
+            return false;
+        }
+        value = value * 10 + digit;
+    }
+    number = value;
+    return true;
+}
+
+int64_t readInt32Number(std::string_view text, size_t pos)
+{
+    uint64_t number = 0;
+    return readDigits(text, pos, INT32_MAX, number) ? static_cast<int64_t>(number) : UNREADABLE_NUMBER;
+}
+
+bool allDigitsFrom(std::string_view text, size_t pos)
+{
+    if (pos >= text.size())
+    {
+        return false;
+    }
+    for (; pos < text.size(); ++pos)
+    {
+        if (!isDigit(text[pos]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool istartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() &&
+           SettingPatternMatcher::equalsFoldingAsciiLetters(text.substr(0, prefix.size()), prefix);
+}
+
+bool isUserName(std::string_view name)
+{
+    return name.size() >= 2 && (name[0] == 'u' || name[0] == 'U') && allDigitsFrom(name, 1);
+}
+
+bool isPreTradeName(std::string_view name)
+{
+    static const std::string_view prefix = "PreTrade_";
+    return istartsWith(name, prefix) && allDigitsFrom(name, prefix.size());
+}
+
+int64_t userNumberOf(std::string_view name)
+{
+    if (isUserName(name))
+    {
+        return readInt32Number(name, 1);
+    }
+    if (isPreTradeName(name))
+    {
+        return readInt32Number(name, name.find('_') + 1);
+    }
+    return NO_NUMBER;
+}
+
+bool iends_with(std::string_view text, std::string_view suffix)
+{
+    return text.size() >= suffix.size() &&
+           SettingPatternMatcher::equalsFoldingAsciiLetters(text.substr(text.size() - suffix.size()), suffix);
+}
+
+int64_t limitKindOf(std::string_view name)
+{
+    if (name.substr(0, 2) == "cl" && (iends_with(name, "_Margin") || iends_with(name, "_Margin_Template")))
+    {
+        return 0;
+    }
+    static const std::shared_ptr<const SettingPatternMatcher> limitKindName =
+        compiledPattern("cl.{1,12}_Margin_LimitKind_\\d+|cl.+_Margin_Template_LimitKind_\\d+");
+    if (limitKindName->FullMatch(name))
+    {
+        return readInt32Number(name, name.rfind('_') + 1);
+    }
+    return NO_NUMBER;
+}
+
+// What the comparison needs of one name, worked out once before sorting.
+struct Grade
+{
+    uint64_t priority = UNMATCHED_PRIORITY;
+    uint64_t number = 0;
+    bool hasNumber = false;
+    int64_t userNumber = NO_NUMBER;
+    int64_t limitKind = NO_NUMBER;
+    bool isPreTrade = false;
+};
+
+Grade describe(std::string_view name, uint64_t priority, uint64_t number, bool hasNumber)
+{
+    Grade grade;
+    grade.priority = priority;
+    grade.number = number;
+    grade.hasNumber = hasNumber;
+    grade.userNumber = userNumberOf(name);
+    grade.limitKind = limitKindOf(name);
+    grade.isPreTrade = isPreTradeName(name);
+    return grade;
+}
+
+Grade gradeKey(std::string_view key, const std::vector<SettingPriority>& table)
+{
+    for (const SettingPriority& entry : table)
+    {
+        if (!entry.Matches(key))
+        {
+            continue;
+        }
+        if (!entry.isNumeric)
+        {
+            return describe(key, entry.priority, 0, false);
+        }
+        uint64_t number = 0;
+        if (readDigits(key, entry.isPattern ? 0 : entry.keyPrefix.size(), UINT64_MAX, number))
+        {
+            return describe(key, entry.priority, number, true);
+        }
+    }
+    return describe(key, UNMATCHED_PRIORITY, 0, false);
+}
+
+void requireReadable(int64_t number)
+{
+    if (number == UNREADABLE_NUMBER)
+    {
+        throw std::out_of_range("a user or limit-kind number of a settings name does not fit 32 bits");
+    }
+}
+
+// Bytes compare as signed chars, so bytes 128-255 come before ASCII.
+bool signedByteLess(std::string_view a, std::string_view b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i)
+    {
+        const auto x = static_cast<signed char>(a[i]);
+        const auto y = static_cast<signed char>(b[i]);
+        if (x != y)
+        {
+            return x < y;
+        }
+    }
+    return a.size() < b.size();
+}
+
+// True when name a goes before name b.
+bool goesBefore(std::string_view a, const Grade& ga, std::string_view b, const Grade& gb)
+{
+    if (ga.priority != gb.priority)
+    {
+        return ga.priority < gb.priority;
+    }
+    requireReadable(ga.userNumber);
+    requireReadable(gb.userNumber);
+    if (ga.userNumber != NO_NUMBER && gb.userNumber != NO_NUMBER)
+    {
+        if (ga.userNumber != gb.userNumber)
+        {
+            return ga.userNumber < gb.userNumber;
+        }
+        return gb.isPreTrade;
+    }
+    requireReadable(ga.limitKind);
+    requireReadable(gb.limitKind);
+    if (ga.limitKind != NO_NUMBER && gb.limitKind != NO_NUMBER)
+    {
+        if (ga.limitKind != gb.limitKind)
+        {
+            return ga.limitKind < gb.limitKind;
+        }
+        return signedByteLess(a, b);
+    }
+    if (ga.hasNumber && gb.hasNumber)
+    {
+        return ga.number < gb.number;
+    }
+    return signedByteLess(a, b);
+}
+
+template <typename T>
+struct Graded
+{
+    T item;
+    Grade grade;
+};
+
+// The list's own stable bottom-up merge sort over items graded once each.
+// The sort keeps every element in the list when a comparison throws, and
+// so does this: the items go back in whatever order they then stand.
+template <typename T, typename NameOf, typename GradeOf>
+void sortGraded(std::list<T>& items, NameOf nameOf, GradeOf gradeOf)
+{
+    std::list<Graded<T>> graded;
+    for (T& item : items)
+    {
+        Grade grade = gradeOf(item);
+        graded.push_back(Graded<T>{std::move(item), grade});
+    }
+    auto putBack = [&]()
+    {
+        auto target = items.begin();
+        for (Graded<T>& g : graded)
+        {
+            *target++ = std::move(g.item);
+        }
+    };
+    try
+    {
+        graded.sort([&](const Graded<T>& later, const Graded<T>& earlier)
+                    { return goesBefore(nameOf(later.item), later.grade, nameOf(earlier.item), earlier.grade); });
+    }
+    catch (...)
+    {
+        putBack();
+        throw;
+    }
+    putBack();
+}
+
+struct Tables
+{
+    std::vector<SettingPriority> sectionTypes;
+};
+
+const Tables& fixedTables()
+{
+    static const Tables tables = []
+    {
+        Tables built;
+        std::map<std::string, std::vector<SettingPriority>> keyTables;
+        std::vector<std::string> portfolioPrefixes;
+#define NORMALIZER_PORTFOLIO_PREFIX(text) portfolioPrefixes.push_back(text);
+#include "NormalizerTypes.def"
+
+        auto addKey = [&](const char* table, bool isPattern, uint64_t priority, const char* text, bool numeric)
+        {
+            SettingPriority entry = isPattern ? SettingPriority(priority, text) : SettingPriority::Prefix(priority, text);
+            entry.isNumeric = numeric;
+            keyTables[table].push_back(std::move(entry));
+        };
+        const bool PATTERN = true;
+        const bool PREFIX = false;
+#define NORMALIZER_KEY(table, kind, priority, text, numeric) addKey(#table, kind, priority, text, numeric);
+#define NORMALIZER_PORTFOLIO_KEYS(table, priority)                                                                    \
+    for (const std::string& prefix : portfolioPrefixes)                                                               \
+    {                                                                                                                 \
+        addKey(#table, PREFIX, priority, prefix.c_str(), false);                                                      \
+    }
+#include "NormalizerTypes.def"
+        (void)PATTERN;
+
+        uint64_t nextPriority = 0;
+        auto addSection = [&](uint64_t priority, const char* pattern, const char* table, bool sortKeys)
+        {
+            SettingPriority type(priority, pattern);
+            type.sortKeys = sortKeys;
+            const auto keys = keyTables.find(table);
+            if (keys != keyTables.end())
+            {
+                type.keyPriorities = keys->second;
+            }
+            built.sectionTypes.push_back(std::move(type));
+            nextPriority = priority + 1;
+        };
+#define NORMALIZER_SECTION(priority, pattern, table, sortKeys) addSection(priority, pattern, #table, sortKeys);
+#define NORMALIZER_SECTION_BLOCK(table, pattern) addSection(nextPriority, pattern, #table, true);
+#include "NormalizerTypes.def"
+        return built;
+    }();
+    return tables;
+}
+} // namespace
+
+SettingPriority::SettingPriority(uint64_t priority, const std::string& pattern)
+    : priority(priority), pattern(pattern), isPattern(true), matcher(compiledPattern(pattern))
+{
+}
+
+SettingPriority SettingPriority::Prefix(uint64_t priority, const std::string& prefix)
+{
+    SettingPriority entry(priority, std::string());
+    entry.pattern.clear();
+    entry.isPattern = false;
+    entry.keyPrefix = prefix;
+    entry.matcher.reset();
+    return entry;
+}
+
+bool SettingPriority::Matches(std::string_view name) const
+{
+    if (!isPattern)
+    {
+        return name.substr(0, keyPrefix.size()) == keyPrefix;
+    }
+    return matcher && matcher->FullMatch(name);
+}
+
+void ParseSettingsList(std::istream& in, char commentChar, std::list<SettingsNormalizer::Section>* sections)
+{
+    if (sections == nullptr)
+    {
+        return;
+    }
+    std::string pending;
+    std::list<SettingsNormalizer::Key> collected;
+    std::set<std::string> taken;
+    bool repeat = false;
+    // Keys before the first header read here belong to no section.
+    bool inSection = false;
+
+    auto handOver = [&]()
+    {
+        if (!repeat && inSection)
+        {
+            sections->back().keys.splice(sections->back().keys.end(), collected);
+        }
+        collected.clear();
+    };
+
+    std::string raw;
+    while (std::getline(in, raw))
+    {
+        std::string_view line(raw);
+        const size_t comment = line.find(commentChar);
+        if (comment != std::string_view::npos)
+        {
+            line = line.substr(0, comment);
+        }
+        line = DL::Trim(line);
+        if (line.empty())
+        {
+            continue;
+        }
+        if (line.front() == '[')
+        {
+            handOver();
+            const size_t close = line.find(']', 1);
+            if (close == std::string_view::npos || close == 1)
+            {
+                continue;
+            }
+            pending.assign(line.substr(1, close - 1));
+            continue;
+        }
+        const size_t equals = line.find('=');
+        if (equals == std::string_view::npos || equals == 0)
+        {
+            continue;
+        }
+        if (!pending.empty())
+        {
+            if (taken.insert(pending).second)
+            {
+                sections->push_back(SettingsNormalizer::Section{pending, {}});
+                repeat = false;
+            }
+            else
+            {
+                repeat = true;
+            }
+            inSection = true;
+            pending.clear();
+        }
+        collected.push_back(SettingsNormalizer::Key{std::string(DL::Trim(line.substr(0, equals))),
+                                                    std::string(DL::Trim(line.substr(equals + 1)))});
+    }
+    handOver();
+}
+
+SettingsNormalizer::SettingsNormalizer()
+{
+    setPriorities();
+}
+
+void SettingsNormalizer::setPriorities()
+{
+    priorities = fixedTables().sectionTypes;
+}
+
+void SettingsNormalizer::ReadFrom(const std::string& text)
+{
+    sections.clear();
+    std::istringstream in(text);
+    ParseSettingsList(in, ';', &sections);
+}
+
+void SettingsNormalizer::Load(const std::string& path)
+{
+    sections.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (in)
+    {
+        ParseSettingsList(in, ';', &sections);
+    }
+}
+
+void SettingsNormalizer::Normalize()
+{
+    for (const Section& section : sections)
+    {
+        if (sectionPriorities.count(section.name) != 0)
+        {
+            continue;
+        }
+        for (size_t i = 0; i < priorities.size(); ++i)
+        {
+            if (priorities[i].Matches(section.name))
+            {
+                sectionPriorities.emplace(section.name, RuleCompare{priorities[i].priority, i});
+                if (!priorities[i].sortKeys)
+                {
+                    unsortedSections.insert(section.name);
+                }
+                break;
+            }
+        }
+    }
+
+    auto sectionName = [](const Section& s) -> std::string_view { return s.name; };
+    if (sections.size() >= 2)
+    {
+        sortGraded(sections, sectionName,
+                   [&](const Section& s)
+                   {
+                       const auto found = sectionPriorities.find(s.name);
+                       return found == sectionPriorities.end() ? describe(s.name, UNMATCHED_PRIORITY, 0, false)
+                                                               : describe(s.name, found->second.priority, 0, false);
+                   });
+    }
+
+    static const std::vector<SettingPriority> noKeyTable;
+    for (Section& section : sections)
+    {
+        if (section.keys.size() < 2 || unsortedSections.count(section.name) != 0)
+        {
+            continue;
+        }
+        const auto found = sectionPriorities.find(section.name);
+        const std::vector<SettingPriority>& table =
+            found == sectionPriorities.end() ? noKeyTable : priorities[found->second.index].keyPriorities;
+        sortGraded(
+            section.keys, [](const Key& k) -> std::string_view { return k.name; },
+            [&](const Key& k) { return gradeKey(k.name, table); });
+    }
+}
+
+namespace
+{
+std::string renderSections(const std::list<SettingsNormalizer::Section>& sections, const char* lineEnd)
+{
+    std::string text;
+    for (const SettingsNormalizer::Section& section : sections)
+    {
+        text += '[';
+        text += section.name;
+        text += ']';
+        text += lineEnd;
+        for (const SettingsNormalizer::Key& key : section.keys)
+        {
+            text += key.name;
+            text += '=';
+            text += key.value;
+            text += lineEnd;
+        }
+        text += lineEnd;
+    }
+    return text;
+}
+} // namespace
+
+void SettingsNormalizer::WriteTo(std::string& text) const
+{
+    text = renderSections(sections, "\r\n");
+}
+
+void SettingsNormalizer::Save(const std::string& path) const
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (out)
+    {
+        out << renderSections(sections, "\n");
+    }
+}
+
+unsigned SettingsNormalizer::GetSectionCount() const
+{
+    return static_cast<unsigned>(sections.size());
+}
+
+void SettingsNormalizer::ClearSettings()
+{
+    sections.clear();
+}
+
+bool NormalizeSettingsText(std::string& text, std::string* error)
+{
+    try
+    {
+        SettingsNormalizer normalizer;
+        normalizer.ReadFrom(text);
+        normalizer.Normalize();
+        std::string ordered;
+        normalizer.WriteTo(ordered);
+        text.swap(ordered);
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        if (error != nullptr)
+        {
+            *error = e.what();
+        }
+        return false;
+    }
+}
