@@ -3,9 +3,7 @@
 // processes that connect through the client connection library on
 // 127.0.0.1 and send requests to the target "TESSARY". Every wait is
 // bounded.
-#include "ServerFixture.h"
-
-#include "Records.h"
+#include "TessaryServer.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +11,7 @@
 #include <filesystem>
 #include <thread>
 
-using namespace vanmoortest;
+using namespace tessarytest;
 
 namespace
 {
@@ -23,41 +21,10 @@ const std::string kNormalised = "[alpha]\r\nK=v\r\n\r\n[Zeta]\r\nA=1\r\nB=2\r\n\
 const std::string kOther = "[alpha]\nK=w\n";
 const std::string kOtherNormalised = "[alpha]\r\nK=w\r\n\r\n";
 
-// A "GetDLFile" / "SaveDLFile" request: named fields.
-CAlert Named(const std::string& firm, const std::string& flag = std::string(), int value = 0,
-             const std::string* data = nullptr)
-{
-    CAlert request;
-    CAlert name;
-    name << std::string("FIRM") << firm;
-    request << name;
-    if (!flag.empty())
-    {
-        CAlert field;
-        field << flag << value;
-        request << field;
-    }
-    if (data != nullptr)
-    {
-        CAlert field;
-        field << std::string("DATA") << *data;
-        request << field;
-    }
-    return request;
-}
-
-// The reply of an "MDealerAPI" request: the name, the result, the payload.
-struct ApiReply
-{
-    std::string name;
-    int result = -1;
-    std::vector<unsigned char> payload;
-};
-
-class DealerLibraryServer : public ServerFixture
+class DealerLibraryServer : public TessaryServer
 {
 protected:
-    DealerLibraryServer() : ServerFixture("tessary")
+    DealerLibraryServer() : TessaryServer("tessary")
     {
         // 501 an administrator and 502 a user, both editing libraries; 503
         // reads them; 504 of a sub-broker; 505 without the library right.
@@ -90,100 +57,6 @@ protected:
         options.instance = "[SubBrokers]\nSubBrokerFile=" + brokers + "\n[DealerLibraryOptions]\nMivoIni=mivo.ini\n";
         StartServer(options);
     }
-
-    // A client logged on, initialised with both modules in English, once
-    // this module serves the port; null on failure.
-    std::unique_ptr<Child> LoggedOn(const std::string& login)
-    {
-        auto client = ServerFixture::LoggedOn("vanmoor_dispatch_client", login, "pw");
-        if (!client)
-            return nullptr;
-        const std::string version = ProjectVersion3();
-        const std::string init =
-            alerttext::Quote(version) + " 1033 [[\"korrin\" " + alerttext::Quote(version) + " \"test\"]]";
-        WireReply reply = WireRequest(*client, "Init", init, ++number);
-        EXPECT_EQ(reply.errorFlag, 0) << login << "\n" << reply.Text();
-        const auto deadline = Clock::now() + kWait;
-        for (;;)
-        {
-            reply = Call(*client, "Init", alerttext::Parse(init));
-            if (reply.errorFlag == 0)
-                break;
-            if (Clock::now() > deadline)
-            {
-                ADD_FAILURE() << "the dealer-library module never served the port\n" << reply.Text() << Logs();
-                return nullptr;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        Fields fields(reply.data);
-        EXPECT_EQ(fields.Int(), 1) << "the versions agree";
-        return client;
-    }
-
-    WireReply Call(Child& client, const std::string& function, const CAlert& payload,
-                   const std::string& saveTo = std::string())
-    {
-        return WireRequest(client, "TESSARY", function, ++number, payload, saveTo);
-    }
-
-    // "GetDLFile": the read-only flag and the text, or the reply's text form
-    // in text for a refusal (flag -1).
-    std::pair<int, std::string> Fetch(Child& client, const std::string& firm, int readOnly = 0)
-    {
-        const WireReply reply = Call(client, "GetDLFile", Named(firm, "READONLY", readOnly));
-        if (reply.errorFlag != 0)
-            return {-1, reply.Text()};
-        Fields fields(reply.data);
-        const int flag = fields.Int();
-        EXPECT_EQ(fields.Text(), firm);
-        return {flag, fields.Text()};
-    }
-
-    // "SaveDLFile": the result, or -1 with the refusal checked by the caller.
-    int Save(Child& client, const std::string& firm, const std::string& data, int cancel = 0)
-    {
-        const WireReply reply = Call(client, "SaveDLFile", Named(firm, "CANCEL", cancel, &data));
-        if (reply.errorFlag != 0)
-            return -1;
-        Fields fields(reply.data);
-        const int result = fields.Int();
-        EXPECT_EQ(fields.Text(), firm);
-        return result;
-    }
-
-    template <class R>
-    ApiReply Api(Child& client, const std::string& command, const R& record)
-    {
-        std::vector<unsigned char> payload;
-        DLRecords::WritePayload(record, payload);
-        CAlert request;
-        request << command << payload;
-        const WireReply reply = Call(client, "MDealerAPI", request);
-        ApiReply api;
-        if (!reply.arrived)
-            return api;
-        CAlert data(reply.data.get_data(), reply.data.get_size());
-        data >> api.name >> api.result >> api.payload;
-        EXPECT_EQ(reply.errorFlag, api.result == 0 ? 0 : 1) << command;
-        return api;
-    }
-    ApiReply Open(Child& client, const std::string& firm, int mode)
-    {
-        TDL_DLOpenFile record;
-        record.firmCode = firm;
-        record.nMode = mode;
-        return Api(client, "DLOpenFile", record);
-    }
-
-    int AuditCount(const std::string& action, const std::string& firm)
-    {
-        return std::stoi(database.Query("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = '" + action +
-                                        "' AND action_parameter2 = '" + firm + "'"));
-    }
-
-    // Requests go out from more than one thread in one test.
-    std::atomic<int> number{900};
 };
 } // namespace
 
@@ -336,4 +209,37 @@ TEST_F(DealerLibraryServer, AMalformedRequestKeepsTheHolds)
     EXPECT_NE(reply.Text().find("invalid field type"), std::string::npos) << reply.Text();
     EXPECT_EQ(Fetch(*second, "F1").first, 1) << "the hold stays";
     EXPECT_EQ(Save(*editor, "F1", kLibrary), 0);
+}
+
+// "DLGetClassList" reads the classes through the main module's table read
+// of the request. The main module answers a read it cannot make with its
+// error reply, whose layout is not that of rows: the command fails with the
+// server's error reply before the port's list is touched, and the module
+// goes on serving.
+TEST_F(DealerLibraryServer, TheClassListIsReadThroughTheMainModule)
+{
+    auto editor = LoggedOn("editor");
+    ASSERT_TRUE(editor);
+    database.Exec("INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, DISABLED, BEHAVIOR) "
+                  "VALUES (71, 'TQBR', 'n', 0), (72, 'SPBFUT', 'n', 0)");
+    const auto classList = [&](const std::string& table) {
+        CAlert name;
+        name << std::string("TABLENAME") << table;
+        CAlert read;
+        read << name;
+        CAlert request;
+        request << std::string("DLGetClassList")
+                << std::vector<unsigned char>(read.get_data(), read.get_data() + read.get_size());
+        return Call(*editor, "MDealerAPI", request);
+    };
+    WireReply reply = classList("SECCLASSES");
+    EXPECT_EQ(reply.errorFlag, 0) << reply.Text();
+    EXPECT_EQ(reply.Text().substr(0, 34), "1: text \"DLGetClassList\"\n2: int 0\n") << reply.Text();
+
+    reply = classList("NO_SUCH_TABLE");
+    ASSERT_TRUE(reply.arrived);
+    EXPECT_EQ(reply.errorFlag, 1);
+    EXPECT_NE(reply.Text().find("invalid field type"), std::string::npos) << reply.Text();
+
+    EXPECT_EQ(classList("SECCLASSES").errorFlag, 0) << "the module still serves";
 }
