@@ -178,6 +178,26 @@ public:
     void ParseBrokerQuoteBoard(const TSection& section);
     void ParseClientCVal(const TClientCvalSection& clients);
 
+    // ---- Class kinds and lookups over the lists the constructor built ----
+    // Bits of a class's property mask.
+    static bool IsRepoCcpClass(uint64_t kind) { return (kind & (uint64_t{1} << 6)) != 0; }
+    static bool IsRpcClass(uint64_t kind) { return (kind & (uint64_t{1} << 8)) != 0; }
+    static bool IsOrcbClass(uint64_t kind) { return (kind & (uint64_t{1} << 12)) != 0; }
+    static bool IsRepoClass(uint64_t kind) { return (kind & ((uint64_t{1} << 7) | (uint64_t{1} << 12))) != 0; }
+    static bool IsRpcCcpClass(uint64_t kind) { return (kind & (uint64_t{1} << 33)) != 0; }
+    bool IsClassWithoutPartExec(const std::string& classCode) const { return m_classesWithoutPartExec.count(classCode) != 0; }
+    bool IsInSpotClasses(const char* classCode) const;
+    // The main instrument of a replaceable instrument, else the code itself.
+    std::string GetMainInstrumetnByReplaceableInstruments(const std::string& code) const;
+    // False for a null class, or when neither a class nor the "<ALL>"
+    // entry has percentages; out is (-1, -1) unless an entry gives them.
+    bool GetMarketToLimitOrderPricePercent(const char* classCode, TMarketToLimitOrderPricePercent& out) const;
+    // The code and both coefficients of every record whose coefficients are
+    // not both 1, in input order: 0; 3 for a null out; 4 for an empty input
+    // or when none is copied (the empty list is handed out then).
+    int32_t GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(
+        const MDL_Array<MDL_SecWithWeightAndRestrictions>* in, MDL_Array<MDL_SecWithCoeffs>** out);
+
     // ---- Settings bodies of clients and templates ----
     // 3 for a null or empty code; 10 (client) or 21 (template) for a code
     // over 12 characters; then out gets the settings or null: 0, 20 for a
@@ -300,6 +320,12 @@ private:
     void ReadMarketToLimitOrderPricePercent();
     void ReadKeyedSections();
     void ReadVolatilityChangeScenarios();
+
+    // General lines with writing rules of their own.
+    void WriteNettingTypeLine(std::string& out) const;
+    void WriteThresMarginCoeffLine(std::string& out) const;
+    void WriteVolatilityChangeScenariosLine(std::string& out) const;
+    void WriteBaseDiscCoeffLine(std::string& out) const;
 
     // General rows with reading rules of their own (value null: absent).
     void ReadIncludeAccruedInt(const std::string* value);

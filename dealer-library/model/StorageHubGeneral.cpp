@@ -340,49 +340,45 @@ void TStorageHub::SettingToStrGlobalGeneral(const TSection* /*section*/, std::st
 {
     m_universalParser->SettingToStrGlobalSection(text, iscGeneral);
     std::string& out = *text;
-    FlagLine(out, "UseCommissionScale", m_useCommissionScale, false);
-    FlagLine(out, "CommissionScaleJump", m_commissionScaleJump, false);
-    ListLine(out, "ClassesWithPriceExportForMarketOrders", m_classesWithPriceExportForMarketOrders);
-    RowListLine(out, "AllowedPartners", m_allowedPartners);
-    RowListLine(out, "ProhibitedPartners", m_prohibitedPartners);
-    ListLine(out, "AllowedISINPrefix", m_allowedIsinPrefixes);
-    FlagLine(out, "AcceptClosePeriodOrders", m_acceptClosePeriodOrders, true);
-    FlagLine(out, "EmptyClientAllowed", m_emptyClientAllowed, true);
-    FlagLine(out, "IgnoreRepoLen", m_ignoreRepoLen, false);
-    FlagLine(out, "ChangeClientCodesStrict", m_changeClientCodesStrict, false);
-    FlagLine(out, "WriteDebugInfo", m_writeDebugInfo, false);
-    FlagLine(out, "CheckClient", m_checkClient, false);
-    FlagLine(out, "ClientMarketOrder", m_clientMarketOrder, false);
-    FlagLine(out, "ExtendedSubClient", m_extendedSubClient, false);
-    FlagLine(out, "LimitsInLots", m_limitsInLots, true);
-    FlagLine(out, "MDPlusCurrRiskNetting", m_mdPlusCurrRiskNetting, true);
+#define HUB_LINE_FLAG(key, member, fallback) FlagLine(out, key, member, fallback);
+#define HUB_LINE_CODES(key, member) ListLine(out, key, member);
+#define HUB_LINE_ROW_LIST(key, member) RowListLine(out, key, member);
+#define HUB_LINE_RULE(writer) writer(out);
+#include "HubGeneralLines.def"
+#undef HUB_LINE_RULE
+#undef HUB_LINE_ROW_LIST
+#undef HUB_LINE_CODES
+#undef HUB_LINE_FLAG
+}
+
+void TStorageHub::WriteNettingTypeLine(std::string& out) const
+{
     if (m_mdPlusDefaultNettingType == 2)
         out += "MDPlusDefaultNettingType=1\n";
-    FlagLine(out, "SupportMultiCurrency", m_supportMultiCurrency, false);
-    FlagLine(out, "RstrCashDebtForComplexReport", m_rstrCashDebtForComplexReport, true);
-    FlagLine(out, "CalcNegDeal", m_calcNegDeal, false);
-    FlagLine(out, "InformClientsAboutShortPos", m_informClientsAboutShortPos, false);
+}
+
+void TStorageHub::WriteThresMarginCoeffLine(std::string& out) const
+{
     if (!MIsEqual(m_thresMarginCoeff, 100.0))
         out += "ThresMarginCoeff=" + NumberText(m_thresMarginCoeff) + "\n";
-    FlagLine(out, "ConsiderRiskLevelForShortPosInforming", m_considerRiskLevelForShortPosInforming, false);
-    FlagLine(out, "RecalcCHRiskRatesIntoAssetRiskCurr", m_recalcCHRiskRatesIntoAssetRiskCurr, false);
-    FlagLine(out, "UseMarginalSignsFromDiscSettings", m_useMarginalSignsFromDiscSettings, false);
-    FlagLine(out, "CalcOptionsPremium", m_calcOptionsPremium, false);
-    FlagLine(out, "PremOptSimpleAccounting", m_premOptSimpleAccounting, false);
-    FlagLine(out, "UseBondPlacementReducedMOEXRate", m_useBondPlacementReducedMoexRate, false);
-    FlagLine(out, "UseDiscCoeffForCHRates", m_useDiscCoeffForCHRates, false);
+}
+
+void TStorageHub::WriteVolatilityChangeScenariosLine(std::string& out) const
+{
     const double* scenarios = m_volatilityChangeScenarios;
-    if (!MIsEqual(scenarios[0], 100.0) || !MIsEqual(scenarios[1], 100.0))
-    {
-        const auto part = [](double value) { return MIsEqual(value, 100.0) ? std::string() : NumberText(value); };
-        out += "VolatilityChangeScenarios=" + part(scenarios[0]) + "," + part(scenarios[1]) + "\n";
-    }
+    if (MIsEqual(scenarios[0], 100.0) && MIsEqual(scenarios[1], 100.0))
+        return;
+    const auto part = [](double value) { return MIsEqual(value, 100.0) ? std::string() : NumberText(value); };
+    out += "VolatilityChangeScenarios=" + part(scenarios[0]) + "," + part(scenarios[1]) + "\n";
+}
+
+void TStorageHub::WriteBaseDiscCoeffLine(std::string& out) const
+{
     const TSecurityDiscountsExParams& params = m_securityDiscountsExParams;
-    if (MIsGTZero(params.KLong) || MIsGTZero(params.KShort) || MIsGTZero(params.KThird))
-    {
-        const auto part = [](double value) { return MIsGTZero(value) ? NumberText(value) : std::string(); };
-        out += "BaseDiscCoeff=" + part(params.KLong) + "," + part(params.KShort) + "," + part(params.KThird) + "\n";
-    }
+    if (!MIsGTZero(params.KLong) && !MIsGTZero(params.KShort) && !MIsGTZero(params.KThird))
+        return;
+    const auto part = [](double value) { return MIsGTZero(value) ? NumberText(value) : std::string(); };
+    out += "BaseDiscCoeff=" + part(params.KLong) + "," + part(params.KShort) + "," + part(params.KThird) + "\n";
 }
 
 #define HUB_FLAG_PAIR(name, member)                           \

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "HubLookups.h"
 #include "HubRowHelpers.h"
+#include "Memory.h"
 
 TEST(HubRowHelpers, JoinAndCopyCodes)
 {
@@ -49,4 +52,37 @@ TEST(HubRowHelpers, TemplateIdentifiersAndRepeatedCodes)
     EXPECT_TRUE(DL::CheckDuplicatesInArray(&array, &MDL_StringListToClass::classCode));
     array.count = 0;
     EXPECT_FALSE(DL::CheckDuplicatesInArray(&array, &MDL_StringListToClass::classCode));
+}
+
+TEST(HubRowHelpers, ClassListsWithAllAndRecordTextForms)
+{
+    DL::TClassToRowListWithAll list;
+    list.GetList()["TQBR"].FillFromStr("SBER,GAZP");
+    list.GetList()["EQBR"].FillFromStr("<ALL>");
+    TMemory memory;
+    MDL_Array<char*>* codes = nullptr;
+    ASSERT_EQ(DL::GetListOfClassesFromClassToRowListWithAll(list, memory, &codes), MDL_OK);
+    ASSERT_EQ(codes->count, 2u);
+    EXPECT_STREQ(codes->items[0], "EQBR");
+    ASSERT_EQ(DL::GetInstrumentListByClassFromClassToRowListWithAll(list, "tqbr", memory, &codes), MDL_OK);
+    ASSERT_EQ(codes->count, 2u);
+    EXPECT_STREQ(codes->items[0], "GAZP");
+    ASSERT_EQ(DL::GetInstrumentListByClassFromClassToRowListWithAll(list, "EQBR", memory, &codes), MDL_OK);
+    EXPECT_STREQ(codes->items[0], "<ALL>");
+    EXPECT_EQ(DL::GetInstrumentListByClassFromClassToRowListWithAll(list, "NONE", memory, &codes), MDL_NOT_FOUND);
+    EXPECT_EQ(DL::EraseClassFromClassToRowListWithAll("tqbr", list), MDL_OK);
+    EXPECT_EQ(DL::EraseClassFromClassToRowListWithAll("TQBR", list), MDL_NOT_FOUND);
+    DL::TClassToRowListWithAll empty;
+    EXPECT_EQ(DL::GetListOfClassesFromClassToRowListWithAll(empty, memory, &codes), MDL_NOT_FOUND);
+
+    EXPECT_TRUE(DL::FindStringInCommaDelimitedList("AB", "XAB,AB"));
+    EXPECT_FALSE(DL::FindStringInCommaDelimitedList("A", "AB,CD"));
+    EXPECT_FALSE(DL::FindStringInCommaDelimitedList("CD", "AB, CD"));
+
+    std::ostringstream text;
+    text << MDL_SecWithWeightAndRestrictions{"S", -1, 0.8, -1, -1, -1};
+    EXPECT_EQ(text.str(), "1,0.8,,,");
+    text.str("");
+    text << MDL_VolatilityChangeScenarios{1000, 90.5} << "|" << MDL_InstrumentOfDependentSet{"S", 0.25, -1};
+    EXPECT_EQ(text.str(), "1000,90.5|RelativeRiskRate<0.25>,DependencyTrend<-1>");
 }

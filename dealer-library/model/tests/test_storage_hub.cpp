@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -454,4 +455,52 @@ TEST(StorageHub, CodeListsAreWrittenBackFromTheirSets)
     EXPECT_EQ(codes->count, 0u);
     EXPECT_EQ(SavedSection(hub, "ClientCval"), "");
     EXPECT_EQ(SavedSection(hub, "General"), "ClientCval=2\n");
+}
+
+TEST(StorageHub, ClassKindsAndLookupsOverTheConstructorsLists)
+{
+    EXPECT_TRUE(TStorageHub::IsRepoClass(uint64_t{1} << 12));
+    EXPECT_FALSE(TStorageHub::IsRepoCcpClass(uint64_t{1} << 12));
+    EXPECT_TRUE(TStorageHub::IsOrcbClass(uint64_t{1} << 12));
+    EXPECT_TRUE(TStorageHub::IsRpcCcpClass(uint64_t{1} << 33));
+    EXPECT_FALSE(TStorageHub::IsRpcClass(uint64_t{1} << 33));
+
+    TStorageHub hub(std::string("[General]\nSPOTCLASSES=CETS\nCLASSESWITHOUTPARTEXEC=TQBR\n"
+                                "[REPLACEABLEINSTRUMENTS]\nMAIN=R1\n"
+                                "[MarketToLimitOrderPricePercent]\nTQBR=1,2\n"));
+    EXPECT_TRUE(hub.IsInSpotClasses("CETS"));
+    EXPECT_FALSE(hub.IsInSpotClasses(nullptr));
+    EXPECT_TRUE(hub.IsClassWithoutPartExec("TQBR"));
+    EXPECT_EQ(hub.GetMainInstrumetnByReplaceableInstruments("R1"), "MAIN");
+    EXPECT_EQ(hub.GetMainInstrumetnByReplaceableInstruments("R2"), "R2");
+
+    DL::TMarketToLimitOrderPricePercent percent;
+    EXPECT_FALSE(hub.GetMarketToLimitOrderPricePercent(nullptr, percent));
+    ASSERT_TRUE(hub.GetMarketToLimitOrderPricePercent("TQBR", percent));
+    EXPECT_DOUBLE_EQ(percent.second, 2);
+    ASSERT_TRUE(hub.GetMarketToLimitOrderPricePercent("EQBR", percent)) << "no default: true with nothing";
+    EXPECT_DOUBLE_EQ(percent.first, -1);
+    TStorageHub none{std::string()};
+    EXPECT_FALSE(none.GetMarketToLimitOrderPricePercent("TQBR", percent));
+
+    MDL_SecWithWeightAndRestrictions weights[2] = {};
+    std::strcpy(weights[0].secCode, "SBER");
+    weights[0].longCoeff = 1;
+    weights[0].shortCoeff = 1;
+    std::strcpy(weights[1].secCode, "GAZP");
+    weights[1].longCoeff = 1;
+    weights[1].shortCoeff = 0.5;
+    const MDL_Array<MDL_SecWithWeightAndRestrictions> in{2, weights};
+    MDL_Array<MDL_SecWithCoeffs>* out = nullptr;
+    ASSERT_EQ(hub.GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(&in, &out), MDL_OK);
+    ASSERT_EQ(out->count, 1u);
+    EXPECT_STREQ(out->items[0].secCode, "GAZP");
+    EXPECT_DOUBLE_EQ(out->items[0].shortCoeff, 0.5);
+    void* holder = out;
+    EXPECT_EQ(hub.FreeMemory(&holder), MDL_OK);
+    EXPECT_EQ(hub.GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(&in, nullptr),
+              MDL_INVALID_ARGUMENT);
+    const MDL_Array<MDL_SecWithWeightAndRestrictions> ones{1, weights};
+    EXPECT_EQ(hub.GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(&ones, &out),
+              MDL_NOT_FOUND);
 }
