@@ -357,6 +357,7 @@ TEST_F(DealerLibraryServer, AStoredLibraryIsItsOrderedTextAndStoringItAgainChang
     ASSERT_EQ(Fetch(*editor, "F1").first, 0);
     EXPECT_EQ(Save(*editor, "F1", "[u99999999999]\nA=1\n[u5]\nB=2\n"), 1);
     EXPECT_EQ(program.Read("libs/f1.ini"), stored);
-    EXPECT_EQ(Save(*editor, "F1", kLibrary), 0) << "the server goes on";
+    ASSERT_EQ(Fetch(*editor, "F1"), std::make_pair(0, stored)) << "the server goes on";
+    EXPECT_EQ(Save(*editor, "F1", kLibrary), 0);
     EXPECT_EQ(program.Read("libs/f1.ini"), kNormalised);
 }
