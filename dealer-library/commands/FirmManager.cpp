@@ -1,149 +1,271 @@
 #include "FirmManager.h"
 
-#include "Memory.h"
-#include "TIniParser.h"
+#include "LogWriter.h"
+#include "SettingTypes.h"
+#include "StorageHub.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <map>
+#include <stdexcept>
 
 namespace DL
 {
+// The model is built from the hub's reader, so it is declared after the hub
+// and destroyed before it.
+struct TInfoStorage::Impl
+{
+    std::unique_ptr<TStorageHub> hub;
+    std::unique_ptr<Storage> model;
+};
+
+void TInfoStorage::pImplDeleter::operator()(Impl* impl) const
+{
+    if (impl == nullptr)
+        return;
+    impl->model.reset();
+    impl->hub.reset();
+    delete impl;
+}
+
+template <class... Source>
+TInfoStorage::Impl* TInfoStorage::Build(bool withModel, const Source&... source)
+{
+    std::unique_ptr<Impl, pImplDeleter> impl(new Impl);
+    impl->hub = std::make_unique<TStorageHub>(source...);
+    if (withModel)
+        impl->model = std::make_unique<Storage>(impl->hub->GetOldParserPointer());
+    return impl.release();
+}
+
+TInfoStorage::TInfoStorage(const char* source, int sourceType, bool withModel)
+    : m_impl(Build(withModel, source, sourceType))
+{
+}
+
+TInfoStorage::TInfoStorage(const std::string& text, bool withModel) : m_impl(Build(withModel, text)) {}
+
+bool TInfoStorage::Refresh(const char* source, int sourceType, bool withModel)
+{
+    std::unique_ptr<Impl, pImplDeleter> fresh(Build(withModel, source, sourceType));
+    TLogWriter* writer = m_impl->hub->LogWriter();
+    fresh->hub->ActivateLog(writer);
+    m_impl.swap(fresh);
+    return true;
+}
+
+void TInfoStorage::ActivateLog(TLogWriter* writer)
+{
+    m_impl->hub->ActivateLog(writer);
+}
+
+void TInfoStorage::DeactivateLog()
+{
+    m_impl->hub->DeactivateLog();
+}
+
+int32_t TInfoStorage::SaveSettingsToMemory(char** out)
+{
+    return m_impl->hub->SaveSettingsToMemory(out);
+}
+
+int32_t TInfoStorage::FreeMemory(void** holder)
+{
+    return m_impl->hub->FreeMemory(holder);
+}
+
+TStorageHub& TInfoStorage::Hub()
+{
+    return *m_impl->hub;
+}
+
+Storage* TInfoStorage::Model()
+{
+    return m_impl->model.get();
+}
+
+#define HUB_CALL(name, shape)                                            \
+    int32_t TInfoStorage::name(HubCallShapes::shape::Param argument) \
+    {                                                                \
+        return m_impl->hub->name(argument);                          \
+    }
+#include "HubCalls.def"
+#undef HUB_CALL
+
+struct TFirmManager::Impl
+{
+    std::map<std::string, std::unique_ptr<TInfoStorage>> firms;
+    TLogWriter* logWriter = nullptr;
+};
+
+void TFirmManager::pImplDeleter::operator()(Impl* impl) const
+{
+    if (impl == nullptr)
+        return;
+    for (auto& [firm, storage] : impl->firms)
+        storage.reset();
+    impl->firms.clear();
+    delete impl;
+}
+
+TFirmManager::TFirmManager() : m_impl(new Impl) {}
 
 namespace
 {
-// The comment mark of library texts.
-constexpr char kComment = ';';
+const char* RequiredFirm(const char* firm)
+{
+    if (firm == nullptr)
+        throw std::invalid_argument("A dealer library needs a firm code.");
+    return firm;
+}
 } // namespace
 
-TInfoStorage::TInfoStorage() : m_parser(std::make_unique<TIniParser>()), m_memory(std::make_unique<TMemory>()) {}
-
-TInfoStorage::~TInfoStorage() = default;
-
-bool TInfoStorage::LoadFromText(const std::string& text)
+TInfoStorage* TFirmManager::AddInfoStorage(const char* firm, const char* source, int sourceType)
 {
-    return m_parser->InitFromText(text, kComment);
-}
-
-bool TInfoStorage::LoadFromFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return !file.bad() && LoadFromText(text);
-}
-
-std::string TInfoStorage::SaveToText() const
-{
-    // The reader's canonical rendering, laid out as library files are kept
-    // on the server: CR LF line ends and an empty line closing each section.
-    const std::string canonical = m_parser->GetCanonicalText();
-    std::string text;
-    text.reserve(canonical.size() + canonical.size() / 8 + 4);
-    bool inSection = false;
-    std::size_t start = 0;
-    while (start < canonical.size())
+    RequiredFirm(firm);
+    if (m_impl->logWriter != nullptr)
     {
-        std::size_t end = canonical.find('\n', start);
-        if (end == std::string::npos)
-            end = canonical.size();
-        const std::string_view line(canonical.data() + start, end - start);
-        if (!line.empty() && line.front() == '[' && inSection)
-            text += "\r\n";
-        if (!line.empty() && line.front() == '[')
-            inSection = true;
-        text.append(line);
-        text += "\r\n";
-        start = end + 1;
+        // The text of a library is not written to the log, only its size.
+        if (sourceType == TIniParser::SOURCE_TEXT)
+            m_impl->logWriter->Write(15, "TFirmManager::AddInfoStorage: firm_id= %s, ini_source_type= %d, "
+                                         "ini_source_name= (settings text of %zu bytes)",
+                                     firm, sourceType, source == nullptr ? std::size_t{0} : std::strlen(source));
+        else
+            m_impl->logWriter->Write(15, "TFirmManager::AddInfoStorage: firm_id= %s, ini_source_type= %d, "
+                                         "ini_source_name= %s",
+                                     firm, sourceType, source == nullptr ? "" : source);
     }
-    if (inSection)
-        text += "\r\n";
-    return text;
+    return File(firm, std::make_unique<TInfoStorage>(source, sourceType, true));
 }
 
-TFirmManager& TFirmManager::Instance()
+TInfoStorage* TFirmManager::AddInfoStorage(const char* firm, const std::string& text)
 {
-    static TFirmManager manager;
-    return manager;
+    RequiredFirm(firm);
+    if (m_impl->logWriter != nullptr)
+        m_impl->logWriter->Write(15, "TFirmManager::AddInfoStorage: firm_id= %s, ini_source_type= %d, "
+                                     "ini_source_name= (settings text of %zu bytes)",
+                                 firm, TIniParser::SOURCE_TEXT, text.size());
+    return File(firm, std::make_unique<TInfoStorage>(text, true));
 }
 
-void TFirmManager::AddInfoStorage(const std::string& firm, std::unique_ptr<TInfoStorage> library)
+TInfoStorage* TFirmManager::File(const char* firm, std::unique_ptr<TInfoStorage> storage)
 {
-    m_libraries[firm] = std::move(library);
+    if (m_impl->logWriter != nullptr)
+        storage->ActivateLog(m_impl->logWriter);
+    std::unique_ptr<TInfoStorage>& slot = m_impl->firms[firm];
+    slot = std::move(storage);
+    return slot.get();
 }
 
-TInfoStorage* TFirmManager::Find(const std::string& firm)
+TInfoStorage* TFirmManager::GetInfoStorage(const char* firm)
 {
-    const auto found = m_libraries.find(firm);
-    return found == m_libraries.end() ? nullptr : found->second.get();
+    if (firm == nullptr)
+        return nullptr;
+    const auto found = m_impl->firms.find(firm);
+    return found == m_impl->firms.end() ? nullptr : found->second.get();
 }
 
-bool TFirmManager::Remove(const std::string& firm)
+int32_t TFirmManager::FinishWorkWithFirm(const char* firm)
 {
-    return m_libraries.erase(firm) != 0;
-}
-
-} // namespace DL
-
-namespace
-{
-int32_t FileLibrary(const char* firm, std::unique_ptr<DL::TInfoStorage> library, bool loaded)
-{
-    if (!loaded)
-        return MDL_NO_FIRM_LIBRARY;
-    DL::TFirmManager::Instance().AddInfoStorage(firm, std::move(library));
+    const auto found = m_impl->firms.find(RequiredFirm(firm));
+    if (found == m_impl->firms.end())
+        return MDL_NOT_FOUND;
+    m_impl->firms.erase(found);
     return MDL_OK;
 }
-} // namespace
+
+void TFirmManager::ActivateLog(TLogWriter* writer)
+{
+    m_impl->logWriter = writer;
+    for (auto& [firm, storage] : m_impl->firms)
+        storage->ActivateLog(writer);
+}
+
+void TFirmManager::DeactivateLog()
+{
+    m_impl->logWriter = nullptr;
+    for (auto& [firm, storage] : m_impl->firms)
+        storage->DeactivateLog();
+}
+} // namespace DL
+
+DL::TFirmManager m_firmManager;
 
 int32_t MDL_LoadSettingsForFirm(const char* firm, const char* source, int32_t kind)
 {
-    if (firm == nullptr || source == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (kind == TIniParser::SOURCE_TEXT)
-        return MDL_LoadSettingsForFirmFromText(firm, source);
-    if (kind != TIniParser::SOURCE_FILE)
-        return MDL_INVALID_ARGUMENT;
-    auto library = std::make_unique<DL::TInfoStorage>();
-    const bool loaded = library->LoadFromFile(source);
-    return FileLibrary(firm, std::move(library), loaded);
+    return m_firmManager.AddInfoStorage(firm, source, kind) == nullptr ? MDL_NO_FIRM_LIBRARY : MDL_OK;
 }
 
 int32_t MDL_LoadSettingsForFirmFromText(const char* firm, const std::string& text)
 {
-    if (firm == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    auto library = std::make_unique<DL::TInfoStorage>();
-    const bool loaded = library->LoadFromText(text);
-    return FileLibrary(firm, std::move(library), loaded);
+    return m_firmManager.AddInfoStorage(firm, text) == nullptr ? MDL_NO_FIRM_LIBRARY : MDL_OK;
+}
+
+int32_t MDL_SaveSettingsToFile(const char* firm)
+{
+    return m_firmManager.GetInfoStorage(firm) == nullptr ? MDL_NO_FIRM_LIBRARY : MDL_OK;
 }
 
 int32_t MDL_SaveSettingsToMemory(const char* firm, char** text)
 {
-    if (firm == nullptr || text == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    DL::TInfoStorage* library = DL::TFirmManager::Instance().Find(firm);
-    if (library == nullptr)
+    DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);
+    if (storage == nullptr)
         return MDL_NO_FIRM_LIBRARY;
-    const std::string rendered = library->SaveToText();
-    char* out = library->Memory().ConstructString(rendered.size() + 1);
-    std::memcpy(out, rendered.c_str(), rendered.size() + 1);
-    *text = out;
-    return MDL_OK;
+    return storage->SaveSettingsToMemory(text);
 }
 
 int32_t MDL_FreeMemory(const char* firm, void** holder)
 {
-    DL::TInfoStorage* library = firm == nullptr ? nullptr : DL::TFirmManager::Instance().Find(firm);
-    if (library == nullptr)
-        return MDL_NO_FIRM_LIBRARY;
-    return library->Memory().FreeMemory(holder);
+    DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);
+    return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->FreeMemory(holder);
 }
 
 int32_t MDL_FinishWorkWithFirm(const char* firm)
 {
-    if (firm == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    return DL::TFirmManager::Instance().Remove(firm) ? MDL_OK : MDL_NOT_FOUND;
+    return m_firmManager.FinishWorkWithFirm(firm);
 }
+
+#define HUB_CALL(name, shape)                                                        \
+    int32_t MDL_##name(const char* firm, DL::HubCallShapes::shape::Param argument) \
+    {                                                                                \
+        DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);              \
+        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(argument);   \
+    }
+#include "HubCalls.def"
+#undef HUB_CALL
+
+namespace DL
+{
+namespace
+{
+using TInvoker = bool (*)(const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out);
+
+const std::map<std::string, TInvoker>& Invokers()
+{
+    static const std::map<std::string, TInvoker> invokers = {
+#define HUB_CALL(name, shape)                                                                                    \
+    {#name, [](const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out) {       \
+         return HubCallShapes::shape::Invoke(                                                                    \
+             [firm](HubCallShapes::shape::Param argument) { return MDL_##name(firm, argument); }, args, code, out); \
+     }},
+#include "HubCalls.def"
+#undef HUB_CALL
+    };
+    return invokers;
+}
+} // namespace
+
+bool InvokeHubCall(const std::string& name, const char* firm, const std::vector<std::string>& args, int32_t& code,
+                   std::string& out)
+{
+    const auto found = Invokers().find(name);
+    return found != Invokers().end() && found->second(firm, args, code, out);
+}
+
+std::vector<std::string> HubCallNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, invoker] : Invokers())
+        names.push_back(name);
+    return names;
+}
+} // namespace DL

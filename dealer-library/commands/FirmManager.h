@@ -1,85 +1,141 @@
-// The firm registry of the dealer-library function layer and the four calls
-// of it that the module's file functions and special commands make. A
-// library is, for now, the settings reader over the library text together
-// with the memory registry through which it hands texts out.
+// The firm registry of the dealer-library function layer and its frame
+// calls. A firm's library is a storage that owns the library's storage hub
+// and the typed settings model built from the hub's settings reader.
 //
-// Contract: one library per firm name for the whole process. The registry
-// takes no lock of its own; the module calls it only while it holds its
-// module lock, so no two calls overlap. Texts handed out by
-// MDL_SaveSettingsToMemory belong to the firm's memory registry until they
-// come back through MDL_FreeMemory or the library is unloaded.
+// Contract: at most one library per firm code, codes compared byte by byte
+// ("ABC" and "abc" are two firms). A library is built completely before it
+// replaces the firm's previous one; a build that fails leaves by an
+// exception (a CErrors list or a standard exception) and the previous
+// library stays. The registry takes no lock of its own; the module calls it
+// only while it holds its module lock, so no two calls overlap. Texts handed
+// out by MDL_SaveSettingsToMemory belong to the library's memory registry
+// until they come back through MDL_FreeMemory or the library is dropped.
 #pragma once
 
+#include "HubCallShapes.h"
 #include "MdlTypes.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
-class TIniParser;
-class TMemory;
+class TLogWriter;
 
 namespace DL
 {
+class TStorageHub;
+class Storage;
 
-// One loaded library: its settings and its memory registry.
+// One loaded library: its hub and, when built, its typed model.
 class TInfoStorage
 {
 public:
-    TInfoStorage();
-    ~TInfoStorage();
+    // Source type 1: a settings file; 2: the settings text.
+    TInfoStorage(const char* source, int sourceType, bool withModel);
+    // The settings text itself, which may hold any byte.
+    TInfoStorage(const std::string& text, bool withModel);
     TInfoStorage(const TInfoStorage&) = delete;
     TInfoStorage& operator=(const TInfoStorage&) = delete;
 
-    // Reads the library text; false when the reader takes nothing.
-    bool LoadFromText(const std::string& text);
-    // Reads the library file; false when it cannot be read.
-    bool LoadFromFile(const std::string& path);
-    // The settings as normalised text: the sections in dictionary order,
-    // each line ended by CR LF and an empty line after each section.
-    std::string SaveToText() const;
+    // Builds a new library the same way and only then replaces this one;
+    // a build that throws leaves this one as it was.
+    bool Refresh(const char* source, int sourceType, bool withModel);
 
-    TIniParser& Parser() { return *m_parser; }
-    TMemory& Memory() { return *m_memory; }
+    void ActivateLog(TLogWriter* writer);
+    void DeactivateLog();
+    int32_t SaveSettingsToMemory(char** out);
+    int32_t FreeMemory(void** holder);
+
+    TStorageHub& Hub();
+    // Null when no model was built.
+    Storage* Model();
+
+    // The hub's calls, forwarded unchanged.
+#define HUB_CALL(name, shape) int32_t name(HubCallShapes::shape::Param argument);
+#include "HubCalls.def"
+#undef HUB_CALL
 
 private:
-    std::unique_ptr<TIniParser> m_parser;
-    std::unique_ptr<TMemory> m_memory;
+    struct Impl;
+    struct pImplDeleter
+    {
+        void operator()(Impl* impl) const;
+    };
+    template <class... Source>
+    static Impl* Build(bool withModel, const Source&... source);
+
+    std::unique_ptr<Impl, pImplDeleter> m_impl;
 };
 
-// The registry of loaded libraries by firm name, compared byte by byte.
 class TFirmManager
 {
 public:
-    // The one registry of the process.
-    static TFirmManager& Instance();
+    TFirmManager();
+    TFirmManager(const TFirmManager&) = delete;
+    TFirmManager& operator=(const TFirmManager&) = delete;
 
-    // Files the library under the name, freeing one filed there before.
-    void AddInfoStorage(const std::string& firm, std::unique_ptr<TInfoStorage> library);
-    // The library of the firm, or null.
-    TInfoStorage* Find(const std::string& firm);
-    // Drops and frees the firm's library; false when none is filed.
-    bool Remove(const std::string& firm);
+    // Builds the firm's library and files it, dropping the one filed
+    // before; never null. Throws std::invalid_argument for a null code and
+    // whatever the build throws, leaving the registry as it was.
+    TInfoStorage* AddInfoStorage(const char* firm, const char* source, int sourceType);
+    TInfoStorage* AddInfoStorage(const char* firm, const std::string& text);
+    // Null for a null code or a firm without a library.
+    TInfoStorage* GetInfoStorage(const char* firm);
+    // 0 when the firm's library was dropped, 4 when it had none.
+    int32_t FinishWorkWithFirm(const char* firm);
+    void ActivateLog(TLogWriter* writer);
+    void DeactivateLog();
 
 private:
-    std::map<std::string, std::unique_ptr<TInfoStorage>> m_libraries;
-};
+    struct Impl;
+    struct pImplDeleter
+    {
+        void operator()(Impl* impl) const;
+    };
+    TInfoStorage* File(const char* firm, std::unique_ptr<TInfoStorage> storage);
 
+    std::unique_ptr<Impl, pImplDeleter> m_impl;
+};
 } // namespace DL
 
+// The one registry of the process, built when the module is loaded.
+extern DL::TFirmManager m_firmManager;
+
 // Builds a library from source (kind 2: the library text; kind 1: a file
-// name) and files it under firm. 0, 2 when it could not be built or filed,
-// 3 for a null argument or another kind. Errors of the settings reader
-// propagate.
+// name) and files it under firm: 0. A library that cannot be built (a file
+// that cannot be read, an unknown kind, settings that cannot be
+// interpreted) throws, and the firm's earlier library stays.
 int32_t MDL_LoadSettingsForFirm(const char* firm, const char* source, int32_t kind);
 // The same for a text that may hold any byte.
 int32_t MDL_LoadSettingsForFirmFromText(const char* firm, const std::string& text);
-// The firm's library as normalised text into *text (the firm's memory
-// registry owns it): 0; 2 when no library is filed; 3 for a null argument.
+// 0 for a firm with a library, 2 without; it writes no file (the module's
+// file commands store libraries).
+int32_t MDL_SaveSettingsToFile(const char* firm);
+// The firm's library as settings text in the stored order into *text (the
+// library's memory registry owns it): 0; 2 when no library is filed; 3 for
+// a null out; 1 when the text cannot be put in order (nothing handed out).
 int32_t MDL_SaveSettingsToMemory(const char* firm, char** text);
 // Takes back what the firm's library handed out: 2 without a library,
 // otherwise the memory registry's answer (0 released, 3, 4).
 int32_t MDL_FreeMemory(const char* firm, void** holder);
 // Drops and frees the firm's library: 0, or 4 when none is filed.
 int32_t MDL_FinishWorkWithFirm(const char* firm);
+
+// The calls of HubCalls.def for a firm: 2 when it has no library, else the
+// hub's answer.
+#define HUB_CALL(name, shape) int32_t MDL_##name(const char* firm, DL::HubCallShapes::shape::Param argument);
+#include "HubCalls.def"
+#undef HUB_CALL
+
+namespace DL
+{
+// Runs the call of HubCalls.def named name for the firm, reading its
+// arguments from text; code gets the call's answer and out what it handed
+// out, as text. False, with nothing called, for an unknown name or
+// arguments that do not read.
+bool InvokeHubCall(const std::string& name, const char* firm, const std::vector<std::string>& args, int32_t& code,
+                   std::string& out);
+// The names of the calls, in ascending order.
+std::vector<std::string> HubCallNames();
+} // namespace DL

@@ -17,7 +17,7 @@ namespace
 {
 constexpr char kNoRight[] = "Sufficient permission to perform this operation";
 const std::string kLibrary = "[Zeta]\nB=2\nA=1\n[alpha]\nK=v\n";
-const std::string kNormalised = "[alpha]\r\nK=v\r\n\r\n[Zeta]\r\nA=1\r\nB=2\r\n\r\n";
+const std::string kNormalised = "[Zeta]\r\nA=1\r\nB=2\r\n\r\n[alpha]\r\nK=v\r\n\r\n";
 const std::string kOther = "[alpha]\nK=w\n";
 const std::string kOtherNormalised = "[alpha]\r\nK=w\r\n\r\n";
 
@@ -242,4 +242,28 @@ TEST_F(DealerLibraryServer, TheClassListIsReadThroughTheMainModule)
     EXPECT_NE(reply.Text().find("invalid field type"), std::string::npos) << reply.Text();
 
     EXPECT_EQ(classList("SECCLASSES").errorFlag, 0) << "the module still serves";
+}
+
+TEST_F(DealerLibraryServer, AStoredLibraryIsItsOrderedTextAndStoringItAgainChangesNoByte)
+{
+    auto editor = LoggedOn("editor");
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(Fetch(*editor, "F1").first, 0);
+    const std::string fixture = "[u5]\nCOMMISSION=1\n[clC1_Margin]\nBaseDiscCoeff=0.5\n[General]\nThresMarginCoeff=5\n"
+                                "Zeta=1\nLimitsInLots=1\n[clC1]\nRestrictOpenSecurity=SBER\n";
+    ASSERT_EQ(Save(*editor, "F1", fixture), 0);
+    const std::string stored = program.Read("libs/f1.ini");
+    EXPECT_EQ(stored, "[General]\r\nThresMarginCoeff=10\r\nZeta=1\r\n\r\n[clC1]\r\nRestrictOpenSecurity=SBER\r\n\r\n"
+                      "[clC1_Margin]\r\nBaseDiscCoeff=0.5\r\n\r\n[u5]\r\nCOMMISSION=1\r\n\r\n");
+    ASSERT_EQ(Fetch(*editor, "F1"), std::make_pair(0, stored)) << "the store freed it";
+    ASSERT_EQ(Save(*editor, "F1", stored), 0);
+    EXPECT_EQ(program.Read("libs/f1.ini"), stored);
+
+    // A text that cannot be put in order is refused and the file stays.
+    ASSERT_EQ(Fetch(*editor, "F1").first, 0);
+    EXPECT_EQ(Save(*editor, "F1", "[u99999999999]\nA=1\n[u5]\nB=2\n"), 1);
+    EXPECT_EQ(program.Read("libs/f1.ini"), stored);
+    ASSERT_EQ(Fetch(*editor, "F1"), std::make_pair(0, stored)) << "the server goes on";
+    EXPECT_EQ(Save(*editor, "F1", kLibrary), 0);
+    EXPECT_EQ(program.Read("libs/f1.ini"), kNormalised);
 }

@@ -137,7 +137,7 @@ TEST_F(Sessions, OpenStoreAndClose)
     EXPECT_EQ(Run("DLUpdateFile", "F1", kOther), 13) << "not the holder";
     EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 2u);
     ASSERT_EQ(Run("DLUpdateFile", "F1", kEditor), 0);
-    EXPECT_EQ(platform_test::ReadFile(library), "[alpha]\r\nK=v\r\n\r\n[Zeta]\r\nA=1\r\nB=2\r\n\r\n");
+    EXPECT_EQ(platform_test::ReadFile(library), "[Zeta]\r\nA=1\r\nB=2\r\n\r\n[alpha]\r\nK=v\r\n\r\n");
     EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 0u) << "the log went into the audit";
     EXPECT_EQ(platform_test::ListFiles(dir.Path() + "/libs").size(), 1u) << "no temporary file stays";
     EXPECT_EQ(state->mapFileHolder[library], std::make_pair(kEditor, 1)) << "the holder keeps it";

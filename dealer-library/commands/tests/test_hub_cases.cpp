@@ -1,0 +1,218 @@
+// The hub calls' case table (hub_cases.txt) over the fixture libraries,
+// run through the real MDL_ calls and again through the dlhub_probe
+// program, and the fixtures' save-load-save identity.
+#include "FirmManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace
+{
+const std::filesystem::path kFixtures = HUB_FIXTURES_DIR;
+const char kFirm[] = "CASES";
+
+struct Case
+{
+    int line = 0;
+    std::string library;
+    std::string call;
+    std::vector<std::string> args;
+    int32_t code = 0;
+    std::string out;
+    std::string saved;
+};
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+std::vector<std::string> Split(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true)
+    {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(Trimmed(text.substr(from, at == std::string::npos ? std::string::npos : at - from)));
+        if (at == std::string::npos)
+            return parts;
+        from = at + separator.size();
+    }
+}
+
+std::vector<Case> Cases()
+{
+    std::ifstream file(kFixtures.parent_path() / "hub_cases.txt");
+    std::vector<Case> cases;
+    std::string line;
+    int number = 0;
+    while (std::getline(file, line))
+    {
+        ++number;
+        if (Trimmed(line).empty() || line[0] == '#')
+            continue;
+        const std::vector<std::string> fields = Split(line, "|");
+        EXPECT_EQ(fields.size(), 6u) << "line " << number;
+        if (fields.size() != 6)
+            continue;
+        Case c;
+        c.line = number;
+        c.library = fields[0];
+        c.call = fields[1];
+        if (fields[2] != "-")
+            c.args = Split(fields[2], " ");
+        c.code = std::stoi(fields[3]);
+        c.out = fields[4] == "-" ? "" : fields[4];
+        c.saved = fields[5];
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+std::string Saved()
+{
+    char* text = nullptr;
+    if (MDL_SaveSettingsToMemory(kFirm, &text) != MDL_OK)
+        return "(no library)";
+    const std::string copy = text;
+    void* holder = text;
+    MDL_FreeMemory(kFirm, &holder);
+    return copy;
+}
+
+// The lines of a saved text, CR dropped.
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void ExpectSaved(const Case& c, const std::string& before, const std::string& after)
+{
+    if (c.saved == "unchanged")
+    {
+        EXPECT_EQ(after, before);
+        return;
+    }
+    const std::vector<std::string> lines = Lines(after);
+    for (const std::string& expected : Split(c.saved, " ; "))
+    {
+        const bool absent = !expected.empty() && expected[0] == '!';
+        const std::string wanted = absent ? expected.substr(1) : expected;
+        const bool found = std::find(lines.begin(), lines.end(), wanted) != lines.end();
+        EXPECT_EQ(found, !absent) << wanted << " in\n" << after;
+    }
+}
+
+// The probe's whole output for a case.
+std::string Probe(const Case& c, int& status)
+{
+    std::string command = std::string(DLHUB_PROBE) + " " + (kFixtures / c.library).string() + " " + c.call;
+    for (const std::string& arg : c.args)
+        command += " '" + arg + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    if (pipe == nullptr)
+    {
+        status = -1;
+        return output;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t read = 0;
+    while ((read = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        output.append(buffer.data(), read);
+    status = ::pclose(pipe);
+    return output;
+}
+} // namespace
+
+TEST(HubCases, EveryCaseThroughTheFunctionLayer)
+{
+    const std::vector<Case> cases = Cases();
+    ASSERT_FALSE(cases.empty());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("hub_cases.txt line " + std::to_string(c.line) + ": " + c.call);
+        if (c.library != "-")
+            ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, (kFixtures / c.library).c_str(), 1), MDL_OK);
+        const std::string before = Saved();
+        int32_t code = -1;
+        std::string out;
+        ASSERT_TRUE(DL::InvokeHubCall(c.call, kFirm, c.args, code, out));
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(out, c.out);
+        ExpectSaved(c, before, Saved());
+        if (c.library != "-")
+            EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    }
+}
+
+TEST(HubCases, EveryCaseThroughTheProbe)
+{
+    for (const Case& c : Cases())
+    {
+        if (c.library == "-")
+            continue;
+        SCOPED_TRACE("hub_cases.txt line " + std::to_string(c.line) + ": " + c.call);
+        int status = -1;
+        const std::string output = Probe(c, status);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        const std::string head = "code=" + std::to_string(c.code) + "\nout=" + c.out + "\nsaved:";
+        ASSERT_EQ(output.compare(0, head.size(), head), 0) << output;
+        if (c.saved == "unchanged")
+            EXPECT_EQ(output.substr(head.size()), " unchanged\n");
+        else
+            ExpectSaved(c, "", output.substr(head.size()));
+    }
+}
+
+TEST(HubCases, TheProbeRefusesWhatItCannotRun)
+{
+    const Case unknown{0, "empty.ini", "NoSuchCall", {}, 0, "", ""};
+    int status = -1;
+    Probe(unknown, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    const Case unreadable{0, "empty.ini", "SetSecPricePriorityToGlobal", {"x"}, 0, "", ""};
+    Probe(unreadable, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    const Case missing{0, "no-such.ini", "GetSecPricePriorityFromGlobal", {}, 0, "", ""};
+    Probe(missing, status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+}
+
+TEST(HubCases, EveryFixtureSavesReloadsAndSavesToTheSameBytes)
+{
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kFixtures))
+    {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++seen;
+        ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, entry.path().c_str(), 1), MDL_OK);
+        const std::string first = Saved();
+        ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, first), MDL_OK);
+        EXPECT_EQ(Saved(), first);
+        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    }
+    EXPECT_GT(seen, 0);
+}

@@ -1,0 +1,78 @@
+#include "HubCallShapes.h"
+
+#include "Rounding.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace DL::HubCallShapes
+{
+bool ReadBool(const std::string& text, bool& value)
+{
+    if (text != "0" && text != "1")
+        return false;
+    value = text == "1";
+    return true;
+}
+
+bool ReadInt(const std::string& text, int& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || number < INT32_MIN || number > INT32_MAX)
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool ReadChar(const std::string& text, char& value)
+{
+    if (text.size() > 1)
+        return false;
+    value = text.empty() ? '\0' : text[0];
+    return true;
+}
+
+bool ReadDouble(const std::string& text, double& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return *end == '\0';
+}
+
+std::string WriteBool(bool value)
+{
+    return value ? "1" : "0";
+}
+
+std::string WriteInt(int value)
+{
+    return std::to_string(value);
+}
+
+std::string WriteChar(char value)
+{
+    return value == '\0' ? std::string() : std::string(1, value);
+}
+
+std::string WriteDouble(double value)
+{
+    return DoubleToString(value, 13);
+}
+std::string WriteCodes(const MDL_Array<char*>& codes)
+{
+    std::string text;
+    for (uint64_t i = 0; i < codes.count; ++i)
+    {
+        if (i != 0)
+            text += ',';
+        text += codes.items[i];
+    }
+    return text;
+}
+} // namespace DL::HubCallShapes

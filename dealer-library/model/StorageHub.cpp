@@ -1,0 +1,454 @@
+// Building a storage hub: the reader, the dispatch tables, the currencies,
+// the global sections through the parse table, the firm-wide parameters,
+// the caches and the global sections the constructor reads itself.
+#include "StorageHub.h"
+
+#include "BoardTariffs.h"
+#include "CodeLists.h"
+#include "Errors.h"
+#include "Rounding.h"
+#include "StringUtils.h"
+#include "TCommScaleParser.h"
+#include "TIniSettingCache.h"
+#include "TIniSettingCacheMargin.h"
+#include "TIniSettingCacheTariffPlans.h"
+#include "TUniversalParser.h"
+#include "Tolerance.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace DL
+{
+namespace
+{
+// The comment mark of library texts.
+constexpr char kComment = ';';
+
+// The library text of a source, or a CErrors list when there is none: a
+// file that cannot be read, or a source type the hub does not know.
+std::string SourceText(const char* source, int sourceType)
+{
+    if (source == nullptr)
+        throw CErrors("The dealer library has no source.\n");
+    if (sourceType == TIniParser::SOURCE_TEXT)
+        return source;
+    if (sourceType != TIniParser::SOURCE_FILE)
+        throw CErrors("Unknown source type " + std::to_string(sourceType) + " of a dealer library.\n");
+    std::ifstream file(source, std::ios::binary);
+    std::string text;
+    if (file)
+        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (!file.is_open() || file.bad())
+        throw CErrors(std::string("Cannot read the dealer library file \"") + source + "\".\n");
+    return text;
+}
+
+std::vector<std::string> SplitCodes(const std::string& value)
+{
+    return BoardListToVector(value.c_str(), ',', true);
+}
+
+// The items of a value split at ",", empty ones kept.
+std::vector<std::string> SplitKeepingEmpty(const std::string& value)
+{
+    std::vector<std::string> items;
+    std::size_t from = 0;
+    while (true)
+    {
+        const std::size_t at = value.find(',', from);
+        items.push_back(value.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return items;
+        from = at + 1;
+    }
+}
+
+// A percentage of "MarketToLimitOrderPricePercent": a text that does not
+// begin with a number, or a negative one, reads -1.
+double MarketToLimitPercent(const std::vector<std::string>& items, std::size_t index)
+{
+    if (index >= items.size())
+        return -1;
+    const std::string text(Trim(items[index]));
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == text.c_str())
+        return -1;
+    return MIsLT(value, 0) ? -1 : value;
+}
+} // namespace
+
+TStorageHub::TStorageHub(const char* source, int sourceType) : TStorageHub(SourceText(source, sourceType))
+{
+}
+
+TStorageHub::TStorageHub(const std::string& text)
+{
+    // Step 2: the readers.
+    m_parser = std::make_unique<TIniParser>();
+    m_parser->InitFromText(text, kComment);
+    m_logicParser = std::make_unique<TIniLogicParser>(*m_parser);
+    m_universalParser = std::make_unique<TUniversalParser>(m_parser.get());
+    m_universalParser->ParseGlobalSettings();
+
+    // Step 3: the dispatch tables and their check.
+    m_tables = BuildDispatchTables();
+    CheckDispatchTables(m_tables, m_sectionsWithoutRenderer);
+
+    // Step 4: currencies.
+    ReadCurrencies();
+
+    // Step 5: global sections through the parse table.
+    DispatchGlobalSections(m_tables);
+
+    // Step 6: commission parameters, caches and credit lags.
+    ReadGeneralRows(1, 7);
+    if (m_supportMultiCurrency)
+    {
+        if (const TSection* section = FindSection("CLIENTSNOMULTICURRENCY"))
+            for (const auto& [key, value] : *section)
+                m_clientsNoMultiCurrency.insert(key);
+    }
+    ReadGeneralRows(8, 8);
+    m_clientTemplateNames = m_logicParser->GetClientTemplateNames("CL", "_CLIENT_TEMPLATE");
+    m_commScalesCache = std::make_unique<TCacheOfCommScales>(m_parser.get(), this);
+    m_commScalesBoardsCache = std::make_unique<TCacheOfCommScalesBoards>(*m_parser);
+    m_clientMarginCache = std::make_unique<TCacheOfClientMarginRestrictions>(*m_parser, m_universalParser.get(), this);
+    m_securityRestrictionsCache = std::make_unique<TCacheOfSecurityRestrictions>(*m_parser, this);
+    m_restrictionsCache = std::make_unique<TCacheOfRestrictions>(m_parser.get());
+    ReadGeneralRows(9, 9);
+
+    // Step 7: the rest of the General section.
+    ReadGeneralRows(10, 93);
+    ReadVolatilityChangeScenarios();
+
+    // Step 8: sections the constructor reads itself.
+    ReadSecurityRestrictionSections();
+    ReadCounterpartyLimits();
+    ReadTranoutTags();
+    m_boardTariffs = std::make_unique<TBoardTariffTable>(*m_parser, this);
+    m_boardTariffs->FillBoardTariffs();
+    ReadAddCommonSecTrdAcc();
+    ReadGeneralRows(94, 94);
+    ReadMarketToLimitOrderPricePercent();
+    ReadGeneralRows(95, 95);
+    ReadKeyedSections();
+    ReadGeneralRows(96, 99);
+
+    // Step 9: the tariff-plan caches.
+    m_tariffPlansCache = std::make_unique<TCacheOfTariffPlans>();
+    m_tariffPlansWithCommRatesCache = std::make_unique<TCacheOfTariffPlansWithCommRates>();
+
+    // Step 10: the qualified clients.
+    ParseClientCVal(m_parser->GetCValSection());
+}
+
+TStorageHub::~TStorageHub() = default;
+
+const TSettingsSection* TStorageHub::FindSection(const char* name) const
+{
+    const auto it = m_parser->FindIniSection(std::string(name));
+    return m_parser->IsSectionExist(it) ? &it->second : nullptr;
+}
+
+TIniParser::TSectionIt TStorageHub::GeneralSection()
+{
+    return m_parser->FindOrCreateIniSection(TIniParser::GetIniSectCode(iscGeneral));
+}
+
+void TStorageHub::ReadCurrencies()
+{
+    if (const TSection* section = FindSection("SubstitutableCurrencies"))
+    {
+        for (const auto& [key, value] : *section)
+        {
+            const std::string main(Trim(key));
+            if (main.empty())
+                continue;
+            for (const std::string& code : BoardListToVectorWithoutDuplicates(value.c_str(), true, ','))
+                m_substitutableCurrencies[code] = main;
+        }
+    }
+    m_baseCurrency = "SUR";
+    if (const char* main = GetMainSubstituteCurrency(m_baseCurrency.c_str()))
+        m_baseCurrency = main;
+    m_rublesEquivalents = {"SUR", "RUR", "RUB"};
+    for (const auto& [code, main] : m_substitutableCurrencies)
+        if (main == m_baseCurrency)
+            m_rublesEquivalents.insert(code);
+}
+
+void TStorageHub::DispatchGlobalSections(const TDispatchTables& tables)
+{
+    for (const auto& [name, section] : m_parser->GetSections())
+    {
+        const auto found = tables.parse.find(StrUpper(name));
+        if (found != tables.parse.end())
+            (this->*found->second)(section);
+    }
+}
+
+const char* TStorageHub::GetMainSubstituteCurrency(const char* code) const
+{
+    if (code == nullptr || *code == '\0')
+        return nullptr;
+    const auto found = m_substitutableCurrencies.find(code);
+    return found == m_substitutableCurrencies.end() ? nullptr : found->second.c_str();
+}
+
+int32_t TStorageHub::CreditLag(const char* clientCode) const
+{
+    if (clientCode != nullptr)
+    {
+        const auto own = m_clientLag.find(clientCode);
+        if (own != m_clientLag.end())
+            return own->second.lag;
+        // The longest prefix that the client code begins with.
+        const std::string code(clientCode);
+        for (auto it = m_clientLagByPrefix.rbegin(); it != m_clientLagByPrefix.rend(); ++it)
+            if (code.compare(0, it->first.size(), it->first) == 0)
+                return it->second.lag;
+    }
+    const auto fallback = m_clientLag.find("DEFAULT");
+    return fallback == m_clientLag.end() ? 1 : fallback->second.lag;
+}
+
+bool TStorageHub::IsRublesEquivalent(const char* code) const
+{
+    return code != nullptr && m_rublesEquivalents.count(code) != 0;
+}
+
+bool TStorageHub::IsClientInIgnoreChecks(const char* client) const
+{
+    return client != nullptr && m_ignoreChecksClients.count(client) != 0;
+}
+
+bool TStorageHub::IsIgnoreCalendarForSettleCode(const std::string& code) const
+{
+    return m_settlCodesRegardlessCalendar.IsStrInList(code);
+}
+
+const std::vector<TCounterpartyLimit>* TStorageHub::GetCounterpartyLimits() const
+{
+    return m_counterpartyLimits.empty() ? nullptr : &m_counterpartyLimits;
+}
+
+bool TStorageHub::GetMarketToLimitDefault(TMarketToLimitOrderPricePercent* out) const
+{
+    if (out != nullptr && m_marketToLimitDefaultSet)
+        *out = m_marketToLimitDefault;
+    return m_marketToLimitDefaultSet;
+}
+
+bool TStorageHub::IsClassWithoutLimitKinds(const std::string& classCode) const
+{
+    return std::binary_search(m_classesWithoutLimitKinds.begin(), m_classesWithoutLimitKinds.end(), classCode);
+}
+
+void TStorageHub::ReadClientLags()
+{
+    const TSection* section = FindSection("CLIENTLAG");
+    if (section == nullptr)
+        return;
+    for (const auto& [key, value] : *section)
+    {
+        if (key.empty() || key == "*")
+            continue;
+        const TCreditType lag{static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10))};
+        if (key.back() == '*')
+            m_clientLagByPrefix.emplace(key.substr(0, key.size() - 1), lag);
+        else
+            m_clientLag.emplace(key, lag);
+    }
+}
+
+void TStorageHub::ReadSecurityRestrictionSections()
+{
+    struct Target
+    {
+        const char* section;
+        bool upperCase;
+        std::map<std::string, TSecurityRestrictions>* byClass;
+        std::map<std::string, TSecurityRestrictions>* byInstrument;
+    };
+    const Target targets[] = {
+        {"LIMITALLOWEDSECURITY", false, &m_limitAllowedSecurityByClasses, &m_limitAllowedSecurityByInstruments},
+        {"ASSETSECURITIES", false, &m_assetSecuritiesByClasses, &m_assetSecuritiesByInstruments},
+        {"RESTSHORTSECURITIES", true, &m_restShortSecuritiesByClasses, &m_restShortSecuritiesByInstruments},
+    };
+    static const std::string kInstrumentPrefix = "SECURITY_";
+    static const std::string kAll = "<ALL>";
+    for (const Target& target : targets)
+    {
+        const TSection* section = FindSection(target.section);
+        if (section == nullptr)
+            continue;
+        for (const auto& [writtenKey, value] : *section)
+        {
+            const std::string key = target.upperCase ? StrUpper(writtenKey) : writtenKey;
+            const std::string tested = target.upperCase ? StrUpper(value) : value;
+            TSecurityRestrictions restriction;
+            if (tested == kAll)
+            {
+                restriction.m_all = true;
+                restriction.m_securities.push_back(kAll);
+            }
+            else
+            {
+                restriction.m_securities = SplitKeepingEmpty(value);
+            }
+            if (key.compare(0, kInstrumentPrefix.size(), kInstrumentPrefix) == 0)
+                (*target.byInstrument)[key.substr(kInstrumentPrefix.size())] = std::move(restriction);
+            else
+                (*target.byClass)[key] = std::move(restriction);
+        }
+    }
+}
+
+void TStorageHub::ReadCounterpartyLimits()
+{
+    const TSection* section = FindSection("CounterpartyLimits");
+    if (section == nullptr)
+        return;
+    m_counterpartyLimits.reserve(section->size());
+    for (const auto& [key, value] : *section)
+    {
+        const std::vector<std::string> items = SplitKeepingEmpty(value);
+        if (items.size() == 2)
+            m_counterpartyLimits.push_back({key, items[0], items[1]});
+    }
+    m_counterpartyLimits.shrink_to_fit();
+}
+
+void TStorageHub::ReadTranoutTags()
+{
+    const TSection* section = FindSection("TRANOUTTAG");
+    if (section == nullptr)
+        return;
+    for (const auto& [key, value] : *section)
+    {
+        const std::vector<std::string> items = SplitKeepingEmpty(value);
+        for (std::size_t i = 0; i < items.size(); i += 2)
+        {
+            const bool hasCurrency = i + 1 < items.size() && !items[i + 1].empty();
+            m_tranoutTags.push_back({key, items[i], hasCurrency ? items[i + 1] : m_baseCurrency});
+        }
+    }
+}
+
+void TStorageHub::ReadAddCommonSecTrdAcc()
+{
+    m_addCommonSecTrdAccEmpty = true;
+    const TSection* section = FindSection("ADDCOMMONSECTRDACC");
+    if (section == nullptr)
+        return;
+    for (const auto& [key, value] : *section)
+    {
+        m_addCommonSecTrdAccEmpty = false;
+        // An entry whose key does not name two items cannot be linked to a
+        // trade account and a security; it is skipped.
+        const std::vector<std::string> items = SplitKeepingEmpty(key);
+        if (items.size() < 2)
+            continue;
+        const bool known = std::any_of(m_commonSecRecs.begin(), m_commonSecRecs.end(),
+                                       [&](const TCommonSecRec& common) { return common.m_mainSecurity == value; });
+        if (!known)
+            m_commonSecRecs.push_back({value, {}});
+        m_addCommonSecTrdAccRecs.push_back({nullptr, items[0], items[1], value});
+    }
+    // Linked only now that neither vector grows any more.
+    for (TAdditionalSecTrdaccRec& entry : m_addCommonSecTrdAccRecs)
+    {
+        for (TCommonSecRec& common : m_commonSecRecs)
+        {
+            if (common.m_mainSecurity == entry.m_value)
+            {
+                entry.m_common = &common;
+                common.m_entries.push_back(&entry);
+                break;
+            }
+        }
+        m_addCommonSecTrdAccRecPtrs.push_back(&entry);
+    }
+}
+
+void TStorageHub::ReadMarketToLimitOrderPricePercent()
+{
+    const TSection* section = FindSection("MarketToLimitOrderPricePercent");
+    if (section == nullptr)
+        return;
+    for (const auto& [key, value] : *section)
+    {
+        const std::vector<std::string> items = SplitKeepingEmpty(value);
+        const TMarketToLimitOrderPricePercent entry{MarketToLimitPercent(items, 0), MarketToLimitPercent(items, 1)};
+        if (key == "<ALL>")
+        {
+            m_marketToLimitDefaultSet = true;
+            m_marketToLimitDefault = entry;
+        }
+        else
+        {
+            m_marketToLimitOrderPricePercent[key] = entry;
+        }
+    }
+}
+
+void TStorageHub::ReadKeyedSections()
+{
+    const auto keysOf = [this](const char* name, auto& target) {
+        if (const TSection* section = FindSection(name))
+            for (const auto& [key, value] : *section)
+                target.insert(target.end(), key);
+    };
+    keysOf("CURRBOARDS", m_currBoards);
+    keysOf("QUANTITYNOTINLOTSCLASSES", m_quantityNotInLotsClasses);
+    if (const TSection* section = FindSection("ADDMARKETMARGINALZADOLG"))
+    {
+        for (const auto& [key, value] : *section)
+        {
+            const std::vector<std::string> items = SplitKeepingEmpty(value);
+            TAddMarketMarginalZadolg entry;
+            for (std::size_t i = 0; i < 3 && i < items.size(); ++i)
+                entry.items[i] = items[i];
+            m_addMarketMarginalZadolg[key] = entry;
+        }
+    }
+    keysOf("CLASSESWITHOUTLIMITKINDS", m_classesWithoutLimitKinds);
+    std::sort(m_classesWithoutLimitKinds.begin(), m_classesWithoutLimitKinds.end());
+    keysOf("IgnoreDelayedUSTradesForClasses", m_ignoreDelayedUSTradesClasses);
+    keysOf("RESTRICTSECURITIESPROPOTIONINCOLLATERAL", m_restrictSecuritiesProportionInCollateralClasses);
+    keysOf("CLASSESWITHTRADECURRENCY", m_classesWithTradeCurrency);
+    if (const TSection* section = FindSection("REPLACEABLEINSTRUMENTS"))
+        for (const auto& [key, value] : *section)
+            for (const std::string& item : SplitCodes(value))
+                m_replaceableInstruments[item] = key;
+    const auto boards = [this](const char* name, auto& target) {
+        if (const TSection* section = FindSection(name))
+            for (const auto& [key, value] : *section)
+            {
+                const std::vector<std::string> codes = SplitCodes(value);
+                target[key].insert(codes.begin(), codes.end());
+            }
+    };
+    boards("ADDREPOBOARDS", m_addRepoBoards);
+    boards("ADDLOCKEDBOARDS", m_addLockedBoards);
+}
+
+void TStorageHub::ReadVolatilityChangeScenarios()
+{
+    const TSection* general = FindSection("General");
+    const std::string* value = general == nullptr ? nullptr : TIniParser::FindParam(general, "VolatilityChangeScenarios");
+    if (value == nullptr)
+        return;
+    const std::vector<std::string> items = SplitKeepingEmpty(*value);
+    for (std::size_t i = 0; i < 2 && i < items.size(); ++i)
+    {
+        const std::string item(Trim(items[i]));
+        if (!item.empty())
+            m_volatilityChangeScenarios[i] = StrToDouble(item.c_str());
+    }
+}
+} // namespace DL

@@ -1,0 +1,522 @@
+// One firm's dealer library in interpreted form: the settings reader over
+// the library text, the parameter registry, the settings caches and the
+// members that the firm-wide parameters and the global sections are read
+// into once, when the library is built. Accessors answer from the members
+// and the reader; the library writer renders the whole library back into
+// settings text in the stored order.
+//
+// Contract: a hub is built completely or not at all (the constructor throws
+// a CErrors list or a standard exception); it is used by one thread at a
+// time, and even its const lookups may fill memos. Results it hands out are
+// registered in its memory registry and live until they come back through
+// FreeMemory or the hub ends.
+#pragma once
+
+#include "HubCallShapes.h"
+#include "HubRecords.h"
+#include "HubServices.h"
+#include "Memory.h"
+#include "StorageTypes.h"
+#include "TIniSettingCacheMargin.h"
+#include "TIniLogicParser.h"
+#include "TIniParser.h"
+#include "ValueTypes.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+class TUniversalParser;
+class TLogWriter;
+class CErrors;
+
+namespace DL
+{
+class TCacheOfCommScales;
+class TCacheOfCommScalesBoards;
+class TCacheOfClientMarginRestrictions;
+class TCacheOfSecurityRestrictions;
+class TCacheOfRestrictions;
+class TCacheOfTariffPlans;
+class TCacheOfTariffPlansWithCommRates;
+class TBoardTariffTable;
+struct TClientSecurityRestrictions;
+struct TClientMarginRestrictionsBody;
+struct TRestrictions;
+
+struct TClientCommSettings;
+
+// The client context of one engine question: the template identifiers (when
+// the library uses client settings profiles), the leverage, the client code
+// and the limit kind, and the settings the hub resolves for it on first use.
+// A context reflects the settings as they were when each slot was filled.
+struct TClientSettingsData
+{
+    // A null client code gives an empty code.
+    TClientSettingsData(const std::optional<TClientTemplateIds>& templateIds, double leverage, const char* clientCode,
+                        int limitKind);
+
+    // Equal identifiers (or none on both sides), leverages less than 0.01
+    // apart, equal codes and limit kinds; the resolved slots take no part.
+    bool operator==(const TClientSettingsData& other) const;
+
+    std::optional<TClientTemplateIds> templateIds;
+    double leverage = 0;
+    std::string clientCode;
+    int limitKind = 0;
+    mutable TClientMarginRestrictions* marginRestrictions = nullptr;
+    mutable TClientMarginRestrictionsBody* marginBody = nullptr;
+    mutable TClientCommSettings* commSettings = nullptr;
+    mutable TRestrictions* restrictions = nullptr;
+    mutable TClientSecurityRestrictions* securityRestrictions = nullptr;
+};
+
+// A parameter of a template section is keyed in the template tables by this
+// number plus its parameter code; smaller keys are section codes.
+constexpr unsigned long kHubParamKey = TIniParser::SECT_CODE_COUNT;
+
+class TStorageHub : public IHubServices
+{
+public:
+    using TSection = TSettingsSection;
+    using TGlobalRenderer = void (TStorageHub::*)(const TSection* section, std::string* text) const;
+    using TClientTemplateRenderer = void (TStorageHub::*)(std::string* text, TIniParser::ESectType,
+                                                          const TClientSecurityRestrictions*,
+                                                          const TClientSecurityRestrictions*, bool) const;
+    using TMarginTemplateRenderer = void (TStorageHub::*)(std::string* text, TIniParser::ESectType,
+                                                          const TClientMarginRestrictionsBody*,
+                                                          const TClientMarginRestrictionsBody*, bool) const;
+    using TRestrictionTemplateRenderer = void (TStorageHub::*)(std::string* text, TIniParser::ESectType,
+                                                               const TRestrictions*, const TRestrictions*,
+                                                               bool) const;
+    using TSectionParser = void (TStorageHub::*)(const TSection& section);
+
+    // The five bindings of sections to members. A renderer bound to a
+    // placeholder is listed in the matching "AsRead" set: its section is
+    // written back as the reader holds it.
+    struct TDispatchTables
+    {
+        std::map<EIniSectCodeNum, TGlobalRenderer> global;
+        std::map<unsigned long, TClientTemplateRenderer> clientTemplate;
+        std::map<unsigned long, TMarginTemplateRenderer> marginTemplate;
+        std::map<unsigned long, TRestrictionTemplateRenderer> restrictionTemplate;
+        std::map<std::string, TSectionParser> parse;
+        std::set<EIniSectCodeNum> globalAsRead;
+        // The upper-case keyword of every global section bound above.
+        std::map<std::string, EIniSectCodeNum> globalByName;
+    };
+
+    // Source type 1: the path of a settings file; 2: the settings text.
+    // A file that cannot be read, or another type, throws a CErrors list.
+    TStorageHub(const char* source, int sourceType);
+    // The library text itself, which may hold any byte.
+    explicit TStorageHub(const std::string& text);
+    ~TStorageHub() override;
+    TStorageHub(const TStorageHub&) = delete;
+    TStorageHub& operator=(const TStorageHub&) = delete;
+
+    // The tables as this build binds them.
+    static TDispatchTables BuildDispatchTables();
+    // Every section and parameter the reader supports must be bound; the
+    // messages of the missing bindings, one per line, are thrown as one
+    // CErrors list. sectionsWithoutRenderer receives the restriction
+    // sections that need no renderer.
+    static void CheckDispatchTables(const TDispatchTables& tables, std::set<EIniSectCodeNum>& sectionsWithoutRenderer);
+
+    // ---- IHubServices ----
+    const char* GetMainSubstituteCurrency(const char* code) const override;
+    const std::string& GetMainCurrency() const override { return m_baseCurrency; }
+    bool IsUseClientSettingsProfiles() const override { return m_useClientSettingsProfiles; }
+    int32_t CreditLag(const char* clientCode) const override;
+
+    // ---- Frame ----
+    TIniParser* GetOldParserPointer() const { return m_parser.get(); }
+    void ActivateLog(TLogWriter* writer) { m_logWriter = writer; }
+    void DeactivateLog() { m_logWriter = nullptr; }
+    TLogWriter* LogWriter() const { return m_logWriter; }
+    int32_t FreeMemory(void** address) { return m_memory.FreeMemory(address); }
+    // The whole library as settings text in the stored order (CR LF, an
+    // empty line after each section), registered in the memory registry:
+    // 0; 3 for a null out; 1 when the text cannot be put in order (nothing
+    // is handed out then).
+    int32_t SaveSettingsToMemory(char** out);
+    // The same text as a string; false, with the reason, when the order
+    // cannot be made.
+    bool RenderLibrary(std::string& text, std::string* error = nullptr) const;
+
+    // One global section with its header through the renderer tables.
+    void SettingToStrGlobalSettings(const TSection* section, std::string* out, EIniSectCodeNum code) const;
+
+    // ---- The General section (renderer and parse member) ----
+    void SettingToStrGlobalGeneral(const TSection* section, std::string* text) const;
+    void ParseGlobalGeneral(const TSection& section);
+
+    // ---- The calls of the function layer that reach the hub ----
+    // Getters answer 3 for a null out; "SetConsiderRiskLevelFor..." answers
+    // 19 while "InformClientsAboutShortPos" is off; the complex-instrument
+    // flag, the valuation sign and the minimum margin rate are (also) kept
+    // in the General text; "SetSecPricePriorityToGlobal" takes 0 or 1.
+#define HUB_CALL(name, shape) int32_t name(HubCallShapes::shape::Param);
+#include "HubCalls.def"
+#undef HUB_CALL
+    // Registry pass-throughs.
+    int32_t GetCharParamFromGlobalSection(char* out, EIniSectCodeNum code, unsigned slot) const;
+    int32_t SetCharParamToGlobalSection(char value, EIniSectCodeNum code, unsigned slot);
+
+    // ---- Global code lists kept as section keys ----
+    void SettingToStrClientCval(const TSection* section, std::string* text) const;
+    void SettingToStrNegDealClassesGlob(const TSection* section, std::string* text) const;
+    void SettingToStrTransferBoardGlob(const TSection* section, std::string* text) const;
+    void SettingToStrIgnoreChecks(const TSection* section, std::string* text) const;
+    void ParseNegDealClasses(const TSection& section);
+    void ParseTransferBoard(const TSection& section);
+    void ParseBrokerQuoteBoard(const TSection& section);
+    void ParseClientCVal(const TClientCvalSection& clients);
+
+    // ---- Class kinds and lookups over the lists the constructor built ----
+    // Bits of a class's property mask.
+    static bool IsRepoCcpClass(uint64_t kind) { return (kind & (uint64_t{1} << 6)) != 0; }
+    static bool IsRpcClass(uint64_t kind) { return (kind & (uint64_t{1} << 8)) != 0; }
+    static bool IsOrcbClass(uint64_t kind) { return (kind & (uint64_t{1} << 12)) != 0; }
+    static bool IsRepoClass(uint64_t kind) { return (kind & ((uint64_t{1} << 7) | (uint64_t{1} << 12))) != 0; }
+    static bool IsRpcCcpClass(uint64_t kind) { return (kind & (uint64_t{1} << 33)) != 0; }
+    bool IsClassWithoutPartExec(const std::string& classCode) const { return m_classesWithoutPartExec.count(classCode) != 0; }
+    bool IsInSpotClasses(const char* classCode) const;
+    // The main instrument of a replaceable instrument, else the code itself.
+    std::string GetMainInstrumetnByReplaceableInstruments(const std::string& code) const;
+    // False for a null class, or when neither a class nor the "<ALL>"
+    // entry has percentages; out is (-1, -1) unless an entry gives them.
+    bool GetMarketToLimitOrderPricePercent(const char* classCode, TMarketToLimitOrderPricePercent& out) const;
+    // The code and both coefficients of every record whose coefficients are
+    // not both 1, in input order: 0; 3 for a null out; 4 for an empty input
+    // or when none is copied (the empty list is handed out then).
+    int32_t GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(
+        const MDL_Array<MDL_SecWithWeightAndRestrictions>* in, MDL_Array<MDL_SecWithCoeffs>** out);
+
+    // ---- Settings bodies of clients and templates ----
+    // 3 for a null or empty code; 10 (client) or 21 (template) for a code
+    // over 12 characters; then out gets the settings or null: 0, 20 for a
+    // missing client section, 15 for a missing template.
+    int32_t GetMarginSettingsByCode(const char* code, bool isTemplate, TClientMarginRestrictions*& out) const;
+    // The limit-kind-0 body; out is left alone unless the answer is 0.
+    int32_t GetMarginTemplateSettings(const char* code, bool isTemplate, TClientMarginRestrictionsBody*& out) const;
+    int32_t GetClientTemplateSettings(const char* code, bool isTemplate, TClientSecurityRestrictions*& out) const;
+    TClientSettingsData GetClientSettingsData(const char* clientCode, double leverage,
+                                              const std::optional<TClientTemplateIds>& templateIds,
+                                              int limitKind) const;
+
+    // ---- Plain readers of members the constructor set ----
+#define HUB_FLAG_READER(reader, member) \
+    bool reader() const { return member; }
+#include "HubGeneralAccessors.def"
+#undef HUB_FLAG_READER
+    int32_t ClientCval() const { return m_clientCvalMode; }
+    int32_t GetMDPlusAssetDebugLevelLimit() const { return m_detailedDebugLogLevel; }
+    double GetThresMarginCoeff() const { return m_thresMarginCoeff; }
+    double GetBrokerCommissionVat() const { return m_brokerCommissionVat; }
+    double GetClientMarketOrderPercent() const { return m_clientMarketOrderPercent; }
+    int32_t GetMDPlusDefaultNettingType() const { return m_mdPlusDefaultNettingType; }
+    const TSecurityDiscountsExParams& GetSecurityDiscountsExParams() const { return m_securityDiscountsExParams; }
+    const std::vector<std::string>& GetMinTSCommClasses() const { return m_minTSCommClasses; }
+    const std::vector<std::string>& GetStopOrdersCalcLimitClasses() const { return m_stopOrdersCalcLimitClasses; }
+    const std::unordered_set<std::string>& GetUseOpenFXRateClasses() const { return m_useOpenFXRateClasses; }
+    const std::string& GetMainMarginClassesText() const { return m_mainMarginClassesText; }
+    const std::set<std::string>& GetMainMarginClasses() const { return m_mainMarginClasses; }
+    const std::set<std::string>& GetRepoLengthDiscountClasses() const { return m_repoLengthDiscountClasses; }
+    const std::string& GetBuySellRepoTSCommClassesText() const { return m_buySellRepoTSCommClassesText; }
+    const TRowListWithAll& GetIncludeAccruedIntClasses() const { return m_includeAccruedIntClasses; }
+    const TRowListWithAll& GetClassesWithMultiCurrInstruments() const { return m_classesWithMultiCurrInstruments; }
+    const std::set<std::string>& GetRublesEquivalents() const { return m_rublesEquivalents; }
+    bool IsRublesEquivalent(const char* code) const;
+    bool IsMetal(const std::string& code) const { return m_metalCurrencies.count(code) != 0; }
+    bool IsClientInIgnoreChecks(const char* client) const;
+    bool IsIgnoreCalendarForSettleCode(const std::string& code) const;
+    const std::vector<TCounterpartyLimit>* GetCounterpartyLimits() const;
+    const std::vector<TTranoutTag>& GetTranoutTags() const { return m_tranoutTags; }
+    const std::vector<TAdditionalSecTrdaccRec*>& GetAddCommonSecTrdAccRecs() const { return m_addCommonSecTrdAccRecPtrs; }
+    const std::vector<TCommonSecRec>& GetCommonSecRecs() const { return m_commonSecRecs; }
+    // The "<ALL>" entry (when set) and the per-class entries.
+    bool GetMarketToLimitDefault(TMarketToLimitOrderPricePercent* out) const;
+    const std::map<std::string, TMarketToLimitOrderPricePercent>& GetMarketToLimitOrderPricePercent() const
+    {
+        return m_marketToLimitOrderPricePercent;
+    }
+    const std::map<std::string, TSecurityRestrictions>& GetRestShortSecuritiesByClasses() const
+    {
+        return m_restShortSecuritiesByClasses;
+    }
+    const std::map<std::string, TSecurityRestrictions>& GetLimitAllowedSecurityByClasses() const
+    {
+        return m_limitAllowedSecurityByClasses;
+    }
+    const std::map<std::string, std::string>& GetReplaceableInstruments() const { return m_replaceableInstruments; }
+    bool IsClassWithoutLimitKinds(const std::string& classCode) const;
+    const std::vector<TClientTemplateNames>& GetClientTemplateNames() const { return m_clientTemplateNames; }
+
+    TBoardTariffTable& BoardTariffs() { return *m_boardTariffs; }
+
+private:
+    // Placeholders of the families whose members have not landed.
+    void SettingToStrAsRead(const TSection* section, std::string* text) const;
+    void SettingToStrTemplateNothing(std::string* text) const { text->clear(); }
+    void ParseNothing(const TSection&) {}
+
+#define HUB_Landed_GLOBAL(member)
+#define HUB_Pending_GLOBAL(member)                                    \
+    void member(const TSection* section, std::string* text) const \
+    {                                                                 \
+        SettingToStrAsRead(section, text);                            \
+    }
+#define HUB_GLOBAL_RENDER(code, member, state) HUB_##state##_GLOBAL(member)
+#define HUB_GLOBAL_RENDER_AGAIN(code, member)
+#define HUB_TEMPLATE_PLACEHOLDER(member, record)                                                        \
+    void member(std::string* text, TIniParser::ESectType, const record*, const record*, bool) const \
+    {                                                                                                   \
+        SettingToStrTemplateNothing(text);                                                              \
+    }
+#define HUB_CLIENT_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
+#define HUB_MARGIN_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientMarginRestrictionsBody)
+#define HUB_MARGIN_TEMPLATE_RENDER_AGAIN(key, member)
+#define HUB_RESTRICTION_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TRestrictions)
+#define HUB_Landed_PARSE(member)
+#define HUB_Pending_PARSE(member) \
+    void member(const TSection& section) { ParseNothing(section); }
+#define HUB_Empty_PARSE(member) HUB_Pending_PARSE(member)
+#define HUB_PARSE(code, member, state) HUB_##state##_PARSE(member)
+#include "HubDispatch.def"
+#undef HUB_PARSE
+#undef HUB_Empty_PARSE
+#undef HUB_Pending_PARSE
+#undef HUB_Landed_PARSE
+#undef HUB_RESTRICTION_TEMPLATE_RENDER
+#undef HUB_MARGIN_TEMPLATE_RENDER_AGAIN
+#undef HUB_MARGIN_TEMPLATE_RENDER
+#undef HUB_CLIENT_TEMPLATE_RENDER
+#undef HUB_TEMPLATE_PLACEHOLDER
+#undef HUB_GLOBAL_RENDER_AGAIN
+#undef HUB_GLOBAL_RENDER
+#undef HUB_Pending_GLOBAL
+#undef HUB_Landed_GLOBAL
+
+    // A list of codes handed out: 0; 3 for a null out; an empty list gives
+    // emptyCode (0 with an empty array, or 4 and nothing).
+    int32_t HandOutCodes(const std::set<std::string>& codes, MDL_Array<char*>** out, int32_t emptyCode);
+
+    // Construction steps.
+    void ReadCurrencies();
+    void DispatchGlobalSections(const TDispatchTables& tables);
+    void ReadGeneralRows(int firstRow, int lastRow);
+    void ReadGlobalLists();
+    void ReadClientLags();
+    void ReadSecurityRestrictionSections();
+    void ReadCounterpartyLimits();
+    void ReadTranoutTags();
+    void ReadAddCommonSecTrdAcc();
+    void ReadMarketToLimitOrderPricePercent();
+    void ReadKeyedSections();
+    void ReadVolatilityChangeScenarios();
+
+    // General lines with writing rules of their own.
+    void WriteNettingTypeLine(std::string& out) const;
+    void WriteThresMarginCoeffLine(std::string& out) const;
+    void WriteVolatilityChangeScenariosLine(std::string& out) const;
+    void WriteBaseDiscCoeffLine(std::string& out) const;
+
+    // General rows with reading rules of their own (value null: absent).
+    void ReadIncludeAccruedInt(const std::string* value);
+    void ReadCreditLags(const std::string* value);
+    void ReadSettlCodesRegardlessCalendar(const std::string* value);
+    void ReadDetailedDebugLog(const std::string* value);
+    void ReadMDPlusDefaultNettingType(const std::string* value);
+    void ReadBaseDiscCoeff(const std::string* value);
+    void ReadThresMarginCoeff(const std::string* value);
+    void ReadMultiCurrInstrClasses(const std::string* value);
+
+    static std::vector<std::string> SplitCodesOf(const std::string& text);
+    // The General section of the reader, created when missing.
+    TIniParser::TSectionIt GeneralSection();
+    const TSection* FindSection(const char* name) const;
+
+    // Readers and registry.
+    std::unique_ptr<TIniParser> m_parser;
+    std::unique_ptr<TIniLogicParser> m_logicParser;
+    std::unique_ptr<TUniversalParser> m_universalParser;
+    TLogWriter* m_logWriter = nullptr;
+    mutable TMemory m_memory;
+
+    // Dispatch.
+    TDispatchTables m_tables;
+    std::set<EIniSectCodeNum> m_sectionsWithoutRenderer;
+
+    // Caches.
+    std::unique_ptr<TCacheOfCommScales> m_commScalesCache;
+    std::unique_ptr<TCacheOfCommScalesBoards> m_commScalesBoardsCache;
+    std::unique_ptr<TCacheOfClientMarginRestrictions> m_clientMarginCache;
+    std::unique_ptr<TCacheOfSecurityRestrictions> m_securityRestrictionsCache;
+    std::unique_ptr<TCacheOfRestrictions> m_restrictionsCache;
+    std::unique_ptr<TCacheOfTariffPlans> m_tariffPlansCache;
+    std::unique_ptr<TCacheOfTariffPlansWithCommRates> m_tariffPlansWithCommRatesCache;
+    std::unique_ptr<TBoardTariffTable> m_boardTariffs;
+
+    // Currencies.
+    std::string m_baseCurrency = "SUR";
+    std::set<std::string> m_rublesEquivalents{"SUR", "RUR", "RUB"};
+    std::set<std::string> m_metalCurrencies{"GLD", "PLD", "PLT", "SLV"};
+    std::map<std::string, std::string> m_substitutableCurrencies;
+    std::set<std::string> m_clientsNoMultiCurrency;
+
+    // General parameters (rows of the parameter table, in its order).
+    bool m_useTSCommForTrade = false;
+    std::vector<std::string> m_ignoreTSCommForTradeClasses;
+    std::vector<std::string> m_minTSCommClasses;
+    std::vector<std::string> m_ignoreMinTSCommForClasses;
+    TRowListWithAll m_includeAccruedIntClasses;
+    double m_brokerCommissionVat = 0;
+    bool m_supportMultiCurrency = false;
+    bool m_useCommissionScale = false;
+    std::map<std::string, TCreditType> m_clientLag;
+    std::map<std::string, TCreditType> m_clientLagByPrefix;
+    int32_t m_clientCvalMode = 1;
+    bool m_rstrNMBuy = false;
+    bool m_checkMaxCredit = false;
+    bool m_transmitExchangeCollateralForMDPlus = false;
+    bool m_checkMaxTotalCredit = false;
+    bool m_notUseZadolgMoneyForMargin = false;
+    bool m_limitsInLots = true;
+    bool m_ignoreRestShortSecurity = false;
+    bool m_ignoreCoefForMargin = false;
+    bool m_shortMoneyToBuyLong = false;
+    bool m_longMoneyToSellShort = false;
+    bool m_rstrOpenPos = false;
+    bool m_supportCvalClients = false;
+    bool m_transferAddLimits = false;
+    bool m_correctMaxTotalCredit = false;
+    bool m_changeSecLot = false;
+    double m_clientMarketOrderPercent = 0;
+    bool m_useAddPercentForMarketSell = false;
+    bool m_repoUseFaceValue = false;
+    bool m_useCvalClientsForLimitKinds = false;
+    bool m_invertCCPOperation = true;
+    std::vector<std::string> m_stopOrdersCalcLimitClasses;
+    bool m_useOnlyMoneyLimitForOldMargin = false;
+    bool m_enableOptionsPerevorot = false;
+    bool m_enableDiscountPerevorot = false;
+    bool m_closeOppDirCurrPositions = false;
+    bool m_showTradeCommission = false;
+    bool m_useModifiedCommissionCalculation = true;
+    TFastStringList m_derivativesClassesUsingCommRatesFromTS;
+    bool m_useBondPlacementReducedMoexRate = false;
+    bool m_useClientSettingsProfiles = false;
+    TFastStringList m_addLockedBoardsClasses;
+    bool m_useMarginClassWithoutClosingPrice = false;
+    bool m_useMarginClassStatusCheck = false;
+    std::string m_mainMarginClassesText;
+    std::string m_addMainMarginClassesText;
+    std::set<std::string> m_mainMarginClasses;
+    std::set<std::string> m_classesWithPriceExportForMarketOrders;
+    std::set<std::string> m_repoLengthDiscountClasses;
+    std::string m_buySellRepoTSCommClassesText;
+    std::string m_discountTrdAcc;
+    bool m_usePgo = false;
+    bool m_changeFutClientCodes = false;
+    bool m_changeClientCodesStrict = false;
+    bool m_calcDerivativesPosPrice = true;
+    bool m_calcVarMargin = false;
+    bool m_checkBuySellForPriceLimit = false;
+    bool m_positionKeepingInCalendarDays = false;
+    bool m_positionKeepingInCalendarDaysForAllMarkets = false;
+    TFastStrAndPrefixList m_settlCodesRegardlessCalendar;
+    bool m_checkClient = false;
+    bool m_detailedDebugLog = false;
+    int32_t m_detailedDebugLogLevel = 50;
+    bool m_consSettlDatesInReportNettingCheck = false;
+    bool m_nonMargCurrNotInCollateral = false;
+    bool m_priorityTemplateCommForRepo = false;
+    bool m_mdPlusCurrRiskNetting = true;
+    double m_mdPlusMinMarginCalcRate = 0.5;
+    int32_t m_mdPlusDefaultNettingType = 1;
+    bool m_useOwnAssetDiscInSets = false;
+    bool m_reqDebtReductionForRepoProlongation = false;
+    bool m_doNotUsePrevPriceOnCenterPriceAbsence = false;
+    bool m_futuresDiscountFromCollateralAmount = false;
+    bool m_acceptClosePeriodOrders = true;
+    bool m_emptyClientAllowed = true;
+    bool m_ignoreRepoLen = false;
+    bool m_rstrCashDebtForComplexReport = true;
+    bool m_writeDebugInfo = false;
+    bool m_calcNegDeal = false;
+    bool m_informClientsAboutShortPos = false;
+    bool m_allowPosClosingForPropClients = false;
+    TSecurityDiscountsExParams m_securityDiscountsExParams;
+    bool m_useDiscCoeffForCHRates = false;
+    bool m_clientMarketOrder = false;
+    double m_thresMarginCoeff = 10.0;
+    bool m_useMarginalSignsFromDiscSettings = false;
+    bool m_doNotApplyCoeffToOwnDiscounts = false;
+    bool m_exchangeFeesInPortfolioValue = false;
+    bool m_considerRiskLevelForShortPosInforming = false;
+    bool m_recalcCHRiskRatesIntoAssetRiskCurr = false;
+    bool m_complexInstrAccessByBitmaskInLeverage = false;
+    bool m_complexInstrumentsAccessControl = false;
+    std::set<std::string> m_ignoreChecksClients;
+    std::set<std::string> m_clientCvals;
+    std::set<std::string> m_negDealClasses;
+    std::set<std::string> m_transferBoards;
+    std::set<std::string> m_brokerQuoteBoards;
+    TRowListWithAll m_classesWithMultiCurrInstruments;
+    bool m_calcOptionsPremium = false;
+    bool m_premOptSimpleAccounting = false;
+    std::set<std::string> m_complexInstrumentsTypesWithoutRestrictions;
+    std::vector<std::string> m_reservePerevorotGoClasses;
+    std::vector<std::string> m_spotClasses;
+    std::set<std::string> m_classesWithoutPartExec;
+    std::set<std::string> m_auctionClasses;
+    std::set<std::string> m_classesWithIncreasedFundBlockingForOrders;
+    std::unordered_set<std::string> m_useOpenFXRateClasses;
+
+    // General keys of the parse member and the General text.
+    bool m_checkForAllLimitKinds = false;
+    bool m_checkUser = false;
+    bool m_extendedSubClient = false;
+    bool m_subBrokerGenerateClient = false;
+    bool m_commissionScaleJump = false;
+    TRowListWithAll m_allowedPartners;
+    TRowListWithAll m_prohibitedPartners;
+    std::set<std::string> m_allowedIsinPrefixes;
+    std::map<std::string, TIniParser::EIniParamCodeNum> m_generalParamCodes;
+    double m_volatilityChangeScenarios[2] = {100.0, 100.0};
+
+    // Global sections read by the constructor.
+    std::map<std::string, TSecurityRestrictions> m_limitAllowedSecurityByClasses;
+    std::map<std::string, TSecurityRestrictions> m_assetSecuritiesByClasses;
+    std::map<std::string, TSecurityRestrictions> m_restShortSecuritiesByClasses;
+    std::map<std::string, TSecurityRestrictions> m_limitAllowedSecurityByInstruments;
+    std::map<std::string, TSecurityRestrictions> m_assetSecuritiesByInstruments;
+    std::map<std::string, TSecurityRestrictions> m_restShortSecuritiesByInstruments;
+    std::vector<TCounterpartyLimit> m_counterpartyLimits;
+    std::vector<TTranoutTag> m_tranoutTags;
+    std::map<std::string, std::set<std::string>, StringMapComparerFunc> m_addRepoBoards;
+    std::map<std::string, std::set<std::string>, StringMapComparerFunc> m_addLockedBoards;
+    std::vector<TCommonSecRec> m_commonSecRecs;
+    std::vector<TAdditionalSecTrdaccRec> m_addCommonSecTrdAccRecs;
+    std::vector<TAdditionalSecTrdaccRec*> m_addCommonSecTrdAccRecPtrs;
+    bool m_addCommonSecTrdAccEmpty = true;
+    std::vector<std::string> m_currBoards;
+    std::vector<std::string> m_quantityNotInLotsClasses;
+    bool m_marketToLimitDefaultSet = false;
+    TMarketToLimitOrderPricePercent m_marketToLimitDefault;
+    std::map<std::string, TMarketToLimitOrderPricePercent> m_marketToLimitOrderPricePercent;
+    std::map<std::string, TAddMarketMarginalZadolg> m_addMarketMarginalZadolg;
+    std::vector<std::string> m_classesWithoutLimitKinds;
+    std::set<std::string> m_ignoreDelayedUSTradesClasses;
+    std::set<std::string> m_restrictSecuritiesProportionInCollateralClasses;
+    std::set<std::string> m_classesWithTradeCurrency;
+    std::map<std::string, std::string> m_replaceableInstruments;
+    std::vector<TClientTemplateNames> m_clientTemplateNames;
+};
+} // namespace DL

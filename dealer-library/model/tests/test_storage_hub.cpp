@@ -1,0 +1,506 @@
+// The storage hub over real library texts and files: the firm-wide
+// parameters and their defaults, the global sections the constructor reads,
+// the binding check of the dispatch tables, the General section's accessors
+// and the library writer with its save-load-save identity.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "Errors.h"
+#include "StorageHub.h"
+
+namespace
+{
+using DL::TStorageHub;
+
+std::string Saved(TStorageHub& hub)
+{
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    return text;
+}
+
+// The General section of a saved text, lines without CR.
+std::string SavedSection(TStorageHub& hub, const std::string& name)
+{
+    const std::string text = Saved(hub);
+    const std::string header = "[" + name + "]\r\n";
+    const std::size_t at = text.find(header);
+    if (at == std::string::npos)
+        return "";
+    const std::size_t end = text.find("\r\n\r\n", at);
+    std::string body = text.substr(at + header.size(), end + 2 - at - header.size());
+    std::string lines;
+    for (char c : body)
+        if (c != '\r')
+            lines += c;
+    return lines;
+}
+} // namespace
+
+TEST(StorageHub, AnEmptyLibraryHoldsTheDefaults)
+{
+    TStorageHub hub(std::string{});
+    EXPECT_EQ(hub.GetMinTSCommClasses().size(), 287u);
+    EXPECT_EQ(hub.GetMinTSCommClasses().front(), "AUBB");
+    EXPECT_EQ(hub.GetMinTSCommClasses().back(), "TQUD");
+    EXPECT_EQ(hub.GetMainMarginClasses().size(), 72u);
+    EXPECT_EQ(hub.GetMainMarginClassesText().substr(0, 10), "EQBR,EQNS,");
+    EXPECT_EQ(hub.GetRepoLengthDiscountClasses().size(), 11u);
+    EXPECT_EQ(hub.GetMainCurrency(), "SUR");
+    EXPECT_EQ(hub.GetRublesEquivalents(), (std::set<std::string>{"SUR", "RUR", "RUB"}));
+    EXPECT_DOUBLE_EQ(hub.GetThresMarginCoeff(), 100.0);
+    EXPECT_TRUE(hub.LimitsInLots());
+    EXPECT_TRUE(hub.InvertCCPOperation());
+    EXPECT_TRUE(hub.IsCalcDerivativesPosPrice());
+    EXPECT_TRUE(hub.IsMDPlusCurrRiskNetting());
+    EXPECT_FALSE(hub.DoUsePGO());
+    EXPECT_EQ(hub.GetMDPlusDefaultNettingType(), 1);
+    EXPECT_EQ(hub.GetMDPlusAssetDebugLevelLimit(), 50);
+    EXPECT_EQ(hub.ClientCval(), 1);
+    EXPECT_EQ(hub.GetBuySellRepoTSCommClassesText(), "RPMA,RPMO");
+    EXPECT_EQ(hub.CreditLag("ANY"), 1);
+    EXPECT_EQ(hub.GetCounterpartyLimits(), nullptr);
+    EXPECT_EQ(Saved(hub), "");
+}
+
+TEST(StorageHub, GeneralParametersFollowTheirReadingRules)
+{
+    struct Case
+    {
+        const char* text;
+        std::function<void(const TStorageHub&)> check;
+    };
+    const Case cases[] = {
+        {"[General]\nThresMarginCoeff=5\n", [](const TStorageHub& h) { EXPECT_DOUBLE_EQ(h.GetThresMarginCoeff(), 10); }},
+        {"[General]\nThresMarginCoeff=10\n", [](const TStorageHub& h) { EXPECT_DOUBLE_EQ(h.GetThresMarginCoeff(), 10); }},
+        {"[General]\nThresMarginCoeff=250\n", [](const TStorageHub& h) { EXPECT_DOUBLE_EQ(h.GetThresMarginCoeff(), 250); }},
+        {"[General]\nMDPlusDefaultNettingType=7\n",
+         [](const TStorageHub& h) { EXPECT_EQ(h.GetMDPlusDefaultNettingType(), 2); }},
+        {"[General]\nMDPlusDefaultNettingType=0\n",
+         [](const TStorageHub& h) { EXPECT_EQ(h.GetMDPlusDefaultNettingType(), 1); }},
+        {"[General]\nBaseDiscCoeff=0.5\n",
+         [](const TStorageHub& h) {
+             EXPECT_DOUBLE_EQ(h.GetSecurityDiscountsExParams().KLong, 0.5);
+             EXPECT_DOUBLE_EQ(h.GetSecurityDiscountsExParams().KShort, -1);
+             EXPECT_DOUBLE_EQ(h.GetSecurityDiscountsExParams().KThird, -1);
+         }},
+        {"[General]\nLimitsInLots=0\n", [](const TStorageHub& h) { EXPECT_FALSE(h.LimitsInLots()); }},
+        {"[general]\nlimitsinlots=\n", [](const TStorageHub& h) { EXPECT_TRUE(h.LimitsInLots()); }},
+        {"[General]\nUSEPGO=\n", [](const TStorageHub& h) { EXPECT_FALSE(h.DoUsePGO()); }},
+        {"[General]\nUSEPGO=abc\n", [](const TStorageHub& h) { EXPECT_FALSE(h.DoUsePGO()); }},
+        {"[General]\nMINTSCOMMCLASSES=\n", [](const TStorageHub& h) { EXPECT_TRUE(h.GetMinTSCommClasses().empty()); }},
+        {"[General]\nMINTSCOMMCLASSES= TQBR ,,EQBR \n",
+         [](const TStorageHub& h) { EXPECT_EQ(h.GetMinTSCommClasses(), (std::vector<std::string>{"TQBR", "EQBR"})); }},
+        {"[General]\nMAINMARGINCLASSES= B,A,,B \nADDMAINMARGINCLASSES=C,A\n",
+         [](const TStorageHub& h) {
+             EXPECT_EQ(h.GetMainMarginClassesText(), "B,A");
+             EXPECT_EQ(h.GetMainMarginClasses(), (std::set<std::string>{"A", "B", "C"}));
+         }},
+        {"[General]\nDETAILEDDEBUGLOG=1,70\n",
+         [](const TStorageHub& h) {
+             EXPECT_TRUE(h.IsDetailedDebugLog());
+             EXPECT_EQ(h.GetMDPlusAssetDebugLevelLimit(), 70);
+         }},
+        {"[General]\nDETAILEDDEBUGLOG=1\n",
+         [](const TStorageHub& h) {
+             EXPECT_TRUE(h.IsDetailedDebugLog());
+             EXPECT_EQ(h.GetMDPlusAssetDebugLevelLimit(), 50);
+         }},
+        {"[General]\nMULTICURRINSTRCLASSES=<ALL>\n",
+         [](const TStorageHub& h) { EXPECT_TRUE(h.GetClassesWithMultiCurrInstruments().isAll); }},
+        {"[General]\nMULTICURRINSTRCLASSES=<all>\n",
+         [](const TStorageHub& h) {
+             EXPECT_FALSE(h.GetClassesWithMultiCurrInstruments().isAll);
+             EXPECT_EQ(h.GetClassesWithMultiCurrInstruments().rows, (std::set<std::string>{"<all>"}));
+         }},
+        {"[Commission]\nINCLUDEACCRUEDINT= <all>,TQBR\n",
+         [](const TStorageHub& h) { EXPECT_TRUE(h.GetIncludeAccruedIntClasses().isAll); }},
+        {"[Commission]\nINCLUDEACCRUEDINT=1\n",
+         [](const TStorageHub& h) { EXPECT_TRUE(h.GetIncludeAccruedIntClasses().isAll); }},
+        {"[Commission]\nINCLUDEACCRUEDINT=tqbr,eqbr\n",
+         [](const TStorageHub& h) {
+             EXPECT_FALSE(h.GetIncludeAccruedIntClasses().isAll);
+             EXPECT_EQ(h.GetIncludeAccruedIntClasses().rows, (std::set<std::string>{"EQBR", "TQBR"}));
+         }},
+        {"[General]\nCREDITLAG=3\n[CLIENTLAG]\n*=5\nAB*=2\nC1=4\nDEFAULT=9\n",
+         [](const TStorageHub& h) {
+             EXPECT_EQ(h.CreditLag("C1"), 4);
+             EXPECT_EQ(h.CreditLag("ABX"), 2);
+             EXPECT_EQ(h.CreditLag("ZZ"), 3) << "DEFAULT keeps the General lag";
+         }},
+        {"[SubstitutableCurrencies]\nSUR= RUB2 , ,RUB3\nUSD=USD1\n",
+         [](const TStorageHub& h) {
+             EXPECT_EQ(h.GetMainCurrency(), "SUR");
+             EXPECT_TRUE(h.IsRublesEquivalent("RUB2"));
+             EXPECT_TRUE(h.IsRublesEquivalent("RUB3"));
+             EXPECT_FALSE(h.IsRublesEquivalent("USD1"));
+             EXPECT_STREQ(h.GetMainSubstituteCurrency("USD1"), "USD");
+             EXPECT_EQ(h.GetMainSubstituteCurrency(""), nullptr);
+         }},
+        {"[SubstitutableCurrencies]\nRUBX=SUR,RUBY\n",
+         [](const TStorageHub& h) {
+             EXPECT_EQ(h.GetMainCurrency(), "RUBX");
+             EXPECT_TRUE(h.IsRublesEquivalent("RUBY"));
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        const TStorageHub hub{std::string(c.text)};
+        c.check(hub);
+    }
+}
+
+TEST(StorageHub, GlobalSectionsReadByTheConstructor)
+{
+    const TStorageHub hub(std::string("[CounterpartyLimits]\nA=1,2\nB=1\nC=1,2,3\nD=,x\n"
+                                      "[TRANOUTTAG]\nT=C1,USD,C2\n"
+                                      "[RESTSHORTSECURITIES]\ntqbr=<all>\nSECURITY_s1=TQBR,EQBR\n"
+                                      "[LIMITALLOWEDSECURITY]\ntqbr=<all>\n"
+                                      "[ADDCOMMONSECTRDACC]\nONEITEM=S1\nTA1,SEC1=S1\nTA2,SEC2=S1\nTA3,SEC3=S2\n"
+                                      "[MarketToLimitOrderPricePercent]\n<ALL>=1,-2\nTQBR=abc,5\nEQBR=3\n"
+                                      "[CLASSESWITHOUTLIMITKINDS]\nZZ=\nAA=\n"
+                                      "[REPLACEABLEINSTRUMENTS]\nMAIN1=R1,R2\nMAIN2=R2\n"));
+    ASSERT_NE(hub.GetCounterpartyLimits(), nullptr);
+    const auto& limits = *hub.GetCounterpartyLimits();
+    ASSERT_EQ(limits.size(), 2u);
+    EXPECT_EQ(limits[0].key + limits[0].first + limits[0].second, "A12");
+    EXPECT_EQ(limits[1].key + "|" + limits[1].first + "|" + limits[1].second, "D||x");
+
+    const auto& tags = hub.GetTranoutTags();
+    ASSERT_EQ(tags.size(), 2u);
+    EXPECT_EQ(tags[0].code + tags[0].currency, "C1USD");
+    EXPECT_EQ(tags[1].code + tags[1].currency, "C2SUR");
+
+    const auto& restShort = hub.GetRestShortSecuritiesByClasses();
+    ASSERT_EQ(restShort.count("TQBR"), 1u);
+    EXPECT_TRUE(restShort.at("TQBR").m_all);
+    const auto& allowed = hub.GetLimitAllowedSecurityByClasses();
+    ASSERT_EQ(allowed.count("tqbr"), 1u);
+    EXPECT_FALSE(allowed.at("tqbr").m_all);
+    EXPECT_EQ(allowed.at("tqbr").m_securities, (std::vector<std::string>{"<all>"}));
+
+    // A key of one item names no trade account and is skipped.
+    const auto& entries = hub.GetAddCommonSecTrdAccRecs();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0]->m_first + entries[0]->m_second, "TA1SEC1");
+    ASSERT_NE(entries[0]->m_common, nullptr);
+    EXPECT_EQ(entries[0]->m_common->m_entries.size(), 2u);
+    EXPECT_EQ(entries[2]->m_common->m_mainSecurity, "S2");
+
+    DL::TMarketToLimitOrderPricePercent all;
+    ASSERT_TRUE(hub.GetMarketToLimitDefault(&all));
+    EXPECT_DOUBLE_EQ(all.first, 1);
+    EXPECT_DOUBLE_EQ(all.second, -1);
+    const auto& byClass = hub.GetMarketToLimitOrderPricePercent();
+    EXPECT_DOUBLE_EQ(byClass.at("TQBR").first, -1) << "no number";
+    EXPECT_DOUBLE_EQ(byClass.at("TQBR").second, 5);
+    EXPECT_DOUBLE_EQ(byClass.at("EQBR").second, -1) << "missing";
+
+    EXPECT_TRUE(hub.IsClassWithoutLimitKinds("AA"));
+    EXPECT_FALSE(hub.IsClassWithoutLimitKinds("BB"));
+    EXPECT_EQ(hub.GetReplaceableInstruments().at("R2"), "MAIN2");
+}
+
+TEST(StorageHub, EveryBindingIsCheckedAndAMissingOneIsReported)
+{
+    std::set<DL::EIniSectCodeNum> withoutRenderer;
+    TStorageHub::TDispatchTables tables = TStorageHub::BuildDispatchTables();
+    EXPECT_NO_THROW(TStorageHub::CheckDispatchTables(tables, withoutRenderer));
+    EXPECT_EQ(withoutRenderer.size(), 7u);
+    EXPECT_EQ(tables.global.size(), 37u);
+    EXPECT_EQ(tables.clientTemplate.size(), 19u);
+    EXPECT_EQ(tables.marginTemplate.size(), 20u);
+    EXPECT_EQ(tables.restrictionTemplate.size(), 17u);
+    EXPECT_EQ(tables.parse.size(), 35u);
+
+    tables.global.erase(DL::iscGeneral);
+    try
+    {
+        TStorageHub::CheckDispatchTables(tables, withoutRenderer);
+        FAIL() << "no error";
+    }
+    catch (const CErrors& errors)
+    {
+        ASSERT_EQ(std::distance(errors.GetListErrorsBegin(), errors.GetListErrorsEnd()), 1);
+        EXPECT_EQ(*errors.GetListErrorsBegin(), "Not mapped settingToStr-function for Global-section \"General\".\n");
+    }
+}
+
+TEST(StorageHub, SourcesThatCannotBeReadThrow)
+{
+    EXPECT_THROW(TStorageHub("/no/such/dir/library.ini", 1), CErrors);
+    EXPECT_THROW(TStorageHub("[General]\n", 7), CErrors);
+    EXPECT_THROW(TStorageHub(nullptr, 2), CErrors);
+
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("hub_source_" + std::to_string(::getpid()) + ".ini");
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << "[General]\r\nThresMarginCoeff=50\r\n";
+    }
+    TStorageHub fromFile(path.c_str(), 1);
+    std::filesystem::remove(path);
+    EXPECT_DOUBLE_EQ(fromFile.GetThresMarginCoeff(), 50);
+    TStorageHub fromText("[General]\nThresMarginCoeff=60\n", 2);
+    EXPECT_DOUBLE_EQ(fromText.GetThresMarginCoeff(), 60);
+}
+
+TEST(StorageHub, GeneralIsWrittenFromTheRegistryTheStoredKeysAndTheMembers)
+{
+    TStorageHub hub(std::string("[General]\nzeta=1\nAlpha=2\nThresMarginCoeff=100\nUseDiscountsType=3\n"
+                                "AcceptClosePeriodOrders=1\nCheckClient=5\nVolatilityChangeScenarios=,90\n"));
+    // The writer: the registry's and the stored lines by upper-case key,
+    // then the members' lines; the saved library puts them in order.
+    std::string rendered;
+    hub.SettingToStrGlobalSettings(nullptr, &rendered, DL::iscGeneral);
+    EXPECT_EQ(rendered, "[General]\nAlpha=2\nzeta=1\nCheckClient=1\nVolatilityChangeScenarios=,90\n");
+    EXPECT_EQ(SavedSection(hub, "General"), "Alpha=2\nCheckClient=1\nVolatilityChangeScenarios=,90\nzeta=1\n");
+
+    EXPECT_EQ(hub.SetAcceptClosePeriodOrdersToGlobal(false), MDL_OK);
+    bool flag = true;
+    EXPECT_EQ(hub.GetAcceptClosePeriodOrdersFromGlobal(&flag), MDL_OK);
+    EXPECT_FALSE(flag);
+    EXPECT_EQ(hub.GetAcceptClosePeriodOrdersFromGlobal(nullptr), MDL_INVALID_ARGUMENT);
+    EXPECT_NE(SavedSection(hub, "General").find("AcceptClosePeriodOrders=0\n"), std::string::npos);
+
+    // Guarded by "InformClientsAboutShortPos", which is off.
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.SetConsiderRiskLevelForShortPosInformingToGlobal(true), MDL_NOT_ALLOWED);
+    EXPECT_EQ(hub.SetSecPricePriorityToGlobal(2), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+    EXPECT_EQ(hub.SetSecPricePriorityToGlobal(1), MDL_OK);
+    int priority = 0;
+    EXPECT_EQ(hub.GetSecPricePriorityFromGlobal(&priority), MDL_OK);
+    EXPECT_EQ(priority, 1);
+}
+
+TEST(StorageHub, TheMinMarginRateIsKeptAsTextAndARefusedRateLeavesIt)
+{
+    struct Case
+    {
+        const char* stored;
+        double read;
+    };
+    const Case cases[] = {{"0.257", 0.25}, {"1.2", 0.5}, {"-0.5", 0.5}, {"0.3", 0.3}};
+    for (const Case& c : cases)
+    {
+        TStorageHub hub(std::string("[General]\nMDPlusMinMarginCalcRate=") + c.stored + "\n");
+        double rate = 0;
+        EXPECT_EQ(hub.GetMDPlusMinMarginCalcRateFromGlobal(&rate), MDL_OK);
+        EXPECT_DOUBLE_EQ(rate, c.read) << c.stored;
+    }
+    TStorageHub hub(std::string("[General]\nMDPlusMinMarginCalcRate=0.3\n"));
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.SetMDPlusMinMarginCalcRateToGlobal(2), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+    double rate = 0;
+    EXPECT_EQ(hub.GetMDPlusMinMarginCalcRateFromGlobal(&rate), MDL_OK);
+    EXPECT_DOUBLE_EQ(rate, 0.3);
+    EXPECT_EQ(hub.SetMDPlusMinMarginCalcRateToGlobal(0.456), MDL_OK);
+    EXPECT_EQ(hub.GetMDPlusMinMarginCalcRateFromGlobal(&rate), MDL_OK);
+    EXPECT_DOUBLE_EQ(rate, 0.45);
+
+    TStorageHub none(std::string{});
+    EXPECT_EQ(none.GetMDPlusMinMarginCalcRateFromGlobal(&rate), MDL_NOT_FOUND);
+}
+
+TEST(StorageHub, ALibrarySavesReloadsAndSavesToTheSameBytes)
+{
+    const std::string fixture = "[u5]\nCOMMISSION=1\n"
+                                "[NonCompBidShareRestriction]\nX,S1,S2=30\nX=25\n"
+                                "[clT_Margin_Template]\nLimitKinds=0,1\nTQBR=SBER\n"
+                                "[clT_Client_Template]\nCLIENTS=C1,C2\n"
+                                "[clC1]\nRestrictOpenSecurity=SBER\n"
+                                "[clC1_Margin]\nBaseDiscCoeff=0.5\n"
+                                "[General]\nThresMarginCoeff=5\nLimitsInLots=0\nUnknownKey=v\nSecPricePrior=1\n"
+                                "[ClientCval]\nC1=1\n"
+                                "[Commission]\nVAT=20\n"
+                                "[SubstitutableCurrencies]\nSUR=RUB2\n"
+                                "[PreTrade_7]\nFLOODCONTROL,C1,1,2,3=1\n";
+    TStorageHub first(fixture);
+    const std::string saved = Saved(first);
+    EXPECT_NE(saved.find("[NonCompBidShareRestriction]\r\nX=25\r\nX,S1,S2=30\r\n\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ThresMarginCoeff=10\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("UnknownKey=v\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[clC1_Margin]\r\nBaseDiscCoeff=0.5\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[ClientCval]\r\nC1=2\r\n"), std::string::npos) << "the General sign is off" << saved;
+
+    TStorageHub second(saved);
+    EXPECT_EQ(Saved(second), saved);
+    EXPECT_DOUBLE_EQ(second.GetThresMarginCoeff(), 10);
+    EXPECT_FALSE(second.LimitsInLots());
+
+    char* handed = nullptr;
+    ASSERT_EQ(second.SaveSettingsToMemory(&handed), MDL_OK);
+    EXPECT_EQ(std::string(handed), saved);
+    void* holder = handed;
+    EXPECT_EQ(second.FreeMemory(&holder), MDL_OK);
+    EXPECT_EQ(second.SaveSettingsToMemory(nullptr), MDL_INVALID_ARGUMENT);
+}
+
+TEST(StorageHub, ATextThatCannotBeOrderedIsNotHandedOut)
+{
+    TStorageHub hub(std::string("[u99999999999]\nA=1\n[u5]\nB=2\n"));
+    char* handed = nullptr;
+    EXPECT_EQ(hub.SaveSettingsToMemory(&handed), MDL_NOT_COMPLETED);
+    EXPECT_EQ(handed, nullptr);
+}
+
+TEST(StorageHub, BodyLookupsCheckTheCodeThenFindTheSection)
+{
+    TStorageHub hub(std::string("[clABCDEFGHIJKL_Margin]\nTQBR=SBER\n[clM1_Margin_Template]\nTQBR=SBER\n"
+                                "[clABCDEFGHIJKL]\nRestrictOpenSecurity=SBER\n[clT1_Client_Template]\nCLIENTS=C1\n"));
+    struct Case
+    {
+        const char* code;
+        bool isTemplate;
+        int32_t margin;
+        int32_t security;
+    };
+    const Case cases[] = {
+        {nullptr, false, MDL_INVALID_ARGUMENT, MDL_INVALID_ARGUMENT},
+        {"", true, MDL_INVALID_ARGUMENT, MDL_INVALID_ARGUMENT},
+        {"ABCDEFGHIJKL", false, MDL_OK, MDL_OK},
+        {"ABCDEFGHIJKLM", false, MDL_CLIENT_CODE_TOO_LONG, MDL_CLIENT_CODE_TOO_LONG},
+        {"ABCDEFGHIJKLM", true, MDL_TEMPLATE_CODE_TOO_LONG, MDL_TEMPLATE_CODE_TOO_LONG},
+        {"NOPE", false, MDL_CLIENT_SECTION_MISSING, MDL_CLIENT_SECTION_MISSING},
+        {"NOPE", true, MDL_TEMPLATE_MISSING, MDL_TEMPLATE_MISSING},
+        {"M1", true, MDL_OK, MDL_TEMPLATE_MISSING},
+        {"T1", true, MDL_TEMPLATE_MISSING, MDL_OK},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.code == nullptr ? "(null)" : c.code) + (c.isTemplate ? " template" : " client"));
+        DL::TClientMarginRestrictions* settings = nullptr;
+        EXPECT_EQ(hub.GetMarginSettingsByCode(c.code, c.isTemplate, settings), c.margin);
+        EXPECT_EQ(settings != nullptr, c.margin == MDL_OK);
+        DL::TClientMarginRestrictionsBody* untouched = nullptr;
+        DL::TClientMarginRestrictionsBody* body = untouched;
+        EXPECT_EQ(hub.GetMarginTemplateSettings(c.code, c.isTemplate, body), c.margin);
+        EXPECT_EQ(body != nullptr, c.margin == MDL_OK);
+        DL::TClientSecurityRestrictions* restrictions = nullptr;
+        EXPECT_EQ(hub.GetClientTemplateSettings(c.code, c.isTemplate, restrictions), c.security);
+        EXPECT_EQ(restrictions != nullptr, c.security == MDL_OK);
+    }
+}
+
+TEST(StorageHub, ClientContextsCompareWithoutTheirResolvedSettings)
+{
+    const TStorageHub hub{std::string()};
+    const DL::TClientTemplateIds ids{{1, 2, 3}};
+    const DL::TClientSettingsData context = hub.GetClientSettingsData("C1", 2.004, std::nullopt, 0);
+    EXPECT_TRUE(context == hub.GetClientSettingsData("C1", 2.0, std::nullopt, 0));
+    EXPECT_FALSE(context == hub.GetClientSettingsData("C1", 2.02, std::nullopt, 0));
+    EXPECT_FALSE(context == hub.GetClientSettingsData("C2", 2.0, std::nullopt, 0));
+    EXPECT_FALSE(context == hub.GetClientSettingsData("C1", 2.0, std::nullopt, 1));
+    EXPECT_FALSE(context == hub.GetClientSettingsData("C1", 2.0, ids, 0));
+    EXPECT_TRUE(hub.GetClientSettingsData("C1", 2.0, ids, 0) == hub.GetClientSettingsData("C1", 2.0, ids, 0));
+    const DL::TClientSettingsData unnamed = hub.GetClientSettingsData(nullptr, 1, std::nullopt, 0);
+    EXPECT_EQ(unnamed.clientCode, "");
+    EXPECT_EQ(unnamed.marginRestrictions, nullptr);
+}
+
+TEST(StorageHub, CodeListsAreWrittenBackFromTheirSets)
+{
+    struct Case
+    {
+        const char* text;
+        const char* section;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"[NegDealClasses]\nB=x\nA=\nB=\n", "NegDealClasses", "A=\nB=\n"},
+        {"[TransferBoard]\nTQBR=1\n", "TransferBoard", "TQBR=\n"},
+        {"[General]\nClientCval=2\n[ClientCval]\nC2=5\nC1=2\n", "ClientCval", "C1=1\nC2=1\n"},
+        {"[ClientCval]\nC1=1\n", "ClientCval", "C1=2\n"},
+        {"[IgnoreChecks]\nClients= C2 ,C1\n", "IgnoreChecks", "Clients=C1,C2\n"},
+        {"[IgnoreChecks]\nClients=\n", "IgnoreChecks", ""},
+    };
+    for (const Case& c : cases)
+    {
+        TStorageHub hub{std::string(c.text)};
+        EXPECT_EQ(SavedSection(hub, c.section), c.written) << c.text;
+        TStorageHub again{Saved(hub)};
+        EXPECT_EQ(Saved(again), Saved(hub)) << c.text;
+    }
+
+    TStorageHub hub(std::string("[TransferBoard]\nABCDEFGHIJKLMN=\nB=\n[ClientCval]\nC1=1\n"));
+    MDL_Array<char*>* codes = nullptr;
+    ASSERT_EQ(hub.GetTransferBoardFromGlobal(&codes), MDL_OK);
+    ASSERT_EQ(codes->count, 2u);
+    EXPECT_STREQ(codes->items[0], "ABCDEFGHIJKL");
+    EXPECT_STREQ(codes->items[1], "B");
+    void* holder = codes;
+    EXPECT_EQ(hub.FreeMemory(&holder), MDL_OK);
+    EXPECT_EQ(hub.GetTransferBoardFromGlobal(nullptr), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.GetNegDealClassesFromGlobal(&codes), MDL_NOT_FOUND);
+    EXPECT_EQ(hub.GetIgnoreCheckinglimitsExceptForClientsFromGlobal(&codes), MDL_NOT_FOUND);
+
+    // Switching the valuation sign on empties the client list.
+    EXPECT_EQ(hub.SetClientCvalSignToGlobal(true), MDL_OK);
+    codes = nullptr;
+    ASSERT_EQ(hub.GetClientCvalListFromGlobal(&codes), MDL_OK);
+    ASSERT_NE(codes, nullptr);
+    EXPECT_EQ(codes->count, 0u);
+    EXPECT_EQ(SavedSection(hub, "ClientCval"), "");
+    EXPECT_EQ(SavedSection(hub, "General"), "ClientCval=2\n");
+}
+
+TEST(StorageHub, ClassKindsAndLookupsOverTheConstructorsLists)
+{
+    EXPECT_TRUE(TStorageHub::IsRepoClass(uint64_t{1} << 12));
+    EXPECT_FALSE(TStorageHub::IsRepoCcpClass(uint64_t{1} << 12));
+    EXPECT_TRUE(TStorageHub::IsOrcbClass(uint64_t{1} << 12));
+    EXPECT_TRUE(TStorageHub::IsRpcCcpClass(uint64_t{1} << 33));
+    EXPECT_FALSE(TStorageHub::IsRpcClass(uint64_t{1} << 33));
+
+    TStorageHub hub(std::string("[General]\nSPOTCLASSES=CETS\nCLASSESWITHOUTPARTEXEC=TQBR\n"
+                                "[REPLACEABLEINSTRUMENTS]\nMAIN=R1\n"
+                                "[MarketToLimitOrderPricePercent]\nTQBR=1,2\n"));
+    EXPECT_TRUE(hub.IsInSpotClasses("CETS"));
+    EXPECT_FALSE(hub.IsInSpotClasses(nullptr));
+    EXPECT_TRUE(hub.IsClassWithoutPartExec("TQBR"));
+    EXPECT_EQ(hub.GetMainInstrumetnByReplaceableInstruments("R1"), "MAIN");
+    EXPECT_EQ(hub.GetMainInstrumetnByReplaceableInstruments("R2"), "R2");
+
+    DL::TMarketToLimitOrderPricePercent percent;
+    EXPECT_FALSE(hub.GetMarketToLimitOrderPricePercent(nullptr, percent));
+    ASSERT_TRUE(hub.GetMarketToLimitOrderPricePercent("TQBR", percent));
+    EXPECT_DOUBLE_EQ(percent.second, 2);
+    ASSERT_TRUE(hub.GetMarketToLimitOrderPricePercent("EQBR", percent)) << "no default: true with nothing";
+    EXPECT_DOUBLE_EQ(percent.first, -1);
+    TStorageHub none{std::string()};
+    EXPECT_FALSE(none.GetMarketToLimitOrderPricePercent("TQBR", percent));
+
+    MDL_SecWithWeightAndRestrictions weights[2] = {};
+    std::strcpy(weights[0].secCode, "SBER");
+    weights[0].longCoeff = 1;
+    weights[0].shortCoeff = 1;
+    std::strcpy(weights[1].secCode, "GAZP");
+    weights[1].longCoeff = 1;
+    weights[1].shortCoeff = 0.5;
+    const MDL_Array<MDL_SecWithWeightAndRestrictions> in{2, weights};
+    MDL_Array<MDL_SecWithCoeffs>* out = nullptr;
+    ASSERT_EQ(hub.GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(&in, &out), MDL_OK);
+    ASSERT_EQ(out->count, 1u);
+    EXPECT_STREQ(out->items[0].secCode, "GAZP");
+    EXPECT_DOUBLE_EQ(out->items[0].shortCoeff, 0.5);
+    void* holder = out;
+    EXPECT_EQ(hub.FreeMemory(&holder), MDL_OK);
+    EXPECT_EQ(hub.GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(&in, nullptr),
+              MDL_INVALID_ARGUMENT);
+    const MDL_Array<MDL_SecWithWeightAndRestrictions> ones{1, weights};
+    EXPECT_EQ(hub.GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(&ones, &out),
+              MDL_NOT_FOUND);
+}
