@@ -724,6 +724,34 @@ public:
     bool DeleteUSERS(MHDX& request);
     bool ReplaceVENDLE_ADMIN(MHDX& request);
     bool DeleteVENDLE_ADMIN(MHDX& request);
+    // Before a trade role is removed: whether it is in a role group
+    // (inGroup; then nothing is written), else its conflict records are
+    // removed on the request's session. False after a failed statement
+    // (its code in the request), and while the role-group services are not
+    // part of the module.
+    template <class Module>
+    static bool RemoveTradeRoleLinks(Module& module, MHDX& request, int role, bool& inGroup)
+    {
+        inGroup = false;
+        if constexpr (requires(Module& m, const std::string& name, IConnector::Connection& session, int id,
+                               bool& belongs) {
+                          m.RoleBelongToAnyGroup(name, id, belongs);
+                          m.DeleteConflictInfo(session, id);
+                      })
+        {
+            request.sqlResult = static_cast<short>(module.RoleBelongToAnyGroup(request.connectionName, role, inGroup));
+            if (!request.SqlSucceeded() || inGroup)
+                return request.SqlSucceeded();
+            request.sqlResult = static_cast<short>(module.DeleteConflictInfo(*request.session, role));
+            return request.SqlSucceeded();
+        }
+        else
+        {
+            request.sqlResult = static_cast<short>(SQL_ERROR);
+            module.GetConnector()->SetError("The role-group services are not available");
+            return false;
+        }
+    }
     // The user joins (or leaves for the ordinary users) the main
     // administrators.
     void SetMainAdministrator(int user, bool main);

@@ -135,8 +135,8 @@ bool TMIVODB::GetUSERS(MHDX& request)
                 ReadPageRequest(entry, page);
         }
         if (page.asked)
-            return GetUsersHeaders(request, page.locateUser, page.start, page.pageSize, page.text,
-                                   page.exactMatch != 0, page.allColumns != 0, page.wholeIndex != 0);
+            return GetUsersHeaders(request, page.locateUser, page.start, page.pageSize, page.text, page.exactMatch != 0,
+                                   page.allColumns != 0, page.wholeIndex != 0);
     }
     else
         throw std::logic_error(kNoIds);
@@ -149,8 +149,8 @@ bool TMIVODB::GetUSERS(MHDX& request)
         const std::size_t end = std::min(first + kUsersPerStatement, ids.size());
         const std::vector<unsigned> chunk(ids.begin() + static_cast<std::ptrdiff_t>(first),
                                           ids.begin() + static_cast<std::ptrdiff_t>(end));
-        devent(50, "Fetching Users [%d - %d] for %d", static_cast<int>(chunk.front()),
-               static_cast<int>(chunk.back()), request.userId);
+        devent(50, "Fetching Users [%d - %d] for %d", static_cast<int>(chunk.front()), static_cast<int>(chunk.back()),
+               request.userId);
         if (!FetchUsers(request, objects, chunk, allowed))
             return false;
     }
@@ -168,7 +168,8 @@ bool TMIVODB::UpdateIndex(MHDX& request, bool& changed, bool reportError)
         if (!m_usersIndex.empty())
             last = m_usersIndex.back();
     }
-    auto select = [&](const char* sql, std::vector<unsigned>& found) {
+    auto select = [&](const char* sql, std::vector<unsigned>& found)
+    {
         CCommandDynamic command(GetConnector());
         const std::string text = sql + std::to_string(last);
         if (reportError)
@@ -261,9 +262,18 @@ bool TMIVODB::GetUsersHeaders(MHDX& request, int locateUser, int start, int page
     // The search text is one more condition of the filter.
     if (!text.empty())
     {
+        CAlert all;
+        while (request.data.get_fields_count() > 0)
+        {
+            CAlert condition;
+            request.data >> condition;
+            all << condition;
+        }
         CAlert condition;
         condition << 4 << text << static_cast<short>(exactMatch ? 1 : 0) << static_cast<short>(allColumns ? 1 : 0);
-        request.data << condition;
+        all << condition;
+        all.set_begin();
+        request.data = std::move(all);
     }
     std::vector<unsigned> found;
     bool failed = false;
@@ -288,10 +298,9 @@ bool TMIVODB::SelectPageByUser(MHDX& request, int locateUser, int start, int pag
     if (locateUser >= 0)
     {
         const auto place = std::lower_bound(list.begin(), list.end(), static_cast<unsigned>(locateUser));
-        first = place == list.end()
-                    ? list.size()
-                    : static_cast<std::size_t>(place - list.begin()) / static_cast<std::size_t>(pageSize) *
-                          static_cast<std::size_t>(pageSize);
+        first = place == list.end() ? list.size()
+                                    : static_cast<std::size_t>(place - list.begin()) /
+                                          static_cast<std::size_t>(pageSize) * static_cast<std::size_t>(pageSize);
         start = static_cast<int>(first);
     }
     else if (start < 0 || static_cast<std::size_t>(start) > list.size())

@@ -16,6 +16,7 @@
 
 #include "Command.h"
 #include "Domain/AlertVisitors.h"
+#include "Domain/CInfoRolePerm.h"
 #include "Domain/CInfoUser.h"
 #include "Domain/FixedText.h"
 
@@ -337,8 +338,8 @@ bool TMIVODB::InsertUSERS(MHDX& request)
            user.EndDate.ToDataBaseTime().c_str(), cryptoType.c_str(), user.Person.OrgId,
            Mivo::GetFixedText(user.Person.Name.FirstName).c_str(),
            Mivo::GetFixedText(user.Person.Name.MiddleName).c_str(),
-           Mivo::GetFixedText(user.Person.Name.LastName).c_str(), Mivo::GetFixedText(user.Login).c_str(),
-           user.AuthId, info.c_str());
+           Mivo::GetFixedText(user.Person.Name.LastName).c_str(), Mivo::GetFixedText(user.Login).c_str(), user.AuthId,
+           info.c_str());
 
     CCommand<CNewUserAccessor> call(GetConnector());
     Mivo::SetFixedText(call.MODE, mode);
@@ -370,12 +371,14 @@ bool TMIVODB::InsertUSERS(MHDX& request)
         return true;
     }
     const bool enabled = !user.Disabled;
-    request.afterCommit.push_back([this, created, enabled, mode] {
-        if (enabled)
-            AddUserToLists(static_cast<unsigned>(created));
-        if (HasMainLetter(mode))
-            SetMainAdministrator(created, true);
-    });
+    request.afterCommit.push_back(
+        [this, created, enabled, mode]
+        {
+            if (enabled)
+                AddUserToLists(static_cast<unsigned>(created));
+            if (HasMainLetter(mode))
+                SetMainAdministrator(created, true);
+        });
     user.UserId = created;
     request.changes->emplace_back(DataBaseTypeName, ChangeNotification::_INSERT, &user);
     request.ErrClear();
@@ -399,8 +402,9 @@ bool TMIVODB::UpdateUSERS(MHDX& request)
         mode += kMainAdminLetter;
     const std::string info = Mivo::GetFixedText(user.Info);
     const std::string cryptoType = Mivo::GetFixedText(user.CryptoType).substr(0, 12);
-    devent(50, "Parameters:USER_ID[%d], MODE[%s], BEGIN_DATE[%s], END_DATE[%s], CRYPTO_TYPE[%s], AUTH_STATE[%d], "
-               "INFO[%s]",
+    devent(50,
+           "Parameters:USER_ID[%d], MODE[%s], BEGIN_DATE[%s], END_DATE[%s], CRYPTO_TYPE[%s], AUTH_STATE[%d], "
+           "INFO[%s]",
            id, mode.c_str(), user.BeginDate.ToDataBaseTime().c_str(), user.EndDate.ToDataBaseTime().c_str(),
            cryptoType.c_str(), user.AuthId, info.c_str());
 
@@ -479,23 +483,26 @@ bool TMIVODB::DeleteUSERS(MHDX& request)
     request.ErrClear();
 
     // A user's delete never removes a trade role, nor a role's delete a
-    // user.
+    // user, whatever the request says it is.
     StoredUser stored;
     bool ok = ReadStoredUser(request, id, stored);
     const bool isRole = stored.found && stored.behavior == 1;
-    if (ok && isRole != (tradeRole != 0))
+    const bool roleWanted = request.tableName == Mivo::TBL_ROLE_PERM;
+    if (ok && isRole != roleWanted)
     {
         request.errorDetail = std::to_string(id) + (isRole ? " is a trade role" : " is not a trade role");
         request.errorText = ModifyFailureText(request);
         request.CreateModifyDataReply(true, 0, -1, -1);
         return true;
     }
+    bool inGroup = false;
     if (ok && isRole)
+        ok = RemoveTradeRoleLinks(*this, request, id, inGroup);
+    if (ok && inGroup)
     {
-        // The role-group test and the removal of the role's conflicts
-        // belong to the trade roles' own code.
-        request.errorDetail = "Trade roles are deleted through ROLE_PERM";
-        request.errorText = ModifyFailureText(request);
+        // A role of a group stays; nothing was written.
+        request.ErrClear();
+        request.errorText = Mivo::CInfoRolePerm::DELETE_IMPOSSIBLE;
         request.CreateModifyDataReply(true, 0, -1, -1);
         return true;
     }
@@ -517,7 +524,8 @@ bool TMIVODB::DeleteUSERS(MHDX& request)
         request.CreateModifyDataReply(true, 0, -1, -1);
         return true;
     }
-    request.afterCommit.push_back([this, id] { RemoveUserFromLists(static_cast<unsigned>(id)); });
+    if (!isRole)
+        request.afterCommit.push_back([this, id] { RemoveUserFromLists(static_cast<unsigned>(id)); });
     request.changes->emplace_back(DataBaseTypeName, ChangeNotification::_DELETE, request.tableName, id, nullptr);
     request.ErrClear();
     request.CreateModifyDataReply(true, 1, -1, -1);

@@ -31,7 +31,7 @@ struct ModeKind
     int kind;
     char letter;
 };
-constexpr ModeKind kModeKinds[] = {{5, 'l'}, {6, 'z'}, {7, 'W'},  {8, 'P'},  {9, 'r'},
+constexpr ModeKind kModeKinds[] = {{5, 'l'},  {6, 'z'},  {7, 'W'},  {8, 'P'},  {9, 'r'},
                                    {10, 's'}, {11, 'h'}, {12, 'n'}, {14, '$'}, {15, 'Q'}};
 
 const ModeKind* FindModeKind(int kind)
@@ -93,17 +93,19 @@ CFilterTask::~CFilterTask()
 
 void CFilterTask::start()
 {
-    m_thread = std::thread([this] {
-        try
+    m_thread = std::thread(
+        [this]
         {
-            run();
-        }
-        catch (const std::exception& error)
-        {
-            // Nothing leaves a task: its failure is the request's.
-            Record(SQL_ERROR, std::string("User filter task failed: ") + error.what());
-        }
-    });
+            try
+            {
+                run();
+            }
+            catch (const std::exception& error)
+            {
+                // Nothing leaves a task: its failure is the request's.
+                Record(SQL_ERROR, std::string("User filter task failed: ") + error.what());
+            }
+        });
 }
 
 void CFilterTask::join()
@@ -301,7 +303,7 @@ bool CFilterProcess(MHDX& request, std::vector<unsigned int>& users, bool& faile
                 for (; started < end; ++started)
                     tasks[started]->start();
             }
-            catch (const std::system_error& error)
+            catch (const std::exception& error)
             {
                 failed = true;
                 request.sqlResult = static_cast<short>(SQL_ERROR);
@@ -324,9 +326,8 @@ bool CFilterProcess(MHDX& request, std::vector<unsigned int>& users, bool& faile
         if (failed)
             return true;
 
-        std::stable_sort(tasks.begin(), tasks.end(), [](const auto& a, const auto& b) {
-            return a->result().size() < b->result().size();
-        });
+        std::stable_sort(tasks.begin(), tasks.end(),
+                         [](const auto& a, const auto& b) { return a->result().size() < b->result().size(); });
         users.assign(tasks.front()->result().begin(), tasks.front()->result().end());
         for (std::size_t i = 1; i < tasks.size() && !users.empty(); ++i)
         {

@@ -39,13 +39,13 @@ CFTPluginRights::CFTPluginRights(MHDX& request, int moduleType, int moduleId, in
 void CFTPluginRights::run()
 {
     m_result.clear();
-    const std::string module = " P.module_type = " + Number(m_moduleType) + " AND P.module_id = " +
-                               Number(m_moduleId) + " AND P.perm_id = 0";
+    const std::string module =
+        " P.module_type = " + Number(m_moduleType) + " AND P.module_id = " + Number(m_moduleId) + " AND P.perm_id = 0";
     // The default row (user -1) has no user row: it passes as an absent
     // user.
     if (!ExecSQL("SELECT P.USER_ID FROM dbo.USER_PLUGIN_PERMS AS P WITH(NOLOCK) LEFT JOIN dbo.USERS AS U "
-                 "WITH(NOLOCK) ON P.USER_ID = U.USER_ID WHERE" + module + " AND P.value = " + Number(m_value) +
-                     " AND (U.DISABLED = 'n' OR U.DISABLED IS NULL)",
+                 "WITH(NOLOCK) ON P.USER_ID = U.USER_ID WHERE" +
+                     module + " AND P.value = " + Number(m_value) + " AND (U.DISABLED = 'n' OR U.DISABLED IS NULL)",
                  m_result))
         return;
     if (m_result.erase(kDefaultRow) == 0)
@@ -53,7 +53,8 @@ void CFTPluginRights::run()
     // The default holds the value: so do the users without a row of their
     // own.
     ExecSQL("SELECT U.USER_ID FROM dbo.USERS AS U WITH(NOLOCK) LEFT JOIN dbo.USER_PLUGIN_PERMS AS P WITH(NOLOCK) "
-            "ON U.USER_ID = P.USER_ID AND" + module + " WHERE P.value IS NULL AND U.DISABLED = 'n'",
+            "ON U.USER_ID = P.USER_ID AND" +
+                module + " WHERE P.value IS NULL AND U.DISABLED = 'n'",
             m_result);
     m_result.erase(kDefaultRow);
 }
@@ -74,7 +75,8 @@ void CFTTradeRoles::run()
     for (int role : m_roles)
         list += (list.empty() ? "" : ", ") + Number(role);
     ExecSQL("SELECT USER_ID FROM dbo.USERS WITH(NOLOCK) WHERE GROUP_ID IN (SELECT DISTINCT GROUP_ID FROM "
-            "dbo.USER_TRADEROLEGROUPS WITH(NOLOCK) WHERE ROLE_ID IN (" + list + "))",
+            "dbo.USER_TRADEROLEGROUPS WITH(NOLOCK) WHERE ROLE_ID IN (" +
+                list + "))",
             m_result);
 }
 
@@ -102,7 +104,8 @@ void CFTAuthType::run()
     const std::string id = Number(m_authId);
     ExecSQL("SELECT U2A.USERID, U2A.AUTHID, M2A.AUTHID FROM dbo.USER_2AUTH_PROVIDERS AS U2A WITH(NOLOCK) JOIN "
             "dbo.MIVO_2AUTH_PROVIDERS AS M2A WITH(NOLOCK) ON U2A.platformId = M2A.platformId WHERE "
-            "U2A.platformId = 1 AND (U2A.AUTHID = " + id + " OR (U2A.AUTHID = -1 AND M2A.AUTHID = " + id + "))",
+            "U2A.platformId = 1 AND (U2A.AUTHID = " +
+                id + " OR (U2A.AUTHID = -1 AND M2A.AUTHID = " + id + "))",
             m_result);
 }
 
@@ -124,8 +127,8 @@ CFTLastLogin::CFTLastLogin(MHDX& request, int days) : CFilterTask(request), m_da
 void CFTLastLogin::run()
 {
     m_result.clear();
-    const std::string limit = IsPostgres() ? "now() - interval '" + Number(m_days) + " day'"
-                                           : "getdate() - " + Number(m_days);
+    const std::string limit =
+        IsPostgres() ? "now() - interval '" + Number(m_days) + " day'" : "getdate() - " + Number(m_days);
     ExecSQL(std::string("SELECT U.USER_ID FROM dbo.USERS AS U WITH(NOLOCK) LEFT JOIN dbo.USER_LOGIN_INFO AS L "
                         "WITH(NOLOCK) ON U.USER_ID = L.USER_ID WHERE ") +
                 kEnabledOrdinary + " AND (L.LAST_LOGIN IS NULL OR L.LAST_LOGIN < " + limit + ")",
@@ -190,8 +193,8 @@ namespace
 // databases; a user without letters has none of them.
 std::string ModeLike(bool postgres, char letter, bool wanted, const char* column = "MODE")
 {
-    const std::string mode = std::string("COALESCE(") + column + ", '')" +
-                             (postgres ? "" : " COLLATE Cyrillic_General_CS_AS");
+    const std::string mode =
+        std::string("COALESCE(") + column + ", '')" + (postgres ? "" : " COLLATE Cyrillic_General_CS_AS");
     return " AND " + mode + (wanted ? " " : " NOT ") + "LIKE '%" + std::string(1, letter) + "%' ";
 }
 
@@ -222,7 +225,8 @@ std::set<unsigned int> CFTModes::GetRolesNAPerms(int nflag)
     const std::string roleCondition = ModeLike(IsPostgres(), 'n', nflag > 0, "R.MODE").substr(5);
     ExecSQL("SELECT USER_ID FROM dbo.USERS WITH(NOLOCK) WHERE DISABLED = 'n' AND GROUP_ID IN (SELECT G.GROUP_ID "
             "FROM dbo.USER_TRADEROLEGROUPS AS G WITH(NOLOCK) JOIN dbo.USERS AS R WITH(NOLOCK) ON R.USER_ID = "
-            "G.ROLE_ID WHERE " + roleCondition + ")",
+            "G.ROLE_ID WHERE " +
+                roleCondition + ")",
             users);
     return users;
 }
