@@ -706,6 +706,9 @@ public:
                          bool exactMatch, bool allColumns, bool wholeIndex);
     bool SelectPageByUser(MHDX& request, int locateUser, int start, int pageSize, const std::vector<unsigned>& list);
     bool SendIndex(MHDX& request, int start, const std::vector<unsigned>& page, int total);
+    // Leaves in users (ascending) only those an administrator of a
+    // sub-broker may see; all of them for anyone else.
+    void KeepSubBrokerUsers(MHDX& request, std::vector<unsigned>& users);
     // A copy of the user index.
     std::vector<unsigned> UsersIndexCopy() const;
     // Keep list ascending and free of duplicates; the caller holds the

@@ -53,6 +53,8 @@ bool TMIVODB::CommandAdditionalFilter(MHDX& request)
         return true;
     }
 
+    // An administrator of a sub-broker sees his own users only.
+    KeepSubBrokerUsers(request, users);
     const std::size_t count = std::min<std::size_t>(static_cast<std::size_t>(std::max(GetPageSize(), 0)), users.size());
     const std::vector<unsigned> page(users.begin(), users.begin() + static_cast<std::ptrdiff_t>(count));
     const bool succeeded = request.sqlResult.Succeeded();

@@ -95,6 +95,19 @@ void TMIVODB::RemoveUserFromLists(unsigned id)
         DelFromUserIndex(search.second.users, id);
 }
 
+void TMIVODB::KeepSubBrokerUsers(MHDX& request, std::vector<unsigned>& users)
+{
+    if (request.subBrokerRecord == nullptr)
+        return;
+    std::set<int> visible;
+    FillSubBrokerUserID(request.userId, request.connectionName, *request.subBrokerRecord, visible);
+    std::vector<unsigned> own;
+    for (unsigned id : users)
+        if (visible.count(static_cast<int>(id)) != 0)
+            own.push_back(id);
+    users.swap(own);
+}
+
 bool TMIVODB::GetUSERS(MHDX& request)
 {
     std::set<unsigned> allowed;
@@ -233,17 +246,7 @@ bool TMIVODB::GetUsersHeaders(MHDX& request, int locateUser, int start, int page
         if (stored != m_additionalFilters.end())
             base = stored->second;
     }
-    // An administrator of a sub-broker pages through his own users only.
-    if (request.subBrokerRecord != nullptr)
-    {
-        std::set<int> visible;
-        FillSubBrokerUserID(request.userId, request.connectionName, *request.subBrokerRecord, visible);
-        std::vector<unsigned> own;
-        for (unsigned id : base)
-            if (visible.count(static_cast<int>(id)) != 0)
-                own.push_back(id);
-        base.swap(own);
-    }
+    KeepSubBrokerUsers(request, base);
 
     const bool conditions = request.data.get_fields_count() > 0;
     if (text.empty() && !conditions)

@@ -4,6 +4,7 @@
 // writers. A real hestor with the real main database module on a seeded
 // database of its own, and administrators who connect through the client
 // connection library. Every wait is bounded.
+#include "ModifyReply.h"
 #include "ServerFixture.h"
 
 #include "Domain/AlertVisitors.h"
@@ -22,6 +23,11 @@ namespace
 {
 constexpr char kRefused[] = "sufficient permission to perform this operation";
 typedef std::vector<unsigned> Ids;
+
+const CAlert& Data(const WireReply& reply)
+{
+    return reply.data;
+}
 
 CAlert Pair(const std::string& key, const CAlert& value)
 {
@@ -68,33 +74,6 @@ Ids Range(unsigned first, unsigned last, unsigned step = 1)
     return ids;
 }
 
-// The modify reply's six fields and what follows them.
-struct Modify
-{
-    explicit Modify(const WireReply& reply) : rest(reply.data)
-    {
-        // An error reply has another shape: its text tells why.
-        if (reply.data.get_fields_count() < 6)
-        {
-            error = reply.Text();
-            return;
-        }
-        table = rest.Text();
-        result = rest.Int();
-        error = rest.Text();
-        detail = rest.Text();
-        extra = rest.Int();
-        identifier = rest.Int();
-    }
-    Fields rest;
-    std::string table;
-    int result = -1;
-    std::string error;
-    std::string detail;
-    int extra = 0;
-    int identifier = 0;
-};
-
 class ServerUsers : public ServerFixture
 {
 protected:
@@ -114,10 +93,10 @@ protected:
         database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2001, 20)");
     }
 
-    void Start()
+    void Start(const std::string& instance = std::string())
     {
         ServerSettings options;
-        options.instance = "[MivoOptions]\nPageSize=100\nUsersCountThreshold=200\n";
+        options.instance = instance + "[MivoOptions]\nPageSize=100\nUsersCountThreshold=200\n";
         StartServer(options);
     }
     std::unique_ptr<Child> Administrator(const std::string& login)
@@ -228,6 +207,39 @@ TEST_F(ServerUsers, PagesOfTheIndex)
     EXPECT_EQ(found.ids, (Ids{10, 20, 30, 60, 70, 80, 90, 100, 110}));
 }
 
+TEST_F(ServerUsers, ASubBrokerPagesThroughHisUsersOnly)
+{
+    // 50 administers sub-broker 1, whose organisation holds 60 and 70.
+    database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (2, 200, 'Branch')");
+    database.Exec("UPDATE dbo.PERSON SET ORG_ID = 2 WHERE PERSON_ID IN (60, 70)");
+    // His rights come with a role of kind 1, as the sub-brokers' role.
+    database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (2002, 'brokers', 1)");
+    database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (2002, 1, 1), (2002, 101, 3)");
+    database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2002, 50)");
+    AddLogin(50, "broker", "pw");
+    const std::string brokers = folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=50\nOrgCodes=200\n");
+    Start("[SubBrokers]\nSubBrokerFile=" + brokers + "\n");
+    auto broker = Administrator("broker");
+    ASSERT_TRUE(broker);
+    ASSERT_EQ(Request(*broker, "GetOptions", "\"MivoOptions\"").errorFlag, 0);
+
+    const Page page = PageOf(PageRequest(*broker, -1, 0, 100));
+    EXPECT_EQ(page.total, 2);
+    EXPECT_EQ(page.ids, (Ids{60, 70}));
+    EXPECT_EQ(PageOf(PageRequest(*broker, -1, 0, 100, "\"Last\" 0 0")).ids, (Ids{60, 70}));
+
+    CAlert everyone;
+    everyone << 19;
+    CAlert data;
+    data << everyone;
+    ModifyReply filtered(Data(Command(*broker, "", "REQUEST_ADDITIONAL_FILTER", data)));
+    EXPECT_EQ(filtered.result, 1) << filtered.errorText << filtered.errorDetail;
+    EXPECT_EQ(filtered.rest.UInt(), 2u);
+    EXPECT_EQ(filtered.rest.UInt(), 60u);
+    EXPECT_EQ(filtered.rest.UInt(), 70u);
+    EXPECT_EQ(filtered.rest.Int(), 2);
+}
+
 TEST_F(ServerUsers, DetailsOfManyUsersComeWhole)
 {
     // 16385 users: two statements of 16384 and 1 ids.
@@ -291,8 +303,8 @@ TEST_F(ServerUsers, StoredFilterIsPagedAndAFailedOneIsNot)
     receives << 9 << static_cast<short>(1);
     CAlert data;
     data << receives;
-    Modify filtered(Command(*editor, "", "REQUEST_ADDITIONAL_FILTER", data));
-    EXPECT_EQ(filtered.result, 1) << filtered.error << filtered.detail;
+    ModifyReply filtered(Data(Command(*editor, "", "REQUEST_ADDITIONAL_FILTER", data)));
+    EXPECT_EQ(filtered.result, 1) << filtered.errorText << filtered.errorDetail;
     const unsigned count = filtered.rest.UInt();
     Ids first;
     for (unsigned i = 0; i < count; ++i)
@@ -312,7 +324,7 @@ TEST_F(ServerUsers, StoredFilterIsPagedAndAFailedOneIsNot)
     code << 1 << std::string("ABC") << 0;
     CAlert failing;
     failing << code;
-    Modify failed(Command(*editor, "", "REQUEST_ADDITIONAL_FILTER", failing));
+    ModifyReply failed(Data(Command(*editor, "", "REQUEST_ADDITIONAL_FILTER", failing)));
     EXPECT_EQ(failed.result, 0);
     EXPECT_EQ(PageOf(PageRequest(*editor, -1, 0, 100)).total, 260);
     // The same through a page request: the read error, nothing cached.
@@ -331,8 +343,8 @@ TEST_F(ServerUsers, ExchangeAllAddsEachMissingPairOnce)
     ASSERT_TRUE(editor);
     for (int round = 0; round < 2; ++round)
     {
-        Modify exchanged(Command(*editor, "CLIENTS_OF", "EXCHANGE_ALL", CAlert()));
-        EXPECT_EQ(exchanged.result, 1) << exchanged.error << exchanged.detail;
+        ModifyReply exchanged(Data(Command(*editor, "CLIENTS_OF", "EXCHANGE_ALL", CAlert())));
+        EXPECT_EQ(exchanged.result, 1) << exchanged.errorText << exchanged.errorDetail;
         EXPECT_EQ(Query("SELECT count(*) FROM dbo.CLIENTS_OF"), "20") << round;
         EXPECT_EQ(Query("SELECT count(*) FROM dbo.CLIENTS_OF WHERE CLIENT = 110"), "0");
     }
@@ -358,8 +370,8 @@ TEST_F(ServerUsers, AccessServerAdministratorsAndTheMainLetter)
     EXPECT_EQ(Query(stored), "1:5,2:7");
     EXPECT_EQ(Query("SELECT MODE FROM dbo.USERS WHERE USER_ID = 40"), " ab ");
 
-    Modify replaced(Request(*main, "ReplaceTable", replace));
-    EXPECT_EQ(replaced.result, 1) << replaced.error << replaced.detail;
+    ModifyReply replaced(Data(Request(*main, "ReplaceTable", replace)));
+    EXPECT_EQ(replaced.result, 1) << replaced.errorText << replaced.errorDetail;
     EXPECT_EQ(Query(stored), "1:6,3:1");
     EXPECT_EQ(Query("SELECT MODE FROM dbo.USERS WHERE USER_ID = 40"), "abq");
 
@@ -368,14 +380,14 @@ TEST_F(ServerUsers, AccessServerAdministratorsAndTheMainLetter)
     auto fourty = Administrator("fourty");
     ASSERT_TRUE(fourty);
     const std::string dropConnection = R"(["TABLENAME" "MIVO.ACTIVE_USERS"] ["KEYROW" [["USER_ID" 77]]])";
-    EXPECT_EQ(Modify(Request(*fourty, "DeleteFromTable", dropConnection)).table, "MIVO.ACTIVE_USERS");
+    EXPECT_EQ(ModifyReply(Data(Request(*fourty, "DeleteFromTable", dropConnection))).table, "MIVO.ACTIVE_USERS");
 
     // The delete takes the letter too, and only from a main administrator.
     const std::string remove = R"(["TABLENAME" "MIVO.VENDLE_ADMIN"] ["KEYROW" [["ADMIN_ID" 40]]])";
     reply = Request(*editor, "DeleteFromTable", remove);
     EXPECT_EQ(reply.Text(), ErrorReply("DeleteFromTable", "MIVO.VENDLE_ADMIN", 2, kRefused));
     EXPECT_EQ(Query(stored), "1:6,3:1");
-    EXPECT_EQ(Modify(Request(*main, "DeleteFromTable", remove)).result, 1);
+    EXPECT_EQ(ModifyReply(Data(Request(*main, "DeleteFromTable", remove))).result, 1);
     EXPECT_EQ(Query(stored), "");
     EXPECT_EQ(Query("SELECT MODE FROM dbo.USERS WHERE USER_ID = 40"), "ab");
     reply = Request(*fourty, "DeleteFromTable", dropConnection);
@@ -402,9 +414,9 @@ TEST_F(ServerUsers, UserWriters)
     // A new user with his letters sorted and the person made for him.
     const WireReply insert = Write(*editor, "InsertIntoTable", "MIVO.USERS", CAlert(), UserRecord("cba", "it's"));
     ASSERT_EQ(insert.errorFlag, 0) << insert.Text() << Logs();
-    Modify inserted(insert);
-    ASSERT_EQ(inserted.result, 1) << inserted.error << inserted.detail;
-    const std::string id = std::to_string(inserted.identifier);
+    ModifyReply inserted(Data(insert));
+    ASSERT_EQ(inserted.result, 1) << inserted.errorText << inserted.errorDetail;
+    const std::string id = std::to_string(inserted.recordId);
     EXPECT_EQ(Query("SELECT MODE || ':' || INFO FROM dbo.USERS JOIN dbo.USER_EXTRA_INFO USING (USER_ID) WHERE "
                     "USER_ID = " +
                     id),
@@ -431,12 +443,12 @@ TEST_F(ServerUsers, UserWriters)
     };
     reply = Write(*editor, "UpdateTable", "MIVO.USERS", keyOf(50), UserRecord("sq"));
     EXPECT_EQ(reply.Text(), ErrorReply("UpdateTable", "MIVO.USERS", 2, kRefused));
-    Modify nobody(Write(*editor, "UpdateTable", "MIVO.USERS", keyOf(4242), UserRecord("s")));
+    ModifyReply nobody(Data(Write(*editor, "UpdateTable", "MIVO.USERS", keyOf(4242), UserRecord("s"))));
     EXPECT_EQ(nobody.result, 0);
     EXPECT_EQ(Query("SELECT count(*) FROM dbo.USER_EXTRA_INFO WHERE USER_ID = 4242"), "0");
     // A main administrator keeps his letter.
-    Modify updated(Write(*editor, "UpdateTable", "MIVO.USERS", keyOf(10), UserRecord("zs")));
-    EXPECT_EQ(updated.result, 1) << updated.error << updated.detail;
+    ModifyReply updated(Data(Write(*editor, "UpdateTable", "MIVO.USERS", keyOf(10), UserRecord("zs"))));
+    EXPECT_EQ(updated.result, 1) << updated.errorText << updated.errorDetail;
     EXPECT_EQ(Query("SELECT MODE FROM dbo.USERS WHERE USER_ID = 10"), "qsz");
 
     // Removal takes the user's records and disables him.
@@ -454,7 +466,8 @@ TEST_F(ServerUsers, UserWriters)
     EXPECT_EQ(std::count(after.ids.begin(), after.ids.end(), 42u), 0);
 
     // A trade role is not removed as a user.
-    Modify role(Request(*editor, "DeleteFromTable", R"(["TABLENAME" "MIVO.USERS"] ["KEYROW" [["USER_ID" 43]]])"));
+    ModifyReply role(
+        Data(Request(*editor, "DeleteFromTable", R"(["TABLENAME" "MIVO.USERS"] ["KEYROW" [["USER_ID" 43]]])")));
     EXPECT_EQ(role.result, 0);
     EXPECT_EQ(Query("SELECT DISABLED FROM dbo.USERS WHERE USER_ID = 43"), "n");
 }
