@@ -53,6 +53,11 @@ public:
     {
         AddUser(10, "q");
         AddLogin(10, "main", "pw");
+        // The exchange needs the right to edit clients, which a main
+        // administrator holds through a role.
+        database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (2001, 'clients', 0)");
+        database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (2001, 1, 1), (2001, 102, 3)");
+        database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2001, 10)");
         database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
                       "PERSON_LAST_NAME) SELECT g, 1, 'Name' || (g % 977), 'Mid' || (g % 89), 'Family' || (g % 1013) "
                       "FROM generate_series(1000, " +

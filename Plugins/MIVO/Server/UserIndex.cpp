@@ -224,6 +224,9 @@ bool TMIVODB::UpdateIndex(MHDX& request, bool& changed, bool reportError)
         changed = true;
         RemoveUserFromLists(id);
     }
+    // What a search found before may now be incomplete.
+    if (changed)
+        m_pagedLists.clear();
     return true;
 }
 
@@ -236,8 +239,6 @@ bool TMIVODB::GetUsersHeaders(MHDX& request, int locateUser, int start, int page
     bool changed = false;
     if (!UpdateIndex(request, changed, true))
         return false;
-    if (changed)
-        m_pagedLists.clear();
 
     std::vector<unsigned> base = m_usersIndex;
     if (!wholeIndex)
