@@ -29,19 +29,6 @@ const CAlert& Data(const WireReply& reply)
     return reply.data;
 }
 
-CAlert Pair(const std::string& key, const CAlert& value)
-{
-    CAlert pair;
-    pair << key << value;
-    return pair;
-}
-CAlert TextPair(const std::string& key, const std::string& value)
-{
-    CAlert pair;
-    pair << key << value;
-    return pair;
-}
-
 // A page of the page form.
 struct Page
 {
