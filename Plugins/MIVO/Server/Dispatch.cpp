@@ -203,6 +203,8 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
             return AnswerNotCommitted(request);
         if (request.rolesChanged)
             RolesChanged();
+        for (const auto& step : request.afterCommit)
+            step();
         request.LogEvent(10, "Request completed");
         return 1;
     };

@@ -22,8 +22,10 @@
 #include "Domain/ChangeNotification.h"
 #include "SubBroker.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TMIVODB;
 
@@ -158,6 +160,10 @@ public:
     // A role writer changed roles, rights, members or classes: once the
     // work is committed the rights cache is reloaded.
     bool rolesChanged = false;
+    // What a writer keeps in memory of its work (the user index, the main
+    // administrators): done once the work is committed, never for work
+    // rolled back.
+    std::vector<std::function<void()>> afterCommit;
     bool keepAlive = false;
     bool abort = false;
     std::string extra;

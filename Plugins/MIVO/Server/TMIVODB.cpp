@@ -441,11 +441,13 @@ bool TMIVODB::BuildUsersIndex(const std::string& login)
 {
     Library::Thread::Lock lock(m_usersIndexLock);
     m_usersIndex.clear();
-    if (!SelectIds(login, Statements::SQL_USERS_INDEX, m_usersIndex, __LINE__))
+    std::vector<int> ids;
+    if (!SelectIds(login, Statements::SQL_USERS_INDEX, ids, __LINE__))
     {
         devent(0, "Failed to build users index");
         return false;
     }
+    m_usersIndex.assign(ids.begin(), ids.end());
     devent(10, "Loaded %d users in index", static_cast<int>(m_usersIndex.size()));
     return true;
 }

@@ -682,6 +682,87 @@ public:
     // Number of ids in the user index.
     std::size_t GetUsersIndexSize() const;
 
+    // ------------------------------------------ paged user list
+    // The last search of an administrator: its text, its two flags and the
+    // ascending ids it found.
+    struct FindUsersCache
+    {
+        std::string text;
+        bool exactMatch = false;
+        bool allColumns = false;
+        std::vector<unsigned> users;
+    };
+    // "MIVO.USERS": the details of given users (chunks of 16384 ids) or one
+    // page of user ids of the whole list, the stored filter result or a
+    // search.
+    bool GetUSERS(MHDX& request);
+    // Appends the users created since the index was built and takes out
+    // the users disabled or made trade roles meanwhile (also from the
+    // stored lists; the searches are then forgotten). changed tells
+    // whether the index changed. False when a statement failed (with the
+    // read error reply when reportError is set).
+    bool UpdateIndex(MHDX& request, bool& changed, bool reportError);
+    bool GetUsersHeaders(MHDX& request, int locateUser, int start, int pageSize, const std::string& text,
+                         bool exactMatch, bool allColumns, bool wholeIndex);
+    bool SelectPageByUser(MHDX& request, int locateUser, int start, int pageSize, const std::vector<unsigned>& list);
+    bool SendIndex(MHDX& request, int start, const std::vector<unsigned>& page, int total);
+    // Leaves in users (ascending) only those an administrator of a
+    // sub-broker may see; all of them for anyone else.
+    void KeepSubBrokerUsers(MHDX& request, std::vector<unsigned>& users);
+    // A copy of the user index.
+    std::vector<unsigned> UsersIndexCopy() const;
+    // Keep list ascending and free of duplicates; the caller holds the
+    // user-index lock.
+    static void AddIntoUserIndex(std::vector<unsigned>& list, unsigned id);
+    static void DelFromUserIndex(std::vector<unsigned>& list, unsigned id);
+    // Under the user-index lock: id into (or out of) the index and every
+    // stored filter result.
+    void AddUserToLists(unsigned id);
+    void RemoveUserFromLists(unsigned id);
+    // Users and access-server administrators. Only a main administrator
+    // gives or takes the letter q; the user lists and the main
+    // administrators follow the work once it is committed.
+    bool InsertUSERS(MHDX& request);
+    bool UpdateUSERS(MHDX& request);
+    bool DeleteUSERS(MHDX& request);
+    bool ReplaceVENDLE_ADMIN(MHDX& request);
+    bool DeleteVENDLE_ADMIN(MHDX& request);
+    // Before a trade role is removed: whether it is in a role group
+    // (inGroup; then nothing is written), else its conflict records are
+    // removed on the request's session. False after a failed statement
+    // (its code in the request), and while the role-group services are not
+    // part of the module.
+    template <class Module>
+    static bool RemoveTradeRoleLinks(Module& module, MHDX& request, int role, bool& inGroup)
+    {
+        inGroup = false;
+        if constexpr (requires(Module& m, const std::string& name, IConnector::Connection& session, int id,
+                               bool& belongs) {
+                          m.RoleBelongToAnyGroup(name, id, belongs);
+                          m.DeleteConflictInfo(session, id);
+                      })
+        {
+            request.sqlResult = static_cast<short>(module.RoleBelongToAnyGroup(request.connectionName, role, inGroup));
+            if (!request.SqlSucceeded() || inGroup)
+                return request.SqlSucceeded();
+            request.sqlResult = static_cast<short>(module.DeleteConflictInfo(*request.session, role));
+            return request.SqlSucceeded();
+        }
+        else
+        {
+            request.sqlResult = static_cast<short>(SQL_ERROR);
+            module.GetConnector()->SetError("The role-group services are not available");
+            return false;
+        }
+    }
+    // The user joins (or leaves for the ordinary users) the main
+    // administrators.
+    void SetMainAdministrator(int user, bool main);
+    bool IsMainAdministrator(int user) const;
+    // "REQUEST_ADDITIONAL_FILTER" and "CLIENTS_OF" "EXCHANGE_ALL".
+    bool CommandAdditionalFilter(MHDX& request);
+    bool CommandExchangeAll(MHDX& request);
+
     // ------------------------------------------------- user details
     // Appends one nested alert (a Mivo::CInfoUser) per enabled user of ids
     // that is no trade role (every enabled user, by id, for an empty list)
@@ -884,11 +965,13 @@ private:
     std::string m_cryptoType;
     std::string m_cryptoStorage;
 
-    // The user index and the paged-list caches.
+    // The user index and the paged-list caches: the ascending ids of the
+    // enabled ordinary users, the stored filter result and the last search
+    // of each administrator.
     mutable Library::Thread::Mutex m_usersIndexLock;
-    std::vector<int> m_usersIndex;
-    std::map<int, std::vector<int>> m_additionalFilters;
-    std::map<int, std::vector<int>> m_pagedLists;
+    std::vector<unsigned> m_usersIndex;
+    std::map<int, std::vector<unsigned>> m_additionalFilters;
+    std::map<int, FindUsersCache> m_pagedLists;
 
     std::unordered_map<std::string, FunctionHandler> m_functions;
 

@@ -199,12 +199,18 @@ bool TMIVODB::FetchUsers(MHDX& request, CAlert& users, const std::vector<unsigne
         ++request.rowCount;
 
         // A user whose mode makes him an administrator counts as one from
-        // now on.
+        // now on, and one whose mode lost the letter no longer does.
         if (mode.find('q') != std::string::npos)
         {
             std::unique_lock<std::shared_mutex> lock(m_userSetsLock);
             if (m_usualUsers.erase(command.userId) != 0)
                 m_adminUsers.insert(command.userId);
+        }
+        else
+        {
+            std::unique_lock<std::shared_mutex> lock(m_userSetsLock);
+            if (m_adminUsers.erase(command.userId) != 0)
+                m_usualUsers.insert(command.userId);
         }
     }
     if (fetched != SQL_NO_DATA)

@@ -124,6 +124,20 @@ inline std::string ErrorReply(const std::string& function, const std::string& ta
            std::to_string(code) + "\n4: text " + alerttext::Quote(text) + "\n";
 }
 
+// A request parameter {key, value}: a nested alert, or a text.
+inline CAlert Pair(const std::string& key, const CAlert& value)
+{
+    CAlert pair;
+    pair << key << value;
+    return pair;
+}
+inline CAlert TextPair(const std::string& key, const std::string& value)
+{
+    CAlert pair;
+    pair << key << value;
+    return pair;
+}
+
 // One request {target, function, number, payload} through a client process
 // that speaks "send HEX" (vanmoor_dispatch_client); an empty reply when
 // none came in time. With saveTo the client writes the reply into that

@@ -46,20 +46,6 @@ std::vector<std::string> ReadTexts(Fields& fields)
     return texts;
 }
 
-CAlert Pair(const std::string& key, const CAlert& value)
-{
-    CAlert pair;
-    pair << key << value;
-    return pair;
-}
-
-CAlert TextPair(const std::string& key, const std::string& value)
-{
-    CAlert pair;
-    pair << key << value;
-    return pair;
-}
-
 // A "CommandOnTable" payload; options are the session options' names set
 // true.
 CAlert Command(const std::string& table, const std::string& command, const CAlert& data,

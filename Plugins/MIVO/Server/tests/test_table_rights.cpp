@@ -94,6 +94,9 @@ const RightCase kCases[] = {
      R"(["TABLENAME" "T"] ["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["CHECK_TRADE_RIGHTS" 30]])", true},
     {"RESET_TRADE_RIGHTS", 'C',
      R"(["TABLENAME" "T"] ["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["RESET_TRADE_RIGHTS" 30]])", false},
+    // The user filter reads, the exchange of clients edits.
+    {"REQUEST_ADDITIONAL_FILTER", 'C', R"(["TABLENAME" ""] ["COMMAND" "REQUEST_ADDITIONAL_FILTER"])", true},
+    {"EXCHANGE_ALL", 'C', R"(["TABLENAME" "CLIENTS_OF"] ["COMMAND" "EXCHANGE_ALL"])", false},
     // Main administrators only.
     {"RESET_ADMIN_ACCESS", 'C',
      R"(["TABLENAME" "T"] ["COMMAND" "REQUEST_USER_RIGHTS"] ["DATA" ["RESET_ADMIN_ACCESS" 30]])", false, false},
