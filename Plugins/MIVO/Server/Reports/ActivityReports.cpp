@@ -49,11 +49,7 @@ void UserActivity::AddData(const std::string& day, const Activity& row)
     }
     xmlText += "<User";
     XmlAttribute("UserID", row.userId);
-    XmlAttribute("UserName1", xmlstring(row.firstName));
-    XmlAttribute("UserName2", xmlstring(row.middleName));
-    XmlAttribute("UserName3", xmlstring(row.lastName));
-    XmlAttribute("OrgCode", row.orgCode);
-    XmlAttribute("OrgName", xmlstring(row.orgName));
+    row.XmlNamesAndOrganisation(*this, "UserName");
     XmlAttribute("TotalTime", row.connectedTime);
     XmlAttribute("TotalTrans", row.transCount);
     xmlText += " />";
@@ -111,7 +107,7 @@ void M2A_Users::AddData(const UsersM2A& user)
     }
     const std::pair<int, std::string> rows[] = {
         {1003, std::to_string(user.userId)},
-        {1002, user.lastName + "\n" + user.firstName + "\n" + user.middleName},
+        {1002, user.CellName()},
         {1072, emptyText},
         {1073, user.codeWord}};
     for (const auto& row : rows)

@@ -7,6 +7,7 @@
 // A builder belongs to one request thread.
 #pragma once
 
+#include "ReportPerson.h"
 #include "ReportXMLBase.h"
 
 #include <string>
@@ -14,14 +15,8 @@
 class UserActivity : public ReportXMLBase
 {
 public:
-    struct Activity
+    struct Activity : ReportPerson
     {
-        int userId = 0;
-        std::string firstName;
-        std::string middleName;
-        std::string lastName;
-        int orgCode = 0;
-        std::string orgName;
         // Minutes connected that day.
         int connectedTime = 0;
         int transCount = 0;
@@ -52,12 +47,8 @@ class M2A_Users : public ReportXMLBase
 public:
     // The passwords of a setting never leave the server: the report lists
     // the code word only.
-    struct UsersM2A
+    struct UsersM2A : ReportPerson
     {
-        int userId = 0;
-        std::string firstName;
-        std::string middleName;
-        std::string lastName;
         int methodId = 0;
         // "YYYY-MM-DDThh:mm:ss".
         std::string lastUsed;

@@ -37,6 +37,7 @@ constexpr ReportFunction LoadLimits = &ReportLoadLimits;
 constexpr ReportFunction CorrectLimits = &ReportCorrectLimits;
 constexpr ReportFunction UserActivity = &ReportUserActivity;
 constexpr ReportFunction M2AUsers = &ReportM2AUsers;
+constexpr ReportFunction TransVerify = &ReportTransVerify;
 constexpr ReportFunction StatTrans = &ReportStatTrans;
 constexpr ReportFunction User2Auth = &ReportUser2Auth;
 

@@ -18,43 +18,14 @@
 
 namespace
 {
-std::string Title(ReportXMLBase& builder, int headerId, const LimitFilter& filter)
-{
-    return builder.GRSTR(headerId) +
-           ReportXMLBase::FillInTexts(builder.GRSTR(1028),
-                                      {Library::Utils::MivoDateToString(filter.dayFrom, '.', 0),
-                                       Library::Utils::MivoDateToString(filter.dayTo, '.', 0)});
-}
-
-void XmlHead(ReportXMLBase& builder, const char* root, const LimitFilter& filter)
-{
-    builder.xmlText += root;
-    builder.xmlText += "<Params";
-    builder.XmlAttribute("UserID", filter.userId);
-    builder.XmlAttribute("Firm", xmlstring(filter.firm));
-    builder.XmlAttribute("ClientCode", xmlstring(filter.clientCode));
-    builder.XmlAttribute("ReportType", filter.reportType);
-    builder.XmlAttribute("DayFrom", MivoDateToXML(filter.dayFrom));
-    builder.XmlAttribute("DayTo", MivoDateToXML(filter.dayTo));
-    builder.xmlText += " /><Data>";
-}
-
 void UserInfoXml(ReportXMLBase& builder, const LimitOperation& op)
 {
     builder.xmlText += " ><UserInfo";
     builder.XmlAttribute("UserID", op.userId);
-    builder.XmlAttribute("UserName1", xmlstring(op.firstName));
-    builder.XmlAttribute("UserName2", xmlstring(op.middleName));
-    builder.XmlAttribute("UserName3", xmlstring(op.lastName));
-    builder.XmlAttribute("OrgCode", op.orgCode);
-    // The document is windows-1251, as every text in it.
-    builder.XmlAttribute("OrgName", xmlstring(op.orgName));
+    // The organisation's name in the document's own encoding, as every
+    // text in it.
+    op.XmlNamesAndOrganisation(builder, "UserName");
     builder.xmlText += " /></LimitOperation>";
-}
-
-std::string PersonName(const LimitOperation& op)
-{
-    return op.lastName + "\n" + op.firstName + "\n" + op.middleName;
 }
 
 std::string Fixed(double value)
@@ -69,24 +40,40 @@ int OperationType(int flags)
 }
 } // namespace
 
-LoadLimit::LoadLimit(const LimitFilter& filter, unsigned language, const SYSTEMTIME& reportTime,
-                     const std::string& creatorName, bool xml, const std::string& tempFileName)
-    : ReportXMLBase(language, reportTime, creatorName, xml, {30, 45}, tempFileName), m_filter(filter)
+LimitReportBuilder::LimitReportBuilder(const LimitFilter& filter, const char* root, int depoHeaderId,
+                                       int moneyHeaderId, unsigned language, const SYSTEMTIME& reportTime,
+                                       const std::string& creatorName, bool xml, const std::string& tempFileName)
+    : ReportXMLBase(language, reportTime, creatorName, xml, {30, 45}, tempFileName), m_filter(filter), m_root(root),
+      m_depoHeaderId(depoHeaderId), m_moneyHeaderId(moneyHeaderId)
 {
     InitReportTitle();
 }
 
-int LoadLimit::HeaderId() const
-{
-    return m_filter.reportType == 2 ? 1198 : 1043;
-}
-
-void LoadLimit::InitReportTitle()
+void LimitReportBuilder::InitReportTitle()
 {
     if (xmlEnabled)
-        XmlHead(*this, "<ROOT_LOAD_LIMITS>", m_filter);
+    {
+        xmlText += m_root;
+        xmlText += "<Params";
+        XmlAttribute("UserID", m_filter.userId);
+        XmlAttribute("Firm", xmlstring(m_filter.firm));
+        XmlAttribute("ClientCode", xmlstring(m_filter.clientCode));
+        XmlAttribute("ReportType", m_filter.reportType);
+        XmlAttribute("DayFrom", MivoDateToXML(m_filter.dayFrom));
+        XmlAttribute("DayTo", MivoDateToXML(m_filter.dayTo));
+        xmlText += " /><Data>";
+    }
     CreateNewSheet(HeaderId(), false, emptyText, 3, 3);
-    SetTitle(Title(*this, HeaderId(), m_filter), 75, 1);
+    SetTitle(GRSTR(HeaderId()) + FillInTexts(GRSTR(1028), {Library::Utils::MivoDateToString(m_filter.dayFrom, '.', 0),
+                                                          Library::Utils::MivoDateToString(m_filter.dayTo, '.', 0)}),
+             75, 1);
+}
+
+LoadLimit::LoadLimit(const LimitFilter& filter, unsigned language, const SYSTEMTIME& reportTime,
+                     const std::string& creatorName, bool xml, const std::string& tempFileName)
+    : LimitReportBuilder(filter, "<ROOT_LOAD_LIMITS>", 1043, 1198, language, reportTime, creatorName, xml,
+                         tempFileName)
+{
 }
 
 void LoadLimit::NullXMLData()
@@ -183,7 +170,7 @@ void LoadLimit::AddData(const std::string& firm, const std::string& client, cons
         UserInfoXml(*this, op);
     row(1022, "T" + std::to_string(op.limitKind));
     row(1003, std::to_string(op.userId));
-    row(1026, PersonName(op));
+    row(1026, op.CellName());
     ++currentRow;
     if (currentRow >= maxSheetRows)
     {
@@ -203,22 +190,9 @@ const std::string& LoadLimit::Serialize()
 
 CorrectLimit::CorrectLimit(const LimitFilter& filter, unsigned language, const SYSTEMTIME& reportTime,
                            const std::string& creatorName, bool xml, const std::string& tempFileName)
-    : ReportXMLBase(language, reportTime, creatorName, xml, {30, 45}, tempFileName), m_filter(filter)
+    : LimitReportBuilder(filter, "<ROOT_CORR_LIMITS>", 1027, 1221, language, reportTime, creatorName, xml,
+                         tempFileName)
 {
-    InitReportTitle();
-}
-
-int CorrectLimit::HeaderId() const
-{
-    return m_filter.reportType == 2 ? 1221 : 1027;
-}
-
-void CorrectLimit::InitReportTitle()
-{
-    if (xmlEnabled)
-        XmlHead(*this, "<ROOT_CORR_LIMITS>", m_filter);
-    CreateNewSheet(HeaderId(), false, emptyText, 3, 3);
-    SetTitle(Title(*this, HeaderId(), m_filter), 75, 1);
 }
 
 void CorrectLimit::AddData(const Firm& firm, const Client& client, const LimitOperation& operation)
@@ -341,7 +315,7 @@ const std::string& CorrectLimit::Serialize()
                 row(1024, GRSTR(statusId));
                 row(1025, type == 1 ? GRSTR(1034) : type == 2 ? GRSTR(1033) : emptyText);
                 row(1003, std::to_string(op.userId));
-                row(1026, PersonName(op));
+                row(1026, op.CellName());
                 ++currentRow;
             }
             if (xmlEnabled)

@@ -9,6 +9,7 @@
 // escaped when written as XML. A builder belongs to one request thread.
 #pragma once
 
+#include "ReportPerson.h"
 #include "ReportXMLBase.h"
 
 #include <cstdint>
@@ -26,9 +27,10 @@ struct LimitFilter
     std::string clientCode;
 };
 
-// One limit row, loaded or corrected; the current amounts, the status, the
-// flags and the user sequence belong to corrections only.
-struct LimitOperation
+// One limit row, loaded or corrected, with the user who set it; the current
+// amounts, the status, the flags and the user sequence belong to
+// corrections only.
+struct LimitOperation : ReportPerson
 {
     // "YYYY-MM-DDThh:mm:ss".
     std::string operationTime;
@@ -47,23 +49,38 @@ struct LimitOperation
     std::uint64_t userSeq = 0;
     std::string status;
     int flags = 0;
-    int userId = 0;
-    std::string firstName;
-    std::string middleName;
-    std::string lastName;
-    int orgCode = 0;
-    std::string orgName;
     // Decimals of the cash amounts.
     unsigned char scale = 0;
 };
 
-class LoadLimit : public ReportXMLBase
+// What both builders share: the request, the XML head, the first sheet
+// and its title, the page header of the type.
+class LimitReportBuilder : public ReportXMLBase
+{
+public:
+    // The XML head under root, the first sheet and the title.
+    void InitReportTitle() override;
+
+protected:
+    LimitReportBuilder(const LimitFilter& filter, const char* root, int depoHeaderId, int moneyHeaderId,
+                       unsigned language, const SYSTEMTIME& reportTime, const std::string& creatorName, bool xml,
+                       const std::string& tempFileName);
+    int HeaderId() const { return m_filter.reportType == 2 ? m_moneyHeaderId : m_depoHeaderId; }
+
+    LimitFilter m_filter;
+
+private:
+    const char* m_root;
+    int m_depoHeaderId;
+    int m_moneyHeaderId;
+};
+
+class LoadLimit : public LimitReportBuilder
 {
 public:
     LoadLimit(const LimitFilter& filter, unsigned language, const SYSTEMTIME& reportTime,
               const std::string& creatorName, bool xml, const std::string& tempFileName);
 
-    void InitReportTitle() override;
     // Opens "<Firm>" and "<Client>" for an empty report.
     void NullXMLData() override;
     // Writes one row; rows come ordered by firm and client.
@@ -72,16 +89,13 @@ public:
     const std::string& Serialize();
 
 private:
-    int HeaderId() const;
-
-    LimitFilter m_filter;
     std::string m_currentFirm;
     std::string m_currentClient;
     bool m_clientOpen = false;
     bool m_firmOpen = false;
 };
 
-class CorrectLimit : public ReportXMLBase
+class CorrectLimit : public LimitReportBuilder
 {
 public:
     struct Client
@@ -98,7 +112,6 @@ public:
     CorrectLimit(const LimitFilter& filter, unsigned language, const SYSTEMTIME& reportTime,
                  const std::string& creatorName, bool xml, const std::string& tempFileName);
 
-    void InitReportTitle() override;
     // Files a copy of the operation under its client of its firm; firms and
     // clients keep the order of their first appearance.
     void AddData(const Firm& firm, const Client& client, const LimitOperation& operation);
@@ -108,8 +121,5 @@ public:
     const std::deque<Firm>& Firms() const { return m_firms; }
 
 private:
-    int HeaderId() const;
-
-    LimitFilter m_filter;
     std::deque<Firm> m_firms;
 };

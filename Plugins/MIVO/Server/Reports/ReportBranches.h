@@ -32,3 +32,6 @@ void ReportM2AUsers(ReportRequest& request);
 // sub-broker without users, "" for everyone (null). The ids are the
 // database's own numbers, never text of a request.
 std::string VisibleUsersCondition(const std::set<int>* visible, const char* column);
+
+// The check of a transaction's signature: {result code, text}.
+void ReportTransVerify(ReportRequest& request);

@@ -81,14 +81,10 @@ const std::string& StatTransaction::Serialize()
             xmlText += "<User";
             XmlAttribute("UserID", user.userId);
             XmlAttribute("CountTrans", user.transCount);
-            XmlAttribute("UserName1", xmlstring(user.firstName));
-            XmlAttribute("UserName2", xmlstring(user.middleName));
-            XmlAttribute("UserName3", xmlstring(user.lastName));
-            XmlAttribute("OrgCode", user.orgCode);
-            XmlAttribute("OrgName", xmlstring(user.orgName));
+            user.XmlNamesAndOrganisation(*this, "UserName");
             xmlText += " />";
         }
-        row(GRSTR(1077), user.lastName + "\n" + user.firstName + "\n" + user.middleName, plain);
+        row(GRSTR(1077), user.CellName(), plain);
         row(GRSTR(1220), std::to_string(user.userId), plain);
         row(GRSTR(1039), std::to_string(user.orgCode), plain);
         row(GRSTR(1038), user.orgName, plain);

@@ -4,6 +4,7 @@
 // A builder belongs to one request thread.
 #pragma once
 
+#include "ReportPerson.h"
 #include "ReportXMLBase.h"
 
 #include <deque>
@@ -13,16 +14,9 @@
 class StatTransaction : public ReportXMLBase
 {
 public:
-    struct UserTrans
+    struct UserTrans : ReportPerson
     {
-        int userId = 0;
         int transCount = 0;
-        // Texts as the database gave them; escaped when written as XML.
-        std::string firstName;
-        std::string middleName;
-        std::string lastName;
-        int orgCode = 0;
-        std::string orgName;
     };
 
     // Adds the only sheet and its title.

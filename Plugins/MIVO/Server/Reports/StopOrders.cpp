@@ -188,11 +188,6 @@ const std::string& StopOrders::TransStatusText(const std::string& status)
     return id != 0 ? GRSTR(id) : emptyText;
 }
 
-std::string StopOrders::PersonName(const UserInfo& user) const
-{
-    return user.lastName + "\n" + user.firstName + "\n" + user.middleName;
-}
-
 unsigned StopOrders::WideStyle(int kind)
 {
     unsigned& id = m_wideStyles[kind];
@@ -215,36 +210,33 @@ unsigned StopOrders::WideStyle(int kind)
     return id;
 }
 
-void StopOrders::SetWideTop(int row, int column, const std::string& label, const std::string& value)
+void StopOrders::SetWidePair(int row, int column, const std::string& label, const std::string& value, bool top)
 {
     sxl::worksheet sheet = workbook.get_worksheets().GetActiveSheet();
-    sheet.set_value(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column), label + ":",
-                    WideStyle(TOP_LABEL));
+    sheet.set_value(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column), label,
+                    WideStyle(top ? TOP_LABEL : INNER_LABEL));
     sheet.set_value(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column + 1), value,
-                    WideStyle(TOP_VALUE));
+                    WideStyle(top ? TOP_VALUE : INNER_VALUE));
+}
+
+void StopOrders::SetWideTop(int row, int column, const std::string& label, const std::string& value)
+{
+    SetWidePair(row, column, label + ":", value, true);
 }
 
 void StopOrders::SetWideValue(int row, int column, const std::string& label, const std::string& value)
 {
-    sxl::worksheet sheet = workbook.get_worksheets().GetActiveSheet();
-    sheet.set_value(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column), label + ":",
-                    WideStyle(INNER_LABEL));
-    sheet.set_value(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column + 1), value,
-                    WideStyle(INNER_VALUE));
+    SetWidePair(row, column, label + ":", value, false);
 }
 
 void StopOrders::SetWideEmpty(int row, int column)
 {
-    sxl::worksheet sheet = workbook.get_worksheets().GetActiveSheet();
-    sheet.set_value(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column), emptyText,
-                    WideStyle(INNER_LABEL));
-    sheet.set_value(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column + 1), emptyText,
-                    WideStyle(INNER_VALUE));
+    SetWidePair(row, column, emptyText, emptyText, false);
 }
 
 void StopOrders::UserHeading(const UserInfo& user)
 {
-    const std::pair<int, std::string> rows[] = {{1002, PersonName(user)},
+    const std::pair<int, std::string> rows[] = {{1002, user.CellName()},
                                                 {1003, std::to_string(user.userId)},
                                                 {1038, user.orgName},
                                                 {1039, std::to_string(user.orgCode)}};
@@ -479,11 +471,7 @@ const std::string& StopOrders::Serialize()
         {
             xmlText += "<User";
             XmlAttribute("UserID", user.userId);
-            XmlAttribute("UserName1", xmlstring(user.firstName));
-            XmlAttribute("UserName2", xmlstring(user.middleName));
-            XmlAttribute("UserName3", xmlstring(user.lastName));
-            XmlAttribute("OrgCode", user.orgCode);
-            XmlAttribute("OrgName", xmlstring(user.orgName));
+            user.XmlNamesAndOrganisation(*this, "UserName");
             xmlText += ">";
         }
         currentRow = 1;

@@ -6,6 +6,7 @@
 // A builder belongs to one request thread.
 #pragma once
 
+#include "ReportPerson.h"
 #include "ReportXMLBase.h"
 
 #include <deque>
@@ -76,14 +77,8 @@ public:
         int generatedTransId = 0;
         long long resultOrderNum = 0;
     };
-    struct UserInfo
+    struct UserInfo : ReportPerson
     {
-        int userId = 0;
-        std::string firstName;
-        std::string middleName;
-        std::string lastName;
-        int orgCode = 0;
-        std::string orgName;
         std::deque<StopOrder> stopOrders;
     };
 
@@ -108,7 +103,6 @@ public:
 
 private:
     std::string Title();
-    std::string PersonName(const UserInfo& user) const;
     void UserHeading(const UserInfo& user);
     void WriteXml(const StopOrder& order);
     void TwoColumnRows(const StopOrder& order);
@@ -116,6 +110,7 @@ private:
     void SetWideTop(int row, int column, const std::string& label, const std::string& value);
     void SetWideValue(int row, int column, const std::string& label, const std::string& value);
     void SetWideEmpty(int row, int column);
+    void SetWidePair(int row, int column, const std::string& label, const std::string& value, bool top);
     // The styles of the wide blocks, registered on first use.
     unsigned WideStyle(int kind);
 

@@ -64,15 +64,11 @@ const std::string& Users_2Auth::Serialize()
         {
             xmlText += "<User";
             XmlAttribute("UserID", user.userId);
-            XmlAttribute("Name1", xmlstring(user.firstName));
-            XmlAttribute("Name2", xmlstring(user.middleName));
-            XmlAttribute("Name3", xmlstring(user.lastName));
-            XmlAttribute("OrgCode", user.orgCode);
-            XmlAttribute("OrgName", xmlstring(user.orgName));
+            user.XmlNamesAndOrganisation(*this, "Name");
             xmlText += " >";
         }
         Row(1003, std::to_string(user.userId));
-        Row(1002, user.lastName + "\n" + user.firstName + "\n" + user.middleName);
+        Row(1002, user.CellName());
         const auto events = m_events.find(user.userId);
         if (events != m_events.end())
             for (const Events& event : events->second)

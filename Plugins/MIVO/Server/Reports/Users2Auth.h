@@ -6,6 +6,7 @@
 // A builder belongs to one request thread.
 #pragma once
 
+#include "ReportPerson.h"
 #include "ReportXMLBase.h"
 
 #include <deque>
@@ -15,16 +16,10 @@
 class Users_2Auth : public ReportXMLBase
 {
 public:
-    // Texts as the database gave them; escaped when written as XML.
-    struct Users
+    struct Users : ReportPerson
     {
-        int userId = 0;
-        std::string firstName;
-        std::string middleName;
-        std::string lastName;
-        int orgCode = 0;
-        std::string orgName;
     };
+    // Texts as the database gave them; escaped when written as XML.
     struct Events
     {
         int eventId = 0;

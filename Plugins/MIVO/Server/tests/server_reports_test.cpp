@@ -42,7 +42,7 @@ protected:
         // 501 reads the messages report; 502 is no administrator.
         AddUser(501, "");
         AddLogin(501, "reader", "pw");
-        database.GrantRights(501, {{1, 1}, {123, 1}});
+        database.GrantRights(501, {{1, 1}, {118, 1}, {119, 1}, {123, 1}});
         AddUser(502, "");
         AddLogin(502, "plain", "pw");
         AddUser(510, "");
@@ -127,6 +127,60 @@ TEST_F(ServerReports, AMessagesWorkbookArrivesAndOpens)
     std::ostringstream text;
     text << csv.rdbuf();
     EXPECT_NE(text.str().find("Message text,Привет & <всем>"), std::string::npos) << text.str();
+}
+
+TEST_F(ServerReports, StatisticsAndStopOrdersOverTheWire)
+{
+    database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, SERVER_TIME) VALUES (1, 510, '2024-03-05 09:00:00'), "
+                  "(2, 510, '2024-03-05 17:30:00'), (3, 511, '2024-03-06 00:00:00'), (4, 511, '2024-03-07 00:00:00')");
+    database.Exec("INSERT INTO dbo.STOP_ORDERS (STOP_ORDER_ID, USER_ID, SET_TIME, STATUS, stop_type, SCALE, CO_SCALE, "
+                  "STOP_PRICE) VALUES (1, 510, '2024-03-05 10:00:00', 'N', 1, 2, 0, 12345)");
+    auto client = LoggedOn("reader");
+    ASSERT_TRUE(client);
+
+    // Per day over two days: the workbook travels in the reply.
+    WireReply reply = Report(*client, "STAT_TRANS", "[[\"DAYFROM\" 20240305] [\"DAYTO\" 20240306]]");
+    ASSERT_TRUE(reply.arrived);
+    ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
+    CAlert data = std::move(reply.data);
+    std::string name;
+    CAlert fields;
+    data >> name >> fields;
+    EXPECT_EQ(name, "STAT_TRANS");
+    int hasData = 0;
+    std::string xml;
+    std::vector<unsigned char> xlsx;
+    fields >> hasData >> xml >> xlsx;
+    EXPECT_EQ(hasData, 1);
+    EXPECT_NE(xml.find("Total=\"3\""), std::string::npos) << xml;
+    const std::string path = folder.File("stat.xlsx");
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(xlsx.data()), static_cast<std::streamsize>(xlsx.size()));
+    std::string output;
+    ASSERT_EQ(RunCommand("PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + std::string(VANMOOR_SOURCE_DIR) +
+                             "/sxl/tests/dump_xlsx.py' '" + path + "'",
+                         output),
+              0)
+        << output;
+    EXPECT_NE(output.find("cell A3 s 'Date'\ncell B3 s 'Quantity'\ncell A4 s '2024-03-05'\ncell B4 s '2'\n"
+                          "cell A5 s '2024-03-06'\ncell B5 s '1'\ncell A6 s 'Total transactions during period'\n"
+                          "cell B6 s '3'\n"),
+              std::string::npos)
+        << output;
+
+    // The stop orders' workbook goes ahead of the reply, whose binary
+    // field stays empty.
+    reply = Report(*client, "STOP_ORDERS", "[[\"DAYFROM\" 20240305] [\"DAYTO\" 20240305] [\"SUBTYPE\" 8]]");
+    ASSERT_TRUE(reply.arrived);
+    ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
+    data = std::move(reply.data);
+    data >> name >> fields;
+    xlsx.clear();
+    fields >> hasData >> xml >> xlsx;
+    EXPECT_EQ(hasData, 1);
+    EXPECT_TRUE(xlsx.empty());
+    EXPECT_NE(xml.find("StopPricePrepared=\"123.45\""), std::string::npos) << xml;
+    EXPECT_TRUE(WaitLog("Report STOP_ORDERS complete"));
 }
 
 TEST_F(ServerReports, RefusedAndMalformedRequestsLeaveTheServerServing)

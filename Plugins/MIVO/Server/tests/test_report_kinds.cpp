@@ -5,15 +5,21 @@
 #include "ReportTestSupport.h"
 #include "TMIVODB.h"
 #include "TestServerCallbacks.h"
+#include "CertificateMaker.h"
 #include "LimitReports.h"
+#include "TransactionRecords.h"
 #include "Users2Auth.h"
 
 #include "Domain/ChangeNotification.h"
 #include "VanmoorTestEnv.h"
 
+#include "FileUtils.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <thread>
 #include <cstdlib>
 #include <sstream>
 
@@ -89,7 +95,7 @@ protected:
                           n + "', '" + user.last + "')");
             database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '')");
         }
-        database.GrantRights(2, {{1, 1}, {118, 1}, {119, 1}, {122, 1}, {124, 1}, {125, 1}, {127, 1}});
+        database.GrantRights(2, {{1, 1}, {116, 1}, {118, 1}, {119, 1}, {122, 1}, {124, 1}, {125, 1}, {127, 1}});
         database.GrantRights(3, {{1, 1}});
         database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (9006, 'broker', 1)");
         database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (9006, 6)");
@@ -295,7 +301,9 @@ TEST_F(StatisticsReports, TwoFactorEventsWithoutTheProcedureOrWithoutTheRight)
         const std::string sheets = Openpyxl(folder, reply.workbook);
         EXPECT_EQ(sheets.find("There are no records") != std::string::npos, buildEmpty) << sheets;
     }
-    for (const char* name : {"USER_2AUTH", "STAT_TRANS"})
+    // Each report needs its own right; user 3 holds the module's only.
+    for (const char* name : {"USER_2AUTH", "STAT_TRANS", "STOP_ORDERS", "LOAD_LIMITS_DEPO", "LOAD_LIMITS_MONEY",
+                             "CORR_LIMITS_DEPO", "CORR_LIMITS_MONEY", "USER_ACTIVITY", "M2A_USERS", "TRANSVERIFY"})
     {
         CAlert alert = alerttext::Parse(std::string("[\"REPORTNAME\" \"") + name + "\"] [\"REPORTPARAMS\" []]");
         alert.set_begin();
@@ -620,6 +628,161 @@ TEST_F(StatisticsReports, TwoFactorSettingsListCodeWordsNeverPasswords)
                 << sheets;
         }
     }
+}
+
+// The verification requests' values, in their order.
+std::string VerifyParams(int transactionId, int kind, const std::string& data, const std::string& certificate,
+                         const std::string& subject, bool light, bool dictionary)
+{
+    return std::to_string(transactionId) + " " + std::to_string(kind) + " " + alerttext::Quote(data) + " " +
+           alerttext::Quote(certificate) + " \"CN=Test CA,O=Issuer Org\" " + alerttext::Quote(subject) + " " +
+           "\"" + (subject == "CN=Bob" ? "1B2C" : "0A") + "\" " + (light ? "true" : "false") + " " +
+           (dictionary ? "true" : "false");
+}
+
+// Hexadecimal text in upper case.
+std::string Hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string hex;
+    for (unsigned char c : bytes)
+    {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
+// The verification files left in the program's folder or its
+// "transverify" folder.
+int LeftoverFiles()
+{
+    int n = 0;
+    const std::filesystem::path program = Library::FileUtils::GetFullPath(".");
+    for (const auto& folder : {program, program / "transverify"})
+    {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        {
+            const std::string name = entry.path().filename().string();
+            n += name.size() > 8 && name.rfind(".tmp") == name.size() - 4;
+        }
+    }
+    return n;
+}
+
+TEST_F(StatisticsReports, TransactionSignaturesAreVerified)
+{
+    ASSERT_TRUE(initialized);
+    const certmaker::Identity ca = certmaker::Make({"Test CA", "Issuer Org", 100});
+    const certmaker::Identity bob = certmaker::Make({"Bob", "", 0x1B2C, -1, 365, "ec", &ca});
+    const certmaker::Identity alice = certmaker::Make({"Alice", "", 0x0A, -1, 365, "ec", &ca});
+    std::filesystem::create_directory(folder.File("certs"));
+    certmaker::WriteFile(folder.File("certs/bob.crt"), bob.Pem());
+    const std::string providerIni =
+        folder.Write("openssl.ini", "[signal_com_message_pro_common_settings]\ncertificates_path=" +
+                                        folder.File("certs") + "\n");
+    folder.Write("hestor.ini", "[General]\nbuildxmlreport=1\n[CryptoProviders]\nOpenSSL=1\nSC=1\n[OpenSSL]\nModule=" +
+                                   std::string(CPAPI_OPENSSL_LIBRARY) + "\nIniFile=" + providerIni +
+                                   "\n[SC]\nModule=" + TEST_VERIFY_PROVIDER + "\n");
+    // Transaction 700 is stored as hexadecimal text over the row and
+    // continuation rows of the journal; 701 has an odd number of digits.
+    const std::string signedByBob = certmaker::Sign(bob, "transaction data " + std::string(2000, 't'), false);
+    const std::string hex = Hex(signedByBob);
+    ASSERT_GT(hex.size(), 2000u);
+    const auto piece = [&hex](std::size_t i) {
+        return "'" + (i * 1000 < hex.size() ? hex.substr(i * 1000, 1000) : std::string()) + "'";
+    };
+    database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, PURE_TRANS_DATA, PURE_TRANS_DATA1) VALUES (700, 10, " +
+                  piece(0) + ", " + piece(1) + "), (701, 10, 'ABC', NULL)");
+    for (std::size_t part = 0; part * 4000 + 2000 < hex.size(); ++part)
+        database.Exec("INSERT INTO dbo.TRANS_DATA (TRANS_ID, PART, PURE_TRANS_DATA1, PURE_TRANS_DATA2, "
+                      "PURE_TRANS_DATA3, PURE_TRANS_DATA4) VALUES (700, " + std::to_string(part) + ", " +
+                      piece(2 + part * 4) + ", " + piece(3 + part * 4) + ", " + piece(4 + part * 4) + ", " +
+                      piece(5 + part * 4) + ")");
+    const std::string bobPem = bob.Pem();
+    const std::string longName(1024, 'x');
+    const struct
+    {
+        std::string params;
+        int result;
+        std::string text;
+    } cases[] = {
+        {VerifyParams(0, 5, signedByBob, bobPem, "CN=Bob", false, false), 2, "Unknown cryptoprovider type: 5"},
+        {VerifyParams(0, 9, "", bobPem, "CN=Bob", false, false), 2, ""},
+        {VerifyParams(700, 9, "", bobPem, "CN=Bob", false, true), 0, "CN=Test CA,O=Issuer Org|CN=Bob|1B2C"},
+        {VerifyParams(0, 9, signedByBob, bobPem, "CN=Bob", true, false), 0, ""},
+        {VerifyParams(0, 9, signedByBob, bobPem, "CN=Alice", true, false), 2, "Signature certificate doesn't match."},
+        {VerifyParams(0, 9, signedByBob, bobPem, longName, true, false), 2, "Signature certificate doesn't match."},
+        {VerifyParams(0, 1, signedByBob, bobPem, "CN=Bob", true, false), 16,
+         "Unable to find transaction verify function."},
+        {VerifyParams(701, 9, "", bobPem, "CN=Bob", false, false), 2, "No such transaction found."},
+    };
+    for (const auto& c : cases)
+    {
+        CAlert alert = alerttext::Parse("[\"REPORTNAME\" \"TRANSVERIFY\"] [\"REPORTPARAMS\" [" + c.params + "]]");
+        alert.set_begin();
+        ASSERT_TRUE(db.GetReport(alert, 2)) << c.params.substr(0, 60);
+        Fields reply(alert);
+        EXPECT_EQ(reply.Text(), "TRANSVERIFY");
+        Fields data(reply.Nested());
+        EXPECT_EQ(data.Int(), c.result) << c.params.substr(0, 60);
+        EXPECT_EQ(data.Text().substr(0, c.text.size()), c.text) << c.params.substr(0, 60);
+        EXPECT_EQ(LeftoverFiles(), 0);
+    }
+
+    // An unknown transaction, in the user's language.
+    db.SetUserLocale(2, 1049);
+    CAlert alert = alerttext::Parse("[\"REPORTNAME\" \"TRANSVERIFY\"] [\"REPORTPARAMS\" [" +
+                                    VerifyParams(4242, 9, "", bobPem, "CN=Bob", false, false) + "]]");
+    alert.set_begin();
+    ASSERT_TRUE(db.GetReport(alert, 2));
+    EXPECT_EQ(alerttext::Format(alert), "1: text \"TRANSVERIFY\"\n2: alert [3]\n  1: int 2\n  2: text " +
+                                            alerttext::Quote(Convert("Транзакция не найдена.", "CP1251", "UTF-8")) +
+                                            "\n  3: binary \n");
+    db.SetUserLocale(2, 1033);
+
+    // Verifications at the same time keep to their own files.
+    const std::string signedByAlice = certmaker::Sign(alice, "other data", false);
+    const std::string alicePem = alice.Pem();
+    std::vector<int> results(8, -1);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < results.size(); ++i)
+        threads.emplace_back([&, i] {
+            const bool isBob = i % 2 == 0;
+            CAlert request = alerttext::Parse(
+                "[\"REPORTNAME\" \"TRANSVERIFY\"] [\"REPORTPARAMS\" [" +
+                VerifyParams(0, 9, isBob ? signedByBob : signedByAlice, isBob ? bobPem : alicePem,
+                             isBob ? "CN=Bob" : "CN=Alice", true, false) +
+                "]]");
+            request.set_begin();
+            db.GetReport(request, 2);
+            Fields reply(request);
+            reply.Text();
+            results[i] = Fields(reply.Nested()).Int();
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(results, std::vector<int>(results.size(), 0));
+    EXPECT_EQ(LeftoverFiles(), 0);
+}
+
+TEST(TransactionRecords, ACopyOwnsItsTextsAndSharesItsFieldLayout)
+{
+    const TransactionRecords::Fields layout{7, 1, 3, {TransactionRecords::Field{}}};
+    auto source = std::make_unique<TransactionRecords::Trans>();
+    source->transId = 42;
+    source->clientCode = "A&B";
+    source->fieldGroup = &layout;
+    source->responds.push_back(TransactionRecords::RespondTrans{});
+    source->responds.back().replyData = "<ok>";
+    const TransactionRecords::Trans copy = *source;
+    source.reset();
+    EXPECT_EQ(copy.transId, 42);
+    EXPECT_STREQ(copy.clientCode.c_str(), "A&amp;B");
+    EXPECT_EQ(copy.fieldGroup, &layout);
+    ASSERT_EQ(copy.responds.size(), 1u);
+    EXPECT_STREQ(copy.responds.front().replyData.c_str(), "&lt;ok&gt;");
 }
 
 TEST(TwoFactorBuilder, ANewSheetStartsBeforeAnyRowPastTheLimit)
