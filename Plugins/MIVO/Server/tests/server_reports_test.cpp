@@ -3,6 +3,7 @@
 // through the client connection library. The workbook that arrives is read
 // back by openpyxl and converted by LibreOffice, as a user would open it.
 // Every wait is bounded.
+#include "ReportTestSupport.h"
 #include "ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -142,44 +143,26 @@ TEST_F(ServerReports, StatisticsAndStopOrdersOverTheWire)
     WireReply reply = Report(*client, "STAT_TRANS", "[[\"DAYFROM\" 20240305] [\"DAYTO\" 20240306]]");
     ASSERT_TRUE(reply.arrived);
     ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
-    CAlert data = std::move(reply.data);
-    std::string name;
-    CAlert fields;
-    data >> name >> fields;
-    EXPECT_EQ(name, "STAT_TRANS");
-    int hasData = 0;
-    std::string xml;
-    std::vector<unsigned char> xlsx;
-    fields >> hasData >> xml >> xlsx;
-    EXPECT_EQ(hasData, 1);
-    EXPECT_NE(xml.find("Total=\"3\""), std::string::npos) << xml;
-    const std::string path = folder.File("stat.xlsx");
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(xlsx.data()), static_cast<std::streamsize>(xlsx.size()));
-    std::string output;
-    ASSERT_EQ(RunCommand("PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + std::string(VANMOOR_SOURCE_DIR) +
-                             "/sxl/tests/dump_xlsx.py' '" + path + "'",
-                         output),
-              0)
-        << output;
-    EXPECT_NE(output.find("cell A3 s 'Date'\ncell B3 s 'Quantity'\ncell A4 s '2024-03-05'\ncell B4 s '2'\n"
+    ReportReply report(reply.data);
+    EXPECT_EQ(report.name, "STAT_TRANS");
+    EXPECT_EQ(report.hasData, 1);
+    EXPECT_NE(report.xml.find("Total=\"3\""), std::string::npos) << report.xml;
+    const std::string sheets = Openpyxl(folder, report.workbook);
+    EXPECT_NE(sheets.find("cell A3 s 'Date'\ncell B3 s 'Quantity'\ncell A4 s '2024-03-05'\ncell B4 s '2'\n"
                           "cell A5 s '2024-03-06'\ncell B5 s '1'\ncell A6 s 'Total transactions during period'\n"
                           "cell B6 s '3'\n"),
               std::string::npos)
-        << output;
+        << sheets;
 
     // The stop orders' workbook goes ahead of the reply, whose binary
     // field stays empty.
     reply = Report(*client, "STOP_ORDERS", "[[\"DAYFROM\" 20240305] [\"DAYTO\" 20240305] [\"SUBTYPE\" 8]]");
     ASSERT_TRUE(reply.arrived);
     ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
-    data = std::move(reply.data);
-    data >> name >> fields;
-    xlsx.clear();
-    fields >> hasData >> xml >> xlsx;
-    EXPECT_EQ(hasData, 1);
-    EXPECT_TRUE(xlsx.empty());
-    EXPECT_NE(xml.find("StopPricePrepared=\"123.45\""), std::string::npos) << xml;
+    report = ReportReply(reply.data);
+    EXPECT_EQ(report.hasData, 1);
+    EXPECT_TRUE(report.workbook.empty());
+    EXPECT_NE(report.xml.find("StopPricePrepared=\"123.45\""), std::string::npos) << report.xml;
     EXPECT_TRUE(WaitLog("Report STOP_ORDERS complete"));
 }
 

@@ -690,16 +690,16 @@ TEST_F(StatisticsReports, TransactionSignaturesAreVerified)
     const std::string signedByBob = certmaker::Sign(bob, "transaction data " + std::string(2000, 't'), false);
     const std::string hex = Hex(signedByBob);
     ASSERT_GT(hex.size(), 2000u);
-    const auto piece = [&hex](std::size_t i) {
+    const auto chunk = [&hex](std::size_t i) {
         return "'" + (i * 1000 < hex.size() ? hex.substr(i * 1000, 1000) : std::string()) + "'";
     };
     database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, PURE_TRANS_DATA, PURE_TRANS_DATA1) VALUES (700, 10, " +
-                  piece(0) + ", " + piece(1) + "), (701, 10, 'ABC', NULL)");
+                  chunk(0) + ", " + chunk(1) + "), (701, 10, 'ABC', NULL)");
     for (std::size_t part = 0; part * 4000 + 2000 < hex.size(); ++part)
         database.Exec("INSERT INTO dbo.TRANS_DATA (TRANS_ID, PART, PURE_TRANS_DATA1, PURE_TRANS_DATA2, "
                       "PURE_TRANS_DATA3, PURE_TRANS_DATA4) VALUES (700, " + std::to_string(part) + ", " +
-                      piece(2 + part * 4) + ", " + piece(3 + part * 4) + ", " + piece(4 + part * 4) + ", " +
-                      piece(5 + part * 4) + ")");
+                      chunk(2 + part * 4) + ", " + chunk(3 + part * 4) + ", " + chunk(4 + part * 4) + ", " +
+                      chunk(5 + part * 4) + ")");
     const std::string bobPem = bob.Pem();
     const std::string longName(1024, 'x');
     const struct
