@@ -2,6 +2,7 @@
 // checks, the dispatch on the report name and the reply; the delivery of
 // large results in parts ahead of the reply.
 #include "ReportFrame.h"
+#include "ReportBranches.h"
 
 #include "MivoConstants.h"
 #include "TextResources.h"
@@ -31,6 +32,14 @@ constexpr ReportFunction Messages = &ReportMessages;
 constexpr ReportFunction InactiveUsers = &ReportInactiveUsers;
 constexpr ReportFunction ClientSettingsProfiles = &ReportClientSettingsProfiles;
 constexpr ReportFunction ExpiredUsers = &ReportExpiredUsers;
+constexpr ReportFunction StopOrders = &ReportStopOrders;
+constexpr ReportFunction LoadLimits = &ReportLoadLimits;
+constexpr ReportFunction CorrectLimits = &ReportCorrectLimits;
+constexpr ReportFunction UserActivity = &ReportUserActivity;
+constexpr ReportFunction M2AUsers = &ReportM2AUsers;
+constexpr ReportFunction TransVerify = &ReportTransVerify;
+constexpr ReportFunction StatTrans = &ReportStatTrans;
+constexpr ReportFunction User2Auth = &ReportUser2Auth;
 
 struct ReportKind
 {

@@ -3,6 +3,7 @@
 // through the client connection library. The workbook that arrives is read
 // back by openpyxl and converted by LibreOffice, as a user would open it.
 // Every wait is bounded.
+#include "ReportTestSupport.h"
 #include "ServerFixture.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +43,7 @@ protected:
         // 501 reads the messages report; 502 is no administrator.
         AddUser(501, "");
         AddLogin(501, "reader", "pw");
-        database.GrantRights(501, {{1, 1}, {123, 1}});
+        database.GrantRights(501, {{1, 1}, {118, 1}, {119, 1}, {123, 1}});
         AddUser(502, "");
         AddLogin(502, "plain", "pw");
         AddUser(510, "");
@@ -127,6 +128,42 @@ TEST_F(ServerReports, AMessagesWorkbookArrivesAndOpens)
     std::ostringstream text;
     text << csv.rdbuf();
     EXPECT_NE(text.str().find("Message text,Привет & <всем>"), std::string::npos) << text.str();
+}
+
+TEST_F(ServerReports, StatisticsAndStopOrdersOverTheWire)
+{
+    database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, SERVER_TIME) VALUES (1, 510, '2024-03-05 09:00:00'), "
+                  "(2, 510, '2024-03-05 17:30:00'), (3, 511, '2024-03-06 00:00:00'), (4, 511, '2024-03-07 00:00:00')");
+    database.Exec("INSERT INTO dbo.STOP_ORDERS (STOP_ORDER_ID, USER_ID, SET_TIME, STATUS, stop_type, SCALE, CO_SCALE, "
+                  "STOP_PRICE) VALUES (1, 510, '2024-03-05 10:00:00', 'N', 1, 2, 0, 12345)");
+    auto client = LoggedOn("reader");
+    ASSERT_TRUE(client);
+
+    // Per day over two days: the workbook travels in the reply.
+    WireReply reply = Report(*client, "STAT_TRANS", "[[\"DAYFROM\" 20240305] [\"DAYTO\" 20240306]]");
+    ASSERT_TRUE(reply.arrived);
+    ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
+    ReportReply report(reply.data);
+    EXPECT_EQ(report.name, "STAT_TRANS");
+    EXPECT_EQ(report.hasData, 1);
+    EXPECT_NE(report.xml.find("Total=\"3\""), std::string::npos) << report.xml;
+    const std::string sheets = Openpyxl(folder, report.workbook);
+    EXPECT_NE(sheets.find("cell A3 s 'Date'\ncell B3 s 'Quantity'\ncell A4 s '2024-03-05'\ncell B4 s '2'\n"
+                          "cell A5 s '2024-03-06'\ncell B5 s '1'\ncell A6 s 'Total transactions during period'\n"
+                          "cell B6 s '3'\n"),
+              std::string::npos)
+        << sheets;
+
+    // The stop orders' workbook goes ahead of the reply, whose binary
+    // field stays empty.
+    reply = Report(*client, "STOP_ORDERS", "[[\"DAYFROM\" 20240305] [\"DAYTO\" 20240305] [\"SUBTYPE\" 8]]");
+    ASSERT_TRUE(reply.arrived);
+    ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
+    report = ReportReply(reply.data);
+    EXPECT_EQ(report.hasData, 1);
+    EXPECT_TRUE(report.workbook.empty());
+    EXPECT_NE(report.xml.find("StopPricePrepared=\"123.45\""), std::string::npos) << report.xml;
+    EXPECT_TRUE(WaitLog("Report STOP_ORDERS complete"));
 }
 
 TEST_F(ServerReports, RefusedAndMalformedRequestsLeaveTheServerServing)
