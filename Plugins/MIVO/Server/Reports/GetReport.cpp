@@ -31,6 +31,10 @@ constexpr ReportFunction Messages = &ReportMessages;
 constexpr ReportFunction InactiveUsers = &ReportInactiveUsers;
 constexpr ReportFunction ClientSettingsProfiles = &ReportClientSettingsProfiles;
 constexpr ReportFunction ExpiredUsers = &ReportExpiredUsers;
+constexpr ReportFunction CommonRightsReport = &ReportCommonRights;
+constexpr ReportFunction UserRightsReport = &ReportUserRights;
+constexpr ReportFunction ExportClientCodes = &ReportExportClientCodes;
+constexpr ReportFunction ExportNewsAgencies = &ReportExportNewsAgencies;
 
 struct ReportKind
 {
@@ -176,7 +180,9 @@ bool TMIVODB::GetReport(CAlert& alert, int userId)
             AnswerRefusal(*this, alert, userId, name, kNotOffered, 102);
             return false;
         }
-        devent(10, "GetReport %s, user %d", name.c_str(), userId);
+        // The exports tell their start once the registry took them.
+        if (kind->run != ExportClientCodes && kind->run != ExportNewsAgencies)
+            devent(10, "GetReport %s, user %d", name.c_str(), userId);
         kind->run(request);
         if (request.replied)
             return true;
