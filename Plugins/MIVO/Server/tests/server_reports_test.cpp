@@ -45,10 +45,6 @@ protected:
         database.GrantRights(501, {{1, 1}, {123, 1}});
         AddUser(502, "");
         AddLogin(502, "plain", "pw");
-        // 503 asks in Russian.
-        AddUser(503, "");
-        AddLogin(503, "russian", "pw");
-        database.GrantRights(503, {{1, 1}, {120, 1}});
         AddUser(510, "");
         AddUser(511, "");
         database.Exec("INSERT INTO dbo.MSSG (MSSG_ID, SEND_TIME, DELIV_TIME, MSSG, FLAGS, FROM_USER, TO_USER) VALUES "
@@ -148,50 +144,6 @@ TEST_F(ServerReports, RefusedAndMalformedRequestsLeaveTheServerServing)
     ASSERT_TRUE(reply.arrived);
     EXPECT_NE(reply.errorFlag, 0) << reply.Text();
     reply = Report(*client, "NOPE", "[]");
-    ASSERT_TRUE(reply.arrived);
-    EXPECT_EQ(reply.Text(), "1: text \"NOPE\"\n2: alert [1]\n  1: binary \n");
-}
-
-TEST_F(ServerReports, AReportWhileTheDatabaseIsAwayAnswersNoConnection)
-{
-    // One administrator in English, one initialised in Russian.
-    auto english = LoggedOn("reader");
-    ASSERT_TRUE(english);
-    auto russian = LoggedOn("russian");
-    ASSERT_TRUE(russian);
-    const std::string version = ProjectVersion3();
-    const WireReply init = WireRequest(*russian, "Init",
-                                       alerttext::Quote(version) + " 1049 [[\"korrin\" " + alerttext::Quote(version) +
-                                           " \"test\"]]",
-                                       ++number);
-    ASSERT_EQ(init.errorFlag, 0) << init.Text();
-
-    // The database refuses the server's connections and drops the open ones.
-    const std::string name = database.Database().Name();
-    const std::string ours = database.Query("SELECT pg_backend_pid()");
-    hestor::testdb::Connection cluster(database.Database().Info().ConnectionString("postgres"));
-    cluster.Exec("ALTER DATABASE " + name + " ALLOW_CONNECTIONS false");
-    cluster.Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "' AND pid <> " +
-                 ours);
-
-    const struct
-    {
-        Child* client;
-        const char* text;
-    } cases[] = {{english.get(), "No connection to the database"},
-                 {russian.get(), "\xCD\xE5\xF2 \xF1\xEE\xE5\xE4\xE8\xED\xE5\xED\xE8\xFF \xF1 \xE1\xE0\xE7\xEE\xE9 "
-                                  "\xE4\xE0\xED\xED\xFB\xF5"}};
-    for (const auto& c : cases)
-        for (const char* report : {"NOPE", "COMMON_RIGHTS"})
-        {
-            const WireReply reply = Report(*c.client, report, "[]");
-            ASSERT_TRUE(reply.arrived);
-            EXPECT_EQ(reply.Text(), ErrorReply("GetReport", report, 3, c.text)) << c.text;
-        }
-
-    // Back again: the reports answer.
-    cluster.Exec("ALTER DATABASE " + name + " ALLOW_CONNECTIONS true");
-    const WireReply reply = Report(*english, "NOPE", "[]");
     ASSERT_TRUE(reply.arrived);
     EXPECT_EQ(reply.Text(), "1: text \"NOPE\"\n2: alert [1]\n  1: binary \n");
 }

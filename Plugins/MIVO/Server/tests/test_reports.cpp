@@ -12,6 +12,7 @@
 #include "VanmoorTestEnv.h"
 
 #include "Conversions.h"
+#include "ConnectorODBC.h"
 #include "Domain/CInfoExpiredUsers.h"
 
 #include "Domain/ChangeNotification.h"
@@ -625,5 +626,50 @@ TEST(VanmoorReportBase, DatesTimesAndPackedDates)
     EXPECT_NO_THROW(TMIVODB::CheckUserDisconnect(none));
     auto flag = std::make_shared<std::atomic<bool>>(true);
     EXPECT_THROW(TMIVODB::CheckUserDisconnect(flag), std::runtime_error);
+}
+
+TEST_F(VanmoorReports, AReportWhileTheDatabaseIsAwayAnswersNoConnection)
+{
+    ASSERT_TRUE(initialized);
+    // One attempt to reconnect instead of five minutes of them.
+    auto* connector = dynamic_cast<CConnectorODBC*>(db.GetConnector());
+    ASSERT_NE(connector, nullptr);
+    connector->SetRestorePolicy(1, 0);
+
+    // The database refuses the module's connections and drops the open
+    // ones.
+    const std::string name = database.Database().Name();
+    const std::string ours = database.Query("SELECT pg_backend_pid()");
+    hestor::testdb::Connection cluster(database.Database().Info().ConnectionString("postgres"));
+    cluster.Exec("ALTER DATABASE " + name + " ALLOW_CONNECTIONS false");
+    cluster.Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "' AND pid <> " +
+                 ours);
+
+    const struct
+    {
+        int language;
+        const char* text;
+    } languages[] = {{1033, "No connection to the database"},
+                     // windows-1251
+                     {1049, "\xCD\xE5\xF2 \xF1\xEE\xE5\xE4\xE8\xED\xE5\xED\xE8\xFF \xF1 \xE1\xE0\xE7\xEE\xE9 "
+                            "\xE4\xE0\xED\xED\xFB\xF5"}};
+    for (const auto& l : languages)
+    {
+        db.SetUserLocale(2, l.language);
+        for (const char* report : {"NOPE", "MESSAGES", "EXPORT_CLIENT_CODES"})
+        {
+            bool result = true;
+            const CAlert reply = Report(2, report, "", result);
+            EXPECT_FALSE(result) << report;
+            EXPECT_EQ(alerttext::Format(reply), ErrorReplyText(report, 3, l.text)) << report << " " << l.language;
+        }
+    }
+
+    // Back again: the reports answer.
+    cluster.Exec("ALTER DATABASE " + name + " ALLOW_CONNECTIONS true");
+    bool result = false;
+    const CAlert reply = Report(2, "NOPE", "", result);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(alerttext::Format(reply), "1: text \"NOPE\"\n2: alert [1]\n  1: binary \n");
 }
 } // namespace
