@@ -106,4 +106,52 @@ struct ReportReply
     std::string xml;
     std::vector<unsigned char> workbook;
 };
+// A person and his user, as the report tests seed them.
+struct ReportPerson
+{
+    int id;
+    const char* mode;
+    int org;
+    const char* first;
+    const char* middle;
+    const char* last;
+};
+
+inline void AddPeople(vanmoortest::ModuleDatabase& database, const std::vector<ReportPerson>& people)
+{
+    for (const ReportPerson& person : people)
+    {
+        const std::string n = std::to_string(person.id);
+        database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
+                      "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(person.org) + ", '" + person.first +
+                      "', '" + person.middle + "', '" + person.last + "')");
+        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '" +
+                      person.mode + "')");
+    }
+}
+
+// The administrator of the sub-broker of an organisation: a role of flag 1
+// (no user set of the module) with the permissions, and the sub-broker file
+// naming him; the text to append to the instance's settings.
+inline std::string AddSubBrokerAdministrator(vanmoortest::ModuleDatabase& database, const TempFolder& folder,
+                                             int user, int orgCode, const std::vector<int>& permissions)
+{
+    database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (9006, 'broker', 1)");
+    database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (9006, " + std::to_string(user) + ")");
+    for (int permission : permissions)
+        database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (9006, " +
+                      std::to_string(permission) + ", 1)");
+    const std::string brokers = folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=" + std::to_string(user) +
+                                                                   "\nOrgCodes=" + std::to_string(orgCode) + "\n");
+    return "[SubBrokers]\nSubBrokerFile=" + brokers + "\n";
+}
+
+// A "GetReport" request of the name with the text of its parameter list.
+inline CAlert ReportRequestAlert(const std::string& name, const std::string& params)
+{
+    CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" + params +
+                                    "]]");
+    alert.set_begin();
+    return alert;
+}
 } // namespace reporttest

@@ -109,17 +109,9 @@ protected:
     }
     ~VanmoorExports() override { testserver::Clear(); }
 
-    static CAlert Request(const std::string& name, const std::string& params)
-    {
-        CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" +
-                                        params + "]]");
-        alert.set_begin();
-        return alert;
-    }
-
     ExportReply Export(TMIVODB& module, const std::string& name, const std::string& params)
     {
-        CAlert alert = Request(name, params);
+        CAlert alert = ReportRequestAlert(name, params);
         EXPECT_TRUE(module.GetReport(alert, 2)) << name << " " << params;
         return ExportReply(alert);
     }

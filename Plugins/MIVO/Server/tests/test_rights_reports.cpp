@@ -56,40 +56,18 @@ protected:
         // the sub-broker of organisation 200. 10-15 hold rights: 12 is
         // blocked, 13 disabled, 14 a service user; 10 and 11 belong to
         // trade-role groups.
-        const struct
-        {
-            int id;
-            const char* mode;
-            int org;
-            const char* first;
-            const char* middle;
-            const char* last;
-            const char* more;
-        } users[] = {{2, "", 1, "C", "D", "Reader", ""},
-                     {3, "", 1, "E", "F", "Module", ""},
-                     {6, "", 2, "K", "L", "Broker", ""},
-                     {10, "", 1, "Ann", "M.", "Smith", ", END_DATE = '2025-06-30', GROUP_ID = 50"},
-                     {11, "", 1, "Иван", "", "Петров", ", GROUP_ID = 51"},
-                     {12, "al", 2, "Bob", "&", "<Jones>", ""},
-                     {13, "", 1, "Gone", "", "Away", ", DISABLED = 'y'"},
-                     {14, "", 1, "Svc", "", "Service", ", BEHAVIOR = 1"}};
-        for (const auto& user : users)
-        {
-            const std::string n = std::to_string(user.id);
-            database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                          "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(user.org) + ", '" + user.first +
-                          "', '" + user.middle + "', '" + user.last + "')");
-            database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '" +
-                          user.mode + "')");
-            if (*user.more != '\0')
-                database.Exec("UPDATE dbo.USERS SET " + std::string(user.more + 2) + " WHERE USER_ID = " + n);
-        }
+        const std::vector<ReportPerson> users = {
+            {2, "", 1, "C", "D", "Reader"},    {3, "", 1, "E", "F", "Module"},      {6, "", 2, "K", "L", "Broker"},
+            {10, "", 1, "Ann", "M.", "Smith"}, {11, "", 1, "Иван", "", "Петров"}, {12, "al", 2, "Bob", "&", "<Jones>"},
+            {13, "", 1, "Gone", "", "Away"},   {14, "", 1, "Svc", "", "Service"}};
+        AddPeople(database, users);
+        database.Exec("UPDATE dbo.USERS SET END_DATE = '2025-06-30', GROUP_ID = 50 WHERE USER_ID = 10");
+        database.Exec("UPDATE dbo.USERS SET GROUP_ID = 51 WHERE USER_ID = 11");
+        database.Exec("UPDATE dbo.USERS SET DISABLED = 'y' WHERE USER_ID = 13");
+        database.Exec("UPDATE dbo.USERS SET BEHAVIOR = 1 WHERE USER_ID = 14");
         database.GrantRights(2, {{1, 1}, {120, 1}, {121, 1}});
         database.GrantRights(3, {{1, 1}});
-        database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (9006, 'broker', 1)");
-        database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (9006, 6)");
-        database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (9006, 1, 1), (9006, 120, 1), "
-                      "(9006, 121, 1)");
+        const std::string brokers = AddSubBrokerAdministrator(database, folder, 6, 200, {1, 120, 121});
         database.Exec("INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG) VALUES "
                       "(1, 'TQBR', 'Акции', 'Shares & <more>'), (2, 'SPBFUT', '', 'Futures'), "
                       "(3, 'CETS', 'Валюта', '')");
@@ -102,10 +80,9 @@ protected:
         database.Exec("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) VALUES "
                       "(10, 1, 'A12B'), (10, 2, 'B12'), (11, 1, 'A12B'), (12, 1, 'x12'), (13, 1, 'A12B'), "
                       "(10, 1, 'X1%'), (11, 1, 'X1Z'), (11, 3, 'Q''1'), (11, 1, 'B12')");
-        const std::string brokers = folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=6\nOrgCodes=200\n");
         serverSettings = folder.Write("hestor.ini", "[General]\nbuildxmlreport=1\n");
         vanmoorINITIALIZE record(
-            database.WriteInstance("instance.ini", "[SubBrokers]\nSubBrokerFile=" + brokers + "\n"), serverSettings);
+            database.WriteInstance("instance.ini", brokers), serverSettings);
         initialized = db.Initialize(record, kPort);
         for (const auto& user : users)
             db.SetUserLocale(user.id, 1033);
@@ -114,9 +91,7 @@ protected:
 
     ReportReply Report(int user, const std::string& name, const std::string& params, bool& result)
     {
-        CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" +
-                                        kTime + params + "]]");
-        alert.set_begin();
+        CAlert alert = ReportRequestAlert(name, kTime + params);
         result = db.GetReport(alert, user);
         return ReportReply(alert);
     }
