@@ -40,6 +40,10 @@ constexpr ReportFunction M2AUsers = &ReportM2AUsers;
 constexpr ReportFunction TransVerify = &ReportTransVerify;
 constexpr ReportFunction StatTrans = &ReportStatTrans;
 constexpr ReportFunction User2Auth = &ReportUser2Auth;
+constexpr ReportFunction CommonRightsReport = &ReportCommonRights;
+constexpr ReportFunction UserRightsReport = &ReportUserRights;
+constexpr ReportFunction ExportClientCodes = &ReportExportClientCodes;
+constexpr ReportFunction ExportNewsAgencies = &ReportExportNewsAgencies;
 
 struct ReportKind
 {
@@ -185,7 +189,9 @@ bool TMIVODB::GetReport(CAlert& alert, int userId)
             AnswerRefusal(*this, alert, userId, name, kNotOffered, 102);
             return false;
         }
-        devent(10, "GetReport %s, user %d", name.c_str(), userId);
+        // The exports tell their start once the registry took them.
+        if (kind->run != ExportClientCodes && kind->run != ExportNewsAgencies)
+            devent(10, "GetReport %s, user %d", name.c_str(), userId);
         kind->run(request);
         if (request.replied)
             return true;

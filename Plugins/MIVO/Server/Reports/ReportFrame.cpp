@@ -97,14 +97,10 @@ ReportValue ReportValue::Day(int date)
     return v;
 }
 
-bool OpenReportQuery(ReportRequest& request, CCommandDynamic& command, const std::string& sql,
-                     const std::vector<ReportValue>& values, int line)
+SQLRETURN ExecuteReportQuery(CODBC::CConnection& connection, CCommandDynamic& command, const std::string& sql,
+                             const std::vector<ReportValue>& values, bool postgres)
 {
-    static IConnector::Connection none;
-    IConnector* connector = command.GetConnector();
-    CODBC::CConnection& connection =
-        connector != nullptr ? connector->GetConnection(request.ConnectionName()) : none;
-    const std::string text = CommandText::Prepare(sql, request.IsPostgres(), command.GetNoCount());
+    const std::string text = CommandText::Prepare(sql, postgres, command.GetNoCount());
     SQLRETURN rc = command.Create(connection, reinterpret_cast<const unsigned char*>(text.c_str()), nullptr, 0);
     if (SQL_SUCCEEDED(rc))
     {
@@ -152,6 +148,17 @@ bool OpenReportQuery(ReportRequest& request, CCommandDynamic& command, const std
     }
     if (rc == SQL_NO_DATA)
         rc = SQL_SUCCESS;
+    return rc;
+}
+
+bool OpenReportQuery(ReportRequest& request, CCommandDynamic& command, const std::string& sql,
+                     const std::vector<ReportValue>& values, int line)
+{
+    static IConnector::Connection none;
+    IConnector* connector = command.GetConnector();
+    CODBC::CConnection& connection =
+        connector != nullptr ? connector->GetConnection(request.ConnectionName()) : none;
+    const SQLRETURN rc = ExecuteReportQuery(connection, command, sql, values, request.IsPostgres());
     return !command.QueryFailed(static_cast<short>(rc), kReportSource, line);
 }
 

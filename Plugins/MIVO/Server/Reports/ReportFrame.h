@@ -109,6 +109,10 @@ constexpr char kReportSource[] = "Plugins/MIVO/Server/Reports";
 // Server). True when it ran; otherwise its failure is logged with line.
 bool OpenReportQuery(ReportRequest& request, CCommandDynamic& command, const std::string& sql,
                      const std::vector<ReportValue>& values, int line);
+// The same on the given connection, without logging: the call's result
+// (SQL_NO_DATA counts as success).
+SQLRETURN ExecuteReportQuery(CODBC::CConnection& connection, CCommandDynamic& command, const std::string& sql,
+                             const std::vector<ReportValue>& values, bool postgres);
 // " AND <column> IN (?, ...)" for the users, their ids appended to values;
 // " AND 1 = 0" for no users.
 std::string UsersCondition(const std::string& column, const std::set<int>& users, std::vector<ReportValue>& values);
@@ -128,6 +132,12 @@ void ReportMessages(ReportRequest& request);
 void ReportInactiveUsers(ReportRequest& request);
 void ReportClientSettingsProfiles(ReportRequest& request);
 void ReportExpiredUsers(ReportRequest& request);
+void ReportCommonRights(ReportRequest& request);
+void ReportUserRights(ReportRequest& request);
+// The exports answer a stop, a refusal or a failure with a reply of their
+// own (a controller status).
+void ReportExportClientCodes(ReportRequest& request);
+void ReportExportNewsAgencies(ReportRequest& request);
 // The statements of the expired users report: one list of ordinary or
 // service users (its dates bound as the first two values, the sub-broker's
 // users after them), and the count of certificates without an end.

@@ -1,6 +1,5 @@
-// What the report tests share: conversions between the module's
-// windows-1251 texts and UTF-8, what openpyxl sees of a workbook, and the
-// parts of a report reply.
+// What the report tests share: text conversion, golden files, workbooks read
+// back by openpyxl, and the reply of a report taken apart.
 #pragma once
 
 #include "AlertText.h"
@@ -13,13 +12,17 @@
 #include <iconv.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
-namespace vanmoortest
+namespace reporttest
 {
-// Between windows-1251 (the module's texts) and UTF-8 (the tests' files).
+using vanmoortest::TempFolder;
+
+// Between windows-1251 (the module's texts) and UTF-8 (this file's).
 inline std::string Convert(const std::string& text, const char* to, const char* from)
 {
     iconv_t cd = iconv_open(to, from);
@@ -34,6 +37,19 @@ inline std::string Convert(const std::string& text, const char* to, const char* 
     return out;
 }
 inline std::string Utf8(const std::string& cp1251) { return Convert(cp1251, "UTF-8", "CP1251"); }
+
+// A golden file of the tests; with REPORTS_WRITE_GOLDEN set, the actual
+// text is written there instead (to be reviewed before it is committed).
+inline std::string Golden(const std::string& name, const std::string& actual)
+{
+    const std::string path = std::string(VANMOOR_SOURCE_DIR) + "/tests/golden/" + name;
+    if (std::getenv("REPORTS_WRITE_GOLDEN") != nullptr)
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << actual;
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // What openpyxl sees of a workbook: the cells (dump_xlsx.py), then its
 // properties and page headers (report_props.py).
@@ -90,4 +106,52 @@ struct ReportReply
     std::string xml;
     std::vector<unsigned char> workbook;
 };
-} // namespace vanmoortest
+// A person and his user, as the report tests seed them.
+struct ReportPerson
+{
+    int id;
+    const char* mode;
+    int org;
+    const char* first;
+    const char* middle;
+    const char* last;
+};
+
+inline void AddPeople(vanmoortest::ModuleDatabase& database, const std::vector<ReportPerson>& people)
+{
+    for (const ReportPerson& person : people)
+    {
+        const std::string n = std::to_string(person.id);
+        database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
+                      "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(person.org) + ", '" + person.first +
+                      "', '" + person.middle + "', '" + person.last + "')");
+        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '" +
+                      person.mode + "')");
+    }
+}
+
+// The administrator of the sub-broker of an organisation: a role of flag 1
+// (no user set of the module) with the permissions, and the sub-broker file
+// naming him; the text to append to the instance's settings.
+inline std::string AddSubBrokerAdministrator(vanmoortest::ModuleDatabase& database, const TempFolder& folder,
+                                             int user, int orgCode, const std::vector<int>& permissions)
+{
+    database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (9006, 'broker', 1)");
+    database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (9006, " + std::to_string(user) + ")");
+    for (int permission : permissions)
+        database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (9006, " +
+                      std::to_string(permission) + ", 1)");
+    const std::string brokers = folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=" + std::to_string(user) +
+                                                                   "\nOrgCodes=" + std::to_string(orgCode) + "\n");
+    return "[SubBrokers]\nSubBrokerFile=" + brokers + "\n";
+}
+
+// A "GetReport" request of the name with the text of its parameter list.
+inline CAlert ReportRequestAlert(const std::string& name, const std::string& params)
+{
+    CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" + params +
+                                    "]]");
+    alert.set_begin();
+    return alert;
+}
+} // namespace reporttest

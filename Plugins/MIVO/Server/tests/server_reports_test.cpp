@@ -15,6 +15,7 @@
 #include <vector>
 
 using namespace vanmoortest;
+using namespace reporttest;
 
 namespace
 {

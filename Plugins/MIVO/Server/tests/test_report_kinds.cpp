@@ -24,6 +24,7 @@
 #include <sstream>
 
 using namespace vanmoortest;
+using namespace reporttest;
 
 namespace
 {

@@ -12,6 +12,7 @@
 #include "VanmoorTestEnv.h"
 
 #include "Conversions.h"
+#include "ConnectorODBC.h"
 #include "Domain/CInfoExpiredUsers.h"
 
 #include "Domain/ChangeNotification.h"
@@ -26,23 +27,11 @@
 #include <sstream>
 
 using namespace vanmoortest;
+using namespace reporttest;
 
 namespace
 {
 constexpr int kPort = 7451;
-
-// A golden file of the tests; with REPORTS_WRITE_GOLDEN set, the actual
-// text is written there instead (to be reviewed before it is committed).
-std::string Golden(const std::string& name, const std::string& actual)
-{
-    const std::string path = std::string(VANMOOR_SOURCE_DIR) + "/tests/golden/" + name;
-    if (std::getenv("REPORTS_WRITE_GOLDEN") != nullptr)
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << actual;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class VanmoorReports : public ::testing::Test
 {
@@ -56,47 +45,26 @@ protected:
         // only the module right, 4 only the report right; 5 is no
         // administrator; 6 administers the sub-broker of organisation 200.
         // 10 and 11 (organisation 100) and 12 (200) exchange messages.
-        const struct
-        {
-            int id;
-            const char* mode;
-            int org;
-            const char* first;
-            const char* middle;
-            const char* last;
-        } users[] = {{1, "q", 1, "A", "B", "Main"},         {2, "", 1, "C", "D", "Reader"},
-                     {3, "", 1, "E", "F", "Module"},        {4, "", 1, "G", "H", "Right"},
-                     {5, "", 1, "I", "J", "Nobody"},        {6, "", 2, "K", "L", "Broker"},
-                     {10, "", 1, "Ann", "M.", "Smith"},     {11, "", 1, "Иван", "Ильич", "Петров"},
-                     {12, "", 2, "Bob", "&", "<Jones>"}};
-        for (const auto& user : users)
-        {
-            const std::string n = std::to_string(user.id);
-            database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                          "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(user.org) + ", '" + user.first +
-                          "', '" + user.middle + "', '" + user.last + "')");
-            database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '" +
-                          user.mode + "')");
-        }
+        const std::vector<ReportPerson> users = {
+            {1, "q", 1, "A", "B", "Main"},     {2, "", 1, "C", "D", "Reader"},      {3, "", 1, "E", "F", "Module"},
+            {4, "", 1, "G", "H", "Right"},     {5, "", 1, "I", "J", "Nobody"},      {6, "", 2, "K", "L", "Broker"},
+            {10, "", 1, "Ann", "M.", "Smith"}, {11, "", 1, "Иван", "Ильич", "Петров"}, {12, "", 2, "Bob", "&", "<Jones>"}};
+        AddPeople(database, users);
         database.GrantRights(2, {{1, 1}, {117, 1}, {123, 1}, {124, 1}, {126, 1}, {158, 1}, {223, 1}});
         database.GrantRights(3, {{1, 1}});
         database.GrantRights(4, {{123, 1}});
         // The sub-broker's administrator belongs to no user set of the
-        // module (a role of flag 1).
-        database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (9006, 'broker', 1)");
-        database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (9006, 6)");
-        database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (9006, 1, 1), (9006, 123, 1), "
-                      "(9006, 135, 1), (9006, 158, 1)");
+        // module.
+        const std::string brokers = AddSubBrokerAdministrator(database, folder, 6, 200, {1, 123, 135, 158});
         database.Exec("INSERT INTO dbo.MSSG (MSSG_ID, SEND_TIME, DELIV_TIME, MSSG, FLAGS, FROM_USER, TO_USER) VALUES "
                       "(1, '2024-03-05 10:00:00', '2024-03-05 10:00:05', 'Hello & <b>', 256, 10, 11), "
                       "(2, '2024-03-05 23:59:58', '2024-03-05 23:59:59', 'Привет', 515, 12, 11), "
                       "(3, '2024-03-05 23:59:59', '2024-03-06 00:00:00', 'next day', 0, 11, 12), "
                       "(4, '2024-03-04 12:00:00', '2024-03-04 12:00:01', 'killed', 1280, 10, 12), "
                       "(5, '2024-03-03 23:59:59', '2024-03-03 23:59:59', 'day before', 0, 10, 12)");
-        const std::string brokers = folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=6\nOrgCodes=200\n");
         serverSettings = folder.Write("hestor.ini", "[General]\nbuildxmlreport=1\n");
         vanmoorINITIALIZE record(
-            database.WriteInstance("instance.ini", "[SubBrokers]\nSubBrokerFile=" + brokers + "\n"), serverSettings);
+            database.WriteInstance("instance.ini", brokers), serverSettings);
         initialized = db.Initialize(record, kPort);
         // As after an Init in English.
         for (const auto& user : users)
@@ -106,9 +74,7 @@ protected:
 
     CAlert Report(int user, const std::string& name, const std::string& params, bool& result)
     {
-        CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" +
-                                        params + "]]");
-        alert.set_begin();
+        CAlert alert = ReportRequestAlert(name, params);
         result = db.GetReport(alert, user);
         return alert;
     }
@@ -637,5 +603,50 @@ TEST(VanmoorReportBase, DatesTimesAndPackedDates)
     EXPECT_NO_THROW(TMIVODB::CheckUserDisconnect(none));
     auto flag = std::make_shared<std::atomic<bool>>(true);
     EXPECT_THROW(TMIVODB::CheckUserDisconnect(flag), std::runtime_error);
+}
+
+TEST_F(VanmoorReports, AReportWhileTheDatabaseIsAwayAnswersNoConnection)
+{
+    ASSERT_TRUE(initialized);
+    // One attempt to reconnect instead of five minutes of them.
+    auto* connector = dynamic_cast<CConnectorODBC*>(db.GetConnector());
+    ASSERT_NE(connector, nullptr);
+    connector->SetRestorePolicy(1, 0);
+
+    // The database refuses the module's connections and drops the open
+    // ones.
+    const std::string name = database.Database().Name();
+    const std::string ours = database.Query("SELECT pg_backend_pid()");
+    hestor::testdb::Connection cluster(database.Database().Info().ConnectionString("postgres"));
+    cluster.Exec("ALTER DATABASE " + name + " ALLOW_CONNECTIONS false");
+    cluster.Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "' AND pid <> " +
+                 ours);
+
+    const struct
+    {
+        int language;
+        const char* text;
+    } languages[] = {{1033, "No connection to the database"},
+                     // windows-1251
+                     {1049, "\xCD\xE5\xF2 \xF1\xEE\xE5\xE4\xE8\xED\xE5\xED\xE8\xFF \xF1 \xE1\xE0\xE7\xEE\xE9 "
+                            "\xE4\xE0\xED\xED\xFB\xF5"}};
+    for (const auto& l : languages)
+    {
+        db.SetUserLocale(2, l.language);
+        for (const char* report : {"NOPE", "MESSAGES", "EXPORT_CLIENT_CODES"})
+        {
+            bool result = true;
+            const CAlert reply = Report(2, report, "", result);
+            EXPECT_FALSE(result) << report;
+            EXPECT_EQ(alerttext::Format(reply), ErrorReplyText(report, 3, l.text)) << report << " " << l.language;
+        }
+    }
+
+    // Back again: the reports answer.
+    cluster.Exec("ALTER DATABASE " + name + " ALLOW_CONNECTIONS true");
+    bool result = false;
+    const CAlert reply = Report(2, "NOPE", "", result);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(alerttext::Format(reply), "1: text \"NOPE\"\n2: alert [1]\n  1: binary \n");
 }
 } // namespace

@@ -1,0 +1,257 @@
+// The reports of the main database module on a seeded database, in this
+// process: the messages report over 100,000 messages and the client-code
+// export over 1,000,000 rows, each against its anchor, the same rows read
+// through the connector (for the messages report the same cells written by
+// the spreadsheet writer as well). The aim is at most 1.5 times the anchor.
+// Each benchmark reports the process's peak resident memory while it ran.
+//
+// Needs the throwaway database cluster of the tests:
+//   scripts/pgcluster.sh start build/bench-pg && scripts/pgcluster.sh load build/bench-pg
+//   HESTOR_PG_INFO=build/bench-pg/cluster.env build/bench/bench_reports
+//   scripts/pgcluster.sh stop build/bench-pg
+#include "ExportReports.h"
+#include "ReportFrame.h"
+#include "TMIVODB.h"
+#include "VanmoorTestEnv.h"
+
+#include "Conversions.h"
+#include "workbook.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+using namespace vanmoortest;
+
+namespace
+{
+constexpr int kPort = 7460;
+constexpr int kMessages = 100000;
+constexpr int kExportUsers = 1000;
+constexpr int kCodesPerUser = 1000;
+constexpr char kMessagesParams[] = "[\"TYPE\" 1] [\"DAYFROM\" 20240301] [\"DAYTO\" 20240331]";
+
+// A module object on a database of 100,000 messages between 100 users and
+// 1,000,000 pairs of a trading client code and a user.
+class Environment
+{
+public:
+    Environment() : database(folder)
+    {
+        database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm')");
+        database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
+                      "PERSON_LAST_NAME) SELECT i, 1, 'First' || i, 'Middle' || i, 'Last' || i "
+                      "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
+        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, END_DATE) SELECT i, i, '', '2999-01-01' "
+                      "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
+        database.GrantRights(1, {{1, 1}, {123, 1}, {135, 1}});
+        database.Exec("INSERT INTO dbo.MSSG (MSSG_ID, SEND_TIME, DELIV_TIME, MSSG, FLAGS, FROM_USER, TO_USER) "
+                      "SELECT i, timestamp '2024-03-01' + i * interval '20 seconds', "
+                      "timestamp '2024-03-01' + i * interval '20 seconds' + interval '1 second', "
+                      "'message text number ' || i, 256, 1 + i % 100, 1 + (i * 7) % 100 "
+                      "FROM generate_series(1, " + std::to_string(kMessages) + ") AS i");
+        database.Exec("INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, TYPE) VALUES "
+                      "(1, 'TQBR', 1)");
+        database.Exec("INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) "
+                      "SELECT i, 1, 'vC' FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
+        database.Exec("INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE) "
+                      "SELECT i, 1, 'F1', '' FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
+        database.Exec("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) "
+                      "SELECT u, 1, 'K' || ((u * " + std::to_string(kCodesPerUser) + " + c) % 250000) "
+                      "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS u, "
+                      "generate_series(1, " + std::to_string(kCodesPerUser) + ") AS c");
+        database.Exec("ANALYZE");
+        vanmoorINITIALIZE record(database.WriteInstance("instance.ini"), folder.Write("hestor.ini", "[General]\n"));
+        if (!db.Initialize(record, kPort) || !db.CheckConnection(1, login, true))
+            throw std::runtime_error("the module could not start");
+        db.SetUserLocale(1, 1033);
+    }
+
+    CAlert Report(const std::string& name, const std::string& params)
+    {
+        CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" +
+                                        params + "]]");
+        alert.set_begin();
+        if (!db.GetReport(alert, 1))
+            throw std::runtime_error("the report " + name + " was refused");
+        return alert;
+    }
+
+    TempFolder folder;
+    ModuleDatabase database;
+    TMIVODB db;
+    std::string login;
+};
+
+Environment& Env()
+{
+    static Environment environment;
+    return environment;
+}
+
+// Forgets the peak so far (Linux: writing 5 to clear_refs resets VmHWM).
+void ResetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double PeakMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return -1;
+}
+
+// The statement run through the connector on the module's connection,
+// every column read as the report reads it; the number of rows.
+template <typename ReadRow>
+long long ReadThroughConnector(const std::string& sql, const std::vector<ReportValue>& values, ReadRow readRow)
+{
+    CCommandDynamic command(Env().db.GetConnector());
+    CODBC::CConnection& connection = Env().db.GetConnector()->GetConnection(Env().login);
+    if (!SQL_SUCCEEDED(ExecuteReportQuery(connection, command, sql, values, true)))
+        throw std::runtime_error("the anchor's statement failed: " + command.GetError());
+    long long rows = 0;
+    while (command.MoveNext())
+    {
+        readRow(command);
+        ++rows;
+    }
+    return rows;
+}
+
+void BM_MessagesReport(benchmark::State& state)
+{
+    Env();
+    ResetPeak();
+    std::size_t bytes = 0;
+    for (auto _ : state)
+    {
+        const CAlert reply = Env().Report("MESSAGES", kMessagesParams);
+        bytes = reply.get_size();
+    }
+    state.counters["reply_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+// The messages report's statement read through the connector, and its
+// label and value cells (ten rows a message) written by the spreadsheet
+// writer into a workbook kept in memory.
+void BM_MessagesAnchor(benchmark::State& state)
+{
+    Env();
+    ResetPeak();
+    const std::string sql =
+        "SELECT M.MSSG_ID, M.SEND_TIME, M.DELIV_TIME, M.MSSG, M.FLAGS, US.USER_ID, PS.PERSON_FIRST_NAME, "
+        "PS.PERSON_MIDDLE_NAME, PS.PERSON_LAST_NAME, OSD.ORG_CODE, OSD.ORG_NAME, UR.USER_ID, PR.PERSON_FIRST_NAME, "
+        "PR.PERSON_MIDDLE_NAME, PR.PERSON_LAST_NAME, ORV.ORG_CODE, ORV.ORG_NAME FROM dbo.MSSG AS M "
+        "INNER JOIN dbo.USERS AS US ON M.FROM_USER = US.USER_ID INNER JOIN dbo.USERS AS UR ON M.TO_USER = "
+        "UR.USER_ID INNER JOIN dbo.PERSON AS PS ON US.PERSON_ID = PS.PERSON_ID INNER JOIN dbo.PERSON AS PR ON "
+        "UR.PERSON_ID = PR.PERSON_ID INNER JOIN dbo.ORGANIZATION AS OSD ON PS.ORG_ID = OSD.ORG_ID INNER JOIN "
+        "dbo.ORGANIZATION AS ORV ON PR.ORG_ID = ORV.ORG_ID WHERE M.DELIV_TIME >= ? AND M.DELIV_TIME < ? "
+        "ORDER BY UR.USER_ID, M.MSSG_ID";
+    const std::vector<ReportValue> values = {ReportValue::Day(20240301), ReportValue::Day(20240401)};
+    std::size_t bytes = 0;
+    for (auto _ : state)
+    {
+        sxl::workbook book;
+        sxl::worksheet sheet = book.get_worksheets().add_sheet("sheet1");
+        std::uint32_t row = 3;
+        const long long rows = ReadThroughConnector(sql, values, [&](CCommandDynamic& command) {
+            int id = 0;
+            int flags = 0;
+            TIMESTAMP_STRUCT sent = {};
+            TIMESTAMP_STRUCT delivered = {};
+            command.GetValue(id, 1);
+            command.GetValue(sent, 2);
+            command.GetValue(delivered, 3);
+            const std::string text = command.GetString(4);
+            command.GetValue(flags, 5);
+            std::string user[12];
+            for (int column = 6; column <= 17; ++column)
+                user[column - 6] = command.GetString(column);
+            const std::string cells[][2] = {
+                {"Message number", std::to_string(id)},
+                {"Sent", DBTimeStampToStr(sent, 2)},
+                {"Delivered", DBTimeStampToStr(delivered, 2)},
+                {"Sender", user[3] + "\n" + user[1] + "\n" + user[2]},
+                {"User ID", user[0]},
+                {"Organization code", user[4]},
+                {"Organization name", user[5]},
+                {"Message text", text},
+                {"Receiver", user[9] + "\n" + user[7] + "\n" + user[8]},
+                {"User ID", user[6]},
+            };
+            for (const auto& cell : cells)
+            {
+                sheet.set_value(row, 1, cell[0]);
+                sheet.set_value(row, 2, cell[1]);
+                ++row;
+            }
+            ++row;
+        });
+        std::vector<unsigned char> xlsx;
+        if (rows != kMessages || !book.save(xlsx))
+            state.SkipWithError("the anchor read or wrote less than the report");
+        bytes = xlsx.size();
+    }
+    state.counters["workbook_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+void BM_ExportClientCodes(benchmark::State& state)
+{
+    Env();
+    ResetPeak();
+    std::size_t bytes = 0;
+    for (auto _ : state)
+    {
+        const CAlert reply = Env().Report("EXPORT_CLIENT_CODES", "");
+        bytes = reply.get_size();
+    }
+    state.counters["reply_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+// The export's statement read through the connector, its columns read as
+// the export reads them.
+void BM_ExportClientCodesAnchor(benchmark::State& state)
+{
+    Env();
+    ResetPeak();
+    const std::string sql = ExportClientCodesStatement(false, GetCurrentDate());
+    for (auto _ : state)
+    {
+        const long long rows = ReadThroughConnector(sql, {}, [](CCommandDynamic& command) {
+            std::string code = command.GetString(1);
+            int user = 0;
+            command.GetValue(user, 2);
+            std::string count = command.GetString(3);
+            benchmark::DoNotOptimize(code);
+            benchmark::DoNotOptimize(count);
+        });
+        if (rows != static_cast<long long>(kExportUsers) * kCodesPerUser)
+            state.SkipWithError("the anchor read another number of rows");
+    }
+    state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+BENCHMARK(BM_MessagesReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_MessagesAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportClientCodes)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportClientCodesAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    // The database is seeded before anything is measured.
+    Env();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
