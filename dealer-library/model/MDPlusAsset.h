@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BaseTypes.h"
+#include "EngineConstants.h"
 #include "MDepoCount.h"
 #include "OptionCalc.h"
 #include "ValueTypes.h"
@@ -28,13 +29,6 @@ enum EAssetType : int32_t
     atOptionOnShares = 4,
     atReserved = 5,
     atUndef = 6,
-};
-
-// The currency risk pair carried into a money valuation.
-struct TCUR
-{
-    double CURmax = 0;
-    double CURmin = 0;
 };
 
 class TAsset
