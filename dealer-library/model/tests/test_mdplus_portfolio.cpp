@@ -512,3 +512,116 @@ TEST(MDPlusPortfolio, PositionFlips)
     EXPECT_FALSE(fut.longFlipped);
     p.CheckTransactionFlipsPosition('S', 10, 100, nullptr, &money);
 }
+
+namespace
+{
+TAsset OptionAsset(const IMDPlusStorage& storage, const std::string& key, const std::string& base,
+                   TContractType type, double qty, int32_t lot, double underlying, const TDiscountsEx& discounts)
+{
+    TAsset a;
+    a.type = atOption;
+    a.qty = qty;
+    a.discounts = discounts;
+    a.theorPrice = 4;
+    a.minScenarioChange = 0.01;
+    a.SetCurrCode(&storage, "SUR");
+    a.SetVarMargCurrCode(&storage, "SUR");
+    TOptParams o;
+    o.optionKey = key;
+    o.baseKey = base;
+    o.contractType = type;
+    o.underlyingPrice = underlying;
+    o.strike = underlying;
+    o.timeToExpiry = 0.25;
+    o.riskFreeRate = 0.05;
+    o.volatility = 0.3;
+    o.optionLot = lot;
+    a.optParams = o;
+    const BaseAsset2OptCalcParams grid = PrepOptCalcParams(underlying, discounts);
+    a.CalcOptRisks(&grid);
+    return a;
+}
+
+// A covered call in the base security's group; both belong to the option
+// set, or the call would send the security to a group of its own.
+void FillCoveredCall(TPortfolio& p, const IMDPlusStorage& s)
+{
+    TAsset sber = Security(s, 100, 100, Discs(0.1, 0.1));
+    sber.optionSetFlag = true;
+    p.AddAsset("SBER", sber, Group("SBER", "SUR", Discs(0.1, 0.1)), true, false);
+    TAsset call = OptionAsset(s, "SBER-C", "SBER", ctCall_P, -1, 100, 100, Discs(0.1, 0.1));
+    call.isMarginal = true;
+    call.optionSetFlag = true;
+    call.premDelta1 = 3;
+    p.AddAsset("SBER-C", call, Group("SBER", "SUR", Discs(0.1, 0.1)), true, false);
+}
+} // namespace
+
+TEST(MDPlusPortfolio, OptionsInAndOutOfSets)
+{
+    MDPlusTestStorage storage(LIBRARY);
+    TPortfolio covered(storage, "C1", 1, std::nullopt, "EQTV", 0, false);
+    FillCoveredCall(covered, storage);
+    EXPECT_TRUE(covered.IsWithOptions());
+    const TAssetGroup& group = covered.GetBaseCurrAssets().begin()->second;
+    EXPECT_TRUE(group.hasOptions);
+    EXPECT_TRUE(group.optionWithPosition);
+    EXPECT_EQ(group.GetAssets().size(), 2u);
+
+    // A member outside the option set leaves the option's group.
+    TPortfolio split(storage, "C1", 1, std::nullopt, "EQTV", 0, false);
+    split.AddAsset("GAZP", Security(storage, 10, 100, Discs(0.1, 0.1)), Group("SBER", "SUR", Discs(0.1, 0.1)), true,
+                   false);
+    FillCoveredCall(split, storage);
+    EXPECT_EQ(split.GetBaseCurrAssets().size(), 2u);
+    EXPECT_EQ((*split.GetAssetGroupIterator("GAZP").group)->first, "GAZP");
+    EXPECT_FALSE(split.GetAssetPointer("GAZP")->isMarginal);
+    EXPECT_EQ(split.GetAssetPointer("GAZP")->qty.asDouble(), 10);
+
+    // The same and a short put outside any set, in a group of its own.
+    TPortfolio both(storage, "C1", 1, std::nullopt, "EQTV", 0, false);
+    FillCoveredCall(both, storage);
+    const TAsset put = OptionAsset(storage, "GAZP-P", "GAZP", ctPut_P, -2, 10, 150, Discs(0.2, 0.3));
+    both.AddAsset("GAZP-P", put, Group("GAZP-P", "SUR", Discs(0.2, 0.3)), true, false);
+    EXPECT_EQ(both.GetBaseCurrAssets().size(), 2u);
+
+    // The put adds the larger of its own worst loss and its threshold
+    // margin: 2 * 10 short puts * 0.3 at 150 / 10 a unit.
+    const double threshold = 90;
+    const auto [gross1, netto1] = covered.CalcInitialMarg(nullptr);
+    const auto [gross2, netto2] = both.CalcInitialMarg(nullptr);
+    EXPECT_GT(gross1, 0);
+    EXPECT_LE(netto1, gross1);
+    const double initialPut = std::max(-CalcSingleOptionRisk(&put, true), threshold);
+    EXPECT_NEAR(gross2 - gross1, initialPut, 1e-6);
+    EXPECT_NEAR(netto2 - netto1, initialPut, 1e-6);
+    TInitMargNettoParamsEx nettoParams;
+    both.CalcInitialMarg(&nettoParams);
+    EXPECT_NEAR(nettoParams.options, initialPut, 1e-6);
+
+    bool critical = false;
+    const double corr1 = covered.CalcCorrMarg(2, critical, false);
+    EXPECT_TRUE(covered.GetOutOfSetOptThresMarg().empty());
+    const double corr2 = both.CalcCorrMarg(2, critical, false);
+    EXPECT_FALSE(critical);
+    EXPECT_NEAR(corr2 - corr1, std::max(-CalcSingleOptionRisk(&put, false), threshold), 1e-6);
+    const auto thresholds = both.GetOutOfSetOptThresMarg();
+    ASSERT_EQ(thresholds.size(), 1u);
+    EXPECT_EQ(thresholds.front().first, "SUR");
+    EXPECT_NEAR(thresholds.front().second, threshold, 1e-9);
+    // The option group's risks and the out-of-set option's record are kept.
+    const auto& risks = both.GetAllGroupRisks();
+    ASSERT_EQ(risks.count("!SBER!"), 1u);
+    EXPECT_TRUE(risks.at("!SBER!").optionsGroup);
+    ASSERT_EQ(risks.count("GAZP-P"), 1u);
+    EXPECT_NEAR(risks.at("GAZP-P").assetRisks.begin()->second.v[rvOptRisk], -CalcSingleOptionRisk(&put, false),
+                1e-9);
+
+    // Repeating gives the same margins.
+    TMargParams first;
+    TMargParams second;
+    both.CalcMargParams(first, 2, nullptr);
+    both.CalcMargParams(second, 2, nullptr);
+    EXPECT_EQ(first.ToLog(), second.ToLog());
+    EXPECT_EQ(first.corrMarg, corr2);
+}
