@@ -69,6 +69,35 @@ void AggregateInitialRisksInto(const IMDPlusStorage& storage, const TAsset& x, c
     }
 }
 
+// Evaluates every group of a map, or with operationOnly only the listed
+// ones; false as soon as one group cannot be margined.
+template <class Eval>
+bool EvalGroups(TGroupMap& groups, const std::list<TGroupMap::iterator>* listed, bool operationOnly, Eval eval)
+{
+    if (operationOnly)
+    {
+        if (listed != nullptr)
+        {
+            for (const auto& group : *listed)
+            {
+                if (!eval(group->first, group->second))
+                {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    for (auto& [groupKey, group] : groups)
+    {
+        if (!eval(groupKey, group))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool Unmarginable(const TRiskEx& risk)
 {
     return std::fabs(risk.v[rvNMRisk]) > UNMARGINABLE_RISK;
@@ -838,42 +867,28 @@ double TPortfolio::CalcCorrMarg(ELogLevel level, bool& critical, bool operationO
     {
         run.optionSet = std::make_unique<TOptCalcDataSet>();
     }
+    // The out-of-set options of one currency, their threshold margin noted.
+    auto outOfSetRisk = [&](const std::string& currency) {
+        double t = 0;
+        const double o =
+            CalcOutOfSetOptionsRisk(run.outBaseToOption, run.singleRiskSum, run.outCallsAndPuts, false, &t);
+        outOfSetThresMarg.emplace_back(currency, t);
+        return o;
+    };
     for (auto& [currency, groups] : currGroups)
     {
         run.ResetCurrency();
         auto eval = [&](const std::string& groupKey, TAssetGroup& group) {
             return evalCorrOtherGroup(run, groupKey, group, currency, level, critical);
         };
-        if (operationOnly)
+        const auto listed = currOpGroups.find(currency);
+        if (!EvalGroups(groups, listed == currOpGroups.end() ? nullptr : &listed->second, operationOnly, eval))
         {
-            const auto listed = currOpGroups.find(currency);
-            if (listed != currOpGroups.end())
-            {
-                for (const auto& group : listed->second)
-                {
-                    if (!eval(group->first, group->second))
-                    {
-                        return INFINITE_MARGIN;
-                    }
-                }
-            }
-        }
-        else
-        {
-            for (auto& [groupKey, group] : groups)
-            {
-                if (!eval(groupKey, group))
-                {
-                    return INFINITE_MARGIN;
-                }
-            }
+            return INFINITE_MARGIN;
         }
         if (run.present)
         {
-            double t = 0;
-            const double o =
-                CalcOutOfSetOptionsRisk(run.outBaseToOption, run.singleRiskSum, run.outCallsAndPuts, false, &t);
-            outOfSetThresMarg.emplace_back(currency, t);
+            const double o = outOfSetRisk(currency);
             for (int i = 0; i < 3; ++i)
             {
                 run.scenario[i] += o;
@@ -909,31 +924,13 @@ double TPortfolio::CalcCorrMarg(ELogLevel level, bool& critical, bool operationO
     auto evalBase = [&](const std::string& groupKey, TAssetGroup& group) {
         return evalCorrBaseGroup(run, groupKey, group, level, critical);
     };
-    if (operationOnly)
+    if (!EvalGroups(baseGroups, &baseOpGroups, operationOnly, evalBase))
     {
-        for (const auto& group : baseOpGroups)
-        {
-            if (!evalBase(group->first, group->second))
-            {
-                return INFINITE_MARGIN;
-            }
-        }
-    }
-    else
-    {
-        for (auto& [groupKey, group] : baseGroups)
-        {
-            if (!evalBase(groupKey, group))
-            {
-                return INFINITE_MARGIN;
-            }
-        }
+        return INFINITE_MARGIN;
     }
     if (run.present)
     {
-        double t = 0;
-        run.total += CalcOutOfSetOptionsRisk(run.outBaseToOption, run.singleRiskSum, run.outCallsAndPuts, false, &t);
-        outOfSetThresMarg.emplace_back(portfolioCurrCode, t);
+        run.total += outOfSetRisk(portfolioCurrCode);
     }
     decreaseRiskTotal += run.decreaseRisk;
     return run.total;
