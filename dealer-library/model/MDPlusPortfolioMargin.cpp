@@ -98,6 +98,29 @@ bool EvalGroups(TGroupMap& groups, const std::list<TGroupMap::iterator>* listed,
     return true;
 }
 
+using TMoneyList = std::vector<std::pair<std::string, const TAsset*>>;
+
+// A marginal money asset of a base-currency group is valued after the
+// group's other assets, with what its currency's groups carry over; true
+// when x was set aside.
+bool SetAsideMoney(const std::string& key, const TAsset& x, bool marginal, const std::string& baseCurrency,
+                   const TAsset*& baseMoney, TMoneyList& foreignMoney)
+{
+    if (!marginal || x.type != atMoney)
+    {
+        return false;
+    }
+    if (key == baseCurrency)
+    {
+        baseMoney = &x;
+    }
+    else
+    {
+        foreignMoney.emplace_back(key, &x);
+    }
+    return true;
+}
+
 bool Unmarginable(const TRiskEx& risk)
 {
     return std::fabs(risk.v[rvNMRisk]) > UNMARGINABLE_RISK;
@@ -328,7 +351,7 @@ bool TPortfolio::evalInitBaseGroup(TInitRun& run, TAssetGroup& group, double& gr
     const bool nettoToo = group.nettingType != 2;
     TRisk a, e;
     const TAsset* baseMoney = nullptr;
-    std::vector<std::pair<std::string, const TAsset*>> foreignMoney;
+    TMoneyList foreignMoney;
     auto aggregate = [&](const TAsset& x, double e1, double e2, double e2Netto, bool marginal) {
         AggregateInitialRisksInto(storage, x, group.discounts, own, e1, e2, marginal, a, static_cast<TRisk*>(nullptr),
                                   false, group.nettingType);
@@ -346,16 +369,8 @@ bool TPortfolio::evalInitBaseGroup(TInitRun& run, TAssetGroup& group, double& gr
         {
             run.currencies[x.GetVarMargCurrCode()].premiumAndVM += x.varMargin;
         }
-        if (marginal && x.type == atMoney)
+        if (SetAsideMoney(key, x, marginal, baseCurrCode, baseMoney, foreignMoney))
         {
-            if (key == baseCurrCode)
-            {
-                baseMoney = &x;
-            }
-            else
-            {
-                foreignMoney.emplace_back(key, &x);
-            }
             continue;
         }
         if (!aggregate(x, 0, 0, 0, marginal))
@@ -780,7 +795,7 @@ bool TPortfolio::evalCorrBaseGroup(TCorrRun& run, const std::string& groupKey, T
     if (!group.hasOptions)
     {
         const TAsset* baseMoney = nullptr;
-        std::vector<std::pair<std::string, const TAsset*>> foreignMoney;
+        TMoneyList foreignMoney;
         for (const auto& [key, x] : group.GetAssets())
         {
             const bool marginal = IsSecMarginForMDPlusClient(storage, x.discounts) && x.type != atOptionOnShares;
@@ -792,16 +807,8 @@ bool TPortfolio::evalCorrBaseGroup(TCorrRun& run, const std::string& groupKey, T
             {
                 run.currencies[x.GetVarMargCurrCode()].varMargin += x.varMargin;
             }
-            if (marginal && x.type == atMoney)
+            if (SetAsideMoney(key, x, marginal, baseCurrCode, baseMoney, foreignMoney))
             {
-                if (key == baseCurrCode)
-                {
-                    baseMoney = &x;
-                }
-                else
-                {
-                    foreignMoney.emplace_back(key, &x);
-                }
                 continue;
             }
             if (!aggregate(key, x, 0, ZERO_CUR, 0, marginal))
