@@ -419,36 +419,45 @@ std::pair<double, double> TPortfolio::CalcInitialMarg(TInitMargNettoParamsEx* ne
     }
     double totalGross = 0;
     double totalNetto = 0;
+    auto clearOptionSet = [&run]() {
+        if (run.optionSet)
+        {
+            run.optionSet->clear();
+        }
+    };
+    // The options outside any set of one currency; 0 without any.
+    auto outOfSetRisk = [&]() {
+        if (!run.present)
+        {
+            return 0.0;
+        }
+        const double risk =
+            CalcOutOfSetOptionsRisk(run.outBaseToOption, run.singleRiskSum, run.outCallsAndPuts, true, nullptr);
+        if (netto != nullptr)
+        {
+            netto->options += risk;
+        }
+        return risk;
+    };
     for (auto& [currency, groups] : currGroups)
     {
         double gross = 0, nettoSum = 0, exGross = 0, exNetto = 0, cost = 0, exCost = 0;
         run.ResetOutOfSet();
-        for (auto& [groupKey, group] : groups)
+        auto eval = [&](const std::string&, TAssetGroup& group) {
+            clearOptionSet();
+            return evalInitOtherGroup(run, group, gross, nettoSum, exGross, exNetto, cost, exCost);
+        };
+        if (!EvalGroups(groups, nullptr, false, eval))
         {
-            if (run.optionSet)
-            {
-                run.optionSet->clear();
-            }
-            if (!evalInitOtherGroup(run, group, gross, nettoSum, exGross, exNetto, cost, exCost))
-            {
-                return unmarginable;
-            }
+            return unmarginable;
         }
-        if (run.present)
+        const double o = outOfSetRisk();
+        gross += o;
+        nettoSum += o;
+        if (run.excluded)
         {
-            const double o =
-                CalcOutOfSetOptionsRisk(run.outBaseToOption, run.singleRiskSum, run.outCallsAndPuts, true, nullptr);
-            gross += o;
-            nettoSum += o;
-            if (run.excluded)
-            {
-                exGross += o;
-                exNetto += o;
-            }
-            if (netto != nullptr)
-            {
-                netto->options += o;
-            }
+            exGross += o;
+            exNetto += o;
         }
         if (!diffCurrAssetsInSets)
         {
@@ -462,28 +471,17 @@ std::pair<double, double> TPortfolio::CalcInitialMarg(TInitMargNettoParamsEx* ne
     }
 
     run.ResetOutOfSet();
-    for (auto& [groupKey, group] : baseGroups)
+    auto evalBase = [&](const std::string&, TAssetGroup& group) {
+        clearOptionSet();
+        return evalInitBaseGroup(run, group, totalGross, totalNetto);
+    };
+    if (!EvalGroups(baseGroups, nullptr, false, evalBase))
     {
-        if (run.optionSet)
-        {
-            run.optionSet->clear();
-        }
-        if (!evalInitBaseGroup(run, group, totalGross, totalNetto))
-        {
-            return unmarginable;
-        }
+        return unmarginable;
     }
-    if (run.present)
-    {
-        const double o =
-            CalcOutOfSetOptionsRisk(run.outBaseToOption, run.singleRiskSum, run.outCallsAndPuts, true, nullptr);
-        totalGross += o;
-        totalNetto += o;
-        if (netto != nullptr)
-        {
-            netto->options += o;
-        }
-    }
+    const double o = outOfSetRisk();
+    totalGross += o;
+    totalNetto += o;
     return {totalGross, totalNetto};
 }
 
