@@ -57,10 +57,7 @@ public:
     }
     const DLTypes::General& GetGeneralSection() const override { return model->GetGeneralSection(); }
     double GetEffectiveMDPlusMinMarginCalcRate(const IMDPlusClientContext&, int32_t) const override { return 0.5; }
-    bool GetEffectiveFuturesDiscountFromCollateralAmount(const IMDPlusClientContext&) const override
-    {
-        return false;
-    }
+    bool GetEffectiveFuturesDiscountFromCollateralAmount(const IMDPlusClientContext&) const override { return false; }
     int32_t GetMDPlusDefaultNettingType(const IMDPlusClientContext&) const override { return 1; }
     bool IsMDPlusDiffCurrAssetsInSets(const IMDPlusClientContext&) const override { return false; }
     bool IsMDPlusCurrRiskNetting() const override { return false; }

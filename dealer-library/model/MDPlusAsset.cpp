@@ -75,8 +75,7 @@ void TAsset::NullifyAllLockeds()
 
 bool TAsset::IsPremOption() const
 {
-    return type == atOption && optParams &&
-           (optParams->contractType == ctCall_P || optParams->contractType == ctPut_P);
+    return type == atOption && optParams && (optParams->contractType == ctCall_P || optParams->contractType == ctPut_P);
 }
 
 void TAsset::CalcOptRisks(const BaseAsset2OptCalcParams* grid)
@@ -160,8 +159,7 @@ double TAsset::GetPosValReduction() const
     return r + valReduction3 + valReductionQty.asDouble() * price * lotSize;
 }
 
-double TAsset::GetDiscInitialPosValuation(const TDiscountsEx& given, bool forceOwn, double moneyA,
-                                          double moneyB) const
+double TAsset::GetDiscInitialPosValuation(const TDiscountsEx& given, bool forceOwn, double moneyA, double moneyB) const
 {
     if (type == atOption || type == atOptionOnShares)
     {
@@ -205,8 +203,8 @@ double TAsset::GetDiscNMPosValuation(bool withLocks, bool signCheck, int side, d
     }
     if (!signCheck && (type == atDepo || type == atOption || type == atOptionOnShares))
     {
-        const MDepoCount left = qty - MDepoCount::Max(lockedSellQty, MDepoCount_ZERO) -
-                                MDepoCount::Max(excludedQty, MDepoCount_ZERO);
+        const MDepoCount left =
+            qty - MDepoCount::Max(lockedSellQty, MDepoCount_ZERO) - MDepoCount::Max(excludedQty, MDepoCount_ZERO);
         return left.isLTZero() ? -1e50 : 0;
     }
     double acc = 0;
@@ -329,8 +327,8 @@ double TAsset::corrValuation(const TDiscountsEx& given, bool forceOwn, bool sign
     return s * v * factor;
 }
 
-double TAsset::GetRelativeRiskValuation(bool withLocks, int side, bool fullNetting, double shortageLimit,
-                                        double money, const TCUR& cur) const
+double TAsset::GetRelativeRiskValuation(bool withLocks, int side, bool fullNetting, double shortageLimit, double money,
+                                        const TCUR& cur) const
 {
     if (type == atOption || type == atOptionOnShares || !isMarginal)
     {

@@ -55,8 +55,7 @@ public:
     double GetAssetCost(const IMDPlusStorage& storage, double money) const;
     double GetLockedCommVal() const;
     double GetPosValReduction() const;
-    double GetDiscInitialPosValuation(const TDiscountsEx& discounts, bool forceOwn, double moneyA,
-                                      double moneyB) const;
+    double GetDiscInitialPosValuation(const TDiscountsEx& discounts, bool forceOwn, double moneyA, double moneyB) const;
     double GetDiscInitialPosValuationFullNetting(const TDiscountsEx& discounts, bool forceOwn, bool isLong,
                                                  double moneyA, double moneyB) const;
     // The discounted value left once the orders of the side are done, with

@@ -69,8 +69,8 @@ void AssetRecordToLog(std::ostream& s, const std::string& key, const TRiskEx& ri
     }
     else
     {
-        s << "; DFullRisk_Long:" << D(risk.v[rvFullRiskLong], 6) << "; DFullRisk_Short:"
-          << D(risk.v[rvFullRiskShort], 6);
+        s << "; DFullRisk_Long:" << D(risk.v[rvFullRiskLong], 6)
+          << "; DFullRisk_Short:" << D(risk.v[rvFullRiskShort], 6);
     }
     if (group.relRiskShown)
     {
@@ -146,14 +146,11 @@ const char* ContractTypeToStr(TContractType type)
 
 TAdditionalParamsToLog::TAdditionalParamsToLog() = default;
 
-TAdditionalParamsToLog::TAdditionalParamsToLog(const std::string& classCode_, const std::string& tradeAccount_,
-                                               const std::string& currCode_, const std::string& tag_,
-                                               const MDepoCount& qty_, const MDepoCount& lockedBuyQty_,
-                                               const MDepoCount& lockedSellQty_, double lockedBuyVal_,
-                                               double lockedSellVal_, double price_, int32_t lotSize_,
-                                               double varMargin_, EAssetType type_, const TCUR& cur_,
-                                               const TDiscountsEx& discounts_, double comm_, double posValRed_,
-                                               double theorPrice_)
+TAdditionalParamsToLog::TAdditionalParamsToLog(
+    const std::string& classCode_, const std::string& tradeAccount_, const std::string& currCode_,
+    const std::string& tag_, const MDepoCount& qty_, const MDepoCount& lockedBuyQty_, const MDepoCount& lockedSellQty_,
+    double lockedBuyVal_, double lockedSellVal_, double price_, int32_t lotSize_, double varMargin_, EAssetType type_,
+    const TCUR& cur_, const TDiscountsEx& discounts_, double comm_, double posValRed_, double theorPrice_)
     : classCode(classCode_), tradeAccount(tradeAccount_), currCode(currCode_), tag(tag_), type(type_), qty(qty_),
       lockedBuyQty(lockedBuyQty_), lockedSellQty(lockedSellQty_), lockedBuyVal(lockedBuyVal_),
       lockedSellVal(lockedSellVal_), price(price_), lotSize(lotSize_), varMargin(varMargin_), cur(cur_),
@@ -212,9 +209,10 @@ std::string TMargParams::ToLog() const
 {
     const bool shortFlag = nmShort || corrMarg > 1e25;
     return "minMarg:" + D(minMarg, 2) + "; minMargNetto:" + D(minMargNetto, 2) + "; initMarg:" + D(initMarg, 2) +
-           "; initMargNetto:" + D(initMargNetto, 2) + "; corrMarg:" + D(corrMarg, 2) + "; portfolio:" +
-           D(portfolio, 2) + "; NPR1_corr:" + D(NPR1_corr, 2) + "; NPR2:" + D(NPR2, 2) + "; NPR1_corrNetto:" +
-           D(NPR1_corrNetto, 2) + "; NPR2Netto:" + D(NPR2Netto, 2) + "; NM_Short:" + BoolToString(shortFlag);
+           "; initMargNetto:" + D(initMargNetto, 2) + "; corrMarg:" + D(corrMarg, 2) +
+           "; portfolio:" + D(portfolio, 2) + "; NPR1_corr:" + D(NPR1_corr, 2) + "; NPR2:" + D(NPR2, 2) +
+           "; NPR1_corrNetto:" + D(NPR1_corrNetto, 2) + "; NPR2Netto:" + D(NPR2Netto, 2) +
+           "; NM_Short:" + BoolToString(shortFlag);
 }
 
 std::string GroupRiskRecordToLog(std::ostringstream& stream, const std::string& clientCode, const std::string& key,

@@ -193,7 +193,8 @@ void TPortfolio::AddAsset(const std::string& key, const TAsset& assetIn, TAssetG
     const std::string groupKey = asset.isMarginal ? "!" + group.keyPart + "!" : key;
     auto target = FindOrInsert(groups, groupKey, std::move(group));
 
-    auto ownGroup = [&](const std::string& assetKey, TAsset& a) {
+    auto ownGroup = [&](const std::string& assetKey, TAsset& a)
+    {
         TAssetGroup single(assetKey, a.GetCurrCode(), a.discounts);
         single.nettingType = defaultNettingType;
         single.hasOptions = a.type == atOption;
@@ -340,7 +341,8 @@ TAssetGroupPlace TPortfolio::GetAssetGroupIterator(const std::string& key)
 std::list<std::pair<std::string, TAsset>> TPortfolio::GetAllAssets() const
 {
     std::list<std::pair<std::string, TAsset>> all;
-    auto addGroups = [&all](const TGroupMap& groups) {
+    auto addGroups = [&all](const TGroupMap& groups)
+    {
         for (const auto& [groupKey, group] : groups)
         {
             for (const auto& [key, asset] : group.GetAssets())
@@ -360,7 +362,8 @@ std::list<std::pair<std::string, TAsset>> TPortfolio::GetAllAssets() const
 std::unordered_map<std::string, std::unordered_map<std::string, TAsset>> TPortfolio::GetAllCurrAssets() const
 {
     std::unordered_map<std::string, std::unordered_map<std::string, TAsset>> all;
-    auto addGroups = [&all](const std::string& currency, const TGroupMap& groups) {
+    auto addGroups = [&all](const std::string& currency, const TGroupMap& groups)
+    {
         auto& assets = all[currency];
         for (const auto& [groupKey, group] : groups)
         {
@@ -436,7 +439,8 @@ bool TPortfolio::FormOperationGroup(const std::string& mainKey, const std::strin
                                     const std::string& thirdKey, const std::string& fourthKey)
 {
     ClearOperationGroup();
-    auto fill = [this](const std::string& key) {
+    auto fill = [this](const std::string& key)
+    {
         const TAssetGroupPlace place = GetAssetGroupIterator(key);
         if (place.where == 0)
         {
@@ -588,9 +592,8 @@ void TPortfolio::ApplyAddBoardsToPortfolio(std::set<int32_t>& tagTypes, std::set
     trdAccTypes = std::move(appliedAccounts);
 }
 
-void TPortfolio::ApplyAddBoard(TAsset* asset, const TAsset* additional, bool tag6Rule, bool revert,
-                               const std::string&, std::set<int32_t>& appliedTags,
-                               std::set<int32_t>& appliedAccounts)
+void TPortfolio::ApplyAddBoard(TAsset* asset, const TAsset* additional, bool tag6Rule, bool revert, const std::string&,
+                               std::set<int32_t>& appliedTags, std::set<int32_t>& appliedAccounts)
 {
     if (asset == nullptr || additional == nullptr || asset->type != additional->type)
     {

@@ -185,8 +185,8 @@ private:
                             double& exNetto, double& cost, double& exCost) const;
     bool evalInitBaseGroup(TInitRun& run, TAssetGroup& group, double& gross, double& netto) const;
     void addOutOfSetOption(TInitRun& run, const TAsset& option, bool current) const;
-    bool evalCorrOtherGroup(TCorrRun& run, const std::string& groupKey, TAssetGroup& group,
-                            const std::string& currency, ELogLevel level, bool& critical) const;
+    bool evalCorrOtherGroup(TCorrRun& run, const std::string& groupKey, TAssetGroup& group, const std::string& currency,
+                            ELogLevel level, bool& critical) const;
     bool evalCorrBaseGroup(TCorrRun& run, const std::string& groupKey, TAssetGroup& group, ELogLevel level,
                            bool& critical) const;
     bool evalCorrOptionGroup(TCorrRun& run, TAssetGroup& group, TAssetGroupRisk& gr, bool keep, TRiskEx* options,

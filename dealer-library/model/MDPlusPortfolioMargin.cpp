@@ -20,8 +20,8 @@ constexpr double INFINITE_MARGIN = 1e50;
 
 // One asset's discounted valuations of an initial-margin calculation.
 template <class Risk>
-void AggregateInitialRisksInto(const IMDPlusStorage& storage, const TAsset& x, const TDiscountsEx& discounts,
-                               bool own, double e1, double e2, bool marginal, Risk& r1, Risk* r2, bool addToSecond,
+void AggregateInitialRisksInto(const IMDPlusStorage& storage, const TAsset& x, const TDiscountsEx& discounts, bool own,
+                               double e1, double e2, bool marginal, Risk& r1, Risk* r2, bool addToSecond,
                                int32_t netting)
 {
     if (x.type == atOption)
@@ -257,8 +257,8 @@ double TPortfolio::CalcOutOfSetOptionsRisk(const TBaseToOptionMap& baseToOption,
     return std::max(-singleRiskSum, sum);
 }
 
-bool TPortfolio::evalInitOtherGroup(TInitRun& run, TAssetGroup& group, double& gross, double& netto,
-                                    double& exGross, double& exNetto, double& cost, double& exCost) const
+bool TPortfolio::evalInitOtherGroup(TInitRun& run, TAssetGroup& group, double& gross, double& netto, double& exGross,
+                                    double& exNetto, double& cost, double& exCost) const
 {
     if (group.optionWithPosition && isOutOfSetOptionGroup(group))
     {
@@ -312,8 +312,7 @@ bool TPortfolio::evalInitOtherGroup(TInitRun& run, TAssetGroup& group, double& g
                 }
             }
         }
-        AggregateInitialRisksInto(storage, x, group.discounts, own, 0, 0, marginal, a, &b, excluded,
-                                  group.nettingType);
+        AggregateInitialRisksInto(storage, x, group.discounts, own, 0, 0, marginal, a, &b, excluded, group.nettingType);
         if (group.nettingType != 2)
         {
             AggregateInitialRisksInto(storage, x, group.discounts, own, 0, 0, marginal, e, &f, excluded, 2);
@@ -352,7 +351,8 @@ bool TPortfolio::evalInitBaseGroup(TInitRun& run, TAssetGroup& group, double& gr
     TRisk a, e;
     const TAsset* baseMoney = nullptr;
     TMoneyList foreignMoney;
-    auto aggregate = [&](const TAsset& x, double e1, double e2, double e2Netto, bool marginal) {
+    auto aggregate = [&](const TAsset& x, double e1, double e2, double e2Netto, bool marginal)
+    {
         AggregateInitialRisksInto(storage, x, group.discounts, own, e1, e2, marginal, a, static_cast<TRisk*>(nullptr),
                                   false, group.nettingType);
         if (nettoToo)
@@ -419,14 +419,16 @@ std::pair<double, double> TPortfolio::CalcInitialMarg(TInitMargNettoParamsEx* ne
     }
     double totalGross = 0;
     double totalNetto = 0;
-    auto clearOptionSet = [&run]() {
+    auto clearOptionSet = [&run]()
+    {
         if (run.optionSet)
         {
             run.optionSet->clear();
         }
     };
     // The options outside any set of one currency; 0 without any.
-    auto outOfSetRisk = [&]() {
+    auto outOfSetRisk = [&]()
+    {
         if (!run.present)
         {
             return 0.0;
@@ -443,7 +445,8 @@ std::pair<double, double> TPortfolio::CalcInitialMarg(TInitMargNettoParamsEx* ne
     {
         double gross = 0, nettoSum = 0, exGross = 0, exNetto = 0, cost = 0, exCost = 0;
         run.ResetOutOfSet();
-        auto eval = [&](const std::string&, TAssetGroup& group) {
+        auto eval = [&](const std::string&, TAssetGroup& group)
+        {
             clearOptionSet();
             return evalInitOtherGroup(run, group, gross, nettoSum, exGross, exNetto, cost, exCost);
         };
@@ -471,7 +474,8 @@ std::pair<double, double> TPortfolio::CalcInitialMarg(TInitMargNettoParamsEx* ne
     }
 
     run.ResetOutOfSet();
-    auto evalBase = [&](const std::string&, TAssetGroup& group) {
+    auto evalBase = [&](const std::string&, TAssetGroup& group)
+    {
         clearOptionSet();
         return evalInitBaseGroup(run, group, totalGross, totalNetto);
     };
@@ -540,10 +544,10 @@ void TPortfolio::AggregateCorrRisks(TAssetGroupRisk& gr, const std::string& key,
         {
             const int longSide = direct ? 1 : 2;
             const int shortSide = direct ? 2 : 1;
-            r.v[rvFullRiskLong] += x.GetDiscCorrPosValuationFullNetting(discounts, own, m, longSide, true, buyLocks,
-                                                                        d2, critical, d1, pair);
-            r.v[rvFullRiskShort] += x.GetDiscCorrPosValuationFullNetting(discounts, own, m, shortSide, false,
-                                                                         sellLocks, d2, critical, d1, pair);
+            r.v[rvFullRiskLong] += x.GetDiscCorrPosValuationFullNetting(discounts, own, m, longSide, true, buyLocks, d2,
+                                                                        critical, d1, pair);
+            r.v[rvFullRiskShort] += x.GetDiscCorrPosValuationFullNetting(discounts, own, m, shortSide, false, sellLocks,
+                                                                         d2, critical, d1, pair);
         }
         else
         {
@@ -689,7 +693,8 @@ bool TPortfolio::evalCorrOtherGroup(TCorrRun& run, const std::string& groupKey, 
     }
     const bool netting = storage.IsMDPlusCurrRiskNetting();
     const bool own = storage.IsUseOwnAssetDiscInSets();
-    auto store = [&]() {
+    auto store = [&]()
+    {
         if (keep)
         {
             groupRisks.emplace(groupKey, gr);
@@ -725,8 +730,9 @@ bool TPortfolio::evalCorrOtherGroup(TCorrRun& run, const std::string& groupKey, 
                     }
                 }
             }
-            AggregateCorrRisks(gr, key, x, group.discounts, own, 0, ZERO_CUR, 0, marginal, risks[0], &risks[3],
-                               &restrict, excluded, netting, restrictLong, 0, group.nettingType, keep, critical);
+            AggregateCorrRisks(gr, key, x, group.discounts, own, 0, ZERO_CUR, 0, marginal, risks[0],
+                               &risks[3], & restrict, excluded, netting, restrictLong, 0, group.nettingType, keep,
+                               critical);
             if (Unmarginable(risks[0]))
             {
                 if (level != 0 || keep)
@@ -738,10 +744,12 @@ bool TPortfolio::evalCorrOtherGroup(TCorrRun& run, const std::string& groupKey, 
             if (netting)
             {
                 bool noKeep = false;
-                AggregateCorrRisks(gr, key, x, group.discounts, own, 0, ZERO_CUR, 0, marginal, risks[1], &risks[4],
-                                   &restrict, excluded, true, false, 1, group.nettingType, noKeep, critical);
-                AggregateCorrRisks(gr, key, x, group.discounts, own, 0, ZERO_CUR, 0, marginal, risks[2], &risks[5],
-                                   &restrict, excluded, true, false, 2, group.nettingType, noKeep, critical);
+                AggregateCorrRisks(gr, key, x, group.discounts, own, 0, ZERO_CUR, 0, marginal, risks[1],
+                                   &risks[4], & restrict, excluded, true, false, 1, group.nettingType, noKeep,
+                                   critical);
+                AggregateCorrRisks(gr, key, x, group.discounts, own, 0, ZERO_CUR, 0, marginal, risks[2],
+                                   &risks[5], & restrict, excluded, true, false, 2, group.nettingType, noKeep,
+                                   critical);
             }
         }
     }
@@ -776,9 +784,9 @@ bool TPortfolio::evalCorrBaseGroup(TCorrRun& run, const std::string& groupKey, T
     }
     const bool netting = storage.IsMDPlusCurrRiskNetting();
     const bool own = storage.IsUseOwnAssetDiscInSets();
-    auto aggregate = [&](const std::string& key, const TAsset& x, double d1, const TCUR& pair, double d2,
-                         bool marginal) {
-        AggregateCorrRisks(gr, key, x, group.discounts, own, d1, pair, d2, marginal, a, &unused, &restrict, false,
+    auto aggregate = [&](const std::string& key, const TAsset& x, double d1, const TCUR& pair, double d2, bool marginal)
+    {
+        AggregateCorrRisks(gr, key, x, group.discounts, own, d1, pair, d2, marginal, a, &unused, & restrict, false,
                            netting, restrictLong, 0, group.nettingType, keep, critical);
         if (Unmarginable(a))
         {
@@ -873,7 +881,8 @@ double TPortfolio::CalcCorrMarg(ELogLevel level, bool& critical, bool operationO
         run.optionSet = std::make_unique<TOptCalcDataSet>();
     }
     // The out-of-set options of one currency, their threshold margin noted.
-    auto outOfSetRisk = [&](const std::string& currency) {
+    auto outOfSetRisk = [&](const std::string& currency)
+    {
         double t = 0;
         const double o =
             CalcOutOfSetOptionsRisk(run.outBaseToOption, run.singleRiskSum, run.outCallsAndPuts, false, &t);
@@ -883,9 +892,8 @@ double TPortfolio::CalcCorrMarg(ELogLevel level, bool& critical, bool operationO
     for (auto& [currency, groups] : currGroups)
     {
         run.ResetCurrency();
-        auto eval = [&](const std::string& groupKey, TAssetGroup& group) {
-            return evalCorrOtherGroup(run, groupKey, group, currency, level, critical);
-        };
+        auto eval = [&](const std::string& groupKey, TAssetGroup& group)
+        { return evalCorrOtherGroup(run, groupKey, group, currency, level, critical); };
         const auto listed = currOpGroups.find(currency);
         if (!EvalGroups(groups, listed == currOpGroups.end() ? nullptr : &listed->second, operationOnly, eval))
         {
@@ -926,9 +934,8 @@ double TPortfolio::CalcCorrMarg(ELogLevel level, bool& critical, bool operationO
     }
 
     run.ResetOutOfSet();
-    auto evalBase = [&](const std::string& groupKey, TAssetGroup& group) {
-        return evalCorrBaseGroup(run, groupKey, group, level, critical);
-    };
+    auto evalBase = [&](const std::string& groupKey, TAssetGroup& group)
+    { return evalCorrBaseGroup(run, groupKey, group, level, critical); };
     if (!EvalGroups(baseGroups, &baseOpGroups, operationOnly, evalBase))
     {
         return INFINITE_MARGIN;

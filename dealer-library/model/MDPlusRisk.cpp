@@ -161,7 +161,8 @@ double TAssetGroup::CalcTotalCost(const IMDPlusStorage& storage) const
             vm += asset.varMargin;
             break;
         case atOption:
-            if (asset.optParams && (asset.optParams->contractType == ctCall_M || asset.optParams->contractType == ctPut_M))
+            if (asset.optParams &&
+                (asset.optParams->contractType == ctCall_M || asset.optParams->contractType == ctPut_M))
             {
                 vm += asset.varMargin;
             }

@@ -64,20 +64,20 @@ const char* ContractTypeToStr(TContractType type);
 // The values of the risk records, in their order.
 enum ERiskValue : int
 {
-    rvDLongV = 0,     // discounted positive valuations of direct-trend assets
-    rvDLongVInv,      // absolute negative valuations of inverse-trend assets
-    rvDShortV,        // absolute negative valuations of direct-trend assets
-    rvDShortVInv,     // positive valuations of inverse-trend assets
-    rvFullRiskLong,   // full-netting valuation with the long discount
-    rvFullRiskShort,  // full-netting valuation with the short discount
-    rvNMRisk,         // non-marginal risk
-    rvRelRisk,        // relative risk
-    rvNinth,          // counted by the initial margin only
-    rvOptRisk,        // options risk
-    rvLockedOutVal,   // locked outgoing value
-    rvLockedMForNM,   // locked money for non-marginal value
-    rvLockedNegVal,   // locked negative value
-    rvOptPremChange,  // option premium change
+    rvDLongV = 0,    // discounted positive valuations of direct-trend assets
+    rvDLongVInv,     // absolute negative valuations of inverse-trend assets
+    rvDShortV,       // absolute negative valuations of direct-trend assets
+    rvDShortVInv,    // positive valuations of inverse-trend assets
+    rvFullRiskLong,  // full-netting valuation with the long discount
+    rvFullRiskShort, // full-netting valuation with the short discount
+    rvNMRisk,        // non-marginal risk
+    rvRelRisk,       // relative risk
+    rvNinth,         // counted by the initial margin only
+    rvOptRisk,       // options risk
+    rvLockedOutVal,  // locked outgoing value
+    rvLockedMForNM,  // locked money for non-marginal value
+    rvLockedNegVal,  // locked negative value
+    rvOptPremChange, // option premium change
 };
 
 // Risk sums of an initial-margin calculation.
@@ -233,7 +233,7 @@ void FillAssetParamsForLog(const TAsset& option, TGroupRiskLogMap& logMap, TAsse
 
 // One group's log line: stream is emptied first and keeps its formatting
 // (fixed, 2 decimals); returns its text.
-std::string GroupRiskRecordToLog(std::ostringstream& stream, const std::string& clientCode,
-                                 const std::string& key, const TAssetGroupRisk& risk);
+std::string GroupRiskRecordToLog(std::ostringstream& stream, const std::string& clientCode, const std::string& key,
+                                 const TAssetGroupRisk& risk);
 } // namespace MDPLUS
 } // namespace DL

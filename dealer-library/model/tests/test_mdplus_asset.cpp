@@ -88,7 +88,7 @@ TEST(MDPlusAsset, MarginalSecurity)
         bool marginal;
     };
     const Case cases[] = {
-        {false, Discs(1, 1e50), false}, {false, Discs(1, 1e20), true}, {false, Discs(0.9, 1e50), true},
+        {false, Discs(1, 1e50), false}, {false, Discs(1, 1e20), true},      {false, Discs(0.9, 1e50), true},
         {true, Discs(0.1, 0.1), false}, {true, Discs(1, 1e50, true), true}, {true, Discs(1, 1e50, false, true), true},
     };
     for (const Case& c : cases)

@@ -356,8 +356,7 @@ TEST(MDPlusOptions, CorrectedRisksWithOrdersAndLog)
     TOptCalcDataSet set;
     TAssetGroupRisk gr;
     TCorrCurrencyMap currencies;
-    EXPECT_EQ(CalcCorrRisksOfGroupWithOptions(futures, nullptr, false, true, gr, currencies),
-              std::make_pair(0.0, 0.0));
+    EXPECT_EQ(CalcCorrRisksOfGroupWithOptions(futures, nullptr, false, true, gr, currencies), std::make_pair(0.0, 0.0));
     const auto [risk, premium] = CalcCorrRisksOfGroupWithOptions(futures, &set, false, true, gr, currencies);
     // Positions 2 and -3 after the orders: the worse per scenario, then the
     // larger instruments value 3 * 100 * 0.05.

@@ -138,11 +138,12 @@ TEST(MDPlusPortfolio, OneMarginalSecurityWorkedByHand)
                               "NPR2Netto:22500; NM_Short:F");
     EXPECT_EQ(netto.other, 5000);
     ASSERT_EQ(p.GetAllGroupRisks().size(), 1u);
-    EXPECT_EQ(p.GroupRisksToLog(*p.GetAllGroupRisks().begin()),
-              "[CL1] CalcMarg: Set:!SBER!; BI:SBER; BICurr:SUR; DLong:0.2; DShort:0.3; RCur:SUR; bC:F; bS:F "
-              "(SBER:TQBR:; type:depo; marg:T; curr:SUR; qty:100; pr:250; val:25000; DLong:0.2; DShort:0.3; "
-              "RCur:SUR; bC:F; bS:F; DLongV:6000; DShortV:0; RelRisk:0; l_MForNMVal:0; l_b:20; l_bv:5000; l_s:10; l_sv:2500; "
-              "posValRed:0; l_OutVal:0) GRisk:6000");
+    EXPECT_EQ(
+        p.GroupRisksToLog(*p.GetAllGroupRisks().begin()),
+        "[CL1] CalcMarg: Set:!SBER!; BI:SBER; BICurr:SUR; DLong:0.2; DShort:0.3; RCur:SUR; bC:F; bS:F "
+        "(SBER:TQBR:; type:depo; marg:T; curr:SUR; qty:100; pr:250; val:25000; DLong:0.2; DShort:0.3; "
+        "RCur:SUR; bC:F; bS:F; DLongV:6000; DShortV:0; RelRisk:0; l_MForNMVal:0; l_b:20; l_bv:5000; l_s:10; l_sv:2500; "
+        "posValRed:0; l_OutVal:0) GRisk:6000");
 
     // Level 0 keeps no group risks; level 1 keeps the operation group's.
     bool critical = false;
@@ -290,8 +291,8 @@ TEST(MDPlusPortfolio, AdditionalBoardsComeOffAsTheyWentOn)
         double qty, debit;
     };
     const Board boards[] = {
-        {"SUR", atMoney, 3, 1, 50, 5},  {"SUR", atMoney, 4, 1, -20, 0}, {"SUR", atMoney, 5, 1, -7, 0},
-        {"SUR", atMoney, 2, 1, 1000, 0}, {"SUR", atMoney, 6, 1, -9, 0}, {"SBER", atDepo, 1, 5, -3, 0},
+        {"SUR", atMoney, 3, 1, 50, 5},   {"SUR", atMoney, 4, 1, -20, 0}, {"SUR", atMoney, 5, 1, -7, 0},
+        {"SUR", atMoney, 2, 1, 1000, 0}, {"SUR", atMoney, 6, 1, -9, 0},  {"SBER", atDepo, 1, 5, -3, 0},
         {"USD", atDepo, 3, 1, 4, 0}, // another type than the portfolio's asset
     };
     for (const Board& b : boards)
@@ -515,8 +516,8 @@ TEST(MDPlusPortfolio, PositionFlips)
 
 namespace
 {
-TAsset OptionAsset(const IMDPlusStorage& storage, const std::string& key, const std::string& base,
-                   TContractType type, double qty, int32_t lot, double underlying, const TDiscountsEx& discounts)
+TAsset OptionAsset(const IMDPlusStorage& storage, const std::string& key, const std::string& base, TContractType type,
+                   double qty, int32_t lot, double underlying, const TDiscountsEx& discounts)
 {
     TAsset a;
     a.type = atOption;
@@ -614,8 +615,7 @@ TEST(MDPlusPortfolio, OptionsInAndOutOfSets)
     ASSERT_EQ(risks.count("!SBER!"), 1u);
     EXPECT_TRUE(risks.at("!SBER!").optionsGroup);
     ASSERT_EQ(risks.count("GAZP-P"), 1u);
-    EXPECT_NEAR(risks.at("GAZP-P").assetRisks.begin()->second.v[rvOptRisk], -CalcSingleOptionRisk(&put, false),
-                1e-9);
+    EXPECT_NEAR(risks.at("GAZP-P").assetRisks.begin()->second.v[rvOptRisk], -CalcSingleOptionRisk(&put, false), 1e-9);
 
     // Repeating gives the same margins.
     TMargParams first;

@@ -85,8 +85,8 @@ TEST(MDPlusRisk, Totals)
 TEST(MDPlusRisk, NettoParamsByAssetType)
 {
     TInitMargNettoParamsEx n;
-    const std::pair<int, double> adds[] = {{atMoney, 1}, {atDepo, 2}, {atFutures, 4}, {atOption, 8},
-                                           {atOptionOnShares, 16}, {atReserved, 32}, {atUndef, 64}, {99, 128}};
+    const std::pair<int, double> adds[] = {{atMoney, 1},           {atDepo, 2},      {atFutures, 4}, {atOption, 8},
+                                           {atOptionOnShares, 16}, {atReserved, 32}, {atUndef, 64},  {99, 128}};
     for (const auto& [type, amount] : adds)
     {
         SumInitMargByTypeOfAsset(&n, static_cast<EAssetType>(type), amount);
@@ -249,7 +249,7 @@ TEST(MDPlusLog, MarginResults)
 
 TEST(MDPlusLog, TypeNames)
 {
-    const std::pair<int, const char*> types[] = {{0, "money"}, {1, "depo"}, {2, "fut"},  {3, "opt"},
+    const std::pair<int, const char*> types[] = {{0, "money"},   {1, "depo"}, {2, "fut"},   {3, "opt"},
                                                  {4, "opt_shr"}, {5, ""},     {6, "undef"}, {7, ""}};
     for (const auto& [type, text] : types)
     {

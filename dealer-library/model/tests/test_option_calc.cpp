@@ -61,8 +61,7 @@ TEST(OptionCalc, PricesAndDeltas)
         {"futures formula put (q = r)", ctPut_M, 100, 100, 1, 0.05, 0.05, 0.2, 7.5770933579, 1e-9},
         {"expired call in the money", ctCall_P, 110, 100, 0, 0, 0.05, 0.2, 10, 1e-12},
         {"expired call at the money", ctCall_P, 100, 100, 0, 0, 0.05, 0.2, 0, 1e-12},
-        {"zero strike call is the discounted base", ctCall_P, 100, 0, 1, 0.05, 0.05, 0.2, 100 * std::exp(-0.05),
-         1e-12},
+        {"zero strike call is the discounted base", ctCall_P, 100, 0, 1, 0.05, 0.05, 0.2, 100 * std::exp(-0.05), 1e-12},
         {"zero strike put is worthless, never negative", ctPut_P, 100, 0, 1, 0.05, 0.05, 0.2, 0, 0},
         {"spot is priced at the strike", ctSpot, 100, 42, 1, 0, 0.05, 0.2, 42, 0},
         {"future is priced at the strike", ctFut, 100, 43, 1, 0, 0.05, 0.2, 43, 0},
@@ -257,9 +256,9 @@ TEST(OptionCalc, ThresholdMargin)
     };
     for (const Case& c : cases)
     {
-        EXPECT_NEAR(ThresMargin(c.calls, c.puts, c.baseLong, c.baseShort, Discounts(c.dLong, c.dShort), c.unitPrice,
-                                c.coeff),
-                    c.margin, 1e-9)
+        EXPECT_NEAR(
+            ThresMargin(c.calls, c.puts, c.baseLong, c.baseShort, Discounts(c.dLong, c.dShort), c.unitPrice, c.coeff),
+            c.margin, 1e-9)
             << c.what;
     }
 }
