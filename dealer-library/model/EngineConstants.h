@@ -50,11 +50,11 @@ bool GetRiskIdFromKey(const std::string& key, const std::string& paramName, std:
 
 namespace MDPLUS
 {
-// An amount of the portfolio margin model.
+// The currency risk pair of the portfolio margin model.
 struct TCUR
 {
-    double value1;
-    double value2;
+    double CURmax = 0;
+    double CURmin = 0;
 };
 inline constexpr TCUR ZERO_CUR{0.0, 0.0};
 } // namespace MDPLUS

@@ -58,7 +58,7 @@ TEST(EngineConstants, ClassListsAndTexts)
     EXPECT_EQ(TIniCacheItemID::CombineItemId("C1", "B", "T", "S"), "ccC1_bnB_tnT_snS");
     EXPECT_EQ(RiskParamNames[0], "PRICESCANRANGETYPE");
     EXPECT_EQ(RiskParamNames[RISK_PARAM_COUNT - 1], "ACCOUNTFUTPRICES");
-    EXPECT_EQ(MDPLUS::ZERO_CUR.value1, 0.0);
+    EXPECT_TRUE(MDPLUS::ZERO_CUR.CURmax == 0.0 && MDPLUS::ZERO_CUR.CURmin == 0.0);
     EXPECT_TRUE(emptySgSet.empty() && emptyVolumeBasedCommissionSettings.empty());
     EXPECT_TRUE(std::isfinite(NM_Discs.DShort));
     EXPECT_EQ(MDepoCount_ZERO.asDouble(), 0.0);
