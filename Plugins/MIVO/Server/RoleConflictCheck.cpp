@@ -53,37 +53,30 @@ std::shared_ptr<const Mivo::RoleConflicts> PairWith(const Mivo::RoleConflictsCol
     return nullptr;
 }
 
+// A statement on a pair of role ids.
+template <const char* Statement>
+struct PairAccessor
+{
+    static constexpr const char* SqlServerCommand = Statement;
+    static constexpr const char* PostgresCommand = Statement;
+
+    int roleId = 0;
+    int conflictRoleId = 0;
+
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
+        return {CODBC::Param(1, roleId), CODBC::Param(2, conflictRoleId)};
+    }
+};
+
 // Inserts one pair (lower id first).
-struct CInsertIntoConflictTable
-{
-    static constexpr const char* SqlServerCommand =
-        "INSERT INTO dbo.USER_TRADEROLESCONFLICTS (ROLE_ID, CONFLICT_ROLE_ID) VALUES (?, ?)";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    int roleId = 0;
-    int conflictRoleId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, roleId), CODBC::Param(2, conflictRoleId)};
-    }
-};
-
+constexpr char kInsertIntoConflictTable[] =
+    "INSERT INTO dbo.USER_TRADEROLESCONFLICTS (ROLE_ID, CONFLICT_ROLE_ID) VALUES (?, ?)";
+using CInsertIntoConflictTable = PairAccessor<kInsertIntoConflictTable>;
 // Every pair that names the role, on either side.
-struct CDeleteFromConflictTable
-{
-    static constexpr const char* SqlServerCommand =
-        "DELETE FROM dbo.USER_TRADEROLESCONFLICTS WHERE ROLE_ID = ? OR CONFLICT_ROLE_ID = ?";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    int roleId = 0;
-    int conflictRoleId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, roleId), CODBC::Param(2, conflictRoleId)};
-    }
-};
+constexpr char kDeleteFromConflictTable[] =
+    "DELETE FROM dbo.USER_TRADEROLESCONFLICTS WHERE ROLE_ID = ? OR CONFLICT_ROLE_ID = ?";
+using CDeleteFromConflictTable = PairAccessor<kDeleteFromConflictTable>;
 } // namespace
 
 // ----------------------------------------------------------- the snapshot
@@ -165,20 +158,13 @@ short TMIVODB::GetRoleInfo(CODBC::CConnection& connection, RoleInfo& role, std::
 short TMIVODB::GetAllRolesInfo(CODBC::CConnection& connection, RoleSnapshot& snapshot, std::string* detail)
 {
     std::vector<int> ids;
-    short rc = GetRolesID(connection, ids, detail);
+    const short rc = GetRolesID(connection, ids, detail);
     if (Failed(rc))
         return rc;
-    snapshot.clear();
-    for (int id : ids)
-    {
-        RoleInfo role;
+    return TradeRoleStatements::LoadEach(ids, snapshot, [&](int id, RoleInfo& role) {
         role.roleId = id;
-        rc = GetRoleInfo(connection, role, detail);
-        if (Failed(rc))
-            return rc;
-        snapshot.insert(std::move(role));
-    }
-    return rc;
+        return GetRoleInfo(connection, role, detail);
+    });
 }
 
 // ------------------------------------------------------ the conflict rule
@@ -305,6 +291,35 @@ struct GroupCheck
     const TMIVODB::RoleInfo* saved;
     std::string* detail;
 
+    // The steps both checks begin with: both records emptied, the role's
+    // groups locked (saves of roles of one group wait here for each other,
+    // and each then reads the rights the other committed), the snapshot.
+    static short Begin(TMIVODB& module, MHDX& request, int roleId, Mivo::ErrorSaveRoleInfo& errors,
+                       Mivo::ConflictRolesInfo& conflicts, TMIVODB::RoleSnapshot& snapshot)
+    {
+        errors.Clear();
+        conflicts.Clear();
+        const short rc = module.LockRoleGroups(*request.session, roleId, &request.errorDetail);
+        if (Failed(rc))
+            return rc;
+        return module.GetAllRolesInfo(*request.session, snapshot, &request.errorDetail);
+    }
+
+    // The steps both checks end with: every group of the role checked; a
+    // refused save keeps no conflicts.
+    short Finish(int roleId, const Mivo::RoleConflictsColl& own, Mivo::ErrorSaveRoleInfo& errors,
+                 Mivo::ConflictRolesInfo& conflicts)
+    {
+        std::set<TMIVODB::RoleGroupInfo> groups;
+        short rc = module.GetRoleGroupSetWithRole(session, roleId, groups, detail);
+        if (Failed(rc))
+            return rc;
+        rc = Run(roleId, own, groups, errors);
+        if (!Failed(rc) && !errors.IsEmpty())
+            conflicts.Clear();
+        return rc;
+    }
+
     short Run(int roleId, const Mivo::RoleConflictsColl& own, const std::set<TMIVODB::RoleGroupInfo>& groups,
               Mivo::ErrorSaveRoleInfo& errors)
     {
@@ -353,54 +368,29 @@ short TMIVODB::CanSaveRole(MHDX& request, int roleId, const std::map<int, std::s
                            const std::vector<UserSTParams>& rows, Mivo::ErrorSaveRoleInfo& errors,
                            Mivo::ConflictRolesInfo& conflicts)
 {
-    errors.Clear();
-    conflicts.Clear();
-    CODBC::CConnection& session = *request.session;
-    std::string* detail = &request.errorDetail;
-    // Saves of roles of one group wait here for each other, and each then
-    // reads the rights the other committed.
-    short rc = LockRoleGroups(session, roleId, detail);
+    RoleSnapshot snapshot;
+    short rc = GroupCheck::Begin(*this, request, roleId, errors, conflicts, snapshot);
     if (Failed(rc))
         return rc;
     RoleInfo saved;
     saved.roleId = roleId;
     ConvertToRoleInfo(saved, letters, firms);
-    RoleSnapshot snapshot;
-    rc = GetAllRolesInfo(session, snapshot, detail);
-    if (Failed(rc))
-        return rc;
     GetConflictInfoForRole(saved, snapshot, conflicts);
     FindConflictInfoForRoleByTags(roleId, rows, snapshot, conflicts);
     const Mivo::RoleConflictsColl own = conflicts.GetConflictRolesColl(roleId);
     std::map<int, std::string> defaultFirms;
-    rc = GetClassesDefFirm(request.connectionName, defaultFirms, detail);
+    rc = GetClassesDefFirm(request.connectionName, defaultFirms, &request.errorDetail);
     if (Failed(rc))
         return rc;
-    std::set<RoleGroupInfo> groups;
-    rc = GetRoleGroupSetWithRole(session, roleId, groups, detail);
-    if (Failed(rc))
-        return rc;
-    GroupCheck check{*this, session, snapshot, &defaultFirms, &saved, detail};
-    rc = check.Run(roleId, own, groups, errors);
-    if (Failed(rc))
-        return rc;
-    if (!errors.IsEmpty())
-        conflicts.Clear();
-    return rc;
+    GroupCheck check{*this, *request.session, snapshot, &defaultFirms, &saved, &request.errorDetail};
+    return check.Finish(roleId, own, errors, conflicts);
 }
 
 short TMIVODB::CanSaveRoleByTags(MHDX& request, int roleId, const std::vector<UserSTParams>& rows,
                                  Mivo::ErrorSaveRoleInfo& errors, Mivo::ConflictRolesInfo& conflicts)
 {
-    errors.Clear();
-    conflicts.Clear();
-    CODBC::CConnection& session = *request.session;
-    std::string* detail = &request.errorDetail;
-    short rc = LockRoleGroups(session, roleId, detail);
-    if (Failed(rc))
-        return rc;
     RoleSnapshot snapshot;
-    rc = GetAllRolesInfo(session, snapshot, detail);
+    const short rc = GroupCheck::Begin(*this, request, roleId, errors, conflicts, snapshot);
     if (Failed(rc))
         return rc;
     // The new tags decide whether the save may go on; the record of the
@@ -420,17 +410,8 @@ short TMIVODB::CanSaveRoleByTags(MHDX& request, int roleId, const std::vector<Us
         GetConflictInfoForRole(classRights, snapshot, conflicts);
     }
     FindConflictInfoForRoleByTags(roleId, rows, snapshot, conflicts);
-    std::set<RoleGroupInfo> groups;
-    rc = GetRoleGroupSetWithRole(session, roleId, groups, detail);
-    if (Failed(rc))
-        return rc;
-    GroupCheck check{*this, session, snapshot, nullptr, nullptr, detail};
-    rc = check.Run(roleId, own, groups, errors);
-    if (Failed(rc))
-        return rc;
-    if (!errors.IsEmpty())
-        conflicts.Clear();
-    return rc;
+    GroupCheck check{*this, *request.session, snapshot, nullptr, nullptr, &request.errorDetail};
+    return check.Finish(roleId, own, errors, conflicts);
 }
 
 // ------------------------------------------------------ the conflict table

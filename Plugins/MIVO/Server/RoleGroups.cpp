@@ -101,20 +101,13 @@ short TMIVODB::GetRoleGroupSetWithRole(CODBC::CConnection& connection, int roleI
     // The group ids are read to the end before the groups' roles, so that
     // one statement at a time runs on the connection.
     std::vector<int> ids;
-    short rc = GetGroupIDsWithRole(connection, roleId, ids, detail);
+    const short rc = GetGroupIDsWithRole(connection, roleId, ids, detail);
     if (Failed(rc))
         return rc;
-    groups.clear();
-    for (int id : ids)
-    {
-        RoleGroupInfo group;
+    return TradeRoleStatements::LoadEach(ids, groups, [&](int id, RoleGroupInfo& group) {
         group.groupId = id;
-        rc = GetRoleGroup(connection, group, detail);
-        if (Failed(rc))
-            return rc;
-        groups.insert(std::move(group));
-    }
-    return rc;
+        return GetRoleGroup(connection, group, detail);
+    });
 }
 
 short TMIVODB::GetNumbUsersUsingRoleGroup(CODBC::CConnection& connection, int groupId, int& count, std::string* detail)

@@ -9,6 +9,7 @@
 #include "ODBC.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace TradeRoleStatements
@@ -34,10 +35,43 @@ bool Reported(Command& command, short rc, std::string* detail, int line)
     return true;
 }
 
+// Empties out, then loads one record per id with load(id, record) and
+// inserts it; the first failing load ends the loop with its code (the
+// records loaded before it stay). The code of the last load otherwise.
+template <class Set, class Load>
+short LoadEach(const std::vector<int>& ids, Set& out, Load load)
+{
+    short rc = SQL_SUCCESS;
+    out.clear();
+    for (int id : ids)
+    {
+        typename Set::value_type record;
+        rc = load(id, record);
+        if (Failed(rc))
+            return rc;
+        out.insert(std::move(record));
+    }
+    return rc;
+}
+
 // "SELECT " body id, limited to limit rows (none when negative): as TOP on
 // SQL Server, as LIMIT after the id and tail on PostgreSQL.
 std::string LimitedSelect(const char* body, int id, const char* tail, bool postgres, int limit);
 } // namespace TradeRoleStatements
+
+// { CALL dbo._GaSetTradeRoles(user, list) }: makes exactly the listed
+// trade roles (ascending ids joined by ",") the user's; an empty list (a
+// text, not null) takes them all away.
+struct CSetTradeRolesAccessor
+{
+    static constexpr const char* SqlServerCommand = "{ CALL dbo._GaSetTradeRoles(?,?) }";
+    static constexpr const char* PostgresCommand = SqlServerCommand;
+
+    int userId = 0;
+    char roles[4096] = {};
+
+    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId), CODBC::Param(2, roles)}; }
+};
 
 // The groups that hold a role (GROUP_ID), built per call.
 struct CGetRoleGroupIDsWithRole

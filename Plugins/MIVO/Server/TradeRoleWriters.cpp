@@ -3,6 +3,7 @@
 #include "MHDX.h"
 #include "NullableId.h"
 #include "TMIVODB.h"
+#include "TradeRoleStatements.h"
 #include "WriterFrame.h"
 
 #include "Domain/AlertForm.h"
@@ -45,17 +46,6 @@ struct CIURolePermAccessor
     }
 };
 
-// Makes exactly the listed trade roles the user's.
-struct CSetTradeRolesAccessor
-{
-    static constexpr const char* SqlServerCommand = "{ CALL dbo._GaSetTradeRoles(?,?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    int userId = 0;
-    char roles[4096] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId), CODBC::Param(2, roles)}; }
-};
 } // namespace
 
 bool TMIVODB::InsertRolePerm(MHDX& request)

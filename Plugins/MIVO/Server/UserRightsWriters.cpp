@@ -305,18 +305,19 @@ bool MergeTags(MHDX& request, const ClassScope& scope, int holder, StoredTags& s
     }
 }
 
-// The reply of the class-rights and tag writers, built once on every way
-// out (an exception included): the failure with its diagnostics, or for a
-// trade role the refusal with what refused it, or the role's conflicts.
-class RightsReply
+// The save of a holder's class rights or tags: for a trade role the check
+// inside its groups with the recording of its conflicts, and the reply,
+// built once on every way out (an exception included): the failure with
+// its diagnostics, or for a trade role the refusal with what refused it,
+// or the role's conflicts.
+class RightsSave
 {
 public:
-    RightsReply(TMIVODB& module, MHDX& request, bool tradeRole, const Mivo::ErrorSaveRoleInfo& errors,
-                const Mivo::ConflictRolesInfo& conflicts)
-        : m_module(module), m_request(request), m_tradeRole(tradeRole), m_errors(errors), m_conflicts(conflicts)
+    RightsSave(TMIVODB& module, MHDX& request, int holder, bool tradeRole)
+        : errors(holder), m_module(module), m_request(request), m_holder(holder), m_tradeRole(tradeRole)
     {
     }
-    ~RightsReply()
+    ~RightsSave()
     {
         MHDX& request = m_request;
         if (!request.SqlSucceeded())
@@ -329,24 +330,46 @@ public:
         }
         if (m_tradeRole)
         {
-            request.CreateModifyDataReply(true, m_errors.IsEmpty() ? 1 : 0, -1, -1);
-            if (m_errors.IsEmpty())
-                m_conflicts.ToAlert(request.alert);
+            request.CreateModifyDataReply(true, errors.IsEmpty() ? 1 : 0, -1, -1);
+            if (errors.IsEmpty())
+                conflicts.ToAlert(request.alert);
             else
-                m_errors.ToAlert(request.alert);
+                errors.ToAlert(request.alert);
             return;
         }
         request.CreateModifyDataReply(true, request.errorText.empty() ? 1 : 0, -1, -1);
     }
-    RightsReply(const RightsReply&) = delete;
-    RightsReply& operator=(const RightsReply&) = delete;
+    RightsSave(const RightsSave&) = delete;
+    RightsSave& operator=(const RightsSave&) = delete;
+
+    // For a trade role: runs check (the save check into errors and
+    // conflicts, answering its code) and records the role's conflicts when
+    // the save may go on. False when the writer stops here, with its answer
+    // in result: false for a failure, true for a save its groups refuse.
+    template <class Check>
+    bool Checked(Check check, bool& result)
+    {
+        result = true;
+        if (!m_tradeRole)
+            return true;
+        MHDX& request = m_request;
+        request.sqlResult = check();
+        result = request.SqlSucceeded();
+        if (!result || !errors.IsEmpty())
+            return false;
+        request.sqlResult = m_module.UpdateConflictInfo(*request.session, conflicts, m_holder, &request.errorDetail);
+        result = request.SqlSucceeded();
+        return result;
+    }
+
+    Mivo::ErrorSaveRoleInfo errors;
+    Mivo::ConflictRolesInfo conflicts;
 
 private:
     TMIVODB& m_module;
     MHDX& m_request;
+    int m_holder;
     bool m_tradeRole;
-    const Mivo::ErrorSaveRoleInfo& m_errors;
-    const Mivo::ConflictRolesInfo& m_conflicts;
 };
 
 // Rights are written only for the holder the rights check looked at.
@@ -508,20 +531,11 @@ bool TMIVODB::ReplaceUSER_SP_SF(MHDX& request)
         return RefuseOtherHolder(request);
     std::stable_sort(tags.begin(), tags.end());
 
-    Mivo::ErrorSaveRoleInfo errors(holder);
-    Mivo::ConflictRolesInfo conflicts;
-    const RightsReply reply(*this, request, tradeRole != 0, errors, conflicts);
-    if (tradeRole != 0)
-    {
-        request.sqlResult = CanSaveRole(request, holder, modes, firms, tags, errors, conflicts);
-        if (!request.SqlSucceeded())
-            return false;
-        if (!errors.IsEmpty())
-            return true;
-        request.sqlResult = UpdateConflictInfo(*request.session, conflicts, holder, &request.errorDetail);
-        if (!request.SqlSucceeded())
-            return false;
-    }
+    RightsSave save(*this, request, holder, tradeRole != 0);
+    bool result = true;
+    if (!save.Checked([&]() { return CanSaveRole(request, holder, modes, firms, tags, save.errors, save.conflicts); },
+                      result))
+        return result;
     if (!WriteModesAndFirms(request, scope, holder, modes, firms))
         return false;
     if (tradeRole == 0)
@@ -562,19 +576,10 @@ bool TMIVODB::ReplaceUSER_ST(MHDX& request)
     }
     std::stable_sort(tags.begin(), tags.end());
 
-    Mivo::ErrorSaveRoleInfo errors(holder);
-    Mivo::ConflictRolesInfo conflicts;
-    const RightsReply reply(*this, request, tradeRole != 0, errors, conflicts);
-    if (tradeRole != 0)
-    {
-        request.sqlResult = CanSaveRoleByTags(request, holder, tags, errors, conflicts);
-        if (!request.SqlSucceeded())
-            return false;
-        if (!errors.IsEmpty())
-            return true;
-        request.sqlResult = UpdateConflictInfo(*request.session, conflicts, holder, &request.errorDetail);
-        if (!request.SqlSucceeded())
-            return false;
-    }
+    RightsSave save(*this, request, holder, tradeRole != 0);
+    bool result = true;
+    if (!save.Checked([&]() { return CanSaveRoleByTags(request, holder, tags, save.errors, save.conflicts); },
+                      result))
+        return result;
     return MergeTags(request, scope, holder, stored, tags);
 }

@@ -46,19 +46,6 @@ std::vector<std::string> ReadTexts(Fields& fields)
     return texts;
 }
 
-CAlert Pair(const std::string& key, const CAlert& value)
-{
-    CAlert pair;
-    pair << key << value;
-    return pair;
-}
-
-CAlert TextPair(const std::string& key, const std::string& value)
-{
-    CAlert pair;
-    pair << key << value;
-    return pair;
-}
 
 // A "CommandOnTable" payload; options are the session options' names set
 // true.

@@ -24,31 +24,6 @@ namespace
 {
 constexpr char kRefused[] = "sufficient permission to perform this operation";
 
-// A counted list of texts or ids: the count and the values, one field.
-template <class T>
-void AppendList(CAlert& alert, const std::vector<T>& values)
-{
-    const unsigned count = static_cast<unsigned>(values.size());
-    alert.set_field(&count);
-    for (const T& value : values)
-        alert.set_field(&value);
-    alert.set_fields_count(alert.get_fields_count() + 1);
-}
-
-CAlert Pair(const std::string& name, const CAlert& value)
-{
-    CAlert pair;
-    pair << name << value;
-    return pair;
-}
-
-CAlert Pair(const std::string& name, const std::string& value)
-{
-    CAlert pair;
-    pair << name << value;
-    return pair;
-}
-
 // The ints of a nested alert, to its end.
 std::vector<int> Ints(const CAlert& alert)
 {
@@ -126,7 +101,7 @@ protected:
     WireReply Replace(Child& client, const std::string& table, const CAlert& key, const CAlert& rows, int request)
     {
         CAlert payload;
-        payload << Pair("TABLENAME", table) << Pair("KEYROW", key) << Pair("NEWROW", rows);
+        payload << TextPair("TABLENAME", table) << Pair("KEYROW", key) << Pair("NEWROW", rows);
         return WireRequest(client, "ReplaceTable", payload, request);
     }
     // The class rights of a trade role on one class, as a request sends them.
