@@ -3,6 +3,7 @@
 // between security classes.
 #include "MHDX.h"
 #include "TMIVODB.h"
+#include "TradeRoleStatements.h"
 
 #include "Command.h"
 
@@ -70,18 +71,6 @@ struct ResetAccessor
     std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId)}; }
 };
 
-// { CALL dbo._GaSetTradeRoles(user, list) } with an empty list (a text,
-// not null): the user keeps no trade role.
-struct CSetTradeRolesAccessor
-{
-    static constexpr const char* SqlServerCommand = "{ CALL dbo._GaSetTradeRoles(?,?) }";
-    static constexpr const char* PostgresCommand = SqlServerCommand;
-
-    int userId = 0;
-    char roles[4096] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId), CODBC::Param(2, roles)}; }
-};
 } // namespace
 
 using ResetAdminPermsAccessor = ResetAccessor<kResetAdminPerms>;

@@ -32,6 +32,7 @@
 #include "Domain/ChangeNotification.h"
 #include "Domain/CInfoCalendar.h"
 #include "Domain/CInfoGroupClasses.h"
+#include "Domain/RoleConflicts.h"
 #include "IniFile.h"
 #include "LastLoginInfo.h"
 #include "SrvPluginBase.h"
@@ -545,6 +546,109 @@ public:
     // The readable table of a failed merge, to the log.
     static void WriteLogMergeError(const std::map<int, std::vector<ClassInfo>>& classes, const MergeError& error);
 
+    // ------------------------------------ role groups and role conflicts
+    // One role group with its roles; ordered by group id alone.
+    struct RoleGroupInfo
+    {
+        int groupId = 0;
+        std::set<int> roles;
+        bool operator<(const RoleGroupInfo& other) const { return groupId < other.groupId; }
+    };
+    // The rights of one trade role per security class; ordered by role id
+    // alone, so a set of them (a snapshot) holds each role once.
+    struct RoleInfo
+    {
+        int roleId = -1;
+        std::map<int, ClassInfo> classes;
+        bool operator<(const RoleInfo& other) const { return roleId < other.roleId; }
+    };
+    typedef std::set<RoleInfo> RoleSnapshot;
+    // One security-tag row of a holder: ordered by class, then tag.
+    struct UserSTParams
+    {
+        int USER_ID = 0;
+        int SECURITY_CLASS_ID = 0;
+        int TAG_ID = 0;
+        int VALUE = 0;
+        char VALUE_TYPE[2] = {};
+        bool operator<(const UserSTParams& other) const
+        {
+            return SECURITY_CLASS_ID != other.SECURITY_CLASS_ID ? SECURITY_CLASS_ID < other.SECURITY_CLASS_ID
+                                                                : TAG_ID < other.TAG_ID;
+        }
+    };
+    // Security class -> whether some role of a group has a firm code on it.
+    typedef std::map<int, bool> FirmCoverage;
+
+    // The group reads answer the ODBC code of the step that ended them (0
+    // or 1 success); on failure their output is left as it was and the
+    // failing statement's diagnostics go to detail when one is given. The
+    // snapshot reads and the conflict table do the same. They run on
+    // the connection given: the request's reading connection, or a
+    // writer's session so that they see (and wait for) its transaction.
+    short GetRoleGroup(CODBC::CConnection& connection, RoleGroupInfo& group, std::string* detail = nullptr);
+    short RoleBelongToAnyGroup(CODBC::CConnection& connection, int roleId, bool& belongs, std::string* detail = nullptr);
+    short GetGroupIDsWithRole(CODBC::CConnection& connection, int roleId, std::vector<int>& ids, std::string* detail = nullptr);
+    short GetRoleGroupSetWithRole(CODBC::CConnection& connection, int roleId, std::set<RoleGroupInfo>& groups, std::string* detail = nullptr);
+    short GetNumbUsersUsingRoleGroup(CODBC::CConnection& connection, int groupId, int& count, std::string* detail = nullptr);
+    short GetNUserIDsForGroup(CODBC::CConnection& connection, Mivo::GroupError& group, std::string* detail = nullptr);
+    // Locks the member rows of every group that holds the role for the
+    // rest of the session's transaction, so that two saves of roles of one
+    // group run one after the other.
+    short LockRoleGroups(CODBC::CConnection& session, int roleId, std::string* detail = nullptr);
+    // "NUM_USERS_IN_ROLE": the users that reach a role through their group.
+    bool GetNumUsersInRole(MHDX& request);
+
+    // The role snapshot: every enabled trade role with its rights.
+    short GetRolesID(CODBC::CConnection& connection, std::vector<int>& ids, std::string* detail = nullptr);
+    short GetRoleInfo(CODBC::CConnection& connection, RoleInfo& role, std::string* detail = nullptr);
+    short GetAllRolesInfo(CODBC::CConnection& connection, RoleSnapshot& snapshot, std::string* detail = nullptr);
+    // The conflict rule between two roles and its helpers.
+    static void ConvertToRoleInfo(RoleInfo& role, const std::map<int, std::string>& letters,
+                                  const std::map<int, std::pair<std::string, std::string>>& firms);
+    static bool DiffInParam(char letter, const std::string& a, const std::string& b);
+    static void GetConflictClasses(const RoleInfo& a, const RoleInfo& b, Mivo::RoleConflicts& pair);
+    static void GetConflictInfoForRole(const RoleInfo& role, const RoleSnapshot& snapshot,
+                                       Mivo::ConflictRolesInfo& conflicts);
+    static void FindConflictInfoForRoleByTags(int roleId, const std::vector<UserSTParams>& rows,
+                                              const RoleSnapshot& snapshot, Mivo::ConflictRolesInfo& conflicts);
+    static void CheckRoleForFirmSet(const RoleInfo& role, FirmCoverage& coverage);
+    static void CheckRoleForFirmSet(const RoleSnapshot& snapshot, int roleId, FirmCoverage& coverage);
+    // The save checks of a trade role's new rights (class rights with
+    // tags, or tags alone), run on the writer's session after its group
+    // rows are locked. errors holds what refuses the save; when it is
+    // empty, conflicts holds the role's conflicts with roles outside its
+    // groups. A code other than 0 or 1 leaves both unusable.
+    short CanSaveRole(MHDX& request, int roleId, const std::map<int, std::string>& letters,
+                      const std::map<int, std::pair<std::string, std::string>>& firms,
+                      const std::vector<UserSTParams>& rows, Mivo::ErrorSaveRoleInfo& errors,
+                      Mivo::ConflictRolesInfo& conflicts);
+    short CanSaveRoleByTags(MHDX& request, int roleId, const std::vector<UserSTParams>& rows,
+                            Mivo::ErrorSaveRoleInfo& errors, Mivo::ConflictRolesInfo& conflicts);
+    // The table of conflicting pairs, written in the writer's transaction.
+    short InsertConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId, std::string* detail = nullptr);
+    short DeleteConflictInfo(CODBC::CConnection& session, int roleId, std::string* detail = nullptr);
+    short UpdateConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId, std::string* detail = nullptr);
+    short GetConflictTable(CODBC::CConnection& connection, std::vector<std::pair<int, int>>& rows, std::string* detail = nullptr);
+    // "CONFLICT_ROLES_INFO": every recorded pair with its conflicts now.
+    bool GetConflictRolesInfo(MHDX& request);
+
+    // ------------------------------------------ trade roles and rights
+    // "ROLE_PERM" (a record id of -1 creates the role) and "TRADE_ROLES"
+    // (the trade roles of one user).
+    bool InsertRolePerm(MHDX& request);
+    bool UpdateRolePerm(MHDX& request);
+    bool ReplaceTradeRoles(MHDX& request);
+    // A user's client codes per class and his plug-in rights.
+    bool ReplaceUSER_SC(MHDX& request);
+    std::set<int> GetBaseClassID(MHDX& request, int user);
+    bool ReplaceUSER_PP(MHDX& request);
+    // The class rights (modes, firms and, for a trade role, tags) and the
+    // security tags of a user or trade role; a trade role's save is checked
+    // for conflicts inside its groups first.
+    bool ReplaceUSER_SP_SF(MHDX& request);
+    bool ReplaceUSER_ST(MHDX& request);
+
     // ------------------------------------------- user rights readers
     // The sub-tables of a user's card ("FILTER" "USER" with "USER_ID"
     // names the user). Rows per security class only of the classes the
@@ -729,32 +833,9 @@ public:
     bool DeleteVENDLE_ADMIN(MHDX& request);
     // Before a trade role is removed: whether it is in a role group
     // (inGroup; then nothing is written), else its conflict records are
-    // removed on the request's session. False after a failed statement
-    // (its code in the request), and while the role-group services are not
-    // part of the module.
-    template <class Module>
-    static bool RemoveTradeRoleLinks(Module& module, MHDX& request, int role, bool& inGroup)
-    {
-        inGroup = false;
-        if constexpr (requires(Module& m, const std::string& name, IConnector::Connection& session, int id,
-                               bool& belongs) {
-                          m.RoleBelongToAnyGroup(name, id, belongs);
-                          m.DeleteConflictInfo(session, id);
-                      })
-        {
-            request.sqlResult = static_cast<short>(module.RoleBelongToAnyGroup(request.connectionName, role, inGroup));
-            if (!request.SqlSucceeded() || inGroup)
-                return request.SqlSucceeded();
-            request.sqlResult = static_cast<short>(module.DeleteConflictInfo(*request.session, role));
-            return request.SqlSucceeded();
-        }
-        else
-        {
-            request.sqlResult = static_cast<short>(SQL_ERROR);
-            module.GetConnector()->SetError("The role-group services are not available");
-            return false;
-        }
-    }
+    // removed on the request's session. False after a failed statement,
+    // its code and detail in the request.
+    bool RemoveTradeRoleLinks(MHDX& request, int role, bool& inGroup);
     // The user joins (or leaves for the ordinary users) the main
     // administrators.
     void SetMainAdministrator(int user, bool main);

@@ -475,6 +475,18 @@ bool TMIVODB::UpdateUSERS(MHDX& request)
     return true;
 }
 
+bool TMIVODB::RemoveTradeRoleLinks(MHDX& request, int role, bool& inGroup)
+{
+    inGroup = false;
+    std::string detail;
+    request.sqlResult = RoleBelongToAnyGroup(*request.session, role, inGroup, &detail);
+    if (request.SqlSucceeded() && !inGroup)
+        request.sqlResult = DeleteConflictInfo(*request.session, role, &detail);
+    if (!request.SqlSucceeded())
+        request.errorDetail = detail;
+    return request.SqlSucceeded();
+}
+
 bool TMIVODB::DeleteUSERS(MHDX& request)
 {
     int id = 0;
@@ -497,7 +509,7 @@ bool TMIVODB::DeleteUSERS(MHDX& request)
     }
     bool inGroup = false;
     if (ok && isRole)
-        ok = RemoveTradeRoleLinks(*this, request, id, inGroup);
+        ok = RemoveTradeRoleLinks(request, id, inGroup);
     if (ok && inGroup)
     {
         // A role of a group stays; nothing was written.
@@ -519,7 +531,8 @@ bool TMIVODB::DeleteUSERS(MHDX& request)
     }
     if (!ok)
     {
-        request.errorDetail = GetConnector()->GetError();
+        if (request.errorDetail.empty())
+            request.errorDetail = GetConnector()->GetError();
         request.errorText = ModifyFailureText(request);
         request.CreateModifyDataReply(true, 0, -1, -1);
         return true;

@@ -116,15 +116,7 @@ struct WireReply
     std::string Text() const;
 };
 
-// The text form (alerttext::Format) of a common error reply.
-inline std::string ErrorReply(const std::string& function, const std::string& table, int code,
-                              const std::string& text)
-{
-    return "1: text " + alerttext::Quote(function) + "\n2: text " + alerttext::Quote(table) + "\n3: int " +
-           std::to_string(code) + "\n4: text " + alerttext::Quote(text) + "\n";
-}
-
-// A request parameter {key, value}: a nested alert, or a text.
+// A {key, value} parameter of a request.
 inline CAlert Pair(const std::string& key, const CAlert& value)
 {
     CAlert pair;
@@ -136,6 +128,25 @@ inline CAlert TextPair(const std::string& key, const std::string& value)
     CAlert pair;
     pair << key << value;
     return pair;
+}
+
+// A counted list: the count and the values, together one field.
+template <class T>
+void AppendList(CAlert& alert, const std::vector<T>& values)
+{
+    const unsigned count = static_cast<unsigned>(values.size());
+    alert.set_field(&count);
+    for (const T& value : values)
+        alert.set_field(&value);
+    alert.set_fields_count(alert.get_fields_count() + 1);
+}
+
+// The text form (alerttext::Format) of a common error reply.
+inline std::string ErrorReply(const std::string& function, const std::string& table, int code,
+                              const std::string& text)
+{
+    return "1: text " + alerttext::Quote(function) + "\n2: text " + alerttext::Quote(table) + "\n3: int " +
+           std::to_string(code) + "\n4: text " + alerttext::Quote(text) + "\n";
 }
 
 // One request {target, function, number, payload} through a client process

@@ -29,16 +29,6 @@ std::vector<std::string> Texts(const CAlert& rows)
     return texts;
 }
 
-// Appends a list field of int32 ids: its count and the ids, one field.
-void AppendIdList(CAlert& alert, const std::vector<int>& ids)
-{
-    const unsigned count = static_cast<unsigned>(ids.size());
-    alert.set_field(&count);
-    for (int id : ids)
-        alert.set_field(&id);
-    alert.set_fields_count(alert.get_fields_count() + 1);
-}
-
 class ServerRights : public ServerFixture
 {
 protected:
@@ -207,7 +197,7 @@ TEST_F(ServerRights, MergedRightsOfTradeRoles)
         filter << std::string("FILTER") << std::string("TRADE_ROLES_IDS");
         CAlert entry;
         entry << std::string("TRADE_ROLES_IDS");
-        AppendIdList(entry, c.roles);
+        AppendList(entry, c.roles);
         CAlert params;
         params << entry;
         CAlert paramsField;

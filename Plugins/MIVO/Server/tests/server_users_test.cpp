@@ -388,8 +388,13 @@ TEST_F(ServerUsers, UserWriters)
     database.Exec("INSERT INTO dbo.USER_EXTRA_INFO (USER_ID, INFO) VALUES (42, 'x')");
     database.Exec("INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (42, 'A')");
     database.Exec("INSERT INTO dbo.USER_LINKS (LINKED_USER_ID, MASTER_USER_ID) VALUES (42, 10), (50, 42)");
+    // 43 and 44 trade roles, 43 of a role group, 44 with its conflicts.
     AddUser(43, "");
-    database.Exec("UPDATE dbo.USERS SET BEHAVIOR = 1 WHERE USER_ID = 43");
+    AddUser(44, "");
+    database.Exec("UPDATE dbo.USERS SET BEHAVIOR = 1 WHERE USER_ID IN (43, 44)");
+    database.Exec("INSERT INTO dbo.USER_TRADEROLEGROUPS (GROUP_ID, ROLE_ID) VALUES (80, 43)");
+    database.Exec("INSERT INTO dbo.USER_TRADEROLESCONFLICTS (ROLE_ID, CONFLICT_ROLE_ID) VALUES (44, 43), (43, 44)");
+    database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (2001, 219, 3)");
     Start();
     auto main = Administrator("main");
     auto editor = Administrator("editor");
@@ -457,5 +462,25 @@ TEST_F(ServerUsers, UserWriters)
         Data(Request(*editor, "DeleteFromTable", R"(["TABLENAME" "MIVO.USERS"] ["KEYROW" [["USER_ID" 43]]])")));
     EXPECT_EQ(role.result, 0);
     EXPECT_EQ(Query("SELECT DISABLED FROM dbo.USERS WHERE USER_ID = 43"), "n");
+
+    // Trade roles go through "ROLE_PERM": one of a role group stays, one of
+    // none goes with its conflict records, and a plain user is not one.
+    const auto removeRole = [&](int user) {
+        return ModifyReply(Data(Request(*editor, "DeleteFromTable",
+                                        R"(["TABLENAME" "ROLE_PERM"] ["KEYROW" [["USER_ID" )" +
+                                            std::to_string(user) + "]]]")));
+    };
+    const ModifyReply grouped = removeRole(43);
+    EXPECT_EQ(grouped.result, 0);
+    EXPECT_EQ(grouped.errorText, "DELETE IMPOSSIBLE");
+    EXPECT_EQ(Query("SELECT DISABLED || count(*) FROM dbo.USERS JOIN dbo.USER_TRADEROLESCONFLICTS ON USER_ID = "
+                    "CONFLICT_ROLE_ID WHERE USER_ID = 43 GROUP BY DISABLED"),
+              "n1");
+    const ModifyReply alone = removeRole(44);
+    EXPECT_EQ(alone.result, 1) << alone.errorText << alone.errorDetail;
+    EXPECT_EQ(Query("SELECT DISABLED FROM dbo.USERS WHERE USER_ID = 44"), "y");
+    EXPECT_EQ(Query("SELECT count(*) FROM dbo.USER_TRADEROLESCONFLICTS WHERE 44 IN (ROLE_ID, CONFLICT_ROLE_ID)"), "0");
+    EXPECT_EQ(removeRole(50).result, 0);
+    EXPECT_EQ(Query("SELECT DISABLED FROM dbo.USERS WHERE USER_ID = 50"), "n");
 }
 } // namespace

@@ -159,7 +159,7 @@ TEST(VanmoorDispatchTables, CommandOnTableTakesEveryTableName)
     EXPECT_FALSE(db.GetQueryHandler("MARKETS", handler, Operation::None));
     EXPECT_FALSE(db.GetQueryHandler("MARKETS", handler, static_cast<Operation>(7)));
     EXPECT_FALSE(db.GetQueryHandler("MARKETS", handler, Operation::ReplaceTable));
-    EXPECT_FALSE(db.GetQueryHandler("ROLE_PERM", handler, Operation::DeleteFromTable));
+    EXPECT_FALSE(db.GetQueryHandler("CLASSES_LINKS", handler, Operation::DeleteFromTable));
     EXPECT_FALSE(db.IsReady());
 }
 } // namespace

@@ -228,9 +228,9 @@ TEST_F(VanmoorModule, Dispatch_ErrorsInTheUsersLanguage)
         {"gettable", R"(["TABLENAME" "MARKETS "])",
          ErrorReply("GetTable", "MARKETS ", 1005, "Requested catalog type is unknown")},
         {"InsertIntoTable", "", ErrorReply("InsertIntoTable", "", 1005, "Requested catalog type is unknown")},
-        // Role permission rows are never deleted, and never reach another table's deletion.
-        {"DeleteFromTable", R"(["TABLENAME" "ROLE_PERM"])",
-         ErrorReply("DeleteFromTable", "ROLE_PERM", 1005, "Requested catalog type is unknown")},
+        // A table without deletions never reaches another table's deletion.
+        {"DeleteFromTable", R"(["TABLENAME" "CLASSES_LINKS"])",
+         ErrorReply("DeleteFromTable", "CLASSES_LINKS", 1005, "Requested catalog type is unknown")},
         {"Get\xC2\xE0" "ble", "", ErrorReply("Get\xC2\xE0" "ble", "", 8, "Unknown type of request")},
     };
     for (const auto& c : cases)
