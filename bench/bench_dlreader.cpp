@@ -4,7 +4,8 @@
 // anchor: the same text split into lines and key/value pairs with
 // string_view, no dictionary. Targets: the reader at least one third of the
 // anchor's throughput, the memory it holds at most 3 times the text, and
-// the 50 MB library within 5.5 times the 10 MB time.
+// the 50 MB library within 5.5 times the 10 MB time. A third benchmark
+// measures building the dictionary alone from the same pairs.
 #include "TIniParser.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
@@ -113,6 +115,61 @@ void BM_Anchor_SplitLines(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Anchor_SplitLines)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// What building the dictionary alone costs, for judging the reader against
+// the anchor: the same pairs, split beforehand, put into the reader's own
+// dictionary type in text order, each at the end. No grammar, no groups.
+void BM_Floor_DictionaryOnly(benchmark::State& state)
+{
+    const std::string& text = Text(static_cast<int>(state.range(0)));
+    struct Pair
+    {
+        std::string_view section;
+        std::string_view key;
+        std::string_view value;
+    };
+    std::vector<Pair> pairs;
+    std::string_view rest = text;
+    std::string_view section;
+    while (!rest.empty())
+    {
+        const size_t end = rest.find('\n');
+        const std::string_view line = TrimView(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (!line.empty() && line[0] == '[')
+        {
+            section = line.substr(1, line.size() - 2);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (!line.empty() && eq != std::string_view::npos)
+        {
+            pairs.push_back({section, TrimView(line.substr(0, eq)), TrimView(line.substr(eq + 1))});
+        }
+    }
+    for (auto _ : state)
+    {
+        auto sections = std::make_unique<DL::TIniSections>();
+        DL::TSettingsSection* current = nullptr;
+        std::string_view currentName;
+        for (const Pair& pair : pairs)
+        {
+            if (current == nullptr || pair.section.data() != currentName.data())
+            {
+                currentName = pair.section;
+                current = &sections->emplace_hint(sections->end(), std::string(pair.section), DL::TSettingsSection())
+                               ->second;
+            }
+            current->emplace_hint(current->end(), std::string(pair.key), std::string(pair.value));
+        }
+        benchmark::DoNotOptimize(sections->size());
+        state.PauseTiming();
+        sections.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Floor_DictionaryOnly)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Reader_Parse(benchmark::State& state)
 {

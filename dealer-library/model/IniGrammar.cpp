@@ -54,6 +54,30 @@ void insertFirstWins(Map& map, std::string_view key, std::string_view value)
     }
 }
 
+bool isBlank(char c)
+{
+    return AsciiIsSpace(static_cast<unsigned char>(c));
+}
+
+// The text without blanks at its end; and at its start.
+std::string_view trimEnd(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.back()))
+    {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string_view trimStart(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+    {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
 TSettingsSection& findOrAdd(TIniSections& sections, std::string_view pendingName)
 {
     std::string name(pendingName);
@@ -95,7 +119,7 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
         {
             line = line.substr(0, cut);
         }
-        line = Trim(line);
+        line = trimStart(trimEnd(line));
         if (line.empty())
         {
             continue;
@@ -120,8 +144,10 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
         {
             continue;
         }
-        const std::string_view key = Trim(line.substr(0, eq));
-        const std::string_view value = Trim(line.substr(eq + 1));
+        // The line is trimmed already: its key can end in blanks, its value
+        // start with them.
+        const std::string_view key = trimEnd(line.substr(0, eq));
+        const std::string_view value = trimStart(line.substr(eq + 1));
 
         if (hasPending)
         {

@@ -252,7 +252,8 @@ void TIniParser::AddSectionIntoSectionsGroup_Body(TSectionIt section, ESectType 
     switch (type)
     {
     case estClient:
-        m_clients.emplace(clientCode, p);
+        // Sections come in dictionary order, so a client mostly goes last.
+        m_clients.emplace_hint(m_clients.end(), clientCode, p);
         break;
     case estClientTemplate:
     {

@@ -117,16 +117,26 @@ void TIniParser::InitSectionNames()
     m_namesUp.reserve(m_sections.size());
     m_namesWritten.reserve(m_sections.size());
     m_namesUpOrdered.reserve(m_sections.size());
+    // The dictionary orders names by their upper-case bytes, so their upper
+    // cases come out of it sorted. The spellings as written are sorted by
+    // their bytes through pointers, and copied once; names written in one
+    // manner are in that order already.
+    std::vector<const std::string*> written;
+    written.reserve(m_sections.size());
     for (const auto& [name, parameters] : m_sections)
     {
-        m_namesWritten.push_back(name);
+        written.push_back(&name);
         m_namesUp.push_back(DL::StrUpper(name));
     }
-    std::sort(m_namesUp.begin(), m_namesUp.end());
-    std::sort(m_namesWritten.begin(), m_namesWritten.end());
-    for (const std::string& name : m_namesWritten)
+    const auto byBytes = [](const std::string* a, const std::string* b) { return *a < *b; };
+    if (!std::is_sorted(written.begin(), written.end(), byBytes))
     {
-        m_namesUpOrdered.push_back(DL::StrUpper(name));
+        std::sort(written.begin(), written.end(), byBytes);
+    }
+    for (const std::string* name : written)
+    {
+        m_namesWritten.push_back(*name);
+        m_namesUpOrdered.push_back(DL::StrUpper(*name));
     }
 }
 

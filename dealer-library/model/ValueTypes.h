@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <ostream>
 #include <set>
@@ -29,7 +30,21 @@ struct StringMapComparerFunc
         const size_t common = a.size() < b.size() ? a.size() : b.size();
         const auto* x = reinterpret_cast<const unsigned char*>(a.data());
         const auto* y = reinterpret_cast<const unsigned char*>(b.data());
-        for (size_t i = 0; i < common; ++i)
+        // Names of one dictionary share long beginnings: those go eight
+        // bytes at a time.
+        size_t i = 0;
+        for (; i + sizeof(uint64_t) <= common; i += sizeof(uint64_t))
+        {
+            uint64_t wx = 0;
+            uint64_t wy = 0;
+            std::memcpy(&wx, x + i, sizeof wx);
+            std::memcpy(&wy, y + i, sizeof wy);
+            if (wx != wy)
+            {
+                break;
+            }
+        }
+        for (; i < common; ++i)
         {
             if (x[i] != y[i])
             {

@@ -19,6 +19,13 @@ std::size_t PackedWalk::SkipContainer(running_ptr& cursor, std::uint8_t type)
         return WalkSectionsArray(cursor, ignore,
                                  [](running_ptr& element)
                                  {
+                                     const unsigned char* bytes = nullptr;
+                                     std::size_t length = 0;
+                                     const std::size_t used = TakeTextElement(element, &bytes, &length);
+                                     if (used != 0)
+                                     {
+                                         return used;
+                                     }
                                      SkipSink sink;
                                      return WalkSection(element, sink);
                                  });

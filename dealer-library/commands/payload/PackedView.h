@@ -48,6 +48,13 @@ public:
     bool FindValue(HSSECTION section, const char* key, const unsigned char** bytes, std::size_t* length) const;
     template <class OnCount, class OnElement>
     bool VisitSections(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement);
+    // A sections array of a text list: onText(bytes, length) with the value
+    // of each element packed as writers pack it (PackedWalk::TakeTextElement),
+    // onElement(section) for an element of any other shape, in list order;
+    // otherwise as VisitSections.
+    template <class OnCount, class OnText, class OnElement>
+    bool VisitTextElements(HSSECTION section, const char* key, OnCount&& onCount, OnText&& onText,
+                           OnElement&& onElement);
     template <class OnCount, class OnElement>
     bool VisitValues(HSSECTION section, const char* key, OnCount&& onCount, OnElement&& onElement) const;
     template <class Visit>
@@ -178,6 +185,28 @@ bool CPackedView::VisitSections(HSSECTION section, const char* key, OnCount&& on
     bool any = false;
     PackedWalk::WalkSectionsArray(cursor, CountsInto(any, onCount),
                                   [&](running_ptr& element) { return WithIndexed(element, onElement); });
+    return any;
+}
+
+template <class OnCount, class OnText, class OnElement>
+bool CPackedView::VisitTextElements(HSSECTION section, const char* key, OnCount&& onCount, OnText&& onText,
+                                    OnElement&& onElement)
+{
+    running_ptr cursor = CursorTo(section, key, PayloadFormat::kTypeSectionsArray);
+    bool any = false;
+    PackedWalk::WalkSectionsArray(cursor, CountsInto(any, onCount),
+                                  [&](running_ptr& element)
+                                  {
+                                      const unsigned char* bytes = nullptr;
+                                      std::size_t length = 0;
+                                      const std::size_t used = PackedWalk::TakeTextElement(element, &bytes, &length);
+                                      if (used != 0)
+                                      {
+                                          onText(bytes, length);
+                                          return used;
+                                      }
+                                      return WithIndexed(element, onElement);
+                                  });
     return any;
 }
 

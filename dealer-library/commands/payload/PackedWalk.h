@@ -126,6 +126,46 @@ std::size_t WalkSection(running_ptr& cursor, Sink& sink)
     return cursor.offset() - begin;
 }
 
+// The element of a text list as every writer packs it: a section of one
+// entry, a value under "STL_string", its count in one byte. Such an element
+// is read here in one step, the way WalkSection would read it, since lists
+// of many short texts spend most of their time stepping through it. The
+// bytes consumed, its value's bytes in *bytes and *length; 0 with the cursor
+// unmoved for an element of any other shape (or one that does not fit),
+// which the caller then walks as a section.
+inline std::size_t TakeTextElement(running_ptr& cursor, const unsigned char** bytes, std::size_t* length) noexcept
+{
+    constexpr std::size_t kKey = sizeof PayloadFormat::kTextListItemKey;
+    // Type and count of the section, the key with its NUL, type and kind of
+    // the value.
+    constexpr std::size_t kHead = 2 + kKey + 2;
+    const unsigned char* at = cursor.position();
+    if (cursor.broken() || cursor.left() < kHead + 1 || at[0] != PayloadFormat::kTypeSection ||
+        at[1] != (1u << PayloadFormat::kCompactShift | PayloadFormat::kCompactTag1) ||
+        std::memcmp(at + 2, PayloadFormat::kTextListItemKey, kKey) != 0 || at[2 + kKey] != PayloadFormat::kTypeValue)
+    {
+        return 0;
+    }
+    running_ptr rest = cursor;
+    rest.skip(kHead);
+    std::uint64_t stated = 0;
+    if (PopUnsignedCompact(rest, &stated) == 0 || stated > rest.left())
+    {
+        return 0;
+    }
+    // The section is one level deeper, as in WalkSection.
+    if (!cursor.enter())
+    {
+        return 0;
+    }
+    cursor.leave();
+    const std::size_t used = rest.offset() - cursor.offset() + static_cast<std::size_t>(stated);
+    *bytes = rest.position();
+    *length = static_cast<std::size_t>(stated);
+    cursor.skip(used);
+    return used;
+}
+
 // A value: its kind byte into *kind, then its bytes through TakeBytes. The
 // bytes consumed; 0 when the type byte is not a value's.
 inline std::size_t WalkValue(running_ptr& cursor, std::uint8_t* kind, const unsigned char** bytes,

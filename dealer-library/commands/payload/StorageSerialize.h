@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -89,6 +90,10 @@ public:
                                const char* key);
 
 private:
+    // The text a value holds: its bytes up to the first NUL, or all of them
+    // when there is none.
+    static std::string_view TextIn(const unsigned char* bytes, std::size_t length) noexcept;
+
     // A sections array under key with one element section per item, each
     // filled by storeOne(item, element section); and the walk back, one
     // working item loaded by loadOne(item, element section) from each
@@ -135,16 +140,19 @@ bool CStorageSerialize::LoadText(std::string& value, Source* source, typename So
     {
         return false;
     }
+    value.assign(TextIn(bytes, length));
+    return true;
+}
+
+inline std::string_view CStorageSerialize::TextIn(const unsigned char* bytes, std::size_t length) noexcept
+{
     if (bytes == nullptr || length == 0)
     {
-        value.clear();
-        return true;
+        return {};
     }
     // Writers end every text with a NUL; a value without one is taken whole.
     const unsigned char* nul = StorageNamed::InMemStorageSpace::FindNul(bytes, length);
-    const std::size_t textLength = nul ? static_cast<std::size_t>(nul - bytes) : length;
-    value.assign(reinterpret_cast<const char*>(bytes), textLength);
-    return true;
+    return {reinterpret_cast<const char*>(bytes), nul ? static_cast<std::size_t>(nul - bytes) : length};
 }
 
 template <class T, class Source>
@@ -214,12 +222,35 @@ template <class Source>
 bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* source,
                                      typename Source::HSSECTION section, const char* key)
 {
-    return LoadSections(list, source, section, key,
-                        [source](STL_string& working, typename Source::HSSECTION element)
-                        {
-                            LoadText(working, source, element,
-                                     StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
-                        });
+    if constexpr (std::is_same_v<Source, StorageNamed::InMemStorageSpace::CPackedView>)
+    {
+        // Read in place, most elements in one step. Every element adds the
+        // working text, so the working text is always the list's last one:
+        // an element without its text repeats that.
+        list.clear();
+        if (source == nullptr)
+        {
+            return false;
+        }
+        return source->VisitTextElements(
+            section, key, [&list](std::size_t count) { list.reserve(count); },
+            [&list](const unsigned char* bytes, std::size_t length) { list.emplace_back(TextIn(bytes, length)); },
+            [&](typename Source::HSSECTION element)
+            {
+                STL_string working = list.empty() ? STL_string() : list.back();
+                LoadText(working, source, element, StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
+                list.push_back(std::move(working));
+            });
+    }
+    else
+    {
+        return LoadSections(list, source, section, key,
+                            [source](STL_string& working, typename Source::HSSECTION element)
+                            {
+                                LoadText(working, source, element,
+                                         StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
+                            });
+    }
 }
 
 template <class T, class Source>

@@ -139,21 +139,33 @@ public:
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
 
+    // Runs once per piece of every entry: the staging is inline, the rest
+    // is not.
     void write(const void* bytes, std::size_t length)
     {
-        if (length > sizeof staged - used)
-        {
-            Flush();
-        }
         if (length <= sizeof staged - used)
         {
             std::memcpy(staged + used, bytes, length);
             used += length;
             return;
         }
-        const auto* first = static_cast<const unsigned char*>(bytes);
-        out.insert(out.end(), first, first + length);
+        Spill(bytes, length);
     }
+    // Room for n bytes in the staging block, to be filled and then taken
+    // with Commit(n); null when n is larger than the block.
+    unsigned char* Room(std::size_t n)
+    {
+        if (n > sizeof staged - used)
+        {
+            if (n > sizeof staged)
+            {
+                return nullptr;
+            }
+            Flush();
+        }
+        return staged + used;
+    }
+    void Commit(std::size_t n) noexcept { used += n; }
     // Puts what is staged into the payload; called once the packing is done.
     void Flush()
     {
@@ -162,8 +174,22 @@ public:
     }
 
 private:
+    // A write that the staging block has no room left for.
+    void Spill(const void* bytes, std::size_t length)
+    {
+        Flush();
+        if (length <= sizeof staged)
+        {
+            std::memcpy(staged, bytes, length);
+            used = length;
+            return;
+        }
+        const auto* first = static_cast<const unsigned char*>(bytes);
+        out.insert(out.end(), first, first + length);
+    }
+
     std::vector<unsigned char>& out;
-    unsigned char staged[1024];
+    unsigned char staged[4096];
     std::size_t used = 0;
 };
 
@@ -232,12 +258,44 @@ inline std::size_t SectionSize(const std::string& text) noexcept
 {
     return 2 + kTextItemKeySize + EntrySize(text);
 }
+// Section type, a count of one, the key, value type and kind: the same
+// bytes before the length of every element.
+struct TextItemHead
+{
+    unsigned char bytes[4 + kTextItemKeySize];
+    constexpr TextItemHead() : bytes{}
+    {
+        bytes[0] = fmt::kTypeSection;
+        bytes[1] = 1u << fmt::kCompactShift | fmt::kCompactTag1;
+        for (std::size_t i = 0; i < kTextItemKeySize; ++i)
+        {
+            bytes[2 + i] = static_cast<unsigned char>(fmt::kTextListItemKey[i]);
+        }
+        bytes[2 + kTextItemKeySize] = fmt::kTypeValue;
+        bytes[3 + kTextItemKeySize] = fmt::kKindText;
+    }
+};
+inline constexpr TextItemHead kTextItemHead{};
+
 inline void PutSection(Appender& cursor, const std::string& text)
 {
-    PutByte(cursor, fmt::kTypeSection);
-    PutCompact(cursor, 1);
-    cursor.write(fmt::kTextListItemKey, kTextItemKeySize);
-    PutEntry(cursor, text);
+    // A list of many short texts is written element by element straight into
+    // the staging block.
+    const std::size_t length = text.size() + 1;
+    const std::size_t width = Compact(length);
+    const std::size_t size = sizeof kTextItemHead.bytes + width + length;
+    if (unsigned char* at = cursor.Room(size))
+    {
+        std::memcpy(at, kTextItemHead.bytes, sizeof kTextItemHead.bytes);
+        running_ptr lengthAt(at + sizeof kTextItemHead.bytes, width);
+        StorageNamed::InMemStorageSpace::PutUnsignedCompact(lengthAt, length);
+        std::memcpy(at + sizeof kTextItemHead.bytes + width, text.c_str(), length);
+        cursor.Commit(size);
+        return;
+    }
+    cursor.write(kTextItemHead.bytes, sizeof kTextItemHead.bytes);
+    PutCompact(cursor, length);
+    cursor.write(text.c_str(), length);
 }
 
 // A record: a section of the fields that write an entry, in name order.

@@ -171,6 +171,17 @@ TEST(IniReader, LookupsAndNameLists)
     EXPECT_EQ(TIniParser::GetIniSettingByKey(&section, "LIST"), (std::vector<std::string>{"a", "b", "", "c"}));
 }
 
+TEST(IniReader, NameListsSortUpperCasesAndSpellingsByTheirBytes)
+{
+    // '_' lies between the upper- and lower-case letters, so the order of
+    // upper cases and the order of spellings differ here.
+    auto owned = fromText("[a_b]\nk=1\n[aB]\nk=1\n[Zz]\nk=1\n[a]\nk=1\n[_q]\nk=1\n");
+    const TIniParser& reader = *owned;
+    EXPECT_EQ(reader.GetIniSectionNames(), (std::vector<std::string>{"A", "AB", "A_B", "ZZ", "_Q"}));
+    EXPECT_EQ(reader.GetIniSectionNamesNotUpper(), (std::vector<std::string>{"Zz", "_q", "a", "aB", "a_b"}));
+    EXPECT_EQ(reader.GetIniSectionNamesUpperOrdered(), (std::vector<std::string>{"ZZ", "_Q", "A", "AB", "A_B"}));
+}
+
 TEST(IniReader, FileSourceAndMissingFile)
 {
     const std::string path = ::testing::TempDir() + "dlreader_settings.ini";

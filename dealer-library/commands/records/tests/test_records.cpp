@@ -112,6 +112,31 @@ TEST(Records, WriterReplacesTheWholePayloadAndLeavesTheRecord)
     EXPECT_EQ(3u, empty.Root().entries.size());
 }
 
+// Texts of a list go straight into the payload, element by element; their
+// bytes are those the storage packs, whatever the width of their lengths and
+// wherever they fall against the writer's staging.
+TEST(Records, TextListsOfEveryLengthWriteAsTheStoragePacksThem)
+{
+    std::vector<STL_string> texts;
+    for (std::size_t length : {0u, 1u, 62u, 63u, 64u, 4000u, 4095u, 4096u, 5000u, 16382u, 16383u, 16384u})
+    {
+        texts.emplace_back(length, static_cast<char>('a' + texts.size() % 26));
+    }
+    for (int i = 0; i < 1000; ++i)
+    {
+        texts.push_back("SEC" + std::to_string(i));
+    }
+    const TDL_StringAndArray record{"F1", texts};
+    Storage storage;
+    CStorageSerialize::SerializeStlStringAnsi(record.firmCode, &storage, nullptr, "firmCode");
+    CStorageSerialize::SerializeSTL_T(record.lsStrings, &storage, nullptr, "lsStrings");
+    const Bytes payload = Written(record);
+    EXPECT_EQ(Pack(storage), payload);
+    bool whole = false;
+    EXPECT_EQ(record, ReadFrom<TDL_StringAndArray>(payload, &whole));
+    EXPECT_TRUE(whole);
+}
+
 struct ListCase
 {
     const char* what;
