@@ -48,6 +48,12 @@ std::string AddressText(const sockaddr_in& address)
 
 } // namespace
 
+_SOCKET_INFORMATION::~_SOCKET_INFORMATION()
+{
+    if (socket >= 0)
+        ::close(socket);
+}
+
 TcpServer::TcpServer()
 {
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -99,7 +105,7 @@ bool TcpServer::network_start()
         [this](std::unique_ptr<CTaskWorker> task, unsigned index) { ProcessTask(std::move(task), index); });
 
     {
-        std::lock_guard<std::mutex> guard(m_stateLock);
+        hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
         m_controlEnded = false;
         m_stopRequested = false;
     }
@@ -108,8 +114,9 @@ bool TcpServer::network_start()
 
     bool listening = false;
     {
-        std::unique_lock<std::mutex> guard(m_stateLock);
-        m_stateChanged.wait_for(guard, kListenWait, [this] { return m_listening.load() || m_controlEnded; });
+        hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
+        m_stateChanged.wait_for(m_stateLock, kListenWait, [this]() HESTOR_NO_THREAD_SAFETY_ANALYSIS
+                                { return m_listening.load() || m_controlEnded; });
         listening = m_listening.load() && !m_controlEnded;
     }
     m_running.store(listening);
@@ -127,7 +134,7 @@ bool TcpServer::network_stop()
 {
     m_running.store(false);
     {
-        std::lock_guard<std::mutex> guard(m_stateLock);
+        hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
         m_stopRequested = true;
     }
     m_stateChanged.notify_all();
@@ -163,14 +170,12 @@ void TcpServer::CloseAll()
     std::map<int, ConnectedUser> users;
     {
         Library::Thread::Lock lock(m_lock);
+        // The sockets close with their records, outside the lock.
         for (const pollfd& entry : m_poll)
-        {
             ::shutdown(entry.fd, SHUT_RDWR);
-            ::close(entry.fd);
-        }
         m_poll.clear();
         for (auto& [socket, record] : m_sockets)
-            record->socket = -1;
+            record->closed.store(true);
         records.swap(m_sockets);
         users.swap(m_connectedUsers);
     }
@@ -185,7 +190,7 @@ void TcpServer::control()
 
     const auto ended = [this] {
         {
-            std::lock_guard<std::mutex> guard(m_stateLock);
+            hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
             m_controlEnded = true;
         }
         m_stateChanged.notify_all();
@@ -220,7 +225,7 @@ void TcpServer::control()
     }
     CreateSocketInformation(listener);
     {
-        std::lock_guard<std::mutex> guard(m_stateLock);
+        hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
         m_listening.store(true);
     }
     m_stateChanged.notify_all();
@@ -229,7 +234,7 @@ void TcpServer::control()
     for (;;)
     {
         {
-            std::lock_guard<std::mutex> guard(m_stateLock);
+            hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
             if (m_stopRequested)
                 break;
         }
@@ -263,7 +268,6 @@ void TcpServer::control()
                 }
                 if (i != 0 && (entry.revents & POLLOUT) != 0)
                 {
-                    Library::Thread::Lock lock(m_lock);
                     SetPollOut(entry.fd, false);
                     DoWrite(entry.fd);
                 }
@@ -348,14 +352,15 @@ std::size_t TcpServer::FreeSocketInformation(int socket)
     std::size_t left = 0;
     {
         Library::Thread::Lock lock(m_lock);
-        ::shutdown(socket, SHUT_RDWR);
-        ::close(socket);
         const auto found = m_sockets.find(socket);
         if (found != m_sockets.end())
         {
+            // Shut down now, closed with the record: a pool thread may still
+            // be sending on it.
             record = found->second;
-            record->socket = -1;
-            if (record->handshakeDone == 0)
+            ::shutdown(socket, SHUT_RDWR);
+            record->closed.store(true);
+            if (record->handshakeDone.load() == 0)
             {
                 devent(10, "Sending error while initial handshake on: (%s:%d) -> (%s:%d)",
                        record->remoteAddress.c_str(), record->remotePort, record->localAddress.c_str(),
@@ -430,20 +435,23 @@ bool TcpServer::DoAccept(int listeningSocket)
     const int noDelay = 1;
     ::setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof(noDelay));
 
-    Library::Thread::Lock lock(m_lock);
-    if (m_poll.size() >= kMaxPollEntries)
-    {
-        devent(0, "Too many connections - closing socket...");
-        ::close(socket);
-        return false;
-    }
-    CreateSocketInformation(socket);
     if (m_settings.socketSendBuffer >= 0)
     {
         const int size = m_settings.socketSendBuffer;
         ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &size, sizeof(size));
     }
-    SocketInfoPtr record = FindSockeInfoBySocket(socket);
+    SocketInfoPtr record;
+    {
+        Library::Thread::Lock lock(m_lock);
+        if (m_poll.size() >= kMaxPollEntries)
+        {
+            devent(0, "Too many connections - closing socket...");
+            ::close(socket);
+            return false;
+        }
+        CreateSocketInformation(socket);
+        record = FindSockeInfoBySocket(socket);
+    }
 
     bool result = false;
     if (IsProviderAvailable(Wire::ProviderMrypto32))
@@ -464,9 +472,8 @@ bool TcpServer::DoAccept(int listeningSocket)
 
 bool TcpServer::DoWrite(int socket)
 {
-    Library::Thread::Lock lock(m_lock);
     const SocketInfoPtr record = FindSockeInfoBySocket(socket);
-    if (!record || record->output.size() == 0)
+    if (!record)
         return false;
     return Send(*record);
 }

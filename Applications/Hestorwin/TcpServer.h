@@ -16,15 +16,28 @@
 //
 // Threads and locks:
 // - the instance lock (recursive) guards the socket table, the poll list,
-//   the connected-users table, every record's buffers and every send; the
-//   control thread holds it for a whole read (handshake steps included);
-// - lock order: the instance lock, then the crypto wrapper's lock;
+//   the connected-users table and the record fields the tables are searched
+//   by (user id, addresses, the modules' value, the cancel flag); it is held
+//   only for lookups and table changes, never through a read, a handshake
+//   step, encryption, compression or a send;
+// - each record has its own locks (see _SOCKET_INFORMATION): the
+//   connection lock for its crypto state, the send lock for its queue of
+//   outgoing frames and the socket's writes, the receive lock for its
+//   ciphertexts waiting for the pool;
+// - lock order: connection lock, send lock, then the instance lock and the
+//   crypto wrapper's lock; nobody waits for a record's lock while holding
+//   the instance lock;
+// - the control thread reads every socket, runs the handshakes and queues
+//   each request's ciphertext; a pool thread decrypts and inflates it,
+//   runs it, compresses and encrypts the reply and sends it. The control
+//   thread never waits for a record's send lock: a write that finds it busy
+//   is left to the thread that holds it;
 // - a handshake step, and the key lookup or log-on check inside it, holds
-//   only this instance's lock and its connection's wrapper lock: a slow
-//   lookup on one port holds up no other port;
+//   only its connection's lock and wrapper lock: a slow lookup on one port
+//   holds up no other port;
 // - the public operations below may be called from any thread (pool
 //   threads, module threads through the server callbacks) while the
-//   listener lives; they take the instance lock themselves.
+//   listener lives; they take the locks themselves.
 #pragma once
 
 #include "Alert.h"
@@ -46,6 +59,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -89,30 +103,59 @@ struct TcpServerSettings
     std::set<std::string> trustedProxies;
 };
 
-// One connection (or the listening socket). Fields marked "lock" are
-// changed under the instance lock only; the atomic ones are read without it.
+// One connection (or the listening socket). Fields marked "instance" are
+// changed under the instance lock only; the atomic ones are read without a
+// lock. The socket is the record's from its creation to its destruction,
+// which closes it: a thread still sending on a record that has left the
+// table writes into a shut-down socket, never into a later connection that
+// was given the same number.
 struct _SOCKET_INFORMATION
 {
-    int userId = 0;                          // lock; named by the handshake's key or log-on callback
-    std::uint8_t flags = 0;                  // lock; flags of the frame being read
+    // One received ciphertext waiting for a pool thread.
+    struct Received
+    {
+        std::uint8_t flags = 0;
+        std::vector<char> bytes;
+    };
+
+    _SOCKET_INFORMATION() = default;
+    ~_SOCKET_INFORMATION();
+    _SOCKET_INFORMATION(const _SOCKET_INFORMATION&) = delete;
+    _SOCKET_INFORMATION& operator=(const _SOCKET_INFORMATION&) = delete;
+
+    // The connection lock: the crypto state. Ciphertexts are made and
+    // opened under it, in the order of the peer's message counters.
+    hestor::Mutex lock HESTOR_ACQUIRED_BEFORE(sendLock);
+    // The queue of outgoing frames and the writes to the socket. Taken
+    // under the connection lock to queue an encrypted frame, so frames
+    // leave in the order they were encrypted.
+    hestor::Mutex sendLock;
+    // The ciphertexts the control thread has read and the pool has not
+    // taken yet.
+    hestor::Mutex receiveLock;
+
+    int userId = 0;                          // instance; named by the handshake's key or log-on callback
     std::atomic<bool> skipCloseHooks{false}; // no log-out path at close
     std::atomic<bool> closing{false};        // to be closed by the poll loop
+    std::atomic<bool> closed{false};         // left the table: nothing more is sent or served
     std::atomic<int> keepAliveCount{0};      // keep-alives sent since the last received data
-    int socket = -1;                         // lock; -1 once closed
-    std::string localAddress;
-    int localPort = 0;
-    std::string remoteAddress;               // lock; the peer, or the client of a proxy line
-    int remotePort = 0;
-    std::unique_ptr<mivo::Mryptovala> crypto; // lock
-    int handshakeDone = 0;                   // lock; from then on every frame is encrypted
-    Library::TBuffer output;                 // lock; framed bytes waiting to be sent
-    Protocol::FrameReader input;             // lock; received bytes not yet parsed (a frame header read:
-                                             // no proxy line after it)
+    int socket = -1;                         // set at creation, closed by the destructor
+    std::string localAddress;                // set at creation
+    int localPort = 0;                       // set at creation
+    std::string remoteAddress;               // instance; the peer, or the client of a proxy line
+    int remotePort = 0;                      // instance
+    std::unique_ptr<mivo::Mryptovala> crypto HESTOR_GUARDED_BY(lock);
+    std::atomic<int> provider{-1};           // the provider of crypto, -1 without one
+    std::atomic<int> handshakeDone{0};       // from then on every frame is encrypted
+    Library::TBuffer output HESTOR_GUARDED_BY(sendLock); // framed bytes waiting to be sent
+    std::deque<Received> received HESTOR_GUARDED_BY(receiveLock);
+    Protocol::FrameReader input;             // control thread; received bytes not yet parsed (a frame
+                                             // header read: no proxy line after it)
     SYSTEMTIME connectTime{};
-    int moduleValue = -1;                    // lock; kept for the modules (G_GetActiveUserInfo)
-    DisconnectEvent::Flag cancelFlag;        // lock; the user's cancel flag on this port
-    std::string proxyAddress;                // lock
-    int proxyPort = 0;                       // lock
+    int moduleValue = -1;                    // instance; kept for the modules (G_GetActiveUserInfo)
+    DisconnectEvent::Flag cancelFlag;        // instance; the user's cancel flag on this port
+    std::string proxyAddress;                // instance
+    int proxyPort = 0;                       // instance
     // The main database module refused the log-on in its "Init" (versions,
     // allowed addresses, database): no later request reaches a module.
     std::atomic<bool> logOnRefused{false};
@@ -146,7 +189,9 @@ int UserLoginInfoValidator(CPD_CONTEXT context, void* user, void* record, std::u
 class TcpServer : public mivo::HandShake, public TwoFactorHost
 {
 public:
-    // One request on its way to a pool thread.
+    // One request on its way to a pool thread: the pool thread takes the
+    // oldest ciphertext its connection has waiting and decrypts it (one
+    // task is queued per ciphertext, so each finds one).
     struct CTaskWorker
     {
         TcpServer* server = nullptr;
@@ -272,30 +317,51 @@ private:
     void DoClose(int socket);
     bool DoAccept(int listeningSocket);
     bool DoRead(int socket);
-    bool DoWrite(int socket);
+    bool DoWrite(int socket) HESTOR_EXCLUDES(m_lock);
     void SetPollOut(int socket, bool on);
     pollfd* FindPollfdIndex(int socket) HESTOR_REQUIRES(m_lock);
     SocketInfoPtr FindSockeInfoBySocket(int socket) const;
     SocketInfoPtr FindSockeInfoByUserID(int userId) const;
-    // Tells the connection why and closes it (caller holds the instance lock).
-    bool DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int reason) HESTOR_REQUIRES(m_lock);
+    // Tells the connection why and closes it; the user's reason was noted
+    // in the connected-users table. Holds no lock of the listener.
+    bool DisconnectRecord(const SocketInfoPtr& record, int reason) HESTOR_EXCLUDES(m_lock);
+    // Notes why the user leaves, for his log-out.
+    void NoteDisconnection(int userId, int reason) HESTOR_REQUIRES(m_lock);
+    // The records of the established connections (snapshot).
+    std::vector<SocketInfoPtr> ConnectionRecords() const;
     // Closes every socket and empties the tables, without close hooks.
     void CloseAll();
     void Wake();
 
-    // Framing.
-    bool SendBuffer(const void* data, std::uint32_t length, _SOCKET_INFORMATION& record, std::uint8_t flags);
+    // Framing. SendBuffer queues one frame and sends what the socket
+    // takes; SendEncrypted encrypts and queues under the connection lock.
+    // Both answer false when the frame could not be queued, or the queue
+    // could not be sent at once (parked for POLLOUT, or the connection
+    // failed). Callers hold no lock of the record or the instance.
+    bool SendBuffer(const void* data, std::uint32_t length, _SOCKET_INFORMATION& record, std::uint8_t flags)
+        HESTOR_EXCLUDES(record.sendLock);
     bool SendBuffer(const void* data, std::uint32_t length, int socket, std::uint8_t flags);
-    bool Send(_SOCKET_INFORMATION& record);
-    bool SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags);
+    bool SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
+        HESTOR_EXCLUDES(record.lock, record.sendLock, m_lock);
+    // Queues one frame (caller holds the send lock).
+    bool QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
+        HESTOR_REQUIRES(record.sendLock);
+    // Sends the queue as far as the socket takes it, unless another thread
+    // holds the send lock: that one sends it. False when the rest waits for
+    // POLLOUT or the connection failed.
+    bool Send(_SOCKET_INFORMATION& record) HESTOR_EXCLUDES(record.sendLock);
+    // The oldest ciphertext of the connection, decrypted into task.alert
+    // (pool thread). False when there is none or it does not decrypt.
+    bool OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task) HESTOR_EXCLUDES(record.lock);
     // False closes the connection; incomplete: a proxy line waits for its end.
     bool ReadHAProxyString(_SOCKET_INFORMATION& record, bool& incomplete);
     bool HandleToken(const SocketInfoPtr& record, std::string token);
-    void HandleRequest(const SocketInfoPtr& record, const char* payload, std::uint32_t length);
+    // Queues the request's ciphertext for the pool.
+    void HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, const char* payload, std::uint32_t length);
 
     // Handshake.
-    bool InitMrypto(_SOCKET_INFORMATION& record, int provider);
-    bool handshake(const std::string& input, const SocketInfoPtr& record);
+    bool InitMrypto(_SOCKET_INFORMATION& record, int provider) HESTOR_EXCLUDES(record.lock);
+    bool handshake(const std::string& input, const SocketInfoPtr& record) HESTOR_EXCLUDES(record->lock);
     // Binds the record to the user named by the handshake's callback.
     void BindUser(_SOCKET_INFORMATION& record, int userId);
 
@@ -319,10 +385,10 @@ private:
     // Thread control.
     std::thread m_controlThread;
     std::thread m_keepAliveThread;
-    std::mutex m_stateLock; // with m_stateChanged: listening / control ended / stop
-    std::condition_variable m_stateChanged;
-    bool m_controlEnded = false;
-    bool m_stopRequested = false;
+    hestor::Mutex m_stateLock; // with m_stateChanged: listening / control ended / stop
+    std::condition_variable_any m_stateChanged;
+    bool m_controlEnded HESTOR_GUARDED_BY(m_stateLock) = false;
+    bool m_stopRequested HESTOR_GUARDED_BY(m_stateLock) = false;
     int m_wakeFd = -1;
     std::vector<char> m_scratch; // control thread only
 };

@@ -180,8 +180,9 @@ bool TcpServer::InitMrypto(_SOCKET_INFORMATION& record, int provider)
     // Provider 1 asks this listener's M32KeyRetriever.
     if (provider != Wire::ProviderMrypto32)
         crypto->SetValidator(&UserLoginInfoValidator);
-    Library::Thread::Lock lock(m_lock);
+    hestor::ExclusiveLock<hestor::Mutex> lock(record.lock);
     record.crypto = std::move(crypto);
+    record.provider.store(provider);
     return true;
 }
 
@@ -189,8 +190,10 @@ bool TcpServer::InitMrypto(_SOCKET_INFORMATION& record, int provider)
 
 bool TcpServer::handshake(const std::string& input, const SocketInfoPtr& record)
 {
-    Library::Thread::Lock lock(m_lock);
     _SOCKET_INFORMATION& r = *record;
+    // Only this connection's lock: the key lookup or log-on check inside a
+    // step holds up no other connection.
+    hestor::ExclusiveLock<hestor::Mutex> lock(r.lock);
     if (!r.crypto)
         return false;
     try
@@ -223,30 +226,38 @@ bool TcpServer::handshake(const std::string& input, const SocketInfoPtr& record)
             }
             if ((bits & mivo::Mryptovala::HS_DONE) != 0)
             {
-                if (r.userId <= 0)
+                std::uint8_t result = Wire::HandshakeSucceeded;
+                int userId = 0;
+                {
+                    Library::Thread::Lock tables(m_lock);
+                    userId = r.userId;
+                    if (userId > 0)
+                    {
+                        if (m_connectedUsers.count(userId) != 0)
+                        {
+                            result = Wire::HandshakeAlreadyConnected;
+                            r.skipCloseHooks.store(true);
+                        }
+                        else
+                        {
+                            m_connectedUsers.emplace(userId, ConnectedUser(userId));
+                        }
+                    }
+                }
+                if (userId <= 0)
                 {
                     devent(0, "handshake error - %s", "the handshake named no user");
                     return false;
                 }
-                r.handshakeDone = 1;
                 // Without a main module that can ask for a second factor
                 // nobody owes one; otherwise the first request decides.
                 if (m_settings.owner == nullptr || !m_settings.owner->OffersUser2FASettings())
                     r.twoFactorGate.store(TwoFactorNotRequired);
-                std::uint8_t result = Wire::HandshakeSucceeded;
-                if (m_connectedUsers.count(r.userId) != 0)
-                {
-                    result = Wire::HandshakeAlreadyConnected;
-                    r.skipCloseHooks.store(true);
-                }
-                else
-                {
-                    m_connectedUsers.emplace(r.userId, ConnectedUser(r.userId));
-                }
+                r.handshakeDone.store(1);
                 SendBuffer(&result, Wire::HandshakeResultSize, r, 0);
                 if (result == Wire::HandshakeAlreadyConnected)
                 {
-                    devent(0, "User[%u][%u] already connected", static_cast<unsigned>(r.userId),
+                    devent(0, "User[%u][%u] already connected", static_cast<unsigned>(userId),
                            static_cast<unsigned>(r.localPort));
                     return false;
                 }
@@ -309,8 +320,7 @@ int UserLoginInfoValidator(CPD_CONTEXT, void* user, void* record, std::uint32_t 
     // "Already authenticated" is taken only from a provider that
     // authenticated the peer itself; a provider that merely carries a name
     // and a password must have them checked.
-    if (kind == 3 && (!connection || !connection->crypto ||
-                      connection->crypto->GetProviderId() != Wire::ProviderSspi))
+    if (kind == 3 && (!connection || connection->provider.load() != Wire::ProviderSspi))
     {
         devent(0, "ERROR: log-on kind 3 from a provider that did not authenticate the peer; refused");
         if (layout->status >= 0)

@@ -44,10 +44,9 @@ bool IsPortText(const std::string& text)
 
 } // namespace
 
-bool TcpServer::SendBuffer(const void* data, std::uint32_t length, _SOCKET_INFORMATION& record, std::uint8_t flags)
+bool TcpServer::QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
 {
-    Library::Thread::Lock lock(m_lock);
-    if (record.socket < 0)
+    if (record.closed.load())
         return false;
     try
     {
@@ -60,12 +59,21 @@ bool TcpServer::SendBuffer(const void* data, std::uint32_t length, _SOCKET_INFOR
         Wake();
         return false;
     }
+    return true;
+}
+
+bool TcpServer::SendBuffer(const void* data, std::uint32_t length, _SOCKET_INFORMATION& record, std::uint8_t flags)
+{
+    {
+        hestor::ExclusiveLock<hestor::Mutex> lock(record.sendLock);
+        if (!QueueFrame(record, data, length, flags))
+            return false;
+    }
     return Send(record);
 }
 
 bool TcpServer::SendBuffer(const void* data, std::uint32_t length, int socket, std::uint8_t flags)
 {
-    Library::Thread::Lock lock(m_lock);
     const SocketInfoPtr record = FindSockeInfoBySocket(socket);
     if (!record)
         return false;
@@ -74,11 +82,15 @@ bool TcpServer::SendBuffer(const void* data, std::uint32_t length, int socket, s
 
 bool TcpServer::Send(_SOCKET_INFORMATION& record)
 {
-    Library::Thread::Lock lock(m_lock);
-    if (record.socket < 0)
-        return false;
+    // Whoever holds the send lock either sends the queue itself or has just
+    // queued a frame and sends right after: nobody need wait for it, and
+    // the control thread must not.
+    if (!record.sendLock.try_lock())
+        return true;
+    bool parked = false;
+    bool failed = record.closed.load();
     const unsigned long chunk = static_cast<unsigned long>(std::max(m_settings.sendChunk, 1));
-    while (record.output.size() > 0)
+    while (!failed && record.output.size() > 0)
     {
         const ssize_t sent =
             ::send(record.socket, record.output.data(), std::min(record.output.size(), chunk), MSG_NOSIGNAL);
@@ -92,40 +104,66 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
             continue;
         if (error == EAGAIN || error == EWOULDBLOCK)
         {
-            // The rest waits for the socket to become writable.
-            SetPollOut(record.socket, true);
-            Wake();
-            return false;
+            parked = true;
+            break;
         }
         devent(0, "Send() has failed with error %d: %s", error, std::strerror(error));
+        failed = true;
+    }
+    if (!parked && !failed)
+        record.output.clear();
+    record.sendLock.unlock();
+    if (parked)
+    {
+        // The rest waits for the socket to become writable. Asked for only
+        // now that the lock is free, so the poll loop's write finds it so.
+        SetPollOut(record.socket, true);
+        Wake();
+        return false;
+    }
+    if (failed)
+    {
         record.closing.store(true);
         Wake();
         return false;
     }
-    record.output.clear();
     return true;
 }
 
 bool TcpServer::SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, std::uint8_t flags)
 {
-    Library::Thread::Lock lock(m_lock);
-    if (record.socket < 0 || record.handshakeDone == 0 || !record.crypto)
+    // A connection still in its handshake takes nothing encrypted; asked
+    // before its lock, which the handshake step holds, and a module called
+    // from inside that step may be the one asking.
+    if (record.handshakeDone.load() == 0)
         return false;
-    mivo::Mryptovala::Buffer encrypted;
-    std::string error;
-    if (!record.crypto->encrypt(alert.get_data(), alert.get_size(), encrypted, &error))
     {
-        devent(0, "Error: encrypt error: %s", error.c_str());
-        return false;
+        hestor::ExclusiveLock<hestor::Mutex> lock(record.lock);
+        if (record.closed.load() || record.handshakeDone.load() == 0 || !record.crypto)
+            return false;
+        mivo::Mryptovala::Buffer encrypted;
+        std::string error;
+        if (!record.crypto->encrypt(alert.get_data(), alert.get_size(), encrypted, &error))
+        {
+            devent(0, "Error: encrypt error: %s", error.c_str());
+            return false;
+        }
+        bool queued = false;
+        {
+            // Queued before the connection lock is let go: frames leave in
+            // the order of the peer's message counter.
+            hestor::ExclusiveLock<hestor::Mutex> sendLock(record.sendLock);
+            queued = QueueFrame(record, encrypted.data, encrypted.length, flags);
+        }
+        record.crypto->free(encrypted);
+        if (!queued)
+            return false;
     }
-    const bool sent = SendBuffer(encrypted.data, encrypted.length, record, flags);
-    record.crypto->free(encrypted);
-    return sent;
+    return Send(record);
 }
 
 bool TcpServer::DoRead(int socket)
 {
-    Library::Thread::Lock lock(m_lock);
     const SocketInfoPtr record = FindSockeInfoBySocket(socket);
     if (!record)
         return false;
@@ -165,26 +203,33 @@ bool TcpServer::DoRead(int socket)
 
     for (;;)
     {
-        const std::uint32_t limit = Wire::MaxFrame(r.handshakeDone != 0);
+        const bool established = r.handshakeDone.load() != 0;
+        const std::uint32_t limit = Wire::MaxFrame(established);
         Protocol::Frame frame;
         const Protocol::FrameReader::Status status = r.input.Next(limit, frame);
         if (status == Protocol::FrameReader::NeedMore)
             break;
         if (status == Protocol::FrameReader::TooLarge)
         {
+            std::string address;
+            int port = 0;
+            {
+                Library::Thread::Lock lock(m_lock);
+                address = r.remoteAddress;
+                port = r.remotePort;
+            }
             devent(0, "Error: frame of %u bytes from (%s:%d) exceeds the limit of %u bytes; closing the connection",
-                   frame.length, r.remoteAddress.c_str(), r.remotePort, limit);
+                   frame.length, address.c_str(), port, limit);
             return false;
         }
-        r.flags = frame.flags;
         const std::uint32_t length = frame.length;
         if (length == 0)
             continue; // carries nothing; the frames behind it are read on
         if (length == Wire::KeepAliveSize)
             continue;
-        if (r.handshakeDone != 0)
+        if (established)
         {
-            HandleRequest(record, frame.payload, length);
+            HandleRequest(record, frame.flags, frame.payload, length);
             continue;
         }
         if (!HandleToken(record, std::string(frame.payload, length)))
@@ -193,35 +238,68 @@ bool TcpServer::DoRead(int socket)
     return true;
 }
 
-void TcpServer::HandleRequest(const SocketInfoPtr& record, const char* payload, std::uint32_t length)
+void TcpServer::HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, const char* payload,
+                              std::uint32_t length)
 {
-    _SOCKET_INFORMATION& r = *record;
-    mivo::Mryptovala::Buffer plain;
-    std::string error;
-    if (!r.crypto || !r.crypto->decrypt(payload, length, plain, &error))
-    {
-        devent(0, "Error: decrypt error: %s", error.c_str());
-        return;
-    }
-    auto task = std::make_unique<CTaskWorker>();
-    task->server = this;
-    task->flags = r.flags;
-    task->socket = r.socket;
-    task->record = record;
+    // Decrypted on the pool: the control thread only hands the ciphertext
+    // on, in the order it came.
+    _SOCKET_INFORMATION::Received received;
+    received.flags = flags;
     try
     {
-        task->alert = CAlert(plain.data, plain.length);
-        r.crypto->free(plain);
+        received.bytes.assign(payload, payload + length);
     }
     catch (const std::exception& e)
     {
-        r.crypto->free(plain);
-        // A request that cannot be read is dropped; the connection goes on.
         devent(0, "Error: request error: %s", e.what());
         return;
     }
-    // A compressed request is inflated on the pool thread (InflateRequest).
+    {
+        hestor::ExclusiveLock<hestor::Mutex> lock(record->receiveLock);
+        record->received.push_back(std::move(received));
+    }
+    auto task = std::make_unique<CTaskWorker>();
+    task->server = this;
+    task->socket = record->socket;
+    task->record = record;
     m_pool.Queue(std::move(task));
+}
+
+bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
+{
+    // Taken and opened under the connection lock, so that ciphertexts are
+    // opened in the order they came whichever pool thread gets which task.
+    hestor::ExclusiveLock<hestor::Mutex> lock(record.lock);
+    _SOCKET_INFORMATION::Received received;
+    {
+        hestor::ExclusiveLock<hestor::Mutex> receiveLock(record.receiveLock);
+        if (record.received.empty())
+            return false;
+        received = std::move(record.received.front());
+        record.received.pop_front();
+    }
+    task.flags = received.flags;
+    mivo::Mryptovala::Buffer plain;
+    std::string error;
+    if (!record.crypto || !record.crypto->decrypt(received.bytes.data(),
+                                                  static_cast<std::uint32_t>(received.bytes.size()), plain, &error))
+    {
+        devent(0, "Error: decrypt error: %s", error.c_str());
+        return false;
+    }
+    try
+    {
+        task.alert = CAlert(plain.data, plain.length);
+        record.crypto->free(plain);
+    }
+    catch (const std::exception& e)
+    {
+        record.crypto->free(plain);
+        // A request that cannot be read is dropped; the connection goes on.
+        devent(0, "Error: request error: %s", e.what());
+        return false;
+    }
+    return true;
 }
 
 bool TcpServer::HandleToken(const SocketInfoPtr& record, std::string token)
@@ -233,7 +311,7 @@ bool TcpServer::HandleToken(const SocketInfoPtr& record, std::string token)
     else
         provider = Wire::ProviderMrypto32;
 
-    if (r.crypto && r.crypto->GetProviderId() == provider)
+    if (r.provider.load() == provider)
         return handshake(token, record);
     if (!IsProviderAvailable(provider))
     {
@@ -257,8 +335,11 @@ bool TcpServer::ReadHAProxyString(_SOCKET_INFORMATION& record, bool& incomplete)
     incomplete = false;
     Library::TBuffer& input = record.input.Unread();
     // One line at most, in front of the first frame.
-    if (record.handshakeDone != 0 || record.input.HeaderSeen() || !record.proxyAddress.empty() || input.size() <= 4 ||
+    if (record.handshakeDone.load() != 0 || record.input.HeaderSeen() || input.size() <= 4 ||
         std::memcmp(input.data(), kProxyWord, 5) != 0)
+        return true;
+    Library::Thread::Lock lock(m_lock);
+    if (!record.proxyAddress.empty())
         return true;
 
     // Only a proxy the settings name may speak for a client. The peer's own

@@ -114,13 +114,15 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
         return;
     {
         Library::Thread::Lock lock(m_lock);
-        if (record->socket < 0)
-            return;
         userId = record->userId;
         port = record->localPort;
         address = record->remoteAddress;
         refused = record->logOnRefused.load();
     }
+    // Decrypted here even when the connection has closed meanwhile: its
+    // ciphertexts are opened in order, one per task.
+    if (!OpenRequest(*record, *task) || record->closed.load())
+        return;
 
     ChangeNotificationSet changes;
     // Inflated here, off the control thread; one that does not inflate is
@@ -148,26 +150,26 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
         m_settings.owner->Process(task->alert, connection, changes);
     }
 
+    // Compressed and encrypted on this thread, holding no lock of the
+    // listener; only the connection's own locks order the reply into its
+    // send queue, and the changes it caused follow it.
+    if (!record->closed.load() && !record->closing.load())
     {
-        Library::Thread::Lock lock(m_lock);
-        if (record->socket >= 0 && !record->closing.load())
+        std::uint8_t flags = task->flags;
+        try
         {
-            std::uint8_t flags = task->flags;
-            try
-            {
-                if (m_settings.compress != 0 && !IsServiceReply(task->alert) &&
-                    task->alert.get_size() > Wire::CompressAbove)
-                    ZAlert::Deflate(task->alert, flags);
-                SendEncrypted(*record, task->alert, flags);
-            }
-            catch (const std::exception& e)
-            {
-                devent(0, "Error: cannot send the reply to user [%d]: %s", userId, e.what());
-            }
+            if (m_settings.compress != 0 && !IsServiceReply(task->alert) &&
+                task->alert.get_size() > Wire::CompressAbove)
+                ZAlert::Deflate(task->alert, flags);
+            SendEncrypted(*record, task->alert, flags);
         }
-        task->alert.clear();
-        NotifyClients(changes);
+        catch (const std::exception& e)
+        {
+            devent(0, "Error: cannot send the reply to user [%d]: %s", userId, e.what());
+        }
     }
+    task->alert.clear();
+    NotifyClients(changes);
     // A record that left the socket table meanwhile goes here, outside the
     // lock.
     record.reset();
@@ -234,7 +236,6 @@ DisconnectEvent* TcpServer::GetDisconnectHandler()
 
 bool TcpServer::NotifyClient(int socket, const CAlert& alert)
 {
-    Library::Thread::Lock lock(m_lock);
     const SocketInfoPtr record = FindSockeInfoBySocket(socket);
     if (!record)
         return false;
@@ -243,18 +244,33 @@ bool TcpServer::NotifyClient(int socket, const CAlert& alert)
 
 bool TcpServer::SendClientNotify(int userId, const CAlert& alert)
 {
-    Library::Thread::Lock lock(m_lock);
     const SocketInfoPtr record = FindSockeInfoByUserID(userId);
     if (!record)
         return false;
     return SendEncrypted(*record, alert, 0);
 }
 
+std::vector<SocketInfoPtr> TcpServer::ConnectionRecords() const
+{
+    Library::Thread::Lock lock(m_lock);
+    std::vector<SocketInfoPtr> records;
+    records.reserve(m_poll.size());
+    for (std::size_t i = 1; i < m_poll.size(); ++i)
+    {
+        const auto found = m_sockets.find(m_poll[i].fd);
+        if (found != m_sockets.end())
+            records.push_back(found->second);
+    }
+    return records;
+}
+
 bool TcpServer::NotifyClients(const ChangeNotificationSet& changes)
 {
     if (changes.empty())
         return true;
-    Library::Thread::Lock lock(m_lock);
+    // The connections as they stand now; sent to without the instance lock,
+    // so a slow connection holds up nobody else.
+    const std::vector<SocketInfoPtr> records = ConnectionRecords();
     bool all = true;
     for (const ChangeNotification& change : changes)
     {
@@ -269,15 +285,14 @@ bool TcpServer::NotifyClients(const ChangeNotificationSet& changes)
             all = false;
             continue;
         }
-        for (std::size_t i = 1; i < m_poll.size(); ++i)
+        for (const SocketInfoPtr& record : records)
         {
-            const SocketInfoPtr record = FindSockeInfoBySocket(m_poll[i].fd);
             // Connections still in their handshake have no usable context.
             // A user sees changed data only once it is known that he owes no
             // second factor or has passed it: a connection is classified at
             // its first request, and a client reads its tables afresh then.
-            const int gate = record ? record->twoFactorGate.load() : TwoFactorUnknown;
-            if (!record || record->handshakeDone == 0 || (gate != TwoFactorNotRequired && gate != TwoFactorPassed))
+            const int gate = record->twoFactorGate.load();
+            if (record->handshakeDone.load() == 0 || (gate != TwoFactorNotRequired && gate != TwoFactorPassed))
                 continue;
             if (!SendEncrypted(*record, alert, 0))
                 all = false;
@@ -304,17 +319,19 @@ void TcpServer::KeepAlive()
     while (m_running.load())
     {
         {
-            std::unique_lock<std::mutex> guard(m_stateLock);
-            if (m_stateChanged.wait_for(guard, std::chrono::seconds(m_keepAlive), [this] { return m_stopRequested; }))
+            hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
+            if (m_stateChanged.wait_for(m_stateLock, std::chrono::seconds(m_keepAlive),
+                                        [this]() HESTOR_NO_THREAD_SAFETY_ANALYSIS { return m_stopRequested; }))
                 return;
         }
-        Library::Thread::Lock lock(m_lock);
-        if (m_poll.empty())
-            return;
-        const int listener = m_poll.front().fd;
-        for (const auto& [socket, record] : m_sockets)
         {
-            if (socket == listener || record->closing.load())
+            Library::Thread::Lock lock(m_lock);
+            if (m_poll.empty())
+                return;
+        }
+        for (const SocketInfoPtr& record : ConnectionRecords())
+        {
+            if (record->closing.load())
                 continue;
             if (record->keepAliveCount.fetch_add(1) <= 2)
             {
@@ -368,37 +385,49 @@ void TcpServer::CheckUserInactivePeriod(int userId, int seconds, int event)
 
 bool TcpServer::DisconnectUser(int userId, int reason)
 {
-    Library::Thread::Lock lock(m_lock);
-    const SocketInfoPtr record = FindSockeInfoByUserID(userId);
-    if (!record)
-        return false;
-    return DisconnectRecord(*record, userId, reason);
+    SocketInfoPtr record;
+    {
+        Library::Thread::Lock lock(m_lock);
+        record = FindSockeInfoByUserID(userId);
+        if (!record)
+            return false;
+        NoteDisconnection(userId, reason);
+    }
+    return DisconnectRecord(record, reason);
 }
 
 bool TcpServer::DisconnectTwoFactorUser(const CTwoFactorService* service, int userId, int reason)
 {
-    Library::Thread::Lock lock(m_lock);
-    const SocketInfoPtr record = FindSockeInfoByUserID(userId);
-    // A connection that has left the table keeps its service until the last
-    // request on it ends; by then the user may be connected anew, and that
-    // connection is not to be closed for the old one.
-    if (!record || record->twoFactor.get() != service)
-        return false;
-    return DisconnectRecord(*record, userId, reason);
+    SocketInfoPtr record;
+    {
+        Library::Thread::Lock lock(m_lock);
+        record = FindSockeInfoByUserID(userId);
+        // A connection that has left the table keeps its service until the
+        // last request on it ends; by then the user may be connected anew,
+        // and that connection is not to be closed for the old one.
+        if (!record || record->twoFactor.get() != service)
+            return false;
+        NoteDisconnection(userId, reason);
+    }
+    return DisconnectRecord(record, reason);
 }
 
-bool TcpServer::DisconnectRecord(_SOCKET_INFORMATION& record, int userId, int reason)
+void TcpServer::NoteDisconnection(int userId, int reason)
 {
     const auto user = m_connectedUsers.find(userId);
     if (user != m_connectedUsers.end())
         user->second.SetReasonDisconnection(reason);
+}
 
+bool TcpServer::DisconnectRecord(const SocketInfoPtr& record, int reason)
+{
     CAlert alert;
     Protocol::WriteDisconnect(alert, reason);
-    SendEncrypted(record, alert, 0);
-    if (record.socket >= 0)
-        ::shutdown(record.socket, SHUT_RDWR);
-    record.closing.store(true);
+    SendEncrypted(*record, alert, 0);
+    // The socket stays the record's until the record goes: shutting it
+    // down here cannot touch another connection.
+    ::shutdown(record->socket, SHUT_RDWR);
+    record->closing.store(true);
     Wake();
     return true;
 }

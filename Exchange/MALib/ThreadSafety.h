@@ -26,6 +26,7 @@
 #define HESTOR_ACQUIRE_SHARED(...) HESTOR_THREAD_ANNOTATION(acquire_shared_capability(__VA_ARGS__))
 #define HESTOR_RELEASE(...) HESTOR_THREAD_ANNOTATION(release_capability(__VA_ARGS__))
 #define HESTOR_RELEASE_SHARED(...) HESTOR_THREAD_ANNOTATION(release_shared_capability(__VA_ARGS__))
+#define HESTOR_TRY_ACQUIRE(...) HESTOR_THREAD_ANNOTATION(try_acquire_capability(__VA_ARGS__))
 #define HESTOR_RELEASE_GENERIC(...) HESTOR_THREAD_ANNOTATION(release_generic_capability(__VA_ARGS__))
 #define HESTOR_EXCLUDES(...) HESTOR_THREAD_ANNOTATION(locks_excluded(__VA_ARGS__))
 #define HESTOR_RETURN_CAPABILITY(x) HESTOR_THREAD_ANNOTATION(lock_returned(x))
@@ -40,6 +41,7 @@ class HESTOR_CAPABILITY("mutex") Mutex
 public:
     void lock() HESTOR_ACQUIRE() { m_mutex.lock(); }
     void unlock() HESTOR_RELEASE() { m_mutex.unlock(); }
+    bool try_lock() HESTOR_TRY_ACQUIRE(true) { return m_mutex.try_lock(); }
     // For a condition variable: the mutex itself (waits happen with the
     // capability held, as the analysis sees it).
     std::mutex& native() { return m_mutex; }

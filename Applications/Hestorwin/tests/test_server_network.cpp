@@ -10,12 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 using namespace hestor_test;
@@ -829,4 +831,179 @@ TEST(HestorNetwork, VanishingClientsLeaveTheServerServingOthers)
         EXPECT_EQ(RoundTrip(*steady, "MIVO", "Echo", 100 + n, IntData(n)).errorFlag, 0);
     auto later = server.Connect(4);
     EXPECT_EQ(RoundTrip(*later, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
+}
+
+namespace
+{
+
+// The row number a "Notify" change carries, or -1 when the alert is not such
+// a change.
+int ChangedRow(CAlert& alert)
+{
+    alert.set_begin();
+    std::string target, function;
+    alert >> target >> function;
+    alert.set_begin();
+    if (function != ChangeNotification::FunctionName)
+        return -1;
+    ChangeNotification change = ChangeNotification::ConvertFrom(alert);
+    int row = -1;
+    change.GetAlertData().set_begin();
+    change.GetAlertData() >> row;
+    return row;
+}
+
+// What one client of a busy server saw: the replies it got (number and
+// whether the echoed text was its request's), and the rows of the changes
+// in the order they came.
+struct ClientRun
+{
+    std::string error;
+    std::map<int, bool> replies;
+    std::vector<int> rows;
+    int rowsBeforeNotifyReply = 0;
+};
+
+// The text a pipelined request carries: its length varies with the number.
+std::string PayloadOf(int client, int number)
+{
+    return std::string(static_cast<std::size_t>(1 + (number * 37) % 3000), static_cast<char>('a' + client));
+}
+
+} // namespace
+
+TEST(HestorNetwork, PipelinedRequestsAndChangesComeBackWholeAndInOrder)
+{
+    // Several clients send all their requests at once, without waiting
+    // for replies, to a pool of several threads; one of them also asks
+    // for a long run of changes. Every reply comes back once, with its own
+    // data, decrypted in order (the counter refuses anything out of
+    // order); every client sees the changes in the order they were made,
+    // and the requester sees them only after the reply to its request.
+    constexpr int kClients = 5;
+    constexpr int kRequests = 200;
+    constexpr int kRows = 400;
+    constexpr int kNotifyNumber = 100000;
+    NetServerOptions options;
+    options.users = kClients;
+    options.concurrentLinks = 8;
+    NetServer server(options);
+    std::vector<std::unique_ptr<TestClient>> clients;
+    for (int c = 0; c < kClients; ++c)
+        clients.push_back(server.Connect(c));
+
+    std::vector<ClientRun> runs(kClients);
+    std::vector<std::thread> threads;
+    for (int c = 0; c < kClients; ++c)
+        threads.emplace_back([&, c] {
+            TestClient& client = *clients[c];
+            ClientRun& run = runs[c];
+            const bool requester = c == 0;
+            int expected = kRequests + (requester ? 1 : 0);
+            for (int n = 0; n < kRequests; ++n)
+            {
+                if (requester && n == kRequests / 4 && !client.Request("MIVO", "Notify", kNotifyNumber, IntData(kRows)))
+                    run.error = "cannot send the notify request: " + client.Error();
+                CAlert data;
+                data << n << PayloadOf(c, n);
+                if (!client.Request("MIVO", "Echo", n, data))
+                {
+                    run.error = "cannot send request " + std::to_string(n) + ": " + client.Error();
+                    return;
+                }
+            }
+            bool notifyReplied = false;
+            while (expected > 0 || static_cast<int>(run.rows.size()) < kRows)
+            {
+                std::optional<TestClient::Received> received = client.ReadAlert();
+                if (!received)
+                {
+                    run.error = "the stream ended with " + std::to_string(expected) + " replies and " +
+                                std::to_string(kRows - run.rows.size()) + " changes missing: " + client.Error();
+                    return;
+                }
+                const int row = ChangedRow(received->alert);
+                if (row >= 0)
+                {
+                    run.rows.push_back(row);
+                    if (requester && !notifyReplied)
+                        ++run.rowsBeforeNotifyReply;
+                    continue;
+                }
+                received->alert.set_begin();
+                Reply reply = ReadEnvelope(received->alert);
+                --expected;
+                if (reply.number == kNotifyNumber)
+                {
+                    notifyReplied = true;
+                    continue;
+                }
+                int echoed = -1;
+                std::string text;
+                reply.data >> echoed >> text;
+                run.replies.emplace(reply.number, echoed == reply.number && text == PayloadOf(c, reply.number));
+            }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+
+    std::vector<int> inOrder(kRows);
+    for (int i = 0; i < kRows; ++i)
+        inOrder[i] = i;
+    for (int c = 0; c < kClients; ++c)
+    {
+        SCOPED_TRACE(c);
+        const ClientRun& run = runs[c];
+        EXPECT_EQ(run.error, "");
+        ASSERT_EQ(run.replies.size(), static_cast<std::size_t>(kRequests));
+        for (const auto& [number, matches] : run.replies)
+        {
+            EXPECT_TRUE(number >= 0 && number < kRequests) << number;
+            EXPECT_TRUE(matches) << "reply " << number << " carries another request's data";
+        }
+        EXPECT_EQ(run.rows, inOrder);
+    }
+    EXPECT_EQ(runs[0].rowsBeforeNotifyReply, 0);
+    // Each one still serves a plain round trip afterwards.
+    for (int c = 0; c < kClients; ++c)
+        EXPECT_EQ(RoundTrip(*clients[c], "MIVO", "Echo", 7, IntData(7)).errorFlag, 0);
+}
+
+TEST(HestorNetwork, ClientsLeavingInTheMiddleOfALargeReply)
+{
+    // Uncompressed, a large reply is still on its way when its client
+    // goes. The others go on being served, a connection made right after
+    // gets only its own frames, and the leaving user can come back.
+    NetServerOptions options;
+    options.users = 3;
+    options.general = "Compress=0\n";
+    NetServer server(options);
+    auto steady = server.Connect(0);
+    constexpr int kReplyBytes = 32 << 20;
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE(round);
+        auto leaving = server.Connect(1);
+        ASSERT_TRUE(leaving->Request("MIVO", "Big", 50 + round, IntData(kReplyBytes)));
+        // The reply has begun to arrive (the client reads none of it).
+        pollfd entry{leaving->Raw().Fd(), POLLIN, 0};
+        ASSERT_EQ(::poll(&entry, 1, 30000), 1);
+        leaving->Raw().Close(round != 1); // a reset, or an orderly close
+        ASSERT_TRUE(server.WaitForCount("test module MIVO: Reset " + std::to_string(NetServer::UserId(1)) + " ",
+                                        static_cast<std::size_t>(round + 1)))
+            << server.Logs();
+
+        auto fresh = server.Connect(2);
+        for (int n = 0; n < 5; ++n)
+        {
+            EXPECT_EQ(RoundTrip(*steady, "MIVO", "Echo", 100 + n, IntData(n)).errorFlag, 0);
+            Reply reply = RoundTrip(*fresh, "MIVO", "Echo", 200 + n, IntData(n));
+            EXPECT_EQ(reply.number, 200 + n);
+        }
+        fresh.reset();
+        ASSERT_TRUE(server.WaitForCount("test module MIVO: Reset " + std::to_string(NetServer::UserId(2)) + " ",
+                                        static_cast<std::size_t>(round + 1)))
+            << server.Logs();
+    }
+    EXPECT_EQ(RoundTrip(*steady, "MIVO", "Echo", 999, IntData(1)).errorFlag, 0);
 }

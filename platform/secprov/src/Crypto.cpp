@@ -187,54 +187,72 @@ SecureBytes PublicKeyDer(EVP_PKEY* key) {
     return der;
 }
 
-bool AeadSeal(const SecureBytes& key, const uint8_t* nonce, const uint8_t* aad,
-              std::size_t aadSize, const uint8_t* plain, std::size_t size, uint8_t* out) {
+bool AeadCipher::SetKey(const SecureBytes& key, Direction direction) {
+    direction_ = direction;
+    ctx_.reset();
+    if (key.size() != kAeadKeySize) {
+        return false;
+    }
     CipherCtx ctx(EVP_CIPHER_CTX_new());
+    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
+    int enc = direction == Seal ? 1 : 0;
+    bool ok = ctx && cipher != nullptr &&
+              EVP_CipherInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr, enc) == 1 &&
+              EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kAeadIvSize), nullptr) == 1 &&
+              EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key.data(), nullptr, enc) == 1;
+    EVP_CIPHER_free(cipher);
+    if (ok) {
+        ctx_ = std::move(ctx);
+    }
+    return ok;
+}
+
+bool AeadCipher::SealMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize,
+                             const uint8_t* plain, std::size_t size, uint8_t* out) {
+    EVP_CIPHER_CTX* ctx = ctx_.get();
     int n = 0;
-    if (!ctx || EVP_EncryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kAeadIvSize), nullptr) != 1 ||
-        EVP_EncryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) != 1 ||
-        EVP_EncryptUpdate(ctx.get(), nullptr, &n, aad, int(aadSize)) != 1) {
+    if (ctx == nullptr || direction_ != Seal ||
+        EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 1) != 1 ||
+        EVP_EncryptUpdate(ctx, nullptr, &n, aad, int(aadSize)) != 1) {
         return false;
     }
     std::size_t done = 0;
     while (done < size) {
         std::size_t part = size - done < kChunk ? size - done : kChunk;
-        if (EVP_EncryptUpdate(ctx.get(), out + done, &n, plain + done, int(part)) != 1) {
+        if (EVP_EncryptUpdate(ctx, out + done, &n, plain + done, int(part)) != 1) {
             return false;
         }
         done += std::size_t(n);
     }
-    if (EVP_EncryptFinal_ex(ctx.get(), out + done, &n) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, int(kAeadTagSize), out + size) != 1) {
+    if (EVP_EncryptFinal_ex(ctx, out + done, &n) != 1 ||
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, int(kAeadTagSize), out + size) != 1) {
         return false;
     }
     return true;
 }
 
-bool AeadOpen(const SecureBytes& key, const uint8_t* nonce, const uint8_t* aad,
-              std::size_t aadSize, const uint8_t* cipher, std::size_t size, uint8_t* out) {
-    CipherCtx ctx(EVP_CIPHER_CTX_new());
+bool AeadCipher::OpenMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize,
+                             const uint8_t* cipher, std::size_t size, uint8_t* out) {
+    EVP_CIPHER_CTX* ctx = ctx_.get();
     int n = 0;
     uint8_t tag[kAeadTagSize];
     std::memcpy(tag, cipher + size, kAeadTagSize);
-    if (!ctx || EVP_DecryptInit_ex(ctx.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kAeadIvSize), nullptr) != 1 ||
-        EVP_DecryptInit_ex(ctx.get(), nullptr, nullptr, key.data(), nonce) != 1 ||
-        EVP_DecryptUpdate(ctx.get(), nullptr, &n, aad, int(aadSize)) != 1) {
+    if (ctx == nullptr || direction_ != Open ||
+        EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 0) != 1 ||
+        EVP_DecryptUpdate(ctx, nullptr, &n, aad, int(aadSize)) != 1) {
         return false;
     }
     std::size_t done = 0;
     while (done < size) {
         std::size_t part = size - done < kChunk ? size - done : kChunk;
-        if (EVP_DecryptUpdate(ctx.get(), out + done, &n, cipher + done, int(part)) != 1) {
+        if (EVP_DecryptUpdate(ctx, out + done, &n, cipher + done, int(part)) != 1) {
             OPENSSL_cleanse(out, size);
             return false;
         }
         done += std::size_t(n);
     }
-    if (EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_TAG, int(kAeadTagSize), tag) != 1 ||
-        EVP_DecryptFinal_ex(ctx.get(), out + done, &n) != 1) {
+    if (EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, int(kAeadTagSize), tag) != 1 ||
+        EVP_DecryptFinal_ex(ctx, out + done, &n) != 1) {
         OPENSSL_cleanse(out, size);
         TakeOpenSslErrors();
         return false;

@@ -50,12 +50,32 @@ bool VerifyMessage(EVP_PKEY* key, const SecureBytes& message, const uint8_t* sig
 // DER SubjectPublicKeyInfo of a key.
 SecureBytes PublicKeyDer(EVP_PKEY* key);
 
-// AES-256-GCM. Seal writes size + 16 bytes (ciphertext, tag) to out.
-bool AeadSeal(const SecureBytes& key, const uint8_t* nonce, const uint8_t* aad,
-              std::size_t aadSize, const uint8_t* plain, std::size_t size, uint8_t* out);
-// Open reads size bytes of ciphertext followed by the 16-byte tag; writes
-// size bytes of plaintext. False when the tag does not match (out is wiped).
-bool AeadOpen(const SecureBytes& key, const uint8_t* nonce, const uint8_t* aad,
-              std::size_t aadSize, const uint8_t* cipher, std::size_t size, uint8_t* out);
+// AES-256-GCM under one key in one direction. The cipher is fetched and
+// keyed once, when the session's keys are known; each message then sets
+// only its nonce, so a message costs the cipher work and nothing more.
+// Calls on one object are serialised by its owner (the context lock).
+class AeadCipher {
+public:
+    enum Direction { Seal, Open };
+
+    // Keys the cipher; false (with the reason queued in OpenSSL) when it
+    // cannot be set up. Key bytes are kept only inside the cipher context,
+    // which OpenSSL wipes when it is freed.
+    bool SetKey(const SecureBytes& key, Direction direction);
+    bool Keyed() const { return ctx_ != nullptr; }
+
+    // Seal writes size + 16 bytes (ciphertext, tag) to out.
+    bool SealMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize,
+                     const uint8_t* plain, std::size_t size, uint8_t* out);
+    // Open reads size bytes of ciphertext followed by the 16-byte tag;
+    // writes size bytes of plaintext. False when the tag does not match
+    // (out is wiped); the cipher stays usable for the next message.
+    bool OpenMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize,
+                     const uint8_t* cipher, std::size_t size, uint8_t* out);
+
+private:
+    CipherCtx ctx_;
+    Direction direction_ = Seal;
+};
 
 } // namespace secprov

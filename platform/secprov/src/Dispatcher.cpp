@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <new>
+#include <shared_mutex>
 #include <string>
 #include <unordered_set>
 
@@ -50,7 +51,10 @@ cpd_provider* const g_providers[] = {
 std::mutex g_settingsMutex;
 std::string g_settingsFile; // recorded by CPDAPI_InitializeLib
 
-std::mutex g_contextsMutex;
+// Looked up on every call of every context, changed only when a context is
+// made or freed: established sessions share it and never wait for each
+// other here.
+std::shared_mutex g_contextsMutex;
 std::unordered_set<cpd_context*>& Contexts() {
     static auto* contexts = new std::unordered_set<cpd_context*>();
     return *contexts;
@@ -126,7 +130,7 @@ std::string ConfiguredProvider(const char* settingsFile) {
 
 // A live context of the given provider, or null with the reason in error.
 cpd_context* LiveContext(CPD_PROVIDER provider, CPD_CONTEXT context, std::string& error) {
-    std::lock_guard<std::mutex> lock(g_contextsMutex);
+    std::shared_lock<std::shared_mutex> lock(g_contextsMutex);
     if (context == nullptr || Contexts().count(context) == 0) {
         error = "Invalid context";
         return nullptr;
@@ -356,7 +360,7 @@ CPD_CONTEXT CPDAPI_NewCryptoContext(CPD_PROVIDER provider, int role, uint32_t, i
             }
             return CPD_CONTEXT(nullptr);
         }
-        std::lock_guard<std::mutex> lock(g_contextsMutex);
+        std::unique_lock<std::shared_mutex> lock(g_contextsMutex);
         Contexts().insert(context.get());
         return context.release();
     });
@@ -366,7 +370,7 @@ int CPDAPI_FreeCryptoContext(CPD_PROVIDER provider, CPD_CONTEXT context, char* e
                              uint32_t errSize) {
     return Guarded(err, errSize, 0, [&](std::string& error) {
         {
-            std::lock_guard<std::mutex> lock(g_contextsMutex);
+            std::unique_lock<std::shared_mutex> lock(g_contextsMutex);
             if (context == nullptr || Contexts().count(context) == 0) {
                 error = "Invalid context";
                 return 0;

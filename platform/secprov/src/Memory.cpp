@@ -5,8 +5,10 @@
 #include <openssl/crypto.h>
 
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 namespace secprov {
 namespace {
@@ -17,7 +19,10 @@ constexpr uint64_t kMagic = 0x6B6F6C4276727053ull; // marks a live block
 struct alignas(16) Header {
     uint64_t magic;
     uint64_t size;
-    cpd_context* owner;
+    // Set only for a handshake output its context still owns; read without
+    // the lock first, so the blocks of traffic (never owned) are given back
+    // without touching a lock that every connection shares.
+    std::atomic<cpd_context*> owner;
     uint64_t reserved;
 };
 static_assert(sizeof(Header) == 32);
@@ -37,11 +42,7 @@ void* AllocateBlock(std::size_t size) {
     if (raw == nullptr) {
         return nullptr;
     }
-    Header* header = static_cast<Header*>(raw);
-    header->magic = kMagic;
-    header->size = size;
-    header->owner = nullptr;
-    header->reserved = 0;
+    Header* header = new (raw) Header{kMagic, size, nullptr, 0};
     return header + 1;
 }
 
@@ -55,11 +56,11 @@ void ReleaseBlock(void* block) {
         // than corrupt the heap.
         return;
     }
-    {
+    if (header->owner.load() != nullptr) {
         std::lock_guard<std::mutex> lock(g_ownerMutex);
-        if (header->owner != nullptr) {
-            header->owner->pendingOutput = nullptr;
-            header->owner = nullptr;
+        if (cpd_context* owner = header->owner.load()) {
+            owner->pendingOutput = nullptr;
+            header->owner.store(nullptr);
         }
     }
     OPENSSL_cleanse(block, header->size);
@@ -94,7 +95,7 @@ std::size_t BlockSize(const void* block) {
 
 void AttachOutput(cpd_context* context, void* block) {
     std::lock_guard<std::mutex> lock(g_ownerMutex);
-    HeaderOf(block)->owner = context;
+    HeaderOf(block)->owner.store(context);
     context->pendingOutput = block;
 }
 
@@ -104,7 +105,7 @@ void DropOutput(cpd_context* context) {
         std::lock_guard<std::mutex> lock(g_ownerMutex);
         block = context->pendingOutput;
         if (block != nullptr) {
-            HeaderOf(block)->owner = nullptr;
+            HeaderOf(block)->owner.store(nullptr);
             context->pendingOutput = nullptr;
         }
     }

@@ -50,11 +50,12 @@ public:
             finishedKey_.empty()) {
             return false;
         }
-        sendKey_ = server ? s2cKey : c2sKey;
+        // Each direction's cipher is keyed here, once for the session;
+        // messages set only their nonce.
         sendIv_ = server ? s2cIv : c2sIv;
-        recvKey_ = server ? c2sKey : s2cKey;
         recvIv_ = server ? c2sIv : s2cIv;
-        return true;
+        return send_.SetKey(server ? s2cKey : c2sKey, AeadCipher::Seal) &&
+               recv_.SetKey(server ? c2sKey : s2cKey, AeadCipher::Open);
     }
 
     const SecureBytes& FinishedKey() const { return finishedKey_; }
@@ -73,8 +74,8 @@ public:
         WriteLe64(block.Data(), seq);
         uint8_t nonce[kAeadIvSize];
         Nonce(sendIv_, seq, nonce);
-        if (!AeadSeal(sendKey_, nonce, block.Data(), kSeqSize, data, size,
-                      block.Data() + kSeqSize)) {
+        if (!send_.SealMessage(nonce, block.Data(), kSeqSize, data, size,
+                               block.Data() + kSeqSize)) {
             error = WithOpenSslReason("Encryption failed");
             return false;
         }
@@ -101,7 +102,7 @@ public:
         }
         uint8_t nonce[kAeadIvSize];
         Nonce(recvIv_, seq, nonce);
-        if (!AeadOpen(recvKey_, nonce, data, kSeqSize, data + kSeqSize, plainSize, block.Data())) {
+        if (!recv_.OpenMessage(nonce, data, kSeqSize, data + kSeqSize, plainSize, block.Data())) {
             error = "Message authentication failed: the ciphertext was altered or is not ours";
             return false;
         }
@@ -120,7 +121,8 @@ private:
         }
     }
 
-    SecureBytes sendKey_, sendIv_, recvKey_, recvIv_, finishedKey_;
+    AeadCipher send_, recv_;
+    SecureBytes sendIv_, recvIv_, finishedKey_;
     uint64_t sendSeq_ = 0;
     uint64_t recvNext_ = 0;
 };
