@@ -78,6 +78,7 @@ public:
             rows << entry;
         }
         request << TextPair("TABLENAME", "USER_SC") << Pair("KEYROW", key) << Pair("NEWROW", rows);
+        KeepDrainingServer();
     }
     void TestBody() override {}
 

@@ -72,17 +72,7 @@ public:
         if (!editor || std::find(readers.begin(), readers.end(), nullptr) != readers.end())
             throw std::runtime_error("the clients could not log on:\n" + Logs());
         big = Library(10 * 1024 * 1024, 'w');
-        // The server logs every request: its output is read all the time,
-        // or it would wait on a full pipe.
-        draining = std::thread([this] {
-            while (!stopDraining.load())
-                server->Drain(100);
-        });
-    }
-    ~Environment() override
-    {
-        stopDraining.store(true);
-        draining.join();
+        KeepDrainingServer();
     }
     void TestBody() override {}
 
@@ -144,8 +134,6 @@ public:
     std::vector<std::unique_ptr<Child>> readers;
     std::string big;
     std::atomic<bool> failed{false};
-    std::atomic<bool> stopDraining{false};
-    std::thread draining;
 };
 
 Environment& Env()

@@ -280,12 +280,27 @@ ServerFixture::ServerFixture(const std::string& name) : database(folder, name), 
 
 ServerFixture::~ServerFixture()
 {
+    if (m_draining.joinable())
+    {
+        m_stopDraining.store(true);
+        m_draining.join();
+    }
     if (server)
     {
         server->Signal(SIGTERM);
         const int code = server->Wait();
         EXPECT_EQ(code, 0) << server->Transcript() << Logs();
     }
+}
+
+void ServerFixture::KeepDrainingServer()
+{
+    if (!server || m_draining.joinable())
+        return;
+    m_draining = std::thread([this] {
+        while (!m_stopDraining.load())
+            server->Drain(100);
+    });
 }
 
 void ServerFixture::AddUser(int id, const std::string& mode, const std::string& disabled, int org)

@@ -14,11 +14,13 @@
 
 #include "Alert.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -204,6 +206,11 @@ protected:
     // ++number; null, with the failure recorded, when either fails.
     std::unique_ptr<Child> DispatchClientInEnglish(const std::string& settings, const std::string& user,
                                                    const std::string& password, int& number);
+    // Reads the server's output from a thread of its own until the fixture
+    // ends, for programs that send many requests and read no log: the
+    // server logs every request and would wait on a full pipe. The server's
+    // output is not read otherwise from then on.
+    void KeepDrainingServer();
     // "connect USER PASSWORD" to a client: its answer line.
     static std::string Connect(Child& client, const std::string& user, const std::string& password);
     // "init VERSION VERSION" of this build to a client that speaks the
@@ -222,5 +229,7 @@ protected:
 private:
     crypto_test::ClientKey m_passwordKey;
     std::string m_passwordSettings;
+    std::atomic<bool> m_stopDraining{false};
+    std::thread m_draining;
 };
 } // namespace vanmoortest

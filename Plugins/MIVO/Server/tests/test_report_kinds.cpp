@@ -2,6 +2,7 @@
 // a module object of this process and a seeded database, their workbooks
 // read back by openpyxl (those sent in parts joined as the client joins
 // them); the two-factor builder's sheet breaks.
+#include "ReportModuleTest.h"
 #include "ReportTestSupport.h"
 #include "TMIVODB.h"
 #include "TestServerCallbacks.h"
@@ -71,12 +72,11 @@ std::vector<unsigned char> JoinedParts(const std::string& report)
     return joined;
 }
 
-class StatisticsReports : public ::testing::Test
+class StatisticsReports : public ReportModuleTest
 {
 protected:
-    StatisticsReports() : database(folder), log(folder)
+    StatisticsReports()
     {
-        testserver::Clear();
         database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm & Co'), "
                       "(2, 200, 'Филиал')");
         // 2 reads both reports; 3 holds the module right only; 6 administers
@@ -98,10 +98,7 @@ protected:
         }
         database.GrantRights(2, {{1, 1}, {116, 1}, {118, 1}, {119, 1}, {122, 1}, {124, 1}, {125, 1}, {127, 1}});
         database.GrantRights(3, {{1, 1}});
-        database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (9006, 'broker', 1)");
-        database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (9006, 6)");
-        database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (9006, 1, 1), (9006, 118, 1), "
-                      "(9006, 119, 1), (9006, 127, 1)");
+        const std::string brokers = AddSubBrokerAdministrator(database, folder, 6, 200, {1, 118, 119, 127});
         // 5 March: 17 transactions at various times, 4 of them licensed
         // (two of user 12); 6 March: 3; 7 March: 1, outside the period.
         std::string values;
@@ -112,15 +109,11 @@ protected:
         values += ", (200, 10, '2024-03-06 00:00:00', 0), (201, 10, '2024-03-06 23:59:59.5', 0), "
                   "(202, 99, '2024-03-06 12:00:00', 0), (300, 10, '2024-03-07 00:00:00', 1)";
         database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, SERVER_TIME, LICENSED) VALUES " + values);
-        const std::string brokers = folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=6\nOrgCodes=200\n");
-        serverSettings = folder.Write("hestor.ini", "[General]\nbuildxmlreport=1\n");
-        vanmoorINITIALIZE record(
-            database.WriteInstance("instance.ini", "[SubBrokers]\nSubBrokerFile=" + brokers + "\n"), serverSettings);
-        initialized = db.Initialize(record, kPort);
+        std::vector<int> ids;
         for (const auto& user : users)
-            db.SetUserLocale(user.id, 1033);
+            ids.push_back(user.id);
+        Start(kPort, brokers, ids);
     }
-    ~StatisticsReports() override { testserver::Clear(); }
 
     ReportReply Report(int user, const std::string& name, const std::string& params, bool& result)
     {
@@ -132,12 +125,6 @@ protected:
         return ReportReply(alert);
     }
 
-    TempFolder folder;
-    ModuleDatabase database;
-    EventsLog log;
-    std::string serverSettings;
-    TMIVODB db;
-    bool initialized = false;
 };
 
 TEST_F(StatisticsReports, TransactionsPerDayOfThePeriod)

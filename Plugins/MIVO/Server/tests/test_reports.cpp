@@ -8,6 +8,7 @@
 #include "TMIVODB.h"
 #include "TestServerCallbacks.h"
 #include "TextResources.h"
+#include "ReportModuleTest.h"
 #include "ReportTestSupport.h"
 #include "VanmoorTestEnv.h"
 
@@ -33,12 +34,11 @@ namespace
 {
 constexpr int kPort = 7451;
 
-class VanmoorReports : public ::testing::Test
+class VanmoorReports : public ReportModuleTest
 {
 protected:
-    VanmoorReports() : database(folder), log(folder)
+    VanmoorReports()
     {
-        testserver::Clear();
         database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm & Co'), "
                       "(2, 200, 'Филиал <2>')");
         // 1 a main administrator; 2 reads the messages report; 3 holds
@@ -62,15 +62,11 @@ protected:
                       "(3, '2024-03-05 23:59:59', '2024-03-06 00:00:00', 'next day', 0, 11, 12), "
                       "(4, '2024-03-04 12:00:00', '2024-03-04 12:00:01', 'killed', 1280, 10, 12), "
                       "(5, '2024-03-03 23:59:59', '2024-03-03 23:59:59', 'day before', 0, 10, 12)");
-        serverSettings = folder.Write("hestor.ini", "[General]\nbuildxmlreport=1\n");
-        vanmoorINITIALIZE record(
-            database.WriteInstance("instance.ini", brokers), serverSettings);
-        initialized = db.Initialize(record, kPort);
-        // As after an Init in English.
+        std::vector<int> ids;
         for (const auto& user : users)
-            db.SetUserLocale(user.id, 1033);
+            ids.push_back(user.id);
+        Start(kPort, brokers, ids);
     }
-    ~VanmoorReports() override { testserver::Clear(); }
 
     CAlert Report(int user, const std::string& name, const std::string& params, bool& result)
     {
@@ -89,12 +85,6 @@ protected:
                more;
     }
 
-    TempFolder folder;
-    ModuleDatabase database;
-    EventsLog log;
-    std::string serverSettings;
-    TMIVODB db;
-    bool initialized = false;
 };
 
 TEST_F(VanmoorReports, UnknownNamesAnswerAnEmptyReport)

@@ -4,6 +4,7 @@
 // class names by language, the empty form, and the statement texts of SQL
 // Server.
 #include "CodeList.h"
+#include "ReportModuleTest.h"
 #include "ReportTestSupport.h"
 #include "RightsReports.h"
 #include "TMIVODB.h"
@@ -44,12 +45,11 @@ std::string Blocks(const std::string& xml)
     return out;
 }
 
-class VanmoorRightsReports : public ::testing::Test
+class VanmoorRightsReports : public ReportModuleTest
 {
 protected:
-    VanmoorRightsReports() : database(folder), log(folder)
+    VanmoorRightsReports()
     {
-        testserver::Clear();
         database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm & Co'), "
                       "(2, 200, 'Филиал <2>')");
         // 2 reads both reports, 3 holds only the module right; 6 administers
@@ -80,14 +80,11 @@ protected:
         database.Exec("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) VALUES "
                       "(10, 1, 'A12B'), (10, 2, 'B12'), (11, 1, 'A12B'), (12, 1, 'x12'), (13, 1, 'A12B'), "
                       "(10, 1, 'X1%'), (11, 1, 'X1Z'), (11, 3, 'Q''1'), (11, 1, 'B12')");
-        serverSettings = folder.Write("hestor.ini", "[General]\nbuildxmlreport=1\n");
-        vanmoorINITIALIZE record(
-            database.WriteInstance("instance.ini", brokers), serverSettings);
-        initialized = db.Initialize(record, kPort);
+        std::vector<int> ids;
         for (const auto& user : users)
-            db.SetUserLocale(user.id, 1033);
+            ids.push_back(user.id);
+        Start(kPort, brokers, ids);
     }
-    ~VanmoorRightsReports() override { testserver::Clear(); }
 
     ReportReply Report(int user, const std::string& name, const std::string& params, bool& result)
     {
@@ -96,12 +93,6 @@ protected:
         return ReportReply(alert);
     }
 
-    TempFolder folder;
-    ModuleDatabase database;
-    EventsLog log;
-    std::string serverSettings;
-    TMIVODB db;
-    bool initialized = false;
 };
 
 TEST_F(VanmoorRightsReports, CommonRightsFindTheCodesAsTheyStand)
