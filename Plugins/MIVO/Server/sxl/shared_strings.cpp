@@ -1,17 +1,21 @@
 #include "shared_strings.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "async_task.h"
 #include "package_format.h"
 #include "xml_text.h"
+#include "zip_archive.h"
 
 namespace sxl {
 namespace {
 
-// Room made at once for the texts of a large report, so the containers do
-// not grow while it is written.
-constexpr std::size_t kInitialRoom = 1048576;
+// Room made at once for the texts of an ordinary report; larger tables grow
+// by doubling. Reserving for the largest report up front would cost every
+// workbook megabytes of index it mostly never uses.
+constexpr std::size_t kInitialRoom = 4096;
 
 constexpr char kItemOpen[] = "<si><t>";
 constexpr char kItemOpenPreserve[] = "<si><t xml:space=\"preserve\">";
@@ -52,7 +56,6 @@ std::uint64_t shared_strings::add_index(std::string&& text) {
         ++uniqueCount_;
         totalLength_ += cell_text_length(it->first);
         if (cell_text_needs_preserve(it->first)) ++preserved_;
-        if (map_.size() % kInitialRoom == 0) map_.reserve(map_.size() * 2);
     }
     ++references_;
     return it->second;
@@ -66,7 +69,7 @@ std::string shared_strings::add(std::string text) {
     return out;
 }
 
-std::string shared_strings::create_xml() {
+std::string shared_strings::part_head() const {
     std::string out = format::kXmlHeader;
     out += "<sst xmlns=\"";
     out += format::kNsSpreadsheetMain;
@@ -75,22 +78,100 @@ std::string shared_strings::create_xml() {
     out += "\" uniqueCount=\"";
     append_number(out, uniqueCount_);
     out += "\">";
+    return out;
+}
 
+std::uint64_t shared_strings::part_size(std::size_t headSize) const {
+    return headSize + totalLength_ + order_.size() * (sizeof kItemOpen - 1 + sizeof kItemClose - 1) +
+           preserved_ * (sizeof kItemOpenPreserve - sizeof kItemOpen) + sizeof kPartClose - 1;
+}
+
+namespace {
+
+void append_item(std::string& out, const std::string& text) {
+    if (cell_text_needs_preserve(text))
+        out.append(kItemOpenPreserve, sizeof kItemOpenPreserve - 1);
+    else
+        out.append(kItemOpen, sizeof kItemOpen - 1);
+    append_cell_text(out, text);
+    out.append(kItemClose, sizeof kItemClose - 1);
+}
+
+}  // namespace
+
+std::string shared_strings::create_xml() {
+    std::string out = part_head();
     // The part is reserved at its final size before it is filled.
-    const std::size_t items = order_.size();
-    out.reserve(out.size() + totalLength_ + items * (sizeof kItemOpen - 1 + sizeof kItemClose - 1) +
-                preserved_ * (sizeof kItemOpenPreserve - sizeof kItemOpen) + sizeof kPartClose - 1);
-    for (const std::string* text : order_) {
-        if (cell_text_needs_preserve(*text))
-            out.append(kItemOpenPreserve, sizeof kItemOpenPreserve - 1);
-        else
-            out.append(kItemOpen, sizeof kItemOpen - 1);
-        append_cell_text(out, *text);
-        out.append(kItemClose, sizeof kItemClose - 1);
-    }
+    out.reserve(static_cast<std::size_t>(part_size(out.size())));
+    for (const std::string* text : order_) append_item(out, *text);
     StartContainersClear();
     out.append(kPartClose, sizeof kPartClose - 1);
     return out;
+}
+
+// The part item by item: each piece is built into a small text and copied
+// out from there.
+class shared_strings::part : public detail::part_stream {
+public:
+    explicit part(const shared_strings& table) : table_(table), head_(table.part_head()) {
+        size_ = table.part_size(head_.size());
+    }
+
+    std::uint64_t size() const override { return size_; }
+
+    void rewind() override {
+        next_ = 0;
+        produced_ = 0;
+        piece_.clear();
+        offset_ = 0;
+    }
+
+    std::int64_t read(char* out, std::size_t room) override {
+        std::size_t copied = 0;
+        while (copied < room) {
+            if (offset_ == piece_.size() && !next_piece()) break;
+            const std::size_t n = std::min(room - copied, piece_.size() - offset_);
+            std::memcpy(out + copied, piece_.data() + offset_, n);
+            offset_ += n;
+            copied += n;
+        }
+        produced_ += copied;
+        // A part longer or shorter than announced would be a broken entry.
+        if (produced_ > size_ || (copied == 0 && produced_ != size_)) return -1;
+        return static_cast<std::int64_t>(copied);
+    }
+
+private:
+    bool next_piece() {
+        const std::size_t items = table_.order_.size();
+        piece_.clear();
+        offset_ = 0;
+        if (next_ == 0) {
+            piece_ = head_;
+        } else if (next_ <= items) {
+            append_item(piece_, *table_.order_[next_ - 1]);
+        } else if (next_ == items + 1) {
+            piece_.assign(kPartClose, sizeof kPartClose - 1);
+        } else {
+            return false;
+        }
+        ++next_;
+        return true;
+    }
+
+    const shared_strings& table_;
+    std::string head_;
+    std::uint64_t size_ = 0;
+    std::size_t next_ = 0;  // 0 the head, then the items, then the close
+    std::uint64_t produced_ = 0;
+    std::string piece_;
+    std::size_t offset_ = 0;
+};
+
+std::unique_ptr<detail::part_stream> shared_strings::stream() const {
+    auto stream = std::make_unique<part>(*this);
+    stream->rewind();
+    return stream;
 }
 
 void shared_strings::StartContainersClear() {

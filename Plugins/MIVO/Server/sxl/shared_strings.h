@@ -9,11 +9,16 @@
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace sxl {
+
+namespace detail {
+class part_stream;
+}
 
 class shared_strings {
 public:
@@ -35,6 +40,10 @@ public:
     // built once, when the last cell has been written. Throws std::bad_alloc
     // when the part does not fit into memory.
     std::string create_xml();
+    // The same part as a stream that the archive reads while it is written
+    // out, so it is never held whole. The table must not change until the
+    // archive is closed; clear it then.
+    std::unique_ptr<detail::part_stream> stream() const;
 
     // Empties the containers on a task of its own; an earlier task is
     // awaited first. The counts stay.
@@ -48,6 +57,11 @@ public:
     std::uint64_t unique_count() const { return uniqueCount_; }
 
 private:
+    class part;
+    // The part's opening up to the first item, and its exact length.
+    std::string part_head() const;
+    std::uint64_t part_size(std::size_t headSize) const;
+
     std::future<void> clearing_;
     std::unordered_map<std::string, std::uint64_t> map_;
     std::uint64_t references_ = 0;

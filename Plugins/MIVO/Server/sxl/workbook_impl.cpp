@@ -218,9 +218,12 @@ bool workbook_impl::write_package(zip_source_t* source, bool fresh) {
                 return false;
         }
 
-        bool added = archive.add(nullptr, ws.xml_xl_shared_strings(), format::kEntrySharedStrings);
+        // The string table is read while the archive is written out and
+        // emptied only after that.
+        const bool written = archive.add(nullptr, ws.strings->stream(), format::kEntrySharedStrings) && archive.close();
+        ws.strings->StartContainersClear();
         ws.strings->WaitContainersClearEnd();
-        return added && archive.close();
+        return written;
     } catch (...) {
         // Lack of memory or a failed task: the archive is discarded unwritten.
         try {
