@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
+#include <stdexcept>
 
 #include "async_task.h"
 #include "package_format.h"
@@ -12,10 +14,13 @@
 namespace sxl {
 namespace {
 
-// Room made at once for the texts of an ordinary report; larger tables grow
-// by doubling. Reserving for the largest report up front would cost every
-// workbook megabytes of index it mostly never uses.
-constexpr std::size_t kInitialRoom = 4096;
+// Index slots made at once for the texts of an ordinary report; larger
+// tables double it. Reserving for the largest report up front would cost
+// every workbook megabytes of index it mostly never uses.
+constexpr std::size_t kInitialSlots = 8192;
+// Texts are packed into blocks of this size; a text of more than a quarter
+// of it gets a block of its own.
+constexpr std::size_t kBlockRoom = 65536;
 
 constexpr char kItemOpen[] = "<si><t>";
 constexpr char kItemOpenPreserve[] = "<si><t xml:space=\"preserve\">";
@@ -30,10 +35,7 @@ void append_number(std::string& out, std::uint64_t value) {
 
 }  // namespace
 
-shared_strings::shared_strings() {
-    map_.reserve(kInitialRoom);
-    order_.reserve(kInitialRoom);
-}
+shared_strings::shared_strings() = default;
 
 shared_strings::~shared_strings() {
     try {
@@ -43,22 +45,57 @@ shared_strings::~shared_strings() {
     }
 }
 
+std::string_view shared_strings::keep(std::string&& text) {
+    if (text.size() > kBlockRoom / 4) {
+        blocks_.push_back(std::move(text));
+        return blocks_.back();
+    }
+    if (blocks_.empty() || blocks_.back().capacity() - blocks_.back().size() < text.size() ||
+        blocks_.back().size() > kBlockRoom) {
+        blocks_.emplace_back();
+        blocks_.back().reserve(kBlockRoom);
+    }
+    // Appending within the reserved room never moves what the block holds.
+    std::string& block = blocks_.back();
+    const std::size_t start = block.size();
+    block.append(text);
+    return std::string_view(block.data() + start, text.size());
+}
+
+void shared_strings::grow_slots() {
+    std::vector<std::uint32_t> slots(slots_.empty() ? kInitialSlots : slots_.size() * 2, 0);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t k = 0; k < order_.size(); ++k) {
+        std::size_t i = std::hash<std::string_view>{}(order_[k]) & mask;
+        while (slots[i] != 0) i = (i + 1) & mask;
+        slots[i] = static_cast<std::uint32_t>(k + 1);
+    }
+    slots_.swap(slots);
+}
+
 std::uint64_t shared_strings::add_index(std::string&& text) {
     if (text.empty()) return kNoIndex;
-    auto [it, added] = map_.try_emplace(std::move(text), uniqueCount_);
-    if (added) {
-        try {
-            order_.push_back(&it->first);
-        } catch (...) {
-            map_.erase(it);
-            throw;
+    // At most half the slots in use keeps the probe runs short.
+    if ((order_.size() + 1) * 2 > slots_.size()) grow_slots();
+    // Numbers go on from the last one even after the table was cleared.
+    const std::uint64_t base = uniqueCount_ - order_.size();
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = std::hash<std::string_view>{}(text) & mask;
+    for (; slots_[i] != 0; i = (i + 1) & mask) {
+        if (order_[slots_[i] - 1] == text) {
+            ++references_;
+            return base + slots_[i] - 1;
         }
-        ++uniqueCount_;
-        totalLength_ += cell_text_length(it->first);
-        if (cell_text_needs_preserve(it->first)) ++preserved_;
     }
+    if (order_.size() >= UINT32_MAX - 1) throw std::length_error("too many distinct texts for one workbook");
+    const std::string_view kept = keep(std::move(text));
+    order_.push_back(kept);
+    slots_[i] = static_cast<std::uint32_t>(order_.size());
+    ++uniqueCount_;
+    totalLength_ += cell_text_length(kept);
+    if (cell_text_needs_preserve(kept)) ++preserved_;
     ++references_;
-    return it->second;
+    return base + order_.size() - 1;
 }
 
 std::string shared_strings::add(std::string text) {
@@ -88,7 +125,7 @@ std::uint64_t shared_strings::part_size(std::size_t headSize) const {
 
 namespace {
 
-void append_item(std::string& out, const std::string& text) {
+void append_item(std::string& out, std::string_view text) {
     if (cell_text_needs_preserve(text))
         out.append(kItemOpenPreserve, sizeof kItemOpenPreserve - 1);
     else
@@ -103,7 +140,7 @@ std::string shared_strings::create_xml() {
     std::string out = part_head();
     // The part is reserved at its final size before it is filled.
     out.reserve(static_cast<std::size_t>(part_size(out.size())));
-    for (const std::string* text : order_) append_item(out, *text);
+    for (std::string_view text : order_) append_item(out, text);
     StartContainersClear();
     out.append(kPartClose, sizeof kPartClose - 1);
     return out;
@@ -149,7 +186,7 @@ private:
         if (next_ == 0) {
             piece_ = head_;
         } else if (next_ <= items) {
-            append_item(piece_, *table_.order_[next_ - 1]);
+            append_item(piece_, table_.order_[next_ - 1]);
         } else if (next_ == items + 1) {
             piece_.assign(kPartClose, sizeof kPartClose - 1);
         } else {
@@ -178,7 +215,8 @@ void shared_strings::StartContainersClear() {
     WaitContainersClearEnd();
     clearing_ = detail::run_async([this] {
         order_.clear();
-        map_.clear();
+        slots_.clear();
+        blocks_.clear();
     });
 }
 
