@@ -23,11 +23,15 @@ using sxl_test::TempDir;
 void fill_sheet(sxl::worksheet& sheet, int sheetNumber, int rows) {
     for (int r = 1; r <= rows; ++r) {
         const auto row = static_cast<std::uint32_t>(r);
-        sheet.set_value(row, 1, "ORD-" + std::to_string(sheetNumber * 1000000 + r));
+        std::string order = "ORD-";
+        order += std::to_string(sheetNumber * 1000000 + r);
+        sheet.set_value(row, 1, std::move(order));
         sheet.set_value(row, 2, std::string(r % 2 ? "BUY" : "SELL"));
         sheet.set_value(row, 3, r);
         sheet.set_value(row, 4, 100.0 + (r % 997) * 0.25);
-        sheet.set_value(row, 5, "CL" + std::to_string(r % 1000), 1);
+        std::string client = "CL";
+        client += std::to_string(r % 1000);
+        sheet.set_value(row, 5, std::move(client), 1);
         sheet.set_value(row, 6, -r);
         if (r % 700 == 0 && r + 2 <= rows)
             sheet.set_value(row, 7, std::string("merged"), 0, 2, 2);
