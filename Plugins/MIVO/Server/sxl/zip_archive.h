@@ -25,9 +25,9 @@ public:
     virtual std::int64_t read(char* out, std::size_t room) = 0;
 };
 
-// An archive being written. The texts of its entries are moved into it and
-// stay alive until the archive is closed or discarded: libzip reads them
-// only when it writes the archive out. An archive that is not closed is
+// An archive being written. The texts and streams of its entries are moved
+// into it and stay alive until the archive is closed or discarded: libzip
+// reads them only when it writes the archive out. An archive that is not closed is
 // discarded, so a failed save never writes a half-built package.
 class zip_archive {
 public:
