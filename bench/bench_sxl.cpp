@@ -1,5 +1,8 @@
 // The spreadsheet writer against libxlsxwriter: one sheet of 100,000 rows by
-// 10 columns (five texts, five numbers) written into a file.
+// 10 columns (five texts, five numbers) written into a file. sxl runs as a
+// file-bound workbook, its flush mode, which is set against libxlsxwriter's
+// constant-memory mode; BM_idle_child is what a child that writes nothing
+// holds, the floor under every peak.
 //
 // Each run happens in a child process so that its peak memory can be read
 // on its own (wait4's maximum resident set size); the wall time of the
@@ -136,6 +139,11 @@ void measure(benchmark::State& state, const char* name, Write write) {
     state.counters["peak_MiB"] = peak;
     state.counters["cells"] = static_cast<double>(kRows) * kColumns;
 }
+
+void BM_idle_child(benchmark::State& state) {
+    measure(state, "idle", [](const std::string&) {});
+}
+BENCHMARK(BM_idle_child)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_sxl(benchmark::State& state) { measure(state, "sxl", write_sxl); }
 BENCHMARK(BM_sxl)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

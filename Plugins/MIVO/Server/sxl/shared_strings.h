@@ -8,12 +8,18 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <future>
+#include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 namespace sxl {
+
+namespace detail {
+class part_stream;
+}
 
 class shared_strings {
 public:
@@ -35,6 +41,10 @@ public:
     // built once, when the last cell has been written. Throws std::bad_alloc
     // when the part does not fit into memory.
     std::string create_xml();
+    // The same part as a stream that the archive reads while it is written
+    // out, so it is never held whole. The table must not change until the
+    // archive is closed; clear it then.
+    std::unique_ptr<detail::part_stream> stream() const;
 
     // Empties the containers on a task of its own; an earlier task is
     // awaited first. The counts stay.
@@ -48,15 +58,30 @@ public:
     std::uint64_t unique_count() const { return uniqueCount_; }
 
 private:
+    class part;
+    // The part's opening up to the first item, and its exact length.
+    std::string part_head() const;
+    std::uint64_t part_size(std::size_t headSize) const;
+
     std::future<void> clearing_;
-    std::unordered_map<std::string, std::uint64_t> map_;
+    // Copies a new distinct text into the blocks; its view stays valid
+    // until the table is cleared.
+    std::string_view keep(std::string&& text);
+    void grow_slots();
+
+    // The distinct texts, packed into blocks that never move, and an open
+    // addressing index over them: a slot holds an index + 1, 0 when free.
+    // A few bytes per text beyond the text itself, where a node map would
+    // spend some sixty.
+    std::deque<std::string> blocks_;
+    std::vector<std::uint32_t> slots_;
     std::uint64_t references_ = 0;
     std::uint64_t uniqueCount_ = 0;
     // Bytes of the distinct texts as they appear in the part, and how many of
     // them are written with their blanks preserved.
     std::uint64_t totalLength_ = 0;
     std::uint64_t preserved_ = 0;
-    std::vector<const std::string*> order_;
+    std::deque<std::string_view> order_;  // the distinct texts by index
 };
 
 }  // namespace sxl

@@ -1,9 +1,7 @@
 #include "workbook_impl.h"
 
-#include <future>
 #include <unistd.h>
 
-#include "async_task.h"
 #include "package_format.h"
 #include "worksheet_impl.h"
 #include "worksheets_impl.h"
@@ -186,10 +184,9 @@ bool workbook_impl::write_package(zip_source_t* source, bool fresh) {
     detail::zip_archive archive;
     if (!archive.open(source, fresh)) return false;
 
-    // Sheets leave the list as they are written; each one's memory is freed
-    // on a background task while the next one is built.
+    // Sheets leave the list as they are written; the archive's streams keep
+    // them alive until it has read their parts.
     std::vector<std::shared_ptr<worksheet_impl>> writing;
-    std::future<void> release;
     try {
         // Every part that names the sheets is built before any sheet is
         // written, while the list still holds them.
@@ -215,21 +212,20 @@ bool workbook_impl::write_package(zip_source_t* source, bool fresh) {
         ws.sheets.clear();
         for (std::size_t i = 0; i < writing.size(); ++i) {
             const std::uint32_t k = ++ws.flushedCount;
-            std::string part = writing[i]->create_xml(k);
             writing[i]->mark_written();
-            if (!archive.add(k == 1 ? format::kDirWorksheets : nullptr, std::move(part), sheet_entry_name(k)))
+            if (!archive.add(k == 1 ? format::kDirWorksheets : nullptr, worksheet_impl::stream(writing[i], k),
+                             sheet_entry_name(k)))
                 return false;
-            detail::join(release);
-            release = detail::run_async([&writing, i] { writing[i].reset(); });
         }
 
-        bool added = archive.add(nullptr, ws.xml_xl_shared_strings(), format::kEntrySharedStrings);
+        // The string table is read while the archive is written out and
+        // emptied only after that.
+        const bool written = archive.add(nullptr, ws.strings->stream(), format::kEntrySharedStrings) && archive.close();
+        ws.strings->StartContainersClear();
         ws.strings->WaitContainersClearEnd();
-        detail::join(release);
-        return added && archive.close();
+        return written;
     } catch (...) {
         // Lack of memory or a failed task: the archive is discarded unwritten.
-        if (release.valid()) release.wait();
         try {
             ws.strings->WaitContainersClearEnd();
         } catch (...) {

@@ -1,12 +1,17 @@
 #include "worksheet_impl.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <stdexcept>
 #include <limits>
+#include <unistd.h>
 #include <utility>
 
 #include "package_format.h"
+#include "zip_archive.h"
 #include "shared_strings.h"
 #include "xml_text.h"
 
@@ -83,6 +88,32 @@ worksheet_impl::worksheet_impl(std::weak_ptr<worksheets_impl> owner, std::shared
     rowBuffers_.emplace_back();
     chunk_ = &rowBuffers_.back();
     chunk_->reserve(kChunkRoom);
+}
+
+worksheet_impl::~worksheet_impl() {
+    if (spool_) std::fclose(spool_);
+}
+
+bool worksheet_impl::spool_chunk() {
+    if (spoolFailed_) return false;
+    if (!spool_) spool_ = std::tmpfile();
+    if (!spool_ || std::fwrite(chunk_->data(), 1, chunk_->size(), spool_) != chunk_->size() ||
+        std::fflush(spool_) != 0) {
+        spoolFailed_ = true;
+        return false;
+    }
+    spooled_ += chunk_->size();
+    chunk_->clear();
+    return true;
+}
+
+std::int64_t worksheet_impl::read_spool(std::uint64_t offset, char* out, std::size_t room) const {
+    if (!spool_) return -1;
+    for (;;) {
+        const ssize_t got = ::pread(fileno(spool_), out, room, static_cast<off_t>(offset));
+        if (got >= 0) return got;
+        if (errno != EINTR) return -1;
+    }
 }
 
 void worksheet_impl::append_a1(std::string& out, std::uint32_t row, std::uint32_t column) {
@@ -199,6 +230,12 @@ void worksheet_impl::AddData(std::uint32_t row, std::uint32_t column, std::strin
     }
 
     if (out.size() >= kChunkFull) {
+        // A lost chunk keeps the sheet from being written at all, so the
+        // rows that follow need not be kept either.
+        if (spooling_) {
+            if (!spool_chunk()) chunk_->clear();
+            return;
+        }
         out.shrink_to_fit();
         rowBuffers_.emplace_back();
         chunk_ = &rowBuffers_.back();
@@ -325,13 +362,8 @@ void worksheet_impl::AddToFooter(std::string_view text, int position) {
     add_to_section(footer_, footerPresent_, text, position);
 }
 
-std::string worksheet_impl::create_xml(std::uint32_t position) const {
-    std::size_t dataSize = 0;
-    for (const std::string& chunk : rowBuffers_) dataSize += chunk.size();
-
-    std::string out;
-    out.reserve(std::max(kPartRoom, dataSize + mergeList_.size() + columnWidths_.size() * 64 + 4096));
-    out += get_header();
+std::string worksheet_impl::head_xml(std::uint32_t position) const {
+    std::string out = get_header();
     out += "<worksheet xmlns=\"";
     out += format::kNsSpreadsheetMain;
     out += "\" xmlns:r=\"";
@@ -380,7 +412,11 @@ std::string worksheet_impl::create_xml(std::uint32_t position) const {
     }
 
     out += "<sheetData>";
-    for (const std::string& chunk : rowBuffers_) out += chunk;
+    return out;
+}
+
+std::string worksheet_impl::tail_xml() const {
+    std::string out;
     if (currentRow_ != 0) out += "</row>";
     out += "</sheetData>";
 
@@ -404,6 +440,107 @@ std::string worksheet_impl::create_xml(std::uint32_t position) const {
     }
     out += "</worksheet>";
     return out;
+}
+
+std::string worksheet_impl::create_xml(std::uint32_t position) const {
+    if (spoolFailed_) throw std::runtime_error("the sheet's spooled rows were lost");
+    std::size_t dataSize = static_cast<std::size_t>(spooled_);
+    for (const std::string& chunk : rowBuffers_) dataSize += chunk.size();
+    const std::string tail = tail_xml();
+
+    std::string out;
+    out.reserve(std::max(kPartRoom, dataSize + tail.size() + columnWidths_.size() * 64 + 4096));
+    out += head_xml(position);
+    const std::size_t spoolStart = out.size();
+    out.resize(spoolStart + static_cast<std::size_t>(spooled_));
+    for (std::uint64_t done = 0; done < spooled_;) {
+        const std::int64_t got = read_spool(done, out.data() + spoolStart + done, spooled_ - done);
+        if (got <= 0) throw std::runtime_error("the sheet's spooled rows cannot be read");
+        done += static_cast<std::uint64_t>(got);
+    }
+    for (const std::string& chunk : rowBuffers_) out += chunk;
+    out += tail;
+    return out;
+}
+
+// The sheet part read piece by piece: the head, the spooled rows, the rows
+// still in memory, the tail. Head and tail are built when the stream is
+// made; the sheet no longer changes once it is being written.
+class worksheet_impl::part : public detail::part_stream {
+public:
+    part(std::shared_ptr<const worksheet_impl> sheet, std::uint32_t position)
+        : sheet_(std::move(sheet)), head_(sheet_->head_xml(position)), tail_(sheet_->tail_xml()) {
+        size_ = head_.size() + sheet_->spooled_ + tail_.size();
+        for (const std::string& chunk : sheet_->rowBuffers_) size_ += chunk.size();
+    }
+
+    std::uint64_t size() const override { return size_; }
+
+    void rewind() override {
+        piece_ = 0;
+        offset_ = 0;
+        chunk_ = sheet_->rowBuffers_.begin();
+    }
+
+    std::int64_t read(char* out, std::size_t room) override {
+        std::size_t copied = 0;
+        while (copied < room) {
+            std::string_view text;
+            if (piece_ == 0) {
+                text = head_;
+            } else if (piece_ == 1) {
+                if (offset_ < sheet_->spooled_) {
+                    const std::size_t want =
+                        static_cast<std::size_t>(std::min<std::uint64_t>(room - copied, sheet_->spooled_ - offset_));
+                    const std::int64_t got = sheet_->read_spool(offset_, out + copied, want);
+                    if (got <= 0) return -1;  // the file is shorter than what went in
+                    offset_ += static_cast<std::uint64_t>(got);
+                    copied += static_cast<std::size_t>(got);
+                    continue;
+                }
+            } else if (piece_ == 2) {
+                if (chunk_ != sheet_->rowBuffers_.end()) {
+                    text = *chunk_;
+                    if (offset_ >= text.size()) {
+                        ++chunk_;
+                        offset_ = 0;
+                        continue;
+                    }
+                }
+            } else if (piece_ == 3) {
+                text = tail_;
+            } else {
+                break;
+            }
+            if (offset_ >= text.size()) {
+                ++piece_;
+                offset_ = 0;
+                continue;
+            }
+            const std::size_t n = std::min(room - copied, text.size() - static_cast<std::size_t>(offset_));
+            std::memcpy(out + copied, text.data() + offset_, n);
+            offset_ += n;
+            copied += n;
+        }
+        return static_cast<std::int64_t>(copied);
+    }
+
+private:
+    std::shared_ptr<const worksheet_impl> sheet_;
+    std::string head_;
+    std::string tail_;
+    std::uint64_t size_ = 0;
+    int piece_ = 0;  // 0 head, 1 spooled rows, 2 chunks, 3 tail, 4 done
+    std::uint64_t offset_ = 0;
+    std::list<std::string>::const_iterator chunk_;
+};
+
+std::unique_ptr<detail::part_stream> worksheet_impl::stream(std::shared_ptr<const worksheet_impl> sheet,
+                                                            std::uint32_t position) {
+    if (!sheet || sheet->spoolFailed_) return nullptr;
+    auto stream = std::make_unique<part>(std::move(sheet), position);
+    stream->rewind();
+    return stream;
 }
 
 std::string worksheet_impl::print_titles_xml(std::uint32_t position) const {

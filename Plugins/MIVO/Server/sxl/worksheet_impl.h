@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <list>
 #include <map>
 #include <memory>
@@ -12,6 +13,10 @@
 #include <vector>
 
 namespace sxl {
+
+namespace detail {
+class part_stream;
+}
 
 class shared_strings;
 class worksheets_impl;
@@ -37,6 +42,13 @@ public:
 
     worksheet_impl(std::weak_ptr<worksheets_impl> owner, std::shared_ptr<shared_strings> strings, std::uint32_t id,
                    std::string title);
+    ~worksheet_impl();
+    worksheet_impl(const worksheet_impl&) = delete;
+    worksheet_impl& operator=(const worksheet_impl&) = delete;
+
+    // Rows that fill a chunk go on to an unnamed temporary file from now on,
+    // so the sheet holds at most one chunk however many rows it gets.
+    void spool_rows() { spooling_ = true; }
 
     // A1 reference: column letters in bijective base 26, then the row.
     static std::string to_a1(std::uint32_t row, std::uint32_t column);
@@ -72,6 +84,10 @@ public:
     // The sheet part for the `position`-th sheet of the package (from 1);
     // only the first sheet is written as the selected one.
     std::string create_xml(std::uint32_t position) const;
+    // The same part as a stream that the archive reads while it is written
+    // out; the sheet is kept alive by it. Null when spooled rows were lost.
+    static std::unique_ptr<detail::part_stream> stream(std::shared_ptr<const worksheet_impl> sheet,
+                                                       std::uint32_t position);
     // The print-titles defined name of the sheet at `position`, with the
     // sheet's current title; empty when no print rows are set.
     std::string print_titles_xml(std::uint32_t position) const;
@@ -91,6 +107,15 @@ private:
     void fill_before(std::uint32_t column);
     void fill_rest_of_row();
     std::map<std::uint32_t, mergedCoords>::iterator fill(std::map<std::uint32_t, mergedCoords>::iterator range);
+    // The part before the sheet data and after it.
+    std::string head_xml(std::uint32_t position) const;
+    std::string tail_xml() const;
+    // Moves the full chunk to the temporary file; false when it cannot.
+    bool spool_chunk();
+    // Reads spooled bytes at `offset`: the number read, -1 on error.
+    std::int64_t read_spool(std::uint64_t offset, char* out, std::size_t room) const;
+
+    class part;
 
     std::weak_ptr<worksheets_impl> owner_;
     std::shared_ptr<shared_strings> strings_;
@@ -100,6 +125,10 @@ private:
 
     std::list<std::string> rowBuffers_;
     std::string* chunk_;  // the last of rowBuffers_
+    bool spooling_ = false;
+    bool spoolFailed_ = false;  // rows were lost: the sheet cannot be written
+    std::FILE* spool_ = nullptr;
+    std::uint64_t spooled_ = 0;  // bytes of sheet data in spool_, before the chunks
     std::uint32_t firstRow_ = 0;
     std::uint32_t smallestColumn_ = UINT32_MAX;
     std::uint32_t largestColumn_ = 0;

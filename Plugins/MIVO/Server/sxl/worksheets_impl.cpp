@@ -27,6 +27,7 @@ worksheet worksheets_impl::add_sheet(const std::string& title) {
     // Every sheet takes the next id, so ids are unique and follow the order
     // in which sheets are added, which is also the order they are written.
     auto sheet = std::make_shared<worksheet_impl>(weak_from_this(), strings, idCounter + 1, chosen);
+    if (file) sheet->spool_rows();
     const auto key = titles.insert(title_key(chosen)).first;
     try {
         sheets.push_back(sheet);
@@ -65,7 +66,8 @@ bool worksheets_impl::SaveSheet() {
         for (auto it = sheets.begin(); it != sheets.end() && written < SHEETS_ON_SAVE; ++it, ++written) {
             const worksheet_impl& sheet = **it;
             const std::uint32_t k = flushedCount + written + 1;
-            if (!archive.add(k == 1 ? format::kDirWorksheets : nullptr, sheet.create_xml(k), sheet_entry_name(k))) {
+            if (!archive.add(k == 1 ? format::kDirWorksheets : nullptr, worksheet_impl::stream(*it, k),
+                             sheet_entry_name(k))) {
                 flushFailed = true;
                 return false;
             }

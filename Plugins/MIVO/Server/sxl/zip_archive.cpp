@@ -1,14 +1,20 @@
 #include "zip_archive.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <new>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "package_format.h"
 
 namespace sxl::detail {
+
+zip_archive::zip_archive() = default;
 
 zip_archive::~zip_archive() { discard(); }
 
@@ -26,13 +32,122 @@ bool zip_archive::open(zip_source_t* source, bool fresh) {
     return true;
 }
 
+namespace {
+constexpr std::size_t kStreamBlock = 1048576;
+}
+
+// A streamed part as libzip sees it: a source that reads the part through
+// one block, which exists only while libzip has the source open.
+struct zip_archive::streamed {
+    std::unique_ptr<part_stream> part;
+    std::vector<char> block;  // empty while the source is closed
+    std::size_t blockUsed = 0;
+    std::size_t blockRead = 0;
+    std::time_t mtime = std::time(nullptr);
+    zip_error_t error;
+
+    streamed() { zip_error_init(&error); }
+    ~streamed() { zip_error_fini(&error); }
+    streamed(const streamed&) = delete;
+    streamed& operator=(const streamed&) = delete;
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        return static_cast<streamed*>(state)->run(data, length, command);
+    }
+
+    zip_int64_t fail(int code) {
+        zip_error_set(&error, code, 0);
+        return -1;
+    }
+
+    zip_int64_t run(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        switch (command) {
+        case ZIP_SOURCE_OPEN:
+            try {
+                block.resize(kStreamBlock);
+                part->rewind();
+            } catch (const std::bad_alloc&) {
+                return fail(ZIP_ER_MEMORY);
+            } catch (...) {
+                return fail(ZIP_ER_READ);
+            }
+            blockUsed = blockRead = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            char* out = static_cast<char*>(data);
+            zip_uint64_t copied = 0;
+            while (copied < length) {
+                if (blockRead == blockUsed) {
+                    std::int64_t got = -1;
+                    try {
+                        got = part->read(block.data(), block.size());
+                    } catch (...) {
+                    }
+                    if (got < 0) return fail(ZIP_ER_READ);
+                    if (got == 0) break;
+                    blockUsed = static_cast<std::size_t>(got);
+                    blockRead = 0;
+                }
+                const std::size_t n =
+                    static_cast<std::size_t>(std::min<zip_uint64_t>(length - copied, blockUsed - blockRead));
+                std::memcpy(out + copied, block.data() + blockRead, n);
+                blockRead += n;
+                copied += n;
+            }
+            return static_cast<zip_int64_t>(copied);
+        }
+        case ZIP_SOURCE_CLOSE:
+            std::vector<char>().swap(block);
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t)) return fail(ZIP_ER_INVAL);
+            // What a buffer source of the same text reports, so the entry
+            // is written exactly as it would be from a whole text.
+            zip_stat_t* st = static_cast<zip_stat_t*>(data);
+            zip_stat_init(st);
+            st->size = st->comp_size = part->size();
+            st->comp_method = ZIP_CM_STORE;
+            st->encryption_method = ZIP_EM_NONE;
+            st->mtime = mtime;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD |
+                         ZIP_STAT_MTIME;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&error, data, length);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                                  ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return fail(ZIP_ER_OPNOTSUPP);
+        }
+    }
+};
+
+bool zip_archive::add(const char* directory, std::unique_ptr<part_stream> part, const std::string& name) {
+    if (!archive_ || !part) return false;
+    auto state = std::make_unique<streamed>();
+    state->part = std::move(part);
+    streamed* kept = state.get();
+    streams_.push_back(std::move(state));
+    return add_source(directory, zip_source_function(archive_, &streamed::callback, kept), name);
+}
+
 bool zip_archive::add(const char* directory, std::string&& text, const std::string& name) {
     if (!archive_) return false;
-    if (directory && zip_dir_add(archive_, directory, ZIP_FL_ENC_UTF_8) < 0) return false;
     texts_.push_back(std::move(text));
     const std::string& kept = texts_.back();
-    zip_source_t* source = zip_source_buffer(archive_, kept.data(), kept.size(), 0);
+    return add_source(directory, zip_source_buffer(archive_, kept.data(), kept.size(), 0), name);
+}
+
+bool zip_archive::add_source(const char* directory, zip_source_t* source, const std::string& name) {
     if (!source) return false;
+    if (directory && zip_dir_add(archive_, directory, ZIP_FL_ENC_UTF_8) < 0) {
+        zip_source_free(source);
+        return false;
+    }
     const zip_int64_t index = zip_file_add(archive_, name.c_str(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
     if (index < 0) {
         zip_source_free(source);
@@ -50,6 +165,7 @@ bool zip_archive::close() {
     }
     archive_ = nullptr;
     texts_.clear();
+    streams_.clear();
     return true;
 }
 
@@ -59,6 +175,7 @@ void zip_archive::discard() {
         archive_ = nullptr;
     }
     texts_.clear();
+    streams_.clear();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,13 +11,27 @@
 
 namespace sxl::detail {
 
-// An archive being written. The texts of its entries are moved into it and
-// stay alive until the archive is closed or discarded: libzip reads them
-// only when it writes the archive out. An archive that is not closed is
+// A part whose text is produced piece by piece while the archive is written
+// out, so that it never has to be held whole.
+class part_stream {
+public:
+    virtual ~part_stream() = default;
+    // The exact number of bytes the part has; known before it is read.
+    virtual std::uint64_t size() const = 0;
+    // Starts the part again from its first byte.
+    virtual void rewind() = 0;
+    // Copies the next bytes of the part, at most `room`, into `out`: the
+    // number copied, 0 at the end, -1 when the text cannot be read.
+    virtual std::int64_t read(char* out, std::size_t room) = 0;
+};
+
+// An archive being written. The texts and streams of its entries are moved
+// into it and stay alive until the archive is closed or discarded: libzip
+// reads them only when it writes the archive out. An archive that is not closed is
 // discarded, so a failed save never writes a half-built package.
 class zip_archive {
 public:
-    zip_archive() = default;
+    zip_archive();
     ~zip_archive();
     zip_archive(const zip_archive&) = delete;
     zip_archive& operator=(const zip_archive&) = delete;
@@ -27,14 +42,21 @@ public:
     // An optional directory entry (`directory` may be null), then the file
     // entry `name` with the text, deflated at level 3; names are UTF-8.
     bool add(const char* directory, std::string&& text, const std::string& name);
+    // The same for a streamed part, which is read only when the archive is
+    // written out and passes through a block of 1 MiB on its way.
+    bool add(const char* directory, std::unique_ptr<part_stream> part, const std::string& name);
     // Writes the archive out. False when writing fails; the archive is then
     // discarded.
     bool close();
 
 private:
+    struct streamed;
+
     void discard();
+    bool add_source(const char* directory, zip_source_t* source, const std::string& name);
 
     std::deque<std::string> texts_;
+    std::deque<std::unique_ptr<streamed>> streams_;
     zip_t* archive_ = nullptr;
 };
 

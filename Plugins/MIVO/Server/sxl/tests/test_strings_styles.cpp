@@ -27,6 +27,35 @@ TEST(SxlSharedStrings, RepeatsShareOneIndex) {
     EXPECT_EQ(table.unique_count(), 3u);
 }
 
+// Enough distinct texts to grow the index several times and fill many text
+// blocks, some long enough for a block of their own; every repeat must find
+// its first index and the part must list the texts in that order.
+TEST(SxlSharedStrings, LargeTableKeepsEveryTextAndIndex) {
+    sxl::shared_strings table;
+    auto text = [](int i) {
+        std::string t = "T";
+        t += std::to_string(i);
+        if (i % 5000 == 0) t += std::string(20000 + i % 7, 'x');  // a block of its own
+        return t;
+    };
+    constexpr int kTexts = 40000;
+    for (int i = 0; i < kTexts; ++i) ASSERT_EQ(table.add_index(text(i)), static_cast<std::uint64_t>(i));
+    for (int i = kTexts - 1; i >= 0; i -= 7) ASSERT_EQ(table.add_index(text(i)), static_cast<std::uint64_t>(i));
+    EXPECT_EQ(table.unique_count(), static_cast<std::uint64_t>(kTexts));
+
+    std::string expected;
+    for (int i = 0; i < kTexts; ++i) {
+        expected += "<si><t>";
+        expected += text(i);
+        expected += "</t></si>";
+    }
+    const std::string xml = table.create_xml();
+    EXPECT_TRUE(sxl_test::slice(xml, "<si>", "</sst>") == expected + "</sst>");
+    table.WaitContainersClearEnd();
+    // Numbers go on after the table was emptied for its part.
+    EXPECT_EQ(table.add_index("T0"), static_cast<std::uint64_t>(kTexts));
+}
+
 TEST(SxlSharedStrings, EmptyTableWritesNoItems) {
     sxl::shared_strings table;
     EXPECT_EQ(table.create_xml(), std::string(kHeader) + kSst + " count=\"0\" uniqueCount=\"0\"></sst>");
