@@ -139,7 +139,7 @@ public:
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
 
-    // Runs once per piece of every entry: the staging is inline, the rest
+    // Runs once per slice of every entry: the staging is inline, the rest
     // is not.
     void write(const void* bytes, std::size_t length)
     {

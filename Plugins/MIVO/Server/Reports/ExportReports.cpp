@@ -138,7 +138,7 @@ std::string FirmsMarketMember(const std::string& today)
 }
 
 // The text of a run: rows folded into lines "<head>=<value>, <value>...",
-// one line per key, cut into pieces that the reply carries in order.
+// one line per key, cut into slices that the reply carries in order.
 class ExportText
 {
 public:
@@ -161,7 +161,7 @@ public:
         m_previousKey = key;
         m_started = true;
     }
-    void CutPiece()
+    void CutSlice()
     {
         m_parts << m_text;
         m_text.clear();
@@ -290,14 +290,14 @@ void RunExport(ReportRequest& request, ExportKind kind)
                 break;
         }
         ++ordinal;
-        if (ordinal % kExportPieceRows == 0 || ordinal == total)
+        if (ordinal % kExportSliceRows == 0 || ordinal == total)
         {
             const int percent = static_cast<int>(static_cast<double>(ordinal) / static_cast<double>(total) * 100);
             ChangeNotification progress(TMIVODB::DataBaseTypeName, static_cast<ChangeNotification::_ActionType>(2),
                                         request.name, percent, nullptr);
             CAlert alert = progress.ConvertTo();
             request.module.SendClientNotify(request.UserId(), &alert);
-            text.CutPiece();
+            text.CutSlice();
         }
         text.Fold(key, head, value);
     }
@@ -308,7 +308,7 @@ void RunExport(ReportRequest& request, ExportKind kind)
         EndExport(request, controller, ReportController::STOPPED, std::string());
         return;
     }
-    text.CutPiece();
+    text.CutSlice();
     CAlert& parts = text.Parts();
     unsigned char flags = 0;
     if (parts.get_size() > kCompressAbove)

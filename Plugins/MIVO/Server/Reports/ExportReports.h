@@ -1,5 +1,5 @@
 // The exports "EXPORT_CLIENT_CODES" and "EXPORT_NEWS_AGENCIES": plain text
-// lines folded from the rows as they are fetched, in pieces, with progress
+// lines folded from the rows as they are fetched, in slices, with progress
 // told to the requesting user. One export of a name runs per user and port
 // at a time; a second request with "STOP_EXPORT" stops it.
 //
@@ -18,5 +18,5 @@ std::string ExportClientCodesStatement(bool useFirms, int today);
 // The statement of the news-agency export, the codes (if any) bound.
 std::string ExportNewsAgenciesStatement(const std::vector<std::string>& codes, std::vector<ReportValue>& values);
 
-// A piece of the export text is cut at every this many rows.
-constexpr long long kExportPieceRows = 0x20000;
+// A slice of the export text is cut at every this many rows.
+constexpr long long kExportSliceRows = 0x20000;

@@ -146,7 +146,7 @@ std::string shared_strings::create_xml() {
     return out;
 }
 
-// The part item by item: each piece is built into a small text and copied
+// The part item by item: each slice is built into a small text and copied
 // out from there.
 class shared_strings::part : public detail::part_stream {
 public:
@@ -159,16 +159,16 @@ public:
     void rewind() override {
         next_ = 0;
         produced_ = 0;
-        piece_.clear();
+        slice_.clear();
         offset_ = 0;
     }
 
     std::int64_t read(char* out, std::size_t room) override {
         std::size_t copied = 0;
         while (copied < room) {
-            if (offset_ == piece_.size() && !next_piece()) break;
-            const std::size_t n = std::min(room - copied, piece_.size() - offset_);
-            std::memcpy(out + copied, piece_.data() + offset_, n);
+            if (offset_ == slice_.size() && !next_slice()) break;
+            const std::size_t n = std::min(room - copied, slice_.size() - offset_);
+            std::memcpy(out + copied, slice_.data() + offset_, n);
             offset_ += n;
             copied += n;
         }
@@ -179,16 +179,16 @@ public:
     }
 
 private:
-    bool next_piece() {
+    bool next_slice() {
         const std::size_t items = table_.order_.size();
-        piece_.clear();
+        slice_.clear();
         offset_ = 0;
         if (next_ == 0) {
-            piece_ = head_;
+            slice_ = head_;
         } else if (next_ <= items) {
-            append_item(piece_, table_.order_[next_ - 1]);
+            append_item(slice_, table_.order_[next_ - 1]);
         } else if (next_ == items + 1) {
-            piece_.assign(kPartClose, sizeof kPartClose - 1);
+            slice_.assign(kPartClose, sizeof kPartClose - 1);
         } else {
             return false;
         }
@@ -201,7 +201,7 @@ private:
     std::uint64_t size_ = 0;
     std::size_t next_ = 0;  // 0 the head, then the items, then the close
     std::uint64_t produced_ = 0;
-    std::string piece_;
+    std::string slice_;
     std::size_t offset_ = 0;
 };
 

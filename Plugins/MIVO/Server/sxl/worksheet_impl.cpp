@@ -463,7 +463,7 @@ std::string worksheet_impl::create_xml(std::uint32_t position) const {
     return out;
 }
 
-// The sheet part read piece by piece: the head, the spooled rows, the rows
+// The sheet part read slice by slice: the head, the spooled rows, the rows
 // still in memory, the tail. Head and tail are built when the stream is
 // made; the sheet no longer changes once it is being written.
 class worksheet_impl::part : public detail::part_stream {
@@ -477,7 +477,7 @@ public:
     std::uint64_t size() const override { return size_; }
 
     void rewind() override {
-        piece_ = 0;
+        slice_ = 0;
         offset_ = 0;
         chunk_ = sheet_->rowBuffers_.begin();
     }
@@ -486,9 +486,9 @@ public:
         std::size_t copied = 0;
         while (copied < room) {
             std::string_view text;
-            if (piece_ == 0) {
+            if (slice_ == 0) {
                 text = head_;
-            } else if (piece_ == 1) {
+            } else if (slice_ == 1) {
                 if (offset_ < sheet_->spooled_) {
                     const std::size_t want =
                         static_cast<std::size_t>(std::min<std::uint64_t>(room - copied, sheet_->spooled_ - offset_));
@@ -498,7 +498,7 @@ public:
                     copied += static_cast<std::size_t>(got);
                     continue;
                 }
-            } else if (piece_ == 2) {
+            } else if (slice_ == 2) {
                 if (chunk_ != sheet_->rowBuffers_.end()) {
                     text = *chunk_;
                     if (offset_ >= text.size()) {
@@ -507,13 +507,13 @@ public:
                         continue;
                     }
                 }
-            } else if (piece_ == 3) {
+            } else if (slice_ == 3) {
                 text = tail_;
             } else {
                 break;
             }
             if (offset_ >= text.size()) {
-                ++piece_;
+                ++slice_;
                 offset_ = 0;
                 continue;
             }
@@ -530,7 +530,7 @@ private:
     std::string head_;
     std::string tail_;
     std::uint64_t size_ = 0;
-    int piece_ = 0;  // 0 head, 1 spooled rows, 2 chunks, 3 tail, 4 done
+    int slice_ = 0;  // 0 head, 1 spooled rows, 2 chunks, 3 tail, 4 done
     std::uint64_t offset_ = 0;
     std::list<std::string>::const_iterator chunk_;
 };

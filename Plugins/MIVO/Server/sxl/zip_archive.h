@@ -11,7 +11,7 @@
 
 namespace sxl::detail {
 
-// A part whose text is produced piece by piece while the archive is written
+// A part whose text is produced slice by slice while the archive is written
 // out, so that it never has to be held whole.
 class part_stream {
 public:

@@ -1,6 +1,6 @@
 // The exports on module objects of this process and a seeded database: the
-// folded texts (a table of requests and their lines), the pieces and the
-// progress told at a piece boundary, the statement texts, and the ways a
+// folded texts (a table of requests and their lines), the slices and the
+// progress told at a slice boundary, the statement texts, and the ways a
 // running export ends: a second request refused, a stop request, the
 // user's disconnection, while the same user's export on another port goes
 // on. A running export is held by a lock on its table; every wait is
@@ -53,10 +53,10 @@ struct ExportReply
         ZAlert::Inflate(parts, inflate);
         while (parts.get_fields_count() > 0)
         {
-            std::string piece;
-            parts >> piece;
-            pieces.push_back(piece);
-            text += piece;
+            std::string slice;
+            parts >> slice;
+            slices.push_back(slice);
+            text += slice;
         }
     }
     std::string name;
@@ -66,7 +66,7 @@ struct ExportReply
     unsigned char flags = 0xFF;
     long long lines = -1;
     std::vector<unsigned char> workbook;
-    std::vector<std::string> pieces;
+    std::vector<std::string> slices;
     std::string text;
 };
 
@@ -205,15 +205,15 @@ TEST_F(VanmoorExports, TheTextsOfTheExports)
         EXPECT_EQ(reply.hasData, *c.text != '\0' ? 1 : 0) << c.params;
         EXPECT_EQ(reply.flags, 0) << c.params;
         EXPECT_TRUE(reply.workbook.empty());
-        // One progress at the last row: the last row lands in the last piece.
+        // One progress at the last row: the last row lands in the last slice.
         const std::vector<testserver::UserAlert> sent = testserver::UserAlerts();
         if (*c.text == '\0')
         {
-            EXPECT_EQ(reply.pieces, std::vector<std::string>{""});
+            EXPECT_EQ(reply.slices, std::vector<std::string>{""});
             EXPECT_TRUE(sent.empty());
             continue;
         }
-        ASSERT_EQ(reply.pieces.size(), 2u) << c.params;
+        ASSERT_EQ(reply.slices.size(), 2u) << c.params;
         ASSERT_EQ(sent.size(), 1u) << c.params;
         CAlert alert(sent[0].bytes.data(), static_cast<unsigned>(sent[0].bytes.size()));
         const ChangeNotification notice = ChangeNotification::ConvertFrom(alert);
@@ -229,22 +229,22 @@ TEST_F(VanmoorExports, TheTextsOfTheExports)
     EXPECT_EQ(ReportController::Count(), 0u);
 }
 
-TEST_F(VanmoorExports, APieceEndsAtEveryPieceOfRows)
+TEST_F(VanmoorExports, ASliceEndsAtEverySliceOfRows)
 {
     ASSERT_TRUE(initialized);
-    // One user with exactly one piece of rows: the notification at the
+    // One user with exactly one slice of rows: the notification at the
     // last row cuts the text before that row.
     database.Exec("DELETE FROM dbo.USER_NA_PERM");
     database.Exec("INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) SELECT 10, 'N' || lpad(i::text, 7, '0') "
-                  "FROM generate_series(1, " + std::to_string(kExportPieceRows) + ") AS i");
+                  "FROM generate_series(1, " + std::to_string(kExportSliceRows) + ") AS i");
     const ExportReply reply = Export(db, "EXPORT_NEWS_AGENCIES", "");
     EXPECT_EQ(reply.status, 0);
-    ASSERT_EQ(reply.pieces.size(), 2u);
-    EXPECT_EQ(reply.pieces[1], ", N0131072");
-    EXPECT_EQ(reply.pieces[0].rfind("10=N0000001, N0000002, ", 0), 0u);
+    ASSERT_EQ(reply.slices.size(), 2u);
+    EXPECT_EQ(reply.slices[1], ", N0131072");
+    EXPECT_EQ(reply.slices[0].rfind("10=N0000001, N0000002, ", 0), 0u);
     EXPECT_EQ(reply.lines, 1);
-    EXPECT_EQ(static_cast<long long>(reply.text.size()), 3 + kExportPieceRows * 8 + (kExportPieceRows - 1) * 2);
-    // Above a mebibyte the pieces travel compressed.
+    EXPECT_EQ(static_cast<long long>(reply.text.size()), 3 + kExportSliceRows * 8 + (kExportSliceRows - 1) * 2);
+    // Above a mebibyte the slices travel compressed.
     EXPECT_EQ(reply.flags, ZAlert::COMPRESSED);
     EXPECT_EQ(testserver::UserAlerts().size(), 1u);
 }
