@@ -889,8 +889,12 @@ double TPortfolio::CalcCorrMarg(ELogLevel level, bool& critical, bool operationO
         outOfSetThresMarg.emplace_back(currency, t);
         return o;
     };
-    for (auto& [currency, groups] : currGroups)
+    for (auto& entry : currGroups)
     {
+        // Named references: clang 14 cannot capture structured bindings
+        // in a lambda.
+        const auto& currency = entry.first;
+        auto& groups = entry.second;
         run.ResetCurrency();
         auto eval = [&](const std::string& groupKey, TAssetGroup& group)
         { return evalCorrOtherGroup(run, groupKey, group, currency, level, critical); };
