@@ -345,8 +345,12 @@ void TStorageHub::ReadAddCommonSecTrdAcc()
     const TSection* section = FindSection("ADDCOMMONSECTRDACC");
     if (section == nullptr)
         return;
-    for (const auto& [key, value] : *section)
+    for (const auto& entry : *section)
     {
+        // Named references: clang 14 cannot capture structured bindings
+        // in a lambda.
+        const auto& key = entry.first;
+        const auto& value = entry.second;
         m_addCommonSecTrdAccEmpty = false;
         // An entry whose key does not name two items cannot be linked to a
         // trade account and a security; it is skipped.
