@@ -49,12 +49,6 @@ bool Holds(const std::string& letters, char letter)
     return letters.find(letter) != std::string::npos;
 }
 
-// The three name parts on three lines of one cell.
-std::string PersonName(const std::string& last, const std::string& first, const std::string& middle)
-{
-    return last + "\n" + first + "\n" + middle;
-}
-
 std::vector<int> UserRightsWidths(bool table)
 {
     return table ? std::vector<int>{9, 22, 12, 12, 22} : std::vector<int>{30, 45};
@@ -177,7 +171,7 @@ void CommonRights::AddData(const Clients& client, const UserInfo& user, const Ac
             int label;
             std::string value;
         } rows[] = {
-            {1002, PersonName(user.lastName, user.firstName, user.middleName)},
+            {1002, user.CellName()},
             {1003, std::to_string(user.userId)},
             {1004, level},
             {1005, GRSTR(user.blocked != 0 ? 1191 : 1192)},
@@ -273,7 +267,7 @@ void UserRights::NullXMLData()
 void UserRights::AddData(const UserInfo& user, const Classes& userClass)
 {
     ++dataCount;
-    const std::string name = PersonName(user.lastName, user.firstName, user.middleName);
+    const std::string name = user.CellName();
     if (!m_userOpen || user.userId != m_openUser)
     {
         if (m_userOpen)

@@ -9,6 +9,8 @@
 // request thread.
 #pragma once
 
+#include "ReportPerson.h"
+
 #include "ReportFrame.h"
 #include "ReportXMLBase.h"
 
@@ -23,12 +25,8 @@ public:
     {
         std::string clientCode;
     };
-    struct UserInfo
+    struct UserInfo : ReportPerson
     {
-        int userId = 0;
-        std::string firstName;
-        std::string middleName;
-        std::string lastName;
         // "S", "C", "SC" or empty.
         std::string level;
         int blocked = 0;
@@ -69,15 +67,7 @@ private:
 class UserRights : public ReportXMLBase
 {
 public:
-    struct UserInfo
-    {
-        int userId = 0;
-        std::string firstName;
-        std::string middleName;
-        std::string lastName;
-        int orgCode = 0;
-        std::string orgName;
-    };
+    using UserInfo = ReportPerson;
     struct Classes
     {
         std::string code;

@@ -107,7 +107,7 @@ struct ReportReply
     std::vector<unsigned char> workbook;
 };
 // A person and his user, as the report tests seed them.
-struct ReportPerson
+struct SeededPerson
 {
     int id;
     const char* mode;
@@ -117,9 +117,9 @@ struct ReportPerson
     const char* last;
 };
 
-inline void AddPeople(vanmoortest::ModuleDatabase& database, const std::vector<ReportPerson>& people)
+inline void AddPeople(vanmoortest::ModuleDatabase& database, const std::vector<SeededPerson>& people)
 {
-    for (const ReportPerson& person : people)
+    for (const SeededPerson& person : people)
     {
         const std::string n = std::to_string(person.id);
         database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "

@@ -45,7 +45,7 @@ protected:
         // only the module right, 4 only the report right; 5 is no
         // administrator; 6 administers the sub-broker of organisation 200.
         // 10 and 11 (organisation 100) and 12 (200) exchange messages.
-        const std::vector<ReportPerson> users = {
+        const std::vector<SeededPerson> users = {
             {1, "q", 1, "A", "B", "Main"},     {2, "", 1, "C", "D", "Reader"},      {3, "", 1, "E", "F", "Module"},
             {4, "", 1, "G", "H", "Right"},     {5, "", 1, "I", "J", "Nobody"},      {6, "", 2, "K", "L", "Broker"},
             {10, "", 1, "Ann", "M.", "Smith"}, {11, "", 1, "Иван", "Ильич", "Петров"}, {12, "", 2, "Bob", "&", "<Jones>"}};

@@ -56,7 +56,7 @@ protected:
         // the sub-broker of organisation 200. 10-15 hold rights: 12 is
         // blocked, 13 disabled, 14 a service user; 10 and 11 belong to
         // trade-role groups.
-        const std::vector<ReportPerson> users = {
+        const std::vector<SeededPerson> users = {
             {2, "", 1, "C", "D", "Reader"},    {3, "", 1, "E", "F", "Module"},      {6, "", 2, "K", "L", "Broker"},
             {10, "", 1, "Ann", "M.", "Smith"}, {11, "", 1, "Иван", "", "Петров"}, {12, "al", 2, "Bob", "&", "<Jones>"},
             {13, "", 1, "Gone", "", "Away"},   {14, "", 1, "Svc", "", "Service"}};
