@@ -7,15 +7,29 @@
 // wakes every thread, joins them and drops the items still queued without
 // processing them. A stopped pool can be started again.
 //
+// Idle work (optional, the listener's poll pass): while it is enabled, one
+// thread at a time that finds the queue empty runs idle(i) over and over
+// instead of sleeping; that one holds the idle turn. Items queued from the
+// turn holder's own thread wake nobody: when its work returns with items
+// queued, it gives the turn up, takes the oldest item itself and wakes one
+// thread for the next turn and one for each further item. So an item read
+// by the idle work runs on the thread that read it, without a hand-off. A
+// thread outside the pool may take the turn too (TakeIdleTurn), but only
+// while no pool thread waits for work: it keeps the idle work going while
+// every pool thread is busy.
+//
 // Ownership: the pool owns a queued item until a thread takes it; the
 // handler then owns it. Threads: Initialize and Stop are called by the
 // owner of the pool (never from one of its own threads); the pool lock
-// guards only the queue.
+// guards the queue and the idle turn.
 #pragma once
 
 #include "Thread.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -32,6 +46,7 @@ class CMAThreadPool
 public:
     using Handler = std::function<void(std::unique_ptr<T>, unsigned index)>;
     using ThreadStart = std::function<void(unsigned index)>;
+    using IdleWork = std::function<void(unsigned index)>;
 
     CMAThreadPool() = default;
     ~CMAThreadPool() { Stop(); }
@@ -40,7 +55,8 @@ public:
 
     // Throws std::runtime_error "Already running" when the pool runs and
     // "Bad params" when it still carries another identity.
-    void Initialize(unsigned identity, unsigned count, ThreadStart onStart, Handler handler)
+    // The idle work starts disabled (EnableIdleWork).
+    void Initialize(unsigned identity, unsigned count, ThreadStart onStart, Handler handler, IdleWork idle = nullptr)
     {
         std::lock_guard<std::mutex> control(m_controlLock);
         if (m_running.load())
@@ -50,7 +66,15 @@ public:
         m_identity = identity;
         m_handler = std::move(handler);
         m_onStart = std::move(onStart);
-        m_running.store(true);
+        m_idle = std::move(idle);
+        {
+            std::lock_guard<std::mutex> guard(m_queueLock);
+            m_idleEnabled = false;
+            m_turnTaken = false;
+            m_waiting = 0;
+            m_busy = 0;
+            m_running.store(true);
+        }
         m_threads.reserve(count);
         for (unsigned i = 0; i < count; ++i)
             m_threads.emplace_back([this, i] { Body(i); });
@@ -63,8 +87,55 @@ public:
             if (!m_running.load())
                 return;
             m_queue.push_back(std::move(item));
+            // The turn holder takes it (or wakes others for it) once its
+            // idle work returns.
+            if (t_turnHolder == this)
+                return;
         }
         m_wake.notify_one();
+    }
+
+    // Starts or stops offering the idle work. Stopping lets a run in
+    // progress end; no new one starts.
+    void EnableIdleWork(bool on)
+    {
+        Wakes wakes;
+        {
+            std::lock_guard<std::mutex> guard(m_queueLock);
+            m_idleEnabled = on && m_idle != nullptr;
+            wakes = WakesNeeded(false);
+        }
+        Notify(wakes);
+    }
+
+    // The idle turn for a thread outside the pool, granted once nobody
+    // holds it and no pool thread waits for work (or the idle work is off
+    // for the pool threads). False when the limit
+    // passes first or the pool does not run. The caller runs the idle work
+    // itself and gives the turn back with ReleaseIdleTurn; items it queues
+    // meanwhile wake pool threads as usual.
+    bool TakeIdleTurn(std::chrono::milliseconds limit)
+    {
+        std::unique_lock<std::mutex> guard(m_queueLock);
+        ++m_outsideWaiting;
+        const bool granted = m_outsideWake.wait_for(
+            guard, limit, [this] { return !m_running.load() || OutsideMayTake(); });
+        --m_outsideWaiting;
+        if (!granted || !m_running.load())
+            return false;
+        m_turnTaken = true;
+        return true;
+    }
+
+    void ReleaseIdleTurn()
+    {
+        Wakes wakes;
+        {
+            std::lock_guard<std::mutex> guard(m_queueLock);
+            m_turnTaken = false;
+            wakes = WakesNeeded(false);
+        }
+        Notify(wakes);
     }
 
     void Stop()
@@ -73,8 +144,10 @@ public:
         {
             std::lock_guard<std::mutex> guard(m_queueLock);
             m_running.store(false);
+            m_idleEnabled = false;
         }
         m_wake.notify_all();
+        m_outsideWake.notify_all();
         for (std::thread& thread : m_threads)
         {
             if (!thread.joinable())
@@ -98,24 +171,103 @@ public:
     std::size_t GetThreadCount() const { return m_threads.size(); }
 
 private:
+    // Whom to wake after the queue or the turn changed (pool lock held):
+    // a waiting pool thread for a free idle turn and, after the idle work
+    // queued items that woke nobody, for each item left; the outside
+    // thread when the turn is free and no pool thread waits for it.
+    struct Wakes
+    {
+        std::size_t pool = 0;
+        bool outside = false;
+    };
+    Wakes WakesNeeded(bool forItems) const
+    {
+        Wakes wakes;
+        const bool turnFree = m_idleEnabled && !m_turnTaken;
+        const std::size_t wanted = (forItems ? m_queue.size() : 0) + (turnFree ? 1 : 0);
+        wakes.pool = std::min(wanted, m_waiting);
+        wakes.outside = m_outsideWaiting > 0 && OutsideMayTake();
+        return wakes;
+    }
+    bool OutsideMayTake() const { return !m_turnTaken && (m_waiting == 0 || !m_idleEnabled); }
+    void Notify(const Wakes& wakes)
+    {
+        for (std::size_t i = 0; i < wakes.pool; ++i)
+            m_wake.notify_one();
+        if (wakes.outside)
+            m_outsideWake.notify_one();
+    }
+
     void Body(unsigned index)
     {
         const std::string name = "MTPool" + std::to_string(index);
         MA::SetThreadName(name.c_str());
         if (m_onStart)
             m_onStart(index);
+        std::unique_lock<std::mutex> guard(m_queueLock);
         for (;;)
         {
-            std::unique_ptr<T> item;
+            ++m_waiting;
+            m_wake.wait(guard, [this] {
+                return !m_running.load() || !m_queue.empty() || (m_idleEnabled && !m_turnTaken);
+            });
+            --m_waiting;
+            if (!m_running.load())
+                return;
+            bool ranIdle = false;
+            if (m_queue.empty())
             {
-                std::unique_lock<std::mutex> guard(m_queueLock);
-                m_wake.wait(guard, [this] { return !m_running.load() || !m_queue.empty(); });
+                ranIdle = true;
+                // The idle turn: run the work until it queues something or
+                // the pool stops offering it.
+                m_turnTaken = true;
+                for (;;)
+                {
+                    guard.unlock();
+                    t_turnHolder = this;
+                    m_idle(index);
+                    t_turnHolder = nullptr;
+                    guard.lock();
+                    if (!m_running.load() || !m_idleEnabled)
+                        break;
+                    if (m_queue.empty())
+                        continue;
+                    // Nothing else runs: this thread runs the item itself
+                    // and hands the turn on. Otherwise the turn stays here
+                    // and waiting threads take the items, so the idle work
+                    // never pauses for a wake-up while the pool is busy.
+                    if (m_busy == 0 && m_queue.size() == 1)
+                        break;
+                    if (m_waiting == 0)
+                        break; // everyone works: this one takes an item too
+                    const std::size_t wake = std::min(m_queue.size(), m_waiting);
+                    guard.unlock();
+                    for (std::size_t i = 0; i < wake; ++i)
+                        m_wake.notify_one();
+                    guard.lock();
+                }
+                m_turnTaken = false;
                 if (!m_running.load())
                     return;
+            }
+            std::unique_ptr<T> item;
+            if (!m_queue.empty())
+            {
                 item = std::move(m_queue.front());
                 m_queue.pop_front();
+                ++m_busy;
             }
-            m_handler(std::move(item), index);
+            const Wakes wakes = WakesNeeded(ranIdle);
+            guard.unlock();
+            Notify(wakes);
+            if (item)
+            {
+                m_handler(std::move(item), index);
+                guard.lock();
+                --m_busy;
+            }
+            else
+                guard.lock();
         }
     }
 
@@ -125,6 +277,17 @@ private:
     std::vector<std::thread> m_threads;
     std::mutex m_queueLock;
     std::condition_variable m_wake;
+    // The idle turn, all under the pool lock.
+    IdleWork m_idle;
+    bool m_idleEnabled = false;
+    bool m_turnTaken = false;
+    std::size_t m_waiting = 0;        // pool threads waiting for work
+    std::size_t m_busy = 0;           // pool threads running an item
+    std::size_t m_outsideWaiting = 0; // outside threads waiting for the turn
+    std::condition_variable m_outsideWake;
+    // The pool whose idle turn this thread holds (set only around a pool
+    // thread's run of the idle work).
+    static inline thread_local const CMAThreadPool* t_turnHolder = nullptr;
     // Serialises Initialize and Stop.
     std::mutex m_controlLock;
     Handler m_handler;

@@ -102,7 +102,8 @@ bool TcpServer::network_start()
             const std::string mark = "MA" + std::to_string(m_port) + "_" + std::to_string(index);
             util_init(m_settings.eventsLogFile.c_str(), m_settings.errorsLogFile.c_str(), mark.c_str(), nullptr);
         },
-        [this](std::unique_ptr<CTaskWorker> task, unsigned index) { ProcessTask(std::move(task), index); });
+        [this](std::unique_ptr<CTaskWorker> task, unsigned index) { ProcessTask(std::move(task), index); },
+        [this](unsigned) { PollPass(); });
 
     {
         hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
@@ -133,6 +134,9 @@ bool TcpServer::network_start()
 bool TcpServer::network_stop()
 {
     m_running.store(false);
+    // No pool thread starts another poll pass; one under way ends at the
+    // wake below.
+    m_pool.EnableIdleWork(false);
     {
         hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
         m_stopRequested = true;
@@ -230,7 +234,11 @@ void TcpServer::control()
     }
     m_stateChanged.notify_all();
 
-    std::vector<pollfd> entries;
+    // The poll passes are the pool's idle work: a pool thread with nothing
+    // to do polls, and runs a request it reads itself, with no hand-off on
+    // the way. This thread polls only while every pool thread works, so a
+    // busy pool still accepts, hand-shakes, reads and closes.
+    m_pool.EnableIdleWork(true);
     for (;;)
     {
         {
@@ -238,16 +246,32 @@ void TcpServer::control()
             if (m_stopRequested)
                 break;
         }
-        if (!PollSockets(entries))
-            continue;
-        for (std::size_t i = 0; i < entries.size(); ++i)
+        if (m_pool.TakeIdleTurn(std::chrono::milliseconds(kPollTimeoutMs)))
         {
-            const pollfd& entry = entries[i];
-            SocketInfoPtr record;
-            {
-                Library::Thread::Lock lock(m_lock);
-                record = FindSockeInfoBySocket(entry.fd);
-            }
+            PollPass();
+            m_pool.ReleaseIdleTurn();
+        }
+        {
+            Library::Thread::Lock lock(m_lock);
+            if (m_poll.empty())
+                break;
+        }
+    }
+    m_pool.EnableIdleWork(false);
+    CloseAll();
+    ended();
+}
+
+void TcpServer::PollPass()
+{
+    try
+    {
+        if (!PollSockets(m_entries))
+            return;
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+        {
+            const pollfd& entry = m_entries[i];
+            SocketInfoPtr record = FindSockeInfoBySocket(entry.fd);
             if (!record)
                 continue;
             bool error = record->closing.load();
@@ -260,7 +284,7 @@ void TcpServer::control()
                         if (!DoAccept(entry.fd))
                             devent(0, "DoAccept() failed");
                     }
-                    else if (!DoRead(entry.fd))
+                    else if (!DoRead(record))
                     {
                         DoClose(entry.fd);
                         continue;
@@ -269,7 +293,7 @@ void TcpServer::control()
                 if (i != 0 && (entry.revents & POLLOUT) != 0)
                 {
                     SetPollOut(entry.fd, false);
-                    DoWrite(entry.fd);
+                    Send(*record);
                 }
                 // A failed write marks the record; close it in this pass.
                 error = record->closing.load() && i != 0;
@@ -277,14 +301,12 @@ void TcpServer::control()
             if (error || (entry.revents & (POLLERR | POLLHUP | POLLRDHUP | POLLNVAL)) != 0)
                 DoClose(entry.fd);
         }
-        {
-            Library::Thread::Lock lock(m_lock);
-            if (m_poll.empty())
-                break;
-        }
     }
-    CloseAll();
-    ended();
+    catch (const std::exception& e)
+    {
+        // The pass is run again; one that failed must not end its thread.
+        devent(0, "Error: poll pass failed: %s", e.what());
+    }
 }
 
 bool TcpServer::PollSockets(std::vector<pollfd>& entries)
@@ -468,14 +490,6 @@ bool TcpServer::DoAccept(int listeningSocket)
     if (!result)
         FreeSocketInformation(socket);
     return result;
-}
-
-bool TcpServer::DoWrite(int socket)
-{
-    const SocketInfoPtr record = FindSockeInfoBySocket(socket);
-    if (!record)
-        return false;
-    return Send(*record);
 }
 
 void TcpServer::SetPollOut(int socket, bool on)

@@ -3,14 +3,15 @@
 // The server core creates it, hands it its settings with Configure() (the
 // core itself only through the narrow interface of ServerCore.h) and calls
 // init(), which finds the security providers the instance can offer
-// and starts the instance: the request pool, the control thread that
-// accepts, reads, hand-shakes and closes every connection of the port from
-// one poll loop, and the keep-alive thread. network_stop() (also run by the
-// destructor) ends all three and closes every socket without running the
-// close hooks of the connections.
+// and starts the instance: the request pool, whose idle threads take turns
+// at the poll loop that accepts, reads, hand-shakes and closes every
+// connection of the port, the control thread that listens and takes the
+// loop's turn while every pool thread works, and the keep-alive thread.
+// network_stop() (also run by the destructor) ends all three and closes
+// every socket without running the close hooks of the connections.
 //
 // One connection record (_SOCKET_INFORMATION) per socket lives in the socket
-// table; the control thread and the pool threads take further references
+// table; the poll pass and the pool threads take further references
 // while they work on a record, so a record outlives its removal from the
 // table until the last of them lets go.
 //
@@ -27,11 +28,15 @@
 // - lock order: connection lock, send lock, then the instance lock and the
 //   crypto wrapper's lock; nobody waits for a record's lock while holding
 //   the instance lock;
-// - the control thread reads every socket, runs the handshakes and queues
-//   each request's ciphertext; a pool thread decrypts and inflates it,
-//   runs it, compresses and encrypts the reply and sends it. The control
-//   thread never waits for a record's send lock: a write that finds it busy
-//   is left to the thread that holds it;
+// - one poll pass at a time (the pool's idle turn: a pool thread with
+//   nothing to do, else the control thread) reads every socket, runs the
+//   handshakes and queues each request's ciphertext; a pool thread
+//   decrypts and inflates it, runs it, compresses and encrypts the reply
+//   and sends it. A pool thread that read a request runs the first one it
+//   queued itself, once it has handed the turn on: a request waits for no
+//   wake-up of another thread. The poll pass never waits for a record's
+//   send lock: a write that finds it busy is left to the thread that holds
+//   it;
 // - a handshake step, and the key lookup or log-on check inside it, holds
 //   only its connection's lock and wrapper lock: a slow lookup on one port
 //   holds up no other port;
@@ -130,7 +135,7 @@ struct _SOCKET_INFORMATION
     // under the connection lock to queue an encrypted frame, so frames
     // leave in the order they were encrypted.
     hestor::Mutex sendLock;
-    // The ciphertexts the control thread has read and the pool has not
+    // The ciphertexts the poll pass has read and the pool has not
     // taken yet.
     hestor::Mutex receiveLock;
 
@@ -149,7 +154,7 @@ struct _SOCKET_INFORMATION
     std::atomic<int> handshakeDone{0};       // from then on every frame is encrypted
     Library::TBuffer output HESTOR_GUARDED_BY(sendLock); // framed bytes waiting to be sent
     std::deque<Received> received HESTOR_GUARDED_BY(receiveLock);
-    Protocol::FrameReader input;             // control thread; received bytes not yet parsed (a frame
+    Protocol::FrameReader input;             // poll turn; received bytes not yet parsed (a frame
                                              // header read: no proxy line after it)
     SYSTEMTIME connectTime{};
     int moduleValue = -1;                    // instance; kept for the modules (G_GetActiveUserInfo)
@@ -181,7 +186,7 @@ enum TwoFactorGate : int
 // The log-on validator of the providers other than 1, which names the user
 // of a connection during its handshake; the listener is the owner of the
 // context the dispatcher hands it. Provider 1 asks the listener's own
-// M32KeyRetriever. Both run inside a handshake step, on the control thread,
+// M32KeyRetriever. Both run inside a handshake step, in the poll pass,
 // with the instance lock held.
 int UserLoginInfoValidator(CPD_CONTEXT context, void* user, void* record, std::uint32_t recordSize, char* error,
                            std::uint32_t errorSize);
@@ -217,7 +222,8 @@ public:
     // available or the socket cannot listen.
     bool init(const std::string& port, const std::string& serverName, const std::string& serverPassword,
               const std::string& thirdCredential, int keepAliveSeconds);
-    // Starts the request pool, the control thread and, once the socket
+    // Starts the request pool, the control thread (which offers the pool
+    // the poll passes once the socket listens) and, once the socket
     // listens, the keep-alive thread. Answers whether the instance runs.
     // Throws "Already running" / "Bad params" from the pool.
     bool network_start();
@@ -235,7 +241,7 @@ public:
     mivo::PasswordRecord password() override;
     void M32KeyValidate(int bits) override;
     CPD_PasswordCallback GetPasswordCallback() override;
-    // The key of the connection whose handshake step runs (control thread);
+    // The key of the connection whose handshake step runs (poll pass);
     // names the connection's user.
     bool M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId,
                          int& reserved, int& secret, int& bits, std::string& key, int port) override;
@@ -311,13 +317,16 @@ private:
     bool SecondFactorPassed(_SOCKET_INFORMATION& record, int userId, int port);
 
     // Poll loop and records.
+    // One wait for the sockets and the work they ask for: accepts,
+    // handshake steps, reads (queueing requests), parked sends and closes.
+    // Run by the holder of the pool's idle turn only.
+    void PollPass();
     bool PollSockets(std::vector<pollfd>& entries);
     int CreateSocketInformation(int socket);
     std::size_t FreeSocketInformation(int socket);
     void DoClose(int socket);
     bool DoAccept(int listeningSocket);
-    bool DoRead(int socket);
-    bool DoWrite(int socket) HESTOR_EXCLUDES(m_lock);
+    bool DoRead(const SocketInfoPtr& record);
     void SetPollOut(int socket, bool on);
     pollfd* FindPollfdIndex(int socket) HESTOR_REQUIRES(m_lock);
     SocketInfoPtr FindSockeInfoBySocket(int socket) const;
@@ -380,7 +389,7 @@ private:
     std::set<int> m_providers;
     CMAThreadPool<CTaskWorker> m_pool;
     std::map<int, ConnectedUser> m_connectedUsers HESTOR_GUARDED_BY(m_lock);
-    int m_handshakingSocket = -1; // control thread only: the connection whose handshake step runs
+    int m_handshakingSocket = -1; // poll turn only: the connection whose handshake step runs
 
     // Thread control.
     std::thread m_controlThread;
@@ -390,6 +399,7 @@ private:
     bool m_controlEnded HESTOR_GUARDED_BY(m_stateLock) = false;
     bool m_stopRequested HESTOR_GUARDED_BY(m_stateLock) = false;
     int m_wakeFd = -1;
-    std::vector<char> m_scratch; // control thread only
+    std::vector<char> m_scratch;   // poll turn only: the receive buffer
+    std::vector<pollfd> m_entries; // poll turn only: the entries of the pass
 };
 

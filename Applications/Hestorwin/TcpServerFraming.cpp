@@ -84,7 +84,7 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
 {
     // Whoever holds the send lock either sends the queue itself or has just
     // queued a frame and sends right after: nobody need wait for it, and
-    // the control thread must not.
+    // the poll pass must not.
     if (!record.sendLock.try_lock())
         return true;
     bool parked = false;
@@ -162,12 +162,10 @@ bool TcpServer::SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, 
     return Send(record);
 }
 
-bool TcpServer::DoRead(int socket)
+bool TcpServer::DoRead(const SocketInfoPtr& record)
 {
-    const SocketInfoPtr record = FindSockeInfoBySocket(socket);
-    if (!record)
-        return false;
     _SOCKET_INFORMATION& r = *record;
+    const int socket = r.socket;
     r.input.Compact(kCompactAfter);
 
     const ssize_t got = ::recv(socket, m_scratch.data(), m_scratch.size(), 0);
@@ -241,7 +239,7 @@ bool TcpServer::DoRead(int socket)
 void TcpServer::HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, const char* payload,
                               std::uint32_t length)
 {
-    // Decrypted on the pool: the control thread only hands the ciphertext
+    // Decrypted on the pool: the poll pass only hands the ciphertext
     // on, in the order it came.
     _SOCKET_INFORMATION::Received received;
     received.flags = flags;

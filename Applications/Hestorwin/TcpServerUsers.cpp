@@ -125,7 +125,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
         return;
 
     ChangeNotificationSet changes;
-    // Inflated here, off the control thread; one that does not inflate is
+    // Inflated here, out of the poll pass; one that does not inflate is
     // already the reply to a damaged request.
     const bool readable = InflateRequest(task->alert, task->flags);
     const std::string target = Target(task->alert);

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -78,4 +81,133 @@ TEST(HestorRequestPool, RunsItemsOnItsThreadsAndDropsQueuedOnesAtStop)
         std::this_thread::sleep_for(10ms);
     EXPECT_EQ(processed.load(), 1);
     pool.Stop();
+}
+
+namespace
+{
+// What the idle work and the handler of a pool saw, under one lock.
+struct IdleLog
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<unsigned> idleRuns; // thread index of every idle run
+    int queued = 0;                 // items the idle work queued
+    std::vector<std::pair<int, unsigned>> handled; // (item, thread index)
+    bool release = false;
+
+    template <class Predicate>
+    bool WaitFor(std::unique_lock<std::mutex>& guard, Predicate predicate)
+    {
+        return changed.wait_for(guard, 30s, predicate);
+    }
+};
+} // namespace
+
+// The poll pass of a listener runs as the pool's idle work: a request it
+// reads must run on the thread that read it (no hand-off), while another
+// thread takes the next turn so the sockets are watched meanwhile.
+TEST(HestorRequestPool, AnItemOfTheIdleWorkRunsOnItsThreadAndTheTurnMovesOn)
+{
+    CMAThreadPool<Item> pool;
+    IdleLog log;
+    pool.Initialize(
+        7004, 3, nullptr,
+        [&](std::unique_ptr<Item> item, unsigned index) {
+            std::unique_lock<std::mutex> guard(log.lock);
+            log.handled.emplace_back(item->value, index);
+            log.changed.notify_all();
+            // Busy until another thread has run the idle work.
+            log.WaitFor(guard, [&] {
+                return log.release || std::any_of(log.idleRuns.begin(), log.idleRuns.end(),
+                                                   [&](unsigned run) { return run != index; });
+            });
+        },
+        [&](unsigned index) {
+            std::unique_lock<std::mutex> guard(log.lock);
+            log.idleRuns.push_back(index);
+            log.changed.notify_all();
+            if (log.queued == 0)
+            {
+                ++log.queued;
+                auto item = std::make_unique<Item>();
+                item->value = static_cast<int>(index);
+                guard.unlock();
+                pool.Queue(std::move(item));
+                return;
+            }
+            log.WaitFor(guard, [&] { return log.release; });
+        });
+    pool.EnableIdleWork(true);
+    {
+        std::unique_lock<std::mutex> guard(log.lock);
+        ASSERT_TRUE(log.WaitFor(guard, [&] { return log.handled.size() == 1 && log.idleRuns.size() >= 2; }));
+        const auto [value, index] = log.handled.front();
+        EXPECT_EQ(value, static_cast<int>(index)) << "the item ran on another thread than the one that read it";
+        EXPECT_NE(log.idleRuns.back(), index);
+        log.release = true;
+    }
+    log.changed.notify_all();
+    pool.Stop();
+    EXPECT_EQ(log.handled.size(), 1u);
+}
+
+// The listener's control thread keeps the poll loop going while every pool
+// thread works, and only then.
+TEST(HestorRequestPool, TheOutsideTurnIsGrantedOnlyWhileNoPoolThreadIsIdle)
+{
+    CMAThreadPool<Item> pool;
+    IdleLog log;
+    pool.Initialize(
+        7005, 1, nullptr,
+        [&](std::unique_ptr<Item> item, unsigned index) {
+            std::unique_lock<std::mutex> guard(log.lock);
+            log.handled.emplace_back(item->value, index);
+            log.changed.notify_all();
+            log.WaitFor(guard, [&] { return log.release; });
+        },
+        [&](unsigned index) {
+            std::unique_lock<std::mutex> guard(log.lock);
+            log.idleRuns.push_back(index);
+            log.changed.notify_all();
+            // Holds the turn until the test lets it queue an item.
+            log.WaitFor(guard, [&] { return log.queued == 1 || log.release; });
+            if (log.queued == 1)
+            {
+                ++log.queued;
+                guard.unlock();
+                pool.Queue(std::make_unique<Item>());
+            }
+        });
+    pool.EnableIdleWork(true);
+    {
+        std::unique_lock<std::mutex> guard(log.lock);
+        ASSERT_TRUE(log.WaitFor(guard, [&] { return !log.idleRuns.empty(); }));
+    }
+    // The pool thread holds the turn.
+    EXPECT_FALSE(pool.TakeIdleTurn(0ms));
+    {
+        std::lock_guard<std::mutex> guard(log.lock);
+        log.queued = 1;
+    }
+    log.changed.notify_all();
+    // Its item keeps the only pool thread busy: the turn is the outside's.
+    ASSERT_TRUE(pool.TakeIdleTurn(30s));
+    {
+        std::unique_lock<std::mutex> guard(log.lock);
+        EXPECT_TRUE(log.WaitFor(guard, [&] { return log.handled.size() == 1; }));
+        log.release = true;
+    }
+    log.changed.notify_all();
+    pool.ReleaseIdleTurn();
+    // The pool thread, idle again, takes the turn back; with the idle work
+    // off, an idle pool no longer keeps the outside thread from it.
+    {
+        std::unique_lock<std::mutex> guard(log.lock);
+        ASSERT_TRUE(log.WaitFor(guard, [&] { return log.idleRuns.size() >= 2; }));
+    }
+    pool.EnableIdleWork(false);
+    ASSERT_TRUE(pool.TakeIdleTurn(30s));
+    pool.ReleaseIdleTurn();
+    pool.Stop();
+    EXPECT_FALSE(pool.TakeIdleTurn(0ms));
 }
