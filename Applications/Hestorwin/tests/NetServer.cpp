@@ -4,6 +4,7 @@
 
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -78,15 +79,14 @@ NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
         {
             m_process.reset();
             // The refused attempt's logs would otherwise answer for this one.
-            std::filesystem::remove(m_folder.Path() + "/hestor.log");
-            std::filesystem::remove(m_folder.Path() + "/hestor.err");
+            m_folder.ClearLogs();
             m_port = FreePort();
             writeSettings();
         }
         m_process = std::make_unique<ServerProcess>(m_folder, run);
         const std::string bound = "test module MIVO: InitDB [instance.ini] [" + m_folder.Path() + "/hestor.ini] " +
                                   std::to_string(m_port) + " -> 1";
-        const std::string taken = "bind() failed with error 98";
+        const std::string taken = "bind() failed with error " + std::to_string(EADDRINUSE);
         const int seen = m_process->WaitForAny({bound, taken});
         if (seen == 1)
         {

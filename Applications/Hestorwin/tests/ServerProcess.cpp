@@ -96,6 +96,13 @@ std::string ProgramFolder::Logs() const
     return ReadFile(m_path + "/hestor.log") + ReadFile(m_path + "/hestor.err");
 }
 
+void ProgramFolder::ClearLogs() const
+{
+    std::error_code ignored;
+    fs::remove(m_path + "/hestor.log", ignored);
+    fs::remove(m_path + "/hestor.err", ignored);
+}
+
 ServerProcess::ServerProcess(const ProgramFolder& folder, const Options& options) : m_folder(folder)
 {
     int fds[2];
@@ -309,6 +316,11 @@ int FreePort()
     if (const int port = TryBind(0))
         return port;
     throw std::runtime_error("no free port");
+}
+
+bool PortWasTaken(const std::string& output)
+{
+    return output.find("bind() failed with error " + std::to_string(EADDRINUSE)) != std::string::npos;
 }
 
 std::size_t Occurrences(const std::string& all, const std::string& text)

@@ -39,6 +39,8 @@ public:
     void AddModule(const std::string& builtModule) const;
     // The events and errors logs as they stand (empty when missing).
     std::string Logs() const;
+    // Removes both logs, so that a repeated run's logs stand alone.
+    void ClearLogs() const;
     // The password store's entries file of the folder, and its new content
     // (written with mode 0600, as the store demands).
     std::string StoreEntriesFile() const { return m_path + "/kevra.entries"; }
@@ -99,6 +101,11 @@ int RunToEnd(const ProgramFolder& folder, const std::vector<std::string>& args, 
 
 // A TCP port that nothing listens on at the moment.
 int FreePort();
+
+// Whether the server's output tells that a port of its settings was taken
+// between the probe (FreePort) and its bind: a test of another process may
+// take it. A run that shows it is to be repeated with fresh ports.
+bool PortWasTaken(const std::string& output);
 
 // Number of occurrences of text in all.
 std::size_t Occurrences(const std::string& all, const std::string& text);

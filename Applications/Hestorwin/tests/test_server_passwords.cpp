@@ -153,23 +153,38 @@ TEST(HestorPasswords, AStoreThatFailsEndsTheServerWithExitCode1)
 TEST(HestorPasswords, AFailedInstanceLookupStopsTheServerAfterEarlierInstances)
 {
     ProgramFolder folder;
-    const int first = FreePort();
-    int second = FreePort();
-    while (second == first)
+    int first = 0;
+    int second = 0;
+    std::string all;
+    int exitCode = -1;
+    // A port taken by another test between the probe and the server's bind
+    // spoils the run: it is repeated with fresh ports.
+    constexpr int kAttempts = 5;
+    for (int attempt = 0; attempt < kAttempts; ++attempt)
+    {
+        first = FreePort();
         second = FreePort();
-    folder.Write("hestor.ini",
-                 Settings(std::to_string(first) + "=first.ini\n" + std::to_string(second) + "=second.ini\n"));
-    folder.Write("first.ini", Instance());
-    folder.Write("second.ini", Instance());
-    // Only the second instance's lookup reaches the entry that cannot be
-    // handed out; the mail and the first instance have none.
-    folder.WriteStoreEntries("MivoAdministrator\tPassword\t" + folder.Path() + "/second.ini\t" + kOversized + "\n");
+        while (second == first)
+            second = FreePort();
+        folder.Write("hestor.ini",
+                     Settings(std::to_string(first) + "=first.ini\n" + std::to_string(second) + "=second.ini\n"));
+        folder.Write("first.ini", Instance());
+        folder.Write("second.ini", Instance());
+        // Only the second instance's lookup reaches the entry that cannot be
+        // handed out; the mail and the first instance have none.
+        folder.WriteStoreEntries("MivoAdministrator\tPassword\t" + folder.Path() + "/second.ini\t" + kOversized +
+                                 "\n");
 
-    ServerProcess::Options options;
-    options.args = {"-debug"};
-    ServerProcess process(folder, options);
-    EXPECT_EQ(process.WaitExit(), 1) << process.AllText();
-    const std::string all = process.AllText();
+        ServerProcess::Options options;
+        options.args = {"-debug"};
+        ServerProcess process(folder, options);
+        exitCode = process.WaitExit();
+        all = process.AllText();
+        if (!PortWasTaken(all))
+            break;
+        folder.ClearLogs();
+    }
+    EXPECT_EQ(exitCode, 1) << all;
     const auto bound = all.find(BoundText(folder, "first.ini", first));
     const auto failed = all.find("PasswordsStorage error [the password of entry \"Password\" of "
                                  "\"MivoAdministrator\" does not fit the caller's buffer]");
