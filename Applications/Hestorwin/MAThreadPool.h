@@ -29,8 +29,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstddef>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -118,8 +118,8 @@ public:
     {
         std::unique_lock<std::mutex> guard(m_queueLock);
         ++m_outsideWaiting;
-        const bool granted = m_outsideWake.wait_for(
-            guard, limit, [this] { return !m_running.load() || OutsideMayTake(); });
+        const bool granted =
+            m_outsideWake.wait_for(guard, limit, [this] { return !m_running.load() || OutsideMayTake(); });
         --m_outsideWaiting;
         if (!granted || !m_running.load())
             return false;
@@ -208,9 +208,8 @@ private:
         for (;;)
         {
             ++m_waiting;
-            m_wake.wait(guard, [this] {
-                return !m_running.load() || !m_queue.empty() || (m_idleEnabled && !m_turnTaken);
-            });
+            m_wake.wait(guard,
+                        [this] { return !m_running.load() || !m_queue.empty() || (m_idleEnabled && !m_turnTaken); });
             --m_waiting;
             if (!m_running.load())
                 return;

@@ -90,8 +90,8 @@ struct IdleLog
 {
     std::mutex lock;
     std::condition_variable changed;
-    std::vector<unsigned> idleRuns; // thread index of every idle run
-    int queued = 0;                 // items the idle work queued
+    std::vector<unsigned> idleRuns;                // thread index of every idle run
+    int queued = 0;                                // items the idle work queued
     std::vector<std::pair<int, unsigned>> handled; // (item, thread index)
     bool release = false;
 
@@ -112,17 +112,21 @@ TEST(HestorRequestPool, AnItemOfTheIdleWorkRunsOnItsThreadAndTheTurnMovesOn)
     IdleLog log;
     pool.Initialize(
         7004, 3, nullptr,
-        [&](std::unique_ptr<Item> item, unsigned index) {
+        [&](std::unique_ptr<Item> item, unsigned index)
+        {
             std::unique_lock<std::mutex> guard(log.lock);
             log.handled.emplace_back(item->value, index);
             log.changed.notify_all();
             // Busy until another thread has run the idle work.
-            log.WaitFor(guard, [&] {
-                return log.release || std::any_of(log.idleRuns.begin(), log.idleRuns.end(),
-                                                   [&](unsigned run) { return run != index; });
-            });
+            log.WaitFor(guard,
+                        [&]
+                        {
+                            return log.release || std::any_of(log.idleRuns.begin(), log.idleRuns.end(),
+                                                              [&](unsigned run) { return run != index; });
+                        });
         },
-        [&](unsigned index) {
+        [&](unsigned index)
+        {
             std::unique_lock<std::mutex> guard(log.lock);
             log.idleRuns.push_back(index);
             log.changed.notify_all();
@@ -159,13 +163,15 @@ TEST(HestorRequestPool, TheOutsideTurnIsGrantedOnlyWhileNoPoolThreadIsIdle)
     IdleLog log;
     pool.Initialize(
         7005, 1, nullptr,
-        [&](std::unique_ptr<Item> item, unsigned index) {
+        [&](std::unique_ptr<Item> item, unsigned index)
+        {
             std::unique_lock<std::mutex> guard(log.lock);
             log.handled.emplace_back(item->value, index);
             log.changed.notify_all();
             log.WaitFor(guard, [&] { return log.release; });
         },
-        [&](unsigned index) {
+        [&](unsigned index)
+        {
             std::unique_lock<std::mutex> guard(log.lock);
             log.idleRuns.push_back(index);
             log.changed.notify_all();
