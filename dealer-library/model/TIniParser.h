@@ -430,6 +430,8 @@ private:
     static std::string keyText(const char* key) { return key == nullptr ? std::string() : std::string(key); }
     void clearAll();
     void InitSectionNames();
+    // Sorts section names by their bytes; they come in dictionary order.
+    static void sortByBytes(std::vector<const std::string*>& names);
     template <class Index, class It>
     static void eraseRefsTo(Index& index, It target);
 

@@ -51,6 +51,55 @@ long writeNulList(const Slices& slices, char* buffer, size_t size)
 }
 } // namespace
 
+void TIniParser::sortByBytes(std::vector<const std::string*>& names)
+{
+    // The two orders differ only where a letter's case, or a byte between
+    // the upper- and lower-case letters, decides; so the names come in long
+    // runs that are in byte order already (all of them when the names are
+    // written in one manner). The runs are merged pairwise, pass by pass:
+    // a few passes over a few runs, where sorting afresh would compare every
+    // name's long shared beginning log n times.
+    const auto byBytes = [](const std::string* a, const std::string* b) { return *a < *b; };
+    std::vector<size_t> runs{0};
+    for (size_t i = 1; i < names.size(); ++i)
+    {
+        if (byBytes(names[i], names[i - 1]))
+        {
+            runs.push_back(i);
+        }
+    }
+    runs.push_back(names.size());
+    if (runs.size() <= 2)
+    {
+        return;
+    }
+    std::vector<const std::string*> merged(names.size());
+    std::vector<size_t> next;
+    while (runs.size() > 2)
+    {
+        next.assign(1, 0);
+        size_t r = 0;
+        for (; r + 2 < runs.size(); r += 2)
+        {
+            std::merge(names.begin() + static_cast<std::ptrdiff_t>(runs[r]),
+                       names.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                       names.begin() + static_cast<std::ptrdiff_t>(runs[r + 1]),
+                       names.begin() + static_cast<std::ptrdiff_t>(runs[r + 2]),
+                       merged.begin() + static_cast<std::ptrdiff_t>(runs[r]), byBytes);
+            next.push_back(runs[r + 2]);
+        }
+        // An odd run out goes over as it is.
+        if (r + 1 < runs.size())
+        {
+            std::copy(names.begin() + static_cast<std::ptrdiff_t>(runs[r]), names.end(),
+                      merged.begin() + static_cast<std::ptrdiff_t>(runs[r]));
+            next.push_back(runs.back());
+        }
+        names.swap(merged);
+        runs.swap(next);
+    }
+}
+
 TIniParser::TIniParser() = default;
 
 TIniParser::TIniParser(const char* source, int sourceType, char comment, unsigned flags)
@@ -119,8 +168,7 @@ void TIniParser::InitSectionNames()
     m_namesUpOrdered.reserve(m_sections.size());
     // The dictionary orders names by their upper-case bytes, so their upper
     // cases come out of it sorted. The spellings as written are sorted by
-    // their bytes through pointers, and copied once; names written in one
-    // manner are in that order already.
+    // their bytes through pointers, and copied once.
     std::vector<const std::string*> written;
     written.reserve(m_sections.size());
     for (const auto& [name, parameters] : m_sections)
@@ -128,11 +176,7 @@ void TIniParser::InitSectionNames()
         written.push_back(&name);
         m_namesUp.push_back(DL::StrUpper(name));
     }
-    const auto byBytes = [](const std::string* a, const std::string* b) { return *a < *b; };
-    if (!std::is_sorted(written.begin(), written.end(), byBytes))
-    {
-        std::sort(written.begin(), written.end(), byBytes);
-    }
+    sortByBytes(written);
     for (const std::string* name : written)
     {
         m_namesWritten.push_back(*name);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -180,6 +182,66 @@ TEST(IniReader, NameListsSortUpperCasesAndSpellingsByTheirBytes)
     EXPECT_EQ(reader.GetIniSectionNames(), (std::vector<std::string>{"A", "AB", "A_B", "ZZ", "_Q"}));
     EXPECT_EQ(reader.GetIniSectionNamesNotUpper(), (std::vector<std::string>{"Zz", "_q", "a", "aB", "a_b"}));
     EXPECT_EQ(reader.GetIniSectionNamesUpperOrdered(), (std::vector<std::string>{"ZZ", "_Q", "A", "AB", "A_B"}));
+}
+
+TEST(IniReader, SpellingsSortedByBytesWhateverTheirCaseRuns)
+{
+    // The dictionary gives the spellings in case-blind order; how their
+    // cases mix decides how many stretches of it are in byte order already
+    // (none, one, an even or an odd number, one name each).
+    struct Case
+    {
+        const char* what;
+        int count;
+        // Of the name numbered n, which letters are upper case: bit j for
+        // letter j. The dictionary orders the names by their numbers.
+        unsigned (*caseBits)(int n);
+    };
+    const Case cases[] = {
+        {"no sections", 0, [](int) { return 0u; }},
+        {"one section", 1, [](int) { return 7u; }},
+        {"written in one manner", 300, [](int) { return 0u; }},
+        {"lower case first, upper case after", 300, [](int n) { return n < 150 ? 0u : 7u; }},
+        {"even numbers lower case, odd ones upper case", 300, [](int n) { return n % 2 == 0 ? 0u : 7u; }},
+        {"even numbers lower case, odd ones upper case, odd count", 301, [](int n) { return n % 2 == 0 ? 0u : 7u; }},
+        {"two spellings in a three-step turn", 299, [](int n) { return n % 3 == 1 ? 1u : 4u; }},
+        {"mixed by a generator", 997, [](int n) { return static_cast<unsigned>(n) * 2654435761u >> 29; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string text;
+        std::vector<std::string> written;
+        for (int i = 0; i < c.count; ++i)
+        {
+            // Written in a scrambled order: the numbers 0..999 once each.
+            const int n = i * 7919 % 1000;
+            std::string name = "abc_" + std::to_string(1000 + n);
+            const unsigned bits = c.caseBits(n);
+            for (int j = 0; j < 3; ++j)
+            {
+                if ((bits >> j & 1u) != 0)
+                {
+                    name[static_cast<size_t>(j)] = static_cast<char>(name[static_cast<size_t>(j)] - 'a' + 'A');
+                }
+            }
+            text += "[" + name + "]\nk=1\n";
+            written.push_back(name);
+        }
+        auto owned = fromText(text);
+        std::sort(written.begin(), written.end());
+        EXPECT_EQ(owned->GetIniSectionNamesNotUpper(), written);
+        std::vector<std::string> upper;
+        for (std::string name : written)
+        {
+            for (char& ch : name)
+            {
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            }
+            upper.push_back(name);
+        }
+        EXPECT_EQ(owned->GetIniSectionNamesUpperOrdered(), upper);
+    }
 }
 
 TEST(IniReader, FileSourceAndMissingFile)
