@@ -527,6 +527,8 @@ private:
     const std::set<int>* m_visible;
 };
 
+std::atomic<bool> g_serialReaders{false};
+
 // What a statement of the batch session (SQL Server only) answers.
 bool RunOnSession(ReportRequest& request, IConnector::Connection& session, const std::string& sql, int& number)
 {
@@ -536,6 +538,11 @@ bool RunOnSession(ReportRequest& request, IConnector::Connection& session, const
     return !command.QueryFailed(static_cast<short>(rc), kReportSource, __LINE__);
 }
 } // namespace
+
+void SetTransReadersSerial(bool serial)
+{
+    g_serialReaders = serial;
+}
 
 void ReportTrans(ReportRequest& request)
 {
@@ -675,12 +682,19 @@ void ReportTrans(ReportRequest& request)
                     return false;
                 idSource = TransIdTable::Source(idTable);
             }
-            transReader.SetData(transReader.Session(), true);
-            fieldReader.SetData(fieldReader.Session(), true);
-            dataReader.SetData(dataReader.Session(), true);
-            respondIdReader.SetData(respondIdReader.Session(), true);
-            respondReader.SetData(respondReader.Session(), true);
-            nameReader.SetData(nameReader.Session(), true);
+            const bool serial = g_serialReaders;
+            auto start = [serial](auto& reader)
+            {
+                reader.SetData(reader.Session(), true);
+                if (serial)
+                    reader.GetData();
+            };
+            start(transReader);
+            start(fieldReader);
+            start(dataReader);
+            start(respondIdReader);
+            start(respondReader);
+            start(nameReader);
             return true;
         });
     bool unused = false;

@@ -163,6 +163,9 @@ std::string GetPreparedValue(const TransRecords::Field& field, const TransRecord
 
 // The report itself (ReportFrame.h).
 void ReportTrans(ReportRequest& request);
+// With serial set, the batch step waits for each reader before it starts
+// the next one, for measuring what running them side by side gains.
+void SetTransReadersSerial(bool serial);
 
 // The builder of the transaction and order reports: the XML text (when on)
 // and one sheet per user, rows per transaction. Rows arrive grouped by

@@ -496,6 +496,15 @@ TEST_F(TransReports, ATransactionReportEndToEnd)
     // One sheet per user; a user without a person gets the block of user 0.
     for (const char* part : {"sheet 10\n", "sheet 12\n", "sheet 0\n"})
         EXPECT_NE(sheets.find(part), std::string::npos) << part << sheets;
+
+    // Readers run one after the other (for measurements): the same report.
+    SetTransReadersSerial(true);
+    const ReportReply serial =
+        Report(2, "TRANS", std::string(kDay) + "[\"CURRENT_TIME\" short:2024 short:3 short:6 short:9 short:0 short:0]",
+               result);
+    SetTransReadersSerial(false);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(serial.xml, reply.xml);
 }
 
 TEST_F(TransReports, OrdersFiltersAndRights)
