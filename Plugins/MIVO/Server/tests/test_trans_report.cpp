@@ -750,5 +750,16 @@ TEST_F(TransReports, ExactlyOneBatchWithoutXml)
     ASSERT_EQ(sent.slices.size(), 1u);
     EXPECT_EQ(sent.slices[0].first, "");
     EXPECT_EQ(sent.slices[0].second, 50000);
+
+    // A slice that could not be sent ends the run with the error reply:
+    // the client cannot join a text with a gap. No end notice follows.
+    testserver::Clear();
+    testserver::FailUserAlertsFrom(2);
+    CAlert alert = ReportRequestAlert("TRANS", kDay);
+    EXPECT_TRUE(db.GetReport(alert, 2));
+    EXPECT_EQ(alerttext::Format(alert), "1: text \"TRANS\"\n2: alert [3]\n  1: int 0\n  2: text \"\"\n  3: binary \n");
+    // Only the count arrived: neither the end notice nor workbook parts.
+    EXPECT_EQ(SentToUser("TRANS").actions, (std::vector<int>{3}));
+    EXPECT_NE(log.Read().find("Report TRANS ends with error"), std::string::npos);
 }
 } // namespace
