@@ -603,6 +603,28 @@ TEST_F(TransReports, AnEmptySelection)
     EXPECT_NE(Openpyxl(folder, reply.workbook).find("s 'There are no records for this period.'"), std::string::npos);
 }
 
+TEST_F(TransReports, UsersWithoutDetailsGetBlocksOfTheirOwn)
+{
+    ASSERT_TRUE(initialized);
+    // 11 and 30 have no person; 12 between them has one.
+    database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (11, NULL, '')");
+    database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, TRANS_TYPE, SESSION_ID, TRANS_STATUS, SERVER_TIME, "
+                  "TRANS_DATA, SCALE) VALUES (1, 11, 1, 1, 'o', '2024-03-07 10:00:00', 'AAAA', 2), "
+                  "(2, 12, 1, 1, 'o', '2024-03-07 10:00:00', 'BBBB', 2), "
+                  "(3, 30, 1, 1, 'o', '2024-03-07 10:00:00', 'CCCC', 2)");
+    bool result = false;
+    const ReportReply reply = Report(2, "TRANS", "[\"DAYFROM\" 20240307] [\"DAYTO\" 20240307]", result);
+    ASSERT_TRUE(result);
+    // Each block is closed before the next opens; the sheet names differ.
+    const std::size_t first = reply.xml.find("<UserInfo  UID=\"0\"");
+    const std::size_t middle = reply.xml.find("</UserInfo><UserInfo  UID=\"12\"");
+    const std::size_t last = reply.xml.find("</UserInfo><UserInfo  UID=\"0\"");
+    EXPECT_LT(first, middle);
+    EXPECT_LT(middle, last);
+    EXPECT_NE(last, std::string::npos) << reply.xml;
+    EXPECT_EQ(SheetNames(folder, SentToUser("TRANS").workbook), "0 12 0_2\n");
+}
+
 // Key ids as of the transactions' time, and PIN codes.
 class TransReportsWithKeys : public TransReports
 {
