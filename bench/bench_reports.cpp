@@ -3,6 +3,11 @@
 // export over 1,000,000 rows, each against its anchor, the same rows read
 // through the connector (for the messages report the same cells written by
 // the spreadsheet writer as well). The aim is at most 1.5 times the anchor.
+// The transaction report over 100,000 and 200,000 transactions of ten
+// fields, with its readers side by side and forced serial, against one
+// plain statement over the same rows and the same cells written by the
+// spreadsheet writer; the aim is at most 3 times the anchor, and a peak
+// memory of the 200,000 run at most 1.2 times that of the 100,000 run.
 // Each benchmark reports the process's peak resident memory while it ran.
 //
 // Needs the throwaway database cluster of the tests:
@@ -12,6 +17,8 @@
 #include "ExportReports.h"
 #include "ReportFrame.h"
 #include "TMIVODB.h"
+#include "TestServerCallbacks.h"
+#include "TransReport.h"
 #include "VanmoorTestEnv.h"
 
 #include "Conversions.h"
@@ -32,6 +39,23 @@ constexpr int kMessages = 100000;
 constexpr int kExportUsers = 1000;
 constexpr int kCodesPerUser = 1000;
 constexpr char kMessagesParams[] = "[\"TYPE\" 1] [\"DAYFROM\" 20240301] [\"DAYTO\" 20240331]";
+// 100,000 transactions a day on 5 and 6 March, of 100 users.
+constexpr int kTransPerDay = 100000;
+// Ten fields: name, type, size, flags, enumeration.
+constexpr struct
+{
+    const char* name;
+    int type;
+    int size;
+    int flags;
+    const char* enumValues;
+} kTransFields[] = {
+    {"SECCODE", 0, 4, 1, ""},   {"PRICE", 3, 8, 0x10000, ""},
+    {"QTY", 1, 6, 0x20000, ""}, {"OPERATION", 4, 1, 0x40000, "B=Buy|S=Sell"},
+    {"ACCOUNT", 0, 10, 0, ""},  {"CLIENT", 0, 10, 0, ""},
+    {"SETTLE", 5, 8, 0, ""},    {"VALUE", 2, 10, 0, ""},
+    {"COMMENT", 0, 12, 0, ""},  {"BROKERREF", 0, 8, 0, ""},
+};
 
 // A module object on a database of 100,000 messages between 100 users and
 // 1,000,000 pairs of a trading client code and a user.
@@ -46,7 +70,7 @@ public:
                       "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
         database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, END_DATE) SELECT i, i, '', '2999-01-01' "
                       "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
-        database.GrantRights(1, {{1, 1}, {123, 1}, {135, 1}});
+        database.GrantRights(1, {{1, 1}, {117, 1}, {123, 1}, {135, 1}});
         database.Exec("INSERT INTO dbo.MSSG (MSSG_ID, SEND_TIME, DELIV_TIME, MSSG, FLAGS, FROM_USER, TO_USER) "
                       "SELECT i, timestamp '2024-03-01' + i * interval '20 seconds', "
                       "timestamp '2024-03-01' + i * interval '20 seconds' + interval '1 second', "
@@ -62,6 +86,28 @@ public:
                       "SELECT u, 1, 'K' || ((u * " + std::to_string(kCodesPerUser) + " + c) % 250000) "
                       "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS u, "
                       "generate_series(1, " + std::to_string(kCodesPerUser) + ") AS c");
+        // Transactions of ten fields for the transaction report.
+        database.Exec("INSERT INTO dbo.Sessions (SessionId, TradeDate) VALUES (1, '2024-03-05')");
+        database.Exec("INSERT INTO dbo.TRANS_DESC (TRANS_ID, sessionid, CLASS_ID, FIELDS_NUM, FLAGS, "
+                      "TRANS_DESCRIPTION_ENG, TRANS_INFO, TRANS_INFO_EX) VALUES (1, 1, 1, 10, 4, 'New order', 0, 0)");
+        for (std::size_t i = 0; i < std::size(kTransFields); ++i)
+            database.Exec("INSERT INTO dbo.TRANS_FIELD_DESC (TRANS_ID, sessionid, CLASS_ID, FIELD_NO, FIELD_NAME, "
+                          "FIELD_DESC_ENG, FIELD_SIZE, FIELD_TYPE, FLAGS, ENUM_COUNT, ENUM_VALUES_ENG) VALUES (1, 1, "
+                          "1, " +
+                          std::to_string(i) + ", '" + kTransFields[i].name + "', 'Field " + kTransFields[i].name +
+                          "', " + std::to_string(kTransFields[i].size) + ", " + std::to_string(kTransFields[i].type) +
+                          ", " + std::to_string(kTransFields[i].flags) + ", " +
+                          (kTransFields[i].enumValues[0] != '\0' ? "2" : "0") + ", '" + kTransFields[i].enumValues +
+                          "')");
+        database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, TRANS_TYPE, SESSION_ID, TRANS_STATUS, SERVER_TIME, "
+                      "REPLY_TIME, TS_NUMBER, EXCHANGE_NUMBER, CLIENT_CODE, TRANS_DATA, SCALE, CO_SCALE, QTY_SCALE, "
+                      "ONBEHALF_UID) SELECT g, 1 + g % 100, 1, 1, 'o', timestamp '2024-03-05' + (g / " +
+                      std::to_string(kTransPerDay + 1) +
+                      ") * interval '1 day' + (g % 80000) * interval '1 second', "
+                      "NULL, g, 'X' || g, 'C' || (g % 1000), 'SBER' || lpad((g % 100000)::text, 8, '0') || '000010' "
+                      "|| 'B' || 'ACC0000001' || 'CLI0000001' || '20240305' || '0000012345' || 'comment text' || "
+                      "'REF00001', 2, 0, 0, 0 FROM generate_series(1, " +
+                      std::to_string(2 * kTransPerDay) + ") AS g");
         database.Exec("ANALYZE");
         vanmoorINITIALIZE record(database.WriteInstance("instance.ini"), folder.Write("hestor.ini", "[General]\n"));
         if (!db.Initialize(record, kPort) || !db.CheckConnection(1, login, true))
@@ -240,6 +286,93 @@ void BM_ExportClientCodesAnchor(benchmark::State& state)
     state.counters["peak_RSS_MB"] = PeakMegabytes();
 }
 
+// TRANS over one day (100,000) or two (200,000); serial readers with the
+// second argument.
+void BM_TransReport(benchmark::State& state)
+{
+    Env();
+    SetTransReadersSerial(state.range(1) != 0);
+    const std::string params =
+        "[\"DAYFROM\" 20240305] [\"DAYTO\" " + std::string(state.range(0) == 1 ? "20240305" : "20240306") + "]";
+    testserver::Clear();
+    ResetPeak();
+    for (auto _ : state)
+    {
+        const CAlert reply = Env().Report("TRANS", params);
+        benchmark::DoNotOptimize(reply.get_size());
+        // The parts the module sent are kept by the test callbacks.
+        testserver::Clear();
+    }
+    SetTransReadersSerial(false);
+    state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+// One plain statement over the same transactions and the same cells (two a
+// row, 27 rows a transaction) written by the spreadsheet writer into a
+// workbook file.
+void BM_TransAnchor(benchmark::State& state)
+{
+    Env();
+    ResetPeak();
+    const std::string sql =
+        "SELECT T.TRANS_ID, T.USER_ID, T.TRANS_TYPE, T.SESSION_ID, SES.TradeDate, T.TRANS_STATUS, T.SERVER_TIME, "
+        "T.REPLY_TIME, T.TS_NUMBER, T.EXCHANGE_NUMBER, T.CLIENT_CODE, T.TRANS_DATA, T.PURE_TRANS_DATA, "
+        "T.TRANS_REPLY_DATA, TD.TRANS_DESCRIPTION_ENG, SC.INFO_ENG FROM dbo.TRANS T JOIN dbo.Sessions SES ON "
+        "T.SESSION_ID = SES.SessionId JOIN dbo.TRANS_DESC TD ON T.TRANS_TYPE = TD.TRANS_ID AND T.SESSION_ID = "
+        "TD.sessionid JOIN dbo.SECURITY_CLASS SC ON SC.SECURITY_CLASS_ID = TD.CLASS_ID WHERE T.SERVER_TIME >= ? AND "
+        "T.SERVER_TIME < ? ORDER BY T.USER_ID, T.TRANS_ID";
+    const std::vector<ReportValue> values = {ReportValue::Day(20240305),
+                                             ReportValue::Day(state.range(0) == 1 ? 20240306 : 20240307)};
+    for (auto _ : state)
+    {
+        sxl::workbook book(Env().folder.File("anchor.xlsx"));
+        sxl::worksheet sheet = book.get_worksheets().add_sheet("1");
+        std::uint32_t row = 3;
+        const long long rows = ReadThroughConnector(
+            sql, values,
+            [&](CCommandDynamic& command)
+            {
+                std::string texts[16];
+                for (int column = 1; column <= 16; ++column)
+                    texts[column - 1] = command.GetString(column);
+                auto cell = [&](const std::string& label, const std::string& value)
+                {
+                    sheet.set_value(row, 1, label);
+                    sheet.set_value(row, 2, value);
+                    ++row;
+                };
+                cell("Transaction information", texts[0]);
+                const char* labels[] = {"User ID",  "Type",       "Session",      "Trade date",    "Status",
+                                        "Received", "Registered", "Order number", "Exchange code", "Client code",
+                                        "Content",  "Signature",  "Reply",        "Description",   "Class name"};
+                for (int i = 1; i < 16; ++i)
+                    cell(labels[i - 1], texts[i]);
+                std::size_t offset = 0;
+                const std::string& data = texts[11];
+                cell("Transaction decoding", "");
+                for (const auto& field : kTransFields)
+                {
+                    cell(field.name, offset < data.size() ? data.substr(offset, static_cast<std::size_t>(field.size))
+                                                          : std::string());
+                    offset += static_cast<std::size_t>(field.size);
+                }
+                ++row;
+            });
+        std::vector<unsigned char> xlsx;
+        if (rows != state.range(0) * kTransPerDay || !book.save(std::string()))
+            state.SkipWithError("the anchor read or wrote less than the report");
+    }
+    state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+BENCHMARK(BM_TransReport)
+    ->Args({1, 0})
+    ->Args({2, 0})
+    ->Args({1, 1})
+    ->Args({2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_TransAnchor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_MessagesReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MessagesAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportClientCodes)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -3,6 +3,7 @@
 // large results in parts ahead of the reply.
 #include "ReportFrame.h"
 #include "ReportBranches.h"
+#include "TransReport.h"
 
 #include "MivoConstants.h"
 #include "TextResources.h"
@@ -33,6 +34,7 @@ constexpr ReportFunction InactiveUsers = &ReportInactiveUsers;
 constexpr ReportFunction ClientSettingsProfiles = &ReportClientSettingsProfiles;
 constexpr ReportFunction ExpiredUsers = &ReportExpiredUsers;
 constexpr ReportFunction StopOrders = &ReportStopOrders;
+constexpr ReportFunction Trans = &ReportTrans;
 constexpr ReportFunction LoadLimits = &ReportLoadLimits;
 constexpr ReportFunction CorrectLimits = &ReportCorrectLimits;
 constexpr ReportFunction UserActivity = &ReportUserActivity;
@@ -133,15 +135,6 @@ bool MayRun(ReportRequest& request, MHDX& context, const ReportKind& kind)
     return rights->CanRead(request.UserId(), permission);
 }
 
-// Sends one notification of the module to the user.
-bool Notify(TMIVODB& module, int userId, const std::string& reportName, int action, CAlert&& data)
-{
-    ChangeNotification notification(TMIVODB::DataBaseTypeName, static_cast<ChangeNotification::_ActionType>(action),
-                                     reportName, std::move(data));
-    CAlert alert = notification.ConvertTo();
-    return module.SendClientNotify(userId, &alert);
-}
-
 constexpr std::size_t kPartSize = 0xA00000;
 } // namespace
 
@@ -211,7 +204,7 @@ bool TMIVODB::SendExcelBinaryByParts(std::vector<unsigned char>& xlsx, const std
         const std::size_t length = std::min(kPartSize, xlsx.size() - offset);
         CAlert data;
         data.SetBinary(xlsx.data() + offset, static_cast<int>(length));
-        if (!Notify(*this, userId, reportName, 1, std::move(data)))
+        if (!NotifyReportUser(*this, userId, reportName, 1, std::move(data)))
         {
             // The client joins the parts in order: one lost part spoils
             // every later one.
@@ -229,7 +222,7 @@ bool TMIVODB::SendReportPart(int userId, const std::string& reportName, int coun
     CAlert data;
     data << xmlPart << count;
     xmlPart.clear();
-    return Notify(*this, userId, reportName, 2, std::move(data));
+    return NotifyReportUser(*this, userId, reportName, 2, std::move(data));
 }
 
 void TMIVODB::CheckUserDisconnect(const std::shared_ptr<std::atomic<bool>>& cancelFlag)
@@ -246,6 +239,14 @@ bool TMIVODB::IsValidDate(long date)
     const long month = date / 100 % 100;
     const long year = date / 10000;
     return day <= 31 && month >= 1 && month <= 12 && year >= 2001 && year <= 3000;
+}
+
+bool NotifyReportUser(TMIVODB& module, int userId, const std::string& reportName, int action, CAlert&& data)
+{
+    ChangeNotification notification(TMIVODB::DataBaseTypeName, static_cast<ChangeNotification::_ActionType>(action),
+                                    reportName, std::move(data));
+    CAlert alert = notification.ConvertTo();
+    return module.SendClientNotify(userId, &alert);
 }
 
 SYSTEMTIME SysTimeFromAlert(CAlert& entry)

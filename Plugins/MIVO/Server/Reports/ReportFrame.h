@@ -117,6 +117,10 @@ SQLRETURN ExecuteReportQuery(CODBC::CConnection& connection, CCommandDynamic& co
 // " AND 1 = 0" for no users.
 std::string UsersCondition(const std::string& column, const std::set<int>& users, std::vector<ReportValue>& values);
 
+// Sends one notification of the module ("MIVO", the report name as table)
+// with the action and data to the user; false when it could not be sent.
+bool NotifyReportUser(TMIVODB& module, int userId, const std::string& reportName, int action, CAlert&& data);
+
 // The report time stamp of a "CURRENT_TIME" entry: six unsigned 16-bit
 // fields year, month, day, hour, minute, second.
 SYSTEMTIME SysTimeFromAlert(CAlert& entry);

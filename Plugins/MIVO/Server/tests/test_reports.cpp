@@ -136,12 +136,12 @@ TEST_F(VanmoorReports, RefusalsOfRightsKindsAndUnbuiltReports)
         EXPECT_FALSE(result) << c.user << " " << c.name;
         EXPECT_EQ(alerttext::Format(reply), ErrorReplyText(c.name, c.code, c.text)) << c.user << " " << c.name;
     }
-    // Allowed but not offered by this module: a clear refusal.
-    bool result = true;
+    // Every name is offered now: an allowed TRANS without rows answers its
+    // empty reply.
+    bool result = false;
     const CAlert reply = Report(2, "TRANS", "", result);
-    EXPECT_FALSE(result);
-    const std::string text = alerttext::Format(reply);
-    EXPECT_NE(text.find("3: int 1\n4: text \"Command is not supported\""), std::string::npos) << text;
+    EXPECT_TRUE(result);
+    EXPECT_EQ(alerttext::Format(reply), "1: text \"TRANS\"\n2: alert [3]\n  1: int 0\n  2: text \"\"\n  3: binary \n");
 }
 
 TEST_F(VanmoorReports, MessagesByReceiverMatchesItsGoldenTextAndSheets)
