@@ -138,9 +138,10 @@ TStorageHub::TStorageHub(const std::string& text)
     ReadKeyedSections();
     ReadGeneralRows(96, 99);
 
-    // Step 9: the tariff-plan caches.
+    // Step 9: the tariff-plan caches and the indexes over every section.
     m_tariffPlansCache = std::make_unique<TCacheOfTariffPlans>();
     m_tariffPlansWithCommRatesCache = std::make_unique<TCacheOfTariffPlansWithCommRates>();
+    DeriveIndexes();
 
     // Step 10: the qualified clients.
     ParseClientCVal(m_parser->GetCValSection());

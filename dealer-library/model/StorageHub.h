@@ -198,6 +198,18 @@ public:
     int32_t GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(
         const MDL_Array<MDL_SecWithWeightAndRestrictions>* in, MDL_Array<MDL_SecWithCoeffs>** out);
 
+    // ---- Margin settings that apply to a client context ----
+    // The context's margin record (the client's own, else the global one),
+    // kept in the context; keyed by the margin template when the library
+    // uses client settings profiles and the context has template ids.
+    TClientMarginRestrictions* GetPClientMarginRestrictions(const TClientSettingsData& context) const;
+    // The body of the context's limit kind, else of kind 0; null for none.
+    TClientMarginRestrictionsBody* GetPClientMarginRestrictionsBody(const TClientSettingsData& context) const;
+    // The body's "NegativeMoneyToShort" mode; 0 without a body, or for a
+    // class its list (or, for a list of one item, the base body's list)
+    // leaves out. A null class answers the mode.
+    int32_t NegativeMoneyToShort(const TClientSettingsData& context, const char* classCode) const;
+
     // ---- Settings bodies of clients and templates ----
     // 3 for a null or empty code; 10 (client) or 21 (template) for a code
     // over 12 characters; then out gets the settings or null: 0, 20 for a
@@ -260,6 +272,78 @@ public:
 
     TBoardTariffTable& BoardTariffs() { return *m_boardTariffs; }
 
+    // ---- Complex instruments and the light load ----
+    // Lines name + "_CLASSES_" + classes = instruments (key in any case);
+    // lines without classes or instruments are passed over and the first
+    // line of a name wins.
+    static void ParseGroupsOfInstrumentsAndClasses(const TSection& section,
+                                                   TGroupOfInstrumentsAndClassesStorage& storage);
+    void ParseGroupsOfInstrumentsAndClasses(const TSection& section);
+    void ParseComplexInstruments(const TSection& section);
+    void ParseComplexInstruments_Lite(const TIniParser& reader);
+    // The qualified clients and the General "ClientCval" mode of reader.
+    void ParseClientCVal_Lite(const TIniParser& reader);
+    // The reader takes over the restriction templates of source (none for
+    // a null source); the template logic and the restriction cache are
+    // built anew over it.
+    void ReloadRestrictionTemplates(const TIniParser* source);
+    // Takes over from a library text only its complex-instrument settings,
+    // restriction templates and qualified clients, with the General keys
+    // that govern them: 0; 3 for a null text; 1 when it fails on the way
+    // (what was taken over by then stays).
+    int32_t InitLite(const char* text);
+    const TGroupOfInstrumentsAndClassesStorage& GetComplexInstruments() const { return m_complexInstruments; }
+    const TGroupOfInstrumentsAndClassesStorage& GetGroupsOfInstrumentsAndClasses() const
+    {
+        return m_groupsOfInstrumentsAndClasses;
+    }
+    const std::set<std::string>& GetComplexInstrumentsTypesWithoutRestrictions() const
+    {
+        return m_complexInstrumentsTypesWithoutRestrictions;
+    }
+    const std::set<std::string>& GetClientCvals() const { return m_clientCvals; }
+    TCacheOfRestrictions& RestrictionsCache() const { return *m_restrictionsCache; }
+
+    // ---- Tag lists and the indexes derived once the library is read ----
+    // Reads one tag-list section into storage: a key whose upper-case form
+    // does not begin with prefix is passed over, the rest of the key is the
+    // tag; valuesAreTags counts the listed codes as tags as well.
+    void ParseTagToStrListSection(EIniSectCodeNum section, const std::string& prefix, bool valuesAreTags,
+                                  TTagToStrListStorage& storage);
+    // "UseTotalBalance" (any case) is on for exactly "1"; any other key is
+    // a commitment tag, and its first line wins.
+    void ParseAddZadolgBoards(const TSection& section);
+    // The storage of a tag-list section, null for any other section.
+    const TTagToStrListStorage* GetTagStorage(EIniSectCodeNum section) const;
+    const std::set<std::string>& GetAllTagsBySettings() const { return m_allTagsBySettings; }
+    // Tag to codes of "BoardTag" and "SecToBoard", by section keyword.
+    const std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>>&
+    GetTagListsBySection() const
+    {
+        return m_tagListsBySection;
+    }
+    const std::map<std::string, std::set<std::string>, StringMapComparerFunc>& GetAddZadolgBoards() const
+    {
+        return m_addZadolgBoards;
+    }
+    bool IsAssessTotalDebtByMarket() const { return m_assessTotalDebtByMarket; }
+    const std::set<std::string>& GetAllTags() const { return m_allTags; }
+    const std::set<std::string>& GetBrokerCommissionTags() const { return m_brokerCommissionTags; }
+    // Per owner (margin template, client, or empty for General): tag to
+    // its boards.
+    const std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>>& GetTagBoards() const
+    {
+        return m_tagBoards;
+    }
+    // Every limit kind a limit section names, ascending.
+    const std::vector<int>& GetAllFirmLimitKinds() const { return m_allFirmLimitKinds; }
+    bool IsTxLimitKindEqualForAllTemplates() const { return m_txLimitKindEqualForAllTemplates; }
+    bool IsAnyMainMarginClassesSetInTemplates() const { return m_mainMarginClassesSetInTemplates; }
+    bool IsSpecialLimitKindsListSetInTemplates() const { return m_specialLimitKindsSetInTemplates; }
+    const std::set<std::string>& GetAllSecsWithDiscs() const { return m_allSecsWithDiscs; }
+    const TCacheOfTariffPlans& TariffPlans() const { return *m_tariffPlansCache; }
+    const TCacheOfTariffPlansWithCommRates& TariffPlansWithCommRates() const { return *m_tariffPlansWithCommRatesCache; }
+
 private:
     // Placeholders of the families whose members have not landed.
     void SettingToStrAsRead(const TSection* section, std::string* text) const;
@@ -320,6 +404,12 @@ private:
     void ReadMarketToLimitOrderPricePercent();
     void ReadKeyedSections();
     void ReadVolatilityChangeScenarios();
+    void DeriveIndexes();
+    void ReadTagLists();
+    void CollectNamedTags();
+    void ReadTariffPlanSection(const TIniSections::value_type& section, const std::string& upper);
+    void ReadLimitSection(const TSection& section, const std::string& owner, bool isGeneral,
+                          const std::string* generalLimitKinds, std::set<int>& limitKinds);
 
     // General lines with writing rules of their own.
     void WriteNettingTypeLine(std::string& out) const;
@@ -518,5 +608,26 @@ private:
     std::set<std::string> m_classesWithTradeCurrency;
     std::map<std::string, std::string> m_replaceableInstruments;
     std::vector<TClientTemplateNames> m_clientTemplateNames;
+
+    // Complex instruments.
+    TGroupOfInstrumentsAndClassesStorage m_complexInstruments;
+    TGroupOfInstrumentsAndClassesStorage m_groupsOfInstrumentsAndClasses;
+
+    // Tag lists and the indexes derived from every section.
+#define HUB_TAG_LIST(section, prefix, values, member) TTagToStrListStorage member;
+#include "HubTagLists.def"
+#undef HUB_TAG_LIST
+    std::set<std::string> m_allTagsBySettings;
+    std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>> m_tagListsBySection;
+    std::map<std::string, std::set<std::string>, StringMapComparerFunc> m_addZadolgBoards;
+    bool m_assessTotalDebtByMarket = false;
+    std::set<std::string> m_allTags;
+    std::set<std::string> m_brokerCommissionTags;
+    std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>> m_tagBoards;
+    std::vector<int> m_allFirmLimitKinds;
+    bool m_txLimitKindEqualForAllTemplates = true;
+    bool m_mainMarginClassesSetInTemplates = false;
+    bool m_specialLimitKindsSetInTemplates = false;
+    std::set<std::string> m_allSecsWithDiscs;
 };
 } // namespace DL

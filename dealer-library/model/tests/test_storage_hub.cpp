@@ -16,6 +16,8 @@
 
 #include "Errors.h"
 #include "StorageHub.h"
+#include "TIniSettingCache.h"
+#include "TIniSettingCacheTariffPlans.h"
 
 namespace
 {
@@ -503,4 +505,179 @@ TEST(StorageHub, ClassKindsAndLookupsOverTheConstructorsLists)
     const MDL_Array<MDL_SecWithWeightAndRestrictions> ones{1, weights};
     EXPECT_EQ(hub.GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(&ones, &out),
               MDL_NOT_FOUND);
+}
+
+TEST(StorageHub, TagsLimitKindsAndTariffPlansAreIndexedFromEverySection)
+{
+    const TStorageHub hub(std::string("[General]\nLimitKinds=0,1\nNegativeMoneyToShort=1,NT1,NT2\n"
+                                      "[BoardTag]\nT1=TQBR,EQBR*\n"
+                                      "[CommissionTags]\nBroker_C1=X1,X2\nOther=Y\n"
+                                      "[AddLimitBoards]\nL1=B1,B2\n"
+                                      "[SpecialTradingAccounts]\nNonMarginTrdAcc_S1=A1\n"
+                                      "[AddZadolgBoards]\nZ1=ZB1, ZB2\nusetotalbalance=1\n"
+                                      "[REPOLimitBoards]\nRK=RV\n"
+                                      "[AddCommonTrdacc]\nAC=TA1\n"
+                                      "[TRANOUTTAG]\nTT=TC1,USD\n"
+                                      "[clT_Margin_Template]\nLimitKinds=0,2\nMainMarginClasses=TQBR\nMt_TAG=TQBR,SMAL\n"
+                                      "SECTOBOARD_sb=SBER\nSBER_DISC=1\nUseCommonTrdAcc=1\nAddCommonTrdAcc_CT=x\n"
+                                      "[clC1_Margin]\nLimitKinds=0,1\nGAZP_DISC=2\n"
+                                      "[clC1]\nAddMultiCurrency_MC=USD\n"
+                                      "[SecurityDiscounts]\nLKOH=1\n"
+                                      "[CommissionScaleBoards_TP1]\nTQBR,SMAL=\n"
+                                      "[tpTP1_bdTQBR_CommissionScale]\n0=0.05\n"
+                                      "[bdEQBR_CommissionScale]\n0=0.01\n"
+                                      "[xbdY_CommissionScale]\n0=0.02\n"));
+    const DL::TTagToStrListStorage* boardTags = hub.GetTagStorage(DL::iscBoardTag);
+    ASSERT_NE(boardTags, nullptr);
+    EXPECT_TRUE(boardTags->IsInSettings("T1", "TQBR"));
+    EXPECT_EQ(hub.GetTagStorage(DL::iscGeneral), nullptr);
+    EXPECT_EQ(hub.GetBrokerCommissionTags(), (std::set<std::string>{"C1"}));
+    EXPECT_EQ(hub.GetAllTagsBySettings(),
+              (std::set<std::string>{"AC", "B1", "B2", "C1", "L1", "S1", "T1", "X1", "X2"}));
+    EXPECT_EQ(hub.GetTagListsBySection().at("BoardTag").at("t1"), (std::set<std::string>{"TQBR"}));
+    EXPECT_EQ(hub.GetAddZadolgBoards().at("Z1"), (std::set<std::string>{"ZB1", "ZB2"}));
+    EXPECT_TRUE(hub.IsAssessTotalDebtByMarket());
+
+    // Tags named anywhere; the first item of "NegativeMoneyToShort" is its
+    // mode, not a tag.
+    const std::set<std::string> expected = {"AC", "CT", "MC", "MT", "NT1", "NT2", "RK", "RV",
+                                            "SB", "TC1", "Z1", "ZB1", "ZB2"};
+    EXPECT_EQ(hub.GetAllTags(), expected);
+    EXPECT_EQ(hub.GetTagBoards().at("T").at("Mt"), (std::set<std::string>{"SMAL", "TQBR"}));
+    EXPECT_TRUE(hub.GetTagBoards().at("T").at("SB").empty());
+    EXPECT_EQ(hub.GetAllSecsWithDiscs(), (std::set<std::string>{"GAZP", "LKOH", "SBER"}));
+
+    EXPECT_EQ(hub.GetAllFirmLimitKinds(), (std::vector<int>{0, 1, 2}));
+    EXPECT_FALSE(hub.IsTxLimitKindEqualForAllTemplates());
+    EXPECT_TRUE(hub.IsSpecialLimitKindsListSetInTemplates());
+    EXPECT_TRUE(hub.IsAnyMainMarginClassesSetInTemplates());
+
+    // A scale section of a plan gives its board; a name with "bd" but no
+    // "_bd" names no board and is passed over.
+    EXPECT_EQ(hub.TariffPlans().GetAllPlanesNames(), (std::vector<std::string>{"TP1"}));
+    EXPECT_NE(hub.TariffPlansWithCommRates().GetClassSettingsByPlane("TP1", "TQBR"), nullptr);
+    EXPECT_NE(hub.TariffPlansWithCommRates().GetClassSettingsByPlane("DefaultTP", "EQBR"), nullptr);
+    EXPECT_EQ(hub.TariffPlansWithCommRates().GetPlans().size(), 2u);
+}
+
+TEST(StorageHub, LimitKindsOfTemplatesAgainstTheGeneralOnes)
+{
+    struct Case
+    {
+        const char* text;
+        std::vector<int> kinds;
+        bool equalForAll;
+        bool special;
+    };
+    const Case cases[] = {
+        {"", {}, true, false},
+        {"[General]\nLimitKinds=0,2\n[clT_Margin_Template]\nLimitKinds=0,2\n", {0, 2}, true, false},
+        {"[General]\nLimitKinds=0,2\n[clT_Margin_Template]\nLimitKinds=1,2\n", {0, 1, 2}, true, true},
+        // Sections are read in name order: the template's list ends above
+        // the largest kind the client's section gave.
+        {"[General]\nLimitKinds=0,2\n[clA_Margin]\nLimitKinds=0,2\n[clB_Margin_Template]\nLimitKinds=0,3\n",
+         {0, 2, 3},
+         false,
+         true},
+        {"[clT_Margin_Template]\nLimitKinds=\n", {}, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        const TStorageHub hub{std::string(c.text)};
+        EXPECT_EQ(hub.GetAllFirmLimitKinds(), c.kinds) << c.text;
+        EXPECT_EQ(hub.IsTxLimitKindEqualForAllTemplates(), c.equalForAll) << c.text;
+        EXPECT_EQ(hub.IsSpecialLimitKindsListSetInTemplates(), c.special) << c.text;
+        EXPECT_FALSE(hub.IsAnyMainMarginClassesSetInTemplates()) << c.text;
+    }
+}
+
+TEST(StorageHub, NegativeMoneyToShortFollowsTheBodyThatApplies)
+{
+    const TStorageHub hub(std::string("[General]\nNegativeMoneyToShort=1,TQBR\n"
+                                      "[clC1_Margin]\nNegativeMoneyToShort=2,SPBFUT,TQTF\n"
+                                      "[clC2_Margin]\nNegativeMoneyToShort=2\n"));
+    struct Case
+    {
+        const char* client;
+        const char* classCode;
+        int32_t mode;
+    };
+    const Case cases[] = {
+        {"C1", "SPBFUT", 2}, {"C1", "TQTF", 2},  {"C1", "TQBR", 0}, {"C1", nullptr, 2},
+        {"C2", "TQBR", 2},   {"C2", "EQOB", 2},  // one item: no class list
+        {"C9", "TQBR", 1},   {"C9", "TQTF", 0},  {"C9", nullptr, 1}, // the global record
+    };
+    for (const Case& c : cases)
+    {
+        const DL::TClientSettingsData context = hub.GetClientSettingsData(c.client, 1.0, std::nullopt, 0);
+        EXPECT_EQ(hub.NegativeMoneyToShort(context, c.classCode), c.mode)
+            << c.client << " " << (c.classCode == nullptr ? "null" : c.classCode);
+        // The resolved record and body are kept in the context.
+        EXPECT_NE(context.marginRestrictions, nullptr);
+        EXPECT_EQ(hub.GetPClientMarginRestrictionsBody(context), context.marginBody);
+    }
+}
+
+TEST(StorageHub, GroupsOfInstrumentsAndClassesAreReadByName)
+{
+    const TStorageHub hub(std::string("[GroupsOfInstrumentsAndClasses]\ngroup1_classes_cls1=sec1\n"
+                                      "GROUP1_CLASSES_CLS2=SEC2\nALL_CLASSES_<ALL>=<ALL>\n"
+                                      "EMPTY1_CLASSES_=S\nEMPTY2_CLASSES_C=\nNOMARK=S\n"));
+    const auto& groups = hub.GetGroupsOfInstrumentsAndClasses().GetGroups();
+    ASSERT_EQ(groups.size(), 2u);
+    // The first line of a name in key order wins; instruments keep case.
+    const auto& group1 = groups.at("GROUP1");
+    EXPECT_EQ(group1.classes.rows, (std::set<std::string>{"CLS1"}));
+    EXPECT_EQ(group1.securities.rows, (std::set<std::string>{"sec1"}));
+    EXPECT_TRUE(groups.at("ALL").classes.isAll);
+    EXPECT_TRUE(groups.at("ALL").securities.isAll);
+    EXPECT_TRUE(hub.GetComplexInstruments().GetGroups().empty());
+}
+
+TEST(StorageHub, TheLightLoadTakesOverItsSettingsAndTheSavedTextAgrees)
+{
+    TStorageHub hub(std::string("[General]\nClientCval=2\nComplexInstrumentsAccessControl=1\nLimitsInLots=0\n"
+                                "[ClientCval]\nOLD=1\n"
+                                "[ComplexInstruments]\nOLDCAT_CLASSES_TQBR=SBER\n"
+                                "[clR1_Restriction_Template]\nQualifiedInvestors=1\n"
+                                "[clC1]\nRestrictOpenSecurity=SBER\n"));
+    const auto accessControl = [&hub] {
+        bool on = false;
+        EXPECT_EQ(hub.GetComplexInstrumentsAccessControlFromGlobal(&on), MDL_OK);
+        return on;
+    };
+    EXPECT_EQ(hub.InitLite(nullptr), MDL_INVALID_ARGUMENT);
+    EXPECT_TRUE(accessControl());
+
+    ASSERT_EQ(hub.InitLite("[General]\nComplexInstrumentsTypesWithoutRestrictions=b,a\nLimitsInLots=1\n"
+                           "[ClientCval]\nNEW=1\n"
+                           "[ComplexInstruments]\ncat1_classes_cls1,cls2=sec1\n"
+                           "[clR2_Restriction_Template]\nQualifiedInvestors=1\n"),
+              MDL_OK);
+    EXPECT_FALSE(accessControl());
+    EXPECT_EQ(hub.ClientCval(), 1);
+    EXPECT_EQ(hub.GetClientCvals(), (std::set<std::string>{"NEW"}));
+    EXPECT_EQ(hub.GetComplexInstrumentsTypesWithoutRestrictions(), (std::set<std::string>{"A", "B"}));
+    const auto& categories = hub.GetComplexInstruments().GetGroups();
+    ASSERT_EQ(categories.size(), 1u);
+    EXPECT_EQ(categories.at("CAT1").classes.rows, (std::set<std::string>{"CLS1", "CLS2"}));
+    EXPECT_TRUE(hub.RestrictionsCache().IsTemplateExist("R2"));
+    EXPECT_FALSE(hub.RestrictionsCache().IsTemplateExist("R1"));
+    // Settings outside the light load stay.
+    EXPECT_FALSE(hub.LimitsInLots());
+
+    const std::string saved = Saved(hub);
+    EXPECT_NE(saved.find("[ComplexInstruments]\r\ncat1_classes_cls1,cls2=sec1\r\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("OLDCAT"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("ComplexInstrumentsAccessControl"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("ComplexInstrumentsTypesWithoutRestrictions=b,a\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[clR2_Restriction_Template]"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("[clR1_Restriction_Template]"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[clC1]"), std::string::npos) << saved;
+
+    TStorageHub reloaded(saved);
+    EXPECT_EQ(Saved(reloaded), saved);
+    EXPECT_EQ(reloaded.GetClientCvals(), hub.GetClientCvals());
+    EXPECT_EQ(reloaded.GetComplexInstrumentsTypesWithoutRestrictions(), hub.GetComplexInstrumentsTypesWithoutRestrictions());
+    EXPECT_EQ(reloaded.GetComplexInstruments().GetGroups().count("CAT1"), 1u);
 }
