@@ -186,9 +186,16 @@ void TStorageHub::DispatchGlobalSections(const TDispatchTables& tables)
 {
     for (const auto& [name, section] : m_parser->GetSections())
     {
-        const auto found = tables.parse.find(StrUpper(name));
+        const std::string upper = StrUpper(name);
+        const auto found = tables.parse.find(upper);
         if (found != tables.parse.end())
             (this->*found->second)(section);
+        else if (StringStartsCaseSens(upper, TIniParser::GetIniSectCodeUp(iscChangeFutClientCodes)))
+            ParseChangeFutClientCodes(name, section);
+        else if (StringStartsCaseSens(upper, TIniParser::GetIniSectCodeUp(iscPreTrade_)))
+            ParseSectionPreTrade(
+                section,
+                static_cast<int>(std::strtol(upper.c_str() + TIniParser::GetIniSectCodeUp(iscPreTrade_).size(), nullptr, 10)));
     }
 }
 

@@ -28,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -303,6 +304,39 @@ public:
     }
     const std::set<std::string>& GetClientCvals() const { return m_clientCvals; }
     TCacheOfRestrictions& RestrictionsCache() const { return *m_restrictionsCache; }
+
+    // ---- Pre-trade sections and futures client codes by firm ----
+    // Rows "FLOODCONTROL,client,a,b,c" (flood control of the client; the
+    // value 0 zeroes a) and "client,text,number,code" (pre-trade settings);
+    // rows of another shape are passed over, a later row of a client wins.
+    void ParseSectionPreTrade(const TSection& section, int kind);
+    // The kind's pre-trade settings by ascending client code; false when
+    // it has none.
+    bool GetPreTradeSettingsList(int kind, std::vector<std::pair<std::string, TPreTradeSettings>>& out) const;
+    const std::map<int, std::map<std::string, TFloodControlSettings>>& GetFloodControlSettings() const
+    {
+        return m_floodControlSettings;
+    }
+    const std::map<std::string, TSubBrokerData>& GetPreTradeClients() const { return m_preTradeClients; }
+    // "ChangeFutClientCodes_" + firm, or the plain section with a "FIRM"
+    // row; the first section of a firm wins.
+    void ParseChangeFutClientCodes(const std::string& name, const TSection& section);
+    // The client with the mark whether another firm lists it too.
+    std::pair<std::string, bool> GetPairClientCodeWithEDPNumber(const std::string& firm,
+                                                                const std::string& client) const;
+    bool IsFirmWithEDP(const std::string& firm) const;
+    // Per firm: client to its trade-account list as written, and trade
+    // account to its client.
+    using TFutClientCodes = std::unordered_map<std::string, std::string>;
+    using TFutTrdAccCodes = std::unordered_map<std::string, std::pair<std::string, bool>>;
+    const std::map<std::string, TFutClientCodes>& GetChangeFutClientCodesByFirm() const
+    {
+        return m_changeFutClientCodesByFirm;
+    }
+    const std::map<std::string, TFutTrdAccCodes>& GetChangeFutClientCodesByTrdAcc() const
+    {
+        return m_changeFutClientCodesByTrdAcc;
+    }
 
     // ---- Tag lists and the indexes derived once the library is read ----
     // Reads one tag-list section into storage: a key whose upper-case form
@@ -608,6 +642,13 @@ private:
     std::set<std::string> m_classesWithTradeCurrency;
     std::map<std::string, std::string> m_replaceableInstruments;
     std::vector<TClientTemplateNames> m_clientTemplateNames;
+
+    // Pre-trade sections and futures client codes.
+    std::map<int, std::map<std::string, TPreTradeSettings>> m_preTradeSettings;
+    std::map<int, std::map<std::string, TFloodControlSettings>> m_floodControlSettings;
+    std::map<std::string, TSubBrokerData> m_preTradeClients;
+    std::map<std::string, TFutClientCodes> m_changeFutClientCodesByFirm;
+    std::map<std::string, TFutTrdAccCodes> m_changeFutClientCodesByTrdAcc;
 
     // Complex instruments.
     TGroupOfInstrumentsAndClassesStorage m_complexInstruments;

@@ -132,6 +132,9 @@ void TStorageHub::CollectNamedTags()
         m_allTags.insert(key);
         m_allTags.insert(entry.items[0]);
     }
+    for (const auto& [kind, clients] : m_preTradeSettings)
+        for (const auto& [client, settings] : clients)
+            m_allTags.insert(client);
     if (const TSection* section = FindSection(TIniParser::GetIniSectCode(iscAddCommonTrdacc).c_str()))
         for (const auto& [key, value] : *section)
             m_allTags.insert(key);

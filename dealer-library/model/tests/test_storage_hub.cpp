@@ -681,3 +681,61 @@ TEST(StorageHub, TheLightLoadTakesOverItsSettingsAndTheSavedTextAgrees)
     EXPECT_EQ(reloaded.GetComplexInstrumentsTypesWithoutRestrictions(), hub.GetComplexInstrumentsTypesWithoutRestrictions());
     EXPECT_EQ(reloaded.GetComplexInstruments().GetGroups().count("CAT1"), 1u);
 }
+
+TEST(StorageHub, PreTradeSectionsAreReadByKind)
+{
+    const TStorageHub hub(std::string("[PreTrade_7]\nFLOODCONTROL,C1,5,10,60=0\nFLOODCONTROL,C2,5,10,60=1\n"
+                                      "FloodControl,C3,5,10,60=1\nFLOODCONTROL,C6,1=1\n"
+                                      "C4,TXT,2.5,CODE1234567890=1\nC5,T,1,X=0\nA,B,C=1\n"
+                                      "[PreTrade_x]\nC7,T,1,X=1\n"));
+    const auto& flood = hub.GetFloodControlSettings().at(7);
+    ASSERT_EQ(flood.size(), 2u);
+    EXPECT_EQ(std::vector<int32_t>(flood.at("C1").values, flood.at("C1").values + 3), (std::vector<int32_t>{0, 10, 60}));
+    EXPECT_EQ(std::vector<int32_t>(flood.at("C2").values, flood.at("C2").values + 3), (std::vector<int32_t>{5, 10, 60}));
+
+    std::vector<std::pair<std::string, DL::TPreTradeSettings>> list;
+    ASSERT_TRUE(hub.GetPreTradeSettingsList(7, list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].first, "C4");
+    EXPECT_EQ(list[0].second.text, "TXT");
+    EXPECT_DOUBLE_EQ(list[0].second.value, 2.5);
+    EXPECT_STREQ(list[0].second.code, "CODE12345678");
+    EXPECT_TRUE(list[0].second.enabled);
+    EXPECT_FALSE(list[1].second.enabled);
+    // A kind that is no number is kind 0.
+    ASSERT_TRUE(hub.GetPreTradeSettingsList(0, list));
+    EXPECT_EQ(list[0].first, "C7");
+    EXPECT_FALSE(hub.GetPreTradeSettingsList(9, list));
+    EXPECT_TRUE(list.empty());
+
+    std::set<std::string> clients;
+    for (const auto& [code, data] : hub.GetPreTradeClients())
+        clients.insert(data.subBroker);
+    EXPECT_EQ(clients, (std::set<std::string>{"C1", "C2", "C4", "C5", "C7"}));
+    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"C4", "C5", "C7"}));
+}
+
+TEST(StorageHub, FuturesClientCodesAreReadPerFirm)
+{
+    const TStorageHub hub(std::string("[ChangeFutClientCodes]\nFIRM=F2\nC8=E1\n"
+                                      "[ChangeFutClientCodes_F1]\nC1=A1, A2\nC2=TOOLONGACCOUNT1\nFIRM=X\nC3=\n"
+                                      "[ChangeFutClientCodes_F2]\nC1=B1\n"
+                                      "[ChangeFutClientCodes_F3]\nC1=G1,A1\n"
+                                      "[ChangeFutClientCodesX]\nC1=H1\n"
+                                      "[ChangeFutClientCodes_F1234567890123]\nC1=J1\n"));
+    const auto& clients = hub.GetChangeFutClientCodesByFirm();
+    const auto& accounts = hub.GetChangeFutClientCodesByTrdAcc();
+    EXPECT_EQ(clients.size(), 3u);
+    EXPECT_EQ(clients.at("F1"), (DL::TStorageHub::TFutClientCodes{{"C1", "A1, A2"}}));
+    EXPECT_EQ(accounts.at("F1").at("A2"), std::make_pair(std::string("C1"), false));
+    EXPECT_EQ(accounts.at("F1").size(), 2u);
+    // The second section of a firm adds nothing.
+    EXPECT_EQ(clients.at("F2"), (DL::TStorageHub::TFutClientCodes{{"C8", "E1"}}));
+    // A client another firm lists too is marked where it is read second.
+    EXPECT_EQ(accounts.at("F3").at("G1"), std::make_pair(std::string("C1"), true));
+    EXPECT_TRUE(hub.IsFirmWithEDP("F3"));
+    EXPECT_FALSE(hub.IsFirmWithEDP("X"));
+
+    const TStorageHub noFirm(std::string("[ChangeFutClientCodes]\nC1=A1\n"));
+    EXPECT_TRUE(noFirm.GetChangeFutClientCodesByFirm().empty());
+}
