@@ -112,6 +112,8 @@ TStorageHub::TStorageHub(const std::string& text)
             for (const auto& [key, value] : *section)
                 m_clientsNoMultiCurrency.insert(key);
     }
+    if (const TSection* section = FindSection("IGNORETRDACC"); section != nullptr && !section->empty())
+        ParseSectionIgnoreTrdAcc(*section);
     ReadGeneralRows(8, 8);
     m_clientTemplateNames = m_logicParser->GetClientTemplateNames("CL", "_CLIENT_TEMPLATE");
     m_commScalesCache = std::make_unique<TCacheOfCommScales>(m_parser.get(), this);
@@ -270,6 +272,29 @@ void TStorageHub::ReadClientLags()
             m_clientLagByPrefix.emplace(key.substr(0, key.size() - 1), lag);
         else
             m_clientLag.emplace(key, lag);
+    }
+}
+
+void TStorageHub::ParseSectionIgnoreTrdAcc(const TSection& section)
+{
+    for (const auto& [key, value] : section)
+    {
+        if (value.empty())
+            continue;
+        const std::vector<std::string> codes = BoardListToVector(value.c_str(), ',', true);
+        m_ignoreTrdAcc[key].insert(codes.begin(), codes.end());
+    }
+}
+
+void TStorageHub::ParseAddMultiCurrency(const TSection& section)
+{
+    for (const auto& [key, value] : section)
+    {
+        const std::string tag = StrUpper(key);
+        if (m_addMultiCurrency.count(tag) != 0)
+            continue;
+        const std::vector<std::string> codes = BoardListToVector(StrUpper(value).c_str(), ',', true);
+        m_addMultiCurrency.emplace(tag, std::set<std::string>(codes.begin(), codes.end()));
     }
 }
 

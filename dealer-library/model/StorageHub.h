@@ -305,6 +305,16 @@ public:
     const std::set<std::string>& GetClientCvals() const { return m_clientCvals; }
     TCacheOfRestrictions& RestrictionsCache() const { return *m_restrictionsCache; }
 
+    // ---- Trade accounts exempt from checks and additional currencies ----
+    // "IGNORETRDACC": trade account (as written) to its codes; lines
+    // without a value are passed over.
+    void ParseSectionIgnoreTrdAcc(const TSection& section);
+    // "AddMultiCurrency": upper-case tag to its upper-case currencies; the
+    // first line of a tag wins.
+    void ParseAddMultiCurrency(const TSection& section);
+    const std::map<std::string, std::set<std::string>>& GetIgnoreTrdAcc() const { return m_ignoreTrdAcc; }
+    const std::map<std::string, std::set<std::string>>& GetAddMultiCurrency() const { return m_addMultiCurrency; }
+
     // ---- Pre-trade sections and futures client codes by firm ----
     // Rows "FLOODCONTROL,client,a,b,c" (flood control of the client; the
     // value 0 zeroes a) and "client,text,number,code" (pre-trade settings);
@@ -642,6 +652,9 @@ private:
     std::set<std::string> m_classesWithTradeCurrency;
     std::map<std::string, std::string> m_replaceableInstruments;
     std::vector<TClientTemplateNames> m_clientTemplateNames;
+
+    std::map<std::string, std::set<std::string>> m_ignoreTrdAcc;
+    std::map<std::string, std::set<std::string>> m_addMultiCurrency;
 
     // Pre-trade sections and futures client codes.
     std::map<int, std::map<std::string, TPreTradeSettings>> m_preTradeSettings;

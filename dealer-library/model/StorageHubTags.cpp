@@ -132,6 +132,9 @@ void TStorageHub::CollectNamedTags()
         m_allTags.insert(key);
         m_allTags.insert(entry.items[0]);
     }
+    for (const auto* keyed : {&m_addMultiCurrency, &m_ignoreTrdAcc})
+        for (const auto& [key, codes] : *keyed)
+            m_allTags.insert(key);
     for (const auto& [kind, clients] : m_preTradeSettings)
         for (const auto& [client, settings] : clients)
             m_allTags.insert(client);

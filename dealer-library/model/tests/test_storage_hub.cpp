@@ -739,3 +739,19 @@ TEST(StorageHub, FuturesClientCodesAreReadPerFirm)
     const TStorageHub noFirm(std::string("[ChangeFutClientCodes]\nC1=A1\n"));
     EXPECT_TRUE(noFirm.GetChangeFutClientCodesByFirm().empty());
 }
+
+TEST(StorageHub, ExemptTradeAccountsAndAdditionalCurrenciesNameTags)
+{
+    TStorageHub hub(std::string("[IGNORETRDACC]\nTA1=S1, S2\nTA2=\n"
+                                "[AddMultiCurrency]\nmc1=usd, eur\n"));
+    EXPECT_EQ(hub.GetIgnoreTrdAcc().size(), 1u);
+    EXPECT_EQ(hub.GetIgnoreTrdAcc().at("TA1"), (std::set<std::string>{"S1", "S2"}));
+    ASSERT_EQ(hub.GetAddMultiCurrency().size(), 1u);
+    EXPECT_EQ(hub.GetAddMultiCurrency().at("MC1"), (std::set<std::string>{"EUR", "USD"}));
+    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"MC1", "TA1"}));
+
+    // The sections are written back as they were read.
+    const std::string saved = Saved(hub);
+    EXPECT_NE(saved.find("[IGNORETRDACC]\r\nTA1=S1, S2\r\nTA2=\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("mc1=usd, eur\r\n"), std::string::npos) << saved;
+}
