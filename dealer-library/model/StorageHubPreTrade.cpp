@@ -111,9 +111,9 @@ void TStorageHub::ParseChangeFutClientCodes(const std::string& name, const TSect
         if (client == firmKey || client.empty() || value.empty() || client.size() > kCodeLength)
             continue;
         bool taken = false;
-        for (const std::string& piece : BoardListToVector(value.c_str(), ',', false))
+        for (const std::string& item : BoardListToVector(value.c_str(), ',', false))
         {
-            const std::string account(Trim(piece));
+            const std::string account(Trim(item));
             if (account.empty() || account.size() > kCodeLength)
                 continue;
             taken = true;
