@@ -126,6 +126,7 @@ TStorageHub::TStorageHub(const std::string& text)
     // Step 7: the rest of the General section.
     ReadGeneralRows(10, 93);
     ReadVolatilityChangeScenarios();
+    ParsePortfolioRiskConfigs();
 
     // Step 8: sections the constructor reads itself.
     ReadSecurityRestrictionSections();

@@ -348,6 +348,52 @@ public:
         return m_changeFutClientCodesByTrdAcc;
     }
 
+    // ---- Portfolio-risk sections ----
+    // One section that takes part: its name as written, its base asset and
+    // the trade accounts that override its parameters.
+    struct TRiskSection
+    {
+        std::string name;
+        std::string baseAsset;
+        std::set<std::string> tradeAccounts;
+    };
+    // The sections by role, each list in name order.
+    struct TRiskSections
+    {
+        std::vector<TRiskSection> templatesWithBase;
+        std::vector<TRiskSection> baseAssetSections;
+        std::vector<TRiskSection> templatesWithoutBase;
+        std::string globalName;
+        std::set<std::string> globalTradeAccounts;
+    };
+    // Collects the sections and links the assets they name to their base
+    // asset (the first section in name order wins), then reads the
+    // parameters of every section and of every overriding trade account.
+    void ParsePortfolioRiskConfigs();
+    void GetAllRiskIDFromIniFile(TRiskSections& all);
+    void ParsePortfolioDefaultRiskConfigs(const std::string& section, const std::string& baseAsset,
+                                          TRiskConfig& config) const;
+    // account's keys are account + "_" + key; a key it does not give takes
+    // the section's value.
+    void ParsePortfolioRiskConfigsForAllTradeAccounts(const std::string& section, const std::string& account,
+                                                      const std::string& baseAsset, const TRiskConfig& common,
+                                                      TRiskConfig& config) const;
+    // False for a missing, empty or odd list (of kind 0 to 3).
+    bool FillVolatilitySlopes(const std::string& section, const std::string& prefix, int kind,
+                              TRiskConfig& config) const;
+    // [PREFIX_]SPREAD_leg_leg or SPREAD_asset_leg_leg (a word in brackets
+    // may hold "_") = rate[,rate[,number]]; false for anything else.
+    static bool ParseSpreadLine(const std::string& prefix, const std::string& baseAsset, const std::string& key,
+                                const std::string& value, TSpreadLine& line);
+    void ParseSpreadLinesForSection(const std::string& section, const std::string& prefix,
+                                    const std::string& baseAsset, std::vector<TSpreadLine>& lines) const;
+    void FillDefaultSpreadLine(const std::string& section, const std::string& prefix, const std::string& base,
+                               const std::string& other, const std::string& firstLeg, const std::string& secondLeg,
+                               TSpreadLine& line, double fallback) const;
+    // Section name to its configuration.
+    const std::map<std::string, TPortRiskConfig>& GetPortRiskConfigs() const { return m_portRiskConfigs; }
+    const std::map<std::string, TChBaToPtBa>& GetChildToParentBaseAssets() const { return m_childToParentBaseAssets; }
+
     // ---- Tag lists and the indexes derived once the library is read ----
     // Reads one tag-list section into storage: a key whose upper-case form
     // does not begin with prefix is passed over, the rest of the key is the
@@ -655,6 +701,10 @@ private:
 
     std::map<std::string, std::set<std::string>> m_ignoreTrdAcc;
     std::map<std::string, std::set<std::string>> m_addMultiCurrency;
+
+    // Portfolio-risk sections.
+    std::map<std::string, TChBaToPtBa> m_childToParentBaseAssets;
+    std::map<std::string, TPortRiskConfig> m_portRiskConfigs;
 
     // Pre-trade sections and futures client codes.
     std::map<int, std::map<std::string, TPreTradeSettings>> m_preTradeSettings;

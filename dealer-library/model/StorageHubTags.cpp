@@ -132,6 +132,14 @@ void TStorageHub::CollectNamedTags()
         m_allTags.insert(key);
         m_allTags.insert(entry.items[0]);
     }
+    for (const auto& [name, config] : m_portRiskConfigs)
+    {
+        m_allTags.insert(config.common.boardTag);
+        for (const auto& [account, individual] : config.byTradeAccount)
+            m_allTags.insert(individual.boardTag);
+        for (const auto& [prefix, individual] : config.byTradeAccountPrefix)
+            m_allTags.insert(individual.boardTag);
+    }
     for (const auto* keyed : {&m_addMultiCurrency, &m_ignoreTrdAcc})
         for (const auto& [key, codes] : *keyed)
             m_allTags.insert(key);

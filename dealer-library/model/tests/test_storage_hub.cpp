@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -539,9 +540,10 @@ TEST(StorageHub, TagsLimitKindsAndTariffPlansAreIndexedFromEverySection)
     EXPECT_TRUE(hub.IsAssessTotalDebtByMarket());
 
     // Tags named anywhere; the first item of "NegativeMoneyToShort" is its
-    // mode, not a tag.
-    const std::set<std::string> expected = {"AC", "CT", "MC", "MT", "NT1", "NT2", "RK", "RV",
-                                            "SB", "TC1", "Z1", "ZB1", "ZB2"};
+    // mode, not a tag. The default portfolio-risk configuration names the
+    // board tag "EQTV".
+    const std::set<std::string> expected = {"AC", "CT", "EQTV", "MC", "MT", "NT1", "NT2",
+                                            "RK", "RV", "SB", "TC1", "Z1", "ZB1", "ZB2"};
     EXPECT_EQ(hub.GetAllTags(), expected);
     EXPECT_EQ(hub.GetTagBoards().at("T").at("Mt"), (std::set<std::string>{"SMAL", "TQBR"}));
     EXPECT_TRUE(hub.GetTagBoards().at("T").at("SB").empty());
@@ -712,7 +714,7 @@ TEST(StorageHub, PreTradeSectionsAreReadByKind)
     for (const auto& [code, data] : hub.GetPreTradeClients())
         clients.insert(data.subBroker);
     EXPECT_EQ(clients, (std::set<std::string>{"C1", "C2", "C4", "C5", "C7"}));
-    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"C4", "C5", "C7"}));
+    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"C4", "C5", "C7", "EQTV"}));
 }
 
 TEST(StorageHub, FuturesClientCodesAreReadPerFirm)
@@ -748,10 +750,160 @@ TEST(StorageHub, ExemptTradeAccountsAndAdditionalCurrenciesNameTags)
     EXPECT_EQ(hub.GetIgnoreTrdAcc().at("TA1"), (std::set<std::string>{"S1", "S2"}));
     ASSERT_EQ(hub.GetAddMultiCurrency().size(), 1u);
     EXPECT_EQ(hub.GetAddMultiCurrency().at("MC1"), (std::set<std::string>{"EUR", "USD"}));
-    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"MC1", "TA1"}));
+    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"EQTV", "MC1", "TA1"}));
 
     // The sections are written back as they were read.
     const std::string saved = Saved(hub);
     EXPECT_NE(saved.find("[IGNORETRDACC]\r\nTA1=S1, S2\r\nTA2=\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("mc1=usd, eur\r\n"), std::string::npos) << saved;
+}
+
+TEST(StorageHub, PortfolioRiskSectionsTakePartByRoleAndLinkTheirAssets)
+{
+    const TStorageHub hub(std::string("[PortfolioRiskConfig]\nBOARDTAG=GTAG\nLIMITKIND=2\nACC1_KGO=3\n"
+                                      "[PortfolioRiskConfig_SI]\nKGO=0\n"
+                                      "[PortfolioRiskConfig_ABCDEFGHIJKLMNOP]\nX=1\n"
+                                      "[PortfolioRiskConfig_]\nX=1\n"
+                                      "[PortfolioRiskConfig_Empty]\nClients=\n"
+                                      "[PortfolioRiskConfig_T1]\nClients=C1,PR*\nMainSec=SEC1\nMainAsset=MA1\n"
+                                      "AddBaseAssets=AB1\nBOARDTAG=TTAG\n"
+                                      "[PortfolioRiskConfig_T2]\nClients=C2\nA_B_VOLATILITY=5\nORDERKGO=2\n"
+                                      "[PortfolioRiskConfig_Z1]\nMainSec=ZS\nMainAsset=MA1\n"
+                                      "[PortfolioRiskConfig_Z2]\nMainSec=ZS2\nMainAsset=MA1\nCURRENCY=USD\n"));
+    const auto& configs = hub.GetPortRiskConfigs();
+    std::set<std::string> names;
+    for (const auto& [name, config] : configs)
+        names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"PortfolioRiskConfig", "PortfolioRiskConfig_ABCDEFGHIJKLMNOP",
+                                            "PortfolioRiskConfig_SI", "PortfolioRiskConfig_T1",
+                                            "PortfolioRiskConfig_T2", "PortfolioRiskConfig_Z1",
+                                            "PortfolioRiskConfig_Z2"}));
+    const auto common = [&configs](const char* name) -> const DL::TRiskConfig& { return configs.at(name).common; };
+    EXPECT_STREQ(common("PortfolioRiskConfig_SI").baseAsset, "SI");
+    EXPECT_STREQ(common("PortfolioRiskConfig_ABCDEFGHIJKLMNOP").baseAsset, "ABCDEFGHIJKL");
+    EXPECT_STREQ(common("PortfolioRiskConfig_T1").baseAsset, "SEC1");
+    EXPECT_STREQ(common("PortfolioRiskConfig_T2").baseAsset, "");
+    EXPECT_DOUBLE_EQ(common("PortfolioRiskConfig_SI").kgo, 1) << "a zero KGO reads 1";
+    EXPECT_DOUBLE_EQ(common("PortfolioRiskConfig_T2").orderKgo, 2);
+    // Board tag: the section's, else the global section's; the limit kind
+    // always the global one; the currency the section's or the main one.
+    EXPECT_STREQ(common("PortfolioRiskConfig_SI").boardTag, "GTAG");
+    EXPECT_STREQ(common("PortfolioRiskConfig_T1").boardTag, "TTAG");
+    EXPECT_EQ(common("PortfolioRiskConfig_T1").limitKind, 2);
+    EXPECT_STREQ(common("PortfolioRiskConfig_Z1").currency, "SUR");
+    EXPECT_STREQ(common("PortfolioRiskConfig_Z2").currency, "USD");
+    EXPECT_EQ(common("PortfolioRiskConfig_T1").mainSec, std::make_pair(std::string("SEC1"), std::string()));
+
+    // Trade accounts that override a section.
+    const DL::TPortRiskConfig& global = configs.at("PortfolioRiskConfig");
+    ASSERT_EQ(global.byTradeAccount.count("ACC1"), 1u);
+    EXPECT_DOUBLE_EQ(global.byTradeAccount.at("ACC1").kgo, 3);
+    EXPECT_DOUBLE_EQ(global.byTradeAccount.at("ACC1").orderKgo, 3) << "the account's own KGO";
+    EXPECT_STREQ(global.byTradeAccount.at("ACC1").boardTag, "GTAG");
+    EXPECT_DOUBLE_EQ(configs.at("PortfolioRiskConfig_T2").byTradeAccount.at("A_B").volatility, 5);
+
+    // Links: by client and prefix from the template, for every client from
+    // the first base-asset section in name order.
+    const auto& links = hub.GetChildToParentBaseAssets();
+    const DL::TChBaToPtBa& ma1 = links.at("MA1");
+    EXPECT_EQ(ma1.mainByClient, (std::map<std::string, std::string>{{"C1", "SEC1"}}));
+    EXPECT_EQ(ma1.mainByClientPrefix.at("PR"), "SEC1");
+    EXPECT_EQ(ma1.mainForAll, "ZS");
+    EXPECT_EQ(links.at("AB1").additionalByClient.at("C1"), "SEC1");
+    EXPECT_EQ(links.at("AB1").additionalByClientPrefix.at("PR"), "SEC1");
+
+    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"GTAG", "TTAG"}));
+}
+
+TEST(StorageHub, PortfolioRiskParametersTheirDefaultsAndTheirOverrides)
+{
+    const TStorageHub hub(std::string("[PortfolioRiskConfig_E]\nX=1\n"
+                                      "[PortfolioRiskConfig_F]\nSPREADTIERS=X,1,A,2\nSPREAD_A_X=50\nSPREAD_SPT_FUT=40\n"
+                                      "VOLATILITYSLOPE_LONG_CALL=5,1.2,-5,0.8\nVOLATILITYSLOPE_SHORT_CALL=1,2,3\n"
+                                      "KGO=1\nORDERKGO=3\nACC1_VOLATILITY=50\nPRICESCANRANGETYPE=1\nPRICESCANRANGE=7\n"));
+    const DL::TRiskConfig& empty = hub.GetPortRiskConfigs().at("PortfolioRiskConfig_E").common;
+    EXPECT_EQ(empty.priceScanRangeType, 0);
+    EXPECT_DOUBLE_EQ(empty.priceScanRange, -1);
+    EXPECT_DOUBLE_EQ(empty.priceScanRangeOfType0, 100);
+    EXPECT_DOUBLE_EQ(empty.volatility, 100);
+    EXPECT_DOUBLE_EQ(empty.kgo, 1);
+    EXPECT_DOUBLE_EQ(empty.orderKgo, 1);
+    EXPECT_DOUBLE_EQ(empty.boundaryImpliedRisk, 35);
+    EXPECT_DOUBLE_EQ(empty.boundaryPriceChange, 200);
+    EXPECT_DOUBLE_EQ(empty.restrictMaxVolatility, -1);
+    EXPECT_TRUE(empty.portfolioValueModeBit0 && empty.portfolioValueModeBit1);
+    EXPECT_EQ(empty.spreadTiers, (std::map<std::string, int32_t>{{"T1", 90}, {"T2", 180}, {"T3", 1000}}));
+    ASSERT_EQ(empty.spreadLines.size(), 9u);
+    for (const DL::TSpreadLine& line : empty.spreadLines)
+    {
+        EXPECT_DOUBLE_EQ(line.m_firstRate, 100);
+        EXPECT_EQ(line.m_number, -1);
+        EXPECT_EQ(line.m_baseAsset, "E");
+    }
+    EXPECT_EQ(empty.volatilitySlopes.size(), 4u);
+    EXPECT_STREQ(empty.boardTag, "EQTV");
+    EXPECT_STREQ(empty.currency, "SUR");
+
+    const DL::TPortRiskConfig& f = hub.GetPortRiskConfigs().at("PortfolioRiskConfig_F");
+    std::vector<std::string> legs;
+    for (const DL::TSpreadLine& line : f.common.spreadLines)
+        legs.push_back(line.m_firstLeg + "-" + line.m_secondLeg + "=" + std::to_string(int(line.m_firstRate)));
+    EXPECT_EQ(legs, (std::vector<std::string>{"A-X=50", "SPT-FUT=40", "A-A=100", "X-X=100", "SPT-OPT=100",
+                                              "FUT-OPT=100"}));
+    const auto& slopes = f.common.volatilitySlopes;
+    ASSERT_EQ(slopes.at(0).size(), 2u);
+    EXPECT_DOUBLE_EQ(slopes.at(0)[0].first, -5);
+    EXPECT_DOUBLE_EQ(slopes.at(0)[0].second, 0.8);
+    EXPECT_TRUE(slopes.at(1).empty()) << "an odd list";
+    EXPECT_DOUBLE_EQ(f.common.priceScanRange, 7);
+    EXPECT_DOUBLE_EQ(f.common.priceScanRangeOfType0, -1);
+
+    // The account repeats the section where it says nothing; its order KGO
+    // follows its own KGO, and its default lines the section's rates.
+    const DL::TRiskConfig& account = f.byTradeAccount.at("ACC1");
+    EXPECT_DOUBLE_EQ(account.volatility, 50);
+    EXPECT_DOUBLE_EQ(f.common.orderKgo, 3);
+    EXPECT_DOUBLE_EQ(account.orderKgo, 1);
+    EXPECT_DOUBLE_EQ(account.priceScanRange, 7);
+    EXPECT_EQ(account.volatilitySlopes.at(0).size(), 2u);
+    ASSERT_EQ(account.spreadLines.size(), 6u);
+    for (const DL::TSpreadLine& line : account.spreadLines)
+        if (line.m_firstLeg == "SPT" && line.m_secondLeg == "FUT")
+            EXPECT_DOUBLE_EQ(line.m_firstRate, 40);
+}
+
+TEST(StorageHub, SpreadLineKeysAndValues)
+{
+    struct Case
+    {
+        const char* prefix;
+        const char* key;
+        const char* value;
+        bool parses;
+        const char* text; // other asset, legs, rates and number
+    };
+    const Case cases[] = {
+        {"", "SPREAD_T1_T2", "5", true, "B T1 T2 5 5 -1"},
+        {"", "spread_(A_B)_fut_OPT", "3,4,2", true, "A_B FUT OPT 3 4 2"},
+        {"", "SPREAD_SI_T1_T2", "3,4", true, "SI T1 T2 3 4 -1"},
+        {"acc1", "ACC1_SPREAD_T1_T2", "7", true, "B T1 T2 7 7 -1"},
+        {"acc1", "SPREAD_T1_T2", "7", false, ""},
+        {"", "SPREAD_T1", "5", false, ""},
+        {"", "SPREAD_T1_T2_", "5", false, ""},
+        {"", "SPREAD_A_B_C_D", "5", false, ""},
+        {"", "SPREAD_T1_T2", "1,2,3,4", false, ""},
+        {"", "KGO", "1", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        DL::TSpreadLine line;
+        ASSERT_EQ(TStorageHub::ParseSpreadLine(c.prefix, "B", c.key, c.value, line), c.parses) << c.key;
+        if (!c.parses)
+            continue;
+        std::ostringstream text;
+        text << line.m_otherBaseAsset << " " << line.m_firstLeg << " " << line.m_secondLeg << " " << line.m_firstRate
+             << " " << line.m_secondRate << " " << line.m_number;
+        EXPECT_EQ(text.str(), c.text) << c.key;
+        EXPECT_EQ(line.m_baseAsset, "B");
+    }
 }
