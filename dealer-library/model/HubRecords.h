@@ -157,4 +157,20 @@ struct TChBaToPtBa
     std::map<std::string, std::string, std::greater<>> additionalByClientPrefix;
     std::string additionalForAll;
 };
+
+// A spot asset listed under a derivatives base asset, with its lot ratio.
+struct TSpotParams
+{
+    std::string spotAsset;
+    std::string baseAsset;
+    double lotRatio = 1;
+};
+
+// The rank of a pair of base assets in the portfolio spread order.
+struct TPortfolioSpread
+{
+    std::string firstBaseAsset;
+    std::string secondBaseAsset;
+    int32_t seqNumber = 0;
+};
 } // namespace DL

@@ -132,6 +132,7 @@ TStorageHub::TStorageHub(const std::string& text)
     ReadSecurityRestrictionSections();
     ReadCounterpartyLimits();
     ReadTranoutTags();
+    FillBaseAssets();
     m_boardTariffs = std::make_unique<TBoardTariffTable>(*m_parser, this);
     m_boardTariffs->FillBoardTariffs();
     ReadAddCommonSecTrdAcc();

@@ -390,6 +390,13 @@ public:
     void FillDefaultSpreadLine(const std::string& section, const std::string& prefix, const std::string& base,
                                const std::string& other, const std::string& firstLeg, const std::string& secondLeg,
                                TSpreadLine& line, double fallback) const;
+    // The spot lists of the base-assets sections, by client ("DEFAULT"
+    // for the global section); the first section in name order wins.
+    void FillBaseAssets();
+    // The pairs of "PORTFOLIOSPREADORDER" by ascending rank.
+    void FillPortfolioSpreadOrder();
+    const std::map<std::string, std::map<std::string, TSpotParams>>& GetSpotParams() const { return m_spotParams; }
+    const std::vector<TPortfolioSpread>& PortfolioSpreadOrder() const { return m_portfolioSpreadOrder; }
     // Section name to its configuration.
     const std::map<std::string, TPortRiskConfig>& GetPortRiskConfigs() const { return m_portRiskConfigs; }
     const std::map<std::string, TChBaToPtBa>& GetChildToParentBaseAssets() const { return m_childToParentBaseAssets; }
@@ -705,6 +712,8 @@ private:
     // Portfolio-risk sections.
     std::map<std::string, TChBaToPtBa> m_childToParentBaseAssets;
     std::map<std::string, TPortRiskConfig> m_portRiskConfigs;
+    std::map<std::string, std::map<std::string, TSpotParams>> m_spotParams;
+    std::vector<TPortfolioSpread> m_portfolioSpreadOrder;
 
     // Pre-trade sections and futures client codes.
     std::map<int, std::map<std::string, TPreTradeSettings>> m_preTradeSettings;

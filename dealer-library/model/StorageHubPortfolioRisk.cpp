@@ -515,5 +515,53 @@ void TStorageHub::ParsePortfolioRiskConfigs()
                                                          individual);
         }
     }
+    FillPortfolioSpreadOrder();
+}
+
+void TStorageHub::FillBaseAssets()
+{
+    const std::string templatePrefix = "BASEASSETS_TEMPLATE_";
+    const std::string globalPrefix = "BASEASSETS";
+    for (const auto& [name, section] : m_parser->GetSections())
+    {
+        const std::string upper = StrUpper(name);
+        const bool isTemplate = upper.compare(0, templatePrefix.size(), templatePrefix) == 0;
+        if (!isTemplate && upper.compare(0, globalPrefix.size(), globalPrefix) != 0)
+            continue;
+        std::map<std::string, TSpotParams> spots;
+        for (const auto& [key, value] : section)
+        {
+            if (StrUpper(key) == "CLIENTS")
+                continue;
+            const std::vector<std::string> items = BoardListToVector(value.c_str(), ',', false);
+            for (std::size_t i = 0; i < items.size(); i += 2)
+            {
+                const double ratio = i + 1 < items.size() ? TIniParser::ReadDouble(items[i + 1]) : 1.0;
+                spots.emplace(items[i], TSpotParams{items[i], key, ratio});
+            }
+        }
+        if (!isTemplate)
+        {
+            m_spotParams.emplace("DEFAULT", std::move(spots));
+            continue;
+        }
+        for (const std::string& client : ListOf(&section, "CLIENTS"))
+            m_spotParams.emplace(client, spots);
+    }
+}
+
+void TStorageHub::FillPortfolioSpreadOrder()
+{
+    if (const TSection* section = FindSection("PORTFOLIOSPREADORDER"))
+    {
+        for (const auto& [key, value] : *section)
+        {
+            const std::vector<std::string> assets = BoardListToVector(key.c_str(), ',', false);
+            if (assets.size() == 2)
+                m_portfolioSpreadOrder.push_back({assets[0], assets[1], TIniParser::ReadInt(value)});
+        }
+    }
+    std::stable_sort(m_portfolioSpreadOrder.begin(), m_portfolioSpreadOrder.end(),
+                     [](const TPortfolioSpread& a, const TPortfolioSpread& b) { return a.seqNumber < b.seqNumber; });
 }
 } // namespace DL

@@ -868,8 +868,12 @@ TEST(StorageHub, PortfolioRiskParametersTheirDefaultsAndTheirOverrides)
     EXPECT_EQ(account.volatilitySlopes.at(0).size(), 2u);
     ASSERT_EQ(account.spreadLines.size(), 6u);
     for (const DL::TSpreadLine& line : account.spreadLines)
+    {
         if (line.m_firstLeg == "SPT" && line.m_secondLeg == "FUT")
+        {
             EXPECT_DOUBLE_EQ(line.m_firstRate, 40);
+        }
+    }
 }
 
 TEST(StorageHub, SpreadLineKeysAndValues)
@@ -906,4 +910,29 @@ TEST(StorageHub, SpreadLineKeysAndValues)
         EXPECT_EQ(text.str(), c.text) << c.key;
         EXPECT_EQ(line.m_baseAsset, "B");
     }
+}
+
+TEST(StorageHub, SpotListsOfBaseAssetsAndTheSpreadOrder)
+{
+    const TStorageHub hub(std::string("[BaseAssets]\nSI=USDRUB,1000,EURRUB\n"
+                                      "[BaseAssets_Template_A]\nCLIENTS=C1,C2\nRI=RTS,10\n"
+                                      "[BaseAssets_Template_B]\nCLIENTS=C2\nBR=BRENT,5\n"
+                                      "[BaseAssetsX]\nGD=GOLD\n"
+                                      "[PORTFOLIOSPREADORDER]\nSI,RI=2\nBR,GD=1\nONE=0\nA,B,C=3\nX,Y=z\n"));
+    const auto& spots = hub.GetSpotParams();
+    const auto& global = spots.at("DEFAULT");
+    ASSERT_EQ(global.size(), 2u);
+    EXPECT_DOUBLE_EQ(global.at("USDRUB").lotRatio, 1000);
+    EXPECT_DOUBLE_EQ(global.at("EURRUB").lotRatio, 1);
+    EXPECT_EQ(global.at("EURRUB").baseAsset, "SI");
+    // "BaseAssetsX" counts as global too, and the first one in name order
+    // keeps "DEFAULT"; a client of two templates keeps the first.
+    EXPECT_EQ(global.count("GOLD"), 0u);
+    EXPECT_EQ(spots.at("C2").count("RTS"), 1u);
+    EXPECT_EQ(spots.at("C2").count("BRENT"), 0u);
+
+    std::vector<std::string> order;
+    for (const DL::TPortfolioSpread& spread : hub.PortfolioSpreadOrder())
+        order.push_back(spread.firstBaseAsset + "," + spread.secondBaseAsset + "=" + std::to_string(spread.seqNumber));
+    EXPECT_EQ(order, (std::vector<std::string>{"X,Y=0", "BR,GD=1", "SI,RI=2"}));
 }
