@@ -63,6 +63,11 @@ void TInfoStorage::DeactivateLog()
     m_impl->hub->DeactivateLog();
 }
 
+int32_t TInfoStorage::InitLite(const char* text)
+{
+    return m_impl->hub->InitLite(text);
+}
+
 int32_t TInfoStorage::SaveSettingsToMemory(char** out)
 {
     return m_impl->hub->SaveSettingsToMemory(out);

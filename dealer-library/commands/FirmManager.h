@@ -45,6 +45,9 @@ public:
     void ActivateLog(TLogWriter* writer);
     void DeactivateLog();
     int32_t SaveSettingsToMemory(char** out);
+    // Takes over the complex-instrument settings, restriction templates
+    // and qualified clients of a library text (the hub's InitLite).
+    int32_t InitLite(const char* text);
     int32_t FreeMemory(void** holder);
 
     TStorageHub& Hub();

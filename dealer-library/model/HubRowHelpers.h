@@ -9,9 +9,13 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 
+#include "HubLookups.h"
 #include "MdlTypes.h"
+#include "Memory.h"
+#include "TIniParser.h"
 
 namespace DL
 {
@@ -43,6 +47,40 @@ inline void StdContainerToMdlContainer(const std::set<std::string>& codes, char*
         (*buffer)[length] = '\0';
         (*buffer)[maxLength] = '\0';
     }
+}
+
+// A string list of the first maxCount codes in order, each in a buffer of
+// width bytes (cut to width - 1 characters): 0; 3 for a null out or a zero
+// width; no codes (or maxCount 0) give the registry's empty list.
+inline int32_t ConstructAndFillArrayStringsFromElemList(TMemory& memory, MDL_Array<char*>** out,
+                                                        const std::set<std::string>& codes, uint64_t maxCount,
+                                                        uint64_t width)
+{
+    const uint64_t count = std::min<uint64_t>(maxCount, codes.size());
+    const int32_t made = memory.ConstructArrayStrings(out, count, width);
+    if (made != MDL_OK || count == 0)
+        return made;
+    auto code = codes.begin();
+    for (uint64_t i = 0; i < count; ++i, ++code)
+    {
+        const std::size_t length = std::min<std::size_t>(code->size(), width - 1);
+        std::memcpy((*out)->items[i], code->data(), length);
+        (*out)->items[i][length] = '\0';
+    }
+    return MDL_OK;
+}
+
+// Writes a security weight under key into an existing section of the
+// reader, in the text form the section's readers expect; a position that
+// names no section writes nothing (no section is made here).
+inline void SetIniParam(TIniParser& reader, TIniParser::TSectionIt section, const std::string& key,
+                        const MDL_SecWithWeightAndRestrictions& weight)
+{
+    if (!reader.IsSectionExist(section))
+        return;
+    std::ostringstream text;
+    text << weight;
+    reader.SetIniParam(section, key, text.str());
 }
 
 // The keys of a map of template identifiers in ascending order. False when

@@ -112,6 +112,8 @@ TStorageHub::TStorageHub(const std::string& text)
             for (const auto& [key, value] : *section)
                 m_clientsNoMultiCurrency.insert(key);
     }
+    if (const TSection* section = FindSection("IGNORETRDACC"); section != nullptr && !section->empty())
+        ParseSectionIgnoreTrdAcc(*section);
     ReadGeneralRows(8, 8);
     m_clientTemplateNames = m_logicParser->GetClientTemplateNames("CL", "_CLIENT_TEMPLATE");
     m_commScalesCache = std::make_unique<TCacheOfCommScales>(m_parser.get(), this);
@@ -124,11 +126,13 @@ TStorageHub::TStorageHub(const std::string& text)
     // Step 7: the rest of the General section.
     ReadGeneralRows(10, 93);
     ReadVolatilityChangeScenarios();
+    ParsePortfolioRiskConfigs();
 
     // Step 8: sections the constructor reads itself.
     ReadSecurityRestrictionSections();
     ReadCounterpartyLimits();
     ReadTranoutTags();
+    FillBaseAssets();
     m_boardTariffs = std::make_unique<TBoardTariffTable>(*m_parser, this);
     m_boardTariffs->FillBoardTariffs();
     ReadAddCommonSecTrdAcc();
@@ -138,9 +142,10 @@ TStorageHub::TStorageHub(const std::string& text)
     ReadKeyedSections();
     ReadGeneralRows(96, 99);
 
-    // Step 9: the tariff-plan caches.
+    // Step 9: the tariff-plan caches and the indexes over every section.
     m_tariffPlansCache = std::make_unique<TCacheOfTariffPlans>();
     m_tariffPlansWithCommRatesCache = std::make_unique<TCacheOfTariffPlansWithCommRates>();
+    DeriveIndexes();
 
     // Step 10: the qualified clients.
     ParseClientCVal(m_parser->GetCValSection());
@@ -185,9 +190,16 @@ void TStorageHub::DispatchGlobalSections(const TDispatchTables& tables)
 {
     for (const auto& [name, section] : m_parser->GetSections())
     {
-        const auto found = tables.parse.find(StrUpper(name));
+        const std::string upper = StrUpper(name);
+        const auto found = tables.parse.find(upper);
         if (found != tables.parse.end())
             (this->*found->second)(section);
+        else if (StringStartsCaseSens(upper, TIniParser::GetIniSectCodeUp(iscChangeFutClientCodes)))
+            ParseChangeFutClientCodes(name, section);
+        else if (StringStartsCaseSens(upper, TIniParser::GetIniSectCodeUp(iscPreTrade_)))
+            ParseSectionPreTrade(
+                section,
+                static_cast<int>(std::strtol(upper.c_str() + TIniParser::GetIniSectCodeUp(iscPreTrade_).size(), nullptr, 10)));
     }
 }
 
@@ -262,6 +274,29 @@ void TStorageHub::ReadClientLags()
             m_clientLagByPrefix.emplace(key.substr(0, key.size() - 1), lag);
         else
             m_clientLag.emplace(key, lag);
+    }
+}
+
+void TStorageHub::ParseSectionIgnoreTrdAcc(const TSection& section)
+{
+    for (const auto& [key, value] : section)
+    {
+        if (value.empty())
+            continue;
+        const std::vector<std::string> codes = BoardListToVector(value.c_str(), ',', true);
+        m_ignoreTrdAcc[key].insert(codes.begin(), codes.end());
+    }
+}
+
+void TStorageHub::ParseAddMultiCurrency(const TSection& section)
+{
+    for (const auto& [key, value] : section)
+    {
+        const std::string tag = StrUpper(key);
+        if (m_addMultiCurrency.count(tag) != 0)
+            continue;
+        const std::vector<std::string> codes = BoardListToVector(StrUpper(value).c_str(), ',', true);
+        m_addMultiCurrency.emplace(tag, std::set<std::string>(codes.begin(), codes.end()));
     }
 }
 

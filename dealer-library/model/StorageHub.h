@@ -28,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -198,6 +199,18 @@ public:
     int32_t GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(
         const MDL_Array<MDL_SecWithWeightAndRestrictions>* in, MDL_Array<MDL_SecWithCoeffs>** out);
 
+    // ---- Margin settings that apply to a client context ----
+    // The context's margin record (the client's own, else the global one),
+    // kept in the context; keyed by the margin template when the library
+    // uses client settings profiles and the context has template ids.
+    TClientMarginRestrictions* GetPClientMarginRestrictions(const TClientSettingsData& context) const;
+    // The body of the context's limit kind, else of kind 0; null for none.
+    TClientMarginRestrictionsBody* GetPClientMarginRestrictionsBody(const TClientSettingsData& context) const;
+    // The body's "NegativeMoneyToShort" mode; 0 without a body, or for a
+    // class its list (or, for a list of one item, the base body's list)
+    // leaves out. A null class answers the mode.
+    int32_t NegativeMoneyToShort(const TClientSettingsData& context, const char* classCode) const;
+
     // ---- Settings bodies of clients and templates ----
     // 3 for a null or empty code; 10 (client) or 21 (template) for a code
     // over 12 characters; then out gets the settings or null: 0, 20 for a
@@ -260,6 +273,174 @@ public:
 
     TBoardTariffTable& BoardTariffs() { return *m_boardTariffs; }
 
+    // ---- Complex instruments and the light load ----
+    // Lines name + "_CLASSES_" + classes = instruments (key in any case);
+    // lines without classes or instruments are passed over and the first
+    // line of a name wins.
+    static void ParseGroupsOfInstrumentsAndClasses(const TSection& section,
+                                                   TGroupOfInstrumentsAndClassesStorage& storage);
+    void ParseGroupsOfInstrumentsAndClasses(const TSection& section);
+    void ParseComplexInstruments(const TSection& section);
+    void ParseComplexInstruments_Lite(const TIniParser& reader);
+    // The qualified clients and the General "ClientCval" mode of reader.
+    void ParseClientCVal_Lite(const TIniParser& reader);
+    // The reader takes over the restriction templates of source (none for
+    // a null source); the template logic and the restriction cache are
+    // built anew over it.
+    void ReloadRestrictionTemplates(const TIniParser* source);
+    // Takes over from a library text only its complex-instrument settings,
+    // restriction templates and qualified clients, with the General keys
+    // that govern them: 0; 3 for a null text; 1 when it fails on the way
+    // (what was taken over by then stays).
+    int32_t InitLite(const char* text);
+    const TGroupOfInstrumentsAndClassesStorage& GetComplexInstruments() const { return m_complexInstruments; }
+    const TGroupOfInstrumentsAndClassesStorage& GetGroupsOfInstrumentsAndClasses() const
+    {
+        return m_groupsOfInstrumentsAndClasses;
+    }
+    const std::set<std::string>& GetComplexInstrumentsTypesWithoutRestrictions() const
+    {
+        return m_complexInstrumentsTypesWithoutRestrictions;
+    }
+    const std::set<std::string>& GetClientCvals() const { return m_clientCvals; }
+    TCacheOfRestrictions& RestrictionsCache() const { return *m_restrictionsCache; }
+
+    // ---- Trade accounts exempt from checks and additional currencies ----
+    // "IGNORETRDACC": trade account (as written) to its codes; lines
+    // without a value are passed over.
+    void ParseSectionIgnoreTrdAcc(const TSection& section);
+    // "AddMultiCurrency": upper-case tag to its upper-case currencies; the
+    // first line of a tag wins.
+    void ParseAddMultiCurrency(const TSection& section);
+    const std::map<std::string, std::set<std::string>>& GetIgnoreTrdAcc() const { return m_ignoreTrdAcc; }
+    const std::map<std::string, std::set<std::string>>& GetAddMultiCurrency() const { return m_addMultiCurrency; }
+
+    // ---- Pre-trade sections and futures client codes by firm ----
+    // Rows "FLOODCONTROL,client,a,b,c" (flood control of the client; the
+    // value 0 zeroes a) and "client,text,number,code" (pre-trade settings);
+    // rows of another shape are passed over, a later row of a client wins.
+    void ParseSectionPreTrade(const TSection& section, int kind);
+    // The kind's pre-trade settings by ascending client code; false when
+    // it has none.
+    bool GetPreTradeSettingsList(int kind, std::vector<std::pair<std::string, TPreTradeSettings>>& out) const;
+    const std::map<int, std::map<std::string, TFloodControlSettings>>& GetFloodControlSettings() const
+    {
+        return m_floodControlSettings;
+    }
+    const std::map<std::string, TSubBrokerData>& GetPreTradeClients() const { return m_preTradeClients; }
+    // "ChangeFutClientCodes_" + firm, or the plain section with a "FIRM"
+    // row; the first section of a firm wins.
+    void ParseChangeFutClientCodes(const std::string& name, const TSection& section);
+    // The client with the mark whether another firm lists it too.
+    std::pair<std::string, bool> GetPairClientCodeWithEDPNumber(const std::string& firm,
+                                                                const std::string& client) const;
+    bool IsFirmWithEDP(const std::string& firm) const;
+    // Per firm: client to its trade-account list as written, and trade
+    // account to its client.
+    using TFutClientCodes = std::unordered_map<std::string, std::string>;
+    using TFutTrdAccCodes = std::unordered_map<std::string, std::pair<std::string, bool>>;
+    const std::map<std::string, TFutClientCodes>& GetChangeFutClientCodesByFirm() const
+    {
+        return m_changeFutClientCodesByFirm;
+    }
+    const std::map<std::string, TFutTrdAccCodes>& GetChangeFutClientCodesByTrdAcc() const
+    {
+        return m_changeFutClientCodesByTrdAcc;
+    }
+
+    // ---- Portfolio-risk sections ----
+    // One section that takes part: its name as written, its base asset and
+    // the trade accounts that override its parameters.
+    struct TRiskSection
+    {
+        std::string name;
+        std::string baseAsset;
+        std::set<std::string> tradeAccounts;
+    };
+    // The sections by role, each list in name order.
+    struct TRiskSections
+    {
+        std::vector<TRiskSection> templatesWithBase;
+        std::vector<TRiskSection> baseAssetSections;
+        std::vector<TRiskSection> templatesWithoutBase;
+        std::string globalName;
+        std::set<std::string> globalTradeAccounts;
+    };
+    // Collects the sections and links the assets they name to their base
+    // asset (the first section in name order wins), then reads the
+    // parameters of every section and of every overriding trade account.
+    void ParsePortfolioRiskConfigs();
+    void GetAllRiskIDFromIniFile(TRiskSections& all);
+    void ParsePortfolioDefaultRiskConfigs(const std::string& section, const std::string& baseAsset,
+                                          TRiskConfig& config) const;
+    // account's keys are account + "_" + key; a key it does not give takes
+    // the section's value.
+    void ParsePortfolioRiskConfigsForAllTradeAccounts(const std::string& section, const std::string& account,
+                                                      const std::string& baseAsset, const TRiskConfig& common,
+                                                      TRiskConfig& config) const;
+    // False for a missing, empty or odd list (of kind 0 to 3).
+    bool FillVolatilitySlopes(const std::string& section, const std::string& prefix, int kind,
+                              TRiskConfig& config) const;
+    // [PREFIX_]SPREAD_leg_leg or SPREAD_asset_leg_leg (a word in brackets
+    // may hold "_") = rate[,rate[,number]]; false for anything else.
+    static bool ParseSpreadLine(const std::string& prefix, const std::string& baseAsset, const std::string& key,
+                                const std::string& value, TSpreadLine& line);
+    void ParseSpreadLinesForSection(const std::string& section, const std::string& prefix,
+                                    const std::string& baseAsset, std::vector<TSpreadLine>& lines) const;
+    void FillDefaultSpreadLine(const std::string& section, const std::string& prefix, const std::string& base,
+                               const std::string& other, const std::string& firstLeg, const std::string& secondLeg,
+                               TSpreadLine& line, double fallback) const;
+    // The spot lists of the base-assets sections, by client ("DEFAULT"
+    // for the global section); the first section in name order wins.
+    void FillBaseAssets();
+    // The pairs of "PORTFOLIOSPREADORDER" by ascending rank.
+    void FillPortfolioSpreadOrder();
+    const std::map<std::string, std::map<std::string, TSpotParams>>& GetSpotParams() const { return m_spotParams; }
+    const std::vector<TPortfolioSpread>& PortfolioSpreadOrder() const { return m_portfolioSpreadOrder; }
+    // Section name to its configuration.
+    const std::map<std::string, TPortRiskConfig>& GetPortRiskConfigs() const { return m_portRiskConfigs; }
+    const std::map<std::string, TChBaToPtBa>& GetChildToParentBaseAssets() const { return m_childToParentBaseAssets; }
+
+    // ---- Tag lists and the indexes derived once the library is read ----
+    // Reads one tag-list section into storage: a key whose upper-case form
+    // does not begin with prefix is passed over, the rest of the key is the
+    // tag; valuesAreTags counts the listed codes as tags as well.
+    void ParseTagToStrListSection(EIniSectCodeNum section, const std::string& prefix, bool valuesAreTags,
+                                  TTagToStrListStorage& storage);
+    // "UseTotalBalance" (any case) is on for exactly "1"; any other key is
+    // a commitment tag, and its first line wins.
+    void ParseAddZadolgBoards(const TSection& section);
+    // The storage of a tag-list section, null for any other section.
+    const TTagToStrListStorage* GetTagStorage(EIniSectCodeNum section) const;
+    const std::set<std::string>& GetAllTagsBySettings() const { return m_allTagsBySettings; }
+    // Tag to codes of "BoardTag" and "SecToBoard", by section keyword.
+    const std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>>&
+    GetTagListsBySection() const
+    {
+        return m_tagListsBySection;
+    }
+    const std::map<std::string, std::set<std::string>, StringMapComparerFunc>& GetAddZadolgBoards() const
+    {
+        return m_addZadolgBoards;
+    }
+    bool IsAssessTotalDebtByMarket() const { return m_assessTotalDebtByMarket; }
+    const std::set<std::string>& GetAllTags() const { return m_allTags; }
+    const std::set<std::string>& GetBrokerCommissionTags() const { return m_brokerCommissionTags; }
+    // Per owner (margin template, client, or empty for General): tag to
+    // its boards.
+    const std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>>& GetTagBoards() const
+    {
+        return m_tagBoards;
+    }
+    // Every limit kind a limit section names, ascending.
+    const std::vector<int>& GetAllFirmLimitKinds() const { return m_allFirmLimitKinds; }
+    bool IsTxLimitKindEqualForAllTemplates() const { return m_txLimitKindEqualForAllTemplates; }
+    bool IsAnyMainMarginClassesSetInTemplates() const { return m_mainMarginClassesSetInTemplates; }
+    bool IsSpecialLimitKindsListSetInTemplates() const { return m_specialLimitKindsSetInTemplates; }
+    const std::set<std::string>& GetAllSecsWithDiscs() const { return m_allSecsWithDiscs; }
+    const TCacheOfTariffPlans& TariffPlans() const { return *m_tariffPlansCache; }
+    const TCacheOfTariffPlansWithCommRates& TariffPlansWithCommRates() const { return *m_tariffPlansWithCommRatesCache; }
+
 private:
     // Placeholders of the families whose members have not landed.
     void SettingToStrAsRead(const TSection* section, std::string* text) const;
@@ -320,6 +501,12 @@ private:
     void ReadMarketToLimitOrderPricePercent();
     void ReadKeyedSections();
     void ReadVolatilityChangeScenarios();
+    void DeriveIndexes();
+    void ReadTagLists();
+    void CollectNamedTags();
+    void ReadTariffPlanSection(const TIniSections::value_type& section, const std::string& upper);
+    void ReadLimitSection(const TSection& section, const std::string& owner, bool isGeneral,
+                          const std::string* generalLimitKinds, std::set<int>& limitKinds);
 
     // General lines with writing rules of their own.
     void WriteNettingTypeLine(std::string& out) const;
@@ -518,5 +705,42 @@ private:
     std::set<std::string> m_classesWithTradeCurrency;
     std::map<std::string, std::string> m_replaceableInstruments;
     std::vector<TClientTemplateNames> m_clientTemplateNames;
+
+    std::map<std::string, std::set<std::string>> m_ignoreTrdAcc;
+    std::map<std::string, std::set<std::string>> m_addMultiCurrency;
+
+    // Portfolio-risk sections.
+    std::map<std::string, TChBaToPtBa> m_childToParentBaseAssets;
+    std::map<std::string, TPortRiskConfig> m_portRiskConfigs;
+    std::map<std::string, std::map<std::string, TSpotParams>> m_spotParams;
+    std::vector<TPortfolioSpread> m_portfolioSpreadOrder;
+
+    // Pre-trade sections and futures client codes.
+    std::map<int, std::map<std::string, TPreTradeSettings>> m_preTradeSettings;
+    std::map<int, std::map<std::string, TFloodControlSettings>> m_floodControlSettings;
+    std::map<std::string, TSubBrokerData> m_preTradeClients;
+    std::map<std::string, TFutClientCodes> m_changeFutClientCodesByFirm;
+    std::map<std::string, TFutTrdAccCodes> m_changeFutClientCodesByTrdAcc;
+
+    // Complex instruments.
+    TGroupOfInstrumentsAndClassesStorage m_complexInstruments;
+    TGroupOfInstrumentsAndClassesStorage m_groupsOfInstrumentsAndClasses;
+
+    // Tag lists and the indexes derived from every section.
+#define HUB_TAG_LIST(section, prefix, values, member) TTagToStrListStorage member;
+#include "HubTagLists.def"
+#undef HUB_TAG_LIST
+    std::set<std::string> m_allTagsBySettings;
+    std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>> m_tagListsBySection;
+    std::map<std::string, std::set<std::string>, StringMapComparerFunc> m_addZadolgBoards;
+    bool m_assessTotalDebtByMarket = false;
+    std::set<std::string> m_allTags;
+    std::set<std::string> m_brokerCommissionTags;
+    std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>> m_tagBoards;
+    std::vector<int> m_allFirmLimitKinds;
+    bool m_txLimitKindEqualForAllTemplates = true;
+    bool m_mainMarginClassesSetInTemplates = false;
+    bool m_specialLimitKindsSetInTemplates = false;
+    std::set<std::string> m_allSecsWithDiscs;
 };
 } // namespace DL

@@ -26,20 +26,35 @@ void KeyLines(std::string& text, const std::set<std::string>& codes, const char*
 }
 } // namespace
 
-void TStorageHub::ParseNegDealClasses(const TSection& section)
-{
-    InsertKeys(m_negDealClasses, section);
-}
+// The lists read from their section's keys, and those written back from
+// their set.
+#define HUB_CODE_LIST_Own(parser, member)
+#define HUB_CODE_LIST_Keys(parser, member)                                                                             \
+    void TStorageHub::parser(const TSection& section)                                                                  \
+    {                                                                                                                  \
+        InsertKeys(member, section);                                                                                   \
+    }
+#define HUB_CODE_LIST_KeysOnly(parser, member) HUB_CODE_LIST_Keys(parser, member)
+#define HUB_CODE_LIST(member, getter, whenEmpty, reading, parser, renderer) HUB_CODE_LIST_##reading(parser, member)
+#include "HubCodeLists.def"
+#undef HUB_CODE_LIST
+#undef HUB_CODE_LIST_KeysOnly
+#undef HUB_CODE_LIST_Keys
+#undef HUB_CODE_LIST_Own
 
-void TStorageHub::ParseTransferBoard(const TSection& section)
-{
-    InsertKeys(m_transferBoards, section);
-}
-
-void TStorageHub::ParseBrokerQuoteBoard(const TSection& section)
-{
-    InsertKeys(m_brokerQuoteBoards, section);
-}
+#define HUB_CODE_LIST_Own(renderer, member)
+#define HUB_CODE_LIST_KeysOnly(renderer, member)
+#define HUB_CODE_LIST_Keys(renderer, member)                                                                           \
+    void TStorageHub::renderer(const TSection* /*section*/, std::string* text) const                                   \
+    {                                                                                                                  \
+        KeyLines(*text, member, "");                                                                                   \
+    }
+#define HUB_CODE_LIST(member, getter, whenEmpty, reading, parser, renderer) HUB_CODE_LIST_##reading(renderer, member)
+#include "HubCodeLists.def"
+#undef HUB_CODE_LIST
+#undef HUB_CODE_LIST_Keys
+#undef HUB_CODE_LIST_KeysOnly
+#undef HUB_CODE_LIST_Own
 
 void TStorageHub::ParseClientCVal(const TClientCvalSection& clients)
 {
@@ -56,16 +71,6 @@ void TStorageHub::SettingToStrClientCval(const TSection* /*section*/, std::strin
     KeyLines(*text, m_clientCvals, m_clientCvalMode == 2 ? "1" : "2");
 }
 
-void TStorageHub::SettingToStrNegDealClassesGlob(const TSection* /*section*/, std::string* text) const
-{
-    KeyLines(*text, m_negDealClasses, "");
-}
-
-void TStorageHub::SettingToStrTransferBoardGlob(const TSection* /*section*/, std::string* text) const
-{
-    KeyLines(*text, m_transferBoards, "");
-}
-
 void TStorageHub::SettingToStrIgnoreChecks(const TSection* /*section*/, std::string* text) const
 {
     text->clear();
@@ -77,37 +82,16 @@ int32_t TStorageHub::HandOutCodes(const std::set<std::string>& codes, MDL_Array<
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    if (codes.empty())
-        return emptyCode == MDL_OK ? m_memory.ConstructArrayStringsWithZeroElems(out) : emptyCode;
-    const int32_t built = m_memory.ConstructArrayStrings(out, codes.size(), kCodeLength + 1);
-    if (built != MDL_OK)
-        return built;
-    StdContainerToMdlContainer(codes, (*out)->items, (*out)->items + (*out)->count, kCodeLength);
-    return MDL_OK;
+    if (codes.empty() && emptyCode != MDL_OK)
+        return emptyCode;
+    return ConstructAndFillArrayStringsFromElemList(m_memory, out, codes, codes.size(), kCodeLength + 1);
 }
 
-int32_t TStorageHub::GetClientCvalListFromGlobal(MDL_Array<char*>** out)
-{
-    return HandOutCodes(m_clientCvals, out, MDL_OK);
-}
-
-int32_t TStorageHub::GetNegDealClassesFromGlobal(MDL_Array<char*>** out)
-{
-    return HandOutCodes(m_negDealClasses, out, MDL_NOT_FOUND);
-}
-
-int32_t TStorageHub::GetTransferBoardFromGlobal(MDL_Array<char*>** out)
-{
-    return HandOutCodes(m_transferBoards, out, MDL_NOT_FOUND);
-}
-
-int32_t TStorageHub::GetClassesWithoutCalculationAndControlLimitsFromGlobal(MDL_Array<char*>** out)
-{
-    return HandOutCodes(m_brokerQuoteBoards, out, MDL_NOT_FOUND);
-}
-
-int32_t TStorageHub::GetIgnoreCheckinglimitsExceptForClientsFromGlobal(MDL_Array<char*>** out)
-{
-    return HandOutCodes(m_ignoreChecksClients, out, MDL_NOT_FOUND);
-}
+#define HUB_CODE_LIST(member, getter, whenEmpty, reading, parser, renderer)                                            \
+    int32_t TStorageHub::getter(MDL_Array<char*>** out)                                                                \
+    {                                                                                                                  \
+        return HandOutCodes(member, out, whenEmpty);                                                                   \
+    }
+#include "HubCodeLists.def"
+#undef HUB_CODE_LIST
 } // namespace DL

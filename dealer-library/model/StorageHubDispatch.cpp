@@ -50,7 +50,7 @@ TStorageHub::TDispatchTables TStorageHub::BuildDispatchTables()
     for (const auto& [code, renderer] : tables.global)
         tables.globalByName.emplace(TIniParser::GetIniSectCodeUp(code), code);
 
-#define HUB_PARSE(code, member, state) tables.parse.emplace(TIniParser::GetIniSectCodeUp(code), &TStorageHub::member);
+#define HUB_PARSE(code, member, state) tables.parse.emplace(TIniParser::GetIniSectCodeUp(code), static_cast<TSectionParser>(&TStorageHub::member));
 #include "HubDispatch.def"
 #undef HUB_PARSE
     return tables;

@@ -2,11 +2,14 @@
 // the library was loaded.
 #include "StorageHub.h"
 
+#include "IniSettingCache.h"
 #include "StringUtils.h"
+#include "TIniSettingCacheMargin.h"
 #include "Tolerance.h"
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace DL
 {
@@ -57,5 +60,59 @@ int32_t TStorageHub::GetInstrumentListWithCoefficientsFromInstrumentListWithWeig
     list->count = copied;
     *out = list;
     return copied == 0 ? MDL_NOT_FOUND : MDL_OK;
+}
+
+TClientMarginRestrictions* TStorageHub::GetPClientMarginRestrictions(const TClientSettingsData& context) const
+{
+    if (context.marginRestrictions != nullptr)
+        return context.marginRestrictions;
+    const char* client = context.clientCode.c_str();
+    const TIniCacheItemID key = m_useClientSettingsProfiles && context.templateIds.has_value()
+                                    ? TIniCacheItemID(client, context.templateIds->ids[1])
+                                    : TIniCacheItemID(client, context.leverage);
+    context.marginRestrictions = m_clientMarginCache->GetIniSetting(key);
+    return context.marginRestrictions;
+}
+
+TClientMarginRestrictionsBody* TStorageHub::GetPClientMarginRestrictionsBody(const TClientSettingsData& context) const
+{
+    if (context.marginBody != nullptr)
+        return context.marginBody;
+    TClientMarginRestrictions* record = GetPClientMarginRestrictions(context);
+    if (record == nullptr)
+        return nullptr;
+    auto body = record->find(context.limitKind);
+    if (body == record->end())
+        body = record->find(0);
+    if (body == record->end())
+        return nullptr;
+    context.marginBody = &body->second;
+    return context.marginBody;
+}
+
+int32_t TStorageHub::NegativeMoneyToShort(const TClientSettingsData& context, const char* classCode) const
+{
+    TClientMarginRestrictions* record = GetPClientMarginRestrictions(context);
+    if (record == nullptr)
+        return 0;
+    const auto base = record->find(0);
+    const TClientMarginRestrictionsBody* body = GetPClientMarginRestrictionsBody(context);
+    if (base == record->end() || body == nullptr)
+        return 0;
+    if (classCode == nullptr)
+        return body->m_negativeMoneyToShort;
+    // A list of two items or more names the classes after its first item
+    // (the mode); a shorter list restricts nothing.
+    const auto listed = [classCode](const TClientMarginRestrictionsBody& of) -> std::optional<bool>
+    {
+        const std::vector<std::string>& list = of.m_negativeMoneyToShortList;
+        if (list.size() < 2)
+            return std::nullopt;
+        return std::find(list.begin() + 1, list.end(), classCode) != list.end();
+    };
+    std::optional<bool> found = listed(*body);
+    if (!found.has_value() && body != &base->second)
+        found = listed(base->second);
+    return found.value_or(true) ? body->m_negativeMoneyToShort : 0;
 }
 } // namespace DL

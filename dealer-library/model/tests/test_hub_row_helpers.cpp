@@ -8,6 +8,7 @@
 
 #include "HubLookups.h"
 #include "HubRowHelpers.h"
+#include "IniText.h"
 #include "Memory.h"
 
 TEST(HubRowHelpers, JoinAndCopyCodes)
@@ -85,4 +86,42 @@ TEST(HubRowHelpers, ClassListsWithAllAndRecordTextForms)
     text.str("");
     text << MDL_VolatilityChangeScenarios{1000, 90.5} << "|" << MDL_InstrumentOfDependentSet{"S", 0.25, -1};
     EXPECT_EQ(text.str(), "1000,90.5|RelativeRiskRate<0.25>,DependencyTrend<-1>");
+}
+
+TEST(HubRowHelpers, StringArrayFromCodes)
+{
+    TMemory memory;
+    MDL_Array<char*>* codes = nullptr;
+    const std::set<std::string> set = {"ABCDEFGHIJKLMNOPQRST", "B", "C"};
+    ASSERT_EQ(DL::ConstructAndFillArrayStringsFromElemList(memory, &codes, set, 2, 13), MDL_OK);
+    ASSERT_EQ(codes->count, 2u);
+    EXPECT_STREQ(codes->items[0], "ABCDEFGHIJKL");
+    EXPECT_STREQ(codes->items[1], "B");
+    EXPECT_EQ(memory.FreeMemory(reinterpret_cast<void**>(&codes)), MDL_OK);
+
+    // The count is the smaller of the limit and the set.
+    ASSERT_EQ(DL::ConstructAndFillArrayStringsFromElemList(memory, &codes, set, 10, 13), MDL_OK);
+    EXPECT_EQ(codes->count, 3u);
+    EXPECT_STREQ(codes->items[2], "C");
+
+    ASSERT_EQ(DL::ConstructAndFillArrayStringsFromElemList(memory, &codes, {}, 10, 13), MDL_OK);
+    EXPECT_EQ(codes->count, 0u);
+    EXPECT_EQ(DL::ConstructAndFillArrayStringsFromElemList(memory, &codes, set, 10, 0), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(DL::ConstructAndFillArrayStringsFromElemList(memory, nullptr, set, 10, 13), MDL_INVALID_ARGUMENT);
+}
+
+TEST(HubRowHelpers, SecurityWeightIntoExistingSectionOnly)
+{
+    auto reader = fromText("[cl1_Margin]\nA=1\n");
+    const MDL_SecWithWeightAndRestrictions weight{"SBER", 0.5, -1, 100, -1, 3};
+    DL::SetIniParam(*reader, reader->FindIniSection(std::string("CL1_MARGIN")), "SBER_WEIGHT", weight);
+    const auto section = reader->FindIniSection(std::string("cl1_Margin"));
+    ASSERT_TRUE(reader->IsSectionExist(section));
+    EXPECT_EQ(section->second.at("SBER_WEIGHT"), "0.5,1,100,,3");
+
+    // A missing section is not made.
+    const std::size_t sections = reader->GetSections().size();
+    DL::SetIniParam(*reader, reader->FindIniSection(std::string("cl2_Margin")), "SBER_WEIGHT", weight);
+    EXPECT_EQ(reader->GetSections().size(), sections);
+    EXPECT_FALSE(reader->IsSectionExist(std::string("cl2_Margin")));
 }
