@@ -13,6 +13,16 @@ if(HESTOR_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A ThreadSanitizer build of the report workers' tests: their readers,
+# senders and cancellation run on threads of their own.
+if(HESTOR_TSAN)
+    if(HESTOR_SANITIZE)
+        message(FATAL_ERROR "HESTOR_TSAN and HESTOR_SANITIZE cannot be combined")
+    endif()
+    add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+endif()
+
 set(HESTOR_VERSION_TEXT "${PROJECT_VERSION}")
 string(LENGTH "${HESTOR_VERSION_TEXT}" HESTOR_VERSION_LEN)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/version.c.in

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test, then builds the release
+# UndefinedBehaviorSanitizer and runs every test, runs the transaction-report
+# tests again under ThreadSanitizer, then builds the release
 # configuration (RelWithDebInfo, the one scripts/run.sh starts the server
 # from) and runs every test again there. Exits non-zero on any failure.
 # This is the one command CI runs.
@@ -12,6 +13,7 @@ JOBS=${JOBS:-$(nproc)}
 BUILD=${BUILD_DIR:-$ROOT/build/test}
 FUZZ_BUILD=${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}
 RELEASE_BUILD=${RELEASE_BUILD_DIR:-$ROOT/build/release}
+TSAN_BUILD=${TSAN_BUILD_DIR:-$ROOT/build/tsan}
 
 bash "$ROOT/scripts/install-deps.sh"
 
@@ -42,6 +44,19 @@ echo "== fuzz runs"
 ctest --test-dir "$FUZZ_BUILD" -j "$JOBS" --output-on-failure --timeout 300 || status=1
 echo "== tests"
 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+
+# The transaction reports read on threads of their own and are cancelled
+# from the connection's thread: their tests also run under ThreadSanitizer,
+# in a build of just what they need.
+echo "== ThreadSanitizer (transaction report tests)"
+cmake -G Ninja -S "$ROOT" -B "$TSAN_BUILD" \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DHESTOR_TSAN=ON -DHESTOR_BENCH=OFF >/dev/null
+cmake --build "$TSAN_BUILD" -j "$JOBS" --target vanmoor_tests vanmoor_server_tests
+TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1} \
+    ctest --test-dir "$TSAN_BUILD" -j "$JOBS" --output-on-failure --timeout 900 \
+    -R '^(ServerTransReport|TransReports|TransReportsWithKeys|TransStatements|TransValues)\.' || status=1
 
 # The release build: optimised, without sanitizers, as users run it. The
 # benchmarks were built above and are not run by the tests.

@@ -132,6 +132,7 @@ SQLRETURN CCommandBase::Create(CConnection& connection, const unsigned char* sta
     if (!SQL_SUCCEEDED(rc))
         return rc;
     m_statement = CHandle(handle, SQL_HANDLE_STMT);
+    m_cancelable.store(static_cast<SQLHSTMT>(handle), std::memory_order_release);
     for (std::size_t i = 0; i < count; ++i)
     {
         rc = SQLSetStmtAttr(handle, attributes[i].attribute, attributes[i].value, attributes[i].length);
@@ -143,6 +144,7 @@ SQLRETURN CCommandBase::Create(CConnection& connection, const unsigned char* sta
 
 void CCommandBase::Close()
 {
+    m_cancelable.store(SQL_NULL_HSTMT, std::memory_order_release);
     if (!m_statement.IsEmpty())
         SQLFreeHandle(SQL_HANDLE_STMT, m_statement.GetHandle());
     m_statement = CHandle();

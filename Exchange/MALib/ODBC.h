@@ -115,6 +115,10 @@ public:
     void Close();
 
     SQLHSTMT GetStatement() const { return static_cast<SQLHSTMT>(m_statement.GetHandle()); }
+    // The statement as another thread may see it to cancel it: set once the
+    // handle exists, cleared before it is freed. Only the owner's thread
+    // calls Create and Close.
+    SQLHSTMT GetStatementToCancel() const { return m_cancelable.load(std::memory_order_acquire); }
     const CHandle& GetStatementHandle() const { return m_statement; }
     // The connection the statement was made on (null before Create).
     const std::shared_ptr<const CHandle>& GetConnectionShare() const { return m_connection; }
@@ -123,6 +127,7 @@ protected:
     // Order matters: the statement goes before its connection's share.
     std::shared_ptr<const CHandle> m_connection;
     CHandle m_statement;
+    std::atomic<SQLHSTMT> m_cancelable{SQL_NULL_HSTMT};
 };
 
 // ------------------------------------------------------------ accessors

@@ -22,7 +22,7 @@ void* ReportController::StatementSlot::Current() const
     if (slot != nullptr)
         return *slot;
     if (command != nullptr)
-        return command->GetStatement();
+        return command->GetStatementToCancel();
     return nullptr;
 }
 
