@@ -28,7 +28,9 @@ using namespace tessarytest;
 namespace
 {
 constexpr int kFetchers = 16;
-constexpr int kFetchesEach = 30;
+// Enough fetches that their run spans a few whole stores (a store of 10 MiB
+// takes seconds end to end).
+constexpr int kFetchesEach = 120;
 constexpr int kEditor = 501;
 constexpr int kFirstReader = 601;
 
@@ -113,8 +115,9 @@ public:
     }
 
     // Holds and stores the big library until told to stop; the number of
-    // stores made.
-    int StoreUntil(const std::atomic<bool>& stop)
+    // stores made, the time of each in storeMs. stored counts the stores
+    // made so far.
+    int StoreUntil(const std::atomic<bool>& stop, std::atomic<int>& stored, std::vector<double>& storeMs)
     {
         int stores = 0;
         const std::string reply = folder.File("store.reply");
@@ -123,9 +126,13 @@ public:
             if (Call(*editor, "GetDLFile", Named("WRITE", "READONLY", 0), reply).errorFlag != 0)
                 failed.store(true);
             const std::string text = big + "[Round]\nN=" + std::to_string(stores) + "\n";
+            const auto start = std::chrono::steady_clock::now();
             if (Call(*editor, "SaveDLFile", Named("WRITE", "CANCEL", 0, &text), reply).errorFlag != 0)
                 failed.store(true);
+            storeMs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             ++stores;
+            stored.store(stores);
         }
         return stores;
     }
@@ -170,15 +177,26 @@ void BM_FetchWhileStoring10MiB(benchmark::State& state)
     for (auto _ : state)
     {
         std::atomic<bool> stop{false};
+        std::atomic<int> stored{0};
+        std::vector<double> storeMs;
         int stores = 0;
-        std::thread storing([&] { stores = Env().StoreUntil(stop); });
+        std::thread storing([&] { stores = Env().StoreUntil(stop, stored, storeMs); });
+        // The fetches start once the stores go round steadily: the first
+        // store's upload alone would leave most fetches beside no store.
+        while (stored.load() == 0 && !Env().failed.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int before = stored.load();
         const std::vector<double> latencies = Env().FetchAll();
+        const int during = stored.load() - before;
         stop.store(true);
         storing.join();
         const double p99 = Percentile(latencies, 0.99);
         state.counters["p50_ms"] = Percentile(latencies, 0.50) / 1000;
         state.counters["p99_ms"] = p99 / 1000;
         state.counters["stores"] = stores;
+        state.counters["stores_during"] = during;
+        std::sort(storeMs.begin(), storeMs.end());
+        state.counters["store_p50_ms"] = Percentile(storeMs, 0.50);
         if (g_aloneP99 > 0)
             state.counters["p99_vs_alone"] = p99 / g_aloneP99;
     }

@@ -181,19 +181,45 @@ std::vector<char> GetFileContent(const std::string& path)
     return data;
 }
 
-bool ReplaceFileContent(const std::string& path, const std::string& data, const ReplaceOptions& options)
+namespace
+{
+enum class StageResult
+{
+    Staged,
+    Refused,
+    // The folder takes no new file from this process, or another user's
+    // file could not be given back to its owner: only a rewrite in place
+    // could replace it.
+    OnlyInPlace,
+};
+
+// Removes a file without losing the error code of what failed before.
+void unlinkKeepingErrno(const std::string& path)
+{
+    const int error = errno;
+    ::unlink(path.c_str());
+    errno = error;
+}
+
+// Writes data into a fresh temporary file beside the file the path names
+// (beside a link's target), with the old file's mode and owner, flushed to
+// disk. On Staged, target and temp name the file to replace and the
+// temporary file; otherwise nothing is left behind (target is still set for
+// OnlyInPlace).
+StageResult stageContent(const std::string& path, const std::string& data, bool createMissing, std::string& target,
+                         std::string& temp)
 {
     if (path.empty())
-        return false;
-    std::string target = path;
+        return StageResult::Refused;
+    target = path;
     struct stat old;
     const bool exists = ::stat(path.c_str(), &old) == 0;
-    if (!exists && !options.createMissing)
-        return false;
+    if (!exists && !createMissing)
+        return StageResult::Refused;
     if (exists)
     {
         if (!S_ISREG(old.st_mode) || ::access(path.c_str(), W_OK) != 0)
-            return false;
+            return StageResult::Refused;
         // Replace the file a symbolic link points to, not the link.
         if (char* real = ::realpath(path.c_str(), nullptr))
         {
@@ -204,16 +230,14 @@ bool ReplaceFileContent(const std::string& path, const std::string& data, const 
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temp = folder + "." + name + ".XXXXXX";
+    temp = folder + "." + name + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
     {
         // A folder that takes no new files but holds a file we may write (a
         // settings file handed to the service's user in a folder it does
         // not own).
-        if (exists && options.inPlaceFallback && (errno == EACCES || errno == EPERM))
-            return rewriteInPlace(target, data);
-        return false;
+        return exists && (errno == EACCES || errno == EPERM) ? StageResult::OnlyInPlace : StageResult::Refused;
     }
 
     if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
@@ -222,27 +246,109 @@ bool ReplaceFileContent(const std::string& path, const std::string& data, const 
         // Another user's file that we may write but not give back to its
         // owner: replacing it would take it over.
         ::close(fd);
-        ::unlink(temp.c_str());
-        return options.inPlaceFallback && rewriteInPlace(target, data);
+        unlinkKeepingErrno(temp);
+        return StageResult::OnlyInPlace;
     }
     bool ok = writeAll(fd, data);
     ok = ok && ::fchmod(fd, exists ? (old.st_mode & 07777) : (0666 & ~processUmask())) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
     {
-        ::unlink(temp.c_str());
-        return false;
+        unlinkKeepingErrno(temp);
+        return StageResult::Refused;
     }
-    // Make the rename itself durable.
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return StageResult::Staged;
+}
+
+// Renames the staged temporary file over the target; on failure the
+// temporary file is removed and the target stays.
+bool renameContent(const std::string& temp, const std::string& target)
+{
+    if (::rename(temp.c_str(), target.c_str()) == 0)
+        return true;
+    unlinkKeepingErrno(temp);
+    return false;
+}
+
+// Makes a rename in the target's folder durable.
+void syncFolderOf(const std::string& target)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0)
     {
         ::fsync(dir);
         ::close(dir);
     }
+}
+} // namespace
+
+bool ReplaceFileContent(const std::string& path, const std::string& data, const ReplaceOptions& options)
+{
+    std::string target;
+    std::string temp;
+    switch (stageContent(path, data, options.createMissing, target, temp))
+    {
+    case StageResult::Staged:
+        if (!renameContent(temp, target))
+            return false;
+        syncFolderOf(target);
+        return true;
+    case StageResult::OnlyInPlace:
+        return options.inPlaceFallback && rewriteInPlace(target, data);
+    case StageResult::Refused:
+        break;
+    }
+    return false;
+}
+
+CStagedFileContent::~CStagedFileContent()
+{
+    Discard();
+    SyncFolder();
+}
+
+bool CStagedFileContent::Stage(const std::string& path, const std::string& data, bool createMissing)
+{
+    Discard();
+    SyncFolder();
+    std::string target;
+    std::string temp;
+    if (stageContent(path, data, createMissing, target, temp) != StageResult::Staged)
+        return false;
+    m_target = std::move(target);
+    m_temp = std::move(temp);
     return true;
+}
+
+bool CStagedFileContent::Commit()
+{
+    if (m_temp.empty())
+        return false;
+    const std::string temp = std::move(m_temp);
+    m_temp.clear();
+    m_renamed = renameContent(temp, m_target);
+    return m_renamed;
+}
+
+void CStagedFileContent::SyncFolder()
+{
+    if (!m_renamed)
+        return;
+    m_renamed = false;
+    const int error = errno;
+    syncFolderOf(m_target);
+    errno = error;
+}
+
+void CStagedFileContent::Discard()
+{
+    if (m_temp.empty())
+        return;
+    unlinkKeepingErrno(m_temp);
+    m_temp.clear();
 }
 
 bool GetFileVersion(const std::string& path, VS_FIXEDFILEINFO& info)

@@ -84,6 +84,39 @@ struct ReplaceOptions
 // leaves the old file as it was and no temporary file behind. True when the
 // new content is in place.
 bool ReplaceFileContent(const std::string& path, const std::string& data, const ReplaceOptions& options = {});
+// ReplaceFileContent in steps, for callers that keep the slow write and
+// flushes out of a lock and only the rename inside it. Stage writes the new
+// content into a temporary file beside the file (with its mode and owner),
+// flushed to disk; Commit renames it over the file; SyncFolder makes the
+// rename durable. When the object goes, a content staged but never
+// committed is removed and a pending folder flush is made.
+class CStagedFileContent
+{
+public:
+    CStagedFileContent() = default;
+    ~CStagedFileContent();
+    CStagedFileContent(const CStagedFileContent&) = delete;
+    CStagedFileContent& operator=(const CStagedFileContent&) = delete;
+
+    // True when the content waits beside the file. False, with nothing left
+    // behind, for every case ReplaceFileContent refuses without its in-place
+    // fallback. Drops what was staged before.
+    bool Stage(const std::string& path, const std::string& data, bool createMissing = false);
+    // Puts the staged content in place with one rename. False when nothing
+    // is staged or the rename fails; then the file stays as it was and no
+    // temporary file is left.
+    bool Commit();
+    // Flushes the file's folder after a Commit, so that the rename outlives
+    // a crash; errno is kept.
+    void SyncFolder();
+    // Removes the staged content, if any; errno is kept.
+    void Discard();
+
+private:
+    std::string m_target;
+    std::string m_temp;
+    bool m_renamed = false;
+};
 // The file's version into the record (a, b in dwFileVersionMS; c, d in
 // dwFileVersionLS; the rest 0); false when the file has none.
 bool GetFileVersion(const std::string& path, VS_FIXEDFILEINFO& info);

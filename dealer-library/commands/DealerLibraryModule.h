@@ -3,7 +3,8 @@
 //
 // g_Locker guards every port's holder, opener, language and rights tables,
 // the command layer's change log and class lists, and every call into the
-// dealer-library function layer, which takes no lock of its own. It is
+// dealer-library function layer's registry, which takes no lock of its own
+// (a store normalises its text in a library of its own, without it). It is
 // recursive: a release reports to the main database module, which asks
 // GetDLInUse back on the same thread. g_mapDL_work gains entries only in
 // InitDB, before any request; requests only read the map itself.
@@ -85,6 +86,12 @@ bool IsOpenedBy(const tagDL_work& state, int user, const std::string& firm);
 bool HasOpenedAny(const tagDL_work& state, int user);
 // Frees the user's write hold on the path and reports his activity.
 void ReleaseLibrary(tagDL_work* state, const std::string& path, int user, int port);
+// Gives the user the write hold on the path.
+void TakeHold(tagDL_work& state, const std::string& path, int user);
+// The number of write holds granted on the path so far, on any port: a
+// store that does its slow part without the lock checks on its return that
+// the hold it began under is still the one in place.
+uint64_t HoldGeneration(const std::string& path);
 
 // The path a firm's library was last loaded from into the function layer
 // (empty when none is loaded through this module).

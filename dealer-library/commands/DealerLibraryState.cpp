@@ -41,6 +41,12 @@ std::map<std::string, std::string>& LoadedPaths()
     return paths;
 }
 
+std::map<std::string, uint64_t>& HoldGenerations()
+{
+    static std::map<std::string, uint64_t> generations;
+    return generations;
+}
+
 // The main database module's export of that name, or null when the module
 // or the export is missing; looked up anew at every call so that the module
 // may be absent at any time.
@@ -246,6 +252,18 @@ void ReleaseLibrary(tagDL_work* state, const std::string& path, int user, int po
     if (holder.first == user)
         holder = {0, 0};
     NotifyDLUserConnected(user, port, -1);
+}
+
+void TakeHold(tagDL_work& state, const std::string& path, int user)
+{
+    state.mapFileHolder[path] = {user, 1};
+    ++HoldGenerations()[path];
+}
+
+uint64_t HoldGeneration(const std::string& path)
+{
+    const auto found = HoldGenerations().find(path);
+    return found == HoldGenerations().end() ? 0 : found->second;
 }
 
 std::string LoadedFrom(const std::string& firm)

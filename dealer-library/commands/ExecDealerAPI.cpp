@@ -257,7 +257,7 @@ int CExecDealerAPI::MA_DLOpenFile(std::vector<unsigned char>& payload, tagDL_wor
             state.mapFileOpened[path].insert(user);
             if (writing)
             {
-                state.mapFileHolder[path] = {user, 1};
+                TakeHold(state, path, user);
                 auto items = AuditHead(host, user, firm);
                 items[20] = std::move(text);
                 SendDealLibAudit(port, user, "SRV_USER_BO_DEALLIB_OPEN", std::move(items));

@@ -205,6 +205,19 @@ int32_t MDL_LoadSettingsForFirmFromText(const char* firm, const std::string& tex
     return m_firmManager.AddInfoStorage(firm, text) == nullptr ? MDL_NO_FIRM_LIBRARY : MDL_OK;
 }
 
+int32_t MDL_NormaliseSettingsText(std::string& text)
+{
+    DL::TInfoStorage storage(text, true);
+    char* rendered = nullptr;
+    const int32_t code = storage.SaveSettingsToMemory(&rendered);
+    if (code == MDL_OK)
+    {
+        text = rendered;
+        storage.FreeMemory(reinterpret_cast<void**>(&rendered));
+    }
+    return code;
+}
+
 int32_t MDL_SaveSettingsToFile(const char* firm)
 {
     return m_firmManager.GetInfoStorage(firm) == nullptr ? MDL_NO_FIRM_LIBRARY : MDL_OK;

@@ -7,9 +7,11 @@
 // replaces the firm's previous one; a build that fails leaves by an
 // exception (a CErrors list or a standard exception) and the previous
 // library stays. The registry takes no lock of its own; the module calls it
-// only while it holds its module lock, so no two calls overlap. Texts handed
-// out by MDL_SaveSettingsToMemory belong to the library's memory registry
-// until they come back through MDL_FreeMemory or the library is dropped.
+// only while it holds its module lock, so no two calls overlap (only
+// MDL_NormaliseSettingsText, which reads and writes nothing shared, runs
+// without it). Texts handed out by MDL_SaveSettingsToMemory belong to the
+// library's memory registry until they come back through MDL_FreeMemory or
+// the library is dropped.
 #pragma once
 
 #include "HubCallShapes.h"
@@ -112,6 +114,13 @@ extern DL::TFirmManager m_firmManager;
 int32_t MDL_LoadSettingsForFirm(const char* firm, const char* source, int32_t kind);
 // The same for a text that may hold any byte.
 int32_t MDL_LoadSettingsForFirmFromText(const char* firm, const std::string& text);
+// The text as a library built from it renders it in the stored order: 0
+// with text replaced by the rendering, else what MDL_SaveSettingsToMemory
+// would answer (1 when it cannot be put in order), text unchanged. The
+// library is built apart from the registry and dropped at once, so no
+// firm's library is touched and the call needs no lock; a text that cannot
+// be built throws as MDL_LoadSettingsForFirmFromText does.
+int32_t MDL_NormaliseSettingsText(std::string& text);
 // 0 for a firm with a library, 2 without; it writes no file (the module's
 // file commands store libraries).
 int32_t MDL_SaveSettingsToFile(const char* firm);

@@ -83,35 +83,12 @@ private:
     int m_port;
 };
 
-// The library text as the function layer renders it: 0 with the text, or
-// the function layer's refusal. The library is unloaded afterwards in any
-// case, also when the reader raises an error.
-int NormaliseLibrary(const std::string& name, std::string& text)
+// A store replaces and then drops whatever library the function layer holds
+// under the library name, as loading the text under that name did.
+void DropFirmLibrary(const std::string& name)
 {
-    int32_t code = 0;
-    try
-    {
-        code = MDL_LoadSettingsForFirmFromText(name.c_str(), text);
-        if (code == 0)
-        {
-            char* rendered = nullptr;
-            code = MDL_SaveSettingsToMemory(name.c_str(), &rendered);
-            if (code == 0)
-            {
-                text = rendered;
-                MDL_FreeMemory(name.c_str(), reinterpret_cast<void**>(&rendered));
-            }
-        }
-    }
-    catch (...)
-    {
-        MDL_FinishWorkWithFirm(name.c_str());
-        SetLoadedFrom(name, std::string());
-        throw;
-    }
     MDL_FinishWorkWithFirm(name.c_str());
     SetLoadedFrom(name, std::string());
-    return code;
 }
 } // namespace
 
@@ -230,7 +207,7 @@ int GetDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, co
             }
             else
             {
-                state.mapFileHolder[path] = {user, 1};
+                TakeHold(state, path, user);
                 auto items = NewAuditItems();
                 items[0] = host;
                 items[1] = std::to_string(user);
@@ -277,12 +254,10 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
 
     int result = request.cancel;
     bool stored = false;
+    bool storing = false;
+    uint64_t hold = 0;
     std::pair<int, int> holder;
     {
-        // The holder check, the rendering and the replacement of the file
-        // happen under the module lock, so that no other store or command
-        // slips in between; the replacement leaves the old file whole when
-        // it fails.
         Library::Thread::Lock lock(g_Locker);
         if (!MayWrite(path))
         {
@@ -296,23 +271,70 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
         }
         else if (request.cancel == 0)
         {
-            const int code = NormaliseLibrary(request.firm, request.data);
-            if (code != 0)
+            storing = true;
+            hold = HoldGeneration(path);
+        }
+        holder = HolderOf(state, path);
+    }
+    if (storing)
+    {
+        // Normalising a 10 MiB text and writing it to disk take long, so
+        // both run without the module lock: the text is normalised in a
+        // library of its own and written beside the file. Under the lock
+        // again, the new file goes in place with one rename, and only when
+        // the user still has the hold he began with; two stores of one
+        // holder land one after the other, each file whole.
+        const auto stillHeld = [&] {
+            const std::pair<int, int> now = HolderOf(state, path);
+            return now.first == user && now.second != 0 && HoldGeneration(path) == hold;
+        };
+        int code = 0;
+        try
+        {
+            code = MDL_NormaliseSettingsText(request.data);
+        }
+        catch (...)
+        {
+            Library::Thread::Lock lock(g_Locker);
+            if (stillHeld())
+                DropFirmLibrary(request.firm);
+            throw;
+        }
+        Library::FileUtils::CStagedFileContent staged;
+        const bool written = code == 0 && staged.Stage(path, request.data);
+        int error = errno;
+        {
+            Library::Thread::Lock lock(g_Locker);
+            if (!stillHeld())
             {
                 result = 1;
-                devent(0, "Failed to ordered DlLib in memory[%d]", code);
-            }
-            else if (!Library::FileUtils::ReplaceFileContent(path, request.data))
-            {
-                result = 1;
-                devent(0, "Failed to save the new file DL-library [%s][%d][%d][%d]", path.c_str(), user, 0, errno);
+                devent(0, "Library use by another user [%s][%d][%d]", path.c_str(), HolderOf(state, path).first, user);
             }
             else
             {
-                stored = true;
+                DropFirmLibrary(request.firm);
+                if (code != 0)
+                {
+                    result = 1;
+                    devent(0, "Failed to ordered DlLib in memory[%d]", code);
+                }
+                else if (!written || !staged.Commit())
+                {
+                    if (written)
+                        error = errno;
+                    result = 1;
+                    devent(0, "Failed to save the new file DL-library [%s][%d][%d][%d]", path.c_str(), user, 0, error);
+                }
+                else
+                {
+                    stored = true;
+                }
             }
+            holder = HolderOf(state, path);
         }
-        holder = HolderOf(state, path);
+        // Flushing the folder waits for the disk, so it too runs without
+        // the lock.
+        staged.SyncFolder();
     }
     if (stored)
     {

@@ -153,6 +153,44 @@ TEST(FileUtilsFiles, ReplaceFileContentByOptions)
     EXPECT_TRUE(platform_test::ListFiles(dir.Path()).empty());
 }
 
+// The content staged beside the file changes nothing until it is put in
+// place; dropped, it leaves nothing behind; of two staged contents the one
+// put in place last stands whole; what ReplaceFileContent refuses is not
+// staged.
+TEST(FileUtilsFiles, StagedContentIsPutInPlaceByOneRename)
+{
+    TempDir dir;
+    const std::string path = dir.Write("lib.ini", "old", 0640);
+    {
+        CStagedFileContent dropped;
+        ASSERT_TRUE(dropped.Stage(path, "never"));
+        EXPECT_EQ(platform_test::ReadFile(path), "old");
+        EXPECT_EQ(platform_test::ListFiles(dir.Path()).size(), 2u);
+    }
+    EXPECT_EQ(platform_test::ListFiles(dir.Path()).size(), 1u) << "a dropped content leaves nothing";
+
+    CStagedFileContent first;
+    CStagedFileContent second;
+    ASSERT_TRUE(first.Stage(path, std::string(200000, 'a')));
+    ASSERT_TRUE(second.Stage(path, std::string(100000, 'b')));
+    EXPECT_EQ(platform_test::ReadFile(path), "old");
+    ASSERT_TRUE(second.Commit());
+    ASSERT_TRUE(first.Commit());
+    EXPECT_EQ(platform_test::ReadFile(path), std::string(200000, 'a'));
+    EXPECT_EQ(platform_test::ModeOf(path), 0640u);
+    EXPECT_FALSE(first.Commit()) << "nothing staged any more";
+    EXPECT_EQ(platform_test::ListFiles(dir.Path()).size(), 1u);
+
+    CStagedFileContent refused;
+    EXPECT_FALSE(refused.Stage(dir.File("missing.ini"), "x"));
+    EXPECT_FALSE(refused.Stage(dir.Path(), "x", true));
+    EXPECT_FALSE(refused.Commit());
+    ASSERT_TRUE(refused.Stage(dir.File("made.ini"), "new", true));
+    ASSERT_TRUE(refused.Commit());
+    EXPECT_EQ(platform_test::ReadFile(dir.File("made.ini")), "new");
+    EXPECT_EQ(platform_test::ListFiles(dir.Path()).size(), 2u);
+}
+
 TEST(FileUtilsVersion, ReadsTheVersionSection)
 {
     struct Case

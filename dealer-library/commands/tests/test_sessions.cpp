@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <unistd.h>
 
 namespace
@@ -71,6 +73,57 @@ protected:
     int Run(const std::string& name, const std::string& firm, int user, int mode = 0)
     {
         return Run(name, Firm(firm, mode), user);
+    }
+
+    // The whole-library functions as the server calls them for a user of
+    // kind 1: "GetDLFile" answers its read-only flag, "SaveDLFile" its
+    // result.
+    int Fetch(const std::string& firm, int user)
+    {
+        CAlert alert = FileRequest(firm, "READONLY", 0);
+        GetDLFile(alert, user, DealLibUserKind::Admin, *state, port, "h");
+        return FirstInt(alert);
+    }
+    int Store(const std::string& firm, int user, const std::string& text)
+    {
+        CAlert alert = FileRequest(firm, "CANCEL", 0, &text);
+        SaveDLFile(alert, user, DealLibUserKind::Admin, *state, port, "h");
+        return FirstInt(alert);
+    }
+    static CAlert FileRequest(const std::string& firm, const std::string& key, int value,
+                              const std::string* data = nullptr)
+    {
+        CAlert request;
+        CAlert name;
+        name << std::string("FIRM") << firm;
+        request << name;
+        CAlert flag;
+        flag << key << value;
+        request << flag;
+        if (data != nullptr)
+        {
+            CAlert field;
+            field << std::string("DATA") << *data;
+            request << field;
+        }
+        // The functions read the request from its first field.
+        request.set_begin();
+        return request;
+    }
+    static int FirstInt(CAlert& alert)
+    {
+        int value = -1;
+        alert.set_begin();
+        alert >> value;
+        return value;
+    }
+    bool FirmLibraryLoaded() const
+    {
+        char* text = nullptr;
+        if (MDL_SaveSettingsToMemory("F1", &text) != MDL_OK)
+            return false;
+        MDL_FreeMemory("F1", reinterpret_cast<void**>(&text));
+        return true;
     }
 
     platform_test::TempDir dir{"tessary-sessions"};
@@ -234,4 +287,78 @@ TEST_F(Sessions, LoadingFromTheFileEmptiesTheChangeLog)
     EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 0u);
     // A payload that is no packed record reads as defaults: no firm name.
     EXPECT_EQ(Run("DLOpenFile", std::vector<unsigned char>{1, 2, 3}, kEditor), 9);
+}
+
+// A store replaces and drops whatever library the function layer holds
+// under the name (a command-layer session's included), also when the text
+// is refused; a refused text leaves the file as it was, and a store by
+// someone else than the holder touches neither the file nor the library.
+TEST_F(Sessions, AStoreDropsTheFirmsLibraryAndARefusedTextLeavesTheFile)
+{
+    const std::string original = platform_test::ReadFile(library);
+    const struct
+    {
+        const char* name;
+        int storer;
+        std::string text;
+        int result;
+        std::string file;
+        bool loadedAfter;
+    } cases[] = {
+        {"stored", kEditor, "[b]\nY=2\n[a]\nX=1\n", 0, "[a]\r\nX=1\r\n\r\n[b]\r\nY=2\r\n\r\n", false},
+        {"refused text", kEditor, "[u99999999999]\nA=1\n[u5]\nB=2\n", 1, original, false},
+        {"not the holder", kOther, "[b]\nY=2\n", 1, original, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dir.Write("libs/f1.ini", original);
+        ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
+        ASSERT_TRUE(FirmLibraryLoaded());
+        EXPECT_EQ(Store("F1", c.storer, c.text), c.result);
+        EXPECT_EQ(platform_test::ReadFile(library), c.file);
+        EXPECT_EQ(FirmLibraryLoaded(), c.loadedAfter);
+        EXPECT_EQ(LoadedFrom("F1").empty(), !c.loadedAfter);
+        EXPECT_EQ(platform_test::ListFiles(dir.Path() + "/libs").size(), 1u) << "no temporary file stays";
+        Run("DLCloseFile", "F1", kEditor);
+        EXPECT_EQ(state->mapFileHolder[library], std::make_pair(0, 0));
+    }
+}
+
+// Two stores of the holder sent at once each end whole or refused: the
+// file is the ordered text of one that answered 0, never a mix, nothing is
+// left beside it and the hold is free afterwards.
+TEST_F(Sessions, TwoStoresAtOnceLeaveOneWholeText)
+{
+    const auto sections = [](char tag) {
+        std::string text;
+        for (int section = 0; section < 3000; ++section)
+        {
+            text += std::string("[S") + tag + std::to_string(section) + "]\n";
+            for (int key = 9; key >= 0; --key)
+                text += "K" + std::to_string(key) + "=" + tag + std::to_string(section) + "\n";
+        }
+        return text;
+    };
+    const std::string texts[2] = {sections('a'), sections('b')};
+    std::string ordered[2] = {texts[0], texts[1]};
+    for (std::string& text : ordered)
+        ASSERT_EQ(MDL_NormaliseSettingsText(text), MDL_OK);
+    ASSERT_NE(ordered[0], texts[0]) << "the store orders the keys";
+
+    for (int round = 0; round < 4; ++round)
+    {
+        SCOPED_TRACE(round);
+        dir.Write("libs/f1.ini", "[Start]\nA=1\n");
+        ASSERT_EQ(Fetch("F1", kEditor), 0);
+        int results[2] = {-1, -1};
+        std::thread second([&] { results[1] = Store("F1", kEditor, texts[1]); });
+        results[0] = Store("F1", kEditor, texts[0]);
+        second.join();
+        const std::string file = platform_test::ReadFile(library);
+        EXPECT_TRUE((results[0] == 0 && file == ordered[0]) || (results[1] == 0 && file == ordered[1]))
+            << results[0] << " " << results[1] << " " << file.substr(0, 40);
+        EXPECT_EQ(platform_test::ListFiles(dir.Path() + "/libs").size(), 1u) << "no temporary file stays";
+        EXPECT_EQ(state->mapFileHolder[library], std::make_pair(0, 0));
+    }
 }
