@@ -36,6 +36,30 @@ bool has_length(unsigned code) noexcept
     return code == CAlert::FT_STRING || code == CAlert::FT_BINARY || code == CAlert::FT_ALERT;
 }
 
+// The short road of texts and binaries, over the alert's storage, image
+// length and cursor: room already there, the writer at the end and the
+// payload from outside the storage. False when another road is needed.
+inline bool append_sized(std::vector<char>& storage, std::size_t& size, std::uint32_t& pos, const char* src,
+                         CAlert::TFieldType code, std::size_t n) noexcept
+{
+    const std::size_t start = size;
+    const std::size_t end = start + 5 + n;
+    char* const begin = storage.data();
+    const std::less<const char*> before;
+    const bool inside = src && !before(src, begin) && before(src, begin + storage.size());
+    if (pos < start || end > storage.size() || end > UINT32_MAX || inside)
+        return false;
+    char* p = begin + start;
+    p[0] = static_cast<char>(code);
+    const std::uint32_t len = static_cast<std::uint32_t>(n);
+    std::memcpy(p + 1, &len, 4);
+    if (n)
+        std::memcpy(p + 5, src, n);
+    size = end;
+    pos = static_cast<std::uint32_t>(end);
+    return true;
+}
+
 } // namespace
 
 CAlertException::CAlertException(const std::string& text, int code)
@@ -307,38 +331,6 @@ void CAlert::append_field(const char* head, unsigned headSize, const char* src, 
     m_pos = static_cast<std::uint32_t>(m_size);
 }
 
-
-template <unsigned W>
-bool CAlert::put_fixed(const void* v, TFieldType code)
-{
-    const char* src = static_cast<const char*>(v);
-    const std::size_t size = m_size;
-    // The short road of the fixed-size fields: room already there, the
-    // writer at the end and the value from outside the image.
-    if (m_pos >= size && size + 1 + W <= m_data.size() && size + 1 + W <= UINT32_MAX && !in_storage(src))
-    {
-        char* p = m_data.data() + size;
-        p[0] = static_cast<char>(code);
-        std::memcpy(p + 1, src, W);
-        m_size = size + 1 + W;
-        m_pos = static_cast<std::uint32_t>(m_size);
-        return true;
-    }
-    return set_field(v, code, 0);
-}
-
-bool CAlert::set_field(const char* v) { return put_fixed<1>(v, FT_BYTE); }
-bool CAlert::set_field(const unsigned char* v) { return put_fixed<1>(v, FT_BYTE); }
-bool CAlert::set_field(const signed char* v) { return put_fixed<1>(v, FT_BYTE); }
-bool CAlert::set_field(const short* v) { return put_fixed<2>(v, FT_SHORT); }
-bool CAlert::set_field(const unsigned short* v) { return put_fixed<2>(v, FT_SHORT); }
-bool CAlert::set_field(const int* v) { return put_fixed<4>(v, FT_INT); }
-bool CAlert::set_field(const unsigned int* v) { return put_fixed<4>(v, FT_INT); }
-bool CAlert::set_field(const long* v) { return put_fixed<8>(v, FT_INT64); }
-bool CAlert::set_field(const long long* v) { return put_fixed<8>(v, FT_INT64); }
-bool CAlert::set_field(const double* v) { return put_fixed<8>(v, FT_DOUBLE); }
-bool CAlert::set_field(const float* v) { return put_fixed<4>(v, FT_FLOAT); }
-
 bool CAlert::set_field(const bool* v)
 {
     const std::uint16_t value = *v ? 1 : 0;
@@ -347,16 +339,24 @@ bool CAlert::set_field(const bool* v)
 
 bool CAlert::set_field(const std::string* v)
 {
+    if (append_sized(m_data, m_size, m_pos, v->data(), FT_STRING, v->size())) [[likely]]
+        return true;
     return set_field(v->data(), FT_STRING, static_cast<unsigned>(v->size()));
 }
 
 bool CAlert::set_field(const std::vector<unsigned char>* v)
 {
-    return set_field(v->data(), FT_BINARY, static_cast<unsigned>(v->size()));
+    const char* src = reinterpret_cast<const char*>(v->data());
+    if (append_sized(m_data, m_size, m_pos, src, FT_BINARY, v->size())) [[likely]]
+        return true;
+    return set_field(src, FT_BINARY, static_cast<unsigned>(v->size()));
 }
 
 bool CAlert::set_field(const CAlert* v)
 {
+    // An alert written into itself takes the long road, which copies it first.
+    if (append_sized(m_data, m_size, m_pos, v->get_data(), FT_ALERT, v->get_size())) [[likely]]
+        return true;
     return set_field(v->get_data(), FT_ALERT, v->get_size());
 }
 
@@ -386,20 +386,6 @@ void CAlert::throw_wrong_type(unsigned found, unsigned code)
     throw CAlertException(text);
 }
 
-template <unsigned W>
-void CAlert::read_fixed(void* data, TFieldType code)
-{
-    take_type(code);
-    // A payload cut short by the end of the image is no error for a
-    // reader: the target keeps its value and nothing past the end is read.
-    if (m_size - m_pos >= W)
-    {
-        if (data)
-            std::memcpy(data, m_data.data() + m_pos, W);
-        m_pos += W;
-    }
-}
-
 unsigned CAlert::get_field(void* data, TFieldType code)
 {
     switch (fixed_width(code))
@@ -423,7 +409,7 @@ unsigned CAlert::get_field(void* data, TFieldType code)
     return 0;
 }
 
-unsigned CAlert::read_length_checked(TFieldType code)
+__attribute__((always_inline)) inline unsigned CAlert::read_length_checked(TFieldType code)
 {
     take_type(code);
     if (remaining() < 4)
@@ -435,18 +421,6 @@ unsigned CAlert::read_length_checked(TFieldType code)
         throw CAlertException(kInvalidSize);
     return len;
 }
-
-void CAlert::get_field(char* v) { read_fixed<1>(v, FT_BYTE); }
-void CAlert::get_field(unsigned char* v) { read_fixed<1>(v, FT_BYTE); }
-void CAlert::get_field(signed char* v) { read_fixed<1>(v, FT_BYTE); }
-void CAlert::get_field(short* v) { read_fixed<2>(v, FT_SHORT); }
-void CAlert::get_field(unsigned short* v) { read_fixed<2>(v, FT_SHORT); }
-void CAlert::get_field(int* v) { read_fixed<4>(v, FT_INT); }
-void CAlert::get_field(unsigned int* v) { read_fixed<4>(v, FT_INT); }
-void CAlert::get_field(long* v) { read_fixed<8>(v, FT_INT64); }
-void CAlert::get_field(long long* v) { read_fixed<8>(v, FT_INT64); }
-void CAlert::get_field(double* v) { read_fixed<8>(v, FT_DOUBLE); }
-void CAlert::get_field(float* v) { read_fixed<4>(v, FT_FLOAT); }
 
 void CAlert::get_field(bool* v)
 {
@@ -480,6 +454,11 @@ void CAlert::get_field(CAlert* v)
     const char* src = m_data.data() + m_pos;
     m_pos += len;
 
+    // The count is read from the source: reading it back from bytes just
+    // stored would wait on the store.
+    std::uint32_t count = 0;
+    if (len >= 4)
+        std::memcpy(&count, src, 4);
     std::vector<char> copy;
     if (v == this)
     {
@@ -488,9 +467,10 @@ void CAlert::get_field(CAlert* v)
     }
     v->assign_image(src, len);
     v->m_pos = 0;
+    // An image shorter than a count leaves the target's count as it was.
     if (len >= 4)
     {
-        std::memcpy(&v->m_count, v->m_data.data(), 4);
+        v->m_count = count;
         v->m_pos = 4;
     }
 }

@@ -106,18 +106,18 @@ public:
 
     // ---- writing one field; the count is not changed ----
     bool set_field(const void* data, TFieldType code, unsigned length);
-    bool set_field(const char* v);
-    bool set_field(const unsigned char* v);
-    bool set_field(const signed char* v);
-    bool set_field(const short* v);
-    bool set_field(const unsigned short* v);
+    bool set_field(const char* v) { return put_fixed<1>(v, FT_BYTE); }
+    bool set_field(const unsigned char* v) { return put_fixed<1>(v, FT_BYTE); }
+    bool set_field(const signed char* v) { return put_fixed<1>(v, FT_BYTE); }
+    bool set_field(const short* v) { return put_fixed<2>(v, FT_SHORT); }
+    bool set_field(const unsigned short* v) { return put_fixed<2>(v, FT_SHORT); }
     bool set_field(const bool* v);
-    bool set_field(const int* v);
-    bool set_field(const unsigned int* v);
-    bool set_field(const long* v);
-    bool set_field(const long long* v);
-    bool set_field(const double* v);
-    bool set_field(const float* v);
+    bool set_field(const int* v) { return put_fixed<4>(v, FT_INT); }
+    bool set_field(const unsigned int* v) { return put_fixed<4>(v, FT_INT); }
+    bool set_field(const long* v) { return put_fixed<8>(v, FT_INT64); }
+    bool set_field(const long long* v) { return put_fixed<8>(v, FT_INT64); }
+    bool set_field(const double* v) { return put_fixed<8>(v, FT_DOUBLE); }
+    bool set_field(const float* v) { return put_fixed<4>(v, FT_FLOAT); }
     bool set_field(const std::string* v);
     bool set_field(const std::vector<unsigned char>* v);
     bool set_field(const CAlert* v);
@@ -127,18 +127,18 @@ public:
     // not null) and answer 0; codes 6-8 answer the length and leave the
     // cursor on the payload.
     unsigned get_field(void* data, TFieldType code);
-    void get_field(char* v);
-    void get_field(unsigned char* v);
-    void get_field(signed char* v);
-    void get_field(short* v);
-    void get_field(unsigned short* v);
+    void get_field(char* v) { read_fixed<1>(v, FT_BYTE); }
+    void get_field(unsigned char* v) { read_fixed<1>(v, FT_BYTE); }
+    void get_field(signed char* v) { read_fixed<1>(v, FT_BYTE); }
+    void get_field(short* v) { read_fixed<2>(v, FT_SHORT); }
+    void get_field(unsigned short* v) { read_fixed<2>(v, FT_SHORT); }
     void get_field(bool* v);
-    void get_field(int* v);
-    void get_field(unsigned int* v);
-    void get_field(long* v);
-    void get_field(long long* v);
-    void get_field(double* v);
-    void get_field(float* v);
+    void get_field(int* v) { read_fixed<4>(v, FT_INT); }
+    void get_field(unsigned int* v) { read_fixed<4>(v, FT_INT); }
+    void get_field(long* v) { read_fixed<8>(v, FT_INT64); }
+    void get_field(long long* v) { read_fixed<8>(v, FT_INT64); }
+    void get_field(double* v) { read_fixed<8>(v, FT_DOUBLE); }
+    void get_field(float* v) { read_fixed<4>(v, FT_FLOAT); }
     void get_field(std::string* v);
     void get_field(std::vector<unsigned char>* v);
     void get_field(CAlert* v);
@@ -239,6 +239,43 @@ private:
     std::uint32_t m_pos = 0;
     std::uint32_t m_count = 0;
 };
+
+template <unsigned W>
+inline bool CAlert::put_fixed(const void* v, TFieldType code)
+{
+    // The value is taken first, so where it lies (even in this image) no
+    // longer matters once the image moves.
+    char value[W];
+    std::memcpy(value, v, W);
+    const std::size_t size = m_size;
+    const std::size_t end = size + 1 + W;
+    // The short road, inline at the caller: room already there and the
+    // writer at the end.
+    if (m_pos >= size && end <= m_data.size() && end <= UINT32_MAX) [[likely]]
+    {
+        char* p = m_data.data() + size;
+        p[0] = static_cast<char>(code);
+        std::memcpy(p + 1, value, W);
+        m_size = end;
+        m_pos = static_cast<std::uint32_t>(end);
+        return true;
+    }
+    return set_field(value, code, 0);
+}
+
+template <unsigned W>
+inline void CAlert::read_fixed(void* data, TFieldType code)
+{
+    take_type(code);
+    // A payload cut short by the end of the image is no error for a
+    // reader: the target keeps its value and nothing past the end is read.
+    if (m_size - m_pos >= W)
+    {
+        if (data)
+            std::memcpy(data, m_data.data() + m_pos, W);
+        m_pos += W;
+    }
+}
 
 // Placeholder for a debug dump of an alert; always throws "not implemented".
 void DebugAlertFunc(const CAlert& alert, int level);

@@ -589,6 +589,66 @@ TEST(Alert, WritingWithTheCursorInsideTheImageKeepsEveryField)
     EXPECT_EQ(z, 2);
 }
 
+// Every kind of field written with the cursor inside the image goes in at
+// the cursor, whatever road its writer takes; the image equals the one
+// built in order.
+TEST(Alert, EveryFieldWrittenInsideTheImageIsInserted)
+{
+    CAlert nested;
+    nested << 5;
+    struct Case
+    {
+        const char* name;
+        std::function<void(CAlert&)> put;
+    };
+    const Case cases[] = {
+        {"byte", [](CAlert& a) { a << 'x'; }},
+        {"bool", [](CAlert& a) { a << true; }},
+        {"int", [](CAlert& a) { a << 3; }},
+        {"double", [](CAlert& a) { a << 2.5; }},
+        {"text", [](CAlert& a) { a << std::string("inserted"); }},
+        {"empty text", [](CAlert& a) { a << std::string(); }},
+        {"binary",
+         [](CAlert& a) {
+             a << std::vector<unsigned char>{1, 2, 3};
+         }},
+        {"nested alert", [&nested](CAlert& a) { a << nested; }},
+    };
+    for (const Case& c : cases)
+    {
+        CAlert a;
+        a << 1 << std::string("second");
+        a.set_begin();
+        int first = 0;
+        a >> first;
+        c.put(a);
+
+        CAlert expected;
+        expected << 1;
+        c.put(expected);
+        expected << std::string("second");
+        // The counts differ (reading counted one off); the fields must not.
+        EXPECT_EQ(hex(a).substr(8), hex(expected).substr(8)) << c.name;
+    }
+}
+
+TEST(Alert, NestedAlertReadIntoItsOwnHolder)
+{
+    CAlert inner;
+    inner << 4 << std::string("in");
+    CAlert a;
+    a << inner << 9;
+    a.set_begin();
+    a.get_field(&a);
+    EXPECT_EQ(hex(a), hex(inner));
+    EXPECT_EQ(a.get_fields_count(), 2u);
+    int x = 0;
+    std::string t;
+    a >> x >> t;
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(t, "in");
+}
+
 TEST(Alert, DebugDumpIsNotImplemented)
 {
     CAlert a;

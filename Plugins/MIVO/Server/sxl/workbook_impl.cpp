@@ -100,6 +100,7 @@ workbook_impl::workbook_impl(std::string name) : workbook_impl() {
     if (!fileName.empty()) {
         file = std::make_shared<detail::package_file>(fileName);
         sheets.impl()->file = file;  // switches intermediate flushing on
+        sheets.impl()->strings->spool_texts();
     }
 }
 
@@ -219,7 +220,9 @@ bool workbook_impl::write_package(zip_source_t* source, bool fresh) {
         }
 
         // The string table is read while the archive is written out and
-        // emptied only after that.
+        // emptied only after that. Its index is not needed any more, and
+        // goes before the archive's buffers come.
+        ws.strings->release_index();
         const bool written = archive.add(nullptr, ws.strings->stream(), format::kEntrySharedStrings) && archive.close();
         ws.strings->StartContainersClear();
         ws.strings->WaitContainersClearEnd();

@@ -22,6 +22,10 @@ namespace {
 // what it already holds.
 constexpr std::size_t kChunkRoom = 1048576;
 constexpr std::size_t kChunkFull = kChunkRoom * 9 / 10 + 1;  // 943,718.4 reached
+// A spooling sheet reuses one smaller chunk: the file takes what it holds
+// in a few writes each, and the memory stays small.
+constexpr std::size_t kSpoolChunkRoom = 262144;
+constexpr std::size_t kSpoolChunkFull = kSpoolChunkRoom * 9 / 10 + 1;
 
 constexpr std::size_t kPartRoom = 1048576;
 
@@ -84,7 +88,8 @@ bool needs_quotes(std::string_view title) {
 
 worksheet_impl::worksheet_impl(std::weak_ptr<worksheets_impl> owner, std::shared_ptr<shared_strings> strings,
                                std::uint32_t id, std::string title)
-    : owner_(std::move(owner)), strings_(std::move(strings)), id_(id), title_(std::move(title)) {
+    : owner_(std::move(owner)), strings_(std::move(strings)), id_(id), title_(std::move(title)),
+      chunkFull_(kChunkFull) {
     rowBuffers_.emplace_back();
     chunk_ = &rowBuffers_.back();
     chunk_->reserve(kChunkRoom);
@@ -92,6 +97,16 @@ worksheet_impl::worksheet_impl(std::weak_ptr<worksheets_impl> owner, std::shared
 
 worksheet_impl::~worksheet_impl() {
     if (spool_) std::fclose(spool_);
+}
+
+void worksheet_impl::spool_rows() {
+    spooling_ = true;
+    chunkFull_ = kSpoolChunkFull;
+    if (chunk_->empty() && chunk_->capacity() > kSpoolChunkRoom) {
+        std::string smaller;
+        smaller.reserve(kSpoolChunkRoom);
+        chunk_->swap(smaller);
+    }
 }
 
 bool worksheet_impl::spool_chunk() {
@@ -229,7 +244,7 @@ void worksheet_impl::AddData(std::uint32_t row, std::uint32_t column, std::strin
         }
     }
 
-    if (out.size() >= kChunkFull) {
+    if (out.size() >= chunkFull_) {
         // A lost chunk keeps the sheet from being written at all, so the
         // rows that follow need not be kept either.
         if (spooling_) {

@@ -48,7 +48,7 @@ public:
 
     // Rows that fill a chunk go on to an unnamed temporary file from now on,
     // so the sheet holds at most one chunk however many rows it gets.
-    void spool_rows() { spooling_ = true; }
+    void spool_rows();
 
     // A1 reference: column letters in bijective base 26, then the row.
     static std::string to_a1(std::uint32_t row, std::uint32_t column);
@@ -126,6 +126,7 @@ private:
     std::list<std::string> rowBuffers_;
     std::string* chunk_;  // the last of rowBuffers_
     bool spooling_ = false;
+    std::size_t chunkFull_;  // a chunk this long is full
     bool spoolFailed_ = false;  // rows were lost: the sheet cannot be written
     std::FILE* spool_ = nullptr;
     std::uint64_t spooled_ = 0;  // bytes of sheet data in spool_, before the chunks

@@ -8,6 +8,7 @@
 #include <ctime>
 #include <new>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "package_format.h"
@@ -33,7 +34,7 @@ bool zip_archive::open(zip_source_t* source, bool fresh) {
 }
 
 namespace {
-constexpr std::size_t kStreamBlock = 1048576;
+constexpr std::size_t kStreamBlock = 524288;
 }
 
 // A streamed part as libzip sees it: a source that reads the part through
@@ -179,8 +180,197 @@ void zip_archive::discard() {
 }
 
 namespace {
+
 std::atomic<unsigned> g_temporaryCounter{0};
+
+// Creates a new, empty file beside `base` under a name no other file has;
+// the name, or empty when none could be made.
+std::string create_beside(const std::string& base) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name =
+            base + "." + std::to_string(::getpid()) + "-" + std::to_string(++g_temporaryCounter) + ".tmp";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) return {};
+    }
+    return {};
 }
+
+// The temporary file of a package as libzip reads and rewrites it. libzip's
+// own file source names its output with random bytes from the crypto
+// library, whose start alone costs the writing process megabytes; this one
+// writes beside the file under a counted name and renames it over the file
+// on commit, as libzip's does.
+class file_source {
+public:
+    explicit file_source(std::string path) : path_(std::move(path)) { zip_error_init(&error_); }
+    ~file_source() {
+        close_read();
+        rollback();
+        zip_error_fini(&error_);
+    }
+    file_source(const file_source&) = delete;
+    file_source& operator=(const file_source&) = delete;
+
+    static zip_int64_t callback(void* state, void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        file_source* self = static_cast<file_source*>(state);
+        if (command == ZIP_SOURCE_FREE) {
+            delete self;
+            return 0;
+        }
+        return self->run(data, length, command);
+    }
+
+private:
+    zip_int64_t fail(int code, int system = 0) {
+        zip_error_set(&error_, code, system);
+        return -1;
+    }
+
+    void close_read() {
+        if (readFd_ >= 0) ::close(readFd_);
+        readFd_ = -1;
+    }
+
+    void rollback() {
+        if (writeFd_ >= 0) ::close(writeFd_);
+        writeFd_ = -1;
+        if (!writePath_.empty()) ::unlink(writePath_.c_str());
+        writePath_.clear();
+    }
+
+    zip_int64_t run(void* data, zip_uint64_t length, zip_source_cmd_t command) {
+        switch (command) {
+        case ZIP_SOURCE_OPEN: {
+            close_read();
+            readFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (readFd_ < 0) return fail(ZIP_ER_OPEN, errno);
+            struct stat st {};
+            if (::fstat(readFd_, &st) != 0) return fail(ZIP_ER_READ, errno);
+            readSize_ = static_cast<zip_uint64_t>(st.st_size);
+            readOffset_ = 0;
+            return 0;
+        }
+        case ZIP_SOURCE_READ: {
+            if (readFd_ < 0) return fail(ZIP_ER_INTERNAL);
+            const zip_uint64_t left = readOffset_ < readSize_ ? readSize_ - readOffset_ : 0;
+            const std::size_t want = static_cast<std::size_t>(std::min<zip_uint64_t>(length, left));
+            std::size_t done = 0;
+            while (done < want) {
+                const ssize_t got = ::pread(readFd_, static_cast<char*>(data) + done, want - done,
+                                            static_cast<off_t>(readOffset_ + done));
+                if (got < 0 && errno == EINTR) continue;
+                if (got < 0) return fail(ZIP_ER_READ, errno);
+                if (got == 0) break;
+                done += static_cast<std::size_t>(got);
+            }
+            readOffset_ += done;
+            return static_cast<zip_int64_t>(done);
+        }
+        case ZIP_SOURCE_CLOSE:
+            close_read();
+            return 0;
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t offset = zip_source_seek_compute_offset(readOffset_, readSize_, data, length, &error_);
+            if (offset < 0) return -1;
+            readOffset_ = static_cast<zip_uint64_t>(offset);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return static_cast<zip_int64_t>(readOffset_);
+        case ZIP_SOURCE_STAT: {
+            if (length < sizeof(zip_stat_t)) return fail(ZIP_ER_INVAL);
+            struct stat st {};
+            if (::stat(path_.c_str(), &st) != 0) return fail(ZIP_ER_READ, errno);
+            zip_stat_t* zst = static_cast<zip_stat_t*>(data);
+            zip_stat_init(zst);
+            zst->size = static_cast<zip_uint64_t>(st.st_size);
+            zst->mtime = st.st_mtime;
+            zst->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_BEGIN_WRITE:
+            rollback();
+            writePath_ = create_beside(path_);
+            if (writePath_.empty()) return fail(ZIP_ER_TMPOPEN, errno);
+            writeFd_ = ::open(writePath_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            if (writeFd_ < 0) {
+                const int code = errno;
+                rollback();
+                return fail(ZIP_ER_TMPOPEN, code);
+            }
+            writeOffset_ = writeSize_ = 0;
+            return 0;
+        case ZIP_SOURCE_WRITE: {
+            if (writeFd_ < 0) return fail(ZIP_ER_INTERNAL);
+            std::size_t done = 0;
+            while (done < length) {
+                const ssize_t put = ::pwrite(writeFd_, static_cast<const char*>(data) + done,
+                                             static_cast<std::size_t>(length) - done,
+                                             static_cast<off_t>(writeOffset_ + done));
+                if (put < 0 && errno == EINTR) continue;
+                if (put <= 0) return fail(ZIP_ER_WRITE, put < 0 ? errno : ENOSPC);
+                done += static_cast<std::size_t>(put);
+            }
+            writeOffset_ += done;
+            writeSize_ = std::max(writeSize_, writeOffset_);
+            return static_cast<zip_int64_t>(done);
+        }
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t offset = zip_source_seek_compute_offset(writeOffset_, writeSize_, data, length, &error_);
+            if (offset < 0) return -1;
+            writeOffset_ = static_cast<zip_uint64_t>(offset);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return static_cast<zip_int64_t>(writeOffset_);
+        case ZIP_SOURCE_COMMIT_WRITE: {
+            if (writeFd_ < 0) return fail(ZIP_ER_INTERNAL);
+            const int closed = ::close(writeFd_);
+            writeFd_ = -1;
+            if (closed != 0) {
+                const int code = errno;
+                rollback();
+                return fail(ZIP_ER_WRITE, code);
+            }
+            if (std::rename(writePath_.c_str(), path_.c_str()) != 0) {
+                const int code = errno;
+                rollback();
+                return fail(ZIP_ER_RENAME, code);
+            }
+            writePath_.clear();
+            return 0;
+        }
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            rollback();
+            return 0;
+        case ZIP_SOURCE_REMOVE:
+            if (::unlink(path_.c_str()) != 0 && errno != ENOENT) return fail(ZIP_ER_REMOVE, errno);
+            return 0;
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&error_, data, length);
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        default:
+            return fail(ZIP_ER_OPNOTSUPP);
+        }
+    }
+
+    std::string path_;
+    zip_error_t error_;
+    int readFd_ = -1;
+    zip_uint64_t readSize_ = 0;
+    zip_uint64_t readOffset_ = 0;
+    std::string writePath_;  // empty while nothing is being written
+    int writeFd_ = -1;
+    zip_uint64_t writeOffset_ = 0;
+    zip_uint64_t writeSize_ = 0;
+};
+
+}  // namespace
 
 package_file::package_file(std::string path) : path_(std::move(path)) {}
 
@@ -189,22 +379,15 @@ package_file::~package_file() { remove_temporary(); }
 zip_source_t* package_file::source(bool fresh) {
     if (fresh) {
         remove_temporary();
-        for (int attempt = 0; attempt < 100 && temporary_.empty(); ++attempt) {
-            std::string name = path_ + "." + std::to_string(::getpid()) + "-" + std::to_string(++g_temporaryCounter) + ".tmp";
-            const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-            if (fd >= 0) {
-                ::close(fd);
-                temporary_ = std::move(name);
-            } else if (errno != EEXIST) {
-                return nullptr;
-            }
-        }
+        temporary_ = create_beside(path_);
     }
     if (temporary_.empty()) return nullptr;
+    auto state = std::make_unique<file_source>(temporary_);
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_file_create(temporary_.c_str(), 0, -1, &error);
+    zip_source_t* source = zip_source_function_create(&file_source::callback, state.get(), &error);
     zip_error_fini(&error);
+    if (source) state.release();  // freed by the source
     return source;
 }
 

@@ -43,7 +43,7 @@ public:
     // entry `name` with the text, deflated at level 3; names are UTF-8.
     bool add(const char* directory, std::string&& text, const std::string& name);
     // The same for a streamed part, which is read only when the archive is
-    // written out and passes through a block of 1 MiB on its way.
+    // written out and passes through a block of 512 KiB on its way.
     bool add(const char* directory, std::unique_ptr<part_stream> part, const std::string& name);
     // Writes the archive out. False when writing fails; the archive is then
     // discarded.

@@ -63,7 +63,7 @@ TEST(SxlMemory, LackOfMemoryFailsTheSaveAndLeavesNoFile) {
     sheet.set_value(1, 2, 1.5);
     bool saved = true;
     {
-        RefuseLargeBlocks refuse(512 * 1024);  // every streamed part passes a 1 MiB block
+        RefuseLargeBlocks refuse(512 * 1024);  // every streamed part passes a 512 KiB block
         saved = book.save(dir.file("out.xlsx"));
     }
     EXPECT_FALSE(saved);

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,5 +100,70 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SxlStreaming,
                          ::testing::Values(Case{"OneLargeSheet", 1, 12000},
                                            Case{"LargeSheetsPastAFlush", 12, 9000}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Files of this process may grow to `bytes` at most while it lives, as on
+// a full disk: writes past it fail instead of ending the process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        ::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    sighandler_t oldHandler_;
+};
+
+// What a file-bound workbook moves out of memory cannot be written: the
+// save fails and leaves no file, while the same workbook saves without the
+// limit. The package itself stays small, so only the moved-out data break.
+TEST(SxlStreamingFailure, TemporaryFileThatCannotBeWrittenFailsTheSave) {
+    struct FailureCase {
+        const char* name;
+        std::function<void(sxl::worksheet&)> fill;
+    };
+    const FailureCase cases[] = {
+        {"texts",
+         [](sxl::worksheet& sheet) {
+             // 3 MB of distinct texts in few cells.
+             for (std::uint32_t r = 1; r <= 1500; ++r)
+                 sheet.set_value(r, 1, std::to_string(r) + std::string(2000, static_cast<char>('a' + r % 26)));
+         }},
+        {"rows",
+         [](sxl::worksheet& sheet) {
+             // About 3 MB of rows of numbers.
+             for (std::uint32_t r = 1; r <= 12000; ++r)
+                 for (std::uint32_t c = 1; c <= 10; ++c) sheet.set_value(r, c, static_cast<int>(r * c));
+         }},
+    };
+    for (const FailureCase& c : cases) {
+        TempDir dir;
+        const std::string target = dir.file("out.xlsx");
+        {
+            FileSizeLimit limit(1048576);
+            sxl::workbook book(target);
+            auto sheet = book.get_worksheets().add_sheet();
+            c.fill(sheet);
+            EXPECT_FALSE(book.save(std::string())) << c.name;
+        }
+        EXPECT_TRUE(dir.list().empty()) << c.name;
+
+        sxl::workbook book(target);
+        auto sheet = book.get_worksheets().add_sheet();
+        c.fill(sheet);
+        EXPECT_TRUE(book.save(std::string())) << c.name;
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"out.xlsx"}) << c.name;
+    }
+}
 
 }  // namespace

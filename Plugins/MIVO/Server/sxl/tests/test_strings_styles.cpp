@@ -1,5 +1,6 @@
 #include "shared_strings.h"
 #include "styles.h"
+#include "zip_archive.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,79 @@ TEST(SxlSharedStrings, ClearingEmptiesTheTableButKeepsTheCounts) {
     table.WaitContainersClearEnd();  // nothing held: nothing to do
     EXPECT_EQ(table.count(), 1000u);
     EXPECT_EQ(table.unique_count(), 100u);
+}
+
+// The whole part as the archive reads it, in slices of an odd size.
+std::string read_part(const sxl::shared_strings& table) {
+    auto part = table.stream();
+    EXPECT_TRUE(part != nullptr);
+    if (!part) return {};
+    std::string out;
+    char buf[1000];
+    for (;;) {
+        const std::int64_t got = part->read(buf, sizeof buf);
+        EXPECT_GE(got, 0);
+        if (got <= 0) break;
+        out.append(buf, static_cast<std::size_t>(got));
+    }
+    EXPECT_EQ(out.size(), part->size());
+    return out;
+}
+
+// A table that moves its texts to a file finds every text again, from the
+// file as from memory, and writes the very part a table in memory writes.
+TEST(SxlSharedStrings, SpooledTableFindsEveryTextAgainAndWritesTheSamePart) {
+    auto text = [](int i) {
+        std::string t = i % 11 == 0 ? " T" : "T";
+        t += std::to_string(i);
+        if (i % 13 == 0) t += " <&>";
+        if (i % 3001 == 0) t += std::string(70000 + i % 5, 'x');  // runs over a block
+        return t;
+    };
+    sxl::shared_strings inMemory;
+    sxl::shared_strings spooled;
+    spooled.spool_texts();
+    constexpr int kTexts = 30000;
+    for (int i = 0; i < kTexts; ++i) {
+        ASSERT_EQ(spooled.add_index(text(i)), static_cast<std::uint64_t>(i));
+        ASSERT_EQ(inMemory.add_index(text(i)), static_cast<std::uint64_t>(i));
+    }
+    // Repeats, first of texts long gone to the file, then one text again and
+    // again.
+    for (int i = kTexts - 1; i >= 0; i -= 7) {
+        ASSERT_EQ(spooled.add_index(text(i)), static_cast<std::uint64_t>(i));
+        ASSERT_EQ(inMemory.add_index(text(i)), static_cast<std::uint64_t>(i));
+    }
+    for (sxl::shared_strings* table : {&spooled, &inMemory}) {
+        for (int k = 0; k < 100; ++k) ASSERT_EQ(table->add_index(text(3)), 3u);
+        // A text of a stored text's length that differs from it is new.
+        EXPECT_EQ(table->add_index("T99999"), static_cast<std::uint64_t>(kTexts));
+        EXPECT_EQ(table->add_index(text(3)), 3u);
+    }
+
+    const std::string expected = read_part(inMemory);
+    EXPECT_GT(expected.size(), 1000000u);
+    EXPECT_TRUE(read_part(spooled) == expected);
+    EXPECT_TRUE(spooled.create_xml() == expected);
+    EXPECT_TRUE(inMemory.create_xml() == expected);
+}
+
+// The index goes before the part is written; texts added afterwards get
+// entries of their own after the others, so the part still matches the
+// numbers.
+TEST(SxlSharedStrings, TextsAddedAfterTheIndexWasReleasedFollowTheOthers) {
+    for (bool spooling : {false, true}) {
+        sxl::shared_strings table;
+        if (spooling) table.spool_texts();
+        EXPECT_EQ(table.add_index("a"), 0u);
+        EXPECT_EQ(table.add_index("b"), 1u);
+        table.release_index();
+        EXPECT_EQ(table.add_index("a"), 2u);
+        EXPECT_EQ(table.add_index("a"), 2u);
+        EXPECT_EQ(sxl_test::slice(table.create_xml(), "<si>", "</sst>"),
+                  "<si><t>a</t></si><si><t>b</t></si><si><t>a</t></si></sst>")
+            << spooling;
+    }
 }
 
 constexpr char kDefaultFont[] =
