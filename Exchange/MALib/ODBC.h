@@ -219,6 +219,128 @@ ColumnEntry Column(SQLUSMALLINT ordinal, char (&value)[N])
     return {ordinal, SQL_C_CHAR, value, static_cast<SQLLEN>(N)};
 }
 
+// ------------------------------------------------------- accessor rows
+//
+// Most accessors bind each member once, in the order of the statement's
+// markers or of its select list. Such an accessor names each member once,
+// as a row of a list macro, and lets CODBC_PARAM_ROWS / CODBC_COLUMN_ROWS
+// declare the members and write GetParamEntries / GetColumnEntries:
+//
+//   #define ROLE_INS_PARAMS(P)   (a backslash ends each line but the last)
+//       P(CODBC::Text<129>, name, {})
+//       P(int, roleId, 0, CODBC::InOut)
+//       P(int, flags, 0)
+//   struct CROLE_INSAccessor
+//   {
+//       static constexpr const char* SqlServerCommand = "{ CALL dbo.ROLE_INS(?,?,?) }";
+//       static constexpr const char* PostgresCommand = SqlServerCommand;
+//       CODBC_PARAM_ROWS(ROLE_INS_PARAMS)
+//   };
+//
+// A parameter row P(type, member, initial value, options...) declares the
+// member with its initial value and binds it as the next parameter
+// (ordinals 1, 2, ... in row order) through Param, with the options applied
+// in their order. A text of N bytes is CODBC::Text<N>; a member of K texts
+// of N bytes binds as K parameters in a row (its type an alias of
+// CODBC::Texts<K, N> declared before the rows, since a macro argument
+// cannot hold the comma). A
+// column row C(type, member, initial value) binds the next column through
+// Column; CODBC_COLUMN_INDEXES(list) adds the enumerators memberColumn, the
+// entry positions (0, 1, ...) the column indicators are read by. Members
+// that are no row (null flags, lengths, helpers) are declared as usual, and
+// options may name them, since the entries are made in a member function.
+// The initial value must not contain a comma outside parentheses.
+
+template <std::size_t N>
+using Text = char[N];
+template <std::size_t K, std::size_t N>
+using Texts = char[K][N];
+
+// Options of a parameter row.
+struct InOutOption
+{
+    void Apply(ParamEntry& entry) const { entry.direction = SQL_PARAM_INPUT_OUTPUT; }
+};
+inline constexpr InOutOption InOut{};
+struct OutOption
+{
+    void Apply(ParamEntry& entry) const { entry.direction = SQL_PARAM_OUTPUT; }
+};
+inline constexpr OutOption Out{};
+// Decimal digits (fractional second digits of a timestamp).
+struct Digits
+{
+    SQLSMALLINT value;
+    void Apply(ParamEntry& entry) const { entry.decimalDigits = value; }
+};
+// The column size the driver is told instead of the buffer type's own.
+struct Size
+{
+    SQLULEN value;
+    void Apply(ParamEntry& entry) const { entry.columnSize = value; }
+};
+// Bound as SQL NULL while flag is true.
+struct NullWhen
+{
+    const bool& flag;
+    void Apply(ParamEntry& entry) const { entry.isNull = &flag; }
+};
+// The value's length is length (for texts that are not zero-terminated).
+struct LengthFrom
+{
+    const SQLLEN& length;
+    void Apply(ParamEntry& entry) const { entry.length = &length; }
+};
+
+// Appends value as the next parameter. Param is found for the value's type
+// also in its own namespace, so a type of a module may bind itself.
+template <class T, class... Options>
+void AddParam(std::vector<ParamEntry>& entries, T& value, const Options&... options)
+{
+    ParamEntry entry = Param(static_cast<SQLUSMALLINT>(entries.size() + 1), value);
+    (options.Apply(entry), ...);
+    entries.push_back(entry);
+}
+// K texts bind as K parameters in a row, each with the options.
+template <std::size_t K, std::size_t N, class... Options>
+void AddParam(std::vector<ParamEntry>& entries, char (&values)[K][N], const Options&... options)
+{
+    for (auto& value : values)
+        AddParam(entries, value, options...);
+}
+template <class T>
+void AddColumn(std::vector<ColumnEntry>& entries, T& value)
+{
+    entries.push_back(Column(static_cast<SQLUSMALLINT>(entries.size() + 1), value));
+}
+
+} // namespace CODBC
+
+#define CODBC_ROW_MEMBER(type, member, initial, ...) type member = initial;
+#define CODBC_PARAM_ROW_ENTRY(type, member, initial, ...) CODBC::AddParam(entries, member __VA_OPT__(, ) __VA_ARGS__);
+#define CODBC_COLUMN_ROW_ENTRY(type, member, initial) CODBC::AddColumn(entries, member);
+#define CODBC_COLUMN_ROW_INDEX(type, member, initial) member##Column,
+
+#define CODBC_PARAM_ROWS(list)                                                                                         \
+    list(CODBC_ROW_MEMBER) std::vector<CODBC::ParamEntry> GetParamEntries()                                            \
+    {                                                                                                                  \
+        std::vector<CODBC::ParamEntry> entries;                                                                        \
+        list(CODBC_PARAM_ROW_ENTRY) return entries;                                                                    \
+    }
+#define CODBC_COLUMN_ROWS(list)                                                                                        \
+    list(CODBC_ROW_MEMBER) std::vector<CODBC::ColumnEntry> GetColumnEntries()                                          \
+    {                                                                                                                  \
+        std::vector<CODBC::ColumnEntry> entries;                                                                       \
+        list(CODBC_COLUMN_ROW_ENTRY) return entries;                                                                   \
+    }
+#define CODBC_COLUMN_INDEXES(list)                                                                                     \
+    enum : std::size_t                                                                                                 \
+    {                                                                                                                  \
+        list(CODBC_COLUMN_ROW_INDEX)                                                                                   \
+    };
+
+namespace CODBC
+{
 // An accessor class A declares, for one statement:
 //   static constexpr const char* SqlServerCommand, PostgresCommand
 //       its default statement texts;

@@ -1,6 +1,7 @@
 #pragma once
-// The timing registry behind StartTiming/StopTiming (ravek/trace.h), its
-// monitor thread "TIMN" and the dumper that writes a report.
+// The timing registry behind the library's StartTiming/StopTiming calls
+// (Common/src/TimingCalls.cpp), its monitor thread "TIMN" and the dumper
+// that writes a report.
 
 #include "kerbo/LocalDateTime.h"
 #include "kerbo/Thread.h"
@@ -35,6 +36,22 @@ public:
     virtual void record(const TimingSnapshot& snapshot) = 0;
     virtual void end() {}
 };
+
+// The library's timing calls. A timing is its name (the first 40
+// characters), p and the thread id; Start and AddCount answer 1 when they
+// recorded, 0 when the name is null or timings are off.
+int Start(const char* name, std::int64_t p, const std::int64_t& threadId);
+int AddCount(const char* name, std::int64_t p, const std::int64_t& threadId, std::uint64_t count);
+void Stop(const char* name, std::int64_t p, const std::int64_t& threadId);
+// Microseconds since the library was loaded, on the monotonic clock.
+double Now();
+// Switches timings on and starts the monitor with the period (brought into
+// range by AdjustPeriod); true when the monitor thread was started.
+bool StartMonitor(std::uint32_t periodMs);
+void StopMonitor();
+// Durations of trades and orders: up to 1,000,000 is fast, above is slow.
+void UpdateTrade(double duration);
+void UpdateOrder(double duration);
 
 // Switches recording on or off (the monitor's start and stop do this).
 void SetEnabled(bool enabled);

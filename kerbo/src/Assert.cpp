@@ -1,9 +1,8 @@
 #include "kerbo/Assert.h"
 
+#include "kerbo/EventSink.h"
 #include "kerbo/Exception.h"
 #include "kerbo/ProcessUtils.h"
-
-#include <ravek/events.h>
 
 #include <atomic>
 #include <cstdio>
@@ -55,7 +54,7 @@ std::string ConditionReport(const char* condition, const char* function, const c
 void AssertFailImpl(const char* condition, const char* function, const char* file, int line)
 {
     const std::string text = ConditionReport(condition, function, file, line);
-    error("%s", text.c_str());
+    kerbo::events::Error("%s", text.c_str());
     Break();
 }
 
@@ -69,7 +68,7 @@ void AssertCompareFailImpl(const char* leftValue, const char* rightValue, const 
          << " (which is " << "\"" << rightValue << "\"" << ")" << " in function " << function << ", file "
          << file << ", line " << line << ".";
     std::cerr << text.str() << std::endl;
-    error("%s", text.str().c_str());
+    kerbo::events::Error("%s", text.str().c_str());
     Break();
 }
 
@@ -112,7 +111,7 @@ void AssertFailNoExceptionImpl(const char* function, const char* file, int line)
          << " file " << file << "," << " line " << line << ":" << " " << "\"" << message << "\"" << ".";
     try {
         std::cerr << text.str() << std::endl;
-        error("%s", text.str().c_str());
+        kerbo::events::Error("%s", text.str().c_str());
     } catch (...) {
         AssertFailImpl("\"Unhandled exception caught\"", "WriteExceptionReport", file, line);
         return;

@@ -1,9 +1,8 @@
 #include "kerbo/ControlLibrary.h"
 
 #include "kerbo/Dll.h"
+#include "kerbo/EventSink.h"
 #include "kerbo/FileSystem.h"
-
-#include <ravek/events.h>
 
 #include <atomic>
 #include <memory>
@@ -74,7 +73,7 @@ bool BindControlLibrary(const std::string& path)
         g_sendInfo.store(function);
     }
     if (!function)
-        error("ravek Can't load rv_vornik_SendInfo function");
+        kerbo::events::Error("ravek Can't load rv_vornik_SendInfo function");
     return function != nullptr;
 }
 

@@ -2,8 +2,7 @@
 
 #include "kerbo/Assert.h"
 #include "kerbo/DateTimeUtils.h"
-
-#include <ravek/events.h>
+#include "kerbo/EventSink.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -124,7 +123,7 @@ bool LocalTimestamp::ToTm(std::tm& fields) const
     const std::int64_t seconds = FloorDiv(value, kNanosPerSecond);
     const auto whole = static_cast<std::time_t>(seconds);
     if (!::gmtime_r(&whole, &fields)) {
-        error("gmtime(%lld). Invalid argument.", static_cast<long long>(seconds));
+        kerbo::events::Error("gmtime(%lld). Invalid argument.", static_cast<long long>(seconds));
         fields = std::tm{};
         return false;
     }

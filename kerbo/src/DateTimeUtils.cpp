@@ -1,9 +1,8 @@
 #include "kerbo/DateTimeUtils.h"
 
 #include "kerbo/Assert.h"
+#include "kerbo/EventSink.h"
 #include "kerbo/ProcessUtils.h"
-
-#include <ravek/events.h>
 
 #include <cerrno>
 #include <ctime>
@@ -108,7 +107,7 @@ bool SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft)
     std::string errorText;
     if (SystemTimeToFileTime(st, ft, errorText))
         return true;
-    error("%s", errorText.c_str());
+    kerbo::events::Error("%s", errorText.c_str());
     return false;
 }
 
@@ -155,7 +154,7 @@ bool FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st)
     std::string errorText;
     if (FileTimeToSystemTimeImpl(ft, st, errorText))
         return true;
-    error("%s", errorText.c_str());
+    kerbo::events::Error("%s", errorText.c_str());
     return false;
 }
 

@@ -1,7 +1,6 @@
 #include "kerbo/DebugStream.h"
 
-#include <ravek/errors.h>
-#include <ravek/events.h>
+#include "kerbo/EventSink.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +10,7 @@ namespace kerbo {
 
 DebugStream::DebugStream(const char* name, int level)
 {
-    if (level != 0 && GetDebugLevel() < level)
+    if (level != 0 && kerbo::events::DebugLevel() < level)
         return;
     text_ = std::make_unique<std::ostringstream>();
     if (!name) {
@@ -24,17 +23,19 @@ DebugStream::DebugStream(const char* name, int level)
 DebugStream::~DebugStream()
 {
     if (text_)
-        devent(0, "%s", text_->str().c_str());
+        kerbo::events::Debug(0, text_->str().c_str());
 }
 
-DebugLines::DebugLines(int level) : enabled_(level == 0 || level <= GetDebugLevel()) {}
+DebugLines::DebugLines(int level) : enabled_(level == 0 || level <= kerbo::events::DebugLevel())
+{
+}
 
 DebugLines::~DebugLines()
 {
     if (!enabled_)
         return;
     for (const std::string& line : lines_)
-        devent(0, "%s", line.c_str());
+        kerbo::events::Debug(0, line.c_str());
 }
 
 void DebugLines::EndLine()
@@ -85,16 +86,15 @@ void FormatMarked(const char* format, char* buffer, std::size_t size, double val
 
 void RaiseText(const std::ostringstream& text)
 {
-    place(__FILE__, __LINE__);
-    rvraise("%s", text.str().c_str());
+    kerbo::events::Raise(__FILE__, __LINE__, text.str().c_str());
 }
 
 void FatalStop(const char* message)
 {
-    devent(0, "%s", message ? message : "");
+    kerbo::events::Debug(0, message ? message : "");
     // The record would otherwise wait in the writer's queue when the
     // process ends.
-    shutdown_logs();
+    kerbo::events::Shutdown();
     std::abort();
 }
 

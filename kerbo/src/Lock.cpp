@@ -1,9 +1,7 @@
 #include "kerbo/Lock.h"
 
+#include "kerbo/EventSink.h"
 #include "kerbo/Utils.h"
-
-#include <ravek/errors.h>
-#include <ravek/events.h>
 
 #include <fstream>
 #include <system_error>
@@ -100,12 +98,12 @@ void FReadLock::Lock()
         }
         if (state_->stream.is_open())
             return;
-        place(__FILE__, __LINE__);
-        oserrori("Can't read file <name=%s><attempt=%d>", state_->path.c_str(), attempt);
+        kerbo::events::OsError(__FILE__, __LINE__, "Can't read file <name=%s><attempt=%d>", state_->path.c_str(),
+                               attempt);
         if (pauseMs_ > 0)
             sleepMs(pauseMs_);
     }
-    error("(%s at %d) Can't read file <name=%s>", __FILE__, __LINE__, state_->path.c_str());
+    kerbo::events::Error("(%s at %d) Can't read file <name=%s>", __FILE__, __LINE__, state_->path.c_str());
 }
 
 void FReadLock::Unlock()

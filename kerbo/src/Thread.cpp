@@ -3,9 +3,7 @@
 #include "kerbo/DebugStream.h"
 
 #include "kerbo/Errors.h"
-
-#include <ravek/crash.h>
-#include <ravek/events.h>
+#include "kerbo/EventSink.h"
 
 #include <atomic>
 #include <exception>
@@ -57,8 +55,7 @@ std::string Thread::name() const
 
 void Thread::init()
 {
-    util_set_se_translator(&seh_translator);
-    init_logs(state_->name.c_str());
+    kerbo::events::BindThread(state_->name.c_str());
 }
 
 void Thread::onExit() {}
@@ -83,7 +80,7 @@ void Thread::body()
         DebugStream record("kerbo::threadFunc", 0);
         record << "m_tag<" << state_->name << ">" << "...";
     }
-    devent(-5, "Thread finished.");
+    kerbo::events::Debug(-5, "Thread finished.");
 }
 
 } // namespace kerbo

@@ -4,11 +4,9 @@
 
 #include "kerbo/Assert.h"
 #include "kerbo/DebugStream.h"
+#include "kerbo/EventSink.h"
 #include "kerbo/Utils.h"
 #include "kerbo/WorkerSlot.h"
-
-#include <ravek/events.h>
-#include <ravek/trace.h>
 
 #include <algorithm>
 #include <atomic>
@@ -172,13 +170,13 @@ const LocalDateTime& LoadTime()
 std::uint32_t AdjustPeriod(std::uint32_t periodMs)
 {
     if (periodMs < kMinPeriodMs) {
-        warning("Timing monitor period %u ms is below %u ms; %u ms is used.", periodMs, kMinPeriodMs,
-                kMinPeriodMs);
+        events::Warning("Timing monitor period %u ms is below %u ms; %u ms is used.", periodMs, kMinPeriodMs,
+                        kMinPeriodMs);
         return kMinPeriodMs;
     }
     if (periodMs > kMaxPeriodMs) {
-        warning("Timing monitor period %u ms is above %u ms; %u ms is used.", periodMs, kMaxPeriodMs,
-                kMaxPeriodMs);
+        events::Warning("Timing monitor period %u ms is above %u ms; %u ms is used.", periodMs, kMaxPeriodMs,
+                        kMaxPeriodMs);
         return kMaxPeriodMs;
     }
     return periodMs;
@@ -261,23 +259,20 @@ void MonitorThread::run()
         timing::Report(*dumper_);
 }
 
-} // namespace kerbo
+namespace timing
+{
 
-using namespace kerbo;
-
-extern "C" {
-
-int StartTiming(const char* name, std::int64_t p, const std::int64_t& threadId, bool)
+int Start(const char* name, std::int64_t p, const std::int64_t& threadId)
 {
     return Add(name, p, threadId, 1);
 }
 
-int AddTiming(const char* name, std::int64_t p, const std::int64_t& threadId, std::uint64_t count, bool)
+int AddCount(const char* name, std::int64_t p, const std::int64_t& threadId, std::uint64_t count)
 {
     return Add(name, p, threadId, count);
 }
 
-void StopTiming(const char* name, std::int64_t p, const std::int64_t& threadId, bool)
+void Stop(const char* name, std::int64_t p, const std::int64_t& threadId)
 {
     if (!name || !g_enabled.load())
         return;
@@ -295,12 +290,12 @@ void StopTiming(const char* name, std::int64_t p, const std::int64_t& threadId, 
         entry.max = elapsed;
 }
 
-double GetHRTimer()
+double Now()
 {
     return NowMicroseconds();
 }
 
-bool StartMonitorTimingThread(std::uint32_t periodMs)
+bool StartMonitor(std::uint32_t periodMs)
 {
     g_enabled.store(true);
     try {
@@ -309,15 +304,17 @@ bool StartMonitorTimingThread(std::uint32_t periodMs)
     } catch (const std::exception& e) {
         // Without a monitor nothing would ever report or prune the table.
         g_enabled.store(false);
-        error("Failed to start the timing monitor: %s", e.what());
+        events::Error("Failed to start the timing monitor: %s", e.what());
         return false;
     }
 }
 
-void StopMonitorTimingThread()
+void StopMonitor()
 {
     g_enabled.store(false);
     MonitorSlot().Clear();
 }
 
-} // extern "C"
+} // namespace timing
+
+} // namespace kerbo

@@ -3,8 +3,6 @@
 #include "kerbo/DebugStream.h"
 #include "kerbo/Timing.h"
 
-#include <ravek/trace.h>
-
 #include <cfloat>
 #include <cstdio>
 #include <mutex>
@@ -115,18 +113,19 @@ void TimingDumper::end()
     DebugStream record("rvutil timing rv end", 0);
 }
 
+namespace timing
+{
+
+void UpdateTrade(double duration)
+{
+    Update(0, duration);
+}
+
+void UpdateOrder(double duration)
+{
+    Update(2, duration);
+}
+
+} // namespace timing
+
 } // namespace kerbo
-
-extern "C" {
-
-void UpdateTradeTiming(double duration)
-{
-    kerbo::Update(0, duration);
-}
-
-void UpdateOrderTiming(double duration)
-{
-    kerbo::Update(2, duration);
-}
-
-} // extern "C"

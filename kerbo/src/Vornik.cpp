@@ -2,8 +2,7 @@
 
 #include "kerbo/Assert.h"
 #include "kerbo/DebugStream.h"
-
-#include <ravek/events.h>
+#include "kerbo/EventSink.h"
 
 #include <cstring>
 
@@ -49,7 +48,7 @@ void VornikStream::flush()
 
     switch (level_) {
     case 4:
-        error("%s", text);
+        kerbo::events::Error("%s", text);
         break;
     case 1:
     case 2:

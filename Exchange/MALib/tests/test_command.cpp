@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <dlfcn.h>
+#include <iterator>
+#include <stdexcept>
 #include <unistd.h>
 
 TEST(CommandText, NoLockHintsAreBlanked)
@@ -67,6 +68,135 @@ TEST(CommandText, NewCommandDefaults)
     command.SetNoCount(false);
     EXPECT_FALSE(command.GetNoCount());
     EXPECT_FALSE(command.QueryFailed(SQL_SUCCESS_WITH_INFO, "f.cpp", 1));
+}
+
+namespace rowtest
+{
+// A type of a module's own that binds itself, found by argument lookup.
+struct OwnId
+{
+    int value = 0;
+    bool isNull = true;
+};
+CODBC::ParamEntry Param(SQLUSMALLINT ordinal, OwnId& id)
+{
+    CODBC::ParamEntry entry = CODBC::Param(ordinal, id.value);
+    entry.isNull = &id.isNull;
+    return entry;
+}
+
+#define ROWTEST_PARAMS(P)                                                                                              \
+    P(CODBC::Text<31>, mode, "q")                                                                                      \
+    P(int, id, -1, CODBC::InOut, CODBC::NullWhen{idNull})                                                              \
+    P(SQL_TIMESTAMP_STRUCT, when, {}, CODBC::Digits{3}, CODBC::Size{23})                                               \
+    P(Parts, parts, {}, CODBC::NullWhen{partsNull})                                                                    \
+    P(short, bits, 7, CODBC::Size{2})                                                                                  \
+    P(OwnId, other, {})                                                                                                \
+    P(CODBC::Text<13>, crypto, {}, CODBC::LengthFrom{cryptoLength})                                                    \
+    P(long long, big, 0)                                                                                               \
+    P(double, rate, 0.5, CODBC::Out)
+#define ROWTEST_COLUMNS(C)                                                                                             \
+    C(int, userId, 0)                                                                                                  \
+    C(CODBC::Text<129>, name, "none")                                                                                  \
+    C(SQL_TIMESTAMP_STRUCT, since, {})
+
+struct RowsAccessor
+{
+    using Parts = CODBC::Texts<3, 5>;
+    bool idNull = true;
+    bool partsNull = false;
+    SQLLEN cryptoLength = 0;
+    CODBC_PARAM_ROWS(ROWTEST_PARAMS)
+    CODBC_COLUMN_ROWS(ROWTEST_COLUMNS)
+    CODBC_COLUMN_INDEXES(ROWTEST_COLUMNS)
+};
+} // namespace rowtest
+
+TEST(AccessorRows, MembersStartWithTheirRowValues)
+{
+    const rowtest::RowsAccessor rows;
+    EXPECT_STREQ(rows.mode, "q");
+    EXPECT_EQ(sizeof rows.mode, 31u);
+    EXPECT_EQ(rows.id, -1);
+    EXPECT_EQ(rows.bits, 7);
+    EXPECT_EQ(rows.rate, 0.5);
+    EXPECT_EQ(sizeof rows.parts, 15u);
+    EXPECT_STREQ(rows.name, "none");
+    EXPECT_EQ(rows.since.year, 0);
+}
+
+TEST(AccessorRows, ParametersBindInRowOrderWithTheirOptions)
+{
+    CODBC::CAccessor<rowtest::RowsAccessor> rows;
+    const std::vector<CODBC::ParamEntry> entries = rows.GetParams();
+    struct Expected
+    {
+        SQLSMALLINT direction;
+        SQLSMALLINT valueType;
+        SQLSMALLINT sqlType;
+        SQLULEN columnSize;
+        SQLSMALLINT digits;
+        const void* buffer;
+        SQLLEN bufferLength;
+        const bool* isNull;
+        const SQLLEN* length;
+    };
+    const Expected expected[] = {
+        {SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 31, 0, rows.mode, 31, nullptr, nullptr},
+        {SQL_PARAM_INPUT_OUTPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &rows.id, sizeof(int), &rows.idNull, nullptr},
+        {SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 23, 3, &rows.when, sizeof rows.when, nullptr,
+         nullptr},
+        {SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 5, 0, rows.parts[0], 5, &rows.partsNull, nullptr},
+        {SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 5, 0, rows.parts[1], 5, &rows.partsNull, nullptr},
+        {SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 5, 0, rows.parts[2], 5, &rows.partsNull, nullptr},
+        {SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 2, 0, &rows.bits, sizeof(short), nullptr, nullptr},
+        {SQL_PARAM_INPUT, SQL_C_SLONG, SQL_INTEGER, 10, 0, &rows.other.value, sizeof(int), &rows.other.isNull, nullptr},
+        {SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 13, 0, rows.crypto, 13, nullptr, &rows.cryptoLength},
+        {SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 19, 0, &rows.big, sizeof(long long), nullptr, nullptr},
+        {SQL_PARAM_OUTPUT, SQL_C_DOUBLE, SQL_DOUBLE, 15, 0, &rows.rate, sizeof(double), nullptr, nullptr},
+    };
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const CODBC::ParamEntry& entry = entries[i];
+        EXPECT_EQ(entry.ordinal, i + 1);
+        EXPECT_EQ(entry.indicator, i);
+        EXPECT_EQ(entry.direction, expected[i].direction);
+        EXPECT_EQ(entry.valueType, expected[i].valueType);
+        EXPECT_EQ(entry.sqlType, expected[i].sqlType);
+        EXPECT_EQ(entry.columnSize, expected[i].columnSize);
+        EXPECT_EQ(entry.decimalDigits, expected[i].digits);
+        EXPECT_EQ(entry.buffer, expected[i].buffer);
+        EXPECT_EQ(entry.bufferLength, expected[i].bufferLength);
+        EXPECT_EQ(entry.isNull, expected[i].isNull);
+        EXPECT_EQ(entry.length, expected[i].length);
+    }
+}
+
+TEST(AccessorRows, ColumnsBindInRowOrderAndNameTheirPositions)
+{
+    CODBC::CAccessor<rowtest::RowsAccessor> rows;
+    const std::vector<CODBC::ColumnEntry> entries = rows.GetColumns();
+    const struct
+    {
+        std::size_t position;
+        SQLSMALLINT valueType;
+        const void* buffer;
+        SQLLEN size;
+    } expected[] = {{rowtest::RowsAccessor::userIdColumn, SQL_C_SLONG, &rows.userId, sizeof(int)},
+                    {rowtest::RowsAccessor::nameColumn, SQL_C_CHAR, rows.name, 129},
+                    {rowtest::RowsAccessor::sinceColumn, SQL_C_TYPE_TIMESTAMP, &rows.since, sizeof rows.since}};
+    ASSERT_EQ(entries.size(), std::size(expected));
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(expected[i].position, i);
+        EXPECT_EQ(entries[i].ordinal, i + 1);
+        EXPECT_EQ(entries[i].valueType, expected[i].valueType);
+        EXPECT_EQ(entries[i].buffer, expected[i].buffer);
+        EXPECT_EQ(entries[i].bufferSize, expected[i].size);
+    }
 }
 
 TEST(DisconnectEvent, NamesCarryProcessUserAndPort)

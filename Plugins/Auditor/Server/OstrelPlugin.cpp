@@ -27,6 +27,10 @@ const char kVersionPostgres[] = "SELECT SCRIPT_NUM                  , UPDATE_DAT
                                 "FROM dbo.DBUPDATES                   ORDER BY SCRIPT_NUM DESC             LIMIT 1";
 
 // The largest value the user's administrative roles give one right.
+#define ROLE_RIGHT_PARAMS(P)                                                                                           \
+    P(int, userId, 0)                                                                                                  \
+    P(int, permId, 0)
+#define ROLE_RIGHT_COLUMNS(C) C(int, value, 0)
 struct CRoleRightAccessor
 {
     static constexpr const char* SqlServerCommand =
@@ -34,12 +38,8 @@ struct CRoleRightAccessor
         "JOIN dbo.ROLE_PERMS rp WITH (NOLOCK) ON rp.ROLE_ID = ur.ROLE_ID WHERE ur.USER_ID = ? AND rp.PERM_ID = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId), CODBC::Param(2, permId)}; }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries() { return {CODBC::Column(1, value)}; }
-
-    int userId = 0;
-    int permId = 0;
-    int value = 0;
+    CODBC_PARAM_ROWS(ROLE_RIGHT_PARAMS)
+    CODBC_COLUMN_ROWS(ROLE_RIGHT_COLUMNS)
 };
 
 // "%u.%u.%u.%u"; parts that do not parse keep their preset.

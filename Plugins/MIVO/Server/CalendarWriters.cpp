@@ -30,18 +30,15 @@ CODBC::ParamEntry TinyParam(SQLUSMALLINT ordinal, signed char& value)
 }
 
 // Creates a calendar (null id) or renames it; the new id comes back.
+#define IU_CALENDAR_PARAMS(P)                                                                                          \
+    P(NullableId, CalendarId, {}, CODBC::InOut)                                                                        \
+    P(CODBC::Text<33>, CalendarName, {})
 struct IU_CalendarAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.GMA_NewCalendar(?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    NullableId CalendarId;
-    char CalendarName[33] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {Param(1, CalendarId, SQL_PARAM_INPUT_OUTPUT), CODBC::Param(2, CalendarName)};
-    }
+    CODBC_PARAM_ROWS(IU_CALENDAR_PARAMS)
 };
 
 constexpr char kDeleteCalendar[] = "{ CALL dbo.GMA_DelCalendar(?) }";
@@ -95,17 +92,19 @@ struct Delete_CalendarDateAccessor : CalendarDateParams
 };
 
 // Creates a link (null id) or changes it; the new id comes back.
+#define IU_CALENDAR_LINK_PARAMS(P)                                                                                     \
+    P(NullableId, LinkId, {}, CODBC::InOut)                                                                            \
+    P(short, LinkPriority, 0, CODBC::Size{2})                                                                          \
+    P(NullableId, ClassId, {})                                                                                         \
+    P(NullableId, GroupClassesId, {})                                                                                  \
+    P(int, CalendarId, 0)                                                                                              \
+    P(CODBC::Text<13>, CurrencyCode, {}, CODBC::NullWhen{CurrencyNull})
 struct IU_CalendarLinkAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.GMA_NewCalendarLink(?,?,?,?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    NullableId LinkId;
-    short LinkPriority = 0;
-    NullableId ClassId;
-    NullableId GroupClassesId;
-    int CalendarId = 0;
-    char CurrencyCode[13] = {};
+    CODBC_PARAM_ROWS(IU_CALENDAR_LINK_PARAMS)
     bool CurrencyNull = true;
 
     void Set(const Mivo::Link& link, const TNullableValue<int>& classId, const TNullableValue<int>& groupClassesId)
@@ -118,51 +117,31 @@ struct IU_CalendarLinkAccessor
         Mivo::SetFixedText(CurrencyCode, link.CurrencyCode);
         CurrencyNull = link.CurrencyCode.empty();
     }
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        std::vector<CODBC::ParamEntry> entries = {Param(1, LinkId, SQL_PARAM_INPUT_OUTPUT),
-                                                  CODBC::Param(2, LinkPriority),
-                                                  Param(3, ClassId),
-                                                  Param(4, GroupClassesId),
-                                                  CODBC::Param(5, CalendarId),
-                                                  CODBC::Param(6, CurrencyCode)};
-        entries[1].columnSize = 2;
-        entries[5].isNull = &CurrencyNull;
-        return entries;
-    }
 };
 
 constexpr char kDeleteCalendarLink[] = "{ CALL dbo.GMA_DelCalendarLink(?) }";
 using Delete_CalendarLinkAccessor = IdProcedureAccessor<kDeleteCalendarLink>;
 
+#define INSERT_CALENDAR_SECURITY_PARAMS(P)                                                                             \
+    P(int, LinkId, 0)                                                                                                  \
+    P(CODBC::Text<13>, SecurityCode, {})                                                                               \
+    P(short, SecurityType, 0, CODBC::Size{2})
 struct Insert_CalendarSecurityAccessor
 {
     static constexpr const char* SqlServerCommand =
         "INSERT INTO dbo.CALENDAR_SECURITIES (LinkId, SecurityCode, SecurityType) VALUES (?, ?, ?)";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int LinkId = 0;
-    char SecurityCode[13] = {};
-    short SecurityType = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        std::vector<CODBC::ParamEntry> entries = {CODBC::Param(1, LinkId), CODBC::Param(2, SecurityCode),
-                                                  CODBC::Param(3, SecurityType)};
-        entries[2].columnSize = 2;
-        return entries;
-    }
+    CODBC_PARAM_ROWS(INSERT_CALENDAR_SECURITY_PARAMS)
 };
 
+#define DELETE_CALENDAR_SECURITIES_PARAMS(P) P(int, LinkId, 0)
 struct Delete_CalendarSecuritiesAccessor
 {
     static constexpr const char* SqlServerCommand = "DELETE FROM dbo.CALENDAR_SECURITIES WHERE LinkId = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int LinkId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, LinkId)}; }
+    CODBC_PARAM_ROWS(DELETE_CALENDAR_SECURITIES_PARAMS)
 };
 
 // Runs one date statement per date of the list; stops at the first failure.

@@ -108,22 +108,24 @@ struct SecurityClass
 };
 
 // The class insert: ten values and the new id (in and out).
+#define SECURITY_CLASS_INS_PARAMS(P)                                                                                   \
+    P(CODBC::Text<13>, SECURITY_CLASS_CODE, {})                                                                        \
+    P(int, FLAGS, 0)                                                                                                   \
+    P(CODBC::Text<129>, INFO, {})                                                                                      \
+    P(CODBC::Text<2049>, CURTAG, {})                                                                                   \
+    P(CODBC::Text<129>, INFO_ENG, {})                                                                                  \
+    P(CODBC::Text<2>, DISABLED, {})                                                                                    \
+    P(int, TYPE, 0)                                                                                                    \
+    P(int, SUBTYPE, 0)                                                                                                 \
+    P(long long, BEHAVIOR, 0)                                                                                          \
+    P(long long, SPECIAL_BEHAVIOR, 0)                                                                                  \
+    P(int, SECURITY_CLASS_ID, 0, CODBC::InOut)
 struct CSECURITY_CLASS_INSAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.SECURITY_CLASS_INS(?,?,?,?,?,?,?,?,?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    char SECURITY_CLASS_CODE[13] = {};
-    int FLAGS = 0;
-    char INFO[129] = {};
-    char CURTAG[2049] = {};
-    char INFO_ENG[129] = {};
-    char DISABLED[2] = {};
-    int TYPE = 0;
-    int SUBTYPE = 0;
-    long long BEHAVIOR = 0;
-    long long SPECIAL_BEHAVIOR = 0;
-    int SECURITY_CLASS_ID = 0;
+    CODBC_PARAM_ROWS(SECURITY_CLASS_INS_PARAMS)
 
     void Set(const SecurityClass& sc)
     {
@@ -138,70 +140,45 @@ struct CSECURITY_CLASS_INSAccessor
         BEHAVIOR = sc.BEHAVIOR;
         SPECIAL_BEHAVIOR = sc.SPECIAL_BEHAVIOR;
     }
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, SECURITY_CLASS_CODE),
-                CODBC::Param(2, FLAGS),
-                CODBC::Param(3, INFO),
-                CODBC::Param(4, CURTAG),
-                CODBC::Param(5, INFO_ENG),
-                CODBC::Param(6, DISABLED),
-                CODBC::Param(7, TYPE),
-                CODBC::Param(8, SUBTYPE),
-                CODBC::Param(9, BEHAVIOR),
-                CODBC::Param(10, SPECIAL_BEHAVIOR),
-                CODBC::Param(11, SECURITY_CLASS_ID, SQL_PARAM_INPUT_OUTPUT)};
-    }
 };
 
 // A group: created (null id) or renamed; the new id comes back. An empty
 // name travels as null.
+#define IU_GROUP_CLASSES_PARAMS(P)                                                                                     \
+    P(NullableId, GroupClassesId, {}, CODBC::InOut)                                                                    \
+    P(CODBC::Text<65>, GroupClassesName, {}, CODBC::NullWhen{nameNull})
 struct IU_GroupClassesAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.GMA_NewGroupClasses(?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    NullableId GroupClassesId;
-    char GroupClassesName[65] = {};
+    CODBC_PARAM_ROWS(IU_GROUP_CLASSES_PARAMS)
     bool nameNull = true;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        std::vector<CODBC::ParamEntry> entries = {Param(1, GroupClassesId, SQL_PARAM_INPUT_OUTPUT),
-                                                  CODBC::Param(2, GroupClassesName)};
-        entries[1].isNull = &nameNull;
-        return entries;
-    }
 };
 
 constexpr char kDeleteGroupClasses[] = "{ CALL dbo.GMA_DelGroupClasses(?) }";
 using Delete_GroupClassesAccessor = IdProcedureAccessor<kDeleteGroupClasses>;
 
+#define INSERT_GROUP_CLASSES_MEMBERS_PARAMS(P)                                                                         \
+    P(int, GroupClassesId, 0)                                                                                          \
+    P(int, ClassId, 0)
 struct Insert_GroupClassesMembersAccessor
 {
     static constexpr const char* SqlServerCommand =
         "INSERT INTO dbo.CALENDAR_GROUP_CLASSES_MEMBERS (GroupClassesId, ClassId) VALUES (?, ?)";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int GroupClassesId = 0;
-    int ClassId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, GroupClassesId), CODBC::Param(2, ClassId)};
-    }
+    CODBC_PARAM_ROWS(INSERT_GROUP_CLASSES_MEMBERS_PARAMS)
 };
 
+#define DELETE_GROUP_CLASSES_MEMBERS_PARAMS(P) P(int, GroupClassesId, 0)
 struct Delete_GroupClassesMembersAccessor
 {
     static constexpr const char* SqlServerCommand =
         "DELETE FROM dbo.CALENDAR_GROUP_CLASSES_MEMBERS WHERE GroupClassesId = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int GroupClassesId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, GroupClassesId)}; }
+    CODBC_PARAM_ROWS(DELETE_GROUP_CLASSES_MEMBERS_PARAMS)
 };
 
 constexpr char kCopyRefused[] = "Insufficient privileges to copy class";

@@ -15,20 +15,17 @@
 namespace
 {
 // The codes of one batch and the command, bound as the procedure takes them.
+#define UPDATE_CLIENT_CODES_PARAMS(P)                                                                                  \
+    P(int, userId, 0)                                                                                                  \
+    P(int, classId, 0)                                                                                                 \
+    P(CODBC::Text<14000>, codes, {})                                                                                   \
+    P(CODBC::Text<20>, command, {})
 struct UpdateClientCodesAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.UpdateClientCodes (?,?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int userId = 0;
-    int classId = 0;
-    char codes[14000] = {};
-    char command[20] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, userId), CODBC::Param(2, classId), CODBC::Param(3, codes), CODBC::Param(4, command)};
-    }
+    CODBC_PARAM_ROWS(UPDATE_CLIENT_CODES_PARAMS)
 };
 
 // A user and one text (a news-agency code, a mode), bound in the order the

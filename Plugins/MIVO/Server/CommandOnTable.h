@@ -19,16 +19,17 @@ class MHDX;
 std::string CommandRightName(const MHDX& request);
 
 // { CALL dbo.USCPERM_COPY(source class, target class) }
+#define USCPERM_COPY_PARAMS(P)                                                                                         \
+    P(int, classFrom, 0)                                                                                               \
+    P(int, classTo, 0)
 struct CUSCPERM_COPYAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.USCPERM_COPY(?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int classFrom = 0;
-    int classTo = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, classFrom), CODBC::Param(2, classTo)}; }
+    CODBC_PARAM_ROWS(USCPERM_COPY_PARAMS)
 };
+#undef USCPERM_COPY_PARAMS
 
 // One copy of class rights at a time in the whole module (all ports): the
 // rights copy and the security-class writers take it around their copy.

@@ -42,6 +42,11 @@ std::atomic<const void*> g_disconnectUser{nullptr};
 std::atomic<const void*> g_getDisconnectHandler{nullptr};
 
 // The person's name of a user, three columns of at most 128 characters.
+#define GET_USER_NAME_PARAMS(P) P(int, userId, 0)
+#define GET_USER_NAME_COLUMNS(C)                                                                                       \
+    C(CODBC::Text<129>, firstName, {})                                                                                 \
+    C(CODBC::Text<129>, middleName, {})                                                                                \
+    C(CODBC::Text<129>, lastName, {})
 struct CGetUserNameAccessor
 {
     static constexpr const char* SqlServerCommand =
@@ -49,16 +54,8 @@ struct CGetUserNameAccessor
         "INNER JOIN dbo.USERS AS U WITH(NOLOCK) ON P.PERSON_ID = U.PERSON_ID WHERE U.USER_ID = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int userId = 0;
-    char firstName[129] = {};
-    char middleName[129] = {};
-    char lastName[129] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId)}; }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries()
-    {
-        return {CODBC::Column(1, firstName), CODBC::Column(2, middleName), CODBC::Column(3, lastName)};
-    }
+    CODBC_PARAM_ROWS(GET_USER_NAME_PARAMS)
+    CODBC_COLUMN_ROWS(GET_USER_NAME_COLUMNS)
 };
 
 // The data type a BASE_LINK lookup asks for, bound as the statement's one

@@ -19,41 +19,33 @@
 namespace
 {
 // The provider of a user on one platform.
+#define GET_USER_2FA_SETTINGS_PARAMS(P)                                                                                \
+    P(int, userId, 0)                                                                                                  \
+    P(int, platformId, 6)
+#define GET_USER_2FA_SETTINGS_COLUMNS(C)                                                                               \
+    C(int, authId, 0)                                                                                                  \
+    C(int, authScenario, 0)
 struct CGetUser2FASettingsAccessor
 {
     static constexpr const char* SqlServerCommand =
         "SELECT authId, authScenario FROM dbo.USER_2AUTH_PROVIDERS WITH(NOLOCK) WHERE userId = ? AND platformId = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int userId = 0;
-    int platformId = 6;
-    int authId = 0;
-    int authScenario = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, userId), CODBC::Param(2, platformId)};
-    }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries()
-    {
-        return {CODBC::Column(1, authId), CODBC::Column(2, authScenario)};
-    }
+    CODBC_PARAM_ROWS(GET_USER_2FA_SETTINGS_PARAMS)
+    CODBC_COLUMN_ROWS(GET_USER_2FA_SETTINGS_COLUMNS)
 };
 
 // The links of users to their masters.
+#define GET_USER_PARENTS_COLUMNS(C)                                                                                    \
+    C(int, linked, 0)                                                                                                  \
+    C(int, master, 0)
 struct Get_UserParentsAccessor
 {
     static constexpr const char* SqlServerCommand =
         "SELECT LINKED_USER_ID, MASTER_USER_ID FROM dbo.USER_LINKS WITH(NOLOCK) ORDER BY MASTER_USER_ID";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int linked = 0;
-    int master = 0;
-
-    std::vector<CODBC::ColumnEntry> GetColumnEntries()
-    {
-        return {CODBC::Column(1, linked), CODBC::Column(2, master)};
-    }
+    CODBC_COLUMN_ROWS(GET_USER_PARENTS_COLUMNS)
 };
 
 // The alert form of a domain object as a reply row.

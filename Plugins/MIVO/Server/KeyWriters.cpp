@@ -15,9 +15,9 @@
 #include "TMIVODB.h"
 #include "WriterFrame.h"
 
-#include "AdminToolAccessors.h"
 #include "Conversions.h"
 
+#include "AdminToolAccessors.h"
 #include "Command.h"
 #include "Domain/FixedText.h"
 

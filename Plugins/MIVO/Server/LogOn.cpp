@@ -82,68 +82,48 @@ std::vector<CODBC::ParamEntry> CWRITE_AUDIT_EVENTAccessor::GetParamEntries()
 namespace
 {
 // { CALL dbo.db_get_last_login_information(user, time, address, success, error) }
+#define GET_LAST_LOGIN_INFO_PARAMS(P)                                                                                  \
+    P(int, userId, 0)                                                                                                  \
+    P(TIMESTAMP_STRUCT, lastLogin, {}, CODBC::Digits{3}, CODBC::InOut, CODBC::Size{23}, CODBC::NullWhen{isNull})       \
+    P(CODBC::Text<16>, address, {}, CODBC::InOut, CODBC::NullWhen{isNull})                                             \
+    P(int, success, -1, CODBC::InOut, CODBC::NullWhen{isNull})                                                         \
+    P(int, error, -1, CODBC::InOut, CODBC::NullWhen{isNull})
 struct CGetLastLoginInfoAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.db_get_last_login_information(?,?,?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int userId = 0;
-    TIMESTAMP_STRUCT lastLogin{};
-    char address[16] = {};
-    int success = -1;
-    int error = -1;
+    CODBC_PARAM_ROWS(GET_LAST_LOGIN_INFO_PARAMS)
     bool isNull = true;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        CODBC::ParamEntry time = CODBC::Param(2, lastLogin, 3, SQL_PARAM_INPUT_OUTPUT);
-        time.columnSize = 23;
-        time.isNull = &isNull;
-        CODBC::ParamEntry ip = CODBC::Param(3, address, SQL_PARAM_INPUT_OUTPUT);
-        ip.isNull = &isNull;
-        CODBC::ParamEntry ok = CODBC::Param(4, success, SQL_PARAM_INPUT_OUTPUT);
-        ok.isNull = &isNull;
-        CODBC::ParamEntry code = CODBC::Param(5, error, SQL_PARAM_INPUT_OUTPUT);
-        code.isNull = &isNull;
-        return {CODBC::Param(1, userId), time, ip, ok, code};
-    }
 };
 
 // { CALL dbo.db_store_last_login_information(user, time, address, 1, 0) }
+#define UPDATE_LAST_LOGIN_INFO_PARAMS(P)                                                                               \
+    P(int, userId, 0)                                                                                                  \
+    P(TIMESTAMP_STRUCT, loginTime, {}, CODBC::Digits{6}, CODBC::Size{26})                                              \
+    P(CODBC::Text<16>, address, {}, CODBC::NullWhen{addressIsNull})                                                    \
+    P(int, success, 1)                                                                                                 \
+    P(int, error, 0)
 struct CUpdateLastLoginInfoAccessor
 {
     static constexpr const char* SqlServerCommand = " { CALL dbo.db_store_last_login_information(?,?,?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int userId = 0;
-    TIMESTAMP_STRUCT loginTime{};
-    char address[16] = {};
+    CODBC_PARAM_ROWS(UPDATE_LAST_LOGIN_INFO_PARAMS)
     bool addressIsNull = true;
-    int success = 1;
-    int error = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        CODBC::ParamEntry time = CODBC::Param(2, loginTime, 6);
-        time.columnSize = 26;
-        CODBC::ParamEntry ip = CODBC::Param(3, address);
-        ip.isNull = &addressIsNull;
-        return {CODBC::Param(1, userId), time, ip, CODBC::Param(4, success), CODBC::Param(5, error)};
-    }
 };
 
 // SELECT IP_ADDRESS FROM dbo.USER_IP_ADDRESS WHERE USER_ID = ?
+#define GET_USER_IP_ADDRESS_PARAMS(P) P(int, userId, 0)
+#define GET_USER_IP_ADDRESS_COLUMNS(C) C(CODBC::Text<513>, addresses, {})
 struct CGetUserIpAddressAccessor
 {
     static constexpr const char* SqlServerCommand =
         "SELECT IP_ADDRESS FROM dbo.USER_IP_ADDRESS WITH(NOLOCK) WHERE USER_ID = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int userId = 0;
-    char addresses[513] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId)}; }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries() { return {CODBC::Column(1, addresses)}; }
+    CODBC_PARAM_ROWS(GET_USER_IP_ADDRESS_PARAMS)
+    CODBC_COLUMN_ROWS(GET_USER_IP_ADDRESS_COLUMNS)
 };
 
 std::string ThreadIdText()

@@ -12,26 +12,19 @@
 namespace
 {
 // One code sent by SMS.
+#define MIVO_2AUTH_SMS_INS_PARAMS(P)                                                                                   \
+    P(CODBC::Text<42>, phone, {})                                                                                      \
+    P(TIMESTAMP_STRUCT, generated, {}, CODBC::Digits{3}, CODBC::Size{23})                                              \
+    P(CODBC::Text<21>, code, {}, CODBC::NullWhen{codeIsNull})                                                          \
+    P(int, userId, 0)
 struct MIVO_2AUTH_SMS_INSAccessor
 {
     static constexpr const char* SqlServerCommand =
         "INSERT INTO dbo.MIVO_2AUTH_SMS (smsphone, generated, serverpassword, uid) VALUES (?,?,?,?)";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    char phone[42] = {};
-    TIMESTAMP_STRUCT generated{};
-    char code[21] = {};
+    CODBC_PARAM_ROWS(MIVO_2AUTH_SMS_INS_PARAMS)
     bool codeIsNull = true;
-    int userId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        CODBC::ParamEntry time = CODBC::Param(2, generated, 3);
-        time.columnSize = 23;
-        CODBC::ParamEntry password = CODBC::Param(3, code);
-        password.isNull = &codeIsNull;
-        return {CODBC::Param(1, phone), time, password, CODBC::Param(4, userId)};
-    }
 };
 
 // A filter parameter or row field of an internal request: {name, value}.

@@ -28,6 +28,12 @@ const char kConnectionLost[] = "Connection to the database has been lost. Please
 
 // The enabled user behind a login name of one kind, and the login's stored
 // credential. The name is bound, never written into the statement.
+#define CHECK_USER_LOGIN_PARAMS(P)                                                                                     \
+    P(CODBC::Text<kLoginBufferSize + 1>, login, {})                                                                    \
+    P(int, kind, 0)
+#define CHECK_USER_LOGIN_COLUMNS(C)                                                                                    \
+    C(int, userId, 0)                                                                                                  \
+    C(CODBC::Text<1025>, password, {})
 struct CCheckUserLoginAccessor
 {
     static constexpr const char* SqlServerCommand =
@@ -45,20 +51,22 @@ struct CCheckUserLoginAccessor
         "AND strpos(COALESCE(U.MODE, ''), 'l') = 0 "
         "AND RSUN.RSA_USER_NAME = ? AND RSUN.KIND = ?";
 
-    char login[kLoginBufferSize + 1] = {};
-    int kind = 0;
-    int userId = 0;
-    char password[1025] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, login), CODBC::Param(2, kind)}; }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries()
-    {
-        return {CODBC::Column(1, userId), CODBC::Column(2, password)};
-    }
+    CODBC_PARAM_ROWS(CHECK_USER_LOGIN_PARAMS)
+    CODBC_COLUMN_ROWS(CHECK_USER_LOGIN_COLUMNS)
 };
 
 // The key of the key-based handshake by its identifier, with the enabled
 // user of the key's person.
+#define RSA_KEY_DATA_PARAMS(P) P(CODBC::Text<17>, wanted, {})
+#define RSA_KEY_DATA_COLUMNS(C)                                                                                        \
+    C(int, keyId, 0)                                                                                                   \
+    C(int, userId, 0)                                                                                                  \
+    C(CODBC::Text<17>, keyIdText, {})                                                                                  \
+    C(CODBC::Text<2>, secret, {})                                                                                      \
+    C(int, bits, 0)                                                                                                    \
+    C(TIMESTAMP_STRUCT, time, {})                                                                                      \
+    C(CODBC::Text<2049>, key, {})                                                                                      \
+    C(CODBC::Text<2>, disabled, {})
 struct CRSAKeyDataAccessor
 {
     static constexpr const char* SqlServerCommand =
@@ -76,37 +84,21 @@ struct CRSAKeyDataAccessor
         "WHERE U.DISABLED = 'n' AND P.DISABLED = 'n' "
         "AND strpos(COALESCE(U.MODE, ''), 'l') = 0 AND K.RSA_KEY_ID = ?";
 
-    char wanted[17] = {};
-    int keyId = 0;
-    int userId = 0;
-    char keyIdText[17] = {};
-    char secret[2] = {};
-    int bits = 0;
-    TIMESTAMP_STRUCT time{};
-    char key[2049] = {};
-    char disabled[2] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, wanted)}; }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries()
-    {
-        return {CODBC::Column(1, keyId), CODBC::Column(2, userId),  CODBC::Column(3, keyIdText),
-                CODBC::Column(4, secret), CODBC::Column(5, bits),   CODBC::Column(6, time),
-                CODBC::Column(7, key),    CODBC::Column(8, disabled)};
-    }
+    CODBC_PARAM_ROWS(RSA_KEY_DATA_PARAMS)
+    CODBC_COLUMN_ROWS(RSA_KEY_DATA_COLUMNS)
 };
 
 // The block time of the user's kind-1 login row.
+#define BLOCKED_TILL_PARAMS(P) P(int, userId, 0)
+#define BLOCKED_TILL_COLUMNS(C) C(TIMESTAMP_STRUCT, blockedTill, {})
 struct CBlockedTillAccessor
 {
     static constexpr const char* SqlServerCommand =
         "SELECT BLOCKED_TILL FROM dbo.RSA_SECURID_USER_NAME WITH(NOLOCK) WHERE USER_ID = ? AND KIND = 1";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int userId = 0;
-    TIMESTAMP_STRUCT blockedTill{};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId)}; }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries() { return {CODBC::Column(1, blockedTill)}; }
+    CODBC_PARAM_ROWS(BLOCKED_TILL_PARAMS)
+    CODBC_COLUMN_ROWS(BLOCKED_TILL_COLUMNS)
 };
 
 [[noreturn]] void RaiseNoConnection()

@@ -31,14 +31,13 @@ constexpr int kCheckedKind = 1;
 constexpr char kMasked[] = "********";
 
 // Clears the lock of the kind-1 name (at most 128 characters travel).
+#define USER_UNLOCK_PARAMS(P) P(CODBC::Text<129>, login, {})
 struct CUSER_UNLOCKAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.db_reset_user_lock_info(?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    char login[129] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, login)}; }
+    CODBC_PARAM_ROWS(USER_UNLOCK_PARAMS)
 };
 
 struct LoginRow

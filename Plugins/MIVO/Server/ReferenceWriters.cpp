@@ -14,8 +14,7 @@
 
 // The organisation insert shares its accessor with the administrator
 // creation of the server.
-#include "../../../Applications/Hestorwin/AdminToolAccessors.h"
-
+#include "AdminToolAccessors.h"
 #include "Command.h"
 #include "Domain/CInfoOrg.h"
 #include "Domain/FixedText.h"
@@ -71,22 +70,18 @@ std::string KeyClause(const ConnectionLimits& limits, int key)
 }
 
 // The person insert: organisation, three names, the new id (in and out).
+#define PERSON_INS_PARAMS(P)                                                                                           \
+    P(int, ORG_ID, 0)                                                                                                  \
+    P(CODBC::Text<129>, PERSON_FIRST_NAME, {})                                                                         \
+    P(CODBC::Text<129>, PERSON_MIDDLE_NAME, {})                                                                        \
+    P(CODBC::Text<129>, PERSON_LAST_NAME, {})                                                                          \
+    P(int, PERSON_ID, 0, CODBC::InOut)
 struct CPERSON_INSAccessor
 {
     static constexpr const char* SqlServerCommand = "{CALL dbo.PERSON_INS(?,?,?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int ORG_ID = 0;
-    char PERSON_FIRST_NAME[129] = {};
-    char PERSON_MIDDLE_NAME[129] = {};
-    char PERSON_LAST_NAME[129] = {};
-    int PERSON_ID = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, ORG_ID), CODBC::Param(2, PERSON_FIRST_NAME), CODBC::Param(3, PERSON_MIDDLE_NAME),
-                CODBC::Param(4, PERSON_LAST_NAME), CODBC::Param(5, PERSON_ID, SQL_PARAM_INPUT_OUTPUT)};
-    }
+    CODBC_PARAM_ROWS(PERSON_INS_PARAMS)
 };
 
 // The fields of a data source besides its key.
@@ -133,28 +128,30 @@ struct BaseLink
 };
 
 // The data source insert: the sixteen fields and the new id (in and out).
+#define BASE_LINK_INS_PARAMS(P)                                                                                        \
+    P(int, ENABLED, 0)                                                                                                 \
+    P(CODBC::Text<33>, DATA_TYPE, {})                                                                                  \
+    P(CODBC::Text<33>, BASE_TYPE, {})                                                                                  \
+    P(CODBC::Text<33>, CONN_TYPE, {})                                                                                  \
+    P(int, MAX_CONN, 0)                                                                                                \
+    P(CODBC::Text<13>, AUTH_TYPE, {})                                                                                  \
+    P(CODBC::Text<129>, LOGIN, {})                                                                                     \
+    P(CODBC::Text<129>, PASSWORD, {})                                                                                  \
+    P(int, USECODING, 0)                                                                                               \
+    P(CODBC::Text<129>, SERVER_NAME, {})                                                                               \
+    P(CODBC::Text<129>, BASE_NAME, {})                                                                                 \
+    P(CODBC::Text<256>, FILE_PATH, {})                                                                                 \
+    P(CODBC::Text<251>, PARAM1, {})                                                                                    \
+    P(CODBC::Text<251>, PARAM2, {})                                                                                    \
+    P(CODBC::Text<251>, PARAM3, {})                                                                                    \
+    P(CODBC::Text<251>, PARAM4, {})                                                                                    \
+    P(int, BASE_ID, 0, CODBC::InOut)
 struct CBASE_LINK_INSAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.BASE_LINK_INS(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int ENABLED = 0;
-    char DATA_TYPE[33] = {};
-    char BASE_TYPE[33] = {};
-    char CONN_TYPE[33] = {};
-    int MAX_CONN = 0;
-    char AUTH_TYPE[13] = {};
-    char LOGIN[129] = {};
-    char PASSWORD[129] = {};
-    int USECODING = 0;
-    char SERVER_NAME[129] = {};
-    char BASE_NAME[129] = {};
-    char FILE_PATH[256] = {};
-    char PARAM1[251] = {};
-    char PARAM2[251] = {};
-    char PARAM3[251] = {};
-    char PARAM4[251] = {};
-    int BASE_ID = 0;
+    CODBC_PARAM_ROWS(BASE_LINK_INS_PARAMS)
 
     void Set(const BaseLink& link)
     {
@@ -175,44 +172,19 @@ struct CBASE_LINK_INSAccessor
         Mivo::SetFixedText(PARAM3, link.PARAM3);
         Mivo::SetFixedText(PARAM4, link.PARAM4);
     }
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, ENABLED),
-                CODBC::Param(2, DATA_TYPE),
-                CODBC::Param(3, BASE_TYPE),
-                CODBC::Param(4, CONN_TYPE),
-                CODBC::Param(5, MAX_CONN),
-                CODBC::Param(6, AUTH_TYPE),
-                CODBC::Param(7, LOGIN),
-                CODBC::Param(8, PASSWORD),
-                CODBC::Param(9, USECODING),
-                CODBC::Param(10, SERVER_NAME),
-                CODBC::Param(11, BASE_NAME),
-                CODBC::Param(12, FILE_PATH),
-                CODBC::Param(13, PARAM1),
-                CODBC::Param(14, PARAM2),
-                CODBC::Param(15, PARAM3),
-                CODBC::Param(16, PARAM4),
-                CODBC::Param(17, BASE_ID, SQL_PARAM_INPUT_OUTPUT)};
-    }
 };
 
 // The market insert: name, default firm, the new id (in and out).
+#define MARKET_INS_PARAMS(P)                                                                                           \
+    P(CODBC::Text<129>, MARKET_NAME, {})                                                                               \
+    P(CODBC::Text<13>, DEF_FIRM_ID, {})                                                                                \
+    P(int, MARKET_ID, 0, CODBC::InOut)
 struct CMARKET_INSAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.MARKET_INS(?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    char MARKET_NAME[129] = {};
-    char DEF_FIRM_ID[13] = {};
-    int MARKET_ID = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, MARKET_NAME), CODBC::Param(2, DEF_FIRM_ID),
-                CODBC::Param(3, MARKET_ID, SQL_PARAM_INPUT_OUTPUT)};
-    }
+    CODBC_PARAM_ROWS(MARKET_INS_PARAMS)
 };
 
 // The organisation record of the new row.

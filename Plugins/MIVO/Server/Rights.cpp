@@ -16,33 +16,27 @@ namespace
 // PostgreSQL functions hand the answer back as their INOUT parameter, the
 // SQL Server functions as their return value.
 template <const char* Statement>
+#define CHECK_ACCESSOR_PG_PARAMS(P)                                                                                    \
+    P(int, userId, 0)                                                                                                  \
+    P(int, result, 0, CODBC::InOut)
 struct CheckAccessorPG
 {
     static constexpr const char* SqlServerCommand = Statement;
     static constexpr const char* PostgresCommand = Statement;
 
-    int userId = 0;
-    int result = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, userId), CODBC::Param(2, result, SQL_PARAM_INPUT_OUTPUT)};
-    }
+    CODBC_PARAM_ROWS(CHECK_ACCESSOR_PG_PARAMS)
 };
 
 template <const char* Statement>
+#define CHECK_ACCESSOR_MS_PARAMS(P)                                                                                    \
+    P(int, result, 0, CODBC::InOut)                                                                                    \
+    P(int, userId, 0)
 struct CheckAccessorMS
 {
     static constexpr const char* SqlServerCommand = Statement;
     static constexpr const char* PostgresCommand = Statement;
 
-    int result = 0;
-    int userId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, result, SQL_PARAM_INPUT_OUTPUT), CODBC::Param(2, userId)};
-    }
+    CODBC_PARAM_ROWS(CHECK_ACCESSOR_MS_PARAMS)
 };
 
 inline constexpr char kIsUserAdminPG[] = "{ CALL dbo.db_is_user_admin(?, ?) }";
@@ -61,14 +55,13 @@ using IsUserAdminTraderAccessor_MS = CheckAccessorMS<kIsUserTraderMS>;
 namespace
 {
 template <const char* Statement>
+#define RESET_PARAMS(P) P(int, userId, 0)
 struct ResetAccessor
 {
     static constexpr const char* SqlServerCommand = Statement;
     static constexpr const char* PostgresCommand = Statement;
 
-    int userId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId)}; }
+    CODBC_PARAM_ROWS(RESET_PARAMS)
 };
 
 } // namespace

@@ -55,18 +55,15 @@ std::shared_ptr<const Mivo::RoleConflicts> PairWith(const Mivo::RoleConflictsCol
 
 // A statement on a pair of role ids.
 template <const char* Statement>
+#define PAIR_PARAMS(P)                                                                                                 \
+    P(int, roleId, 0)                                                                                                  \
+    P(int, conflictRoleId, 0)
 struct PairAccessor
 {
     static constexpr const char* SqlServerCommand = Statement;
     static constexpr const char* PostgresCommand = Statement;
 
-    int roleId = 0;
-    int conflictRoleId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, roleId), CODBC::Param(2, conflictRoleId)};
-    }
+    CODBC_PARAM_ROWS(PAIR_PARAMS)
 };
 
 // Inserts one pair (lower id first).

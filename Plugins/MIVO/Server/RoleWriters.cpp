@@ -22,35 +22,29 @@
 namespace
 {
 // dbo.ROLE_INS: the name, the new role id (in and out), the flags.
+#define ROLE_INS_PARAMS(P)                                                                                             \
+    P(CODBC::Text<129>, name, {})                                                                                      \
+    P(int, roleId, 0, CODBC::InOut)                                                                                    \
+    P(int, flags, 0)
 struct CROLE_INSAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo.ROLE_INS(?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    char name[129] = {};
-    int roleId = 0;
-    int flags = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, name), CODBC::Param(2, roleId, SQL_PARAM_INPUT_OUTPUT), CODBC::Param(3, flags)};
-    }
+    CODBC_PARAM_ROWS(ROLE_INS_PARAMS)
 };
 
 // The name and flags of one role; the name is bound as the client sent it.
+#define ROLE_UPD_PARAMS(P)                                                                                             \
+    P(CODBC::Text<129>, name, {})                                                                                      \
+    P(int, flags, 0)                                                                                                   \
+    P(int, roleId, 0)
 struct CROLE_UpdAccessor
 {
     static constexpr const char* SqlServerCommand = "UPDATE dbo.ROLES SET ROLE_NAME = ?, FLAGS = ? WHERE ROLE_ID = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    char name[129] = {};
-    int flags = 0;
-    int roleId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, name), CODBC::Param(2, flags), CODBC::Param(3, roleId)};
-    }
+    CODBC_PARAM_ROWS(ROLE_UPD_PARAMS)
 };
 
 // A table of a role's rows: its id column, and the value column of the

@@ -38,18 +38,15 @@ std::vector<std::string> ListItems(const std::string& text)
 
 // The MODE update of the administrator migration. MODE comes from the
 // database, so it is bound, never written into the statement.
+#define UPDATE_MODE_PARAMS(P)                                                                                          \
+    P(CODBC::Text<31>, mode, {})                                                                                       \
+    P(int, userId, 0)
 struct CUpdateModeAccessor
 {
     static constexpr const char* SqlServerCommand = "update dbo.USERS set MODE = ? where USER_ID = ?";
     static constexpr const char* PostgresCommand = "update dbo.USERS set MODE = ? where USER_ID = ?";
 
-    char mode[31] = {};
-    int userId = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, mode), CODBC::Param(2, userId)};
-    }
+    CODBC_PARAM_ROWS(UPDATE_MODE_PARAMS)
 };
 } // namespace
 

@@ -62,16 +62,17 @@ std::string LimitedSelect(const char* body, int id, const char* tail, bool postg
 // { CALL dbo._GaSetTradeRoles(user, list) }: makes exactly the listed
 // trade roles (ascending ids joined by ",") the user's; an empty list (a
 // text, not null) takes them all away.
+#define SET_TRADE_ROLES_PARAMS(P)                                                                                      \
+    P(int, userId, 0)                                                                                                  \
+    P(CODBC::Text<4096>, roles, {})
 struct CSetTradeRolesAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo._GaSetTradeRoles(?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int userId = 0;
-    char roles[4096] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, userId), CODBC::Param(2, roles)}; }
+    CODBC_PARAM_ROWS(SET_TRADE_ROLES_PARAMS)
 };
+#undef SET_TRADE_ROLES_PARAMS
 
 // The groups that hold a role (GROUP_ID), built per call.
 struct CGetRoleGroupIDsWithRole
@@ -95,9 +96,10 @@ struct CGetRoleGroupIDsWithRole
 };
 
 // Up to limit enabled ordinary users (USER_ID) of a group, built per call.
+#define GET_N_USER_IDS_FOR_GROUP_COLUMNS(C) C(int, userId, 0)
 struct CGetNUserIDsForGroup
 {
-    int userId = 0;
+    CODBC_COLUMN_ROWS(GET_N_USER_IDS_FOR_GROUP_COLUMNS)
     std::string request;
 
     void MakeRequest(int groupId, bool postgres, int limit)
@@ -106,11 +108,12 @@ struct CGetNUserIDsForGroup
                                                      "BEHAVIOR IS NULL) AND DISABLED = 'n' AND GROUP_ID = ",
                                                      groupId, " ", postgres, limit);
     }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries() { return {CODBC::Column(1, userId)}; }
 };
+#undef GET_N_USER_IDS_FOR_GROUP_COLUMNS
 
 // The stored tags of a holder with their value types, in class and tag
 // order; the columns are read by number.
+#define GET_USER_ST_PARAMS(P) P(int, USER_ID, 0)
 struct Get_UserST
 {
     static constexpr const char* SqlServerCommand =
@@ -119,10 +122,9 @@ struct Get_UserST
         "? ORDER BY ust.SECURITY_CLASS_ID, ust.TAG_ID";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int USER_ID = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, USER_ID)}; }
+    CODBC_PARAM_ROWS(GET_USER_ST_PARAMS)
 };
+#undef GET_USER_ST_PARAMS
 
 // One tag row of a holder: the values the three tag changes bind.
 struct UserSTRow

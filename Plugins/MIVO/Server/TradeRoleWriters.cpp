@@ -22,28 +22,20 @@
 namespace
 {
 // Creates a trade role (null id) or changes it; the role's id comes back.
+#define IU_ROLE_PERM_PARAMS(P)                                                                                         \
+    P(NullableId, id, {}, CODBC::InOut)                                                                                \
+    P(int, orgId, 0)                                                                                                   \
+    P(CODBC::Text<31>, mode, {}, CODBC::NullWhen{modeNull})                                                            \
+    P(CODBC::Text<129>, name, {})                                                                                      \
+    P(CODBC::Text<1025>, data, {}, CODBC::NullWhen{dataNull})
 struct CIURolePermAccessor
 {
     static constexpr const char* SqlServerCommand = "{ CALL dbo._GaNewRolePerm(?,?,?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    NullableId id;
-    int orgId = 0;
-    char mode[31] = {};
+    CODBC_PARAM_ROWS(IU_ROLE_PERM_PARAMS)
     bool modeNull = true;
-    char name[129] = {};
-    char data[1025] = {};
     bool dataNull = true;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        std::vector<CODBC::ParamEntry> entries = {Param(1, id, SQL_PARAM_INPUT_OUTPUT), CODBC::Param(2, orgId),
-                                                  CODBC::Param(3, mode), CODBC::Param(4, name),
-                                                  CODBC::Param(5, data)};
-        entries[2].isNull = &modeNull;
-        entries[4].isNull = &dataNull;
-        return entries;
-    }
 };
 
 } // namespace

@@ -9,25 +9,19 @@
 namespace
 {
 // Blocks (or frees) one login row until the given time.
+#define USER_LOCK_PARAMS(P)                                                                                            \
+    P(TIMESTAMP_STRUCT, blockedTill, {}, CODBC::Digits{3}, CODBC::Size{23}, CODBC::NullWhen{blockedTillIsNull})        \
+    P(int, flags, 4)                                                                                                   \
+    P(int, userId, 0)                                                                                                  \
+    P(int, kind, 0)
 struct CUSER_LOCKAccessor
 {
     static constexpr const char* SqlServerCommand =
         "UPDATE dbo.RSA_SECURID_USER_NAME SET BLOCKED_TILL = ?, FLAGS = ? WHERE USER_ID = ? AND KIND = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    TIMESTAMP_STRUCT blockedTill{};
+    CODBC_PARAM_ROWS(USER_LOCK_PARAMS)
     bool blockedTillIsNull = true;
-    int flags = 4;
-    int userId = 0;
-    int kind = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        CODBC::ParamEntry till = CODBC::Param(1, blockedTill, 3);
-        till.columnSize = 23;
-        till.isNull = &blockedTillIsNull;
-        return {till, CODBC::Param(2, flags), CODBC::Param(3, userId), CODBC::Param(4, kind)};
-    }
 };
 
 // 100-nanosecond ticks per second.

@@ -27,52 +27,35 @@ constexpr char kSource[] = "GetData";
 // The columns of one user row; the statement text is built per call. Text
 // buffers hold the longest text the user record keeps and its zero: longer
 // values are cut by the driver.
+#define GET_USERS_COLUMNS(C)                                                                                           \
+    C(int, userId, 0)                                                                                                  \
+    C(int, personId, 0)                                                                                                \
+    C(CODBC::Text<129>, firstName, {})                                                                                 \
+    C(CODBC::Text<129>, middleName, {})                                                                                \
+    C(CODBC::Text<129>, lastName, {})                                                                                  \
+    C(CODBC::Text<129>, login, {})                                                                                     \
+    C(TIMESTAMP_STRUCT, beginDate, {})                                                                                 \
+    C(TIMESTAMP_STRUCT, endDate, {})                                                                                   \
+    C(CODBC::Text<31>, mode, {})                                                                                       \
+    C(int, orgId, 0)                                                                                                   \
+    C(int, orgCode, 0)                                                                                                 \
+    C(CODBC::Text<129>, orgName, {})                                                                                   \
+    C(CODBC::Text<13>, cryptoType, {})                                                                                 \
+    C(int, authId, 0)                                                                                                  \
+    C(CODBC::Text<256>, info, {})                                                                                      \
+    C(int, userProvider, 0)                                                                                            \
+    C(int, platformProvider, 0)                                                                                        \
+    C(TIMESTAMP_STRUCT, lastLogin, {})                                                                                 \
+    C(CODBC::Text<16>, lastAddress, {})                                                                                \
+    C(int, lastSuccess, 0)                                                                                             \
+    C(int, lastError, 0)
 struct CGetUsersAccessor
 {
-    int userId = 0;
-    int personId = 0;
-    char firstName[129] = {};
-    char middleName[129] = {};
-    char lastName[129] = {};
-    char login[129] = {};
-    TIMESTAMP_STRUCT beginDate{};
-    TIMESTAMP_STRUCT endDate{};
-    char mode[31] = {};
-    int orgId = 0;
-    int orgCode = 0;
-    char orgName[129] = {};
-    char cryptoType[13] = {};
-    int authId = 0;
-    char info[256] = {};
-    int userProvider = 0;
-    int platformProvider = 0;
-    TIMESTAMP_STRUCT lastLogin{};
-    char lastAddress[16] = {};
-    int lastSuccess = 0;
-    int lastError = 0;
+    CODBC_COLUMN_ROWS(GET_USERS_COLUMNS)
 
-    // Column positions (entry indexes) of the columns whose null matters.
-    enum : std::size_t
-    {
-        BeginDateColumn = 6,
-        EndDateColumn = 7,
-        UserProviderColumn = 15,
-        PlatformProviderColumn = 16,
-        LastLoginColumn = 17,
-        LastSuccessColumn = 19,
-        LastErrorColumn = 20,
-    };
-
-    std::vector<CODBC::ColumnEntry> GetColumnEntries()
-    {
-        return {CODBC::Column(1, userId),       CODBC::Column(2, personId),     CODBC::Column(3, firstName),
-                CODBC::Column(4, middleName),   CODBC::Column(5, lastName),     CODBC::Column(6, login),
-                CODBC::Column(7, beginDate),    CODBC::Column(8, endDate),      CODBC::Column(9, mode),
-                CODBC::Column(10, orgId),       CODBC::Column(11, orgCode),     CODBC::Column(12, orgName),
-                CODBC::Column(13, cryptoType),  CODBC::Column(14, authId),      CODBC::Column(15, info),
-                CODBC::Column(16, userProvider), CODBC::Column(17, platformProvider), CODBC::Column(18, lastLogin),
-                CODBC::Column(19, lastAddress), CODBC::Column(20, lastSuccess), CODBC::Column(21, lastError)};
-    }
+    // Column positions (entry indexes) of the columns, userIdColumn, ...,
+    // by which the columns whose null matters are read.
+    CODBC_COLUMN_INDEXES(GET_USERS_COLUMNS)
 };
 
 const char kUsersSelect[] =
@@ -161,14 +144,13 @@ bool TMIVODB::FetchUsers(MHDX& request, CAlert& users, const std::vector<unsigne
             continue;
 
         Mivo::CInfoUser user(command.userId);
-        user.BeginDate = ColumnTime(command.beginDate, command.IsColumnNull(CGetUsersAccessor::BeginDateColumn));
-        user.EndDate = ColumnTime(command.endDate, command.IsColumnNull(CGetUsersAccessor::EndDateColumn));
-        if (command.IsColumnNull(CGetUsersAccessor::UserProviderColumn))
+        user.BeginDate = ColumnTime(command.beginDate, command.IsColumnNull(CGetUsersAccessor::beginDateColumn));
+        user.EndDate = ColumnTime(command.endDate, command.IsColumnNull(CGetUsersAccessor::endDateColumn));
+        if (command.IsColumnNull(CGetUsersAccessor::userProviderColumn))
             user.Provider2FAId = 0;
         else if (command.userProvider == -1)
-            user.Provider2FAId = command.IsColumnNull(CGetUsersAccessor::PlatformProviderColumn)
-                                     ? 0
-                                     : command.platformProvider;
+            user.Provider2FAId =
+                command.IsColumnNull(CGetUsersAccessor::platformProviderColumn) ? 0 : command.platformProvider;
         else
             user.Provider2FAId = command.userProvider;
         user.AuthId = command.authId;
@@ -185,10 +167,10 @@ bool TMIVODB::FetchUsers(MHDX& request, CAlert& users, const std::vector<unsigne
         Mivo::SetFixedText(user.Person.Name.LastName, ColumnText(command.lastName));
         Mivo::SetFixedText(user.Info, ColumnText(command.info));
 
-        const bool timeIsNull = command.IsColumnNull(CGetUsersAccessor::LastLoginColumn);
+        const bool timeIsNull = command.IsColumnNull(CGetUsersAccessor::lastLoginColumn);
         const SYSTEMTIME time = timeIsNull ? SYSTEMTIME{} : DBTimeStampToSystemTime(command.lastLogin);
-        const bool successIsNull = command.IsColumnNull(CGetUsersAccessor::LastSuccessColumn);
-        const bool errorIsNull = command.IsColumnNull(CGetUsersAccessor::LastErrorColumn);
+        const bool successIsNull = command.IsColumnNull(CGetUsersAccessor::lastSuccessColumn);
+        const bool errorIsNull = command.IsColumnNull(CGetUsersAccessor::lastErrorColumn);
         user.LastLogin = LastLoginInfo(time, timeIsNull, std::string(), ColumnText(command.lastAddress),
                                        command.lastSuccess, successIsNull, command.lastError, errorIsNull);
 

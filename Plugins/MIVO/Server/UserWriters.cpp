@@ -13,7 +13,6 @@
 #include "WriterFrame.h"
 
 #include "AdminToolAccessors.h"
-
 #include "Command.h"
 #include "Domain/AlertVisitors.h"
 #include "Domain/CInfoRolePerm.h"

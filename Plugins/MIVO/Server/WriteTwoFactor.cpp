@@ -52,6 +52,12 @@ using DeliveryTexts = std::array<std::string, 3>;
 
 // One delivery row added; the buffers are as large as the columns (e-mail
 // 200, SMS phone 40, code word 20 characters) and one more.
+#define MIVO_2AUTH_PWD_DELIVERY_INS_PARAMS(P)                                                                          \
+    P(int, uid, 0)                                                                                                     \
+    P(int, sendmethodid, 0)                                                                                            \
+    P(CODBC::Text<201>, email, {})                                                                                     \
+    P(CODBC::Text<41>, smsphone, {})                                                                                   \
+    P(CODBC::Text<21>, codeword, {})
 struct CMIVO_2AUTH_PWD_DELIVERY_InsAccessor
 {
     static constexpr const char* SqlServerCommand =
@@ -59,61 +65,44 @@ struct CMIVO_2AUTH_PWD_DELIVERY_InsAccessor
         "VALUES (?, ?, ?, ?, ?)";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int uid = 0;
-    int sendmethodid = 0;
-    char email[201] = {};
-    char smsphone[41] = {};
-    char codeword[21] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, uid), CODBC::Param(2, sendmethodid), CODBC::Param(3, email),
-                CODBC::Param(4, smsphone), CODBC::Param(5, codeword)};
-    }
+    CODBC_PARAM_ROWS(MIVO_2AUTH_PWD_DELIVERY_INS_PARAMS)
 };
 
 // The text of one kind rewritten in the user's rows of that kind; the
 // statement names the kind's column.
+#define MIVO_2AUTH_PWD_DELIVERY_UPD_PARAMS(P)                                                                          \
+    P(CODBC::Text<201>, text, {})                                                                                      \
+    P(int, uid, 0)                                                                                                     \
+    P(int, sendmethodid, 0)
 struct CMIVO_2AUTH_PWD_DELIVERY_UpdAccessor
 {
-    int uid = 0;
-    int sendmethodid = 0;
-    char text[201] = {};
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, text), CODBC::Param(2, uid), CODBC::Param(3, sendmethodid)};
-    }
+    CODBC_PARAM_ROWS(MIVO_2AUTH_PWD_DELIVERY_UPD_PARAMS)
 };
 
 // The user's rows of one kind removed.
+#define MIVO_2AUTH_PWD_DELIVERY_DEL_PARAMS(P)                                                                          \
+    P(int, uid, 0)                                                                                                     \
+    P(int, sendmethodid, 0)
 struct CMIVO_2AUTH_PWD_DELIVERY_DelAccessor
 {
     static constexpr const char* SqlServerCommand =
         "DELETE FROM dbo.MIVO_2AUTH_PWD_DELIVERY WHERE uid = ? AND sendmethodid = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int uid = 0;
-    int sendmethodid = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries()
-    {
-        return {CODBC::Param(1, uid), CODBC::Param(2, sendmethodid)};
-    }
+    CODBC_PARAM_ROWS(MIVO_2AUTH_PWD_DELIVERY_DEL_PARAMS)
 };
 
 // The kinds of the user's delivery rows.
+#define MIVO_2AUTH_PWD_DELIVERY_KINDS_PARAMS(P) P(int, uid, 0)
+#define MIVO_2AUTH_PWD_DELIVERY_KINDS_COLUMNS(C) C(int, sendmethodid, 0)
 struct CMIVO_2AUTH_PWD_DELIVERY_KindsAccessor
 {
     static constexpr const char* SqlServerCommand =
         "SELECT sendmethodid FROM dbo.MIVO_2AUTH_PWD_DELIVERY WHERE uid = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
-    int uid = 0;
-    int sendmethodid = 0;
-
-    std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, uid)}; }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries() { return {CODBC::Column(1, sendmethodid)}; }
+    CODBC_PARAM_ROWS(MIVO_2AUTH_PWD_DELIVERY_KINDS_PARAMS)
+    CODBC_COLUMN_ROWS(MIVO_2AUTH_PWD_DELIVERY_KINDS_COLUMNS)
 };
 
 // Adds one delivery row of the kind with its text.
