@@ -31,6 +31,22 @@ struct UpdateClientCodesAccessor
     }
 };
 
+// A stored code and its class, read into bound buffers: a user's codes run
+// to tens of thousands of rows, and reading each value by itself costs more
+// than the statement.
+struct StoredClientCodeAccessor
+{
+    int classId = 0;
+    // The column holds 12 characters; this is room for them in any
+    // encoding the driver hands out.
+    char code[64] = {};
+
+    std::vector<CODBC::ColumnEntry> GetColumnEntries()
+    {
+        return {CODBC::Column(1, classId), CODBC::Column(2, code)};
+    }
+};
+
 // A user and one text (a news-agency code, a mode), bound in the order the
 // statement names them.
 struct UserTextAccessor
@@ -213,6 +229,33 @@ std::set<std::string> TMIVODB::GetBaseClientCodes(MHDX& request, int user, int c
     // MoveNext logs a fetch that fails and ends the rows.
     while (command.MoveNext())
         codes.insert(Library::Utils::Trim(command.GetString(1), ' '));
+    return codes;
+}
+
+std::map<int, std::vector<std::string>> TMIVODB::GetBaseClientCodesByClass(MHDX& request, int user)
+{
+    CCommand<StoredClientCodeAccessor> command(GetConnector());
+    request.sqlResult = command.Open(*request.session,
+                                     "SELECT SECURITY_CLASS_ID, CLIENT_CODE FROM " + std::string(TABLE_CODES) +
+                                         " WITH (NOLOCK) WHERE USER_ID = " + std::to_string(user),
+                                     true);
+    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
+        FailLongSession(request);
+    std::map<int, std::vector<std::string>> codes;
+    while (command.MoveNext())
+    {
+        const SQLLEN length = command.GetColumnIndicator(1);
+        // A cut code would be compared, and removed, as one nobody stored.
+        if (length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof command.code))
+        {
+            request.errorDetail = "A stored client code of user " + std::to_string(user) + " is longer than " +
+                                  std::to_string(sizeof command.code - 1) + " bytes";
+            request.LogError(0, request.errorDetail);
+            FailLongSession(request);
+        }
+        std::string code(command.code, length > 0 ? static_cast<std::size_t>(length) : 0);
+        codes[command.classId].push_back(Library::Utils::Trim(code, ' '));
+    }
     return codes;
 }
 
