@@ -232,8 +232,55 @@ std::set<std::string> TMIVODB::GetBaseClientCodes(MHDX& request, int user, int c
     return codes;
 }
 
+namespace
+{
+// On PostgreSQL each class's codes come as one text, chr(1) between them:
+// the driver's cost is per value, and a user may hold tens of thousands.
+// False, and codes partly filled, when a stored code holds the separator
+// (the split does not give the count): such codes are read one a row.
+bool ReadClientCodesAggregated(IConnector* connector, MHDX& request, int user,
+                               std::map<int, std::vector<std::string>>& codes)
+{
+    CCommandDynamic command(connector);
+    request.sqlResult =
+        command.Open(*request.session,
+                     "SELECT SECURITY_CLASS_ID, count(*), string_agg(CLIENT_CODE, chr(1)) FROM " +
+                         std::string(TABLE_CODES) + " WHERE USER_ID = " + std::to_string(user) +
+                         " GROUP BY SECURITY_CLASS_ID",
+                     true);
+    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
+        FailLongSession(request);
+    while (command.MoveNext())
+    {
+        int classId = 0;
+        int count = 0;
+        command.GetValue(classId, 1);
+        command.GetValue(count, 2);
+        const std::string joined = command.GetString(3);
+        std::vector<std::string>& list = codes[classId];
+        list.reserve(static_cast<std::size_t>(count));
+        std::size_t start = 0;
+        for (;;)
+        {
+            const std::size_t end = joined.find('\x01', start);
+            list.push_back(Library::Utils::Trim(joined.substr(start, end - start), ' '));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        if (list.size() != static_cast<std::size_t>(count))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 std::map<int, std::vector<std::string>> TMIVODB::GetBaseClientCodesByClass(MHDX& request, int user)
 {
+    std::map<int, std::vector<std::string>> codes;
+    if (IsDBPostGres() && ReadClientCodesAggregated(GetConnector(), request, user, codes))
+        return codes;
+    codes.clear();
     CCommand<StoredClientCodeAccessor> command(GetConnector());
     request.sqlResult = command.Open(*request.session,
                                      "SELECT SECURITY_CLASS_ID, CLIENT_CODE FROM " + std::string(TABLE_CODES) +
@@ -241,7 +288,6 @@ std::map<int, std::vector<std::string>> TMIVODB::GetBaseClientCodesByClass(MHDX&
                                      true);
     if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
         FailLongSession(request);
-    std::map<int, std::vector<std::string>> codes;
     while (command.MoveNext())
     {
         const SQLLEN length = command.GetColumnIndicator(1);

@@ -337,7 +337,7 @@ public:
     // administrator's entries. Throws after dropping the requester's long
     // sessions when the statement fails.
     std::set<std::string> GetBaseClientCodes(MHDX& request, int user, int classId, const std::string& table);
-    // Every stored code of a user (TABLE_CODES) in one statement, by class,
+    // Every stored code of a user (TABLE_CODES), read in bulk, by class,
     // trimmed, in no particular order (a code may repeat once trimmed).
     // Throws as GetBaseClientCodes.
     std::map<int, std::vector<std::string>> GetBaseClientCodesByClass(MHDX& request, int user);

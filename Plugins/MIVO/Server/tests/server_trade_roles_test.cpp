@@ -403,7 +403,8 @@ TEST_F(ServerTradeRoles, ClientCodesGoInBatchesWithinTheAdministratorsClasses)
 }
 
 // The stored codes are read once for the whole save: a stored code with
-// trailing blanks still counts as the code, and a class named twice is
+// trailing blanks still counts as the code, one holding chr(1) (the
+// separator of the read) stays one code, and a class named twice is
 // compared the second time with what the first left stored.
 TEST_F(ServerTradeRoles, ClientCodesAreComparedWithWhatIsStoredAtEachClass)
 {
@@ -411,7 +412,7 @@ TEST_F(ServerTradeRoles, ClientCodesAreComparedWithWhatIsStoredAtEachClass)
              "p_user_id integer, p_class_id integer, p_codes varchar, p_command varchar",
              "p_command || ':' || p_class_id || ':' || COALESCE(p_codes, '')", "p_user_id, p_class_id, p_codes, p_command");
     database.Exec("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) VALUES (410, 4, 'B1  '), "
-                  "(410, 4, 'B2')");
+                  "(410, 4, 'B2'), (410, 4, 'B' || chr(1) || '3')");
     auto main = Administrator("main");
     ASSERT_TRUE(main);
     CAlert key;
@@ -430,7 +431,7 @@ TEST_F(ServerTradeRoles, ClientCodesAreComparedWithWhatIsStoredAtEachClass)
     const WireReply reply = Replace(*main, "USER_SC", key, rows, ++number);
     ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
     EXPECT_EQ(ModifyReply(reply.data).result, 1);
-    EXPECT_EQ(Calls(), "ADDTOBASE:7:X1 ADDTOBASE:7:X2");
+    EXPECT_EQ(Calls(), "REMOVEFROMBASE:4:B\x01" "3 ADDTOBASE:7:X1 ADDTOBASE:7:X2");
     EXPECT_EQ(database.Query("SELECT string_agg(SECURITY_CLASS_ID || CLIENT_CODE, ',' ORDER BY SECURITY_CLASS_ID, "
                              "CLIENT_CODE) FROM dbo.USER_SECC_CLIENT WHERE USER_ID = 410"),
               "4B1  ,4B2,7X1,7X2");
