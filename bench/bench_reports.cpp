@@ -274,17 +274,14 @@ void BM_ExportClientCodesAnchor(benchmark::State& state)
     state.counters["peak_RSS_MB"] = PeakMegabytes();
 }
 
+// The workbook goes to the server's callbacks in parts; the reply itself
+// is a few bytes.
 void BM_StopOrdersReport(benchmark::State& state)
 {
     Env();
     ResetPeak();
-    std::size_t bytes = 0;
     for (auto _ : state)
-    {
-        const CAlert reply = Env().Report("STOP_ORDERS", kStopOrdersParams);
-        bytes = reply.get_size();
-    }
-    state.counters["reply_MB"] = static_cast<double>(bytes) / 1e6;
+        benchmark::DoNotOptimize(Env().Report("STOP_ORDERS", kStopOrdersParams));
     state.counters["peak_RSS_MB"] = PeakMegabytes();
 }
 
