@@ -11,6 +11,7 @@
 //   scripts/pgcluster.sh stop build/bench-pg
 // The program folder with hestor and the modules is the build's bin/; the
 // client is the tests' dispatch client.
+#include "DirectStatement.h"
 #include "ServerFixture.h"
 
 #include "Domain/AlertVisitors.h"
@@ -148,18 +149,7 @@ Environment& Env()
 
 void DirectQuery(benchmark::State& state, const std::string& sql)
 {
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, Env().direct->Handle(), &statement);
-    for (auto _ : state)
-    {
-        SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-        int rows = 0;
-        while (SQL_SUCCEEDED(SQLFetch(statement)))
-            ++rows;
-        SQLCloseCursor(statement);
-        benchmark::DoNotOptimize(rows);
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    benchdirect::TimeDirect(state, Env().direct->Handle(), sql);
 }
 
 void BM_CountOverTcp(benchmark::State& state)

@@ -12,6 +12,7 @@
 //   scripts/pgcluster.sh stop build/bench-pg
 // The program folder with hestor and the modules is the build's bin/; the
 // client is the tests' dispatch client.
+#include "DirectStatement.h"
 #include "ServerFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -63,6 +64,11 @@ public:
         client = LoggedOn("vanmoor_dispatch_client", "main", "pw");
         if (!client)
             throw std::runtime_error("the client could not log on:\n" + Logs());
+        // A request of 100,000 codes may take longer than the tests' bound
+        // of one wait; here the client and the fixture wait ten minutes.
+        client->SetLineWait(std::chrono::minutes(10));
+        if (client->Ask("wait 600000", "wait ") != "wait 600000")
+            throw std::runtime_error("the client took no longer wait");
         direct = std::make_unique<hestor::testdb::Connection>(database.Database().ConnectionString());
 
         CAlert user;
@@ -89,19 +95,7 @@ public:
             state.SkipWithError(reply.Text().substr(0, 300).c_str());
     }
 
-    // Runs a statement on the direct connection and reads its rows.
-    int Direct(const std::string& sql)
-    {
-        SQLHSTMT statement = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, direct->Handle(), &statement);
-        SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-        int rows = 0;
-        while (SQL_SUCCEEDED(SQLFetch(statement)))
-            ++rows;
-        SQLFreeHandle(SQL_HANDLE_STMT, statement);
-        return rows;
-    }
-    void Empty() { Direct("DELETE FROM dbo.USER_SECC_CLIENT WHERE USER_ID = 410"); }
+    void Empty() { database.Exec("DELETE FROM dbo.USER_SECC_CLIENT WHERE USER_ID = 410"); }
 
     std::unique_ptr<Child> client;
     std::unique_ptr<hestor::testdb::Connection> direct;
@@ -128,14 +122,10 @@ void BM_AddAllOverTcp(benchmark::State& state)
 
 void BM_InsertSelectDirect(benchmark::State& state)
 {
-    for (auto _ : state)
-    {
-        state.PauseTiming();
-        Env().Empty();
-        state.ResumeTiming();
-        Env().Direct(std::string("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) ") +
-                     kRows);
-    }
+    benchdirect::TimeDirect(state, Env().direct->Handle(),
+                            std::string("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) ") +
+                                kRows,
+                            [] { Env().Empty(); });
 }
 
 void BM_UnchangedOverTcp(benchmark::State& state)
@@ -148,9 +138,8 @@ void BM_UnchangedOverTcp(benchmark::State& state)
 void BM_SelectDirect(benchmark::State& state)
 {
     Env().Replace(state);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Env().Direct("SELECT SECURITY_CLASS_ID, CLIENT_CODE FROM dbo.USER_SECC_CLIENT WHERE "
-                                              "USER_ID = 410"));
+    benchdirect::TimeDirect(state, Env().direct->Handle(),
+                            "SELECT SECURITY_CLASS_ID, CLIENT_CODE FROM dbo.USER_SECC_CLIENT WHERE USER_ID = 410");
 }
 
 BENCHMARK(BM_AddAllOverTcp)->Unit(benchmark::kMillisecond);

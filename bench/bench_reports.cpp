@@ -1,8 +1,10 @@
 // The reports of the main database module on a seeded database, in this
-// process: the messages report over 100,000 messages and the client-code
-// export over 1,000,000 rows, each against its anchor, the same rows read
-// through the connector (for the messages report the same cells written by
-// the spreadsheet writer as well). The aim is at most 1.5 times the anchor.
+// process: the messages report over 100,000 messages, the client-code
+// export over 1,000,000 rows and the stop-order report in its wide layout
+// over 100,000 stop orders, each against its anchor, the same rows read
+// through the connector (for the messages and stop-order reports the same
+// cells written by the spreadsheet writer as well). The aim is at most 1.5
+// times the anchor.
 // The transaction report over 100,000 and 200,000 transactions of ten
 // fields, with its readers side by side and forced serial, against one
 // plain statement over the same rows and the same cells written by the
@@ -15,6 +17,7 @@
 //   HESTOR_PG_INFO=build/bench-pg/cluster.env build/bench/bench_reports
 //   scripts/pgcluster.sh stop build/bench-pg
 #include "ExportReports.h"
+#include "ReportBranches.h"
 #include "ReportFrame.h"
 #include "TMIVODB.h"
 #include "TestServerCallbacks.h"
@@ -26,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -56,9 +60,14 @@ constexpr struct
     {"SETTLE", 5, 8, 0, ""},    {"VALUE", 2, 10, 0, ""},
     {"COMMENT", 0, 12, 0, ""},  {"BROKERREF", 0, 8, 0, ""},
 };
+constexpr int kStopOrders = 100000;
+constexpr int kStopOrderUsers = 100;
+// SUBTYPE 8 asks for the wide layout.
+constexpr char kStopOrdersParams[] = "[\"DAYFROM\" 20240301] [\"DAYTO\" 20240331] [\"SUBTYPE\" 8]";
 
-// A module object on a database of 100,000 messages between 100 users and
-// 1,000,000 pairs of a trading client code and a user.
+// A module object on a database of 100,000 messages between 100 users,
+// 1,000,000 pairs of a trading client code and a user, and 100,000 stop
+// orders of 100 users, most with the transaction they generated.
 class Environment
 {
 public:
@@ -70,7 +79,7 @@ public:
                       "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
         database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, END_DATE) SELECT i, i, '', '2999-01-01' "
                       "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
-        database.GrantRights(1, {{1, 1}, {117, 1}, {123, 1}, {135, 1}});
+        database.GrantRights(1, {{1, 1}, {117, 1}, {119, 1}, {123, 1}, {135, 1}});
         database.Exec("INSERT INTO dbo.MSSG (MSSG_ID, SEND_TIME, DELIV_TIME, MSSG, FLAGS, FROM_USER, TO_USER) "
                       "SELECT i, timestamp '2024-03-01' + i * interval '20 seconds', "
                       "timestamp '2024-03-01' + i * interval '20 seconds' + interval '1 second', "
@@ -108,6 +117,33 @@ public:
                       "|| 'B' || 'ACC0000001' || 'CLI0000001' || '20240305' || '0000012345' || 'comment text' || "
                       "'REF00001', 2, 0, 0, 0 FROM generate_series(1, " +
                       std::to_string(2 * kTransPerDay) + ") AS g");
+        // The stop orders' transactions keep clear of the transaction report's
+        // ids and days.
+        const std::string stopOrders = std::to_string(kStopOrders);
+        database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, TRANS_STATUS, SERVER_TIME) SELECT 1000000 + i, 1, "
+                      "substr('cvkjro', 1 + i % 6, 1), timestamp '2023-03-01' + i * interval '20 seconds' "
+                      "FROM generate_series(1, " + stopOrders + ") AS i WHERE i % 10 <> 0");
+        database.Exec(
+            "INSERT INTO dbo.STOP_ORDERS (STOP_ORDER_ID, USER_ID, SET_TIME, RUN_TIME, KILL_TIME, expiry_date, STATUS, "
+            "TRANS_ID, stop_type, TRADE_TIME, TRADE_ID, ACTIVATE_TIME, ACTIVE_FROM_TIME, ACTIVE_TO_TIME, "
+            "CANCELLED_USER_ID, REPLY_DATA, condition, SCALE, CO_SCALE, co_class_code, co_security_code, "
+            "so_order_flags, STOP_PRICE, STOP_PRICE2, \"offset\", SPREAD, co_order_price, linked_order, order_flags, "
+            "co_order_volume, user_class_perms, CLASS_CODE, SEC_CODE, OPERATION, PRICE, VOLUME, TRDACC_ID, FIRM_ID, "
+            "BROKERREF, client_code, GENERATED_TRANS_ID, RESULT_ORDER_NUM) "
+            "SELECT i, 1 + i % " + std::to_string(kStopOrderUsers) + ", "
+            "timestamp '2024-03-01' + i * interval '20 seconds', "
+            "CASE WHEN i % 3 = 0 THEN timestamp '2024-03-01' + i * interval '20 seconds' + interval '5 minutes' END, "
+            "CASE WHEN i % 7 = 0 THEN timestamp '2024-03-01' + i * interval '20 seconds' + interval '1 hour' END, "
+            "CASE WHEN i % 2 = 0 THEN date '2024-04-01' END, substr('NRDJTOALMIPFZE', 1 + i % 14, 1), "
+            "1000000 + i, 1 + i % 10, timestamp '2024-03-01' + i * interval '20 seconds' + interval '10 minutes', "
+            "CASE WHEN i % 3 = 0 THEN 9000000 + i ELSE 0 END, "
+            "timestamp '2024-03-01' + i * interval '20 seconds' + interval '2 minutes', 100000, 183000, "
+            "CASE WHEN i % 7 = 0 THEN 1 + i % 100 ELSE 0 END, 'reply of the trading system ' || i, "
+            "substr('<>', 1 + i % 2, 1), 2, CASE WHEN i % 5 = 0 THEN 4 ELSE 0 END, 'TQBR', 'SBER', i % 32, "
+            "25000 + i % 1000, 26000 + i % 1000, 150, 25, 25100 + i % 1000, 7000000 + i, 0, 10, 0, "
+            "'TQBR', 'GAZP', substr('BS', 1 + i % 2, 1), 25050 + i % 1000, 1 + i % 100, 'L01-00000F00', 'MC0001', "
+            "'ref ' || i, 'C' || (i % 5000), CASE WHEN i % 4 = 0 THEN 0 ELSE 1000000 + i END, 8000000 + i "
+            "FROM generate_series(1, " + stopOrders + ") AS i");
         database.Exec("ANALYZE");
         vanmoorINITIALIZE record(database.WriteInstance("instance.ini"), folder.Write("hestor.ini", "[General]\n"));
         if (!db.Initialize(record, kPort) || !db.CheckConnection(1, login, true))
@@ -373,10 +409,124 @@ BENCHMARK(BM_TransReport)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_TransAnchor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
+// The workbook goes to the server's callbacks in parts; the reply itself
+// is a few bytes.
+void BM_StopOrdersReport(benchmark::State& state)
+{
+    Env();
+    ResetPeak();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Env().Report("STOP_ORDERS", kStopOrdersParams));
+    state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
+// The stop-order report's statement read through the connector, every
+// column as the report reads it, and the cells of the wide layout (a block
+// of nine rows and up to twelve columns an order, labels and values, with
+// borders) written by the spreadsheet writer into a workbook kept in
+// memory, a sheet for each 1,000 orders as the report has one for each
+// user's.
+void BM_StopOrdersAnchor(benchmark::State& state)
+{
+    Env();
+    ResetPeak();
+    const std::string sql = StopOrdersStatement("", -1, nullptr);
+    const std::vector<ReportValue> values = {ReportValue::Day(20240301), ReportValue::Day(20240401)};
+    const auto scaled = [](const std::string& value, int decimals) {
+        return DoubleToStr(std::atof(value.c_str()) / std::pow(10.0, decimals), decimals);
+    };
+    const auto time = [](CCommandDynamic& command, int column) {
+        TIMESTAMP_STRUCT stamp = {};
+        command.GetValue(stamp, column);
+        return DBTimeStampToStr(stamp, 2);
+    };
+    std::size_t bytes = 0;
+    for (auto _ : state)
+    {
+        sxl::workbook book;
+        sxl::worksheets sheets = book.get_worksheets();
+        unsigned styles[9];
+        for (unsigned kind = 0; kind < 9; ++kind)
+        {
+            sxl::worksheets::BorderSetting border;
+            border.left = kind % 2 == 0 ? sxl::worksheets::BorderSetting::THIN : sxl::worksheets::BorderSetting::NONE;
+            border.bottom = kind < 4 ? sxl::worksheets::BorderSetting::DOTTED : sxl::worksheets::BorderSetting::THIN;
+            sxl::worksheets::StyleSetting style;
+            style.borderId = sheets.AddBorderSetting(border);
+            style.horizontal = sxl::worksheets::StyleSetting::LEFT;
+            style.vertical = sxl::worksheets::StyleSetting::CENTER;
+            styles[kind] = sheets.AddStyleSetting(style);
+        }
+        sxl::worksheet sheet = sheets.add_sheet();
+        std::uint32_t row = 2;
+        long long orders = 0;
+        const long long rows = ReadThroughConnector(sql, values, [&](CCommandDynamic& command) {
+            if (orders++ % 1000 == 0)
+            {
+                sheet = sheets.add_sheet();
+                row = 2;
+            }
+            std::string text[49];
+            for (int column : {1, 6, 10, 14, 15, 16, 19, 20, 22, 23, 24, 25, 26, 27, 31, 32, 33, 34, 35, 36, 37, 38,
+                               39, 40, 42, 44, 45, 46, 48})
+                text[column] = command.GetString(column);
+            int number[49] = {};
+            for (int column : {7, 8, 12, 13, 17, 18, 21, 28, 30, 41, 43, 47})
+                command.GetValue(number[column], column);
+            const int scale = number[17];
+            const int coScale = number[18] != 0 ? number[18] : scale;
+            const std::string cells[9][12] = {
+                {text[1], "Set:", time(command, 2), text[6], "Type of order:", std::to_string(number[8] % 256),
+                 "Direction:", text[33], "Price:", scaled(text[26], coScale), "Trade time:", time(command, 9)},
+                {"", "Run:", time(command, 3), "", "Condition:", text[16] + scaled(text[22], coScale), "Price:",
+                 scaled(text[34], scale), "Linked:", text[27], "Trade:", text[10]},
+                {"", "Expires:", time(command, 5), "", "Price 2:", scaled(text[23], coScale), "Quantity:", text[35],
+                 "", "", "", ""},
+                {"", "Active from:", std::to_string(number[12]), "", "Class:", text[19], "Class:", text[31], "", "",
+                 "", ""},
+                {"", "Active to:", std::to_string(number[13]), "", "Security:", text[20], "Security:", text[32], "",
+                 "", "", ""},
+                {"", "Transaction:", std::to_string(number[7]), "", "Offset:", scaled(text[24], 2) + "%", "Account:",
+                 text[36], "", "", "", ""},
+                {"", "Cancelled by:", text[14], "", "Spread:", scaled(text[25], 2) + "%", "Status:", text[38], "", "",
+                 "", ""},
+                {"", "", "", "", "", "", "Generated:", std::to_string(number[41]), "", "", "", ""},
+                {"", "", "", "", "", "", "Order:", text[42], "", "", "", ""},
+            };
+            for (int line = 0; line < 9; ++line)
+            {
+                for (int column = 0; column < 12; ++column)
+                {
+                    // The first and fourth columns span rows 2 to 9, the
+                    // pairs left of the seventh rows 8 and 9, as in the
+                    // report.
+                    if ((line >= 2 && (column == 0 || column == 3)) || (line == 8 && column < 6))
+                        continue;
+                    const std::uint32_t down = line == 1 && (column == 0 || column == 3) ? 7
+                                               : line == 7 && column < 6                 ? 1
+                                                                                         : 0;
+                    sheet.set_value(row, static_cast<std::uint32_t>(column + 1), cells[line][column],
+                                    styles[(line + column) % 9], down);
+                }
+                ++row;
+            }
+            ++row;
+        });
+        std::vector<unsigned char> xlsx;
+        if (rows != kStopOrders || !book.save(xlsx))
+            state.SkipWithError("the anchor read or wrote less than the report");
+        bytes = xlsx.size();
+    }
+    state.counters["workbook_MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["peak_RSS_MB"] = PeakMegabytes();
+}
+
 BENCHMARK(BM_MessagesReport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MessagesAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportClientCodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ExportClientCodesAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StopOrdersReport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_StopOrdersAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv)

@@ -10,6 +10,7 @@
 //   scripts/pgcluster.sh stop build/bench-pg
 // The program folder with hestor and the module is the build's bin/; the
 // client is the tests' dispatch client.
+#include "DirectStatement.h"
 #include "ServerFixture.h"
 
 #include <benchmark/benchmark.h>
@@ -109,24 +110,8 @@ Environment& Env()
 
 void Direct(benchmark::State& state, const std::string& sql, const std::string& before = std::string())
 {
-    SQLHSTMT statement = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, Env().direct->Handle(), &statement);
-    for (auto _ : state)
-    {
-        if (!before.empty())
-        {
-            state.PauseTiming();
-            Env().Exec(before);
-            state.ResumeTiming();
-        }
-        SQLExecDirect(statement, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
-        int rows = 0;
-        while (SQL_SUCCEEDED(SQLFetch(statement)))
-            ++rows;
-        SQLCloseCursor(statement);
-        benchmark::DoNotOptimize(rows);
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, statement);
+    benchdirect::TimeDirect(state, Env().direct->Handle(), sql,
+                            before.empty() ? std::function<void()>() : [&before] { Env().Exec(before); });
 }
 
 // Two texts with the same words, so that every page is a new search.

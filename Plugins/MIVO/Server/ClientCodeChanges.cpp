@@ -28,6 +28,22 @@ struct UpdateClientCodesAccessor
     CODBC_PARAM_ROWS(UPDATE_CLIENT_CODES_PARAMS)
 };
 
+// A stored code and its class, read into bound buffers: a user's codes run
+// to tens of thousands of rows, and reading each value by itself costs more
+// than the statement.
+struct StoredClientCodeAccessor
+{
+    int classId = 0;
+    // The column holds 12 characters; this is room for them in any
+    // encoding the driver hands out.
+    char code[64] = {};
+
+    std::vector<CODBC::ColumnEntry> GetColumnEntries()
+    {
+        return {CODBC::Column(1, classId), CODBC::Column(2, code)};
+    }
+};
+
 // A user and one text (a news-agency code, a mode), bound in the order the
 // statement names them.
 struct UserTextAccessor
@@ -210,6 +226,79 @@ std::set<std::string> TMIVODB::GetBaseClientCodes(MHDX& request, int user, int c
     // MoveNext logs a fetch that fails and ends the rows.
     while (command.MoveNext())
         codes.insert(Library::Utils::Trim(command.GetString(1), ' '));
+    return codes;
+}
+
+namespace
+{
+// On PostgreSQL each class's codes come as one text, chr(1) between them:
+// the driver's cost is per value, and a user may hold tens of thousands.
+// False, and codes partly filled, when a stored code holds the separator
+// (the split does not give the count): such codes are read one a row.
+bool ReadClientCodesAggregated(IConnector* connector, MHDX& request, int user,
+                               std::map<int, std::vector<std::string>>& codes)
+{
+    CCommandDynamic command(connector);
+    request.sqlResult =
+        command.Open(*request.session,
+                     "SELECT SECURITY_CLASS_ID, count(*), string_agg(CLIENT_CODE, chr(1)) FROM " +
+                         std::string(TABLE_CODES) + " WHERE USER_ID = " + std::to_string(user) +
+                         " GROUP BY SECURITY_CLASS_ID",
+                     true);
+    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
+        FailLongSession(request);
+    while (command.MoveNext())
+    {
+        int classId = 0;
+        int count = 0;
+        command.GetValue(classId, 1);
+        command.GetValue(count, 2);
+        const std::string joined = command.GetString(3);
+        std::vector<std::string>& list = codes[classId];
+        list.reserve(static_cast<std::size_t>(count));
+        std::size_t start = 0;
+        for (;;)
+        {
+            const std::size_t end = joined.find('\x01', start);
+            list.push_back(Library::Utils::Trim(joined.substr(start, end - start), ' '));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        if (list.size() != static_cast<std::size_t>(count))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::map<int, std::vector<std::string>> TMIVODB::GetBaseClientCodesByClass(MHDX& request, int user)
+{
+    std::map<int, std::vector<std::string>> codes;
+    if (IsDBPostGres() && ReadClientCodesAggregated(GetConnector(), request, user, codes))
+        return codes;
+    codes.clear();
+    CCommand<StoredClientCodeAccessor> command(GetConnector());
+    request.sqlResult = command.Open(*request.session,
+                                     "SELECT SECURITY_CLASS_ID, CLIENT_CODE FROM " + std::string(TABLE_CODES) +
+                                         " WITH (NOLOCK) WHERE USER_ID = " + std::to_string(user),
+                                     true);
+    if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
+        FailLongSession(request);
+    while (command.MoveNext())
+    {
+        const SQLLEN length = command.GetColumnIndicator(1);
+        // A cut code would be compared, and removed, as one nobody stored.
+        if (length == SQL_NO_TOTAL || length >= static_cast<SQLLEN>(sizeof command.code))
+        {
+            request.errorDetail = "A stored client code of user " + std::to_string(user) + " is longer than " +
+                                  std::to_string(sizeof command.code - 1) + " bytes";
+            request.LogError(0, request.errorDetail);
+            FailLongSession(request);
+        }
+        std::string code(command.code, length > 0 ? static_cast<std::size_t>(length) : 0);
+        codes[command.classId].push_back(Library::Utils::Trim(code, ' '));
+    }
     return codes;
 }
 

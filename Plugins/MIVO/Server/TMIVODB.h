@@ -337,6 +337,10 @@ public:
     // administrator's entries. Throws after dropping the requester's long
     // sessions when the statement fails.
     std::set<std::string> GetBaseClientCodes(MHDX& request, int user, int classId, const std::string& table);
+    // Every stored code of a user (TABLE_CODES), read in bulk, by class,
+    // trimmed, in no particular order (a code may repeat once trimmed).
+    // Throws as GetBaseClientCodes.
+    std::map<int, std::vector<std::string>> GetBaseClientCodesByClass(MHDX& request, int user);
     // One call of dbo.UpdateClientCodes on the request's session; 1, or
     // throws after dropping the requester's long sessions.
     int CommandOnClientCodesTable(MHDX& request, const std::string& command, int user, int classId,
@@ -641,7 +645,6 @@ public:
     bool ReplaceTradeRoles(MHDX& request);
     // A user's client codes per class and his plug-in rights.
     bool ReplaceUSER_SC(MHDX& request);
-    std::set<int> GetBaseClassID(MHDX& request, int user);
     bool ReplaceUSER_PP(MHDX& request);
     // The class rights (modes, firms and, for a trade role, tags) and the
     // security tags of a user or trade role; a trade role's save is checked

@@ -27,7 +27,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -385,53 +387,53 @@ bool RefuseOtherHolder(MHDX& request)
 
 // ------------------------------------------------------------ client codes
 
-std::set<int> TMIVODB::GetBaseClassID(MHDX& request, int user)
-{
-    CCommandDynamic command(GetConnector());
-    request.sqlResult = command.Open(*request.session,
-                                     "SELECT SECURITY_CLASS_ID FROM dbo.USER_SECC_CLIENT WITH(NOLOCK) WHERE USER_ID = " +
-                                         std::to_string(user),
-                                     true);
-    std::set<int> classes;
-    std::string text;
-    if (command.QueryFailed(static_cast<short>(request.sqlResult), text, WriterSource::ReplaceData, __LINE__))
-        return classes;
-    while (command.MoveNext())
-    {
-        int classId = 0;
-        command.GetValue(classId, 1);
-        classes.insert(classId);
-    }
-    return classes;
-}
-
 bool TMIVODB::ReplaceUSER_SC(MHDX& request)
 {
     const ClassScope scope(request);
     int user = 0;
     RowFields().Int("USER_ID", user).Read(request.keyRow);
-    std::set<int> current = GetBaseClassID(request, user);
+    // One read of every stored code instead of one a class: a user may hold
+    // tens of thousands.
+    std::map<int, std::vector<std::string>> stored = GetBaseClientCodesByClass(request, user);
+    std::set<int> unnamed;
+    for (const auto& entry : stored)
+        unnamed.insert(entry.first);
     while (request.newRow.get_fields_count() > 0)
     {
         CAlert entry;
         request.newRow >> entry;
         int classId = 0;
         entry >> classId;
-        const std::vector<std::string> codes = ReadTextList(entry);
-        current.erase(classId);
+        std::vector<std::string> wanted = ReadTextList(entry);
+        unnamed.erase(classId);
         if (!scope.Allows(classId))
             continue;
-        std::set<std::string> wanted(codes.begin(), codes.end());
-        std::set<std::string> stored = GetBaseClientCodes(request, user, classId, TABLE_CODES);
-        Library::Utils::ExtractCommon(wanted, stored);
-        for (const std::string& batch : ClientCodeBatches(stored))
+        std::vector<std::string>& had = stored[classId];
+        // Looked up by hash: most saves change few of many codes, and
+        // sorting them all would cost more than the lookups.
+        std::set<std::string> removed;
+        std::set<std::string> added;
+        {
+            const std::unordered_set<std::string_view> hadSet(had.begin(), had.end());
+            const std::unordered_set<std::string_view> wantedSet(wanted.begin(), wanted.end());
+            for (const std::string& code : had)
+                if (wantedSet.count(code) == 0)
+                    removed.insert(code);
+            for (const std::string& code : wanted)
+                if (hadSet.count(code) == 0)
+                    added.insert(code);
+        }
+        for (const std::string& batch : ClientCodeBatches(removed))
             CommandOnClientCodesTable(request, kRemoveFromBase, user, classId, batch);
-        for (const std::string& batch : ClientCodeBatches(wanted))
+        for (const std::string& batch : ClientCodeBatches(added))
             CommandOnClientCodesTable(request, kAddToBase, user, classId, batch);
+        // A class named twice is compared the second time with what the
+        // first left stored.
+        had = std::move(wanted);
     }
     // A class the request leaves out loses its codes, but only where the
     // administrator may change them.
-    for (int classId : current)
+    for (int classId : unnamed)
         if (scope.Allows(classId))
             CommandOnClientCodesTable(request, kRemoveEmpty, user, classId, std::string());
     request.CreateModifyDataReply(true, 1, -1, -1);

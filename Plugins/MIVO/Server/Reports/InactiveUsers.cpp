@@ -7,7 +7,6 @@
 
 #include "Conversions.h"
 #include "MivoConstants.h"
-#include "XmlString.h"
 
 #include <ravek/events.h>
 
@@ -44,17 +43,13 @@ void UsersInactivity::AddData(const UserInfo& user)
     {
         xmlText += "<User";
         XmlAttribute("UserID", user.userId);
-        XmlAttribute("UserName1", xmlstring(user.name1));
-        XmlAttribute("UserName2", xmlstring(user.name2));
-        XmlAttribute("UserName3", xmlstring(user.name3));
-        XmlAttribute("OrgCode", user.orgCode);
-        XmlAttribute("OrgName", xmlstring(user.orgName));
+        user.XmlNamesAndOrganisation(*this, "UserName");
         XmlAttribute("LastActivity", user.lastActivity);
         xmlText += " />";
     }
     const std::pair<int, std::string> rows[] = {
         {1003, std::to_string(user.userId)},
-        {1002, user.name3 + "\n" + user.name1 + "\n" + user.name2},
+        {1002, user.CellName()},
         {1038, user.orgName},
         {1039, std::to_string(user.orgCode)},
         {1190, user.lastActivity},
@@ -99,9 +94,9 @@ void ReadInactiveUsers(ReportRequest& request, UsersInactivity& builder)
         // A sub-broker's administrator sees his users only.
         if (visible != nullptr && visible->count(user.userId) == 0)
             continue;
-        user.name1 = command.GetString(2);
-        user.name2 = command.GetString(3);
-        user.name3 = command.GetString(4);
+        user.firstName = command.GetString(2);
+        user.middleName = command.GetString(3);
+        user.lastName = command.GetString(4);
         command.GetValue(user.orgCode, 5);
         user.orgName = command.GetString(6);
         TIMESTAMP_STRUCT last = {};

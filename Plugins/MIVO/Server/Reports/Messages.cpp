@@ -67,22 +67,13 @@ void Messages::Row(int labelId, const std::string& value, unsigned style)
     SetWorksheetDataDefault(currentRow++, GRSTR(labelId), value, style);
 }
 
-void Messages::UserAttributes(const UserInfo& user)
+void Messages::UserAttributes(const ReportPerson& user)
 {
     XmlAttribute("UserID", user.userId);
-    XmlAttribute("UserName1", Escaped(user.firstName));
-    XmlAttribute("UserName2", Escaped(user.middleName));
-    XmlAttribute("UserName3", Escaped(user.lastName));
-    XmlAttribute("OrgCode", user.orgCode);
-    XmlAttribute("OrgName", Escaped(user.orgName));
+    user.XmlNamesAndOrganisation(*this, "UserName");
 }
 
-std::string Messages::PersonName(const UserInfo& user) const
-{
-    return user.lastName + "\n" + user.firstName + "\n" + user.middleName;
-}
-
-void Messages::AddData(const UserInfo& user, const Message& message)
+void Messages::AddData(const ReportPerson& user, const Message& message)
 {
     // A group is told by whether one is open, not by the id: an id of 0
     // would otherwise pass for "no group yet".
@@ -103,7 +94,7 @@ void Messages::AddData(const UserInfo& user, const Message& message)
         }
         m_groupOpen = true;
         const unsigned bold = GetCommonNoBorderBoldStyleID();
-        Row(reportType == 1 ? 1049 : 1048, PersonName(user), bold);
+        Row(reportType == 1 ? 1049 : 1048, user.CellName(), bold);
         Row(1003, std::to_string(user.userId), bold);
         Row(1039, std::to_string(user.orgCode), bold);
         Row(1038, user.orgName, GetUnderlineBoldStyleID());
@@ -153,8 +144,8 @@ void Messages::AddData(const UserInfo& user, const Message& message)
     default:
         break;
     }
-    const UserInfo& other = message.counterpart;
-    Row(reportType == 2 ? 1049 : 1048, PersonName(other), plain);
+    const ReportPerson& other = message.counterpart;
+    Row(reportType == 2 ? 1049 : 1048, other.CellName(), plain);
     Row(1003, std::to_string(other.userId), plain);
     Row(1039, std::to_string(other.orgCode), plain);
     Row(1038, other.orgName, plain);
@@ -203,9 +194,9 @@ std::string TimeText(CCommandDynamic& command, int column)
     return DBTimeStampToStr(time, 2);
 }
 
-Messages::UserInfo ReadUser(CCommandDynamic& command, int first)
+ReportPerson ReadUser(CCommandDynamic& command, int first)
 {
-    Messages::UserInfo user;
+    ReportPerson user;
     command.GetValue(user.userId, first);
     user.firstName = command.GetString(first + 1);
     user.middleName = command.GetString(first + 2);

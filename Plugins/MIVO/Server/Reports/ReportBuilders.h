@@ -6,6 +6,7 @@
 // A builder belongs to one request thread.
 #pragma once
 
+#include "ReportPerson.h"
 #include "ReportXMLBase.h"
 
 #include <deque>
@@ -40,15 +41,6 @@ private:
 class Messages : public ReportXMLBase
 {
 public:
-    struct UserInfo
-    {
-        int userId = 0;
-        std::string firstName;
-        std::string middleName;
-        std::string lastName;
-        int orgCode = 0;
-        std::string orgName;
-    };
     struct Message
     {
         int id = 0;
@@ -58,7 +50,7 @@ public:
         std::string text;
         int flags = 0;
         // The other side of the message.
-        UserInfo counterpart;
+        ReportPerson counterpart;
     };
 
     Messages(unsigned language, const SYSTEMTIME& reportTime, const std::string& creatorName, bool xml);
@@ -66,7 +58,7 @@ public:
     void InitReportTitle() override;
     // Opens "<User>" for an empty report.
     void NullXMLData() override;
-    void AddData(const UserInfo& user, const Message& message);
+    void AddData(const ReportPerson& user, const Message& message);
     // Closes the open group element (if any) and the document.
     void CloseXml();
 
@@ -78,8 +70,7 @@ public:
 
 private:
     void Row(int labelId, const std::string& value, unsigned style);
-    void UserAttributes(const UserInfo& user);
-    std::string PersonName(const UserInfo& user) const;
+    void UserAttributes(const ReportPerson& user);
 
     bool m_groupOpen = false;
     int m_lastGroupUser = 0;
@@ -89,15 +80,8 @@ private:
 class UsersInactivity : public ReportXMLBase
 {
 public:
-    struct UserInfo
+    struct UserInfo : ReportPerson
     {
-        int userId = 0;
-        // First, middle and last name.
-        std::string name1;
-        std::string name2;
-        std::string name3;
-        int orgCode = 0;
-        std::string orgName;
         // DD.MM.YYYY or empty.
         std::string lastActivity;
     };

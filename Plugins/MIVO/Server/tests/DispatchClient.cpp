@@ -9,6 +9,8 @@
 //   send HEX               -> "reply HEX" (the whole reply alert) or "reply none"
 //   save PATH HEX          -> the reply alert's bytes written to PATH, then
 //                             "saved PATH" (or "reply none")
+//   wait MS                -> "wait MS": later requests wait MS milliseconds
+//                             for their reply (30,000 until set)
 //   quit
 #include "TestClient.h"
 
@@ -24,8 +26,19 @@ using namespace testclient;
 namespace
 {
 
+// The bound of one request's wait for its reply.
+std::int32_t replyWait = 30000;
+
 void Handle(const std::string& command, std::istringstream& words)
 {
+    if (command == "wait")
+    {
+        std::int32_t milliseconds = 0;
+        if (words >> milliseconds && milliseconds > 0)
+            replyWait = milliseconds;
+        Say("wait " + std::to_string(replyWait));
+        return;
+    }
     if (command != "send" && command != "save")
         return;
     std::string path;
@@ -42,7 +55,7 @@ void Handle(const std::string& command, std::istringstream& words)
     }
     void* bytes = nullptr;
     std::int32_t size = 0;
-    if (MA_SendRecv(request.data(), static_cast<std::int32_t>(request.size()), &bytes, &size, 30000) != 1)
+    if (MA_SendRecv(request.data(), static_cast<std::int32_t>(request.size()), &bytes, &size, replyWait) != 1)
     {
         Say("reply none");
         return;

@@ -183,7 +183,7 @@ void Child::Send(const std::string& line) const
 
 std::string Child::WaitLine(const std::string& prefix)
 {
-    const auto deadline = Clock::now() + kWait;
+    const auto deadline = Clock::now() + m_lineWait;
     for (;;)
     {
         for (std::size_t i = 0; i < m_lines.size(); ++i)

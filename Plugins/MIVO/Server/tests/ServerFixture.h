@@ -58,6 +58,9 @@ public:
     // The first line not taken yet that begins with prefix, taken now;
     // empty when none came in time.
     std::string WaitLine(const std::string& prefix);
+    // The bound of WaitLine from now on (kWait until set); benchmarks that
+    // send requests running longer than the tests' bound set it.
+    void SetLineWait(std::chrono::milliseconds wait) { m_lineWait = wait; }
     // Sends a command and waits for its answer line.
     std::string Ask(const std::string& command, const std::string& prefix);
     // Reads what arrives within the time.
@@ -80,6 +83,7 @@ private:
     std::vector<std::string> m_lines;
     std::set<std::size_t> m_taken;
     std::string m_partial;
+    std::chrono::milliseconds m_lineWait = kWait;
 };
 
 // What a test adds to the server's settings.

@@ -128,6 +128,10 @@ int Run(int argc, char** argv, void (*received)(void*, std::int32_t), void (*sta
     if (MA_Init2(&init) != 1)
         return 3;
 
+    // Requests come as long hex lines; read through the stream's own
+    // buffer, not character by character through stdio. Output goes
+    // through stdio only (Say).
+    std::ios::sync_with_stdio(false);
     std::string text;
     while (std::getline(std::cin, text))
     {

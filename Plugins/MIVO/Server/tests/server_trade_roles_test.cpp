@@ -402,6 +402,41 @@ TEST_F(ServerTradeRoles, ClientCodesGoInBatchesWithinTheAdministratorsClasses)
               "9Z1,9Z2");
 }
 
+// The stored codes are read once for the whole save: a stored code with
+// trailing blanks still counts as the code, one holding chr(1) (the
+// separator of the read) stays one code, and a class named twice is
+// compared the second time with what the first left stored.
+TEST_F(ServerTradeRoles, ClientCodesAreComparedWithWhatIsStoredAtEachClass)
+{
+    LogCalls("UpdateClientCodes", "integer, integer, varchar, varchar",
+             "p_user_id integer, p_class_id integer, p_codes varchar, p_command varchar",
+             "p_command || ':' || p_class_id || ':' || COALESCE(p_codes, '')", "p_user_id, p_class_id, p_codes, p_command");
+    database.Exec("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) VALUES (410, 4, 'B1  '), "
+                  "(410, 4, 'B2'), (410, 4, 'B' || chr(1) || '3')");
+    auto main = Administrator("main");
+    ASSERT_TRUE(main);
+    CAlert key;
+    CAlert user;
+    user << std::string("USER_ID") << 410;
+    key << user;
+    CAlert rows;
+    for (const auto& [classId, codes] : std::vector<std::pair<int, std::vector<std::string>>>{
+             {4, {"B2", "B1"}}, {7, {"X1"}}, {7, {"X2", "X1", "X2"}}})
+    {
+        CAlert entry;
+        entry << classId;
+        AppendList(entry, codes);
+        rows << entry;
+    }
+    const WireReply reply = Replace(*main, "USER_SC", key, rows, ++number);
+    ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
+    EXPECT_EQ(ModifyReply(reply.data).result, 1);
+    EXPECT_EQ(Calls(), "REMOVEFROMBASE:4:B\x01" "3 ADDTOBASE:7:X1 ADDTOBASE:7:X2");
+    EXPECT_EQ(database.Query("SELECT string_agg(SECURITY_CLASS_ID || CLIENT_CODE, ',' ORDER BY SECURITY_CLASS_ID, "
+                             "CLIENT_CODE) FROM dbo.USER_SECC_CLIENT WHERE USER_ID = 410"),
+              "4B1  ,4B2,7X1,7X2");
+}
+
 TEST_F(ServerTradeRoles, TagsAreMergedInOrderWithinTheAdministratorsClasses)
 {
     database.Exec("CREATE TABLE public.tag_log (n serial PRIMARY KEY, entry text)");

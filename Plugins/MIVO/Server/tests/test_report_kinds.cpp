@@ -81,21 +81,10 @@ protected:
                       "(2, 200, 'Филиал')");
         // 2 reads both reports; 3 holds the module right only; 6 administers
         // the sub-broker of organisation 200; 10 and 12 trade and log on.
-        const struct
-        {
-            int id;
-            int org;
-            const char* last;
-        } users[] = {{2, 1, "Reader"}, {3, 1, "Module"}, {6, 2, "Broker"}, {10, 1, "Smith \"&\""}, {12, 2, "Jones"},
-                     {42, 1, "Answer"}};
-        for (const auto& user : users)
-        {
-            const std::string n = std::to_string(user.id);
-            database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                          "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(user.org) + ", 'F" + n + "', 'M" +
-                          n + "', '" + user.last + "')");
-            database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '')");
-        }
+        const std::vector<SeededPerson> users = {
+            {2, "", 1, "F2", "M2", "Reader"},   {3, "", 1, "F3", "M3", "Module"},          {6, "", 2, "F6", "M6", "Broker"},
+            {10, "", 1, "F10", "M10", "Smith \"&\""}, {12, "", 2, "F12", "M12", "Jones"}, {42, "", 1, "F42", "M42", "Answer"}};
+        AddPeople(database, users);
         database.GrantRights(2, {{1, 1}, {116, 1}, {118, 1}, {119, 1}, {122, 1}, {124, 1}, {125, 1}, {127, 1}});
         database.GrantRights(3, {{1, 1}});
         const std::string brokers = AddSubBrokerAdministrator(database, folder, 6, 200, {1, 118, 119, 127});
@@ -110,7 +99,7 @@ protected:
                   "(202, 99, '2024-03-06 12:00:00', 0), (300, 10, '2024-03-07 00:00:00', 1)";
         database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, SERVER_TIME, LICENSED) VALUES " + values);
         std::vector<int> ids;
-        for (const auto& user : users)
+        for (const SeededPerson& user : users)
             ids.push_back(user.id);
         Start(kPort, brokers, ids);
     }
