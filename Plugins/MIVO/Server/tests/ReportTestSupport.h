@@ -6,6 +6,7 @@
 #include "VanmoorTestEnv.h"
 
 #include "Alert.h"
+#include "Utils/StringUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,8 @@ inline std::string Convert(const std::string& text, const char* to, const char* 
     out.resize(out.size() - outLeft);
     return out;
 }
+// Two upper-case hexadecimal digits a byte.
+inline std::string Hex(const std::string& bytes) { return Library::Utils::BytesToHex(bytes.data(), bytes.size()); }
 inline std::string Utf8(const std::string& cp1251) { return Convert(cp1251, "UTF-8", "CP1251"); }
 
 // A golden file of the tests; with REPORTS_WRITE_GOLDEN set, the actual

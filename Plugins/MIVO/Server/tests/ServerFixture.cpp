@@ -1,5 +1,7 @@
 #include "ServerFixture.h"
 
+#include "Utils/StringUtils.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -63,16 +65,7 @@ namespace
 {
 std::string ToHex(const CAlert& alert)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    const auto* bytes = reinterpret_cast<const unsigned char*>(alert.get_data());
-    std::string text;
-    text.reserve(alert.get_size() * 2u);
-    for (unsigned i = 0; i < alert.get_size(); ++i)
-    {
-        text.push_back(digits[bytes[i] >> 4]);
-        text.push_back(digits[bytes[i] & 0x0F]);
-    }
-    return text;
+    return Library::Utils::BytesToHex(alert.get_data(), alert.get_size());
 }
 
 std::string FromHex(const std::string& text)

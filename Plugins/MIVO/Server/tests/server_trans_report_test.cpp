@@ -18,15 +18,7 @@ namespace
 {
 std::string Hex(const CAlert& alert)
 {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(alert.get_data());
-    for (unsigned i = 0; i < alert.get_size(); ++i)
-    {
-        hex += digits[bytes[i] >> 4];
-        hex += digits[bytes[i] & 15];
-    }
-    return hex;
+    return Library::Utils::BytesToHex(alert.get_data(), alert.get_size());
 }
 
 class ServerTransReport : public ServerFixture

@@ -617,18 +617,6 @@ std::string VerifyParams(int transactionId, int kind, const std::string& data, c
            (dictionary ? "true" : "false");
 }
 
-// Hexadecimal text in upper case.
-std::string Hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : bytes)
-    {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
 
 // The verification files left in the program's folder or its
 // "transverify" folder.

@@ -341,18 +341,6 @@ Sent SentToUser(const std::string& report)
     return sent;
 }
 
-// The hexadecimal text of bytes.
-std::string Hex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned char c : bytes)
-    {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
-}
 
 // The sheet names of a workbook as openpyxl reads them, blank-separated.
 std::string SheetNames(const TempFolder& folder, const std::vector<unsigned char>& xlsx)
