@@ -12,7 +12,7 @@
 
 // Users with a client code matching the code (at most 13 characters) in
 // the match mode of dbo.clientcode_filter.
-class CFTClientCode : public CFilterTask
+class CFTClientCode final : public CFilterTask
 {
 public:
     CFTClientCode(MHDX& request, const std::string& code, int mode);
@@ -25,7 +25,7 @@ private:
 
 // Enabled users whose plug-in permission 0 of the module has the value,
 // explicitly or through the default row of user -1.
-class CFTPluginRights : public CFilterTask
+class CFTPluginRights final : public CFilterTask
 {
 public:
     CFTPluginRights(MHDX& request, int moduleType, int moduleId, int value);
@@ -38,7 +38,7 @@ private:
 };
 
 // Users of every role group that holds one of the trade roles.
-class CFTTradeRoles : public CFilterTask
+class CFTTradeRoles final : public CFilterTask
 {
 public:
     CFTTradeRoles(MHDX& request, const std::set<int>& roles);
@@ -49,7 +49,7 @@ private:
 };
 
 // Enabled ordinary users matching the search text.
-class CFTBySubstring : public CFilterTask
+class CFTBySubstring final : public CFilterTask
 {
 public:
     CFTBySubstring(MHDX& request, const std::string& text, bool exactMatch, bool allColumns);
@@ -62,7 +62,7 @@ private:
 };
 
 // Users of platform 1 with the two-factor provider.
-class CFTAuthType : public CFilterTask
+class CFTAuthType final : public CFilterTask
 {
 public:
     CFTAuthType(MHDX& request, int authId);
@@ -73,7 +73,7 @@ private:
 };
 
 // Users of the crypto type.
-class CFTCryptoType : public CFilterTask
+class CFTCryptoType final : public CFilterTask
 {
 public:
     CFTCryptoType(MHDX& request, const std::string& cryptoType);
@@ -85,7 +85,7 @@ private:
 
 // Enabled ordinary users who never logged on or not within the days
 // (at most 100000).
-class CFTLastLogin : public CFilterTask
+class CFTLastLogin final : public CFilterTask
 {
 public:
     CFTLastLogin(MHDX& request, int days);
@@ -96,7 +96,7 @@ private:
 };
 
 // Enabled users not linked under a master user.
-class CFTUsersSelectParent : public CFilterTask
+class CFTUsersSelectParent final : public CFilterTask
 {
 public:
     explicit CFTUsersSelectParent(MHDX& request);
@@ -105,7 +105,7 @@ public:
 
 // Enabled users whose power-of-attorney dates pass the pairs that take
 // part (operator one of the five comparisons, date not empty).
-class CFTValidDate : public CFilterTask
+class CFTValidDate final : public CFilterTask
 {
 public:
     CFTValidDate(MHDX& request, const std::string& beginOperator, const std::string& beginDate,
@@ -123,7 +123,7 @@ private:
 
 // Enabled ordinary users whose mode letters pass every entry; the letter
 // 'n' is judged through the roles of the user's trade role group.
-class CFTModes : public CFilterTask
+class CFTModes final : public CFilterTask
 {
 public:
     CFTModes(MHDX& request, const std::vector<FindMode_t>& modes);
