@@ -75,6 +75,9 @@ public:
         if (!client)
             throw std::runtime_error("the client could not log on:\n" + Logs());
         direct = std::make_unique<hestor::testdb::Connection>(database.Database().ConnectionString());
+        // Every request adds log lines: the server must never wait on a
+        // full output pipe.
+        KeepDrainingServer();
     }
     void TestBody() override {}
 
