@@ -103,12 +103,17 @@ constexpr std::size_t kMixedBytes = 7u << 20;
 
 const std::vector<MixedRow>& mixedRows()
 {
-    static const std::vector<MixedRow> rows = [] {
+    static const std::vector<MixedRow> rows = []
+    {
         std::vector<MixedRow> out;
         std::size_t bytes = 4;
         for (int i = 0; bytes < kMixedBytes; ++i)
         {
-            MixedRow r{i, 1000000LL * i, 100.25 + i, i % 3 == 0, static_cast<char>('A' + i % 26),
+            MixedRow r{i,
+                       1000000LL * i,
+                       100.25 + i,
+                       i % 3 == 0,
+                       static_cast<char>('A' + i % 26),
                        std::string(4 + i % 61, static_cast<char>('a' + i % 26)),
                        std::vector<unsigned char>(static_cast<std::size_t>(i % 7 == 0 ? 200 : 8), 0x5a)};
             bytes += 5 + 9 + 9 + 3 + 2 + 5 + r.name.size() + 5 + r.blob.size() + 5 + 4 + 5;

@@ -95,8 +95,11 @@ public:
         // The export: about 75 MB of library texts on a day of their own.
         database.Exec("INSERT INTO audit.AUDIT_LOG (action_time, action, action_parameter0, blob) "
                       "SELECT timestamp '2024-04-02' + i * interval '1 second', 'SRV_USER_BO_DEALLIB_OPEN', 'x', "
-                      "convert_to(repeat('l', " + std::to_string(kExportBlob) + "), 'UTF8') "
-                      "FROM generate_series(1, " + std::to_string(kExportRows) + ") AS i");
+                      "convert_to(repeat('l', " +
+                      std::to_string(kExportBlob) +
+                      "), 'UTF8') "
+                      "FROM generate_series(1, " +
+                      std::to_string(kExportRows) + ") AS i");
         database.Exec("ANALYZE audit.AUDIT_LOG");
         ServerSettings options;
         options.modules = {"libostrel.so"};

@@ -156,8 +156,7 @@ void UnknownClients(benchmark::State& state)
         {
             caches.lookUp("U" + std::to_string(c));
         }
-        state.counters["heap_bytes_after_100k_unknown"] =
-            static_cast<double>(mallinfo2().uordblks - before);
+        state.counters["heap_bytes_after_100k_unknown"] = static_cast<double>(mallinfo2().uordblks - before);
     }
 }
 BENCHMARK(UnknownClients)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -157,8 +157,8 @@ void BM_Floor_DictionaryOnly(benchmark::State& state)
             if (current == nullptr || pair.section.data() != currentName.data())
             {
                 currentName = pair.section;
-                current = &sections->emplace_hint(sections->end(), std::string(pair.section), DL::TSettingsSection())
-                               ->second;
+                current =
+                    &sections->emplace_hint(sections->end(), std::string(pair.section), DL::TSettingsSection())->second;
             }
             current->emplace_hint(current->end(), std::string(pair.key), std::string(pair.value));
         }

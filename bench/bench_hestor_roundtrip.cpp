@@ -18,9 +18,9 @@
 //   the same run without the large client.
 
 #include "CryptoTestSupport.h"
+#include "FrameCodec.h"
 #include "ServerProcess.h"
 #include "TestClient.h"
-#include "FrameCodec.h"
 #include "WireProtocol.h"
 
 #include <benchmark/benchmark.h>
@@ -67,7 +67,7 @@ using Clock = std::chrono::steady_clock;
 struct ServerOptions
 {
     int users = 1;
-    int poolSize = 4;   // [DB] ConcurrentLinks
+    int poolSize = 4; // [DB] ConcurrentLinks
     bool compress = true;
 };
 
@@ -95,10 +95,12 @@ public:
         m_process = std::make_unique<ServerProcess>(m_folder, run);
         if (!m_process->WaitForText("test module MIVO: InitDB [instance.ini]"))
             throw std::runtime_error("hestor did not start:\n" + m_process->AllText());
-        m_drainer = std::thread([this] {
-            while (!m_stop.load())
-                m_process->WaitForAny({std::string("\x01none\x02")}, std::chrono::milliseconds(200));
-        });
+        m_drainer = std::thread(
+            [this]
+            {
+                while (!m_stop.load())
+                    m_process->WaitForAny({std::string("\x01none\x02")}, std::chrono::milliseconds(200));
+            });
     }
 
     ~Server()
@@ -152,10 +154,7 @@ private:
 class Latencies
 {
 public:
-    void Add(Clock::duration time)
-    {
-        m_times.push_back(std::chrono::duration<double, std::micro>(time).count());
-    }
+    void Add(Clock::duration time) { m_times.push_back(std::chrono::duration<double, std::micro>(time).count()); }
     void Merge(const Latencies& other) { m_times.insert(m_times.end(), other.m_times.begin(), other.m_times.end()); }
     // The value below which the share q of the times lies.
     double Quantile(double q)
@@ -287,7 +286,8 @@ private:
 std::string EchoPayload(std::int64_t size)
 {
     CAlert request;
-    request << "MIVO" << "Echo" << 1 << Filler(size);
+    request << "MIVO"
+            << "Echo" << 1 << Filler(size);
     return std::string(request.get_data(), request.get_size());
 }
 
@@ -324,10 +324,12 @@ bool RunClients(Body body, Clock::duration& elapsed)
     std::vector<std::thread> threads;
     const Clock::time_point start = Clock::now();
     for (int c = 0; c < kClients; ++c)
-        threads.emplace_back([&, c] {
-            if (!body(c))
-                ok.store(false);
-        });
+        threads.emplace_back(
+            [&, c]
+            {
+                if (!body(c))
+                    ok.store(false);
+            });
     for (std::thread& thread : threads)
         thread.join();
     elapsed = Clock::now() - start;
@@ -374,12 +376,14 @@ void HestorSixteenClients(benchmark::State& state)
     }
     const CAlert data = Filler(64);
     const auto cpuBefore = server.CpuTime();
-    const double wall = RunIterations(state, [&](int c) {
-        for (int n = 0; n < kRoundsPerClient; ++n)
-            if (!HestorOnce(*clients[c], n, data))
-                return false;
-        return true;
-    });
+    const double wall = RunIterations(state,
+                                      [&](int c)
+                                      {
+                                          for (int n = 0; n < kRoundsPerClient; ++n)
+                                              if (!HestorOnce(*clients[c], n, data))
+                                                  return false;
+                                          return true;
+                                      });
     // Between the runs the server idles: its time is all theirs.
     const double cpu = (server.CpuTime() - cpuBefore).count();
     state.counters["server_cores"] = wall > 0 ? cpu / wall : 0;
@@ -395,12 +399,14 @@ void BareTcpEchoSixteenClients(benchmark::State& state)
         clients.back()->SetCapture(false);
     }
     const std::string payload = EchoPayload(64);
-    RunIterations(state, [&](int c) {
-        for (int n = 0; n < kRoundsPerClient; ++n)
-            if (!clients[c]->SendFrame(1, payload) || !clients[c]->ReadFrame())
-                return false;
-        return true;
-    });
+    RunIterations(state,
+                  [&](int c)
+                  {
+                      for (int n = 0; n < kRoundsPerClient; ++n)
+                          if (!clients[c]->SendFrame(1, payload) || !clients[c]->ReadFrame())
+                              return false;
+                      return true;
+                  });
 }
 
 // 16 clients of 64-byte round trips; with the argument 1, one more client
@@ -426,29 +432,33 @@ void HestorSmallBesideLarge(benchmark::State& state)
     std::atomic<long> bigReplies{0};
     std::thread bigThread;
     if (large)
-        bigThread = std::thread([&] {
-            CAlert size;
-            size << (64 << 20);
-            for (int n = 0; !stop.load(); ++n)
+        bigThread = std::thread(
+            [&]
             {
-                if (!big->Request("MIVO", "Big", n, size) || !big->ReadAlert(std::chrono::seconds(120)))
-                    return;
-                ++bigReplies;
-            }
-        });
+                CAlert size;
+                size << (64 << 20);
+                for (int n = 0; !stop.load(); ++n)
+                {
+                    if (!big->Request("MIVO", "Big", n, size) || !big->ReadAlert(std::chrono::seconds(120)))
+                        return;
+                    ++bigReplies;
+                }
+            });
 
     const CAlert data = Filler(64);
     std::vector<Latencies> latencies(kClients);
-    RunIterations(state, [&](int c) {
-        for (int n = 0; n < kRoundsPerClient; ++n)
-        {
-            const Clock::time_point start = Clock::now();
-            if (!HestorOnce(*clients[c], n, data))
-                return false;
-            latencies[c].Add(Clock::now() - start);
-        }
-        return true;
-    });
+    RunIterations(state,
+                  [&](int c)
+                  {
+                      for (int n = 0; n < kRoundsPerClient; ++n)
+                      {
+                          const Clock::time_point start = Clock::now();
+                          if (!HestorOnce(*clients[c], n, data))
+                              return false;
+                          latencies[c].Add(Clock::now() - start);
+                      }
+                      return true;
+                  });
     stop.store(true);
     if (bigThread.joinable())
         bigThread.join();

@@ -14,8 +14,8 @@ const std::string& syntheticLibrary()
     static const std::string text = []
     {
         std::string t;
-        const char* kinds[] = {"Commission", "clC%d_Margin_Template_LimitKind_%d", "SetOfInstruments_S%d",
-                               "cl%d", "PortfolioRiskConfig_%d"};
+        const char* kinds[] = {"Commission", "clC%d_Margin_Template_LimitKind_%d", "SetOfInstruments_S%d", "cl%d",
+                               "PortfolioRiskConfig_%d"};
         char name[128];
         int keysWritten = 0;
         // 1,000 user and limit-kind sections of 10 keys each.

@@ -6,7 +6,8 @@
 
 #include <string>
 
-namespace {
+namespace
+{
 
 void BM_DeventFilteredOut(benchmark::State& state)
 {

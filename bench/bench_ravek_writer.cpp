@@ -23,13 +23,15 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr int kLinesPerIteration = 100000;
 
 // A folder of its own under the system's temporary folder, removed with
 // what the benchmarks wrote when the program ends.
-class BenchFolder {
+class BenchFolder
+{
 public:
     BenchFolder()
     {
@@ -62,10 +64,12 @@ void RunThreads(int threads, LogLine logLine)
     std::vector<std::thread> workers;
     const int perThread = kLinesPerIteration / threads;
     for (int t = 0; t < threads; ++t)
-        workers.emplace_back([&, t] {
-            for (int i = 0; i < perThread; ++i)
-                logLine(t, i);
-        });
+        workers.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < perThread; ++i)
+                    logLine(t, i);
+            });
     for (std::thread& worker : workers)
         worker.join();
 }
@@ -82,7 +86,8 @@ void BM_RavekAsyncWriter(benchmark::State& state)
     const int threads = static_cast<int>(state.range(0));
     const std::string file = Folder() + "/ravek-events.log";
     SetDebugLevel(0);
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         util_init(file.c_str(), nullptr, "MA_B", nullptr); // starts the writer
         RunThreads(threads, [](int, int i) { devent(0, "request %d from %s took %d ms", i, "127.0.0.1", 7); });
         shutdown_logs(); // returns when every line is in the file
@@ -96,12 +101,14 @@ void BM_SpdlogAsyncLogger(benchmark::State& state)
 {
     const int threads = static_cast<int>(state.range(0));
     const std::string file = Folder() + "/spdlog-events.log";
-    for (auto _ : state) {
+    for (auto _ : state)
+    {
         auto pool = std::make_shared<spdlog::details::thread_pool>(8192, 1);
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file);
         auto logger = std::make_shared<spdlog::async_logger>("bench", sink, pool, spdlog::async_overflow_policy::block);
         logger->set_pattern("%L: %d %b %y (%a) %T.%e (%P:%t:MA_B): %v");
-        RunThreads(threads, [&logger](int, int i) { logger->info("request {} from {} took {} ms", i, "127.0.0.1", 7); });
+        RunThreads(threads,
+                   [&logger](int, int i) { logger->info("request {} from {} took {} ms", i, "127.0.0.1", 7); });
         // The pool's worker takes its stop only after every queued line.
         logger.reset();
         pool.reset();

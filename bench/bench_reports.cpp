@@ -76,25 +76,35 @@ public:
         database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (1, 100, 'Firm')");
         database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
                       "PERSON_LAST_NAME) SELECT i, 1, 'First' || i, 'Middle' || i, 'Last' || i "
-                      "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
+                      "FROM generate_series(1, " +
+                      std::to_string(kExportUsers) + ") AS i");
         database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, END_DATE) SELECT i, i, '', '2999-01-01' "
-                      "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
+                      "FROM generate_series(1, " +
+                      std::to_string(kExportUsers) + ") AS i");
         database.GrantRights(1, {{1, 1}, {117, 1}, {119, 1}, {123, 1}, {135, 1}});
         database.Exec("INSERT INTO dbo.MSSG (MSSG_ID, SEND_TIME, DELIV_TIME, MSSG, FLAGS, FROM_USER, TO_USER) "
                       "SELECT i, timestamp '2024-03-01' + i * interval '20 seconds', "
                       "timestamp '2024-03-01' + i * interval '20 seconds' + interval '1 second', "
                       "'message text number ' || i, 256, 1 + i % 100, 1 + (i * 7) % 100 "
-                      "FROM generate_series(1, " + std::to_string(kMessages) + ") AS i");
+                      "FROM generate_series(1, " +
+                      std::to_string(kMessages) + ") AS i");
         database.Exec("INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, TYPE) VALUES "
                       "(1, 'TQBR', 1)");
         database.Exec("INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) "
-                      "SELECT i, 1, 'vC' FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
+                      "SELECT i, 1, 'vC' FROM generate_series(1, " +
+                      std::to_string(kExportUsers) + ") AS i");
         database.Exec("INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE) "
-                      "SELECT i, 1, 'F1', '' FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS i");
+                      "SELECT i, 1, 'F1', '' FROM generate_series(1, " +
+                      std::to_string(kExportUsers) + ") AS i");
         database.Exec("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) "
-                      "SELECT u, 1, 'K' || ((u * " + std::to_string(kCodesPerUser) + " + c) % 250000) "
-                      "FROM generate_series(1, " + std::to_string(kExportUsers) + ") AS u, "
-                      "generate_series(1, " + std::to_string(kCodesPerUser) + ") AS c");
+                      "SELECT u, 1, 'K' || ((u * " +
+                      std::to_string(kCodesPerUser) +
+                      " + c) % 250000) "
+                      "FROM generate_series(1, " +
+                      std::to_string(kExportUsers) +
+                      ") AS u, "
+                      "generate_series(1, " +
+                      std::to_string(kCodesPerUser) + ") AS c");
         // Transactions of ten fields for the transaction report.
         database.Exec("INSERT INTO dbo.Sessions (SessionId, TradeDate) VALUES (1, '2024-03-05')");
         database.Exec("INSERT INTO dbo.TRANS_DESC (TRANS_ID, sessionid, CLASS_ID, FIELDS_NUM, FLAGS, "
@@ -122,7 +132,8 @@ public:
         const std::string stopOrders = std::to_string(kStopOrders);
         database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, TRANS_STATUS, SERVER_TIME) SELECT 1000000 + i, 1, "
                       "substr('cvkjro', 1 + i % 6, 1), timestamp '2023-03-01' + i * interval '20 seconds' "
-                      "FROM generate_series(1, " + stopOrders + ") AS i WHERE i % 10 <> 0");
+                      "FROM generate_series(1, " +
+                      stopOrders + ") AS i WHERE i % 10 <> 0");
         database.Exec(
             "INSERT INTO dbo.STOP_ORDERS (STOP_ORDER_ID, USER_ID, SET_TIME, RUN_TIME, KILL_TIME, expiry_date, STATUS, "
             "TRANS_ID, stop_type, TRADE_TIME, TRADE_ID, ACTIVATE_TIME, ACTIVE_FROM_TIME, ACTIVE_TO_TIME, "
@@ -130,7 +141,9 @@ public:
             "so_order_flags, STOP_PRICE, STOP_PRICE2, \"offset\", SPREAD, co_order_price, linked_order, order_flags, "
             "co_order_volume, user_class_perms, CLASS_CODE, SEC_CODE, OPERATION, PRICE, VOLUME, TRDACC_ID, FIRM_ID, "
             "BROKERREF, client_code, GENERATED_TRANS_ID, RESULT_ORDER_NUM) "
-            "SELECT i, 1 + i % " + std::to_string(kStopOrderUsers) + ", "
+            "SELECT i, 1 + i % " +
+            std::to_string(kStopOrderUsers) +
+            ", "
             "timestamp '2024-03-01' + i * interval '20 seconds', "
             "CASE WHEN i % 3 = 0 THEN timestamp '2024-03-01' + i * interval '20 seconds' + interval '5 minutes' END, "
             "CASE WHEN i % 7 = 0 THEN timestamp '2024-03-01' + i * interval '20 seconds' + interval '1 hour' END, "
@@ -143,7 +156,8 @@ public:
             "25000 + i % 1000, 26000 + i % 1000, 150, 25, 25100 + i % 1000, 7000000 + i, 0, 10, 0, "
             "'TQBR', 'GAZP', substr('BS', 1 + i % 2, 1), 25050 + i % 1000, 1 + i % 100, 'L01-00000F00', 'MC0001', "
             "'ref ' || i, 'C' || (i % 5000), CASE WHEN i % 4 = 0 THEN 0 ELSE 1000000 + i END, 8000000 + i "
-            "FROM generate_series(1, " + stopOrders + ") AS i");
+            "FROM generate_series(1, " +
+            stopOrders + ") AS i");
         database.Exec("ANALYZE");
         vanmoorINITIALIZE record(database.WriteInstance("instance.ini"), folder.Write("hestor.ini", "[General]\n"));
         if (!db.Initialize(record, kPort) || !db.CheckConnection(1, login, true))
@@ -153,8 +167,8 @@ public:
 
     CAlert Report(const std::string& name, const std::string& params)
     {
-        CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" +
-                                        params + "]]");
+        CAlert alert =
+            alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" + params + "]]");
         alert.set_begin();
         if (!db.GetReport(alert, 1))
             throw std::runtime_error("the report " + name + " was refused");
@@ -243,39 +257,41 @@ void BM_MessagesAnchor(benchmark::State& state)
         sxl::workbook book;
         sxl::worksheet sheet = book.get_worksheets().add_sheet("sheet1");
         std::uint32_t row = 3;
-        const long long rows = ReadThroughConnector(sql, values, [&](CCommandDynamic& command) {
-            int id = 0;
-            int flags = 0;
-            TIMESTAMP_STRUCT sent = {};
-            TIMESTAMP_STRUCT delivered = {};
-            command.GetValue(id, 1);
-            command.GetValue(sent, 2);
-            command.GetValue(delivered, 3);
-            const std::string text = command.GetString(4);
-            command.GetValue(flags, 5);
-            std::string user[12];
-            for (int column = 6; column <= 17; ++column)
-                user[column - 6] = command.GetString(column);
-            const std::string cells[][2] = {
-                {"Message number", std::to_string(id)},
-                {"Sent", DBTimeStampToStr(sent, 2)},
-                {"Delivered", DBTimeStampToStr(delivered, 2)},
-                {"Sender", user[3] + "\n" + user[1] + "\n" + user[2]},
-                {"User ID", user[0]},
-                {"Organization code", user[4]},
-                {"Organization name", user[5]},
-                {"Message text", text},
-                {"Receiver", user[9] + "\n" + user[7] + "\n" + user[8]},
-                {"User ID", user[6]},
-            };
-            for (const auto& cell : cells)
-            {
-                sheet.set_value(row, 1, cell[0]);
-                sheet.set_value(row, 2, cell[1]);
-                ++row;
-            }
-            ++row;
-        });
+        const long long rows = ReadThroughConnector(sql, values,
+                                                    [&](CCommandDynamic& command)
+                                                    {
+                                                        int id = 0;
+                                                        int flags = 0;
+                                                        TIMESTAMP_STRUCT sent = {};
+                                                        TIMESTAMP_STRUCT delivered = {};
+                                                        command.GetValue(id, 1);
+                                                        command.GetValue(sent, 2);
+                                                        command.GetValue(delivered, 3);
+                                                        const std::string text = command.GetString(4);
+                                                        command.GetValue(flags, 5);
+                                                        std::string user[12];
+                                                        for (int column = 6; column <= 17; ++column)
+                                                            user[column - 6] = command.GetString(column);
+                                                        const std::string cells[][2] = {
+                                                            {"Message number", std::to_string(id)},
+                                                            {"Sent", DBTimeStampToStr(sent, 2)},
+                                                            {"Delivered", DBTimeStampToStr(delivered, 2)},
+                                                            {"Sender", user[3] + "\n" + user[1] + "\n" + user[2]},
+                                                            {"User ID", user[0]},
+                                                            {"Organization code", user[4]},
+                                                            {"Organization name", user[5]},
+                                                            {"Message text", text},
+                                                            {"Receiver", user[9] + "\n" + user[7] + "\n" + user[8]},
+                                                            {"User ID", user[6]},
+                                                        };
+                                                        for (const auto& cell : cells)
+                                                        {
+                                                            sheet.set_value(row, 1, cell[0]);
+                                                            sheet.set_value(row, 2, cell[1]);
+                                                            ++row;
+                                                        }
+                                                        ++row;
+                                                    });
         std::vector<unsigned char> xlsx;
         if (rows != kMessages || !book.save(xlsx))
             state.SkipWithError("the anchor read or wrote less than the report");
@@ -308,14 +324,16 @@ void BM_ExportClientCodesAnchor(benchmark::State& state)
     const std::string sql = ExportClientCodesStatement(false, GetCurrentDate());
     for (auto _ : state)
     {
-        const long long rows = ReadThroughConnector(sql, {}, [](CCommandDynamic& command) {
-            std::string code = command.GetString(1);
-            int user = 0;
-            command.GetValue(user, 2);
-            std::string count = command.GetString(3);
-            benchmark::DoNotOptimize(code);
-            benchmark::DoNotOptimize(count);
-        });
+        const long long rows = ReadThroughConnector(sql, {},
+                                                    [](CCommandDynamic& command)
+                                                    {
+                                                        std::string code = command.GetString(1);
+                                                        int user = 0;
+                                                        command.GetValue(user, 2);
+                                                        std::string count = command.GetString(3);
+                                                        benchmark::DoNotOptimize(code);
+                                                        benchmark::DoNotOptimize(count);
+                                                    });
         if (rows != static_cast<long long>(kExportUsers) * kCodesPerUser)
             state.SkipWithError("the anchor read another number of rows");
     }
@@ -432,10 +450,10 @@ void BM_StopOrdersAnchor(benchmark::State& state)
     ResetPeak();
     const std::string sql = StopOrdersStatement("", -1, nullptr);
     const std::vector<ReportValue> values = {ReportValue::Day(20240301), ReportValue::Day(20240401)};
-    const auto scaled = [](const std::string& value, int decimals) {
-        return DoubleToStr(std::atof(value.c_str()) / std::pow(10.0, decimals), decimals);
-    };
-    const auto time = [](CCommandDynamic& command, int column) {
+    const auto scaled = [](const std::string& value, int decimals)
+    { return DoubleToStr(std::atof(value.c_str()) / std::pow(10.0, decimals), decimals); };
+    const auto time = [](CCommandDynamic& command, int column)
+    {
         TIMESTAMP_STRUCT stamp = {};
         command.GetValue(stamp, column);
         return DBTimeStampToStr(stamp, 2);
@@ -460,58 +478,61 @@ void BM_StopOrdersAnchor(benchmark::State& state)
         sxl::worksheet sheet = sheets.add_sheet();
         std::uint32_t row = 2;
         long long orders = 0;
-        const long long rows = ReadThroughConnector(sql, values, [&](CCommandDynamic& command) {
-            if (orders++ % 1000 == 0)
+        const long long rows = ReadThroughConnector(
+            sql, values,
+            [&](CCommandDynamic& command)
             {
-                sheet = sheets.add_sheet();
-                row = 2;
-            }
-            std::string text[49];
-            for (int column : {1, 6, 10, 14, 15, 16, 19, 20, 22, 23, 24, 25, 26, 27, 31, 32, 33, 34, 35, 36, 37, 38,
-                               39, 40, 42, 44, 45, 46, 48})
-                text[column] = command.GetString(column);
-            int number[49] = {};
-            for (int column : {7, 8, 12, 13, 17, 18, 21, 28, 30, 41, 43, 47})
-                command.GetValue(number[column], column);
-            const int scale = number[17];
-            const int coScale = number[18] != 0 ? number[18] : scale;
-            const std::string cells[9][12] = {
-                {text[1], "Set:", time(command, 2), text[6], "Type of order:", std::to_string(number[8] % 256),
-                 "Direction:", text[33], "Price:", scaled(text[26], coScale), "Trade time:", time(command, 9)},
-                {"", "Run:", time(command, 3), "", "Condition:", text[16] + scaled(text[22], coScale), "Price:",
-                 scaled(text[34], scale), "Linked:", text[27], "Trade:", text[10]},
-                {"", "Expires:", time(command, 5), "", "Price 2:", scaled(text[23], coScale), "Quantity:", text[35],
-                 "", "", "", ""},
-                {"", "Active from:", std::to_string(number[12]), "", "Class:", text[19], "Class:", text[31], "", "",
-                 "", ""},
-                {"", "Active to:", std::to_string(number[13]), "", "Security:", text[20], "Security:", text[32], "",
-                 "", "", ""},
-                {"", "Transaction:", std::to_string(number[7]), "", "Offset:", scaled(text[24], 2) + "%", "Account:",
-                 text[36], "", "", "", ""},
-                {"", "Cancelled by:", text[14], "", "Spread:", scaled(text[25], 2) + "%", "Status:", text[38], "", "",
-                 "", ""},
-                {"", "", "", "", "", "", "Generated:", std::to_string(number[41]), "", "", "", ""},
-                {"", "", "", "", "", "", "Order:", text[42], "", "", "", ""},
-            };
-            for (int line = 0; line < 9; ++line)
-            {
-                for (int column = 0; column < 12; ++column)
+                if (orders++ % 1000 == 0)
                 {
-                    // The first and fourth columns span rows 2 to 9, the
-                    // pairs left of the seventh rows 8 and 9, as in the
-                    // report.
-                    if ((line >= 2 && (column == 0 || column == 3)) || (line == 8 && column < 6))
-                        continue;
-                    const std::uint32_t down = line == 1 && (column == 0 || column == 3) ? 7
-                                               : line == 7 && column < 6                 ? 1
-                                                                                         : 0;
-                    sheet.set_value(row, static_cast<std::uint32_t>(column + 1), cells[line][column],
-                                    styles[(line + column) % 9], down);
+                    sheet = sheets.add_sheet();
+                    row = 2;
+                }
+                std::string text[49];
+                for (int column : {1,  6,  10, 14, 15, 16, 19, 20, 22, 23, 24, 25, 26, 27, 31,
+                                   32, 33, 34, 35, 36, 37, 38, 39, 40, 42, 44, 45, 46, 48})
+                    text[column] = command.GetString(column);
+                int number[49] = {};
+                for (int column : {7, 8, 12, 13, 17, 18, 21, 28, 30, 41, 43, 47})
+                    command.GetValue(number[column], column);
+                const int scale = number[17];
+                const int coScale = number[18] != 0 ? number[18] : scale;
+                const std::string cells[9][12] = {
+                    {text[1], "Set:", time(command, 2), text[6], "Type of order:", std::to_string(number[8] % 256),
+                     "Direction:", text[33], "Price:", scaled(text[26], coScale), "Trade time:", time(command, 9)},
+                    {"", "Run:", time(command, 3), "", "Condition:", text[16] + scaled(text[22], coScale),
+                     "Price:", scaled(text[34], scale), "Linked:", text[27], "Trade:", text[10]},
+                    {"", "Expires:", time(command, 5), "", "Price 2:", scaled(text[23], coScale), "Quantity:", text[35],
+                     "", "", "", ""},
+                    {"", "Active from:", std::to_string(number[12]), "", "Class:", text[19], "Class:", text[31], "", "",
+                     "", ""},
+                    {"", "Active to:", std::to_string(number[13]), "", "Security:", text[20], "Security:", text[32], "",
+                     "", "", ""},
+                    {"", "Transaction:", std::to_string(number[7]), "", "Offset:", scaled(text[24], 2) + "%",
+                     "Account:", text[36], "", "", "", ""},
+                    {"", "Cancelled by:", text[14], "", "Spread:", scaled(text[25], 2) + "%", "Status:", text[38], "",
+                     "", "", ""},
+                    {"", "", "", "", "", "", "Generated:", std::to_string(number[41]), "", "", "", ""},
+                    {"", "", "", "", "", "", "Order:", text[42], "", "", "", ""},
+                };
+                for (int line = 0; line < 9; ++line)
+                {
+                    for (int column = 0; column < 12; ++column)
+                    {
+                        // The first and fourth columns span rows 2 to 9, the
+                        // pairs left of the seventh rows 8 and 9, as in the
+                        // report.
+                        if ((line >= 2 && (column == 0 || column == 3)) || (line == 8 && column < 6))
+                            continue;
+                        const std::uint32_t down = line == 1 && (column == 0 || column == 3) ? 7
+                                                   : line == 7 && column < 6                 ? 1
+                                                                                             : 0;
+                        sheet.set_value(row, static_cast<std::uint32_t>(column + 1), cells[line][column],
+                                        styles[(line + column) % 9], down);
+                    }
+                    ++row;
                 }
                 ++row;
-            }
-            ++row;
-        });
+            });
         std::vector<unsigned char> xlsx;
         if (rows != kStopOrders || !book.save(xlsx))
             state.SkipWithError("the anchor read or wrote less than the report");

@@ -93,18 +93,20 @@ public:
         std::vector<std::vector<double>> each(kFetchers);
         std::vector<std::thread> threads;
         for (int i = 0; i < kFetchers; ++i)
-            threads.emplace_back([this, i, &each] {
-                const std::string reply = folder.File("fetch" + std::to_string(i) + ".reply");
-                for (int n = 0; n < kFetchesEach; ++n)
+            threads.emplace_back(
+                [this, i, &each]
                 {
-                    const auto start = std::chrono::steady_clock::now();
-                    const WireReply answer = Call(*readers[i], "GetDLFile", Named("READ", "READONLY", 1), reply);
-                    const auto took = std::chrono::steady_clock::now() - start;
-                    if (answer.errorFlag != 0)
-                        failed.store(true);
-                    each[i].push_back(std::chrono::duration<double, std::micro>(took).count());
-                }
-            });
+                    const std::string reply = folder.File("fetch" + std::to_string(i) + ".reply");
+                    for (int n = 0; n < kFetchesEach; ++n)
+                    {
+                        const auto start = std::chrono::steady_clock::now();
+                        const WireReply answer = Call(*readers[i], "GetDLFile", Named("READ", "READONLY", 1), reply);
+                        const auto took = std::chrono::steady_clock::now() - start;
+                        if (answer.errorFlag != 0)
+                            failed.store(true);
+                        each[i].push_back(std::chrono::duration<double, std::micro>(took).count());
+                    }
+                });
         for (auto& thread : threads)
             thread.join();
         std::vector<double> all;

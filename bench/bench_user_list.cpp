@@ -113,8 +113,9 @@ Environment& Env()
 
 void Direct(benchmark::State& state, const std::string& sql, const std::string& before = std::string())
 {
-    benchdirect::TimeDirect(state, Env().direct->Handle(), sql,
-                            before.empty() ? std::function<void()>() : [&before] { Env().Exec(before); });
+    benchdirect::TimeDirect(
+        state, Env().direct->Handle(), sql,
+        before.empty() ? std::function<void()>() : [&before] { Env().Exec(before); });
 }
 
 // Two texts with the same words, so that every page is a new search.

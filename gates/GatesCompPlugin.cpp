@@ -23,8 +23,7 @@ constexpr DWORD kExecFormatError = 8;
 
 bool EndsNoCase(const std::string& text, const std::string& end)
 {
-    return text.size() >= end.size() &&
-           Library::Utils::StringNoCaseEq(text.substr(text.size() - end.size()), end);
+    return text.size() >= end.size() && Library::Utils::StringNoCaseEq(text.substr(text.size() - end.size()), end);
 }
 
 // Only what the server's own user (or root) owns and nobody else may
@@ -36,8 +35,9 @@ bool SafeToLoad(const std::string& path, bool folder)
     const bool kindOk = ::lstat(path.c_str(), &info) == 0 && (folder ? S_ISDIR(info.st_mode) : S_ISREG(info.st_mode));
     if (kindOk && (info.st_mode & (S_IWGRP | S_IWOTH)) == 0 && (info.st_uid == ::geteuid() || info.st_uid == 0))
         return true;
-    devent(0, "ERROR: %s [%s] is skipped: it must be a %s that only its owner (the server's user or root) can "
-              "change.",
+    devent(0,
+           "ERROR: %s [%s] is skipped: it must be a %s that only its owner (the server's user or root) can "
+           "change.",
            folder ? "Folder" : "Module", path.c_str(), folder ? "folder" : "regular file");
     return false;
 }
@@ -85,38 +85,41 @@ void CGatesCompPlugin::Scan()
         return;
     // Every entry: the name rules compare without regard to case, which a
     // name mask would not.
-    Library::FileWalk::DoWorkOnDir(folder, [&](const char* entry) {
-        const std::string name = entry;
-        if (name.size() <= 8 || !Library::Utils::StringNoCaseEq(name.substr(0, 5), GATE_DLL_PREFIX) ||
-            !EndsNoCase(name, GATE_DLL_SUFFIX))
-            return true;
-        const std::string path = folder + name;
-        if (!SafeToLoad(path, false))
-            return true;
-        HMODULE library = LoadLibrary(path.c_str());
-        if (library == nullptr)
+    Library::FileWalk::DoWorkOnDir(
+        folder,
+        [&](const char* entry)
         {
-            if (GetLastError() == kExecFormatError)
-                devent(0, "ERROR: Module [%s] has an incompatible architecture.", name.c_str());
+            const std::string name = entry;
+            if (name.size() <= 8 || !Library::Utils::StringNoCaseEq(name.substr(0, 5), GATE_DLL_PREFIX) ||
+                !EndsNoCase(name, GATE_DLL_SUFFIX))
+                return true;
+            const std::string path = folder + name;
+            if (!SafeToLoad(path, false))
+                return true;
+            HMODULE library = LoadLibrary(path.c_str());
+            if (library == nullptr)
+            {
+                if (GetLastError() == kExecFormatError)
+                    devent(0, "ERROR: Module [%s] has an incompatible architecture.", name.c_str());
+                return true;
+            }
+            GateModuleFunc entryPoints;
+            if (!LookUp(library, entryPoints))
+            {
+                FreeLibrary(library);
+                return true;
+            }
+            // Complete libraries stay loaded for the life of the process.
+            std::string type(261, '\0');
+            entryPoints.ModuleInit(type);
+            type.resize(std::strlen(type.c_str()));
+            const auto registered = m_moduleTypes.find(type);
+            if (registered != m_moduleTypes.end() &&
+                Library::FileUtils::CheckFileVersionLess(path, m_programFolder + "/" + registered->second))
+                return true;
+            m_moduleTypes[type] = std::string(GATES_FOLDER) + name;
             return true;
-        }
-        GateModuleFunc entryPoints;
-        if (!LookUp(library, entryPoints))
-        {
-            FreeLibrary(library);
-            return true;
-        }
-        // Complete libraries stay loaded for the life of the process.
-        std::string type(261, '\0');
-        entryPoints.ModuleInit(type);
-        type.resize(std::strlen(type.c_str()));
-        const auto registered = m_moduleTypes.find(type);
-        if (registered != m_moduleTypes.end() &&
-            Library::FileUtils::CheckFileVersionLess(path, m_programFolder + "/" + registered->second))
-            return true;
-        m_moduleTypes[type] = std::string(GATES_FOLDER) + name;
-        return true;
-    });
+        });
 }
 
 std::map<std::string, std::string> CGatesCompPlugin::ModuleTypes() const
@@ -178,7 +181,8 @@ int CGatesCompPlugin::InitDB(const std::string& settingsPath, const std::string&
     }
     m_databases[database] = moduleName;
     // A failed bind leaves the database free for another instance.
-    auto fail = [&]() {
+    auto fail = [&]()
+    {
         m_databases.erase(database);
         return 0;
     };

@@ -29,57 +29,58 @@ std::shared_ptr<CGatesCompPlugin> Registry()
 }
 } // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) int ModuleInit(std::string& key, int* value)
+extern "C"
 {
-    try
+
+    __attribute__((visibility("default"))) int ModuleInit(std::string& key, int* value)
     {
-        auto registry = std::make_shared<CGatesCompPlugin>();
-        std::lock_guard<std::mutex> guard(g_registryLock);
-        g_registry = std::move(registry);
+        try
+        {
+            auto registry = std::make_shared<CGatesCompPlugin>();
+            std::lock_guard<std::mutex> guard(g_registryLock);
+            g_registry = std::move(registry);
+        }
+        catch (const std::exception& e)
+        {
+            devent(0, "Can't initialize module for GATES. Exception [%s]", e.what());
+            return 0;
+        }
+        key = "GATES";
+        if (value != nullptr)
+            *value = 1;
+        return 1;
     }
-    catch (const std::exception& e)
+
+    __attribute__((visibility("default"))) int InitDB(const std::string& settingsPath, const std::string& moduleName,
+                                                      int port)
     {
-        devent(0, "Can't initialize module for GATES. Exception [%s]", e.what());
-        return 0;
+        const std::shared_ptr<CGatesCompPlugin> registry = Registry();
+        return registry ? registry->InitDB(settingsPath, moduleName, port) : 0;
     }
-    key = "GATES";
-    if (value != nullptr)
-        *value = 1;
-    return 1;
-}
 
-__attribute__((visibility("default"))) int InitDB(const std::string& settingsPath, const std::string& moduleName,
-                                                  int port)
-{
-    const std::shared_ptr<CGatesCompPlugin> registry = Registry();
-    return registry ? registry->InitDB(settingsPath, moduleName, port) : 0;
-}
-
-__attribute__((visibility("default"))) int Execute(const std::string& function, CAlert& data, int userId, int port,
-                                                   std::string)
-{
-    const std::shared_ptr<CGatesCompPlugin> registry = Registry();
-    return registry ? registry->Execute(function, data, userId, port) : 0;
-}
-
-__attribute__((visibility("default"))) int Reset(int, int, std::string)
-{
-    return Registry() ? 1 : 0;
-}
-
-__attribute__((visibility("default"))) int ModuleUnInit()
-{
-    std::shared_ptr<CGatesCompPlugin> registry;
+    __attribute__((visibility("default"))) int Execute(const std::string& function, CAlert& data, int userId, int port,
+                                                       std::string)
     {
-        std::lock_guard<std::mutex> guard(g_registryLock);
-        registry = std::move(g_registry);
+        const std::shared_ptr<CGatesCompPlugin> registry = Registry();
+        return registry ? registry->Execute(function, data, userId, port) : 0;
     }
-    if (registry)
-        registry->UnInit();
-    return 1;
-}
+
+    __attribute__((visibility("default"))) int Reset(int, int, std::string)
+    {
+        return Registry() ? 1 : 0;
+    }
+
+    __attribute__((visibility("default"))) int ModuleUnInit()
+    {
+        std::shared_ptr<CGatesCompPlugin> registry;
+        {
+            std::lock_guard<std::mutex> guard(g_registryLock);
+            registry = std::move(g_registry);
+        }
+        if (registry)
+            registry->UnInit();
+        return 1;
+    }
 
 } // extern "C"
 

@@ -123,7 +123,8 @@ bool ReadDatabaseSettings(const std::string& instanceFile, stDBInitialize& db)
 
     // A missing entry (code 8) keeps what the settings file holds; any
     // other failure of the store stops the tool.
-    const auto lookUp = [&ini](const char* key, std::string& value) {
+    const auto lookUp = [&ini](const char* key, std::string& value)
+    {
         PasswordsStorage store(&ini, kSectionDB, key);
         if (store.GetPassword(value) || store.GetErrorCode(nullptr) == PasswordsStorage::ErrorNoEntry)
             return true;

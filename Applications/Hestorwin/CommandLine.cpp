@@ -24,7 +24,9 @@ bool AccountName(uid_t uid, std::string& name)
     std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
     for (;;)
     {
-        struct passwd record{};
+        struct passwd record
+        {
+        };
         struct passwd* found = nullptr;
         const int rc = ::getpwuid_r(uid, &record, buffer.data(), buffer.size(), &found);
         if (rc == ERANGE && buffer.size() < (1u << 20))
@@ -55,7 +57,9 @@ bool CheckMatchLinuxUser()
 {
     const uid_t current = ::geteuid();
     // An executable whose status cannot be read counts as owned by user 0.
-    struct stat st{};
+    struct stat st
+    {
+    };
     ::stat(Library::FileUtils::GetFullModuleName().c_str(), &st);
     const uid_t owner = st.st_uid;
 

@@ -41,9 +41,8 @@ std::string ModuleVersion(const tagModuleFunc& entry)
 // A port number of an [Instances] record: decimal, 1 to 65535; 0 otherwise.
 int ParsePort(const std::string& text)
 {
-    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) {
-            return c >= '0' && c <= '9';
-        }))
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return 0;
     const int port = std::atoi(text.c_str());
     return port >= 1 && port <= 65535 ? port : 0;

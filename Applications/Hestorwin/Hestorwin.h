@@ -70,8 +70,7 @@ public:
     bool RetrieveKey(const unsigned char* keyId, int& userId, int& secret, int& bits, std::string& key,
                      int port) override;
     // Log-on validation of the other providers (mivo_CheckUserLoginInfo).
-    bool ValidateUserLoginInfo(int port, int kind, char* login, const char* password, int extra,
-                               int& userId) override;
+    bool ValidateUserLoginInfo(int port, int kind, char* login, const char* password, int extra, int& userId) override;
     // The other two-factor questions, forwarded to the main database
     // module; false (nothing) when it does not offer the hook.
     bool GetUser2FASettings(int userId, int port, CAlert& data) override;

@@ -162,12 +162,10 @@ bool CHestorwin::ServiceCommand(hestor::RequestConnection& connection, const std
     context.userId = connection.UserId();
     context.port = connection.Port();
     context.settingsPath = settingsPath;
-    context.statistics.getConnectTime = [&connection](SYSTEMTIME& connectTime) {
-        return connection.GetConnectTime(connectTime);
-    };
-    context.statistics.takeConnectedUser = [&connection](ConnectedUser&& keeper) {
-        return connection.TakeConnectedUserData(std::move(keeper));
-    };
+    context.statistics.getConnectTime = [&connection](SYSTEMTIME& connectTime)
+    { return connection.GetConnectTime(connectTime); };
+    context.statistics.takeConnectedUser = [&connection](ConnectedUser&& keeper)
+    { return connection.TakeConnectedUserData(std::move(keeper)); };
     int errorFlag = 1;
     // Any other function: the data goes back as it came, flagged as failed.
     if (!hestor::services::RunServiceFunction(function, context, data, errorFlag))
@@ -260,8 +258,7 @@ bool CHestorwin::RetrieveKey(const unsigned char* keyId, int& userId, int& secre
     return disabled == "n";
 }
 
-bool CHestorwin::ValidateUserLoginInfo(int port, int kind, char* login, const char* password, int extra,
-                                       int& userId)
+bool CHestorwin::ValidateUserLoginInfo(int port, int kind, char* login, const char* password, int extra, int& userId)
 {
     tagModuleFunc mivo;
     if (!FindModule(ModuleKeys::MIVO, mivo) || mivo.mivo_CheckUserLoginInfo == nullptr)

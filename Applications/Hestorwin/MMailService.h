@@ -23,8 +23,8 @@ public:
 
     // Loads the library; throws std::runtime_error "Unable to load %s" or
     // "Function %s not found in mmail.dll".
-    MMailService(const std::string& server, std::uint16_t port, const std::string& user,
-                 const std::string& password, const std::string& fromAddress);
+    MMailService(const std::string& server, std::uint16_t port, const std::string& user, const std::string& password,
+                 const std::string& fromAddress);
     ~MMailService();
     MMailService(MMailService&& other) noexcept;
     MMailService& operator=(MMailService&& other) noexcept;

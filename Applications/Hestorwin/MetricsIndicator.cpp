@@ -95,7 +95,9 @@ void MetricsIndicatorConsoleThreadProc(int seconds, const std::string& logPath)
     }
 }
 
-void MetricsIndicatorGuiThreadProc() {}
+void MetricsIndicatorGuiThreadProc()
+{
+}
 
 long GetMemUsage()
 {
@@ -119,13 +121,14 @@ long GetMemUsage()
 
 unsigned long GetCpuUsage()
 {
-    struct tms now{};
+    struct tms now
+    {
+    };
     const clock_t ticks = ::times(&now);
     if (ticks == g_prevTicks)
         return static_cast<unsigned long>(-1);
     const double used = static_cast<double>((now.tms_utime + now.tms_stime) - (g_prevUser + g_prevSystem));
-    const unsigned long result =
-        static_cast<unsigned long>(used * 10000.0 / static_cast<double>(ticks - g_prevTicks));
+    const unsigned long result = static_cast<unsigned long>(used * 10000.0 / static_cast<double>(ticks - g_prevTicks));
     g_prevTicks = ticks;
     g_prevUser = now.tms_utime;
     g_prevSystem = now.tms_stime;
@@ -167,8 +170,8 @@ void MyLog(const char* format, ...)
     va_end(args);
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    std::fprintf(file, "[%02d/%02d %02d:%02d:%02d.%03d] %s ", now.wMonth, now.wDay, now.wHour, now.wMinute,
-                 now.wSecond, now.wMilliseconds, text);
+    std::fprintf(file, "[%02d/%02d %02d:%02d:%02d.%03d] %s ", now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
+                 now.wMilliseconds, text);
     std::fflush(file);
 }
 

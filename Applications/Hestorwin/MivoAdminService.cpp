@@ -8,8 +8,8 @@
 #include <exception>
 
 CMivoAdminService::CMivoAdminService(const std::string& programName, const std::string& settingsPath)
-    : Library::Srv::Service(settingsPath), m_stopEvent(true), m_settingsPath(settingsPath),
-      m_programName(programName), m_core(settingsPath)
+    : Library::Srv::Service(settingsPath), m_stopEvent(true), m_settingsPath(settingsPath), m_programName(programName),
+      m_core(settingsPath)
 {
     // A core that cannot start wakes service_start instead of ending the
     // process under running threads.

@@ -101,7 +101,9 @@ public:
     int debugDump = 0;
     std::string dumpFolder;
     char dumpPath[4096] = {};
-    struct sigaction previous{};
+    struct sigaction previous
+    {
+    };
     bool previousSaved = false;
 
     std::string eventsLogFile;
@@ -151,7 +153,9 @@ Service::Impl::~Impl()
 
 void Service::Impl::CreateDump()
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(dumpFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     {
         devent(0, "Creating dump dir.");
@@ -166,8 +170,8 @@ void Service::Impl::CreateDump()
     std::tm utc{};
     ::gmtime_r(&now, &utc);
     char fileName[1024];
-    std::snprintf(fileName, sizeof(fileName), "%s_%04d-%02d-%02d_%02d-%02d-%02d.core", programName,
-                  utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    std::snprintf(fileName, sizeof(fileName), "%s_%04d-%02d-%02d_%02d-%02d-%02d.core", programName, utc.tm_year + 1900,
+                  utc.tm_mon + 1, utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
     char path[sizeof(dumpPath)];
     std::snprintf(path, sizeof(path), "%s/%s", dumpFolder.c_str(), fileName);
     std::memcpy(dumpPath, path, sizeof(dumpPath));
@@ -181,7 +185,9 @@ void Service::Impl::CreateDump()
 
 void Service::Impl::Subscribe(int sig)
 {
-    struct sigaction action{};
+    struct sigaction action
+    {
+    };
     action.sa_sigaction = &Impl::Handler;
     sigfillset(&action.sa_mask);
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
@@ -189,7 +195,9 @@ void Service::Impl::Subscribe(int sig)
     // once and then gets its default action.
     if (sig != SIGUSR1)
         action.sa_flags |= SA_RESETHAND;
-    struct sigaction old{};
+    struct sigaction old
+    {
+    };
     if (::sigaction(sig, &action, &old) != 0)
     {
         char buffer[64];

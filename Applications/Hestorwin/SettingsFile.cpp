@@ -56,11 +56,15 @@ std::vector<std::string> SplitList(const std::vector<char>& buffer)
 
 } // namespace
 
-SettingsFile::SettingsFile(std::string path) : m_path(std::move(path)) {}
+SettingsFile::SettingsFile(std::string path) : m_path(std::move(path))
+{
+}
 
 bool SettingsFile::Exists() const
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return !m_path.empty() && ::stat(m_path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -87,9 +91,9 @@ int SettingsFile::GetValue(const std::string& section, const std::string& key, i
 std::vector<SettingsFile::Record> SettingsFile::GetRecords(const std::string& section) const
 {
     std::vector<Record> records;
-    const auto lines = SplitList(ReadList([&](char* buffer, DWORD size) {
-        return lx_GetPrivateProfileSection(section.c_str(), buffer, size, m_path.c_str());
-    }));
+    const auto lines =
+        SplitList(ReadList([&](char* buffer, DWORD size)
+                           { return lx_GetPrivateProfileSection(section.c_str(), buffer, size, m_path.c_str()); }));
     for (const std::string& raw : lines)
     {
         const std::string line = TrimBlanks(raw);
@@ -108,9 +112,8 @@ std::vector<SettingsFile::Record> SettingsFile::GetRecords(const std::string& se
 
 bool SettingsFile::SectionExist(const std::string& section) const
 {
-    const auto names = SplitList(ReadList([&](char* buffer, DWORD size) {
-        return lx_GetPrivateProfileSectionNames(buffer, size, m_path.c_str());
-    }));
+    const auto names = SplitList(ReadList([&](char* buffer, DWORD size)
+                                          { return lx_GetPrivateProfileSectionNames(buffer, size, m_path.c_str()); }));
     for (const std::string& name : names)
         if (strcasecmp(TrimBlanks(name).c_str(), section.c_str()) == 0)
             return true;

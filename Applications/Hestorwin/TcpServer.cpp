@@ -11,8 +11,8 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <sys/eventfd.h>
 #include <netinet/tcp.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -98,7 +98,8 @@ bool TcpServer::network_start()
     m_running.store(false);
     m_pool.Initialize(
         m_port, PoolSize(m_settings.poolSize),
-        [this](unsigned index) {
+        [this](unsigned index)
+        {
             const std::string mark = "MA" + std::to_string(m_port) + "_" + std::to_string(index);
             util_init(m_settings.eventsLogFile.c_str(), m_settings.errorsLogFile.c_str(), mark.c_str(), nullptr);
         },
@@ -116,7 +117,8 @@ bool TcpServer::network_start()
     bool listening = false;
     {
         hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
-        m_stateChanged.wait_for(m_stateLock, kListenWait, [this]() HESTOR_NO_THREAD_SAFETY_ANALYSIS
+        m_stateChanged.wait_for(m_stateLock, kListenWait,
+                                [this]() HESTOR_NO_THREAD_SAFETY_ANALYSIS
                                 { return m_listening.load() || m_controlEnded; });
         listening = m_listening.load() && !m_controlEnded;
     }
@@ -192,7 +194,8 @@ void TcpServer::control()
     util_init(m_settings.eventsLogFile.c_str(), m_settings.errorsLogFile.c_str(), "MA_TCP", nullptr);
     devent(10, "Start hestorwin");
 
-    const auto ended = [this] {
+    const auto ended = [this]
+    {
         {
             hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
             m_controlEnded = true;

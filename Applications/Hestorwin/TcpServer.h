@@ -49,8 +49,8 @@
 #include "Buffer.h"
 #include "ConnectionStats.h"
 #include "DisconnectEvent.h"
-#include "FrameCodec.h"
 #include "Domain/ChangeNotification.h"
+#include "FrameCodec.h"
 #include "HandShake.h"
 #include "MAThreadPool.h"
 #include "Mryptovala.h"
@@ -150,17 +150,17 @@ struct _SOCKET_INFORMATION
     std::string remoteAddress;               // instance; the peer, or the client of a proxy line
     int remotePort = 0;                      // instance
     std::unique_ptr<mivo::Mryptovala> crypto HESTOR_GUARDED_BY(lock);
-    std::atomic<int> provider{-1};           // the provider of crypto, -1 without one
-    std::atomic<int> handshakeDone{0};       // from then on every frame is encrypted
+    std::atomic<int> provider{-1};                       // the provider of crypto, -1 without one
+    std::atomic<int> handshakeDone{0};                   // from then on every frame is encrypted
     Library::TBuffer output HESTOR_GUARDED_BY(sendLock); // framed bytes waiting to be sent
     std::deque<Received> received HESTOR_GUARDED_BY(receiveLock);
-    Protocol::FrameReader input;             // poll turn; received bytes not yet parsed (a frame
-                                             // header read: no proxy line after it)
+    Protocol::FrameReader input; // poll turn; received bytes not yet parsed (a frame
+                                 // header read: no proxy line after it)
     SYSTEMTIME connectTime{};
-    int moduleValue = -1;                    // instance; kept for the modules (G_GetActiveUserInfo)
-    DisconnectEvent::Flag cancelFlag;        // instance; the user's cancel flag on this port
-    std::string proxyAddress;                // instance
-    int proxyPort = 0;                       // instance
+    int moduleValue = -1;             // instance; kept for the modules (G_GetActiveUserInfo)
+    DisconnectEvent::Flag cancelFlag; // instance; the user's cancel flag on this port
+    std::string proxyAddress;         // instance
+    int proxyPort = 0;                // instance
     // The main database module refused the log-on in its "Init" (versions,
     // allowed addresses, database): no later request reaches a module.
     std::atomic<bool> logOnRefused{false};
@@ -243,8 +243,8 @@ public:
     CPD_PasswordCallback GetPasswordCallback() override;
     // The key of the connection whose handshake step runs (poll pass);
     // names the connection's user.
-    bool M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId,
-                         int& reserved, int& secret, int& bits, std::string& key, int port) override;
+    bool M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId, int& reserved,
+                         int& secret, int& bits, std::string& key, int port) override;
 
     // The providers the instance offers (found by init).
     std::set<int> GetAvailableProviders();
@@ -402,4 +402,3 @@ private:
     std::vector<char> m_scratch;   // poll turn only: the receive buffer
     std::vector<pollfd> m_entries; // poll turn only: the entries of the pass
 };
-

@@ -100,8 +100,8 @@ CPD_PasswordCallback TcpServer::GetPasswordCallback()
     return &TcpServer::PasswordCallback;
 }
 
-bool TcpServer::M32KeyRetriever(const char* /*text*/, const char* /*keyText*/, const unsigned char* keyId,
-                                int& userId, int& /*reserved*/, int& secret, int& bits, std::string& key, int /*port*/)
+bool TcpServer::M32KeyRetriever(const char* /*text*/, const char* /*keyText*/, const unsigned char* keyId, int& userId,
+                                int& /*reserved*/, int& secret, int& bits, std::string& key, int /*port*/)
 {
     if (m_settings.owner == nullptr)
         return false;
@@ -205,8 +205,7 @@ bool TcpServer::handshake(const std::string& input, const SocketInfoPtr& record)
             std::string error;
             unsigned bits = 0;
             m_handshakingSocket = r.socket;
-            bits = r.crypto->handShakeDone(in.data(), static_cast<std::uint32_t>(in.size()), nullptr, 0, output,
-                                           error);
+            bits = r.crypto->handShakeDone(in.data(), static_cast<std::uint32_t>(in.size()), nullptr, 0, output, error);
             m_handshakingSocket = -1;
             if ((bits & mivo::Mryptovala::HS_ERROR) != 0)
             {

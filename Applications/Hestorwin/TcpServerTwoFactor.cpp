@@ -29,7 +29,8 @@ int TcpServer::Process2FAMessage(int userId, int port, CAlert& data)
     if (command != kCommandSettings && command != kCommandSendCode && command != kCommandCheckCode)
         return 0;
 
-    const auto connection = [this, userId] {
+    const auto connection = [this, userId]
+    {
         SocketInfoPtr record;
         {
             Library::Thread::Lock lock(m_lock);

@@ -431,4 +431,3 @@ bool TcpServer::DisconnectRecord(const SocketInfoPtr& record, int reason)
     Wake();
     return true;
 }
-

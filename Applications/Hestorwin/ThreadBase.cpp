@@ -8,7 +8,9 @@
 namespace Library::Thread
 {
 
-Thread::Thread() : m_termination(true) {}
+Thread::Thread() : m_termination(true)
+{
+}
 
 Thread::~Thread()
 {
@@ -25,20 +27,22 @@ bool Thread::start()
         m_future = std::future<void>();
     }
     m_termination.reset();
-    m_future = std::async(std::launch::async, [this] {
-        try
-        {
-            run();
-        }
-        catch (const std::exception& e)
-        {
-            devent(0, "unhandled exception in run: %s", e.what());
-        }
-        catch (...)
-        {
-            devent(0, "unhandled exception in run");
-        }
-    });
+    m_future = std::async(std::launch::async,
+                          [this]
+                          {
+                              try
+                              {
+                                  run();
+                              }
+                              catch (const std::exception& e)
+                              {
+                                  devent(0, "unhandled exception in run: %s", e.what());
+                              }
+                              catch (...)
+                              {
+                                  devent(0, "unhandled exception in run");
+                              }
+                          });
     return true;
 }
 

@@ -94,9 +94,8 @@ std::uint8_t TwoFactorIniData::TransportFromString(const std::string& text)
 
 void TwoFactorIniData::Read(const Library::Ini::CIniFile& settings)
 {
-    const auto value = [&settings](const char* key, unsigned def) {
-        return static_cast<int>(settings.GetValueWithRange("auth", key, def, 0, INT_MAX));
-    };
+    const auto value = [&settings](const char* key, unsigned def)
+    { return static_cast<int>(settings.GetValueWithRange("auth", key, def, 0, INT_MAX)); };
     Max2faAttempt = value("Max2faAttempt", 10);
     Max2faRequest = value("Max2faRequest", 3);
     Timeout2faBlock = value("Timeout2faBlock", 30);
@@ -417,9 +416,9 @@ void CTwoFactorService::LoginTimerThreadProc(unsigned generation)
     bool expired = false;
     {
         std::unique_lock<std::mutex> timer(m_timerLock);
-        const bool quiet = m_timerWake.wait_until(timer, deadline, [this, generation] {
-            return m_success.load() || m_stop.load() || m_generation != generation;
-        });
+        const bool quiet = m_timerWake.wait_until(
+            timer, deadline,
+            [this, generation] { return m_success.load() || m_stop.load() || m_generation != generation; });
         expired = !quiet;
         if (expired)
             m_timingOut = true;

@@ -7,13 +7,15 @@
 #include <cstdint>
 #include <string>
 
-namespace {
+namespace
+{
 
 // The 1251 letters that 866 has no place for; their Latin spelling
 // depends on whether they begin a word.
 const char* Transliteration(unsigned char byte, bool wordStart)
 {
-    switch (byte) {
+    switch (byte)
+    {
     case 0xA5:
         return "G";
     case 0xB4:
@@ -52,50 +54,57 @@ unsigned char ToOem(unsigned char byte)
 
 } // namespace
 
-extern "C" {
-
-bool MCharToOemForTranslate(const char* lpszSrc, unsigned sourceLength, char* lpszDst, int out_size)
+extern "C"
 {
-    KERBO_ASSERT(out_size > 0);
-    KERBO_ASSERT(lpszSrc != lpszDst);
-    const bool distinct = lpszSrc != lpszDst;
-    // Without room for even the terminator nothing is written: a size
-    // below 1 bounds nothing.
-    if (!lpszDst || out_size < 1)
-        return distinct;
-    if (sourceLength == 0 || !lpszSrc) {
-        lpszDst[0] = '\0';
-        return distinct;
-    }
-    // Converting in place would overwrite bytes not yet read: work from a
-    // copy whenever the buffers may meet.
-    std::string copy;
-    const char* source = lpszSrc;
-    const auto sourceBegin = reinterpret_cast<std::uintptr_t>(lpszSrc);
-    const auto targetBegin = reinterpret_cast<std::uintptr_t>(lpszDst);
-    if (sourceBegin < targetBegin + static_cast<std::uintptr_t>(out_size) &&
-        targetBegin < sourceBegin + sourceLength) {
-        copy.assign(lpszSrc, sourceLength);
-        source = copy.data();
-    }
 
-    const std::size_t limit = out_size > 2 ? static_cast<std::size_t>(out_size) - 2 : 0;
-    std::size_t written = 0;
-    for (unsigned i = 0; i < sourceLength && written < limit; ++i) {
-        const auto byte = static_cast<unsigned char>(source[i]);
-        const bool wordStart = i == 0 || source[i - 1] == ' ';
-        if (const char* latin = Transliteration(byte, wordStart)) {
-            for (const char* c = latin; *c; ++c)
-                lpszDst[written++] = *c;
-        } else {
-            lpszDst[written++] = static_cast<char>(byte);
+    bool MCharToOemForTranslate(const char* lpszSrc, unsigned sourceLength, char* lpszDst, int out_size)
+    {
+        KERBO_ASSERT(out_size > 0);
+        KERBO_ASSERT(lpszSrc != lpszDst);
+        const bool distinct = lpszSrc != lpszDst;
+        // Without room for even the terminator nothing is written: a size
+        // below 1 bounds nothing.
+        if (!lpszDst || out_size < 1)
+            return distinct;
+        if (sourceLength == 0 || !lpszSrc)
+        {
+            lpszDst[0] = '\0';
+            return distinct;
         }
-    }
-    lpszDst[written] = '\0';
+        // Converting in place would overwrite bytes not yet read: work from a
+        // copy whenever the buffers may meet.
+        std::string copy;
+        const char* source = lpszSrc;
+        const auto sourceBegin = reinterpret_cast<std::uintptr_t>(lpszSrc);
+        const auto targetBegin = reinterpret_cast<std::uintptr_t>(lpszDst);
+        if (sourceBegin < targetBegin + static_cast<std::uintptr_t>(out_size) &&
+            targetBegin < sourceBegin + sourceLength)
+        {
+            copy.assign(lpszSrc, sourceLength);
+            source = copy.data();
+        }
 
-    for (char* c = lpszDst; *c; ++c)
-        *c = static_cast<char>(ToOem(static_cast<unsigned char>(*c)));
-    return true;
-}
+        const std::size_t limit = out_size > 2 ? static_cast<std::size_t>(out_size) - 2 : 0;
+        std::size_t written = 0;
+        for (unsigned i = 0; i < sourceLength && written < limit; ++i)
+        {
+            const auto byte = static_cast<unsigned char>(source[i]);
+            const bool wordStart = i == 0 || source[i - 1] == ' ';
+            if (const char* latin = Transliteration(byte, wordStart))
+            {
+                for (const char* c = latin; *c; ++c)
+                    lpszDst[written++] = *c;
+            }
+            else
+            {
+                lpszDst[written++] = static_cast<char>(byte);
+            }
+        }
+        lpszDst[written] = '\0';
+
+        for (char* c = lpszDst; *c; ++c)
+            *c = static_cast<char>(ToOem(static_cast<unsigned char>(*c)));
+        return true;
+    }
 
 } // extern "C"

@@ -15,8 +15,8 @@
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
@@ -25,14 +25,17 @@
 #include <pthread.h>
 #include <unistd.h>
 
-namespace ravek {
+namespace ravek
+{
 
-namespace {
+namespace
+{
 
 std::atomic<int> g_reportFile{-1};
 
 // Prepared outside the handler; read inside it without a lock.
-struct Prepared {
+struct Prepared
+{
     char months[12][32];
     char weekdays[7][32];
     long zoneOffset; // seconds east of Greenwich
@@ -52,11 +55,13 @@ std::mutex& PrepareLock()
     return lock;
 }
 
-struct PrepareAtLoad {
+struct PrepareAtLoad
+{
     PrepareAtLoad() { PrepareCrashReport(); }
 } g_prepareAtLoad;
 
-struct SignalText {
+struct SignalText
+{
     int signal;
     int code; // -1: any other code
     const char* text;
@@ -94,7 +99,8 @@ const SignalText kSignalTexts[] = {
 const SignalText* FindSignal(int signal, int code)
 {
     const SignalText* fallback = nullptr;
-    for (const SignalText& entry : kSignalTexts) {
+    for (const SignalText& entry : kSignalTexts)
+    {
         if (entry.signal != signal)
             continue;
         if (entry.code == code)
@@ -106,7 +112,8 @@ const SignalText* FindSignal(int signal, int code)
 }
 
 // One record composed on the stack, cut like every record at 2000 bytes.
-class SafeRecord {
+class SafeRecord
+{
 public:
     void Add(const char* text)
     {
@@ -129,7 +136,8 @@ public:
     {
         char digits[24];
         int count = 0;
-        do {
+        do
+        {
             digits[count++] = static_cast<char>('0' + value % 10);
             value /= 10;
         } while (value != 0);
@@ -142,7 +150,8 @@ public:
     {
         char digits[2 * sizeof value];
         int count = 0;
-        do {
+        do
+        {
             digits[count++] = "0123456789abcdef"[value & 0xF];
             value >>= 4;
         } while (value != 0);
@@ -188,7 +197,8 @@ void AddHeader(SafeRecord& record, const char* kind)
     const long long local = static_cast<long long>(now.tv_sec) + g_prepared.zoneOffset;
     long long days = local / 86400;
     long long secondOfDay = local % 86400;
-    if (secondOfDay < 0) {
+    if (secondOfDay < 0)
+    {
         secondOfDay += 86400;
         --days;
     }
@@ -229,7 +239,8 @@ void WriteCrLf(int descriptor, const SafeRecord& record)
 {
     char converted[2 * kRecordArea];
     std::size_t produced = 0;
-    for (std::size_t i = 0; i < record.size(); ++i) {
+    for (std::size_t i = 0; i < record.size(); ++i)
+    {
         if (record.data()[i] == '\n')
             converted[produced++] = '\r';
         converted[produced++] = record.data()[i];
@@ -266,9 +277,12 @@ void WriteErrorLine(const char* text)
     record.EndLine();
     const int events = EventsFile();
     kerbo::WriteAll(events, record.data(), record.size());
-    if (const ThreadLogState* st = ExistingThreadState()) {
-        if (const EVENTS* log = st->bindings[static_cast<int>(LogFamily::Errors)].get()) {
-            if (const auto* file = dynamic_cast<const FileStreamProvider*>(log->provider.get())) {
+    if (const ThreadLogState* st = ExistingThreadState())
+    {
+        if (const EVENTS* log = st->bindings[static_cast<int>(LogFamily::Errors)].get())
+        {
+            if (const auto* file = dynamic_cast<const FileStreamProvider*>(log->provider.get()))
+            {
                 const int descriptor = file->Descriptor();
                 if (descriptor != -1 && ::lseek(descriptor, 0, SEEK_END) != -1)
                     WriteCrLf(descriptor, record);
@@ -285,19 +299,24 @@ void WriteFrameLine(void* address)
 {
     SafeRecord line;
     Dl_info info{};
-    if (::dladdr(address, &info) != 0) {
+    if (::dladdr(address, &info) != 0)
+    {
         line.Add(info.dli_fname && *info.dli_fname ? info.dli_fname : g_prepared.program);
         line.AddChar('(');
         std::uintptr_t base = reinterpret_cast<std::uintptr_t>(info.dli_fbase);
-        if (info.dli_sname) {
+        if (info.dli_sname)
+        {
             line.Add(info.dli_sname);
             base = reinterpret_cast<std::uintptr_t>(info.dli_saddr);
         }
         const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(address);
-        if (at >= base) {
+        if (at >= base)
+        {
             line.AddChar('+');
             line.AddHex(at - base);
-        } else {
+        }
+        else
+        {
             line.AddChar('-');
             line.AddHex(base - at);
         }
@@ -311,7 +330,9 @@ void WriteFrameLine(void* address)
 
 [[noreturn]] void AbortProcess()
 {
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = SIG_DFL;
     ::sigemptyset(&action.sa_mask);
     ::sigaction(SIGABRT, &action, nullptr);
@@ -329,12 +350,14 @@ void PrepareCrashReport()
 {
     Prepared fresh = g_prepared;
     std::tm fields{};
-    for (int month = 0; month < 12; ++month) {
+    for (int month = 0; month < 12; ++month)
+    {
         fields.tm_mon = month;
         if (std::strftime(fresh.months[month], sizeof fresh.months[month], "%b", &fields) == 0)
             std::snprintf(fresh.months[month], sizeof fresh.months[month], "%d", month + 1);
     }
-    for (int weekday = 0; weekday < 7; ++weekday) {
+    for (int weekday = 0; weekday < 7; ++weekday)
+    {
         fields.tm_wday = weekday;
         if (std::strftime(fresh.weekdays[weekday], sizeof fresh.weekdays[weekday], "%a", &fields) == 0)
             std::snprintf(fresh.weekdays[weekday], sizeof fresh.weekdays[weekday], "%d", weekday);
@@ -368,15 +391,17 @@ std::int32_t CrashErrorCode(int signal, int code)
     return signal * 100 + code;
 }
 
-void BuildNotice(unsigned char (&record)[kNoticeSize], std::int32_t second, std::int16_t third,
-                 std::int32_t fourth, std::int32_t fifth, bool sixth, const char* text)
+void BuildNotice(unsigned char (&record)[kNoticeSize], std::int32_t second, std::int16_t third, std::int32_t fourth,
+                 std::int32_t fifth, bool sixth, const char* text)
 {
     std::memset(record, 0, sizeof record);
-    auto put16 = [&](std::size_t at, std::uint16_t value) {
+    auto put16 = [&](std::size_t at, std::uint16_t value)
+    {
         record[at] = static_cast<unsigned char>(value & 0xFF);
         record[at + 1] = static_cast<unsigned char>(value >> 8);
     };
-    auto put32 = [&](std::size_t at, std::uint32_t value) {
+    auto put32 = [&](std::size_t at, std::uint32_t value)
+    {
         for (int i = 0; i < 4; ++i)
             record[at + i] = static_cast<unsigned char>((value >> (8 * i)) & 0xFF);
     };
@@ -385,7 +410,8 @@ void BuildNotice(unsigned char (&record)[kNoticeSize], std::int32_t second, std:
     put32(8, static_cast<std::uint32_t>(fourth));
     put32(12, static_cast<std::uint32_t>(fifth));
     put16(16, sixth ? 0 : 4);
-    if (text) {
+    if (text)
+    {
         std::size_t length = 0;
         while (length < 900 && text[length] != '\0')
             ++length;
@@ -397,82 +423,89 @@ void BuildNotice(unsigned char (&record)[kNoticeSize], std::int32_t second, std:
 
 using namespace ravek;
 
-extern "C" {
-
-void util_set_se_translator(ravek_signal_handler handler)
+extern "C"
 {
-    PrepareCrashReport();
-    struct sigaction action {};
-    action.sa_sigaction = handler;
-    ::sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    if (::sigaction(SIGSEGV, &action, nullptr) != 0)
-        warning("set sigaction(SIGSEGV) failed.");
-    if (::sigaction(SIGBUS, &action, nullptr) != 0)
-        warning("set sigaction(SIGBUS) failed.");
-    if (::sigaction(SIGFPE, &action, nullptr) != 0)
-        warning("set sigaction(SIGFPE) failed.");
-    if (::sigaction(SIGILL, &action, nullptr) != 0)
-        warning("set sigaction(SIGILL) failed.");
-}
 
-void seh_translator(int signal, siginfo_t* info, void*)
-{
-    // One report per process. A thread that faults while another reports
-    // waits for the abort; a fault inside the report aborts at once.
-    static std::atomic<bool> reporting{false};
-    static std::atomic<pthread_t> reporter{};
-    if (reporting.exchange(true)) {
-        if (pthread_equal(reporter.load(), ::pthread_self()))
-            AbortProcess();
-        for (;;)
-            ::pause();
+    void util_set_se_translator(ravek_signal_handler handler)
+    {
+        PrepareCrashReport();
+        struct sigaction action
+        {
+        };
+        action.sa_sigaction = handler;
+        ::sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+        if (::sigaction(SIGSEGV, &action, nullptr) != 0)
+            warning("set sigaction(SIGSEGV) failed.");
+        if (::sigaction(SIGBUS, &action, nullptr) != 0)
+            warning("set sigaction(SIGBUS) failed.");
+        if (::sigaction(SIGFPE, &action, nullptr) != 0)
+            warning("set sigaction(SIGFPE) failed.");
+        if (::sigaction(SIGILL, &action, nullptr) != 0)
+            warning("set sigaction(SIGILL) failed.");
     }
-    reporter.store(::pthread_self());
 
-    const int code = info ? info->si_code : 0;
-    char buffer[32];
-    const char* description = DescribeSignal(signal, code, buffer, sizeof buffer);
+    void seh_translator(int signal, siginfo_t* info, void*)
+    {
+        // One report per process. A thread that faults while another reports
+        // waits for the abort; a fault inside the report aborts at once.
+        static std::atomic<bool> reporting{false};
+        static std::atomic<pthread_t> reporter{};
+        if (reporting.exchange(true))
+        {
+            if (pthread_equal(reporter.load(), ::pthread_self()))
+                AbortProcess();
+            for (;;)
+                ::pause();
+        }
+        reporter.store(::pthread_self());
 
-    SafeRecord title;
-    title.Add("************** Exception ");
-    title.Add(description);
-    title.Add(" occurred. Exception report:");
-    title.AddRepeated('*', 60);
-    WriteReportLine(title.c_str());
+        const int code = info ? info->si_code : 0;
+        char buffer[32];
+        const char* description = DescribeSignal(signal, code, buffer, sizeof buffer);
 
-    void* frames[100];
-    const int count = ::backtrace(frames, 100);
-    for (int i = 0; i < count; ++i)
-        WriteFrameLine(frames[i]);
+        SafeRecord title;
+        title.Add("************** Exception ");
+        title.Add(description);
+        title.Add(" occurred. Exception report:");
+        title.AddRepeated('*', 60);
+        WriteReportLine(title.c_str());
 
-    char stars[123];
-    std::memset(stars, '*', 122);
-    stars[122] = '\0';
-    WriteReportLine(stars);
+        void* frames[100];
+        const int count = ::backtrace(frames, 100);
+        for (int i = 0; i < count; ++i)
+            WriteFrameLine(frames[i]);
 
-    const std::int32_t crashCode = (CrashErrorCode(signal, code) & 0xFFFF) | 0x20000;
-    if (kerbo::SendInfoFunction sendInfo = kerbo::BoundSendInfo()) {
+        char stars[123];
+        std::memset(stars, '*', 122);
+        stars[122] = '\0';
+        WriteReportLine(stars);
+
+        const std::int32_t crashCode = (CrashErrorCode(signal, code) & 0xFFFF) | 0x20000;
+        if (kerbo::SendInfoFunction sendInfo = kerbo::BoundSendInfo())
+        {
+            unsigned char record[kNoticeSize];
+            BuildNotice(record, crashCode, 5, 0, 0, true, nullptr);
+            sendInfo(20, kNoticeType, record);
+        }
+        else
+        {
+            WriteErrorLine("Can't send extended error notification: VORNIK SendInfo function is missing");
+        }
+
+        WriteReportLine("!!! Abort process. Check created dump if automatic dumping is configured.");
+        AbortProcess();
+    }
+
+    std::int32_t SendVornikError(std::int32_t first, std::int32_t second, std::int16_t third, std::int32_t fourth,
+                                 std::int32_t fifth, bool sixth, const char* text)
+    {
         unsigned char record[kNoticeSize];
-        BuildNotice(record, crashCode, 5, 0, 0, true, nullptr);
-        sendInfo(20, kNoticeType, record);
-    } else {
-        WriteErrorLine("Can't send extended error notification: VORNIK SendInfo function is missing");
+        BuildNotice(record, second, third, fourth, fifth, sixth, text);
+        if (kerbo::SendInfoFunction sendInfo = kerbo::BoundSendInfo())
+            return sendInfo(first, kNoticeType, record);
+        error("Can't send extended error notification: VORNIK SendInfo function is missing");
+        return -1;
     }
-
-    WriteReportLine("!!! Abort process. Check created dump if automatic dumping is configured.");
-    AbortProcess();
-}
-
-std::int32_t SendVornikError(std::int32_t first, std::int32_t second, std::int16_t third, std::int32_t fourth,
-                             std::int32_t fifth, bool sixth, const char* text)
-{
-    unsigned char record[kNoticeSize];
-    BuildNotice(record, second, third, fourth, fifth, sixth, text);
-    if (kerbo::SendInfoFunction sendInfo = kerbo::BoundSendInfo())
-        return sendInfo(first, kNoticeType, record);
-    error("Can't send extended error notification: VORNIK SendInfo function is missing");
-    return -1;
-}
 
 } // extern "C"

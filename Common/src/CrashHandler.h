@@ -12,7 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace ravek {
+namespace ravek
+{
 
 // The descriptor of the events file that the asynchronous writer keeps
 // open (-1: none); the crash report is appended to it. The writer sets it.
@@ -33,7 +34,7 @@ constexpr std::size_t kNoticeSize = 920;
 constexpr std::int32_t kNoticeType = 34;
 
 // The notice record of SendVornikError: little-endian, zero where unused.
-void BuildNotice(unsigned char (&record)[kNoticeSize], std::int32_t second, std::int16_t third,
-                 std::int32_t fourth, std::int32_t fifth, bool sixth, const char* text);
+void BuildNotice(unsigned char (&record)[kNoticeSize], std::int32_t second, std::int16_t third, std::int32_t fourth,
+                 std::int32_t fifth, bool sixth, const char* text);
 
 } // namespace ravek

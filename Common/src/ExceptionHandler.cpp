@@ -16,8 +16,10 @@
 #include <pthread.h>
 #include <stdexcept>
 
-namespace telm {
-namespace callstack {
+namespace telm
+{
+namespace callstack
+{
 
 void Output::ModuleListBegin()
 {
@@ -54,7 +56,9 @@ void Output::WriteLine(const std::string& line)
     std::cout << line << std::endl;
 }
 
-StackWalker::StackWalker() : output_(se::MakeDefaultOutput()) {}
+StackWalker::StackWalker() : output_(se::MakeDefaultOutput())
+{
+}
 
 StackWalker::~StackWalker() = default;
 
@@ -69,7 +73,8 @@ bool StackWalker::Walk()
     void* frames[100];
     const int count = ::backtrace(frames, 100);
     char** texts = ::backtrace_symbols(frames, count);
-    if (!texts) {
+    if (!texts)
+    {
         output_->CallStackEnd();
         return false;
     }
@@ -82,7 +87,8 @@ bool StackWalker::Walk()
 
 } // namespace callstack
 
-namespace se {
+namespace se
+{
 
 void Output::ExceptionBegin()
 {
@@ -104,7 +110,9 @@ std::shared_ptr<Output> MakeDefaultOutput()
     return std::make_shared<Output>();
 }
 
-HandlerBase::HandlerBase(int tag) : output_(MakeDefaultOutput()), tag_(tag) {}
+HandlerBase::HandlerBase(int tag) : output_(MakeDefaultOutput()), tag_(tag)
+{
+}
 
 HandlerBase::~HandlerBase() = default;
 
@@ -123,8 +131,7 @@ std::string DescribeSignal(int signal, int code)
     // The crash report's table of descriptions serves both reports.
     char fallback[32];
     const std::string name = ravek::DescribeSignal(signal, code, fallback, sizeof fallback);
-    return "Exception " + name + " [" + std::to_string(signal) + ":" + std::to_string(code) +
-           "] occurred.";
+    return "Exception " + name + " [" + std::to_string(signal) + ":" + std::to_string(code) + "] occurred.";
 }
 
 void Handler::Handle(int signal, int code)
@@ -138,7 +145,8 @@ void Handler::Handle(int signal, int code)
     // Leaving the handler by an exception skips the signal return that
     // would unblock the signal: without this the thread's next fault of the
     // same kind would find it blocked and the system would kill the process.
-    if (signal > 0 && signal < NSIG) {
+    if (signal > 0 && signal < NSIG)
+    {
         sigset_t mask;
         ::sigemptyset(&mask);
         ::sigaddset(&mask, signal);
@@ -165,12 +173,16 @@ void Handler::ReportCallStack()
     walker.Walk();
 }
 
-void Handler::OnSignal(int, int) {}
+void Handler::OnSignal(int, int)
+{
+}
 
 void Handler::Abort()
 {
     GetOutput()->WriteLine("!!! Abort process. Check created dump if automatic dumping is configured.");
-    struct sigaction action {};
+    struct sigaction action
+    {
+    };
     action.sa_handler = SIG_DFL;
     ::sigemptyset(&action.sa_mask);
     ::sigaction(SIGABRT, &action, nullptr);
@@ -184,13 +196,17 @@ bool Handler::ShouldAbort()
 
 void InstallSignalHandlers(void (*handler)(int, siginfo_t*, void*))
 {
-    struct Entry {
+    struct Entry
+    {
         int signal;
         const char* name;
     };
     const Entry entries[] = {{SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"}, {SIGILL, "SIGILL"}};
-    for (const Entry& entry : entries) {
-        struct sigaction action {};
+    for (const Entry& entry : entries)
+    {
+        struct sigaction action
+        {
+        };
         action.sa_sigaction = handler;
         ::sigemptyset(&action.sa_mask);
         action.sa_flags = SA_SIGINFO | SA_ONSTACK;
@@ -208,7 +224,8 @@ void SignalHandler(int signal, siginfo_t* information, void*)
 } // namespace se
 } // namespace telm
 
-namespace mivo {
+namespace mivo
+{
 
 void ExceptionHandlerOutput::ModuleListBegin()
 {
@@ -236,8 +253,12 @@ void ExceptionHandlerOutput::WriteLine(const std::string& line)
     event("%s", line.c_str());
 }
 
-void ExceptionHandlerOutput::ExceptionBegin() {}
+void ExceptionHandlerOutput::ExceptionBegin()
+{
+}
 
-void ExceptionHandlerOutput::ExceptionEnd() {}
+void ExceptionHandlerOutput::ExceptionEnd()
+{
+}
 
 } // namespace mivo

@@ -14,12 +14,15 @@
 #include <memory>
 #include <string>
 
-namespace telm {
-namespace callstack {
+namespace telm
+{
+namespace callstack
+{
 
 // Where call stacks (and module lists) go. The default writes each line to
 // standard output. Shared by reference count between walkers and handlers.
-class Output {
+class Output
+{
 public:
     virtual void ModuleListBegin();
     virtual void ModuleLine(const std::string& line);
@@ -32,7 +35,8 @@ public:
 };
 
 // Writes the calling thread's call stack, innermost frame first.
-class StackWalker {
+class StackWalker
+{
 public:
     StackWalker();
     virtual ~StackWalker();
@@ -47,9 +51,11 @@ private:
 
 } // namespace callstack
 
-namespace se {
+namespace se
+{
 
-class Output : public callstack::Output {
+class Output : public callstack::Output
+{
 public:
     virtual void ExceptionBegin();
     virtual void ExceptionLine(const std::string& line);
@@ -59,7 +65,8 @@ public:
 // A default output object, owned by the returned pointer.
 std::shared_ptr<Output> MakeDefaultOutput();
 
-class HandlerBase {
+class HandlerBase
+{
 public:
     // tag is kept and not read.
     explicit HandlerBase(int tag);
@@ -76,7 +83,8 @@ private:
     [[maybe_unused]] int tag_;
 };
 
-class Handler : public HandlerBase {
+class Handler : public HandlerBase
+{
 public:
     using HandlerBase::HandlerBase;
 
@@ -104,11 +112,13 @@ void SignalHandler(int signal, siginfo_t* information, void* context);
 } // namespace se
 } // namespace telm
 
-namespace mivo {
+namespace mivo
+{
 
 // Every line becomes one events-log record; the exception block is only
 // its middle line.
-class ExceptionHandlerOutput : public telm::se::Output {
+class ExceptionHandlerOutput : public telm::se::Output
+{
 public:
     void ModuleListBegin() override;
     void ModuleListEnd() override;

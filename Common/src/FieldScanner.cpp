@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
-struct Conversion {
+struct Conversion
+{
     long width = 0; // 0: none given
     char type = 0;
     bool hasDelimiter = false;
@@ -23,7 +25,8 @@ struct Conversion {
 void Store(const Conversion& c, const char* field, void* destination)
 {
     const std::size_t length = std::strlen(field);
-    switch (c.type) {
+    switch (c.type)
+    {
     case 'c':
     case 'C':
         *static_cast<char*>(destination) = field[0];
@@ -71,7 +74,8 @@ char* ReadField(const Conversion& c, char* position, void* destination)
         return ReadUndelimited(c, position, destination);
     kerbo::ltrimInPlace(position);
     char* found = std::strchr(position, c.delimiter);
-    if (!found) {
+    if (!found)
+    {
         ReadUndelimited(c, position, destination);
         return nullptr;
     }
@@ -87,8 +91,10 @@ void Scan(char* input, const char* format, va_list args)
         return;
     char* position = input;
     const char* p = format;
-    while (*p) {
-        if (*p != '%') {
+    while (*p)
+    {
+        if (*p != '%')
+        {
             ++p;
             continue;
         }
@@ -98,7 +104,8 @@ void Scan(char* input, const char* format, va_list args)
         if (!letter)
             return;
         c.width = std::strtol(p, nullptr, 10);
-        if (*letter == '.') {
+        if (*letter == '.')
+        {
             // A precision is read past and has no effect on any type.
             letter = std::strpbrk(letter + 1, "CScdfhs");
             if (!letter)
@@ -106,7 +113,8 @@ void Scan(char* input, const char* format, va_list args)
         }
         c.type = *letter;
         p = letter + 1;
-        if (*p != '\0' && !(*p == '%' && p[1] != '%')) {
+        if (*p != '\0' && !(*p == '%' && p[1] != '%'))
+        {
             c.hasDelimiter = true;
             c.delimiter = *p;
             ++p;
@@ -122,45 +130,52 @@ void Scan(char* input, const char* format, va_list args)
 
 } // namespace
 
-extern "C" {
-
-int pcsscanf(const char* input, const char* format, ...)
+extern "C"
 {
-    if (!input || *input == '\0' || !format)
-        return 0;
-    char* inputCopy = nullptr;
-    char* formatCopy = nullptr;
-    int result = 0;
-    try {
-        inputCopy = _StrDupl(input, __FILE__, __LINE__);
-        formatCopy = _StrDupl(format, __FILE__, __LINE__);
-        va_list args;
-        va_start(args, format);
-        Scan(inputCopy, formatCopy, args);
-        va_end(args);
-    } catch (...) {
-        result = 1;
+
+    int pcsscanf(const char* input, const char* format, ...)
+    {
+        if (!input || *input == '\0' || !format)
+            return 0;
+        char* inputCopy = nullptr;
+        char* formatCopy = nullptr;
+        int result = 0;
+        try
+        {
+            inputCopy = _StrDupl(input, __FILE__, __LINE__);
+            formatCopy = _StrDupl(format, __FILE__, __LINE__);
+            va_list args;
+            va_start(args, format);
+            Scan(inputCopy, formatCopy, args);
+            va_end(args);
+        }
+        catch (...)
+        {
+            result = 1;
+        }
+        _DeleteMemory(reinterpret_cast<void**>(&inputCopy));
+        _DeleteMemory(reinterpret_cast<void**>(&formatCopy));
+        return result;
     }
-    _DeleteMemory(reinterpret_cast<void**>(&inputCopy));
-    _DeleteMemory(reinterpret_cast<void**>(&formatCopy));
-    return result;
-}
 
-char* pcsscanft(char* input, const char* format, ...)
-{
-    if (!input || *input == '\0' || !format)
+    char* pcsscanft(char* input, const char* format, ...)
+    {
+        if (!input || *input == '\0' || !format)
+            return input;
+        char* formatCopy = nullptr;
+        try
+        {
+            formatCopy = _StrDupl(format, __FILE__, __LINE__);
+            va_list args;
+            va_start(args, format);
+            Scan(input, formatCopy, args);
+            va_end(args);
+        }
+        catch (...)
+        {
+        }
+        _DeleteMemory(reinterpret_cast<void**>(&formatCopy));
         return input;
-    char* formatCopy = nullptr;
-    try {
-        formatCopy = _StrDupl(format, __FILE__, __LINE__);
-        va_list args;
-        va_start(args, format);
-        Scan(input, formatCopy, args);
-        va_end(args);
-    } catch (...) {
     }
-    _DeleteMemory(reinterpret_cast<void**>(&formatCopy));
-    return input;
-}
 
 } // extern "C"

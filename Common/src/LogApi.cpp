@@ -19,9 +19,11 @@
 #include <typeinfo>
 #include <unistd.h>
 
-namespace ravek {
+namespace ravek
+{
 
-namespace {
+namespace
+{
 
 std::atomic<int> g_debugLevel{0};
 std::atomic<bool> g_forwardToConsole{false};
@@ -44,7 +46,8 @@ std::string ResolveLogName(const char* name)
     if (!name || *name == '\0')
         return {};
     char resolved[kerbo::kProgramRelativePathSize];
-    if (kerbo::MakeProgramRelativePath(resolved, name) != 0 || resolved[0] == '\0') {
+    if (kerbo::MakeProgramRelativePath(resolved, name) != 0 || resolved[0] == '\0')
+    {
         error("Failed to resolve the log file name '%s'.", name);
         return {};
     }
@@ -69,7 +72,8 @@ void InitFamilyLog(LogFamily family, const char* key, const char* mark, const ch
     else
         settings = kerbo::MakeAbsolute("./mivo.ini");
 
-    if (events) {
+    if (events)
+    {
         const std::string program = kerbo::GetModuleLocation(nullptr);
         const std::string folder = kerbo::ParentFolder(program);
         if (!folder.empty() && ::chdir(folder.c_str()) != 0)
@@ -96,7 +100,8 @@ void CopyCut(char* target, std::size_t limit, const char* text)
 }
 
 // The thread's record, kept aside while a nested report composes its own.
-struct SavedRecord {
+struct SavedRecord
+{
     SavedRecord()
     {
         ThreadLogState& st = ThreadState();
@@ -118,7 +123,8 @@ struct SavedRecord {
 
 thread_local bool t_reportingPostFailure = false;
 
-struct ReportingScope {
+struct ReportingScope
+{
     ReportingScope() { t_reportingPostFailure = true; }
     ~ReportingScope() { t_reportingPostFailure = false; }
 };
@@ -132,7 +138,8 @@ std::string LogFileNameFromSettings(const char* key, const char* settingsFile, b
     std::string fileName = ini.getValue("files", key && *key ? key : defaultKey);
     if (fileName.empty())
         fileName = events ? "events.log" : "errors.log";
-    if (fileName.find('/') == std::string::npos) {
+    if (fileName.find('/') == std::string::npos)
+    {
         std::string folder = ini.getValue("files", "LogFilesFolderName");
         if (folder.empty())
             folder = "./";
@@ -152,218 +159,224 @@ bool IsForwardLogToConsole()
 
 using namespace ravek;
 
-extern "C" {
-
-int util_init(const char* eventsFile, const char* errorsFile, const char* mark, const char* settingsFile)
+extern "C"
 {
-    BindResolved(LogFamily::Errors, errorsFile, settingsFile);
-    BindResolved(LogFamily::Events, eventsFile, settingsFile);
-    if (mark)
-        util_set_mark(mark);
-    return 0;
-}
 
-void init_logs(const char* mark)
-{
-    init_errorlog(nullptr, mark, nullptr);
-    init_eventlog(nullptr, mark, nullptr);
-}
-
-void init_eventlog(const char* key, const char* mark, const char* settingsFile)
-{
-    InitFamilyLog(LogFamily::Events, key, mark, settingsFile);
-}
-
-void init_errorlog(const char* key, const char* mark, const char* settingsFile)
-{
-    InitFamilyLog(LogFamily::Errors, key, mark, settingsFile);
-}
-
-void netutil_init()
-{
-    BindResolved(LogFamily::NetEvents, "stats/netevent.log", nullptr);
-}
-
-void init_dealliblog()
-{
-}
-
-void shutdown_logs()
-{
-    std::lock_guard<std::recursive_mutex> guard(RecordWriterLock());
-    std::shared_ptr<IRecordWriter> writer = GetRecordWriter();
-    SetRecordWriter(nullptr);
-    if (writer)
-        writer->Stop();
-}
-
-void event(const char* format, ...)
-{
-    BeginRecord("V");
-    va_list args;
-    va_start(args, format);
-    vaprintf(format, args);
-    va_end(args);
-    EndRecord();
-    FlushEventsFamily();
-}
-
-void devent(int level, const char* format, ...)
-{
-    // The debug level is never negative, so this one comparison also lets
-    // every negative level through.
-    if (level > g_debugLevel.load(std::memory_order_relaxed))
-        return;
-    const unsigned effective = level < 0 ? 0u : static_cast<unsigned>(level);
-    const char kind[2] = {static_cast<char>(static_cast<unsigned char>((48u + effective) & 0xFFu)), '\0'};
-    BeginRecord(kind);
-    va_list args;
-    va_start(args, format);
-    vaprintf(format, args);
-    va_end(args);
-    EndRecord();
-    FlushEventsFamily();
-}
-
-void error(const char* format, ...)
-{
-    BeginRecord("E");
-    AppendRunningPrefix("Error");
-    va_list args;
-    va_start(args, format);
-    vaprintf(format, args);
-    va_end(args);
-    EndRecord();
-    FlushErrorsFamily();
-}
-
-void warning(const char* format, ...)
-{
-    BeginRecord("W");
-    AppendRunningPrefix("Warning");
-    va_list args;
-    va_start(args, format);
-    vaprintf(format, args);
-    va_end(args);
-    EndRecord();
-    FlushErrorsFamily();
-}
-
-void netevent(const char* format, ...)
-{
-    ThreadLogState& st = ThreadState();
-    st.pos = st.buffer;
-    va_list args;
-    va_start(args, format);
-    vaprintf(format, args);
-    va_end(args);
-    FlushNetEvents();
-}
-
-void exc_h_print(const char* format, ...)
-{
-    BeginRecord("F");
-    va_list args;
-    va_start(args, format);
-    vaprintf(format, args);
-    va_end(args);
-    EndRecord();
-    FlushWriterOnly();
-}
-
-int SetDebugLevel(int level)
-{
-    if (level < 0)
-        return g_debugLevel.load();
-    return g_debugLevel.exchange(level);
-}
-
-int GetDebugLevel()
-{
-    return g_debugLevel.load();
-}
-
-void EnableForwardLogToConsole()
-{
-    g_forwardToConsole.store(true);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-}
-
-void util_set_mark(const char* mark)
-{
-    CopyCut(ThreadState().mark, kMarkLength, mark);
-}
-
-char* getsmark()
-{
-    return ThreadState().mark;
-}
-
-void setbanner(const char* text)
-{
-    CopyCut(ThreadState().banner, kBannerLength, text);
-}
-
-void setbanner_ptr(const char* text)
-{
-    ThreadState().bannerPtr = text;
-}
-
-void unsetbanner_ptr()
-{
-    ThreadState().bannerPtr = nullptr;
-}
-
-void appendappinfo(const char* text)
-{
-    const std::size_t length = text ? std::strlen(text) : 0;
-    std::lock_guard<std::mutex> guard(AppInfoLock());
-    std::string& info = AppInfo();
-    // Checked up front so a failed append leaves the information unchanged.
-    if (length + 1 > info.max_size() - info.size())
-        throw std::length_error("basic_string::append");
-    if (length > 0)
-        info.append(text, length);
-    info.push_back('\n');
-}
-
-const char* getappinfo()
-{
-    std::lock_guard<std::mutex> guard(AppInfoLock());
-    return AppInfo().c_str();
-}
-
-char* getabuf()
-{
-    return ThreadState().buffer;
-}
-
-void aflushSysLog()
-{
-    // While this thread reports a failed post, its own report records do not
-    // go back to the writer that just failed.
-    if (t_reportingPostFailure)
-        return;
-    std::shared_ptr<IRecordWriter> writer = GetRecordWriter();
-    if (!writer)
-        return;
-    try {
-        auto message = std::make_unique<CMsgDiagRecord>(CMsgDiagRecord::MakeInfo(1));
-        message->AddParam(static_cast<const char*>(ThreadState().buffer));
-        writer->Post(std::move(message));
-    } catch (const std::exception& e) {
-        SavedRecord saved;
-        ReportingScope reporting;
-        const char* type = typeid(e).name();
-        if (*type == '*')
-            ++type;
-        std::fprintf(stderr, "aflushSysLog:: caught %s(%s)\n", type, e.what());
-        mivo::AssertFailNoExceptionImpl("aflushSysLog", __FILE__, __LINE__);
-    } catch (...) {
-        SavedRecord saved;
-        ReportingScope reporting;
-        mivo::AssertFailNoExceptionImpl("aflushSysLog", __FILE__, __LINE__);
+    int util_init(const char* eventsFile, const char* errorsFile, const char* mark, const char* settingsFile)
+    {
+        BindResolved(LogFamily::Errors, errorsFile, settingsFile);
+        BindResolved(LogFamily::Events, eventsFile, settingsFile);
+        if (mark)
+            util_set_mark(mark);
+        return 0;
     }
-}
+
+    void init_logs(const char* mark)
+    {
+        init_errorlog(nullptr, mark, nullptr);
+        init_eventlog(nullptr, mark, nullptr);
+    }
+
+    void init_eventlog(const char* key, const char* mark, const char* settingsFile)
+    {
+        InitFamilyLog(LogFamily::Events, key, mark, settingsFile);
+    }
+
+    void init_errorlog(const char* key, const char* mark, const char* settingsFile)
+    {
+        InitFamilyLog(LogFamily::Errors, key, mark, settingsFile);
+    }
+
+    void netutil_init()
+    {
+        BindResolved(LogFamily::NetEvents, "stats/netevent.log", nullptr);
+    }
+
+    void init_dealliblog()
+    {
+    }
+
+    void shutdown_logs()
+    {
+        std::lock_guard<std::recursive_mutex> guard(RecordWriterLock());
+        std::shared_ptr<IRecordWriter> writer = GetRecordWriter();
+        SetRecordWriter(nullptr);
+        if (writer)
+            writer->Stop();
+    }
+
+    void event(const char* format, ...)
+    {
+        BeginRecord("V");
+        va_list args;
+        va_start(args, format);
+        vaprintf(format, args);
+        va_end(args);
+        EndRecord();
+        FlushEventsFamily();
+    }
+
+    void devent(int level, const char* format, ...)
+    {
+        // The debug level is never negative, so this one comparison also lets
+        // every negative level through.
+        if (level > g_debugLevel.load(std::memory_order_relaxed))
+            return;
+        const unsigned effective = level < 0 ? 0u : static_cast<unsigned>(level);
+        const char kind[2] = {static_cast<char>(static_cast<unsigned char>((48u + effective) & 0xFFu)), '\0'};
+        BeginRecord(kind);
+        va_list args;
+        va_start(args, format);
+        vaprintf(format, args);
+        va_end(args);
+        EndRecord();
+        FlushEventsFamily();
+    }
+
+    void error(const char* format, ...)
+    {
+        BeginRecord("E");
+        AppendRunningPrefix("Error");
+        va_list args;
+        va_start(args, format);
+        vaprintf(format, args);
+        va_end(args);
+        EndRecord();
+        FlushErrorsFamily();
+    }
+
+    void warning(const char* format, ...)
+    {
+        BeginRecord("W");
+        AppendRunningPrefix("Warning");
+        va_list args;
+        va_start(args, format);
+        vaprintf(format, args);
+        va_end(args);
+        EndRecord();
+        FlushErrorsFamily();
+    }
+
+    void netevent(const char* format, ...)
+    {
+        ThreadLogState& st = ThreadState();
+        st.pos = st.buffer;
+        va_list args;
+        va_start(args, format);
+        vaprintf(format, args);
+        va_end(args);
+        FlushNetEvents();
+    }
+
+    void exc_h_print(const char* format, ...)
+    {
+        BeginRecord("F");
+        va_list args;
+        va_start(args, format);
+        vaprintf(format, args);
+        va_end(args);
+        EndRecord();
+        FlushWriterOnly();
+    }
+
+    int SetDebugLevel(int level)
+    {
+        if (level < 0)
+            return g_debugLevel.load();
+        return g_debugLevel.exchange(level);
+    }
+
+    int GetDebugLevel()
+    {
+        return g_debugLevel.load();
+    }
+
+    void EnableForwardLogToConsole()
+    {
+        g_forwardToConsole.store(true);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+    }
+
+    void util_set_mark(const char* mark)
+    {
+        CopyCut(ThreadState().mark, kMarkLength, mark);
+    }
+
+    char* getsmark()
+    {
+        return ThreadState().mark;
+    }
+
+    void setbanner(const char* text)
+    {
+        CopyCut(ThreadState().banner, kBannerLength, text);
+    }
+
+    void setbanner_ptr(const char* text)
+    {
+        ThreadState().bannerPtr = text;
+    }
+
+    void unsetbanner_ptr()
+    {
+        ThreadState().bannerPtr = nullptr;
+    }
+
+    void appendappinfo(const char* text)
+    {
+        const std::size_t length = text ? std::strlen(text) : 0;
+        std::lock_guard<std::mutex> guard(AppInfoLock());
+        std::string& info = AppInfo();
+        // Checked up front so a failed append leaves the information unchanged.
+        if (length + 1 > info.max_size() - info.size())
+            throw std::length_error("basic_string::append");
+        if (length > 0)
+            info.append(text, length);
+        info.push_back('\n');
+    }
+
+    const char* getappinfo()
+    {
+        std::lock_guard<std::mutex> guard(AppInfoLock());
+        return AppInfo().c_str();
+    }
+
+    char* getabuf()
+    {
+        return ThreadState().buffer;
+    }
+
+    void aflushSysLog()
+    {
+        // While this thread reports a failed post, its own report records do not
+        // go back to the writer that just failed.
+        if (t_reportingPostFailure)
+            return;
+        std::shared_ptr<IRecordWriter> writer = GetRecordWriter();
+        if (!writer)
+            return;
+        try
+        {
+            auto message = std::make_unique<CMsgDiagRecord>(CMsgDiagRecord::MakeInfo(1));
+            message->AddParam(static_cast<const char*>(ThreadState().buffer));
+            writer->Post(std::move(message));
+        }
+        catch (const std::exception& e)
+        {
+            SavedRecord saved;
+            ReportingScope reporting;
+            const char* type = typeid(e).name();
+            if (*type == '*')
+                ++type;
+            std::fprintf(stderr, "aflushSysLog:: caught %s(%s)\n", type, e.what());
+            mivo::AssertFailNoExceptionImpl("aflushSysLog", __FILE__, __LINE__);
+        }
+        catch (...)
+        {
+            SavedRecord saved;
+            ReportingScope reporting;
+            mivo::AssertFailNoExceptionImpl("aflushSysLog", __FILE__, __LINE__);
+        }
+    }
 
 } // extern "C"

@@ -6,9 +6,11 @@
 
 #include <atomic>
 
-namespace ravek {
+namespace ravek
+{
 
-namespace {
+namespace
+{
 
 constinit std::atomic<std::shared_ptr<EVENTS>> g_defaultSinks[kLogFamilyCount];
 constinit std::atomic<std::shared_ptr<IRecordWriter>> g_writer;

@@ -12,9 +12,15 @@
 
 class CMsgDiagRecord;
 
-namespace ravek {
+namespace ravek
+{
 
-enum class LogFamily { Events = 0, Errors = 1, NetEvents = 2 };
+enum class LogFamily
+{
+    Events = 0,
+    Errors = 1,
+    NetEvents = 2
+};
 constexpr int kLogFamilyCount = 3;
 
 // The calling thread's bound log of a family; empty when unbound. Bindings
@@ -45,7 +51,8 @@ bool IsForwardLogToConsole();
 // The asynchronous writer of events records. It receives each finished
 // events or errors record as an information message number 1 whose one
 // text parameter is the record line.
-class IRecordWriter {
+class IRecordWriter
+{
 public:
     virtual ~IRecordWriter() = default;
     virtual void Post(std::unique_ptr<CMsgDiagRecord> message) = 0;

@@ -27,9 +27,11 @@
 
 namespace fs = boost::filesystem;
 
-namespace ravek {
+namespace ravek
+{
 
-namespace {
+namespace
+{
 
 bool SameName(const std::string& a, const std::string& b)
 {
@@ -73,10 +75,13 @@ bool CreatedOnFromFile(const std::string& path, std::int32_t& createdOn)
     std::time_t created = 0;
     if (!GetFileCreationUtcTime(path.c_str(), created))
         return false;
-    if (created == 0) {
+    if (created == 0)
+    {
         // No birth time here: every file would look as created in 1970 and
         // be rotated at each start; its last write tells the day instead.
-        struct stat status {};
+        struct stat status
+        {
+        };
         if (::stat(path.c_str(), &status) != 0)
             return false;
         created = status.st_mtim.tv_sec;
@@ -169,7 +174,8 @@ template <typename Tag>
 void Events<Tag>::Add(const char* name, const char* settingsFile)
 {
     constexpr LogFamily family = Tag::kFamily;
-    if (IsForwardLogToConsole()) {
+    if (IsForwardLogToConsole())
+    {
         if (family == LogFamily::Errors)
             LinkStream(std::cerr);
         else if (family == LogFamily::Events)
@@ -181,7 +187,8 @@ void Events<Tag>::Add(const char* name, const char* settingsFile)
         LogPtr current = GetThreadLog(family);
         if (name)
             resolved = ResolveName(name);
-        if (!(current && name && (SameName(current->name, name) || SameName(current->name, resolved)))) {
+        if (!(current && name && (SameName(current->name, name) || SameName(current->name, resolved))))
+        {
             SetThreadLog(family, nullptr);
             if (!name)
                 mivo::AssertFailImpl("false", "Add", __FILE__, __LINE__);
@@ -197,15 +204,18 @@ template <typename Tag>
 void Events<Tag>::BindLocked(const std::string& name, const char* settingsFile)
 {
     constexpr LogFamily family = Tag::kFamily;
-    for (LogPtr& slot : slots_) {
+    for (LogPtr& slot : slots_)
+    {
         if (!slot || !SameName(slot->name, name))
             continue;
         // A file that could not be created before is tried again, so a
         // passing fault (a folder made later, a full disk) does not cost
         // the log for the rest of the process.
-        if (!HasOpenProvider(*slot)) {
+        if (!HasOpenProvider(*slot))
+        {
             OpenLog(*slot);
-            if (!HasOpenProvider(*slot)) {
+            if (!HasOpenProvider(*slot))
+            {
                 error("Failed to create file %s.", slot->name.c_str());
                 return;
             }
@@ -214,13 +224,16 @@ void Events<Tag>::BindLocked(const std::string& name, const char* settingsFile)
         return;
     }
     LogPtr* free = nullptr;
-    for (LogPtr& slot : slots_) {
-        if (!slot) {
+    for (LogPtr& slot : slots_)
+    {
+        if (!slot)
+        {
             free = &slot;
             break;
         }
     }
-    if (!free) {
+    if (!free)
+    {
         error("Failed to bind log file %s: a process keeps at most %zu log files of one kind.", name.c_str(),
               kLogSlots);
         return;
@@ -271,7 +284,8 @@ template class Events<NetEventsTlsPtr>;
 
 void AddLog(LogFamily family, const char* name, const char* settingsFile)
 {
-    switch (family) {
+    switch (family)
+    {
     case LogFamily::Events:
         Events<EventsTlsPtr>::Instance().Add(name, settingsFile);
         break;
@@ -304,10 +318,13 @@ void RotateAtOpen(EVENTS& log, const char* settingsFile)
     if (!settingsFile || *settingsFile == '\0')
         return;
     std::string value;
-    try {
+    try
+    {
         const kerbo::Ini ini(settingsFile);
         value = ini.getValue("logfile", "rotate");
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         error("Failed to read the rotation settings of %s from %s. %s", log.name.c_str(), settingsFile, e.what());
         return;
     }
@@ -325,10 +342,13 @@ void RotateAtOpen(EVENTS& log, const char* settingsFile)
     log.rotate = true;
     log.backups = static_cast<std::int16_t>(count);
 
-    try {
+    try
+    {
         if (fs::status(log.name).type() == fs::file_not_found)
             return;
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         error("Failed to rotate file '%s'. %s", log.name.c_str(), e.what());
         return;
     }
@@ -339,16 +359,16 @@ void RotateAtOpen(EVENTS& log, const char* settingsFile)
         calendar = Calendar();
     }
     std::int32_t createdOn = 0;
-    const bool known = calendar.createdOn ? calendar.createdOn(log.name, createdOn)
-                                          : CreatedOnFromFile(log.name, createdOn);
+    const bool known =
+        calendar.createdOn ? calendar.createdOn(log.name, createdOn) : CreatedOnFromFile(log.name, createdOn);
     if (!known)
         return;
     const std::int32_t today = calendar.today ? calendar.today() : TodayFromClock();
     // The whole date counts: a file from the same day of an earlier month
     // holds old records as much as yesterday's does.
-    if (createdOn == today) {
-        error("Info: Rotation is not started. The creation day of the %s is %d(today).", log.name.c_str(),
-              today % 100);
+    if (createdOn == today)
+    {
+        error("Info: Rotation is not started. The creation day of the %s is %d(today).", log.name.c_str(), today % 100);
         return;
     }
     rotate_file(log.name.c_str(), log.backups);
@@ -367,25 +387,34 @@ void OpenLog(EVENTS& log)
 
 bool create_file(kerbo::IFile& file, const char* file_path, bool touch)
 {
-    if (!file_path) {
+    if (!file_path)
+    {
         error("create_file failed. Invalid param: file_path is null.");
         return false;
     }
-    try {
+    try
+    {
         create_tree(file_path);
-    } catch (const fs::filesystem_error& e) {
+    }
+    catch (const fs::filesystem_error& e)
+    {
         error("Failed to create file '%s'. %s", file_path, e.what());
         error("Failed to create file '%s'.", file_path);
         return false;
     }
-    if (!file.OpenAlways(file_path, 0)) {
+    if (!file.OpenAlways(file_path, 0))
+    {
         error("Failed to create file '%s'.", file_path);
         return false;
     }
-    if (touch) {
-        try {
+    if (touch)
+    {
+        try
+        {
             fs::last_write_time(file_path, std::time(nullptr));
-        } catch (const fs::filesystem_error& e) {
+        }
+        catch (const fs::filesystem_error& e)
+        {
             error("Failed to create file '%s'. %s", file_path, e.what());
         }
     }
@@ -394,8 +423,11 @@ bool create_file(kerbo::IFile& file, const char* file_path, bool touch)
 
 bool GetFileCreationUtcTime(const char* path, std::time_t& time)
 {
-    struct statx status {};
-    if (!path || ::statx(AT_FDCWD, path, AT_NO_AUTOMOUNT, STATX_BTIME, &status) != 0) {
+    struct statx status
+    {
+    };
+    if (!path || ::statx(AT_FDCWD, path, AT_NO_AUTOMOUNT, STATX_BTIME, &status) != 0)
+    {
         const int number = path ? errno : EINVAL;
         error("GetFileCreationUtcTime(%s) failed. %s", path ? path : "null", SystemErrorText(number).c_str());
         return false;
@@ -406,7 +438,8 @@ bool GetFileCreationUtcTime(const char* path, std::time_t& time)
 
 void RemoveFileWithRetries(const char* path, int tries)
 {
-    for (int attempt = 1; attempt < tries; ++attempt) {
+    for (int attempt = 1; attempt < tries; ++attempt)
+    {
         if (::unlink(path) == 0 || errno == ENOENT)
             return;
         error("delete(%s) failed. %s", path, SystemErrorText(errno).c_str());
@@ -417,7 +450,8 @@ void RemoveFileWithRetries(const char* path, int tries)
 
 void RenameFileWithRetries(const char* from, const char* to, int tries)
 {
-    for (int attempt = 1; attempt < tries; ++attempt) {
+    for (int attempt = 1; attempt < tries; ++attempt)
+    {
         if (::rename(from, to) == 0)
             return;
         error("rename(%s -> %s) failed. %s", from, to, SystemErrorText(errno).c_str());
@@ -428,17 +462,21 @@ void RenameFileWithRetries(const char* from, const char* to, int tries)
 
 void rotate_file(const char* name, int backups)
 {
-    if (!name) {
+    if (!name)
+    {
         error("rotate_file failed. Invalid param: name is null.");
         return;
     }
     constexpr int kTries = 5;
-    try {
-        if (backups == 0) {
+    try
+    {
+        if (backups == 0)
+        {
             RemoveFileWithRetries(name, kTries);
             return;
         }
-        for (int i = backups - 1; i >= 1; --i) {
+        for (int i = backups - 1; i >= 1; --i)
+        {
             const std::string older = std::string(name) + "." + std::to_string(i);
             if (fs::status(older).type() == fs::file_not_found)
                 continue;
@@ -446,7 +484,9 @@ void rotate_file(const char* name, int backups)
             RenameFileWithRetries(older.c_str(), newer.c_str(), kTries);
         }
         RenameFileWithRetries(name, (std::string(name) + ".1").c_str(), kTries);
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         error("Failed to rotate file '%s'. %s", name, e.what());
     }
 }
@@ -455,14 +495,17 @@ void rotate_file(const char* name, int backups)
 
 extern "C" void create_tree(const char* path)
 {
-    try {
+    try
+    {
         const fs::path parent = fs::path(path ? path : "").parent_path();
         const std::string text = parent.string();
         if (parent.filename() == "." || text == ".." ||
             (text.size() >= 3 && text.compare(text.size() - 3, 3, "/..") == 0))
             return;
         fs::create_directories(parent);
-    } catch (const fs::filesystem_error& e) {
+    }
+    catch (const fs::filesystem_error& e)
+    {
         error("create_tree(%s) failed. %s", path ? path : "null", e.what());
         throw;
     }

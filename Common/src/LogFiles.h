@@ -18,14 +18,16 @@
 #include <iosfwd>
 #include <string>
 
-namespace ravek {
+namespace ravek
+{
 
 constexpr std::size_t kLogSlots = 40;
 constexpr unsigned kLogFileMode = 0640;
 
 // Writes to a file, always at its current end, so records append after
 // whatever another writer added meanwhile.
-class FileStreamProvider : public IStreamProvider {
+class FileStreamProvider : public IStreamProvider
+{
 public:
     FileStreamProvider();
     bool IsOpen() override;
@@ -39,7 +41,8 @@ private:
 };
 
 // Writes to a standard stream it does not own (the console sinks).
-class LinkedStreamProvider : public IStreamProvider {
+class LinkedStreamProvider : public IStreamProvider
+{
 public:
     explicit LinkedStreamProvider(std::ostream& stream) : stream_(&stream) {}
     bool IsOpen() override;
@@ -50,18 +53,22 @@ private:
 };
 
 // The three registries, one per family tag.
-struct EventsTlsPtr {
+struct EventsTlsPtr
+{
     static constexpr LogFamily kFamily = LogFamily::Events;
 };
-struct ErrorsTlsPtr {
+struct ErrorsTlsPtr
+{
     static constexpr LogFamily kFamily = LogFamily::Errors;
 };
-struct NetEventsTlsPtr {
+struct NetEventsTlsPtr
+{
     static constexpr LogFamily kFamily = LogFamily::NetEvents;
 };
 
 template <typename Tag>
-class Events {
+class Events
+{
 public:
     // Built on first use, gone at process exit.
     static Events& Instance();
@@ -95,7 +102,8 @@ void ResetLogFamilies();
 // Local dates as YYYYMMDD that the rotation compares. The default asks the
 // clock for today and the file's birth time for its creation (its last
 // write time on a file system that keeps no birth time).
-struct RotationCalendar {
+struct RotationCalendar
+{
     std::function<std::int32_t()> today;
     std::function<bool(const std::string& path, std::int32_t& createdOn)> createdOn;
 };

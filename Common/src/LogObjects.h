@@ -7,10 +7,12 @@
 #include <mutex>
 #include <string>
 
-namespace ravek {
+namespace ravek
+{
 
 // Where a log's bytes go.
-class IStreamProvider {
+class IStreamProvider
+{
 public:
     virtual ~IStreamProvider() = default;
     virtual bool IsOpen() = 0;
@@ -19,7 +21,8 @@ public:
 
 // One named log. Held by shared references (the registry, default sinks,
 // thread bindings and a write in progress); the provider goes with it.
-struct EVENTS {
+struct EVENTS
+{
     static constexpr std::size_t kMaxName = 255;
 
     bool rotate = false;

@@ -14,9 +14,11 @@
 #include <memory>
 #include <time.h>
 
-namespace ravek {
+namespace ravek
+{
 
-namespace {
+namespace
+{
 thread_local std::unique_ptr<ThreadLogState> t_state;
 
 // Copies at most max bytes of text into a buffer of max + 1 bytes.
@@ -64,17 +66,20 @@ void vaprintf(const char* format, va_list args)
 {
     ThreadLogState& st = ThreadState();
     char* const area = st.buffer;
-    if (st.pos < area) {
+    if (st.pos < area)
+    {
         mivo::AssertFailImpl("Invalid getaptr or getabuf call result", "vaprintf", __FILE__, __LINE__);
         return;
     }
     const std::ptrdiff_t room = static_cast<std::ptrdiff_t>(kRecordArea) - (st.pos - area);
-    if (room <= 0) {
+    if (room <= 0)
+    {
         area[kRecordArea - 1] = '\n';
         return;
     }
     const int written = std::vsnprintf(st.pos, static_cast<std::size_t>(room), format, args);
-    if (written < 0) {
+    if (written < 0)
+    {
         // Blanks rather than whatever the failed chunk left, so the line
         // holds no zero byte before its "...\n" end.
         char* const marker = area + kRecordArea - 4;
@@ -109,7 +114,8 @@ void BeginRecord(const char* kind)
 
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    if (now.tv_sec != st.cachedSecond) {
+    if (now.tv_sec != st.cachedSecond)
+    {
         std::tm local{};
         st.cachedTime[0] = '\0';
         if (::localtime_r(&now.tv_sec, &local))
@@ -146,11 +152,14 @@ void EndRecord()
     ThreadLogState& st = ThreadState();
     char* const area = st.buffer;
     const std::ptrdiff_t used = st.pos - area;
-    if (static_cast<std::ptrdiff_t>(kRecordArea) - used < 2) {
+    if (static_cast<std::ptrdiff_t>(kRecordArea) - used < 2)
+    {
         area[kRecordArea - 1] = '\n';
         if (st.pos < area + kRecordArea)
             st.pos = area + kRecordArea;
-    } else {
+    }
+    else
+    {
         aprintf("\n");
     }
 }
@@ -173,7 +182,8 @@ void aflush(const LogPtr& log)
     char converted[kRecordArea + 2];
     std::size_t produced = 0;
     std::size_t consumed = 0;
-    while (consumed < length && produced < kRecordArea) {
+    while (consumed < length && produced < kRecordArea)
+    {
         const char c = st.buffer[consumed++];
         if (c == '\n')
             converted[produced++] = '\r';
@@ -182,7 +192,8 @@ void aflush(const LogPtr& log)
     // Cut short by the carriage returns: the line still ends in CR LF, so
     // the next record starts a line of its own.
     if (consumed < length && length > 0 && st.buffer[length - 1] == '\n' && produced >= 2 &&
-        converted[produced - 1] != '\n') {
+        converted[produced - 1] != '\n')
+    {
         converted[produced - 2] = '\r';
         converted[produced - 1] = '\n';
     }

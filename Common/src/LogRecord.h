@@ -13,7 +13,8 @@
 #include <cstddef>
 #include <ctime>
 
-namespace ravek {
+namespace ravek
+{
 
 constexpr std::size_t kRecordBufferSize = 4000;
 constexpr std::size_t kRecordArea = 2000; // a record never exceeds this
@@ -24,7 +25,8 @@ constexpr std::size_t kPlaceFileLength = 300;
 
 // Per-thread record state, created on the thread's first use of the API
 // and released when the thread ends.
-struct ThreadLogState {
+struct ThreadLogState
+{
     ThreadLogState();
 
     char buffer[kRecordBufferSize]; // zero-filled; bytes past the area stay zero

@@ -18,9 +18,11 @@
 #include <thread>
 #include <vector>
 
-namespace ravek {
+namespace ravek
+{
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kLocationBuckets = 211;
 constexpr std::size_t kPointerBuckets = 5'000'011;
@@ -28,12 +30,14 @@ constexpr std::uint32_t kDefaultMemLimit = 200'000'000;
 constexpr std::int32_t kDefaultPeriod = 60;
 
 // The file text is the caller's, kept by pointer.
-struct Location {
+struct Location
+{
     const char* file;
     std::uint32_t line;
 };
 
-struct IndexEntry {
+struct IndexEntry
+{
     const char* file;
     std::uint32_t line;
     std::uint32_t number;
@@ -41,7 +45,8 @@ struct IndexEntry {
 
 // Location numbers are 32 bits wide: a record takes the same room as with
 // 16 bits, and no count of source places can make a number wrap.
-struct PointerRecord {
+struct PointerRecord
+{
     std::uint64_t address;
     std::uint64_t size;
     std::uint32_t location;
@@ -49,7 +54,8 @@ struct PointerRecord {
 
 using PointerBucket = std::vector<PointerRecord>;
 
-struct Tables {
+struct Tables
+{
     std::vector<Location> locations;
     std::vector<std::vector<IndexEntry>> index;
     std::vector<PointerBucket> pointers;
@@ -110,7 +116,8 @@ bool SameFile(const char* a, const char* b)
 
 Tables& TablesLocked()
 {
-    if (!g_tables) {
+    if (!g_tables)
+    {
         g_tables = new Tables;
         g_tables->index.resize(kLocationBuckets);
         g_tables->pointers.resize(kPointerBuckets);
@@ -144,8 +151,10 @@ void RecordLocked(const void* block, std::size_t size, const char* file, int lin
     const std::uint32_t location = LocationNumberLocked(tables, file, static_cast<std::uint32_t>(line));
     const auto address = reinterpret_cast<std::uint64_t>(block);
     PointerBucket& bucket = tables.pointers[AddressBucket(address)];
-    for (PointerRecord& record : bucket) {
-        if (record.address == address) {
+    for (PointerRecord& record : bucket)
+    {
+        if (record.address == address)
+        {
             record.size = size;
             record.location = location;
             return;
@@ -184,7 +193,8 @@ void DiscardRecordsLocked()
         PointerBucket().swap(bucket);
 }
 
-struct PlaceStatistics {
+struct PlaceStatistics
+{
     std::uint64_t total = 0;
     std::uint32_t location = 0;
     std::uint32_t count = 0;
@@ -213,8 +223,8 @@ void MemMonitorThread::run()
 {
     const kerbo::Ini ini("mivo.ini");
     const bool enable = ini.getBool("mem_trace", "enable", false);
-    const auto memLimit = static_cast<std::uint32_t>(
-        ini.getInt("mem_trace", "mem_limit", static_cast<std::int32_t>(kDefaultMemLimit)));
+    const auto memLimit =
+        static_cast<std::uint32_t>(ini.getInt("mem_trace", "mem_limit", static_cast<std::int32_t>(kDefaultMemLimit)));
     const std::int32_t period = ini.getInt("mem_trace", "period", kDefaultPeriod);
 
     std::uint64_t space = 0;
@@ -227,27 +237,33 @@ void MemMonitorThread::run()
     // held.
     {
         std::lock_guard<std::mutex> guard(TraceMutex());
-        if (g_enabled.load() && !enable) {
+        if (g_enabled.load() && !enable)
+        {
             switchedOff = true;
             FreeTablesLocked();
         }
         g_enabled.store(enable);
-        if (enable && g_tables) {
+        if (enable && g_tables)
+        {
             locations = g_tables->locations;
             statistics.resize(locations.size());
             for (std::size_t i = 0; i < statistics.size(); ++i)
                 statistics[i].location = static_cast<std::uint32_t>(i);
-            for (const PointerBucket& bucket : g_tables->pointers) {
-                for (const PointerRecord& record : bucket) {
+            for (const PointerBucket& bucket : g_tables->pointers)
+            {
+                for (const PointerRecord& record : bucket)
+                {
                     PlaceStatistics& entry = statistics[record.location];
                     entry.total += record.size;
                     entry.count += 1;
                 }
             }
         }
-        if (enable && memLimit != 0) {
+        if (enable && memLimit != 0)
+        {
             space = PointerTableSpaceLocked();
-            if (space > memLimit) {
+            if (space > memLimit)
+            {
                 limitExceeded = true;
                 DiscardRecordsLocked();
             }
@@ -256,21 +272,26 @@ void MemMonitorThread::run()
 
     if (switchedOff)
         event("Memory tracing disabled");
-    if (limitExceeded) {
+    if (limitExceeded)
+    {
         kerbo::DebugStream record("Trace mem limit exceeded", 0);
-        record << "space<" << space << ">" << "memLimit<" << memLimit << ">";
+        record << "space<" << space << ">"
+               << "memLimit<" << memLimit << ">";
     }
     {
         const MemTraceCounts counts = GetMemTraceCounts();
         kerbo::DebugStream record("Memory report", 0);
-        record << "space<" << space << ">" << "memLimit<" << memLimit << ">" << "memCountMalloc<"
-               << counts.mallocCalls << ">" << "memCountFree<" << counts.freeCalls << ">" << "memCountRealloc<"
-               << counts.reallocCalls << ">";
+        record << "space<" << space << ">"
+               << "memLimit<" << memLimit << ">"
+               << "memCountMalloc<" << counts.mallocCalls << ">"
+               << "memCountFree<" << counts.freeCalls << ">"
+               << "memCountRealloc<" << counts.reallocCalls << ">";
     }
 
     std::sort(statistics.begin(), statistics.end(),
               [](const PlaceStatistics& a, const PlaceStatistics& b) { return a.total > b.total; });
-    for (const PlaceStatistics& entry : statistics) {
+    for (const PlaceStatistics& entry : statistics)
+    {
         if (entry.count == 0)
             continue;
         const Location& place = locations[entry.location];
@@ -278,7 +299,8 @@ void MemMonitorThread::run()
               place.line);
     }
 
-    for (std::int32_t i = 0; i < period; ++i) {
+    for (std::int32_t i = 0; i < period; ++i)
+    {
         if (isStopping())
             break;
         kerbo::sleepMs(1000);
@@ -305,100 +327,109 @@ bool MemTracePointerTableExists()
 
 using namespace ravek;
 
-extern "C" {
-
-void MemTraceInit()
+extern "C"
 {
-    if (g_started.exchange(true)) {
-        while (!g_ready.load())
-            std::this_thread::yield();
-        return;
+
+    void MemTraceInit()
+    {
+        if (g_started.exchange(true))
+        {
+            while (!g_ready.load())
+                std::this_thread::yield();
+            return;
+        }
+        try
+        {
+            MonitorSlot().Install(std::make_unique<MemMonitorThread>(), "MEMM");
+        }
+        catch (const std::exception& e)
+        {
+            error("Failed to start the memory trace monitor: %s", e.what());
+        }
+        g_ready.store(true);
     }
-    try {
-        MonitorSlot().Install(std::make_unique<MemMonitorThread>(), "MEMM");
-    } catch (const std::exception& e) {
-        error("Failed to start the memory trace monitor: %s", e.what());
+
+    void MemTraceShutDown()
+    {
+        g_ready.store(false);
+        g_started.store(false);
+        MonitorSlot().Clear();
     }
-    g_ready.store(true);
-}
 
-void MemTraceShutDown()
-{
-    g_ready.store(false);
-    g_started.store(false);
-    MonitorSlot().Clear();
-}
-
-void* memTraceMalloc(std::size_t size, const char* file, int line)
-{
-    g_mallocCalls.fetch_add(1);
-    if (!g_enabled.load())
-        return std::malloc(size);
-    std::lock_guard<std::mutex> guard(TraceMutex());
-    void* block = std::malloc(size);
-    if (block)
-        RecordLocked(block, size, file, line);
-    return block;
-}
-
-void memTraceFree(void* block, const char*, int)
-{
-    g_freeCalls.fetch_add(1);
-    if (!g_enabled.load()) {
-        std::free(block);
-        return;
+    void* memTraceMalloc(std::size_t size, const char* file, int line)
+    {
+        g_mallocCalls.fetch_add(1);
+        if (!g_enabled.load())
+            return std::malloc(size);
+        std::lock_guard<std::mutex> guard(TraceMutex());
+        void* block = std::malloc(size);
+        if (block)
+            RecordLocked(block, size, file, line);
+        return block;
     }
-    if (!block)
-        return;
-    std::lock_guard<std::mutex> guard(TraceMutex());
-    ForgetLocked(reinterpret_cast<std::uint64_t>(block));
-    std::free(block);
-}
 
-void* memTraceRealloc(void* block, std::size_t size, const char* file, int line)
-{
-    if (!g_enabled.load()) {
-        g_reallocCalls.fetch_add(1);
-        // realloc(block, 0) may hand out a fresh minimal block; the memory
-        // functions promise null and a released block.
-        if (size == 0) {
+    void memTraceFree(void* block, const char*, int)
+    {
+        g_freeCalls.fetch_add(1);
+        if (!g_enabled.load())
+        {
             std::free(block);
+            return;
+        }
+        if (!block)
+            return;
+        std::lock_guard<std::mutex> guard(TraceMutex());
+        ForgetLocked(reinterpret_cast<std::uint64_t>(block));
+        std::free(block);
+    }
+
+    void* memTraceRealloc(void* block, std::size_t size, const char* file, int line)
+    {
+        if (!g_enabled.load())
+        {
+            g_reallocCalls.fetch_add(1);
+            // realloc(block, 0) may hand out a fresh minimal block; the memory
+            // functions promise null and a released block.
+            if (size == 0)
+            {
+                std::free(block);
+                return nullptr;
+            }
+            return std::realloc(block, size);
+        }
+        if (block && size == 0)
+        {
+            memTraceFree(block, file, line);
             return nullptr;
         }
-        return std::realloc(block, size);
+        if (!block && size != 0)
+            return memTraceMalloc(size, file, line);
+        if (!block)
+            return nullptr;
+        g_reallocCalls.fetch_add(1);
+        const auto oldAddress = reinterpret_cast<std::uint64_t>(block);
+        std::lock_guard<std::mutex> guard(TraceMutex());
+        void* moved = std::realloc(block, size);
+        if (moved && reinterpret_cast<std::uint64_t>(moved) != oldAddress)
+            ForgetLocked(oldAddress);
+        // A failed realloc leaves the old block alive and recorded.
+        if (moved)
+            RecordLocked(moved, size, file, line);
+        return moved;
     }
-    if (block && size == 0) {
-        memTraceFree(block, file, line);
-        return nullptr;
+
+    void* memTraceAddPtr(void* block, std::size_t size, const char* file, int line)
+    {
+        std::lock_guard<std::mutex> guard(TraceMutex());
+        RecordLocked(block, size, file, line);
+        return block;
     }
-    if (!block && size != 0)
-        return memTraceMalloc(size, file, line);
-    if (!block)
-        return nullptr;
-    g_reallocCalls.fetch_add(1);
-    const auto oldAddress = reinterpret_cast<std::uint64_t>(block);
-    std::lock_guard<std::mutex> guard(TraceMutex());
-    void* moved = std::realloc(block, size);
-    if (moved && reinterpret_cast<std::uint64_t>(moved) != oldAddress)
-        ForgetLocked(oldAddress);
-    // A failed realloc leaves the old block alive and recorded.
-    if (moved)
-        RecordLocked(moved, size, file, line);
-    return moved;
-}
 
-void* memTraceAddPtr(void* block, std::size_t size, const char* file, int line)
-{
-    std::lock_guard<std::mutex> guard(TraceMutex());
-    RecordLocked(block, size, file, line);
-    return block;
-}
-
-void* memTraceDelPtr(void* block)
-{
-    std::lock_guard<std::mutex> guard(TraceMutex());
-    ForgetLocked(reinterpret_cast<std::uint64_t>(block));
-    return block;
-}
+    void* memTraceDelPtr(void* block)
+    {
+        std::lock_guard<std::mutex> guard(TraceMutex());
+        ForgetLocked(reinterpret_cast<std::uint64_t>(block));
+        return block;
+    }
 
 } // extern "C"

@@ -9,19 +9,22 @@
 
 #include <cstdint>
 
-namespace ravek {
+namespace ravek
+{
 
 // One cycle reads [mem_trace] of "mivo.ini" in the working folder,
 // switches tracing on or off, checks the memory limit, writes the
 // "Memory report" record and one line per source place with live blocks,
 // then waits the period (in one-second steps, ending early on a stop).
-class MemMonitorThread : public kerbo::Thread {
+class MemMonitorThread : public kerbo::Thread
+{
 public:
     ~MemMonitorThread() override;
     void run() override;
 };
 
-struct MemTraceCounts {
+struct MemTraceCounts
+{
     std::int32_t mallocCalls;
     std::int32_t freeCalls;
     std::int32_t reallocCalls;

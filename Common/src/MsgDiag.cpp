@@ -7,7 +7,8 @@
 #include <new>
 #include <ostream>
 
-namespace {
+namespace
+{
 
 void ClearSlot(MsgParamSlot& slot)
 {
@@ -34,7 +35,8 @@ void StoreText(MsgParamSlot& slot, const char* text, std::size_t length)
 {
     ClearSlot(slot);
     slot.type = mptText;
-    if (length < sizeof slot.value) {
+    if (length < sizeof slot.value)
+    {
         if (length > 0)
             std::memcpy(slot.value, text, length);
         return;
@@ -50,7 +52,8 @@ void StoreText(MsgParamSlot& slot, const char* text, std::size_t length)
 
 void CopySlot(MsgParamSlot& target, const MsgParamSlot& source)
 {
-    if (source.onHeap) {
+    if (source.onHeap)
+    {
         std::size_t length = 0;
         std::memcpy(&length, source.value + sizeof(char*), sizeof length);
         StoreText(target, HeapText(source), length);
@@ -77,8 +80,8 @@ CMsgDiagRecord::CMsgDiagRecord(const CMsgDiagRecord& other)
 }
 
 CMsgDiagRecord::CMsgDiagRecord(CMsgDiagRecord&& other) noexcept
-    : thread_(other.thread_), date_(other.date_), time_(other.time_), counts_(other.counts_),
-      message_(other.message_), overflow_(other.overflow_)
+    : thread_(other.thread_), date_(other.date_), time_(other.time_), counts_(other.counts_), message_(other.message_),
+      overflow_(other.overflow_)
 {
     inline_[0] = other.inline_[0];
     inline_[1] = other.inline_[1];
@@ -90,7 +93,8 @@ CMsgDiagRecord::CMsgDiagRecord(CMsgDiagRecord&& other) noexcept
 
 CMsgDiagRecord& CMsgDiagRecord::operator=(const CMsgDiagRecord& other)
 {
-    if (this != &other) {
+    if (this != &other)
+    {
         CMsgDiagRecord copy(other);
         *this = std::move(copy);
     }
@@ -99,7 +103,8 @@ CMsgDiagRecord& CMsgDiagRecord::operator=(const CMsgDiagRecord& other)
 
 CMsgDiagRecord& CMsgDiagRecord::operator=(CMsgDiagRecord&& other) noexcept
 {
-    if (this != &other) {
+    if (this != &other)
+    {
         Clear();
         thread_ = other.thread_;
         date_ = other.date_;
@@ -126,7 +131,8 @@ void CMsgDiagRecord::Clear()
 {
     FreeSlot(inline_[0]);
     FreeSlot(inline_[1]);
-    while (overflow_) {
+    while (overflow_)
+    {
         MsgParamNode* next = overflow_->next;
         FreeSlot(overflow_->slot);
         delete overflow_;
@@ -151,7 +157,8 @@ void CMsgDiagRecord::CopyFrom(const CMsgDiagRecord& other)
 MsgParamSlot& CMsgDiagRecord::NextSlot()
 {
     const unsigned inlineCount = GetInlineCount();
-    if (inlineCount < 2) {
+    if (inlineCount < 2)
+    {
         counts_ = (counts_ & 0xFFFF0000u) | (inlineCount + 1);
         return inline_[inlineCount];
     }
@@ -174,7 +181,8 @@ const MsgParamSlot* CMsgDiagRecord::FindSlot(unsigned number) const
     if (position >= GetOverflowCount())
         return nullptr;
     const MsgParamNode* node = overflow_;
-    while (node && position > 0) {
+    while (node && position > 0)
+    {
         node = node->next;
         --position;
     }
@@ -201,16 +209,46 @@ bool CMsgDiagRecord::GetValue(unsigned number, T& out) const
     return true;
 }
 
-void CMsgDiagRecord::AddParam(char value) { AddValue(mptChar, value); }
-void CMsgDiagRecord::AddParam(double value) { AddValue(mptDouble, value); }
-void CMsgDiagRecord::AddParam(std::int32_t value) { AddValue(mptInt32, value); }
-void CMsgDiagRecord::AddParam(std::int16_t value) { AddValue(mptInt16, value); }
-void CMsgDiagRecord::AddParam(std::uint32_t value) { AddValue(mptUInt32, value); }
-void CMsgDiagRecord::AddParam(std::uint16_t value) { AddValue(mptUInt16, value); }
-void CMsgDiagRecord::AddParam(std::uint8_t value) { AddValue(mptUInt8, value); }
-void CMsgDiagRecord::AddParam(long value) { AddValue(mptInt64, value); }
-void CMsgDiagRecord::AddParam(unsigned long value) { AddValue(mptUInt64, value); }
-void CMsgDiagRecord::AddParam(bool value) { AddValue(mptBool, value); }
+void CMsgDiagRecord::AddParam(char value)
+{
+    AddValue(mptChar, value);
+}
+void CMsgDiagRecord::AddParam(double value)
+{
+    AddValue(mptDouble, value);
+}
+void CMsgDiagRecord::AddParam(std::int32_t value)
+{
+    AddValue(mptInt32, value);
+}
+void CMsgDiagRecord::AddParam(std::int16_t value)
+{
+    AddValue(mptInt16, value);
+}
+void CMsgDiagRecord::AddParam(std::uint32_t value)
+{
+    AddValue(mptUInt32, value);
+}
+void CMsgDiagRecord::AddParam(std::uint16_t value)
+{
+    AddValue(mptUInt16, value);
+}
+void CMsgDiagRecord::AddParam(std::uint8_t value)
+{
+    AddValue(mptUInt8, value);
+}
+void CMsgDiagRecord::AddParam(long value)
+{
+    AddValue(mptInt64, value);
+}
+void CMsgDiagRecord::AddParam(unsigned long value)
+{
+    AddValue(mptUInt64, value);
+}
+void CMsgDiagRecord::AddParam(bool value)
+{
+    AddValue(mptBool, value);
+}
 
 void CMsgDiagRecord::AddParam(const char* text)
 {
@@ -234,16 +272,46 @@ TMsgParamType CMsgDiagRecord::GetParamType(unsigned number) const
     return slot ? slot->type : mptNone;
 }
 
-bool CMsgDiagRecord::GetParam(unsigned number, char& out) const { return GetValue(number, out); }
-bool CMsgDiagRecord::GetParam(unsigned number, double& out) const { return GetValue(number, out); }
-bool CMsgDiagRecord::GetParam(unsigned number, std::int32_t& out) const { return GetValue(number, out); }
-bool CMsgDiagRecord::GetParam(unsigned number, std::int16_t& out) const { return GetValue(number, out); }
-bool CMsgDiagRecord::GetParam(unsigned number, std::uint32_t& out) const { return GetValue(number, out); }
-bool CMsgDiagRecord::GetParam(unsigned number, std::uint16_t& out) const { return GetValue(number, out); }
-bool CMsgDiagRecord::GetParam(unsigned number, std::uint8_t& out) const { return GetValue(number, out); }
-bool CMsgDiagRecord::GetParam(unsigned number, long& out) const { return GetValue(number, out); }
-bool CMsgDiagRecord::GetParam(unsigned number, unsigned long& out) const { return GetValue(number, out); }
-bool CMsgDiagRecord::GetParam(unsigned number, bool& out) const { return GetValue(number, out); }
+bool CMsgDiagRecord::GetParam(unsigned number, char& out) const
+{
+    return GetValue(number, out);
+}
+bool CMsgDiagRecord::GetParam(unsigned number, double& out) const
+{
+    return GetValue(number, out);
+}
+bool CMsgDiagRecord::GetParam(unsigned number, std::int32_t& out) const
+{
+    return GetValue(number, out);
+}
+bool CMsgDiagRecord::GetParam(unsigned number, std::int16_t& out) const
+{
+    return GetValue(number, out);
+}
+bool CMsgDiagRecord::GetParam(unsigned number, std::uint32_t& out) const
+{
+    return GetValue(number, out);
+}
+bool CMsgDiagRecord::GetParam(unsigned number, std::uint16_t& out) const
+{
+    return GetValue(number, out);
+}
+bool CMsgDiagRecord::GetParam(unsigned number, std::uint8_t& out) const
+{
+    return GetValue(number, out);
+}
+bool CMsgDiagRecord::GetParam(unsigned number, long& out) const
+{
+    return GetValue(number, out);
+}
+bool CMsgDiagRecord::GetParam(unsigned number, unsigned long& out) const
+{
+    return GetValue(number, out);
+}
+bool CMsgDiagRecord::GetParam(unsigned number, bool& out) const
+{
+    return GetValue(number, out);
+}
 
 bool CMsgDiagRecord::GetTextParam(unsigned number, const char*& out) const
 {
@@ -264,7 +332,8 @@ std::uint32_t CMsgDiagRecord::PackTime(unsigned hours, unsigned minutes, unsigne
     return (millis & 0x3FFu) | ((seconds & 0x3Fu) << 10) | ((minutes & 0xFFu) << 16) | ((hours & 0xFFu) << 24);
 }
 
-namespace {
+namespace
+{
 
 // The parameter read as T; zero when it cannot be read that way.
 template <typename T>
@@ -280,11 +349,13 @@ T ParamAs(const CMsgDiagRecord& record, unsigned number)
 bool WriteMsgParam(std::ostream& out, const CMsgDiagRecord& record, unsigned number)
 {
     const TMsgParamType type = record.GetParamType(number);
-    switch (type) {
+    switch (type)
+    {
     case mptNone:
         // Only a missing parameter reads as type 0: it prints nothing.
         return true;
-    case mptText: {
+    case mptText:
+    {
         const char* text = nullptr;
         if (record.GetTextParam(number, text) && text)
             out << text;
@@ -324,8 +395,8 @@ bool WriteMsgParam(std::ostream& out, const CMsgDiagRecord& record, unsigned num
     return false;
 }
 
-CMsgDiagElem::CMsgDiagElem(std::uint64_t number_, TMsgDiagKindType kind_, TMsgSeverityType severity_,
-                           std::string name_, Segments segments_)
+CMsgDiagElem::CMsgDiagElem(std::uint64_t number_, TMsgDiagKindType kind_, TMsgSeverityType severity_, std::string name_,
+                           Segments segments_)
     : number(number_), kind(kind_), severity(severity_), name(std::move(name_)), paramCount(segments_.size()),
       segments(std::move(segments_))
 {
@@ -345,7 +416,8 @@ CMsgDiagScheme::CMsgDiagScheme(const CMsgDiagElem::Segments& segments)
 
 const CMsgDiagElem& CMsgDiagScheme::GetElem(std::int32_t kind) const
 {
-    switch (kind) {
+    switch (kind)
+    {
     case mdkInfo:
         return info_;
     case mdkWarning:
@@ -357,9 +429,11 @@ const CMsgDiagElem& CMsgDiagScheme::GetElem(std::int32_t kind) const
     }
 }
 
-namespace {
+namespace
+{
 
-struct NameTables {
+struct NameTables
+{
     std::map<std::int32_t, std::string> kindNames{
         {mdkUnknown, "Unknown"}, {mdkError, "Error"}, {mdkInfo, "Info"}, {mdkWarning, "Warning"}, {mdkDebug, "Debug"}};
     std::map<std::int32_t, std::string> severityNames{
@@ -420,7 +494,8 @@ bool PassesSeverity(std::int32_t severity, std::uint32_t mask)
 {
     if (mask == 0)
         return false;
-    switch (severity) {
+    switch (severity)
+    {
     case msvLow:
         return (mask & (1u << 1)) != 0;
     case msvNormal:

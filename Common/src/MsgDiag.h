@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-enum TMsgDiagKindType : std::int32_t {
+enum TMsgDiagKindType : std::int32_t
+{
     mdkUnknown = 0,
     mdkError = 1,
     mdkInfo = 2,
@@ -19,14 +20,16 @@ enum TMsgDiagKindType : std::int32_t {
     mdkDebug = 4,
 };
 
-enum TMsgSeverityType : std::int32_t {
+enum TMsgSeverityType : std::int32_t
+{
     msvUndefined = 0,
     msvHigh = 1,
     msvLow = 2,
     msvNormal = 3,
 };
 
-enum TMsgParamType : std::uint8_t {
+enum TMsgParamType : std::uint8_t
+{
     mptNone = 0,
     mptChar = 1,
     mptText = 2,
@@ -44,20 +47,23 @@ enum TMsgParamType : std::uint8_t {
 // One parameter: 32 bytes of value and its type. A text of at most 31 bytes
 // lives in the value bytes themselves (zero-padded, the last byte always
 // zero); a longer one in a heap block whose address the value bytes hold.
-struct MsgParamSlot {
+struct MsgParamSlot
+{
     alignas(8) unsigned char value[32];
     TMsgParamType type;
     bool onHeap; // tells a heap text from an inline one, whatever its bytes
 };
 
-struct MsgParamNode {
+struct MsgParamNode
+{
     MsgParamSlot slot;
     MsgParamNode* next;
 };
 
 // One message. Owns its heap texts and overflow nodes. Parameters are
 // numbered in the order added: 0 and 1 sit inline, 2 on in the overflow list.
-class CMsgDiagRecord {
+class CMsgDiagRecord
+{
 public:
     static constexpr std::uint32_t kMaxNumber = (1u << 24) - 1;
 
@@ -154,7 +160,8 @@ bool WriteMsgParam(std::ostream& out, const CMsgDiagRecord& record, unsigned num
 // A message template. Each segment is a literal text and the number plus one
 // of the parameter printed after it (0: none). A message fits the element
 // only when it carries exactly paramCount parameters.
-class CMsgDiagElem {
+class CMsgDiagElem
+{
 public:
     using Segments = std::vector<std::pair<std::string, std::uint16_t>>;
 
@@ -171,25 +178,29 @@ public:
     std::string description;
 };
 
-class CErrMsgDiagElem : public CMsgDiagElem {
+class CErrMsgDiagElem : public CMsgDiagElem
+{
 public:
     using CMsgDiagElem::CMsgDiagElem;
     ~CErrMsgDiagElem() override;
 };
 
-class CInfoMsgDiagElem : public CMsgDiagElem {
+class CInfoMsgDiagElem : public CMsgDiagElem
+{
 public:
     using CMsgDiagElem::CMsgDiagElem;
     ~CInfoMsgDiagElem() override;
 };
 
-class CWarningMsgDiagElem : public CMsgDiagElem {
+class CWarningMsgDiagElem : public CMsgDiagElem
+{
 public:
     using CMsgDiagElem::CMsgDiagElem;
     ~CWarningMsgDiagElem() override;
 };
 
-class CDebugMsgDiagElem : public CMsgDiagElem {
+class CDebugMsgDiagElem : public CMsgDiagElem
+{
 public:
     using CMsgDiagElem::CMsgDiagElem;
     ~CDebugMsgDiagElem() override;
@@ -198,7 +209,8 @@ public:
 // The writer's four elements, built from one segment list: error and
 // warning (severity High), information (Normal), all number 1 named
 // "General"; debug number 0 with no segments and severity Undefined.
-class CMsgDiagScheme {
+class CMsgDiagScheme
+{
 public:
     explicit CMsgDiagScheme(const CMsgDiagElem::Segments& segments);
 

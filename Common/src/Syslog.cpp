@@ -17,9 +17,11 @@
 #include <stdexcept>
 #include <unistd.h>
 
-namespace ravek {
+namespace ravek
+{
 
-namespace {
+namespace
+{
 
 thread_local bool t_writerThread = false;
 
@@ -27,7 +29,8 @@ constexpr std::uint64_t kDefaultMask = 14; // Low, Normal and High severities
 // Past this much formatted text the worker writes even while more waits.
 constexpr std::streamoff kFlushThreshold = 256 * 1024;
 
-struct LocalNow {
+struct LocalNow
+{
     std::tm fields{};
     int millis = 0;
 };
@@ -53,8 +56,10 @@ CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), sc
 {
     char resolved[kerbo::kProgramRelativePathSize];
     const bool composed = kerbo::MakeProgramRelativePath(resolved, path.c_str()) == 0 && resolved[0] != '\0';
-    if (composed) {
-        do {
+    if (composed)
+    {
+        do
+        {
             descriptor_ = ::open(resolved, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
         } while (descriptor_ == -1 && errno == EINTR);
     }
@@ -64,21 +69,29 @@ CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), sc
     infoMask_ = errorMask_ = warningMask_ = debugMask_ = kDefaultMask;
 
     CMsgDiagElem::Segments segments;
-    if (schemeType_ == 0) {
+    if (schemeType_ == 0)
+    {
         segments = {{"<", 1}, {"", 2}, {" ", 3}};
-    } else if (schemeType_ == 1) {
+    }
+    else if (schemeType_ == 1)
+    {
         segments = {{"", 1}};
-    } else {
+    }
+    else
+    {
         std::cerr << "Unknown log scheme type." << std::endl;
         kerbo::debugBreak();
     }
     scheme_ = std::make_unique<CMsgDiagScheme>(segments);
 
     running_ = true;
-    try {
+    try
+    {
         worker_ = std::thread(&CSyslog::Run, this);
         workerId_ = worker_.get_id();
-    } catch (...) {
+    }
+    catch (...)
+    {
         ::close(descriptor_);
         descriptor_ = -1;
         throw;
@@ -89,12 +102,14 @@ CSyslog::CSyslog(const std::string& path, unsigned schemeType) : path_(path), sc
 CSyslog::~CSyslog()
 {
     Stop();
-    if (worker_.joinable()) {
+    if (worker_.joinable())
+    {
         // Destroyed on its own worker: it cannot wait for itself.
         std::cerr << "CSyslog destroyed on its own thread." << std::endl;
         worker_.detach();
     }
-    if (descriptor_ != -1) {
+    if (descriptor_ != -1)
+    {
         SetCrashReportFile(-1);
         ::close(descriptor_);
         descriptor_ = -1;
@@ -104,7 +119,8 @@ CSyslog::~CSyslog()
 
 std::uint64_t CSyslog::MaskFor(std::int32_t kind) const
 {
-    switch (kind) {
+    switch (kind)
+    {
     case mdkInfo:
         return infoMask_;
     case mdkError:
@@ -122,12 +138,12 @@ void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
 {
     if (!message)
         return;
-    if (schemeType_ != 1) {
+    if (schemeType_ != 1)
+    {
         const LocalNow now = TakeLocalNow();
-        message->SetDateWord(CMsgDiagRecord::PackDate(static_cast<unsigned>(now.fields.tm_mday),
-                                                      static_cast<unsigned>(now.fields.tm_mon + 1),
-                                                      static_cast<unsigned>(now.fields.tm_year + 1900),
-                                                      static_cast<unsigned>(now.fields.tm_wday)));
+        message->SetDateWord(CMsgDiagRecord::PackDate(
+            static_cast<unsigned>(now.fields.tm_mday), static_cast<unsigned>(now.fields.tm_mon + 1),
+            static_cast<unsigned>(now.fields.tm_year + 1900), static_cast<unsigned>(now.fields.tm_wday)));
         message->SetTimeWord(CMsgDiagRecord::PackTime(
             static_cast<unsigned>(now.fields.tm_hour), static_cast<unsigned>(now.fields.tm_min),
             static_cast<unsigned>(now.fields.tm_sec), static_cast<unsigned>(now.millis)));
@@ -152,7 +168,8 @@ void CSyslog::Post(std::unique_ptr<CMsgDiagRecord> message)
 
 void CSyslog::Stop()
 {
-    if (workerId_ == std::this_thread::get_id()) {
+    if (workerId_ == std::this_thread::get_id())
+    {
         std::lock_guard<std::mutex> guard(queueLock_);
         running_ = false;
         return;
@@ -172,21 +189,28 @@ void CSyslog::Run()
 {
     t_writerThread = true;
     util_set_se_translator(&seh_translator);
-    try {
+    try
+    {
         init_logs("SYSLOG");
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         // The worker writes the events file whether or not its own logs could
         // be bound.
         std::cerr << "SYSLOG: binding the writer's logs failed: " << e.what() << std::endl;
-    } catch (...) {
+    }
+    catch (...)
+    {
         std::cerr << "SYSLOG: binding the writer's logs failed." << std::endl;
     }
 
     std::deque<std::unique_ptr<CMsgDiagRecord>> batch;
-    for (;;) {
+    for (;;)
+    {
         {
             std::unique_lock<std::mutex> lock(queueLock_);
-            while (queue_.empty()) {
+            while (queue_.empty())
+            {
                 if (!running_)
                     return;
                 waiting_ = true;
@@ -197,14 +221,18 @@ void CSyslog::Run()
         }
         // Everything taken is written and flushed before the worker looks
         // at the queue again, in the order it was posted.
-        while (!batch.empty()) {
+        while (!batch.empty())
+        {
             std::unique_ptr<CMsgDiagRecord> message = std::move(batch.front());
             batch.pop_front();
             if (!message)
                 continue;
-            try {
+            try
+            {
                 Format(*message);
-            } catch (const std::exception& e) {
+            }
+            catch (const std::exception& e)
+            {
                 std::cerr << "SYSLOG: a message could not be written: " << e.what() << std::endl;
             }
             if (out_.tellp() >= kFlushThreshold)
@@ -223,18 +251,20 @@ void CSyslog::Format(const CMsgDiagRecord& message)
         return;
     if (message.GetParamCount() != element.paramCount)
         return;
-    if (schemeType_ != 1) {
+    if (schemeType_ != 1)
+    {
         const std::uint32_t date = message.GetDateWord();
         const std::uint32_t time = message.GetTimeWord();
         char prefix[64];
-        std::snprintf(prefix, sizeof prefix, "\n%02u.%02u.%4u %02u:%02u:%02u.%03u ", date & 0xFFu,
-                      (date >> 8) & 0xFFu, (date >> 16) & 0xFFFu, time >> 24, (time >> 16) & 0xFFu,
-                      (time >> 10) & 0x3Fu, time & 0x3FFu);
+        std::snprintf(prefix, sizeof prefix, "\n%02u.%02u.%4u %02u:%02u:%02u.%03u ", date & 0xFFu, (date >> 8) & 0xFFu,
+                      (date >> 16) & 0xFFFu, time >> 24, (time >> 16) & 0xFFu, (time >> 10) & 0x3Fu, time & 0x3FFu);
         out_ << prefix;
     }
-    for (const auto& [text, parameter] : element.segments) {
+    for (const auto& [text, parameter] : element.segments)
+    {
         out_ << text;
-        if (parameter != 0 && !WriteMsgParam(out_, message, parameter - 1u)) {
+        if (parameter != 0 && !WriteMsgParam(out_, message, parameter - 1u))
+        {
             std::cerr << "Syslog parameter of unknown type." << std::endl;
             kerbo::debugBreak();
         }

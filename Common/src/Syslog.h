@@ -21,9 +21,11 @@
 #include <string>
 #include <thread>
 
-namespace ravek {
+namespace ravek
+{
 
-class CSyslog : public IRecordWriter {
+class CSyslog : public IRecordWriter
+{
 public:
     // Opens path (a relative path is taken next to the program) for
     // appending, creating it with mode 0640 if needed, and starts the
@@ -70,8 +72,8 @@ private:
     unsigned schemeType_ = 0;
     std::unique_ptr<CMsgDiagScheme> scheme_;
 
-    std::mutex stopLock_;      // one Stop at a time
-    std::ostringstream out_;   // worker only: the text not yet written
+    std::mutex stopLock_;    // one Stop at a time
+    std::ostringstream out_; // worker only: the text not yet written
 };
 
 // True on a writer's worker thread: its own log binding must not create

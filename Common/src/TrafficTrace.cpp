@@ -16,9 +16,11 @@
 #include <mutex>
 #include <thread>
 
-namespace ravek {
+namespace ravek
+{
 
-namespace {
+namespace
+{
 
 using Counts = std::map<std::uint16_t, std::uint64_t>;
 
@@ -39,7 +41,8 @@ kerbo::CS& TrafficLock()
     return lock;
 }
 
-class LockScope {
+class LockScope
+{
 public:
     explicit LockScope(kerbo::CS& lock) : lock_(lock) { lock_.Lock(); }
     ~LockScope() { lock_.Unlock(); }
@@ -94,7 +97,8 @@ void TrafficMonitorThread::run()
     Counts outgoing;
     {
         LockScope guard(TrafficLock());
-        if (g_enabled.load() && !enable) {
+        if (g_enabled.load() && !enable)
+        {
             event("Traffic tracing disabled");
             g_incoming.clear();
             g_outgoing.clear();
@@ -106,12 +110,14 @@ void TrafficMonitorThread::run()
 
     {
         kerbo::DebugStream record("Traffic report", enable ? 0 : 1);
-        record << "incoming<" << Sum(incoming) << ">" << "outgoing<" << Sum(outgoing) << ">";
+        record << "incoming<" << Sum(incoming) << ">"
+               << "outgoing<" << Sum(outgoing) << ">";
     }
     WriteLines('I', incoming);
     WriteLines('O', outgoing);
 
-    for (std::int32_t i = 0; i < period; ++i) {
+    for (std::int32_t i = 0; i < period; ++i)
+    {
         if (isStopping())
             break;
         kerbo::sleepMs(1000);
@@ -127,38 +133,43 @@ bool IsTrafficTraceEnabled()
 
 using namespace ravek;
 
-extern "C" {
-
-void TrafficTraceInit()
+extern "C"
 {
-    if (g_started.exchange(true)) {
-        while (!g_ready.load())
-            std::this_thread::yield();
-        return;
+
+    void TrafficTraceInit()
+    {
+        if (g_started.exchange(true))
+        {
+            while (!g_ready.load())
+                std::this_thread::yield();
+            return;
+        }
+        std::call_once(g_settingsRead, [] { g_enabled.store(ReadEnable(kerbo::Ini("mivo.ini"))); });
+        try
+        {
+            MonitorSlot().Install(std::make_unique<TrafficMonitorThread>(), "TRAF");
+        }
+        catch (const std::exception& e)
+        {
+            error("Failed to start the traffic trace monitor: %s", e.what());
+        }
+        g_ready.store(true);
     }
-    std::call_once(g_settingsRead, [] { g_enabled.store(ReadEnable(kerbo::Ini("mivo.ini"))); });
-    try {
-        MonitorSlot().Install(std::make_unique<TrafficMonitorThread>(), "TRAF");
-    } catch (const std::exception& e) {
-        error("Failed to start the traffic trace monitor: %s", e.what());
+
+    void TrafficTraceShutDown()
+    {
+        g_ready.store(false);
+        g_started.store(false);
+        MonitorSlot().Clear();
     }
-    g_ready.store(true);
-}
 
-void TrafficTraceShutDown()
-{
-    g_ready.store(false);
-    g_started.store(false);
-    MonitorSlot().Clear();
-}
-
-void TrafficTrace(int kind, std::uint64_t bytes, bool incoming)
-{
-    if (!g_enabled.load())
-        return;
-    const auto key = static_cast<std::uint16_t>(kind & 0xFFFF);
-    LockScope guard(TrafficLock());
-    (incoming ? g_incoming : g_outgoing)[key] += bytes;
-}
+    void TrafficTrace(int kind, std::uint64_t bytes, bool incoming)
+    {
+        if (!g_enabled.load())
+            return;
+        const auto key = static_cast<std::uint16_t>(kind & 0xFFFF);
+        LockScope guard(TrafficLock());
+        (incoming ? g_incoming : g_outgoing)[key] += bytes;
+    }
 
 } // extern "C"

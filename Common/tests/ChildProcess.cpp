@@ -16,9 +16,11 @@
 
 extern char** environ;
 
-namespace ravek_test {
+namespace ravek_test
+{
 
-namespace {
+namespace
+{
 
 std::string TempCapture(const char* what)
 {
@@ -47,8 +49,8 @@ void CopyExecutable(const std::string& from, const std::string& to)
 }
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::pair<std::string, std::string>>& environment,
-                     const std::string& workingDir, int limitSeconds)
+                     const std::vector<std::pair<std::string, std::string>>& environment, const std::string& workingDir,
+                     int limitSeconds)
 {
     const std::string outPath = TempCapture("stdout");
     const std::string errPath = TempCapture("stderr");
@@ -56,7 +58,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     // Everything the child needs is built before fork: the child only calls
     // what is safe after fork in a threaded process.
     std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
+    for (char** e = environ; *e; ++e)
+    {
         const std::string entry = *e;
         bool replaced = false;
         for (const auto& [name, value] : environment)
@@ -81,7 +84,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     const pid_t pid = ::fork();
     if (pid < 0)
         throw std::runtime_error("fork failed");
-    if (pid == 0) {
+    if (pid == 0)
+    {
         const int out = ::open(outPath.c_str(), O_WRONLY | O_TRUNC);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_TRUNC);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 || ::chdir(workingDir.c_str()) != 0)
@@ -93,13 +97,16 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
     ChildResult result;
     int status = 0;
     const long limitMs = static_cast<long>(limitSeconds) * 1000;
-    for (long waited = 0;; waited += 20) {
+    for (long waited = 0;; waited += 20)
+    {
         const pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid) {
+        if (done == pid)
+        {
             result.finished = true;
             break;
         }
-        if (waited >= limitMs) {
+        if (waited >= limitMs)
+        {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             break;
@@ -107,10 +114,13 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
         const timespec pause{0, 20 * 1000 * 1000};
         ::nanosleep(&pause, nullptr);
     }
-    if (WIFEXITED(status)) {
+    if (WIFEXITED(status))
+    {
         result.exited = true;
         result.exitCode = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
+    }
+    else if (WIFSIGNALED(status))
+    {
         result.signaled = true;
         result.signal = WTERMSIG(status);
     }

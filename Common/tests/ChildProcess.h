@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
-namespace ravek_test {
+namespace ravek_test
+{
 
-struct ChildResult {
+struct ChildResult
+{
     bool finished = false; // false: killed after the time limit
     bool exited = false;
     int exitCode = -1;
@@ -23,8 +25,8 @@ struct ChildResult {
 // added to (or replacing those of) the test's environment. Waits at most
 // limitSeconds, then kills the child.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::vector<std::pair<std::string, std::string>>& environment,
-                     const std::string& workingDir, int limitSeconds = 60);
+                     const std::vector<std::pair<std::string, std::string>>& environment, const std::string& workingDir,
+                     int limitSeconds = 60);
 
 // Whole file, empty when missing.
 std::string ReadWholeFile(const std::string& path);

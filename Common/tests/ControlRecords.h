@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-namespace ravek_test {
+namespace ravek_test
+{
 
-struct ControlEntry {
+struct ControlEntry
+{
     std::int32_t source = 0;
     std::int32_t type = 0;
     std::string record;
@@ -34,7 +36,8 @@ inline std::vector<ControlEntry> ReadControlEntries(const std::string& bytes, bo
 {
     std::vector<ControlEntry> entries;
     std::size_t at = 0;
-    auto u32 = [&](std::size_t from) {
+    auto u32 = [&](std::size_t from)
+    {
         std::uint32_t value = 0;
         for (int i = 3; i >= 0; --i)
             value = (value << 8) | static_cast<unsigned char>(bytes[from + i]);
@@ -42,8 +45,10 @@ inline std::vector<ControlEntry> ReadControlEntries(const std::string& bytes, bo
     };
     if (malformed)
         *malformed = false;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 16 || bytes.compare(at, 4, "ZVD1") != 0) {
+    while (at < bytes.size())
+    {
+        if (bytes.size() - at < 16 || bytes.compare(at, 4, "ZVD1") != 0)
+        {
             if (malformed)
                 *malformed = true;
             break;
@@ -52,7 +57,8 @@ inline std::vector<ControlEntry> ReadControlEntries(const std::string& bytes, bo
         entry.source = static_cast<std::int32_t>(u32(at + 4));
         entry.type = static_cast<std::int32_t>(u32(at + 8));
         const std::uint32_t size = u32(at + 12);
-        if (bytes.size() - at - 16 < size) {
+        if (bytes.size() - at - 16 < size)
+        {
             if (malformed)
                 *malformed = true;
             break;

@@ -10,19 +10,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <dlfcn.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <dlfcn.h>
 #include <unistd.h>
 
-namespace ravek_test {
+namespace ravek_test
+{
 
-namespace {
+namespace
+{
 
 // Every test runs in a fixed zone three hours east of Greenwich without
 // daylight saving and in the C locale, whatever the machine is set to.
-struct ProcessSettings {
+struct ProcessSettings
+{
     ProcessSettings()
     {
         ::setenv("TZ", "RVK-3", 1);
@@ -31,7 +34,8 @@ struct ProcessSettings {
     }
 } g_processSettings;
 
-class StringProvider : public ravek::IStreamProvider {
+class StringProvider : public ravek::IStreamProvider
+{
 public:
     StringProvider(std::shared_ptr<std::string> sink, std::shared_ptr<std::mutex> lock)
         : sink_(std::move(sink)), lock_(std::move(lock))
@@ -103,7 +107,8 @@ std::vector<CMsgDiagRecord> CaptureWriter::messages() const
 std::vector<std::string> CaptureWriter::lines() const
 {
     std::vector<std::string> result;
-    for (const CMsgDiagRecord& message : messages()) {
+    for (const CMsgDiagRecord& message : messages())
+    {
         const char* text = nullptr;
         result.emplace_back(message.GetTextParam(0, text) && text ? text : "");
     }
@@ -113,7 +118,8 @@ std::vector<std::string> CaptureWriter::lines() const
 std::vector<std::string> RecordBodies(const CaptureWriter& writer)
 {
     std::vector<std::string> bodies;
-    for (std::string line : writer.lines()) {
+    for (std::string line : writer.lines())
+    {
         const std::size_t header = line.find("): ");
         if (header != std::string::npos)
             line.erase(0, header + 3);
@@ -134,14 +140,18 @@ WriterScope::~WriterScope()
     ravek::SetRecordWriter(nullptr);
 }
 
-NoBreakScope::NoBreakScope() : previous_(mivo::SetAssertNoBreak(true)) {}
+NoBreakScope::NoBreakScope() : previous_(mivo::SetAssertNoBreak(true))
+{
+}
 
 NoBreakScope::~NoBreakScope()
 {
     mivo::SetAssertNoBreak(previous_);
 }
 
-DebugLevelScope::DebugLevelScope(int level) : previous_(SetDebugLevel(level)) {}
+DebugLevelScope::DebugLevelScope(int level) : previous_(SetDebugLevel(level))
+{
+}
 
 DebugLevelScope::~DebugLevelScope()
 {
@@ -194,7 +204,8 @@ void ResetLogState()
     unsetbanner_ptr();
     SetDebugLevel(0);
     ravek::SetRecordWriter(nullptr);
-    for (auto family : {ravek::LogFamily::Events, ravek::LogFamily::Errors, ravek::LogFamily::NetEvents}) {
+    for (auto family : {ravek::LogFamily::Events, ravek::LogFamily::Errors, ravek::LogFamily::NetEvents})
+    {
         ravek::SetThreadLog(family, nullptr);
         ravek::SetDefaultSink(family, nullptr);
     }

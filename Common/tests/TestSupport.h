@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-namespace ravek_test {
+namespace ravek_test
+{
 
 // A log whose provider appends every write to a string.
-struct CaptureLog {
+struct CaptureLog
+{
     CaptureLog();
     std::string text() const;
     ravek::LogPtr log;
@@ -23,7 +25,8 @@ struct CaptureLog {
 };
 
 // The calling thread's binding of a family, restored to none on leaving.
-class ThreadLogScope {
+class ThreadLogScope
+{
 public:
     explicit ThreadLogScope(ravek::LogFamily family);
     ~ThreadLogScope();
@@ -34,7 +37,8 @@ private:
     CaptureLog capture_;
 };
 
-class DefaultSinkScope {
+class DefaultSinkScope
+{
 public:
     explicit DefaultSinkScope(ravek::LogFamily family);
     ~DefaultSinkScope();
@@ -46,7 +50,8 @@ private:
 };
 
 // Keeps the messages posted to it; optionally throws instead.
-class CaptureWriter : public ravek::IRecordWriter {
+class CaptureWriter : public ravek::IRecordWriter
+{
 public:
     void Post(std::unique_ptr<CMsgDiagRecord> message) override;
     std::vector<CMsgDiagRecord> messages() const;
@@ -64,7 +69,8 @@ private:
 std::vector<std::string> RecordBodies(const CaptureWriter& writer);
 
 // Installs a CaptureWriter as the process's writer while it lives.
-class WriterScope {
+class WriterScope
+{
 public:
     WriterScope();
     ~WriterScope();
@@ -75,7 +81,8 @@ private:
 };
 
 // Assertion reports return instead of trapping while it lives.
-class NoBreakScope {
+class NoBreakScope
+{
 public:
     NoBreakScope();
     ~NoBreakScope();
@@ -84,7 +91,8 @@ private:
     bool previous_;
 };
 
-class DebugLevelScope {
+class DebugLevelScope
+{
 public:
     explicit DebugLevelScope(int level);
     ~DebugLevelScope();
@@ -94,7 +102,8 @@ private:
 };
 
 // A fresh folder under the system's temporary folder, removed on leaving.
-class TempDir {
+class TempDir
+{
 public:
     TempDir();
     ~TempDir();
@@ -108,7 +117,8 @@ private:
 };
 
 // Makes dir the working folder while it lives.
-class WorkingDirScope {
+class WorkingDirScope
+{
 public:
     explicit WorkingDirScope(const std::string& dir);
     ~WorkingDirScope();

@@ -6,7 +6,8 @@
 #include <cstddef>
 #include <string>
 
-namespace ravek_test {
+namespace ravek_test
+{
 
 // Whether pattern matches somewhere in text ('^' and '$' match at line
 // breaks too).

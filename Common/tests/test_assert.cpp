@@ -15,24 +15,31 @@
 using namespace ravek_test;
 using ravek::LogFamily;
 
-namespace {
+namespace
+{
 
-class RavekAssert : public ::testing::Test {
+class RavekAssert : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
 };
 
-struct Odd {};
+struct Odd
+{
+};
 
 template <typename Thrown>
 std::string ReportFor(Thrown thrown, std::string* stderrText)
 {
     ThreadLogScope errorsLog(LogFamily::Errors);
     ::testing::internal::CaptureStderr();
-    try {
+    try
+    {
         throw thrown;
-    } catch (...) {
+    }
+    catch (...)
+    {
         mivo::AssertFailNoExceptionImpl("Handler", "h.cpp", 9);
     }
     *stderrText = ::testing::internal::GetCapturedStderr();
@@ -59,9 +66,9 @@ TEST_F(RavekAssert, ConditionReportGoesToErrorsLog)
     NoBreakScope noBreak;
     ThreadLogScope errorsLog(LogFamily::Errors);
     mivo::AssertFailImpl("x > 0", "Compute", "calc.cpp", 12);
-    EXPECT_NE(errorsLog.text().find(
-                  ": Error: Assertion Failed: \"x > 0\" in function Compute, file calc.cpp, line 12.\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        errorsLog.text().find(": Error: Assertion Failed: \"x > 0\" in function Compute, file calc.cpp, line 12.\r\n"),
+        std::string::npos)
         << errorsLog.text();
 }
 
@@ -107,7 +114,8 @@ TEST_F(RavekAssert, ExceptionReportClassifiesTheException)
 {
     NoBreakScope noBreak;
     std::string err;
-    const struct {
+    const struct
+    {
         std::string log;
         const char* expected;
     } cases[] = {

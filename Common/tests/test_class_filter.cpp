@@ -11,9 +11,11 @@
 
 using namespace ravek_test;
 
-namespace {
+namespace
+{
 
-class RavekClassFilter : public ::testing::Test {
+class RavekClassFilter : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }

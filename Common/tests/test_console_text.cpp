@@ -11,9 +11,11 @@
 
 using namespace ravek_test;
 
-namespace {
+namespace
+{
 
-class RavekConsoleText : public ::testing::Test {
+class RavekConsoleText : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
@@ -22,8 +24,7 @@ protected:
 std::string Convert(const std::string& source, int targetSize)
 {
     std::string target(64, '\x7F');
-    EXPECT_TRUE(MCharToOemForTranslate(source.data(), static_cast<unsigned>(source.size()), target.data(),
-                                       targetSize));
+    EXPECT_TRUE(MCharToOemForTranslate(source.data(), static_cast<unsigned>(source.size()), target.data(), targetSize));
     EXPECT_EQ(target[static_cast<std::size_t>(targetSize)], '\x7F') << "wrote past targetSize";
     return std::string(target.c_str());
 }
@@ -32,7 +33,8 @@ std::string Convert(const std::string& source, int targetSize)
 
 TEST_F(RavekConsoleText, Conversions)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string source;
         int targetSize;
@@ -40,16 +42,23 @@ TEST_F(RavekConsoleText, Conversions)
     };
     const Case cases[] = {
         {"ye at the start", "\xAA\xE2\xE0", 32, "Ye\xA2\xA0"},
-        {"ie inside a word", "\xEC\xEE\xBA", 32, "\xAC\xAE" "ie"},
+        {"ie inside a word", "\xEC\xEE\xBA", 32,
+         "\xAC\xAE"
+         "ie"},
         {"yi after a blank", "a \xAF\xE6", 32, "a Yi\xA6"},
-        {"i inside a word", "\xE0\xAF\xBF", 32, "\xA0" "Ii"},
+        {"i inside a word", "\xE0\xAF\xBF", 32,
+         "\xA0"
+         "Ii"},
         {"g and i", "\xA5\xB4\xB2\xB3", 32, "GgIi"},
         {"yo", "\xA8\xB8", 32, "\xF0\xF1"},
         {"capitals and small letters", "\xC0\xDF\xE0\xEF\xF0\xFF", 32, "\x80\x9F\xA0\xAF\xE0\xEF"},
         {"no place in 866", "\xB9", 32, "~"},
         {"ascii", "plain 7-bit text", 32, "plain 7-bit text"},
         {"cut", "abcdef", 4, "ab"},
-        {"two letters cross the end", "\xAA" "bc", 3, "Ye"},
+        {"two letters cross the end",
+         "\xAA"
+         "bc",
+         3, "Ye"},
         {"room for nothing", "abc", 2, ""},
         {"room for the terminator only", "abc", 1, ""},
         {"stops at the length", std::string("ab\0cd", 5), 32, "ab"},

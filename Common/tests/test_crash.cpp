@@ -25,10 +25,12 @@
 
 using namespace ravek_test;
 
-namespace {
+namespace
+{
 
 // Binds the control library for one test and records what it receives.
-class ControlLibraryScope {
+class ControlLibraryScope
+{
 public:
     explicit ControlLibraryScope(const std::string& path) : previous_(kerbo::ControlLibraryPath())
     {
@@ -58,7 +60,8 @@ std::string StandIn()
 #endif
 }
 
-class RavekCrash : public ::testing::Test {
+class RavekCrash : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -73,7 +76,8 @@ protected:
 
 TEST(RavekCrashTables, SignalDescriptionsAndCrashCodes)
 {
-    const struct {
+    const struct
+    {
         int signal;
         int code;
         const char* text;
@@ -107,7 +111,8 @@ TEST(RavekCrashTables, SignalDescriptionsAndCrashCodes)
         {SIGILL, 0, "illegal instruction", 60016},
         {SIGTERM, 3, "error type:15", 1503},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         char buffer[32];
         EXPECT_STREQ(ravek::DescribeSignal(c.signal, c.code, buffer, sizeof buffer), c.text)
             << c.signal << "/" << c.code;
@@ -196,7 +201,8 @@ TEST_F(RavekCrash, MessagesToTheControlLibrary)
     }
     const std::vector<ControlEntry> received = control.received();
     ASSERT_EQ(received.size(), 3u);
-    for (const ControlEntry& entry : received) {
+    for (const ControlEntry& entry : received)
+    {
         EXPECT_EQ(entry.source, 0);
         EXPECT_EQ(entry.type, 17);
         ASSERT_EQ(entry.record.size(), 904u);
@@ -242,10 +248,13 @@ TEST_F(RavekCrash, MessageWithoutControlLibraryOnlyLogs)
     EXPECT_NE(writer.writer().lines()[0].find("Info:message<logged only>"), std::string::npos);
 
     // A library without SendInfo cannot take messages at all.
-    try {
+    try
+    {
         kerbo::VornikStream wrong(2, 0, LibcPath());
         FAIL();
-    } catch (const kerbo::Dll::FuncNotFoundError& e) {
+    }
+    catch (const kerbo::Dll::FuncNotFoundError& e)
+    {
         EXPECT_NE(std::string(e.what()).find("Failed to find function \"SendInfo\""), std::string::npos);
         EXPECT_NE(std::string(e.what()).find("(29)"), std::string::npos);
     }
@@ -264,15 +273,18 @@ TEST(RavekDumps, TerminateThreadCancelsAndDetaches)
     ResetLogState();
     WriterScope writer;
     std::atomic<bool> ended{false};
-    struct Witness {
+    struct Witness
+    {
         std::atomic<bool>& ended;
         ~Witness() { ended = true; }
     };
-    std::thread worker([&] {
-        Witness witness{ended};
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    });
+    std::thread worker(
+        [&]
+        {
+            Witness witness{ended};
+            for (;;)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
     const unsigned long id = static_cast<unsigned long>(worker.native_handle());
     EXPECT_TRUE(MTerminateThreadEx(worker));
     EXPECT_FALSE(worker.joinable());

@@ -20,9 +20,11 @@ using namespace ravek_test;
 namespace pt = boost::posix_time;
 namespace gd = boost::gregorian;
 
-namespace {
+namespace
+{
 
-class RavekDateTime : public ::testing::Test {
+class RavekDateTime : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
@@ -35,14 +37,22 @@ const char* const kDefaultForm = "[0-9]{4}-[A-Z][a-z]{2}-[0-9]{2} [0-9]{2}:[0-9]
 
 TEST_F(RavekDateTime, LocaleNames)
 {
-    struct Case {
+    struct Case
+    {
         std::int32_t lcid;
         const char* name;
     };
     const Case cases[] = {
-        {1049, "ru_RU.UTF8"}, {25, "ru_RU.UTF8"},    {2073, "ru_RU.UTF8"}, // 2073 by its primary language
-        {1033, "en_US.UTF8"}, {9225, "en_US.UTF8"}, {2057, "en_GB.UTF8"}, {19465, "en_AE.UTF8"},
-        {1031, ""},           {0, ""},              {-1, ""},
+        {1049, "ru_RU.UTF8"},
+        {25, "ru_RU.UTF8"},
+        {2073, "ru_RU.UTF8"}, // 2073 by its primary language
+        {1033, "en_US.UTF8"},
+        {9225, "en_US.UTF8"},
+        {2057, "en_GB.UTF8"},
+        {19465, "en_AE.UTF8"},
+        {1031, ""},
+        {0, ""},
+        {-1, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(kerbo::GetLocaleName(c.lcid), c.name) << c.lcid;
@@ -110,9 +120,9 @@ TEST_F(RavekDateTime, LocalTimestamp)
     EXPECT_EQ(set.value, stamp.value);
 
     // The local standard time: three hours past UTC here.
-    const std::int64_t utc = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
+    const std::int64_t utc =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const std::int64_t ahead = kerbo::LocalTimestamp::Now().value - utc;
     EXPECT_LT(std::llabs(ahead - 3LL * 3600 * 1'000'000'000), 60LL * 1'000'000'000) << ahead;
 }

@@ -1,8 +1,8 @@
 // Debug text streams, byte dumps, marked numbers, raising from a text and
 // the fatal stop.
 
-#include "kerbo/Errors.h"
 #include "TestSupport.h"
+#include "kerbo/Errors.h"
 
 #include "kerbo/DebugStream.h"
 
@@ -15,9 +15,11 @@
 
 using namespace ravek_test;
 
-namespace {
+namespace
+{
 
-class RavekDebugStream : public ::testing::Test {
+class RavekDebugStream : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
@@ -93,7 +95,8 @@ TEST_F(RavekDebugStream, ByteDumpsWrapIntoNumberedLines)
     for (std::size_t i = 0; i + 2 < bodies.size(); ++i)
         joined += bodies[i].substr(bodies[i].find(':') + 1);
     std::string expected;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100; ++i)
+    {
         char hex[8];
         std::snprintf(hex, sizeof hex, " %x", bytes[i]);
         expected += hex;
@@ -137,10 +140,13 @@ TEST_F(RavekDebugStream, RaiseTextThrowsTheCollectedText)
 {
     std::ostringstream text;
     text << "bad value " << 42 << " %s";
-    try {
+    try
+    {
         kerbo::RaiseText(text);
         FAIL();
-    } catch (const CError& e) {
+    }
+    catch (const CError& e)
+    {
         EXPECT_STREQ(e.what(), "bad value 42 %s");
         EXPECT_GT(e.GetLine(), 0);
     }

@@ -14,13 +14,14 @@
 #include <map>
 #include <sstream>
 #include <string>
-#include <vector>
 #include <sys/stat.h>
+#include <vector>
 
 using namespace ravek_test;
 namespace fs = boost::filesystem;
 
-namespace {
+namespace
+{
 
 // The probe's integer division by zero must reach the library's handler as
 // the signal: the sanitizers keep their hands off the crash signals.
@@ -31,7 +32,8 @@ const std::vector<std::pair<std::string, std::string>> kSanitizerEnvironment = {
     {"TZ", "UTC"},
 };
 
-class RavekDeployed : public ::testing::Test {
+class RavekDeployed : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -82,8 +84,11 @@ TEST_F(RavekDeployed, LogsBesideTheProgram)
     ASSERT_TRUE(result.exited) << Describe(result);
     ASSERT_EQ(result.exitCode, 0) << Describe(result);
 
-    for (const char* name : {"events.log", "errors.log"}) {
-        struct stat status {};
+    for (const char* name : {"events.log", "errors.log"})
+    {
+        struct stat status
+        {
+        };
         ASSERT_EQ(::stat(dir_.file(name).c_str(), &status), 0) << name;
         EXPECT_EQ(status.st_mode & 0777, 0640u) << name;
     }
@@ -130,8 +135,9 @@ TEST_F(RavekDeployed, DivisionByZeroIsReportedAndAborts)
     EXPECT_EQ(result.signal, SIGABRT) << Describe(result);
 
     const std::string events = dir_.read("events.log");
-    const std::string title = ":ECTCH): ************** Exception integer divide by zero occurred. Exception report:" +
-                              std::string(60, '*') + "\n";
+    const std::string title =
+        ":ECTCH): ************** Exception integer divide by zero occurred. Exception report:" + std::string(60, '*') +
+        "\n";
     const std::size_t titleAt = events.find(title);
     ASSERT_NE(titleAt, std::string::npos) << events;
     EXPECT_EQ(events.compare(events.rfind('\n', titleAt) + 1, 3, "F: "), 0);
@@ -181,9 +187,9 @@ TEST_F(RavekDeployed, CrashWithoutControlLibraryNamesTheMissingNotice)
 
     const std::string events = dir_.read("events.log");
     const std::size_t starsAt = events.find("): " + std::string(122, '*') + "\n");
-    const std::size_t missingAt = events.find(
-        ":ECTCH): Running " + program() +
-        ": Error: Can't send extended error notification: VORNIK SendInfo function is missing\n");
+    const std::size_t missingAt =
+        events.find(":ECTCH): Running " + program() +
+                    ": Error: Can't send extended error notification: VORNIK SendInfo function is missing\n");
     const std::size_t abortAt = events.find("): !!! Abort process.");
     ASSERT_NE(starsAt, std::string::npos) << events;
     ASSERT_NE(missingAt, std::string::npos) << events;
@@ -193,14 +199,17 @@ TEST_F(RavekDeployed, CrashWithoutControlLibraryNamesTheMissingNotice)
     EXPECT_EQ(events.compare(events.rfind('\n', missingAt) + 1, 3, "E: "), 0);
     // The crashing thread's errors file has it too.
     EXPECT_NE(dir_.read("errors.log").find("VORNIK SendInfo function is missing\r\n"), std::string::npos);
-    if (installed) {
+    if (installed)
+    {
         EXPECT_TRUE(dir_.read("received.bin").empty());
     }
 }
 
-namespace {
+namespace
+{
 
-struct LogLine {
+struct LogLine
+{
     char kind;
     std::string mark;
     std::string body;
@@ -211,7 +220,8 @@ std::vector<LogLine> ParseLog(const std::string& text)
 {
     std::vector<LogLine> lines;
     std::size_t at = 0;
-    while (at < text.size()) {
+    while (at < text.size())
+    {
         std::size_t end = text.find('\n', at);
         if (end == std::string::npos)
             end = text.size();
@@ -246,24 +256,28 @@ TEST_F(RavekDeployed, MonitorsReportFromTheirOwnThreads)
     bool timingRecord = false;
     bool fastTrade = false;
     bool slowTrade = false;
-    for (const LogLine& line : ParseLog(eventsText)) {
+    for (const LogLine& line : ParseLog(eventsText))
+    {
         if (line.body == "Thread finished.")
             ++finished[line.mark];
-        if (line.mark == "MEMM") {
-            memoryReport = memoryReport ||
-                           (line.kind == '0' && Matches(line.body, "Memory report:space<[0-9]+>memLimit<200000000>"
-                                                                   "memCountMalloc<[0-9]+>memCountFree<[0-9]+>"
-                                                                   "memCountRealloc<[0-9]+>"));
+        if (line.mark == "MEMM")
+        {
+            memoryReport =
+                memoryReport || (line.kind == '0' && Matches(line.body, "Memory report:space<[0-9]+>memLimit<200000000>"
+                                                                        "memCountMalloc<[0-9]+>memCountFree<[0-9]+>"
+                                                                        "memCountRealloc<[0-9]+>"));
             memoryLine = memoryLine || (line.kind == 'V' && line.body == "100 1 file.cpp:10");
         }
-        if (line.mark == "TRAF") {
+        if (line.mark == "TRAF")
+        {
             // A period may end between two of the probe's calls: count over all reports.
             if (line.body.rfind("I 17 ", 0) == 0)
                 incoming17 += std::stoull(line.body.substr(5));
             if (line.body.rfind("O 3 ", 0) == 0)
                 outgoing3 += std::stoull(line.body.substr(4));
         }
-        if (line.mark == "TIMN") {
+        if (line.mark == "TIMN")
+        {
             timingRecord = timingRecord || Matches(line.body, "Parse:p<2>threadId<140>started<[0-9]+>time<[0-9:.]+>"
                                                               "count<1>minTime<[0-9]+>maxTime<[0-9]+>avgTime<[0-9]+>"
                                                               "totalTime<[0-9]+>");

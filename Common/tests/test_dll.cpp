@@ -16,10 +16,13 @@ using kerbo::Dll;
 
 TEST(RavekDll, EmptyPathFailsWithCodeNine)
 {
-    try {
+    try
+    {
         Dll dll("");
         FAIL();
-    } catch (const Dll::LoadError& e) {
+    }
+    catch (const Dll::LoadError& e)
+    {
         EXPECT_EQ(std::string(e.what()).rfind("Failed to load DLL file \"\" (9). ", 0), 0u) << e.what();
     }
     std::string text;
@@ -50,10 +53,13 @@ TEST(RavekDll, TheRunningProgramLoadsByItsPath)
     EXPECT_TRUE(self.HasFunction("malloc"));
     EXPECT_NE(self.GetFunction("malloc"), nullptr);
     EXPECT_FALSE(self.HasFunction("no_such_function_anywhere"));
-    try {
+    try
+    {
         self.GetFunction("no_such_function_anywhere");
         FAIL();
-    } catch (const Dll::FuncNotFoundError& e) {
+    }
+    catch (const Dll::FuncNotFoundError& e)
+    {
         EXPECT_EQ(std::string(e.what()).rfind("Failed to find function \"no_such_function_anywhere\" in DLL \"" +
                                                   kerbo::GetProgramPath() + "\" (29). ",
                                               0),
@@ -67,16 +73,22 @@ TEST(RavekDll, LookupsWithoutALoadedFile)
     Dll none("", nullptr);
     EXPECT_FALSE(none.HasFunction("malloc"));
     EXPECT_EQ(none.GetNativeHandle(), nullptr);
-    try {
+    try
+    {
         none.GetFunction("f");
         FAIL();
-    } catch (const Dll::FuncNotFoundError& e) {
+    }
+    catch (const Dll::FuncNotFoundError& e)
+    {
         EXPECT_EQ(std::string(e.what()).rfind("Failed to find function \"f\" in DLL \"\" (9). ", 0), 0u) << e.what();
     }
-    try {
+    try
+    {
         none.GetFunction(nullptr);
         FAIL();
-    } catch (const Dll::FuncNotFoundError& e) {
+    }
+    catch (const Dll::FuncNotFoundError& e)
+    {
         EXPECT_STREQ(e.what(), "Failed to find function \"");
     }
 }

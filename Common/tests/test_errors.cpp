@@ -1,9 +1,9 @@
 // The raise family and the OS error records.
 
-#include "kerbo/Errors.h"
 #include "LogFamilies.h"
 #include "LogRecord.h"
 #include "TestSupport.h"
+#include "kerbo/Errors.h"
 
 #include "kerbo/FileSystem.h"
 
@@ -18,9 +18,11 @@
 using namespace ravek_test;
 using ravek::LogFamily;
 
-namespace {
+namespace
+{
 
-class RavekErrors : public ::testing::Test {
+class RavekErrors : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
@@ -36,26 +38,35 @@ std::string Describe(int number)
 TEST_F(RavekErrors, RaiseCarriesCodeTextAndThreadPlace)
 {
     place("a.cpp", 7);
-    try {
+    try
+    {
         rvraisec(5, "x %d", 1);
         FAIL();
-    } catch (const CError& e) {
+    }
+    catch (const CError& e)
+    {
         EXPECT_STREQ(e.what(), "x 1");
         EXPECT_EQ(e.GetCode(), 5);
         EXPECT_STREQ(e.GetFile(), "a.cpp");
         EXPECT_EQ(e.GetLine(), 7);
     }
-    try {
+    try
+    {
         rvraisec(3, nullptr);
         FAIL();
-    } catch (const CError& e) {
+    }
+    catch (const CError& e)
+    {
         EXPECT_STREQ(e.what(), "");
         EXPECT_EQ(e.GetCode(), 3);
     }
-    try {
+    try
+    {
         rvraise("plain %s", "text");
         FAIL();
-    } catch (const CError& e) {
+    }
+    catch (const CError& e)
+    {
         EXPECT_STREQ(e.what(), "plain text");
         EXPECT_EQ(e.GetCode(), 0);
         EXPECT_STREQ(e.GetFile(), "a.cpp");
@@ -64,22 +75,30 @@ TEST_F(RavekErrors, RaiseCarriesCodeTextAndThreadPlace)
 
 TEST_F(RavekErrors, GivenPlaceIsCutAtBackslashOrColonOnly)
 {
-    const struct {
+    const struct
+    {
         const char* file;
         const char* kept;
     } cases[] = {{"D:\\src\\b.cpp", "b.cpp"}, {"../src/b.cpp", "../src/b.cpp"}, {"c:x.cpp", "x.cpp"}};
-    for (const auto& c : cases) {
-        try {
+    for (const auto& c : cases)
+    {
+        try
+        {
             rvraise_ex(c.file, 12, "t");
             FAIL();
-        } catch (const CError& e) {
+        }
+        catch (const CError& e)
+        {
             EXPECT_STREQ(e.GetFile(), c.kept) << c.file;
             EXPECT_EQ(e.GetLine(), 12);
         }
-        try {
+        try
+        {
             rvraisec_ex(c.file, 13, 9, "t");
             FAIL();
-        } catch (const CError& e) {
+        }
+        catch (const CError& e)
+        {
             EXPECT_STREQ(e.GetFile(), c.kept) << c.file;
             EXPECT_EQ(e.GetCode(), 9);
         }
@@ -90,47 +109,69 @@ TEST_F(RavekErrors, OsAndSocketErrorsAddTheSystemText)
 {
     place("f.cpp", 3);
     errno = 2;
-    try {
+    try
+    {
         rvraiseos("open %s", "z");
         FAIL();
-    } catch (const COSError& e) {
+    }
+    catch (const COSError& e)
+    {
         EXPECT_EQ(std::string(e.what()), "(f.cpp at 3): open z OS error description is '" + Describe(2) + "'.");
     }
     errno = 13;
-    try {
+    try
+    {
         rvraiseos_ex("g.cpp", 4, "read");
         FAIL();
-    } catch (const COSError& e) {
+    }
+    catch (const COSError& e)
+    {
         EXPECT_EQ(std::string(e.what()), "(g.cpp at 4): read OS error description is '" + Describe(13) + "'.");
     }
     errno = 111;
-    try {
+    try
+    {
         rvraisesoc("connect %d", 7001);
         FAIL();
-    } catch (const CSocError& e) {
+    }
+    catch (const CSocError& e)
+    {
         EXPECT_EQ(std::string(e.what()), "(f.cpp at 3): connect 7001 " + Describe(111) + ".");
     }
     errno = 104;
-    try {
+    try
+    {
         rvraisesoc_ex("h.cpp", 5, "recv");
         FAIL();
-    } catch (const CSocError& e) {
+    }
+    catch (const CSocError& e)
+    {
         EXPECT_EQ(std::string(e.what()), "(h.cpp at 5): recv " + Describe(104) + ".");
     }
 }
 
 TEST_F(RavekErrors, ExactClassesTellTheErrorsApart)
 {
-    const auto kindOf = [](void (*raise)()) {
-        try {
+    const auto kindOf = [](void (*raise)())
+    {
+        try
+        {
             raise();
-        } catch (const COSError&) {
+        }
+        catch (const COSError&)
+        {
             return "os";
-        } catch (const CSocError&) {
+        }
+        catch (const CSocError&)
+        {
             return "socket";
-        } catch (const CError&) {
+        }
+        catch (const CError&)
+        {
             return "plain";
-        } catch (...) {
+        }
+        catch (...)
+        {
             return "other";
         }
         return "none";
@@ -138,9 +179,12 @@ TEST_F(RavekErrors, ExactClassesTellTheErrorsApart)
     EXPECT_STREQ(kindOf([] { rvraise("x"); }), "plain");
     EXPECT_STREQ(kindOf([] { rvraiseos("x"); }), "os");
     EXPECT_STREQ(kindOf([] { rvraisesoc("x"); }), "socket");
-    try {
+    try
+    {
         rvraiseos("as a standard exception");
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         EXPECT_NE(std::string(e.what()).find("as a standard exception"), std::string::npos);
     }
 }
@@ -148,16 +192,22 @@ TEST_F(RavekErrors, ExactClassesTellTheErrorsApart)
 TEST_F(RavekErrors, LongTextIsCutTo4094Characters)
 {
     const std::string text(5000, 'y');
-    try {
+    try
+    {
         rvraise("%s", text.c_str());
         FAIL();
-    } catch (const CError& e) {
+    }
+    catch (const CError& e)
+    {
         EXPECT_EQ(std::strlen(e.what()), 4094u);
     }
-    try {
+    try
+    {
         rvraiseos("%s", text.c_str());
         FAIL();
-    } catch (const CError& e) {
+    }
+    catch (const CError& e)
+    {
         EXPECT_EQ(std::strlen(e.what()), 4094u);
     }
 }

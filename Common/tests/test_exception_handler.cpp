@@ -19,12 +19,14 @@
 
 using namespace ravek_test;
 
-namespace {
+namespace
+{
 
 volatile int g_dividend = 7;
 volatile int g_zero = 0;
 
-class CollectingOutput : public telm::se::Output {
+class CollectingOutput : public telm::se::Output
+{
 public:
     void WriteLine(const std::string& line) override { lines.push_back(line); }
     std::vector<std::string> lines;
@@ -40,7 +42,8 @@ void CollectingHandler(int signal, siginfo_t* information, void*)
 }
 
 // The four fault signals' actions, restored on leaving.
-class SignalScope {
+class SignalScope
+{
 public:
     SignalScope()
     {
@@ -58,7 +61,8 @@ private:
     struct sigaction saved_[4];
 };
 
-class RavekExceptionHandler : public ::testing::Test {
+class RavekExceptionHandler : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
@@ -71,10 +75,13 @@ int Divide()
 
 std::string CatchDivision()
 {
-    try {
+    try
+    {
         const int result = Divide();
         return "no fault: " + std::to_string(result);
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         return e.what();
     }
 }
@@ -127,7 +134,8 @@ TEST_F(RavekExceptionHandler, DefaultHandlerWritesToStandardOutput)
 
 TEST_F(RavekExceptionHandler, SignalDescriptions)
 {
-    struct Case {
+    struct Case
+    {
         int signal;
         int code;
         const char* text;
@@ -180,10 +188,13 @@ TEST_F(RavekExceptionHandler, EventsLogOutput)
 TEST_F(RavekExceptionHandler, ThrowAndWalkOnTheirOwn)
 {
     telm::se::HandlerBase base(5);
-    try {
+    try
+    {
         base.Throw(13, "text");
         FAIL() << "Throw returned";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_STREQ(e.what(), "text [code:13]");
     }
 
@@ -196,15 +207,18 @@ TEST_F(RavekExceptionHandler, ThrowAndWalkOnTheirOwn)
     EXPECT_EQ(output->lines.back(), "<<============ Call Stack ============");
 }
 
-namespace {
+namespace
+{
 
-class AbortingHandler : public telm::se::Handler {
+class AbortingHandler : public telm::se::Handler
+{
 public:
     using Handler::Handler;
     bool ShouldAbort() override { return true; }
 };
 
-class StandardErrorOutput : public telm::se::Output {
+class StandardErrorOutput : public telm::se::Output
+{
 public:
     void WriteLine(const std::string& line) override { std::cerr << line << std::endl; }
 };

@@ -11,7 +11,8 @@
 using namespace ravek_test;
 using kerbo::IFile;
 
-namespace {
+namespace
+{
 
 std::string ReadAll(IFile& file)
 {
@@ -25,7 +26,8 @@ std::string ReadAll(IFile& file)
     return text;
 }
 
-class RavekFile : public ::testing::Test {
+class RavekFile : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
@@ -73,7 +75,9 @@ TEST_F(RavekFile, LinuxFileCreatesWithMode0666BeforeMask)
         ASSERT_TRUE(file.OpenAlways(dir.file("m.txt"), 0));
     }
     ::umask(previous);
-    struct stat status {};
+    struct stat status
+    {
+    };
     ASSERT_EQ(::stat(dir.file("m.txt").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 }
@@ -155,8 +159,7 @@ TEST_F(RavekFile, FileStreamOpenModes)
     // stays open, the name follows the new path.
     ThreadLogScope errorsLog(ravek::LogFamily::Errors);
     EXPECT_TRUE(file.Open(dir.file("keep.txt"), 0, IFile::OpenMode::READ));
-    EXPECT_NE(errorsLog.text().find("\"!m_file.is_open()\" in function Open_"), std::string::npos)
-        << errorsLog.text();
+    EXPECT_NE(errorsLog.text().find("\"!m_file.is_open()\" in function Open_"), std::string::npos) << errorsLog.text();
     EXPECT_EQ(file.GetName(), dir.file("keep.txt"));
     file.Close();
 

@@ -19,7 +19,8 @@
 using namespace ravek_test;
 using namespace kerbo;
 
-namespace {
+namespace
+{
 
 void SetModified(const std::string& path, std::time_t seconds, long nanos = 0)
 {
@@ -33,7 +34,8 @@ TEST(RavekFileSystem, ProgramRelativePaths)
 {
     const std::string program = "/opt/app/bin/server";
     const std::string tooLong(600, 'x');
-    const struct {
+    const struct
+    {
         const char* name;
         int rc;
         const char* path;
@@ -50,7 +52,8 @@ TEST(RavekFileSystem, ProgramRelativePaths)
         {"....../x", 1, ""},
         {tooLong.c_str(), 1, ""},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         char out[kProgramRelativePathSize];
         std::memset(out, 'Z', sizeof out);
         EXPECT_EQ(ComposeProgramRelativePath(program, out, c.name), c.rc) << c.name;
@@ -82,8 +85,8 @@ TEST(RavekFileSystem, ProgramLocation)
     WorkingDirScope cwd(dir.path());
     void* self = ::dlopen(nullptr, RTLD_NOW);
     ASSERT_NE(self, nullptr);
-    EXPECT_EQ(GetModuleLocation(self), boost::filesystem::current_path().string() + "/" +
-                                           program.substr(program.rfind('/') + 1));
+    EXPECT_EQ(GetModuleLocation(self),
+              boost::filesystem::current_path().string() + "/" + program.substr(program.rfind('/') + 1));
     ::dlclose(self);
 }
 
@@ -114,7 +117,8 @@ TEST(RavekFileSystem, PurgeBackupsKeepsNewest)
     EXPECT_THROW(PurgeBackups("limits.txt", 3), boost::filesystem::filesystem_error) << "no backup folder";
 
     ASSERT_TRUE(CreateFolders("backup/LIMITS.TXT.folder", nullptr));
-    for (int day = 1; day <= 5; ++day) {
+    for (int day = 1; day <= 5; ++day)
+    {
         const std::string file = "backup/limits.txt.2024010" + std::to_string(day) + ".bak";
         dir.write(file, "x");
         SetModified(dir.file(file), 1'700'000'000 + day * 86'400);
@@ -123,10 +127,10 @@ TEST(RavekFileSystem, PurgeBackupsKeepsNewest)
     SetModified(dir.file("backup/other.txt.20240101.bak"), 1'000'000'000);
 
     PurgeBackups("Limits.TXT", 3);
-    for (int day = 1; day <= 5; ++day) {
+    for (int day = 1; day <= 5; ++day)
+    {
         const bool kept = day >= 3;
-        EXPECT_EQ(boost::filesystem::exists(dir.file("backup/limits.txt.2024010" + std::to_string(day) + ".bak")),
-                  kept)
+        EXPECT_EQ(boost::filesystem::exists(dir.file("backup/limits.txt.2024010" + std::to_string(day) + ".bak")), kept)
             << day;
     }
     EXPECT_TRUE(boost::filesystem::is_directory(dir.file("backup/LIMITS.TXT.folder")));

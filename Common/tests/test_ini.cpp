@@ -9,7 +9,8 @@
 using namespace ravek_test;
 using kerbo::Ini;
 
-namespace {
+namespace
+{
 using Names = std::vector<std::string>;
 }
 
@@ -46,7 +47,8 @@ TEST(RavekIni, ValuesKeysAndComments)
     EXPECT_EQ(ini.getValue("files", "hash"), "x");
     EXPECT_EQ(ini.getValue("mixed case", "k"), "inner  blanks");
 
-    const struct {
+    const struct
+    {
         const char* key;
         std::int32_t value;
     } ints[] = {{"num", 12}, {"word", 0}, {"empty", -7}, {"missing", -7}};
@@ -141,10 +143,13 @@ TEST(RavekIni, MissingFileAndReadError)
     EXPECT_EQ(missing.getInt("a", "b", 5), 5);
 
     // A folder opens but cannot be read.
-    try {
+    try
+    {
         const Ini folder(dir.path());
         ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_EQ(std::string(e.what()), "Read ini file error. File" + dir.path() + " line:1");
     }
 }

@@ -16,15 +16,18 @@ TEST(RavekLock, RecursiveLockIsFreedByTheLastUnlock)
 {
     kerbo::CS cs;
     kerbo::Mutex mutex;
-    for (kerbo::Exclusive* lock : {static_cast<kerbo::Exclusive*>(&cs), static_cast<kerbo::Exclusive*>(&mutex)}) {
+    for (kerbo::Exclusive* lock : {static_cast<kerbo::Exclusive*>(&cs), static_cast<kerbo::Exclusive*>(&mutex)})
+    {
         std::atomic<bool> taken{false};
         lock->Lock();
         lock->Lock();
-        std::thread other([&] {
-            lock->Lock();
-            taken = true;
-            lock->Unlock();
-        });
+        std::thread other(
+            [&]
+            {
+                lock->Lock();
+                taken = true;
+                lock->Unlock();
+            });
         lock->Unlock();
         // Still held once: the other thread cannot have it yet.
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -46,7 +49,8 @@ TEST(RavekLock, FileReadLockRetriesAndReports)
     EXPECT_FALSE(lock.IsLocked());
     const std::vector<std::string> lines = writer.writer().lines();
     ASSERT_EQ(lines.size(), 4u);
-    for (int attempt = 1; attempt <= 3; ++attempt) {
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
         const std::string& line = lines[attempt - 1];
         EXPECT_EQ(line.substr(0, 3), "O: ");
         EXPECT_NE(line.find("Can't read file <name=" + missing + "><attempt=" + std::to_string(attempt) +

@@ -1,11 +1,11 @@
 // Named logs and their files: binding, sharing, creation, the limit of a
 // family, retries after a failed creation, rotation and console sinks.
 
+#include "ChildProcess.h"
 #include "LogFamilies.h"
 #include "LogFiles.h"
 #include "Syslog.h"
 #include "TestSupport.h"
-#include "ChildProcess.h"
 
 #include "kerbo/FileSystem.h"
 
@@ -25,9 +25,11 @@ using namespace ravek_test;
 using ravek::LogFamily;
 namespace fs = boost::filesystem;
 
-namespace {
+namespace
+{
 
-class RavekLogFiles : public ::testing::Test {
+class RavekLogFiles : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -46,7 +48,8 @@ protected:
 std::vector<std::string> ErrorTexts(CaptureWriter& writer)
 {
     std::vector<std::string> texts;
-    for (const std::string& line : writer.lines()) {
+    for (const std::string& line : writer.lines())
+    {
         const std::size_t at = line.find(": Error: ");
         if (line.compare(0, 3, "E: ") == 0 && at != std::string::npos)
             texts.push_back(line.substr(at + 9, line.size() - at - 10));
@@ -65,7 +68,8 @@ std::size_t CountOf(const std::string& text, const std::string& part)
 void FixCalendar(std::int32_t today, std::int32_t createdOn)
 {
     ravek::SetRotationCalendar({[today] { return today; },
-                                [createdOn](const std::string&, std::int32_t& date) {
+                                [createdOn](const std::string&, std::int32_t& date)
+                                {
                                     date = createdOn;
                                     return true;
                                 }});
@@ -87,8 +91,11 @@ TEST_F(RavekLogFiles, UtilInitCreatesBothFilesAndRecordsReachThem)
     ASSERT_EQ(util_init(events.c_str(), errors.c_str(), "MA_M", nullptr), 0);
     ::umask(previousMask);
 
-    for (const std::string& path : {events, errors}) {
-        struct stat status {};
+    for (const std::string& path : {events, errors})
+    {
+        struct stat status
+        {
+        };
         ASSERT_EQ(::stat(path.c_str(), &status), 0) << path;
         EXPECT_EQ(status.st_mode & 0777, 0640u) << path;
     }
@@ -137,15 +144,19 @@ TEST_F(RavekLogFiles, NamesDifferingInCaseShareOneLog)
     TempDir dir;
     const std::string lower = dir.file("shared.log");
     std::string upper = dir.path() + "/SHARED.LOG";
-    std::thread first([&] {
-        BindErrors(lower);
-        error("from the first");
-    });
+    std::thread first(
+        [&]
+        {
+            BindErrors(lower);
+            error("from the first");
+        });
     first.join();
-    std::thread second([&] {
-        BindErrors(upper);
-        error("from the second");
-    });
+    std::thread second(
+        [&]
+        {
+            BindErrors(upper);
+            error("from the second");
+        });
     second.join();
     EXPECT_FALSE(fs::exists(upper));
     const std::string text = dir.read("shared.log");
@@ -158,7 +169,8 @@ TEST_F(RavekLogFiles, FortyFirstNameIsReportedAndLeavesTheThreadUnbound)
     WriterScope writer;
     DefaultSinkScope console(LogFamily::Errors);
     TempDir dir;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 40; ++i)
+    {
         BindErrors(dir.file("log" + std::to_string(i) + ".log"));
         ASSERT_NE(ravek::GetThreadLog(LogFamily::Errors), nullptr) << i;
     }
@@ -215,7 +227,8 @@ TEST_F(RavekLogFiles, CreateTreeMakesMissingFoldersOnly)
     EXPECT_FALSE(fs::exists(dir.file("a/b/c.log")));
     create_tree(dir.file("a/b/c.log").c_str()); // existing folders are fine
 
-    for (const char* relative : {"./c.log", "../c.log", "x/../c.log"}) {
+    for (const char* relative : {"./c.log", "../c.log", "x/../c.log"})
+    {
         EXPECT_NO_THROW(create_tree(relative)) << relative;
     }
     EXPECT_FALSE(fs::exists(dir.file("x")));
@@ -229,7 +242,8 @@ TEST_F(RavekLogFiles, CreateTreeMakesMissingFoldersOnly)
 
 TEST_F(RavekLogFiles, RotationAtFirstOpen)
 {
-    struct Case {
+    struct Case
+    {
         const char* rotate;
         std::int32_t createdOn;
         std::vector<std::pair<const char*, const char*>> expected; // file, content; null: absent
@@ -237,24 +251,27 @@ TEST_F(RavekLogFiles, RotationAtFirstOpen)
     };
     // Today is 17 June 2024; 17 May is the same day of another month.
     const Case cases[] = {
-        {"errors.log,3", 20240517,
-         {{"errors.log", ""}, {"errors.log.1", "current"}, {"errors.log.2", "one"}, {"errors.log.3", "two"},
+        {"errors.log,3",
+         20240517,
+         {{"errors.log", ""},
+          {"errors.log.1", "current"},
+          {"errors.log.2", "one"},
+          {"errors.log.3", "two"},
           {"errors.log.4", nullptr}},
          false},
-        {"errors.log,2", 20240616,
+        {"errors.log,2",
+         20240616,
          {{"errors.log", ""}, {"errors.log.1", "current"}, {"errors.log.2", "one"}, {"errors.log.3", nullptr}},
          false},
-        {"errors.log,0", 20230101,
-         {{"errors.log", ""}, {"errors.log.1", "one"}, {"errors.log.2", "two"}},
-         false},
-        {"errors.log,3", 20240617,
+        {"errors.log,0", 20230101, {{"errors.log", ""}, {"errors.log.1", "one"}, {"errors.log.2", "two"}}, false},
+        {"errors.log,3",
+         20240617,
          {{"errors.log", "current"}, {"errors.log.1", "one"}, {"errors.log.2", "two"}, {"errors.log.3", nullptr}},
          true},
-        {"other.log,3", 20240517,
-         {{"errors.log", "current"}, {"errors.log.1", "one"}, {"errors.log.2", "two"}},
-         false},
+        {"other.log,3", 20240517, {{"errors.log", "current"}, {"errors.log.1", "one"}, {"errors.log.2", "two"}}, false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(std::string(c.rotate) + " created " + std::to_string(c.createdOn));
         ravek::ResetLogFamilies();
         WriterScope writer;
@@ -269,8 +286,10 @@ TEST_F(RavekLogFiles, RotationAtFirstOpen)
 
         BindErrors(dir.file("errors.log"), dir.file("mivo.ini"));
         ASSERT_NE(ravek::GetThreadLog(LogFamily::Errors), nullptr);
-        for (const auto& [file, content] : c.expected) {
-            if (!content) {
+        for (const auto& [file, content] : c.expected)
+        {
+            if (!content)
+            {
                 EXPECT_FALSE(fs::exists(dir.file(file))) << file;
                 continue;
             }
@@ -278,11 +297,14 @@ TEST_F(RavekLogFiles, RotationAtFirstOpen)
             EXPECT_EQ(dir.read(file), content) << file;
         }
         const std::vector<std::string> reported = ErrorTexts(writer.writer());
-        if (c.infoRecord) {
+        if (c.infoRecord)
+        {
             ASSERT_EQ(reported.size(), 1u);
-            EXPECT_EQ(reported[0], "Info: Rotation is not started. The creation day of the " +
-                                       dir.file("errors.log") + " is 17(today).");
-        } else {
+            EXPECT_EQ(reported[0], "Info: Rotation is not started. The creation day of the " + dir.file("errors.log") +
+                                       " is 17(today).");
+        }
+        else
+        {
             EXPECT_TRUE(reported.empty()) << reported.front();
         }
         // A file named for rotation gets its last write time set at open.
@@ -293,7 +315,8 @@ TEST_F(RavekLogFiles, RotationAtFirstOpen)
 
 TEST_F(RavekLogFiles, RotationValueSelectsTheLogByItsLastElement)
 {
-    const struct {
+    const struct
+    {
         const char* value;
         bool selected;
         int backups;
@@ -308,7 +331,8 @@ TEST_F(RavekLogFiles, RotationValueSelectsTheLogByItsLastElement)
         {"err.log,70000", true, 4464},
     };
     TempDir dir;
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         dir.write("mivo.ini", std::string("[logfile]\nrotate=") + c.value + "\n");
         ravek::EVENTS log;
         log.name = dir.file("err.log"); // absent: nothing is moved
@@ -348,8 +372,8 @@ TEST_F(RavekLogFiles, RenameRetriesThenThrows)
                  fs::filesystem_error);
     const std::vector<std::string> reported = ErrorTexts(writer.writer());
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], "rename(" + dir.file("missing") + " -> " + dir.file("to") +
-                               ") failed. No such file or directory");
+    EXPECT_EQ(reported[0],
+              "rename(" + dir.file("missing") + " -> " + dir.file("to") + ") failed. No such file or directory");
     // Removing what is not there is no failure.
     EXPECT_NO_THROW(ravek::RemoveFileWithRetries(dir.file("missing").c_str(), 2));
     EXPECT_EQ(ErrorTexts(writer.writer()).size(), 1u);
@@ -433,10 +457,13 @@ TEST_F(RavekLogFiles, EventsFileThatCannotBeCreatedFailsTheWriter)
     TempDir dir;
     dir.write("blocker", "");
     const std::string name = dir.file("blocker/events.log");
-    try {
+    try
+    {
         ravek::BindThreadLog(LogFamily::Events, name.c_str(), nullptr);
         FAIL() << "bound";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_STREQ(e.what(), "Failed to init logger.");
     }
     EXPECT_EQ(ravek::GetRecordWriter(), nullptr);

@@ -25,7 +25,8 @@
 using namespace ravek_test;
 using ravek::LogFamily;
 
-namespace {
+namespace
+{
 
 std::string Record()
 {
@@ -42,7 +43,8 @@ std::string Tid()
     return std::to_string(static_cast<unsigned long>(::pthread_self()));
 }
 
-class RavekLog : public ::testing::Test {
+class RavekLog : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -57,22 +59,26 @@ protected:
 TEST_F(RavekLog, KindBytePerLevel)
 {
     DebugLevelScope level(250);
-    const struct {
+    const struct
+    {
         int level;
         unsigned char kind;
     } cases[] = {{0, '0'}, {10, ':'}, {25, 'I'}, {50, 'b'}, {100, 148}, {250, '*'}, {-5, '0'}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         devent(c.level, "x");
         const std::string record = Record();
         ASSERT_GE(record.size(), 3u);
         EXPECT_EQ(static_cast<unsigned char>(record[0]), c.kind) << "level " << c.level;
         EXPECT_EQ(record.substr(1, 2), ": ") << "level " << c.level;
     }
-    const struct {
+    const struct
+    {
         void (*write)(const char*, ...);
         char kind;
     } fixed[] = {{&event, 'V'}, {&error, 'E'}, {&warning, 'W'}, {&exc_h_print, 'F'}};
-    for (const auto& f : fixed) {
+    for (const auto& f : fixed)
+    {
         f.write("x");
         EXPECT_EQ(Record().substr(0, 3), std::string(1, f.kind) + ": ");
     }
@@ -82,23 +88,28 @@ TEST_F(RavekLog, DebugLevelFiltersBeforeAnything)
 {
     WriterScope writer;
     DefaultSinkScope console(LogFamily::Events);
-    const struct {
+    const struct
+    {
         int debugLevel;
         int level;
         bool written;
-    } cases[] = {{0, 1, false},    {0, 0, true},     {0, -5, true},    {10, 10, true},
-                 {10, 11, false},  {250, 250, true}, {249, 250, false}, {0, 100, false}};
+    } cases[] = {{0, 1, false},   {0, 0, true},     {0, -5, true},     {10, 10, true},
+                 {10, 11, false}, {250, 250, true}, {249, 250, false}, {0, 100, false}};
     std::size_t expectedPosts = 0;
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         SetDebugLevel(c.debugLevel);
         event("before");
         ++expectedPosts;
         const std::string before = Record();
         devent(c.level, "probe %d", c.level);
-        if (c.written) {
+        if (c.written)
+        {
             ++expectedPosts;
             EXPECT_NE(Record().find("probe"), std::string::npos) << c.debugLevel << "/" << c.level;
-        } else {
+        }
+        else
+        {
             // Not even the thread's buffer is touched.
             EXPECT_EQ(Record(), before) << c.debugLevel << "/" << c.level;
         }
@@ -144,11 +155,13 @@ TEST_F(RavekLog, HeaderWithoutMarkHasOneColon)
 
 TEST_F(RavekLog, MarkIsCutToSevenCharacters)
 {
-    const struct {
+    const struct
+    {
         const char* given;
         const char* stored;
     } cases[] = {{"ABCDEFGHIJ", "ABCDEFG"}, {"ABCDEFG", "ABCDEFG"}, {"MA_TCP", "MA_TCP"}, {"", ""}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         util_set_mark(c.given);
         EXPECT_STREQ(getsmark(), c.stored);
     }
@@ -173,7 +186,8 @@ TEST_F(RavekLog, RecordIsCappedAt2000BytesEndingInLineFeed)
     ASSERT_LT(header, 200u);
 
     const std::size_t lengths[] = {3000, 1999 - header, 1998 - header, 2000 - header, 2001 - header};
-    for (std::size_t length : lengths) {
+    for (std::size_t length : lengths)
+    {
         const std::string text(length, 'x');
         devent(0, "%s", text.c_str());
         const std::string record = Record();
@@ -260,7 +274,8 @@ TEST_F(RavekLog, EachFamilyReachesItsSinks)
     EXPECT_EQ(lines[1], errorRecord);
     EXPECT_EQ(lines[2], excRecord);
     EXPECT_EQ(lines[2].substr(0, 3), "F: ");
-    for (const CMsgDiagRecord& message : writer.writer().messages()) {
+    for (const CMsgDiagRecord& message : writer.writer().messages())
+    {
         EXPECT_EQ(message.GetKind(), mdkInfo);
         EXPECT_EQ(message.GetNumber(), 1u);
         EXPECT_EQ(message.GetParamCount(), 1u);
@@ -268,9 +283,11 @@ TEST_F(RavekLog, EachFamilyReachesItsSinks)
     }
 
     // Synchronous sinks get CR LF at every line feed.
-    auto crlf = [](std::string text) {
+    auto crlf = [](std::string text)
+    {
         std::string out;
-        for (char c : text) {
+        for (char c : text)
+        {
             if (c == '\n')
                 out += '\r';
             out += c;
@@ -376,13 +393,15 @@ TEST_F(RavekLog, ThreadsComposeInTheirOwnBuffers)
     std::string otherRecord;
     const char* otherBuffer = nullptr;
     std::string otherMark;
-    std::thread other([&] {
-        otherMark = getsmark();
-        util_set_mark("OTHER");
-        event("other record");
-        otherBuffer = getabuf();
-        otherRecord = Record();
-    });
+    std::thread other(
+        [&]
+        {
+            otherMark = getsmark();
+            util_set_mark("OTHER");
+            event("other record");
+            otherBuffer = getabuf();
+            otherRecord = Record();
+        });
     other.join();
     EXPECT_NE(otherBuffer, mainBuffer);
     EXPECT_EQ(otherMark, "");
@@ -398,23 +417,21 @@ TEST_F(RavekLog, LogFileNamesFromSettings)
     dir.write("slash.ini", "[files]\neventslogfilename=ev.log\nlogfilesfoldername=logs/\nMyKey=k.log\n");
     dir.write("full.ini", "[Files]\nEventsLogFileName=/var/x/ev.log\nErrorsLogFileName=sub/er.log\n"
                           "LogFilesFolderName=logs\n");
-    const struct {
+    const struct
+    {
         const char* settings;
         const char* key;
         bool events;
         const char* expected;
     } cases[] = {
-        {"missing.ini", nullptr, true, "./events.log"},
-        {"missing.ini", "", false, "./errors.log"},
-        {"plain.ini", nullptr, true, "logs/ev.log"},
-        {"plain.ini", nullptr, false, "logs/er.log"},
-        {"slash.ini", nullptr, true, "logs/ev.log"},
-        {"slash.ini", "MyKey", true, "logs/k.log"},
-        {"slash.ini", nullptr, false, "logs/errors.log"},
-        {"full.ini", nullptr, true, "/var/x/ev.log"},
+        {"missing.ini", nullptr, true, "./events.log"},   {"missing.ini", "", false, "./errors.log"},
+        {"plain.ini", nullptr, true, "logs/ev.log"},      {"plain.ini", nullptr, false, "logs/er.log"},
+        {"slash.ini", nullptr, true, "logs/ev.log"},      {"slash.ini", "MyKey", true, "logs/k.log"},
+        {"slash.ini", nullptr, false, "logs/errors.log"}, {"full.ini", nullptr, true, "/var/x/ev.log"},
         {"full.ini", nullptr, false, "sub/er.log"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         const std::string settings = dir.file(c.settings);
         EXPECT_EQ(ravek::LogFileNameFromSettings(c.key, settings.c_str(), c.events), c.expected)
             << c.settings << " " << (c.key ? c.key : "(null)");

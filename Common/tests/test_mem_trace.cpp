@@ -18,13 +18,15 @@
 
 using namespace ravek_test;
 
-namespace {
+namespace
+{
 
 // Source places: texts that live as long as the process, as __FILE__ does.
 const char* const kFile = "/src/app/file.cpp";
 const char* const kWindowsFile = "C:\\work\\alloc.cpp";
 
-class RavekMemTrace : public ::testing::Test {
+class RavekMemTrace : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -1,8 +1,8 @@
 // The memory functions: sizes, zero-filling, growth, big blocks and
 // allocation failures.
 
-#include "kerbo/Errors.h"
 #include "TestSupport.h"
+#include "kerbo/Errors.h"
 
 #include <ravek/memory.h>
 
@@ -21,9 +21,11 @@ extern "C" const char* __asan_default_options()
     return "allocator_may_return_null=1";
 }
 
-namespace {
+namespace
+{
 
-class RavekMemory : public ::testing::Test {
+class RavekMemory : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
@@ -70,21 +72,24 @@ TEST_F(RavekMemory, DeleteOfNothingDoesNothing)
 
 TEST_F(RavekMemory, GrowingKeepsTheOldElementsAndZeroesTheRest)
 {
-    const struct {
+    const struct
+    {
         std::size_t oldCount;
         std::size_t wanted;
         std::size_t expected;
     } cases[] = {{0, 0, 1}, {5, 3, 10}, {5, 12, 12}, {1, 1, 2}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         void* block = nullptr;
-        if (c.oldCount > 0) {
+        if (c.oldCount > 0)
+        {
             block = _NewMemory(c.oldCount * sizeof(std::int32_t), __FILE__, __LINE__, false);
             auto* values = static_cast<std::int32_t*>(block);
             for (std::size_t i = 0; i < c.oldCount; ++i)
                 values[i] = static_cast<std::int32_t>(i + 100);
         }
-        const std::size_t count = _OversizePointer_New_Smart(&block, c.oldCount, c.wanted, sizeof(std::int32_t),
-                                                             __FILE__, __LINE__);
+        const std::size_t count =
+            _OversizePointer_New_Smart(&block, c.oldCount, c.wanted, sizeof(std::int32_t), __FILE__, __LINE__);
         EXPECT_EQ(count, c.expected) << c.oldCount << "/" << c.wanted;
         ASSERT_NE(block, nullptr);
         const auto* values = static_cast<const std::int32_t*>(block);
@@ -131,10 +136,13 @@ TEST_F(RavekMemory, ReallocKeepsContentAndSizeZeroReleases)
 TEST_F(RavekMemory, FailedAllocationRaisesAnOsError)
 {
     const std::uint64_t huge = std::uint64_t{1} << 50;
-    try {
+    try
+    {
         _NewMemory(huge, "/build/src/x.cpp", 7, false);
         FAIL() << "allocated a petabyte";
-    } catch (const COSError& e) {
+    }
+    catch (const COSError& e)
+    {
         const std::string text = e.what();
         EXPECT_NE(text.find("Can't allocate memory at x.cpp:7. Required size 0."), std::string::npos) << text;
         EXPECT_NE(text.find("OS error description is 'Cannot allocate memory'."), std::string::npos) << text;

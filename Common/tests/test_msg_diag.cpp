@@ -90,7 +90,8 @@ TEST(RavekMsgDiag, ParametersPrintByType)
     record.AddParam(true);
     record.AddParam(false);
     const char* expected[] = {"c", "text", "2.500000", "-7", "-8", "9", "10", "A", "-11", "12", "Y", "N"};
-    for (unsigned i = 0; i < 12; ++i) {
+    for (unsigned i = 0; i < 12; ++i)
+    {
         std::ostringstream out;
         EXPECT_TRUE(WriteMsgParam(out, record, i));
         EXPECT_EQ(out.str(), expected[i]) << i;
@@ -104,7 +105,8 @@ TEST(RavekMsgDiag, SchemeElements)
 {
     const CMsgDiagElem::Segments segments = {{"", 1}};
     const CMsgDiagScheme scheme(segments);
-    const struct {
+    const struct
+    {
         std::int32_t kind;
         TMsgDiagKindType elemKind;
         TMsgSeverityType severity;
@@ -112,11 +114,12 @@ TEST(RavekMsgDiag, SchemeElements)
         const char* name;
         std::size_t params;
     } cases[] = {
-        {mdkError, mdkError, msvHigh, 1, "General", 1},    {mdkInfo, mdkInfo, msvNormal, 1, "General", 1},
+        {mdkError, mdkError, msvHigh, 1, "General", 1},     {mdkInfo, mdkInfo, msvNormal, 1, "General", 1},
         {mdkWarning, mdkWarning, msvHigh, 1, "General", 1}, {mdkDebug, mdkDebug, msvUndefined, 0, "", 0},
-        {mdkUnknown, mdkError, msvHigh, 1, "General", 1},  {99, mdkError, msvHigh, 1, "General", 1},
+        {mdkUnknown, mdkError, msvHigh, 1, "General", 1},   {99, mdkError, msvHigh, 1, "General", 1},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         const CMsgDiagElem& elem = scheme.GetElem(c.kind);
         EXPECT_EQ(elem.kind, c.elemKind) << c.kind;
         EXPECT_EQ(elem.severity, c.severity) << c.kind;
@@ -139,12 +142,13 @@ TEST(RavekMsgDiag, NameTablesAndSeverityFilter)
     EXPECT_EQ(GetMsgSeverityByName("Normal"), msvNormal);
     EXPECT_EQ(GetMsgSeverityByName("high"), msvUndefined);
 
-    const struct {
+    const struct
+    {
         std::int32_t severity;
         std::uint32_t mask;
         bool passes;
-    } cases[] = {{msvLow, 2, true},    {msvLow, 4, false},   {msvNormal, 4, true}, {msvHigh, 8, true},
-                 {msvHigh, 6, false},  {msvUndefined, 0xFF, false}, {msvNormal, 0, false}, {msvHigh, 14, true}};
+    } cases[] = {{msvLow, 2, true},   {msvLow, 4, false},          {msvNormal, 4, true},  {msvHigh, 8, true},
+                 {msvHigh, 6, false}, {msvUndefined, 0xFF, false}, {msvNormal, 0, false}, {msvHigh, 14, true}};
     for (const auto& c : cases)
         EXPECT_EQ(PassesSeverity(c.severity, c.mask), c.passes) << c.severity << "/" << c.mask;
 }

@@ -10,7 +10,8 @@
 
 TEST(RavekScan, TextAndNumberFields)
 {
-    const struct {
+    const struct
+    {
         const char* input;
         const char* format;
         const char* text;
@@ -24,7 +25,8 @@ TEST(RavekScan, TextAndNumberFields)
         {"name , 12 trailing", "%s,%d", "name ", 12},
         {"ab;9", "%s;%d", "ab", 9},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         char text[64];
         std::memset(text, '#', sizeof text);
         text[sizeof text - 1] = '\0';

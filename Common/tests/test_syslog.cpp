@@ -22,9 +22,11 @@
 using namespace ravek_test;
 using ravek::CSyslog;
 
-namespace {
+namespace
+{
 
-class RavekSyslog : public ::testing::Test {
+class RavekSyslog : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -97,7 +99,8 @@ TEST_F(RavekSyslog, EverythingPostedBeforeTheStopIsWrittenNothingAfter)
     TempDir dir;
     CSyslog writer(dir.file("s.log"), 1);
     std::string expected;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 500; ++i)
+    {
         const std::string line = "line " + std::to_string(i) + "\n";
         writer.Post(Line(line.c_str()));
         expected += line;
@@ -123,10 +126,13 @@ TEST_F(RavekSyslog, WriterAppendsToAnExistingFile)
 TEST_F(RavekSyslog, FileThatCannotBeOpenedFailsTheConstructor)
 {
     TempDir dir;
-    try {
+    try
+    {
         CSyslog writer(dir.file("missing/s.log"), 1);
         FAIL() << "constructed";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_STREQ(e.what(), "Failed to init logger.");
     }
 }
@@ -137,8 +143,8 @@ TEST_F(RavekSyslog, WriteNowBypassesTheQueue)
     CSyslog writer(dir.file("s.log"), 1);
     writer.WriteNow("direct");
     const std::string text = dir.read("s.log");
-    EXPECT_TRUE(
-        Matches(text, "\n[0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} <tid=-?[0-9]{5,}> direct"))
+    EXPECT_TRUE(Matches(
+        text, "\n[0-9]{2}\\.[0-9]{2}\\.[0-9]{4} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3} <tid=-?[0-9]{5,}> direct"))
         << text;
 }
 
@@ -151,11 +157,13 @@ TEST_F(RavekSyslog, EightThreadsLoseNoLine)
     util_init(events.c_str(), nullptr, "MA_M", nullptr);
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
-        threads.emplace_back([t] {
-            util_set_mark("MA_T");
-            for (int i = 0; i < kLines; ++i)
-                devent(0, "thread %d line %d", t, i);
-        });
+        threads.emplace_back(
+            [t]
+            {
+                util_set_mark("MA_T");
+                for (int i = 0; i < kLines; ++i)
+                    devent(0, "thread %d line %d", t, i);
+            });
     for (std::thread& thread : threads)
         thread.join();
     shutdown_logs();
@@ -167,12 +175,14 @@ TEST_F(RavekSyslog, EightThreadsLoseNoLine)
     FILE* file = std::fopen(events.c_str(), "r");
     ASSERT_NE(file, nullptr);
     char line[4096];
-    while (std::fgets(line, sizeof line, file)) {
+    while (std::fgets(line, sizeof line, file))
+    {
         const char* body = std::strstr(line, ":MA_T): thread ");
         int t = -1;
         int i = -1;
         if (!body || std::sscanf(body, ":MA_T): thread %d line %d", &t, &i) != 2 || t < 0 || t >= kThreads ||
-            line[0] != '0' || line[std::strlen(line) - 1] != '\n') {
+            line[0] != '0' || line[std::strlen(line) - 1] != '\n')
+        {
             ++malformed;
             continue;
         }

@@ -18,25 +18,24 @@ using namespace ravek_test;
 using namespace kerbo;
 using ravek::LogFamily;
 
-namespace {
+namespace
+{
 using Tokens = std::vector<std::string>;
 }
 
 TEST(RavekText, SplitTokens)
 {
-    const struct {
+    const struct
+    {
         const char* text;
         const char* delimiters;
         Tokens tokens;
     } cases[] = {
-        {" a ,, b ,", ",", {"a", "b"}},
-        {"a,  ,b", ",", {"a", "", "b"}},
-        {",,,", ",", {}},
-        {"", ",", {}},
-        {"x;y z", "; ", {"x", "y", "z"}},
-        {"\ta\t", ",", {"\ta\t"}},
+        {" a ,, b ,", ",", {"a", "b"}},   {"a,  ,b", ",", {"a", "", "b"}}, {",,,", ",", {}}, {"", ",", {}},
+        {"x;y z", "; ", {"x", "y", "z"}}, {"\ta\t", ",", {"\ta\t"}},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         Tokens vec = {"old1", "old2", "old3"};
         Split(c.text, c.delimiters, vec);
         EXPECT_EQ(vec, c.tokens) << c.text;
@@ -63,7 +62,8 @@ TEST(RavekText, GetAndHasToken)
     EXPECT_EQ(GetToken("x;y;z", ";", 3), "");
     EXPECT_EQ(GetToken(";; x ;", ";", 0), "x");
 
-    const struct {
+    const struct
+    {
         const char* list;
         const char* token;
         bool found;
@@ -92,13 +92,15 @@ TEST(RavekText, FindNoCase)
 
 TEST(RavekText, BoundedCopy)
 {
-    const struct {
+    const struct
+    {
         const char* source;
         std::size_t maxLen;
         const char* result;
         std::size_t copied;
     } cases[] = {{"abc", 4, "abc", 4}, {"abc", 3, "ab", 3}, {"abc", 10, "abc", 4}, {nullptr, 5, "", 0}, {"", 1, "", 1}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         char buffer[16];
         std::memset(buffer, 'Z', sizeof buffer);
         std::size_t copied = 99;
@@ -130,11 +132,13 @@ TEST(RavekText, ShortName)
 TEST(RavekText, BinToHex)
 {
     const unsigned char bytes[] = {0x0A, 0xFF};
-    const struct {
+    const struct
+    {
         std::size_t size;
         const char* text;
     } cases[] = {{5, "0AFF"}, {6, "0AFF"}, {4, "0A"}, {3, "0A"}, {2, ""}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         char out[8] = {};
         BinToHex(bytes, sizeof bytes, out, c.size);
         EXPECT_STREQ(out, c.text) << c.size;
@@ -149,7 +153,8 @@ TEST(RavekText, BinToHex)
 
 TEST(RavekText, HexToBin)
 {
-    const struct {
+    const struct
+    {
         const char* source;
         std::size_t destinationSize;
         std::vector<unsigned char> expected;
@@ -162,7 +167,8 @@ TEST(RavekText, HexToBin)
     };
     ResetLogState();
     NoBreakScope noBreak;
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         std::vector<unsigned char> out(c.destinationSize, 0xEE);
         HexToBin(c.source, std::strlen(c.source), out.data(), out.size());
         EXPECT_EQ(out, c.expected) << c.source;
@@ -193,7 +199,8 @@ TEST(RavekText, HashString)
 
 TEST(RavekText, SafeFileNames)
 {
-    const struct {
+    const struct
+    {
         const char* name;
         const char* safe;
     } cases[] = {
@@ -208,7 +215,8 @@ TEST(RavekText, SafeFileNames)
         {"plain name.txt", "plain name.txt"},
         {"", ""},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         EXPECT_EQ(MakeSafeFileName(std::string(c.name)), c.safe) << c.name;
         std::string inPlace = c.name;
         MakeSafeFileName(&inPlace);
@@ -218,10 +226,12 @@ TEST(RavekText, SafeFileNames)
 
 TEST(RavekText, DiagnosticPrinting)
 {
-    const struct {
+    const struct
+    {
         unsigned char byte;
         const char* text;
-    } escapes[] = {{'\\', "\\\\"}, {'\n', "\\0A"}, {'a', "a"}, {'<', "\\3C"}, {'>', "\\3E"}, {0xE9, "\xE9"}, {0, "\\00"}};
+    } escapes[] = {{'\\', "\\\\"}, {'\n', "\\0A"}, {'a', "a"}, {'<', "\\3C"},
+                   {'>', "\\3E"},  {0xE9, "\xE9"}, {0, "\\00"}};
     for (const auto& e : escapes)
         EXPECT_EQ(EscapeChar(e.byte), e.text) << int(e.byte);
 
@@ -250,16 +260,18 @@ TEST(RavekText, DiagnosticPrinting)
 
 TEST(RavekProcess, TrimInPlace)
 {
-    const struct {
+    const struct
+    {
         void (*trim)(char*);
         const char* text;
         const char* result;
     } cases[] = {
-        {&trimInPlace, " \t a b \r\n", "a b"}, {&trimInPlace, "   ", ""},   {&trimInPlace, "", ""},
+        {&trimInPlace, " \t a b \r\n", "a b"}, {&trimInPlace, "   ", ""},      {&trimInPlace, "", ""},
         {&rtrimInPlace, "a\v", "a\v"},         {&rtrimInPlace, " a \n", " a"}, {&ltrimInPlace, "\r\n a ", "a "},
         {&ltrimInPlace, "\fa", "\fa"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         char buffer[32];
         std::strcpy(buffer, c.text);
         c.trim(buffer);

@@ -3,8 +3,8 @@
 // init only notes that it ran); the real init is exercised by the
 // monitors of the deployed program (test_deployed.cpp).
 
-#include "kerbo/Errors.h"
 #include "TestSupport.h"
+#include "kerbo/Errors.h"
 
 #include "kerbo/Thread.h"
 
@@ -17,15 +17,18 @@
 
 using namespace ravek_test;
 
-namespace {
+namespace
+{
 
-class RavekThread : public ::testing::Test {
+class RavekThread : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
 };
 
-class Worker : public kerbo::Thread {
+class Worker : public kerbo::Thread
+{
 public:
     explicit Worker(std::function<void(Worker&)> cycle) : cycle_(std::move(cycle)) {}
     ~Worker() override
@@ -55,7 +58,8 @@ private:
 };
 
 // A standard exception whose text is null.
-class NullText : public std::exception {
+class NullText : public std::exception
+{
 public:
     const char* what() const noexcept override { return nullptr; }
 };
@@ -64,7 +68,8 @@ public:
 
 TEST_F(RavekThread, EscapingExceptionEndsOnlyTheWorker)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::function<void()> raise;
         const char* record;
@@ -78,7 +83,8 @@ TEST_F(RavekThread, EscapingExceptionEndsOnlyTheWorker)
          "kerbo::threadFunc:m_tag<W1>e.GetErrorDesc()<no file>"},
         {"anything else", [] { throw 42; }, "kerbo::threadFunc:m_tag<W1>..."},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.what);
         WriterScope writer;
         Worker worker([&](Worker&) { c.raise(); });
@@ -100,10 +106,12 @@ TEST_F(RavekThread, StopEndsTheLoopAfterTheCurrentCycle)
 {
     WriterScope writer;
     // The third cycle lasts until the stop request.
-    Worker worker([&](Worker& self) {
-        while (self.cycles > 2 && !self.isStopping())
-            std::this_thread::yield();
-    });
+    Worker worker(
+        [&](Worker& self)
+        {
+            while (self.cycles > 2 && !self.isStopping())
+                std::this_thread::yield();
+        });
     EXPECT_EQ(worker.name(), "");
     ASSERT_TRUE(worker.start("LOOP"));
     EXPECT_EQ(worker.name(), "LOOP");

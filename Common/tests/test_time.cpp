@@ -18,7 +18,8 @@ using namespace ravek_test;
 using namespace kerbo;
 using ravek::LogFamily;
 
-namespace {
+namespace
+{
 
 constexpr std::uint64_t kJan31_2024 = 133'511'328'000'000'000ULL;
 constexpr std::uint64_t kYear10000 = 2'650'467'744'000'000'000ULL;
@@ -46,7 +47,8 @@ LocalDateTime Local(std::uint32_t date, std::uint32_t time, std::int32_t ms = 0)
     return value;
 }
 
-class RavekTime : public ::testing::Test {
+class RavekTime : public ::testing::Test
+{
 protected:
     void SetUp() override { ResetLogState(); }
     void TearDown() override { ResetLogState(); }
@@ -56,7 +58,8 @@ protected:
 
 TEST_F(RavekTime, CalendarToTicks)
 {
-    const struct {
+    const struct
+    {
         SYSTEMTIME st;
         std::uint64_t ticks;
     } cases[] = {
@@ -72,7 +75,8 @@ TEST_F(RavekTime, CalendarToTicks)
         {Calendar(2024, 1, 30, 23, 59, 58, 2000), kJan31_2024},
         {Calendar(9999, 12, 31, 23, 59, 59, 999), kYear10000 - 10'000},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         FILETIME ft{};
         std::string text;
         ASSERT_TRUE(SystemTimeToFileTime(&c.st, &ft, text)) << c.st.wYear << "-" << c.st.wMonth << "-" << c.st.wDay;
@@ -82,7 +86,8 @@ TEST_F(RavekTime, CalendarToTicks)
 
 TEST_F(RavekTime, CalendarChecksInTheirOrder)
 {
-    const struct {
+    const struct
+    {
         SYSTEMTIME st;
         const char* text;
     } cases[] = {
@@ -97,7 +102,8 @@ TEST_F(RavekTime, CalendarChecksInTheirOrder)
         {Calendar(10000, 1, 1), "SystemTimeToFileTime failed Year is out of valid range: 1400..9999"},
         {Calendar(1500, 6, 1), "SystemTimeToFileTime failed Date is before 1601-01-01"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         FILETIME ft{0xAAAA, 0xBBBB};
         std::string text;
         EXPECT_FALSE(SystemTimeToFileTime(&c.st, &ft, text));
@@ -139,7 +145,8 @@ TEST_F(RavekTime, MissingArgumentsAreReported)
 
 TEST_F(RavekTime, TicksToCalendar)
 {
-    const struct {
+    const struct
+    {
         std::uint64_t ticks;
         SYSTEMTIME expected;
         unsigned dayOfWeek;
@@ -149,7 +156,8 @@ TEST_F(RavekTime, TicksToCalendar)
         {kJan31_2024 + 32'703ULL * 10'000'000 + 70'000 + 9'999, Calendar(2024, 1, 31, 9, 5, 3, 7), 3},
         {kYear10000 - 1, Calendar(9999, 12, 31, 23, 59, 59, 999), 5},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         const FILETIME ft = FromTicks(c.ticks);
         SYSTEMTIME st{};
         std::string text;
@@ -231,7 +239,8 @@ TEST_F(RavekTime, FileTimeFromLegacyForms)
 TEST_F(RavekTime, FileTimeRejectedLegacyDatesKeepTicks)
 {
     NoBreakScope noBreak;
-    const struct {
+    const struct
+    {
         std::int32_t date;
         const char* report; // null: no failed check of its own
         const char* logged;
@@ -244,7 +253,8 @@ TEST_F(RavekTime, FileTimeRejectedLegacyDatesKeepTicks)
         {15000101, "\"year >= 1601\" in function SetFromLegacyDateTime",
          "SystemTimeToFileTime failed Date is before 1601-01-01"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         FileTime value(kJan31_2024);
         ThreadLogScope errorsLog(LogFamily::Errors);
         value.SetFromLegacyDateTime(c.date, 0);
@@ -301,10 +311,13 @@ TEST_F(RavekTime, FileTimeText)
     NoBreakScope noBreak;
     const FileTime tooLate(kYear10000);
     std::ostringstream failed;
-    try {
+    try
+    {
         failed << tooLate;
         ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error& e) {
+    }
+    catch (const std::runtime_error& e)
+    {
         EXPECT_EQ(std::string(e.what()).rfind("Failed to convert FileTime format to System Time format: \"", 0), 0u)
             << e.what();
     }
@@ -352,7 +365,8 @@ TEST_F(RavekTime, LocalDateTimeLegacyFormsAndTexts)
 
 TEST_F(RavekTime, LocalDateTimeDifferences)
 {
-    const struct {
+    const struct
+    {
         LocalDateTime a, b;
         double seconds;
         std::int32_t days;
@@ -363,7 +377,8 @@ TEST_F(RavekTime, LocalDateTimeDifferences)
         {Local(20240201, 230000), Local(20240131, 120000), 126'000.0, 1},
         {Local(20240131, 120000), Local(20240202, 0), -129'600.0, -2},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         EXPECT_EQ(LocalDateTime::DiffSeconds(c.a, c.b), c.seconds) << c.a << " - " << c.b;
         EXPECT_EQ(LocalDateTime::DiffDays(c.a, c.b), c.days) << c.a << " - " << c.b;
     }
@@ -371,7 +386,8 @@ TEST_F(RavekTime, LocalDateTimeDifferences)
 
 TEST_F(RavekTime, LocalDateTimeAddMilliseconds)
 {
-    const struct {
+    const struct
+    {
         LocalDateTime start;
         std::int64_t add;
         const char* expected;
@@ -381,7 +397,8 @@ TEST_F(RavekTime, LocalDateTimeAddMilliseconds)
         {Local(20231231, 235959, 999), 1, "20240101 000000 000"},
         {Local(20240131, 90503, 7), 1'500, "20240131 090504 507"},
     };
-    for (auto c : cases) {
+    for (auto c : cases)
+    {
         c.start.AddMilliseconds(c.add);
         EXPECT_EQ(c.start.ToString(), c.expected);
     }
@@ -393,7 +410,8 @@ TEST_F(RavekTime, LocalDateTimeNowIsLocalWallTime)
     LocalDateTime now;
     now.Now();
     const std::time_t after = std::time(nullptr);
-    auto legacy = [](std::time_t t) {
+    auto legacy = [](std::time_t t)
+    {
         std::tm fields{};
         ::localtime_r(&t, &fields);
         return static_cast<std::uint32_t>((fields.tm_year + 1900) * 10000 + (fields.tm_mon + 1) * 100 + fields.tm_mday);

@@ -18,9 +18,11 @@
 
 using namespace ravek_test;
 
-namespace {
+namespace
+{
 
-class CollectingDumper : public kerbo::timing::Dumper {
+class CollectingDumper : public kerbo::timing::Dumper
+{
 public:
     void begin() override { calls.push_back("begin"); }
     void record(const kerbo::TimingSnapshot& snapshot) override
@@ -34,7 +36,8 @@ public:
     std::vector<kerbo::TimingSnapshot> snapshots;
 };
 
-class RavekTiming : public ::testing::Test {
+class RavekTiming : public ::testing::Test
+{
 protected:
     void SetUp() override
     {
@@ -117,8 +120,9 @@ TEST_F(RavekTiming, RunningTimingsStayWithStatisticsReset)
 
 TEST_F(RavekTiming, ReportOrderIsPThenName)
 {
-    for (const auto& [name, p] : std::vector<std::pair<const char*, std::int64_t>>{
-             {"b", 5}, {"z", -1}, {"a", 5}, {"B", 5}}) {
+    for (const auto& [name, p] :
+         std::vector<std::pair<const char*, std::int64_t>>{{"b", 5}, {"z", -1}, {"a", 5}, {"B", 5}})
+    {
         StartTiming(name, p, kThread, false);
         StopTiming(name, p, kThread, false);
     }
@@ -163,9 +167,10 @@ TEST_F(RavekTiming, CountsOfAddTiming)
     EXPECT_EQ(AddTiming("Batch", 0, kThread, 0, false), 1);
     const Lines reported = RecordBodies(scope.writer());
     ASSERT_EQ(reported.size(), 1u);
-    EXPECT_TRUE(Contains(reported[0], "Error: Assertion Failed: Expecting that value GREATER THAN or EQUAL, but it is not: "
-                                      "count \\(which is \"0\"\\) < 1 \\(which is \"1\"\\) in function add, file "
-                                      "\\.\\./kerbo/src/timing, line 226\\.$"))
+    EXPECT_TRUE(Contains(reported[0],
+                         "Error: Assertion Failed: Expecting that value GREATER THAN or EQUAL, but it is not: "
+                         "count \\(which is \"0\"\\) < 1 \\(which is \"1\"\\) in function add, file "
+                         "\\.\\./kerbo/src/timing, line 226\\.$"))
         << reported[0];
     StopTiming("Batch", 0, kThread, false);
 }
@@ -254,7 +259,8 @@ TEST_F(RavekTiming, TimingDumperWritesTheReport)
 
 TEST_F(RavekTiming, PeriodsOutOfRangeAreBroughtIn)
 {
-    struct Case {
+    struct Case
+    {
         std::uint32_t given;
         std::uint32_t used;
         bool reported;
@@ -268,15 +274,19 @@ TEST_F(RavekTiming, PeriodsOutOfRangeAreBroughtIn)
         {2147483648u, 2147483647u, true},
         {4294967295u, 2147483647u, true},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.given);
         WriterScope scope;
         EXPECT_EQ(kerbo::timing::AdjustPeriod(c.given), c.used);
         const Lines lines = scope.writer().lines();
         EXPECT_EQ(lines.size(), c.reported ? 1u : 0u);
-        if (c.reported && !lines.empty()) {
-            EXPECT_TRUE(Contains(lines[0], "Timing monitor period " + std::to_string(c.given) + " ms is (below|above) "
-                                           "[0-9]+ ms; " + std::to_string(c.used) + " ms is used\\."))
+        if (c.reported && !lines.empty())
+        {
+            EXPECT_TRUE(Contains(lines[0], "Timing monitor period " + std::to_string(c.given) +
+                                               " ms is (below|above) "
+                                               "[0-9]+ ms; " +
+                                               std::to_string(c.used) + " ms is used\\."))
                 << lines[0];
         }
     }

@@ -14,9 +14,11 @@
 
 using namespace ravek_test;
 
-namespace {
+namespace
+{
 
-class RavekTrafficTrace : public ::testing::Test {
+class RavekTrafficTrace : public ::testing::Test
+{
 protected:
     void SetUp() override
     {

@@ -32,10 +32,12 @@ TEST(RavekUtils, AtomicOperations)
     std::uint64_t counter = 0;
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < 10000; ++i)
-                kerbo::AtomicIncrement(&counter);
-        });
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 10000; ++i)
+                    kerbo::AtomicIncrement(&counter);
+            });
     for (auto& thread : threads)
         thread.join();
     EXPECT_EQ(counter, 40000u);
@@ -43,13 +45,21 @@ TEST(RavekUtils, AtomicOperations)
 
 TEST(RavekUtils, RoundingHalfAwayFromZeroWithRangeCheck)
 {
-    const struct {
+    const struct
+    {
         double value;
         bool ok;
         std::int32_t result;
-    } cases32[] = {{2.5, true, 3},   {-2.5, true, -3}, {2.4999, true, 2},        {3e9, false, 0},
-                   {-3e9, false, 0}, {0.0, true, 0},   {2147483647.4, true, 2147483647}, {NAN, false, 0}};
-    for (const auto& c : cases32) {
+    } cases32[] = {{2.5, true, 3},
+                   {-2.5, true, -3},
+                   {2.4999, true, 2},
+                   {3e9, false, 0},
+                   {-3e9, false, 0},
+                   {0.0, true, 0},
+                   {2147483647.4, true, 2147483647},
+                   {NAN, false, 0}};
+    for (const auto& c : cases32)
+    {
         bool ok = true;
         EXPECT_EQ(kerbo::RoundToInt32(&ok, c.value), c.result) << c.value;
         EXPECT_EQ(ok, c.ok) << c.value;
@@ -87,8 +97,8 @@ TEST(RavekUtils, MicrosecondsSince1970)
     ThreadLogScope errorsLog(ravek::LogFamily::Errors);
     const pt::ptime second(boost::gregorian::date(1970, 1, 1), pt::seconds(1));
     EXPECT_EQ(kerbo::ConvertToMicrosecondsSince1970(second), 1000000);
-    EXPECT_EQ(kerbo::ConvertToMicrosecondsSince1970(pt::ptime(boost::gregorian::date(2024, 6, 17),
-                                                              pt::hours(1) + pt::microseconds(7))),
+    EXPECT_EQ(kerbo::ConvertToMicrosecondsSince1970(
+                  pt::ptime(boost::gregorian::date(2024, 6, 17), pt::hours(1) + pt::microseconds(7))),
               1718586000000007);
     EXPECT_EQ(errorsLog.text(), "");
 
@@ -99,7 +109,8 @@ TEST(RavekUtils, MicrosecondsSince1970)
               std::string::npos)
         << errorsLog.text();
 
-    EXPECT_EQ(kerbo::ConvertToMicrosecondsSince1970(pt::ptime(pt::pos_infin)), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(kerbo::ConvertToMicrosecondsSince1970(pt::ptime(pt::pos_infin)),
+              std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(kerbo::ConvertToMicrosecondsSince1970(pt::ptime(pt::not_a_date_time)),
               std::numeric_limits<std::int64_t>::max() - 1);
     EXPECT_EQ(kerbo::ConvertToMicrosecondsSince1970(pt::ptime(pt::neg_infin)), 0);

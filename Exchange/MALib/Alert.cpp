@@ -21,13 +21,18 @@ unsigned fixed_width(unsigned code) noexcept
 {
     switch (code)
     {
-    case CAlert::FT_BYTE: return 1;
-    case CAlert::FT_SHORT: return 2;
+    case CAlert::FT_BYTE:
+        return 1;
+    case CAlert::FT_SHORT:
+        return 2;
     case CAlert::FT_INT:
-    case CAlert::FT_FLOAT: return 4;
+    case CAlert::FT_FLOAT:
+        return 4;
     case CAlert::FT_INT64:
-    case CAlert::FT_DOUBLE: return 8;
-    default: return 0;
+    case CAlert::FT_DOUBLE:
+        return 8;
+    default:
+        return 0;
     }
 }
 
@@ -62,8 +67,7 @@ inline bool append_sized(std::vector<char>& storage, std::size_t& size, std::uin
 
 } // namespace
 
-CAlertException::CAlertException(const std::string& text, int code)
-    : std::runtime_error(text), m_code(code)
+CAlertException::CAlertException(const std::string& text, int code) : std::runtime_error(text), m_code(code)
 {
 }
 
@@ -381,8 +385,7 @@ void CAlert::throw_wrong_type(unsigned found, unsigned code)
 {
     char text[64];
     std::snprintf(text, sizeof text, "invalid field type: get[%d]need[%d];",
-                  static_cast<int>(static_cast<signed char>(found)),
-                  static_cast<int>(static_cast<signed char>(code)));
+                  static_cast<int>(static_cast<signed char>(found)), static_cast<int>(static_cast<signed char>(code)));
     throw CAlertException(text);
 }
 
@@ -390,11 +393,20 @@ unsigned CAlert::get_field(void* data, TFieldType code)
 {
     switch (fixed_width(code))
     {
-    case 1: read_fixed<1>(data, code); return 0;
-    case 2: read_fixed<2>(data, code); return 0;
-    case 4: read_fixed<4>(data, code); return 0;
-    case 8: read_fixed<8>(data, code); return 0;
-    default: break;
+    case 1:
+        read_fixed<1>(data, code);
+        return 0;
+    case 2:
+        read_fixed<2>(data, code);
+        return 0;
+    case 4:
+        read_fixed<4>(data, code);
+        return 0;
+    case 8:
+        read_fixed<8>(data, code);
+        return 0;
+    default:
+        break;
     }
     take_type(code);
     if (has_length(code))

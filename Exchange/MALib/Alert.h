@@ -38,22 +38,22 @@ namespace Library
 // Growth step of byte images and buffers: the smallest of 8,192, 16,384, ...
 // 4,194,304 that is greater than n; 8,388,608 for n of 4,194,304 or more.
 std::size_t getAlign(std::size_t n) noexcept;
-}
+} // namespace Library
 
 class CAlert
 {
 public:
     enum TFieldType : unsigned char
     {
-        FT_BYTE = 1,    // 1 byte: char, unsigned char, signed char
-        FT_SHORT = 2,   // 2 bytes: short, unsigned short, bool (0 or 1)
-        FT_INT = 3,     // 4 bytes: int, unsigned int
-        FT_INT64 = 4,   // 8 bytes: 64-bit signed integer
-        FT_DOUBLE = 5,  // 8 bytes, binary64
-        FT_STRING = 6,  // 4-byte length N, N bytes, no terminating zero
-        FT_BINARY = 7,  // 4-byte length N, N bytes
-        FT_ALERT = 8,   // 4-byte length N, the nested alert's whole image
-        FT_FLOAT = 9,   // 4 bytes, binary32
+        FT_BYTE = 1,   // 1 byte: char, unsigned char, signed char
+        FT_SHORT = 2,  // 2 bytes: short, unsigned short, bool (0 or 1)
+        FT_INT = 3,    // 4 bytes: int, unsigned int
+        FT_INT64 = 4,  // 8 bytes: 64-bit signed integer
+        FT_DOUBLE = 5, // 8 bytes, binary64
+        FT_STRING = 6, // 4-byte length N, N bytes, no terminating zero
+        FT_BINARY = 7, // 4-byte length N, N bytes
+        FT_ALERT = 8,  // 4-byte length N, the nested alert's whole image
+        FT_FLOAT = 9,  // 4 bytes, binary32
     };
 
     // Smallest capacity an alert's image ever has.

@@ -162,8 +162,8 @@ SQLRETURN BindAndExecute(SQLHSTMT statement, std::vector<CODBC::ParamEntry>& par
             indicator = *p.length;
         else if (p.valueType == SQL_C_CHAR)
             indicator = SQL_NTS;
-        const SQLRETURN rc = SQLBindParameter(statement, p.ordinal, p.direction, p.valueType, p.sqlType,
-                                              p.columnSize, p.decimalDigits, p.buffer, p.bufferLength, &indicator);
+        const SQLRETURN rc = SQLBindParameter(statement, p.ordinal, p.direction, p.valueType, p.sqlType, p.columnSize,
+                                              p.decimalDigits, p.buffer, p.bufferLength, &indicator);
         if (!SQL_SUCCEEDED(rc))
             return rc;
     }
@@ -264,7 +264,8 @@ bool readFixed(SQLHSTMT statement, int column, SQLSMALLINT type, T& out)
 {
     T value{};
     SQLLEN indicator = 0;
-    const SQLRETURN rc = SQLGetData(statement, static_cast<SQLUSMALLINT>(column), type, &value, sizeof value, &indicator);
+    const SQLRETURN rc =
+        SQLGetData(statement, static_cast<SQLUSMALLINT>(column), type, &value, sizeof value, &indicator);
     if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA)
         return false;
     out = value;
@@ -301,8 +302,8 @@ std::string ReadString(SQLHSTMT statement, int column, bool* isNull)
     const SQLUSMALLINT ordinal = static_cast<SQLUSMALLINT>(column);
     std::vector<char> buffer(1024, '\0');
     SQLLEN indicator = 0;
-    SQLRETURN rc = SQLGetData(statement, ordinal, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()),
-                              &indicator);
+    SQLRETURN rc =
+        SQLGetData(statement, ordinal, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
     if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA)
         return std::string();
     // A part that filled the buffer leaves one byte for its zero.
@@ -322,8 +323,7 @@ std::string ReadString(SQLHSTMT statement, int column, bool* isNull)
     {
         const std::size_t rest = indicator == SQL_NO_TOTAL ? 65536 : static_cast<std::size_t>(indicator) - part + 1;
         buffer.assign(rest < 1024 ? 1024 : rest, '\0');
-        rc = SQLGetData(statement, ordinal, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()),
-                        &indicator);
+        rc = SQLGetData(statement, ordinal, SQL_C_CHAR, buffer.data(), static_cast<SQLLEN>(buffer.size()), &indicator);
         if (rc == SQL_NO_DATA)
             break;
         if (!SQL_SUCCEEDED(rc) || indicator == SQL_NULL_DATA)

@@ -94,8 +94,7 @@ public:
     // for the connector's DBMS when empty). Answers the code of the first
     // step that did not succeed ("no data" as 0), else the execution's code,
     // or 0 with successIsZero.
-    SQLRETURN Open(CODBC::CConnection& connection, std::string statement = std::string(),
-                   bool successIsZero = false)
+    SQLRETURN Open(CODBC::CConnection& connection, std::string statement = std::string(), bool successIsZero = false)
     {
         CancelPendingData();
         const bool postgres = m_connector != nullptr && m_connector->IsPostgres();
@@ -148,8 +147,7 @@ public:
     }
 
     // Open on the connector's connection of that name.
-    SQLRETURN Open(const std::string& connectionName, std::string statement = std::string(),
-                   bool successIsZero = false)
+    SQLRETURN Open(const std::string& connectionName, std::string statement = std::string(), bool successIsZero = false)
     {
         static IConnector::Connection none;
         CODBC::CConnection& connection = m_connector ? m_connector->GetConnection(connectionName) : none;

@@ -6,8 +6,8 @@
 #include <ravek/events.h>
 
 #include <cctype>
-#include <clocale>
 #include <chrono>
+#include <clocale>
 #include <set>
 #include <thread>
 #include <vector>
@@ -140,10 +140,9 @@ IConnector::Connection CConnectorODBC::CreateConnection(const stDBInitialize& se
     SQLSMALLINT completedLength = 0;
     const char* current = std::setlocale(LC_ALL, nullptr);
     const std::string localeBefore = current ? current : "";
-    const SQLRETURN rc =
-        SQLDriverConnect(handle, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
-                         static_cast<SQLSMALLINT>(text.size()), completed, sizeof completed, &completedLength,
-                         SQL_DRIVER_NOPROMPT);
+    const SQLRETURN rc = SQLDriverConnect(handle, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.c_str())),
+                                          static_cast<SQLSMALLINT>(text.size()), completed, sizeof completed,
+                                          &completedLength, SQL_DRIVER_NOPROMPT);
     current = std::setlocale(LC_ALL, nullptr);
     if (!localeBefore.empty() && (current == nullptr || localeBefore != current))
         std::setlocale(LC_ALL, localeBefore.c_str());
@@ -151,8 +150,8 @@ IConnector::Connection CConnectorODBC::CreateConnection(const stDBInitialize& se
     {
         const std::string error = connection.GetError();
         SetError(error);
-        devent(0, "Couldn't connect to database '%s' [ErrorCode=%d]: %s)", settings.Base.c_str(),
-               static_cast<int>(rc), error.c_str());
+        devent(0, "Couldn't connect to database '%s' [ErrorCode=%d]: %s)", settings.Base.c_str(), static_cast<int>(rc),
+               error.c_str());
         return Connection();
     }
     {
@@ -361,8 +360,8 @@ bool CConnectorODBC::DumpDriversAndDataSources()
         SQLCHAR description[256] = {};
         SQLCHAR attributes[256] = {};
         SQLSMALLINT descriptionLength = 0, attributesLength = 0;
-        const SQLRETURN rc = SQLDrivers(env, direction, description, sizeof description, &descriptionLength,
-                                        attributes, sizeof attributes, &attributesLength);
+        const SQLRETURN rc = SQLDrivers(env, direction, description, sizeof description, &descriptionLength, attributes,
+                                        sizeof attributes, &attributesLength);
         if (!SQL_SUCCEEDED(rc))
             break;
         drivers.insert(reinterpret_cast<char*>(description));

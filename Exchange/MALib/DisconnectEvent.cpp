@@ -10,8 +10,7 @@ DisconnectEvent& DisconnectEvent::Get()
 
 std::string DisconnectEvent::MakeUniqName(unsigned int processId, int user, int port)
 {
-    return "USER_DISCONN_EVENT_" + std::to_string(processId) + "_" + std::to_string(user) + "_" +
-           std::to_string(port);
+    return "USER_DISCONN_EVENT_" + std::to_string(processId) + "_" + std::to_string(user) + "_" + std::to_string(port);
 }
 
 std::string DisconnectEvent::GetUniqName(int user, int port)

@@ -240,8 +240,7 @@ StageResult stageContent(const std::string& path, const std::string& data, bool 
         return exists && (errno == EACCES || errno == EPERM) ? StageResult::OnlyInPlace : StageResult::Refused;
     }
 
-    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) &&
-        ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    if (exists && (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
     {
         // Another user's file that we may write but not give back to its
         // owner: replacing it would take it over.

@@ -162,8 +162,8 @@ unsigned int CIniFile::GetValue(const std::string& section, const std::string& k
         lx_GetPrivateProfileInt(section.c_str(), key.c_str(), static_cast<int>(defaultValue), m_path.c_str()));
 }
 
-unsigned int CIniFile::GetValueWithRange(const std::string& section, const std::string& key,
-                                         unsigned int defaultValue, int minimum, int maximum) const
+unsigned int CIniFile::GetValueWithRange(const std::string& section, const std::string& key, unsigned int defaultValue,
+                                         int minimum, int maximum) const
 {
     const unsigned int value = GetValue(section, key, defaultValue);
     const int signedValue = static_cast<int>(value);

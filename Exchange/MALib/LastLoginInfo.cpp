@@ -7,8 +7,7 @@
 LastLoginInfo::LastLoginInfo() = default;
 
 LastLoginInfo::LastLoginInfo(SYSTEMTIME time, bool timeIsNull, const std::string& currentAddress,
-                             const std::string& lastAddress, int result, bool resultIsNull, int error,
-                             bool errorIsNull)
+                             const std::string& lastAddress, int result, bool resultIsNull, int error, bool errorIsNull)
 {
     m_result.Set(result, resultIsNull);
     m_error.Set(error, errorIsNull);

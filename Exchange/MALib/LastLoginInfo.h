@@ -31,8 +31,8 @@ public:
     // record keeps the same-address flag; otherwise the flag tells whether
     // currentAddress equals lastAddress byte for byte. An address longer
     // than 15 characters is cut to 15.
-    LastLoginInfo(SYSTEMTIME time, bool timeIsNull, const std::string& currentAddress,
-                  const std::string& lastAddress, int result, bool resultIsNull, int error, bool errorIsNull);
+    LastLoginInfo(SYSTEMTIME time, bool timeIsNull, const std::string& currentAddress, const std::string& lastAddress,
+                  int result, bool resultIsNull, int error, bool errorIsNull);
     LastLoginInfo(const LastLoginInfo& other);
     LastLoginInfo& operator=(const LastLoginInfo& other);
     // A move leaves the source with the flag set, no time and null codes.

@@ -16,8 +16,7 @@ std::vector<std::string> CHandle::GetErrorDescriptors() const
         SQLINTEGER native = 0;
         SQLCHAR message[512] = {};
         SQLSMALLINT length = 0;
-        const SQLRETURN rc =
-            SQLGetDiagRec(m_type, m_handle, record, state, &native, message, sizeof message, &length);
+        const SQLRETURN rc = SQLGetDiagRec(m_type, m_handle, record, state, &native, message, sizeof message, &length);
         if (!SQL_SUCCEEDED(rc))
             break;
         char line[600];

@@ -184,8 +184,8 @@ inline ParamEntry Param(SQLUSMALLINT ordinal, double& value, SQLSMALLINT directi
 inline ParamEntry Param(SQLUSMALLINT ordinal, SQL_TIMESTAMP_STRUCT& value, SQLSMALLINT decimalDigits = 0,
                         SQLSMALLINT direction = SQL_PARAM_INPUT)
 {
-    return {ordinal, direction, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, sizeof value,
-            decimalDigits, &value, sizeof value};
+    return {ordinal,       direction, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, sizeof value,
+            decimalDigits, &value,    sizeof value};
 }
 template <std::size_t N>
 ParamEntry Param(SQLUSMALLINT ordinal, char (&value)[N], SQLSMALLINT direction = SQL_PARAM_INPUT)
@@ -356,7 +356,10 @@ public:
     // The default statement text for the DBMS.
     static const char* GetDefaultCommand(bool postgres)
     {
-        if constexpr (requires { A::PostgresCommand; A::SqlServerCommand; })
+        if constexpr (requires {
+                          A::PostgresCommand;
+                          A::SqlServerCommand;
+                      })
             return postgres ? A::PostgresCommand : A::SqlServerCommand;
         else
             return "";
@@ -365,7 +368,7 @@ public:
     std::vector<ParamEntry> GetParams()
     {
         std::vector<ParamEntry> entries;
-        if constexpr (requires(A& a) { a.GetParamEntries(); })
+        if constexpr (requires(A & a) { a.GetParamEntries(); })
             entries = A::GetParamEntries();
         for (std::size_t i = 0; i < entries.size(); ++i)
             entries[i].indicator = i;
@@ -375,7 +378,7 @@ public:
     std::vector<ColumnEntry> GetColumns()
     {
         std::vector<ColumnEntry> entries;
-        if constexpr (requires(A& a) { a.GetColumnEntries(); })
+        if constexpr (requires(A & a) { a.GetColumnEntries(); })
             entries = A::GetColumnEntries();
         for (std::size_t i = 0; i < entries.size(); ++i)
             entries[i].indicator = i;

@@ -45,7 +45,8 @@ bool startsWithNoCase(const std::string& text, std::size_t pos, const std::strin
     if (pos + word.size() > text.size())
         return false;
     for (std::size_t i = 0; i < word.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[pos + i])) != std::tolower(static_cast<unsigned char>(word[i])))
+        if (std::tolower(static_cast<unsigned char>(text[pos + i])) !=
+            std::tolower(static_cast<unsigned char>(word[i])))
             return false;
     return true;
 }
@@ -59,7 +60,8 @@ std::string maskInnerPasswords(const std::string& value)
     std::size_t pos = 0;
     while (pos < value.size())
     {
-        if (startsWithNoCase(value, pos, word) && (pos == 0 || !std::isalnum(static_cast<unsigned char>(value[pos - 1]))))
+        if (startsWithNoCase(value, pos, word) &&
+            (pos == 0 || !std::isalnum(static_cast<unsigned char>(value[pos - 1]))))
         {
             out += value.substr(pos, word.size());
             out += "***";
@@ -124,10 +126,8 @@ TOKEN_NAME(CODBCConnectionStringBuilder, PostgeSqlSecureConnectionParamStringTok
 TOKEN_NAME(CODBCConnectionStringBuilder::CPostgePQOPTStringBuilder, CACertificatesPathTokenName, "sslrootcert")
 TOKEN_NAME(CODBCConnectionStringBuilder::CPostgePQOPTStringBuilder, ClientCertificatePathTokenName, "sslcert")
 TOKEN_NAME(CODBCConnectionStringBuilder::CPostgePQOPTStringBuilder, ClientPrivateKeyPathTokenName, "sslkey")
-TOKEN_NAME(CODBCConnectionStringBuilder::CPostgePQOPTStringBuilder, ClientCertificatePasswordTokenName,
-           "sslpassword")
-TOKEN_NAME(CODBCConnectionStringBuilder::CPostgePQOPTStringBuilder, TargetSessionAttrsTokenName,
-           "target_session_attrs")
+TOKEN_NAME(CODBCConnectionStringBuilder::CPostgePQOPTStringBuilder, ClientCertificatePasswordTokenName, "sslpassword")
+TOKEN_NAME(CODBCConnectionStringBuilder::CPostgePQOPTStringBuilder, TargetSessionAttrsTokenName, "target_session_attrs")
 
 #undef TOKEN_NAME
 
@@ -258,8 +258,7 @@ void CODBCConnectionStringBuilder::ParseAdditionalParameters(const std::string& 
             break;
         const std::size_t end = rest.find(';', eq + 1);
         const std::string key = rest.substr(0, eq);
-        const std::string value =
-            end == std::string::npos ? rest.substr(eq + 1) : rest.substr(eq + 1, end - eq - 1);
+        const std::string value = end == std::string::npos ? rest.substr(eq + 1) : rest.substr(eq + 1, end - eq - 1);
         Add(key, value);
         if (end == std::string::npos)
             break;

@@ -57,8 +57,8 @@ bool DumpDriversAndDataSources()
     SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
     SQLSMALLINT nameLength = 0;
     direction = SQL_FETCH_FIRST;
-    while (Succeeded(SQLDataSources(env, direction, name, sizeof(name), &nameLength, description,
-                                    sizeof(description), &descriptionLength)))
+    while (Succeeded(SQLDataSources(env, direction, name, sizeof(name), &nameLength, description, sizeof(description),
+                                    &descriptionLength)))
     {
         Append(sources, name);
         direction = SQL_FETCH_NEXT;

@@ -31,30 +31,32 @@ const Store& GetStore()
 {
     static Store store;
     static std::once_flag once;
-    std::call_once(once, [] {
-        const std::string folder = Library::FileUtils::GetCurrentDirectory();
-        if (folder.empty())
-        {
-            store.failure = "the program's folder is unknown";
-            return;
-        }
-        const std::string path = folder + "/" + PasswordsStorage::StoreFileName;
-        void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr)
-        {
-            const char* text = ::dlerror();
-            store.failure = text ? text : path;
-            return;
-        }
-        store.lookUp = reinterpret_cast<StoreLookUp>(::dlsym(handle, "fn_4"));
-        store.lastError = reinterpret_cast<StoreLastError>(::dlsym(handle, "fn_1"));
-        if (store.lookUp == nullptr || store.lastError == nullptr)
-        {
-            store.lookUp = nullptr;
-            store.lastError = nullptr;
-            store.failure = path + " does not export fn_4 and fn_1";
-        }
-    });
+    std::call_once(once,
+                   []
+                   {
+                       const std::string folder = Library::FileUtils::GetCurrentDirectory();
+                       if (folder.empty())
+                       {
+                           store.failure = "the program's folder is unknown";
+                           return;
+                       }
+                       const std::string path = folder + "/" + PasswordsStorage::StoreFileName;
+                       void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+                       if (handle == nullptr)
+                       {
+                           const char* text = ::dlerror();
+                           store.failure = text ? text : path;
+                           return;
+                       }
+                       store.lookUp = reinterpret_cast<StoreLookUp>(::dlsym(handle, "fn_4"));
+                       store.lastError = reinterpret_cast<StoreLastError>(::dlsym(handle, "fn_1"));
+                       if (store.lookUp == nullptr || store.lastError == nullptr)
+                       {
+                           store.lookUp = nullptr;
+                           store.lastError = nullptr;
+                           store.failure = path + " does not export fn_4 and fn_1";
+                       }
+                   });
     return store;
 }
 } // namespace
@@ -77,8 +79,8 @@ int PasswordsStorage::Ask(const std::string& application, const std::string& ent
     char buffer[PasswordBufferSize] = {};
     unsigned int size = PasswordBufferSize;
     const std::string path = m_ini != nullptr ? m_ini->GetPath() : std::string();
-    const int result = store.lookUp(application.c_str(), entry.c_str(), path.c_str(), m_section.c_str(),
-                                    m_key.c_str(), buffer, &size);
+    const int result =
+        store.lookUp(application.c_str(), entry.c_str(), path.c_str(), m_section.c_str(), m_key.c_str(), buffer, &size);
     int answer = 0;
     if (result == 1 || result == 2)
     {
@@ -101,8 +103,7 @@ bool PasswordsStorage::GetPassword(std::string& password)
     {
         m_errorCode = ErrorStoreNotLoaded;
         m_extendedErrorCode = 0;
-        std::snprintf(m_errorText, sizeof m_errorText, "password store cannot be loaded: %s",
-                      store.failure.c_str());
+        std::snprintf(m_errorText, sizeof m_errorText, "password store cannot be loaded: %s", store.failure.c_str());
         devent(0, "Could not get value of setting [%s.%s]: %s", m_section.c_str(), m_key.c_str(), m_errorText);
         return false;
     }

@@ -39,8 +39,7 @@ bool Event::wait(unsigned int milliseconds) const
     {
         // A monotonic deadline: a change of the wall clock neither cuts a
         // wait short nor stretches it.
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         s.cond.wait_until(guard, deadline, [&s] { return s.signalled; });
     }
     const bool signalled = s.signalled;

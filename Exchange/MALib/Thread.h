@@ -80,7 +80,7 @@ namespace MA
 {
 // Names the calling thread; the kernel keeps the first 15 characters.
 void SetThreadName(const char* name);
-}
+} // namespace MA
 
 // The same as MA::SetThreadName, as a plain function.
 void SetThreadNameImpl(const char* name);

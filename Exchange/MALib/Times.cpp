@@ -58,10 +58,18 @@ const char DATABASE_TIME_FORMAT[] = "%04hu-%02hu-%02huT%02hu:%02hu:%02hu";
 
 // ---------------------------------------------------------------- FileTime
 
-FileTime::FileTime() : m_ticks(0) {}
-FileTime::FileTime(const FileTime& other) : m_ticks(other.m_ticks) {}
-FileTime::FileTime(const FILETIME& ft) : m_ticks(ticksOf(ft)) {}
-FileTime::FileTime(const long& ticks) : m_ticks(ticks) {}
+FileTime::FileTime() : m_ticks(0)
+{
+}
+FileTime::FileTime(const FileTime& other) : m_ticks(other.m_ticks)
+{
+}
+FileTime::FileTime(const FILETIME& ft) : m_ticks(ticksOf(ft))
+{
+}
+FileTime::FileTime(const long& ticks) : m_ticks(ticks)
+{
+}
 
 FileTime::FileTime(const SYSTEMTIME& st) : m_ticks(0)
 {
@@ -308,7 +316,9 @@ int Library::Utils::GetIsDstFlag()
 
 // ------------------------------------------------------------ SYSTEMTIMEEX
 
-SYSTEMTIMEEX::SYSTEMTIMEEX() : SYSTEMTIME{}, m_empty(true) {}
+SYSTEMTIMEEX::SYSTEMTIMEEX() : SYSTEMTIME{}, m_empty(true)
+{
+}
 
 SYSTEMTIMEEX::SYSTEMTIMEEX(const SYSTEMTIME& st) : SYSTEMTIME{}, m_empty(true)
 {

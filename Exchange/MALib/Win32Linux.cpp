@@ -483,8 +483,7 @@ const char* _stristr(const char* text, const char* pattern)
     {
         const char* t = start;
         const char* p = pattern;
-        while (*p && *t &&
-               std::toupper(static_cast<unsigned char>(*t)) == std::toupper(static_cast<unsigned char>(*p)))
+        while (*p && *t && std::toupper(static_cast<unsigned char>(*t)) == std::toupper(static_cast<unsigned char>(*p)))
             ++t, ++p;
         if (*p == '\0')
             return start;
@@ -555,12 +554,14 @@ Converter& converter(bool toUtf8)
 {
     static Converter* conv[2] = {};
     static std::once_flag once;
-    std::call_once(once, [] {
-        conv[0] = new Converter;
-        conv[0]->cd = ::iconv_open("CP1251", "UTF-8");
-        conv[1] = new Converter;
-        conv[1]->cd = ::iconv_open("UTF-8", "CP1251");
-    });
+    std::call_once(once,
+                   []
+                   {
+                       conv[0] = new Converter;
+                       conv[0]->cd = ::iconv_open("CP1251", "UTF-8");
+                       conv[1] = new Converter;
+                       conv[1]->cd = ::iconv_open("UTF-8", "CP1251");
+                   });
     return *conv[toUtf8 ? 1 : 0];
 }
 } // namespace

@@ -209,8 +209,8 @@ int WSAGetLastError();
 // TRUNCATE_EXISTING; any other value opens read only. Answers the handle, or
 // INVALID_HANDLE_VALUE with the last error set. The handle is not inherited
 // by child processes.
-HANDLE CreateFile(const char* path, DWORD access, DWORD share, void* security, DWORD disposition,
-                  DWORD flags, HANDLE templateFile);
+HANDLE CreateFile(const char* path, DWORD access, DWORD share, void* security, DWORD disposition, DWORD flags,
+                  HANDLE templateFile);
 // One read / write; the byte count goes to the fourth argument when given.
 BOOL ReadFile(HANDLE handle, void* buffer, DWORD size, DWORD* read, void* overlapped);
 BOOL WriteFile(HANDLE handle, const void* data, DWORD size, DWORD* written, void* overlapped);

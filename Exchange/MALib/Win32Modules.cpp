@@ -220,7 +220,11 @@ std::string GetELFSectionValue(const std::string& path, const std::string& secti
     if (fileSize < sizeof header || !readAt(file.fd, 0, header, sizeof header))
         return std::string();
     // Magic, 64-bit class, little-endian data.
-    if (std::memcmp(header, "\x7f" "ELF", 4) != 0 || header[4] != 2 || header[5] != 1)
+    if (std::memcmp(header,
+                    "\x7f"
+                    "ELF",
+                    4) != 0 ||
+        header[4] != 2 || header[5] != 1)
         return std::string();
     const std::uint64_t shoff = readLe<std::uint64_t>(header + 40);
     const std::uint16_t shentsize = readLe<std::uint16_t>(header + 58);

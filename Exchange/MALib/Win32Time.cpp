@@ -101,8 +101,8 @@ BOOL SystemTimeToFileTime(const std::tm* in, const long* nanoseconds, FILETIME* 
     const time_t seconds = ::timegm(&t);
     // Year 65535 is past what a 64-bit tick count can hold: reject rather
     // than wrap.
-    const __int128 ticks = (static_cast<__int128>(seconds) + EPOCH_SECONDS) * 10000000 +
-                           (nanoseconds ? *nanoseconds / 100 : 0);
+    const __int128 ticks =
+        (static_cast<__int128>(seconds) + EPOCH_SECONDS) * 10000000 + (nanoseconds ? *nanoseconds / 100 : 0);
     if (ticks > static_cast<__int128>(~0ULL) || ticks < static_cast<__int128>(INT64_MIN))
         return FALSE;
     // Times before 1601 are kept in two's complement, as the calendar

@@ -123,149 +123,150 @@ MA_InitStructure2& MA_InitStructure2::operator=(MA_InitStructure2&& other)
 
 // ---------------------------------------------------------------- calls
 
-extern "C" {
-
-int MA_Init(MA_InitStructure init)
+extern "C"
 {
-    std::string path = FieldText(init.szIniPath, sizeof init.szIniPath);
-    if (path.empty())
+
+    int MA_Init(MA_InitStructure init)
+    {
+        std::string path = FieldText(init.szIniPath, sizeof init.szIniPath);
+        if (path.empty())
+            return 0;
+        auto client = std::make_shared<_TcpClient>();
+        client->SetRecivedCallback(init.pfnRecived);
+        client->SetStatusCallback(init.pfnStatus);
+        std::string address = ReadSetting(path, "Address", "");
+        std::string authName = ReadSetting(path, "auth-name", kDefaultAuthName);
+        int port = lx_GetPrivateProfileInt("Connect", "Port", 0, path.c_str());
+        client->Configure(path, init.nLanguage, address, static_cast<std::uint16_t>(port), authName);
+        Replace(std::move(client));
+        return 1;
+    }
+
+    int MA_Init2(MA_InitStructure2* init)
+    {
+        if (init == nullptr)
+            return 0;
+        auto client = std::make_shared<_TcpClient>();
+        client->SetRecivedCallback(init->pfnRecived);
+        client->SetStatusCallback(init->pfnStatus);
+        client->Configure(FieldText(init->szIniPath, sizeof init->szIniPath), init->nLanguage,
+                          FieldText(init->szServerAddress, sizeof init->szServerAddress), init->nServerPort,
+                          FieldText(init->szAuthName, sizeof init->szAuthName));
+        Replace(std::move(client));
+        return 1;
+    }
+
+    int MA_Destroy()
+    {
+        Replace(nullptr);
+        return 1;
+    }
+
+    int MA_Connect(const char* userName, const char* password)
+    {
+        std::shared_ptr<_TcpClient> client = Current();
+        if (!client)
+            return 0;
+        return client->ConnectAndWait(userName != nullptr ? userName : "", password != nullptr ? password : "") ? 1 : 0;
+    }
+
+    int MA_DisConnect()
+    {
+        if (std::shared_ptr<_TcpClient> client = Current())
+            client->RequestStop();
+        return 1;
+    }
+
+    int MA_SetConnectionStatus(MA_STATUS_CALLBACK callback)
+    {
+        std::shared_ptr<_TcpClient> client = Current();
+        if (!client)
+            return 0;
+        client->SetStatusCallback(callback);
+        return 1;
+    }
+
+    int MA_SetRecived(MA_RECIVED_CALLBACK callback)
+    {
+        std::shared_ptr<_TcpClient> client = Current();
+        if (!client)
+            return 0;
+        client->SetRecivedCallback(callback);
+        return 1;
+    }
+
+    const char* MA_GetError()
+    {
+        // A copy per thread: the connection thread may change the text while
+        // the caller reads it.
+        thread_local std::string text;
+        std::shared_ptr<_TcpClient> client = Current();
+        text = client ? client->GetLastError() : std::string(kNoObject);
+        return text.c_str();
+    }
+
+    int MA_SendAlert(const void* data, std::int32_t size)
+    {
+        std::shared_ptr<_TcpClient> client = Current();
+        if (!client || data == nullptr || size <= 0)
+            return 0;
+        // Nothing is sent before the server accepted the connection.
+        if (!client->IsEstablished())
+            return 0;
+        return client->SendBuffer(data, static_cast<std::uint32_t>(size), 0) ? 1 : 0;
+    }
+
+    int MA_SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize, std::int32_t timeout)
+    {
+        if (reply != nullptr)
+            *reply = nullptr;
+        if (replySize != nullptr)
+            *replySize = 0;
+        std::shared_ptr<_TcpClient> client = Current();
+        if (!client)
+            return 0;
+        return client->SendRecv(data, size, reply, replySize, timeout);
+    }
+
+    int MA_FreeRdata(void* reply)
+    {
+        if (std::shared_ptr<_TcpClient> client = Current())
+            client->FreeRdata(reply);
         return 0;
-    auto client = std::make_shared<_TcpClient>();
-    client->SetRecivedCallback(init.pfnRecived);
-    client->SetStatusCallback(init.pfnStatus);
-    std::string address = ReadSetting(path, "Address", "");
-    std::string authName = ReadSetting(path, "auth-name", kDefaultAuthName);
-    int port = lx_GetPrivateProfileInt("Connect", "Port", 0, path.c_str());
-    client->Configure(path, init.nLanguage, address, static_cast<std::uint16_t>(port), authName);
-    Replace(std::move(client));
-    return 1;
-}
+    }
 
-int MA_Init2(MA_InitStructure2* init)
-{
-    if (init == nullptr)
-        return 0;
-    auto client = std::make_shared<_TcpClient>();
-    client->SetRecivedCallback(init->pfnRecived);
-    client->SetStatusCallback(init->pfnStatus);
-    client->Configure(FieldText(init->szIniPath, sizeof init->szIniPath), init->nLanguage,
-                      FieldText(init->szServerAddress, sizeof init->szServerAddress), init->nServerPort,
-                      FieldText(init->szAuthName, sizeof init->szAuthName));
-    Replace(std::move(client));
-    return 1;
-}
+    std::intptr_t G_SetCallbackAddr(void* argument, MA_WAIT_CALLBACK callback)
+    {
+        std::lock_guard<std::mutex> lock(g_waitMutex);
+        g_waitCallback = callback;
+        g_waitArgument = argument;
+        return reinterpret_cast<std::intptr_t>(callback);
+    }
 
-int MA_Destroy()
-{
-    Replace(nullptr);
-    return 1;
-}
+    void G_GetCallbackData(void** argument, MA_WAIT_CALLBACK* callback)
+    {
+        std::lock_guard<std::mutex> lock(g_waitMutex);
+        if (argument != nullptr)
+            *argument = g_waitArgument;
+        if (callback != nullptr)
+            *callback = g_waitCallback;
+    }
 
-int MA_Connect(const char* userName, const char* password)
-{
-    std::shared_ptr<_TcpClient> client = Current();
-    if (!client)
-        return 0;
-    return client->ConnectAndWait(userName != nullptr ? userName : "", password != nullptr ? password : "") ? 1 : 0;
-}
-
-int MA_DisConnect()
-{
-    if (std::shared_ptr<_TcpClient> client = Current())
-        client->RequestStop();
-    return 1;
-}
-
-int MA_SetConnectionStatus(MA_STATUS_CALLBACK callback)
-{
-    std::shared_ptr<_TcpClient> client = Current();
-    if (!client)
-        return 0;
-    client->SetStatusCallback(callback);
-    return 1;
-}
-
-int MA_SetRecived(MA_RECIVED_CALLBACK callback)
-{
-    std::shared_ptr<_TcpClient> client = Current();
-    if (!client)
-        return 0;
-    client->SetRecivedCallback(callback);
-    return 1;
-}
-
-const char* MA_GetError()
-{
-    // A copy per thread: the connection thread may change the text while
-    // the caller reads it.
-    thread_local std::string text;
-    std::shared_ptr<_TcpClient> client = Current();
-    text = client ? client->GetLastError() : std::string(kNoObject);
-    return text.c_str();
-}
-
-int MA_SendAlert(const void* data, std::int32_t size)
-{
-    std::shared_ptr<_TcpClient> client = Current();
-    if (!client || data == nullptr || size <= 0)
-        return 0;
-    // Nothing is sent before the server accepted the connection.
-    if (!client->IsEstablished())
-        return 0;
-    return client->SendBuffer(data, static_cast<std::uint32_t>(size), 0) ? 1 : 0;
-}
-
-int MA_SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize, std::int32_t timeout)
-{
-    if (reply != nullptr)
-        *reply = nullptr;
-    if (replySize != nullptr)
-        *replySize = 0;
-    std::shared_ptr<_TcpClient> client = Current();
-    if (!client)
-        return 0;
-    return client->SendRecv(data, size, reply, replySize, timeout);
-}
-
-int MA_FreeRdata(void* reply)
-{
-    if (std::shared_ptr<_TcpClient> client = Current())
-        client->FreeRdata(reply);
-    return 0;
-}
-
-std::intptr_t G_SetCallbackAddr(void* argument, MA_WAIT_CALLBACK callback)
-{
-    std::lock_guard<std::mutex> lock(g_waitMutex);
-    g_waitCallback = callback;
-    g_waitArgument = argument;
-    return reinterpret_cast<std::intptr_t>(callback);
-}
-
-void G_GetCallbackData(void** argument, MA_WAIT_CALLBACK* callback)
-{
-    std::lock_guard<std::mutex> lock(g_waitMutex);
-    if (argument != nullptr)
-        *argument = g_waitArgument;
-    if (callback != nullptr)
-        *callback = g_waitCallback;
-}
-
-MA_ConnectionInfo MA_GetConnectionInfo()
-{
-    MA_ConnectionInfo info;
-    std::memset(&info, 0, sizeof info);
-    std::shared_ptr<_TcpClient> client = Current();
-    if (!client)
+    MA_ConnectionInfo MA_GetConnectionInfo()
+    {
+        MA_ConnectionInfo info;
+        std::memset(&info, 0, sizeof info);
+        std::shared_ptr<_TcpClient> client = Current();
+        if (!client)
+            return info;
+        TcpClient::ConnectionInfo current = client->GetConnectionInfo();
+        info.nFamily = current.family;
+        std::snprintf(info.szLocalAddress, sizeof info.szLocalAddress, "%s", current.localAddress.c_str());
+        info.nLocalPort = current.localPort;
+        std::snprintf(info.szServerAddress, sizeof info.szServerAddress, "%s", current.serverAddress.c_str());
+        info.nServerPort = current.serverPort;
         return info;
-    TcpClient::ConnectionInfo current = client->GetConnectionInfo();
-    info.nFamily = current.family;
-    std::snprintf(info.szLocalAddress, sizeof info.szLocalAddress, "%s", current.localAddress.c_str());
-    info.nLocalPort = current.localPort;
-    std::snprintf(info.szServerAddress, sizeof info.szServerAddress, "%s", current.serverAddress.c_str());
-    info.nServerPort = current.serverPort;
-    return info;
-}
+    }
 
 } // extern "C"
 
@@ -273,8 +274,8 @@ bool MA_CAlertSendRecv(CAlert& alert)
 {
     void* reply = nullptr;
     std::int32_t size = 0;
-    int ok = MA_SendRecv(alert.get_data(), static_cast<std::int32_t>(alert.get_size()), &reply, &size,
-                         kCAlertTimeoutMs);
+    int ok =
+        MA_SendRecv(alert.get_data(), static_cast<std::int32_t>(alert.get_size()), &reply, &size, kCAlertTimeoutMs);
     if (ok != 0)
         alert = CAlert(reply, static_cast<unsigned>(size));
     MA_FreeRdata(reply);

@@ -10,9 +10,9 @@
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <string.h>
-#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -78,8 +78,8 @@ bool ConnectWithin(int fd, const sockaddr* address, socklen_t length, int timeou
         auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;)
         {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
-                                                                              std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             if (left.count() < 0)
                 break;
             pollfd p{fd, POLLOUT, 0};
@@ -230,14 +230,16 @@ bool TcpClient::Connect(const std::string& userName, const std::string& password
 
     std::shared_ptr<TcpClient> self = shared_from_this();
     std::lock_guard<std::mutex> lock(m_threadMutex);
-    m_thread = std::thread([self]() mutable {
-        self->m_threadId = std::this_thread::get_id();
-        self->control();
-        self->m_threadId = std::thread::id();
-        self->m_threadEnded.set();
-        // The last reference may be this one: the object ends here then.
-        self.reset();
-    });
+    m_thread = std::thread(
+        [self]() mutable
+        {
+            self->m_threadId = std::this_thread::get_id();
+            self->control();
+            self->m_threadId = std::thread::id();
+            self->m_threadEnded.set();
+            // The last reference may be this one: the object ends here then.
+            self.reset();
+        });
     return true;
 }
 
@@ -429,10 +431,9 @@ bool TcpClient::ProcessFrame(const std::uint8_t* payload, std::uint32_t length)
     if (m_encrypted.load() == 0 && (m_frameFlags & Wire::FlagProviderRefused) != 0 &&
         length >= Wire::ProviderRefusedSize)
     {
-        std::int32_t refused = static_cast<std::int32_t>(static_cast<std::uint32_t>(payload[0]) |
-                                                         static_cast<std::uint32_t>(payload[1]) << 8 |
-                                                         static_cast<std::uint32_t>(payload[2]) << 16 |
-                                                         static_cast<std::uint32_t>(payload[3]) << 24);
+        std::int32_t refused = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(payload[0]) | static_cast<std::uint32_t>(payload[1]) << 8 |
+            static_cast<std::uint32_t>(payload[2]) << 16 | static_cast<std::uint32_t>(payload[3]) << 24);
         if (m_crypto && refused == m_crypto->GetProviderId())
         {
             SetLastError(Text(parlink::IDS_PROVIDER_NOT_AVAILABLE));

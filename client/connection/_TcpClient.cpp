@@ -183,7 +183,7 @@ int _TcpClient::FreeRdata(void* reply)
     auto found = m_buffers.find(static_cast<char*>(reply));
     if (found != m_buffers.end())
     {
-        delete[] *found;
+        delete[] * found;
         m_buffers.erase(found);
     }
     return 0;

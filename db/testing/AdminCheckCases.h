@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-namespace hestor::testdb {
+namespace hestor::testdb
+{
 
 // Writes an organisation, its person and a user with the given mode letters
 // (test data, not seed data) and answers the user id. value(sql) runs a
 // statement and answers the first column of its first row as text.
 template <class Value>
-int AddTestUser(Value&& value, const std::string& mode, char disabled = 'n') {
+int AddTestUser(Value&& value, const std::string& mode, char disabled = 'n')
+{
     const std::string org =
         value("INSERT INTO dbo.ORGANIZATION (ORG_CODE, ORG_NAME) VALUES (900, 'Test') RETURNING ORG_ID");
     const std::string person =
@@ -25,7 +27,8 @@ int AddTestUser(Value&& value, const std::string& mode, char disabled = 'n') {
 }
 
 // A user and the check's answer for it.
-struct AdminCheckCase {
+struct AdminCheckCase
+{
     int user;
     int expected;
     const char* what;
@@ -35,7 +38,8 @@ struct AdminCheckCase {
 // addUser(mode, disabled) and exec(sql), and answers each with the answer
 // the check must give.
 template <class AddUser, class Exec>
-std::vector<AdminCheckCase> WriteAdminCheckCases(AddUser&& addUser, Exec&& exec) {
+std::vector<AdminCheckCase> WriteAdminCheckCases(AddUser&& addUser, Exec&& exec)
+{
     const int admin = addUser("aqz", 'n');
     const int plain = addUser("n", 'n');
     const int upperQ = addUser("Q", 'n');
@@ -52,4 +56,4 @@ std::vector<AdminCheckCase> WriteAdminCheckCases(AddUser&& addUser, Exec&& exec)
     };
 }
 
-}  // namespace hestor::testdb
+} // namespace hestor::testdb

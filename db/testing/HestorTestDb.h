@@ -23,18 +23,20 @@
 #include <stdexcept>
 #include <string>
 
-namespace hestor::testdb {
+namespace hestor::testdb
+{
 
 // The text of every diagnostic record of an ODBC handle, one per line.
-inline std::string DiagText(SQLSMALLINT type, SQLHANDLE handle) {
+inline std::string DiagText(SQLSMALLINT type, SQLHANDLE handle)
+{
     std::string out;
     SQLCHAR state[6];
     SQLCHAR message[1024];
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     for (SQLSMALLINT i = 1;
-         SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length) == SQL_SUCCESS;
-         ++i) {
+         SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length) == SQL_SUCCESS; ++i)
+    {
         out += "[";
         out += reinterpret_cast<const char*>(state);
         out += "] ";
@@ -45,32 +47,38 @@ inline std::string DiagText(SQLSMALLINT type, SQLHANDLE handle) {
 }
 
 // The facts that the fixture's setup wrote.
-struct ClusterInfo {
+struct ClusterInfo
+{
     std::string host;
     std::string port;
     std::string user;
     std::string password;
-    std::string database;   // shared database, loaded with the schema
-    std::string templ;      // template to clone private databases from
-    std::string driver;     // file of the PostgreSQL ODBC driver
-    std::string odbc;       // connection string to `database`
+    std::string database; // shared database, loaded with the schema
+    std::string templ;    // template to clone private databases from
+    std::string driver;   // file of the PostgreSQL ODBC driver
+    std::string odbc;     // connection string to `database`
 
     // Throws std::runtime_error when HESTOR_PG_INFO is unset or the file
     // cannot be read (the test then does not run under the fixture).
-    static ClusterInfo Load() {
+    static ClusterInfo Load()
+    {
         const char* path = std::getenv("HESTOR_PG_INFO");
-        if (path == nullptr || *path == '\0') {
+        if (path == nullptr || *path == '\0')
+        {
             throw std::runtime_error("HESTOR_PG_INFO is not set: the test needs the hestor_db fixture");
         }
         std::ifstream in(path);
-        if (!in) {
+        if (!in)
+        {
             throw std::runtime_error(std::string("cannot read the cluster facts file ") + path);
         }
         std::map<std::string, std::string> facts;
         std::string line;
-        while (std::getline(in, line)) {
+        while (std::getline(in, line))
+        {
             const auto eq = line.find('=');
-            if (eq != std::string::npos) {
+            if (eq != std::string::npos)
+            {
                 facts.emplace(line.substr(0, eq), line.substr(eq + 1));
             }
         }
@@ -83,7 +91,8 @@ struct ClusterInfo {
         info.templ = facts["HESTOR_PG_TEMPLATE"];
         info.driver = facts["HESTOR_PG_DRIVER"];
         info.odbc = facts["HESTOR_PG_ODBC"];
-        if (info.port.empty() || info.user.empty() || info.driver.empty()) {
+        if (info.port.empty() || info.user.empty() || info.driver.empty())
+        {
             throw std::runtime_error(std::string("incomplete cluster facts in ") + path);
         }
         return info;
@@ -91,24 +100,27 @@ struct ClusterInfo {
 
     // A connection string to another database of the cluster, in the same
     // form as `odbc`.
-    std::string ConnectionString(const std::string& db) const {
-        return "Driver=" + driver + ";Server=" + host + ";Port=" + port + ";Database=" + db +
-               ";Uid=" + user + ";Pwd=" + password + ";UseServerSidePrepare=0;CommLog=0";
+    std::string ConnectionString(const std::string& db) const
+    {
+        return "Driver=" + driver + ";Server=" + host + ";Port=" + port + ";Database=" + db + ";Uid=" + user +
+               ";Pwd=" + password + ";UseServerSidePrepare=0;CommLog=0";
     }
 };
 
 // One ODBC connection in auto-commit mode; enough for test set-up.
-class Connection {
+class Connection
+{
 public:
-    explicit Connection(const std::string& connectionString) {
+    explicit Connection(const std::string& connectionString)
+    {
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_);
         SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_);
-        const SQLRETURN rc = SQLDriverConnect(
-            dbc_, nullptr,
-            reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())), SQL_NTS,
-            nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
-        if (!SQL_SUCCEEDED(rc)) {
+        const SQLRETURN rc =
+            SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(const_cast<char*>(connectionString.c_str())),
+                             SQL_NTS, nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT);
+        if (!SQL_SUCCEEDED(rc))
+        {
             const std::string why = DiagText(SQL_HANDLE_DBC, dbc_);
             Release();
             throw std::runtime_error("cannot connect: " + why);
@@ -123,32 +135,38 @@ public:
 
     // Runs one statement without parameters; throws with the diagnostics
     // when it fails.
-    void Exec(const std::string& sql) {
+    void Exec(const std::string& sql)
+    {
         SQLHSTMT stmt = SQL_NULL_HSTMT;
         SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt);
-        const SQLRETURN rc =
-            SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+        const SQLRETURN rc = SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
         std::string why;
-        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        {
             why = DiagText(SQL_HANDLE_STMT, stmt);
         }
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        if (!why.empty() || (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)) {
+        if (!why.empty() || (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA))
+        {
             throw std::runtime_error("statement failed: " + sql + "\n" + why);
         }
     }
 
 private:
-    void Release() {
-        if (connected_) {
+    void Release()
+    {
+        if (connected_)
+        {
             SQLDisconnect(dbc_);
             connected_ = false;
         }
-        if (dbc_ != SQL_NULL_HDBC) {
+        if (dbc_ != SQL_NULL_HDBC)
+        {
             SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
             dbc_ = SQL_NULL_HDBC;
         }
-        if (env_ != SQL_NULL_HENV) {
+        if (env_ != SQL_NULL_HENV)
+        {
             SQLFreeHandle(SQL_HANDLE_ENV, env_);
             env_ = SQL_NULL_HENV;
         }
@@ -160,29 +178,37 @@ private:
 };
 
 // A private database cloned from the template, dropped on destruction.
-class ScratchDatabase {
+class ScratchDatabase
+{
 public:
     // `prefix`: lower-case letters, digits and '_', at most 30 characters.
-    explicit ScratchDatabase(const std::string& prefix = "test") : info_(ClusterInfo::Load()) {
-        for (char c : prefix) {
+    explicit ScratchDatabase(const std::string& prefix = "test") : info_(ClusterInfo::Load())
+    {
+        for (char c : prefix)
+        {
             const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-            if (!ok || prefix.size() > 30) {
+            if (!ok || prefix.size() > 30)
+            {
                 throw std::invalid_argument("database prefix must be lower-case letters, digits, _");
             }
         }
         static std::atomic<unsigned> counter{0};
         std::random_device rd;
-        name_ = prefix + "_" + std::to_string(static_cast<long>(getpid())) + "_" +
-                std::to_string(counter++) + "_" + std::to_string(rd() % 1000000u);
+        name_ = prefix + "_" + std::to_string(static_cast<long>(getpid())) + "_" + std::to_string(counter++) + "_" +
+                std::to_string(rd() % 1000000u);
         Connection admin(info_.ConnectionString("postgres"));
         admin.Exec("CREATE DATABASE " + name_ + " TEMPLATE " + info_.templ);
         connectionString_ = info_.ConnectionString(name_);
     }
-    ~ScratchDatabase() {
-        try {
+    ~ScratchDatabase()
+    {
+        try
+        {
             Connection admin(info_.ConnectionString("postgres"));
             admin.Exec("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
-        } catch (...) {
+        }
+        catch (...)
+        {
             // The cluster is thrown away at the end of the run anyway.
         }
     }
@@ -199,4 +225,4 @@ private:
     std::string connectionString_;
 };
 
-}  // namespace hestor::testdb
+} // namespace hestor::testdb

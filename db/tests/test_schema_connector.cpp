@@ -18,7 +18,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using hestor::testdb::ScratchDatabase;
 
@@ -26,14 +27,16 @@ using hestor::testdb::ScratchDatabase;
 
 // { CALL dbo.db_is_user_admin(?, ?) }: the user in, the answer in and out
 // starting at 0.
-struct IsUserAdminAccessor {
+struct IsUserAdminAccessor
+{
     static constexpr const char* SqlServerCommand = "{ CALL dbo.db_is_user_admin(?, ?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
     int userId = 0;
     int result = 0;
 
-    std::vector<CODBC::ParamEntry> GetParamEntries() {
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
         return {CODBC::Param(1, userId), CODBC::Param(2, result, SQL_PARAM_INPUT_OUTPUT)};
     }
 };
@@ -41,7 +44,8 @@ struct IsUserAdminAccessor {
 // { ? = CALL dbo.WRITE_AUDIT_EVENT(24 markers) }: the return value, the
 // event name, twenty texts (null unless set), the user (null unless set),
 // the binary data sent at execution (null when empty) and 0.
-struct AuditEventAccessor {
+struct AuditEventAccessor
+{
     static constexpr const char* SqlServerCommand =
         "{ ? = CALL dbo.WRITE_AUDIT_EVENT(?,?,?,?,?, ?,?,?,?,?, ?,?,?,?,?, ?,?,?,?,?, ?,?,?,?) }";
     static constexpr const char* PostgresCommand = SqlServerCommand;
@@ -49,29 +53,34 @@ struct AuditEventAccessor {
 
     AuditEventAccessor() { std::fill(std::begin(textIsNull), std::end(textIsNull), true); }
 
-    void SetName(const std::string& text) {
+    void SetName(const std::string& text)
+    {
         std::memset(name, 0, sizeof name);
         text.copy(name, sizeof name - 1);
     }
-    void SetText(std::size_t index, const std::string& text) {
+    void SetText(std::size_t index, const std::string& text)
+    {
         std::memset(texts[index], 0, sizeof texts[index]);
         textIsNull[index] = text.empty();
         text.copy(texts[index], sizeof texts[index] - 1);
     }
-    void SetUser(int user) {
+    void SetUser(int user)
+    {
         userId = user;
         userIsNull = false;
     }
-    void SetData(const std::string& bytes) {
+    void SetData(const std::string& bytes)
+    {
         data = bytes;
         dataIsNull = data.empty();
         dataLength = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(data.size()));
     }
 
-    std::vector<CODBC::ParamEntry> GetParamEntries() {
-        std::vector<CODBC::ParamEntry> entries{CODBC::Param(1, returnValue, SQL_PARAM_OUTPUT),
-                                               CODBC::Param(2, name)};
-        for (std::size_t i = 0; i < TextCount; ++i) {
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
+        std::vector<CODBC::ParamEntry> entries{CODBC::Param(1, returnValue, SQL_PARAM_OUTPUT), CODBC::Param(2, name)};
+        for (std::size_t i = 0; i < TextCount; ++i)
+        {
             CODBC::ParamEntry text = CODBC::Param(static_cast<SQLUSMALLINT>(3 + i), texts[i]);
             text.isNull = &textIsNull[i];
             entries.push_back(text);
@@ -110,23 +119,28 @@ using OrgInsAccessor = hestor::admintool::CORG_INSAccessor;
 
 // The user: the tool passes an empty crypto type of length 0; the user
 // writer binds it null when empty, which CRYPTO_TYPE_NULL adds.
-struct UserInsAccessor : hestor::admintool::CUSER_INSAccessor {
-    UserInsAccessor() {
+struct UserInsAccessor : hestor::admintool::CUSER_INSAccessor
+{
+    UserInsAccessor()
+    {
         BEGIN_DATE = {2024, 3, 5, 0, 0, 0, 0};
         END_DATE = {2074, 3, 5, 0, 0, 0, 0};
     }
 
     bool CRYPTO_TYPE_NULL = false;
 
-    std::vector<CODBC::ParamEntry> GetParamEntries() {
+    std::vector<CODBC::ParamEntry> GetParamEntries()
+    {
         std::vector<CODBC::ParamEntry> entries = CUSER_INSAccessor::GetParamEntries();
         entries[6].isNull = &CRYPTO_TYPE_NULL;
         return entries;
     }
 };
 
-struct RsaInsAccessor : hestor::admintool::CRSA_INSAccessor {
-    RsaInsAccessor() {
+struct RsaInsAccessor : hestor::admintool::CRSA_INSAccessor
+{
+    RsaInsAccessor()
+    {
         std::strcpy(RSA_KEY_ID, "00A1B2C3D4E5F607");
         KEY_TIME = {2023, 11, 2, 10, 20, 30, 0};
         ASSIGN_DATE = {2024, 3, 5, 12, 0, 0, 0};
@@ -134,7 +148,8 @@ struct RsaInsAccessor : hestor::admintool::CRSA_INSAccessor {
 };
 
 // UPDATE of a user's MODE with bound values, as the user writers run it.
-struct UserModeAccessor {
+struct UserModeAccessor
+{
     static constexpr const char* SqlServerCommand = "UPDATE dbo.USERS SET MODE = ? WHERE USER_ID = ?";
     static constexpr const char* PostgresCommand = SqlServerCommand;
 
@@ -144,16 +159,19 @@ struct UserModeAccessor {
     std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, MODE), CODBC::Param(2, USER_ID)}; }
 };
 
-std::string Hex(const std::string& bytes) {
+std::string Hex(const std::string& bytes)
+{
     std::string hex;
-    for (unsigned char b : bytes) {
+    for (unsigned char b : bytes)
+    {
         hex += "0123456789abcdef"[b >> 4];
         hex += "0123456789abcdef"[b & 15];
     }
     return hex;
 }
 
-bool SetAutoCommit(IConnector::Connection& connection, bool on) {
+bool SetAutoCommit(IConnector::Connection& connection, bool on)
+{
     return SQL_SUCCEEDED(SQLSetConnectAttr(
         connection.GetHandle(), SQL_ATTR_AUTOCOMMIT,
         reinterpret_cast<SQLPOINTER>(static_cast<SQLULEN>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF)),
@@ -162,9 +180,11 @@ bool SetAutoCommit(IConnector::Connection& connection, bool on) {
 
 // ------------------------------------------------------------- fixture
 
-class SchemaConnector : public ::testing::Test {
+class SchemaConnector : public ::testing::Test
+{
 protected:
-    SchemaConnector() : db_("conn") {
+    SchemaConnector() : db_("conn")
+    {
         const hestor::testdb::ClusterInfo& info = db_.Info();
         settings_.Driver = info.driver;
         settings_.AuthMode = "login";
@@ -178,7 +198,8 @@ protected:
         settings_.AdditionalParameters = "UseServerSidePrepare=0;CommLog=0";
     }
 
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(connector_.Connect(settings_)) << connector_.GetError();
         ASSERT_TRUE(connector_.IsPostgres());
         ASSERT_NE(connector_.GetConnectionString().find("UseServerSidePrepare=0"), std::string::npos)
@@ -188,12 +209,14 @@ protected:
     const std::string& Name() const { return settings_.User; }
 
     // Runs a statement without parameters on the connector's connection.
-    void Exec(const std::string& sql) {
+    void Exec(const std::string& sql)
+    {
         CCommandDynamic command(&connector_);
         const SQLRETURN rc = command.Open(Name(), sql);
         ASSERT_TRUE(SQL_SUCCEEDED(rc)) << sql << "\n" << command.GetError();
     }
-    void Exec(IConnector::Connection& connection, const std::string& sql) {
+    void Exec(IConnector::Connection& connection, const std::string& sql)
+    {
         CCommandDynamic command(&connector_);
         const SQLRETURN rc = command.Open(connection, sql);
         ASSERT_TRUE(SQL_SUCCEEDED(rc)) << sql << "\n" << command.GetError();
@@ -201,11 +224,13 @@ protected:
 
     // The first column of the first row as text; "<null>" for NULL,
     // "<no row>" without a row.
-    std::string Value(const std::string& sql) {
+    std::string Value(const std::string& sql)
+    {
         CCommandDynamic command(&connector_);
         const SQLRETURN rc = command.Open(Name(), sql);
         EXPECT_TRUE(SQL_SUCCEEDED(rc)) << sql << "\n" << command.GetError();
-        if (!SQL_SUCCEEDED(rc) || !command.MoveNext()) {
+        if (!SQL_SUCCEEDED(rc) || !command.MoveNext())
+        {
             return "<no row>";
         }
         bool isNull = true;
@@ -216,18 +241,21 @@ protected:
 
     // An organisation, its person and a user with the given mode letters,
     // written directly (test data, not seed data).
-    int AddUser(const std::string& mode, char disabled = 'n') {
+    int AddUser(const std::string& mode, char disabled = 'n')
+    {
         return hestor::testdb::AddTestUser([this](const std::string& sql) { return Value(sql); }, mode, disabled);
     }
 
     // The administrator check as the module core runs it; -1 on failure.
-    int IsUserAdmin(int user) {
+    int IsUserAdmin(int user)
+    {
         CCommand<IsUserAdminAccessor> command(&connector_);
         command.userId = user;
         command.result = 0;
         const SQLRETURN rc = command.Open(Name());
         std::string text;
-        if (command.QueryFailed(static_cast<short>(rc), text, __FILE__, __LINE__)) {
+        if (command.QueryFailed(static_cast<short>(rc), text, __FILE__, __LINE__))
+        {
             ADD_FAILURE() << text;
             return -1;
         }
@@ -237,22 +265,26 @@ protected:
     // The module's transaction of a modifying request on a session: auto-
     // commit off and the acting administrator named; End resets the name
     // and commits or rolls back.
-    class Transaction {
+    class Transaction
+    {
     public:
-        Transaction(SchemaConnector& test, IConnector::Connection& session, int admin)
-            : test_(test), session_(session) {
+        Transaction(SchemaConnector& test, IConnector::Connection& session, int admin) : test_(test), session_(session)
+        {
             EXPECT_TRUE(SetAutoCommit(session_, false));
             test_.Exec(session_, "select set_config('audit.admin_id', '" + std::to_string(admin) + "', false); ");
         }
-        void End(bool commit) {
-            if (commit) {
+        void End(bool commit)
+        {
+            if (commit)
+            {
                 test_.Exec(session_, "reset audit.admin_id;");
             }
             EXPECT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, session_.GetHandle(),
                                                  static_cast<SQLSMALLINT>(commit ? SQL_COMMIT : SQL_ROLLBACK))))
                 << session_.GetError();
             EXPECT_TRUE(SetAutoCommit(session_, true));
-            if (!commit) {
+            if (!commit)
+            {
                 test_.Exec(session_, "reset audit.admin_id;");
             }
         }
@@ -266,9 +298,11 @@ protected:
     // the given administrator, as the log-on, log-out and dealer-library
     // writers do: the data, when there is any, goes at execution. Answers
     // whether the call succeeded (the transaction then commits).
-    bool WriteAuditEvent(int admin, AuditEventAccessor values, std::string& error) {
+    bool WriteAuditEvent(int admin, AuditEventAccessor values, std::string& error)
+    {
         std::shared_ptr<IConnector::Connection> session = connector_.OpenSession(Name());
-        if (!session || session->IsEmpty()) {
+        if (!session || session->IsEmpty())
+        {
             error = "no session: " + connector_.GetError();
             return false;
         }
@@ -277,12 +311,14 @@ protected:
         static_cast<AuditEventAccessor&>(command) = values;
         SQLRETURN rc = command.Open(*session);
         EXPECT_EQ(rc == SQL_NEED_DATA, !values.dataIsNull) << "the data, and only the data, goes at execution";
-        if (rc == SQL_NEED_DATA) {
+        if (rc == SQL_NEED_DATA)
+        {
             rc = command.SendDataAtExecution();
         }
         const bool failed = command.QueryFailed(static_cast<short>(rc), error, __FILE__, __LINE__);
         EXPECT_EQ(command.GetLastReturnCode(), rc);
-        if (!failed) {
+        if (!failed)
+        {
             EXPECT_EQ(command.returnValue, 0);
         }
         transaction.End(!failed);
@@ -296,16 +332,19 @@ protected:
 
 // ---------------------------------------------------------------- tests
 
-TEST_F(SchemaConnector, AdministratorCheckAnswersOneForAdministratorsOnly) {
+TEST_F(SchemaConnector, AdministratorCheckAnswersOneForAdministratorsOnly)
+{
     const std::vector<hestor::testdb::AdminCheckCase> cases = hestor::testdb::WriteAdminCheckCases(
         [this](const std::string& mode, char disabled) { return AddUser(mode, disabled); },
         [this](const std::string& sql) { Exec(sql); });
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         EXPECT_EQ(IsUserAdmin(c.user), c.expected) << c.what;
     }
 }
 
-TEST_F(SchemaConnector, AuditEventWritesExactlyOneRow) {
+TEST_F(SchemaConnector, AuditEventWritesExactlyOneRow)
+{
     const int admin = AddUser("q");
     const std::string last = " FROM audit.AUDIT_LOG ORDER BY id DESC LIMIT 1";
     std::string error;
@@ -318,7 +357,8 @@ TEST_F(SchemaConnector, AuditEventWritesExactlyOneRow) {
     change.SetText(19, std::string(150, 'x'));
     change.SetUser(4711);
     std::string data("line1\n\0\xff tail", 13);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 20000; ++i)
+    {
         data += static_cast<char>(i % 256);
     }
     change.SetData(data);
@@ -347,9 +387,9 @@ TEST_F(SchemaConnector, AuditEventWritesExactlyOneRow) {
     EXPECT_EQ(Count("audit.AUDIT_LOG"), before + 1);
     EXPECT_EQ(Value("SELECT action || ':' || action_parameter1 || ':' || action_parameter3" + last),
               "SRV_USER_BO_LOGON:16.2.0.1811:12345");
-    EXPECT_EQ(Value("SELECT (user_uid IS NULL)::text || (blob IS NULL)::text || (action_parameter4 IS NULL)::text" +
-                    last),
-              "truetruetrue");
+    EXPECT_EQ(
+        Value("SELECT (user_uid IS NULL)::text || (blob IS NULL)::text || (action_parameter4 IS NULL)::text" + last),
+        "truetruetrue");
 
     // The module switches auditing on when it finds the routine.
     EXPECT_EQ(Value("select COUNT(*) from information_schema.routines               where routine_schema = N'dbo'"
@@ -357,13 +397,16 @@ TEST_F(SchemaConnector, AuditEventWritesExactlyOneRow) {
               "1");
 }
 
-TEST_F(SchemaConnector, RefusedAuditEventWritesNothing) {
+TEST_F(SchemaConnector, RefusedAuditEventWritesNothing)
+{
     const int admin = AddUser("q");
     const int before = Count("audit.AUDIT_LOG");
-    for (const bool withData : {false, true}) {
+    for (const bool withData : {false, true})
+    {
         AuditEventAccessor empty;
         empty.SetText(0, "10.1.2.3");
-        if (withData) {
+        if (withData)
+        {
             empty.SetData("abc");
         }
         std::string error;
@@ -374,13 +417,13 @@ TEST_F(SchemaConnector, RefusedAuditEventWritesNothing) {
     EXPECT_EQ(Count("audit.AUDIT_LOG"), before);
 }
 
-TEST_F(SchemaConnector, InsertProceduresReturnNewKeysThroughInOutParameters) {
+TEST_F(SchemaConnector, InsertProceduresReturnNewKeysThroughInOutParameters)
+{
     // The organisation: the id comes back in parameter 5.
     CCommand<OrgInsAccessor> org(&connector_);
     ASSERT_EQ(org.Open(Name()), SQL_SUCCESS) << org.GetError();
     ASSERT_GT(org.ORG_ID, 0);
-    EXPECT_EQ(Value("SELECT ORG_CODE || ORG_NAME FROM dbo.ORGANIZATION WHERE ORG_ID = " +
-                    std::to_string(org.ORG_ID)),
+    EXPECT_EQ(Value("SELECT ORG_CODE || ORG_NAME FROM dbo.ORGANIZATION WHERE ORG_ID = " + std::to_string(org.ORG_ID)),
               "1Broker");
     // The same code again is refused and adds nothing.
     CCommand<OrgInsAccessor> again(&connector_);
@@ -423,7 +466,8 @@ TEST_F(SchemaConnector, InsertProceduresReturnNewKeysThroughInOutParameters) {
     // The key of that person: the row id comes back in parameter 14; the
     // bits travel as their low 16 bits, the key in eight parts.
     std::string key;
-    for (int i = 0; i < 600; ++i) {
+    for (int i = 0; i < 600; ++i)
+    {
         key += "0123456789ABCDEF"[i % 16];
     }
     CCommand<RsaInsAccessor> rsa(&connector_);
@@ -444,7 +488,8 @@ TEST_F(SchemaConnector, InsertProceduresReturnNewKeysThroughInOutParameters) {
     EXPECT_EQ(Count("dbo.RSA_KEY"), 1);
 }
 
-TEST_F(SchemaConnector, TriggersRecordTheAdministratorOfTheTransaction) {
+TEST_F(SchemaConnector, TriggersRecordTheAdministratorOfTheTransaction)
+{
     const int admin = AddUser("q");
     const int target = AddUser("n");
     const std::string before = Value("SELECT COALESCE(max(id), 0) FROM audit.AUDIT_LOG");
@@ -452,7 +497,8 @@ TEST_F(SchemaConnector, TriggersRecordTheAdministratorOfTheTransaction) {
 
     std::shared_ptr<IConnector::Connection> session = connector_.OpenSession(Name());
     ASSERT_TRUE(session && !session->IsEmpty()) << connector_.GetError();
-    auto setMode = [&](const char* mode) {
+    auto setMode = [&](const char* mode)
+    {
         CCommand<UserModeAccessor> update(&connector_);
         std::strcpy(update.MODE, mode);
         update.USER_ID = target;
@@ -494,10 +540,12 @@ TEST_F(SchemaConnector, TriggersRecordTheAdministratorOfTheTransaction) {
     EXPECT_EQ(Value("SELECT string_agg(action || ':' || COALESCE(admin_uid::text, '-'), ',' ORDER BY id)" + since +
                     " AND action IN ('DB_NEW_ADMIN', 'DB_REVOKE_ADMIN')"),
               "DB_NEW_ADMIN:" + admins + ",DB_REVOKE_ADMIN:-,DB_NEW_ADMIN:-");
-    EXPECT_EQ(Value("SELECT admin_uid" + since + " AND action = 'DB_INSERT' AND action_parameter0 = "
-                    "'dbo.organization' AND action_parameter1 = '" + std::to_string(org.ORG_ID) + "'"),
+    EXPECT_EQ(Value("SELECT admin_uid" + since +
+                    " AND action = 'DB_INSERT' AND action_parameter0 = "
+                    "'dbo.organization' AND action_parameter1 = '" +
+                    std::to_string(org.ORG_ID) + "'"),
               admins);
     EXPECT_EQ(Value("SELECT MODE FROM dbo.USERS WHERE USER_ID = " + std::to_string(target)), "nzq");
 }
 
-}  // namespace
+} // namespace

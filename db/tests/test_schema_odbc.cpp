@@ -14,13 +14,15 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 using hestor::testdb::Connection;
 using hestor::testdb::DiagText;
 using hestor::testdb::ScratchDatabase;
 
-class Stmt {
+class Stmt
+{
 public:
     explicit Stmt(SQLHDBC dbc) { SQLAllocHandle(SQL_HANDLE_STMT, dbc, &h_); }
     ~Stmt() { SQLFreeHandle(SQL_HANDLE_STMT, h_); }
@@ -30,28 +32,32 @@ public:
     SQLHSTMT h() const { return h_; }
     std::string Diag() const { return DiagText(SQL_HANDLE_STMT, h_); }
 
-    SQLRETURN Prepare(const std::string& sql) {
+    SQLRETURN Prepare(const std::string& sql)
+    {
         return SQLPrepare(h_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
     }
-    void Int(SQLUSMALLINT n, SQLSMALLINT dir, SQLINTEGER* value, SQLLEN* ind) {
-        ASSERT_TRUE(SQL_SUCCEEDED(
-            SQLBindParameter(h_, n, dir, SQL_C_SLONG, SQL_INTEGER, 0, 0, value, 0, ind)))
+    void Int(SQLUSMALLINT n, SQLSMALLINT dir, SQLINTEGER* value, SQLLEN* ind)
+    {
+        ASSERT_TRUE(SQL_SUCCEEDED(SQLBindParameter(h_, n, dir, SQL_C_SLONG, SQL_INTEGER, 0, 0, value, 0, ind)))
             << Diag();
     }
-    void Small(SQLUSMALLINT n, SQLSMALLINT* value, SQLLEN* ind) {
-        ASSERT_TRUE(SQL_SUCCEEDED(SQLBindParameter(h_, n, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT,
-                                                   2, 0, value, 0, ind)))
+    void Small(SQLUSMALLINT n, SQLSMALLINT* value, SQLLEN* ind)
+    {
+        ASSERT_TRUE(
+            SQL_SUCCEEDED(SQLBindParameter(h_, n, SQL_PARAM_INPUT, SQL_C_SSHORT, SQL_SMALLINT, 2, 0, value, 0, ind)))
             << Diag();
     }
     // A fixed character buffer of `size` bytes, as the accessors bind them.
-    void Text(SQLUSMALLINT n, char* buffer, SQLLEN size, SQLLEN* ind) {
-        ASSERT_TRUE(SQL_SUCCEEDED(SQLBindParameter(h_, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                                   size, 0, buffer, size, ind)))
+    void Text(SQLUSMALLINT n, char* buffer, SQLLEN size, SQLLEN* ind)
+    {
+        ASSERT_TRUE(SQL_SUCCEEDED(
+            SQLBindParameter(h_, n, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, size, 0, buffer, size, ind)))
             << Diag();
     }
-    void Time(SQLUSMALLINT n, SQL_TIMESTAMP_STRUCT* value, SQLLEN* ind) {
-        ASSERT_TRUE(SQL_SUCCEEDED(SQLBindParameter(h_, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP,
-                                                   SQL_TYPE_TIMESTAMP, 26, 6, value, 0, ind)))
+    void Time(SQLUSMALLINT n, SQL_TIMESTAMP_STRUCT* value, SQLLEN* ind)
+    {
+        ASSERT_TRUE(SQL_SUCCEEDED(
+            SQLBindParameter(h_, n, SQL_PARAM_INPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 26, 6, value, 0, ind)))
             << Diag();
     }
 
@@ -60,15 +66,18 @@ private:
 };
 
 // A text buffer with its indicator, filled the way the accessors fill them.
-struct TextParam {
-    explicit TextParam(size_t size, const char* value = nullptr) : buf(size, '\0') {
-        Set(value);
-    }
-    void Set(const char* value) {
+struct TextParam
+{
+    explicit TextParam(size_t size, const char* value = nullptr) : buf(size, '\0') { Set(value); }
+    void Set(const char* value)
+    {
         std::fill(buf.begin(), buf.end(), '\0');
-        if (value == nullptr) {
+        if (value == nullptr)
+        {
             ind = SQL_NULL_DATA;
-        } else {
+        }
+        else
+        {
             std::strncpy(buf.data(), value, buf.size() - 1);
             ind = SQL_NTS;
         }
@@ -77,9 +86,11 @@ struct TextParam {
     SQLLEN ind = SQL_NTS;
 };
 
-class SchemaOdbc : public ::testing::Test {
+class SchemaOdbc : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         db_.emplace("odbc");
         conn_.emplace(db_->ConnectionString());
     }
@@ -88,28 +99,33 @@ protected:
     void Exec(const std::string& sql) { conn_->Exec(sql); }
 
     // First column of the first row as text; nullopt for NULL or no row.
-    std::optional<std::string> Scalar(const std::string& sql) {
+    std::optional<std::string> Scalar(const std::string& sql)
+    {
         Stmt st(dbc());
-        SQLRETURN rc = SQLExecDirect(st.h(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())),
-                                     SQL_NTS);
+        SQLRETURN rc = SQLExecDirect(st.h(), reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
         EXPECT_TRUE(SQL_SUCCEEDED(rc)) << sql << "\n" << st.Diag();
-        if (!SQL_SUCCEEDED(rc) || SQLFetch(st.h()) != SQL_SUCCESS) {
+        if (!SQL_SUCCEEDED(rc) || SQLFetch(st.h()) != SQL_SUCCESS)
+        {
             return std::nullopt;
         }
         std::string out;
         char chunk[4096];
         SQLLEN ind = 0;
-        while (true) {
+        while (true)
+        {
             rc = SQLGetData(st.h(), 1, SQL_C_CHAR, chunk, sizeof chunk, &ind);
-            if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA) {
+            if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc) || ind == SQL_NULL_DATA)
+            {
                 break;
             }
             out += chunk;
-            if (rc == SQL_SUCCESS) {
+            if (rc == SQL_SUCCESS)
+            {
                 break;
             }
         }
-        if (ind == SQL_NULL_DATA) {
+        if (ind == SQL_NULL_DATA)
+        {
             return std::nullopt;
         }
         return out;
@@ -118,16 +134,17 @@ protected:
 
     // An organisation, its person and a user with the given mode letters,
     // written directly (test data, not seed data).
-    int AddUser(const std::string& mode, char disabled = 'n') {
+    int AddUser(const std::string& mode, char disabled = 'n')
+    {
         return hestor::testdb::AddTestUser([this](const std::string& sql) { return Value(sql); }, mode, disabled);
     }
 
     // { CALL dbo.db_is_user_admin(?, ?) } and the trader twin: user id in,
     // result in and out starting at 0.
-    int Check(const char* routine, int user) {
+    int Check(const char* routine, int user)
+    {
         Stmt st(dbc());
-        EXPECT_TRUE(SQL_SUCCEEDED(st.Prepare(std::string("{ CALL dbo.") + routine + "(?, ?) }")))
-            << st.Diag();
+        EXPECT_TRUE(SQL_SUCCEEDED(st.Prepare(std::string("{ CALL dbo.") + routine + "(?, ?) }"))) << st.Diag();
         SQLINTEGER uid = user, result = 0;
         SQLLEN uidInd = 0, resultInd = 0;
         st.Int(1, SQL_PARAM_INPUT, &uid, &uidInd);
@@ -141,21 +158,24 @@ protected:
     std::optional<Connection> conn_;
 };
 
-TEST_F(SchemaOdbc, AdministratorCheckAnswersOneOnlyForEnabledAdministrators) {
+TEST_F(SchemaOdbc, AdministratorCheckAnswersOneOnlyForEnabledAdministrators)
+{
     const std::vector<hestor::testdb::AdminCheckCase> cases = hestor::testdb::WriteAdminCheckCases(
         [this](const std::string& mode, char disabled) { return AddUser(mode, disabled); },
         [this](const std::string& sql) { Exec(sql); });
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         EXPECT_EQ(Check("db_is_user_admin", c.user), c.expected) << c.what;
     }
 }
 
-TEST_F(SchemaOdbc, TraderCheckFollowsRoleGroupsAndClassRights) {
+TEST_F(SchemaOdbc, TraderCheckFollowsRoleGroupsAndClassRights)
+{
     const int withRights = AddUser("");
     const int withRole = AddUser("");
     const int none = AddUser("");
-    Exec("INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (" +
-         std::to_string(withRights) + ", 5, 'C')");
+    Exec("INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (" + std::to_string(withRights) +
+         ", 5, 'C')");
     const std::string role = Value("SELECT * FROM dbo._GaNewRolePerm(NULL, 0, 'n', 'Role', NULL)");
     Exec("SELECT dbo._GaSetTradeRoles(" + std::to_string(withRole) + ", '" + role + "')");
 
@@ -168,8 +188,7 @@ TEST_F(SchemaOdbc, TraderCheckFollowsRoleGroupsAndClassRights) {
     Exec("SELECT dbo.db_reset_user_trade_perms(" + std::to_string(withRole) + ")");
     EXPECT_EQ(Check("db_is_user_trader", withRights), 0);
     EXPECT_EQ(Check("db_is_user_trader", withRole), 0);
-    EXPECT_EQ(Value("SELECT count(*) FROM dbo.USER_TRADEROLEGROUPS"), "0")
-        << "a group nobody uses is dropped";
+    EXPECT_EQ(Value("SELECT count(*) FROM dbo.USER_TRADEROLEGROUPS"), "0") << "a group nobody uses is dropped";
 
     const int admin = AddUser("nqz");
     Exec("INSERT INTO dbo.VENDLE_ADMIN (VENDLE_ID, ADMIN_ID, PERMS) VALUES (0, " + std::to_string(admin) + ", 7)");
@@ -182,43 +201,50 @@ TEST_F(SchemaOdbc, TraderCheckFollowsRoleGroupsAndClassRights) {
 // { ? = CALL dbo.WRITE_AUDIT_EVENT(24 markers) } with 25 bound parameters:
 // the return value, the name, twenty texts, the user, the data sent at
 // execution, and 0.
-struct AuditCall {
+struct AuditCall
+{
     TextParam name{51};
     std::vector<TextParam> texts = std::vector<TextParam>(20, TextParam(101));
     SQLINTEGER ret = -5, user = 0, reserved = 0;
     SQLLEN retInd = 0, userInd = SQL_NULL_DATA, reservedInd = 0, dataInd = SQL_NULL_DATA;
     std::string data;
 
-    SQLRETURN Run(SQLHDBC dbc, std::string& diag) {
+    SQLRETURN Run(SQLHDBC dbc, std::string& diag)
+    {
         Stmt st(dbc);
         std::string sql = "{ ? = CALL dbo.WRITE_AUDIT_EVENT(";
-        for (int i = 0; i < 24; ++i) {
+        for (int i = 0; i < 24; ++i)
+        {
             sql += i == 0 ? "?" : (i % 5 == 0 ? ", ?" : ",?");
         }
         sql += ") }";
         SQLRETURN rc = st.Prepare(sql);
-        if (!SQL_SUCCEEDED(rc)) {
+        if (!SQL_SUCCEEDED(rc))
+        {
             diag = st.Diag();
             return rc;
         }
         st.Int(1, SQL_PARAM_OUTPUT, &ret, &retInd);
         st.Text(2, name.buf.data(), 51, &name.ind);
-        for (SQLUSMALLINT i = 0; i < 20; ++i) {
+        for (SQLUSMALLINT i = 0; i < 20; ++i)
+        {
             st.Text(3 + i, texts[i].buf.data(), 101, &texts[i].ind);
         }
         st.Int(23, SQL_PARAM_INPUT, &user, &userInd);
-        if (!data.empty()) {
+        if (!data.empty())
+        {
             dataInd = SQL_LEN_DATA_AT_EXEC(static_cast<SQLLEN>(data.size()));
         }
-        SQLBindParameter(st.h(), 24, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY,
-                         static_cast<SQLULEN>(data.size()), 0, reinterpret_cast<SQLPOINTER>(24), 0,
-                         &dataInd);
+        SQLBindParameter(st.h(), 24, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_VARBINARY, static_cast<SQLULEN>(data.size()), 0,
+                         reinterpret_cast<SQLPOINTER>(24), 0, &dataInd);
         st.Int(25, SQL_PARAM_INPUT, &reserved, &reservedInd);
         rc = SQLExecute(st.h());
-        while (rc == SQL_NEED_DATA) {
+        while (rc == SQL_NEED_DATA)
+        {
             SQLPOINTER token = nullptr;
             rc = SQLParamData(st.h(), &token);
-            if (rc == SQL_NEED_DATA) {
+            if (rc == SQL_NEED_DATA)
+            {
                 SQLPutData(st.h(), const_cast<char*>(data.data()), static_cast<SQLLEN>(data.size()));
             }
         }
@@ -227,7 +253,8 @@ struct AuditCall {
     }
 };
 
-TEST_F(SchemaOdbc, WriteAuditEventWritesOneRowWithItsTextsUserAndData) {
+TEST_F(SchemaOdbc, WriteAuditEventWritesOneRowWithItsTextsUserAndData)
+{
     const std::string before = Value("SELECT count(*) FROM audit.AUDIT_LOG");
 
     AuditCall call;
@@ -274,7 +301,8 @@ TEST_F(SchemaOdbc, WriteAuditEventWritesOneRowWithItsTextsUserAndData) {
               "1");
 }
 
-TEST_F(SchemaOdbc, WriteAuditEventRefusesAnEmptyName) {
+TEST_F(SchemaOdbc, WriteAuditEventRefusesAnEmptyName)
+{
     AuditCall call;
     call.name.Set(nullptr);
     std::string diag;
@@ -282,7 +310,8 @@ TEST_F(SchemaOdbc, WriteAuditEventRefusesAnEmptyName) {
     EXPECT_EQ(Value("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = ''"), "0");
 }
 
-TEST_F(SchemaOdbc, InsertProceduresReturnTheNewKeysThroughInOutParameters) {
+TEST_F(SchemaOdbc, InsertProceduresReturnTheNewKeysThroughInOutParameters)
+{
     // { CALL dbo.ORG_INS(?,?,?,?,?) }: code, three texts of 129 bytes, id in and out.
     SQLINTEGER orgId = 0;
     {
@@ -298,8 +327,7 @@ TEST_F(SchemaOdbc, InsertProceduresReturnTheNewKeysThroughInOutParameters) {
         st.Int(5, SQL_PARAM_INPUT_OUTPUT, &orgId, &idInd);
         ASSERT_TRUE(SQL_SUCCEEDED(SQLExecute(st.h()))) << st.Diag();
         ASSERT_GT(orgId, 0);
-        EXPECT_EQ(Value("SELECT ORG_NAME FROM dbo.ORGANIZATION WHERE ORG_ID = " + std::to_string(orgId)),
-                  "Broker");
+        EXPECT_EQ(Value("SELECT ORG_NAME FROM dbo.ORGANIZATION WHERE ORG_ID = " + std::to_string(orgId)), "Broker");
 
         // The same code again is refused.
         SQLINTEGER again = 0;
@@ -318,9 +346,9 @@ TEST_F(SchemaOdbc, InsertProceduresReturnTheNewKeysThroughInOutParameters) {
         ASSERT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo.USER_INS(?,?,?,?,?,?,?,?,?,?,?,?,?) }"))) << st.Diag();
         TextParam mode(31, "q"), disabled(2, "n"), crypto(13, ""), first(129, ""), middle(129, ""),
             last(129, "Administrator");
-        crypto.ind = 0;  // length taken from the indicator: an empty text
-        SQLLEN personInd = SQL_NULL_DATA, beginInd = 0, endInd = 0, traderInd = SQL_NULL_DATA, orgInd = 0,
-               authInd = 0, userInd = 0;
+        crypto.ind = 0; // length taken from the indicator: an empty text
+        SQLLEN personInd = SQL_NULL_DATA, beginInd = 0, endInd = 0, traderInd = SQL_NULL_DATA, orgInd = 0, authInd = 0,
+               userInd = 0;
         SQL_TIMESTAMP_STRUCT begin{2024, 3, 5, 0, 0, 0, 0}, end{2074, 3, 5, 0, 0, 0, 0};
         SQLINTEGER traderOf = -1, org = orgId, auth = 0;
         st.Text(1, mode.buf.data(), 31, &mode.ind);
@@ -366,10 +394,10 @@ TEST_F(SchemaOdbc, InsertProceduresReturnTheNewKeysThroughInOutParameters) {
     // in parameter 14.
     {
         Stmt st(dbc());
-        ASSERT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo.RSA_INS(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) }")))
-            << st.Diag();
+        ASSERT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo.RSA_INS(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?) }"))) << st.Diag();
         std::string key;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 600; ++i)
+        {
             key += "0123456789ABCDEF"[i % 16];
         }
         SQLINTEGER person = personId, keyId = 0;
@@ -377,7 +405,8 @@ TEST_F(SchemaOdbc, InsertProceduresReturnTheNewKeysThroughInOutParameters) {
         SQLLEN personInd = 0, bitsInd = 0, timeInd = 0, keyIdInd = 0, assignInd = 0;
         TextParam rsaKeyId(17, "00A1B2C3D4E5F607"), secret(2, "n"), keyDisabled(2, "n");
         std::vector<TextParam> parts;
-        for (size_t k = 0; k < 8; ++k) {
+        for (size_t k = 0; k < 8; ++k)
+        {
             const std::string chunk = 255 * k < key.size() ? key.substr(255 * k, 255) : std::string();
             parts.emplace_back(256, chunk.c_str());
         }
@@ -387,7 +416,8 @@ TEST_F(SchemaOdbc, InsertProceduresReturnTheNewKeysThroughInOutParameters) {
         st.Text(3, secret.buf.data(), 2, &secret.ind);
         st.Small(4, &bits, &bitsInd);
         st.Time(5, &keyTime, &timeInd);
-        for (SQLUSMALLINT k = 0; k < 8; ++k) {
+        for (SQLUSMALLINT k = 0; k < 8; ++k)
+        {
             st.Text(6 + k, parts[k].buf.data(), 256, &parts[k].ind);
         }
         st.Int(14, SQL_PARAM_INPUT_OUTPUT, &keyId, &keyIdInd);
@@ -426,14 +456,15 @@ TEST_F(SchemaOdbc, InsertProceduresReturnTheNewKeysThroughInOutParameters) {
     }
 }
 
-TEST_F(SchemaOdbc, TriggersRecordTheAdministratorNamedBySessionSetting) {
+TEST_F(SchemaOdbc, TriggersRecordTheAdministratorNamedBySessionSetting)
+{
     const int user = AddUser("n");
     const std::string uid = std::to_string(user);
     const std::string before = Value("SELECT COALESCE(max(id), 0) FROM audit.AUDIT_LOG");
 
     // The transaction of a modifying request, as the module runs it.
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc(), SQL_ATTR_AUTOCOMMIT,
-                                                reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)));
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        SQLSetConnectAttr(dbc(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0)));
     Exec("select set_config('audit.admin_id', '42', false); ");
     Exec("UPDATE dbo.USERS SET MODE = 'nq' WHERE USER_ID = " + uid);
     Exec("SELECT * FROM dbo.MARKET_INS('Main market', 'FIRM1', 0)");
@@ -443,24 +474,24 @@ TEST_F(SchemaOdbc, TriggersRecordTheAdministratorNamedBySessionSetting) {
     // Start-up statements run without an administrator.
     Exec("UPDATE dbo.USERS SET MODE = 'n' WHERE USER_ID = " + uid);
     ASSERT_TRUE(SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, dbc(), SQL_COMMIT)));
-    ASSERT_TRUE(SQL_SUCCEEDED(SQLSetConnectAttr(dbc(), SQL_ATTR_AUTOCOMMIT,
-                                                reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)));
+    ASSERT_TRUE(SQL_SUCCEEDED(
+        SQLSetConnectAttr(dbc(), SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0)));
 
     const std::string since = " FROM audit.AUDIT_LOG WHERE id > " + before;
-    EXPECT_EQ(Value("SELECT string_agg(action || ':' || COALESCE(admin_uid::text, '-'), ',' ORDER BY id)" +
-                    since + " AND action_parameter0 = 'dbo.users'"),
+    EXPECT_EQ(Value("SELECT string_agg(action || ':' || COALESCE(admin_uid::text, '-'), ',' ORDER BY id)" + since +
+                    " AND action_parameter0 = 'dbo.users'"),
               "DB_UPDATE:42,DB_UPDATE:-");
     EXPECT_EQ(Value("SELECT admin_uid" + since + " AND action_parameter0 = 'dbo.market'"), "42");
     EXPECT_EQ(Value("SELECT user_uid" + since + " AND action_parameter0 = 'dbo.users' ORDER BY id LIMIT 1"), uid);
 
     // The new-administrators report reads these two actions.
     Stmt st(dbc());
-    const char* report =
-        "select action_time, action, action_parameter0 from audit.AUDIT_LOG   "
-        "where(action_time >= '20000101') and (action = 'DB_NEW_ADMIN' or action = 'DB_REVOKE_ADMIN')";
+    const char* report = "select action_time, action, action_parameter0 from audit.AUDIT_LOG   "
+                         "where(action_time >= '20000101') and (action = 'DB_NEW_ADMIN' or action = 'DB_REVOKE_ADMIN')";
     ASSERT_TRUE(SQL_SUCCEEDED(SQLExecDirect(st.h(), (SQLCHAR*)report, SQL_NTS))) << st.Diag();
     std::vector<std::string> seen;
-    while (SQLFetch(st.h()) == SQL_SUCCESS) {
+    while (SQLFetch(st.h()) == SQL_SUCCESS)
+    {
         char action[51] = {}, param[101] = {};
         SQLLEN ind = 0;
         SQLGetData(st.h(), 2, SQL_C_CHAR, action, sizeof action, &ind);
@@ -472,7 +503,8 @@ TEST_F(SchemaOdbc, TriggersRecordTheAdministratorNamedBySessionSetting) {
     EXPECT_EQ(Value("SELECT admin_uid FROM audit.AUDIT_LOG WHERE action = 'DB_REVOKE_ADMIN'"), "<null>");
 }
 
-TEST_F(SchemaOdbc, TriggersKeepCredentialsOutOfTheAuditLog) {
+TEST_F(SchemaOdbc, TriggersKeepCredentialsOutOfTheAuditLog)
+{
     const int user = AddUser("n");
     Exec("INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD) VALUES (" +
          std::to_string(user) + ", 1, 'login1', 'Secret-Pw')");
@@ -483,13 +515,13 @@ TEST_F(SchemaOdbc, TriggersKeepCredentialsOutOfTheAuditLog) {
     EXPECT_EQ(Value("SELECT count(*) FROM audit.AUDIT_LOG WHERE action_details LIKE '%Secret-Pw%'"), "0");
 }
 
-TEST_F(SchemaOdbc, LastLogOnComesBackNullFirstAndThenAsStored) {
+TEST_F(SchemaOdbc, LastLogOnComesBackNullFirstAndThenAsStored)
+{
     const int user = AddUser("n");
-    auto get = [&](SQL_TIMESTAMP_STRUCT& ts, SQLLEN& tsInd, char (&ip)[16], SQLLEN& ipInd, SQLINTEGER& ok,
-                   SQLLEN& okInd) {
+    auto get = [&](SQL_TIMESTAMP_STRUCT& ts, SQLLEN& tsInd, char(&ip)[16], SQLLEN& ipInd, SQLINTEGER& ok, SQLLEN& okInd)
+    {
         Stmt st(dbc());
-        ASSERT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo.db_get_last_login_information(?,?,?,?,?) }")))
-            << st.Diag();
+        ASSERT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo.db_get_last_login_information(?,?,?,?,?) }"))) << st.Diag();
         SQLINTEGER uid = user, err = -1;
         SQLLEN uidInd = 0, errInd = SQL_NULL_DATA;
         ok = -1;
@@ -497,8 +529,8 @@ TEST_F(SchemaOdbc, LastLogOnComesBackNullFirstAndThenAsStored) {
         tsInd = SQL_NULL_DATA;
         ipInd = SQL_NULL_DATA;
         st.Int(1, SQL_PARAM_INPUT, &uid, &uidInd);
-        SQLBindParameter(st.h(), 2, SQL_PARAM_INPUT_OUTPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 16, 0,
-                         &ts, 0, &tsInd);
+        SQLBindParameter(st.h(), 2, SQL_PARAM_INPUT_OUTPUT, SQL_C_TYPE_TIMESTAMP, SQL_TYPE_TIMESTAMP, 16, 0, &ts, 0,
+                         &tsInd);
         SQLBindParameter(st.h(), 3, SQL_PARAM_INPUT_OUTPUT, SQL_C_CHAR, SQL_CHAR, 16, 0, ip, sizeof ip, &ipInd);
         st.Int(4, SQL_PARAM_INPUT_OUTPUT, &ok, &okInd);
         st.Int(5, SQL_PARAM_INPUT_OUTPUT, &err, &errInd);
@@ -516,8 +548,7 @@ TEST_F(SchemaOdbc, LastLogOnComesBackNullFirstAndThenAsStored) {
 
     {
         Stmt st(dbc());
-        ASSERT_TRUE(SQL_SUCCEEDED(st.Prepare(" { CALL dbo.db_store_last_login_information(?,?,?,?,?) }")))
-            << st.Diag();
+        ASSERT_TRUE(SQL_SUCCEEDED(st.Prepare(" { CALL dbo.db_store_last_login_information(?,?,?,?,?) }"))) << st.Diag();
         SQLINTEGER uid = user, success = 1, error = 0;
         SQLLEN uidInd = 0, tInd = 0, sInd = 0, eInd = 0;
         SQL_TIMESTAMP_STRUCT when{2024, 3, 5, 9, 30, 15, 250000000};
@@ -540,11 +571,13 @@ TEST_F(SchemaOdbc, LastLogOnComesBackNullFirstAndThenAsStored) {
     EXPECT_EQ(ok, 1);
 }
 
-TEST_F(SchemaOdbc, ClientCodeFilterReturnsRowsAndTakesTheCodeLiterally) {
+TEST_F(SchemaOdbc, ClientCodeFilterReturnsRowsAndTakesTheCodeLiterally)
+{
     const int a = AddUser(""), b = AddUser(""), c = AddUser("");
-    Exec("INSERT INTO dbo.USER_SECC_CLIENT VALUES (" + std::to_string(a) + ", 1, 'AB123'), (" +
-         std::to_string(b) + ", 1, 'XAB12'), (" + std::to_string(c) + ", 1, 'A%_1')");
-    auto run = [&](const char* code, int match) {
+    Exec("INSERT INTO dbo.USER_SECC_CLIENT VALUES (" + std::to_string(a) + ", 1, 'AB123'), (" + std::to_string(b) +
+         ", 1, 'XAB12'), (" + std::to_string(c) + ", 1, 'A%_1')");
+    auto run = [&](const char* code, int match)
+    {
         Stmt st(dbc());
         EXPECT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo.clientcode_filter(?,?) }"))) << st.Diag();
         TextParam text(14, code);
@@ -553,37 +586,38 @@ TEST_F(SchemaOdbc, ClientCodeFilterReturnsRowsAndTakesTheCodeLiterally) {
         st.Text(1, text.buf.data(), 14, &text.ind);
         st.Int(2, SQL_PARAM_INPUT, &mode, &modeInd);
         std::vector<int> users;
-        if (!SQL_SUCCEEDED(SQLExecute(st.h()))) {
+        if (!SQL_SUCCEEDED(SQLExecute(st.h())))
+        {
             ADD_FAILURE() << st.Diag();
             return users;
         }
         SQLINTEGER id = 0;
         SQLLEN ind = 0;
         SQLBindCol(st.h(), 1, SQL_C_SLONG, &id, 0, &ind);
-        while (SQLFetch(st.h()) == SQL_SUCCESS) {
+        while (SQLFetch(st.h()) == SQL_SUCCESS)
+        {
             users.push_back(id);
         }
         return users;
     };
-    const struct {
+    const struct
+    {
         const char* code;
         int match;
         std::vector<int> users;
     } cases[] = {
-        {"AB123", 0, {a}},
-        {"AB", 1, {a}},
-        {"AB12", 2, {a, b}},
-        {"ab", 2, {}},
-        {"A%", 1, {c}},
-        {"%", 0, {}},
+        {"AB123", 0, {a}}, {"AB", 1, {a}}, {"AB12", 2, {a, b}}, {"ab", 2, {}}, {"A%", 1, {c}}, {"%", 0, {}},
     };
-    for (const auto& t : cases) {
+    for (const auto& t : cases)
+    {
         EXPECT_EQ(run(t.code, t.match), t.users) << t.code << " match " << t.match;
     }
 }
 
-TEST_F(SchemaOdbc, ClientCodeChangeListsApplyToTheStoredCodes) {
-    auto call = [&](int user, int cls, const char* codes, const char* command) {
+TEST_F(SchemaOdbc, ClientCodeChangeListsApplyToTheStoredCodes)
+{
+    auto call = [&](int user, int cls, const char* codes, const char* command)
+    {
         Stmt st(dbc());
         EXPECT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo.UpdateClientCodes (?,?,?,?) }"))) << st.Diag();
         SQLINTEGER u = user, c = cls;
@@ -595,9 +629,11 @@ TEST_F(SchemaOdbc, ClientCodeChangeListsApplyToTheStoredCodes) {
         st.Text(4, cmd.buf.data(), 20, &cmd.ind);
         return SQL_SUCCEEDED(SQLExecute(st.h()));
     };
-    auto codes = [&](int cls) {
+    auto codes = [&](int cls)
+    {
         return Value("SELECT COALESCE(string_agg(CLIENT_CODE, ',' ORDER BY CLIENT_CODE), '') FROM "
-                     "dbo.USER_SECC_CLIENT WHERE USER_ID = 7 AND SECURITY_CLASS_ID = " + std::to_string(cls));
+                     "dbo.USER_SECC_CLIENT WHERE USER_ID = 7 AND SECURITY_CLASS_ID = " +
+                     std::to_string(cls));
     };
 
     ASSERT_TRUE(call(7, 1, "C1,C2,C3", "ADDTOBASE"));
@@ -623,8 +659,10 @@ TEST_F(SchemaOdbc, ClientCodeChangeListsApplyToTheStoredCodes) {
     EXPECT_EQ(codes(2), "D1");
 }
 
-TEST_F(SchemaOdbc, TradeRolesOfUsersShareGroupsWithTheSameMembers) {
-    auto newRole = [&](const char* name) {
+TEST_F(SchemaOdbc, TradeRolesOfUsersShareGroupsWithTheSameMembers)
+{
+    auto newRole = [&](const char* name)
+    {
         Stmt st(dbc());
         EXPECT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo._GaNewRolePerm(?,?,?,?,?) }"))) << st.Diag();
         SQLINTEGER id = -1, org = 0;
@@ -638,7 +676,8 @@ TEST_F(SchemaOdbc, TradeRolesOfUsersShareGroupsWithTheSameMembers) {
         EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(st.h()))) << st.Diag();
         return id;
     };
-    auto setRoles = [&](int user, const std::string& list) {
+    auto setRoles = [&](int user, const std::string& list)
+    {
         Stmt st(dbc());
         EXPECT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo._GaSetTradeRoles(?,?) }"))) << st.Diag();
         SQLINTEGER u = user;
@@ -648,14 +687,14 @@ TEST_F(SchemaOdbc, TradeRolesOfUsersShareGroupsWithTheSameMembers) {
         st.Text(2, text.buf.data(), 4096, &text.ind);
         return SQL_SUCCEEDED(SQLExecute(st.h()));
     };
-    auto group = [&](int user) {
-        return Value("SELECT GROUP_ID FROM dbo.USERS WHERE USER_ID = " + std::to_string(user));
-    };
+    auto group = [&](int user)
+    { return Value("SELECT GROUP_ID FROM dbo.USERS WHERE USER_ID = " + std::to_string(user)); };
 
     const int r1 = newRole("Buy"), r2 = newRole("Sell");
     ASSERT_GT(r1, 0);
     EXPECT_EQ(Value("SELECT BEHAVIOR::text || MODE || P.PERSON_LAST_NAME FROM dbo.USERS U JOIN dbo.PERSON P "
-                    "ON P.PERSON_ID = U.PERSON_ID WHERE U.USER_ID = " + std::to_string(r1)),
+                    "ON P.PERSON_ID = U.PERSON_ID WHERE U.USER_ID = " +
+                    std::to_string(r1)),
               "1nBuy");
     const int u1 = AddUser(""), u2 = AddUser("");
     const std::string both = std::to_string(std::min(r1, r2)) + "," + std::to_string(std::max(r1, r2));
@@ -676,7 +715,8 @@ TEST_F(SchemaOdbc, TradeRolesOfUsersShareGroupsWithTheSameMembers) {
     EXPECT_EQ(group(u1), "<null>");
 }
 
-TEST_F(SchemaOdbc, CalendarLinkTakesItsPriorityAsSmallInteger) {
+TEST_F(SchemaOdbc, CalendarLinkTakesItsPriorityAsSmallInteger)
+{
     const std::string calendar = Value("SELECT * FROM dbo.GMA_NewCalendar(NULL, 'Main')");
     Stmt st(dbc());
     ASSERT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo.GMA_NewCalendarLink(?,?,?,?,?,?) }"))) << st.Diag();
@@ -702,7 +742,8 @@ TEST_F(SchemaOdbc, CalendarLinkTakesItsPriorityAsSmallInteger) {
               "0");
 }
 
-TEST_F(SchemaOdbc, StatementsOfTheModulesResolveThroughTheSearchPath) {
+TEST_F(SchemaOdbc, StatementsOfTheModulesResolveThroughTheSearchPath)
+{
     // The connector sets this path; these names are written without schema.
     Exec("set search_path to dbo,public");
     EXPECT_EQ(Value("SELECT count(*) FROM CLIENT_SETTINGS_PROFILE"), "0");
@@ -717,7 +758,8 @@ TEST_F(SchemaOdbc, StatementsOfTheModulesResolveThroughTheSearchPath) {
     EXPECT_EQ(Value("SHOW TimeZone"), "UTC");
 }
 
-TEST_F(SchemaOdbc, UpdatableCursorsChangeAndAddRows) {
+TEST_F(SchemaOdbc, UpdatableCursorsChangeAndAddRows)
+{
     // The user update writes through a keyset cursor with row-version
     // concurrency; the two-factor writer adds delivery rows the same way.
     const int user = AddUser("cba");
@@ -745,7 +787,8 @@ TEST_F(SchemaOdbc, UpdatableCursorsChangeAndAddRows) {
     EXPECT_EQ(Value("SELECT MODE || AUTH_ID FROM dbo.USERS WHERE USER_ID = " + uid), "abc3");
 
     Exec("INSERT INTO dbo.MIVO_2AUTH_PWD_DELIVERY (uid, sendmethodid, email) VALUES (" + uid + ", 1, 'a@b.c')");
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 2; ++round)
+    {
         Stmt st(dbc());
         SQLSetStmtAttr(st.h(), SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_KEYSET_DRIVEN), 0);
         SQLSetStmtAttr(st.h(), SQL_ATTR_CONCURRENCY, reinterpret_cast<SQLPOINTER>(SQL_CONCUR_ROWVER), 0);
@@ -763,7 +806,7 @@ TEST_F(SchemaOdbc, UpdatableCursorsChangeAndAddRows) {
         SQLBindCol(st.h(), 5, SQL_C_CHAR, code, sizeof code, &codeInd);
         SQLFetchScroll(st.h(), SQL_FETCH_LAST, 0);
         u = user;
-        method = 2;  // the same method twice: a second row beside the first
+        method = 2; // the same method twice: a second row beside the first
         email[0] = '\0';
         std::strcpy(sms, "+79990001122");
         code[0] = '\0';
@@ -771,11 +814,13 @@ TEST_F(SchemaOdbc, UpdatableCursorsChangeAndAddRows) {
         ASSERT_TRUE(SQL_SUCCEEDED(SQLSetPos(st.h(), 0, SQL_ADD, SQL_LOCK_NO_CHANGE))) << st.Diag();
     }
     EXPECT_EQ(Value("SELECT string_agg(sendmethodid || ':' || email || smsphone, ',' ORDER BY ROW_ID) "
-                    "FROM dbo.MIVO_2AUTH_PWD_DELIVERY WHERE uid = " + uid),
+                    "FROM dbo.MIVO_2AUTH_PWD_DELIVERY WHERE uid = " +
+                    uid),
               "1:a@b.c,2:+79990001122,2:+79990001122");
 }
 
-TEST_F(SchemaOdbc, ReportRoutinesReturnTheirRows) {
+TEST_F(SchemaOdbc, ReportRoutinesReturnTheirRows)
+{
     const int idle = AddUser("n"), active = AddUser("n"), never = AddUser("n");
     Exec("INSERT INTO dbo.USER_LOGIN_INFO (USER_ID, LAST_LOGIN) VALUES (" + std::to_string(idle) +
          ", '2001-01-01'), (" + std::to_string(active) + ", now() AT TIME ZONE 'utc')");
@@ -796,7 +841,8 @@ TEST_F(SchemaOdbc, ReportRoutinesReturnTheirRows) {
         SQLLEN firstInd = 0;
         SQLBindCol(st.h(), 1, SQL_C_SLONG, &id, 0, &ind);
         SQLBindCol(st.h(), 8, SQL_C_TYPE_DATE, &first, 0, &firstInd);
-        while (SQLFetch(st.h()) == SQL_SUCCESS) {
+        while (SQLFetch(st.h()) == SQL_SUCCESS)
+        {
             users.push_back(id);
             EXPECT_GT(first.year, 2000);
         }
@@ -807,7 +853,8 @@ TEST_F(SchemaOdbc, ReportRoutinesReturnTheirRows) {
          "action_parameter2) VALUES ('2024-03-05 10:00', 'SRV_USER_2AUTH', 7, 'SMS', 'OK', '10.0.0.1'), "
          "('2024-03-06 10:00', 'SRV_USER_LOGON', 8, '', 'OK', '10.0.0.2'), "
          "('2024-03-05 11:00', 'SRV_USER_BO_LOGON', 7, '', '', '')");
-    auto report = [&](int user, SQL_TIMESTAMP_STRUCT from, SQL_TIMESTAMP_STRUCT to) {
+    auto report = [&](int user, SQL_TIMESTAMP_STRUCT from, SQL_TIMESTAMP_STRUCT to)
+    {
         Stmt st(dbc());
         EXPECT_TRUE(SQL_SUCCEEDED(st.Prepare("{ CALL dbo.db_get_user_2auth_report(?,?,?) }"))) << st.Diag();
         SQLINTEGER u = user;
@@ -816,7 +863,8 @@ TEST_F(SchemaOdbc, ReportRoutinesReturnTheirRows) {
         st.Time(2, &from, &fromInd);
         st.Time(3, &to, &toInd);
         std::vector<std::string> rows;
-        if (!SQL_SUCCEEDED(SQLExecute(st.h()))) {
+        if (!SQL_SUCCEEDED(SQLExecute(st.h())))
+        {
             ADD_FAILURE() << st.Diag();
             return rows;
         }
@@ -826,7 +874,8 @@ TEST_F(SchemaOdbc, ReportRoutinesReturnTheirRows) {
         SQLBindCol(st.h(), 6, SQL_C_CHAR, auth, sizeof auth, &i2);
         SQLBindCol(st.h(), 8, SQL_C_CHAR, who, sizeof who, &i3);
         SQLBindCol(st.h(), 9, SQL_C_CHAR, ip, sizeof ip, &i4);
-        while (SQLFetch(st.h()) == SQL_SUCCESS) {
+        while (SQLFetch(st.h()) == SQL_SUCCESS)
+        {
             rows.push_back(std::string(action) + "/" + auth + "/" + who + "/" + ip);
         }
         return rows;
@@ -838,12 +887,14 @@ TEST_F(SchemaOdbc, ReportRoutinesReturnTheirRows) {
     EXPECT_TRUE(report(-1, {2024, 4, 1, 0, 0, 0, 0}, {2024, 4, 2, 0, 0, 0, 0}).empty());
 }
 
-TEST_F(SchemaOdbc, WritersStatementFormsAreAccepted) {
+TEST_F(SchemaOdbc, WritersStatementFormsAreAccepted)
+{
     const int user = AddUser("n");
     const std::string uid = std::to_string(user);
     // A certificate type written as a number is kept as its text.
     Exec("INSERT INTO dbo.CRYPTO_PRO_KEY (USER_ID, CERTIFICATE_NUMBER, HASH_SUM, CRYPTO_TYPE, BEGIN_DATE) "
-         "VALUES (" + uid + ", '01', 'ABCD', 5, '2024-03-05T10:11:12')");
+         "VALUES (" +
+         uid + ", '01', 'ABCD', 5, '2024-03-05T10:11:12')");
     EXPECT_EQ(Value("SELECT CRYPTO_TYPE FROM dbo.CRYPTO_PRO_KEY WHERE USER_ID = " + uid), "5");
     // Integers quoted as text, positional inserts, date texts.
     Exec("INSERT INTO dbo.USER_LINKS (LINKED_USER_ID, MASTER_USER_ID) VALUES (" + uid + ",'1')");
@@ -876,26 +927,30 @@ TEST_F(SchemaOdbc, WritersStatementFormsAreAccepted) {
               "O'Brien-");
 }
 
-}  // namespace
+} // namespace
 
 // ------------------------------------------------------------ audit readers
 
-namespace {
+namespace
+{
 // The filter of the audit readers after their leading numbers, with the
 // parameters as SQL literals: language, begin, end, actions, db user, user,
 // administrator, search text, then parameter 0 (the others NULL).
 std::string AuditFilter(const std::string& actions, const std::string& search = "NULL",
-                        const std::string& parameter0 = "NULL", const std::string& dbUser = "NULL") {
+                        const std::string& parameter0 = "NULL", const std::string& dbUser = "NULL")
+{
     std::string text = "1049, '2024-05-01T00:00:00', '2024-05-31T23:59:59', " + actions + ", " + dbUser +
                        ", NULL, NULL, " + search + ", " + parameter0;
-    for (int i = 1; i < 20; ++i) {
+    for (int i = 1; i < 20; ++i)
+    {
         text += ", NULL";
     }
     return text;
 }
-}  // namespace
+} // namespace
 
-TEST_F(SchemaOdbc, EveryAuditWriteCarriesItsActionId) {
+TEST_F(SchemaOdbc, EveryAuditWriteCarriesItsActionId)
+{
     // Through the writer, a trigger and a plain insert; a name without a
     // definition gets one of its own, the same one each time.
     Exec("SELECT dbo.WRITE_AUDIT_EVENT('SRV_USER_BO_LOGON', '10.0.0.1', NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
@@ -915,9 +970,11 @@ TEST_F(SchemaOdbc, EveryAuditWriteCarriesItsActionId) {
               "0");
 }
 
-TEST_F(SchemaOdbc, ActionDefinitionsComeInTheLanguageAskedForWithEnglishForTheRest) {
+TEST_F(SchemaOdbc, ActionDefinitionsComeInTheLanguageAskedForWithEnglishForTheRest)
+{
     const std::string logon = " FROM audit.AUDIT_GET_LANG_ACTION_DEFINITIONS(%d) WHERE id = 1";
-    auto of = [&](const char* columns, int language) {
+    auto of = [&](const char* columns, int language)
+    {
         char sql[256];
         std::snprintf(sql, sizeof sql, ("SELECT " + std::string(columns) + logon).c_str(), language);
         return Value(sql);
@@ -934,7 +991,8 @@ TEST_F(SchemaOdbc, ActionDefinitionsComeInTheLanguageAskedForWithEnglishForTheRe
               Value("SELECT count(*) FROM audit.AUDIT_ACTION_DEFINITIONS_2"));
 }
 
-TEST_F(SchemaOdbc, AuditReadersAgreeAndNumberOldestFirst) {
+TEST_F(SchemaOdbc, AuditReadersAgreeAndNumberOldestFirst)
+{
     // Six log-ons in May, out of time order, one of April, one log-out.
     Exec("INSERT INTO audit.AUDIT_LOG (action_time, action, db_user, user_uid, action_parameter0, "
          "action_details) VALUES "
@@ -946,23 +1004,24 @@ TEST_F(SchemaOdbc, AuditReadersAgreeAndNumberOldestFirst) {
          "('2024-05-06 10:00', 'SRV_USER_BO_LOGON', 'u1', 1, '10.0.0.6', 'sixth'), "
          "('2024-04-30 10:00', 'SRV_USER_BO_LOGON', 'u1', 1, '10.0.0.0', 'april'), "
          "('2024-05-02 11:00', 'SRV_USER_BO_LOGOUT', 'u1', 1, '10.0.0.1', 'out')");
-    auto count = [&](const std::string& filter) {
-        return Value("SELECT rows_count FROM audit.AUDIT_SELECT_LOG_COUNT_PROC(" + filter + ")");
-    };
-    auto page = [&](int from, int to, const std::string& filter) {
+    auto count = [&](const std::string& filter)
+    { return Value("SELECT rows_count FROM audit.AUDIT_SELECT_LOG_COUNT_PROC(" + filter + ")"); };
+    auto page = [&](int from, int to, const std::string& filter)
+    {
         return Value("SELECT string_agg(row_num || ':' || action_parameter0, ' ' ORDER BY row_num) FROM "
-                     "audit.AUDIT_SELECT_LOG_PROC(" + std::to_string(from) + ", " + std::to_string(to) + ", " +
-                     filter + ")");
+                     "audit.AUDIT_SELECT_LOG_PROC(" +
+                     std::to_string(from) + ", " + std::to_string(to) + ", " + filter + ")");
     };
-    auto full = [&](int from, int to, const std::string& filter) {
+    auto full = [&](int from, int to, const std::string& filter)
+    {
         // The full rows take the period as times, after the two event ids.
         std::string f = filter;
         f.replace(f.find("'2024-05-01T00:00:00', '2024-05-31T23:59:59'"),
                   std::string("'2024-05-01T00:00:00', '2024-05-31T23:59:59'").size(),
                   "-1, -1, '2024-05-01 00:00:00', '2024-05-31 23:59:59'");
         return Value("SELECT string_agg(row_num || ':' || action_parameter0, ' ' ORDER BY row_num) FROM "
-                     "audit.AUDIT_SELECT_LOG_PROC_FULL(" + std::to_string(from) + ", " + std::to_string(to) + ", " +
-                     f + ")");
+                     "audit.AUDIT_SELECT_LOG_PROC_FULL(" +
+                     std::to_string(from) + ", " + std::to_string(to) + ", " + f + ")");
     };
 
     const std::string logons = AuditFilter("'1'");
@@ -978,7 +1037,8 @@ TEST_F(SchemaOdbc, AuditReadersAgreeAndNumberOldestFirst) {
     EXPECT_EQ(page(2, 3, logons), "2:10.0.0.2 3:10.0.0.3");
     EXPECT_EQ(count(logons), "7");
 
-    const struct {
+    const struct
+    {
         const char* what;
         std::string filter;
         const char* rows;
@@ -996,7 +1056,8 @@ TEST_F(SchemaOdbc, AuditReadersAgreeAndNumberOldestFirst) {
         {"db user", AuditFilter("'1'", "NULL", "NULL", "'u2'"), "2"},
         {"an empty db user is none", AuditFilter("'1'", "NULL", "NULL", "''"), "7"},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         EXPECT_EQ(count(c.filter), c.rows) << c.what;
         const std::string rows = page(1, -1, c.filter);
         const int n = rows == "<null>" ? 0 : static_cast<int>(std::count(rows.begin(), rows.end(), ' ')) + 1;
@@ -1007,13 +1068,15 @@ TEST_F(SchemaOdbc, AuditReadersAgreeAndNumberOldestFirst) {
     // Open period ends: the client's zero time.
     std::string open = "SELECT rows_count FROM audit.AUDIT_SELECT_LOG_COUNT_PROC(1049, '1601-01-01T00:00:00', "
                        "'1601-01-01T00:00:00', '1', NULL, NULL, NULL, NULL";
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 20; ++i)
+    {
         open += ", NULL";
     }
     EXPECT_EQ(Value(open + ")"), "8");
 }
 
-TEST_F(SchemaOdbc, SingleEventsByIdByPreviousIdAndThePreviousLibraryOpening) {
+TEST_F(SchemaOdbc, SingleEventsByIdByPreviousIdAndThePreviousLibraryOpening)
+{
     Exec("INSERT INTO audit.AUDIT_LOG (id, action_time, action, action_parameter2, action_parameter19, blob) VALUES "
          "(901, '2024-05-01 10:00', 'SRV_USER_BO_DEALLIB_OPEN', 'FIRM1', NULL, 'first text'), "
          "(902, '2024-05-01 11:00', 'SRV_USER_BO_DEALLIB_OPEN', 'FIRM1', NULL, 'second text'), "
@@ -1021,14 +1084,17 @@ TEST_F(SchemaOdbc, SingleEventsByIdByPreviousIdAndThePreviousLibraryOpening) {
     const std::string rest = ", NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
                              "NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL)";
     EXPECT_EQ(Value("SELECT id || ':' || blob_length || ':' || encode(blob, 'escape') FROM "
-                    "audit.AUDIT_SELECT_LOG_PROC_FULL(1, 1, 1049, 902, -1" + rest),
+                    "audit.AUDIT_SELECT_LOG_PROC_FULL(1, 1, 1049, 902, -1" +
+                    rest),
               "902:11:second text");
     EXPECT_EQ(Value("SELECT id FROM audit.AUDIT_SELECT_LOG_PROC_FULL(1, 1, 1049, -1, 902" + rest), "903");
     EXPECT_EQ(Value("SELECT count(*) FROM audit.AUDIT_SELECT_LOG_PROC_FULL(1, 1, 1049, 999, -1" + rest), "0");
 
-    auto opening = [&](const char* time) {
+    auto opening = [&](const char* time)
+    {
         return Value(std::string("SELECT encode(blob, 'escape') || ':' || blob_length FROM "
-                                 "audit.AUDIT_SELECT_LOG_PREV_DEALLIB_OPEN('") + time + "')");
+                                 "audit.AUDIT_SELECT_LOG_PREV_DEALLIB_OPEN('") +
+                     time + "')");
     };
     EXPECT_EQ(opening("2024-05-01 12:00"), "second text:11");
     EXPECT_EQ(opening("2024-05-01 11:00"), "first text:10") << "strictly before the time";

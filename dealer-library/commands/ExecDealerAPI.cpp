@@ -47,10 +47,10 @@ void CExecDealerAPI::FillCommands()
 {
     // A row takes its handler once the class declares it; until then an
     // instance of Pending of its own.
-#define DL_COMMAND(name, handler)                                                                                 \
-    if constexpr (requires { &Self::handler; })                                                                   \
-        m_commands[#name] = &Self::handler;                                                                       \
-    else                                                                                                          \
+#define DL_COMMAND(name, handler)                                                                                      \
+    if constexpr (requires { &Self::handler; })                                                                        \
+        m_commands[#name] = &Self::handler;                                                                            \
+    else                                                                                                               \
         m_commands[#name] = &Self::template Pending<__COUNTER__>;
 #include "DealerCommands.def"
 #undef DL_COMMAND
@@ -288,16 +288,16 @@ int CExecDealerAPI::MA_DLUpdateFile(std::vector<unsigned char>& payload, tagDL_w
     const int code = MDL_SaveSettingsToMemory(firm.c_str(), &rendered);
     if (code != 0)
     {
-        devent(0, "User[%d], call MA_DLUpdateFile for port[%d], error save library [%s][%d].", user, port,
-               firm.c_str(), code);
+        devent(0, "User[%d], call MA_DLUpdateFile for port[%d], error save library [%s][%d].", user, port, firm.c_str(),
+               code);
         return FUNCTION_LAYER + code;
     }
     std::string text = rendered;
     MDL_FreeMemory(firm.c_str(), reinterpret_cast<void**>(&rendered));
     if (!Library::FileUtils::ReplaceFileContent(path, text))
     {
-        devent(0, "User[%d], call MA_DLUpdateFile for port[%d], error save library [%s][%d].", user, port,
-               firm.c_str(), errno);
+        devent(0, "User[%d], call MA_DLUpdateFile for port[%d], error save library [%s][%d].", user, port, firm.c_str(),
+               errno);
         return NOT_STORED;
     }
     auto packet = AuditHead(host, user, firm);

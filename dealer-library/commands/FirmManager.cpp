@@ -42,7 +42,9 @@ TInfoStorage::TInfoStorage(const char* source, int sourceType, bool withModel)
 {
 }
 
-TInfoStorage::TInfoStorage(const std::string& text, bool withModel) : m_impl(Build(withModel, text)) {}
+TInfoStorage::TInfoStorage(const std::string& text, bool withModel) : m_impl(Build(withModel, text))
+{
+}
 
 bool TInfoStorage::Refresh(const char* source, int sourceType, bool withModel)
 {
@@ -88,10 +90,10 @@ Storage* TInfoStorage::Model()
     return m_impl->model.get();
 }
 
-#define HUB_CALL(name, shape)                                            \
-    int32_t TInfoStorage::name(HubCallShapes::shape::Param argument) \
-    {                                                                \
-        return m_impl->hub->name(argument);                          \
+#define HUB_CALL(name, shape)                                                                                          \
+    int32_t TInfoStorage::name(HubCallShapes::shape::Param argument)                                                   \
+    {                                                                                                                  \
+        return m_impl->hub->name(argument);                                                                            \
     }
 #include "HubCalls.def"
 #undef HUB_CALL
@@ -112,7 +114,9 @@ void TFirmManager::pImplDeleter::operator()(Impl* impl) const
     delete impl;
 }
 
-TFirmManager::TFirmManager() : m_impl(new Impl) {}
+TFirmManager::TFirmManager() : m_impl(new Impl)
+{
+}
 
 namespace
 {
@@ -131,12 +135,14 @@ TInfoStorage* TFirmManager::AddInfoStorage(const char* firm, const char* source,
     {
         // The text of a library is not written to the log, only its size.
         if (sourceType == TIniParser::SOURCE_TEXT)
-            m_impl->logWriter->Write(15, "TFirmManager::AddInfoStorage: firm_id= %s, ini_source_type= %d, "
-                                         "ini_source_name= (settings text of %zu bytes)",
+            m_impl->logWriter->Write(15,
+                                     "TFirmManager::AddInfoStorage: firm_id= %s, ini_source_type= %d, "
+                                     "ini_source_name= (settings text of %zu bytes)",
                                      firm, sourceType, source == nullptr ? std::size_t{0} : std::strlen(source));
         else
-            m_impl->logWriter->Write(15, "TFirmManager::AddInfoStorage: firm_id= %s, ini_source_type= %d, "
-                                         "ini_source_name= %s",
+            m_impl->logWriter->Write(15,
+                                     "TFirmManager::AddInfoStorage: firm_id= %s, ini_source_type= %d, "
+                                     "ini_source_name= %s",
                                      firm, sourceType, source == nullptr ? "" : source);
     }
     return File(firm, std::make_unique<TInfoStorage>(source, sourceType, true));
@@ -146,8 +152,9 @@ TInfoStorage* TFirmManager::AddInfoStorage(const char* firm, const std::string& 
 {
     RequiredFirm(firm);
     if (m_impl->logWriter != nullptr)
-        m_impl->logWriter->Write(15, "TFirmManager::AddInfoStorage: firm_id= %s, ini_source_type= %d, "
-                                     "ini_source_name= (settings text of %zu bytes)",
+        m_impl->logWriter->Write(15,
+                                 "TFirmManager::AddInfoStorage: firm_id= %s, ini_source_type= %d, "
+                                 "ini_source_name= (settings text of %zu bytes)",
                                  firm, TIniParser::SOURCE_TEXT, text.size());
     return File(firm, std::make_unique<TInfoStorage>(text, true));
 }
@@ -242,11 +249,11 @@ int32_t MDL_FinishWorkWithFirm(const char* firm)
     return m_firmManager.FinishWorkWithFirm(firm);
 }
 
-#define HUB_CALL(name, shape)                                                        \
-    int32_t MDL_##name(const char* firm, DL::HubCallShapes::shape::Param argument) \
-    {                                                                                \
-        DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);              \
-        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(argument);   \
+#define HUB_CALL(name, shape)                                                                                          \
+    int32_t MDL_##name(const char* firm, DL::HubCallShapes::shape::Param argument)                                     \
+    {                                                                                                                  \
+        DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
+        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(argument);                                     \
     }
 #include "HubCalls.def"
 #undef HUB_CALL
@@ -260,10 +267,11 @@ using TInvoker = bool (*)(const char* firm, const std::vector<std::string>& args
 const std::map<std::string, TInvoker>& Invokers()
 {
     static const std::map<std::string, TInvoker> invokers = {
-#define HUB_CALL(name, shape)                                                                                    \
-    {#name, [](const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out) {       \
-         return HubCallShapes::shape::Invoke(                                                                    \
-             [firm](HubCallShapes::shape::Param argument) { return MDL_##name(firm, argument); }, args, code, out); \
+#define HUB_CALL(name, shape)                                                                                          \
+    {#name, [](const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out)                \
+     {                                                                                                                 \
+         return HubCallShapes::shape::Invoke(                                                                          \
+             [firm](HubCallShapes::shape::Param argument) { return MDL_##name(firm, argument); }, args, code, out);    \
      }},
 #include "HubCalls.def"
 #undef HUB_CALL

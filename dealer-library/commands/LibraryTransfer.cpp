@@ -284,7 +284,8 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
         // again, the new file goes in place with one rename, and only when
         // the user still has the hold he began with; two stores of one
         // holder land one after the other, each file whole.
-        const auto stillHeld = [&] {
+        const auto stillHeld = [&]
+        {
             const std::pair<int, int> now = HolderOf(state, path);
             return now.first == user && now.second != 0 && HoldGeneration(path) == hold;
         };

@@ -19,7 +19,8 @@ int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const std::vector<std::stri
 {
     return RecordConvert::BuildList(
         list, source,
-        [](char*& e, const std::string& text) {
+        [](char*& e, const std::string& text)
+        {
             // A buffer of its own, of exactly the text's length plus one.
             e = new char[text.size() + 1];
             std::memcpy(e, text.c_str(), text.size() + 1);
@@ -30,9 +31,7 @@ int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const std::vector<std::stri
 
 void Free_MDL_ArrayStrings(MDL_Array<char*>& list)
 {
-    FreeElements(list, [](char*& e) {
-        delete[] e;
-    });
+    FreeElements(list, [](char*& e) { delete[] e; });
 }
 
 int32_t New_MDL_ArrayIntNumbers(MDL_Array<int>& list, const std::vector<int>& source)
@@ -50,63 +49,67 @@ void Free_MDL_ArrayIntNumbers(MDL_Array<int>& list)
 
 void Free_MDL_ArrayClassGroupsWithScale(MDL_Array<MDL_ClassGroupWithScale>& list)
 {
-    FreeElements(list, [](MDL_ClassGroupWithScale& e) {
-        Free_MDL_ArrayStrings(e.lsClassCodes);
-        Free_MDL_ArrayOfScaleRates(e.scale);
-    });
+    FreeElements(list,
+                 [](MDL_ClassGroupWithScale& e)
+                 {
+                     Free_MDL_ArrayStrings(e.lsClassCodes);
+                     Free_MDL_ArrayOfScaleRates(e.scale);
+                 });
 }
 
 void Free_MDL_ArrayVolumeRestrictionByAvgTurnover(MDL_Array<MDL_VolumeRestrictionByAvgTurnover>& list)
 {
-    FreeElements(list, [](MDL_VolumeRestrictionByAvgTurnover& e) {
-        Free_MDL_ArrayStrings(e.classList);
-        Free_MDL_ArrayStrings(e.instrList);
-    });
+    FreeElements(list,
+                 [](MDL_VolumeRestrictionByAvgTurnover& e)
+                 {
+                     Free_MDL_ArrayStrings(e.classList);
+                     Free_MDL_ArrayStrings(e.instrList);
+                 });
 }
 
 void Free_MDL_ArrayPortfolioRiskConfigTemplateIdentifier(MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>& list)
 {
-    FreeElements(list, [](MDL_PortfolioRiskConfigTemplateIdentifier& e) {
-        delete[] e.templateCode;
-    });
+    FreeElements(list, [](MDL_PortfolioRiskConfigTemplateIdentifier& e) { delete[] e.templateCode; });
 }
 
 void Free_MDL_ArrayMaxPositionLimit(MDL_Array<MDL_MaxPositionLimit>& list)
 {
-    FreeElements(list, [](MDL_MaxPositionLimit& e) {
-        Free_MDL_ArrayStrings(e.lsInstruments);
-    });
+    FreeElements(list, [](MDL_MaxPositionLimit& e) { Free_MDL_ArrayStrings(e.lsInstruments); });
 }
 
 void Free_MDL_ArrayPartnersAndSettleCodesRestrictions(MDL_Array<MDL_PartnersAndSettleCodesRestrictions>& list)
 {
-    FreeElements(list, [](MDL_PartnersAndSettleCodesRestrictions& e) {
-        Free_MDL_ArrayStrings(e.lsSettleCodes);
-        Free_MDL_ArrayStrings(e.lsCP);
-    });
+    FreeElements(list,
+                 [](MDL_PartnersAndSettleCodesRestrictions& e)
+                 {
+                     Free_MDL_ArrayStrings(e.lsSettleCodes);
+                     Free_MDL_ArrayStrings(e.lsCP);
+                 });
 }
 
 void Free_MDL_ArrayMinOrderQty(MDL_Array<MDL_MinOrderQty>& list)
 {
-    FreeElements(list, [](MDL_MinOrderQty& e) {
-        Free_MDL_ArrayStrings(e.lsClasses);
-        Free_MDL_ArrayStrings(e.lsInstruments);
-    });
+    FreeElements(list,
+                 [](MDL_MinOrderQty& e)
+                 {
+                     Free_MDL_ArrayStrings(e.lsClasses);
+                     Free_MDL_ArrayStrings(e.lsInstruments);
+                 });
 }
 
 void Free_MDL_ArrayMinOrderValue(MDL_Array<MDL_MinOrderValue>& list)
 {
-    FreeElements(list, [](MDL_MinOrderValue& e) {
-        Free_MDL_ArrayStrings(e.lsClasses);
-        Free_MDL_ArrayStrings(e.lsInstruments);
-    });
+    FreeElements(list,
+                 [](MDL_MinOrderValue& e)
+                 {
+                     Free_MDL_ArrayStrings(e.lsClasses);
+                     Free_MDL_ArrayStrings(e.lsInstruments);
+                 });
 }
 
 void Free_MDL_ArrayClassListForCurrency(MDL_Array<MDL_ClassListForCurrency>& list)
 {
-    FreeElements(list, [](MDL_ClassListForCurrency& e) {
-        Free_MDL_ArrayStrings(e.lsClasses);
-    });
+    FreeElements(list, [](MDL_ClassListForCurrency& e) { Free_MDL_ArrayStrings(e.lsClasses); });
 }
 
 void Free_PortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings& settings)

@@ -96,7 +96,8 @@ int32_t New_MDL_ArrayPriceLimit(MDL_Array<MDL_PriceLimit>& list, const std::vect
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_PriceLimit& e, const P& p) {
+        [](MDL_PriceLimit& e, const P& p)
+        {
             e.priceType = p.priceType;
             e.deviationPercent = p.deviationPercent;
             return RecordConvert::CopyCode(e.activeCode, p.activeCode, MDL_SECURITY_CODE_TOO_LONG);
@@ -131,7 +132,8 @@ int32_t New_MDL_ArrayClassGroupsWithScale(MDL_Array<MDL_ClassGroupWithScale>& li
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_ClassGroupWithScale& e, const P& p) {
+        [](MDL_ClassGroupWithScale& e, const P& p)
+        {
             e.scaleParams.minValue = p.scaleParams.minValue;
             e.scaleParams.maxValue = p.scaleParams.maxValue;
             e.scaleParams.minTurnover = p.scaleParams.minTurnover;
@@ -146,13 +148,14 @@ int32_t New_MDL_ArrayVolumeRestriction(MDL_Array<MDL_VolumeRestriction>& list, c
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_VolumeRestriction& e, const P& p) {
+        [](MDL_VolumeRestriction& e, const P& p)
+        {
             e.restPercent = p.restPercent;
             e.alertPercent = p.alertPercent;
             const int32_t code = RecordConvert::CopyCode(e.classCode, p.classCode, MDL_CLASS_CODE_TOO_LONG);
-            return code != MDL_OK ? code
-                                  : RecordConvert::CopyCode(e.valuationClass, p.valuationClass,
-                                                            MDL_CLASS_CODE_TOO_LONG);
+            return code != MDL_OK
+                       ? code
+                       : RecordConvert::CopyCode(e.valuationClass, p.valuationClass, MDL_CLASS_CODE_TOO_LONG);
         },
         RecordConvert::FreeBlock<MDL_VolumeRestriction>);
 }
@@ -168,7 +171,8 @@ int32_t New_MDL_ArrayVolumeRestrictionByAvgTurnover(MDL_Array<MDL_VolumeRestrict
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_VolumeRestrictionByAvgTurnover& e, const P& p) {
+        [](MDL_VolumeRestrictionByAvgTurnover& e, const P& p)
+        {
             e.restPercent = p.restPercent;
             e.alertPercent = p.alertPercent;
             New_MDL_ArrayStrings(e.classList, p.classList);
@@ -183,7 +187,8 @@ int32_t New_MDL_ArraySpotListForBaseAsset(MDL_Array<MDL_AdditionalSpotActive>& l
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_AdditionalSpotActive& e, const P& p) {
+        [](MDL_AdditionalSpotActive& e, const P& p)
+        {
             e.lotRatio = p.lotRatio;
             return RecordConvert::CopyCode(e.spotCode, p.spotCode, MDL_SECURITY_CODE_TOO_LONG);
         },
@@ -199,7 +204,8 @@ int32_t New_MDL_ArrayOfSpreadTiers(MDL_Array<MDL_SpreadTier>& list, const std::v
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_SpreadTier& e, const P& p) {
+        [](MDL_SpreadTier& e, const P& p)
+        {
             e.tierTerm = p.tierTerm;
             return RecordConvert::CopyCode(e.tierName, p.tierName, MDL_SECURITY_CODE_TOO_LONG);
         },
@@ -214,12 +220,13 @@ inline void Free_MDL_ArrayOfSpreadTiers(MDL_Array<MDL_SpreadTier>& list)
 // one), released with the list.
 void Free_MDL_ArrayPortfolioRiskConfigTemplateIdentifier(MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>& list);
 template <class P>
-int32_t New_MDL_ArrayPortfolioRiskConfigTemplateIdentifier(
-    MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>& list, const std::vector<P>& source)
+int32_t New_MDL_ArrayPortfolioRiskConfigTemplateIdentifier(MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>& list,
+                                                           const std::vector<P>& source)
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_PortfolioRiskConfigTemplateIdentifier& e, const P& p) {
+        [](MDL_PortfolioRiskConfigTemplateIdentifier& e, const P& p)
+        {
             e.templateCode = new char[p.templateCode.size() + 1];
             std::memcpy(e.templateCode, p.templateCode.c_str(), p.templateCode.size() + 1);
             return RecordConvert::CopyCode(e.mainAsset, p.mainAsset, MDL_SECURITY_CODE_TOO_LONG);
@@ -232,7 +239,8 @@ int32_t New_MDL_ArrayTranoutTag(MDL_Array<MDL_TranoutTag>& list, const std::vect
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_TranoutTag& e, const P& p) {
+        [](MDL_TranoutTag& e, const P& p)
+        {
             int32_t code = RecordConvert::CopyCode(e.classCode, p.classCode, MDL_CLASS_CODE_TOO_LONG);
             if (code == MDL_OK)
                 code = RecordConvert::CopyCode(e.currency, p.currency, MDL_CURRENCY_CODE_TOO_LONG);
@@ -253,7 +261,8 @@ int32_t New_MDL_ArrayMaxPositionLimit(MDL_Array<MDL_MaxPositionLimit>& list, con
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_MaxPositionLimit& e, const P& p) {
+        [](MDL_MaxPositionLimit& e, const P& p)
+        {
             e.isLongPosLimit = p.isLongPosLimit;
             e.longPosLimit = p.longPosLimit;
             e.isShortPosLimit = p.isShortPosLimit;
@@ -270,7 +279,8 @@ int32_t New_MDL_ArrayPartnersAndSettleCodesRestrictions(MDL_Array<MDL_PartnersAn
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_PartnersAndSettleCodesRestrictions& e, const P& p) {
+        [](MDL_PartnersAndSettleCodesRestrictions& e, const P& p)
+        {
             e.operationSide = p.operationSide;
             e.maxTerm = p.maxTerm;
             New_MDL_ArrayStrings(e.lsSettleCodes, p.lsSettleCodes);
@@ -286,7 +296,8 @@ int32_t New_MDL_ArrayMinOrderQty(MDL_Array<MDL_MinOrderQty>& list, const std::ve
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_MinOrderQty& e, const P& p) {
+        [](MDL_MinOrderQty& e, const P& p)
+        {
             e.qty = p.qty;
             New_MDL_ArrayStrings(e.lsClasses, p.lsClasses);
             return New_MDL_ArrayStrings(e.lsInstruments, p.lsInstruments);
@@ -300,7 +311,8 @@ int32_t New_MDL_ArrayMinOrderValue(MDL_Array<MDL_MinOrderValue>& list, const std
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_MinOrderValue& e, const P& p) {
+        [](MDL_MinOrderValue& e, const P& p)
+        {
             e.value = p.value;
             New_MDL_ArrayStrings(e.lsClasses, p.lsClasses);
             New_MDL_ArrayStrings(e.lsInstruments, p.lsInstruments);
@@ -314,7 +326,8 @@ int32_t New_MDL_ArrayClassMinOrderQty(MDL_Array<MDL_ClassMinOrderQty>& list, con
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_ClassMinOrderQty& e, const P& p) {
+        [](MDL_ClassMinOrderQty& e, const P& p)
+        {
             e.qty = p.qty;
             return RecordConvert::CopyCode(e.classCode, p.classCode, MDL_CLASS_CODE_TOO_LONG);
         },
@@ -330,7 +343,8 @@ int32_t New_MDL_ArrayClassMinOrderValue(MDL_Array<MDL_ClassMinOrderValue>& list,
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_ClassMinOrderValue& e, const P& p) {
+        [](MDL_ClassMinOrderValue& e, const P& p)
+        {
             e.value = p.value;
             const int32_t code = RecordConvert::CopyCode(e.classCode, p.classCode, MDL_CLASS_CODE_TOO_LONG);
             return code != MDL_OK ? code : RecordConvert::CopyCode(e.currency, p.currency, MDL_CURRENCY_CODE_TOO_LONG);
@@ -348,7 +362,8 @@ int32_t New_MDL_ArrayOfVolumeBasedCommissionRates(MDL_Array<MDL_VolumeBasedCommi
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_VolumeBasedCommissionRates& e, const P& p) {
+        [](MDL_VolumeBasedCommissionRates& e, const P& p)
+        {
             e.volume = p.volume;
             e.side = p.side;
             e.commissionType = p.commissionType;
@@ -369,7 +384,8 @@ int32_t New_MDL_ArrayClassListForCurrency(MDL_Array<MDL_ClassListForCurrency>& l
 {
     return RecordConvert::BuildList(
         list, source,
-        [](MDL_ClassListForCurrency& e, const P& p) {
+        [](MDL_ClassListForCurrency& e, const P& p)
+        {
             New_MDL_ArrayStrings(e.lsClasses, p.lsClasses);
             return RecordConvert::CopyCode(e.currency, p.currency, MDL_CURRENCY_CODE_TOO_LONG);
         },
@@ -384,15 +400,16 @@ int32_t New_MDL_ArrayClassListForCurrency(MDL_Array<MDL_ClassListForCurrency>& l
 template <class P>
 int32_t get_PortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings* target, const P* source)
 {
-#define RISK_SCALAR(key, value, flag, kind, older) \
-    target->value = source->value;                 \
+#define RISK_SCALAR(key, value, flag, kind, older)                                                                     \
+    target->value = source->value;                                                                                     \
     target->flag = source->flag != 0;
 #include "PortfolioRiskKeys.def"
 #undef RISK_SCALAR
     const auto noFree = [](auto&) {};
     int32_t code = RecordConvert::BuildList(
         target->interSpread, source->interSpread,
-        [](MDL_InterSpread& e, const auto& p) {
+        [](MDL_InterSpread& e, const auto& p)
+        {
             e.spreadRatio.longRate = p.spreadRatio.longRate;
             e.spreadRatio.shortRate = p.spreadRatio.shortRate;
             int32_t c = RecordConvert::CopyCode(e.baseAsset, p.baseAsset, MDL_SECURITY_CODE_TOO_LONG);
@@ -409,18 +426,21 @@ int32_t get_PortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings* target,
     if (code == MDL_OK)
         code = RecordConvert::BuildList(
             target->intraSpread, source->intraSpread,
-            [](MDL_SpreadRatio& e, const auto& p) {
+            [](MDL_SpreadRatio& e, const auto& p)
+            {
                 e.longRate = p.longRate;
                 e.shortRate = p.shortRate;
                 const int32_t c = RecordConvert::CopyCode(e.firstTier, p.firstTier, MDL_SECURITY_CODE_TOO_LONG);
-                return c != MDL_OK ? c : RecordConvert::CopyCode(e.secondTier, p.secondTier, MDL_SECURITY_CODE_TOO_LONG);
+                return c != MDL_OK ? c
+                                   : RecordConvert::CopyCode(e.secondTier, p.secondTier, MDL_SECURITY_CODE_TOO_LONG);
             },
             RecordConvert::FreeBlock<MDL_SpreadRatio>);
     MdlInit(target->volatilitySlope);
     if (code == MDL_OK)
         code = RecordConvert::BuildList(
             target->volatilitySlope, source->volatilitySlope,
-            [](MDL_VolatilitySlope& e, const auto& p) {
+            [](MDL_VolatilitySlope& e, const auto& p)
+            {
                 e.optionType = p.optionType;
                 e.strikeDeviation = p.strikeDeviation;
                 e.volatilityRatio = p.volatilityRatio;
@@ -443,8 +463,8 @@ void Free_PortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings& settings)
 template <class P>
 void set_PortfolioRiskConfigSettings(P* target, const MDL_PortfolioRiskConfigSettings* source)
 {
-#define RISK_SCALAR(key, value, flag, kind, older) \
-    target->value = source->value;                 \
+#define RISK_SCALAR(key, value, flag, kind, older)                                                                     \
+    target->value = source->value;                                                                                     \
     target->flag = source->flag;
 #include "PortfolioRiskKeys.def"
 #undef RISK_SCALAR
@@ -508,29 +528,37 @@ std::string store_PortfolioRiskConfigSettings(const P* settings)
     using RecordConvert::RiskValue;
     std::string text;
     int scalar = 0;
-    const auto lists = [&](int position) {
+    const auto lists = [&](int position)
+    {
         // The two spread lists stand after the fifteenth scalar, the slopes
         // after the eighteenth.
         if (position == 15)
         {
-            text += RecordConvert::Bracketed(settings->interSpread, [](const auto& e) {
-                return e.baseAsset + "," + e.spreadRatio.firstTier + "," + e.spreadRatio.secondTier + "," +
-                       RiskValue(e.spreadRatio.longRate) + "," + RiskValue(e.spreadRatio.shortRate);
-            });
-            text += RecordConvert::Bracketed(settings->intraSpread, [](const auto& e) {
-                return e.firstTier + "," + e.secondTier + "," + RiskValue(e.longRate) + "," + RiskValue(e.shortRate);
-            });
+            text += RecordConvert::Bracketed(settings->interSpread,
+                                             [](const auto& e)
+                                             {
+                                                 return e.baseAsset + "," + e.spreadRatio.firstTier + "," +
+                                                        e.spreadRatio.secondTier + "," +
+                                                        RiskValue(e.spreadRatio.longRate) + "," +
+                                                        RiskValue(e.spreadRatio.shortRate);
+                                             });
+            text += RecordConvert::Bracketed(settings->intraSpread,
+                                             [](const auto& e) {
+                                                 return e.firstTier + "," + e.secondTier + "," + RiskValue(e.longRate) +
+                                                        "," + RiskValue(e.shortRate);
+                                             });
         }
         if (position == 18)
-            text += RecordConvert::Bracketed(settings->volatilitySlope, [](const auto& e) {
-                return IntToStr(e.optionType) + "," + RiskValue(e.strikeDeviation) + "," +
-                       RiskValue(e.volatilityRatio);
-            });
+            text += RecordConvert::Bracketed(settings->volatilitySlope,
+                                             [](const auto& e) {
+                                                 return IntToStr(e.optionType) + "," + RiskValue(e.strikeDeviation) +
+                                                        "," + RiskValue(e.volatilityRatio);
+                                             });
     };
-#define RISK_SCALAR(key, value, flag, kind, older)                                                                \
-    lists(scalar);                                                                                                \
-    text += std::string(settings->flag ? "1" : "0") + "," + RiskValue(settings->value);                           \
-    if (++scalar < kPortfolioRiskScalars)                                                                         \
+#define RISK_SCALAR(key, value, flag, kind, older)                                                                     \
+    lists(scalar);                                                                                                     \
+    text += std::string(settings->flag ? "1" : "0") + "," + RiskValue(settings->value);                                \
+    if (++scalar < kPortfolioRiskScalars)                                                                              \
         text += ",";
 #include "PortfolioRiskKeys.def"
 #undef RISK_SCALAR

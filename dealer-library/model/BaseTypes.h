@@ -183,10 +183,7 @@ public:
     ParsedSetting& Merge(const ParsedSetting& other);
     SettingArgs AsSettingArgs() const;
     std::vector<std::string> AsSettingPartText() const;
-    const std::list<Argument>& Arguments() const
-    {
-        return arguments;
-    }
+    const std::list<Argument>& Arguments() const { return arguments; }
 
 private:
     std::list<Argument> arguments;

@@ -121,8 +121,8 @@ TExchCommValue TDarkPool::CalcCommValue(double value, MDepoCount, unsigned, unsi
     return result;
 }
 
-TExchCommValue TSharesEuroBondsAtREPO::CalcCommValue(double value, MDepoCount, unsigned repoTerm, unsigned,
-                                                     char side, const std::vector<std::string>& keys,
+TExchCommValue TSharesEuroBondsAtREPO::CalcCommValue(double value, MDepoCount, unsigned repoTerm, unsigned, char side,
+                                                     const std::vector<std::string>& keys,
                                                      const TIndividualCommRates& rates) const
 {
     TExchCommValue result = ZeroCommValue;
@@ -195,8 +195,7 @@ TBondsTariff::TBondsTariff(bool useMin, bool alt)
 
 TOtherBondsTariff::TOtherBondsTariff(bool useMin, bool alt)
     : TDayLimitBondsTariff(alt ? TExchCommRate(0, 5.75e-05, 4.25e-05) : TExchCommRate(1.5e-05, 4.25e-05, 4.25e-05), 125,
-                           alt ? TExchCommRate(0, 0.0071875, 0.0053125)
-                               : TExchCommRate(0.001875, 0.0053125, 0.0053125),
+                           alt ? TExchCommRate(0, 0.0071875, 0.0053125) : TExchCommRate(0.001875, 0.0053125, 0.0053125),
                            useMin, ZeroCommValue, false)
 {
 }
@@ -240,8 +239,8 @@ TTPlusBondsTariff::TTPlusBondsTariff(const char* board, const ITariffHub* hub)
 }
 
 void TTPlusBondsTariff::GetBoundedComm(double value, unsigned days, const TExchCommRate& flat,
-                                       const TExchCommRate& daily, const TExchCommValue& max,
-                                       const TExchCommValue& min, TExchCommValue& result) const
+                                       const TExchCommRate& daily, const TExchCommValue& max, const TExchCommValue& min,
+                                       TExchCommValue& result) const
 {
     for (int c : {ORG, CLEARING})
     {
@@ -614,14 +613,16 @@ TExchCommValue TMoexCurrencyCommission::GetTSCommission(double value, const std:
     }
     else
     {
-        const double total = classCode == "SDBP" ? 0.003 : (classCode == "CNGD" || classCode == "LICU") ? 0.00225 : 0.0045;
+        const double total = classCode == "SDBP"                            ? 0.003
+                             : (classCode == "CNGD" || classCode == "LICU") ? 0.00225
+                                                                            : 0.0045;
         split(total, FLAT_ORG_SHARE, FLAT_CLEARING_SHARE);
     }
     return TExchCommValue(0, org * value / 100, clearing * value / 100);
 }
 
-TExchCommValue TMoexCurrencyCommission::CalcCommValue(double value, MDepoCount quantity, unsigned, unsigned,
-                                                      char side, const std::vector<std::string>& keys,
+TExchCommValue TMoexCurrencyCommission::CalcCommValue(double value, MDepoCount quantity, unsigned, unsigned, char side,
+                                                      const std::vector<std::string>& keys,
                                                       const TIndividualCommRates& rates) const
 {
     TExchCommValue result = GetTSCommission(value, m_classCode, m_secCode, m_useTermRates);
@@ -750,9 +751,8 @@ void TBoardTariffTable::FillIndBoardCommRates()
             const std::string upper = StrUpper(key);
             const size_t at = upper.find(marker);
             const std::string board = at == std::string::npos ? upper : upper.substr(0, at);
-            const char sideChar = at == std::string::npos || at + marker.size() >= upper.size()
-                                      ? '\0'
-                                      : upper[at + marker.size()];
+            const char sideChar =
+                at == std::string::npos || at + marker.size() >= upper.size() ? '\0' : upper[at + marker.size()];
             m_individualRates[board].rates[source.component].SetRate(sideChar, TIniParser::ReadDouble(value));
         }
     }
@@ -780,9 +780,7 @@ void TBoardTariffTable::FillBoardTariffs()
         for (const char* code : codes)
         {
             const bool ignored = IsIgnoreMinTSCommClasses(kind == RPUA ? std::string("RPUA") : std::string(code));
-            const bool useMin = kind == LIST          ? IsBoardInMinTSCommClasses(code)
-                                : kind == NEVER        ? false
-                                                       : !ignored;
+            const bool useMin = kind == LIST ? IsBoardInMinTSCommClasses(code) : kind == NEVER ? false : !ignored;
             store(code, make(code, useMin, ignored));
         }
     };

@@ -49,8 +49,8 @@ public:
 
     // The three fee amounts of one deal; keys name the individual rates in
     // order of precedence, rates is the library's individual rates table.
-    virtual TExchCommValue CalcCommValue(double value, MDepoCount quantity, unsigned repoTerm, unsigned days,
-                                         char side, const std::vector<std::string>& keys,
+    virtual TExchCommValue CalcCommValue(double value, MDepoCount quantity, unsigned repoTerm, unsigned days, char side,
+                                         const std::vector<std::string>& keys,
                                          const TIndividualCommRates& rates) const = 0;
     // A heap copy owned by the caller.
     virtual ABoardTariff* Clone() const = 0;
@@ -62,21 +62,12 @@ public:
     virtual TExchCommRate GetCustomRates(const std::vector<std::string>& keys, char side,
                                          const TIndividualCommRates& table) const;
 
-    const TExchCommRate& Rates() const
-    {
-        return m_rates;
-    }
-    bool UseMinComm() const
-    {
-        return m_useMinComm;
-    }
+    const TExchCommRate& Rates() const { return m_rates; }
+    bool UseMinComm() const { return m_useMinComm; }
 
 protected:
     // 1.0 per charged component when the board imposes its minimum.
-    double defaultMinimum() const
-    {
-        return m_useMinComm ? 1.0 : 0.0;
-    }
+    double defaultMinimum() const { return m_useMinComm ? 1.0 : 0.0; }
 
     TExchCommRate m_rates;
     bool m_useMinComm;
@@ -85,7 +76,7 @@ protected:
 // The shape of a tariff class: its own amounts, then the shared rule.
 #define DL_TARIFF_OVERRIDES(Class)                                                                                     \
     TExchCommValue CalcCommValue(double value, MDepoCount quantity, unsigned repoTerm, unsigned days, char side,       \
-                                 const std::vector<std::string>& keys, const TIndividualCommRates& rates)            \
+                                 const std::vector<std::string>& keys, const TIndividualCommRates& rates)              \
         const override;                                                                                                \
     ABoardTariff* Clone() const override                                                                               \
     {                                                                                                                  \
@@ -167,7 +158,8 @@ public:
     {
     }
     TExchCommValue CalcCommValue(double value, MDepoCount quantity, unsigned repoTerm, unsigned days, char side,
-                                 const std::vector<std::string>& keys, const TIndividualCommRates& rates) const override;
+                                 const std::vector<std::string>& keys,
+                                 const TIndividualCommRates& rates) const override;
 
 protected:
     TExchCommValue m_maxValue;
@@ -238,14 +230,8 @@ public:
     TTPlusBondsTariff(const char* board, const ITariffHub* hub);
     DL_TARIFF_OVERRIDES(TTPlusBondsTariff)
 
-    void SetSide(char side)
-    {
-        m_side = side;
-    }
-    void SetFederalLoanBondsFlag(bool flag)
-    {
-        m_isFederalLoanBonds = flag;
-    }
+    void SetSide(char side) { m_side = side; }
+    void SetFederalLoanBondsFlag(bool flag) { m_isFederalLoanBonds = flag; }
     void GetBoundedComm(double value, unsigned days, const TExchCommRate& flat, const TExchCommRate& daily,
                         const TExchCommValue& max, const TExchCommValue& min, TExchCommValue& result) const;
 
@@ -263,20 +249,14 @@ class TRPCBondsTariff : public TTPlusBondsTariff
 {
 public:
     TRPCBondsTariff(const char* board, const ITariffHub* hub);
-    ABoardTariff* Clone() const override
-    {
-        return new TRPCBondsTariff(*this);
-    }
+    ABoardTariff* Clone() const override { return new TRPCBondsTariff(*this); }
 };
 
 class TNegDealBondsTariff : public TTPlusBondsTariff
 {
 public:
     TNegDealBondsTariff(const char* board, const ITariffHub* hub);
-    ABoardTariff* Clone() const override
-    {
-        return new TNegDealBondsTariff(*this);
-    }
+    ABoardTariff* Clone() const override { return new TNegDealBondsTariff(*this); }
 };
 
 class TRPCBondsTariffNoExpDate : public TTPlusBondsTariff
@@ -292,10 +272,7 @@ public:
     TBoardsWithClearingCommOnly(const char* board, double clearingRate, double minClearing, const ITariffHub* hub);
     DL_TARIFF_OVERRIDES(TBoardsWithClearingCommOnly)
 
-    void SetMinComm(double minClearing)
-    {
-        m_minValue.values[2] = minClearing;
-    }
+    void SetMinComm(double minClearing) { m_minValue.values[2] = minClearing; }
 };
 
 class TVolumeScaledBondsTariff : public TTPlusBondsTariff
@@ -304,10 +281,7 @@ public:
     TVolumeScaledBondsTariff(const char* board, const ITariffHub* hub);
     DL_TARIFF_OVERRIDES(TVolumeScaledBondsTariff)
 
-    void SetIsUseBondPlacementReducedMOEXRateUsed(bool used)
-    {
-        m_isBondPlacementReducedRateUsed = used;
-    }
+    void SetIsUseBondPlacementReducedMOEXRateUsed(bool used) { m_isBondPlacementReducedRateUsed = used; }
 
 private:
     TExchCommRate m_volumeBandRates[4] = {
@@ -368,23 +342,14 @@ public:
     // clone of the fallback's tariff (or of "DEFAULT"); without one the
     // "DEFAULT" tariff. Never null once filled; owned by the table.
     ABoardTariff* BoardTariff(const char* board, const char* fallback);
-    const TIndividualCommRates& GetIndividualCommRates() const
-    {
-        return m_individualRates;
-    }
+    const TIndividualCommRates& GetIndividualCommRates() const { return m_individualRates; }
     // Made on first demand and kept.
     TMoexCurrencyCommission* GetMoexCurrencyCommission();
 
     bool IsBoardInMinTSCommClasses(const std::string& board) const override;
     bool IsIgnoreMinTSCommClasses(const std::string& board) const override;
-    const IHubServices* CurrencyServices() const override
-    {
-        return m_services;
-    }
-    size_t Size() const
-    {
-        return m_tariffs.size();
-    }
+    const IHubServices* CurrencyServices() const override { return m_services; }
+    size_t Size() const { return m_tariffs.size(); }
 
 private:
     void store(const std::string& code, ABoardTariff* tariff);

@@ -155,9 +155,9 @@ TSecurityDiscounts StringListToDiscountVector(const char* text)
         bool upToOne;
     };
     static const NumberSlice numbers[] = {
-        {&TSecurityDiscounts::KLong, false},     {&TSecurityDiscounts::KShort, false},
-        {&TSecurityDiscounts::DLong, true},      {&TSecurityDiscounts::DShort, false},
-        {&TSecurityDiscounts::DLong_min, true},  {&TSecurityDiscounts::DShort_min, false},
+        {&TSecurityDiscounts::KLong, false},    {&TSecurityDiscounts::KShort, false},
+        {&TSecurityDiscounts::DLong, true},     {&TSecurityDiscounts::DShort, false},
+        {&TSecurityDiscounts::DLong_min, true}, {&TSecurityDiscounts::DShort_min, false},
     };
     for (size_t i = 0; i < slices.size() && i < 9; ++i)
     {
@@ -274,7 +274,8 @@ void AddIndexToListIfValid(std::vector<int64_t>& vector, int64_t index)
 
 namespace Utils
 {
-std::vector<std::string> FindStringsIntersection(const std::set<std::string>& first, const std::set<std::string>& second)
+std::vector<std::string> FindStringsIntersection(const std::set<std::string>& first,
+                                                 const std::set<std::string>& second)
 {
     std::vector<std::string> common;
     std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(common));
@@ -401,8 +402,8 @@ void ParseQtyToClassListAndSecList(TQtyToClassListAndSecList& record, const std:
     }
 }
 
-void ParseQtyToClassListAndSecListAndInterval(TQtyToClassListAndSecListAndInterval& record,
-                                              const std::string& keyText, const std::string& qtyText)
+void ParseQtyToClassListAndSecListAndInterval(TQtyToClassListAndSecListAndInterval& record, const std::string& keyText,
+                                              const std::string& qtyText)
 {
     const int64_t quantity = quantityOf(qtyText);
     int32_t interval = record.interval;
@@ -480,8 +481,9 @@ bool GetDeviationMiddleReject(const std::string& text, TDeviationMiddleReject& l
     }
     const std::vector<std::string> slices = BoardListToVector(StrUpper(text).c_str(), ',', false);
     limit.deviation = slices.empty() || slices[0].empty() ? -1 : strtod_l(slices[0].c_str(), nullptr, CNumericLocale());
-    limit.priceType = slices.size() < 2 || slices[1].empty() ? static_cast<uint32_t>(MDL_PRICE_LAST)
-                                                             : static_cast<uint32_t>(TIniParser::GetPriceType(slices[1]));
+    limit.priceType = slices.size() < 2 || slices[1].empty()
+                          ? static_cast<uint32_t>(MDL_PRICE_LAST)
+                          : static_cast<uint32_t>(TIniParser::GetPriceType(slices[1]));
     limit.flag = slices.size() >= 3 && !slices[2].empty() && std::strtol(slices[2].c_str(), nullptr, 10) == 1;
     return true;
 }
@@ -534,7 +536,8 @@ void FillQuoteCurrencyForCurrOp(const IHubServices* hub, const char* securityCod
     // Bytes are counted from 1 in the description of the codes: a code
     // shorter than the part asked for gives what it has.
     const std::string code(securityCode);
-    const auto part = [&code](size_t from, size_t length) { return from < code.size() ? code.substr(from, length) : std::string(); };
+    const auto part = [&code](size_t from, size_t length)
+    { return from < code.size() ? code.substr(from, length) : std::string(); };
     if (part(3, 3) == "000")
     {
         ReplaceToDefaultRubles(currency);

@@ -138,7 +138,8 @@ struct TDeviationMiddleReject
 
 namespace Utils
 {
-std::vector<std::string> FindStringsIntersection(const std::set<std::string>& first, const std::set<std::string>& second);
+std::vector<std::string> FindStringsIntersection(const std::set<std::string>& first,
+                                                 const std::set<std::string>& second);
 // False for an empty text; a text holding "<ALL>" leaves the set as it is.
 bool GetClassListFromString(const std::string& text, std::set<std::string>* set, bool upperCase);
 bool GetSecListFromString(const std::string& text, std::set<std::string>* set, bool upperCase);
@@ -148,8 +149,8 @@ bool GetClassListAndSecListFromString(const std::string& text, std::set<std::str
 bool GetIntervalFromString(const std::string& text, int32_t* interval, size_t* position);
 void ParseQtyToClassListAndSecList(TQtyToClassListAndSecList& record, const std::string& keyText,
                                    const std::string& qtyText);
-void ParseQtyToClassListAndSecListAndInterval(TQtyToClassListAndSecListAndInterval& record,
-                                              const std::string& keyText, const std::string& qtyText);
+void ParseQtyToClassListAndSecListAndInterval(TQtyToClassListAndSecListAndInterval& record, const std::string& keyText,
+                                              const std::string& qtyText);
 bool GetDeviationMiddleReject(const std::string& text, TDeviationMiddleReject& limit);
 } // namespace Utils
 

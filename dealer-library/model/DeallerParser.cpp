@@ -71,8 +71,8 @@ std::vector<Argument> GetSettingArgs(const std::string& text, size_t start)
     {
         const size_t ltAbs = text.find('<', p);
         const size_t gtAbs = text.find('>', p);
-        const std::string raw = gtAbs == std::string::npos ? text.substr(std::min(p, text.size()))
-                                                           : text.substr(p, gtAbs - p + 1);
+        const std::string raw =
+            gtAbs == std::string::npos ? text.substr(std::min(p, text.size())) : text.substr(p, gtAbs - p + 1);
         const auto [token, removed] = TruncBegin(raw);
         const size_t lt = ltAbs == std::string::npos ? std::string::npos : ltAbs - p - removed;
         const size_t gt = gtAbs == std::string::npos ? std::string::npos : gtAbs - p - removed;
@@ -138,24 +138,48 @@ void Parser::InitParser()
     ComplexSettingSyntax dependedSyntax;
     std::pair<std::vector<SettingParameterID>, std::vector<SettingParameterID>> dependedTree;
 #define TYPED_FLAG(kind, key, flag) kind##Flags()[key] = {SettingTypeFlag::flag, false};
-    auto GeneralFlags = [&]() -> auto& { return general.flags; };
-    auto MarginTemplateFlags = [&]() -> auto& { return margin.flags; };
+    auto GeneralFlags = [&]() -> auto&
+    {
+        return general.flags;
+    };
+    auto MarginTemplateFlags = [&]() -> auto&
+    {
+        return margin.flags;
+    };
 #define TYPED_OLD_SIMPLE(kind, key, simpleType, parameter)                                                             \
     kind##Old()[key] = {SettingTypeSimple::simpleType, SettingParameterID::parameter};
-    auto GeneralOld = [&]() -> auto& { return general.oldSimple; };
-    auto SetsOld = [&]() -> auto& { return sets.oldSimple; };
-    auto MarginTemplateOld = [&]() -> auto& { return margin.oldSimple; };
+    auto GeneralOld = [&]() -> auto&
+    {
+        return general.oldSimple;
+    };
+    auto SetsOld = [&]() -> auto&
+    {
+        return sets.oldSimple;
+    };
+    auto MarginTemplateOld = [&]() -> auto&
+    {
+        return margin.oldSimple;
+    };
 #define TYPED_TREE_FLAG(kind, flag) kind##Tree().flags.insert(SettingTypeFlag::flag);
 #define TYPED_TREE_SIMPLE(kind, simpleType, parameter)                                                                 \
     kind##Tree().simple[SettingTypeSimple::simpleType] = SettingParameterID::parameter;
-    auto GeneralTree = [&]() -> auto& { return generalTree; };
-    auto SetsTree = [&]() -> auto& { return setsTree; };
-    auto MarginTemplateTree = [&]() -> auto& { return marginTree; };
+    auto GeneralTree = [&]() -> auto&
+    {
+        return generalTree;
+    };
+    auto SetsTree = [&]() -> auto&
+    {
+        return setsTree;
+    };
+    auto MarginTemplateTree = [&]() -> auto&
+    {
+        return marginTree;
+    };
 #define TYPED_COMPLEX_KEY(kind, complexType, name, parameter)                                                          \
-    dependedSyntax.keyArgs.push_back(SettingParameter{name, SettingParameterID::parameter});                          \
+    dependedSyntax.keyArgs.push_back(SettingParameter{name, SettingParameterID::parameter});                           \
     dependedTree.first.push_back(SettingParameterID::parameter);
 #define TYPED_COMPLEX_VALUE(kind, complexType, name, parameter)                                                        \
-    dependedSyntax.valueArgs.push_back(SettingParameter{name, SettingParameterID::parameter});                        \
+    dependedSyntax.valueArgs.push_back(SettingParameter{name, SettingParameterID::parameter});                         \
     dependedTree.second.push_back(SettingParameterID::parameter);
 #include "TypedSchema.def"
     (void)GeneralTree;
@@ -442,8 +466,7 @@ void Parser::ParseGlobalIniSection(GlobalNameID id, const std::map<std::string, 
 namespace
 {
 template <typename Texts, typename Pairs, typename ParseFn>
-void parseTemplateInstance(Texts& templateTexts, const TemplateSectionNameInfo& info, const Pairs& pairs,
-                           ParseFn parse)
+void parseTemplateInstance(Texts& templateTexts, const TemplateSectionNameInfo& info, const Pairs& pairs, ParseFn parse)
 {
     const bool kindExisted = templateTexts.count(info.name) != 0;
     auto& instances = templateTexts[info.name];
@@ -604,7 +627,7 @@ std::map<SettingTypeFlag, bool> Parser::GetGlobalFlagSettingText(GlobalNameID id
 }
 
 std::map<SettingTypeFlag, bool> Parser::GetTemplateFlagSettingText(TemplateSectionName kind,
-                                                                  const TemplateSectionParams& params) const
+                                                                   const TemplateSectionParams& params) const
 {
     return flagsOf(findIn(templateTrees, kind), findIn(templateDescriptions, kind), templateText(kind, params));
 }

@@ -47,10 +47,7 @@ struct SettingText
     std::vector<std::string> keyParts;
     std::vector<std::string> valueParts;
 
-    bool operator<(const SettingText& other) const
-    {
-        return keyParts < other.keyParts;
-    }
+    bool operator<(const SettingText& other) const { return keyParts < other.keyParts; }
 };
 
 struct SectionText
@@ -59,10 +56,7 @@ struct SectionText
     std::map<SettingTypeSimple, std::vector<std::string>> simple;
     std::map<SettingTypeComplex, std::set<SettingText>> complex;
 
-    bool Empty() const
-    {
-        return flags.empty() && simple.empty() && complex.empty();
-    }
+    bool Empty() const { return flags.empty() && simple.empty() && complex.empty(); }
 };
 
 struct IniFileSectionText
@@ -87,10 +81,7 @@ struct ComplexSettingParams
     SimpleParams keyParams;
     SimpleParams valueParams;
 
-    bool operator<(const ComplexSettingParams& other) const
-    {
-        return keyParams < other.keyParams;
-    }
+    bool operator<(const ComplexSettingParams& other) const { return keyParams < other.keyParams; }
 };
 
 namespace TOOLS
@@ -124,7 +115,8 @@ public:
     SettingTypeFlag IsFlagSetting(const std::string& key,
                                   const std::map<std::string, std::pair<SettingTypeFlag, bool>>& flags) const;
     const std::pair<SettingTypeSimple, SettingParameterID>& IsOldSimpleSetting(
-        const std::string& key, const std::map<std::string, std::pair<SettingTypeSimple, SettingParameterID>>& map) const;
+        const std::string& key,
+        const std::map<std::string, std::pair<SettingTypeSimple, SettingParameterID>>& map) const;
     SettingTypeSimple IsSimpleSetting(const std::string& key, const SettingArgs& args,
                                       const std::map<SimpleSettingSyntax, SettingTypeSimple>& simple) const;
     SimpleParams GetTemplateSectionSetting(SettingTypeSimple type,
@@ -168,9 +160,9 @@ public:
     std::map<SettingTypeSimple, SimpleParams> GetGlobalSimpleSettingText(GlobalNameID id) const;
     std::map<SettingTypeComplex, std::set<ComplexSettingParams>> GetGlobalComplexSettingText(GlobalNameID id) const;
     std::map<SettingTypeFlag, bool> GetTemplateFlagSettingText(TemplateSectionName kind,
-                                                              const TemplateSectionParams& params) const;
+                                                               const TemplateSectionParams& params) const;
     std::map<SettingTypeSimple, SimpleParams> GetTemplateSimpleSettingText(TemplateSectionName kind,
-                                                                         const TemplateSectionParams& params) const;
+                                                                           const TemplateSectionParams& params) const;
     std::map<SettingTypeComplex, std::set<ComplexSettingParams>> GetTemplateComplexSettingText(
         TemplateSectionName kind, const TemplateSectionParams& params) const;
     std::set<TemplateSectionParams> GetTemplateTypeExamples(TemplateSectionName kind) const;

@@ -71,12 +71,12 @@ inline const std::string EMPTY_STRING;
 
 // Typed values of the settings model; a new value holds its kind's
 // defaultValue until it is set.
-#define TYPED_KIND(kind, valueType, defaultText)       \
-    struct kind                                        \
-    {                                                  \
-        using value_type = valueType;                  \
-        static inline const valueType defaultValue = defaultText; \
-        valueType value = defaultValue;                \
+#define TYPED_KIND(kind, valueType, defaultText)                                                                       \
+    struct kind                                                                                                        \
+    {                                                                                                                  \
+        using value_type = valueType;                                                                                  \
+        static inline const valueType defaultValue = defaultText;                                                      \
+        valueType value = defaultValue;                                                                                \
     };
 #include "EngineConstants.def"
 #undef TYPED_KIND

@@ -23,35 +23,35 @@ std::string WriteChar(char value);
 std::string WriteDouble(double value);
 std::string WriteCodes(const MDL_Array<char*>& codes);
 
-#define HUB_CALL_SHAPE(Name, Type, Reader, Writer)                                                                \
-    struct In##Name                                                                                                \
-    {                                                                                                              \
-        using Param = Type;                                                                                        \
-        template <class Call>                                                                                      \
-        static bool Invoke(Call call, const std::vector<std::string>& args, int32_t& code, std::string& out)       \
-        {                                                                                                          \
-            Type value{};                                                                                          \
-            if (args.size() != 1 || !Reader(args[0], value))                                                       \
-                return false;                                                                                      \
-            code = call(value);                                                                                    \
-            out.clear();                                                                                           \
-            return true;                                                                                           \
-        }                                                                                                          \
-    };                                                                                                             \
-    struct Out##Name                                                                                               \
-    {                                                                                                              \
-        using Param = Type*;                                                                                       \
-        template <class Call>                                                                                      \
-        static bool Invoke(Call call, const std::vector<std::string>& args, int32_t& code, std::string& out)       \
-        {                                                                                                          \
-            if (args.size() > 1)                                                                                   \
-                return false;                                                                                      \
-            Type value{};                                                                                          \
-            const bool null = args.size() == 1 && args[0] == "null";                                               \
-            code = call(null ? nullptr : &value);                                                                  \
-            out = code == 0 ? Writer(value) : std::string();                                                      \
-            return true;                                                                                           \
-        }                                                                                                          \
+#define HUB_CALL_SHAPE(Name, Type, Reader, Writer)                                                                     \
+    struct In##Name                                                                                                    \
+    {                                                                                                                  \
+        using Param = Type;                                                                                            \
+        template <class Call>                                                                                          \
+        static bool Invoke(Call call, const std::vector<std::string>& args, int32_t& code, std::string& out)           \
+        {                                                                                                              \
+            Type value{};                                                                                              \
+            if (args.size() != 1 || !Reader(args[0], value))                                                           \
+                return false;                                                                                          \
+            code = call(value);                                                                                        \
+            out.clear();                                                                                               \
+            return true;                                                                                               \
+        }                                                                                                              \
+    };                                                                                                                 \
+    struct Out##Name                                                                                                   \
+    {                                                                                                                  \
+        using Param = Type*;                                                                                           \
+        template <class Call>                                                                                          \
+        static bool Invoke(Call call, const std::vector<std::string>& args, int32_t& code, std::string& out)           \
+        {                                                                                                              \
+            if (args.size() > 1)                                                                                       \
+                return false;                                                                                          \
+            Type value{};                                                                                              \
+            const bool null = args.size() == 1 && args[0] == "null";                                                   \
+            code = call(null ? nullptr : &value);                                                                      \
+            out = code == 0 ? Writer(value) : std::string();                                                           \
+            return true;                                                                                               \
+        }                                                                                                              \
     };
 HUB_CALL_SHAPE(Bool, bool, ReadBool, WriteBool)
 HUB_CALL_SHAPE(Int, int, ReadInt, WriteInt)

@@ -32,8 +32,9 @@ int32_t GetListOfClassesFromClassToRowListWithAll(const TClassToRowListWithAll& 
     return HandOut(classes, memory, out);
 }
 
-int32_t GetInstrumentListByClassFromClassToRowListWithAll(const TClassToRowListWithAll& list, const std::string& classCode,
-                                                          TMemory& memory, MDL_Array<char*>** out)
+int32_t GetInstrumentListByClassFromClassToRowListWithAll(const TClassToRowListWithAll& list,
+                                                          const std::string& classCode, TMemory& memory,
+                                                          MDL_Array<char*>** out)
 {
     const auto found = list.GetList().find(StrUpper(classCode));
     if (found == list.GetList().end())
@@ -68,14 +69,16 @@ std::ostream& operator<<(std::ostream& out, const MDL_VolatilityChangeScenarios&
 
 std::ostream& operator<<(std::ostream& out, const MDL_InstrumentOfDependentSet& instrument)
 {
-    return out << "RelativeRiskRate<" << DL::DoubleToString(instrument.risk, 13) << ">,DependencyTrend<" << instrument.trend
-               << ">";
+    return out << "RelativeRiskRate<" << DL::DoubleToString(instrument.risk, 13) << ">,DependencyTrend<"
+               << instrument.trend << ">";
 }
 
 std::ostream& operator<<(std::ostream& out, const MDL_SecWithWeightAndRestrictions& weight)
 {
-    const auto coefficient = [](double value) { return IsUnset(value) ? std::string("1") : DL::DoubleToString(value, 16); };
-    const auto restriction = [](double value) { return IsUnset(value) ? std::string() : DL::DoubleToString(value, 16); };
+    const auto coefficient = [](double value)
+    { return IsUnset(value) ? std::string("1") : DL::DoubleToString(value, 16); };
+    const auto restriction = [](double value)
+    { return IsUnset(value) ? std::string() : DL::DoubleToString(value, 16); };
     return out << coefficient(weight.longCoeff) << "," << coefficient(weight.shortCoeff) << ","
                << restriction(weight.longRestriction) << "," << restriction(weight.shortRestriction) << ","
                << restriction(weight.maxVariancePerscent);

@@ -20,8 +20,9 @@ int32_t GetListOfClassesFromClassToRowListWithAll(const TClassToRowListWithAll& 
                                                   MDL_Array<char*>** out);
 // The instruments of the class (upper-cased for the lookup): the single
 // entry "<ALL>" for a class with the all mark; 4 for a class not listed.
-int32_t GetInstrumentListByClassFromClassToRowListWithAll(const TClassToRowListWithAll& list, const std::string& classCode,
-                                                          TMemory& memory, MDL_Array<char*>** out);
+int32_t GetInstrumentListByClassFromClassToRowListWithAll(const TClassToRowListWithAll& list,
+                                                          const std::string& classCode, TMemory& memory,
+                                                          MDL_Array<char*>** out);
 // Removes the class (upper-cased): 0, or 4 when it was not listed.
 int32_t EraseClassFromClassToRowListWithAll(const std::string& classCode, TClassToRowListWithAll& list);
 // Whether text is a whole item of the comma-separated list.

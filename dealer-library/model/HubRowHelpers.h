@@ -4,8 +4,8 @@
 // identifiers out of an index, and finding a repeated code in a record array.
 #pragma once
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <set>

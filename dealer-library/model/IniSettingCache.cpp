@@ -71,7 +71,9 @@ size_t hasher::operator()(const TIniCacheItemKey& key) const
     return static_cast<size_t>(h ^ (2 * number) ^ (key.isTemplateId ? 1u : 0u));
 }
 
-TIniCacheItemID::TIniCacheItemID() : m_combinedId(cch + bnh + tnh + snh) {}
+TIniCacheItemID::TIniCacheItemID() : m_combinedId(cch + bnh + tnh + snh)
+{
+}
 
 TIniCacheItemID::TIniCacheItemID(const char* client, uint16_t templateId)
     : m_itemType(eitTemplateId), m_templateId(templateId), m_clientCode(clientOrEmptyMark(client)),
@@ -85,8 +87,8 @@ TIniCacheItemID::TIniCacheItemID(const char* client, double leverage)
     setLeverage(leverage);
 }
 
-TIniCacheItemID::TIniCacheItemID(const char* client, const char* board, const char* templateName,
-                                 const char* security, double leverage)
+TIniCacheItemID::TIniCacheItemID(const char* client, const char* board, const char* templateName, const char* security,
+                                 double leverage)
     : m_clientCode(clientOrEmptyMark(client)), m_boardName(orEmpty(board)), m_templateName(orEmpty(templateName)),
       m_securityName(orEmpty(security))
 {
@@ -100,8 +102,8 @@ TIniCacheItemID::TIniCacheItemID(const char* client, const char* board, const ch
 {
 }
 
-TIniCacheItemID::TIniCacheItemID(const std::string& client, const std::string& board,
-                                 const std::string& templateName, const uint16_t* templateId, double leverage)
+TIniCacheItemID::TIniCacheItemID(const std::string& client, const std::string& board, const std::string& templateName,
+                                 const uint16_t* templateId, double leverage)
     : m_clientCode(client.empty() ? DLConst::EMPTY_CLIENT_INI_CODE : client), m_boardName(board),
       m_templateName(templateName)
 {

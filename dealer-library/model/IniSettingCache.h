@@ -72,15 +72,39 @@ public:
     TIniCacheItemID(const std::string& client, const std::string& board, const std::string& templateName,
                     const uint16_t* templateId, double leverage);
 
-    uint32_t ItemType() const { return m_itemType; }
-    const std::string& ClientCode() const { return m_clientCode; }
-    const std::string& BoardName() const { return m_boardName; }
-    const std::string& TemplateName() const { return m_templateName; }
-    const std::string& SecurityName() const { return m_securityName; }
-    int32_t LeverageInt() const { return m_leverage; }
+    uint32_t ItemType() const
+    {
+        return m_itemType;
+    }
+    const std::string& ClientCode() const
+    {
+        return m_clientCode;
+    }
+    const std::string& BoardName() const
+    {
+        return m_boardName;
+    }
+    const std::string& TemplateName() const
+    {
+        return m_templateName;
+    }
+    const std::string& SecurityName() const
+    {
+        return m_securityName;
+    }
+    int32_t LeverageInt() const
+    {
+        return m_leverage;
+    }
     double Leverage() const;
-    uint16_t TemplateID() const { return m_templateId; }
-    const std::string& CombinedItemId() const { return m_combinedId; }
+    uint16_t TemplateID() const
+    {
+        return m_templateId;
+    }
+    const std::string& CombinedItemId() const
+    {
+        return m_combinedId;
+    }
     TIniCacheItemKey ItemID() const;
 
     // Rebuilds the combined text from the current strings.

@@ -145,8 +145,7 @@ std::string CBaseLogger::BeginLine()
     ::localtime_r(&now.tv_sec, &local);
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%02d.%02d.%02d %02d:%02d:%02d.%03d", local.tm_mday, local.tm_mon + 1,
-                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec,
-                  static_cast<int>(now.tv_usec / 1000));
+                  local.tm_year % 100, local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(now.tv_usec / 1000));
     const unsigned threadId = static_cast<unsigned>(static_cast<uint64_t>(pthread_self()));
     std::string line(stamp);
     line += " (" + FormatNumber(threadId);

@@ -82,12 +82,16 @@ enum MDL_ClientLagType : int32_t
     MDL_CLIENT_LAG_MAX = 5,
 };
 
-#define MDL_RECORD_BEGIN(Name) struct Name {
+#define MDL_RECORD_BEGIN(Name)                                                                                         \
+    struct Name                                                                                                        \
+    {
 #define MDL_FIELD(type, name) type name;
 #define MDL_FIELD_START(type, name, start) type name;
 #define MDL_TEXT(name, size) char name[size];
 #define MDL_INLINE(type, name) type name;
-#define MDL_RECORD_END(Name) };
+#define MDL_RECORD_END(Name)                                                                                           \
+    }                                                                                                                  \
+    ;
 #include "MdlRecords.def"
 #undef MDL_RECORD_BEGIN
 #undef MDL_FIELD
@@ -105,9 +109,9 @@ inline void MdlInit(MDL_Array<T>& list)
     list.items = nullptr;
 }
 
-#define MDL_RECORD_BEGIN(Name)            \
-    inline void MdlInit(Name& r)          \
-    {                                     \
+#define MDL_RECORD_BEGIN(Name)                                                                                         \
+    inline void MdlInit(Name& r)                                                                                       \
+    {                                                                                                                  \
         std::memset(&r, 0, sizeof r);
 #define MDL_FIELD(type, name)
 #define MDL_FIELD_START(type, name, start) r.name = start;

@@ -150,12 +150,12 @@ int32_t TMemory::FreeMemory(void* address)
     }
     switch (it->second.kind)
     {
-#define MEMORY_KIND(number, name, release) \
-    case name:                             \
-        if (#release == std::string_view("UNUSED")) \
-        {                                  \
-            return MDL_NOT_FOUND;          \
-        }                                  \
+#define MEMORY_KIND(number, name, release)                                                                             \
+    case name:                                                                                                         \
+        if (#release == std::string_view("UNUSED"))                                                                    \
+        {                                                                                                              \
+            return MDL_NOT_FOUND;                                                                                      \
+        }                                                                                                              \
         break;
 #include "MemoryKinds.def"
 #undef MEMORY_KIND
@@ -308,9 +308,9 @@ void TMemory::release(void* address, const TEntry& entry)
 #define PORTFOLIO_RISK releasePortfolioRisk()
     switch (entry.kind)
     {
-#define MEMORY_KIND(number, name, releaseShape) \
-    case name:                                  \
-        releaseShape;                           \
+#define MEMORY_KIND(number, name, releaseShape)                                                                        \
+    case name:                                                                                                         \
+        releaseShape;                                                                                                  \
         return;
 #include "MemoryKinds.def"
 #undef MEMORY_KIND
@@ -351,10 +351,10 @@ List* TMemory::constructList(uint64_t count, EMEM_TYPE kind)
     return list;
 }
 
-#define MEMORY_LIST(member, record, kind)                       \
-    MDL_Array<record>* TMemory::member(uint64_t count)          \
-    {                                                           \
-        return constructList<MDL_Array<record>, record>(count, kind); \
+#define MEMORY_LIST(member, record, kind)                                                                              \
+    MDL_Array<record>* TMemory::member(uint64_t count)                                                                 \
+    {                                                                                                                  \
+        return constructList<MDL_Array<record>, record>(count, kind);                                                  \
     }
 #include "MemoryKinds.def"
 #undef MEMORY_LIST
@@ -437,7 +437,7 @@ MDL_ScaleCommExParams* TMemory::ConstructScaleCommExParams()
 }
 
 MDL_PortfolioRiskConfigSettings* TMemory::ConstructPortfolioRiskConfigSettings(uint64_t interSpreads,
-                                                                              uint64_t intraSpreads, uint64_t slopes)
+                                                                               uint64_t intraSpreads, uint64_t slopes)
 {
     Owned record(sizeof(MDL_PortfolioRiskConfigSettings));
     auto* settings = newElements<MDL_PortfolioRiskConfigSettings>(record, 1);

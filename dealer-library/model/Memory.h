@@ -75,15 +75,18 @@ public:
     MDL_ScaleCommExParams* ConstructScaleCommExParams();
     // A portfolio-risk settings record (flags clear, values 0) with its three
     // lists of the given lengths; handing back the record releases them all.
-    MDL_PortfolioRiskConfigSettings* ConstructPortfolioRiskConfigSettings(uint64_t interSpreads,
-                                                                         uint64_t intraSpreads, uint64_t slopes);
+    MDL_PortfolioRiskConfigSettings* ConstructPortfolioRiskConfigSettings(uint64_t interSpreads, uint64_t intraSpreads,
+                                                                          uint64_t slopes);
     // Fill a list record the caller holds (inside another record); only the
     // element block is registered, and the owner's release hands it back.
     void ConstructArrayOfScaleRates(MDL_ArrayOfScaleRates& list, uint64_t count);
     void ConstructSettleCodeToSecListByRef(MDL_Array<MDL_SettleCodeToSecListElem>& list, uint64_t count);
 
     // Number of registered allocations (for diagnostics and tests).
-    size_t Count() const { return m_memory.size(); }
+    size_t Count() const
+    {
+        return m_memory.size();
+    }
 
 private:
     // How the registered address is laid out.

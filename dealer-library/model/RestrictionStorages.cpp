@@ -342,8 +342,8 @@ bool TRestrictREPOWithCPBasedOnTermStorage::CheckRestriction(const std::string& 
                                                              const std::string& classCode, int16_t term,
                                                              int16_t* maxTerm) const
 {
-    if (m_index.empty() || counterparty.empty() || currency.empty() || faceValueCurrency.empty() ||
-        classCode.empty() || maxTerm == nullptr || term < 0)
+    if (m_index.empty() || counterparty.empty() || currency.empty() || faceValueCurrency.empty() || classCode.empty() ||
+        maxTerm == nullptr || term < 0)
     {
         return false;
     }
@@ -364,17 +364,16 @@ void TRestrictREPOWithCPBasedOnTermStorage::MakeSettingsString(std::string* out,
 {
     for (const auto& s : m_list)
     {
-        *out += prefixOf(withPrefix, soft, P::ipcRestrictREPOWithCPBasedOnTerm_) + word(P::ipcCP_) +
-                s.counterparty + word(P::ipc_SettlementCurrency_) + s.currency + word(P::ipc_FaceValueCurrency_) +
-                s.faceValueCurrency + word(P::ipc_ClassList_) + joined(s.classes) + "=" +
+        *out += prefixOf(withPrefix, soft, P::ipcRestrictREPOWithCPBasedOnTerm_) + word(P::ipcCP_) + s.counterparty +
+                word(P::ipc_SettlementCurrency_) + s.currency + word(P::ipc_FaceValueCurrency_) + s.faceValueCurrency +
+                word(P::ipc_ClassList_) + joined(s.classes) + "=" +
                 (s.maxTerm >= 0 ? IntToString(s.maxTerm) : std::string()) + "\n";
     }
 }
 
 // ---- Largest value in a settlement currency ----
 
-bool TRestrictMaxValueForSettlementCurrencyStorage::ParseSettingString(const std::string& key,
-                                                                     const std::string& value)
+bool TRestrictMaxValueForSettlementCurrencyStorage::ParseSettingString(const std::string& key, const std::string& value)
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key),
@@ -486,8 +485,7 @@ void TRestrictMaxValueForSettlementCurrencyStorage::MakeSettingsString(std::stri
 
 // ---- Latest settle date by class, asset type and side ----
 
-bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseSettingString(const std::string& key,
-                                                                    const std::string& value)
+bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseSettingString(const std::string& key, const std::string& value)
 {
     const std::string upperKey = StrUpper(key);
     std::vector<size_t> begins, ends;

@@ -7,7 +7,6 @@
 #include "StringUtils.h"
 #include "Tolerance.h"
 
-
 namespace
 {
 std::string trimSpaces(const std::string& text)
@@ -413,7 +412,6 @@ bool General::isInBoards(SettingTypeSimple list, const std::string& board) const
     return it != boardLists.end() && it->second.count(probe) != 0;
 }
 
-
 std::set<std::string> General::GetBoardsWithVMCalc() const
 {
     return boards(SettingTypeSimple::ClassesWithVarMarginCalc);
@@ -814,9 +812,8 @@ void Storage::loadSets(TemplateSectionName kind, TemplateSectionParam scope,
             }
         }
         DLTypes::SetOfInstruments set(indicator);
-        const long netting =
-            std::strtol(simpleText(simple, SettingTypeSimple::NettingType, SettingParameterID::NettingType).c_str(),
-                        nullptr, 10);
+        const long netting = std::strtol(
+            simpleText(simple, SettingTypeSimple::NettingType, SettingParameterID::NettingType).c_str(), nullptr, 10);
         if (netting >= 0 && netting <= 2)
         {
             set.SetNettingType(static_cast<unsigned>(netting));
@@ -828,13 +825,12 @@ void Storage::loadSets(TemplateSectionName kind, TemplateSectionParam scope,
             // Out of range, "nan" and text that is no number leave it unset.
             set.SetThresMarginCoeff(StrToDouble(coeff.c_str()));
         }
-        set.SetDerivativesAutoInclusion(
-            std::strtol(simpleText(simple, SettingTypeSimple::DerivativesAutoInclusion,
-                                   SettingParameterID::DerivativesAutoInclusion)
-                            .c_str(),
-                        nullptr, 10) != 0
-                ? 1
-                : 0);
+        set.SetDerivativesAutoInclusion(std::strtol(simpleText(simple, SettingTypeSimple::DerivativesAutoInclusion,
+                                                               SettingParameterID::DerivativesAutoInclusion)
+                                                        .c_str(),
+                                                    nullptr, 10) != 0
+                                            ? 1
+                                            : 0);
         const std::string& scenarios = simpleText(simple, SettingTypeSimple::VolatilityChangeScenarios,
                                                   SettingParameterID::VolatilityChangeScenarios);
         const size_t comma = scenarios.find(',');
@@ -1104,7 +1100,8 @@ void Storage::SetFlagToGeneralSection(SettingTypeFlag flag, bool value)
 
 void Storage::AddSetOfInstruments(const std::string& setName)
 {
-    globalSets.emplace(TemplateSectionParams{{tspSetName, setName}}, DLTypes::SetOfInstruments(BTInstrument::defaultValue));
+    globalSets.emplace(TemplateSectionParams{{tspSetName, setName}},
+                       DLTypes::SetOfInstruments(BTInstrument::defaultValue));
 }
 
 void Storage::AddSetOfInstrumentsByTemplate(const std::string& templateName, const std::string& setName)

@@ -36,10 +36,7 @@ public:
     static constexpr TypeErrorCode errorCode = Code;
 
     virtual ~NumClass() = default;
-    static bool InRange(double v)
-    {
-        return v >= static_cast<double>(Lower) && v <= static_cast<double>(Upper);
-    }
+    static bool InRange(double v) { return v >= static_cast<double>(Lower) && v <= static_cast<double>(Upper); }
     TypeErrorCode Set(V v)
     {
         if (!InRange(static_cast<double>(v)))
@@ -49,14 +46,8 @@ public:
         value = v;
         return teOk;
     }
-    V Get() const
-    {
-        return value;
-    }
-    bool operator<(const NumClass& other) const
-    {
-        return value < other.value;
-    }
+    V Get() const { return value; }
+    bool operator<(const NumClass& other) const { return value < other.value; }
 
 private:
     V value = static_cast<V>(Tag::defaultValue);
@@ -79,14 +70,8 @@ public:
         value = text;
         return teOk;
     }
-    const std::string& Get() const
-    {
-        return value;
-    }
-    bool operator<(const StringClass& other) const
-    {
-        return value < other.value;
-    }
+    const std::string& Get() const { return value; }
+    bool operator<(const StringClass& other) const { return value < other.value; }
 
 private:
     std::string value = Tag::defaultValue;
@@ -114,14 +99,8 @@ struct ComplexKeyVal
     double relativeRisk = BTRellativeRisk::defaultValue;
     Enum_TrendToBaseBoard trend = trendSame;
 
-    Primitive ToPrimitive() const
-    {
-        return {code, {relativeRisk, trend}};
-    }
-    bool operator<(const ComplexKeyVal& other) const
-    {
-        return code < other.code;
-    }
+    Primitive ToPrimitive() const { return {code, {relativeRisk, trend}}; }
+    bool operator<(const ComplexKeyVal& other) const { return code < other.code; }
 };
 
 // An ordered list of unique elements.
@@ -299,10 +278,7 @@ public:
 
     bool LoadSettingsFromParser();
 
-    const DLTypes::General& GetGeneralSection() const
-    {
-        return general;
-    }
+    const DLTypes::General& GetGeneralSection() const { return general; }
     std::map<std::string, DLTypes::SetOfInstruments> GetEffectiveSetOfInstruments(
         const std::string& client, double leverage, const unsigned short* templateId) const;
     const DLTypes::MarginTemplate* GetMarginTemplate(const std::string& client, double leverage,

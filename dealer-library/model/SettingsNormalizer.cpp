@@ -75,10 +75,7 @@ public:
     }
 
 private:
-    static char foldAscii(char c)
-    {
-        return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-    }
+    static char foldAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
     static bool isWordAlternation(const std::string& pattern)
     {
@@ -383,17 +380,18 @@ const Tables& fixedTables()
 
         auto addKey = [&](const char* table, bool isPattern, uint64_t priority, const char* text, bool numeric)
         {
-            SettingPriority entry = isPattern ? SettingPriority(priority, text) : SettingPriority::Prefix(priority, text);
+            SettingPriority entry =
+                isPattern ? SettingPriority(priority, text) : SettingPriority::Prefix(priority, text);
             entry.isNumeric = numeric;
             keyTables[table].push_back(std::move(entry));
         };
         const bool PATTERN = true;
         const bool PREFIX = false;
 #define NORMALIZER_KEY(table, kind, priority, text, numeric) addKey(#table, kind, priority, text, numeric);
-#define NORMALIZER_PORTFOLIO_KEYS(table, priority)                                                                    \
-    for (const std::string& prefix : portfolioPrefixes)                                                               \
-    {                                                                                                                 \
-        addKey(#table, PREFIX, priority, prefix.c_str(), false);                                                      \
+#define NORMALIZER_PORTFOLIO_KEYS(table, priority)                                                                     \
+    for (const std::string& prefix : portfolioPrefixes)                                                                \
+    {                                                                                                                  \
+        addKey(#table, PREFIX, priority, prefix.c_str(), false);                                                       \
     }
 #include "NormalizerTypes.def"
         (void)PATTERN;

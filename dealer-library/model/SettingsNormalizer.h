@@ -79,10 +79,7 @@ public:
     unsigned GetSectionCount() const;
     void ClearSettings();
 
-    const std::list<Section>& GetSections() const
-    {
-        return sections;
-    }
+    const std::list<Section>& GetSections() const { return sections; }
 
 private:
     void setPriorities();

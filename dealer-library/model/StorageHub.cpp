@@ -198,8 +198,8 @@ void TStorageHub::DispatchGlobalSections(const TDispatchTables& tables)
             ParseChangeFutClientCodes(name, section);
         else if (StringStartsCaseSens(upper, TIniParser::GetIniSectCodeUp(iscPreTrade_)))
             ParseSectionPreTrade(
-                section,
-                static_cast<int>(std::strtol(upper.c_str() + TIniParser::GetIniSectCodeUp(iscPreTrade_).size(), nullptr, 10)));
+                section, static_cast<int>(std::strtol(upper.c_str() + TIniParser::GetIniSectCodeUp(iscPreTrade_).size(),
+                                                      nullptr, 10)));
     }
 }
 
@@ -437,7 +437,8 @@ void TStorageHub::ReadMarketToLimitOrderPricePercent()
 
 void TStorageHub::ReadKeyedSections()
 {
-    const auto keysOf = [this](const char* name, auto& target) {
+    const auto keysOf = [this](const char* name, auto& target)
+    {
         if (const TSection* section = FindSection(name))
             for (const auto& [key, value] : *section)
                 target.insert(target.end(), key);
@@ -464,7 +465,8 @@ void TStorageHub::ReadKeyedSections()
         for (const auto& [key, value] : *section)
             for (const std::string& item : SplitCodes(value))
                 m_replaceableInstruments[item] = key;
-    const auto boards = [this](const char* name, auto& target) {
+    const auto boards = [this](const char* name, auto& target)
+    {
         if (const TSection* section = FindSection(name))
             for (const auto& [key, value] : *section)
             {
@@ -479,7 +481,8 @@ void TStorageHub::ReadKeyedSections()
 void TStorageHub::ReadVolatilityChangeScenarios()
 {
     const TSection* general = FindSection("General");
-    const std::string* value = general == nullptr ? nullptr : TIniParser::FindParam(general, "VolatilityChangeScenarios");
+    const std::string* value =
+        general == nullptr ? nullptr : TIniParser::FindParam(general, "VolatilityChangeScenarios");
     if (value == nullptr)
         return;
     const std::vector<std::string> items = SplitKeepingEmpty(*value);

@@ -17,9 +17,9 @@
 #include "HubServices.h"
 #include "Memory.h"
 #include "StorageTypes.h"
-#include "TIniSettingCacheMargin.h"
 #include "TIniLogicParser.h"
 #include "TIniParser.h"
+#include "TIniSettingCacheMargin.h"
 #include "ValueTypes.h"
 
 #include <cstdint>
@@ -93,8 +93,7 @@ public:
                                                           const TClientMarginRestrictionsBody*,
                                                           const TClientMarginRestrictionsBody*, bool) const;
     using TRestrictionTemplateRenderer = void (TStorageHub::*)(std::string* text, TIniParser::ESectType,
-                                                               const TRestrictions*, const TRestrictions*,
-                                                               bool) const;
+                                                               const TRestrictions*, const TRestrictions*, bool) const;
     using TSectionParser = void (TStorageHub::*)(const TSection& section);
 
     // The five bindings of sections to members. A renderer bound to a
@@ -181,12 +180,30 @@ public:
 
     // ---- Class kinds and lookups over the lists the constructor built ----
     // Bits of a class's property mask.
-    static bool IsRepoCcpClass(uint64_t kind) { return (kind & (uint64_t{1} << 6)) != 0; }
-    static bool IsRpcClass(uint64_t kind) { return (kind & (uint64_t{1} << 8)) != 0; }
-    static bool IsOrcbClass(uint64_t kind) { return (kind & (uint64_t{1} << 12)) != 0; }
-    static bool IsRepoClass(uint64_t kind) { return (kind & ((uint64_t{1} << 7) | (uint64_t{1} << 12))) != 0; }
-    static bool IsRpcCcpClass(uint64_t kind) { return (kind & (uint64_t{1} << 33)) != 0; }
-    bool IsClassWithoutPartExec(const std::string& classCode) const { return m_classesWithoutPartExec.count(classCode) != 0; }
+    static bool IsRepoCcpClass(uint64_t kind)
+    {
+        return (kind & (uint64_t{1} << 6)) != 0;
+    }
+    static bool IsRpcClass(uint64_t kind)
+    {
+        return (kind & (uint64_t{1} << 8)) != 0;
+    }
+    static bool IsOrcbClass(uint64_t kind)
+    {
+        return (kind & (uint64_t{1} << 12)) != 0;
+    }
+    static bool IsRepoClass(uint64_t kind)
+    {
+        return (kind & ((uint64_t{1} << 7) | (uint64_t{1} << 12))) != 0;
+    }
+    static bool IsRpcCcpClass(uint64_t kind)
+    {
+        return (kind & (uint64_t{1} << 33)) != 0;
+    }
+    bool IsClassWithoutPartExec(const std::string& classCode) const
+    {
+        return m_classesWithoutPartExec.count(classCode) != 0;
+    }
     bool IsInSpotClasses(const char* classCode) const;
     // The main instrument of a replaceable instrument, else the code itself.
     std::string GetMainInstrumetnByReplaceableInstruments(const std::string& code) const;
@@ -224,35 +241,101 @@ public:
                                               int limitKind) const;
 
     // ---- Plain readers of members the constructor set ----
-#define HUB_FLAG_READER(reader, member) \
-    bool reader() const { return member; }
+#define HUB_FLAG_READER(reader, member)                                                                                \
+    bool reader() const                                                                                                \
+    {                                                                                                                  \
+        return member;                                                                                                 \
+    }
 #include "HubGeneralAccessors.def"
 #undef HUB_FLAG_READER
-    int32_t ClientCval() const { return m_clientCvalMode; }
-    int32_t GetMDPlusAssetDebugLevelLimit() const { return m_detailedDebugLogLevel; }
-    double GetThresMarginCoeff() const { return m_thresMarginCoeff; }
-    double GetBrokerCommissionVat() const { return m_brokerCommissionVat; }
-    double GetClientMarketOrderPercent() const { return m_clientMarketOrderPercent; }
-    int32_t GetMDPlusDefaultNettingType() const { return m_mdPlusDefaultNettingType; }
-    const TSecurityDiscountsExParams& GetSecurityDiscountsExParams() const { return m_securityDiscountsExParams; }
-    const std::vector<std::string>& GetMinTSCommClasses() const { return m_minTSCommClasses; }
-    const std::vector<std::string>& GetStopOrdersCalcLimitClasses() const { return m_stopOrdersCalcLimitClasses; }
-    const std::unordered_set<std::string>& GetUseOpenFXRateClasses() const { return m_useOpenFXRateClasses; }
-    const std::string& GetMainMarginClassesText() const { return m_mainMarginClassesText; }
-    const std::set<std::string>& GetMainMarginClasses() const { return m_mainMarginClasses; }
-    const std::set<std::string>& GetRepoLengthDiscountClasses() const { return m_repoLengthDiscountClasses; }
-    const std::string& GetBuySellRepoTSCommClassesText() const { return m_buySellRepoTSCommClassesText; }
-    const TRowListWithAll& GetIncludeAccruedIntClasses() const { return m_includeAccruedIntClasses; }
-    const TRowListWithAll& GetClassesWithMultiCurrInstruments() const { return m_classesWithMultiCurrInstruments; }
-    const std::set<std::string>& GetRublesEquivalents() const { return m_rublesEquivalents; }
+    int32_t ClientCval() const
+    {
+        return m_clientCvalMode;
+    }
+    int32_t GetMDPlusAssetDebugLevelLimit() const
+    {
+        return m_detailedDebugLogLevel;
+    }
+    double GetThresMarginCoeff() const
+    {
+        return m_thresMarginCoeff;
+    }
+    double GetBrokerCommissionVat() const
+    {
+        return m_brokerCommissionVat;
+    }
+    double GetClientMarketOrderPercent() const
+    {
+        return m_clientMarketOrderPercent;
+    }
+    int32_t GetMDPlusDefaultNettingType() const
+    {
+        return m_mdPlusDefaultNettingType;
+    }
+    const TSecurityDiscountsExParams& GetSecurityDiscountsExParams() const
+    {
+        return m_securityDiscountsExParams;
+    }
+    const std::vector<std::string>& GetMinTSCommClasses() const
+    {
+        return m_minTSCommClasses;
+    }
+    const std::vector<std::string>& GetStopOrdersCalcLimitClasses() const
+    {
+        return m_stopOrdersCalcLimitClasses;
+    }
+    const std::unordered_set<std::string>& GetUseOpenFXRateClasses() const
+    {
+        return m_useOpenFXRateClasses;
+    }
+    const std::string& GetMainMarginClassesText() const
+    {
+        return m_mainMarginClassesText;
+    }
+    const std::set<std::string>& GetMainMarginClasses() const
+    {
+        return m_mainMarginClasses;
+    }
+    const std::set<std::string>& GetRepoLengthDiscountClasses() const
+    {
+        return m_repoLengthDiscountClasses;
+    }
+    const std::string& GetBuySellRepoTSCommClassesText() const
+    {
+        return m_buySellRepoTSCommClassesText;
+    }
+    const TRowListWithAll& GetIncludeAccruedIntClasses() const
+    {
+        return m_includeAccruedIntClasses;
+    }
+    const TRowListWithAll& GetClassesWithMultiCurrInstruments() const
+    {
+        return m_classesWithMultiCurrInstruments;
+    }
+    const std::set<std::string>& GetRublesEquivalents() const
+    {
+        return m_rublesEquivalents;
+    }
     bool IsRublesEquivalent(const char* code) const;
-    bool IsMetal(const std::string& code) const { return m_metalCurrencies.count(code) != 0; }
+    bool IsMetal(const std::string& code) const
+    {
+        return m_metalCurrencies.count(code) != 0;
+    }
     bool IsClientInIgnoreChecks(const char* client) const;
     bool IsIgnoreCalendarForSettleCode(const std::string& code) const;
     const std::vector<TCounterpartyLimit>* GetCounterpartyLimits() const;
-    const std::vector<TTranoutTag>& GetTranoutTags() const { return m_tranoutTags; }
-    const std::vector<TAdditionalSecTrdaccRec*>& GetAddCommonSecTrdAccRecs() const { return m_addCommonSecTrdAccRecPtrs; }
-    const std::vector<TCommonSecRec>& GetCommonSecRecs() const { return m_commonSecRecs; }
+    const std::vector<TTranoutTag>& GetTranoutTags() const
+    {
+        return m_tranoutTags;
+    }
+    const std::vector<TAdditionalSecTrdaccRec*>& GetAddCommonSecTrdAccRecs() const
+    {
+        return m_addCommonSecTrdAccRecPtrs;
+    }
+    const std::vector<TCommonSecRec>& GetCommonSecRecs() const
+    {
+        return m_commonSecRecs;
+    }
     // The "<ALL>" entry (when set) and the per-class entries.
     bool GetMarketToLimitDefault(TMarketToLimitOrderPricePercent* out) const;
     const std::map<std::string, TMarketToLimitOrderPricePercent>& GetMarketToLimitOrderPricePercent() const
@@ -267,11 +350,20 @@ public:
     {
         return m_limitAllowedSecurityByClasses;
     }
-    const std::map<std::string, std::string>& GetReplaceableInstruments() const { return m_replaceableInstruments; }
+    const std::map<std::string, std::string>& GetReplaceableInstruments() const
+    {
+        return m_replaceableInstruments;
+    }
     bool IsClassWithoutLimitKinds(const std::string& classCode) const;
-    const std::vector<TClientTemplateNames>& GetClientTemplateNames() const { return m_clientTemplateNames; }
+    const std::vector<TClientTemplateNames>& GetClientTemplateNames() const
+    {
+        return m_clientTemplateNames;
+    }
 
-    TBoardTariffTable& BoardTariffs() { return *m_boardTariffs; }
+    TBoardTariffTable& BoardTariffs()
+    {
+        return *m_boardTariffs;
+    }
 
     // ---- Complex instruments and the light load ----
     // Lines name + "_CLASSES_" + classes = instruments (key in any case);
@@ -293,7 +385,10 @@ public:
     // that govern them: 0; 3 for a null text; 1 when it fails on the way
     // (what was taken over by then stays).
     int32_t InitLite(const char* text);
-    const TGroupOfInstrumentsAndClassesStorage& GetComplexInstruments() const { return m_complexInstruments; }
+    const TGroupOfInstrumentsAndClassesStorage& GetComplexInstruments() const
+    {
+        return m_complexInstruments;
+    }
     const TGroupOfInstrumentsAndClassesStorage& GetGroupsOfInstrumentsAndClasses() const
     {
         return m_groupsOfInstrumentsAndClasses;
@@ -302,8 +397,14 @@ public:
     {
         return m_complexInstrumentsTypesWithoutRestrictions;
     }
-    const std::set<std::string>& GetClientCvals() const { return m_clientCvals; }
-    TCacheOfRestrictions& RestrictionsCache() const { return *m_restrictionsCache; }
+    const std::set<std::string>& GetClientCvals() const
+    {
+        return m_clientCvals;
+    }
+    TCacheOfRestrictions& RestrictionsCache() const
+    {
+        return *m_restrictionsCache;
+    }
 
     // ---- Trade accounts exempt from checks and additional currencies ----
     // "IGNORETRDACC": trade account (as written) to its codes; lines
@@ -312,8 +413,14 @@ public:
     // "AddMultiCurrency": upper-case tag to its upper-case currencies; the
     // first line of a tag wins.
     void ParseAddMultiCurrency(const TSection& section);
-    const std::map<std::string, std::set<std::string>>& GetIgnoreTrdAcc() const { return m_ignoreTrdAcc; }
-    const std::map<std::string, std::set<std::string>>& GetAddMultiCurrency() const { return m_addMultiCurrency; }
+    const std::map<std::string, std::set<std::string>>& GetIgnoreTrdAcc() const
+    {
+        return m_ignoreTrdAcc;
+    }
+    const std::map<std::string, std::set<std::string>>& GetAddMultiCurrency() const
+    {
+        return m_addMultiCurrency;
+    }
 
     // ---- Pre-trade sections and futures client codes by firm ----
     // Rows "FLOODCONTROL,client,a,b,c" (flood control of the client; the
@@ -327,7 +434,10 @@ public:
     {
         return m_floodControlSettings;
     }
-    const std::map<std::string, TSubBrokerData>& GetPreTradeClients() const { return m_preTradeClients; }
+    const std::map<std::string, TSubBrokerData>& GetPreTradeClients() const
+    {
+        return m_preTradeClients;
+    }
     // "ChangeFutClientCodes_" + firm, or the plain section with a "FIRM"
     // row; the first section of a firm wins.
     void ParseChangeFutClientCodes(const std::string& name, const TSection& section);
@@ -385,8 +495,8 @@ public:
     // may hold "_") = rate[,rate[,number]]; false for anything else.
     static bool ParseSpreadLine(const std::string& prefix, const std::string& baseAsset, const std::string& key,
                                 const std::string& value, TSpreadLine& line);
-    void ParseSpreadLinesForSection(const std::string& section, const std::string& prefix,
-                                    const std::string& baseAsset, std::vector<TSpreadLine>& lines) const;
+    void ParseSpreadLinesForSection(const std::string& section, const std::string& prefix, const std::string& baseAsset,
+                                    std::vector<TSpreadLine>& lines) const;
     void FillDefaultSpreadLine(const std::string& section, const std::string& prefix, const std::string& base,
                                const std::string& other, const std::string& firstLeg, const std::string& secondLeg,
                                TSpreadLine& line, double fallback) const;
@@ -395,11 +505,23 @@ public:
     void FillBaseAssets();
     // The pairs of "PORTFOLIOSPREADORDER" by ascending rank.
     void FillPortfolioSpreadOrder();
-    const std::map<std::string, std::map<std::string, TSpotParams>>& GetSpotParams() const { return m_spotParams; }
-    const std::vector<TPortfolioSpread>& PortfolioSpreadOrder() const { return m_portfolioSpreadOrder; }
+    const std::map<std::string, std::map<std::string, TSpotParams>>& GetSpotParams() const
+    {
+        return m_spotParams;
+    }
+    const std::vector<TPortfolioSpread>& PortfolioSpreadOrder() const
+    {
+        return m_portfolioSpreadOrder;
+    }
     // Section name to its configuration.
-    const std::map<std::string, TPortRiskConfig>& GetPortRiskConfigs() const { return m_portRiskConfigs; }
-    const std::map<std::string, TChBaToPtBa>& GetChildToParentBaseAssets() const { return m_childToParentBaseAssets; }
+    const std::map<std::string, TPortRiskConfig>& GetPortRiskConfigs() const
+    {
+        return m_portRiskConfigs;
+    }
+    const std::map<std::string, TChBaToPtBa>& GetChildToParentBaseAssets() const
+    {
+        return m_childToParentBaseAssets;
+    }
 
     // ---- Tag lists and the indexes derived once the library is read ----
     // Reads one tag-list section into storage: a key whose upper-case form
@@ -412,7 +534,10 @@ public:
     void ParseAddZadolgBoards(const TSection& section);
     // The storage of a tag-list section, null for any other section.
     const TTagToStrListStorage* GetTagStorage(EIniSectCodeNum section) const;
-    const std::set<std::string>& GetAllTagsBySettings() const { return m_allTagsBySettings; }
+    const std::set<std::string>& GetAllTagsBySettings() const
+    {
+        return m_allTagsBySettings;
+    }
     // Tag to codes of "BoardTag" and "SecToBoard", by section keyword.
     const std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>>&
     GetTagListsBySection() const
@@ -423,50 +548,89 @@ public:
     {
         return m_addZadolgBoards;
     }
-    bool IsAssessTotalDebtByMarket() const { return m_assessTotalDebtByMarket; }
-    const std::set<std::string>& GetAllTags() const { return m_allTags; }
-    const std::set<std::string>& GetBrokerCommissionTags() const { return m_brokerCommissionTags; }
+    bool IsAssessTotalDebtByMarket() const
+    {
+        return m_assessTotalDebtByMarket;
+    }
+    const std::set<std::string>& GetAllTags() const
+    {
+        return m_allTags;
+    }
+    const std::set<std::string>& GetBrokerCommissionTags() const
+    {
+        return m_brokerCommissionTags;
+    }
     // Per owner (margin template, client, or empty for General): tag to
     // its boards.
-    const std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>>& GetTagBoards() const
+    const std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>>& GetTagBoards()
+        const
     {
         return m_tagBoards;
     }
     // Every limit kind a limit section names, ascending.
-    const std::vector<int>& GetAllFirmLimitKinds() const { return m_allFirmLimitKinds; }
-    bool IsTxLimitKindEqualForAllTemplates() const { return m_txLimitKindEqualForAllTemplates; }
-    bool IsAnyMainMarginClassesSetInTemplates() const { return m_mainMarginClassesSetInTemplates; }
-    bool IsSpecialLimitKindsListSetInTemplates() const { return m_specialLimitKindsSetInTemplates; }
-    const std::set<std::string>& GetAllSecsWithDiscs() const { return m_allSecsWithDiscs; }
-    const TCacheOfTariffPlans& TariffPlans() const { return *m_tariffPlansCache; }
-    const TCacheOfTariffPlansWithCommRates& TariffPlansWithCommRates() const { return *m_tariffPlansWithCommRatesCache; }
+    const std::vector<int>& GetAllFirmLimitKinds() const
+    {
+        return m_allFirmLimitKinds;
+    }
+    bool IsTxLimitKindEqualForAllTemplates() const
+    {
+        return m_txLimitKindEqualForAllTemplates;
+    }
+    bool IsAnyMainMarginClassesSetInTemplates() const
+    {
+        return m_mainMarginClassesSetInTemplates;
+    }
+    bool IsSpecialLimitKindsListSetInTemplates() const
+    {
+        return m_specialLimitKindsSetInTemplates;
+    }
+    const std::set<std::string>& GetAllSecsWithDiscs() const
+    {
+        return m_allSecsWithDiscs;
+    }
+    const TCacheOfTariffPlans& TariffPlans() const
+    {
+        return *m_tariffPlansCache;
+    }
+    const TCacheOfTariffPlansWithCommRates& TariffPlansWithCommRates() const
+    {
+        return *m_tariffPlansWithCommRatesCache;
+    }
 
 private:
     // Placeholders of the families whose members have not landed.
     void SettingToStrAsRead(const TSection* section, std::string* text) const;
-    void SettingToStrTemplateNothing(std::string* text) const { text->clear(); }
-    void ParseNothing(const TSection&) {}
+    void SettingToStrTemplateNothing(std::string* text) const
+    {
+        text->clear();
+    }
+    void ParseNothing(const TSection&)
+    {
+    }
 
 #define HUB_Landed_GLOBAL(member)
-#define HUB_Pending_GLOBAL(member)                                    \
-    void member(const TSection* section, std::string* text) const \
-    {                                                                 \
-        SettingToStrAsRead(section, text);                            \
+#define HUB_Pending_GLOBAL(member)                                                                                     \
+    void member(const TSection* section, std::string* text) const                                                      \
+    {                                                                                                                  \
+        SettingToStrAsRead(section, text);                                                                             \
     }
 #define HUB_GLOBAL_RENDER(code, member, state) HUB_##state##_GLOBAL(member)
 #define HUB_GLOBAL_RENDER_AGAIN(code, member)
-#define HUB_TEMPLATE_PLACEHOLDER(member, record)                                                        \
-    void member(std::string* text, TIniParser::ESectType, const record*, const record*, bool) const \
-    {                                                                                                   \
-        SettingToStrTemplateNothing(text);                                                              \
+#define HUB_TEMPLATE_PLACEHOLDER(member, record)                                                                       \
+    void member(std::string* text, TIniParser::ESectType, const record*, const record*, bool) const                    \
+    {                                                                                                                  \
+        SettingToStrTemplateNothing(text);                                                                             \
     }
 #define HUB_CLIENT_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
 #define HUB_MARGIN_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientMarginRestrictionsBody)
 #define HUB_MARGIN_TEMPLATE_RENDER_AGAIN(key, member)
 #define HUB_RESTRICTION_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TRestrictions)
 #define HUB_Landed_PARSE(member)
-#define HUB_Pending_PARSE(member) \
-    void member(const TSection& section) { ParseNothing(section); }
+#define HUB_Pending_PARSE(member)                                                                                      \
+    void member(const TSection& section)                                                                               \
+    {                                                                                                                  \
+        ParseNothing(section);                                                                                         \
+    }
 #define HUB_Empty_PARSE(member) HUB_Pending_PARSE(member)
 #define HUB_PARSE(code, member, state) HUB_##state##_PARSE(member)
 #include "HubDispatch.def"

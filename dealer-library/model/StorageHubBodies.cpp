@@ -5,10 +5,10 @@
 
 #include "StringUtils.h"
 
-#include <cmath>
 #include "TIniSettingCache.h"
 #include "TIniSettingCacheMargin.h"
 #include "Tolerance.h"
+#include <cmath>
 
 namespace DL
 {

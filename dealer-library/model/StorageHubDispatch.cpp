@@ -20,15 +20,15 @@ TStorageHub::TDispatchTables TStorageHub::BuildDispatchTables()
 
 #define HUB_GLOBAL_AS_READ_Landed(code)
 #define HUB_GLOBAL_AS_READ_Pending(code) tables.globalAsRead.insert(code);
-#define HUB_GLOBAL_RENDER(code, member, state)                     \
-    if (tables.global.emplace(code, &TStorageHub::member).second) \
-    {                                                              \
-        HUB_GLOBAL_AS_READ_##state(code)                           \
+#define HUB_GLOBAL_RENDER(code, member, state)                                                                         \
+    if (tables.global.emplace(code, &TStorageHub::member).second)                                                      \
+    {                                                                                                                  \
+        HUB_GLOBAL_AS_READ_##state(code)                                                                               \
     }
-#define HUB_GLOBAL_RENDER_AGAIN(code, member)                      \
-    if (tables.global.emplace(code, &TStorageHub::member).second) \
-    {                                                              \
-        tables.globalAsRead.insert(code);                          \
+#define HUB_GLOBAL_RENDER_AGAIN(code, member)                                                                          \
+    if (tables.global.emplace(code, &TStorageHub::member).second)                                                      \
+    {                                                                                                                  \
+        tables.globalAsRead.insert(code);                                                                              \
     }
 #include "HubDispatch.def"
 #undef HUB_GLOBAL_RENDER_AGAIN
@@ -42,7 +42,7 @@ TStorageHub::TDispatchTables TStorageHub::BuildDispatchTables()
 #undef HUB_MARGIN_TEMPLATE_RENDER_AGAIN
 #undef HUB_MARGIN_TEMPLATE_RENDER
 
-#define HUB_RESTRICTION_TEMPLATE_RENDER(key, member, state) \
+#define HUB_RESTRICTION_TEMPLATE_RENDER(key, member, state)                                                            \
     tables.restrictionTemplate.emplace(key, &TStorageHub::member);
 #include "HubDispatch.def"
 #undef HUB_RESTRICTION_TEMPLATE_RENDER
@@ -50,32 +50,35 @@ TStorageHub::TDispatchTables TStorageHub::BuildDispatchTables()
     for (const auto& [code, renderer] : tables.global)
         tables.globalByName.emplace(TIniParser::GetIniSectCodeUp(code), code);
 
-#define HUB_PARSE(code, member, state) tables.parse.emplace(TIniParser::GetIniSectCodeUp(code), static_cast<TSectionParser>(&TStorageHub::member));
+#define HUB_PARSE(code, member, state)                                                                                 \
+    tables.parse.emplace(TIniParser::GetIniSectCodeUp(code), static_cast<TSectionParser>(&TStorageHub::member));
 #include "HubDispatch.def"
 #undef HUB_PARSE
     return tables;
 }
 
-void TStorageHub::CheckDispatchTables(const TDispatchTables& tables,
-                                      std::set<EIniSectCodeNum>& sectionsWithoutRenderer)
+void TStorageHub::CheckDispatchTables(const TDispatchTables& tables, std::set<EIniSectCodeNum>& sectionsWithoutRenderer)
 {
     const auto& supported = TIniParser::GetSupParamAndSectCodes();
     CErrors errors;
     // key: the section code, or kHubParamKey + the parameter code.
-    const auto keyOf = [](const TIniParser::TSupParamAndSectCodes& entry) -> unsigned long {
+    const auto keyOf = [](const TIniParser::TSupParamAndSectCodes& entry) -> unsigned long
+    {
         return entry.sectCode == iscNone ? kHubParamKey + static_cast<unsigned long>(entry.paramCode)
                                          : static_cast<unsigned long>(entry.sectCode);
     };
-    const auto message = [](const char* scope, const TIniParser::TSupParamAndSectCodes& entry) {
+    const auto message = [](const char* scope, const TIniParser::TSupParamAndSectCodes& entry)
+    {
         const bool parameter = entry.sectCode == iscNone;
         const std::string& word =
             parameter ? TIniParser::GetIniParamCode(static_cast<TIniParser::EIniParamCodeNum>(entry.paramCode))
                       : TIniParser::GetIniSectCode(static_cast<EIniSectCodeNum>(entry.sectCode));
-        return std::string("Not mapped settingToStr-function for ") + scope + (parameter ? "-param \"" : "-section \"") +
-               word + "\".\n";
+        return std::string("Not mapped settingToStr-function for ") + scope +
+               (parameter ? "-param \"" : "-section \"") + word + "\".\n";
     };
-    const auto checkTemplates = [&](TIniParser::ESectType group, const char* scope, const auto& table,
-                                    const std::set<EIniSectCodeNum>* skipped) {
+    const auto checkTemplates =
+        [&](TIniParser::ESectType group, const char* scope, const auto& table, const std::set<EIniSectCodeNum>* skipped)
+    {
         for (const TIniParser::TSupParamAndSectCodes& entry : supported[group])
         {
             if (skipped != nullptr && entry.sectCode != iscNone &&
@@ -94,8 +97,12 @@ void TStorageHub::CheckDispatchTables(const TDispatchTables& tables,
             errors.AddError(message("Global", entry));
     }
     checkTemplates(TIniParser::estMarginTemplate, "MarginTemplate", tables.marginTemplate, nullptr);
-    sectionsWithoutRenderer = {iscMaxOrderQuantity,         iscMaxPositionLimit, iscMinOrderQuantity,
-                               iscPriceLimitByTime,         iscRestOrdVolumeByAvgTurnover, iscSecLotBoard,
+    sectionsWithoutRenderer = {iscMaxOrderQuantity,
+                               iscMaxPositionLimit,
+                               iscMinOrderQuantity,
+                               iscPriceLimitByTime,
+                               iscRestOrdVolumeByAvgTurnover,
+                               iscSecLotBoard,
                                iscSoft_RestOrdVolumeByAvgTurnover};
     checkTemplates(TIniParser::estRestrictionTemplate, "RestrictionTemplate", tables.restrictionTemplate,
                    &sectionsWithoutRenderer);

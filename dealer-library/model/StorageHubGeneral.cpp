@@ -6,8 +6,8 @@
 #include "CodeLists.h"
 #include "Rounding.h"
 #include "StringUtils.h"
-#include "Tolerance.h"
 #include "TUniversalParser.h"
+#include "Tolerance.h"
 
 #include <cstdlib>
 
@@ -149,29 +149,29 @@ void TStorageHub::ReadGeneralRows(int firstRow, int lastRow)
 {
     const TIniParser& reader = *m_parser;
     const auto inRange = [&](int row) { return row >= firstRow && row <= lastRow; };
-#define HUB_FLAG(row, section, key, fallback, member) \
-    if (inRange(row))                                 \
+#define HUB_FLAG(row, section, key, fallback, member)                                                                  \
+    if (inRange(row))                                                                                                  \
         member = ReadFlag(ParamOf(reader, section, key), fallback);
-#define HUB_INT(row, section, key, fallback, member) \
-    if (inRange(row))                                \
+#define HUB_INT(row, section, key, fallback, member)                                                                   \
+    if (inRange(row))                                                                                                  \
         member = ReadInt(ParamOf(reader, section, key), fallback);
-#define HUB_NUMBER(row, section, key, fallback, member) \
-    if (inRange(row))                                   \
+#define HUB_NUMBER(row, section, key, fallback, member)                                                                \
+    if (inRange(row))                                                                                                  \
         member = ReadNumber(ParamOf(reader, section, key), fallback);
-#define HUB_LIST(row, section, key, form, fallback, member) \
-    if (inRange(row))                                       \
+#define HUB_LIST(row, section, key, form, fallback, member)                                                            \
+    if (inRange(row))                                                                                                  \
         AssignList(member, ReadList(ParamOf(reader, section, key), EListForm::form, fallback));
-#define HUB_TEXT(row, section, key, fallback, member) \
-    if (inRange(row))                                 \
+#define HUB_TEXT(row, section, key, fallback, member)                                                                  \
+    if (inRange(row))                                                                                                  \
         member = ReadText(ParamOf(reader, section, key), fallback);
-#define HUB_CODE_LIST(row, section, key, member) \
-    if (inRange(row))                            \
+#define HUB_CODE_LIST(row, section, key, member)                                                                       \
+    if (inRange(row))                                                                                                  \
         member.ParseString(ReadText(ParamOf(reader, section, key), ""), 12, ",");
-#define HUB_CLASS_TEXT(row, section, key, fallback, member) \
-    if (inRange(row))                                       \
+#define HUB_CLASS_TEXT(row, section, key, fallback, member)                                                            \
+    if (inRange(row))                                                                                                  \
         member = ReadClassText(ParamOf(reader, section, key), fallback);
-#define HUB_RULE(row, section, key, reader) \
-    if (inRange(row))                       \
+#define HUB_RULE(row, section, key, reader)                                                                            \
+    if (inRange(row))                                                                                                  \
         reader(ParamOf(*m_parser, section, key));
 #include "HubGeneralParams.def"
 #undef HUB_RULE
@@ -292,9 +292,10 @@ void TStorageHub::ParseGlobalGeneral(const TSection& section)
     m_extendedSubClient = false;
     m_subBrokerGenerateClient = false;
     const TIniParser::EIniParamCodeNum codes[] = {
-        TIniParser::ipcCheckForAllLimitKinds, TIniParser::ipcCheckUser,        TIniParser::ipcExtendedSubClient,
-        TIniParser::ipcOrderMaxValue,         TIniParser::ipcSubBrokerGenerateClient, TIniParser::ipcAllowedPartners,
-        TIniParser::ipcAllowedISINPrefix,     TIniParser::ipcProhibitedPartners,
+        TIniParser::ipcCheckForAllLimitKinds,   TIniParser::ipcCheckUser,
+        TIniParser::ipcExtendedSubClient,       TIniParser::ipcOrderMaxValue,
+        TIniParser::ipcSubBrokerGenerateClient, TIniParser::ipcAllowedPartners,
+        TIniParser::ipcAllowedISINPrefix,       TIniParser::ipcProhibitedPartners,
     };
     for (const TIniParser::EIniParamCodeNum code : codes)
         m_generalParamCodes.emplace(TIniParser::GetIniParamCodeUp(code), code);
@@ -381,15 +382,15 @@ void TStorageHub::WriteBaseDiscCoeffLine(std::string& out) const
     out += "BaseDiscCoeff=" + part(params.KLong) + "," + part(params.KShort) + "," + part(params.KThird) + "\n";
 }
 
-#define HUB_FLAG_PAIR(name, member)                           \
-    int32_t TStorageHub::Get##name##FromGlobal(bool* out)       \
-    {                                                         \
-        return CopyOut(out, member);                          \
-    }                                                         \
-    int32_t TStorageHub::Set##name##ToGlobal(bool value)      \
-    {                                                         \
-        member = value;                                       \
-        return MDL_OK;                                        \
+#define HUB_FLAG_PAIR(name, member)                                                                                    \
+    int32_t TStorageHub::Get##name##FromGlobal(bool* out)                                                              \
+    {                                                                                                                  \
+        return CopyOut(out, member);                                                                                   \
+    }                                                                                                                  \
+    int32_t TStorageHub::Set##name##ToGlobal(bool value)                                                               \
+    {                                                                                                                  \
+        member = value;                                                                                                \
+        return MDL_OK;                                                                                                 \
     }
 #include "HubGeneralAccessors.def"
 #undef HUB_FLAG_PAIR

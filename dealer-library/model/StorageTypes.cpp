@@ -199,7 +199,7 @@ const char* TGroupOfInstrumentsAndClassesStorage::GetEffectiveGroup(const std::s
 }
 
 std::string TGroupOfInstrumentsAndClassesStorage::GetGroupsList(const std::string& classCode,
-                                                               const std::string& secCode) const
+                                                                const std::string& secCode) const
 {
     // Every group has to be seen here, not only up to the first exact one.
     const std::string* byPriority[PRIORITY_COUNT] = {};

@@ -104,8 +104,7 @@ public:
     std::string GetGroupsList(const std::string& classCode, const std::string& secCode) const;
     // The first group of that list that has a volume-based commission or a
     // board rate; else the class code.
-    std::string GetEffectiveGroup(const std::string& classCode, const std::string& secCode,
-                                  const TBoardComm& boardComm,
+    std::string GetEffectiveGroup(const std::string& classCode, const std::string& secCode, const TBoardComm& boardComm,
                                   const std::set<TVolumeBasedCommission>* volumeBasedCommission) const;
     TGroups& GetGroups() { return m_groups; }
     const TGroups& GetGroups() const { return m_groups; }

@@ -56,14 +56,14 @@ bool IsRowLengthGreaterMaxLength(const char* text, size_t maxLength)
     return std::strlen(text) > maxLength;
 }
 
-#define DL_DEFINE_CODE_CHECK(name, limit)        \
-    bool name(const char* code)                  \
-    {                                            \
-        return std::strlen(code) > (limit);      \
-    }                                            \
-    bool name(const std::string& code)           \
-    {                                            \
-        return code.size() > (limit);            \
+#define DL_DEFINE_CODE_CHECK(name, limit)                                                                              \
+    bool name(const char* code)                                                                                        \
+    {                                                                                                                  \
+        return std::strlen(code) > (limit);                                                                            \
+    }                                                                                                                  \
+    bool name(const std::string& code)                                                                                 \
+    {                                                                                                                  \
+        return code.size() > (limit);                                                                                  \
     }
 DL_CODE_LENGTH_CHECKS(DL_DEFINE_CODE_CHECK)
 #undef DL_DEFINE_CODE_CHECK
@@ -133,7 +133,8 @@ bool Check_LenghtOfListElements(const std::set<std::string>& set, size_t maxLeng
 
 void EraseRowsWithLengthZeroOrGreaterMaxLength(std::set<std::string>& set, EClassSettingType kind)
 {
-    std::erase_if(set, [kind](const std::string& text) { return text.empty() || IsRowLengthGreaterMaxLength(text, kind); });
+    std::erase_if(set,
+                  [kind](const std::string& text) { return text.empty() || IsRowLengthGreaterMaxLength(text, kind); });
 }
 
 int32_t CheckGEMinus1(int32_t value)

@@ -62,20 +62,20 @@ bool IsRowLengthGreaterMaxLength(std::string_view text, size_t maxLength);
 bool IsRowLengthGreaterMaxLength(const char* text, size_t maxLength);
 
 // The per-kind checks: true when the code is longer than its limit.
-#define DL_CODE_LENGTH_CHECKS(X)                    \
-    X(IsClassCodeLengthGreaterMaxLength, 12)        \
-    X(IsClientCodeLengthGreaterMaxLength, 12)       \
-    X(IsCurrCodeLengthGreaterMaxLength, 12)         \
-    X(IsFirmCodeLengthGreaterMaxLength, 12)         \
-    X(IsPartnerCodeLengthGreaterMaxLength, 12)      \
-    X(IsSecCodeLengthGreaterMaxLength, 12)          \
-    X(IsSettleCodeLengthGreaterMaxLength, 12)       \
-    X(IsTradeAccountLengthGreaterMaxLength, 12)     \
-    X(IsTemplateCodeLengthGreaterMaxLength, 12)     \
+#define DL_CODE_LENGTH_CHECKS(X)                                                                                       \
+    X(IsClassCodeLengthGreaterMaxLength, 12)                                                                           \
+    X(IsClientCodeLengthGreaterMaxLength, 12)                                                                          \
+    X(IsCurrCodeLengthGreaterMaxLength, 12)                                                                            \
+    X(IsFirmCodeLengthGreaterMaxLength, 12)                                                                            \
+    X(IsPartnerCodeLengthGreaterMaxLength, 12)                                                                         \
+    X(IsSecCodeLengthGreaterMaxLength, 12)                                                                             \
+    X(IsSettleCodeLengthGreaterMaxLength, 12)                                                                          \
+    X(IsTradeAccountLengthGreaterMaxLength, 12)                                                                        \
+    X(IsTemplateCodeLengthGreaterMaxLength, 12)                                                                        \
     X(IsTagCodeLengthGreaterMaxLength, 4)
 
-#define DL_DECLARE_CODE_CHECK(name, limit) \
-    bool name(const char* code);           \
+#define DL_DECLARE_CODE_CHECK(name, limit)                                                                             \
+    bool name(const char* code);                                                                                       \
     bool name(const std::string& code);
 DL_CODE_LENGTH_CHECKS(DL_DECLARE_CODE_CHECK)
 #undef DL_DECLARE_CODE_CHECK

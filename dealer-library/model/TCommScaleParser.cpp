@@ -45,8 +45,9 @@ std::unique_ptr<DL::TCommScale> TCommScaleParser::CommScaleFromSection(const std
     for (const auto& [key, value] : *section)
     {
         const std::string upper = DL::StrUpper(key);
-        const auto amount = std::find_if(std::begin(SCALE_AMOUNTS), std::end(SCALE_AMOUNTS),
-                                         [&upper](const TScaleAmount& a) { return upper == P::GetIniParamCodeUp(a.key); });
+        const auto amount =
+            std::find_if(std::begin(SCALE_AMOUNTS), std::end(SCALE_AMOUNTS),
+                         [&upper](const TScaleAmount& a) { return upper == P::GetIniParamCodeUp(a.key); });
         if (amount != std::end(SCALE_AMOUNTS))
         {
             (*scale).*amount->field = TIniParser::ReadDouble(value) * 100;
@@ -135,8 +136,8 @@ std::unique_ptr<DL::TCommScale> TCommScaleParser::TemplateCommScale(
             }
         }
     }
-    const std::unordered_map<std::string, std::string> scanned = byClient == nullptr ? TemplateScalesByClient()
-                                                                                    : std::unordered_map<std::string, std::string>();
+    const std::unordered_map<std::string, std::string> scanned =
+        byClient == nullptr ? TemplateScalesByClient() : std::unordered_map<std::string, std::string>();
     const auto& index = byClient == nullptr ? scanned : *byClient;
     const auto listed = index.find(client);
     return listed == index.end() ? nullptr : CommScaleFromSection(listed->second);
@@ -160,8 +161,7 @@ std::unique_ptr<DL::TCommScale> TCommScaleParser::PrefixCommScale(const std::str
 namespace DL
 {
 TCacheOfCommScales::TCacheOfCommScales(TIniParser* reader, IHubServices* hub)
-    : AIniSettingCacheMaster<TCommScale>(reader, hub),
-      m_globalScale(ParseGlobalSettings()),
+    : AIniSettingCacheMaster<TCommScale>(reader, hub), m_globalScale(ParseGlobalSettings()),
       m_templateScaleByClient(TCommScaleParser(*reader).TemplateScalesByClient())
 {
     m_global = m_globalScale.get();
@@ -184,7 +184,8 @@ std::pair<TCommScale*, EParsedRecordKind> TCacheOfCommScales::ParseSettingsForCl
     EParsedRecordKind kind = eprkPersonal;
     if (scale == nullptr && !request.TemplateName().empty())
     {
-        scale = parser.CommScaleFromSection(TIniParser::GetTPScaleSectionName(request.TemplateName(), request.BoardName()));
+        scale =
+            parser.CommScaleFromSection(TIniParser::GetTPScaleSectionName(request.TemplateName(), request.BoardName()));
         kind = eprkShared;
     }
     if (scale == nullptr)

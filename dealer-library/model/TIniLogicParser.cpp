@@ -21,7 +21,9 @@ bool framedBy(const std::string& name, const std::string& prefix, const std::str
 }
 } // namespace
 
-TIniLogicParser::TIniLogicParser(TIniParser& reader) : m_reader(reader) {}
+TIniLogicParser::TIniLogicParser(TIniParser& reader) : m_reader(reader)
+{
+}
 
 TLogicFindResults& TIniLogicParser::results(const std::string& client) const
 {
@@ -185,7 +187,7 @@ std::string TIniLogicParser::TemplateRestrictionSectionByLeverage(int32_t scaled
 }
 
 std::vector<DL::TClientTemplateNames> TIniLogicParser::GetClientTemplateNames(std::string prefix,
-                                                                             std::string suffix) const
+                                                                              std::string suffix) const
 {
     DL::RealStrToUpper(prefix);
     DL::RealStrToUpper(suffix);
@@ -198,8 +200,7 @@ std::vector<DL::TClientTemplateNames> TIniLogicParser::GetClientTemplateNames(st
         }
         const std::string templateName = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
         const std::string* clients = TIniParser::FindParam(m_reader.SectionOf(name), TIniParser::ipcClients);
-        for (const std::string& client :
-             DL::BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
+        for (const std::string& client : DL::BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
         {
             names.push_back({client, templateName});
         }

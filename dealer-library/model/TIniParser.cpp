@@ -66,13 +66,13 @@ struct TIniParser::Tables
     Tables()
     {
         std::string errors;
-        errors += BuildKeywordTable(g_sectRows, SECT_CODE_COUNT, "Not filled ini-section codes with numbers: ",
-                                    iniSectCodes, iniSectCodesUp);
+        errors += BuildKeywordTable(g_sectRows, SECT_CODE_COUNT,
+                                    "Not filled ini-section codes with numbers: ", iniSectCodes, iniSectCodesUp);
         errors += BuildKeywordTable(g_partSectRows, PART_SECT_CODE_COUNT,
                                     "Not filled part of ini-section codes with numbers: ", partIniSectCodes,
                                     partIniSectCodesUp);
-        errors += BuildKeywordTable(g_paramRows, PARAM_CODE_COUNT, "Not filled ini-parameter codes with numbers: ",
-                                    iniParamCodes, iniParamCodesUp);
+        errors += BuildKeywordTable(g_paramRows, PARAM_CODE_COUNT,
+                                    "Not filled ini-parameter codes with numbers: ", iniParamCodes, iniParamCodesUp);
         errors += BuildKeywordTable(g_partParamRows, PART_PARAM_CODE_COUNT,
                                     "Not filled part of ini-parameter codes with numbers: ", partIniParamCodes,
                                     partIniParamCodesUp);

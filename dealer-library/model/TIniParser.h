@@ -212,19 +212,46 @@ public:
     bool InitFromText(std::string_view text, char comment);
 
     // ---- Dictionary ----
-    TSectionIt GetIniSectionsBegin() { return m_sections.begin(); }
-    TSectionIt GetIniSectionsEnd() { return m_sections.end(); }
-    TSectionCIt GetIniSectionsCBegin() const { return m_sections.cbegin(); }
-    TSectionCIt GetIniSectionsCEnd() const { return m_sections.cend(); }
-    const DL::TIniSections& GetSections() const { return m_sections; }
+    TSectionIt GetIniSectionsBegin()
+    {
+        return m_sections.begin();
+    }
+    TSectionIt GetIniSectionsEnd()
+    {
+        return m_sections.end();
+    }
+    TSectionCIt GetIniSectionsCBegin() const
+    {
+        return m_sections.cbegin();
+    }
+    TSectionCIt GetIniSectionsCEnd() const
+    {
+        return m_sections.cend();
+    }
+    const DL::TIniSections& GetSections() const
+    {
+        return m_sections;
+    }
 
     // Upper-case names sorted; names as written sorted; the upper-case form
     // of each written name in that order. Rebuilt only at load and at the
     // reload of the restriction templates.
-    const std::vector<std::string>& GetIniSectionNames() const { return m_namesUp; }
-    const std::vector<std::string>& GetIniSectionNamesNotUpper() const { return m_namesWritten; }
-    const std::vector<std::string>& GetIniSectionNamesUpperOrdered() const { return m_namesUpOrdered; }
-    const DL::TClientCvalSection& GetCValSection() const { return m_cval; }
+    const std::vector<std::string>& GetIniSectionNames() const
+    {
+        return m_namesUp;
+    }
+    const std::vector<std::string>& GetIniSectionNamesNotUpper() const
+    {
+        return m_namesWritten;
+    }
+    const std::vector<std::string>& GetIniSectionNamesUpperOrdered() const
+    {
+        return m_namesUpOrdered;
+    }
+    const DL::TClientCvalSection& GetCValSection() const
+    {
+        return m_cval;
+    }
 
     TSectionIt FindIniSection(const std::string& name);
     TSectionCIt FindIniSection(const std::string& name) const;
@@ -233,7 +260,10 @@ public:
     // The parameters, or the always-empty section.
     const DL::TSettingsSection& FindIniSectionRef(const std::string& name) const;
     const DL::TSettingsSection& FindIniSectionRef(DL::EIniSectCodeNum code) const;
-    bool IsSectionExist(TSectionCIt it) const { return it != m_sections.end(); }
+    bool IsSectionExist(TSectionCIt it) const
+    {
+        return it != m_sections.end();
+    }
     bool IsSectionExist(const std::string& name) const;
     DL::TSettingsSection GetIniSection(const std::string& name) const;
     DL::TSettingsSection GetIniSection(DL::EIniSectCodeNum code) const;
@@ -257,8 +287,14 @@ public:
     // and (except for strings) for an empty value ----
     const DL::TSettingsSection* SectionOf(const std::string& name) const;
     const DL::TSettingsSection* SectionOf(TSectionCIt it) const;
-    static const DL::TSettingsSection* SectionOf(const DL::TSettingsSection* section) { return section; }
-    static const DL::TSettingsSection* SectionOf(const DL::TSettingsSection& section) { return &section; }
+    static const DL::TSettingsSection* SectionOf(const DL::TSettingsSection* section)
+    {
+        return section;
+    }
+    static const DL::TSettingsSection* SectionOf(const DL::TSettingsSection& section)
+    {
+        return &section;
+    }
     // The value text of a parameter, or null.
     static const std::string* FindParam(const DL::TSettingsSection* section, const std::string& key);
     static const std::string* FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code);
@@ -306,18 +342,42 @@ public:
     void SetIniParam(TSectionIt section, const std::string& key, double value);
 
     // ---- Groups ----
-    const TSectionByName& GetGlobalSettings() const { return m_global; }
-    const TSectionByName& GetClientSettings() const { return m_clients; }
-    const TSectionByName& GetClientTemplateSettings() const { return m_clientTemplates; }
-    const TLimitKindMap& GetMarginGlobalSettings() const { return m_marginGeneral; }
-    const TLimitKindsByName& GetMarginClientSettings() const { return m_marginClients; }
-    const TLimitKindsByName& GetMarginPrefixClientSettings() const { return m_marginPrefixes; }
-    const TLimitKindsByName& GetMarginTemplateSettings() const { return m_marginTemplates; }
+    const TSectionByName& GetGlobalSettings() const
+    {
+        return m_global;
+    }
+    const TSectionByName& GetClientSettings() const
+    {
+        return m_clients;
+    }
+    const TSectionByName& GetClientTemplateSettings() const
+    {
+        return m_clientTemplates;
+    }
+    const TLimitKindMap& GetMarginGlobalSettings() const
+    {
+        return m_marginGeneral;
+    }
+    const TLimitKindsByName& GetMarginClientSettings() const
+    {
+        return m_marginClients;
+    }
+    const TLimitKindsByName& GetMarginPrefixClientSettings() const
+    {
+        return m_marginPrefixes;
+    }
+    const TLimitKindsByName& GetMarginTemplateSettings() const
+    {
+        return m_marginTemplates;
+    }
     const std::map<std::string, TMarginTemplateIt>& GetMarginTemplateWithClientCodeSettings() const
     {
         return m_marginTemplatesByClient;
     }
-    const TSectionByName& GetRestrictionTemplateSettings() const { return m_restrictionTemplates; }
+    const TSectionByName& GetRestrictionTemplateSettings() const
+    {
+        return m_restrictionTemplates;
+    }
     const std::map<int32_t, TTemplateIt>& GetClientTemplateWithLeverageSettings() const
     {
         return m_clientTemplatesByLeverage;
@@ -326,7 +386,10 @@ public:
     {
         return m_marginTemplatesByLeverage;
     }
-    const std::map<uint16_t, TTemplateIt>& GetClientTemplateSettingsByTemplateID() const { return m_clientTemplatesById; }
+    const std::map<uint16_t, TTemplateIt>& GetClientTemplateSettingsByTemplateID() const
+    {
+        return m_clientTemplatesById;
+    }
     const std::map<uint16_t, TTemplateIt>& GetRestrictionTemplateSettingsByTemplateID() const
     {
         return m_restrictionTemplatesById;
@@ -335,7 +398,10 @@ public:
     {
         return m_marginTemplatesById;
     }
-    const TLimitKindMap& GetEmptyLimitKindMap() const { return m_emptyLimitKinds; }
+    const TLimitKindMap& GetEmptyLimitKindMap() const
+    {
+        return m_emptyLimitKinds;
+    }
 
     bool GetSectionDictionary(ESectType type, const TSectionByName** out) const;
     // For type 2 the global group's entry, else the dictionary's section;
@@ -366,7 +432,8 @@ public:
     static void GetClientSettingsSectionCode(std::string* out, const std::string& client);
     static void GetClientTemplateSectionCode(std::string* out, const std::string& name);
     static void GetRestrictionTemplateSectionCode(std::string* out, const std::string& name);
-    static void GetMarginClientSettingsSectionCode(std::string* out, const std::string& client, unsigned long limitKind);
+    static void GetMarginClientSettingsSectionCode(std::string* out, const std::string& client,
+                                                   unsigned long limitKind);
     static void GetMarginTemplateSectionCode(std::string* out, const std::string& name, unsigned long limitKind);
     static std::string GetTPScaleSectionName(const std::string& plan, const std::string& board);
     static void GetSectionHeader(std::string* out, DL::EIniSectCodeNum code);
@@ -425,9 +492,18 @@ private:
     struct Tables;
     static const Tables& tables();
 
-    static const std::string& keyText(const std::string& key) { return key; }
-    static const std::string& keyText(EIniParamCodeNum code) { return GetIniParamCode(code); }
-    static std::string keyText(const char* key) { return key == nullptr ? std::string() : std::string(key); }
+    static const std::string& keyText(const std::string& key)
+    {
+        return key;
+    }
+    static const std::string& keyText(EIniParamCodeNum code)
+    {
+        return GetIniParamCode(code);
+    }
+    static std::string keyText(const char* key)
+    {
+        return key == nullptr ? std::string() : std::string(key);
+    }
     void clearAll();
     void InitSectionNames();
     // Sorts section names by their bytes; they come in dictionary order.

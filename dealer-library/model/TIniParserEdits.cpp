@@ -7,8 +7,8 @@
 #include "CodeLists.h"
 #include "Rounding.h"
 #include "StringUtils.h"
-#include "Tolerance.h"
 #include "TIniParser.h"
+#include "Tolerance.h"
 
 namespace
 {

@@ -110,7 +110,8 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
     const std::string u = DL::StrUpper(name);
 
     if (DL::StringStartsCaseSens(u, GetIniSectCodeUp(DL::iscCommissionScaleBoards)) ||
-        (u.find(up(piscbd)) != std::string::npos && endsAt(u.find(up(pisc_CommissionScale)), up(pisc_CommissionScale), u)))
+        (u.find(up(piscbd)) != std::string::npos &&
+         endsAt(u.find(up(pisc_CommissionScale)), up(pisc_CommissionScale), u)))
     {
         globalName = name;
         return estCommissionScaleBoards;

@@ -102,11 +102,8 @@ size_t underscores(const std::string& key)
 
 void eraseSpreads(DL::TSettingsSection& section, const std::string& prefix, size_t count)
 {
-    std::erase_if(section,
-                  [&](const auto& entry)
-                  {
-                      return DL::StringStartsCaseSens(entry.first, prefix) && underscores(entry.first) == count;
-                  });
+    std::erase_if(section, [&](const auto& entry)
+                  { return DL::StringStartsCaseSens(entry.first, prefix) && underscores(entry.first) == count; });
 }
 
 std::vector<std::string> splitAt(const std::string& key, char separator)
@@ -139,8 +136,7 @@ void TIniParser::SetPortfolioRiskConfigSettings(const MDL_PortfolioRiskConfigSet
     const std::string p = tradeAccount.empty() ? std::string() : tradeAccount + "_";
     const size_t extra = p.empty() ? 0 : 1;
 
-#define RISK_SCALAR(key, value, flag, kind, older) \
-    writeScalar(keys, p, key, older, record->flag, text(record->value));
+#define RISK_SCALAR(key, value, flag, kind, older) writeScalar(keys, p, key, older, record->flag, text(record->value));
 #include "PortfolioRiskKeys.def"
 #undef RISK_SCALAR
 
@@ -197,8 +193,8 @@ void TIniParser::SetPortfolioRiskConfigSettings(const MDL_PortfolioRiskConfigSet
     }
 }
 
-void TIniParser::GetPortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings** out,
-                                                const DL::TSettingsSection* keys, TMemory* memory) const
+void TIniParser::GetPortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings** out, const DL::TSettingsSection* keys,
+                                                TMemory* memory) const
 {
     if (out == nullptr || memory == nullptr)
     {
@@ -260,11 +256,11 @@ void TIniParser::GetPortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings*
 
     MDL_PortfolioRiskConfigSettings* record =
         memory->ConstructPortfolioRiskConfigSettings(inter.size(), intra.size(), slopeCount);
-#define RISK_SCALAR(key, value, flag, kind, older)                \
-    if (const std::string* found = findScalar(section, key, older)) \
-    {                                                             \
-        record->flag = true;                                      \
-        read(*found, record->value);                              \
+#define RISK_SCALAR(key, value, flag, kind, older)                                                                     \
+    if (const std::string* found = findScalar(section, key, older))                                                    \
+    {                                                                                                                  \
+        record->flag = true;                                                                                           \
+        read(*found, record->value);                                                                                   \
     }
 #include "PortfolioRiskKeys.def"
 #undef RISK_SCALAR

@@ -24,11 +24,7 @@ template <class Slices>
 long writeNulList(const Slices& slices, char* buffer, size_t size)
 {
     size_t needed = 1;
-    slices(
-        [&needed](std::string_view a, std::string_view b)
-        {
-            needed += a.size() + b.size() + 1;
-        });
+    slices([&needed](std::string_view a, std::string_view b) { needed += a.size() + b.size() + 1; });
     if (buffer == nullptr || needed > size)
     {
         if (buffer != nullptr && size >= 2)

@@ -158,9 +158,9 @@ class TCacheOfRestrictions
 public:
     using TTemplates = std::map<std::string, TSectContAndParsedData<TRestrictions>>;
     using TGlobalParser = void (TCacheOfRestrictions::*)(TRestrictions*, const std::string&,
-                                                          const TSettingsSection&) const;
+                                                         const TSettingsSection&) const;
     using TTemplateParser = void (TCacheOfRestrictions::*)(TRestrictions*, const std::string&,
-                                                            const std::string&) const;
+                                                           const std::string&) const;
     using TGlobalParsers = std::map<std::string, TGlobalParser>;
     using TTemplateParsers = std::map<std::string, TTemplateParser>;
 
@@ -203,9 +203,9 @@ public:
 
     // The parse members: one per setting and form; each reads what it can
     // and passes over what does not read.
-#define RESTRICTION_PARAM(param, member, worker, field) \
+#define RESTRICTION_PARAM(param, member, worker, field)                                                                \
     void member(TRestrictions* record, const std::string& key, const std::string& value) const;
-#define RESTRICTION_SECTION(section, member, worker, field) \
+#define RESTRICTION_SECTION(section, member, worker, field)                                                            \
     void member(TRestrictions* record, const std::string& name, const TSettingsSection& entries) const;
 #include "RestrictionDispatch.def"
 #undef RESTRICTION_SECTION
@@ -245,8 +245,8 @@ public:
                                const std::string& value) const;
     void ParsePriceLimitToClassListAndSecListAndTime(TPriceLimitToClassListAndSecListAndTime& limits,
                                                      const std::string& key, const std::string& value) const;
-    void ParseReferencePrice(std::map<std::string, std::pair<double, std::string>>& prices,
-                             const std::string& security, const std::string& value) const;
+    void ParseReferencePrice(std::map<std::string, std::pair<double, std::string>>& prices, const std::string& security,
+                             const std::string& value) const;
     void ParseRestOrdVolumeByAvgTurnover(TRestOrdVolumeByAvgTurnover& volumes, const std::string& key,
                                          const std::string& value) const;
     void ParseAccessToComplexInstruments(std::set<std::string>& set, const std::string& key,
@@ -395,7 +395,7 @@ public:
                             const std::string& value) const;
 
     // The global sections.
-#define SECURITY_SECTION(section, member) \
+#define SECURITY_SECTION(section, member)                                                                              \
     void member(TClientSecurityRestrictions* record, const TSettingsSection& entries) const;
 #include "SecurityRestrictionRules.def"
 #undef SECURITY_SECTION

@@ -120,10 +120,9 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSectionList(const TIniPa
     }
 }
 
-void TCacheOfClientMarginRestrictions::ParseGlobalSecurityDiscounts(const TSettingsSection& section, double& minLong,
-                                                                    double& minShort,
-                                                                    std::map<std::string, TSecurityDiscounts>& bySecurity,
-                                                                    std::map<std::string, TSecurityDiscounts>& byPrefix)
+void TCacheOfClientMarginRestrictions::ParseGlobalSecurityDiscounts(
+    const TSettingsSection& section, double& minLong, double& minShort,
+    std::map<std::string, TSecurityDiscounts>& bySecurity, std::map<std::string, TSecurityDiscounts>& byPrefix)
 {
     const std::string& longKey = up(TIniParser::ipcMinDiscRateLong);
     const std::string& shortKey = up(TIniParser::ipcMinDiscRateShort);
@@ -152,13 +151,11 @@ TCacheOfClientMarginRestrictions::TOwned TCacheOfClientMarginRestrictions::Parse
     auto result = std::make_unique<TClientMarginRestrictions>();
     TClientMarginRestrictionsBody body;
     const DL::TSettingsSection& general = m_reader->FindIniSectionRef(iscGeneral);
-    const auto intOf = [&](TIniParser::EIniParamCodeNum key, int32_t def) {
-        return m_reader->GetIniParamInt(general, key, def);
-    };
+    const auto intOf = [&](TIniParser::EIniParamCodeNum key, int32_t def)
+    { return m_reader->GetIniParamInt(general, key, def); };
     const auto flagOf = [&](TIniParser::EIniParamCodeNum key, int32_t def) { return intOf(key, def) != 0; };
-    const auto textOf = [&](TIniParser::EIniParamCodeNum key) {
-        return m_reader->GetIniParamString(general, key, std::string());
-    };
+    const auto textOf = [&](TIniParser::EIniParamCodeNum key)
+    { return m_reader->GetIniParamString(general, key, std::string()); };
 
     // Step 2: the registry's checked values of the simple parameters.
     struct TRawSlot
@@ -202,11 +199,12 @@ TCacheOfClientMarginRestrictions::TOwned TCacheOfClientMarginRestrictions::Parse
     body.m_restrictMarginalBuys = m_reader->GetIniParamInt(general, std::string("RESTRICTMARGINALBUYS"), 0) != 0;
     body.m_rstrTransfer = m_reader->GetIniParamInt(general, std::string("RSTRTRANSFER"), 1) != 0;
 
-    body.m_classesWithIgnoreRstrTransfer = split(StrUpper(m_reader->GetIniParamString(general, std::string("CLASSESWITHIGNORERSTRTRANSFER"), std::string())));
-    body.m_classesWithIgnoreRstrNMBuy.ParseString(StrUpper(textOf(TIniParser::ipcClassesWithIgnoreRstrNMBuy)), 12,
-                                                  ",");
+    body.m_classesWithIgnoreRstrTransfer = split(
+        StrUpper(m_reader->GetIniParamString(general, std::string("CLASSESWITHIGNORERSTRTRANSFER"), std::string())));
+    body.m_classesWithIgnoreRstrNMBuy.ParseString(StrUpper(textOf(TIniParser::ipcClassesWithIgnoreRstrNMBuy)), 12, ",");
 
-    body.m_nettingOfCurrRiskInCorrMargin = m_reader->GetIniParamInt(general, std::string("NETTINGOFCURRRISKINCORRMARGIN"), 0) != 0;
+    body.m_nettingOfCurrRiskInCorrMargin =
+        m_reader->GetIniParamInt(general, std::string("NETTINGOFCURRRISKINCORRMARGIN"), 0) != 0;
     body.m_mdPlusMinMarginCalcRate = m_reader->GetIniParamDouble(general, TIniParser::ipcMDPlusMinMarginCalcRate, 0.5);
     body.m_mdPlusDiffCurrAssetsInSets = flagOf(TIniParser::ipcMDPlusDiffCurrAssetsInSets, 0);
     body.m_positionKeepingInCalendarDaysForAllMarkets =
@@ -336,8 +334,8 @@ TCacheOfClientMarginRestrictions::TOwned TCacheOfClientMarginRestrictions::Parse
     }
     for (int32_t kind : body.m_limitKinds)
     {
-        if (kind >= 0 && std::find(result->m_limitKinds.begin(), result->m_limitKinds.end(), kind) ==
-                             result->m_limitKinds.end())
+        if (kind >= 0 &&
+            std::find(result->m_limitKinds.begin(), result->m_limitKinds.end(), kind) == result->m_limitKinds.end())
         {
             result->m_limitKinds.push_back(kind);
         }
@@ -448,7 +446,8 @@ TClientMarginRestrictions* TCacheOfClientMarginRestrictions::GetTemplateSettings
     return templateOf(it == m_templatesByClient.end() ? nullptr : &it->second);
 }
 
-TClientMarginRestrictions* TCacheOfClientMarginRestrictions::GetTemplateWithLeverageSettings(int32_t scaledLeverage) const
+TClientMarginRestrictions* TCacheOfClientMarginRestrictions::GetTemplateWithLeverageSettings(
+    int32_t scaledLeverage) const
 {
     const auto it = m_templatesByLeverage.find(scaledLeverage);
     return templateOf(it == m_templatesByLeverage.end() ? nullptr : &it->second);
@@ -582,9 +581,8 @@ void TCacheOfClientMarginRestrictions::IterateClientMarginRestrictionsCaches(
 
 void TCacheOfClientMarginRestrictions::ResetValidStatusOfSecurityParamsCache()
 {
-    const auto invalidate = [](TClientMarginRestrictions* settings) {
-        settings->AtKind(0).m_securityParamsCacheValid = false;
-    };
+    const auto invalidate = [](TClientMarginRestrictions* settings)
+    { settings->AtKind(0).m_securityParamsCacheValid = false; };
     for (const auto& [key, settings] : m_cache)
     {
         invalidate(settings);
@@ -594,7 +592,8 @@ void TCacheOfClientMarginRestrictions::ResetValidStatusOfSecurityParamsCache()
 
 void TCacheOfClientMarginRestrictions::ClearMainMarginInClassIDsCache()
 {
-    const auto clear = [](TClientMarginRestrictions* settings) {
+    const auto clear = [](TClientMarginRestrictions* settings)
+    {
         TClientMarginRestrictionsBody& body = settings->AtKind(0);
         body.m_mainMarginClassIds.clear();
         body.m_mainMarginClassIdsCount = 0;

@@ -223,7 +223,8 @@ public:
     TOwned ParseGlobalSettings();
     // A group of limit-kind sections into target; nothing without its
     // limit-kind-0 section.
-    void ParseSettingsFromSectionList(const TIniParser::TLimitKindMap& sections, TClientMarginRestrictions* target) const;
+    void ParseSettingsFromSectionList(const TIniParser::TLimitKindMap& sections,
+                                      TClientMarginRestrictions* target) const;
     // One margin section into target, inheriting from base and the global
     // limit-kind-0 body.
     void ParseSettingsFromSection(const TSettingsSection& section, TClientMarginRestrictionsBody& target,

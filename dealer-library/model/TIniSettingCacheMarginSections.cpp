@@ -189,9 +189,9 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
     target.m_includeClientsWithLeverage = -1;
     target.m_mdPlusMinMarginCalcRate = 0.5;
 
-#define MARGIN_R_FLAG(key, field) \
+#define MARGIN_R_FLAG(key, field)                                                                                      \
     target.field = ConvertIniValueToBoolSetting(number(section, key), base.field, global.field, isBaseSection);
-#define MARGIN_R_DOUBLE(key, field) \
+#define MARGIN_R_DOUBLE(key, field)                                                                                    \
     target.field = ConvertIniValueToDoubleSetting(decimal(section, key), base.field, global.field, isBaseSection);
 #define MARGIN_RAW_NUMBER(key, field) target.field = number(section, key, -1);
 #include "MarginKeys.def"
@@ -200,8 +200,8 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
 #undef MARGIN_R_FLAG
 
     const int32_t negative = number(section, up(TIniParser::ipcNegativeMoneyToShort));
-    target.m_negativeMoneyToShort = negativeMoneyMode(
-        ConvertIniValueToIntSetting(negative, base.m_negativeMoneyToShort, global.m_negativeMoneyToShort, isBaseSection));
+    target.m_negativeMoneyToShort = negativeMoneyMode(ConvertIniValueToIntSetting(
+        negative, base.m_negativeMoneyToShort, global.m_negativeMoneyToShort, isBaseSection));
     target.m_negativeMoneyToShortList = split(text(section, up(TIniParser::ipcNegativeMoneyToShort)));
     if (target.m_negativeMoneyToShortList.empty())
     {
@@ -220,7 +220,8 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
     target.m_discountParams = TMarginDiscountParams();
     TMarginDiscountParams& discounts = target.m_discountParams;
     const auto typed = [&](const std::string& key, int32_t baseRaw, int32_t baseEffective, int32_t globalEffective,
-                           int32_t& raw, int32_t& effective) {
+                           int32_t& raw, int32_t& effective)
+    {
         const int32_t value = number(section, key);
         if (value == NOT_WRITTEN)
         {
@@ -238,8 +239,9 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
           global.m_useSecurityDiscounts ? 1 : 0, target.m_useSecurityDiscountsRaw, useSecurity);
     target.m_useSecurityDiscounts = useSecurity != 0;
     const int32_t chRates = number(section, up(TIniParser::ipcUseDiscCoeffForCHRates));
-    discounts.m_useDiscCoeffForCHRates = ConvertIniValueToBoolSetting(
-        chRates, baseDiscounts.m_useDiscCoeffForCHRates, global.m_discountParams.m_useDiscCoeffForCHRates, isBaseSection);
+    discounts.m_useDiscCoeffForCHRates =
+        ConvertIniValueToBoolSetting(chRates, baseDiscounts.m_useDiscCoeffForCHRates,
+                                     global.m_discountParams.m_useDiscCoeffForCHRates, isBaseSection);
     target.m_useDiscCoeffForCHRatesRaw = chRates == NOT_WRITTEN ? -1 : chRates;
     if (!baseDoNotUseGlobal)
     {
@@ -252,9 +254,9 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
           baseDiscounts.m_useCHSecurityDiscounts ? 1 : 0, global.m_discountParams.m_useCHSecurityDiscounts ? 1 : 0,
           target.m_useCHSecurityDiscountsRaw, chDiscounts);
     discounts.m_useCHSecurityDiscounts = chDiscounts != 0;
-    discounts.m_minDiscRateLong =
-        ConvertIniValueToDoubleSetting(decimal(section, up(TIniParser::ipcMinDiscRateLong)), baseDiscounts.m_minDiscRateLong,
-                                       global.m_discountParams.m_minDiscRateLong, isBaseSection);
+    discounts.m_minDiscRateLong = ConvertIniValueToDoubleSetting(
+        decimal(section, up(TIniParser::ipcMinDiscRateLong)), baseDiscounts.m_minDiscRateLong,
+        global.m_discountParams.m_minDiscRateLong, isBaseSection);
     discounts.m_minDiscRateShort = ConvertIniValueToDoubleSetting(
         decimal(section, up(TIniParser::ipcMinDiscRateShort)), baseDiscounts.m_minDiscRateShort,
         global.m_discountParams.m_minDiscRateShort, isBaseSection);
@@ -265,8 +267,8 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
         for (size_t i = 0; i < 3; ++i)
         {
             const double value = i < items.size() && !items[i].empty() ? TIniParser::ReadDouble(items[i]) : NOT_WRITTEN;
-            discounts.m_baseDiscCoeff[i] = ConvertIniValueToDoubleSetting(value, baseDiscounts.m_baseDiscCoeff[i],
-                                                                          baseDiscounts.m_baseDiscCoeff[i], isBaseSection);
+            discounts.m_baseDiscCoeff[i] = ConvertIniValueToDoubleSetting(
+                value, baseDiscounts.m_baseDiscCoeff[i], baseDiscounts.m_baseDiscCoeff[i], isBaseSection);
         }
     }
 
@@ -274,7 +276,8 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
     target.m_classesWithIgnoreRstrTransfer =
         ignoreTransfer == nullptr ? std::vector<std::string>() : split(StrUpper(*ignoreTransfer));
     const TClientMarginRestrictionsBody& listSource = isBaseSection ? global : base;
-    const auto fastList = [&](TIniParser::EIniParamCodeNum key, TFastStringList TClientMarginRestrictionsBody::*field) {
+    const auto fastList = [&](TIniParser::EIniParamCodeNum key, TFastStringList TClientMarginRestrictionsBody::*field)
+    {
         const std::string* value = param(section, up(key));
         (target.*field).ParseString(value != nullptr ? StrUpper(*value) : (listSource.*field).ToStr(), MAX_CODE, ",");
     };
@@ -287,7 +290,8 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
     target.m_mdPlusDefaultNettingType =
         netting != NOT_WRITTEN ? netting + 1 : (isBaseSection ? 0 : base.m_mdPlusDefaultNettingType);
     const int32_t rstrTransfer = number(section, up(TIniParser::ipcRstrTransfer), -1);
-    target.m_rstrTransferRaw = rstrTransfer != NOT_WRITTEN ? rstrTransfer : (isBaseSection ? -1 : base.m_rstrTransferRaw);
+    target.m_rstrTransferRaw =
+        rstrTransfer != NOT_WRITTEN ? rstrTransfer : (isBaseSection ? -1 : base.m_rstrTransferRaw);
     const std::string* mainClasses = param(section, up(TIniParser::ipcMainMarginClasses));
     mainMarginClasses(target, mainClasses != nullptr ? *mainClasses : global.m_mainMarginClassesText);
 
@@ -317,11 +321,13 @@ void TCacheOfClientMarginRestrictions::parseListAndCodeKeys(const TSettingsSecti
         }
         if (startsWith(k, classToKind))
         {
-            addLimitKinds(target.m_classLimitKinds, TIniParser::ReadInt(k.substr(classToKind.size())), split(StrUpper(value)));
+            addLimitKinds(target.m_classLimitKinds, TIniParser::ReadInt(k.substr(classToKind.size())),
+                          split(StrUpper(value)));
         }
         else if (startsWith(k, securityToKind))
         {
-            addLimitKinds(target.m_securityLimitKinds, TIniParser::ReadInt(k.substr(securityToKind.size())), split(value));
+            addLimitKinds(target.m_securityLimitKinds, TIniParser::ReadInt(k.substr(securityToKind.size())),
+                          split(value));
         }
         else if (startsWith(k, settleToKind))
         {
@@ -396,7 +402,8 @@ void TCacheOfClientMarginRestrictions::parseListAndCodeKeys(const TSettingsSecti
         }
         else if (endsWith(k, "_DISC"))
         {
-            ParseSecurityDiscountsSetting(key.substr(0, key.size() - 5), value, target.m_discountParams.m_minDiscRateLong,
+            ParseSecurityDiscountsSetting(key.substr(0, key.size() - 5), value,
+                                          target.m_discountParams.m_minDiscRateLong,
                                           target.m_discountParams.m_minDiscRateShort, target.m_securityDiscounts,
                                           target.m_securityDiscountsByPrefix);
         }
@@ -446,9 +453,8 @@ void TCacheOfClientMarginRestrictions::parseListAndCodeKeys(const TSettingsSecti
     {
         target.m_commonTradeAccounts.clear();
     }
-    const auto anyDiscounts = [](const B& body) {
-        return !body.m_securityDiscounts.empty() || !body.m_securityDiscountsByPrefix.empty();
-    };
+    const auto anyDiscounts = [](const B& body)
+    { return !body.m_securityDiscounts.empty() || !body.m_securityDiscountsByPrefix.empty(); };
     if (anyDiscounts(target))
     {
         target.m_discountParams.m_discountsSource = 2;

@@ -80,8 +80,7 @@ void TCacheOfSecurityRestrictions::ParsePartnersAndSettleCodes(TPartnersAndSettl
     {
         return;
     }
-    const std::vector<std::string> items =
-        BoardListToVector(name.substr(0, std::min(side, term)).c_str(), ',', false);
+    const std::vector<std::string> items = BoardListToVector(name.substr(0, std::min(side, term)).c_str(), ',', false);
     if (items.empty() || items[0].empty())
     {
         return;

@@ -427,35 +427,41 @@ void TCacheOfRestrictions::ParseRestrictMaxSettleDateByAssetTypeSettings(
 
 // The members that hand one template parameter or every entry of a global
 // section to the worker over their field.
-#define RESTRICTION_PARAM(param, member, worker, field)                                                        \
-    void TCacheOfRestrictions::member(TRestrictions* record, const std::string& key, const std::string& value) \
-        const                                                                                                  \
-    {                                                                                                          \
-        worker(record->field, key, value);                                                                     \
+#define RESTRICTION_PARAM(param, member, worker, field)                                                                \
+    void TCacheOfRestrictions::member(TRestrictions* record, const std::string& key, const std::string& value) const   \
+    {                                                                                                                  \
+        worker(record->field, key, value);                                                                             \
     }
-#define RESTRICTION_SECTION(section, member, worker, field)                                                    \
-    void TCacheOfRestrictions::member(TRestrictions* record, const std::string&,                               \
-                                      const TSettingsSection& entries) const                                   \
-    {                                                                                                          \
-        for (const auto& [key, value] : entries)                                                               \
-        {                                                                                                      \
-            worker(record->field, key, value);                                                                 \
-        }                                                                                                      \
+#define RESTRICTION_SECTION(section, member, worker, field)                                                            \
+    void TCacheOfRestrictions::member(TRestrictions* record, const std::string&, const TSettingsSection& entries)      \
+        const                                                                                                          \
+    {                                                                                                                  \
+        for (const auto& [key, value] : entries)                                                                       \
+        {                                                                                                              \
+            worker(record->field, key, value);                                                                         \
+        }                                                                                                              \
     }
 #include "RestrictionDispatch.def"
 #undef RESTRICTION_SECTION
 #undef RESTRICTION_PARAM
 
-void TCacheOfRestrictions::ParseNothing(TRestrictions*, const std::string&, const std::string&) const {}
+void TCacheOfRestrictions::ParseNothing(TRestrictions*, const std::string&, const std::string&) const
+{
+}
 
-void TCacheOfRestrictions::ParseNothing(TRestrictions*, const std::string&, const TSettingsSection&) const {}
+void TCacheOfRestrictions::ParseNothing(TRestrictions*, const std::string&, const TSettingsSection&) const
+{
+}
 
-void TCacheOfRestrictions::ParseNothing(std::set<std::string>&, const std::string&, const std::string&) const {}
+void TCacheOfRestrictions::ParseNothing(std::set<std::string>&, const std::string&, const std::string&) const
+{
+}
 
-void TCacheOfRestrictions::ParseMissingSection(TRestrictions*, const std::string&, const TSettingsSection&) const {}
+void TCacheOfRestrictions::ParseMissingSection(TRestrictions*, const std::string&, const TSettingsSection&) const
+{
+}
 
-void TCacheOfRestrictions::ParseGlobalSecurityAllowed(TRestrictions*, const std::string&,
-                                                      const TSettingsSection&) const
+void TCacheOfRestrictions::ParseGlobalSecurityAllowed(TRestrictions*, const std::string&, const TSettingsSection&) const
 {
 }
 
@@ -523,8 +529,8 @@ namespace
 // The main storage when name is the main section, the additional one for
 // its "Soft_" twin, else null.
 template <class Storage>
-Storage* storageOfSection(const std::string& name, EIniSectCodeNum main, Storage& mainStorage,
-                          EIniSectCodeNum soft, Storage& softStorage)
+Storage* storageOfSection(const std::string& name, EIniSectCodeNum main, Storage& mainStorage, EIniSectCodeNum soft,
+                          Storage& softStorage)
 {
     const std::string upper = StrUpper(name);
     if (upper == TIniParser::GetIniSectCodeUp(main))
@@ -555,10 +561,10 @@ void TCacheOfRestrictions::ParseGlobalProhibitedCPAndSettlementCurrencySettings(
                                                                                 const std::string& name,
                                                                                 const TSettingsSection& entries) const
 {
-    refillStorage(storageOfSection(name, iscProhibitedCPAndSettlementCurrency, record->m_prohibitedCPAndSettlementCurrency,
-                                   iscSoft_ProhibitedCPAndSettlementCurrency,
-                                   record->m_softProhibitedCPAndSettlementCurrency),
-                  entries);
+    refillStorage(
+        storageOfSection(name, iscProhibitedCPAndSettlementCurrency, record->m_prohibitedCPAndSettlementCurrency,
+                         iscSoft_ProhibitedCPAndSettlementCurrency, record->m_softProhibitedCPAndSettlementCurrency),
+        entries);
 }
 
 void TCacheOfRestrictions::ParseGlobalRestrictREPOWithCPBasedOnTermSettings(TRestrictions* record,
@@ -590,9 +596,9 @@ void TCacheOfRestrictions::ParseGlobalRestrictMaxSettleDateByAssetTypeSettings(T
 TCacheOfRestrictions::TGlobalParsers TCacheOfRestrictions::MakeGlobalParsers()
 {
     TGlobalParsers parsers;
-#define RESTRICTION_SECTION(section, member, worker, field) \
+#define RESTRICTION_SECTION(section, member, worker, field)                                                            \
     parsers[TIniParser::GetIniSectCodeUp(section)] = &TCacheOfRestrictions::member;
-#define RESTRICTION_SECTION_OWN(section, member) \
+#define RESTRICTION_SECTION_OWN(section, member)                                                                       \
     parsers[TIniParser::GetIniSectCodeUp(section)] = &TCacheOfRestrictions::member;
 #include "RestrictionDispatch.def"
 #undef RESTRICTION_SECTION_OWN
@@ -603,9 +609,9 @@ TCacheOfRestrictions::TGlobalParsers TCacheOfRestrictions::MakeGlobalParsers()
 TCacheOfRestrictions::TTemplateParsers TCacheOfRestrictions::MakeTemplateParsers()
 {
     TTemplateParsers parsers;
-#define RESTRICTION_PARAM(param, member, worker, field) \
+#define RESTRICTION_PARAM(param, member, worker, field)                                                                \
     parsers[TIniParser::GetIniParamCodeUp(TIniParser::param)] = &TCacheOfRestrictions::member;
-#define RESTRICTION_PARAM_OWN(param, member) \
+#define RESTRICTION_PARAM_OWN(param, member)                                                                           \
     parsers[TIniParser::GetIniParamCodeUp(TIniParser::param)] = &TCacheOfRestrictions::member;
 #include "RestrictionDispatch.def"
 #undef RESTRICTION_PARAM_OWN

@@ -50,9 +50,7 @@ std::unordered_map<std::string, std::string> TemplateSectionsByClient(const TIni
 }
 
 TCacheOfRestrictions::TCacheOfRestrictions(TIniParser* reader)
-    : m_parser(reader),
-      m_logicParser(std::make_unique<TIniLogicParser>(*reader)),
-      m_globalParsers(MakeGlobalParsers()),
+    : m_parser(reader), m_logicParser(std::make_unique<TIniLogicParser>(*reader)), m_globalParsers(MakeGlobalParsers()),
       m_templateParsers(MakeTemplateParsers())
 {
     CErrors::ThrowExceptionIfErrorsOccurred(CheckParserTables(m_globalParsers, m_templateParsers));
@@ -153,8 +151,8 @@ TRestrictions* TCacheOfRestrictions::templateOfSection(const std::string& sectio
 
 TRestrictions* TCacheOfRestrictions::GetTemplateSettingsByLeverage(const TIniCacheItemID& request) const
 {
-    const std::string name = StrUpper(
-        m_logicParser->TemplateRestrictionSectionByLeverage(request.LeverageInt(), sectionPrefixUp(), sectionSuffixUp()));
+    const std::string name = StrUpper(m_logicParser->TemplateRestrictionSectionByLeverage(
+        request.LeverageInt(), sectionPrefixUp(), sectionSuffixUp()));
     return templateOfSection(name);
 }
 
@@ -204,8 +202,7 @@ TRestrictions* TCacheOfRestrictions::GetSettings(const TIniCacheItemID& request)
             }
         }
     }
-    const std::string client =
-        request.ClientCode().empty() ? DLConst::EMPTY_CLIENT_INI_CODE : request.ClientCode();
+    const std::string client = request.ClientCode().empty() ? DLConst::EMPTY_CLIENT_INI_CODE : request.ClientCode();
     const auto known = m_byClient.find(client);
     if (known != m_byClient.end())
     {
@@ -217,7 +214,8 @@ TRestrictions* TCacheOfRestrictions::GetSettings(const TIniCacheItemID& request)
             TemplateSectionsByClient(*m_parser, sectionPrefixUp(), sectionSuffixUp()));
     }
     const auto section = m_templateByClient->find(client);
-    TRestrictions* record = section == m_templateByClient->end() ? nullptr : templateOfSection(StrUpper(section->second));
+    TRestrictions* record =
+        section == m_templateByClient->end() ? nullptr : templateOfSection(StrUpper(section->second));
     if (record != nullptr)
     {
         m_byClient.emplace(client, record);

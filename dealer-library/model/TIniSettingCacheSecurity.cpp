@@ -321,10 +321,11 @@ TCacheOfSecurityRestrictions::TCacheOfSecurityRestrictions(TIniParser& reader, I
 std::unique_ptr<TClientSecurityRestrictions> TCacheOfSecurityRestrictions::ParseGlobalSettings() const
 {
     auto record = std::make_unique<TClientSecurityRestrictions>();
-    static const std::map<std::string, void (TCacheOfSecurityRestrictions::*)(
-                                           TClientSecurityRestrictions*, const TSettingsSection&) const>
+    static const std::map<std::string, void (TCacheOfSecurityRestrictions::*)(TClientSecurityRestrictions*,
+                                                                              const TSettingsSection&) const>
         members = {
-#define SECURITY_SECTION(section, member) {TIniParser::GetIniSectCodeUp(section), &TCacheOfSecurityRestrictions::member},
+#define SECURITY_SECTION(section, member)                                                                              \
+    {TIniParser::GetIniSectCodeUp(section), &TCacheOfSecurityRestrictions::member},
 #include "SecurityRestrictionRules.def"
 #undef SECURITY_SECTION
         };
@@ -537,7 +538,7 @@ void TCacheOfSecurityRestrictions::ParsePriceLimit(TPriceLimit& limit, EClassSet
 }
 
 void TCacheOfSecurityRestrictions::ParseGlobalPriceLimit(TPriceLimit& limit, EClassSettingType level,
-                                                          const TSettingsSection& section) const
+                                                         const TSettingsSection& section) const
 {
     const std::string* middle = TIniParser::FindParam(&section, TIniParser::ipcMIDDLE);
     limit.middlePriceType = middle == nullptr ? MDL_PRICE_NONE : TIniParser::GetPriceType(*middle);
@@ -565,7 +566,8 @@ void TCacheOfSecurityRestrictions::ParseOrderMaxValue(TClientSecurityRestriction
 void TCacheOfSecurityRestrictions::parseSection(TClientSecurityRestrictions* record,
                                                 const TSettingsSection& section) const
 {
-    const auto text = [&section](TIniParser::EIniParamCodeNum code) -> std::string {
+    const auto text = [&section](TIniParser::EIniParamCodeNum code) -> std::string
+    {
         const std::string* value = TIniParser::FindParam(&section, code);
         return value == nullptr ? std::string() : *value;
     };
@@ -655,8 +657,9 @@ TClientSecurityRestrictions* TCacheOfSecurityRestrictions::GetTemplateSettings(c
         ParseSettingsFromSection(part(TIniParser::pisccl) + templateName + part(TIniParser::pisc_Client_Template));
     TClientSecurityRestrictions* raw =
         m_parsedTemplateSettings.emplace(templateName, std::move(record)).first->second.get();
-    const bool digits = !templateName.empty() && templateName.size() <= 5 &&
-                        std::all_of(templateName.begin(), templateName.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool digits =
+        !templateName.empty() && templateName.size() <= 5 &&
+        std::all_of(templateName.begin(), templateName.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (raw != nullptr && !raw->m_templateDescription.empty() && digits)
     {
         const long id = std::strtol(templateName.c_str(), nullptr, 10);

@@ -22,7 +22,8 @@ bool isDefaultPlan(const std::string& plan)
 
 std::string scaleSectionHeader(const std::string& plan, const std::string& classCode)
 {
-    const std::string board = P::GetPartIniSectCode(P::piscbd) + classCode + P::GetPartIniSectCode(P::pisc_CommissionScale);
+    const std::string board =
+        P::GetPartIniSectCode(P::piscbd) + classCode + P::GetPartIniSectCode(P::pisc_CommissionScale);
     if (isDefaultPlan(plan))
     {
         return "[" + board + "]\n";
@@ -51,7 +52,8 @@ void appendScale(std::string& text, const TScaleRatesAndParams& scale)
     }
     for (const TScaleRate& step : scale.m_steps)
     {
-        text += std::to_string(static_cast<long long>(MRound(step.volume))) + "=" + DoubleToString(step.rate, 13) + "\n";
+        text +=
+            std::to_string(static_cast<long long>(MRound(step.volume))) + "=" + DoubleToString(step.rate, 13) + "\n";
     }
 }
 } // namespace
@@ -60,7 +62,7 @@ void appendScale(std::string& text, const TScaleRatesAndParams& scale)
 const std::string TCacheOfTariffPlans::DEFAULT_PLAN = "DefaultTP";
 
 void TCacheOfTariffPlansWithCommRates::ParseSection(const TSettingsSection& section, const std::string& plan,
-                                                     const std::string& classCode)
+                                                    const std::string& classCode)
 {
     TScaleRatesAndParams scale;
     for (const auto& [key, value] : section)
@@ -91,8 +93,8 @@ void TCacheOfTariffPlansWithCommRates::ParseSection(const TSettingsSection& sect
     m_plans[plan].emplace(classCode, scale);
 }
 
-const TScaleRatesAndParams* TCacheOfTariffPlansWithCommRates::GetClassSettingsByPlane(const std::string& plan,
-                                                                                      const std::string& classCode) const
+const TScaleRatesAndParams* TCacheOfTariffPlansWithCommRates::GetClassSettingsByPlane(
+    const std::string& plan, const std::string& classCode) const
 {
     const auto byPlan = m_plans.find(plan);
     if (byPlan == m_plans.end())
@@ -112,8 +114,9 @@ void TCacheOfTariffPlansWithCommRates::SetClassSettingsByPlane(const std::string
 void TCacheOfTariffPlans::ParseSection(const TIniSections::value_type& section)
 {
     const std::string& keyword = P::GetIniSectCode(iscCommissionScaleBoards);
-    const std::string plan =
-        StrUpper(section.first) == StrUpper(keyword) ? DEFAULT_PLAN : section.first.substr(std::min(keyword.size() + 1, section.first.size()));
+    const std::string plan = StrUpper(section.first) == StrUpper(keyword)
+                                 ? DEFAULT_PLAN
+                                 : section.first.substr(std::min(keyword.size() + 1, section.first.size()));
     if (m_plans.count(plan) != 0)
     {
         return;

@@ -18,16 +18,16 @@ const std::set<std::string>& excludedKeywords()
 
 TUniversalParser::TUniversalParser(TIniParser* reader) : m_reader(reader), m_tables(TIniParser::SECT_CODE_COUNT)
 {
-#define UNIVERSAL_SECTION(code, count)  \
-    m_sections.insert(DL::code);         \
-    table(DL::code).slotCount = count;   \
+#define UNIVERSAL_SECTION(code, count)                                                                                 \
+    m_sections.insert(DL::code);                                                                                       \
+    table(DL::code).slotCount = count;                                                                                 \
     table(DL::code).slots.resize(count);
 #include "UniversalParams.def"
 #undef UNIVERSAL_SECTION
 #define BOOL(section, slot, keyword, value, validator) AddBoolParamSupport(section, slot, keyword, value)
 #define CHAR(section, slot, keyword, value, validator) AddCharParamSupport(section, slot, keyword, value)
 #define INT(section, slot, keyword, value, validator) AddIntParamSupport(section, slot, keyword, value, validator)
-#define UNIVERSAL_SLOT(section, slot, kind, keyword, value, validator) \
+#define UNIVERSAL_SLOT(section, slot, kind, keyword, value, validator)                                                 \
     kind(DL::section, slot, TIniParser::keyword, value, validator);
 #include "UniversalParams.def"
 #undef UNIVERSAL_SLOT
@@ -51,7 +51,7 @@ TUniversalParser::TSectionTable* TUniversalParser::addSlot(DL::EIniSectCodeNum s
         return nullptr;
     }
     TSectionTable& t = table(section);
-    const size_t index = type == SLOT_BOOL ? t.boolCurrent.size()
+    const size_t index = type == SLOT_BOOL   ? t.boolCurrent.size()
                          : type == SLOT_CHAR ? t.charCurrent.size()
                                              : t.intCurrent.size();
     t.slots[slot] = TSlot{type, keyword, index};
@@ -80,8 +80,7 @@ void TUniversalParser::AddCharParamSupport(DL::EIniSectCodeNum section, unsigned
 }
 
 void TUniversalParser::AddIntParamSupport(DL::EIniSectCodeNum section, unsigned slot,
-                                          TIniParser::EIniParamCodeNum keyword, int defaultValue,
-                                          TValidator validator)
+                                          TIniParser::EIniParamCodeNum keyword, int defaultValue, TValidator validator)
 {
     if (TSectionTable* t = addSlot(section, slot, keyword, SLOT_INT))
     {
@@ -151,8 +150,7 @@ int TUniversalParser::GetParamNumInSect(DL::EIniSectCodeNum section, const std::
     return it == byKeyword.end() ? -1 : static_cast<int>(it->second);
 }
 
-const TUniversalParser::TSlot* TUniversalParser::slotOf(DL::EIniSectCodeNum section, unsigned slot,
-                                                        uint32_t type) const
+const TUniversalParser::TSlot* TUniversalParser::slotOf(DL::EIniSectCodeNum section, unsigned slot, uint32_t type) const
 {
     if (section < 0 || static_cast<size_t>(section) >= m_tables.size() || slot >= table(section).slotCount)
     {
@@ -162,44 +160,43 @@ const TUniversalParser::TSlot* TUniversalParser::slotOf(DL::EIniSectCodeNum sect
     return s.type == type ? &s : nullptr;
 }
 
-#define DL_REGISTRY_ACCESSORS(Kind, Type, Tag, current, defaults)                                                  \
-    int32_t TUniversalParser::Get##Kind##ParamFromGlobalSection(Type* out, DL::EIniSectCodeNum section,            \
-                                                                unsigned slot) const                               \
-    {                                                                                                              \
-        const TSlot* s = slotOf(section, slot, Tag);                                                               \
-        if (out == nullptr || s == nullptr)                                                                        \
-        {                                                                                                          \
-            return MDL_INVALID_ARGUMENT;                                                                           \
-        }                                                                                                          \
-        *out = table(section).current[s->index];                                                                   \
-        return MDL_OK;                                                                                             \
-    }                                                                                                              \
-    int32_t TUniversalParser::Set##Kind##ParamToGlobalSection(Type value, DL::EIniSectCodeNum section,             \
-                                                              unsigned slot)                                       \
-    {                                                                                                              \
-        const TSlot* s = slotOf(section, slot, Tag);                                                               \
-        if (s == nullptr)                                                                                          \
-        {                                                                                                          \
-            return MDL_INVALID_ARGUMENT;                                                                           \
-        }                                                                                                          \
-        table(section).current[s->index] = value;                                                                  \
-        return MDL_OK;                                                                                             \
+#define DL_REGISTRY_ACCESSORS(Kind, Type, Tag, current, defaults)                                                      \
+    int32_t TUniversalParser::Get##Kind##ParamFromGlobalSection(Type* out, DL::EIniSectCodeNum section, unsigned slot) \
+        const                                                                                                          \
+    {                                                                                                                  \
+        const TSlot* s = slotOf(section, slot, Tag);                                                                   \
+        if (out == nullptr || s == nullptr)                                                                            \
+        {                                                                                                              \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        }                                                                                                              \
+        *out = table(section).current[s->index];                                                                       \
+        return MDL_OK;                                                                                                 \
+    }                                                                                                                  \
+    int32_t TUniversalParser::Set##Kind##ParamToGlobalSection(Type value, DL::EIniSectCodeNum section, unsigned slot)  \
+    {                                                                                                                  \
+        const TSlot* s = slotOf(section, slot, Tag);                                                                   \
+        if (s == nullptr)                                                                                              \
+        {                                                                                                              \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        }                                                                                                              \
+        table(section).current[s->index] = value;                                                                      \
+        return MDL_OK;                                                                                                 \
     }
 DL_REGISTRY_ACCESSORS(Bool, bool, SLOT_BOOL, boolCurrent, boolDefault)
 DL_REGISTRY_ACCESSORS(Char, char, SLOT_CHAR, charCurrent, charDefault)
 DL_REGISTRY_ACCESSORS(Int, int, SLOT_INT, intCurrent, intDefault)
 #undef DL_REGISTRY_ACCESSORS
 
-#define DL_REGISTRY_COMPARISON(Name, Type, Tag, values)                                                            \
-    int32_t TUniversalParser::Name(bool* out, Type value, DL::EIniSectCodeNum section, unsigned slot) const       \
-    {                                                                                                              \
-        const TSlot* s = slotOf(section, slot, Tag);                                                               \
-        if (out == nullptr || s == nullptr)                                                                        \
-        {                                                                                                          \
-            return MDL_INVALID_ARGUMENT;                                                                           \
-        }                                                                                                          \
-        *out = table(section).values[s->index] == value;                                                           \
-        return MDL_OK;                                                                                             \
+#define DL_REGISTRY_COMPARISON(Name, Type, Tag, values)                                                                \
+    int32_t TUniversalParser::Name(bool* out, Type value, DL::EIniSectCodeNum section, unsigned slot) const            \
+    {                                                                                                                  \
+        const TSlot* s = slotOf(section, slot, Tag);                                                                   \
+        if (out == nullptr || s == nullptr)                                                                            \
+        {                                                                                                              \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        }                                                                                                              \
+        *out = table(section).values[s->index] == value;                                                               \
+        return MDL_OK;                                                                                                 \
     }
 DL_REGISTRY_COMPARISON(IsEqualToDefValueBoolParamFromGlobalSection, bool, SLOT_BOOL, boolDefault)
 DL_REGISTRY_COMPARISON(IsEqualToDefValueIntParamFromGlobalSection, int, SLOT_INT, intDefault)

@@ -67,7 +67,6 @@ bool StringMapComparerFunc::nocase_compare(char a, char b)
     return AsciiUpper(static_cast<unsigned char>(a)) < AsciiUpper(static_cast<unsigned char>(b));
 }
 
-
 TSide::TSide(const std::string& text) : side(esUndefined)
 {
     *this = text;
@@ -462,9 +461,9 @@ TDiscountsEx::TDiscountsEx(double dLong, double dShort, double longValue2_, doub
 
 void TDiscountsEx::ToLog(std::ostream& stream) const
 {
-    stream << "; DLong:" << DoubleToStringWithWidth(DLong, 4, 20) << "; DShort:"
-           << DoubleToStringWithWidth(DShort, 4, 20) << "; RCur:" << currency << "; bC:" << BoolToString(bC)
-           << "; bS:" << BoolToString(bS);
+    stream << "; DLong:" << DoubleToStringWithWidth(DLong, 4, 20)
+           << "; DShort:" << DoubleToStringWithWidth(DShort, 4, 20) << "; RCur:" << currency
+           << "; bC:" << BoolToString(bC) << "; bS:" << BoolToString(bS);
 }
 
 bool TClientTemplateIds::operator==(const TClientTemplateIds& other) const

@@ -33,8 +33,7 @@ std::string GateSettings(const std::string& type, const std::string& server, con
     std::string text = "[General]\n";
     if (!type.empty())
         text += "ModuleType=" + type + "\n";
-    text += "NameEng=Gate " + base + "\nNameRus=" + kNameRusUtf8 + "\n[DB]\nServer=" + server + "\nBase=" + base +
-            "\n";
+    text += "NameEng=Gate " + base + "\nNameRus=" + kNameRusUtf8 + "\n[DB]\nServer=" + server + "\nBase=" + base + "\n";
     if (!user.empty())
         text += "User=" + user + "\n";
     return text;
@@ -53,7 +52,8 @@ protected:
         ServerSettings options;
         options.modules = {"libkivrun.so"};
         const bool swap = GetParam();
-        options.prepare = [swap](const std::string& programFolder) {
+        options.prepare = [swap](const std::string& programFolder)
+        {
             const fs::path gates = fs::path(programFolder) / "modules" / "gates";
             fs::create_directories(gates);
             fs::copy_file(Variant("v1472"), gates / (swap ? "libbosample_b.so" : "libbosample_a.so"));

@@ -7,16 +7,17 @@
 #include <sstream>
 #include <string>
 
-namespace mivo {
+namespace mivo
+{
 
 void AssertFailImpl(const char* condition, const char* function, const char* file, int line);
 
 // leftValue/rightValue are the operands as text; expectation names the rule
 // that was wanted ("value GREATER THAN or EQUAL"), op the relation that holds
 // instead ("<").
-void AssertCompareFailImpl(const char* leftValue, const char* rightValue, const char* expectation,
-                           const char* op, const char* leftExpr, const char* rightExpr,
-                           const char* function, const char* file, int line);
+void AssertCompareFailImpl(const char* leftValue, const char* rightValue, const char* expectation, const char* op,
+                           const char* leftExpr, const char* rightExpr, const char* function, const char* file,
+                           int line);
 
 // Must be called from inside a catch handler: names the exception in flight
 // (LOCAL, STANDART, C-STRING, INTEGER or UNKNOWN), writes the report to
@@ -27,7 +28,8 @@ void AssertFailNoExceptionImpl(const char* function, const char* file, int line)
 // Sets the process-wide break switch and answers its previous value.
 bool SetAssertNoBreak(bool noBreak);
 
-namespace detail {
+namespace detail
+{
 template <typename T>
 std::string AssertValueText(const T& value)
 {
@@ -39,17 +41,17 @@ std::string AssertValueText(const T& value)
 
 } // namespace mivo
 
-#define KERBO_ASSERT(cond) \
-    ((cond) ? (void)0 : ::mivo::AssertFailImpl(#cond, __func__, __FILE__, __LINE__))
+#define KERBO_ASSERT(cond) ((cond) ? (void)0 : ::mivo::AssertFailImpl(#cond, __func__, __FILE__, __LINE__))
 
 // Reports unless left >= right.
-#define KERBO_ASSERT_GE(left, right)                                                          \
-    do {                                                                                      \
-        const auto& kerboLeft_ = (left);                                                      \
-        const auto& kerboRight_ = (right);                                                    \
-        if (!(kerboLeft_ >= kerboRight_))                                                     \
-            ::mivo::AssertCompareFailImpl(::mivo::detail::AssertValueText(kerboLeft_).c_str(), \
-                                          ::mivo::detail::AssertValueText(kerboRight_).c_str(), \
-                                          "value GREATER THAN or EQUAL", "<", #left, #right,   \
-                                          __func__, __FILE__, __LINE__);                      \
+#define KERBO_ASSERT_GE(left, right)                                                                                   \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const auto& kerboLeft_ = (left);                                                                               \
+        const auto& kerboRight_ = (right);                                                                             \
+        if (!(kerboLeft_ >= kerboRight_))                                                                              \
+            ::mivo::AssertCompareFailImpl(::mivo::detail::AssertValueText(kerboLeft_).c_str(),                         \
+                                          ::mivo::detail::AssertValueText(kerboRight_).c_str(),                        \
+                                          "value GREATER THAN or EQUAL", "<", #left, #right, __func__, __FILE__,       \
+                                          __LINE__);                                                                   \
     } while (0)

@@ -7,9 +7,11 @@
 #include <set>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
-class ClassFilter {
+class ClassFilter
+{
 public:
     ClassFilter();
     ClassFilter(const ClassFilter& other);

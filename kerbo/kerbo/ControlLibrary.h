@@ -11,7 +11,8 @@
 #include <cstdint>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
 // SendInfo(source, message type, record): the record's size follows from
 // the message type (17: 904 bytes, 34: 920 bytes).

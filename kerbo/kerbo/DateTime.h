@@ -16,7 +16,8 @@
 #include <ctime>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
 // "ru_RU.UTF8" for 1049 and so on; an identifier not in the table falls
 // back to its primary language (identifier & 1023); empty when neither is
@@ -42,7 +43,8 @@ std::string GetCurrentUtcTimeAsString(const std::string& format);
 
 // Nanoseconds since 1970-01-01 00:00:00 of local standard time (UTC plus
 // GetLocalTimeOffset, no daylight saving); 0 means not set.
-class LocalTimestamp {
+class LocalTimestamp
+{
 public:
     LocalTimestamp() = default;
     explicit LocalTimestamp(std::int64_t nanoseconds) : value(nanoseconds) {}

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
-struct SYSTEMTIME {
+struct SYSTEMTIME
+{
     std::uint16_t wYear;
     std::uint16_t wMonth;     // 1..12
     std::uint16_t wDayOfWeek; // 0 = Sunday; written by FileTimeToSystemTime, not read
@@ -21,7 +23,8 @@ struct SYSTEMTIME {
 
 // 100-nanosecond ticks since 1601-01-01 00:00:00, low half first. UTC or
 // local is the caller's business: the conversions do no zone arithmetic.
-struct FILETIME {
+struct FILETIME
+{
     std::uint32_t dwLowDateTime;
     std::uint32_t dwHighDateTime;
 };

@@ -10,10 +10,12 @@
 #include <sstream>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
 // One record: "<name>:" followed by what was streamed in.
-class DebugStream {
+class DebugStream
+{
 public:
     // Disabled when level is not 0 and the debug level is below it. A null
     // name leaves the record empty whatever is streamed in.
@@ -40,7 +42,8 @@ private:
 };
 
 // Several records, one per line, written in order when the object goes.
-class DebugLines {
+class DebugLines
+{
 public:
     // Enabled when level is 0 or not above the debug level.
     explicit DebugLines(int level);

@@ -11,25 +11,30 @@
 #include <memory>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
-class Dll {
+class Dll
+{
 public:
-    class Error : public mivo::Exception {
+    class Error : public mivo::Exception
+    {
     public:
         explicit Error(const char* text) : mivo::Exception(text) {}
         ~Error() override;
     };
 
     // "Failed to load DLL file "<path>" (<code>). <explanation>"
-    class LoadError : public Error {
+    class LoadError : public Error
+    {
     public:
         LoadError(const Dll& dll, int code, const std::string& explanation);
         ~LoadError() override;
     };
 
     // "Failed to find function "<name>" in DLL "<path>" (<code>). <explanation>"
-    class FuncNotFoundError : public Error {
+    class FuncNotFoundError : public Error
+    {
     public:
         FuncNotFoundError(const Dll& dll, const char* function, int code, const std::string& explanation);
         ~FuncNotFoundError() override;

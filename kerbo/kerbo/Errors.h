@@ -8,7 +8,8 @@
 
 #include <cstdint>
 
-class CEmptyError : public mivo::Exception {
+class CEmptyError : public mivo::Exception
+{
 public:
     static constexpr std::size_t kTextSize = 4096; // at most 4095 characters
 
@@ -25,7 +26,8 @@ private:
     char text_[kTextSize];
 };
 
-class CError : public CEmptyError {
+class CError : public CEmptyError
+{
 public:
     static constexpr std::size_t kFileSize = 512; // at most 511 characters
 
@@ -41,13 +43,15 @@ private:
     std::int32_t line_;
 };
 
-class COSError : public CError {
+class COSError : public CError
+{
 public:
     using CError::CError;
     ~COSError() override;
 };
 
-class CSocError : public CError {
+class CSocError : public CError
+{
 public:
     using CError::CError;
     ~CSocError() override;

@@ -3,12 +3,14 @@
 
 #include <exception>
 
-namespace mivo {
+namespace mivo
+{
 
 // Keeps its message in a buffer of its own, so the exception stays valid
 // after the text it was built from is gone. When even that buffer cannot be
 // allocated, the message is a fixed built-in text that is never freed.
-class Exception : public std::exception {
+class Exception : public std::exception
+{
 public:
     explicit Exception(const char* text);
     Exception(const Exception& other);

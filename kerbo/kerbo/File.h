@@ -9,16 +9,22 @@
 #include <memory>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
 // Writes all length bytes to the descriptor, going on after short writes
 // and interruptions. False on an error or when a write takes nothing. Calls
 // only write(2), so a signal handler may use it.
 bool WriteAll(int descriptor, const void* data, std::size_t length);
 
-class IFile {
+class IFile
+{
 public:
-    enum class OpenMode { READ = 0, READWRITE = 1 };
+    enum class OpenMode
+    {
+        READ = 0,
+        READWRITE = 1
+    };
 
     virtual ~IFile() = default;
     // flags is accepted for other systems and ignored here; pass 0.
@@ -42,7 +48,8 @@ public:
 // Over an operating-system file descriptor. Files are created with mode
 // 0666 before the process's creation mask, unless SetCreationMode chose
 // another mode for the files this object creates.
-class LinuxFile : public IFile {
+class LinuxFile : public IFile
+{
 public:
     LinuxFile() = default;
     LinuxFile(const LinuxFile&) = delete;
@@ -76,7 +83,8 @@ private:
 };
 
 // Over a binary file stream of the standard library.
-class FileStream : public IFile {
+class FileStream : public IFile
+{
 public:
     FileStream() = default;
     ~FileStream() override;
@@ -103,7 +111,8 @@ private:
 // Owns at most one IFile, a LinuxFile made by the first Open. Without one,
 // Read, Write, SetPosition and GetSize answer false, GetPosition -1,
 // GetName an empty text and IsOpen false.
-class File {
+class File
+{
 public:
     bool Open(const std::string& path, unsigned flags, IFile::OpenMode mode);
     bool Read(void* buffer, std::size_t length, std::size_t* bytesRead);

@@ -9,7 +9,8 @@
 #include <string>
 #include <system_error>
 
-namespace kerbo {
+namespace kerbo
+{
 
 // Buffer size for MakeProgramRelativePath: a composed path holds at most
 // kProgramRelativePathSize - 1 characters.

@@ -13,10 +13,12 @@
 #include <ios>
 #include <ostream>
 
-namespace kerbo {
+namespace kerbo
+{
 
 // A signed count of 100-nanosecond units.
-class FileTimeDuration {
+class FileTimeDuration
+{
 public:
     constexpr FileTimeDuration() = default;
     constexpr explicit FileTimeDuration(std::int64_t units) : units_(units) {}
@@ -39,10 +41,7 @@ public:
     constexpr friend bool operator==(FileTimeDuration, FileTimeDuration) = default;
     constexpr friend auto operator<=>(FileTimeDuration, FileTimeDuration) = default;
     // Against nanoseconds: the nanosecond side is cut to units first.
-    constexpr friend bool operator==(FileTimeDuration a, std::chrono::nanoseconds b)
-    {
-        return a == FromNanoseconds(b);
-    }
+    constexpr friend bool operator==(FileTimeDuration a, std::chrono::nanoseconds b) { return a == FromNanoseconds(b); }
     constexpr friend auto operator<=>(FileTimeDuration a, std::chrono::nanoseconds b)
     {
         return a <=> FromNanoseconds(b);
@@ -66,7 +65,8 @@ private:
     std::int64_t units_ = 0;
 };
 
-class FileTime {
+class FileTime
+{
 public:
     // 100-nanosecond ticks since 1601-01-01 00:00:00; 0 means not set.
     std::uint64_t ticks = 0;
@@ -111,11 +111,13 @@ private:
 };
 
 // The date part alone in text output: out << FileTimeDate{value}.
-struct FileTimeDate {
+struct FileTimeDate
+{
     const FileTime& value;
 };
 
-namespace detail {
+namespace detail
+{
 template <typename Ch, typename Tr>
 void WriteTwoDigits(std::basic_ostream<Ch, Tr>& out, unsigned value, char separator)
 {

@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
-namespace kerbo {
+namespace kerbo
+{
 
-class Ini {
+class Ini
+{
 public:
     class MarketSection;
     using Entries = std::multimap<std::string, std::string>;
@@ -73,7 +75,8 @@ private:
 };
 
 // A view of one section for one market.
-class Ini::MarketSection {
+class Ini::MarketSection
+{
 public:
     MarketSection(std::shared_ptr<const Ini> ini, std::string section, std::string market);
 

@@ -8,13 +8,15 @@
 #include <iosfwd>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
-class LocalDateTime {
+class LocalDateTime
+{
 public:
-    std::uint16_t year = 0;  // years since 1900
-    std::uint8_t month = 0;  // 1..12
-    std::uint8_t day = 100;  // day of month; 100 in a record never filled
+    std::uint16_t year = 0; // years since 1900
+    std::uint8_t month = 0; // 1..12
+    std::uint8_t day = 100; // day of month; 100 in a record never filled
     std::uint8_t hour = 0;
     std::uint8_t minute = 0;
     std::uint8_t second = 0; // up to 60

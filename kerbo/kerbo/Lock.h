@@ -7,16 +7,19 @@
 #include <pthread.h>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
-class Exclusive {
+class Exclusive
+{
 public:
     virtual ~Exclusive() = default;
     virtual void Lock() = 0;
     virtual void Unlock() = 0;
 };
 
-class Noncopyable {
+class Noncopyable
+{
 public:
     Noncopyable() = default;
     Noncopyable(const Noncopyable&) = delete;
@@ -26,7 +29,8 @@ public:
 // A recursive mutex: the owner may lock again and must unlock as often.
 // Lock throws std::system_error when the thread library reports an error;
 // Unlock reports nothing. Any thread may use it.
-class CS : public Exclusive, public Noncopyable {
+class CS : public Exclusive, public Noncopyable
+{
 public:
     CS();
     ~CS() override;
@@ -37,7 +41,8 @@ private:
     pthread_mutex_t mutex_;
 };
 
-class Mutex : public Exclusive, public Noncopyable {
+class Mutex : public Exclusive, public Noncopyable
+{
 public:
     Mutex();
     ~Mutex() override;
@@ -52,7 +57,8 @@ private:
 // of pauseMs after each failed try, writing an OS error record per failure
 // and an error record after the last. Success shows in IsLocked. Guards
 // nothing inside the process; one object belongs to one thread.
-class FReadLock : public Exclusive, public Noncopyable {
+class FReadLock : public Exclusive, public Noncopyable
+{
 public:
     FReadLock(const std::string& path, int attempts, int pauseMs);
     ~FReadLock() override;

@@ -7,7 +7,8 @@
 #include <string>
 #include <sys/types.h>
 
-namespace kerbo {
+namespace kerbo
+{
 
 pid_t currentProcessId();
 
@@ -31,7 +32,8 @@ void ltrimInPlace(char* text);
 void trimInPlace(char* text);
 
 // An operating-system error number (as errno reports it) with its text.
-class OsErrorCode {
+class OsErrorCode
+{
 public:
     explicit OsErrorCode(int value) : value_(value) {}
 

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-namespace kerbo {
+namespace kerbo
+{
 
 class FileTime;
 

@@ -18,9 +18,11 @@
 #include <memory>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
-class Thread : public Noncopyable {
+class Thread : public Noncopyable
+{
 public:
     Thread();
 

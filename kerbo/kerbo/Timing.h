@@ -10,11 +10,13 @@
 #include <memory>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
 // One timing as a report sees it. Times are microseconds since the
 // library was loaded (start) or since the last report (the others).
-struct TimingSnapshot {
+struct TimingSnapshot
+{
     char name[40]; // the first 39 characters, terminated
     std::int64_t p;
     std::int64_t threadId;
@@ -25,11 +27,13 @@ struct TimingSnapshot {
     double total;
 };
 
-namespace timing {
+namespace timing
+{
 
 // Receives one report: begin(), record() per snapshot in report order,
 // end(). Called on the monitor thread only.
-class Dumper {
+class Dumper
+{
 public:
     virtual ~Dumper() = default;
     virtual void begin() {}
@@ -74,7 +78,8 @@ std::uint32_t AdjustPeriod(std::uint32_t periodMs);
 
 // One cycle: waits for the next wall-clock multiple of the period (in
 // steps of at most 100 ms, ending early on a stop), then reports.
-class MonitorThread : public Thread {
+class MonitorThread : public Thread
+{
 public:
     MonitorThread(std::unique_ptr<timing::Dumper> dumper, std::uint32_t periodMs);
     ~MonitorThread() override;
@@ -88,7 +93,8 @@ private:
 // The library's dumper: one debug record per snapshot between
 // "rvutil timing begin" and "rvutil timing rv end", and at the end the
 // trade and order statistics, which it resets.
-class TimingDumper : public timing::Dumper {
+class TimingDumper : public timing::Dumper
+{
 public:
     void begin() override;
     void record(const TimingSnapshot& snapshot) override;

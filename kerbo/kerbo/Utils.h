@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace kerbo {
+namespace kerbo
+{
 
 // Sequentially consistent; any number of threads may use the same target.
 std::uint64_t AtomicExchange(std::uint64_t* target, std::uint64_t value); // the previous value

@@ -13,9 +13,11 @@
 #include <sstream>
 #include <string>
 
-namespace kerbo {
+namespace kerbo
+{
 
-class VornikStream {
+class VornikStream
+{
 public:
     static constexpr std::size_t kRecordSize = 904;
     static constexpr std::size_t kTextSize = 900;

@@ -8,10 +8,12 @@
 #include <string>
 #include <utility>
 
-namespace kerbo {
+namespace kerbo
+{
 
 template <typename Worker>
-class WorkerSlot {
+class WorkerSlot
+{
 public:
     WorkerSlot() = default;
     WorkerSlot(const WorkerSlot&) = delete;

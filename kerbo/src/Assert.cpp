@@ -9,14 +9,17 @@
 #include <exception>
 #include <iostream>
 
-namespace mivo {
+namespace mivo
+{
 
-namespace {
+namespace
+{
 
 std::atomic<bool> g_noBreak{false};
 
 // Builds a report line; a null chunk ends the text at that point.
-class ReportText {
+class ReportText
+{
 public:
     ReportText& operator<<(const char* chunk)
     {
@@ -44,8 +47,9 @@ void Break()
 std::string ConditionReport(const char* condition, const char* function, const char* file, int line)
 {
     ReportText text;
-    text << "Assertion Failed: " << "\"" << condition << "\"" << " in function " << function << ", file "
-         << file << ", line " << line << ".";
+    text << "Assertion Failed: "
+         << "\"" << condition << "\""
+         << " in function " << function << ", file " << file << ", line " << line << ".";
     return text.str();
 }
 
@@ -58,15 +62,19 @@ void AssertFailImpl(const char* condition, const char* function, const char* fil
     Break();
 }
 
-void AssertCompareFailImpl(const char* leftValue, const char* rightValue, const char* expectation,
-                           const char* op, const char* leftExpr, const char* rightExpr,
-                           const char* function, const char* file, int line)
+void AssertCompareFailImpl(const char* leftValue, const char* rightValue, const char* expectation, const char* op,
+                           const char* leftExpr, const char* rightExpr, const char* function, const char* file,
+                           int line)
 {
     ReportText text;
-    text << "Assertion Failed: Expecting that " << expectation << "," << " but it is not: " << leftExpr
-         << " (which is " << "\"" << leftValue << "\"" << ")" << " " << op << " " << rightExpr
-         << " (which is " << "\"" << rightValue << "\"" << ")" << " in function " << function << ", file "
-         << file << ", line " << line << ".";
+    text << "Assertion Failed: Expecting that " << expectation << ","
+         << " but it is not: " << leftExpr << " (which is "
+         << "\"" << leftValue << "\""
+         << ")"
+         << " " << op << " " << rightExpr << " (which is "
+         << "\"" << rightValue << "\""
+         << ")"
+         << " in function " << function << ", file " << file << ", line " << line << ".";
     std::cerr << text.str() << std::endl;
     kerbo::events::Error("%s", text.str().c_str());
     Break();
@@ -77,42 +85,67 @@ void AssertFailNoExceptionImpl(const char* function, const char* file, int line)
     std::string category = "UNKNOWN";
     std::string message = "Unresolved Exception";
     bool unknown = false;
-    try {
+    try
+    {
         throw;
-    } catch (const Exception& e) {
+    }
+    catch (const Exception& e)
+    {
         category = "LOCAL";
         message = e.what();
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         category = "STANDART";
         message = e.what();
-    } catch (const char* text) {
+    }
+    catch (const char* text)
+    {
         category = "C-STRING";
         message = text ? text : "";
-    } catch (int code) {
+    }
+    catch (int code)
+    {
         category = "INTEGER";
         message = "Code: " + std::to_string(code);
-    } catch (long code) {
+    }
+    catch (long code)
+    {
         category = "INTEGER";
         message = "Code: " + std::to_string(code);
-    } catch (unsigned code) {
+    }
+    catch (unsigned code)
+    {
         category = "INTEGER";
         message = "Code: " + std::to_string(code);
-    } catch (unsigned long code) {
+    }
+    catch (unsigned long code)
+    {
         category = "INTEGER";
         message = "Code: " + std::to_string(code);
-    } catch (...) {
+    }
+    catch (...)
+    {
         unknown = true;
     }
     if (unknown)
         AssertFailImpl("\"Unhandled exception caught\"", "AssertFailNoExceptionImpl", file, line);
 
     ReportText text;
-    text << "Unhandled " << category << " exception caught" << " in function " << function << ","
-         << " file " << file << "," << " line " << line << ":" << " " << "\"" << message << "\"" << ".";
-    try {
+    text << "Unhandled " << category << " exception caught"
+         << " in function " << function << ","
+         << " file " << file << ","
+         << " line " << line << ":"
+         << " "
+         << "\"" << message << "\""
+         << ".";
+    try
+    {
         std::cerr << text.str() << std::endl;
         kerbo::events::Error("%s", text.str().c_str());
-    } catch (...) {
+    }
+    catch (...)
+    {
         AssertFailImpl("\"Unhandled exception caught\"", "WriteExceptionReport", file, line);
         return;
     }

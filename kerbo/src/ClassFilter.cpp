@@ -5,14 +5,17 @@
 #include <cctype>
 #include <utility>
 
-namespace kerbo {
+namespace kerbo
+{
 
-struct ClassFilter::Impl {
+struct ClassFilter::Impl
+{
     std::set<std::string> codes;
     bool m_isAll = false;
 };
 
-namespace {
+namespace
+{
 
 std::string Trimmed(const std::string& text)
 {
@@ -27,9 +30,13 @@ std::string Trimmed(const std::string& text)
 
 } // namespace
 
-ClassFilter::ClassFilter() : m_pimpl(std::make_unique<Impl>()) {}
+ClassFilter::ClassFilter() : m_pimpl(std::make_unique<Impl>())
+{
+}
 
-ClassFilter::ClassFilter(const ClassFilter& other) : m_pimpl(std::make_unique<Impl>(*other.m_pimpl)) {}
+ClassFilter::ClassFilter(const ClassFilter& other) : m_pimpl(std::make_unique<Impl>(*other.m_pimpl))
+{
+}
 
 ClassFilter& ClassFilter::operator=(const ClassFilter& other)
 {
@@ -71,11 +78,13 @@ void ClassFilter::AddToFilter(const std::string& list)
 void ClassFilter::AddClassToFilter(const std::string& list, std::set<std::string>& index)
 {
     std::size_t begin = 0;
-    for (;;) {
+    for (;;)
+    {
         const std::size_t comma = list.find(',', begin);
         const std::string code =
             Trimmed(list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
-        if (!code.empty()) {
+        if (!code.empty())
+        {
             KERBO_ASSERT(index.find(code) == index.end());
             index.insert(code);
         }
@@ -96,7 +105,8 @@ std::string ClassFilter::Dump() const
         return "All classes";
     std::string text;
     bool first = true;
-    for (auto i = m_pimpl->codes.begin(); i != m_pimpl->codes.end(); ++i) {
+    for (auto i = m_pimpl->codes.begin(); i != m_pimpl->codes.end(); ++i)
+    {
         KERBO_ASSERT(!i->empty());
         if (!first)
             text += ',';

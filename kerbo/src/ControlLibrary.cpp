@@ -8,13 +8,16 @@
 #include <memory>
 #include <mutex>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 
 std::atomic<SendInfoFunction> g_sendInfo{nullptr};
 
-struct Binding {
+struct Binding
+{
     std::mutex lock;
     std::string path; // chosen by BindControlLibrary; empty: beside the program
     std::unique_ptr<Dll> dll;
@@ -33,7 +36,8 @@ Binding& TheBinding()
 }
 
 // Binds at load time, before any call of the library can want a notice.
-struct BindAtLoad {
+struct BindAtLoad
+{
     BindAtLoad() { BindControlLibrary(ControlLibraryPath()); }
 } g_bindAtLoad;
 
@@ -62,10 +66,14 @@ bool BindControlLibrary(const std::string& path)
         g_sendInfo.store(nullptr);
         binding.path = path;
         auto dll = std::make_unique<Dll>(path, nullptr);
-        if (dll->IsLoaded()) {
-            try {
+        if (dll->IsLoaded())
+        {
+            try
+            {
                 function = reinterpret_cast<SendInfoFunction>(dll->GetFunction("SendInfo"));
-            } catch (const Dll::Error&) {
+            }
+            catch (const Dll::Error&)
+            {
                 function = nullptr;
             }
         }

@@ -11,22 +11,24 @@
 #include <locale>
 #include <sstream>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 
-struct LocaleEntry {
+struct LocaleEntry
+{
     std::int32_t lcid;
     const char* name;
 };
 
 // 25 and 9 are the bare primary languages that other identifiers fall back to.
 constexpr LocaleEntry kLocales[] = {
-    {25, "ru_RU.UTF8"},    {1049, "ru_RU.UTF8"},  {9, "en_US.UTF8"},     {1033, "en_US.UTF8"},
-    {2057, "en_GB.UTF8"},  {3081, "en_AU.UTF8"},  {4105, "en_CA.UTF8"},  {5129, "en_NZ.UTF8"},
-    {6153, "en_IE.UTF8"},  {7177, "en_ZA.UTF8"},  {8201, "en_JM.UTF8"},  {10249, "en_BZ.UTF8"},
-    {11273, "en_TT.UTF8"}, {12297, "en_ZW.UTF8"}, {13321, "en_PH.UTF8"}, {15369, "en_HK.UTF8"},
-    {16393, "en_IN.UTF8"}, {17417, "en_MY.UTF8"}, {18441, "en_SG.UTF8"}, {19465, "en_AE.UTF8"},
+    {25, "ru_RU.UTF8"},    {1049, "ru_RU.UTF8"},  {9, "en_US.UTF8"},     {1033, "en_US.UTF8"},  {2057, "en_GB.UTF8"},
+    {3081, "en_AU.UTF8"},  {4105, "en_CA.UTF8"},  {5129, "en_NZ.UTF8"},  {6153, "en_IE.UTF8"},  {7177, "en_ZA.UTF8"},
+    {8201, "en_JM.UTF8"},  {10249, "en_BZ.UTF8"}, {11273, "en_TT.UTF8"}, {12297, "en_ZW.UTF8"}, {13321, "en_PH.UTF8"},
+    {15369, "en_HK.UTF8"}, {16393, "en_IN.UTF8"}, {17417, "en_MY.UTF8"}, {18441, "en_SG.UTF8"}, {19465, "en_AE.UTF8"},
 };
 
 const char* FindLocale(std::int32_t lcid)
@@ -63,12 +65,17 @@ std::string FormatPosixTime(const boost::posix_time::ptime& time, const std::str
 {
     using Facet = boost::posix_time::time_facet;
     std::ostringstream out;
-    if (localeName.empty()) {
+    if (localeName.empty())
+    {
         if (!format.empty())
             out.imbue(std::locale(out.getloc(), new Facet(format.c_str())));
-    } else if (!format.empty()) {
+    }
+    else if (!format.empty())
+    {
         out.imbue(std::locale(std::locale(localeName.c_str()), new Facet(format.c_str())));
-    } else {
+    }
+    else
+    {
         out.imbue(std::locale(localeName.c_str()));
     }
     out << time;
@@ -83,7 +90,8 @@ std::string GetAsString(const FileTime& time, const std::string& format)
 std::string GetAsLocalizedString(std::int32_t lcid)
 {
     std::string localeName;
-    if (lcid != 0) {
+    if (lcid != 0)
+    {
         localeName = GetLocaleName(lcid);
         if (!(lcid > 0 ? !localeName.empty() : true))
             mivo::AssertFailImpl("lcid > 0 ? !localeName.empty() : true", "GetAsLocalizedString",
@@ -122,7 +130,8 @@ bool LocalTimestamp::ToTm(std::tm& fields) const
     // its place in the second.
     const std::int64_t seconds = FloorDiv(value, kNanosPerSecond);
     const auto whole = static_cast<std::time_t>(seconds);
-    if (!::gmtime_r(&whole, &fields)) {
+    if (!::gmtime_r(&whole, &fields))
+    {
         kerbo::events::Error("gmtime(%lld). Invalid argument.", static_cast<long long>(seconds));
         fields = std::tm{};
         return false;

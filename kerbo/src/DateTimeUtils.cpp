@@ -10,7 +10,8 @@
 #include <stdexcept>
 #include <time.h>
 
-namespace kerbo {
+namespace kerbo
+{
 
 std::int64_t DayNumberFromDate(std::int64_t year, unsigned month, unsigned day)
 {
@@ -33,7 +34,8 @@ void DateFromDayNumber(std::int64_t dayNumber, std::int64_t& year, unsigned& mon
     year = 100 * b + d - 4800 + m / 10;
 }
 
-namespace {
+namespace
+{
 
 bool IsLeapYear(unsigned year)
 {
@@ -42,7 +44,8 @@ bool IsLeapYear(unsigned year)
 
 unsigned DaysInMonth(unsigned year, unsigned month)
 {
-    switch (month) {
+    switch (month)
+    {
     case 4:
     case 6:
     case 9:
@@ -73,30 +76,36 @@ const char* CheckDate(unsigned year, unsigned month, unsigned day)
 
 bool SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft, std::string& errorText)
 {
-    if (!st || !ft) {
+    if (!st || !ft)
+    {
         KERBO_ASSERT(false);
         errorText = "Invalid params";
         return false;
     }
-    try {
-        if (const char* failed = CheckDate(st->wYear, st->wMonth, st->wDay)) {
+    try
+    {
+        if (const char* failed = CheckDate(st->wYear, st->wMonth, st->wDay))
+        {
             errorText = std::string("SystemTimeToFileTime failed ") + failed;
             return false;
         }
         const std::int64_t days = DayNumberFromDate(st->wYear, st->wMonth, st->wDay) - kDayNumber1970;
-        const std::int64_t seconds = days * 86400 + std::int64_t{st->wHour} * 3600 +
-                                     std::int64_t{st->wMinute} * 60 + std::int64_t{st->wSecond};
+        const std::int64_t seconds =
+            days * 86400 + std::int64_t{st->wHour} * 3600 + std::int64_t{st->wMinute} * 60 + std::int64_t{st->wSecond};
         const std::int64_t ticks =
             seconds * kTicksPerSecond + std::int64_t{st->wMilliseconds} * 10'000 + kTicks1601To1970;
         // Dates from 1400 pass the calendar checks but have no tick count:
         // refuse them rather than store a wrapped-around value.
-        if (ticks < 0) {
+        if (ticks < 0)
+        {
             errorText = "SystemTimeToFileTime failed Date is before 1601-01-01";
             return false;
         }
         *ft = FromTicks(static_cast<std::uint64_t>(ticks));
         return true;
-    } catch (...) {
+    }
+    catch (...)
+    {
         errorText = "SystemTimeToFileTime failed. Unexpected exception.";
         return false;
     }
@@ -113,21 +122,24 @@ bool SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft)
 
 bool FileTimeToSystemTimeImpl(const FILETIME* ft, SYSTEMTIME* st, std::string& errorText)
 {
-    if (!ft || !st) {
+    if (!ft || !st)
+    {
         mivo::AssertFailImpl("false", "FileTimeToSystemTime", __FILE__, __LINE__);
         errorText = "Invalid params";
         return false;
     }
     const std::string head = "FileTimeToSystemTimeImpl(" + std::to_string(ft->dwHighDateTime) + ":" +
                              std::to_string(ft->dwLowDateTime) + ")";
-    try {
+    try
+    {
         const std::uint64_t ticks = ToTicks(*ft);
         const std::int64_t dayNumber = static_cast<std::int64_t>(ticks / kTicksPerDay) + kDayNumber1601;
         std::int64_t year = 0;
         unsigned month = 0;
         unsigned day = 0;
         DateFromDayNumber(dayNumber, year, month, day);
-        if (year > 9999) {
+        if (year > 9999)
+        {
             errorText = head + " failed Year is out of valid range: 1400..9999";
             return false;
         }
@@ -143,7 +155,9 @@ bool FileTimeToSystemTimeImpl(const FILETIME* ft, SYSTEMTIME* st, std::string& e
         result.wMilliseconds = static_cast<std::uint16_t>(ticks % kTicksPerSecond / 10'000);
         *st = result;
         return true;
-    } catch (...) {
+    }
+    catch (...)
+    {
         errorText = head + " failed. Unknown error. ";
         return false;
     }
@@ -160,7 +174,8 @@ bool FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st)
 
 void GetLocalTime(SYSTEMTIME* st)
 {
-    if (!st) {
+    if (!st)
+    {
         KERBO_ASSERT(false);
         return;
     }
@@ -169,14 +184,16 @@ void GetLocalTime(SYSTEMTIME* st)
     const std::int64_t nanos = static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
     const std::int64_t ticks = nanos / 100 + kTicks1601To1970 + GetLocalTimeOffset() * kTicksPerSecond;
     const FILETIME ft = FromTicks(static_cast<std::uint64_t>(ticks));
-    if (!FileTimeToSystemTime(&ft, st)) {
+    if (!FileTimeToSystemTime(&ft, st))
+    {
         std::ostringstream text;
         text << "Failed to convert FileTime format to System Time format: \"" << OsErrorCode(errno) << "\"";
         throw std::runtime_error(text.str());
     }
 }
 
-namespace {
+namespace
+{
 std::int64_t ComputeLocalTimeOffset()
 {
     const std::time_t now = std::time(nullptr);

@@ -6,14 +6,16 @@
 #include <cstdlib>
 #include <iomanip>
 
-namespace kerbo {
+namespace kerbo
+{
 
 DebugStream::DebugStream(const char* name, int level)
 {
     if (level != 0 && kerbo::events::DebugLevel() < level)
         return;
     text_ = std::make_unique<std::ostringstream>();
-    if (!name) {
+    if (!name)
+    {
         text_->setstate(std::ios_base::failbit);
         return;
     }
@@ -54,10 +56,12 @@ void DebugLines::DumpBytes(const char* name, const std::uint8_t* data, int lengt
     else
         text_.setstate(std::ios_base::failbit);
     int lineNumber = 1;
-    for (int i = 0; i < length; ++i) {
+    for (int i = 0; i < length; ++i)
+    {
         text_ << ' ' << std::hex << static_cast<unsigned>(data[i]) << std::dec;
         const bool last = i + 1 == length;
-        if (!last && text_.tellp() > 120) {
+        if (!last && text_.tellp() > 120)
+        {
             EndLine();
             ++lineNumber;
             if (name)
@@ -74,11 +78,13 @@ void FormatMarked(const char* format, char* buffer, std::size_t size, double val
     if (!buffer || size == 0)
         return;
     const int length = std::snprintf(buffer, size, format, value);
-    if (length < 0) {
+    if (length < 0)
+    {
         buffer[0] = '\0';
         return;
     }
-    if (static_cast<std::size_t>(length) >= size && size >= 2) {
+    if (static_cast<std::size_t>(length) >= size && size >= 2)
+    {
         buffer[size - 2] = '*';
         buffer[size - 1] = '\0';
     }

@@ -7,9 +7,11 @@
 
 #include <sstream>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 
 std::string LoadErrorText(const std::string& path, int code, const std::string& explanation)
 {
@@ -18,8 +20,7 @@ std::string LoadErrorText(const std::string& path, int code, const std::string& 
     return text.str();
 }
 
-std::string FunctionErrorText(const char* function, const std::string& path, int code,
-                              const std::string& explanation)
+std::string FunctionErrorText(const char* function, const std::string& path, int code, const std::string& explanation)
 {
     std::ostringstream text;
     text << "Failed to find function \"";
@@ -47,15 +48,20 @@ std::string Explain(const char* what, const std::string& loaderText)
 
 bool IsRunningProgram(const std::string& path)
 {
-    struct stat file {};
-    struct stat self {};
-    return ::stat(path.c_str(), &file) == 0 && ::stat("/proc/self/exe", &self) == 0 &&
-           file.st_dev == self.st_dev && file.st_ino == self.st_ino;
+    struct stat file
+    {
+    };
+    struct stat self
+    {
+    };
+    return ::stat(path.c_str(), &file) == 0 && ::stat("/proc/self/exe", &self) == 0 && file.st_dev == self.st_dev &&
+           file.st_ino == self.st_ino;
 }
 
 } // namespace
 
-struct Dll::Handle {
+struct Dll::Handle
+{
     void* native = nullptr;
 
     ~Handle()
@@ -105,7 +111,8 @@ Dll::Dll(Dll&& other) noexcept : path_(std::move(other.path_)), handle_(std::mov
 
 Dll& Dll::operator=(Dll&& other)
 {
-    if (this == &other) {
+    if (this == &other)
+    {
         mivo::AssertFailImpl("this != &rhs", "operator=", __FILE__, __LINE__);
         return *this;
     }
@@ -120,18 +127,21 @@ Dll::~Dll() = default;
 int Dll::Load(std::string& explanation)
 {
     handle_.reset();
-    if (path_.empty()) {
+    if (path_.empty())
+    {
         explanation = "Loading the shared library failed: no file name was given.";
         return kNotLoaded;
     }
     void* native = ::dlopen(path_.c_str(), RTLD_LAZY);
-    if (!native) {
+    if (!native)
+    {
         const std::string loaderText = TakeLoaderError();
         // The program itself is no shared library, yet its own exported
         // functions can be looked up through the loader's handle for it.
         if (IsRunningProgram(path_))
             native = ::dlopen(nullptr, RTLD_LAZY);
-        if (!native) {
+        if (!native)
+        {
             explanation = Explain("Loading the shared library failed", loaderText);
             return kNotLoaded;
         }

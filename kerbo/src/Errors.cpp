@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 void CopyCut(char* target, std::size_t size, const char* text)
 {

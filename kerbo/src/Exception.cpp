@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace mivo {
+namespace mivo
+{
 
-namespace {
+namespace
+{
 const char kNoMemoryText[] = "Memory allocation for exception description has been failed";
 }
 

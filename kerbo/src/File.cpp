@@ -7,14 +7,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace kerbo {
+namespace kerbo
+{
 
 bool WriteAll(int descriptor, const void* data, std::size_t length)
 {
     const auto* bytes = static_cast<const char*>(data);
-    while (length > 0) {
+    while (length > 0)
+    {
         const ssize_t put = ::write(descriptor, bytes, length);
-        if (put < 0) {
+        if (put < 0)
+        {
             if (errno == EINTR)
                 continue;
             return false;
@@ -37,7 +40,8 @@ bool LinuxFile::OpenWith(const std::string& path, int systemFlags)
     name_ = path;
     Close();
     int fd;
-    do {
+    do
+    {
         fd = ::open(path.c_str(), systemFlags | O_CLOEXEC, static_cast<mode_t>(creationMode_));
     } while (fd == -1 && errno == EINTR);
     if (fd == -1)
@@ -48,7 +52,8 @@ bool LinuxFile::OpenWith(const std::string& path, int systemFlags)
 
 bool LinuxFile::Open(const std::string& path, unsigned, OpenMode mode)
 {
-    if (mode != OpenMode::READ && mode != OpenMode::READWRITE) {
+    if (mode != OpenMode::READ && mode != OpenMode::READWRITE)
+    {
         KERBO_ASSERT(mode == IFile::OpenMode::READWRITE);
         mode = OpenMode::READWRITE;
     }
@@ -70,7 +75,8 @@ bool LinuxFile::Read(void* buffer, std::size_t length, std::size_t* bytesRead)
     if (!buffer || descriptor_ == -1)
         return false;
     ssize_t got;
-    do {
+    do
+    {
         got = ::read(descriptor_, buffer, length);
     } while (got == -1 && errno == EINTR);
     if (got < 0)
@@ -91,7 +97,8 @@ bool LinuxFile::Write(const void* buffer, std::size_t length)
 
 bool LinuxFile::SetPosition(const std::int64_t* offset, unsigned origin, std::int64_t* newPosition)
 {
-    if (descriptor_ == -1 || origin > 2) {
+    if (descriptor_ == -1 || origin > 2)
+    {
         KERBO_ASSERT(false);
         return false;
     }
@@ -111,7 +118,9 @@ std::int64_t LinuxFile::GetPosition()
 
 bool LinuxFile::GetSize(std::uint64_t* size)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (descriptor_ == -1 || ::fstat(descriptor_, &status) != 0)
         return false;
     if (size)
@@ -121,7 +130,8 @@ bool LinuxFile::GetSize(std::uint64_t* size)
 
 void LinuxFile::Close()
 {
-    if (descriptor_ != -1) {
+    if (descriptor_ != -1)
+    {
         ::close(descriptor_);
         descriptor_ = -1;
     }
@@ -138,7 +148,8 @@ bool FileStream::Open_(const std::string& path, std::ios_base::openmode mode)
         KERBO_ASSERT(!m_file.is_open());
     name_ = path;
     m_file.open(path, mode | std::ios_base::binary);
-    if (m_file.is_open() && m_file.fail()) {
+    if (m_file.is_open() && m_file.fail())
+    {
         KERBO_ASSERT(false);
         m_file.clear();
     }
@@ -147,7 +158,8 @@ bool FileStream::Open_(const std::string& path, std::ios_base::openmode mode)
 
 bool FileStream::Open(const std::string& path, unsigned, OpenMode mode)
 {
-    if (mode != OpenMode::READ && mode != OpenMode::READWRITE) {
+    if (mode != OpenMode::READ && mode != OpenMode::READWRITE)
+    {
         KERBO_ASSERT(mode == IFile::OpenMode::READWRITE);
         mode = OpenMode::READWRITE;
     }
@@ -158,7 +170,9 @@ bool FileStream::Open(const std::string& path, unsigned, OpenMode mode)
 
 bool FileStream::OpenAlways(const std::string& path, unsigned)
 {
-    struct stat status {};
+    struct stat status
+    {
+    };
     if (::stat(path.c_str(), &status) == 0)
         return Open_(path, std::ios_base::in | std::ios_base::out);
     return Open_(path, std::ios_base::in | std::ios_base::out | std::ios_base::trunc);
@@ -181,7 +195,8 @@ bool FileStream::Read(void* buffer, std::size_t length, std::size_t* bytesRead)
         return true;
     const bool endOfFile = m_file.eof() && m_file.fail() && !m_file.bad() && got < length;
     m_file.clear();
-    if (endOfFile) {
+    if (endOfFile)
+    {
         m_file.seekg(0, std::ios_base::end);
         return true;
     }
@@ -193,7 +208,8 @@ bool FileStream::Write(const void* buffer, std::size_t length)
     if (!buffer)
         return false;
     m_file.write(static_cast<const char*>(buffer), static_cast<std::streamsize>(length));
-    if (m_file.fail()) {
+    if (m_file.fail())
+    {
         m_file.clear();
         return false;
     }
@@ -202,7 +218,8 @@ bool FileStream::Write(const void* buffer, std::size_t length)
 
 bool FileStream::SetPosition(const std::int64_t* offset, unsigned origin, std::int64_t* newPosition)
 {
-    if (origin > 2) {
+    if (origin > 2)
+    {
         KERBO_ASSERT(false);
         return false;
     }

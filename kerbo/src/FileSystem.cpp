@@ -19,7 +19,8 @@
 
 namespace fs = boost::filesystem;
 
-namespace kerbo {
+namespace kerbo
+{
 
 std::string GetProgramPath()
 {
@@ -61,19 +62,24 @@ int ComposeProgramRelativePath(const std::string& programPath, char* out, const 
         return 0;
 
     std::string composed;
-    if (name[0] == '/') {
+    if (name[0] == '/')
+    {
         composed = name;
-    } else {
+    }
+    else
+    {
         if (programPath.empty())
             return 1;
         std::size_t dots = 0;
         while (name[dots] == '.')
             ++dots;
         const char* rest = dots > 0 ? std::strchr(name + dots, '/') : nullptr;
-        if (rest) {
+        if (rest)
+        {
             // Each leading dot climbs one folder from the program file.
             std::size_t cut = programPath.size();
-            for (std::size_t i = 0; i < dots; ++i) {
+            for (std::size_t i = 0; i < dots; ++i)
+            {
                 if (cut == 0)
                     return 1;
                 cut = programPath.rfind('/', cut - 1);
@@ -81,7 +87,9 @@ int ComposeProgramRelativePath(const std::string& programPath, char* out, const 
                     return 1;
             }
             composed = programPath.substr(0, cut) + rest;
-        } else {
+        }
+        else
+        {
             const std::size_t slash = programPath.rfind('/');
             composed = programPath.substr(0, slash == std::string::npos ? 0 : slash + 1) + name;
         }
@@ -94,10 +102,13 @@ int ComposeProgramRelativePath(const std::string& programPath, char* out, const 
 
 int MakeProgramRelativePath(char* out, const char* name)
 {
-    try {
+    try
+    {
         const bool absolute = name && name[0] == '/';
         return ComposeProgramRelativePath(absolute ? std::string() : GetProgramPath(), out, name);
-    } catch (const std::bad_alloc&) {
+    }
+    catch (const std::bad_alloc&)
+    {
         if (out)
             out[0] = '\0';
         return 1;
@@ -112,7 +123,8 @@ std::string GetModuleLocation(void* moduleHandle)
     link_map* map = nullptr;
     if (::dlinfo(moduleHandle, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name)
         name = map->l_name;
-    if (name.empty()) {
+    if (name.empty())
+    {
         name = GetProgramPath();
         if (name.empty())
             return {};
@@ -141,12 +153,14 @@ std::string GetBackupFileName(const char* name)
 void PurgeBackups(const char* name, std::size_t keep)
 {
     const fs::path folder(GetDataFilesPath("backup/"));
-    struct Candidate {
+    struct Candidate
+    {
         fs::path path;
         std::time_t written;
     };
     std::vector<Candidate> candidates;
-    for (fs::directory_iterator it(folder), end; it != end; ++it) {
+    for (fs::directory_iterator it(folder), end; it != end; ++it)
+    {
         const fs::path& path = it->path();
         if (fs::is_directory(path))
             continue;
@@ -154,11 +168,13 @@ void PurgeBackups(const char* name, std::size_t keep)
             continue;
         candidates.push_back({path, fs::last_write_time(path)});
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.written != b.written)
-            return a.written > b.written;
-        return a.path.string() > b.path.string();
-    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b)
+              {
+                  if (a.written != b.written)
+                      return a.written > b.written;
+                  return a.path.string() > b.path.string();
+              });
     for (std::size_t i = keep; i < candidates.size(); ++i)
         fs::remove(candidates[i].path);
 }
@@ -178,7 +194,8 @@ bool RemoveFile(const char* path, int* error)
 
 bool RenameFile(const char* from, const char* to, int* error)
 {
-    if (!from || !to) {
+    if (!from || !to)
+    {
         if (error)
             *error = EINVAL;
         return false;
@@ -192,7 +209,8 @@ bool RenameFile(const char* from, const char* to, int* error)
 
 bool CopyFile(const char* from, const char* to, int* error)
 {
-    if (!from || !to) {
+    if (!from || !to)
+    {
         if (error)
             *error = EINVAL;
         return false;
@@ -206,10 +224,12 @@ bool CopyFile(const char* from, const char* to, int* error)
     return false;
 }
 
-namespace {
+namespace
+{
 bool CreateWith(const char* path, std::string* errorText, bool parents)
 {
-    if (!path) {
+    if (!path)
+    {
         if (errorText)
             *errorText = "Invalid argument";
         return false;
@@ -253,8 +273,11 @@ bool RecreateFolder(const char* path)
 
 FileTime GetLastWriteTime(const std::string& path, std::error_code& error)
 {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
+    struct stat status
+    {
+    };
+    if (::stat(path.c_str(), &status) != 0)
+    {
         error = std::error_code(errno, std::system_category());
         return FileTime();
     }
@@ -267,10 +290,13 @@ FileTime GetLastWriteTime(const std::string& path, std::error_code& error)
 std::string GetHostName(std::error_code* error)
 {
     char name[64] = {};
-    if (::gethostname(name, sizeof name) != 0) {
+    if (::gethostname(name, sizeof name) != 0)
+    {
         if (error)
             *error = std::error_code(errno, std::system_category());
-    } else if (error) {
+    }
+    else if (error)
+    {
         error->clear();
     }
     name[sizeof name - 1] = '\0';

@@ -10,9 +10,11 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 std::uint16_t Saturate16(std::int64_t value)
 {
     return static_cast<std::uint16_t>(std::clamp<std::int64_t>(value, 0, 0xFFFF));
@@ -26,19 +28,22 @@ void FileTime::SetFromLegacyDateTime(std::int32_t date, std::int32_t time)
     const std::int64_t legacyTime = std::llabs(static_cast<long long>(time));
 
     std::int64_t year = 1601, month = 1, day = 1;
-    if (legacyDate != 0) {
+    if (legacyDate != 0)
+    {
         year = legacyDate / 10000;
         month = legacyDate / 100 % 100;
         day = legacyDate % 100;
     }
     std::int64_t hours = 0, mins = 0, secs = 0;
-    if (legacyTime != 0) {
+    if (legacyTime != 0)
+    {
         hours = legacyTime / 10000;
         mins = legacyTime / 100 % 100;
         secs = legacyTime % 100;
     }
 
-    if (legacyDate != 0 || legacyTime != 0) {
+    if (legacyDate != 0 || legacyTime != 0)
+    {
         KERBO_ASSERT(day >= 1);
         if (day != 0)
             KERBO_ASSERT(day <= 31);
@@ -133,11 +138,9 @@ boost::posix_time::ptime FileTime::ToPosixTime() const
 {
     using namespace boost::posix_time;
     const std::uint64_t secondOfDay = ticks / kTicksPerSecond % 86400;
-    return ptime(boost::gregorian::date(1601, 1, 1)) +
-           boost::gregorian::days(static_cast<long>(ticks / kTicksPerDay)) +
+    return ptime(boost::gregorian::date(1601, 1, 1)) + boost::gregorian::days(static_cast<long>(ticks / kTicksPerDay)) +
            hours(static_cast<long>(secondOfDay / 3600)) + minutes(static_cast<long>(secondOfDay / 60 % 60)) +
-           seconds(static_cast<long>(secondOfDay % 60)) +
-           microseconds(static_cast<long>(ticks % kTicksPerSecond / 10));
+           seconds(static_cast<long>(secondOfDay % 60)) + microseconds(static_cast<long>(ticks % kTicksPerSecond / 10));
 }
 
 FileTime FileTime::FromPosixTime(const boost::posix_time::ptime& time)
@@ -155,7 +158,8 @@ FileTime FileTime::FromPosixTime(const boost::posix_time::ptime& time)
     st.wMinute = static_cast<std::uint16_t>(timeOfDay.minutes());
     st.wSecond = static_cast<std::uint16_t>(timeOfDay.seconds());
     FILETIME ft{};
-    if (SystemTimeToFileTime(&st, &ft)) {
+    if (SystemTimeToFileTime(&st, &ft))
+    {
         const std::int64_t micros = timeOfDay.total_microseconds() % 1'000'000;
         value.ticks = ToTicks(ft) + static_cast<std::uint64_t>(micros * 10);
     }
@@ -165,7 +169,8 @@ FileTime FileTime::FromPosixTime(const boost::posix_time::ptime& time)
 void FileTime::ToSystemTime(SYSTEMTIME& st) const
 {
     const FILETIME ft = FromTicks(ticks);
-    if (!FileTimeToSystemTime(&ft, &st)) {
+    if (!FileTimeToSystemTime(&ft, &st))
+    {
         std::ostringstream text;
         text << "Failed to convert FileTime format to System Time format: \"" << OsErrorCode(errno) << "\"";
         throw std::runtime_error(text.str());

@@ -9,9 +9,11 @@
 #include <fstream>
 #include <stdexcept>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 
 std::string Lower(std::string text)
 {
@@ -62,8 +64,10 @@ void Ini::Load()
 
     std::string current;
     Entries entries;
-    auto store = [&] {
-        if (!current.empty() && !entries.empty()) {
+    auto store = [&]
+    {
+        if (!current.empty() && !entries.empty())
+        {
             sections_.emplace(current, std::move(entries)); // a repeated name keeps the first
             current.clear();
             entries.clear();
@@ -72,7 +76,8 @@ void Ini::Load()
 
     std::string line;
     unsigned long lineNumber = 0;
-    while (true) {
+    while (true)
+    {
         std::getline(in, line);
         ++lineNumber;
         if (in.bad() || (in.fail() && !in.eof()))
@@ -82,17 +87,22 @@ void Ini::Load()
         const bool last = in.eof();
 
         line = Trim(line);
-        if (!line.empty() && line[0] != ';' && line[0] != '#') {
-            if (line[0] == '[') {
+        if (!line.empty() && line[0] != ';' && line[0] != '#')
+        {
+            if (line[0] == '[')
+            {
                 store();
                 const std::size_t close = line.find(']');
                 if (close != std::string::npos)
                     current = Trim(Lower(line.substr(1, close - 1)));
-            } else {
+            }
+            else
+            {
                 const std::size_t equals = line.find('=');
                 // Entries outside any named section belong to none and are
                 // dropped rather than credited to the next section.
-                if (equals != std::string::npos && equals != 0 && !current.empty()) {
+                if (equals != std::string::npos && equals != 0 && !current.empty())
+                {
                     std::string key = line.substr(0, equals);
                     if (lowercaseKeys_)
                         key = Lower(key);
@@ -162,7 +172,8 @@ void Ini::getList(const char* section, const char* key, const char* delimiters, 
     getString(section, key, value, defaultValue);
     std::list<std::string> chunks;
     Split(value, delimiters ? delimiters : "", chunks);
-    if (sortUnique) {
+    if (sortUnique)
+    {
         chunks.sort();
         chunks.unique();
     }
@@ -213,8 +224,10 @@ void Ini::forEachMarket(const char* section, const std::function<void(const Mark
     std::vector<std::string> markets;
     Split(getValue(section, "markets"), ",", markets);
     std::set<std::string> marketListHandled;
-    for (const std::string& market : markets) {
-        if (marketListHandled.find(market) != marketListHandled.end()) {
+    for (const std::string& market : markets)
+    {
+        if (marketListHandled.find(market) != marketListHandled.end())
+        {
             KERBO_ASSERT(marketListHandled.find(market) == marketListHandled.end());
             continue;
         }

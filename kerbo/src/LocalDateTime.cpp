@@ -4,9 +4,11 @@
 #include <ostream>
 #include <time.h>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 constexpr std::int64_t kNanosPerSecond = 1'000'000'000;
 constexpr std::int64_t kNanosPerMilli = 1'000'000;
 
@@ -83,14 +85,15 @@ std::int32_t LocalDateTime::DiffDays(const LocalDateTime& a, const LocalDateTime
 
 void LocalDateTime::AddMilliseconds(std::int64_t count)
 {
-    const std::int64_t nanos = static_cast<std::int64_t>(ToTime()) * kNanosPerSecond +
-                               milliseconds * kNanosPerMilli + count * kNanosPerMilli;
+    const std::int64_t nanos =
+        static_cast<std::int64_t>(ToTime()) * kNanosPerSecond + milliseconds * kNanosPerMilli + count * kNanosPerMilli;
     SetFromNanoseconds(nanos);
 }
 
 void LocalDateTime::SetLegacyDate(std::uint32_t value)
 {
-    if (value == 0) {
+    if (value == 0)
+    {
         year = 0;
         month = 0;
         day = 0;
@@ -142,8 +145,8 @@ std::string LocalDateTime::DateToDisplayString() const
 std::string LocalDateTime::ToString() const
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%s %02u%02u%02u %03d", DateToString().c_str(), unsigned{hour},
-                  unsigned{minute}, unsigned{second}, milliseconds);
+    std::snprintf(text, sizeof text, "%s %02u%02u%02u %03d", DateToString().c_str(), unsigned{hour}, unsigned{minute},
+                  unsigned{second}, milliseconds);
     return text;
 }
 

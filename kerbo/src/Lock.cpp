@@ -6,9 +6,11 @@
 #include <fstream>
 #include <system_error>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 
 void InitRecursive(pthread_mutex_t& mutex)
 {
@@ -70,7 +72,8 @@ void Mutex::Unlock()
     ::pthread_mutex_unlock(&mutex_);
 }
 
-struct FReadLock::State {
+struct FReadLock::State
+{
     std::string path;
     std::ifstream stream;
 };
@@ -91,8 +94,10 @@ void FReadLock::Lock()
 {
     if (attempts_ < 1)
         return;
-    for (int attempt = 1; attempt <= attempts_; ++attempt) {
-        if (!state_->stream.is_open()) {
+    for (int attempt = 1; attempt <= attempts_; ++attempt)
+    {
+        if (!state_->stream.is_open())
+        {
             state_->stream.clear();
             state_->stream.open(state_->path, std::ios_base::in | std::ios_base::binary);
         }

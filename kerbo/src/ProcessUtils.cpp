@@ -9,9 +9,11 @@
 #include <system_error>
 #include <unistd.h>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 // Every record names the process; asking the kernel each time costs a
 // system call, so the id is kept and forgotten in a forked child.
 std::atomic<pid_t> g_processId{0};
@@ -21,7 +23,8 @@ void ForgetProcessId()
     g_processId.store(0, std::memory_order_relaxed);
 }
 
-struct ForkWatch {
+struct ForkWatch
+{
     ForkWatch() { ::pthread_atfork(nullptr, nullptr, &ForgetProcessId); }
 } g_forkWatch;
 } // namespace
@@ -29,7 +32,8 @@ struct ForkWatch {
 pid_t currentProcessId()
 {
     pid_t id = g_processId.load(std::memory_order_relaxed);
-    if (id == 0) {
+    if (id == 0)
+    {
         id = ::getpid();
         g_processId.store(id, std::memory_order_relaxed);
     }
@@ -59,7 +63,8 @@ void debugBreak()
     ::raise(SIGTRAP);
 }
 
-namespace {
+namespace
+{
 bool isTrimSpace(char c)
 {
     return c == '\t' || c == '\n' || c == '\r' || c == ' ';

@@ -10,9 +10,11 @@
 #include <ostream>
 #include <string_view>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 
 std::string TrimBlanks(std::string_view token)
 {
@@ -27,7 +29,8 @@ template <typename Sink>
 void ForEachToken(const std::string& text, const std::string& delimiters, Sink sink)
 {
     std::size_t pos = 0;
-    while (pos < text.size()) {
+    while (pos < text.size())
+    {
         const std::size_t begin = text.find_first_not_of(delimiters, pos);
         if (begin == std::string::npos)
             return;
@@ -50,10 +53,12 @@ unsigned char Upper(char c)
 void Split(const std::string& text, const std::string& delimiters, std::vector<std::string>& out)
 {
     std::vector<std::string> tokens;
-    ForEachToken(text, delimiters, [&](std::string token) {
-        tokens.push_back(std::move(token));
-        return true;
-    });
+    ForEachToken(text, delimiters,
+                 [&](std::string token)
+                 {
+                     tokens.push_back(std::move(token));
+                     return true;
+                 });
     out.swap(tokens);
 }
 
@@ -68,31 +73,38 @@ void Split(const std::string& text, const std::string& delimiters, std::list<std
 {
     if (!out)
         return;
-    ForEachToken(text, delimiters, [&](std::string token) {
-        out->push_back(std::move(token));
-        return true;
-    });
+    ForEachToken(text, delimiters,
+                 [&](std::string token)
+                 {
+                     out->push_back(std::move(token));
+                     return true;
+                 });
 }
 
 void Split(const std::string& text, const std::string& delimiters, std::set<std::string>& out)
 {
-    ForEachToken(text, delimiters, [&](std::string token) {
-        out.insert(std::move(token));
-        return true;
-    });
+    ForEachToken(text, delimiters,
+                 [&](std::string token)
+                 {
+                     out.insert(std::move(token));
+                     return true;
+                 });
 }
 
 std::string GetToken(const std::string& text, const std::string& delimiters, std::size_t index)
 {
     std::string result;
     std::size_t current = 0;
-    ForEachToken(text, delimiters, [&](std::string token) {
-        if (current++ == index) {
-            result = std::move(token);
-            return false;
-        }
-        return true;
-    });
+    ForEachToken(text, delimiters,
+                 [&](std::string token)
+                 {
+                     if (current++ == index)
+                     {
+                         result = std::move(token);
+                         return false;
+                     }
+                     return true;
+                 });
     return result;
 }
 
@@ -100,7 +112,8 @@ bool HasToken(const std::string& list, const std::string& token, char delimiter)
 {
     if (token.empty())
         return false;
-    for (std::size_t pos = list.find(token); pos != std::string::npos; pos = list.find(token, pos + 1)) {
+    for (std::size_t pos = list.find(token); pos != std::string::npos; pos = list.find(token, pos + 1))
+    {
         const bool startOk = pos == 0 || list[pos - 1] == delimiter;
         const std::size_t end = pos + token.size();
         const bool endOk = end == list.size() || list[end] == delimiter;
@@ -120,7 +133,8 @@ const char* FindNoCase(const char* haystack, const char* needle)
     const std::size_t needleLength = std::strlen(needle);
     if (needleLength > hayLength)
         return nullptr;
-    for (std::size_t i = 0; i + needleLength <= hayLength; ++i) {
+    for (std::size_t i = 0; i + needleLength <= hayLength; ++i)
+    {
         std::size_t j = 0;
         while (j < needleLength && Upper(haystack[i + j]) == Upper(needle[j]))
             ++j;
@@ -138,21 +152,26 @@ char* FindNoCase(char* haystack, const char* needle)
 void strncpy2(char* destination, const char* source, std::size_t maxLen, std::size_t& copied)
 {
     copied = 0;
-    if (maxLen < 1) {
+    if (maxLen < 1)
+    {
         KERBO_ASSERT(maxLen > 0);
         return;
     }
-    if (!source) {
+    if (!source)
+    {
         destination[0] = '\0';
         return;
     }
     std::size_t length = 0;
     while (length < maxLen && source[length] != '\0')
         ++length;
-    if (length < maxLen) {
+    if (length < maxLen)
+    {
         std::memcpy(destination, source, length + 1);
         copied = length + 1;
-    } else {
+    }
+    else
+    {
         std::memcpy(destination, source, maxLen - 1);
         destination[maxLen - 1] = '\0';
         copied = maxLen;
@@ -181,7 +200,8 @@ void BinToHex(const void* source, std::size_t sourceLength, char* destination, s
         return;
     const auto* bytes = static_cast<const unsigned char*>(source);
     std::size_t written = 0;
-    for (std::size_t i = 0; i < sourceLength && written + 3 <= destinationSize; ++i) {
+    for (std::size_t i = 0; i < sourceLength && written + 3 <= destinationSize; ++i)
+    {
         destination[written++] = HexDigit(bytes[i] >> 4);
         destination[written++] = HexDigit(bytes[i]);
         destination[written] = '\0';
@@ -200,7 +220,8 @@ void HexToBin(const char* source, std::size_t sourceLength, void* destination, s
     auto* bytes = static_cast<unsigned char*>(destination);
     std::size_t written = 0;
     std::size_t offset = 0;
-    do {
+    do
+    {
         // One pair at a time from a bounded copy, so no read passes the
         // source's end.
         char pair[3] = {source[offset], offset + 1 < srcSize ? source[offset + 1] : '\0', '\0'};
@@ -222,14 +243,16 @@ std::uint64_t HashString(const char* text)
     return hash;
 }
 
-namespace {
+namespace
+{
 
 bool IsReservedDeviceName(const std::string& name)
 {
     static const std::array<const char*, 23> reserved = {
         "CON",  "PRN",  "AUX",  "CLOCK$", "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
         "COM8", "COM9", "LPT1", "LPT2",   "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-    for (const char* word : reserved) {
+    for (const char* word : reserved)
+    {
         if (name.size() != std::strlen(word))
             continue;
         std::size_t i = 0;
@@ -243,7 +266,8 @@ bool IsReservedDeviceName(const std::string& name)
 
 const char* SafeReplacement(char c)
 {
-    switch (c) {
+    switch (c)
+    {
     case '"':
         return "&quot;";
     case '&':
@@ -277,7 +301,8 @@ std::string MakeSafeFileName(const std::string& name)
         return "!" + name;
     std::string result;
     result.reserve(name.size());
-    for (char c : name) {
+    for (char c : name)
+    {
         if (const char* replacement = SafeReplacement(c))
             result += replacement;
         else
@@ -325,7 +350,8 @@ std::ostream& DebugPrint(std::ostream& out, const std::map<std::string, std::str
 {
     out << entries.size() << ' ';
     for (const auto& [key, value] : entries)
-        out << "first<" << key << ">" << "second<" << value << ">";
+        out << "first<" << key << ">"
+            << "second<" << value << ">";
     return out;
 }
 

@@ -9,15 +9,19 @@
 #include <exception>
 #include <thread>
 
-namespace kerbo {
+namespace kerbo
+{
 
-struct Thread::State {
+struct Thread::State
+{
     std::thread handle;
     std::atomic<bool> stopping{false};
     std::string name;
 };
 
-Thread::Thread() : state_(std::make_unique<State>()) {}
+Thread::Thread() : state_(std::make_unique<State>())
+{
+}
 
 Thread::~Thread() = default;
 
@@ -58,27 +62,41 @@ void Thread::init()
     kerbo::events::BindThread(state_->name.c_str());
 }
 
-void Thread::onExit() {}
+void Thread::onExit()
+{
+}
 
-void Thread::onStop() {}
+void Thread::onStop()
+{
+}
 
 void Thread::body()
 {
-    try {
+    try
+    {
         init();
         while (!isStopping())
             run();
         onExit();
-    } catch (const CEmptyError& e) {
+    }
+    catch (const CEmptyError& e)
+    {
         DebugStream record("kerbo::threadFunc", 0);
-        record << "m_tag<" << state_->name << ">" << "e.GetErrorDesc()<" << e.GetErrorDesc() << ">";
-    } catch (const std::exception& e) {
+        record << "m_tag<" << state_->name << ">"
+               << "e.GetErrorDesc()<" << e.GetErrorDesc() << ">";
+    }
+    catch (const std::exception& e)
+    {
         const char* text = e.what();
         DebugStream record("kerbo::threadFunc", 0);
-        record << "m_tag<" << state_->name << ">" << "what()<" << (text ? text : "{NULL}") << ">";
-    } catch (...) {
+        record << "m_tag<" << state_->name << ">"
+               << "what()<" << (text ? text : "{NULL}") << ">";
+    }
+    catch (...)
+    {
         DebugStream record("kerbo::threadFunc", 0);
-        record << "m_tag<" << state_->name << ">" << "...";
+        record << "m_tag<" << state_->name << ">"
+               << "...";
     }
     kerbo::events::Debug(-5, "Thread finished.");
 }

@@ -17,9 +17,11 @@
 #include <time.h>
 #include <vector>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 
 constexpr std::size_t kBuckets = 1009;
 constexpr std::size_t kNameField = 44;
@@ -50,14 +52,16 @@ double NowMicroseconds()
     return static_cast<double>((MonotonicNanos() - g_loadInstant) / 1000);
 }
 
-struct TimingKey {
+struct TimingKey
+{
     std::int64_t p = 0;
     std::int64_t threadId = 0;
     std::uint64_t hash = 0;
     char name[kNameField] = {};
 };
 
-struct TimingEntry {
+struct TimingEntry
+{
     TimingKey key;
     double start = 0;
     double min = 0;
@@ -94,7 +98,8 @@ TimingKey MakeKey(const char* name, std::int64_t p, std::int64_t threadId)
     key.threadId = threadId;
     std::memcpy(key.name, name, ::strnlen(name, kNameKept));
     std::uint64_t h = 0;
-    for (std::size_t at = 0; at < kNameField; at += 4) {
+    for (std::size_t at = 0; at < kNameField; at += 4)
+    {
         const std::uint32_t bits = static_cast<std::uint32_t>(static_cast<unsigned char>(key.name[at])) |
                                    static_cast<std::uint32_t>(static_cast<unsigned char>(key.name[at + 1])) << 8 |
                                    static_cast<std::uint32_t>(static_cast<unsigned char>(key.name[at + 2])) << 16 |
@@ -150,7 +155,8 @@ TimingSnapshot Snapshot(const TimingEntry& entry)
 
 } // namespace
 
-namespace timing {
+namespace timing
+{
 
 void SetEnabled(bool enabled)
 {
@@ -169,12 +175,14 @@ const LocalDateTime& LoadTime()
 
 std::uint32_t AdjustPeriod(std::uint32_t periodMs)
 {
-    if (periodMs < kMinPeriodMs) {
+    if (periodMs < kMinPeriodMs)
+    {
         events::Warning("Timing monitor period %u ms is below %u ms; %u ms is used.", periodMs, kMinPeriodMs,
                         kMinPeriodMs);
         return kMinPeriodMs;
     }
-    if (periodMs > kMaxPeriodMs) {
+    if (periodMs > kMaxPeriodMs)
+    {
         events::Warning("Timing monitor period %u ms is above %u ms; %u ms is used.", periodMs, kMaxPeriodMs,
                         kMaxPeriodMs);
         return kMaxPeriodMs;
@@ -192,23 +200,27 @@ void Report(Dumper& dumper)
             record << "Timings=" << static_cast<std::int32_t>(g_counter);
         }
         g_counter = 0;
-        for (Bucket& bucket : g_table) {
-            for (TimingEntry& entry : bucket) {
+        for (Bucket& bucket : g_table)
+        {
+            for (TimingEntry& entry : bucket)
+            {
                 const TimingSnapshot snapshot = Snapshot(entry);
                 entry.min = entry.max = entry.total = entry.count = 0;
                 if (snapshot.count > 0 || entry.running)
                     kept.push_back(snapshot);
             }
-            bucket.erase(std::remove_if(bucket.begin(), bucket.end(),
-                                        [](const TimingEntry& entry) { return !entry.running; }),
-                         bucket.end());
+            bucket.erase(
+                std::remove_if(bucket.begin(), bucket.end(), [](const TimingEntry& entry) { return !entry.running; }),
+                bucket.end());
         }
     }
-    std::sort(kept.begin(), kept.end(), [](const TimingSnapshot& a, const TimingSnapshot& b) {
-        if (a.p != b.p)
-            return a.p < b.p;
-        return std::strcmp(a.name, b.name) < 0;
-    });
+    std::sort(kept.begin(), kept.end(),
+              [](const TimingSnapshot& a, const TimingSnapshot& b)
+              {
+                  if (a.p != b.p)
+                      return a.p < b.p;
+                  return std::strcmp(a.name, b.name) < 0;
+              });
     dumper.begin();
     for (const TimingSnapshot& snapshot : kept)
         dumper.record(snapshot);
@@ -240,15 +252,19 @@ void MonitorThread::run()
     const std::int64_t remaining = period - ((seconds % (period / 1000)) * 1000 + millis);
     std::int64_t step = 0;
     std::int64_t limit = 0;
-    if (remaining > 0) {
+    if (remaining > 0)
+    {
         step = std::min<std::int64_t>(remaining, 100);
         limit = remaining;
-    } else {
+    }
+    else
+    {
         step = std::min<std::int64_t>(period, 100);
         limit = period;
     }
     std::int64_t waited = 0;
-    do {
+    do
+    {
         if (isStopping())
             break;
         waited += step;
@@ -298,10 +314,13 @@ double Now()
 bool StartMonitor(std::uint32_t periodMs)
 {
     g_enabled.store(true);
-    try {
+    try
+    {
         return MonitorSlot().Install(std::make_unique<MonitorThread>(std::make_unique<TimingDumper>(), periodMs),
                                      "TIMN");
-    } catch (const std::exception& e) {
+    }
+    catch (const std::exception& e)
+    {
         // Without a monitor nothing would ever report or prune the table.
         g_enabled.store(false);
         events::Error("Failed to start the timing monitor: %s", e.what());

@@ -8,11 +8,14 @@
 #include <mutex>
 #include <sstream>
 
-namespace kerbo {
+namespace kerbo
+{
 
-namespace {
+namespace
+{
 
-struct DurationSlot {
+struct DurationSlot
+{
     double min = DBL_MAX;
     double max = 0;
     double sum = 0;
@@ -70,7 +73,9 @@ std::string FormatTimingRecord(const TimingSnapshot& s, const LocalDateTime& loa
     std::snprintf(millis, sizeof millis, "%03d", static_cast<int>(startedAt.milliseconds));
 
     std::ostringstream body;
-    body << "p<" << s.p << ">" << "threadId<" << s.threadId << ">" << "started<" << Whole(s.start) << ">"
+    body << "p<" << s.p << ">"
+         << "threadId<" << s.threadId << ">"
+         << "started<" << Whole(s.start) << ">"
          << "time<";
     TwoDigits(body, startedAt.hour);
     body << ':';
@@ -78,9 +83,11 @@ std::string FormatTimingRecord(const TimingSnapshot& s, const LocalDateTime& loa
     body << ':';
     TwoDigits(body, startedAt.second);
     body << '.' << millis << ">";
-    body << "count<" << Whole(s.count) << ">" << "minTime<" << Whole(s.min) << ">" << "maxTime<" << Whole(s.max)
-         << ">" << "avgTime<" << Whole(s.count != 0 ? s.total / s.count : 0) << ">" << "totalTime<"
-         << Whole(s.total) << ">";
+    body << "count<" << Whole(s.count) << ">"
+         << "minTime<" << Whole(s.min) << ">"
+         << "maxTime<" << Whole(s.max) << ">"
+         << "avgTime<" << Whole(s.count != 0 ? s.total / s.count : 0) << ">"
+         << "totalTime<" << Whole(s.total) << ">";
     return body.str();
 }
 
@@ -99,13 +106,16 @@ void TimingDumper::end()
 {
     {
         std::lock_guard<std::mutex> guard(StatisticsMutex());
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
+        {
             DurationSlot& slot = g_slots[i];
-            if (slot.count != 0) {
+            if (slot.count != 0)
+            {
                 DebugStream record(kSlotNames[i], 0);
-                record << "count<" << slot.count << ">" << "min<" << Whole(slot.min) << ">" << "max<"
-                       << Whole(slot.max) << ">" << "avg<" << Whole(slot.sum / static_cast<double>(slot.count))
-                       << ">";
+                record << "count<" << slot.count << ">"
+                       << "min<" << Whole(slot.min) << ">"
+                       << "max<" << Whole(slot.max) << ">"
+                       << "avg<" << Whole(slot.sum / static_cast<double>(slot.count)) << ">";
             }
             slot = DurationSlot();
         }

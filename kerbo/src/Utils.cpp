@@ -12,7 +12,8 @@
 #include <sstream>
 #include <time.h>
 
-namespace kerbo {
+namespace kerbo
+{
 
 std::uint64_t AtomicExchange(std::uint64_t* target, std::uint64_t value)
 {
@@ -49,7 +50,8 @@ std::uint64_t AtomicSubtract(std::uint64_t* target, std::uint64_t value)
     return __atomic_sub_fetch(target, value, __ATOMIC_SEQ_CST);
 }
 
-namespace {
+namespace
+{
 
 // The value rounded half away from zero, still as a double.
 double RoundHalfAway(double value)
@@ -63,7 +65,8 @@ std::int32_t RoundToInt32(bool* ok, double value)
 {
     const double rounded = RoundHalfAway(value);
     if (!(rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::min()) &&
-          rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::max()))) {
+          rounded <= static_cast<double>(std::numeric_limits<std::int32_t>::max())))
+    {
         if (ok)
             *ok = false;
         return 0;
@@ -76,7 +79,8 @@ std::int64_t RoundToInt64(bool* ok, double value)
     const double rounded = RoundHalfAway(value);
     // 2^63 is the first double above the range; -2^63 itself still fits.
     constexpr double kLimit = 9223372036854775808.0;
-    if (!(rounded >= -kLimit && rounded < kLimit)) {
+    if (!(rounded >= -kLimit && rounded < kLimit))
+    {
         if (ok)
             *ok = false;
         return 0;
@@ -105,7 +109,8 @@ std::int64_t ConvertToMicrosecondsSince1970(const boost::posix_time::ptime& sour
     if (source.is_special())
         mivo::AssertFailImpl("!source.is_special()", "ConvertToMicrosecondsSince1970", __FILE__, __LINE__);
     const boost::posix_time::ptime unixEpochStart(boost::gregorian::date(1970, 1, 1));
-    if (source < unixEpochStart) {
+    if (source < unixEpochStart)
+    {
         mivo::AssertCompareFailImpl(PosixTimeToText(source).c_str(), PosixTimeToText(unixEpochStart).c_str(),
                                     "value GREATER THAN or EQUAL", "<", "source", "unixEpochStart",
                                     "ConvertToMicrosecondsSince1970", __FILE__, __LINE__);
@@ -122,7 +127,8 @@ bool IsEqual(const std::vector<double>& lhs, const std::vector<double>& rhs)
 {
     if (lhs.size() != rhs.size())
         return false;
-    for (std::size_t i = 0; i < lhs.size(); ++i) {
+    for (std::size_t i = 0; i < lhs.size(); ++i)
+    {
         const double a = lhs[i];
         const double b = rhs[i];
         if (!(std::fabs(a - b) <= std::max(std::fabs(a), std::fabs(b)) * std::numeric_limits<double>::epsilon()))

@@ -6,7 +6,8 @@
 
 #include <cstring>
 
-namespace kerbo {
+namespace kerbo
+{
 
 VornikStream::VornikStream(std::uint32_t level, std::uint8_t flag) : VornikStream(level, flag, ControlLibraryPath())
 {
@@ -40,13 +41,15 @@ void VornikStream::flush()
     const std::string content = buffer_.str();
     const char* text = content.c_str();
 
-    if (sendInfo_) {
+    if (sendInfo_)
+    {
         unsigned char record[kRecordSize];
         BuildRecord(record, level_, flag_, text);
         sendInfo_(0, kMessageType, record);
     }
 
-    switch (level_) {
+    switch (level_)
+    {
     case 4:
         kerbo::events::Error("%s", text);
         break;

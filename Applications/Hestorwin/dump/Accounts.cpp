@@ -20,7 +20,8 @@ bool next_field(const char* line, size_t len, size_t* offset, char* field, size_
     long r = read_word(line + *offset, len - *offset, field, size, ':', false);
     if (r < 0)
         return false;
-    if (r == 0) {
+    if (r == 0)
+    {
         if (line[*offset] != ':')
             return false;
         field[0] = 0;
@@ -54,7 +55,8 @@ bool local_getname(const char* file, long id, char* buf, size_t size) noexcept
     if (!io_init(&reader, file, O_RDONLY | O_CLOEXEC, 0))
         return false;
     doorman_u guard(reader.fd);
-    for (;;) {
+    for (;;)
+    {
         char line[256];
         long n = io_read_line(&reader, line, sizeof line);
         if (n <= 0)
@@ -67,7 +69,8 @@ bool local_getname(const char* file, long id, char* buf, size_t size) noexcept
             !next_field(line, len, &offset, number, sizeof number))
             return false;
         long value = 0;
-        if (parse_id(number, &value) && value == id) {
+        if (parse_id(number, &value) && value == id)
+        {
             dmp_strlcpy(buf, name, size);
             buf[size - 1] = 0;
             return true;

@@ -98,14 +98,16 @@ long io_read_word(_iot_t* io, char* buf, size_t size, char delim, bool keep) noe
     if (size == 0)
         return 0;
     WordSink sink{buf, size};
-    for (;;) {
+    for (;;)
+    {
         int r = refill(io);
         if (r < 0)
             return -1;
         if (r == 0)
             break;
         char c = *io->pos++;
-        if (c == delim) {
+        if (c == delim)
+        {
             if (keep)
                 sink.put(c);
             break;
@@ -137,9 +139,11 @@ long read_word(const char* text, size_t len, char* buf, size_t size, char delim,
     if (len == 0 || size == 0)
         return 0;
     WordSink sink{buf, size};
-    for (size_t i = 0; i < len; ++i) {
+    for (size_t i = 0; i < len; ++i)
+    {
         char c = text[i];
-        if (c == delim) {
+        if (c == delim)
+        {
             if (keep)
                 sink.put(c);
             break;
@@ -193,12 +197,14 @@ bool io_write(_iot_t* io, const void* data, size_t len, bool flush) noexcept
 {
     if (!io || io->fd < 0)
         return false;
-    if (!data || len == 0) {
+    if (!data || len == 0)
+    {
         if (flush)
             return io_flush_buffer(io);
         return !data ? false : true;
     }
-    if (!io->pos || !io->end) {
+    if (!io->pos || !io->end)
+    {
         io->pos = io->buf;
         io->end = io->buf + kIoBufferSize;
     }
@@ -206,9 +212,11 @@ bool io_write(_iot_t* io, const void* data, size_t len, bool flush) noexcept
         return false;
     const char* p = static_cast<const char*>(data);
     size_t left = len;
-    for (;;) {
+    for (;;)
+    {
         size_t room = (size_t)(io->end - io->pos);
-        if (left <= room) {
+        if (left <= room)
+        {
             dmp_memcpy(io->pos, p, left);
             io->pos += left;
             io->count += len;
@@ -222,7 +230,8 @@ bool io_write(_iot_t* io, const void* data, size_t len, bool flush) noexcept
         left -= room;
         if (!io_flush_buffer(io))
             return false;
-        while (left >= kIoBufferSize) {
+        while (left >= kIoBufferSize)
+        {
             if (!io_raw_write(io, p, kIoBufferSize))
                 return false;
             p += kIoBufferSize;
@@ -259,7 +268,10 @@ uint64_t io_wfile_size(_iot_t* io) noexcept
     return r < 0 ? 0 : (uint64_t)st.st_size;
 }
 
-uint64_t io_wfile_stat(const _iot_t* io) noexcept { return io ? io->count : 0; }
+uint64_t io_wfile_stat(const _iot_t* io) noexcept
+{
+    return io ? io->count : 0;
+}
 
 void io_close(_iot_t* io) noexcept
 {
@@ -283,7 +295,8 @@ bool io_init(int log, _iom_t* io, const char* path, int flags, int mode) noexcep
     io->offset = 0;
     io->flag = 0;
     io->fd = local_fopen(path, flags, mode);
-    if (io->fd < 0) {
+    if (io->fd < 0)
+    {
         event(log, "File name '%s' not opened. Error %d", path, errno);
         return false;
     }
@@ -311,7 +324,8 @@ bool io_malloc(_iom_t* io, size_t length) noexcept
     if (len == 0)
         len = io->page;
     bool readonly = (io->flags & O_ACCMODE) == O_RDONLY;
-    if (!readonly) {
+    if (!readonly)
+    {
         // The window must lie inside the file, or writing into it faults.
         struct stat st;
         if (sys::call2(SYS_fstat, io->fd, sys::arg(&st)) < 0)
@@ -322,7 +336,8 @@ bool io_malloc(_iom_t* io, size_t length) noexcept
     }
     int prot = PROT_READ | (readonly ? 0 : PROT_WRITE);
     long r = sys::call6(SYS_mmap, 0, (long)len, prot, MAP_SHARED, io->fd, (long)io->offset);
-    if (r < 0 && r > -4096) {
+    if (r < 0 && r > -4096)
+    {
         io->base = io->pos = io->end = nullptr;
         return false;
     }
@@ -338,8 +353,10 @@ bool io_write(_iom_t* io, const void* data, size_t len) noexcept
     if (!io || io->fd < 0 || !data)
         return false;
     const char* p = static_cast<const char*>(data);
-    while (len > 0) {
-        if (!io->base || io->pos >= io->end) {
+    while (len > 0)
+    {
+        if (!io->base || io->pos >= io->end)
+        {
             if (!io_malloc(io, len))
                 return false;
         }
@@ -357,7 +374,8 @@ void io_close(_iom_t* io) noexcept
 {
     if (!io)
         return;
-    if (io->fd >= 0 && io->base && (io->flags & O_ACCMODE) != O_RDONLY) {
+    if (io->fd >= 0 && io->base && (io->flags & O_ACCMODE) != O_RDONLY)
+    {
         // The last window was cut from whole pages: the file ends where the
         // data ends.
         uint64_t used = io->offset - io->length + (uint64_t)(io->pos - io->base);

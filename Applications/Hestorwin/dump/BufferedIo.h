@@ -22,18 +22,18 @@ constexpr size_t kIoBufferSize = 1048576;
 // The compressor between a writer and its file.
 struct compressor_oi_t
 {
-    uint8_t active;   // the writer sends its data through the compressor
-    int32_t rfd;      // compressor's output (non-blocking), -1 when none
-    int32_t wfd;      // compressor's input (non-blocking), -1 once closed
-    uint64_t chunk;   // largest slice moved by one system call
-    int32_t pid;      // the compressor process, reaped by io_finish
+    uint8_t active; // the writer sends its data through the compressor
+    int32_t rfd;    // compressor's output (non-blocking), -1 when none
+    int32_t wfd;    // compressor's input (non-blocking), -1 once closed
+    uint64_t chunk; // largest slice moved by one system call
+    int32_t pid;    // the compressor process, reaped by io_finish
 };
 
 struct _iot_t
 {
     int32_t fd;
-    char* pos;  // reader: next unread byte; writer: next free byte
-    char* end;  // reader: end of the data read; writer: end of the buffer
+    char* pos; // reader: next unread byte; writer: next free byte
+    char* end; // reader: end of the data read; writer: end of the buffer
     char buf[kIoBufferSize];
     compressor_oi_t comp;
     uint64_t count; // bytes accepted by the writer since it was opened
@@ -89,7 +89,7 @@ struct _iom_t
     size_t length;   // of the current window
     uint64_t offset; // file offset of the next window
     uint8_t flag;
-    int32_t flags;   // open flags of the file
+    int32_t flags; // open flags of the file
 };
 
 bool io_init(int log, _iom_t* io, const char* path, int flags, int mode) noexcept;

@@ -36,7 +36,8 @@ std::atomic<int> g_dump_owner{0};
 
 bool lock_dump(int tid) noexcept
 {
-    for (;;) {
+    for (;;)
+    {
         int expected = 0;
         if (g_dump_owner.compare_exchange_strong(expected, tid))
             return true;
@@ -74,17 +75,27 @@ struct Stack
     }
 };
 
-long monotonic(timespec* ts) noexcept { return sys::call2(SYS_clock_gettime, CLOCK_MONOTONIC, sys::arg(ts)); }
+long monotonic(timespec* ts) noexcept
+{
+    return sys::call2(SYS_clock_gettime, CLOCK_MONOTONIC, sys::arg(ts));
+}
 
 const char* describe(int result) noexcept
 {
-    switch (result) {
-    case -1: return "set-up failed";
-    case -2: return "path too long";
-    case 1: return "the threads of the process could not be listed";
-    case 14: return "the capture child faulted";
-    case 10: return "the capture child failed to write the core file or its archive";
-    default: return "the capture child could not be started or awaited";
+    switch (result)
+    {
+    case -1:
+        return "set-up failed";
+    case -2:
+        return "path too long";
+    case 1:
+        return "the threads of the process could not be listed";
+    case 14:
+        return "the capture child faulted";
+    case 10:
+        return "the capture child failed to write the core file or its archive";
+    default:
+        return "the capture child could not be started or awaited";
     }
 }
 
@@ -96,11 +107,16 @@ int capture_result(int status) noexcept
         return 14;
     if (!WIFEXITED(status))
         return 10;
-    switch (WEXITSTATUS(status)) {
-    case kExitDumped: return 0;
-    case kExitFault: return 14;
-    case kExitTasks: return 1;
-    default: return 10;
+    switch (WEXITSTATUS(status))
+    {
+    case kExitDumped:
+        return 0;
+    case kExitFault:
+        return 14;
+    case kExitTasks:
+        return 1;
+    default:
+        return 10;
     }
 }
 
@@ -152,7 +168,8 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
         frame.tid = sys::getpid();
     if (frame.tid <= 0)
         frame.tid = -1;
-    auto done = [&](int result) {
+    auto done = [&](int result)
+    {
         errno = frame.saved_errno;
         return result;
     };
@@ -160,7 +177,8 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
     // 2. A path is required.
     if (!path || !path[0])
         return done(-1);
-    if (!lock_dump(frame.tid)) {
+    if (!lock_dump(frame.tid))
+    {
         report_outcome("Crash dump '%s' not written: a dump of this thread is already running", path);
         return done(-1);
     }
@@ -171,7 +189,8 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
 
     // 3. The debug log.
     doorman_u log_fd;
-    if (debug) {
+    if (debug)
+    {
         char log_path[512];
         local_sprintf(log_path, sizeof log_path, "%s.log", path);
         log_fd.reset(local_fopen(log_path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
@@ -183,7 +202,8 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
     event(log, "Make main stack");
     Stack main_stack, signal_stack;
     main_stack.addr = local_alloc(kMainStack, &main_stack.size);
-    if (!main_stack.addr || main_stack.addr == reinterpret_cast<void*>(-1L)) {
+    if (!main_stack.addr || main_stack.addr == reinterpret_cast<void*>(-1L))
+    {
         main_stack.addr = nullptr;
         report_outcome("Crash dump '%s' failed: %s (result %d)", path, "no memory for the capture child", -1);
         return done(-1);
@@ -191,13 +211,15 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
     event(log, "Made main stack");
     event(log, "Make signal stack");
     signal_stack.addr = local_alloc(kSignalStack, &signal_stack.size);
-    if (!signal_stack.addr || signal_stack.addr == reinterpret_cast<void*>(-1L)) {
+    if (!signal_stack.addr || signal_stack.addr == reinterpret_cast<void*>(-1L))
+    {
         signal_stack.addr = nullptr;
         report_outcome("Crash dump '%s' failed: %s (result %d)", path, "no memory for the capture child", -1);
         return done(-1);
     }
     event(log, "Made signal stack");
-    if (dmp_strlen(path) + 1 > 256) {
+    if (dmp_strlen(path) + 1 > 256)
+    {
         report_outcome("Crash dump '%s' failed: %s (result %d)", path, describe(-2), -2);
         return done(-2);
     }
@@ -206,7 +228,8 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
     compressor_t compressor;
     dmp_memset(&compressor, 0, sizeof compressor);
     bool have_compressor = false;
-    if (compress) {
+    if (compress)
+    {
         event(log, "Init compressor");
         have_compressor = get_aval_compressor(&compressor);
     }
@@ -229,7 +252,8 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
     // 8. Traceable for the child; the previous state comes back afterwards.
     long was_dumpable = sys::call2(SYS_prctl, PR_GET_DUMPABLE, 0);
     (void)sys::call2(SYS_prctl, PR_SET_DUMPABLE, 1);
-    auto restore_dumpable = [&] {
+    auto restore_dumpable = [&]
+    {
         if (was_dumpable >= 0 && was_dumpable != 1)
             (void)sys::call2(SYS_prctl, PR_SET_DUMPABLE, was_dumpable);
     };
@@ -240,7 +264,8 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
         block &= ~(1ULL << (s - 1));
     uint64_t old_mask = 0;
     long mr = sys::call4(SYS_rt_sigprocmask, SIG_BLOCK, sys::arg(&block), sys::arg(&old_mask), 8);
-    if (mr != 0) {
+    if (mr != 0)
+    {
         event(log, "Exit build_dump, result %d", -1);
         restore_dumpable();
         report_outcome("Crash dump '%s' failed: %s (result %d)", path, "signals could not be blocked", -1);
@@ -248,7 +273,8 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
     }
 
     // 10. Start pipe.
-    if (sys::call2(SYS_pipe2, sys::arg(start_pipe), O_CLOEXEC) < 0) {
+    if (sys::call2(SYS_pipe2, sys::arg(start_pipe), O_CLOEXEC) < 0)
+    {
         (void)sys::call4(SYS_rt_sigprocmask, SIG_SETMASK, sys::arg(&old_mask), 0, 8);
         restore_dumpable();
         event(log, "Exit build_dump, result %d", -1);
@@ -268,12 +294,15 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
     int result;
     int child_code = -1;
     bool tracer_set = false;
-    if (pid < 0) {
+    if (pid < 0)
+    {
         char text[256];
         fill_error_message(clone_error, text, sizeof text);
         event(log, "Clone error %s", text);
         result = clone_error;
-    } else {
+    }
+    else
+    {
         // 14. The child may trace this process even under a restrictive
         // tracing policy.
         event(log, "Set tracer. Clone pid %d rc %d", pid, 0);
@@ -285,12 +314,13 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
         bool send = handshake ? handshake->write : true;
         event(log, "Send start signal %d", token);
         int err = 0;
-        if (!send || local_write(start_pipe[1], &token, sizeof token, &err) != (long)sizeof token) {
-            if (send) {
+        if (!send || local_write(start_pipe[1], &token, sizeof token, &err) != (long)sizeof token)
+        {
+            if (send)
+            {
                 char text[256];
                 fill_error_message(err, text, sizeof text);
-                event(log, "Error while set start dump signal for %d process. Error is %s, number %d", pid, text,
-                      err);
+                event(log, "Error while set start dump signal for %d process. Error is %s, number %d", pid, text, err);
             }
             sys::close_once(start_pipe[1]);
             start_pipe[1] = -1;
@@ -307,13 +337,17 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
         event(log, "Core make time: %ld ms", elapsed_ns / 1000000L);
 
         // 18. The result.
-        if (wr < 0) {
+        if (wr < 0)
+        {
             result = (int)-wr;
-        } else {
+        }
+        else
+        {
             result = capture_result(status);
             child_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        if (result == 0 && name && size != 0 && compress && compressor.out_name[0]) {
+        if (result == 0 && name && size != 0 && compress && compressor.out_name[0])
+        {
             dmp_strlcpy(name, compressor.out_name, size);
             name[size - 1] = 0;
         }
@@ -328,7 +362,8 @@ __attribute__((noinline)) int internal_build_dump(const char* path, char* name, 
         (void)sys::call2(SYS_prctl, PR_SET_PTRACER, 0);
     restore_dumpable();
     event(log, "Exit build_dump, result %d", result);
-    if (result != 0) {
+    if (result != 0)
+    {
         if (child_code >= 0)
             report_outcome("Crash dump '%s' failed: %s (result %d, capture child ended with %d)", path,
                            describe(result), result, child_code);

@@ -17,21 +17,22 @@
 
 #include <cstddef>
 
-extern "C" {
+extern "C"
+{
 
-// Dumps the process to the core path (at most 255 characters).
-// mini: cut ordinary data down to 64 KiB slices; debug: write the writer's
-// own log to "<path>.log"; compress: run the compressor found at start-up.
-// Returns 0 when the archive was written completely; -1 for a missing or
-// empty path and for set-up failures, -2 for a path of 256 characters or
-// more, an error number when the capture child could not be started or
-// awaited, 14 when it was ended by a signal, 1 or 10 when it failed.
-int build_dump(const char* path, int mini, int debug, int compress);
+    // Dumps the process to the core path (at most 255 characters).
+    // mini: cut ordinary data down to 64 KiB slices; debug: write the writer's
+    // own log to "<path>.log"; compress: run the compressor found at start-up.
+    // Returns 0 when the archive was written completely; -1 for a missing or
+    // empty path and for set-up failures, -2 for a path of 256 characters or
+    // more, an error number when the capture child could not be started or
+    // awaited, 14 when it was ended by a signal, 1 or 10 when it failed.
+    int build_dump(const char* path, int mini, int debug, int compress);
 
-// As build_dump with compression on; on success copies the archive's file
-// name into name (at most size bytes, always terminated) when a compressor
-// was used. name is left untouched otherwise, and whenever size is 0.
-int build_compressed_dump(const char* path, char* name, size_t size, int mini, int debug);
+    // As build_dump with compression on; on success copies the archive's file
+    // name into name (at most size bytes, always terminated) when a compressor
+    // was used. name is left untouched otherwise, and whenever size is 0.
+    int build_compressed_dump(const char* path, char* name, size_t size, int mini, int debug);
 }
 
 namespace hestordump

@@ -60,14 +60,19 @@ long ptrace_call(long request, int tid, long addr, long data) noexcept
 
 void signal_handler(int signal, siginfo_t*, void*) noexcept
 {
-    if (sig_pids) {
-        if (signal == SIGABRT) {
-            while (sig_num_threads > 0) {
+    if (sig_pids)
+    {
+        if (signal == SIGABRT)
+        {
+            while (sig_num_threads > 0)
+            {
                 sig_num_threads = sig_num_threads - 1;
                 sys::sched_yield();
                 (void)ptrace_call(PTRACE_KILL, sig_pids[sig_num_threads], 0, 0);
             }
-        } else if (sig_num_threads > 0) {
+        }
+        else if (sig_num_threads > 0)
+        {
             resume_all_threads(sig_num_threads, sig_pids, sig_pend);
         }
     }
@@ -150,7 +155,8 @@ bool read_number(const char* p, int* out) noexcept
 bool resume_all_threads(int count, const int* ids, const int* pending) noexcept
 {
     bool any = false;
-    for (int i = count - 1; i >= 0; --i) {
+    for (int i = count - 1; i >= 0; --i)
+    {
         sys::sched_yield();
         long sig = pending ? pending[i] : 0;
         if (ptrace_call(PTRACE_DETACH, ids[i], 0, sig) == 0)
@@ -185,20 +191,25 @@ int thread_reader(void* arg) noexcept
     long got = -1;
     pollfd pfd{pipe_r, POLLIN, 0};
     long pr = sys::retry([&] { return sys::call3(SYS_poll, sys::arg(&pfd), 1, kStartWaitMs); });
-    if (pr > 0) {
+    if (pr > 0)
+    {
         int err = 0;
         got = local_read(pipe_r, &token, sizeof token, &err);
-    } else {
+    }
+    else
+    {
         errno = pr == 0 ? ETIMEDOUT : (int)-pr;
     }
-    if (got != (long)sizeof token) {
+    if (got != (long)sizeof token)
+    {
         if (got >= 0 && pr > 0)
             errno = EPIPE;
         errvent(log, "Can't read start signal from ppid %d", parent);
         out.now(kExitStart);
     }
     event(log, "Got start dump signal %d", token);
-    if (token != kStartToken) {
+    if (token != kStartToken)
+    {
         event(log, "Incorret start signal from ppid %d", parent);
         out.now(kExitStart);
     }
@@ -207,14 +218,16 @@ int thread_reader(void* arg) noexcept
 
     // 3-5. The marker and the paranoid check.
     long m = sys::call3(SYS_socket, AF_UNIX, SOCK_DGRAM, 0);
-    if (m < 0) {
+    if (m < 0)
+    {
         event(log, "Can't create marker. Error %d", (int)-m);
         out.now(kExitFault);
     }
     out.marker = (int)m;
     event(log, "Marker fd is %d", out.marker);
     long cr = sys::call3(SYS_fcntl, out.marker, F_SETFD, FD_CLOEXEC);
-    if (cr < 0) {
+    if (cr < 0)
+    {
         event(log, "Can't set marker properties. Error %d", (int)-cr);
         out.now(kExitFault);
     }
@@ -226,7 +239,8 @@ int thread_reader(void* arg) noexcept
     event(log, "Get marker stat for %s", marker_path);
     struct stat marker_st;
     long fr = sys::call2(SYS_fstat, out.marker, sys::arg(&marker_st));
-    if (fr < 0) {
+    if (fr < 0)
+    {
         errno = (int)-fr;
         event(log, "Can't get fstat for %s", marker_path);
         out.now(kExitStart);
@@ -240,15 +254,20 @@ int thread_reader(void* arg) noexcept
     event(log, paranoid ? "Paranoid check is ON" : "Paranoid check is OFF");
 
     // 6. Trace capability.
-    if (uid == 0) {
+    if (uid == 0)
+    {
         event(log, "Try set trace abilities");
-        if (!local_set_tcap()) {
+        if (!local_set_tcap())
+        {
             event(log, "Can't set trace ability. Error %d", errno);
-            if (!paranoid) {
+            if (!paranoid)
+            {
                 event(log, "Paranoid check will be failed. Exit");
                 out.now(kExitCore);
             }
-        } else {
+        }
+        else
+        {
             event(log, "Try set trace abilities. Success");
         }
     }
@@ -265,10 +284,12 @@ int thread_reader(void* arg) noexcept
     size_t ids_bytes = 0;
     int count = 0;
     bool finished = false;
-    while (!finished) {
+    while (!finished)
+    {
         event(log, "Open task dir %s", task_dir);
         int td = local_fopen(task_dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-        if (td < 0) {
+        if (td < 0)
+        {
             errvent(log, "Can't get information for proc folder '%s'", task_dir);
             out.now(kExitTasks);
         }
@@ -280,7 +301,8 @@ int thread_reader(void* arg) noexcept
         size_t want = (size_t)td_st.st_size + 100;
         if (want > capacity)
             capacity = want;
-        if (ids) {
+        if (ids)
+        {
             sig_pids = nullptr;
             sig_pend = nullptr;
             local_free(ids, ids_bytes);
@@ -300,89 +322,101 @@ int thread_reader(void* arg) noexcept
         sig_pend = pend;
 
         bool reread = false;
-        int walked = for_each_entry(td, [&](const char* name, unsigned) {
-            event(log, "Check dir %s. Step 1.", name);
-            const char* p = name;
-            if (*p == '.')
-                ++p;
-            if (*p < '0' || *p > '9')
-                return true;
-            event(log, "Check dir %s. Step 2.", name);
-            int tid = 0;
-            if (!read_number(p, &tid) || tid == 0 || tid == self)
-                return true;
-            if (paranoid) {
-                char fd_path[256];
-                local_sprintf(fd_path, sizeof fd_path, "/proc/%d/task/%d/fd/%d", parent, tid, out.marker);
-                event(log, "Start check task %s", fd_path);
-                struct stat st;
-                long sr = sys::call2(SYS_stat, sys::arg(fd_path), sys::arg(&st));
-                if (sr == -ENOENT || sr == -ESRCH) {
-                    // The thread ended since the folder was read: it is simply
-                    // not in the dump, as a thread that ends before its attach.
-                    event(log, "Get fstat for %s failed. Error %d", fd_path, (int)-sr);
+        int walked = for_each_entry(
+            td,
+            [&](const char* name, unsigned)
+            {
+                event(log, "Check dir %s. Step 1.", name);
+                const char* p = name;
+                if (*p == '.')
+                    ++p;
+                if (*p < '0' || *p > '9')
+                    return true;
+                event(log, "Check dir %s. Step 2.", name);
+                int tid = 0;
+                if (!read_number(p, &tid) || tid == 0 || tid == self)
+                    return true;
+                if (paranoid)
+                {
+                    char fd_path[256];
+                    local_sprintf(fd_path, sizeof fd_path, "/proc/%d/task/%d/fd/%d", parent, tid, out.marker);
+                    event(log, "Start check task %s", fd_path);
+                    struct stat st;
+                    long sr = sys::call2(SYS_stat, sys::arg(fd_path), sys::arg(&st));
+                    if (sr == -ENOENT || sr == -ESRCH)
+                    {
+                        // The thread ended since the folder was read: it is simply
+                        // not in the dump, as a thread that ends before its attach.
+                        event(log, "Get fstat for %s failed. Error %d", fd_path, (int)-sr);
+                        return true;
+                    }
+                    if (sr < 0)
+                    {
+                        event(log, "Get fstat for %s failed. Error %d", fd_path, (int)-sr);
+                        errno = (int)-sr;
+                        resume_all_threads(count, ids, pend);
+                        sig_num_threads = 0;
+                        out.now(kExitStart);
+                    }
+                    event(log, "TMP stat uid %ld, gid %ld, mode %ld", (long)st.st_uid, (long)st.st_gid,
+                          (long)st.st_mode);
+                    if (st.st_ino != marker_st.st_ino || st.st_dev != marker_st.st_dev)
+                        return true;
+                }
+                for (int k = 0; k < count; ++k)
+                    if (ids[k] == tid)
+                        return true;
+                if ((size_t)count >= capacity)
+                {
+                    reread = true;
+                    return false;
+                }
+                event(log, "Try attach to th_id %d", tid);
+                long ar = ptrace_call(PTRACE_ATTACH, tid, 0, 0);
+                if (ar < 0)
+                {
+                    char text[256];
+                    fill_error_message((int)-ar, text, sizeof text);
+                    event(log, "Attach failed, th_id %d, error %s, number %d", tid, text, (int)-ar);
                     return true;
                 }
-                if (sr < 0) {
-                    event(log, "Get fstat for %s failed. Error %d", fd_path, (int)-sr);
-                    errno = (int)-sr;
-                    resume_all_threads(count, ids, pend);
-                    sig_num_threads = 0;
-                    out.now(kExitStart);
-                }
-                event(log, "TMP stat uid %ld, gid %ld, mode %ld", (long)st.st_uid, (long)st.st_gid,
-                      (long)st.st_mode);
-                if (st.st_ino != marker_st.st_ino || st.st_dev != marker_st.st_dev)
+                event(log, "Try attach to th_id %d success", tid);
+                int status = 0;
+                long wr = sys::retry([&] { return sys::call4(SYS_wait4, tid, sys::arg(&status), __WALL, 0); });
+                if (wr < 0 || !WIFSTOPPED(status))
+                {
+                    if (wr < 0)
+                    {
+                        errno = (int)-wr;
+                        errvent(log, "Sys wait error for t_id %d", tid);
+                        sys::sched_yield();
+                        (void)ptrace_call(PTRACE_DETACH, tid, 0, 0);
+                        (void)sys::call2(SYS_kill, tid, SIGCONT);
+                    }
+                    // A thread that ended meanwhile is simply not in the dump.
                     return true;
-            }
-            for (int k = 0; k < count; ++k)
-                if (ids[k] == tid)
-                    return true;
-            if ((size_t)count >= capacity) {
-                reread = true;
-                return false;
-            }
-            event(log, "Try attach to th_id %d", tid);
-            long ar = ptrace_call(PTRACE_ATTACH, tid, 0, 0);
-            if (ar < 0) {
-                char text[256];
-                fill_error_message((int)-ar, text, sizeof text);
-                event(log, "Attach failed, th_id %d, error %s, number %d", tid, text, (int)-ar);
-                return true;
-            }
-            event(log, "Try attach to th_id %d success", tid);
-            int status = 0;
-            long wr = sys::retry([&] { return sys::call4(SYS_wait4, tid, sys::arg(&status), __WALL, 0); });
-            if (wr < 0 || !WIFSTOPPED(status)) {
-                if (wr < 0) {
-                    errno = (int)-wr;
-                    errvent(log, "Sys wait error for t_id %d", tid);
-                    sys::sched_yield();
-                    (void)ptrace_call(PTRACE_DETACH, tid, 0, 0);
-                    (void)sys::call2(SYS_kill, tid, SIGCONT);
                 }
-                // A thread that ended meanwhile is simply not in the dump.
+                event(log, "Thread id %d freezed.", tid);
+                // A signal that arrived before the tracer's stop is handed back
+                // when the thread is let go.
+                int sig = WSTOPSIG(status);
+                pend[count] = sig == SIGSTOP ? 0 : sig;
+                ids[count++] = tid;
+                sig_num_threads = count;
+                event(log, "Thread id %d added, num_threads %d", tid, count);
+                if (tid == parent)
+                    event(log, "Parent found!");
                 return true;
-            }
-            event(log, "Thread id %d freezed.", tid);
-            // A signal that arrived before the tracer's stop is handed back
-            // when the thread is let go.
-            int sig = WSTOPSIG(status);
-            pend[count] = sig == SIGSTOP ? 0 : sig;
-            ids[count++] = tid;
-            sig_num_threads = count;
-            event(log, "Thread id %d added, num_threads %d", tid, count);
-            if (tid == parent)
-                event(log, "Parent found!");
-            return true;
-        });
+            });
         event(log, "Step on realloc_threads. realloc_threads %d.", 0);
-        if (walked < 0) {
+        if (walked < 0)
+        {
             resume_all_threads(count, ids, pend);
             sig_num_threads = 0;
             out.now(kExitTasks);
         }
-        if (reread) {
+        if (reread)
+        {
             event(log, "Step on realloc_threads. realloc_threads %d.", 1);
             resume_all_threads(count, ids, pend);
             sig_num_threads = 0;
@@ -398,13 +432,15 @@ int thread_reader(void* arg) noexcept
         finished = true;
     }
     event(log, "Before make_core, threads_read_finished %d, num_threads %d.", (int)finished, count);
-    if (count == 0) {
+    if (count == 0)
+    {
         // Nothing was stopped, so nothing can be dumped: that is a failure.
         out.now(kExitNoThreads);
     }
 
     // 9. Write as the owner of the process's files.
-    if (uid == 0 && (marker_st.st_uid != 0 || (long)marker_st.st_gid != gid)) {
+    if (uid == 0 && (marker_st.st_uid != 0 || (long)marker_st.st_gid != gid))
+    {
         if (!local_set_sudcap())
             event(log, "Can't set uid capabilities. Error %d", errno);
         event(log, "Set effective user %ld, group id %ld", (long)marker_st.st_uid, (long)marker_st.st_gid);

@@ -23,13 +23,13 @@ constexpr int32_t kStartToken = 42;
 constexpr int kStartWaitMs = 10000;
 
 // Exit codes of the capture child.
-constexpr int kExitDumped = 0;      // archive written, threads resumed
-constexpr int kExitAbort = 1;       // the child received SIGABRT
-constexpr int kExitFault = 2;       // marker failure, or another crash signal of the child
-constexpr int kExitTasks = 3;       // the task folder could not be read
-constexpr int kExitCore = 4;        // the core writer failed, or no trace capability
-constexpr int kExitNoThreads = 5;   // not a single thread could be stopped
-constexpr int kExitStart = 255;     // no start token, marker status or task fd unreadable
+constexpr int kExitDumped = 0;    // archive written, threads resumed
+constexpr int kExitAbort = 1;     // the child received SIGABRT
+constexpr int kExitFault = 2;     // marker failure, or another crash signal of the child
+constexpr int kExitTasks = 3;     // the task folder could not be read
+constexpr int kExitCore = 4;      // the core writer failed, or no trace capability
+constexpr int kExitNoThreads = 5; // not a single thread could be stopped
+constexpr int kExitStart = 255;   // no start token, marker status or task fd unreadable
 
 // What the caller hands to the capture child.
 struct capture_args_t
@@ -38,10 +38,10 @@ struct capture_args_t
     void* sig_stack;
     size_t sig_stack_size;
     char core_path[256];
-    int32_t child_error;       // the child's errno when it ended
-    int32_t log;               // debug log, -1 for none
-    int* start_pipe;           // read end, write end
-    compressor_t* compressor;  // or null
+    int32_t child_error;      // the child's errno when it ended
+    int32_t log;              // debug log, -1 for none
+    int* start_pipe;          // read end, write end
+    compressor_t* compressor; // or null
     bool mini;
     // Set by the child once it has closed the start pipe's write end (the
     // descriptor table is shared, so the caller must not close it again).

@@ -91,14 +91,18 @@ void fill_gzip(const char* program, compressor_t* rec) noexcept
         fill_args(program, rec, args, 1);
 }
 
-void fill_bzip2(const char* program, compressor_t* rec) noexcept { fill_gzip(program, rec); }
+void fill_bzip2(const char* program, compressor_t* rec) noexcept
+{
+    fill_gzip(program, rec);
+}
 
 bool find_zip_in_path(const char* search_path, const char* program, char* buf, size_t size) noexcept
 {
     if (!search_path || !program || !buf || size == 0)
         return false;
     const char* p = search_path;
-    while (*p) {
+    while (*p)
+    {
         const char* start = p;
         while (*p && *p != ':')
             ++p;
@@ -128,9 +132,11 @@ bool choose_compressor(const char* search_path, compressor_t* rec) noexcept
 {
     if (!rec)
         return false;
-    for (const CompressorRow& row : kCompressors) {
+    for (const CompressorRow& row : kCompressors)
+    {
         char path[256];
-        if (find_zip_in_path(search_path, row.program, path, sizeof path)) {
+        if (find_zip_in_path(search_path, row.program, path, sizeof path))
+        {
             dmp_strlcpy(rec->suffix, row.suffix, sizeof rec->suffix);
             row.fill(path, rec);
             return true;
@@ -169,7 +175,10 @@ bool get_max_pipe_size(const char* file, long* out) noexcept
     return true;
 }
 
-bool get_max_pipe_size(long* out) noexcept { return get_max_pipe_size("/proc/sys/fs/pipe-max-size", out); }
+bool get_max_pipe_size(long* out) noexcept
+{
+    return get_max_pipe_size("/proc/sys/fs/pipe-max-size", out);
+}
 
 namespace
 {
@@ -223,7 +232,8 @@ __attribute__((no_sanitize("address", "undefined"))) int zip_starter(void* start
     // sockets or files stays open in it.
     (void)sys::call3(SYS_close_range, 3, ~0U, CLOSE_RANGE_CLOEXEC);
 
-    if (r >= 0) {
+    if (r >= 0)
+    {
         char* argv[17];
         int n = 0;
         for (; n < 16 && s->rec->args[n][0]; ++n)
@@ -256,18 +266,21 @@ bool init_compressor(compressor_t* rec, compressor_oi_t* state) noexcept
     int in[2] = {-1, -1}, out[2] = {-1, -1}, st[2] = {-1, -1};
     if (sys::call2(SYS_pipe2, sys::arg(in), O_CLOEXEC) < 0)
         return false;
-    if (sys::call2(SYS_pipe2, sys::arg(out), O_CLOEXEC) < 0) {
+    if (sys::call2(SYS_pipe2, sys::arg(out), O_CLOEXEC) < 0)
+    {
         sys::close_once(in[0]);
         sys::close_once(in[1]);
         return false;
     }
-    if (sys::call2(SYS_pipe2, sys::arg(st), O_CLOEXEC) < 0) {
+    if (sys::call2(SYS_pipe2, sys::arg(st), O_CLOEXEC) < 0)
+    {
         for (int fd : {in[0], in[1], out[0], out[1]})
             sys::close_once(fd);
         return false;
     }
     doorman_u status_read(st[0]);
-    auto close_parent_ends = [&] {
+    auto close_parent_ends = [&]
+    {
         sys::close_once(in[1]);
         sys::close_once(out[0]);
     };
@@ -276,7 +289,8 @@ bool init_compressor(compressor_t* rec, compressor_oi_t* state) noexcept
 
     long max = 0;
     uint64_t chunk = 32768;
-    if (get_max_pipe_size(&max) && max > 0) {
+    if (get_max_pipe_size(&max) && max > 0)
+    {
         (void)sys::call3(SYS_fcntl, in[1], F_SETPIPE_SZ, max);
         (void)sys::call3(SYS_fcntl, out[0], F_SETPIPE_SZ, max);
         chunk = (uint64_t)max;
@@ -297,14 +311,16 @@ bool init_compressor(compressor_t* rec, compressor_oi_t* state) noexcept
     sys::close_once(st[1]);
     sys::close_once(in[0]);
     sys::close_once(out[1]);
-    if (pid <= 0) {
+    if (pid <= 0)
+    {
         close_parent_ends();
         return false;
     }
 
     int32_t last = 0;
     bool first = true;
-    for (;;) {
+    for (;;)
+    {
         int err = 0;
         int32_t v = 0;
         long n = local_read(status_read.get(), &v, sizeof v, &err);
@@ -315,7 +331,8 @@ bool init_compressor(compressor_t* rec, compressor_oi_t* state) noexcept
         first = false;
         last = v;
     }
-    if (first || last != 42) {
+    if (first || last != 42)
+    {
         close_parent_ends();
         (void)reap_compressor(pid);
         return false;
@@ -340,14 +357,16 @@ long local_read_write(int r, int w, const void* data, size_t len, int out, size_
     const char* p = static_cast<const char*>(data);
     size_t done = 0;
     long last_progress = now_ms();
-    auto failed = [&](long e) {
+    auto failed = [&](long e)
+    {
         if (err)
             *err = (int)-e;
         errno = (int)-e;
         return -1L;
     };
     bool r_done = false; // the output pipe has reached its end
-    for (;;) {
+    for (;;)
+    {
         pollfd fds[2];
         fds[0] = {r_done ? -1 : r, POLLIN, 0};
         fds[1] = {w, POLLOUT, 0};
@@ -363,14 +382,17 @@ long local_read_write(int r, int w, const void* data, size_t len, int out, size_
         if (pr == 0)
             continue;
         bool hung_up = r_done || (fds[0].revents & (POLLHUP | POLLERR)) != 0;
-        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-            for (;;) {
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR))
+        {
+            for (;;)
+            {
                 long n = sys::retry([&] { return sys::call3(SYS_read, r, sys::arg(buf), (long)chunk); });
                 if (n == -EAGAIN)
                     break;
                 if (n < 0)
                     return failed(n);
-                if (n == 0) {
+                if (n == 0)
+                {
                     hung_up = r_done = true;
                     break;
                 }
@@ -380,9 +402,12 @@ long local_read_write(int r, int w, const void* data, size_t len, int out, size_
                     return failed(werr ? -werr : -EIO);
             }
         }
-        if (w >= 0) {
-            if (fds[1].revents & (POLLOUT | POLLERR | POLLHUP)) {
-                while (done < len) {
+        if (w >= 0)
+        {
+            if (fds[1].revents & (POLLOUT | POLLERR | POLLHUP))
+            {
+                while (done < len)
+                {
                     size_t slice = len - done < chunk ? len - done : chunk;
                     long n = sys::retry([&] { return sys::call3(SYS_write, w, sys::arg(p + done), (long)slice); });
                     if (n == -EAGAIN)
@@ -397,7 +422,9 @@ long local_read_write(int r, int w, const void* data, size_t len, int out, size_
             }
             if (len == 0)
                 return 0;
-        } else if (hung_up) {
+        }
+        else if (hung_up)
+        {
             return 0;
         }
     }
@@ -409,11 +436,13 @@ bool reap_compressor(int pid) noexcept
         return true;
     int status = 0;
     long pidfd = sys::call2(SYS_pidfd_open, pid, 0);
-    if (pidfd >= 0) {
+    if (pidfd >= 0)
+    {
         pollfd pfd{(int)pidfd, POLLIN, 0};
         long deadline = now_ms() + kReapMs;
         long pr;
-        do {
+        do
+        {
             long left = deadline - now_ms();
             if (left < 0)
                 left = 0;
@@ -422,7 +451,8 @@ bool reap_compressor(int pid) noexcept
         sys::close_once((int)pidfd);
     }
     long deadline = now_ms() + (pidfd >= 0 ? 0 : kReapMs);
-    for (;;) {
+    for (;;)
+    {
         long w = sys::call4(SYS_wait4, pid, sys::arg(&status), WNOHANG, 0);
         if (w == pid)
             return WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -38,7 +38,8 @@ struct Mapped
     bool get(size_t bytes) noexcept
     {
         addr = local_alloc(bytes, &size);
-        if (addr == reinterpret_cast<void*>(-1L)) {
+        if (addr == reinterpret_cast<void*>(-1L))
+        {
             addr = nullptr;
             return false;
         }
@@ -47,7 +48,10 @@ struct Mapped
     ~Mapped() { local_free(addr, size); }
 };
 
-uint64_t align_up(uint64_t v, uint64_t a) noexcept { return (v + a - 1) & ~(a - 1); }
+uint64_t align_up(uint64_t v, uint64_t a) noexcept
+{
+    return (v + a - 1) & ~(a - 1);
+}
 
 bool write_note_head(_iot_t* w, uint32_t type, uint32_t size) noexcept
 {
@@ -64,15 +68,18 @@ bool write_note_name(_iot_t* w) noexcept
 // One note with the messages of its three parts.
 bool write_note(int log, _iot_t* w, uint32_t type, const void* desc, uint32_t size, const char* label) noexcept
 {
-    if (!write_note_head(w, type, size)) {
+    if (!write_note_head(w, type, size))
+    {
         errvent(log, "Write %s header error", label);
         return false;
     }
-    if (!write_note_name(w)) {
+    if (!write_note_name(w))
+    {
         errvent(log, "Write %s description error", label);
         return false;
     }
-    if (!io_write(w, desc, size, false)) {
+    if (!io_write(w, desc, size, false))
+    {
         errvent(log, "Write %s data error", label);
         return false;
     }
@@ -88,8 +95,10 @@ bool write_memory(int log, _iot_t* w, uint64_t start, uint64_t size) noexcept
     const uint64_t ps = page_size();
     uint64_t done = 0;
     int self = sys::getpid();
-    while (done < size) {
-        if (!w->pos || !w->end) {
+    while (done < size)
+    {
+        if (!w->pos || !w->end)
+        {
             w->pos = w->buf;
             w->end = w->buf + kIoBufferSize;
         }
@@ -105,14 +114,16 @@ bool write_memory(int log, _iot_t* w, uint64_t start, uint64_t size) noexcept
         w->pos += got;
         w->count += (uint64_t)got;
         done += (uint64_t)got;
-        if ((size_t)got < want) {
+        if ((size_t)got < want)
+        {
             uint64_t addr = start + done;
             uint64_t page_end = align_up(addr + 1, ps);
             if (page_end > start + size)
                 page_end = start + size;
             event(log, "Care read-write address start=0x%lx failed. Set empty page.", addr);
             uint64_t z = page_end - addr;
-            while (z > 0) {
+            while (z > 0)
+            {
                 size_t slice = z < sizeof kZeros ? (size_t)z : sizeof kZeros;
                 if (!io_write(w, kZeros, slice, false))
                     return false;
@@ -154,7 +165,8 @@ bool check_vdso(int log, uint64_t image, uint64_t start, uint64_t end) noexcept
         return false;
     if (eh.e_phoff % 8 != 0)
         return false;
-    if (eh.e_ident[0] != 0x7f || eh.e_ident[1] != 'E' || eh.e_ident[2] != 'L' || eh.e_ident[3] != 'F') {
+    if (eh.e_ident[0] != 0x7f || eh.e_ident[1] != 'E' || eh.e_ident[2] != 'L' || eh.e_ident[3] != 'F')
+    {
         event(log, "Incorrect header for vdso address 0x%lx\n", image);
         return false;
     }
@@ -197,13 +209,15 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
 
     // 3-4. Mappings and auxiliary vector.
     long n_maps = count_lines("/proc/self/maps");
-    if (n_maps < 0) {
+    if (n_maps < 0)
+    {
         errvent(log, "calculate_num_mappins failed");
         return -1;
     }
     event(log, "Num mappings is %ld, added %d", n_maps, (int)kExtraSegments);
     auxv_info aux;
-    if (!parse_auxv(log, &aux)) {
+    if (!parse_auxv(log, &aux))
+    {
         errvent(log, "parse_auxv failed");
         return -1;
     }
@@ -212,7 +226,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     char folder_raw[512];
     local_sprintf(folder_raw, sizeof folder_raw, "%s.dump", core_path);
     char folder[512];
-    if (!normalize_path(folder_raw, folder, sizeof folder)) {
+    if (!normalize_path(folder_raw, folder, sizeof folder))
+    {
         event(log, "Can't normalize path for dump directory '%s'", folder_raw);
         return -1;
     }
@@ -220,7 +235,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
         event(log, "Created directory '%s' to store dump libraries", folder);
     else if (errno == EEXIST)
         event(log, "Directory '%s' to store dump libraries already exists", folder);
-    else {
+    else
+    {
         event(log, "Create directory '%s' to store dump libraries failed. Error %d", folder, errno);
         folder[0] = 0;
     }
@@ -249,19 +265,25 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     if (vdso % 8 != 0)
         event(log, "vsdo addres is incorrent for alignment. Alignment %d", 8);
     event(log, "Start vdso");
-    if (vdso) {
+    if (vdso)
+    {
         event(log, "Enter vdso");
         const map_segment_t* host = nullptr;
         for (size_t i = 0; i < n_segs; ++i)
-            if (segs[i].start <= vdso && vdso < segs[i].end && (segs[i].flags & 1)) {
+            if (segs[i].start <= vdso && vdso < segs[i].end && (segs[i].flags & 1))
+            {
                 host = &segs[i];
                 break;
             }
-        if (!host) {
+        if (!host)
+        {
             vdso = 0;
-        } else {
+        }
+        else
+        {
             event(log, "Check vdso start");
-            if (!check_vdso(log, vdso, host->start, host->end)) {
+            if (!check_vdso(log, vdso, host->start, host->end))
+            {
                 event(log, "Check vdso failed");
                 vdso = 0;
             }
@@ -273,7 +295,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     s_path_split core_parts;
     split_path(core_path, &core_parts);
     char core_file[512];
-    if (!folder[0] || !normalize_path(folder, core_parts.name, core_file, sizeof core_file)) {
+    if (!folder[0] || !normalize_path(folder, core_parts.name, core_file, sizeof core_file))
+    {
         errno = ENOENT;
         errvent(log, "Can't create core file %s", core_path);
         return -1;
@@ -281,7 +304,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     event(log, "Create file '%s'", core_file);
     _iot_t writer;
     io_prepare(&writer);
-    if (!io_init(log, &writer, core_file, O_WRONLY | O_CREAT | O_TRUNC | O_SYNC | O_CLOEXEC, 0600)) {
+    if (!io_init(log, &writer, core_file, O_WRONLY | O_CREAT | O_TRUNC | O_SYNC | O_CLOEXEC, 0600))
+    {
         errvent(log, "Can't create core file %s", core_file);
         return -1;
     }
@@ -290,10 +314,13 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     // 10. Extra program headers of the vdso.
     Elf64_Ehdr vdso_eh{};
     uint64_t num_extra = 0;
-    if (vdso) {
+    if (vdso)
+    {
         event(log, "Calculate num_extra_phdrs");
-        if (read_vdso_header(vdso, &vdso_eh)) {
-            for (unsigned i = 0; i < vdso_eh.e_phnum; ++i) {
+        if (read_vdso_header(vdso, &vdso_eh))
+        {
+            for (unsigned i = 0; i < vdso_eh.e_phnum; ++i)
+            {
                 Elf64_Phdr ph;
                 if (read_vdso_phdr(vdso, vdso_eh, i, &ph) && ph.p_type != PT_LOAD)
                     ++num_extra;
@@ -303,7 +330,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     }
 
     // 11. Minimized dump.
-    if (mini && caller >= 0) {
+    if (mini && caller >= 0)
+    {
         event(log, "Cut mapped pages for only signal thread data. Th id %ld", (long)frame->tid);
         uint64_t values[kMiniRegisters], xmm[kMiniXmm];
         mini_register_values(&regs[caller], &fpregs[caller], values, xmm);
@@ -329,7 +357,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     eh.e_phentsize = sizeof(Elf64_Phdr);
     eh.e_phnum = (Elf64_Half)(1 + n_segs + num_extra);
     eh.e_shentsize = sizeof(Elf64_Shdr);
-    if (!io_write(&writer, &eh, sizeof eh, false)) {
+    if (!io_write(&writer, &eh, sizeof eh, false))
+    {
         errvent(log, "Can't write core file %s header", core_file);
         return -1;
     }
@@ -343,7 +372,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     note.p_type = PT_NOTE;
     note.p_offset = head_size;
     note.p_filesz = note_bytes;
-    if (!io_write(&writer, &note, sizeof note, false)) {
+    if (!io_write(&writer, &note, sizeof note, false))
+    {
         errvent(log, "Can't write core note %s", core_file);
         return -1;
     }
@@ -351,7 +381,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     const uint64_t padding = data_start - (head_size + note_bytes);
     uint64_t offset = data_start;
     event(log, "Start write segment headers. write_map_segs_num=%ld, start", (long)n_segs);
-    for (size_t i = 0; i < n_segs; ++i) {
+    for (size_t i = 0; i < n_segs; ++i)
+    {
         const map_segment_t& s = segs[i];
         event(log, "Map segment %ld offset=%ld filesz=%ld write_size=%ld", (long)i, (long)offset,
               (long)(s.end - s.start), (long)s.write_size);
@@ -363,7 +394,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
         ph.p_filesz = s.write_size;
         ph.p_memsz = s.end - s.start;
         ph.p_align = ps;
-        if (!io_write(&writer, &ph, sizeof ph, false)) {
+        if (!io_write(&writer, &ph, sizeof ph, false))
+        {
             errvent(log, "Can't write map segment %ld for %s", (long)i, core_file);
             return -1;
         }
@@ -372,17 +404,20 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     event(log, "Finished write segment headers. write_map_segs_num=%ld", (long)n_segs);
 
     // 14. The vdso's other headers, their data behind the segments.
-    if (vdso) {
+    if (vdso)
+    {
         event(log, "Start special vdso segment headers");
         long k = 0;
-        for (unsigned i = 0; i < vdso_eh.e_phnum; ++i) {
+        for (unsigned i = 0; i < vdso_eh.e_phnum; ++i)
+        {
             Elf64_Phdr ph;
             if (!read_vdso_phdr(vdso, vdso_eh, i, &ph) || ph.p_type == PT_LOAD)
                 continue;
             ph.p_offset = offset;
             ph.p_paddr = 0;
             event(log, "VDSO segment %ld offset=%ld filesz=%ld", k, (long)offset, (long)ph.p_filesz);
-            if (!io_write(&writer, &ph, sizeof ph, false)) {
+            if (!io_write(&writer, &ph, sizeof ph, false))
+            {
                 errvent(log, "Can't write VDSO segment %d for %s", (int)k, core_file);
                 return -1;
             }
@@ -397,50 +432,61 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
         return -1;
     if (!write_note(log, &writer, kNtPrxreg, user, sizeof user, "NT_PRXREG"))
         return -1;
-    if (aux.count) {
+    if (aux.count)
+    {
         doorman_u auxv(local_fopen("/proc/self/auxv", O_RDONLY | O_CLOEXEC, 0));
-        if (auxv.get() < 0) {
+        if (auxv.get() < 0)
+        {
             errvent(log, "Can't open auxv for %s", core_path);
             return -1;
         }
-        if (!write_note_head(&writer, NT_AUXV, (uint32_t)(16 * aux.count))) {
+        if (!write_note_head(&writer, NT_AUXV, (uint32_t)(16 * aux.count)))
+        {
             errvent(log, "Write NT_AUXV header error");
             return -1;
         }
-        if (!write_note_name(&writer)) {
+        if (!write_note_name(&writer))
+        {
             errvent(log, "Write NT_AUXV description error");
             return -1;
         }
-        for (size_t i = 0; i < aux.count; ++i) {
+        for (size_t i = 0; i < aux.count; ++i)
+        {
             uint64_t entry[2];
             int err = 0;
-            if (local_read(auxv.get(), entry, sizeof entry, &err) != (long)sizeof entry) {
+            if (local_read(auxv.get(), entry, sizeof entry, &err) != (long)sizeof entry)
+            {
                 errvent(log, "Read data NT_AUXV error");
                 return -1;
             }
-            if (!io_write(&writer, entry, sizeof entry, false)) {
+            if (!io_write(&writer, entry, sizeof entry, false))
+            {
                 errvent(log, "Write data NT_AUXV error");
                 return -1;
             }
         }
     }
     event(log, "Finish auxv");
-    if (caller >= 0) {
+    if (caller >= 0)
+    {
         size_t i = (size_t)caller;
         event(log, "Write signal thread data. Th id %ld, offset=%ld", (long)tids[i], (long)io_wfile_stat(&writer));
-        if (!write_regs(&writer, &status, tids[i], &regs[i], &fpregs[i])) {
+        if (!write_regs(&writer, &status, tids[i], &regs[i], &fpregs[i]))
+        {
             errvent(log, "Write signal thread data. Th id %ld, offset=%ld error", (long)tids[i],
                     (long)io_wfile_stat(&writer));
             return -1;
         }
         event(log, "Write signal thread data. Th id %ld. Finished", (long)tids[i]);
     }
-    for (size_t j = count; j > 0; --j) {
+    for (size_t j = count; j > 0; --j)
+    {
         size_t i = j - 1;
         if ((long)i == caller)
             continue;
         event(log, "Write other thread data. Th id %ld, offset=%ld.", (long)tids[i], (long)io_wfile_stat(&writer));
-        if (!write_regs(&writer, &status, tids[i], &regs[i], &fpregs[i])) {
+        if (!write_regs(&writer, &status, tids[i], &regs[i], &fpregs[i]))
+        {
             errvent(log, "Write other thread data. Th id %ld, offset=%ld error", (long)tids[i],
                     (long)io_wfile_stat(&writer));
             return -1;
@@ -449,13 +495,16 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     }
 
     // 16. Padding up to the page.
-    if (padding) {
+    if (padding)
+    {
         event(log, "Write padding alignment, size=%ld, offset=%ld", (long)padding, (long)io_wfile_stat(&writer));
         static const char kZeros[4096] = {};
         uint64_t left = padding;
-        while (left) {
+        while (left)
+        {
             size_t slice = left < sizeof kZeros ? (size_t)left : sizeof kZeros;
-            if (!io_write(&writer, kZeros, slice, false)) {
+            if (!io_write(&writer, kZeros, slice, false))
+            {
                 errvent(log, "Write padding alignment, size=%ld, offset=%ld error", (long)padding,
                         (long)io_wfile_stat(&writer));
                 return -1;
@@ -466,13 +515,15 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
 
     // 17. Segment data.
     event(log, "Start write threads memory, offset=%ld", (long)io_wfile_stat(&writer));
-    for (size_t i = 0; i < n_segs; ++i) {
+    for (size_t i = 0; i < n_segs; ++i)
+    {
         const map_segment_t& s = segs[i];
         if (s.write_size == 0)
             continue;
         event(log, "Try write address start=0x%lx end=0x%lx size=%ld. Num=%ld", s.start, s.end, (long)s.write_size,
               (long)i);
-        if (vdso && s.start == vdso) {
+        if (vdso && s.start == vdso)
+        {
             event(log, "Check againg VDSO in memory start=0x%lx end=0x%lx size=%ld. Num=%ld", s.start, s.end,
                   (long)s.write_size, (long)i);
             if (check_vdso(log, vdso, s.start, s.end))
@@ -482,7 +533,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
         }
         if (!(s.flags & 4))
             event(log, "Care read-write address start=0x%lx", s.start);
-        if (!write_memory(log, &writer, s.start, s.write_size)) {
+        if (!write_memory(log, &writer, s.start, s.write_size))
+        {
             errvent(log, "Write address start=0x%lx end=0x%lx size=%ld failed on buf write", s.start, s.end,
                     (long)s.write_size);
             errvent(log, "Write address start=0x%lx end=0x%lx size=%ld failed. Num=%ld", s.start, s.end,
@@ -496,9 +548,11 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     event(log, "Start write threads memory. Finished");
 
     // 18. vdso data.
-    if (vdso) {
+    if (vdso)
+    {
         event(log, "Start write special vdso notes, offset=%ld", (long)io_wfile_stat(&writer));
-        for (unsigned i = 0; i < vdso_eh.e_phnum; ++i) {
+        for (unsigned i = 0; i < vdso_eh.e_phnum; ++i)
+        {
             Elf64_Phdr ph;
             if (!read_vdso_phdr(vdso, vdso_eh, i, &ph) || ph.p_type == PT_LOAD)
                 continue;
@@ -507,7 +561,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
                 addr = align_up(addr, ph.p_align);
             event(log, "Write special vdso note address 0x%lx size %ld, offset=%ld", addr, (long)ph.p_filesz,
                   (long)io_wfile_stat(&writer));
-            if (!write_memory(log, &writer, addr, ph.p_filesz)) {
+            if (!write_memory(log, &writer, addr, ph.p_filesz))
+            {
                 errvent(log, "Write special vdso notes, offset=%ld error", (long)io_wfile_stat(&writer));
                 return -1;
             }
@@ -516,7 +571,8 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
     }
 
     // 19. Flush.
-    if (!io_flush_buffer(&writer)) {
+    if (!io_flush_buffer(&writer))
+    {
         errvent(log, "Flush dump data error");
         return -1;
     }
@@ -527,13 +583,15 @@ int make_core(int log, Frame* frame, const char* core_path, const int* tids, siz
 
     // 20-21. Pack and clear.
     event(log, "Pack dump");
-    if (!tar_create(log, folder, core_parts.dir, core_parts.name, compressor)) {
+    if (!tar_create(log, folder, core_parts.dir, core_parts.name, compressor))
+    {
         event(log, "Can't pack file. Exit");
         return -1;
     }
     event(log, "Pack dump. Success. Finish");
     event(log, "Clear temporary directory '%s'", folder);
-    if (!remove_directory(log, folder)) {
+    if (!remove_directory(log, folder))
+    {
         event(log, "Can't clear temporary directory '%s'. Keep one. Exit", folder);
         return -1;
     }

@@ -22,7 +22,8 @@ constexpr int kMaxLinkDepth = 40;
 bool lstat_path(const char* path, struct stat* st) noexcept
 {
     long r = sys::call4(SYS_newfstatat, AT_FDCWD, sys::arg(path), sys::arg(st), AT_SYMLINK_NOFOLLOW);
-    if (r < 0) {
+    if (r < 0)
+    {
         errno = (int)-r;
         return false;
     }
@@ -32,14 +33,18 @@ bool lstat_path(const char* path, struct stat* st) noexcept
 bool make_link(const char* text, const char* location) noexcept
 {
     long r = sys::call3(SYS_symlinkat, sys::arg(text), AT_FDCWD, sys::arg(location));
-    if (r < 0) {
+    if (r < 0)
+    {
         errno = (int)-r;
         return false;
     }
     return true;
 }
 
-const char* skip_root(const char* path) noexcept { return path[0] == '/' ? path + 1 : path; }
+const char* skip_root(const char* path) noexcept
+{
+    return path[0] == '/' ? path + 1 : path;
+}
 
 } // namespace
 
@@ -54,8 +59,10 @@ bool io_make_tree(int log, const char* root, const char* path) noexcept
     char dir[512];
     dmp_strlcpy(dir, r, sizeof dir);
     const char* s = p;
-    while (*s) {
-        if (*s == '/') {
+    while (*s)
+    {
+        if (*s == '/')
+        {
             ++s;
             continue;
         }
@@ -69,7 +76,8 @@ bool io_make_tree(int log, const char* root, const char* path) noexcept
         char next[512];
         local_sprintf(next, sizeof next, "%s/%s", dir, component);
         dmp_strlcpy(dir, next, sizeof dir);
-        if (local_mkdir(dir, kDumpDirMode) != 0 && errno != EEXIST) {
+        if (local_mkdir(dir, kDumpDirMode) != 0 && errno != EEXIST)
+        {
             event(log, "Create directory '%s' to store dump libraries failed. Error %d", dir, errno);
             return false;
         }
@@ -82,7 +90,8 @@ bool io_copy_file(int log, const char* source, const char* root) noexcept
     if (!source || !*source || !root || !*root)
         return false;
     doorman_u src(local_fopen(source, O_RDONLY | O_CLOEXEC, 0));
-    if (src.get() < 0) {
+    if (src.get() < 0)
+    {
         errvent(log, "Source file '%s' not opened", source);
         return false;
     }
@@ -92,7 +101,8 @@ bool io_copy_file(int log, const char* source, const char* root) noexcept
     for (char* q = folder; *q; ++q)
         if (*q == '/')
             slash = q;
-    if (slash) {
+    if (slash)
+    {
         *slash = 0;
         if (!io_make_tree(log, root, folder))
             return false;
@@ -100,13 +110,15 @@ bool io_copy_file(int log, const char* source, const char* root) noexcept
     char dest[512];
     local_sprintf(dest, sizeof dest, "%s/%s", root, skip_root(source));
     doorman_u dst(local_fopen(dest, O_WRONLY | O_CREAT | O_TRUNC | O_SYNC | O_CLOEXEC, 0600));
-    if (dst.get() < 0) {
+    if (dst.get() < 0)
+    {
         errvent(log, "Destination file '%s' not opened", dest);
         return false;
     }
     struct stat st;
     long sr = sys::call2(SYS_stat, sys::arg(source), sys::arg(&st));
-    if (sr < 0) {
+    if (sr < 0)
+    {
         errno = (int)-sr;
         errvent(log, "File name stat '%s' not opened", source);
         return false;
@@ -114,16 +126,20 @@ bool io_copy_file(int log, const char* source, const char* root) noexcept
     size_t size = (size_t)st.st_size;
     long wrote = 0;
     int err = 0;
-    if (size > 0) {
+    if (size > 0)
+    {
         size_t len = (size + page_size() - 1) & ~(page_size() - 1);
         long m = sys::call6(SYS_mmap, 0, (long)len, PROT_READ, MAP_PRIVATE, src.get(), 0);
         void* map = nullptr;
-        if (m < 0 && m > -4096) {
+        if (m < 0 && m > -4096)
+        {
             errno = (int)-m;
             err = (int)-m;
             errvent(log, "File name map '%s' not opened", source);
             wrote = -1;
-        } else {
+        }
+        else
+        {
             map = reinterpret_cast<void*>(m);
             wrote = local_write(dst.get(), map, size, &err);
             local_free(map, len);
@@ -131,7 +147,8 @@ bool io_copy_file(int log, const char* source, const char* root) noexcept
         if (wrote != 0)
             event(log, "Copy to '%s'. Size to write %ld, wrote size %ld, error; %d", dest, (long)size, wrote, err);
     }
-    if (wrote != (long)size) {
+    if (wrote != (long)size)
+    {
         // A cut copy would mislead the debugger more than a missing one.
         dst.reset();
         (void)sys::call3(SYS_unlinkat, AT_FDCWD, sys::arg(dest), 0);
@@ -146,12 +163,14 @@ bool io_get_target(int log, const char* path, char* buf, size_t size) noexcept
         return false;
     char current[256];
     dmp_strlcpy(current, path, sizeof current);
-    for (int depth = 0; depth <= kMaxLinkDepth; ++depth) {
+    for (int depth = 0; depth <= kMaxLinkDepth; ++depth)
+    {
         event(log, "Start check solib '%s'", current);
         struct stat st;
         if (!lstat_path(current, &st))
             return false;
-        if (!S_ISLNK(st.st_mode)) {
+        if (!S_ISLNK(st.st_mode))
+        {
             dmp_strlcpy(buf, current, size);
             return true;
         }
@@ -179,23 +198,27 @@ bool io_put_symlinks(int log, const char* root, const _so_link_list* loaded, con
     if (r < 0)
         cwd[0] = 0;
     event(log, "Current work directory is '%s'", cwd);
-    for (uint32_t i = 0; i < loaded->count && i < 128; ++i) {
+    for (uint32_t i = 0; i < loaded->count && i < 128; ++i)
+    {
         const char* entry_path = loaded->entries[i].path;
         event(log, "So library is '%s'", entry_path);
         char entry[256];
-        if (!normalize_path(cwd, entry_path, entry, sizeof entry)) {
+        if (!normalize_path(cwd, entry_path, entry, sizeof entry))
+        {
             event(log, "Can't normalize path '%s' for symlink. Skip", entry_path);
             continue;
         }
         char target[256];
         if (!io_get_target(log, entry, target, sizeof target))
             continue;
-        if (dmp_strcmp(target, entry) == 0) {
+        if (dmp_strcmp(target, entry) == 0)
+        {
             event(log, "Assume that the '%s' is real. Check one", entry);
             char copy[512];
             local_sprintf(copy, sizeof copy, "%s/%s", root, skip_root(entry));
             int fd = local_fopen(copy, O_RDONLY | O_CLOEXEC, 0);
-            if (fd >= 0) {
+            if (fd >= 0)
+            {
                 local_fclose(fd);
                 event(log, "'%s' is real. Skip symlink creation", entry);
                 continue;
@@ -208,13 +231,16 @@ bool io_put_symlinks(int log, const char* root, const _so_link_list* loaded, con
         s_path_split target_parts;
         split_path(target, &target_parts);
         const so_link_entry* found = nullptr;
-        for (uint32_t k = 0; k < elf->count && k < 128; ++k) {
-            if (dmp_strcmp(elf->entries[k].name, target_parts.name) == 0) {
+        for (uint32_t k = 0; k < elf->count && k < 128; ++k)
+        {
+            if (dmp_strcmp(elf->entries[k].name, target_parts.name) == 0)
+            {
                 found = &elf->entries[k];
                 break;
             }
         }
-        if (!found) {
+        if (!found)
+        {
             event(log, "Can't find target '%s' (%s) for symlink '%s'", target_parts.name, target, entry);
             continue;
         }
@@ -227,11 +253,15 @@ bool io_put_symlinks(int log, const char* root, const _so_link_list* loaded, con
         if (!normalize_path(root, skip_root(entry), location, sizeof location))
             continue;
         char climb[256];
-        if (slashes <= 1) {
+        if (slashes <= 1)
+        {
             dmp_strlcpy(climb, ".", sizeof climb);
-        } else {
+        }
+        else
+        {
             dmp_strlcpy(climb, "..", sizeof climb);
-            for (int k = 0; k < slashes - 2; ++k) {
+            for (int k = 0; k < slashes - 2; ++k)
+            {
                 char more[256];
                 local_sprintf(more, sizeof more, "%s/..", climb);
                 dmp_strlcpy(climb, more, sizeof climb);
@@ -268,32 +298,38 @@ bool io_make_link_target_bin(int log, const char* root, const _so_link_list* elf
 bool remove_directory(int log, int parent, const char* name) noexcept
 {
     int fd = local_fopenat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
-    if (fd < 0) {
+    if (fd < 0)
+    {
         event(log, "Can't open relative directory '%s'. Error %d", name, errno);
         return false;
     }
     bool ok = true;
     {
         doorman_u dir(fd);
-        int walked = for_each_entry(dir.get(), [&](const char* entry, unsigned type) {
-            event(log, "Check del '%s'", entry);
-            if (type == DT_DIR)
-                ok = remove_directory(log, dir.get(), entry);
-            else {
-                long r = sys::call3(SYS_unlinkat, dir.get(), sys::arg(entry), 0);
-                ok = r == 0;
-                if (!ok)
-                    event(log, "Can't delete file '%s'. Error %d", entry, (int)-r);
-            }
-            return ok;
-        });
-        if (walked < 0) {
+        int walked = for_each_entry(dir.get(),
+                                    [&](const char* entry, unsigned type)
+                                    {
+                                        event(log, "Check del '%s'", entry);
+                                        if (type == DT_DIR)
+                                            ok = remove_directory(log, dir.get(), entry);
+                                        else
+                                        {
+                                            long r = sys::call3(SYS_unlinkat, dir.get(), sys::arg(entry), 0);
+                                            ok = r == 0;
+                                            if (!ok)
+                                                event(log, "Can't delete file '%s'. Error %d", entry, (int)-r);
+                                        }
+                                        return ok;
+                                    });
+        if (walked < 0)
+        {
             event(log, "Can't get directory '%s' information", name);
             return false;
         }
     }
     long r = sys::call3(SYS_unlinkat, parent, sys::arg(name), AT_REMOVEDIR);
-    if (r < 0) {
+    if (r < 0)
+    {
         event(log, "Can't delete directory '%s'. Error %d", name, (int)-r);
         return false;
     }
@@ -307,7 +343,8 @@ bool remove_directory(int log, const char* path) noexcept
     s_path_split parts;
     split_path(path, &parts);
     doorman_u parent(local_fopen(parts.dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    if (parent.get() < 0) {
+    if (parent.get() < 0)
+    {
         event(log, "Can't open directory '%s'. Error %d", parts.dir, errno);
         return false;
     }

@@ -28,7 +28,8 @@ bool safe_string(char* dst, uint64_t src, size_t size) noexcept
     if (!src)
         return false;
     size_t got = 0;
-    while (got + 1 < size) {
+    while (got + 1 < size)
+    {
         // Read up to the end of the page, never across it in one go.
         uint64_t addr = src + got;
         size_t to_page = (size_t)(page_size() - (addr & (page_size() - 1)));
@@ -61,7 +62,8 @@ void log_list(int log, const char* title_start, const char* title_end, uint64_t 
               size_t n) noexcept
 {
     event(log, "%s", title_start);
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         char text[128];
         safe_string(text, strtab + offsets[i], sizeof text);
         event(log, "%ld. %s", (long)i, text);
@@ -101,15 +103,16 @@ void add_lmo(needed_stat_t* rec, uint64_t address) noexcept
     rec->lmo[rec->lmo_count++] = address;
 }
 
-void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const char* name,
-                 _so_link_list* loaded, _so_link_list* elf) noexcept
+void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const char* name, _so_link_list* loaded,
+                 _so_link_list* elf) noexcept
 {
     (void)first;
     if (!rec || !name)
         return;
     Elf64_Ehdr eh;
     if (!safe_copy(&eh, reinterpret_cast<const void*>(header), sizeof eh) || eh.e_ident[0] != 0x7f ||
-        eh.e_ident[1] != 'E' || eh.e_ident[2] != 'L' || eh.e_ident[3] != 'F') {
+        eh.e_ident[1] != 'E' || eh.e_ident[2] != 'L' || eh.e_ident[3] != 'F')
+    {
         event(log, "Incorrect header for '%s' address 0x%lx", name, header);
         return;
     }
@@ -123,11 +126,13 @@ void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const
     // The load bias: where the image lies against the addresses it was
     // linked for (0 for a program linked at a fixed address).
     uint64_t bias = header;
-    for (unsigned i = 0; i < eh.e_phnum; ++i) {
+    for (unsigned i = 0; i < eh.e_phnum; ++i)
+    {
         Elf64_Phdr ph;
         if (!safe_copy(&ph, reinterpret_cast<const void*>(header + eh.e_phoff + i * sizeof ph), sizeof ph))
             return;
-        if (ph.p_type == PT_LOAD) {
+        if (ph.p_type == PT_LOAD)
+        {
             bias = header - (ph.p_vaddr & ~(uint64_t)(page_size() - 1));
             break;
         }
@@ -136,7 +141,8 @@ void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const
     uint64_t strtab = 0;
     uint64_t needed[128], sonames[128], rpaths[128];
     size_t n_needed = 0, n_soname = 0, n_rpath = 0;
-    for (unsigned i = 0; i < eh.e_phnum; ++i) {
+    for (unsigned i = 0; i < eh.e_phnum; ++i)
+    {
         Elf64_Phdr ph;
         if (!safe_copy(&ph, reinterpret_cast<const void*>(header + eh.e_phoff + i * sizeof ph), sizeof ph))
             return;
@@ -145,11 +151,13 @@ void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const
         uint64_t dyn = bias + ph.p_vaddr;
         add_lmo(rec, dyn);
         event(log, "Dynamic segment address 0x%lx", dyn);
-        for (uint64_t at = dyn;; at += sizeof(Elf64_Dyn)) {
+        for (uint64_t at = dyn;; at += sizeof(Elf64_Dyn))
+        {
             Elf64_Dyn d;
             if (!safe_copy(&d, reinterpret_cast<const void*>(at), sizeof d) || d.d_tag == DT_NULL)
                 break;
-            switch (d.d_tag) {
+            switch (d.d_tag)
+            {
             case DT_NEEDED:
                 if (n_needed < 128)
                     needed[n_needed++] = d.d_un.d_val;
@@ -165,7 +173,8 @@ void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const
             case DT_STRTAB:
                 strtab = d.d_un.d_ptr;
                 break;
-            case DT_DEBUG: {
+            case DT_DEBUG:
+            {
                 uint64_t r_debug = d.d_un.d_ptr;
                 if (!r_debug)
                     break;
@@ -173,18 +182,21 @@ void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const
                 uint64_t map = 0;
                 if (!safe_copy(&map, reinterpret_cast<const void*>(r_debug + 8), sizeof map))
                     break;
-                for (int k = 0; map && k < kMaxLinkMaps; ++k) {
+                for (int k = 0; map && k < kMaxLinkMaps; ++k)
+                {
                     uint64_t node[5]; // l_addr, l_name, l_ld, l_next, l_prev
                     if (!safe_copy(node, reinterpret_cast<const void*>(map), sizeof node))
                         break;
                     char l_name[128];
                     safe_string(l_name, node[1], sizeof l_name);
-                    if (l_name[0]) {
+                    if (l_name[0])
+                    {
                         if (loaded && loaded->count < 128)
                             add_entry(loaded, l_name, "");
                         event(log, "pmap->l_name=%s", l_name);
                     }
-                    if (node[0]) {
+                    if (node[0])
+                    {
                         event(log, "Found LMO address 0x%lx", node[0]);
                         add_lmo(rec, node[0]);
                         add_so(rec, l_name);
@@ -209,8 +221,8 @@ void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const
     log_list(log, "*** DT_RPATH LIST START ***", "*** DT_RPATH LIST END ***", strtab, rpaths, n_rpath);
 }
 
-void collect_needed(int log, size_t n, uint64_t ld_base, const char* folder, needed_stat_t* rec,
-                    _so_link_list* loaded, _so_link_list* elf) noexcept
+void collect_needed(int log, size_t n, uint64_t ld_base, const char* folder, needed_stat_t* rec, _so_link_list* loaded,
+                    _so_link_list* elf) noexcept
 {
     dmp_memset(rec, 0, sizeof *rec);
     dmp_memset(loaded, 0, sizeof *loaded);
@@ -221,7 +233,8 @@ void collect_needed(int log, size_t n, uint64_t ld_base, const char* folder, nee
         return;
     doorman_u guard(reader.fd);
     bool ld_found = false;
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         mapstring_t m;
         parse_map_string(-1, &reader, &m);
         if (!m.name[0])
@@ -232,12 +245,14 @@ void collect_needed(int log, size_t n, uint64_t ld_base, const char* folder, nee
             continue;
         // Only a readable mapping shows its header; one without read access
         // would fault the reader.
-        if (m.perms & kPermRead) {
+        if (m.perms & kPermRead)
+        {
             fill_needed(log, i == 0, m.start, rec, m.name, loaded, elf);
             if (m.start == ld_base)
                 ld_found = true;
         }
-        if (folder && folder[0]) {
+        if (folder && folder[0])
+        {
             event(log, "Copy file '%s' to dump directory", m.name);
             if (io_copy_file(log, m.name, folder))
                 event(log, "Copy file '%s' to dump directory - success", m.name);
@@ -245,12 +260,14 @@ void collect_needed(int log, size_t n, uint64_t ld_base, const char* folder, nee
                 event(log, "Copy file '%s' to dump directory - error", m.name);
         }
     }
-    if (n == 0 || !ld_found) {
+    if (n == 0 || !ld_found)
+    {
         event(log, "LD address 0x%lx not found for DYMANIC. Add forcibly.", ld_base);
         if (ld_base)
             fill_needed(log, n == 0, ld_base, rec, "", loaded, elf);
     }
-    if (folder && folder[0]) {
+    if (folder && folder[0])
+    {
         io_put_symlinks(log, folder, loaded, elf);
         io_make_link_target_bin(log, folder, elf);
     }

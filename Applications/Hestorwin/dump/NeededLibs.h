@@ -34,13 +34,13 @@ void add_lmo(needed_stat_t* rec, uint64_t address) noexcept;
 // Examines one ELF image in memory at header: its dynamic section, the
 // loader's chain of link maps, the names it needs. first: the image is the
 // first line of the mapping list.
-void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const char* name,
-                 _so_link_list* loaded, _so_link_list* elf) noexcept;
+void fill_needed(int log, bool first, uint64_t header, needed_stat_t* rec, const char* name, _so_link_list* loaded,
+                 _so_link_list* elf) noexcept;
 
 // The collection pass over the first n mappings of /proc/self/maps: examines
 // and copies into folder (when not empty) every file mapped from offset 0,
 // makes sure the loader at ld_base is examined, then creates the links.
-void collect_needed(int log, size_t n, uint64_t ld_base, const char* folder, needed_stat_t* rec,
-                    _so_link_list* loaded, _so_link_list* elf) noexcept;
+void collect_needed(int log, size_t n, uint64_t ld_base, const char* folder, needed_stat_t* rec, _so_link_list* loaded,
+                    _so_link_list* elf) noexcept;
 
 } // namespace hestordump

@@ -62,10 +62,13 @@ bool normalize_path(const char* base, const char* path, char* out, size_t size) 
     const char* p = path;
     while (*p == ' ')
         ++p;
-    if (*p == '/') {
+    if (*p == '/')
+    {
         if (!b.put('/'))
             return false;
-    } else {
+    }
+    else
+    {
         size_t bl = dmp_strlen(base);
         if (bl > size - 1 || !b.put(base, bl))
             return false;
@@ -73,13 +76,16 @@ bool normalize_path(const char* base, const char* path, char* out, size_t size) 
             return false;
     }
     bool after_slash = true;
-    while (*p) {
-        if (*p == '/') {
+    while (*p)
+    {
+        if (*p == '/')
+        {
             ++p;
             after_slash = true;
             continue;
         }
-        if (after_slash && *p == ' ') {
+        if (after_slash && *p == ' ')
+        {
             while (*p == ' ')
                 ++p;
             continue;
@@ -96,7 +102,8 @@ bool normalize_path(const char* base, const char* path, char* out, size_t size) 
             continue;
         if (n == 1 && start[0] == '.')
             continue;
-        if (n == 2 && start[0] == '.' && start[1] == '.') {
+        if (n == 2 && start[0] == '.' && start[1] == '.')
+        {
             if (!b.climb())
                 return false;
             continue;
@@ -140,9 +147,11 @@ void split_path(const char* path, s_path_split* out) noexcept
         --last;
     size_t i = last;
     bool found = false;
-    while (i > 1) {
+    while (i > 1)
+    {
         --i;
-        if (path[i] == '/') {
+        if (path[i] == '/')
+        {
             found = true;
             break;
         }

@@ -16,9 +16,9 @@ namespace hestordump
 namespace
 {
 
-const char* const kRegNames[27] = {"r15", "r14", "r13", "r12", "rbp", "rbx", "r11", "r10", "r9",
-                                   "r8", "rax", "rcx", "rdx", "rsi", "rdi", "orig_rax", "rip", "cs",
-                                   "eflags", "rsp", "ss", "fs_base", "gs_base", "ds", "es", "fs", "gs"};
+const char* const kRegNames[27] = {"r15",    "r14", "r13", "r12",     "rbp",     "rbx", "r11",      "r10", "r9",
+                                   "r8",     "rax", "rcx", "rdx",     "rsi",     "rdi", "orig_rax", "rip", "cs",
+                                   "eflags", "rsp", "ss",  "fs_base", "gs_base", "ds",  "es",       "fs",  "gs"};
 
 long ptrace_call(long request, int tid, long addr, void* data) noexcept
 {
@@ -36,17 +36,22 @@ bool write_note(_iot_t* w, uint32_t type, const void* desc, uint32_t size) noexc
            io_write(w, desc, size, false);
 }
 
-core_timeval split_ticks(int64_t v) noexcept { return {v / 1000, (v % 1000) * 1000}; }
+core_timeval split_ticks(int64_t v) noexcept
+{
+    return {v / 1000, (v % 1000) * 1000};
+}
 
 } // namespace
 
 bool read_thread_regs(int log, i386_regs* regs, fpregs_t* fpregs, int tid) noexcept
 {
-    if (ptrace_call(PTRACE_GETREGS, tid, 0, regs) < 0) {
+    if (ptrace_call(PTRACE_GETREGS, tid, 0, regs) < 0)
+    {
         errvent(log, "PTRACE_GETREGS error for th id %d", tid);
         return false;
     }
-    if (ptrace_call(PTRACE_GETFPREGS, tid, 0, fpregs) < 0) {
+    if (ptrace_call(PTRACE_GETFPREGS, tid, 0, fpregs) < 0)
+    {
         errvent(log, "PTRACE_GETFPREGS error for th id %d", tid);
         return false;
     }
@@ -62,15 +67,16 @@ void print_regs(int log, const i386_regs* regs) noexcept
     event(log, " === Finish registers print ===");
 }
 
-bool read_thread_regs(int log, i386_regs* regs, fpregs_t* fpregs, Frame* frame, const int* tids,
-                      size_t count) noexcept
+bool read_thread_regs(int log, i386_regs* regs, fpregs_t* fpregs, Frame* frame, const int* tids, size_t count) noexcept
 {
     dmp_memset(regs, 0, sizeof(i386_regs) * count);
     dmp_memset(fpregs, 0, sizeof(fpregs_t) * count);
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i)
+    {
         if (!read_thread_regs(log, &regs[i], &fpregs[i], tids[i]))
             return false;
-        if (frame && tids[i] == frame->tid) {
+        if (frame && tids[i] == frame->tid)
+        {
             event(log, "Set frame for parent proc %d", tids[i]);
             frame->regs.fs_base = regs[i].fs_base;
             frame->regs.gs_base = regs[i].gs_base;
@@ -101,9 +107,11 @@ bool read_user_area(int log, int tid, const i386_regs* regs, unsigned char* out)
 {
     event(log, "Start peek user data, sizeof user core %d, sizeof int %d, steps %d", (int)kUserAreaSize, 4,
           (int)(kUserAreaSize / 4));
-    for (size_t step = 0; step < kUserAreaSize / 8; ++step) {
+    for (size_t step = 0; step < kUserAreaSize / 8; ++step)
+    {
         uint64_t word = 0;
-        if (ptrace_call(PTRACE_PEEKUSER, tid, (long)(step * 8), &word) < 0) {
+        if (ptrace_call(PTRACE_PEEKUSER, tid, (long)(step * 8), &word) < 0)
+        {
             errvent(log, "PTRACE_PEEKUSER for thread %d, step %d failed", tid, (int)step);
             return false;
         }
@@ -143,7 +151,8 @@ bool fill_proc_stat(int log, const char* file, proc_stat_t* rec) noexcept
     line[close] = 0;
     dmp_strlcpy(rec->comm, line + open + 1, sizeof rec->comm);
     const char* p = line + close + 1;
-    for (int k = 3; k <= 52; ++k) {
+    for (int k = 3; k <= 52; ++k)
+    {
         if (*p == 0 || *p == ' ')
             return false;
         if (k == 3)
@@ -159,7 +168,10 @@ bool fill_proc_stat(int log, const char* file, proc_stat_t* rec) noexcept
     return true;
 }
 
-bool fill_proc_stat(int log, proc_stat_t* rec) noexcept { return fill_proc_stat(log, "/proc/self/stat", rec); }
+bool fill_proc_stat(int log, proc_stat_t* rec) noexcept
+{
+    return fill_proc_stat(log, "/proc/self/stat", rec);
+}
 
 void read_command_line(const char* file, char* out, size_t size) noexcept
 {
@@ -172,7 +184,8 @@ void read_command_line(const char* file, char* out, size_t size) noexcept
     doorman_u guard(fd);
     size_t stored = 0;
     char slice[512];
-    for (;;) {
+    for (;;)
+    {
         int err = 0;
         long n = local_read(fd, slice, sizeof slice, &err);
         if (n <= 0)
@@ -202,14 +215,16 @@ bool fill_process_records(int log, const Frame* frame, prpsinfo_t* info, prstatu
 
     event(log, "Start fill proc stat");
     proc_stat_t stat;
-    if (!fill_proc_stat(log, &stat)) {
+    if (!fill_proc_stat(log, &stat))
+    {
         errvent(log, "Fill proc start failed");
         return false;
     }
     event(log, "Finished fill proc stat");
 
     event(log, "Start fill prfname. Name now is %s", info->pr_fname);
-    if (stat.comm[0] != '(') {
+    if (stat.comm[0] != '(')
+    {
         errvent(log, "Fill prfname failed");
         return false;
     }
@@ -236,15 +251,20 @@ bool fill_process_records(int log, const Frame* frame, prpsinfo_t* info, prstatu
 
     _iot_t reader;
     io_prepare(&reader);
-    if (io_init(&reader, "/proc/self/status", O_RDONLY | O_CLOEXEC, 0)) {
+    if (io_init(&reader, "/proc/self/status", O_RDONLY | O_CLOEXEC, 0))
+    {
         doorman_u guard(reader.fd);
         bool pend = false, blocked = false;
         char line[512];
-        while (!(pend && blocked) && io_read_line(&reader, line, sizeof line) > 0) {
-            if (dmp_strncmp(line, "SigPnd:\t", 8) == 0) {
+        while (!(pend && blocked) && io_read_line(&reader, line, sizeof line) > 0)
+        {
+            if (dmp_strncmp(line, "SigPnd:\t", 8) == 0)
+            {
                 status->pr_sigpend = get_hex(line + 8);
                 pend = true;
-            } else if (dmp_strncmp(line, "SigBlk:\t", 8) == 0) {
+            }
+            else if (dmp_strncmp(line, "SigBlk:\t", 8) == 0)
+            {
                 status->pr_sighold = get_hex(line + 8);
                 blocked = true;
             }
@@ -268,7 +288,8 @@ bool parse_auxv(int log, auxv_info* out) noexcept
     doorman_u fd(local_fopen("/proc/self/auxv", O_RDONLY | O_CLOEXEC, 0));
     if (fd.get() < 0)
         return false;
-    for (;;) {
+    for (;;)
+    {
         uint64_t entry[2];
         int err = 0;
         if (local_read(fd.get(), entry, sizeof entry, &err) != (long)sizeof entry)
@@ -280,13 +301,13 @@ bool parse_auxv(int log, auxv_info* out) noexcept
             out->vdso = entry[1];
         else if (entry[0] == 32 /* AT_SYSINFO */)
             event(log, "SYSINFO address 0x%lx", entry[1]);
-        else if (entry[0] == AT_BASE) {
+        else if (entry[0] == AT_BASE)
+        {
             event(log, "BASE address 0x%lx", entry[1]);
             out->ld_base = entry[1];
         }
     }
-    event(log, "Auxv parsed. Num auxv %d, vsdo_addr 0x%lx, ld_address 0x%lx", (int)out->count, out->vdso,
-          out->ld_base);
+    event(log, "Auxv parsed. Num auxv %d, vsdo_addr 0x%lx, ld_address 0x%lx", (int)out->count, out->vdso, out->ld_base);
     return true;
 }
 

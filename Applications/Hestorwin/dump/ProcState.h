@@ -18,8 +18,8 @@ namespace hestordump
 // The x86-64 user register layout, as the status note carries it.
 struct i386_regs
 {
-    uint64_t r15, r14, r13, r12, rbp, rbx, r11, r10, r9, r8, rax, rcx, rdx, rsi, rdi, orig_rax, rip, cs,
-        eflags, rsp, ss, fs_base, gs_base, ds, es, fs, gs;
+    uint64_t r15, r14, r13, r12, rbp, rbx, r11, r10, r9, r8, rax, rcx, rdx, rsi, rdi, orig_rax, rip, cs, eflags, rsp,
+        ss, fs_base, gs_base, ds, es, fs, gs;
 };
 static_assert(sizeof(i386_regs) == 216);
 
@@ -103,8 +103,7 @@ struct proc_stat_t
 bool read_thread_regs(int log, i386_regs* regs, fpregs_t* fpregs, int tid) noexcept;
 // Registers of every listed thread; for the thread that asked for the dump
 // the snapshot's registers stand in for the traced ones (see ProcState.cpp).
-bool read_thread_regs(int log, i386_regs* regs, fpregs_t* fpregs, Frame* frame, const int* tids,
-                      size_t count) noexcept;
+bool read_thread_regs(int log, i386_regs* regs, fpregs_t* fpregs, Frame* frame, const int* tids, size_t count) noexcept;
 void print_regs(int log, const i386_regs* regs) noexcept;
 // The first 928 bytes of the thread's user area, its registers in front.
 bool read_user_area(int log, int tid, const i386_regs* regs, unsigned char* out) noexcept;

@@ -32,10 +32,22 @@ inline long call6(long n, long a1, long a2, long a3, long a4, long a5, long a6) 
     return ret;
 }
 
-inline long call0(long n) noexcept { return call6(n, 0, 0, 0, 0, 0, 0); }
-inline long call1(long n, long a1) noexcept { return call6(n, a1, 0, 0, 0, 0, 0); }
-inline long call2(long n, long a1, long a2) noexcept { return call6(n, a1, a2, 0, 0, 0, 0); }
-inline long call3(long n, long a1, long a2, long a3) noexcept { return call6(n, a1, a2, a3, 0, 0, 0); }
+inline long call0(long n) noexcept
+{
+    return call6(n, 0, 0, 0, 0, 0, 0);
+}
+inline long call1(long n, long a1) noexcept
+{
+    return call6(n, a1, 0, 0, 0, 0, 0);
+}
+inline long call2(long n, long a1, long a2) noexcept
+{
+    return call6(n, a1, a2, 0, 0, 0, 0);
+}
+inline long call3(long n, long a1, long a2, long a3) noexcept
+{
+    return call6(n, a1, a2, a3, 0, 0, 0);
+}
 inline long call4(long n, long a1, long a2, long a3, long a4) noexcept
 {
     return call6(n, a1, a2, a3, a4, 0, 0);
@@ -59,18 +71,34 @@ template <typename F>
 inline long retry(F&& f) noexcept
 {
     long r;
-    do {
+    do
+    {
         r = f();
     } while (r == kEintr);
     return r;
 }
 
 // A few calls that many parts of the writer make.
-inline int gettid() noexcept { return (int)call0(SYS_gettid); }
-inline int getpid() noexcept { return (int)call0(SYS_getpid); }
-inline int getppid() noexcept { return (int)call0(SYS_getppid); }
-inline long close(int fd) noexcept { return call1(SYS_close, fd); }
-inline long sched_yield() noexcept { return call0(SYS_sched_yield); }
+inline int gettid() noexcept
+{
+    return (int)call0(SYS_gettid);
+}
+inline int getpid() noexcept
+{
+    return (int)call0(SYS_getpid);
+}
+inline int getppid() noexcept
+{
+    return (int)call0(SYS_getppid);
+}
+inline long close(int fd) noexcept
+{
+    return call1(SYS_close, fd);
+}
+inline long sched_yield() noexcept
+{
+    return call0(SYS_sched_yield);
+}
 
 // Closes a descriptor once. On Linux the number is released even when the
 // close reports EINTR, so it must not be closed again then.
@@ -88,7 +116,8 @@ inline void exit_task(int code) noexcept
     // The loop's end depends on the call's result, so the compiler cannot
     // conclude that the function never returns either.
     long r;
-    do {
+    do
+    {
         r = call1(SYS_exit, code);
     } while (r != 1);
 }

@@ -52,7 +52,10 @@ long fail(long r) noexcept
     return -1;
 }
 
-bool is_error(long r) noexcept { return r < 0 && r > -4096; }
+bool is_error(long r) noexcept
+{
+    return r < 0 && r > -4096;
+}
 
 } // namespace
 
@@ -65,7 +68,8 @@ int local_fopen(const char* path, int flags, int mode) noexcept
 
 int local_fopenat(int dirfd, const char* path, int flags, int mode) noexcept
 {
-    if (!path) {
+    if (!path)
+    {
         errno = EFAULT;
         return -1;
     }
@@ -73,7 +77,10 @@ int local_fopenat(int dirfd, const char* path, int flags, int mode) noexcept
     return r < 0 ? (int)fail(r) : (int)r;
 }
 
-void local_fclose(int fd) noexcept { sys::close_once(fd); }
+void local_fclose(int fd) noexcept
+{
+    sys::close_once(fd);
+}
 
 int local_mkdir(const char* path, int mode) noexcept
 {
@@ -83,14 +90,16 @@ int local_mkdir(const char* path, int mode) noexcept
 
 long read_link(int dirfd, const char* path, char* buf, size_t size) noexcept
 {
-    if (!buf || size == 0) {
+    if (!buf || size == 0)
+    {
         errno = EINVAL;
         return -1;
     }
     long r = sys::call4(SYS_readlinkat, dirfd, sys::arg(path), sys::arg(buf), (long)size - 1);
     if (r < 0)
         return fail(r);
-    if ((size_t)r >= size - 1) {
+    if ((size_t)r >= size - 1)
+    {
         errno = ENAMETOOLONG;
         return -1;
     }
@@ -103,7 +112,8 @@ long local_read(int fd, void* buf, size_t len, int* err) noexcept
     if (len == 0)
         return 0;
     long r = sys::retry([&] { return sys::call3(SYS_read, fd, sys::arg(buf), (long)len); });
-    if (r < 0) {
+    if (r < 0)
+    {
         if (err)
             *err = (int)-r;
         return fail(r);
@@ -115,11 +125,11 @@ long local_write(int fd, const void* buf, size_t len, int* err) noexcept
 {
     const char* p = static_cast<const char*>(buf);
     size_t done = 0;
-    while (done < len) {
-        long r = sys::retry([&] {
-            return sys::call3(SYS_write, fd, sys::arg(p + done), (long)(len - done));
-        });
-        if (r < 0) {
+    while (done < len)
+    {
+        long r = sys::retry([&] { return sys::call3(SYS_write, fd, sys::arg(p + done), (long)(len - done)); });
+        if (r < 0)
+        {
             if (err)
                 *err = (int)-r;
             return fail(r);
@@ -138,7 +148,8 @@ long local_read(msys::SysCalls* rec, int fd, void* buf, size_t len, int* err) no
     if (len == 0)
         return 0;
     long r = sys::retry([&] { return sys::call3(SYS_read, fd, sys::arg(buf), (long)len); });
-    if (r < 0) {
+    if (r < 0)
+    {
         rec->last_error = (int)-r;
         if (err)
             *err = (int)-r;
@@ -153,11 +164,11 @@ long local_write(msys::SysCalls* rec, int fd, const void* buf, size_t len, int* 
         return -1;
     const char* p = static_cast<const char*>(buf);
     size_t done = 0;
-    while (done < len) {
-        long r = sys::retry([&] {
-            return sys::call3(SYS_write, fd, sys::arg(p + done), (long)(len - done));
-        });
-        if (r < 0) {
+    while (done < len)
+    {
+        long r = sys::retry([&] { return sys::call3(SYS_write, fd, sys::arg(p + done), (long)(len - done)); });
+        if (r < 0)
+        {
             rec->last_error = (int)-r;
             if (err)
                 *err = (int)-r;
@@ -172,7 +183,10 @@ long local_write(msys::SysCalls* rec, int fd, const void* buf, size_t len, int* 
 
 // ------------------------------------------------------------------ memory
 
-size_t page_size() noexcept { return g_page_size ? g_page_size : 4096; }
+size_t page_size() noexcept
+{
+    return g_page_size ? g_page_size : 4096;
+}
 
 void* local_alloc(size_t size, size_t* mapped) noexcept
 {
@@ -181,9 +195,9 @@ void* local_alloc(size_t size, size_t* mapped) noexcept
     size_t ps = page_size();
     size_t rounded = (size + ps - 1) & ~(ps - 1);
     *mapped = rounded;
-    long r = sys::call6(SYS_mmap, 0, (long)rounded, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (is_error(r)) {
+    long r = sys::call6(SYS_mmap, 0, (long)rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (is_error(r))
+    {
         errno = (int)-r;
         return reinterpret_cast<void*>(-1L);
     }
@@ -218,7 +232,8 @@ size_t dmp_strlen(const char* s) noexcept
 
 int dmp_strcmp(const char* a, const char* b) noexcept
 {
-    while (*a && *a == *b) {
+    while (*a && *a == *b)
+    {
         ++a;
         ++b;
     }
@@ -227,7 +242,8 @@ int dmp_strcmp(const char* a, const char* b) noexcept
 
 int dmp_strncmp(const char* a, const char* b, size_t n) noexcept
 {
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         if (a[i] != b[i] || !a[i])
             return (unsigned char)a[i] - (unsigned char)b[i];
     }
@@ -239,7 +255,8 @@ const char* dmp_strstr(const char* hay, const char* needle) noexcept
     if (!hay || !needle)
         return nullptr;
     size_t n = dmp_strlen(needle);
-    for (const char* p = hay;; ++p) {
+    for (const char* p = hay;; ++p)
+    {
         if (dmp_strncmp(p, needle, n) == 0)
             return p;
         if (!*p)
@@ -265,8 +282,7 @@ bool safe_copy(void* dst, const void* src, size_t len) noexcept
         return true;
     iovec local{dst, len};
     iovec remote{const_cast<void*>(src), len};
-    long r = sys::call6(SYS_process_vm_readv, sys::getpid(), sys::arg(&local), 1,
-                        sys::arg(&remote), 1, 0);
+    long r = sys::call6(SYS_process_vm_readv, sys::getpid(), sys::arg(&local), 1, sys::arg(&remote), 1, 0);
     return r == (long)len;
 }
 
@@ -274,7 +290,8 @@ bool safe_copy(void* dst, const void* src, size_t len) noexcept
 
 bool local_set_cap(const int* caps, int count) noexcept
 {
-    while (sem_wait(&g_cap_lock) != 0 && errno == EINTR) {
+    while (sem_wait(&g_cap_lock) != 0 && errno == EINTR)
+    {
     }
     dmp_memset(&g_cap_header, 0, sizeof g_cap_header);
     dmp_memset(&g_cap_data[0], 0, sizeof g_cap_data[0]);
@@ -283,7 +300,8 @@ bool local_set_cap(const int* caps, int count) noexcept
     g_cap_header.pid = pid > 0 ? pid : -1;
     bool ok = false;
     long r = sys::call2(SYS_capget, sys::arg(&g_cap_header), sys::arg(g_cap_data));
-    if (r == 0) {
+    if (r == 0)
+    {
         for (int i = 0; i < count; ++i)
             g_cap_data[0].effective |= 1u << (caps[i] % 32);
         r = sys::call2(SYS_capset, sys::arg(&g_cap_header), sys::arg(g_cap_data));
@@ -320,7 +338,8 @@ size_t to_digits(uint64_t v, unsigned base, char* out) noexcept
 {
     char tmp[24];
     size_t n = 0;
-    do {
+    do
+    {
         unsigned d = (unsigned)(v % base);
         tmp[n++] = (char)(d < 10 ? '0' + d : 'a' + d - 10);
         v /= base;
@@ -332,7 +351,8 @@ size_t to_digits(uint64_t v, unsigned base, char* out) noexcept
 
 size_t signed_digits(int64_t v, char* out) noexcept
 {
-    if (v < 0) {
+    if (v < 0)
+    {
         out[0] = '-';
         return 1 + to_digits(0 - (uint64_t)v, 10, out + 1);
     }
@@ -347,13 +367,16 @@ size_t local_vsprintf(char* buf, size_t size, const char* format, va_list args) 
         return 0;
     size_t pos = 0;
     size_t room = size - 1;
-    auto put = [&](const char* s, size_t n) {
+    auto put = [&](const char* s, size_t n)
+    {
         for (size_t i = 0; i < n && pos < room; ++i)
             buf[pos++] = s[i];
     };
     const char* f = format ? format : "";
-    while (*f && pos < room) {
-        if (*f != '%') {
+    while (*f && pos < room)
+    {
+        if (*f != '%')
+        {
             buf[pos++] = *f++;
             continue;
         }
@@ -363,7 +386,8 @@ size_t local_vsprintf(char* buf, size_t size, const char* format, va_list args) 
         char c = *f++;
         char num[32];
         size_t n;
-        switch (c) {
+        switch (c)
+        {
         case 'd':
             n = signed_digits(va_arg(args, int32_t), num);
             put(num, n);
@@ -376,14 +400,16 @@ size_t local_vsprintf(char* buf, size_t size, const char* format, va_list args) 
             n = to_digits(va_arg(args, uint32_t), 16, num);
             put(num, n);
             break;
-        case 's': {
+        case 's':
+        {
             const char* s = va_arg(args, const char*);
             if (!s)
                 s = "(null)";
             put(s, dmp_strlen(s));
             break;
         }
-        case 'l': {
+        case 'l':
+        {
             char c2 = *f;
             if (!c2)
                 break;
@@ -453,9 +479,15 @@ void int64_to_decimal(int64_t value, char* buf, size_t size) noexcept
     put_cut(num, signed_digits(value, num), buf, size);
 }
 
-void int32_to_hex(uint32_t value, char* buf, size_t size) noexcept { hex_form(value, buf, size); }
+void int32_to_hex(uint32_t value, char* buf, size_t size) noexcept
+{
+    hex_form(value, buf, size);
+}
 
-void int64_to_hex(uint64_t value, char* buf, size_t size) noexcept { hex_form(value, buf, size); }
+void int64_to_hex(uint64_t value, char* buf, size_t size) noexcept
+{
+    hex_form(value, buf, size);
+}
 
 int64_t read_decimal(const char* text, bool* digits) noexcept
 {
@@ -465,12 +497,14 @@ int64_t read_decimal(const char* text, bool* digits) noexcept
         return 0;
     const char* p = text;
     bool neg = false;
-    if (*p == '-') {
+    if (*p == '-')
+    {
         neg = true;
         ++p;
     }
     uint64_t v = 0;
-    while (*p >= '0' && *p <= '9') {
+    while (*p >= '0' && *p <= '9')
+    {
         v = v * 10 + (uint64_t)(*p++ - '0');
         if (digits)
             *digits = true;
@@ -490,11 +524,10 @@ void write_line(int log, const char* message, const char* error_text, int error)
     char line[512];
     size_t n;
     if (error_text)
-        n = local_sprintf(line, sizeof line, "[%d:%d]: %s. Error: %s. Error number %d.\n",
-                          pid > 0 ? pid : -1, tid > 0 ? tid : -1, message, error_text, error);
+        n = local_sprintf(line, sizeof line, "[%d:%d]: %s. Error: %s. Error number %d.\n", pid > 0 ? pid : -1,
+                          tid > 0 ? tid : -1, message, error_text, error);
     else
-        n = local_sprintf(line, sizeof line, "[%d:%d]: %s\n", pid > 0 ? pid : -1,
-                          tid > 0 ? tid : -1, message);
+        n = local_sprintf(line, sizeof line, "[%d:%d]: %s\n", pid > 0 ? pid : -1, tid > 0 ? tid : -1, message);
     // A cut line still ends the record, so that the next one starts a line.
     if (n && line[n - 1] != '\n')
         line[n - 1] = '\n';
@@ -546,7 +579,10 @@ void fill_error_message(int error, char* buf, size_t size) noexcept
 
 // ------------------------------------------------------------------ outcome hook
 
-void set_dump_log_hook(dump_log_hook_t hook) noexcept { g_hook.store(hook); }
+void set_dump_log_hook(dump_log_hook_t hook) noexcept
+{
+    g_hook.store(hook);
+}
 
 void report_outcome(const char* format, ...) noexcept
 {
@@ -556,13 +592,15 @@ void report_outcome(const char* format, ...) noexcept
     local_vsprintf(line, sizeof line, format, args);
     va_end(args);
     dump_log_hook_t hook = g_hook.load();
-    if (hook) {
+    if (hook)
+    {
         hook(line);
         return;
     }
     size_t n = dmp_strlen(line);
     int err = 0;
-    if (n + 1 < sizeof line) {
+    if (n + 1 < sizeof line)
+    {
         line[n++] = '\n';
         line[n] = 0;
     }

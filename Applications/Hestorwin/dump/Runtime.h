@@ -94,8 +94,7 @@ bool local_set_sudcap() noexcept; // changing group and user ids
 // A formatter with "%d" "%o" "%x" "%s" and "%ld" "%lo" "%lx" (32 and 64 bit);
 // no widths or flags. Cut to size - 1 characters and terminated; returns the
 // length written.
-size_t local_sprintf(char* buf, size_t size, const char* format, ...) noexcept
-    __attribute__((format(printf, 3, 4)));
+size_t local_sprintf(char* buf, size_t size, const char* format, ...) noexcept __attribute__((format(printf, 3, 4)));
 size_t local_vsprintf(char* buf, size_t size, const char* format, va_list args) noexcept;
 void int32_to_decimal(int32_t value, char* buf, size_t size) noexcept;
 void int64_to_decimal(int64_t value, char* buf, size_t size) noexcept;

@@ -32,12 +32,14 @@ bool starts_with(const char* text, const char* prefix) noexcept
 void read_vm_flags(const char* line, MapAttributes* a) noexcept
 {
     const char* p = skip_spaces(line + dmp_strlen("VmFlags:"));
-    while (p && *p) {
+    while (p && *p)
+    {
         const char* w = p;
         while (*p && *p != ' ' && *p != '\t')
             ++p;
         size_t n = (size_t)(p - w);
-        if (n == 2) {
+        if (n == 2)
+        {
             if (w[0] == 'i' && w[1] == 'o')
                 a->io = true;
             else if (w[0] == 'h' && w[1] == 't')
@@ -63,21 +65,27 @@ bool link_map_rule(int log, const mapstring_t& m, const MapAttributes& a, const 
                    bool* uncut) noexcept
 {
     event(log, "Check LMO");
-    if (needed) {
-        for (uint64_t i = 0; i < needed->lmo_count && i < 128; ++i) {
+    if (needed)
+    {
+        for (uint64_t i = 0; i < needed->lmo_count && i < 128; ++i)
+        {
             uint64_t addr = needed->lmo[i];
             // The end is exclusive: an object that starts right behind this
             // mapping is not in it.
-            if (addr >= m.start && addr < m.end) {
-                event(log, "LMO address 0x%lx found in segment start address 0x%lx end address 0x%lx", addr,
-                      m.start, m.end);
+            if (addr >= m.start && addr < m.end)
+            {
+                event(log, "LMO address 0x%lx found in segment start address 0x%lx end address 0x%lx", addr, m.start,
+                      m.end);
                 return true;
             }
         }
-        if (m.name[0]) {
+        if (m.name[0])
+        {
             event(log, "Check NEEDED");
-            for (uint64_t i = 0; i < needed->name_count && i < 128; ++i) {
-                if (needed->names[i][0] && dmp_strstr(m.name, needed->names[i])) {
+            for (uint64_t i = 0; i < needed->name_count && i < 128; ++i)
+            {
+                if (needed->names[i][0] && dmp_strstr(m.name, needed->names[i]))
+                {
                     event(log, "NEEDED string '%s' found in segment start address 0x%lx end address 0x%lx",
                           needed->names[i], m.start, m.end);
                     return true;
@@ -93,8 +101,8 @@ bool link_map_rule(int log, const mapstring_t& m, const MapAttributes& a, const 
     return a.private_dirty || a.shared_dirty;
 }
 
-bool decide(int log, const mapstring_t& m, const MapAttributes& a, const char* program,
-            const needed_stat_t* needed, bool* uncut) noexcept
+bool decide(int log, const mapstring_t& m, const MapAttributes& a, const char* program, const needed_stat_t* needed,
+            bool* uncut) noexcept
 {
     *uncut = true;
     if (m.start == m.end)
@@ -106,7 +114,8 @@ bool decide(int log, const mapstring_t& m, const MapAttributes& a, const char* p
     if (dmp_strcmp(m.name, "[vdso]") == 0 || dmp_strcmp(m.name, "[vsyscall]") == 0 ||
         dmp_strcmp(m.name, "[stack]") == 0 || (program[0] && dmp_strcmp(m.name, program) == 0))
         return true;
-    if (dmp_strcmp(m.name, "[heap]") == 0) {
+    if (dmp_strcmp(m.name, "[heap]") == 0)
+    {
         *uncut = false;
         return true;
     }
@@ -118,7 +127,8 @@ bool decide(int log, const mapstring_t& m, const MapAttributes& a, const char* p
         return true;
     if (dmp_strcmp(m.name, "/dev/zero") == 0 && !a.shared_dirty && !a.private_dirty)
         return false;
-    if (can_stat(m.name)) {
+    if (can_stat(m.name))
+    {
         event(log, "Step %d", 839);
         return true;
     }
@@ -132,7 +142,8 @@ bool copy_page(int pipe_r, int pipe_w, uint64_t addr, char* page, size_t size) n
     if (w <= 0)
         return false;
     long got = 0;
-    while (got < w) {
+    while (got < w)
+    {
         long r = sys::retry([&] { return sys::call3(SYS_read, pipe_r, sys::arg(page + got), w - got); });
         if (r <= 0)
             return false;
@@ -150,7 +161,8 @@ uint64_t get_hex(const char* text) noexcept
     size_t n = dmp_strlen(text);
     const char* p = n > 16 ? text + n - 16 : text;
     uint64_t v = 0;
-    for (; *p; ++p) {
+    for (; *p; ++p)
+    {
         char c = *p;
         unsigned d;
         if (c >= '0' && c <= '9')
@@ -203,7 +215,8 @@ bool parse_map_string(int log, _iot_t* reader, mapstring_t* rec) noexcept
     dmp_memset(rec, 0, sizeof *rec);
     char w[129];
     bool ok = false;
-    do {
+    do
+    {
         if (io_read_word(reader, w, sizeof w, '-', false) <= 0)
             break;
         rec->start = get_hex(w);
@@ -212,14 +225,27 @@ bool parse_map_string(int log, _iot_t* reader, mapstring_t* rec) noexcept
         rec->end = get_hex(w);
         if (io_read_word(reader, w, sizeof w, ' ', false) <= 0)
             break;
-        for (const char* p = w; *p; ++p) {
-            switch (*p) {
-            case 'r': rec->perms |= kPermRead; break;
-            case 'w': rec->perms |= kPermWrite; break;
-            case 'x': rec->perms |= kPermExec; break;
-            case 'p': rec->perms |= kPermPrivate; break;
-            case 's': rec->perms |= kPermShared; break;
-            default: break;
+        for (const char* p = w; *p; ++p)
+        {
+            switch (*p)
+            {
+            case 'r':
+                rec->perms |= kPermRead;
+                break;
+            case 'w':
+                rec->perms |= kPermWrite;
+                break;
+            case 'x':
+                rec->perms |= kPermExec;
+                break;
+            case 'p':
+                rec->perms |= kPermPrivate;
+                break;
+            case 's':
+                rec->perms |= kPermShared;
+                break;
+            default:
+                break;
             }
         }
         if (io_read_word(reader, w, sizeof w, ' ', false) <= 0)
@@ -262,17 +288,18 @@ long count_lines(const char* file) noexcept
 }
 
 bool fill_map_segments_from(int log, const char* smaps_file, const char* maps_file, size_t n,
-                            const needed_stat_t* needed, map_segment_t* segs, size_t capacity,
-                            size_t* count) noexcept
+                            const needed_stat_t* needed, map_segment_t* segs, size_t capacity, size_t* count) noexcept
 {
     event(log, "Start smaps parsing");
     *count = 0;
-    if (n == 0) {
+    if (n == 0)
+    {
         event(log, "Finish smaps parsing, write_map_segs_num=%ld", 0L);
         return true;
     }
     int pipefd[2] = {-1, -1};
-    if (sys::call2(SYS_pipe2, sys::arg(pipefd), O_CLOEXEC) < 0) {
+    if (sys::call2(SYS_pipe2, sys::arg(pipefd), O_CLOEXEC) < 0)
+    {
         event(log, "fill_map_segments failed");
         return false;
     }
@@ -282,9 +309,11 @@ bool fill_map_segments_from(int log, const char* smaps_file, const char* maps_fi
     _iot_t reader;
     io_prepare(&reader);
     bool plain = false;
-    if (!smaps_file || !io_init(&reader, smaps_file, O_RDONLY | O_CLOEXEC, 0)) {
+    if (!smaps_file || !io_init(&reader, smaps_file, O_RDONLY | O_CLOEXEC, 0))
+    {
         plain = true;
-        if (!maps_file || !io_init(&reader, maps_file, O_RDONLY | O_CLOEXEC, 0)) {
+        if (!maps_file || !io_init(&reader, maps_file, O_RDONLY | O_CLOEXEC, 0))
+        {
             event(log, "fill_map_segments failed");
             return false;
         }
@@ -293,25 +322,31 @@ bool fill_map_segments_from(int log, const char* smaps_file, const char* maps_fi
     size_t ps = page_size();
     char* page = static_cast<char*>(__builtin_alloca(ps));
 
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i)
+    {
         event(log, "Start parse_map_string");
         mapstring_t m;
         parse_map_string(log, &reader, &m);
         event(log, "Finish parse_map_string");
         MapAttributes a;
-        if (!plain) {
+        if (!plain)
+        {
             char line[512];
-            while (io_read_line(&reader, line, sizeof line) > 0) {
+            while (io_read_line(&reader, line, sizeof line) > 0)
+            {
                 if (starts_with(line, "Shared_Dirty:"))
                     a.shared_dirty = get_number(line, "Shared_Dirty:") != 0;
                 else if (starts_with(line, "Private_Dirty:"))
                     a.private_dirty = get_number(line, "Private_Dirty:") != 0;
-                else if (starts_with(line, "VmFlags:")) {
+                else if (starts_with(line, "VmFlags:"))
+                {
                     read_vm_flags(line, &a);
                     break;
                 }
             }
-        } else if (m.perms & (kPermRead | kPermWrite | kPermExec)) {
+        }
+        else if (m.perms & (kPermRead | kPermWrite | kPermExec))
+        {
             a.shared_dirty = a.private_dirty = true;
         }
         event(log, "Mapstring. Start=0x%lx end=0x%lx size=%ld name '%s' flags %d ", m.start, m.end,
@@ -323,20 +358,25 @@ bool fill_map_segments_from(int log, const char* smaps_file, const char* maps_fi
             continue;
 
         uint64_t start = m.start;
-        if (!starts_with(m.name, "/dev/zero")) {
-            if ((m.perms & (kPermRead | kPermWrite | kPermExec)) == 0) {
-                event(log, "Skip add mapstring. Start=0x%lx end=0x%lx size=%ld name '%s' flags %d", m.start,
-                      m.end, (long)(m.end - m.start), m.name, (int)m.perms);
+        if (!starts_with(m.name, "/dev/zero"))
+        {
+            if ((m.perms & (kPermRead | kPermWrite | kPermExec)) == 0)
+            {
+                event(log, "Skip add mapstring. Start=0x%lx end=0x%lx size=%ld name '%s' flags %d", m.start, m.end,
+                      (long)(m.end - m.start), m.name, (int)m.perms);
                 continue;
             }
             event(log, "Start check mapstring. Start=0x%lx end=0x%lx size=%ld name '%s' flags %d", m.start, m.end,
                   (long)(m.end - m.start), m.name, (int)m.perms);
             bool found = false;
-            for (uint64_t p = m.start; p < m.end && !found; p += ps) {
+            for (uint64_t p = m.start; p < m.end && !found; p += ps)
+            {
                 if (!copy_page(pipe_r.get(), pipe_w.get(), p, page, ps))
                     continue;
-                for (size_t k = 0; k < ps; ++k) {
-                    if (page[k]) {
+                for (size_t k = 0; k < ps; ++k)
+                {
+                    if (page[k])
+                    {
                         start = p;
                         found = true;
                         break;

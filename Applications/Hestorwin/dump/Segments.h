@@ -62,8 +62,7 @@ bool fill_map_segments(int log, size_t n, const needed_stat_t* needed, map_segme
                        size_t* count) noexcept;
 // The same over given files in those formats (maps_file is the fallback).
 bool fill_map_segments_from(int log, const char* smaps_file, const char* maps_file, size_t n,
-                            const needed_stat_t* needed, map_segment_t* segs, size_t capacity,
-                            size_t* count) noexcept;
+                            const needed_stat_t* needed, map_segment_t* segs, size_t capacity, size_t* count) noexcept;
 
 // Number of lines of the file (lines of up to 512 bytes); -1 when it cannot
 // be opened.

@@ -32,7 +32,8 @@ const unsigned char kZeroBlock[kTarBlock] = {};
 size_t digits_of(uint64_t v) noexcept
 {
     size_t n = 1;
-    while (v >= 10) {
+    while (v >= 10)
+    {
         v /= 10;
         ++n;
     }
@@ -58,7 +59,8 @@ long fstat_fd(int fd, kernel_stat_t* st) noexcept
 
 void to_octal(uint64_t value, char* buf, size_t digits) noexcept
 {
-    for (size_t i = digits; i > 0; --i) {
+    for (size_t i = digits; i > 0; --i)
+    {
         buf[i - 1] = (char)('0' + (value & 7));
         value >>= 3;
     }
@@ -158,7 +160,8 @@ bool write_extended_header(int log, const kernel_stat_t* st, _iot_t* writer, con
         return true;
     char text[kRecordsRoom];
     size_t used = 0;
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i)
+    {
         char record[kRecordsRoom];
         size_t len = local_sprintf(record, sizeof record, " %s=%s\n", records[i].key, records[i].value);
         size_t total = pax_record_length(len);
@@ -176,32 +179,38 @@ bool write_extended_header(int log, const kernel_stat_t* st, _iot_t* writer, con
     // The size field holds the records' own length, as every reader expects.
     write_tar_header(header, st, 'x', used);
     write_tar_checksum(header);
-    if (!io_write(writer, header, sizeof header, false)) {
+    if (!io_write(writer, header, sizeof header, false))
+    {
         event(log, "Can't write pax header for %s name. Error %d", name, errno);
         return false;
     }
-    if (!io_write(writer, text, used, false)) {
+    if (!io_write(writer, text, used, false))
+    {
         event(log, "Can't write pax header string for %s name. Error %d", name, errno);
         return false;
     }
-    if (!put_padding(writer, used)) {
+    if (!put_padding(writer, used))
+    {
         event(log, "Can't write pax header pading for %s name. Error %d", name, errno);
         return false;
     }
     return true;
 }
 
-bool write_header(int log, int dirfd, const kernel_stat_t* st, _iot_t* writer, const char* member,
-                  const char* name, char* path_buf, size_t path_len) noexcept
+bool write_header(int log, int dirfd, const kernel_stat_t* st, _iot_t* writer, const char* member, const char* name,
+                  char* path_buf, size_t path_len) noexcept
 {
     if (!writer || !name || !st || dirfd < 0)
         return false;
     unsigned char header[kTarBlock] = {};
     char path[512];
-    if (member) {
+    if (member)
+    {
         if (!normalize_path(member, name, path, sizeof path))
             return false;
-    } else {
+    }
+    else
+    {
         dmp_strlcpy(path, name, sizeof path);
     }
     char type;
@@ -210,33 +219,43 @@ bool write_header(int log, int dirfd, const kernel_stat_t* st, _iot_t* writer, c
     char size_text[32];
     ext_header_paths records[3];
     size_t count = 0;
-    if (S_ISDIR(st->st_mode)) {
+    if (S_ISDIR(st->st_mode))
+    {
         type = '5';
         size_t n = dmp_strlen(path);
-        if (n <= 509 && (n == 0 || path[n - 1] != '/')) {
+        if (n <= 509 && (n == 0 || path[n - 1] != '/'))
+        {
             path[n] = '/';
             path[n + 1] = 0;
         }
         records[count++] = {"path", path};
-    } else if (S_ISREG(st->st_mode)) {
+    }
+    else if (S_ISREG(st->st_mode))
+    {
         type = '0';
         size = (uint64_t)st->st_size;
         records[count++] = {"path", path};
-        if (size > kMaxOctalSize) {
+        if (size > kMaxOctalSize)
+        {
             // Beyond the header's 11 digits the size travels as a record.
             local_sprintf(size_text, sizeof size_text, "%ld", (long)size);
             records[count++] = {"size", size_text};
         }
-    } else if (S_ISLNK(st->st_mode)) {
+    }
+    else if (S_ISLNK(st->st_mode))
+    {
         type = '2';
         if (read_link(dirfd, name, target, sizeof target) < 0)
             return false;
         records[count++] = {"path", path};
         records[count++] = {"linkpath", target};
-    } else {
+    }
+    else
+    {
         return false;
     }
-    if (!write_extended_header(log, st, writer, name, records, count)) {
+    if (!write_extended_header(log, st, writer, name, records, count))
+    {
         event(log, "Can't write pax header. Exit");
         return false;
     }
@@ -256,16 +275,19 @@ bool write_dir(int log, _iot_t* writer, int dirfd, const char* member, const cha
     if (!writer || !name || dirfd < 0)
         return false;
     doorman_u fd(local_fopenat(dirfd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    if (fd.get() < 0) {
+    if (fd.get() < 0)
+    {
         event(log, "Can't open directory '%s'. Error %d", name, errno);
         return false;
     }
     kernel_stat_t st;
-    if (fstat_fd(fd.get(), &st) < 0) {
+    if (fstat_fd(fd.get(), &st) < 0)
+    {
         event(log, "Can't get fstat for %s", name);
         return false;
     }
-    if (!write_header(log, dirfd, &st, writer, member, name, path_buf, path_len)) {
+    if (!write_header(log, dirfd, &st, writer, member, name, path_buf, path_len))
+    {
         event(log, "Can't write '%s' directory header. Error %d", name, errno);
         return false;
     }
@@ -278,17 +300,20 @@ bool write_file(int log, _iot_t* writer, int dirfd, const char* member, const ch
     if (!writer || !name || dirfd < 0)
         return false;
     doorman_u fd(local_fopenat(dirfd, name, O_RDONLY | O_CLOEXEC, 0));
-    if (fd.get() < 0) {
+    if (fd.get() < 0)
+    {
         event(log, "Can't open file '%s'. Error %d", name, errno);
         return false;
     }
     kernel_stat_t st;
     long sr = fstat_fd(fd.get(), &st);
-    if (sr < 0) {
+    if (sr < 0)
+    {
         event(log, "Can't get fstat for %s. Error %d", name, (int)-sr);
         return false;
     }
-    if (!write_header(log, dirfd, &st, writer, member, name, path_buf, path_len)) {
+    if (!write_header(log, dirfd, &st, writer, member, name, path_buf, path_len))
+    {
         event(log, "Can't write file '%s' header. Error %d", name, errno);
         return false;
     }
@@ -297,7 +322,8 @@ bool write_file(int log, _iot_t* writer, int dirfd, const char* member, const ch
         return true;
     size_t len = (size_t)((size + page_size() - 1) & ~(uint64_t)(page_size() - 1));
     long m = sys::call6(SYS_mmap, 0, (long)len, PROT_READ, MAP_PRIVATE, fd.get(), 0);
-    if (m < 0 && m > -4096) {
+    if (m < 0 && m > -4096)
+    {
         errno = (int)-m;
         errvent(log, "File name map '%s' not opened", name);
         // The header already promised the data: the archive cannot be
@@ -308,11 +334,13 @@ bool write_file(int log, _iot_t* writer, int dirfd, const char* member, const ch
     void* map = reinterpret_cast<void*>(m);
     bool ok = io_write(writer, map, (size_t)size, false);
     local_free(map, len);
-    if (!ok) {
+    if (!ok)
+    {
         event(log, "Can't write file '%s' body. Error %d", name, errno);
         return false;
     }
-    if (!put_padding(writer, size)) {
+    if (!put_padding(writer, size))
+    {
         event(log, "Can't write file '%s' body padding. Error %d", name, errno);
         return false;
     }
@@ -325,10 +353,13 @@ bool write_link(int log, _iot_t* writer, int dirfd, const char* member, const ch
     if (!writer || !name || !base || dirfd < 0)
         return false;
     char member_path[512];
-    if (member) {
+    if (member)
+    {
         if (!normalize_path(member, name, member_path, sizeof member_path))
             return false;
-    } else {
+    }
+    else
+    {
         dmp_strlcpy(member_path, name, sizeof member_path);
     }
     char disk_path[512];
@@ -336,25 +367,27 @@ bool write_link(int log, _iot_t* writer, int dirfd, const char* member, const ch
         return false;
     kernel_stat_t st;
     long r = sys::call4(SYS_newfstatat, AT_FDCWD, sys::arg(disk_path), sys::arg(&st), AT_SYMLINK_NOFOLLOW);
-    if (r < 0) {
+    if (r < 0)
+    {
         event(log, "Can't get lstat for %s (%s:%s). Error %d", name, disk_path, base, (int)-r);
         return false;
     }
-    if (!write_header(log, dirfd, &st, writer, member, name, path_buf, path_len)) {
+    if (!write_header(log, dirfd, &st, writer, member, name, path_buf, path_len))
+    {
         event(log, "Can't write '%s' link header. Error %d", name, errno);
         return false;
     }
     return true;
 }
 
-bool iterate_dir(int log, int parent, const char* name, const char* member, const char* base,
-                 _iot_t* writer) noexcept
+bool iterate_dir(int log, int parent, const char* name, const char* member, const char* base, _iot_t* writer) noexcept
 {
     if (!writer || !name || !member || !base)
         return false;
     int fd = parent >= 0 ? local_fopenat(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)
                          : local_fopen(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (fd < 0) {
+    if (fd < 0)
+    {
         if (parent >= 0)
             event(log, "Can't open relative directory '%s'. Error %d", name, errno);
         else
@@ -363,22 +396,30 @@ bool iterate_dir(int log, int parent, const char* name, const char* member, cons
     }
     doorman_u dir(fd);
     bool ok = true;
-    int walked = for_each_entry(dir.get(), [&](const char* entry, unsigned type) {
-        event(log, "Check '%s'", entry);
-        // A member path is handed back in full, so that the entries below a
-        // long directory path keep theirs.
-        char path[512];
-        if (type == DT_DIR) {
-            ok = write_dir(log, writer, dir.get(), member, entry, path, sizeof path) &&
-                 iterate_dir(log, dir.get(), entry, path, base, writer);
-        } else if (type == DT_REG) {
-            ok = write_file(log, writer, dir.get(), member, entry, path, sizeof path);
-        } else if (type == DT_LNK) {
-            ok = write_link(log, writer, dir.get(), member, entry, base, path, sizeof path);
-        }
-        return ok;
-    });
-    if (walked < 0) {
+    int walked = for_each_entry(dir.get(),
+                                [&](const char* entry, unsigned type)
+                                {
+                                    event(log, "Check '%s'", entry);
+                                    // A member path is handed back in full, so that the entries below a
+                                    // long directory path keep theirs.
+                                    char path[512];
+                                    if (type == DT_DIR)
+                                    {
+                                        ok = write_dir(log, writer, dir.get(), member, entry, path, sizeof path) &&
+                                             iterate_dir(log, dir.get(), entry, path, base, writer);
+                                    }
+                                    else if (type == DT_REG)
+                                    {
+                                        ok = write_file(log, writer, dir.get(), member, entry, path, sizeof path);
+                                    }
+                                    else if (type == DT_LNK)
+                                    {
+                                        ok = write_link(log, writer, dir.get(), member, entry, base, path, sizeof path);
+                                    }
+                                    return ok;
+                                });
+    if (walked < 0)
+    {
         event(log, "Can't get directory '%s' information", name);
         return false;
     }
@@ -392,12 +433,14 @@ bool iterate_dir(int log, const char* source_dir, _iot_t* writer) noexcept
     s_path_split parts;
     split_path(source_dir, &parts);
     doorman_u parent(local_fopen(parts.dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0));
-    if (parent.get() < 0) {
+    if (parent.get() < 0)
+    {
         event(log, "Can't open directory '%s'. Error %d", source_dir, errno);
         return false;
     }
     char member[512];
-    if (!write_dir(log, writer, parent.get(), nullptr, parts.name, member, sizeof member)) {
+    if (!write_dir(log, writer, parent.get(), nullptr, parts.name, member, sizeof member))
+    {
         event(log, "Can't write initial header for '%s'. Error %d", source_dir, errno);
         return false;
     }
@@ -413,12 +456,16 @@ bool tar_create(int log, const char* source_dir, const char* out_dir, const char
     io_prepare(&writer);
     char file_name[512];
     bool compressed = false;
-    if (compressor) {
-        if (init_compressor(compressor, &writer.comp)) {
+    if (compressor)
+    {
+        if (init_compressor(compressor, &writer.comp))
+        {
             compressed = true;
             local_sprintf(file_name, sizeof file_name, "%s%s", base_name, compressor->suffix);
             dmp_strlcpy(compressor->out_name, file_name, sizeof compressor->out_name);
-        } else {
+        }
+        else
+        {
             event(log, "Finding available compressor failed. Make uncompressed dump file");
         }
     }
@@ -428,7 +475,8 @@ bool tar_create(int log, const char* source_dir, const char* out_dir, const char
 
     // Whatever happens below, the descriptors go and a started compressor is
     // collected.
-    auto release = [&] {
+    auto release = [&]
+    {
         local_fclose(writer.comp.wfd);
         writer.comp.wfd = -1;
         local_fclose(writer.comp.rfd);
@@ -441,12 +489,14 @@ bool tar_create(int log, const char* source_dir, const char* out_dir, const char
     };
 
     char full[256];
-    if (!normalize_path(out_dir, file_name, full, sizeof full)) {
+    if (!normalize_path(out_dir, file_name, full, sizeof full))
+    {
         event(log, "Can't create output dump file '%s'. Error %d", file_name, ENAMETOOLONG);
         release();
         return false;
     }
-    if (!io_init(log, &writer, full, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)) {
+    if (!io_init(log, &writer, full, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600))
+    {
         event(log, "Can't create output dump file '%s'. Error %d", full, errno);
         release();
         return false;
@@ -458,12 +508,14 @@ bool tar_create(int log, const char* source_dir, const char* out_dir, const char
     // complete one.
     if (ok && !(io_write(&writer, kZeroBlock, kTarBlock, false) && io_write(&writer, kZeroBlock, kTarBlock, false)))
         ok = false;
-    if (!io_finish(&writer)) {
+    if (!io_finish(&writer))
+    {
         event(log, "Can't finalize io routine");
         ok = false;
     }
     release();
-    if (!ok) {
+    if (!ok)
+    {
         // Never leave a half-written archive behind: the dump folder with the
         // core file stays for the one who looks at the failure.
         (void)sys::call3(SYS_unlinkat, AT_FDCWD, sys::arg(full), 0);

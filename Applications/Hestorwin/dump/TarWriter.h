@@ -45,8 +45,7 @@ bool tar_create(int log, const char* source_dir, const char* out_dir, const char
 
 // Writes the member of source_dir itself and everything below it.
 bool iterate_dir(int log, const char* source_dir, _iot_t* writer) noexcept;
-bool iterate_dir(int log, int parent, const char* name, const char* member, const char* base,
-                 _iot_t* writer) noexcept;
+bool iterate_dir(int log, int parent, const char* name, const char* member, const char* base, _iot_t* writer) noexcept;
 // One directory header, one file (header, data, padding) or one link. The
 // member path goes to path_buf (cut to path_len, terminated).
 bool write_dir(int log, _iot_t* writer, int dirfd, const char* member, const char* name, char* path_buf,
@@ -55,8 +54,8 @@ bool write_file(int log, _iot_t* writer, int dirfd, const char* member, const ch
                 size_t path_len) noexcept;
 bool write_link(int log, _iot_t* writer, int dirfd, const char* member, const char* name, const char* base,
                 char* path_buf, size_t path_len) noexcept;
-bool write_header(int log, int dirfd, const kernel_stat_t* st, _iot_t* writer, const char* member,
-                  const char* name, char* path_buf, size_t path_len) noexcept;
+bool write_header(int log, int dirfd, const kernel_stat_t* st, _iot_t* writer, const char* member, const char* name,
+                  char* path_buf, size_t path_len) noexcept;
 bool write_extended_header(int log, const kernel_stat_t* st, _iot_t* writer, const char* name,
                            const ext_header_paths* records, size_t count) noexcept;
 

@@ -24,7 +24,7 @@ static_assert(Statistics::m_paramsPairs.size() == 0
 #define STAT_PARAM(id, enumerator, name) +1
 #include "StatParams.def"
 #undef STAT_PARAM
-              );
+);
 
 const char* const Statistics::m_alertSign = "StatisticsAlert_D20220512T102639";
 
@@ -238,7 +238,9 @@ void SingleStat::GetSystemErrorDescription(std::string& text)
 
 // ------------------------------------------------------------ ConnectedUser
 
-ConnectedUser::ConnectedUser(int userId) : m_userId(userId), m_reason(REASON_NORMAL) {}
+ConnectedUser::ConnectedUser(int userId) : m_userId(userId), m_reason(REASON_NORMAL)
+{
+}
 
 ConnectedUser::ConnectedUser(ConnectedUser&& other) noexcept
     : m_userId(other.m_userId), m_folder(std::move(other.m_folder)), m_reason(other.m_reason)

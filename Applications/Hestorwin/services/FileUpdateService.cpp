@@ -127,37 +127,39 @@ void Collect(std::set<FileDesc>& files, std::set<std::string>& deletions, const 
              const std::string& relative, const std::string& deletionsName, Walk& walk)
 {
     const std::string full = GetFullPath(base, relative);
-    DoWorkOnDir(full + "/*", [&](const char* entry) {
-        const std::string name(entry);
-        if (!deletionsName.empty() && IEquals(name, deletionsName))
-        {
-            const std::string listPath = GetFullPath(full, name);
-            const fs::path real = RealPath(listPath);
-            if (!real.empty() && IsInside(real, walk.root))
-                ProcessDeletes(deletions, listPath);
-            return true;
-        }
-        const std::string entryName = relative + "/" + name;
-        const std::string entryPath = GetFullPath(base, entryName);
-        const fs::path real = RealPath(entryPath);
-        if (real.empty() || !IsInside(real, walk.root))
-            return true;
-        std::error_code ec;
-        if (fs::is_directory(real, ec))
-        {
-            for (const fs::path& folder : walk.folders)
-                if (folder == real)
+    DoWorkOnDir(full + "/*",
+                [&](const char* entry)
+                {
+                    const std::string name(entry);
+                    if (!deletionsName.empty() && IEquals(name, deletionsName))
+                    {
+                        const std::string listPath = GetFullPath(full, name);
+                        const fs::path real = RealPath(listPath);
+                        if (!real.empty() && IsInside(real, walk.root))
+                            ProcessDeletes(deletions, listPath);
+                        return true;
+                    }
+                    const std::string entryName = relative + "/" + name;
+                    const std::string entryPath = GetFullPath(base, entryName);
+                    const fs::path real = RealPath(entryPath);
+                    if (real.empty() || !IsInside(real, walk.root))
+                        return true;
+                    std::error_code ec;
+                    if (fs::is_directory(real, ec))
+                    {
+                        for (const fs::path& folder : walk.folders)
+                            if (folder == real)
+                                return true;
+                        walk.folders.push_back(real);
+                        Collect(files, deletions, base, entryName, std::string(), walk);
+                        walk.folders.pop_back();
+                        return true;
+                    }
+                    std::string hash = GetFileHash(entryPath);
+                    if (!hash.empty())
+                        files.insert(FileDesc{entryName, std::move(hash)});
                     return true;
-            walk.folders.push_back(real);
-            Collect(files, deletions, base, entryName, std::string(), walk);
-            walk.folders.pop_back();
-            return true;
-        }
-        std::string hash = GetFileHash(entryPath);
-        if (!hash.empty())
-            files.insert(FileDesc{entryName, std::move(hash)});
-        return true;
-    });
+                });
 }
 
 // A requested path that stays inside the folder it is joined to: not
@@ -199,21 +201,24 @@ std::string GetFileDeletes(const std::string& iniPath)
 
 void ProcessDeletes(std::set<std::string>& deletions, const std::string& path)
 {
-    DoWorkOnFile(path, [&deletions](const std::uint8_t* data, std::size_t size) {
-        const auto isSeparator = [](std::uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-        std::size_t i = 0;
-        while (i < size)
-        {
-            while (i < size && isSeparator(data[i]))
-                ++i;
-            const std::size_t start = i;
-            while (i < size && !isSeparator(data[i]))
-                ++i;
-            const std::size_t length = i - start;
-            if (length != 0 && length <= kMaxDeletionName)
-                deletions.emplace(reinterpret_cast<const char*>(data + start), length);
-        }
-    });
+    DoWorkOnFile(path,
+                 [&deletions](const std::uint8_t* data, std::size_t size)
+                 {
+                     const auto isSeparator = [](std::uint8_t c)
+                     { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+                     std::size_t i = 0;
+                     while (i < size)
+                     {
+                         while (i < size && isSeparator(data[i]))
+                             ++i;
+                         const std::size_t start = i;
+                         while (i < size && !isSeparator(data[i]))
+                             ++i;
+                         const std::size_t length = i - start;
+                         if (length != 0 && length <= kMaxDeletionName)
+                             deletions.emplace(reinterpret_cast<const char*>(data + start), length);
+                     }
+                 });
 }
 
 void CollectFilesData(std::set<FileDesc>& files, std::set<std::string>& deletions, const std::string& baseFolder,
@@ -298,14 +303,16 @@ bool SrvGetFileContent(CAlert& data, const std::string& iniPath, int port, int u
         return true;
 
     bool sent = false;
-    DoWorkOnFile(real.string(), [&](const std::uint8_t* bytes, std::size_t count) {
-        if (count == 0 || count > kMaxContentSize)
-            return;
-        data.clear();
-        data.set_field(bytes, CAlert::FT_BINARY, static_cast<unsigned>(count));
-        data.set_fields_count(1);
-        sent = true;
-    });
+    DoWorkOnFile(real.string(),
+                 [&](const std::uint8_t* bytes, std::size_t count)
+                 {
+                     if (count == 0 || count > kMaxContentSize)
+                         return;
+                     data.clear();
+                     data.set_field(bytes, CAlert::FT_BINARY, static_cast<unsigned>(count));
+                     data.set_fields_count(1);
+                     sent = true;
+                 });
     return !sent;
 }
 

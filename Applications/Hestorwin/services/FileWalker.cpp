@@ -2,8 +2,8 @@
 #include "FileWalker.h"
 
 #include "Sha256.h"
-#include "WinFile.h"
 #include "Utils/StringUtils.h"
+#include "WinFile.h"
 
 #include <cerrno>
 #include <filesystem>

@@ -32,12 +32,14 @@ alignas(16) constexpr std::uint32_t kRound[64] = {
     0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
     0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
 
-inline std::uint32_t Rotr(std::uint32_t x, unsigned n) { return (x >> n) | (x << (32 - n)); }
+inline std::uint32_t Rotr(std::uint32_t x, unsigned n)
+{
+    return (x >> n) | (x << (32 - n));
+}
 
 inline std::uint32_t LoadBigEndian(const std::uint8_t* p)
 {
-    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
-           std::uint32_t(p[3]);
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | std::uint32_t(p[3]);
 }
 
 #if HESTOR_SHA256_X86
@@ -139,16 +141,16 @@ bool HaveShaInstructions()
 // 4g+3) is loaded for g < 4 and derived from the four groups before it
 // otherwise.
 __attribute__((target("sha,sse4.1,ssse3"))) void ProcessBlocksSha(std::uint32_t state[8], const std::uint8_t* data,
-                                                                 std::size_t blocks)
+                                                                  std::size_t blocks)
 {
     const __m128i byteSwap = _mm_set_epi64x(0x0c0d0e0f08090a0bULL, 0x0405060700010203ULL);
 
     __m128i tmp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0]));
     __m128i state1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4]));
-    tmp = _mm_shuffle_epi32(tmp, 0xB1);                 // CDAB
-    state1 = _mm_shuffle_epi32(state1, 0x1B);           // EFGH
-    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8);   // ABEF
-    state1 = _mm_blend_epi16(state1, tmp, 0xF0);        // CDGH
+    tmp = _mm_shuffle_epi32(tmp, 0xB1);               // CDAB
+    state1 = _mm_shuffle_epi32(state1, 0x1B);         // EFGH
+    __m128i state0 = _mm_alignr_epi8(tmp, state1, 8); // ABEF
+    state1 = _mm_blend_epi16(state1, tmp, 0xF0);      // CDGH
 
     for (; blocks != 0; --blocks, data += 64)
     {
@@ -181,17 +183,20 @@ __attribute__((target("sha,sse4.1,ssse3"))) void ProcessBlocksSha(std::uint32_t 
         state1 = _mm_add_epi32(state1, savedCdgh);
     }
 
-    tmp = _mm_shuffle_epi32(state0, 0x1B);        // FEBA
-    state1 = _mm_shuffle_epi32(state1, 0xB1);     // DCHG
-    state0 = _mm_blend_epi16(tmp, state1, 0xF0);  // DCBA
-    state1 = _mm_alignr_epi8(state1, tmp, 8);     // ABEF
+    tmp = _mm_shuffle_epi32(state0, 0x1B);       // FEBA
+    state1 = _mm_shuffle_epi32(state1, 0xB1);    // DCHG
+    state0 = _mm_blend_epi16(tmp, state1, 0xF0); // DCBA
+    state1 = _mm_alignr_epi8(state1, tmp, 8);    // ABEF
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), state0);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), state1);
 }
 
 #else
 
-bool HaveShaInstructions() { return false; }
+bool HaveShaInstructions()
+{
+    return false;
+}
 
 void ProcessBlocksSha(std::uint32_t state[8], const std::uint8_t* data, std::size_t blocks)
 {

@@ -26,8 +26,8 @@ NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
     {
         m_keys.push_back(crypto_test::MakeClientKey(m_keysDir, "user" + std::to_string(i), "ed25519", ""));
         const crypto_test::ClientKey& key = m_keys.back();
-        instance += key.keyIdHex + "=" + std::to_string(UserId(i)) + ",256," + crypto_test::HexText(key.publicDer) +
-                    ",n,n\n";
+        instance +=
+            key.keyIdHex + "=" + std::to_string(UserId(i)) + ",256," + crypto_test::HexText(key.publicDer) + ",n,n\n";
         users += "user" + std::to_string(i) + "=secret" + std::to_string(i) + "," + std::to_string(UserId(i)) + "\n";
         // The client's own settings: its key and the authority it trusts.
         std::string client = "[Mrypto32]\nKeyFile=" + key.file + "\n";
@@ -39,7 +39,8 @@ NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
     for (const std::string& module : options.modules)
         m_folder.AddModule(module);
 
-    const auto writeSettings = [&] {
+    const auto writeSettings = [&]
+    {
         std::string settings = "[General]\nDebugLevel=10\n" + options.general + "\n[Instances]\n" +
                                std::to_string(m_port) + "=instance.ini\n";
         if (options.tls)
@@ -99,11 +100,13 @@ NetServer::NetServer(const NetServerOptions& options) : m_keysDir("hestor-net")
     }
     if (!started)
         ADD_FAILURE() << "the server did not start\n" << m_process->AllText();
-    m_drainer = std::thread([this] {
-        while (!m_stopDraining.load())
-            if (m_process->WaitForAny({std::string("\x01no such text\x02")}, std::chrono::milliseconds(200)) < 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    });
+    m_drainer = std::thread(
+        [this]
+        {
+            while (!m_stopDraining.load())
+                if (m_process->WaitForAny({std::string("\x01no such text\x02")}, std::chrono::milliseconds(200)) < 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        });
 }
 
 NetServer::~NetServer()

@@ -195,7 +195,8 @@ bool ServerProcess::WaitForText(const std::string& text, std::chrono::seconds li
 int ServerProcess::WaitForAny(const std::vector<std::string>& texts, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    const auto found = [&] {
+    const auto found = [&]
+    {
         const std::string all = AllText();
         for (std::size_t i = 0; i < texts.size(); ++i)
             if (all.find(texts[i]) != std::string::npos)

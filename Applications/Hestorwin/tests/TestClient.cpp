@@ -294,8 +294,7 @@ bool TestClient::SendAlert(const CAlert& alert, std::uint8_t flags)
     mivo::Mryptovala::Buffer encrypted;
     if (!m_crypto->encrypt(alert.get_data(), alert.get_size(), encrypted, &m_error))
         return false;
-    const bool sent =
-        m_raw->SendFrame(flags, std::string(static_cast<const char*>(encrypted.data), encrypted.length));
+    const bool sent = m_raw->SendFrame(flags, std::string(static_cast<const char*>(encrypted.data), encrypted.length));
     m_crypto->free(encrypted);
     return sent;
 }

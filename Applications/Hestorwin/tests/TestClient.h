@@ -83,9 +83,9 @@ class TestClient
 public:
     struct Options
     {
-        int provider = 1;          // 1 "Mrypto32" or 14 "OpenSSL_Provider"
-        std::string settingsPath;  // the client's settings file (keys, trusted authority)
-        std::string user;          // provider 14 log-on
+        int provider = 1;         // 1 "Mrypto32" or 14 "OpenSSL_Provider"
+        std::string settingsPath; // the client's settings file (keys, trusted authority)
+        std::string user;         // provider 14 log-on
         std::string password;
         // Written before anything else (a proxy line, for instance).
         std::string preamble;
@@ -113,8 +113,8 @@ public:
 
     struct Received
     {
-        std::uint8_t flags = 0;   // as the frame carried them
-        CAlert alert;             // decrypted and, when flagged, inflated
+        std::uint8_t flags = 0; // as the frame carried them
+        CAlert alert;           // decrypted and, when flagged, inflated
         std::uint32_t frameLength = 0;
     };
     // The next alert; keep-alives are answered on the way. Nothing when the

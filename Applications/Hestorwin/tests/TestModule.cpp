@@ -40,11 +40,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
-#include <stdexcept>
-#include <thread>
 #include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef TEST_MODULE_KEY
@@ -67,214 +67,217 @@ std::string Profile(const char* section, const char* key, const std::string& fil
 
 } // namespace
 
-extern "C" {
-
-int ModuleInit(std::string& key, int* flag)
+extern "C"
 {
-    key = TEST_MODULE_KEY;
-    if (flag != nullptr)
-        *flag = 0;
-    devent(0, "test module %s: ModuleInit", TEST_MODULE_KEY);
-    return 1;
-}
 
-int ModuleUnInit()
-{
-    std::lock_guard<std::mutex> guard(g_lock);
-    g_ports.clear();
-    devent(0, "test module %s: ModuleUnInit", TEST_MODULE_KEY);
-    return 1;
-}
-
-int InitDB(const std::string& first, const std::string& second, int port)
-{
-    std::lock_guard<std::mutex> guard(g_lock);
-    int result = 1;
-    if (g_ports.count(port) != 0 || first == "fail" ||
-        lx_GetPrivateProfileInt("TestModule", "InitDB", 1, first.c_str()) == 0)
-        result = 0;
-    else
-        g_ports[port] = first;
-    devent(0, "test module %s: InitDB [%s] [%s] %d -> %d", TEST_MODULE_KEY, first.c_str(), second.c_str(), port,
-           result);
-    return result;
-}
-
-int Execute2(const std::string& function, CAlert& data, int userId, int port, const std::string& /*address*/,
-             ChangeNotificationSet& changes)
-{
+    int ModuleInit(std::string& key, int* flag)
     {
-        std::lock_guard<std::mutex> guard(g_lock);
-        if (g_ports.count(port) == 0)
-            return 0;
-    }
-    // Every other request: the reply is the request itself.
-    changes.clear();
-    const bool steered = function == "Notify" || function == "Big" || function == "Sleep" ||
-                         function == "Disconnect" || function == "ModuleValue" || function == "Push";
-    if (!steered)
-    {
-        if (function.size() >= 4 && function.compare(function.size() - 4, 4, "Name") == 0)
-        {
-            data.clear();
-            data << function;
-            return 1;
-        }
-        if (function == "Logged")
-            devent(0, "test module %s: Execute2 Logged", TEST_MODULE_KEY);
-        if (function == "Fail")
-            return 0;
-        if (function == "Throw")
-            throw std::runtime_error("test failure");
+        key = TEST_MODULE_KEY;
+        if (flag != nullptr)
+            *flag = 0;
+        devent(0, "test module %s: ModuleInit", TEST_MODULE_KEY);
         return 1;
     }
-    int n = 0;
-    data.get_field(&n);
-    data.set_begin();
-    if (function == "Notify")
-    {
-        for (int i = 0; i < n; ++i)
-        {
-            CAlert row;
-            row << i;
-            changes.emplace_back(TEST_MODULE_KEY, ChangeNotification::_UPDATE, "TEST.ROWS", std::move(row));
-        }
-    }
-    else if (function == "Big")
-    {
-        const std::vector<unsigned char> blob(static_cast<std::size_t>(n), 0x5A);
-        data.clear();
-        data << blob;
-    }
-    else if (function == "Sleep")
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(n));
-    }
-    else if (function == "Disconnect")
-    {
-        const auto call = reinterpret_cast<PFN_G_DisconnectUser>(dlsym(RTLD_DEFAULT, "G_DisconnectUser"));
-        if (call == nullptr || !call(port, userId, n))
-            return 0;
-    }
-    else if (function == "Push")
-    {
-        const auto one = reinterpret_cast<PFN_G_SendClientNotify>(dlsym(RTLD_DEFAULT, "G_SendClientNotify"));
-        const auto all = reinterpret_cast<PFN_G_SendClientsNotify>(dlsym(RTLD_DEFAULT, "G_SendClientsNotify"));
-        if (one == nullptr || all == nullptr)
-            return 0;
-        CAlert pushed;
-        pushed << "PUSH" << "Pushed" << 0 << 0 << n;
-        ChangeNotificationSet set;
-        CAlert row;
-        row << n;
-        set.emplace_back(TEST_MODULE_KEY, ChangeNotification::_INSERT, "TEST.PUSHED", std::move(row));
-        ChangeNotificationSet empty;
-        if (!one(port, userId, &pushed) || !all(port, &set) || !all(port, &empty) || all(port, nullptr) ||
-            one(port, userId, nullptr) || one(port + 1, userId, &pushed))
-            return 0;
-    }
-    else if (function == "ModuleValue")
-    {
-        const auto ids = reinterpret_cast<PFN_G_GetActiveUserIDs>(dlsym(RTLD_DEFAULT, "G_GetActiveUserIDs"));
-        const auto info = reinterpret_cast<PFN_G_GetActiveUserInfo>(dlsym(RTLD_DEFAULT, "G_GetActiveUserInfo"));
-        if (ids == nullptr || info == nullptr)
-            return 0;
-        const std::uint64_t count = ids(port, nullptr, 0);
-        std::vector<int> users(static_cast<std::size_t>(count));
-        // One entry too few writes nothing.
-        if (count > 0 && ids(port, users.data(), count - 1) != count)
-            return 0;
-        ids(port, users.data(), count);
-        int value = n;
-        info(port, userId, nullptr, 0, nullptr, &value, nullptr);
-        int readBack = -1;
-        char address[64] = {};
-        unsigned remotePort = 0;
-        if (!info(port, userId, address, sizeof(address), &remotePort, &readBack, nullptr))
-            return 0;
-        data.clear();
-        data << static_cast<int>(count);
-        for (int id : users)
-            data << id;
-        data << readBack << std::string(address);
-    }
-    return 1;
-}
 
-int Execute(const std::string& function, CAlert& data, int userId, int port, std::string address)
-{
-    ChangeNotificationSet changes;
-    return Execute2(function, data, userId, port, address, changes);
-}
+    int ModuleUnInit()
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        g_ports.clear();
+        devent(0, "test module %s: ModuleUnInit", TEST_MODULE_KEY);
+        return 1;
+    }
+
+    int InitDB(const std::string& first, const std::string& second, int port)
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        int result = 1;
+        if (g_ports.count(port) != 0 || first == "fail" ||
+            lx_GetPrivateProfileInt("TestModule", "InitDB", 1, first.c_str()) == 0)
+            result = 0;
+        else
+            g_ports[port] = first;
+        devent(0, "test module %s: InitDB [%s] [%s] %d -> %d", TEST_MODULE_KEY, first.c_str(), second.c_str(), port,
+               result);
+        return result;
+    }
+
+    int Execute2(const std::string& function, CAlert& data, int userId, int port, const std::string& /*address*/,
+                 ChangeNotificationSet& changes)
+    {
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            if (g_ports.count(port) == 0)
+                return 0;
+        }
+        // Every other request: the reply is the request itself.
+        changes.clear();
+        const bool steered = function == "Notify" || function == "Big" || function == "Sleep" ||
+                             function == "Disconnect" || function == "ModuleValue" || function == "Push";
+        if (!steered)
+        {
+            if (function.size() >= 4 && function.compare(function.size() - 4, 4, "Name") == 0)
+            {
+                data.clear();
+                data << function;
+                return 1;
+            }
+            if (function == "Logged")
+                devent(0, "test module %s: Execute2 Logged", TEST_MODULE_KEY);
+            if (function == "Fail")
+                return 0;
+            if (function == "Throw")
+                throw std::runtime_error("test failure");
+            return 1;
+        }
+        int n = 0;
+        data.get_field(&n);
+        data.set_begin();
+        if (function == "Notify")
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                CAlert row;
+                row << i;
+                changes.emplace_back(TEST_MODULE_KEY, ChangeNotification::_UPDATE, "TEST.ROWS", std::move(row));
+            }
+        }
+        else if (function == "Big")
+        {
+            const std::vector<unsigned char> blob(static_cast<std::size_t>(n), 0x5A);
+            data.clear();
+            data << blob;
+        }
+        else if (function == "Sleep")
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(n));
+        }
+        else if (function == "Disconnect")
+        {
+            const auto call = reinterpret_cast<PFN_G_DisconnectUser>(dlsym(RTLD_DEFAULT, "G_DisconnectUser"));
+            if (call == nullptr || !call(port, userId, n))
+                return 0;
+        }
+        else if (function == "Push")
+        {
+            const auto one = reinterpret_cast<PFN_G_SendClientNotify>(dlsym(RTLD_DEFAULT, "G_SendClientNotify"));
+            const auto all = reinterpret_cast<PFN_G_SendClientsNotify>(dlsym(RTLD_DEFAULT, "G_SendClientsNotify"));
+            if (one == nullptr || all == nullptr)
+                return 0;
+            CAlert pushed;
+            pushed << "PUSH"
+                   << "Pushed" << 0 << 0 << n;
+            ChangeNotificationSet set;
+            CAlert row;
+            row << n;
+            set.emplace_back(TEST_MODULE_KEY, ChangeNotification::_INSERT, "TEST.PUSHED", std::move(row));
+            ChangeNotificationSet empty;
+            if (!one(port, userId, &pushed) || !all(port, &set) || !all(port, &empty) || all(port, nullptr) ||
+                one(port, userId, nullptr) || one(port + 1, userId, &pushed))
+                return 0;
+        }
+        else if (function == "ModuleValue")
+        {
+            const auto ids = reinterpret_cast<PFN_G_GetActiveUserIDs>(dlsym(RTLD_DEFAULT, "G_GetActiveUserIDs"));
+            const auto info = reinterpret_cast<PFN_G_GetActiveUserInfo>(dlsym(RTLD_DEFAULT, "G_GetActiveUserInfo"));
+            if (ids == nullptr || info == nullptr)
+                return 0;
+            const std::uint64_t count = ids(port, nullptr, 0);
+            std::vector<int> users(static_cast<std::size_t>(count));
+            // One entry too few writes nothing.
+            if (count > 0 && ids(port, users.data(), count - 1) != count)
+                return 0;
+            ids(port, users.data(), count);
+            int value = n;
+            info(port, userId, nullptr, 0, nullptr, &value, nullptr);
+            int readBack = -1;
+            char address[64] = {};
+            unsigned remotePort = 0;
+            if (!info(port, userId, address, sizeof(address), &remotePort, &readBack, nullptr))
+                return 0;
+            data.clear();
+            data << static_cast<int>(count);
+            for (int id : users)
+                data << id;
+            data << readBack << std::string(address);
+        }
+        return 1;
+    }
+
+    int Execute(const std::string& function, CAlert& data, int userId, int port, std::string address)
+    {
+        ChangeNotificationSet changes;
+        return Execute2(function, data, userId, port, address, changes);
+    }
 
 #ifndef TEST_MODULE_NO_RESET
-int Reset(int userId, int port, std::string address)
-{
-    // The user's cancel flag, as long work of a module would poll it: set
-    // while the modules are told.
-    const auto handler = reinterpret_cast<PFN_G_GetDisconnectHandler>(dlsym(RTLD_DEFAULT, "G_GetDisconnectHandler"));
-    DisconnectEvent* registry = handler != nullptr ? handler(port) : nullptr;
-    const int cancel = registry != nullptr ? (registry->GetEvent(userId, port)->load() ? 1 : 0) : -1;
-    devent(0, "test module %s: Reset %d %d [%s] cancel %d", TEST_MODULE_KEY, userId, port, address.c_str(), cancel);
-    std::lock_guard<std::mutex> guard(g_lock);
-    return g_ports.count(port) != 0 ? 1 : 0;
-}
+    int Reset(int userId, int port, std::string address)
+    {
+        // The user's cancel flag, as long work of a module would poll it: set
+        // while the modules are told.
+        const auto handler =
+            reinterpret_cast<PFN_G_GetDisconnectHandler>(dlsym(RTLD_DEFAULT, "G_GetDisconnectHandler"));
+        DisconnectEvent* registry = handler != nullptr ? handler(port) : nullptr;
+        const int cancel = registry != nullptr ? (registry->GetEvent(userId, port)->load() ? 1 : 0) : -1;
+        devent(0, "test module %s: Reset %d %d [%s] cancel %d", TEST_MODULE_KEY, userId, port, address.c_str(), cancel);
+        std::lock_guard<std::mutex> guard(g_lock);
+        return g_ports.count(port) != 0 ? 1 : 0;
+    }
 #endif
 
-int mivo_CheckUserLoginInfo(int port, int kind, char* login, const char* password, int /*extra*/, int* userId)
-{
-    if (userId != nullptr)
-        *userId = -1;
-    std::string instance;
+    int mivo_CheckUserLoginInfo(int port, int kind, char* login, const char* password, int /*extra*/, int* userId)
     {
-        std::lock_guard<std::mutex> guard(g_lock);
-        const auto found = g_ports.find(port);
-        if (found == g_ports.end() || login == nullptr || password == nullptr)
+        if (userId != nullptr)
+            *userId = -1;
+        std::string instance;
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            const auto found = g_ports.find(port);
+            if (found == g_ports.end() || login == nullptr || password == nullptr)
+                return 0;
+            instance = found->second;
+        }
+        const std::string value = Profile("TestUsers", login, instance);
+        const auto comma = value.rfind(',');
+        devent(0, "test module %s: CheckUserLoginInfo [%s] kind %d", TEST_MODULE_KEY, login, kind);
+        if (comma == std::string::npos || value.substr(0, comma) != password)
             return 0;
-        instance = found->second;
+        if (userId != nullptr)
+            *userId = std::atoi(value.c_str() + comma + 1);
+        return 1;
     }
-    const std::string value = Profile("TestUsers", login, instance);
-    const auto comma = value.rfind(',');
-    devent(0, "test module %s: CheckUserLoginInfo [%s] kind %d", TEST_MODULE_KEY, login, kind);
-    if (comma == std::string::npos || value.substr(0, comma) != password)
-        return 0;
-    if (userId != nullptr)
-        *userId = std::atoi(value.c_str() + comma + 1);
-    return 1;
-}
 
-int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText, std::string& secret, int* bits,
-                MODULE_TIMESTAMP* time, std::string& keyText, std::string& disabled, int port)
-{
-    std::string instance;
+    int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText, std::string& secret, int* bits,
+                    MODULE_TIMESTAMP* time, std::string& keyText, std::string& disabled, int port)
     {
-        std::lock_guard<std::mutex> guard(g_lock);
-        const auto found = g_ports.find(port);
-        if (found == g_ports.end())
+        std::string instance;
+        {
+            std::lock_guard<std::mutex> guard(g_lock);
+            const auto found = g_ports.find(port);
+            if (found == g_ports.end())
+                return 0;
+            instance = found->second;
+        }
+        const std::string value = Profile("TestKeys", keyIdText.c_str(), instance);
+        if (value.empty())
             return 0;
-        instance = found->second;
+        std::vector<std::string> parts;
+        std::stringstream stream(value);
+        for (std::string part; std::getline(stream, part, ',');)
+            parts.push_back(part);
+        if (parts.size() != 5)
+            return 0;
+        if (keyId != nullptr)
+            *keyId = 1;
+        if (userId != nullptr)
+            *userId = std::atoi(parts[0].c_str());
+        if (bits != nullptr)
+            *bits = std::atoi(parts[1].c_str());
+        keyText = parts[2];
+        secret = parts[3];
+        disabled = parts[4];
+        if (time != nullptr)
+            *time = MODULE_TIMESTAMP{};
+        return 1;
     }
-    const std::string value = Profile("TestKeys", keyIdText.c_str(), instance);
-    if (value.empty())
-        return 0;
-    std::vector<std::string> parts;
-    std::stringstream stream(value);
-    for (std::string part; std::getline(stream, part, ',');)
-        parts.push_back(part);
-    if (parts.size() != 5)
-        return 0;
-    if (keyId != nullptr)
-        *keyId = 1;
-    if (userId != nullptr)
-        *userId = std::atoi(parts[0].c_str());
-    if (bits != nullptr)
-        *bits = std::atoi(parts[1].c_str());
-    keyText = parts[2];
-    secret = parts[3];
-    disabled = parts[4];
-    if (time != nullptr)
-        *time = MODULE_TIMESTAMP{};
-    return 1;
-}
 
 } // extern "C"

@@ -160,8 +160,8 @@ public:
 bool HandshakeWithStoredKey(const crypto_test::TempDir& dir, const crypto_test::ClientKey& key, KeyLookup& lookup,
                             std::string& error)
 {
-    dir.Write("client.ini", "[Security Providers]\nConnectionProvider=Mrypto32\n[Mrypto32]\nKeyFile=" + key.file +
-                                "\n");
+    dir.Write("client.ini",
+              "[Security Providers]\nConnectionProvider=Mrypto32\n[Mrypto32]\nKeyFile=" + key.file + "\n");
     const std::string settings = dir.File("client.ini");
     Owner serverOwner, clientOwner;
     mivo::Mryptovala server(settings, 9);
@@ -245,8 +245,8 @@ protected:
     std::string DbSection(const std::string& extra = std::string()) const
     {
         const auto& info = db->Info();
-        return "[DB]\nDriver=" + info.driver + "\nServer=" + info.host + "\nPort=" + info.port + "\nBase=" +
-               db->Name() + "\nUser=" + info.user +
+        return "[DB]\nDriver=" + info.driver + "\nServer=" + info.host + "\nPort=" + info.port +
+               "\nBase=" + db->Name() + "\nUser=" + info.user +
                "\nAuthMode=login\nAdditionalParameters=UseServerSidePrepare=0;CommLog=0\n" + extra;
     }
     void WriteInstance(const std::string& name, const std::string& extra = std::string()) const
@@ -415,7 +415,8 @@ TEST_F(AdminTool, AFailureAnywhereInTheCreationLeavesNothingBehind)
     } cases[] = {
         // dbo.USER_INS is refused after dbo.ORG_INS has run.
         {"person refused", "ALTER TABLE dbo.PERSON ADD CONSTRAINT no_admin CHECK (PERSON_LAST_NAME <> 'Administrator')",
-         "-MIVO-key-filename=" + goodKey, "ERROR: [[1] <23514> ERROR: new row for relation \"person\" violates check constraint \"no_admin\""},
+         "-MIVO-key-filename=" + goodKey,
+         "ERROR: [[1] <23514> ERROR: new row for relation \"person\" violates check constraint \"no_admin\""},
         // The key file is read after the organisation, person and user.
         {"no key file", "", "", "ERROR: MIVO-key-filename[] is empty."},
         {"missing key file", "", "-MIVO-key-filename=/nonexistent/admin.ini",
@@ -458,11 +459,9 @@ TEST_F(AdminTool, PromotionAddsTheLetterAndAKeyThatPassesTheHandshake)
         std::optional<std::string> mode;
         std::string stored;
     } cases[] = {
-        {std::string("za"), "aqz"}, // sorted after the letter is added
+        {std::string("za"), "aqz"},  // sorted after the letter is added
         {std::string("q  "), "q  "}, // a "q" already there: not written at all
-        {std::nullopt, "q"},
-        {std::string("  "), "q"},
-        {std::string(" nb "), "bnq"},
+        {std::nullopt, "q"},         {std::string("  "), "q"}, {std::string(" nb "), "bnq"},
     };
     int orgCode = 100;
     for (const auto& c : cases)
@@ -472,13 +471,13 @@ TEST_F(AdminTool, PromotionAddsTheLetterAndAKeyThatPassesTheHandshake)
         const AdminKey admin = MakeAdminKey(keys, "user" + std::to_string(user), "ed25519");
         const std::string keyFile = WriteKeyFile("user.ini", admin.keyFileText);
         std::string all;
-        ASSERT_EQ(Run({"-set-admin-right", "-UID=" + std::to_string(user), "-MIVO-key-filename=" + keyFile}, &all),
-                  0) << all;
+        ASSERT_EQ(Run({"-set-admin-right", "-UID=" + std::to_string(user), "-MIVO-key-filename=" + keyFile}, &all), 0)
+            << all;
         EXPECT_NE(all.find(kPromoted), std::string::npos) << all;
         EXPECT_EQ(Value("SELECT MODE FROM dbo.USERS WHERE USER_ID = " + std::to_string(user)), c.stored);
-        EXPECT_EQ(Value("SELECT RSA_KEY_ID || '/' || KEY_DISABLED FROM dbo.RSA_KEY WHERE PERSON_ID = " +
-                        PersonOf(user)),
-                  admin.key.keyIdHex + "/n");
+        EXPECT_EQ(
+            Value("SELECT RSA_KEY_ID || '/' || KEY_DISABLED FROM dbo.RSA_KEY WHERE PERSON_ID = " + PersonOf(user)),
+            admin.key.keyIdHex + "/n");
     }
 
     // An RSA key: its hexadecimal text spans three of the eight parts.
@@ -487,10 +486,11 @@ TEST_F(AdminTool, PromotionAddsTheLetterAndAKeyThatPassesTheHandshake)
     ASSERT_GT(crypto_test::HexText(admin.key.publicDer).size(), 2 * admintool::CRSA_INSAccessor::KeyPartLength);
     const std::string keyFile = WriteKeyFile("rsa.ini", admin.keyFileText);
     std::string all;
-    ASSERT_EQ(Run({"/Set-Admin-Right", "-instance=7001", "-uid=" + std::to_string(user),
-                   "-mivo-key-filename=" + keyFile},
-                  &all),
-              0) << all;
+    ASSERT_EQ(
+        Run({"/Set-Admin-Right", "-instance=7001", "-uid=" + std::to_string(user), "-mivo-key-filename=" + keyFile},
+            &all),
+        0)
+        << all;
     EXPECT_NE(all.find(kPromoted), std::string::npos) << all;
     EXPECT_EQ(Value("SELECT RSA_KEY FROM dbo.RSA_KEY WHERE PERSON_ID = " + PersonOf(user)),
               crypto_test::HexText(admin.key.publicDer));
@@ -520,7 +520,8 @@ TEST_F(AdminTool, PromotionKeepsAnActiveKeyAndReadsNoKeyFile)
                ", 'REVOKED', 'y')");
     const AdminKey admin = MakeAdminKey(keys, "other", "ec");
     const std::string keyFile = WriteKeyFile("other.ini", admin.keyFileText);
-    ASSERT_EQ(Run({"-set-admin-right", "-UID=" + std::to_string(other), "-MIVO-key-filename=" + keyFile}, &all), 0) << all;
+    ASSERT_EQ(Run({"-set-admin-right", "-UID=" + std::to_string(other), "-MIVO-key-filename=" + keyFile}, &all), 0)
+        << all;
     EXPECT_NE(all.find(kPromoted), std::string::npos) << all;
     EXPECT_EQ(Value("SELECT count(*) FROM dbo.RSA_KEY WHERE PERSON_ID = " + PersonOf(other) +
                     " AND KEY_DISABLED = 'n' AND RSA_KEY_ID = '" + admin.key.keyIdHex + "'"),
@@ -576,7 +577,8 @@ TEST_F(AdminTool, KeyFileValuesAreStoredAsTheirColumnsHoldThem)
                    "BITS=70000\nTIME=0\nKEY=" +
                        longKey + "\n[Second]\nKEYID=IGNORED\n");
     std::string all;
-    ASSERT_EQ(Run({"-set-admin-right", "-UID=" + std::to_string(user), "-MIVO-key-filename=" + keyFile}, &all), 0) << all;
+    ASSERT_EQ(Run({"-set-admin-right", "-UID=" + std::to_string(user), "-MIVO-key-filename=" + keyFile}, &all), 0)
+        << all;
     EXPECT_NE(all.find(kPromoted), std::string::npos) << all;
     const auto key = Query("SELECT RSA_KEY_ID, KEY_SECRET, KEY_BITS, to_char(KEY_TIME, 'YYYY-MM-DD HH24:MI:SS'), "
                            "RSA_KEY FROM dbo.RSA_KEY");
@@ -682,7 +684,8 @@ TEST_F(AdminTool, APasswordTheStoreLacksIsAskedForWithoutEcho)
 
     // Standard input of the tool: what the administrator types. The word
     // ends at the first blank.
-    const auto runTyping = [&](const std::string& typed, std::string& all) {
+    const auto runTyping = [&](const std::string& typed, std::string& all)
+    {
         std::filesystem::remove(folder.Path() + "/hestor.log");
         folder.Write("typed.txt", typed);
         const int input = ::open((folder.Path() + "/typed.txt").c_str(), O_RDONLY | O_CLOEXEC);
@@ -791,8 +794,8 @@ TEST(AdminToolHelpers, DatesTrimAndModeLetters)
         const char* mode;
         bool changed;
         const char* result;
-    } modes[] = {{"za", true, "aqz"}, {"", true, "q"}, {"q", false, "q"}, {"bqa", false, "bqa"}, {"Zq", false, "Zq"},
-                 {"zA", true, "Aqz"}};
+    } modes[] = {{"za", true, "aqz"},   {"", true, "q"},     {"q", false, "q"},
+                 {"bqa", false, "bqa"}, {"Zq", false, "Zq"}, {"zA", true, "Aqz"}};
     for (const auto& m : modes)
     {
         std::string mode = m.mode;

@@ -86,18 +86,14 @@ TEST(HestorMetrics, IndicatorLogsOnlyForAPositivePeriod)
         const char* value;
         bool runs;
     } cases[] = {
-        {"1", true},
-        {"", false},
-        {"0", false},
-        {"-5", false},
-        {"soon", false},
+        {"1", true}, {"", false}, {"0", false}, {"-5", false}, {"soon", false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.value);
         ProgramFolder folder;
-        folder.Write("hestor.ini", "[General]\nDebugLevel=1\n[Instances]\n" + std::to_string(FreePort()) +
-                                       "=instance.ini\n");
+        folder.Write("hestor.ini",
+                     "[General]\nDebugLevel=1\n[Instances]\n" + std::to_string(FreePort()) + "=instance.ini\n");
         folder.Write("instance.ini", "[connect]\nName=Main\n");
         ServerProcess::Options options;
         options.args = {"-debug"};

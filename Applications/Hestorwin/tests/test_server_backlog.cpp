@@ -16,8 +16,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -35,7 +35,8 @@ constexpr auto kBound = 5s;
 
 int Remaining(std::chrono::steady_clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
@@ -99,12 +100,14 @@ TEST(HestorBacklog, ThreeHundredConnectionsAtOnceAreAllTakenWithinFiveSeconds)
 
     // 1. Every TCP handshake completes: the socket turns writable without
     //    an error.
-    const int connected = WaitForEach(sockets, POLLOUT, deadline, [](int fd, std::size_t i) {
-        int error = 0;
-        socklen_t length = sizeof(error);
-        ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
-        EXPECT_EQ(error, 0) << "connection " << i;
-    });
+    const int connected = WaitForEach(sockets, POLLOUT, deadline,
+                                      [](int fd, std::size_t i)
+                                      {
+                                          int error = 0;
+                                          socklen_t length = sizeof(error);
+                                          ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length);
+                                          EXPECT_EQ(error, 0) << "connection " << i;
+                                      });
     EXPECT_EQ(connected, kConnections) << "TCP handshakes completed within " << kBound.count() << " s";
 
     // 2. The server takes every one of them from the queue: each gets the

@@ -75,8 +75,8 @@ TEST(HestorCommandLine, UnknownOptionsAreNamed)
         options.args = {c.option};
         ServerProcess process(folder, options);
         EXPECT_EQ(process.WaitExit(), 0);
-        EXPECT_EQ(process.Console(), std::string("hestor: has unknown option ") + c.named +
-                                         "\nTry: hestor -? for more information.\n");
+        EXPECT_EQ(process.Console(),
+                  std::string("hestor: has unknown option ") + c.named + "\nTry: hestor -? for more information.\n");
         EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/hestor.log"));
     }
 }
@@ -133,9 +133,9 @@ TEST(HestorCommandLine, DaemonNeedsInstances)
         options.args = {"start"};
         ServerProcess process(folder, options);
         EXPECT_EQ(process.WaitExit(), 0);
-        EXPECT_NE(folder.Logs().find("ERROR: section [Instances] of the file [" + folder.Path() +
-                                     "/hestor.ini] empty."),
-                  std::string::npos)
+        EXPECT_NE(
+            folder.Logs().find("ERROR: section [Instances] of the file [" + folder.Path() + "/hestor.ini] empty."),
+            std::string::npos)
             << process.AllText();
         EXPECT_EQ(folder.Logs().find("Started as:"), std::string::npos);
     }
@@ -160,7 +160,9 @@ TEST(HestorCommandLine, RunsAsTheOwnerOfTheProgramFile)
     EXPECT_EQ(process.WaitExit(), 0) << process.AllText();
     const std::string all = process.AllText();
     // The dump folder was made by the switched user.
-    struct stat st{};
+    struct stat st
+    {
+    };
     ASSERT_EQ(::stat((folder.Path() + "/dmp").c_str(), &st), 0) << all;
     EXPECT_EQ(st.st_uid, nobody->pw_uid);
 }

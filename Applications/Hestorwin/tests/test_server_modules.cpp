@@ -86,8 +86,7 @@ TEST(HestorModules, ModuleWithoutResetIsNoModule)
     EXPECT_EQ(RunToEnd(folder, {"-debug"}, &all), 1);
     EXPECT_NE(all.find("ERROR: module libvanmoor.so is missing."), std::string::npos) << all;
     // Skipped without a message of its own, and never initialised.
-    EXPECT_EQ(all.find("can't load library [" + folder.Path() + "/modules/libvanmoor.so]"), std::string::npos)
-        << all;
+    EXPECT_EQ(all.find("can't load library [" + folder.Path() + "/modules/libvanmoor.so]"), std::string::npos) << all;
     EXPECT_EQ(all.find("test module MIVO: ModuleInit"), std::string::npos) << all;
 }
 
@@ -124,8 +123,7 @@ TEST(HestorModules, FailedBindingSkipsTheInstance)
     folder.Write("instance.ini", Instance("[TestModule]\nInitDB=0\n"));
     std::string all;
     EXPECT_EQ(RunToEnd(folder, {"-debug"}, &all), 1);
-    EXPECT_NE(all.find("ERROR: failed to establish a connection to the database [instance.ini]."),
-              std::string::npos)
+    EXPECT_NE(all.find("ERROR: failed to establish a connection to the database [instance.ini]."), std::string::npos)
         << all;
     EXPECT_NE(all.find("ERROR: No active instances started. Exiting."), std::string::npos) << all;
 }
@@ -178,19 +176,16 @@ TEST(HestorModules, StartsBindsAndStopsOnSigterm)
     ConsoleServer server(folder);
     ServerProcess& process = server.process;
 
-    const std::string bound = "test module MIVO: InitDB [instance.ini] [" + folder.Path() + "/hestor.ini] " +
-                              std::to_string(port) + " -> 1";
+    const std::string bound =
+        "test module MIVO: InitDB [instance.ini] [" + folder.Path() + "/hestor.ini] " + std::to_string(port) + " -> 1";
     ASSERT_TRUE(process.WaitForText(bound)) << process.AllText();
     const std::string all = process.AllText();
     EXPECT_NE(all.find("Debugging hestor."), std::string::npos) << all;
-    EXPECT_NE(all.find(std::string("Service Hestorwin start. Version[") + HESTOR_VERSION_TEXT + "]"),
-              std::string::npos)
+    EXPECT_NE(all.find(std::string("Service Hestorwin start. Version[") + HESTOR_VERSION_TEXT + "]"), std::string::npos)
         << all;
-    EXPECT_NE(all.find(std::string("Module [MIVO] init. Version [") + HESTOR_VERSION_TEXT + "]"),
-              std::string::npos)
+    EXPECT_NE(all.find(std::string("Module [MIVO] init. Version [") + HESTOR_VERSION_TEXT + "]"), std::string::npos)
         << all;
-    EXPECT_NE(all.find("Initialize server: ServerName=[Main] port=[" + std::to_string(port) + "]"),
-              std::string::npos)
+    EXPECT_NE(all.find("Initialize server: ServerName=[Main] port=[" + std::to_string(port) + "]"), std::string::npos)
         << all;
     // Only the main module: nothing else is bound.
     EXPECT_EQ(all.find("Module [TESSARY]"), std::string::npos) << all;

@@ -127,14 +127,17 @@ TEST(HestorNetwork, ServerErrorReplies)
     // An unknown target, byte for byte.
     {
         CAlert request;
-        request << "NOSUCH" << "F" << 5 << CAlert();
+        request << "NOSUCH"
+                << "F" << 5 << CAlert();
         ASSERT_TRUE(client->SendAlert(request, 1));
         auto received = client->ReadReply(5);
         ASSERT_TRUE(received) << client->Error();
         CAlert errorData;
-        errorData << "F" << "" << 1 << "the base module is not found";
+        errorData << "F"
+                  << "" << 1 << "the base module is not found";
         CAlert expected;
-        expected << "NOSUCH" << "F" << 5 << 1 << errorData;
+        expected << "NOSUCH"
+                 << "F" << 5 << 1 << errorData;
         EXPECT_EQ(Hex(Image(received->alert)), Hex(Image(expected)));
     }
 
@@ -142,7 +145,8 @@ TEST(HestorNetwork, ServerErrorReplies)
     // connection stays.
     {
         CAlert request;
-        request << "MIVO" << "F" << std::string("six") << CAlert();
+        request << "MIVO"
+                << "F" << std::string("six") << CAlert();
         ASSERT_TRUE(client->SendAlert(request, 1));
         auto received = client->ReadAlert();
         ASSERT_TRUE(received) << client->Error();
@@ -419,12 +423,14 @@ TEST(HestorNetwork, ForcedDisconnection)
     options.users = 4;
     NetServer server(options);
 
-    const auto expectDisconnect = [](TestClient& client, int reason) {
+    const auto expectDisconnect = [](TestClient& client, int reason)
+    {
         auto notice = client.ReadAlert();
         ASSERT_TRUE(notice) << client.Error();
         EXPECT_EQ(notice->flags, 0);
         CAlert expected;
-        expected << "SYSCMD" << "DISCONNECT" << 2147483647 << reason;
+        expected << "SYSCMD"
+                 << "DISCONNECT" << 2147483647 << reason;
         EXPECT_EQ(Hex(Image(notice->alert)), Hex(Image(expected)));
         EXPECT_TRUE(client.Raw().WaitClosed());
     };
@@ -521,7 +527,8 @@ TEST(HestorNetwork, ModulesNotifyOneUserOrEveryClient)
     auto pushed = requester->ReadAlert();
     ASSERT_TRUE(pushed) << requester->Error();
     CAlert expected;
-    expected << "PUSH" << "Pushed" << 0 << 0 << 77;
+    expected << "PUSH"
+             << "Pushed" << 0 << 0 << 77;
     EXPECT_EQ(Hex(Image(pushed->alert)), Hex(Image(expected)));
     for (TestClient* client : {requester.get(), other.get()})
     {
@@ -621,7 +628,8 @@ TEST(HestorNetwork, FramingEdgeCases)
     // An empty frame, a keep-alive with flags set, and a request, in one
     // write: the request is answered.
     CAlert request;
-    request << "MIVO" << "Echo" << 21 << IntData(21);
+    request << "MIVO"
+            << "Echo" << 21 << IntData(21);
     ASSERT_TRUE(raw.SendBytes(FrameBytes(0, "") + FrameBytes(1, std::string(2, '\0'))));
     ASSERT_TRUE(client->SendAlert(request, 1));
     auto received = client->ReadReply(21);
@@ -633,7 +641,8 @@ TEST(HestorNetwork, FramingEdgeCases)
         CAlert data;
         data << 10 << std::vector<unsigned char>(Wire::CompressAbove + 100, 0x11);
         CAlert big;
-        big << "MIVO" << "Big" << 23 << data;
+        big << "MIVO"
+            << "Big" << 23 << data;
         unsigned char flags = 1;
         ZAlert::Deflate(big, flags);
         ASSERT_EQ(flags, 3);
@@ -758,7 +767,8 @@ TEST(HestorNetwork, NothingIsRoutedBeforeTheHandshakeCompletes)
 {
     NetServer server;
     CAlert request;
-    request << "MIVO" << "Logged" << 1 << CAlert();
+    request << "MIVO"
+            << "Logged" << 1 << CAlert();
     const std::string plain(request.get_data(), request.get_size());
     const std::string tag(reinterpret_cast<const char*>(Wire::csProvMr32), Wire::szProvNameLen);
     // A plain request in place of a handshake token, with and without a
@@ -895,55 +905,58 @@ TEST(HestorNetwork, PipelinedRequestsAndChangesComeBackWholeAndInOrder)
     std::vector<ClientRun> runs(kClients);
     std::vector<std::thread> threads;
     for (int c = 0; c < kClients; ++c)
-        threads.emplace_back([&, c] {
-            TestClient& client = *clients[c];
-            ClientRun& run = runs[c];
-            const bool requester = c == 0;
-            int expected = kRequests + (requester ? 1 : 0);
-            for (int n = 0; n < kRequests; ++n)
+        threads.emplace_back(
+            [&, c]
             {
-                if (requester && n == kRequests / 4 && !client.Request("MIVO", "Notify", kNotifyNumber, IntData(kRows)))
-                    run.error = "cannot send the notify request: " + client.Error();
-                CAlert data;
-                data << n << PayloadOf(c, n);
-                if (!client.Request("MIVO", "Echo", n, data))
+                TestClient& client = *clients[c];
+                ClientRun& run = runs[c];
+                const bool requester = c == 0;
+                int expected = kRequests + (requester ? 1 : 0);
+                for (int n = 0; n < kRequests; ++n)
                 {
-                    run.error = "cannot send request " + std::to_string(n) + ": " + client.Error();
-                    return;
+                    if (requester && n == kRequests / 4 &&
+                        !client.Request("MIVO", "Notify", kNotifyNumber, IntData(kRows)))
+                        run.error = "cannot send the notify request: " + client.Error();
+                    CAlert data;
+                    data << n << PayloadOf(c, n);
+                    if (!client.Request("MIVO", "Echo", n, data))
+                    {
+                        run.error = "cannot send request " + std::to_string(n) + ": " + client.Error();
+                        return;
+                    }
                 }
-            }
-            bool notifyReplied = false;
-            while (expected > 0 || static_cast<int>(run.rows.size()) < kRows)
-            {
-                std::optional<TestClient::Received> received = client.ReadAlert();
-                if (!received)
+                bool notifyReplied = false;
+                while (expected > 0 || static_cast<int>(run.rows.size()) < kRows)
                 {
-                    run.error = "the stream ended with " + std::to_string(expected) + " replies and " +
-                                std::to_string(kRows - run.rows.size()) + " changes missing: " + client.Error();
-                    return;
+                    std::optional<TestClient::Received> received = client.ReadAlert();
+                    if (!received)
+                    {
+                        run.error = "the stream ended with " + std::to_string(expected) + " replies and " +
+                                    std::to_string(kRows - run.rows.size()) + " changes missing: " + client.Error();
+                        return;
+                    }
+                    const int row = ChangedRow(received->alert);
+                    if (row >= 0)
+                    {
+                        run.rows.push_back(row);
+                        if (requester && !notifyReplied)
+                            ++run.rowsBeforeNotifyReply;
+                        continue;
+                    }
+                    received->alert.set_begin();
+                    Reply reply = ReadEnvelope(received->alert);
+                    --expected;
+                    if (reply.number == kNotifyNumber)
+                    {
+                        notifyReplied = true;
+                        continue;
+                    }
+                    int echoed = -1;
+                    std::string text;
+                    reply.data >> echoed >> text;
+                    run.replies.emplace(reply.number, echoed == reply.number && text == PayloadOf(c, reply.number));
                 }
-                const int row = ChangedRow(received->alert);
-                if (row >= 0)
-                {
-                    run.rows.push_back(row);
-                    if (requester && !notifyReplied)
-                        ++run.rowsBeforeNotifyReply;
-                    continue;
-                }
-                received->alert.set_begin();
-                Reply reply = ReadEnvelope(received->alert);
-                --expected;
-                if (reply.number == kNotifyNumber)
-                {
-                    notifyReplied = true;
-                    continue;
-                }
-                int echoed = -1;
-                std::string text;
-                reply.data >> echoed >> text;
-                run.replies.emplace(reply.number, echoed == reply.number && text == PayloadOf(c, reply.number));
-            }
-        });
+            });
     for (std::thread& thread : threads)
         thread.join();
 

@@ -36,7 +36,8 @@ TEST(HestorRequestPool, RunsItemsOnItsThreadsAndDropsQueuedOnesAtStop)
 
     pool.Initialize(
         7001, 4, [&](unsigned) { ++started; },
-        [&](std::unique_ptr<Item> item, unsigned) {
+        [&](std::unique_ptr<Item> item, unsigned)
+        {
             std::unique_lock<std::mutex> guard(lock);
             ++processed;
             changed.notify_all();

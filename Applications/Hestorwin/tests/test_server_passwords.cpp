@@ -95,31 +95,34 @@ TEST(HestorPasswords, AStoreThatFailsEndsTheServerWithExitCode1)
         std::function<std::string(const ProgramFolder&)> prepare;
         const char* storeText; // the start of the store's error text
     } cases[] = {
-        {"no entries file named",
-         [](const ProgramFolder&) { return std::string(); }, ""},
+        {"no entries file named", [](const ProgramFolder&) { return std::string(); }, ""},
         {"entries file readable by others",
-         [&](const ProgramFolder& folder) {
+         [&](const ProgramFolder& folder)
+         {
              folder.WriteStoreEntries("hestor\tmail.Password\t*\t" + secret + "\n");
              ::chmod(folder.StoreEntriesFile().c_str(), 0644);
              return folder.StoreEntriesFile();
          },
          ""},
         {"malformed entries file",
-         [&](const ProgramFolder& folder) {
+         [&](const ProgramFolder& folder)
+         {
              folder.WriteStoreEntries("hestor mail.Password " + secret + "\n");
              return folder.StoreEntriesFile();
          },
          ""},
         {"the mail password does not fit",
-         [](const ProgramFolder& folder) {
+         [](const ProgramFolder& folder)
+         {
              // Asked after the program's own entry, which the store lacks.
-             folder.WriteStoreEntries("MivoAdministrator\tPassword\t" + folder.Path() + "/hestor.ini\t" +
-                                      kOversized + "\n");
+             folder.WriteStoreEntries("MivoAdministrator\tPassword\t" + folder.Path() + "/hestor.ini\t" + kOversized +
+                                      "\n");
              return folder.StoreEntriesFile();
          },
          "the password of entry \"Password\" of \"MivoAdministrator\" does not fit the caller's buffer"},
         {"no store library",
-         [](const ProgramFolder& folder) {
+         [](const ProgramFolder& folder)
+         {
              std::filesystem::remove(folder.Path() + "/libkevra.so.3");
              return folder.StoreEntriesFile();
          },
@@ -172,8 +175,7 @@ TEST(HestorPasswords, AFailedInstanceLookupStopsTheServerAfterEarlierInstances)
         folder.Write("second.ini", Instance());
         // Only the second instance's lookup reaches the entry that cannot be
         // handed out; the mail and the first instance have none.
-        folder.WriteStoreEntries("MivoAdministrator\tPassword\t" + folder.Path() + "/second.ini\t" + kOversized +
-                                 "\n");
+        folder.WriteStoreEntries("MivoAdministrator\tPassword\t" + folder.Path() + "/second.ini\t" + kOversized + "\n");
 
         ServerProcess::Options options;
         options.args = {"-debug"};

@@ -16,8 +16,8 @@ namespace
 
 void WriteServerFiles(const ProgramFolder& folder, const std::string& general = "")
 {
-    folder.Write("hestor.ini", "[General]\nDebugLevel=10\n" + general + "[Instances]\n" +
-                                   std::to_string(FreePort()) + "=instance.ini\n");
+    folder.Write("hestor.ini", "[General]\nDebugLevel=10\n" + general + "[Instances]\n" + std::to_string(FreePort()) +
+                                   "=instance.ini\n");
     folder.Write("instance.ini", "[connect]\nName=Main\n");
 }
 
@@ -84,9 +84,9 @@ TEST(HestorSignals, DumpRequestKeepsTheServerRunning)
     ASSERT_TRUE(process.WaitForText("Ready to create dump.")) << process.AllText();
     // Whether the dump could be written depends on the machine (the writer
     // traces the process); either way it is reported and the server goes on.
-    const int outcome = process.WaitForAny(
-        {"Dump has been created: " + folder.Path() + "/dmp/hestor_", "Couldn't create dump."},
-        std::chrono::seconds(300));
+    const int outcome =
+        process.WaitForAny({"Dump has been created: " + folder.Path() + "/dmp/hestor_", "Couldn't create dump."},
+                           std::chrono::seconds(300));
     EXPECT_GE(outcome, 0) << process.AllText();
     if (outcome == 0)
     {

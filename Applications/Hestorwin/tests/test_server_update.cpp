@@ -27,8 +27,7 @@ std::string ReadBytes(const std::string& path)
 
 // Runs the folder's hestor with the arguments to its end; the exit code,
 // with the console output and everything logged.
-int RunTool(const ProgramFolder& folder, const std::vector<std::string>& args, std::string& console,
-            std::string& all)
+int RunTool(const ProgramFolder& folder, const std::vector<std::string>& args, std::string& console, std::string& all)
 {
     ServerProcess::Options options;
     options.args = args;

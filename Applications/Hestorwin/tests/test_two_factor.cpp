@@ -140,8 +140,8 @@ TEST(TwoFactorIniData, ReadsAuthWithDefaultsAndRanges)
 TEST(TwoFactorIniData, TransportFromString)
 {
     const std::pair<const char*, int> cases[] = {
-        {"SMS", 1}, {"sms", 1}, {"Sms", 1}, {"email", 2}, {"EMAIL", 2}, {"mail", 3},
-        {"", 3},    {"both", 3}, {"sms ", 3}, {"e-mail", 3},
+        {"SMS", 1},  {"sms", 1}, {"Sms", 1},  {"email", 2}, {"EMAIL", 2},
+        {"mail", 3}, {"", 3},    {"both", 3}, {"sms ", 3},  {"e-mail", 3},
     };
     for (const auto& [text, transport] : cases)
     {
@@ -193,9 +193,14 @@ TEST(TwoFactorService, SettingsReplyAndTransportStatus)
         const char* phone;
         int status;
     } cases[] = {
-        {"", "a@b.example", "+70000000001", 0},  {"", "a@b.example", "", 0},   {"", "", "+70000000001", 0},
-        {"", "", "", 1},                         {"sms", "a@b.example", "", 1}, {"sms", "", "+70000000001", 0},
-        {"email", "", "+70000000001", 1},        {"email", "a@b.example", "", 0},
+        {"", "a@b.example", "+70000000001", 0},
+        {"", "a@b.example", "", 0},
+        {"", "", "+70000000001", 0},
+        {"", "", "", 1},
+        {"sms", "a@b.example", "", 1},
+        {"sms", "", "+70000000001", 0},
+        {"email", "", "+70000000001", 1},
+        {"email", "a@b.example", "", 0},
     };
     for (const auto& c : cases)
     {
@@ -280,7 +285,8 @@ TEST(TwoFactorService, KindsNoneDirectoryAndUnsupported)
         }
         catch (const std::runtime_error& e)
         {
-            EXPECT_EQ(std::string(e.what()), "Authentication by this [" + std::to_string(kind) + "] type is not supported");
+            EXPECT_EQ(std::string(e.what()),
+                      "Authentication by this [" + std::to_string(kind) + "] type is not supported");
         }
     }
     // Checking a code before any settings were read.

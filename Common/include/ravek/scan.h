@@ -15,14 +15,15 @@
 
 #include <ravek/events.h>
 
-extern "C" {
+extern "C"
+{
 
-// Works on copies of input and format. 0 when the scan ran (also when it
-// stopped early), 1 when it failed (no memory for the copies).
-RAVEK_API int pcsscanf(const char* input, const char* format, ...);
+    // Works on copies of input and format. 0 when the scan ran (also when it
+    // stopped early), 1 when it failed (no memory for the copies).
+    RAVEK_API int pcsscanf(const char* input, const char* format, ...);
 
-// Works on input in place: blanks before delimited fields are removed from
-// it for good; delimiters are restored. Returns input; failures are silent.
-RAVEK_API char* pcsscanft(char* input, const char* format, ...);
+    // Works on input in place: blanks before delimited fields are removed from
+    // it for good; delimiters are restored. Returns input; failures are silent.
+    RAVEK_API char* pcsscanft(char* input, const char* format, ...);
 
 } // extern "C"

@@ -26,7 +26,8 @@
 #include <sys/stat.h>
 #include <thread>
 
-namespace {
+namespace
+{
 
 // Both read at run time, so the division is a real one.
 volatile int g_dividend = 7;
@@ -71,7 +72,8 @@ int Crash()
 bool WaitForEvents(std::initializer_list<const char*> parts)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (std::chrono::steady_clock::now() < deadline)
+    {
         std::ifstream in("events.log");
         std::ostringstream text;
         text << in.rdbuf();
@@ -109,8 +111,8 @@ int Monitors()
     StopTiming("Parse", 2, thread, false);
     UpdateTradeTiming(500000);
     UpdateTradeTiming(1500000);
-    const bool reported = WaitForEvents({"100 1 file.cpp:10", "I 17 ", "O 3 ", "Parse:p<2>threadId<140>",
-                                         "Fast-trade timing:", "Slow-trade timing:"});
+    const bool reported = WaitForEvents(
+        {"100 1 file.cpp:10", "I 17 ", "O 3 ", "Parse:p<2>threadId<140>", "Fast-trade timing:", "Slow-trade timing:"});
 
     StopMonitorTimingThread();
     MemTraceShutDown();

@@ -68,22 +68,26 @@ void ReadIntList(CAlert& alert, std::vector<int>& values)
 
 void WriteParamMap(CAlert& alert, const std::map<unsigned, std::string>& values)
 {
-    WriteCounted(alert, values, [&alert](const auto& entry) {
-        alert.set_field(&entry.first);
-        alert.set_field(&entry.second);
-    });
+    WriteCounted(alert, values,
+                 [&alert](const auto& entry)
+                 {
+                     alert.set_field(&entry.first);
+                     alert.set_field(&entry.second);
+                 });
 }
 
 void ReadParamMap(CAlert& alert, std::map<unsigned, std::string>& values)
 {
     values.clear();
-    ReadCounted(alert, [&] {
-        unsigned number = 0;
-        std::string text;
-        alert.get_field(&number);
-        alert.get_field(&text);
-        values.emplace(number, std::move(text));
-    });
+    ReadCounted(alert,
+                [&]
+                {
+                    unsigned number = 0;
+                    std::string text;
+                    alert.get_field(&number);
+                    alert.get_field(&text);
+                    values.emplace(number, std::move(text));
+                });
 }
 
 } // namespace DomainForm

@@ -29,25 +29,61 @@
 namespace DomainForm
 {
 
-inline void WriteInt(CAlert& alert, const int& value) { alert << value; }
-inline void ReadInt(CAlert& alert, int& value) { alert >> value; }
+inline void WriteInt(CAlert& alert, const int& value)
+{
+    alert << value;
+}
+inline void ReadInt(CAlert& alert, int& value)
+{
+    alert >> value;
+}
 
-inline void WriteBool(CAlert& alert, const bool& value) { alert << value; }
-inline void ReadBool(CAlert& alert, bool& value) { alert >> value; }
+inline void WriteBool(CAlert& alert, const bool& value)
+{
+    alert << value;
+}
+inline void ReadBool(CAlert& alert, bool& value)
+{
+    alert >> value;
+}
 
 // A one-byte field.
-inline void WriteChar(CAlert& alert, const char& value) { alert << value; }
-inline void ReadChar(CAlert& alert, char& value) { alert >> value; }
+inline void WriteChar(CAlert& alert, const char& value)
+{
+    alert << value;
+}
+inline void ReadChar(CAlert& alert, char& value)
+{
+    alert >> value;
+}
 
-inline void WriteText(CAlert& alert, const std::string& value) { alert << value; }
-inline void ReadText(CAlert& alert, std::string& value) { alert >> value; }
+inline void WriteText(CAlert& alert, const std::string& value)
+{
+    alert << value;
+}
+inline void ReadText(CAlert& alert, std::string& value)
+{
+    alert >> value;
+}
 
-inline void WriteBinary(CAlert& alert, const std::vector<unsigned char>& value) { alert << value; }
-inline void ReadBinary(CAlert& alert, std::vector<unsigned char>& value) { alert >> value; }
+inline void WriteBinary(CAlert& alert, const std::vector<unsigned char>& value)
+{
+    alert << value;
+}
+inline void ReadBinary(CAlert& alert, std::vector<unsigned char>& value)
+{
+    alert >> value;
+}
 
 // FileTime: one nested alert of the two halves of the tick count.
-inline void WriteTime(CAlert& alert, const FileTime& value) { alert << value; }
-inline void ReadTime(CAlert& alert, FileTime& value) { alert >> value; }
+inline void WriteTime(CAlert& alert, const FileTime& value)
+{
+    alert << value;
+}
+inline void ReadTime(CAlert& alert, FileTime& value)
+{
+    alert >> value;
+}
 
 // A zero-terminated text in a fixed buffer of N bytes. The writer sends the
 // text up to its zero (never past the buffer); the reader keeps at most
@@ -97,8 +133,14 @@ void ReadEnum(CAlert& alert, E& value)
 }
 
 // The last log-on record: its own five fields.
-inline void WriteLastLogin(CAlert& alert, const LastLoginInfo& value) { value.ToAlert(alert); }
-inline void ReadLastLogin(CAlert& alert, LastLoginInfo& value) { value.FromAlert(alert); }
+inline void WriteLastLogin(CAlert& alert, const LastLoginInfo& value)
+{
+    value.ToAlert(alert);
+}
+inline void ReadLastLogin(CAlert& alert, LastLoginInfo& value)
+{
+    value.FromAlert(alert);
+}
 
 // Counted list of ints held in an ordered set; the reader empties the set
 // first, repeated values are kept once.

@@ -16,21 +16,21 @@
 
 // Every Visit of the two visitors for the classes of DomainForms.def: write
 // or read the class's form over the visitor's alert.
-#define DOMAIN_WRITER(cls)                                       \
-    void CToAlertDomainVisitor::Visit(const cls& o)              \
-    {                                                            \
-        if (!m_alert)                                            \
-            return;                                              \
-        CAlert& alert = *m_alert;                                \
-        DOMAIN_FORM_##cls(DOMAIN_FORM_WRITE)                     \
+#define DOMAIN_WRITER(cls)                                                                                             \
+    void CToAlertDomainVisitor::Visit(const cls& o)                                                                    \
+    {                                                                                                                  \
+        if (!m_alert)                                                                                                  \
+            return;                                                                                                    \
+        CAlert& alert = *m_alert;                                                                                      \
+        DOMAIN_FORM_##cls(DOMAIN_FORM_WRITE)                                                                           \
     }
-#define DOMAIN_READER(cls)                                       \
-    void CFromAlertDomainVisitor::Visit(cls& o)                  \
-    {                                                            \
-        if (!m_alert)                                            \
-            return;                                              \
-        CAlert& alert = *m_alert;                                \
-        DOMAIN_FORM_##cls(DOMAIN_FORM_READ)                      \
+#define DOMAIN_READER(cls)                                                                                             \
+    void CFromAlertDomainVisitor::Visit(cls& o)                                                                        \
+    {                                                                                                                  \
+        if (!m_alert)                                                                                                  \
+            return;                                                                                                    \
+        CAlert& alert = *m_alert;                                                                                      \
+        DOMAIN_FORM_##cls(DOMAIN_FORM_READ)                                                                            \
     }
 
 using namespace Mivo;

@@ -3,8 +3,7 @@
 namespace Maudit
 {
 
-CInfoAuditLogCommandExportToXml::CInfoAuditLogCommandExportToXml()
-    : m_filter(std::make_unique<CInfoAuditLogFilter>())
+CInfoAuditLogCommandExportToXml::CInfoAuditLogCommandExportToXml() : m_filter(std::make_unique<CInfoAuditLogFilter>())
 {
 }
 

@@ -45,10 +45,7 @@ public:
 
     CInfoMivo2AuthProvider() = default;
     explicit CInfoMivo2AuthProvider(int platformId) : Provider(platformId) {}
-    CInfoMivo2AuthProvider(int platformId, int authId, int authScenario)
-        : Provider(platformId, authId, authScenario)
-    {
-    }
+    CInfoMivo2AuthProvider(int platformId, int authId, int authScenario) : Provider(platformId, authId, authScenario) {}
     CInfoMivo2AuthProvider(const CInfoMivo2AuthProvider&) = default;
     CInfoMivo2AuthProvider& operator=(const CInfoMivo2AuthProvider&) = default;
 

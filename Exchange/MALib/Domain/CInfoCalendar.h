@@ -32,8 +32,8 @@ public:
     bool operator!=(const Date& other) const { return !(*this == other); }
 
 private:
-    int m_date;    // YYYYMMDD
-    bool m_type;   // the day's type flag (a settlement day when set)
+    int m_date;  // YYYYMMDD
+    bool m_type; // the day's type flag (a settlement day when set)
 };
 
 using DateList = std::vector<Date>;

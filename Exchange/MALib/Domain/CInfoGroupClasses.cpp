@@ -74,8 +74,8 @@ void SecColl::FromAlert(CAlert& alert)
     }
 }
 
-Link::Link(int linkId, const TNullableValue<int>& classId, const TNullableValue<int>& groupClassesId,
-           int calendarId, short linkPriority, const MA::CIBasicString<char>& currencyCode)
+Link::Link(int linkId, const TNullableValue<int>& classId, const TNullableValue<int>& groupClassesId, int calendarId,
+           short linkPriority, const MA::CIBasicString<char>& currencyCode)
     : LinkId(linkId), ClassId(classId), GroupClassesId(groupClassesId), CalendarId(calendarId),
       LinkPriority(linkPriority), CurrencyCode(currencyCode)
 {
@@ -85,8 +85,7 @@ bool Link::operator==(const Link& other) const
 {
     return LinkId == other.LinkId && ClassId == other.ClassId && GroupClassesId == other.GroupClassesId &&
            CalendarId == other.CalendarId && LinkPriority == other.LinkPriority &&
-           Lower(CurrencyCode) == Lower(other.CurrencyCode) && SecCodes == other.SecCodes &&
-           SecIsins == other.SecIsins;
+           Lower(CurrencyCode) == Lower(other.CurrencyCode) && SecCodes == other.SecCodes && SecIsins == other.SecIsins;
 }
 
 int Link::Compare(const Link& other) const

@@ -137,6 +137,12 @@ public:
 
 namespace DomainForm
 {
-inline void WriteLinks(CAlert& alert, const Mivo::Links& links) { links.ToAlert(alert); }
-inline void ReadLinks(CAlert& alert, Mivo::Links& links) { links.FromAlert(alert); }
+inline void WriteLinks(CAlert& alert, const Mivo::Links& links)
+{
+    links.ToAlert(alert);
+}
+inline void ReadLinks(CAlert& alert, Mivo::Links& links)
+{
+    links.FromAlert(alert);
+}
 } // namespace DomainForm

@@ -36,8 +36,8 @@ bool CInfoSecurityTag::IsEqual(const IDomain* other) const
 
 bool CInfoSecurityTag::operator==(const CInfoSecurityTag& other) const
 {
-    return TagId == other.TagId && NameRu == other.NameRu && NameEn == other.NameEn &&
-           ValueType == other.ValueType && EnumValues == other.EnumValues;
+    return TagId == other.TagId && NameRu == other.NameRu && NameEn == other.NameEn && ValueType == other.ValueType &&
+           EnumValues == other.EnumValues;
 }
 
 std::string CInfoSecurityTag::TagEnumName(int index) const
@@ -110,8 +110,9 @@ CInfoUserSeccTag::TagValue& CInfoUserSeccTag::Add(const TagValue& value)
 
 void CInfoUserSeccTag::Del(int tagId)
 {
-    m_tags.erase(std::remove_if(m_tags.begin(), m_tags.end(), [tagId](const TagValue& tag) { return tag.TagId == tagId; }),
-                 m_tags.end());
+    m_tags.erase(
+        std::remove_if(m_tags.begin(), m_tags.end(), [tagId](const TagValue& tag) { return tag.TagId == tagId; }),
+        m_tags.end());
 }
 
 void CInfoUserSeccTag::MergeFromMarket(const CInfoUserSeccTag& market)

@@ -26,8 +26,7 @@ bool CInfoName::operator==(const CInfoName& other) const
 bool CInfoName::EqualWithoutRegister(const CInfoName& a, const CInfoName& b)
 {
     return strncasecmp(a.FirstName, b.FirstName, PartSize) == 0 &&
-           strncasecmp(a.MiddleName, b.MiddleName, PartSize) == 0 &&
-           strncasecmp(a.LastName, b.LastName, PartSize) == 0;
+           strncasecmp(a.MiddleName, b.MiddleName, PartSize) == 0 && strncasecmp(a.LastName, b.LastName, PartSize) == 0;
 }
 
 std::string CInfoName::GetFullName() const
@@ -101,11 +100,10 @@ bool CInfoUser::CompareAllExceptPerson(const CInfoUser& other) const
     std::string otherMode = GetFixedText(other.Mode);
     std::sort(mode.begin(), mode.end());
     std::sort(otherMode.begin(), otherMode.end());
-    return mode == otherMode && UserId == other.UserId && BeginDate == other.BeginDate &&
-           EndDate == other.EndDate && FixedTextEqual(CryptoType, other.CryptoType) &&
-           FixedTextEqual(Info, other.Info) && FixedTextEqual(Login, other.Login) &&
-           Provider2FAId == other.Provider2FAId && AuthId == other.AuthId && Disabled == other.Disabled &&
-           LastLogin == other.LastLogin;
+    return mode == otherMode && UserId == other.UserId && BeginDate == other.BeginDate && EndDate == other.EndDate &&
+           FixedTextEqual(CryptoType, other.CryptoType) && FixedTextEqual(Info, other.Info) &&
+           FixedTextEqual(Login, other.Login) && Provider2FAId == other.Provider2FAId && AuthId == other.AuthId &&
+           Disabled == other.Disabled && LastLogin == other.LastLogin;
 }
 
 bool CInfoUser::operator==(const CInfoUser& other) const

@@ -20,14 +20,14 @@ std::unique_ptr<IDomain> ChangeNotification::CopyOf(const IDomain* object)
     return std::unique_ptr<IDomain>(DomainFactory::get()->Create(object->TableName(), object));
 }
 
-ChangeNotification::ChangeNotification(const std::string& baseName, _ActionType action,
-                                       const std::string& tableName, CAlert&& data)
+ChangeNotification::ChangeNotification(const std::string& baseName, _ActionType action, const std::string& tableName,
+                                       CAlert&& data)
     : m_baseName(baseName), m_tableName(tableName), m_key(-1), m_action(action), m_data(std::move(data))
 {
 }
 
-ChangeNotification::ChangeNotification(const std::string& baseName, _ActionType action,
-                                       const std::string& tableName, int key, const IDomain* object)
+ChangeNotification::ChangeNotification(const std::string& baseName, _ActionType action, const std::string& tableName,
+                                       int key, const IDomain* object)
     : m_baseName(baseName), m_tableName(tableName), m_key(key), m_action(action), m_object(CopyOf(object))
 {
 }
@@ -39,9 +39,8 @@ ChangeNotification::ChangeNotification(const std::string& baseName, _ActionType 
 }
 
 ChangeNotification::ChangeNotification(const ChangeNotification& other)
-    : m_baseName(other.m_baseName), m_tableName(other.m_tableName), m_key(other.m_key),
-      m_action(other.m_action), m_object(CopyOf(other.m_object.get())),
-      m_data(other.m_data.get_data(), other.m_data.get_size())
+    : m_baseName(other.m_baseName), m_tableName(other.m_tableName), m_key(other.m_key), m_action(other.m_action),
+      m_object(CopyOf(other.m_object.get())), m_data(other.m_data.get_data(), other.m_data.get_size())
 {
 }
 
@@ -175,9 +174,12 @@ bool ChangeNotification::operator==(const ChangeNotification& other) const
 
 std::ostream& operator<<(std::ostream& out, const ChangeNotification& notification)
 {
-    out << "{ChangeNotification " << "baseName=" << notification.GetBaseName() << ", "
-        << "tableName=" << notification.GetTableName() << ", " << "key=" << notification.GetKey() << ", "
-        << "actionType=" << static_cast<int>(notification.GetActionType()) << " " << "}";
+    out << "{ChangeNotification "
+        << "baseName=" << notification.GetBaseName() << ", "
+        << "tableName=" << notification.GetTableName() << ", "
+        << "key=" << notification.GetKey() << ", "
+        << "actionType=" << static_cast<int>(notification.GetActionType()) << " "
+        << "}";
     return out;
 }
 

@@ -54,8 +54,7 @@ public:
     static constexpr const char* NOT_EXPECTED_ERROR = "Not expected ErrorCode.";
 
     // Kind 1: key -1, no object; the data alert is taken over.
-    ChangeNotification(const std::string& baseName, _ActionType action, const std::string& tableName,
-                       CAlert&& data);
+    ChangeNotification(const std::string& baseName, _ActionType action, const std::string& tableName, CAlert&& data);
     // Kind 0: keeps a copy of object (when not null) made by the domain
     // factory under the object's own table name; no object when the
     // factory makes none.

@@ -62,11 +62,13 @@ DomainFactory::DomainFactory()
 
 void DomainFactory::InitDomainFactory()
 {
-    std::call_once(g_bindOnce, [this] {
-        m_register = reinterpret_cast<RegisterEntry>(FindLoadedEntry("RegisterDomainFactory"));
-        m_deregister = reinterpret_cast<DeRegisterEntry>(FindLoadedEntry("DeRegisterDomainFactory"));
-        m_find = reinterpret_cast<FindEntry>(FindLoadedEntry("FindDomainFactory"));
-    });
+    std::call_once(g_bindOnce,
+                   [this]
+                   {
+                       m_register = reinterpret_cast<RegisterEntry>(FindLoadedEntry("RegisterDomainFactory"));
+                       m_deregister = reinterpret_cast<DeRegisterEntry>(FindLoadedEntry("DeRegisterDomainFactory"));
+                       m_find = reinterpret_cast<FindEntry>(FindLoadedEntry("FindDomainFactory"));
+                   });
 }
 
 IDomain* DomainFactory::Create(const std::string& tableName, const IDomain* source) const
@@ -95,8 +97,8 @@ IDomain* DomainFactory::CreateThrough(FindEntry find, const std::string& tableNa
 
 IDomain* DomainFactory::CreateObjectInternal(const std::string& tableName, const IDomain* source)
 {
-#define DOMAIN_TABLE(ns, cls, name)          \
-    if (tableName == ns::cls::TABLE_NAME)    \
+#define DOMAIN_TABLE(ns, cls, name)                                                                                    \
+    if (tableName == ns::cls::TABLE_NAME)                                                                              \
         return Make<ns::cls>(source);
 #include "DomainTables.def"
 #undef DOMAIN_TABLE

@@ -118,8 +118,7 @@ private:
 // everything. Two conflicts of the same pair are one entry.
 struct SpRoleConflictsCmp
 {
-    bool operator()(const std::shared_ptr<const RoleConflicts>& a,
-                    const std::shared_ptr<const RoleConflicts>& b) const;
+    bool operator()(const std::shared_ptr<const RoleConflicts>& a, const std::shared_ptr<const RoleConflicts>& b) const;
 };
 
 using RoleConflictsColl = std::set<std::shared_ptr<const RoleConflicts>, SpRoleConflictsCmp>;

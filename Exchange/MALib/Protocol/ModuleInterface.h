@@ -43,15 +43,16 @@ static_assert(sizeof(MODULE_TIMESTAMP) == 16, "the key time is a 16-byte record"
 // For every entry point: its pointer type PFN_<name> and the declaration a
 // module's definition must agree with (a definition of another signature
 // does not compile).
-extern "C" {
-#define HESTOR_MODULE_ENTRY(name, result, parameters, required)                                                     \
-    typedef result(*PFN_##name) parameters;                                                                        \
+extern "C"
+{
+#define HESTOR_MODULE_ENTRY(name, result, parameters, required)                                                        \
+    typedef result(*PFN_##name) parameters;                                                                            \
     HESTOR_MODULE_EXPORT result name parameters;
 #include "ModuleEntryPoints.def"
 #undef HESTOR_MODULE_ENTRY
 
-#define HESTOR_MAIN_SERVICE(name, result, parameters)                                                              \
-    typedef result(*PFN_##name) parameters;                                                                        \
+#define HESTOR_MAIN_SERVICE(name, result, parameters)                                                                  \
+    typedef result(*PFN_##name) parameters;                                                                            \
     HESTOR_MODULE_EXPORT result name parameters;
 #include "MainModuleServices.def"
 #undef HESTOR_MAIN_SERVICE
@@ -74,7 +75,7 @@ struct tagModuleFunc
 template <class Lookup>
 void ResolveModuleEntryPoints(tagModuleFunc& entry, Lookup&& lookup)
 {
-#define HESTOR_MODULE_ENTRY(name, result, parameters, required)                                                     \
+#define HESTOR_MODULE_ENTRY(name, result, parameters, required)                                                        \
     entry.name = reinterpret_cast<PFN_##name>(lookup(#name));
 #include "ModuleEntryPoints.def"
 #undef HESTOR_MODULE_ENTRY
@@ -84,8 +85,8 @@ void ResolveModuleEntryPoints(tagModuleFunc& entry, Lookup&& lookup)
 inline bool HasRequiredModuleEntryPoints(const tagModuleFunc& entry)
 {
     bool all = true;
-#define HESTOR_MODULE_ENTRY(name, result, parameters, required)                                                     \
-    if (required && entry.name == nullptr)                                                                         \
+#define HESTOR_MODULE_ENTRY(name, result, parameters, required)                                                        \
+    if (required && entry.name == nullptr)                                                                             \
         all = false;
 #include "ModuleEntryPoints.def"
 #undef HESTOR_MODULE_ENTRY

@@ -22,22 +22,24 @@
 // The declarations the definitions (the server's, the dealer-library
 // module's) are compiled against; the pointer types follow from them.
 #define HESTOR_CALLBACK_EXPORT __attribute__((visibility("default")))
-extern "C" {
-// Number of connection records of the port; their user ids into ids when
-// ids is not null and capacity (in entries) is large enough.
-HESTOR_CALLBACK_EXPORT std::uint64_t G_GetActiveUserIDs(int port, int* ids, std::uint64_t capacity);
-// Whether the user has a connection on the port; its address text (at most
-// size bytes), remote port and connect time (local time) when asked for;
-// moduleValue -1 reads the connection's module value, any other value
-// stores it.
-HESTOR_CALLBACK_EXPORT bool G_GetActiveUserInfo(int port, int userId, char* address, std::size_t size,
-                                                unsigned int* remotePort, int* moduleValue, SYSTEMTIME* connectTime);
-HESTOR_CALLBACK_EXPORT bool G_SendClientNotify(int port, int userId, CAlert* alert);
-HESTOR_CALLBACK_EXPORT bool G_SendClientsNotify(int port, ChangeNotificationSet* changes);
-HESTOR_CALLBACK_EXPORT bool G_DisconnectUser(int port, int userId, int reason);
-HESTOR_CALLBACK_EXPORT DisconnectEvent* G_GetDisconnectHandler(int port);
-// Of the dealer-library module: the library the user holds on the port.
-HESTOR_CALLBACK_EXPORT void GetDLInUse(std::string& result, int userId, int port);
+extern "C"
+{
+    // Number of connection records of the port; their user ids into ids when
+    // ids is not null and capacity (in entries) is large enough.
+    HESTOR_CALLBACK_EXPORT std::uint64_t G_GetActiveUserIDs(int port, int* ids, std::uint64_t capacity);
+    // Whether the user has a connection on the port; its address text (at most
+    // size bytes), remote port and connect time (local time) when asked for;
+    // moduleValue -1 reads the connection's module value, any other value
+    // stores it.
+    HESTOR_CALLBACK_EXPORT bool G_GetActiveUserInfo(int port, int userId, char* address, std::size_t size,
+                                                    unsigned int* remotePort, int* moduleValue,
+                                                    SYSTEMTIME* connectTime);
+    HESTOR_CALLBACK_EXPORT bool G_SendClientNotify(int port, int userId, CAlert* alert);
+    HESTOR_CALLBACK_EXPORT bool G_SendClientsNotify(int port, ChangeNotificationSet* changes);
+    HESTOR_CALLBACK_EXPORT bool G_DisconnectUser(int port, int userId, int reason);
+    HESTOR_CALLBACK_EXPORT DisconnectEvent* G_GetDisconnectHandler(int port);
+    // Of the dealer-library module: the library the user holds on the port.
+    HESTOR_CALLBACK_EXPORT void GetDLInUse(std::string& result, int userId, int port);
 }
 
 typedef decltype(&G_GetActiveUserIDs) PFN_G_GetActiveUserIDs;

@@ -219,7 +219,8 @@ std::string ConvertScaledInt64ToStr(long value, unsigned int scale, bool keepZer
         return std::to_string(value);
     // The magnitude in unsigned arithmetic, so the most negative value has
     // one too; digits are placed as text, so any scale is exact.
-    const unsigned long magnitude = value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+    const unsigned long magnitude =
+        value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
     std::string digits = std::to_string(magnitude);
     if (digits.size() < static_cast<std::size_t>(scale) + 1)
         digits.insert(0, static_cast<std::size_t>(scale) + 1 - digits.size(), '0');

@@ -301,7 +301,8 @@ std::string BytesToHex(const void* data, std::size_t size)
 
 std::string HexToBytes(const std::string& text)
 {
-    const auto digit = [](char c) -> int {
+    const auto digit = [](char c) -> int
+    {
         if (c >= '0' && c <= '9')
             return c - '0';
         if (c >= 'A' && c <= 'F')
@@ -364,7 +365,8 @@ int _base64Decode(char* text)
     int count = 0;
     bool padded = false;
     // The bytes of an incomplete group: one after two values, two after three.
-    auto flushPartial = [&] {
+    auto flushPartial = [&]
+    {
         if (count >= 2)
             out[written++] = static_cast<unsigned char>(group >> (6 * count - 8));
         if (count == 3)

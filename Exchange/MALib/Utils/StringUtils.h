@@ -146,8 +146,7 @@ void ParseStrToVectorTrim(char separator, const std::string& text, std::vector<s
 // never arise).
 void ParseStrToSet(char separator, const std::string& text, std::set<std::string>& out, bool keepEmpty = false);
 // The same into a set that ignores case.
-void ParseStrToNoCaseSet(char separator, const std::string& text,
-                         std::set<std::string, StringMapComparerFunc>& out);
+void ParseStrToNoCaseSet(char separator, const std::string& text, std::set<std::string, StringMapComparerFunc>& out);
 // The parts trimmed of whitespace at both ends, empty parts dropped.
 void ParseStrToSetTrim(char separator, const std::string& text, std::set<std::string>& out);
 

@@ -138,7 +138,8 @@ TEST(Alert, SetFieldDoesNotCount)
     EXPECT_TRUE(a.set_field(&v));
     EXPECT_TRUE(a.set_field(&s));
     EXPECT_EQ(a.get_fields_count(), 0u);
-    EXPECT_EQ(hex(a), "00000000032a000000060200000068" "69");
+    EXPECT_EQ(hex(a), "00000000032a000000060200000068"
+                      "69");
 
     a.set_begin();
     int back = 0;
@@ -171,10 +172,9 @@ TEST(Alert, EveryTypeReadsBackAndConsumingBringsTheCountToZero)
     const std::vector<unsigned char> bytes{0, 1, 2, 255};
 
     CAlert a;
-    a << 'c' << static_cast<unsigned char>(200) << static_cast<signed char>(-5)
-      << static_cast<short>(-300) << static_cast<unsigned short>(60000) << true << -7 << 4000000000u
-      << -9000000000L << 9000000000LL << 2.5 << -0.25f << std::string("text\0zero", 9) << bytes
-      << inner;
+    a << 'c' << static_cast<unsigned char>(200) << static_cast<signed char>(-5) << static_cast<short>(-300)
+      << static_cast<unsigned short>(60000) << true << -7 << 4000000000u << -9000000000L << 9000000000LL << 2.5
+      << -0.25f << std::string("text\0zero", 9) << bytes << inner;
     EXPECT_EQ(a.get_fields_count(), 15u);
     a.set_begin();
     EXPECT_EQ(a.get_fields_count(), 15u);
@@ -260,8 +260,8 @@ TEST(Alert, FieldWrittenFromItsOwnImage)
     struct Case
     {
         const char* name;
-        unsigned fill;    // raw bytes written after the first field
-        unsigned offset;  // where the payload starts in the image
+        unsigned fill;   // raw bytes written after the first field
+        unsigned offset; // where the payload starts in the image
         CAlert::TFieldType code;
         unsigned length;
     };
@@ -317,32 +317,104 @@ TEST(Alert, ReadFailuresThrowTheirTexts)
 {
     const ErrorCase cases[] = {
         {"int where a text is", "01000000 06 03000000 616263",
-         [](CAlert& a) { int v; a >> v; }, "invalid field type: get[6]need[3];"},
+         [](CAlert& a)
+         {
+             int v;
+             a >> v;
+         },
+         "invalid field type: get[6]need[3];"},
         {"int beyond the last field", "01000000 03 07000000",
-         [](CAlert& a) { int v; a.get_field(&v); a.get_field(&v); }, "invalid field type: get[0]need[3];"},
-        {"empty byte sequence", "", [](CAlert& a) { int v; a >> v; }, "invalid field type: get[0]need[3];"},
-        {"type byte printed signed", "01000000 ff", [](CAlert& a) { int v; a >> v; },
+         [](CAlert& a)
+         {
+             int v;
+             a.get_field(&v);
+             a.get_field(&v);
+         },
+         "invalid field type: get[0]need[3];"},
+        {"empty byte sequence", "",
+         [](CAlert& a)
+         {
+             int v;
+             a >> v;
+         },
+         "invalid field type: get[0]need[3];"},
+        {"type byte printed signed", "01000000 ff",
+         [](CAlert& a)
+         {
+             int v;
+             a >> v;
+         },
          "invalid field type: get[-1]need[3];"},
-        {"text where a bool is", "01000000 06 00000000", [](CAlert& a) { bool v; a >> v; },
+        {"text where a bool is", "01000000 06 00000000",
+         [](CAlert& a)
+         {
+             bool v;
+             a >> v;
+         },
          "invalid field type: get[6]need[2];"},
         {"nested where binary is", "01000000 08 00000000",
-         [](CAlert& a) { std::vector<unsigned char> v; a >> v; }, "invalid field type: get[8]need[7];"},
+         [](CAlert& a)
+         {
+             std::vector<unsigned char> v;
+             a >> v;
+         },
+         "invalid field type: get[8]need[7];"},
         {"text runs past the end", "01000000 06 04000000 616263",
-         [](CAlert& a) { std::string v; a >> v; }, "Invalid message element size"},
+         [](CAlert& a)
+         {
+             std::string v;
+             a >> v;
+         },
+         "Invalid message element size"},
         {"text length cut short", "01000000 06 0300",
-         [](CAlert& a) { std::string v; a >> v; }, "Invalid message element size"},
+         [](CAlert& a)
+         {
+             std::string v;
+             a >> v;
+         },
+         "Invalid message element size"},
         {"huge text length", "01000000 06 ffffffff 61",
-         [](CAlert& a) { std::string v; a >> v; }, "Invalid message element size"},
+         [](CAlert& a)
+         {
+             std::string v;
+             a >> v;
+         },
+         "Invalid message element size"},
         {"binary runs past the end", "01000000 07 05000000 0102",
-         [](CAlert& a) { std::vector<unsigned char> v; a >> v; }, "Invalid message element size"},
+         [](CAlert& a)
+         {
+             std::vector<unsigned char> v;
+             a >> v;
+         },
+         "Invalid message element size"},
         {"nested runs past the end", "01000000 08 09000000 01000000",
-         [](CAlert& a) { CAlert v; a >> v; }, "Invalid message element size"},
+         [](CAlert& a)
+         {
+             CAlert v;
+             a >> v;
+         },
+         "Invalid message element size"},
         {"char array too small", "01000000 06 04000000 61626364",
-         [](CAlert& a) { char buf[4]; a.GetStringToCharArray(buf, 4); }, "Invalid message element size"},
+         [](CAlert& a)
+         {
+             char buf[4];
+             a.GetStringToCharArray(buf, 4);
+         },
+         "Invalid message element size"},
         {"char array runs past the end", "01000000 06 08000000 616263",
-         [](CAlert& a) { char buf[16]; a.GetStringToCharArray(buf, 16); }, "Invalid message element size"},
+         [](CAlert& a)
+         {
+             char buf[16];
+             a.GetStringToCharArray(buf, 16);
+         },
+         "Invalid message element size"},
         {"char array of no bytes", "01000000 06 00000000",
-         [](CAlert& a) { char buf[1]; a.GetStringToCharArray(buf, 0); }, "Invalid message element size"},
+         [](CAlert& a)
+         {
+             char buf[1];
+             a.GetStringToCharArray(buf, 0);
+         },
+         "Invalid message element size"},
     };
     for (const ErrorCase& c : cases)
     {
@@ -359,10 +431,8 @@ TEST(Alert, WritingAnUnknownCodeThrows)
 {
     CAlert a;
     const int v = 1;
-    EXPECT_EQ(alertError([&] { a.set_field(&v, static_cast<CAlert::TFieldType>(10), 0); }),
-              "invalid field type");
-    EXPECT_EQ(alertError([&] { a.set_field(&v, static_cast<CAlert::TFieldType>(0), 0); }),
-              "invalid field type");
+    EXPECT_EQ(alertError([&] { a.set_field(&v, static_cast<CAlert::TFieldType>(10), 0); }), "invalid field type");
+    EXPECT_EQ(alertError([&] { a.set_field(&v, static_cast<CAlert::TFieldType>(0), 0); }), "invalid field type");
     EXPECT_EQ(alertError([&] { a.SetBinary(nullptr, -1); }), "Invalid message element size");
 }
 
@@ -393,14 +463,55 @@ TEST(Alert, FixedSizePayloadCutShortKeepsTheTarget)
     // The payload bytes are missing: no exception, the target keeps its
     // value and the cursor stands after the type byte.
     const ShortCase cases[] = {
-        {"byte", "01000000 01", [](CAlert& a) { char v = 'k'; a.get_field(&v); EXPECT_EQ(v, 'k'); }},
-        {"short", "01000000 02 01", [](CAlert& a) { short v = 9; a.get_field(&v); EXPECT_EQ(v, 9); }},
-        {"bool", "01000000 02 01", [](CAlert& a) { bool v = false; a.get_field(&v); EXPECT_FALSE(v); }},
-        {"int", "01000000 03 070000", [](CAlert& a) { int v = 42; a.get_field(&v); EXPECT_EQ(v, 42); }},
+        {"byte", "01000000 01",
+         [](CAlert& a)
+         {
+             char v = 'k';
+             a.get_field(&v);
+             EXPECT_EQ(v, 'k');
+         }},
+        {"short", "01000000 02 01",
+         [](CAlert& a)
+         {
+             short v = 9;
+             a.get_field(&v);
+             EXPECT_EQ(v, 9);
+         }},
+        {"bool", "01000000 02 01",
+         [](CAlert& a)
+         {
+             bool v = false;
+             a.get_field(&v);
+             EXPECT_FALSE(v);
+         }},
+        {"int", "01000000 03 070000",
+         [](CAlert& a)
+         {
+             int v = 42;
+             a.get_field(&v);
+             EXPECT_EQ(v, 42);
+         }},
         {"int64", "01000000 04 01020304050607",
-         [](CAlert& a) { long long v = 3; a.get_field(&v); EXPECT_EQ(v, 3); }},
-        {"double", "01000000 05 00", [](CAlert& a) { double v = 1.5; a.get_field(&v); EXPECT_EQ(v, 1.5); }},
-        {"float", "01000000 09 000080", [](CAlert& a) { float v = 2.f; a.get_field(&v); EXPECT_EQ(v, 2.f); }},
+         [](CAlert& a)
+         {
+             long long v = 3;
+             a.get_field(&v);
+             EXPECT_EQ(v, 3);
+         }},
+        {"double", "01000000 05 00",
+         [](CAlert& a)
+         {
+             double v = 1.5;
+             a.get_field(&v);
+             EXPECT_EQ(v, 1.5);
+         }},
+        {"float", "01000000 09 000080",
+         [](CAlert& a)
+         {
+             float v = 2.f;
+             a.get_field(&v);
+             EXPECT_EQ(v, 2.f);
+         }},
     };
     for (const ShortCase& c : cases)
     {
@@ -417,8 +528,8 @@ TEST(Alert, CapacityFollowsTheGrowthSteps)
     struct
     {
         std::size_t n, align;
-    } steps[] = {{0, 8192},          {8191, 8192},       {8192, 16384},      {16383, 16384},
-                 {100000, 131072},   {4194303, 4194304}, {4194304, 8388608}, {100000000, 8388608}};
+    } steps[] = {{0, 8192},        {8191, 8192},       {8192, 16384},      {16383, 16384},
+                 {100000, 131072}, {4194303, 4194304}, {4194304, 8388608}, {100000000, 8388608}};
     for (const auto& s : steps)
         EXPECT_EQ(Library::getAlign(s.n), s.align) << s.n;
 
@@ -520,7 +631,9 @@ TEST(Alert, MovesHandTheImageOver)
 
     CAlert& alias = c;
     c = std::move(alias);
-    EXPECT_EQ(hex(c), "00000000" "0305000000" "0306000000");
+    EXPECT_EQ(hex(c), "00000000"
+                      "0305000000"
+                      "0306000000");
 }
 
 TEST(Alert, SetDataTakesTheVectorReadyToRead)
@@ -672,10 +785,12 @@ TEST(RequestNumber, CountsUpByOneAndNeverRepeatsAcrossThreads)
     std::vector<std::vector<std::int32_t>> got(threads);
     std::vector<std::thread> pool;
     for (int t = 0; t < threads; ++t)
-        pool.emplace_back([&got, t] {
-            for (int i = 0; i < each; ++i)
-                got[t].push_back(NextRequestNumber());
-        });
+        pool.emplace_back(
+            [&got, t]
+            {
+                for (int i = 0; i < each; ++i)
+                    got[t].push_back(NextRequestNumber());
+            });
     for (auto& th : pool)
         th.join();
     std::set<std::int32_t> all;

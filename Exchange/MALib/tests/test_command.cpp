@@ -202,8 +202,7 @@ TEST(AccessorRows, ColumnsBindInRowOrderAndNameTheirPositions)
 TEST(DisconnectEvent, NamesCarryProcessUserAndPort)
 {
     EXPECT_EQ(DisconnectEvent::MakeUniqName(4711, 25, 7001), "USER_DISCONN_EVENT_4711_25_7001");
-    EXPECT_EQ(DisconnectEvent::GetUniqName(25, 7001),
-              "USER_DISCONN_EVENT_" + std::to_string(::getpid()) + "_25_7001");
+    EXPECT_EQ(DisconnectEvent::GetUniqName(25, 7001), "USER_DISCONN_EVENT_" + std::to_string(::getpid()) + "_25_7001");
 }
 
 TEST(DisconnectEvent, FlagsPerUserAndPort)

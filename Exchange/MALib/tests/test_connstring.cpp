@@ -25,8 +25,8 @@ TEST(ConnectionSettings, DefaultRecord)
     const stDBInitialize s;
     EXPECT_TRUE(s.Driver.empty() && s.AuthMode.empty() && s.Server.empty() && s.Base.empty() && s.User.empty() &&
                 s.Password.empty() && s.Port.empty() && s.AdditionalParameters.empty() && s.Schema.empty() &&
-                s.SSLMode.empty() && s.CertCAFileName.empty() && s.CertFileName.empty() &&
-                s.CertPKeyFileName.empty() && s.CertPass.empty());
+                s.SSLMode.empty() && s.CertCAFileName.empty() && s.CertFileName.empty() && s.CertPKeyFileName.empty() &&
+                s.CertPass.empty());
     EXPECT_EQ(s.Reserved, 1);
     EXPECT_EQ(s.Fetch, 0);
     EXPECT_EQ(s.UseMARS, 0);
@@ -129,10 +129,8 @@ TEST(ConnectionString, AdditionalParameters)
         const char* present;
         const char* absent;
     } cases[] = {
-        {"a;b=c", "a;b=c;", nullptr},
-        {"x=;y=2", "y=2;", "x="},
-        {"UID=other;", "UID=adm;", "other"},
-        {"UseServerSidePrepare=0", "UseServerSidePrepare=0;", nullptr},
+        {"a;b=c", "a;b=c;", nullptr},        {"x=;y=2", "y=2;", "x="},
+        {"UID=other;", "UID=adm;", "other"}, {"UseServerSidePrepare=0", "UseServerSidePrepare=0;", nullptr},
         {"noequals", nullptr, "noequals"},
     };
     for (const Case& c : cases)
@@ -178,8 +176,9 @@ TEST(ConnectionString, SslSettings)
     s.SSLMode = "verify-full";
     const CODBCConnectionStringBuilder builder(s);
     const std::string folder = Library::FileUtils::GetCurrentDirectory();
-    const std::string pqopt = "pqopt={ sslcert=/etc/c.pem  sslkey=" + folder + "/k.pem  sslpassword=keypass  sslrootcert=" +
-                              folder + "/ca.pem  target_session_attrs=read-write };";
+    const std::string pqopt = "pqopt={ sslcert=/etc/c.pem  sslkey=" + folder +
+                              "/k.pem  sslpassword=keypass  sslrootcert=" + folder +
+                              "/ca.pem  target_session_attrs=read-write };";
     text = builder.ToString(false);
     EXPECT_NE(text.find("SSLmode=verify-full;"), std::string::npos) << text;
     EXPECT_NE(text.find(pqopt), std::string::npos) << text;

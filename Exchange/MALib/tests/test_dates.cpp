@@ -130,11 +130,8 @@ TEST(DateCalendar, DateArithmetic)
         int date, days, inc, dec;
     };
     const Case cases[] = {
-        {20240228, 1, 20240229, 20240227},
-        {20240229, 1, 20240301, 20240228},
-        {20231231, 1, 20240101, 20231230},
-        {20240301, 366, 20250302, 20230301},
-        {20240115, 0, 20240115, 20240115},
+        {20240228, 1, 20240229, 20240227},   {20240229, 1, 20240301, 20240228}, {20231231, 1, 20240101, 20231230},
+        {20240301, 366, 20250302, 20230301}, {20240115, 0, 20240115, 20240115},
     };
     for (const Case& c : cases)
     {
@@ -172,10 +169,10 @@ TEST(DateCalendar, WorkingDaysAndWeekdays)
         int date, days, expected;
     };
     const Case cases[] = {
-        {20240105, 1, 20240108}, // Friday + 1 = Monday
-        {20240106, 0, 20240106}, // Saturday + 0 = that Saturday
-        {20240106, 1, 20240108}, // Saturday + 1 = Monday
-        {20240101, 5, 20240108}, // Monday + 5 = next Monday
+        {20240105, 1, 20240108},  // Friday + 1 = Monday
+        {20240106, 0, 20240106},  // Saturday + 0 = that Saturday
+        {20240106, 1, 20240108},  // Saturday + 1 = Monday
+        {20240101, 5, 20240108},  // Monday + 5 = next Monday
         {20240108, -1, 20240105}, // Monday - 1 = Friday
     };
     for (const Case& c : cases)
@@ -284,11 +281,8 @@ TEST(DateText, ReadingDates)
         int y, m, d;
     };
     const Case cases[] = {
-        {"2024-05-31", '-', true, 2024, 5, 31},
-        {"2024.5.1", '.', true, 2024, 5, 1},
-        {"2024-05", '-', false, 0, 0, 0},
-        {"2024-00-31", '-', false, 2024, 0, 31},
-        {"", '-', false, 0, 0, 0},
+        {"2024-05-31", '-', true, 2024, 5, 31},  {"2024.5.1", '.', true, 2024, 5, 1}, {"2024-05", '-', false, 0, 0, 0},
+        {"2024-00-31", '-', false, 2024, 0, 31}, {"", '-', false, 0, 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -345,7 +339,8 @@ TEST(DateConvert, CurrentDateIsTheLocalDate)
     const time_t before = std::time(nullptr);
     const int today = GetCurrentMivoDate();
     const time_t after = std::time(nullptr);
-    auto dateOf = [](time_t t) {
+    auto dateOf = [](time_t t)
+    {
         std::tm l{};
         ::localtime_r(&t, &l);
         return (l.tm_year + 1900) * 10000 + (l.tm_mon + 1) * 100 + l.tm_mday;

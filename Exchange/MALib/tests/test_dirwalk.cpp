@@ -16,10 +16,12 @@ namespace
 std::set<std::string> Walk(const std::string& pattern)
 {
     std::set<std::string> names;
-    DoWorkOnDir(pattern, [&names](const char* name) {
-        names.insert(name);
-        return true;
-    });
+    DoWorkOnDir(pattern,
+                [&names](const char* name)
+                {
+                    names.insert(name);
+                    return true;
+                });
     return names;
 }
 
@@ -59,10 +61,12 @@ TEST(FileWalk, CallbackFalseStopsTheWalk)
     for (const char* name : {"1", "2", "3"})
         dir.Write(name, "");
     int calls = 0;
-    DoWorkOnDir(dir.Path() + "/*", [&calls](const char*) {
-        ++calls;
-        return false;
-    });
+    DoWorkOnDir(dir.Path() + "/*",
+                [&calls](const char*)
+                {
+                    ++calls;
+                    return false;
+                });
     EXPECT_EQ(calls, 1);
 }
 
@@ -75,12 +79,8 @@ TEST(FileWalk, BaseDirAndFileName)
         const char* name;
     };
     const Case cases[] = {
-        {"/a/b/c.ini", "/a/b", "c.ini"},
-        {"c.ini", "", "c.ini"},
-        {"rel/c.ini", "rel", "c.ini"},
-        {"/a/b/", "/a/b", ""},
-        {"", "", ""},
-        {"/c.ini", "/", "c.ini"},
+        {"/a/b/c.ini", "/a/b", "c.ini"}, {"c.ini", "", "c.ini"}, {"rel/c.ini", "rel", "c.ini"},
+        {"/a/b/", "/a/b", ""},           {"", "", ""},           {"/c.ini", "/", "c.ini"},
     };
     for (const Case& c : cases)
     {

@@ -151,12 +151,12 @@ TEST(DomainFactory, ARegisteredFactoryAnswersBeforeTheBuiltInTable)
 TEST(DomainFactory, EveryTableNameMakesAnObjectOfThatTable)
 {
     int count = 0;
-#define DOMAIN_TABLE(ns, cls, name)                                                       \
-    {                                                                                     \
-        std::unique_ptr<IDomain> object(DomainFactory::get()->Create(name, nullptr));     \
-        ASSERT_NE(object, nullptr) << name;                                               \
-        EXPECT_EQ(object->TableName(), name);                                             \
-        ++count;                                                                          \
+#define DOMAIN_TABLE(ns, cls, name)                                                                                    \
+    {                                                                                                                  \
+        std::unique_ptr<IDomain> object(DomainFactory::get()->Create(name, nullptr));                                  \
+        ASSERT_NE(object, nullptr) << name;                                                                            \
+        EXPECT_EQ(object->TableName(), name);                                                                          \
+        ++count;                                                                                                       \
     }
 #include "Domain/DomainTables.def"
 #undef DOMAIN_TABLE

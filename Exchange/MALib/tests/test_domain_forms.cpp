@@ -50,7 +50,8 @@ std::vector<GoldenCase> GoldenCases()
     using namespace Maudit;
     return {
         {"CInfoOrg",
-         [] {
+         []
+         {
              auto org = std::make_unique<CInfoOrg>(5);
              org->OrgCode = 7;
              org->OrgName = "Org";
@@ -60,7 +61,8 @@ std::vector<GoldenCase> GoldenCases()
          "06000000 06120000004D49564F2E4F5247414E495A4154494F4E53 0305000000 0307000000 06030000004F7267 0600000000"
          " 060100000065"},
         {"CInfoUser",
-         [] {
+         []
+         {
              auto user = std::make_unique<CInfoUser>(12);
              user->BeginDate = Ticks((1L << 32) | 2);
              user->Provider2FAId = 3;
@@ -91,7 +93,8 @@ std::vector<GoldenCase> GoldenCases()
          " 080C000000 02000000 0301000000 020000"
          " 080C000000 02000000 0300000000 020100"},
         {"CInfoMivo2AuthProvider",
-         [] {
+         []
+         {
              auto provider = std::make_unique<CInfoMivo2AuthProvider>(1, 2, 3);
              provider->Provider.Description = "d";
              provider->Provider.Priority = 4;
@@ -99,14 +102,16 @@ std::vector<GoldenCase> GoldenCases()
          },
          "06000000 0301000000 0302000000 0303000000 060100000064 0600000000 0304000000"},
         {"CInfoUser2AuthProvider",
-         [] {
+         []
+         {
              auto provider = std::make_unique<CInfoUser2AuthProvider>(7, 1, 2, 3);
              provider->Provider.DescriptionEng = "e";
              return provider;
          },
          "07000000 0307000000 0301000000 0302000000 0303000000 0600000000 060100000065 03FFFFFFFF"},
         {"CInfoActiveUser",
-         [] {
+         []
+         {
              auto user = std::make_unique<CInfoActiveUser>(12);
              user->State = 2;
              user->IsSelf = true;
@@ -118,7 +123,8 @@ std::vector<GoldenCase> GoldenCases()
          "07000000 030C000000 0302000000 020100 060100000061 080E000000 02000000 0305000000 0300000000"
          " 0602000000444C 080E000000 02000000 0300000000 0300000000"},
         {"CInfoExpiredUsers",
-         [] {
+         []
+         {
              auto report = std::make_unique<CInfoExpiredUsers>(3, 4);
              report->HasOpenCertificates = true;
              report->RightsUsers = {2, 1};
@@ -129,7 +135,8 @@ std::vector<GoldenCase> GoldenCases()
          " 0301000000 0305000000 0300000000 0300000000",
          false},
         {"CInfoRolePerm",
-         [] {
+         []
+         {
              auto perm = std::make_unique<CInfoRolePerm>(8);
              perm->RoleId = 2;
              perm->Name = "n";
@@ -139,7 +146,8 @@ std::vector<GoldenCase> GoldenCases()
          },
          "05000000 0308000000 0302000000 06010000006E 060100000076 020100"},
         {"CInfoFirm",
-         [] {
+         []
+         {
              auto firm = std::make_unique<CInfoFirm>();
              firm->FirmId = 3;
              firm->FirmName = "F1";
@@ -147,7 +155,8 @@ std::vector<GoldenCase> GoldenCases()
          },
          "02000000 0303000000 06020000004631"},
         {"CInfoGroupClasses",
-         [] {
+         []
+         {
              auto group = std::make_unique<CInfoGroupClasses>();
              group->GroupClassesId = 4;
              group->GroupClassesName = "G";
@@ -163,7 +172,8 @@ std::vector<GoldenCase> GoldenCases()
          " 020000 0301000000 060100000041 020100 0300000000"
          " 0300000000 0300000000 0300000000"},
         {"CInfoCalendar",
-         [] {
+         []
+         {
              auto calendar = std::make_unique<CInfoCalendar>();
              calendar->CalendarId = 6;
              calendar->CalendarName = "C";
@@ -174,7 +184,8 @@ std::vector<GoldenCase> GoldenCases()
          "0A000000 0306000000 060100000043 0301000000 03E9D63401 020100 0300000000 0301000000 03EAD63401 020000"
          " 0300000000"},
         {"CInfoSecurityTag",
-         [] {
+         []
+         {
              auto tag = std::make_unique<CInfoSecurityTag>();
              tag->TagId = 2;
              tag->NameRu = "r";
@@ -189,7 +200,8 @@ std::vector<GoldenCase> GoldenCases()
          },
          "07000000 0302000000 060100000072 060100000065 0145 0301000000 060100000061 060100000062"},
         {"CInfoAuditLogShort",
-         [] {
+         []
+         {
              auto event = std::make_unique<CInfoAuditLogShort>();
              event->ID = 100;
              event->RowNum = 1;
@@ -205,7 +217,8 @@ std::vector<GoldenCase> GoldenCases()
          "0A000000 0364000000 0301000000 080E000000 02000000 0301000000 0302000000 0305000000 060100000041"
          " 0306000000 0307000000 060100000075 0600000000 0301000000 0313000000 06020000003939"},
         {"CInfoAuditLog",
-         [] {
+         []
+         {
              auto event = std::make_unique<CInfoAuditLog>();
              event->ID = 101;
              event->Blob = {0x01, 0xFF};
@@ -214,7 +227,8 @@ std::vector<GoldenCase> GoldenCases()
          "0B000000 0365000000 03FFFFFFFF 080E000000 02000000 0300000000 0300000000 03FFFFFFFF 0600000000"
          " 03FFFFFFFF 03FFFFFFFF 0600000000 0600000000 0300000000 070200000001FF"},
         {"CInfoAuditLogFilter",
-         [] {
+         []
+         {
              auto filter = std::make_unique<CInfoAuditLogFilter>(English);
              filter->UserUid = 3;
              filter->Actions = {2, 1};
@@ -225,11 +239,11 @@ std::vector<GoldenCase> GoldenCases()
          "0B000000 0309040000 080E000000 02000000 0300000000 0300000000 080E000000 02000000 0300000000"
          " 0300000000 0303000000 03FFFFFFFF 0600000000 0302000000 0301000000 0302000000 060100000073"
          " 0300000000 0301000000 0332000000"},
-        {"CInfoAuditLogByIdFilter",
-         [] { return std::make_unique<CInfoAuditLogByIdFilter>(Russian, 77, true); },
+        {"CInfoAuditLogByIdFilter", [] { return std::make_unique<CInfoAuditLogByIdFilter>(Russian, 77, true); },
          "03000000 0319040000 034D000000 020100"},
         {"CInfoAuditActionDef",
-         [] {
+         []
+         {
              auto def = std::make_unique<CInfoAuditActionDef>();
              def->ID = 9;
              def->Name = "N";
@@ -327,10 +341,10 @@ TEST(DomainForms, FixedTextsAreCutToTheirBufferAndStayTerminated)
     manual << 3;
     manual << FileTime() << FileTime();
     manual << 0 << 0 << false << -1 << -1 << -1;
-    manual << std::string(200, 'l');            // Login, 128 bytes
-    manual << std::string();                    // OrgName
-    manual << std::string(40, 'c');             // CryptoType, 16 bytes
-    manual << std::string(30, 'm');             // Mode, 30 bytes
+    manual << std::string(200, 'l'); // Login, 128 bytes
+    manual << std::string();         // OrgName
+    manual << std::string(40, 'c');  // CryptoType, 16 bytes
+    manual << std::string(30, 'm');  // Mode, 30 bytes
     manual << std::string() << std::string() << std::string() << std::string(300, 'i');
     LastLoginInfo().ToAlert(manual);
     Read(manual, wide);

@@ -2,10 +2,10 @@
 // and its failures, copies and printing.
 #include "DomainTestSupport.h"
 
-#include "Domain/ChangeNotification.h"
 #include "Domain/CInfoFirm.h"
 #include "Domain/CInfoOrg.h"
 #include "Domain/CInfoUser.h"
+#include "Domain/ChangeNotification.h"
 #include "ZAlert.h"
 
 #include <gtest/gtest.h>
@@ -175,7 +175,8 @@ TEST(DomainNotification, CopiesConvertToTheSameAlert)
 
 TEST(DomainNotification, ReadingChecksTypeFunctionRequestAndError)
 {
-    auto build = [](const std::string& function, int request, int error, int kind) {
+    auto build = [](const std::string& function, int request, int error, int kind)
+    {
         CAlert alert;
         alert << std::string("MIVO") << function << request << error << std::string("MIVO.USERS") << 2 << kind;
         alert << 12 << false;

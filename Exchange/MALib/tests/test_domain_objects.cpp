@@ -265,8 +265,8 @@ TEST(DomainObjects, PreviousEventIdComesFromParameter19)
     {
         const char* text;
         int id;
-    } cases[] = {{"12345", 12345}, {"0", -1}, {"abc", -1}, {"2147483647", -1}, {"-2147483648", -1},
-                 {"99999999999", -1}, {"-5", -5}};
+    } cases[] = {{"12345", 12345},    {"0", -1},           {"abc", -1}, {"2147483647", -1},
+                 {"-2147483648", -1}, {"99999999999", -1}, {"-5", -5}};
     for (const auto& c : cases)
     {
         CInfoAuditLogShort event;
@@ -568,12 +568,8 @@ TEST(DomainObjects, MergedTagsKeepOnlyCommonValues)
         std::vector<const CInfoUserSeccTag*> lists;
         std::vector<std::pair<int, int>> merged;
     } cases[] = {
-        {{&a, &b}, {{1, 5}, {2, -1}}},
-        {{&c, &d}, {{1, -1}, {2, -1}}},
-        {{&a, &a}, {{1, 5}, {2, 8}}},
-        {{&a, nullptr}, {{1, -1}, {2, -1}}},
-        {{&a}, {{1, 5}, {2, 8}}},
-        {{}, {}},
+        {{&a, &b}, {{1, 5}, {2, -1}}},       {{&c, &d}, {{1, -1}, {2, -1}}}, {{&a, &a}, {{1, 5}, {2, 8}}},
+        {{&a, nullptr}, {{1, -1}, {2, -1}}}, {{&a}, {{1, 5}, {2, 8}}},       {{}, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Pairs(CInfoUserSeccTag::GetMergedTags(c.lists)), c.merged);

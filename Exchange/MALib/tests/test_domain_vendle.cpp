@@ -79,7 +79,8 @@ TEST(DomainVendle, KeyedRowImage)
 
 TEST(DomainVendle, BadRowsFailWithTheFormatText)
 {
-    auto build = [](const std::string& table, const std::string& keyName, int adminId, const std::string& mode) {
+    auto build = [](const std::string& table, const std::string& keyName, int adminId, const std::string& mode)
+    {
         CAlert key;
         key << Pair(keyName, adminId);
         CAlert servers;

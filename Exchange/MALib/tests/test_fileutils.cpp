@@ -75,7 +75,7 @@ TEST(FileUtilsFiles, ExistenceAndFolders)
     EXPECT_FALSE(IsFolderExist(dir.File("none")));
     EXPECT_FALSE(IsFileExist(""));
 
-    EXPECT_TRUE(CreateDirectory(dir.Path())); // exists already
+    EXPECT_TRUE(CreateDirectory(dir.Path()));       // exists already
     EXPECT_FALSE(CreateDirectory(dir.File("a/b"))); // one level only
     EXPECT_TRUE(CreateDirectory(dir.File("a")));
     EXPECT_TRUE(CreateDirectory(dir.File("a/b")));

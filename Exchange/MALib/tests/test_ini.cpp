@@ -88,8 +88,8 @@ TEST(IniFile, ValueWithRangeComparesSigned)
         int minimum, maximum;
         unsigned int expected;
     } cases[] = {
-        {"v", 4, 64, 0u},   {"w", 4, 64, 10u}, {"v", 70, 70, 70u},
-        {"n", -5, 0, static_cast<unsigned int>(-3)}, {"n", 0, 10, 0u},
+        {"v", 4, 64, 0u}, {"w", 4, 64, 10u}, {"v", 70, 70, 70u}, {"n", -5, 0, static_cast<unsigned int>(-3)},
+        {"n", 0, 10, 0u},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ini.GetValueWithRange("S", c.key, 0u, c.minimum, c.maximum), c.expected) << c.key;
@@ -138,9 +138,8 @@ TEST(IniFile, StringsAndValuesMapCompareSectionWithCase)
     CIniFile ini(dir.Write("m.ini", Sample));
     EXPECT_EQ(ini.GetStrings("Values"), (std::vector<std::string>{"a = 1", "b==2", "c=3=4", "a=5"}));
     EXPECT_TRUE(ini.GetStrings("values").empty());
-    EXPECT_EQ(ini.GetStrings("General"),
-              (std::vector<std::string>{"Port = 7001", "Name=server one", ";x=1", "no equals here",
-                                        "Url=http://h/?a=b=c"}));
+    EXPECT_EQ(ini.GetStrings("General"), (std::vector<std::string>{"Port = 7001", "Name=server one", ";x=1",
+                                                                   "no equals here", "Url=http://h/?a=b=c"}));
     const auto map = ini.GetValuesMap("Values");
     EXPECT_EQ(map, (std::map<std::string, std::string>{{"a", "5"}, {"b", "2"}}));
     EXPECT_TRUE(ini.GetValuesMap("values").empty());

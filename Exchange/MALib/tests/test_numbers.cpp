@@ -56,8 +56,7 @@ TEST(NumbersRounding, ScaleAndPowers)
         double x;
         int scale;
     };
-    for (const Case& c : {Case{12.25, 2}, Case{7, 0}, Case{12345.678901, 6}, Case{0.1, 1}, Case{-1.5, 1},
-                          Case{0, 0}})
+    for (const Case& c : {Case{12.25, 2}, Case{7, 0}, Case{12345.678901, 6}, Case{0.1, 1}, Case{-1.5, 1}, Case{0, 0}})
         EXPECT_EQ(GetScale(c.x), c.scale) << c.x;
     // The search always ends, even where no decimal can show.
     EXPECT_EQ(GetScale(std::numeric_limits<double>::infinity()), 0);
@@ -110,8 +109,8 @@ TEST(NumbersText, NumbersToText)
         const char* in;
         const char* out;
     };
-    for (const Tail& t : {Tail{"1000", "1000"}, Tail{"10.500", "10.5"}, Tail{"10.000", "10"}, Tail{"10,50", "10,5"},
-                          Tail{"", ""}})
+    for (const Tail& t :
+         {Tail{"1000", "1000"}, Tail{"10.500", "10.5"}, Tail{"10.000", "10"}, Tail{"10,50", "10,5"}, Tail{"", ""}})
     {
         std::string s = t.in;
         CutOffZeroTail(s);
@@ -167,8 +166,8 @@ TEST(NumbersParse, TextToNumbers)
         const char* text;
         int value;
     };
-    for (const Case& c : {Case{"42abc", 42}, Case{"  -7", -7}, Case{"abc", -1}, Case{"99999999999", -1},
-                          Case{"", -1}, Case{"+3", 3}})
+    for (const Case& c :
+         {Case{"42abc", 42}, Case{"  -7", -7}, Case{"abc", -1}, Case{"99999999999", -1}, Case{"", -1}, Case{"+3", 3}})
         EXPECT_EQ(Convert(std::string(c.text)), c.value) << c.text;
 
     NumericLocale loc("C");
@@ -200,13 +199,10 @@ TEST(NumbersParse, ScaledIntegersFromText)
         unsigned scale;
     };
     const Case cases[] = {
-        {"12,5", true, 125, 1},
-        {"12.345", true, 12345, 3},
-        {"-0.05", true, -5, 2},
-        {"7", true, 7, 0},
+        {"12,5", true, 125, 1},  {"12.345", true, 12345, 3},
+        {"-0.05", true, -5, 2},  {"7", true, 7, 0},
         {"1.000.5", true, 1, 1}, // only the last separator is removed
-        {"abc", false, 0, 0},
-        {"99999999999999999999", false, 0, 0},
+        {"abc", false, 0, 0},    {"99999999999999999999", false, 0, 0},
     };
     for (const Case& c : cases)
     {

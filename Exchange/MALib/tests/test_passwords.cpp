@@ -49,8 +49,8 @@ TEST_F(PasswordsFixture, EntryUnderProgramNameAnswersFirst)
 
 TEST_F(PasswordsFixture, EntryBoundToThisSettingsFile)
 {
-    Use(Program() + "\tDB.Password\t/elsewhere.ini\tother\n" + Program() + "\tDB.Password\t" + m_dir.File("port7001.ini") +
-        "\tbound\n");
+    Use(Program() + "\tDB.Password\t/elsewhere.ini\tother\n" + Program() + "\tDB.Password\t" +
+        m_dir.File("port7001.ini") + "\tbound\n");
     Library::Ini::CIniFile ini(m_ini);
     PasswordsStorage storage(&ini, "DB", "Password");
     std::string password;

@@ -54,23 +54,22 @@ std::vector<std::string> splitList(const char* buf, DWORD used)
 TEST(PrivateProfileRead, KeysOfTheFirstMatchingSection)
 {
     TempDir dir;
-    const std::string ini = dir.Write("a.ini",
-                                      "x=[DB]\n"
-                                      "; header below\n"
-                                      "[db]\r\n"
-                                      ";Server=old\n"
-                                      " Server = host1 \r\n"
-                                      "Quoted='abc'\n"
-                                      "Empty=\n"
-                                      "Port=12ab\n"
-                                      "Neg= -7x\n"
-                                      "NoDigits=abc\n"
-                                      "Cut=a\rb\n"
-                                      "Eq=a=b\n"
-                                      "  [Next]\n"
-                                      "Inner=1\n"
-                                      "[DB]\n"
-                                      "Later=2\n");
+    const std::string ini = dir.Write("a.ini", "x=[DB]\n"
+                                               "; header below\n"
+                                               "[db]\r\n"
+                                               ";Server=old\n"
+                                               " Server = host1 \r\n"
+                                               "Quoted='abc'\n"
+                                               "Empty=\n"
+                                               "Port=12ab\n"
+                                               "Neg= -7x\n"
+                                               "NoDigits=abc\n"
+                                               "Cut=a\rb\n"
+                                               "Eq=a=b\n"
+                                               "  [Next]\n"
+                                               "Inner=1\n"
+                                               "[DB]\n"
+                                               "Later=2\n");
     struct Case
     {
         const char* section;
@@ -81,13 +80,13 @@ TEST(PrivateProfileRead, KeysOfTheFirstMatchingSection)
         {"DB", "server", "host1"},
         {"db", "SERVER", "host1"},
         {"DB", ";Server", "<default>"}, // a comment is no key line
-        {"DB", "Quoted", "'abc'"},        // quotes are kept
+        {"DB", "Quoted", "'abc'"},      // quotes are kept
         {"DB", "Empty", ""},
-        {"DB", "Eq", "a=b"},             // the key ends at the first "="
-        {"DB", "Cut", "a"},              // a line ends at its last carriage return
-        {"DB", "Inner", "<default>"},    // "  [Next]" ends the section
+        {"DB", "Eq", "a=b"},          // the key ends at the first "="
+        {"DB", "Cut", "a"},           // a line ends at its last carriage return
+        {"DB", "Inner", "<default>"}, // "  [Next]" ends the section
         {"Next", "Inner", "1"},
-        {"DB", "Later", "<default>"},    // a second [DB] is never searched
+        {"DB", "Later", "<default>"}, // a second [DB] is never searched
         {"DB", "Missing", "<default>"},
         {"Nope", "Server", "<default>"},
         {"x", "", "<default>"},
@@ -100,8 +99,8 @@ TEST(PrivateProfileRead, KeysOfTheFirstMatchingSection)
         const char* key;
         int expected;
     };
-    for (const IntCase& c : {IntCase{"Port", 12}, IntCase{"Empty", 0}, IntCase{"Neg", -7}, IntCase{"NoDigits", 0},
-                             IntCase{"Missing", 99}})
+    for (const IntCase& c :
+         {IntCase{"Port", 12}, IntCase{"Empty", 0}, IntCase{"Neg", -7}, IntCase{"NoDigits", 0}, IntCase{"Missing", 99}})
         EXPECT_EQ(lx_GetPrivateProfileInt("DB", c.key, 99, ini.c_str()), c.expected) << c.key;
     EXPECT_EQ(lx_GetPrivateProfileInt("DB", "Port", 99, dir.File("missing.ini").c_str()), 99);
 }
@@ -133,14 +132,13 @@ TEST(PrivateProfileRead, LongLinesAreNotSplit)
 TEST(PrivateProfileRead, SectionNamesAndSectionLines)
 {
     TempDir dir;
-    const std::string ini = dir.Write("a.ini",
-                                      "[First]\n"
-                                      "a=1\n"
-                                      "\n"
-                                      "; note\n"
-                                      "b = 2\n"
-                                      "[Second\n"
-                                      "[Third]x]\n");
+    const std::string ini = dir.Write("a.ini", "[First]\n"
+                                               "a=1\n"
+                                               "\n"
+                                               "; note\n"
+                                               "b = 2\n"
+                                               "[Second\n"
+                                               "[Third]x]\n");
     char buf[64];
     DWORD used = lx_GetPrivateProfileSectionNames(buf, sizeof buf, ini.c_str());
     EXPECT_EQ(splitList(buf, used), (std::vector<std::string>{"First", "Second", "Third]x"}));
@@ -208,8 +206,11 @@ TEST(PrivateProfileWrite, ReplaceAndRemoveSections)
         const char* after;
     };
     const Case cases[] = {
-        {"entries first, comments kept after them", "[A]\na=1\n[S]\nold=1\n; note\nold2=2\n[T]\n", {"n1=1", "n2=2"},
-         false, "[A]\na=1\n[S]\nn1=1\nn2=2\n; note\n[T]\n"},
+        {"entries first, comments kept after them",
+         "[A]\na=1\n[S]\nold=1\n; note\nold2=2\n[T]\n",
+         {"n1=1", "n2=2"},
+         false,
+         "[A]\na=1\n[S]\nn1=1\nn2=2\n; note\n[T]\n"},
         {"missing section after an empty line", "[A]\na=1\n", {"k=v"}, false, "[A]\na=1\n\n[S]\nk=v\n"},
         {"no second empty line", "[A]\na=1\n\n", {"k=v"}, false, "[A]\na=1\n\n[S]\nk=v\n"},
         {"empty file gets no empty line", "", {"k=v"}, false, "[S]\nk=v\n"},

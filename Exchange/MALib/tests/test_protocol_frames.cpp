@@ -39,7 +39,9 @@ std::vector<Read> ReadAll(const std::string& bytes, std::size_t step, std::uint3
 
 TEST(ProtocolFrames, BytesOfAFrame)
 {
-    EXPECT_EQ(Protocol::FrameBytes(1, std::string("ab")), std::string("\x01\x02\x00\x00\x00" "ab", 7));
+    EXPECT_EQ(Protocol::FrameBytes(1, std::string("ab")), std::string("\x01\x02\x00\x00\x00"
+                                                                      "ab",
+                                                                      7));
     EXPECT_EQ(Protocol::FrameBytes(0, std::string()), std::string(5, '\0'));
     Library::TBuffer out;
     Protocol::AppendFrame(out, 2, "xyz", 3);
@@ -49,7 +51,8 @@ TEST(ProtocolFrames, BytesOfAFrame)
 TEST(ProtocolFrames, FramesComeWholeWhateverTheSlices)
 {
     const std::string bytes = Protocol::FrameBytes(1, std::string("first")) + Protocol::FrameBytes(0, std::string()) +
-                              Protocol::FrameBytes(3, std::string(70000, 'z')) + Protocol::FrameBytes(0, std::string(2, '\0'));
+                              Protocol::FrameBytes(3, std::string(70000, 'z')) +
+                              Protocol::FrameBytes(0, std::string(2, '\0'));
     for (std::size_t step : {std::size_t(1), std::size_t(4), std::size_t(5), std::size_t(4096), bytes.size()})
     {
         const std::vector<Read> frames = ReadAll(bytes, step);

@@ -48,7 +48,10 @@ TEST(StringTrim, Whitespace)
     EXPECT_EQ(TrimWhitespace(text, TRIM_LEFT), "a b\r\n");
     EXPECT_EQ(TrimWhitespace(text, TRIM_RIGHT), " \t a b");
     EXPECT_EQ(TrimWhitespace("a\x7F", TRIM_BOTH), "a");
-    EXPECT_EQ(TrimWhitespace("\x01" "a\x1F", TRIM_BOTH), "a");
+    EXPECT_EQ(TrimWhitespace("\x01"
+                             "a\x1F",
+                             TRIM_BOTH),
+              "a");
     // Bytes above 127 are letters of the one-byte Cyrillic code page.
     EXPECT_EQ(TrimWhitespace("\xA0\xE0 ", TRIM_BOTH), "\xA0\xE0");
 }
@@ -169,11 +172,8 @@ TEST(StringReplace, ReplaceAllAndChar)
         std::string text, what, with, expected;
     };
     const Case cases[] = {
-        {"aaa", "a", "aa", "aaaaaa"},
-        {"a-b-c", "-", "", "abc"},
-        {"abcabc", "bc", "X", "aXaX"},
-        {"none", "x", "y", "none"},
-        {"keep", "", "y", "keep"},
+        {"aaa", "a", "aa", "aaaaaa"}, {"a-b-c", "-", "", "abc"}, {"abcabc", "bc", "X", "aXaX"},
+        {"none", "x", "y", "none"},   {"keep", "", "y", "keep"},
     };
     for (const Case& c : cases)
     {
@@ -198,8 +198,8 @@ TEST(StringEncode, HexAndBase64)
         std::string data, encoded;
     };
     const Case cases[] = {
-        {"", ""}, {"a", "YQ=="}, {"ab", "YWI="}, {"abc", "YWJj"}, {"abcd", "YWJjZA=="},
-        {std::string("\x00\xFF\xFE", 3), "AP/+"},
+        {"", ""},        {"a", "YQ=="},        {"ab", "YWI="},
+        {"abc", "YWJj"}, {"abcd", "YWJjZA=="}, {std::string("\x00\xFF\xFE", 3), "AP/+"},
     };
     for (const Case& c : cases)
     {
@@ -219,12 +219,8 @@ TEST(StringEncode, Base64DecodeSkipsNoiseAndStopsAtPadding)
         std::string decoded;
     };
     const Case cases[] = {
-        {"YWI=", "ab"},
-        {"YW\nJj", "abc"},
-        {"Y W J j\r\n", "abc"},
-        {"YQ==garbage", "a"},
-        {"YQ=!YWJj", "a"},
-        {"YWJ", "ab"}, // an unpadded last group still gives its bytes
+        {"YWI=", "ab"},    {"YW\nJj", "abc"}, {"Y W J j\r\n", "abc"}, {"YQ==garbage", "a"},
+        {"YQ=!YWJj", "a"}, {"YWJ", "ab"}, // an unpadded last group still gives its bytes
         {"", ""},
     };
     for (const Case& c : cases)
@@ -255,9 +251,8 @@ TEST(StringPlural, RussianRule)
         int n;
         const char* form;
     };
-    const Case cases[] = {{1, "one"},   {2, "few"},   {5, "many"},  {11, "many"}, {21, "one"}, {22, "few"},
-                          {111, "many"}, {0, "many"}, {4, "few"},   {14, "many"}, {101, "one"}, {-1, "many"},
-                          {-2, "many"}};
+    const Case cases[] = {{1, "one"},  {2, "few"}, {5, "many"},  {11, "many"}, {21, "one"},  {22, "few"}, {111, "many"},
+                          {0, "many"}, {4, "few"}, {14, "many"}, {101, "one"}, {-1, "many"}, {-2, "many"}};
     for (const Case& c : cases)
         EXPECT_STREQ(GetNumEnding(c.n, "many", "one", "few"), c.form) << c.n;
 }

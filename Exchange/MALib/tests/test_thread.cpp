@@ -51,14 +51,16 @@ TEST(Event, SetFromAnotherThreadWakesTheWaiter)
 {
     Event request(false), reply(false);
     std::atomic<int> rounds{0};
-    std::thread worker([&] {
-        for (int i = 0; i < 100; ++i)
+    std::thread worker(
+        [&]
         {
-            ASSERT_TRUE(request.wait(INFINITE_WAIT));
-            ++rounds;
-            reply.set();
-        }
-    });
+            for (int i = 0; i < 100; ++i)
+            {
+                ASSERT_TRUE(request.wait(INFINITE_WAIT));
+                ++rounds;
+                reply.set();
+            }
+        });
     for (int i = 0; i < 100; ++i)
     {
         request.set();
@@ -80,14 +82,16 @@ TEST(Mutex, IsRecursive)
     };
     auto shared = std::make_shared<Shared>();
     std::future<void> done = shared->done.get_future();
-    std::thread worker([shared] {
-        Lock outer(shared->m);
+    std::thread worker(
+        [shared]
         {
-            Lock inner(shared->m); // same thread: must not block
-        }
-        Lock again(shared->m);
-        shared->done.set_value();
-    });
+            Lock outer(shared->m);
+            {
+                Lock inner(shared->m); // same thread: must not block
+            }
+            Lock again(shared->m);
+            shared->done.set_value();
+        });
     if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready)
     {
         worker.detach();
@@ -106,14 +110,16 @@ TEST(Mutex, LockExcludesOtherThreads)
     long counter = 0; // plain on purpose: only the lock protects it
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < 20000; ++i)
+        threads.emplace_back(
+            [&]
             {
-                Lock lock(m);
-                Lock again(m);
-                ++counter;
-            }
-        });
+                for (int i = 0; i < 20000; ++i)
+                {
+                    Lock lock(m);
+                    Lock again(m);
+                    ++counter;
+                }
+            });
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(counter, 80000);
@@ -143,12 +149,15 @@ TEST(ThreadName, NamesTheCallingThread)
     for (const auto& c : cases)
     {
         std::string seen, plain;
-        std::thread([&] {
-            MA::SetThreadName(c.given);
-            seen = currentThreadName();
-            SetThreadNameImpl("other");
-            plain = currentThreadName();
-        }).join();
+        std::thread(
+            [&]
+            {
+                MA::SetThreadName(c.given);
+                seen = currentThreadName();
+                SetThreadNameImpl("other");
+                plain = currentThreadName();
+            })
+            .join();
         EXPECT_EQ(seen, c.seen);
         EXPECT_EQ(plain, "other");
     }

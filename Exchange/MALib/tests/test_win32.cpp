@@ -130,16 +130,18 @@ TEST(Win32LastError, ConcurrentSetAndReadNeverTearTheText)
     std::atomic<int> bad{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t)
-        threads.emplace_back([&, t] {
-            for (int i = 0; i < 2000; ++i)
+        threads.emplace_back(
+            [&, t]
             {
-                const std::size_t k = static_cast<std::size_t>(t + i) % texts.size();
-                SetLastError(static_cast<DWORD>(k), texts[k]);
-                const std::string seen = GetLastErrorText();
-                if (std::find(texts.begin(), texts.end(), seen) == texts.end())
-                    ++bad;
-            }
-        });
+                for (int i = 0; i < 2000; ++i)
+                {
+                    const std::size_t k = static_cast<std::size_t>(t + i) % texts.size();
+                    SetLastError(static_cast<DWORD>(k), texts[k]);
+                    const std::string seen = GetLastErrorText();
+                    if (std::find(texts.begin(), texts.end(), seen) == texts.end())
+                        ++bad;
+                }
+            });
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(bad.load(), 0);
@@ -382,8 +384,8 @@ TEST(Win32Paths, SmallPathHelpers)
         const char* in;
         const char* out;
     };
-    for (const RemoveCase& c : {RemoveCase{"/opt/srv/a.ini", "/opt/srv"}, RemoveCase{"/a", "/"},
-                                RemoveCase{"/", "/"}, RemoveCase{"a/b", "a"}, RemoveCase{"plain", "plain"}})
+    for (const RemoveCase& c : {RemoveCase{"/opt/srv/a.ini", "/opt/srv"}, RemoveCase{"/a", "/"}, RemoveCase{"/", "/"},
+                                RemoveCase{"a/b", "a"}, RemoveCase{"plain", "plain"}})
     {
         char buf[64];
         std::strcpy(buf, c.in);
@@ -500,7 +502,8 @@ TEST(Win32Elf, BadFilesGiveEmptyText)
     const std::string good = platform_test::ReadFile(MALIB_FIXTURE_v1620);
     ASSERT_GT(good.size(), 64u);
 
-    auto patched = [&](std::size_t offset, std::uint64_t value, int width) {
+    auto patched = [&](std::size_t offset, std::uint64_t value, int width)
+    {
         std::string bytes = good;
         for (int i = 0; i < width; ++i)
             bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -581,7 +584,7 @@ TEST(Win32Text, IsUtf8)
         {"", true},
         {"plain text 123", true},
         {"tab\tline\ncr\r", true},
-        {"\xD0\x9F\xD1\x80\xD0\xB8", true},     // "При"
+        {"\xD0\x9F\xD1\x80\xD0\xB8", true},      // "При"
         {"\xE2\x82\xAC \xF0\x9F\x98\x80", true}, // euro sign, emoji
         {"\xC0\x80", false},                     // overlong zero
         {"\xE0\x80\xAF", false},                 // overlong slash
@@ -604,8 +607,8 @@ TEST(Win32Text, IconvKeepsTextAlreadyInTheWantedEncoding)
     EXPECT_EQ(IconvConvert("plain ASCII", true), "plain ASCII");
     EXPECT_EQ(IconvConvert("plain ASCII", false), "plain ASCII");
     EXPECT_EQ(IconvConvert("", true), "");
-    EXPECT_EQ(IconvConvert("\xD0\x9F", true), "\xD0\x9F");         // already UTF-8
-    EXPECT_EQ(IconvConvert("\xCF\xF0", false), "\xCF\xF0");         // already one-byte
+    EXPECT_EQ(IconvConvert("\xD0\x9F", true), "\xD0\x9F");           // already UTF-8
+    EXPECT_EQ(IconvConvert("\xCF\xF0", false), "\xCF\xF0");          // already one-byte
     EXPECT_EQ(IconvConvert("\xE4\xB8\xAD", false), "<iconv error>"); // no such letter in windows-1251
     EXPECT_EQ(IconvConvert("\x98", true), "<iconv error>");          // undefined in windows-1251
 }
@@ -642,11 +645,14 @@ TEST(Win32Text, IconvFromManyThreads)
     std::atomic<int> bad{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 6; ++t)
-        threads.emplace_back([&] {
-            for (int i = 0; i < 500; ++i)
-                if (IconvConvert(IconvConvert("\xCF\xF0\xE8\xE2\xE5\xF2", true), false) != "\xCF\xF0\xE8\xE2\xE5\xF2")
-                    ++bad;
-        });
+        threads.emplace_back(
+            [&]
+            {
+                for (int i = 0; i < 500; ++i)
+                    if (IconvConvert(IconvConvert("\xCF\xF0\xE8\xE2\xE5\xF2", true), false) !=
+                        "\xCF\xF0\xE8\xE2\xE5\xF2")
+                        ++bad;
+            });
     for (auto& th : threads)
         th.join();
     EXPECT_EQ(bad.load(), 0);
@@ -661,9 +667,15 @@ TEST(Win32Text, Itoa)
         const char* text;
     };
     const Case cases[] = {
-        {-255, 16, "-ff"}, {0, 10, "0"},       {255, 2, "11111111"}, {35, 36, "z"},
-        {INT_MAX, 10, "2147483647"}, {INT_MIN, 10, "-2147483648"}, {INT_MIN, 2, "-10000000000000000000000000000000"},
-        {5, 1, ""},        {5, 37, ""},
+        {-255, 16, "-ff"},
+        {0, 10, "0"},
+        {255, 2, "11111111"},
+        {35, 36, "z"},
+        {INT_MAX, 10, "2147483647"},
+        {INT_MIN, 10, "-2147483648"},
+        {INT_MIN, 2, "-10000000000000000000000000000000"},
+        {5, 1, ""},
+        {5, 37, ""},
     };
     for (const Case& c : cases)
     {

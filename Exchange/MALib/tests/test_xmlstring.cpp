@@ -18,7 +18,9 @@ TEST(XmlString, Escaping)
         {"it's > 2", "it&apos;s &gt; 2"},
         {"line\nbreak", "line&#xA;break"},
         {"tab\tcr\r", "tab&#x9;cr&#xD;"},
-        {std::string("a\x01" "b\x1F"), "a&#9109;b&#9109;"},
+        {std::string("a\x01"
+                     "b\x1F"),
+         "a&#9109;b&#9109;"},
         {"plain", "plain"},
     };
     for (const Case& c : cases)
@@ -144,11 +146,15 @@ TEST(XmlString, Utf8Sequences)
         int length;
     };
     const Case cases[] = {
-        {"a", true, 1},           {"", true, 1},
-        {"\xD0\x9F", true, 2},    {"\xE2\x84\x96", true, 3},
+        {"a", true, 1},
+        {"", true, 1},
+        {"\xD0\x9F", true, 2},
+        {"\xE2\x84\x96", true, 3},
         {"\xF0\x9F\x98\x80", true, 4},
-        {"\xD0", false, 1},       {"\xD0x", false, 1},
-        {"\xE2\x84", false, 1},   {"\x80", false, 1},
+        {"\xD0", false, 1},
+        {"\xD0x", false, 1},
+        {"\xE2\x84", false, 1},
+        {"\x80", false, 1},
         {"\xF8\x80\x80\x80", false, 1},
     };
     for (const Case& c : cases)

@@ -47,9 +47,9 @@ std::string zlibStream(const std::string& data)
 {
     uLongf size = compressBound(data.size());
     std::string out(size, '\0');
-    EXPECT_EQ(compress(reinterpret_cast<Bytef*>(out.data()), &size,
-                       reinterpret_cast<const Bytef*>(data.data()), data.size()),
-              Z_OK);
+    EXPECT_EQ(
+        compress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()), data.size()),
+        Z_OK);
     out.resize(size);
     return out;
 }
@@ -151,7 +151,8 @@ TEST(ZAlert, DamagedStreamsGiveInflateError)
 
     const BadStream cases[] = {
         {"altered in the middle", size,
-         [](const std::string& s) {
+         [](const std::string& s)
+         {
              std::string t = s;
              for (std::size_t i = t.size() / 2; i < t.size() / 2 + 4; ++i)
                  t[i] = static_cast<char>(t[i] ^ 0x5a);
@@ -261,8 +262,8 @@ TEST(InflateClaimed, TheBestCompressionZlibCanDoStaysWithinTheRatio)
     const std::string data(64u << 20, 'z');
     uLongf size = compressBound(data.size());
     std::string stream(size, '\0');
-    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &size,
-                        reinterpret_cast<const Bytef*>(data.data()), data.size(), Z_BEST_COMPRESSION),
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(stream.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
+                        data.size(), Z_BEST_COMPRESSION),
               Z_OK);
     stream.resize(size);
     EXPECT_GT(data.size(), 1000 * stream.size());

@@ -28,8 +28,8 @@ public:
     virtual bool UpdateTableImpl(CAlert& request, CAlert& reply, const std::string& connectionName);
     virtual bool ReplaceTableImpl(CAlert& request, CAlert& reply, const std::string& connectionName);
     virtual bool DeleteFromTableImpl(CAlert& payload, const std::string& connectionName);
-    virtual bool CommandOnTableImpl(const std::string& commandName, const std::string& connectionName,
-                                    CAlert& request, CAlert& reply);
+    virtual bool CommandOnTableImpl(const std::string& commandName, const std::string& connectionName, CAlert& request,
+                                    CAlert& reply);
 
     // Clears the reply and writes the not-supported reply for name:
     // "GetTable", "", 4, "Command [<name>] is not supported".

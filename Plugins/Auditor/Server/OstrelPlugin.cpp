@@ -118,15 +118,13 @@ bool OstrelPlugin::Initialize(const std::string& instanceIni, const std::string&
 bool OstrelPlugin::CheckDBVersion()
 {
     CCommandDynamic command(GetConnector());
-    const SQLRETURN rc =
-        command.Open(m_DBSettings.User, IsDBPostGres() ? kVersionPostgres : kVersionSqlServer, true);
+    const SQLRETURN rc = command.Open(m_DBSettings.User, IsDBPostGres() ? kVersionPostgres : kVersionSqlServer, true);
     // An empty script table counts as a failed fetch.
     if (command.QueryFailed(rc, kSourceFile, 102) ||
         command.QueryFailed(SQLFetch(command.GetStatement()), kSourceFile, 103))
     {
-        devent(0, SrvPluginBase::IDS_CANT_CHECK_DB_VERSION,
-               (m_DBSettings.Server + ":" + m_DBSettings.Base).c_str(), GetModuleName().c_str(),
-               GetModuleVersion().c_str());
+        devent(0, SrvPluginBase::IDS_CANT_CHECK_DB_VERSION, (m_DBSettings.Server + ":" + m_DBSettings.Base).c_str(),
+               GetModuleName().c_str(), GetModuleVersion().c_str());
         return false;
     }
     short major = 0;
@@ -226,8 +224,8 @@ int OstrelPlugin::CheckBase(CAlert& payload)
     return 1;
 }
 
-ICatalog* OstrelPlugin::PrepareTableRequest(CAlert& payload, const std::string& function,
-                                            const std::string& tableName, int userId, std::string& connectionName)
+ICatalog* OstrelPlugin::PrepareTableRequest(CAlert& payload, const std::string& function, const std::string& tableName,
+                                            int userId, std::string& connectionName)
 {
     if (!CheckConnection(connectionName))
     {

@@ -30,7 +30,8 @@ std::map<int, std::shared_ptr<OstrelPlugin>>& Registry()
 {
     // The ODBC environment is made first, so that it is freed after the
     // plug-in objects and their connections when the module is unloaded.
-    static std::map<int, std::shared_ptr<OstrelPlugin>> map_pPlugins = [] {
+    static std::map<int, std::shared_ptr<OstrelPlugin>> map_pPlugins = []
+    {
         CODBC::CEnvironment::Get();
         return std::map<int, std::shared_ptr<OstrelPlugin>>();
     }();
@@ -64,73 +65,74 @@ struct LoadTimeRegistration
 } g_loadTimeRegistration;
 } // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) int ModuleInit(std::string& name, int* flag)
+extern "C"
 {
-    name = OstrelPlugin::DB_NAME_MIVO_AUDIT;
-    if (flag != nullptr)
-        *flag = 0;
-    return 1;
-}
 
-__attribute__((visibility("default"))) int InitDB(const std::string& instanceIni, const std::string& serverIni,
-                                                  int port)
-{
-    auto plugin = std::make_shared<OstrelPlugin>();
+    __attribute__((visibility("default"))) int ModuleInit(std::string& name, int* flag)
     {
-        std::unique_lock<std::shared_mutex> lock(g_registryLock);
-        Registry()[port] = plugin;
+        name = OstrelPlugin::DB_NAME_MIVO_AUDIT;
+        if (flag != nullptr)
+            *flag = 0;
+        return 1;
     }
-    return plugin->Initialize(instanceIni, serverIni, port) ? 1 : 0;
-}
 
-__attribute__((visibility("default"))) int Execute2(const std::string& function, CAlert& data, int userId, int port,
-                                                    const std::string& address, ChangeNotificationSet& changes)
-{
-    changes.clear();
-    const std::shared_ptr<OstrelPlugin> plugin = Find(port);
-    if (!plugin || !plugin->IsInitialized())
+    __attribute__((visibility("default"))) int InitDB(const std::string& instanceIni, const std::string& serverIni,
+                                                      int port)
+    {
+        auto plugin = std::make_shared<OstrelPlugin>();
+        {
+            std::unique_lock<std::shared_mutex> lock(g_registryLock);
+            Registry()[port] = plugin;
+        }
+        return plugin->Initialize(instanceIni, serverIni, port) ? 1 : 0;
+    }
+
+    __attribute__((visibility("default"))) int Execute2(const std::string& function, CAlert& data, int userId, int port,
+                                                        const std::string& address, ChangeNotificationSet& changes)
+    {
+        changes.clear();
+        const std::shared_ptr<OstrelPlugin> plugin = Find(port);
+        if (!plugin || !plugin->IsInitialized())
+            return 0;
+        using Library::Utils::StringNoCaseEq;
+        if (StringNoCaseEq(function, "Init"))
+            return plugin->Init(data, userId, address);
+        if (StringNoCaseEq(function, "CheckBase"))
+            return plugin->CheckBase(data);
+        if (StringNoCaseEq(function, "GetTable"))
+            return plugin->GetTable(data, userId);
+        if (StringNoCaseEq(function, "InsertIntoTable") || StringNoCaseEq(function, "UpdateTable") ||
+            StringNoCaseEq(function, "ReplaceTable") || StringNoCaseEq(function, "DeleteFromTable") ||
+            StringNoCaseEq(function, "GetReport"))
+            return plugin->NotSupported(data, function);
+        if (StringNoCaseEq(function, "CommandOnTable"))
+            return plugin->CommandOnTable(data, function, userId);
+        OstrelPlugin::CreateCommonError(data, std::string(), function, "Unknown type of request", 3);
         return 0;
-    using Library::Utils::StringNoCaseEq;
-    if (StringNoCaseEq(function, "Init"))
-        return plugin->Init(data, userId, address);
-    if (StringNoCaseEq(function, "CheckBase"))
-        return plugin->CheckBase(data);
-    if (StringNoCaseEq(function, "GetTable"))
-        return plugin->GetTable(data, userId);
-    if (StringNoCaseEq(function, "InsertIntoTable") || StringNoCaseEq(function, "UpdateTable") ||
-        StringNoCaseEq(function, "ReplaceTable") || StringNoCaseEq(function, "DeleteFromTable") ||
-        StringNoCaseEq(function, "GetReport"))
-        return plugin->NotSupported(data, function);
-    if (StringNoCaseEq(function, "CommandOnTable"))
-        return plugin->CommandOnTable(data, function, userId);
-    OstrelPlugin::CreateCommonError(data, std::string(), function, "Unknown type of request", 3);
-    return 0;
-}
+    }
 
-__attribute__((visibility("default"))) int Execute(const std::string& function, CAlert& data, int userId, int port,
-                                                   std::string address)
-{
-    ChangeNotificationSet changes;
-    return Execute2(function, data, userId, port, address, changes);
-}
+    __attribute__((visibility("default"))) int Execute(const std::string& function, CAlert& data, int userId, int port,
+                                                       std::string address)
+    {
+        ChangeNotificationSet changes;
+        return Execute2(function, data, userId, port, address, changes);
+    }
 
-__attribute__((visibility("default"))) int Reset(int userId, int port, std::string address)
-{
-    const std::shared_ptr<OstrelPlugin> plugin = Find(port);
-    if (!plugin || !plugin->IsInitialized())
-        return 0;
-    return plugin->Reset(userId, address);
-}
+    __attribute__((visibility("default"))) int Reset(int userId, int port, std::string address)
+    {
+        const std::shared_ptr<OstrelPlugin> plugin = Find(port);
+        if (!plugin || !plugin->IsInitialized())
+            return 0;
+        return plugin->Reset(userId, address);
+    }
 
-__attribute__((visibility("default"))) int ModuleUnInit()
-{
-    std::shared_lock<std::shared_mutex> lock(g_registryLock);
-    for (const auto& [port, plugin] : Registry())
-        plugin->GetConnector()->CloseConnection(std::string(), true);
-    return 1;
-}
+    __attribute__((visibility("default"))) int ModuleUnInit()
+    {
+        std::shared_lock<std::shared_mutex> lock(g_registryLock);
+        for (const auto& [port, plugin] : Registry())
+            plugin->GetConnector()->CloseConnection(std::string(), true);
+        return 1;
+    }
 
 } // extern "C"
 

@@ -39,8 +39,8 @@ Binding& TheBinding()
 }
 } // namespace
 
-bool AD_Validate(const std::string& settingsFile, int kind, char* login, std::size_t loginSize,
-                 const char* credential, std::size_t credentialLength)
+bool AD_Validate(const std::string& settingsFile, int kind, char* login, std::size_t loginSize, const char* credential,
+                 std::size_t credentialLength)
 {
     Binding& binding = TheBinding();
     PFN_AD_Login call = nullptr;

@@ -6,8 +6,8 @@
 #include "NullableId.h"
 #include "ReaderRows.h"
 #include "RowFields.h"
-#include "TextResources.h"
 #include "TMIVODB.h"
+#include "TextResources.h"
 #include "WriterFrame.h"
 
 #include "Command.h"

@@ -38,10 +38,7 @@ struct StoredClientCodeAccessor
     // encoding the driver hands out.
     char code[64] = {};
 
-    std::vector<CODBC::ColumnEntry> GetColumnEntries()
-    {
-        return {CODBC::Column(1, classId), CODBC::Column(2, code)};
-    }
+    std::vector<CODBC::ColumnEntry> GetColumnEntries() { return {CODBC::Column(1, classId), CODBC::Column(2, code)}; }
 };
 
 // A user and one text (a news-agency code, a mode), bound in the order the
@@ -239,12 +236,11 @@ bool ReadClientCodesAggregated(IConnector* connector, MHDX& request, int user,
                                std::map<int, std::vector<std::string>>& codes)
 {
     CCommandDynamic command(connector);
-    request.sqlResult =
-        command.Open(*request.session,
-                     "SELECT SECURITY_CLASS_ID, count(*), string_agg(CLIENT_CODE, chr(1)) FROM " +
-                         std::string(TABLE_CODES) + " WHERE USER_ID = " + std::to_string(user) +
-                         " GROUP BY SECURITY_CLASS_ID",
-                     true);
+    request.sqlResult = command.Open(*request.session,
+                                     "SELECT SECURITY_CLASS_ID, count(*), string_agg(CLIENT_CODE, chr(1)) FROM " +
+                                         std::string(TABLE_CODES) + " WHERE USER_ID = " + std::to_string(user) +
+                                         " GROUP BY SECURITY_CLASS_ID",
+                                     true);
     if (command.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail, __FILE__, __LINE__))
         FailLongSession(request);
     while (command.MoveNext())

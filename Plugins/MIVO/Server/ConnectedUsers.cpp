@@ -111,11 +111,10 @@ std::uint64_t TMIVODB::GetActiveUserIDs(int* ids, std::uint64_t capacity)
     return call != nullptr ? call(m_port, ids, capacity) : 0;
 }
 
-bool TMIVODB::GetActiveUserInfo(int user, char* address, std::size_t size, unsigned int* remotePort,
-                                int* moduleValue, SYSTEMTIME* connectTime)
+bool TMIVODB::GetActiveUserInfo(int user, char* address, std::size_t size, unsigned int* remotePort, int* moduleValue,
+                                SYSTEMTIME* connectTime)
 {
-    const auto call =
-        Callback<PFN_G_GetActiveUserInfo>(g_getActiveUserInfo, ServerCallbackNames::G_GetActiveUserInfo);
+    const auto call = Callback<PFN_G_GetActiveUserInfo>(g_getActiveUserInfo, ServerCallbackNames::G_GetActiveUserInfo);
     return call != nullptr && call(m_port, user, address, size, remotePort, moduleValue, connectTime);
 }
 
@@ -127,8 +126,7 @@ bool TMIVODB::SendClientNotify(int user, CAlert* alert)
 
 bool TMIVODB::SendClientsNotify(ChangeNotificationSet* changes)
 {
-    const auto call =
-        Callback<PFN_G_SendClientsNotify>(g_sendClientsNotify, ServerCallbackNames::G_SendClientsNotify);
+    const auto call = Callback<PFN_G_SendClientsNotify>(g_sendClientsNotify, ServerCallbackNames::G_SendClientsNotify);
     return call != nullptr && call(m_port, changes);
 }
 
@@ -183,9 +181,8 @@ bool TMIVODB::GetUserNameString(int user, std::string& text)
         return false;
     if (!command.MoveNext())
         return false;
-    auto column = [&](std::size_t index, const char* buffer) {
-        return command.IsColumnNull(index) ? std::string() : std::string(buffer);
-    };
+    auto column = [&](std::size_t index, const char* buffer)
+    { return command.IsColumnNull(index) ? std::string() : std::string(buffer); };
     text += column(2, command.lastName) + " " + column(0, command.firstName) + " " + column(1, command.middleName);
     return true;
 }
@@ -414,8 +411,7 @@ void TMIVODB::FillSubBrokerUserID(int admin, const std::string& login, const tag
                 const bool capitalC = mode.find('C') != std::string::npos;
                 if ((mode.find('t') != std::string::npos || mode.find('o') != std::string::npos) && !capitalC)
                     remove = true;
-                else if (classRule &&
-                         (noClass || std::find(classes.begin(), classes.end(), classId) == classes.end()))
+                else if (classRule && (noClass || std::find(classes.begin(), classes.end(), classId) == classes.end()))
                     remove = true;
                 else if (!capitalC && ClientCodeOfSubBroker(code, record))
                     remove = true;

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <stdexcept>
 #include <cwchar>
+#include <stdexcept>
 
 namespace
 {
@@ -243,8 +243,8 @@ std::string GetCurrentDateTime()
     std::tm local{};
     if (now == static_cast<std::time_t>(-1) || ::localtime_r(&now, &local) == nullptr)
         return std::string();
-    return Printf("%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                  local.tm_hour, local.tm_min, local.tm_sec);
+    return Printf("%04d-%02d-%02dT%02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
+                  local.tm_min, local.tm_sec);
 }
 
 int GetNextDate(unsigned int date, int days)
@@ -401,10 +401,12 @@ int StrToSQLTimeStamp(const char* text, TIMESTAMP_STRUCT* timestamp, unsigned in
         // Each part runs up to its separator; a missing separator leaves
         // the rest of the text to the part (and nothing to the later ones).
         std::size_t pos = 0;
-        auto part = [&](char end) {
+        auto part = [&](char end)
+        {
             const std::size_t stop = value.find(end, pos);
             const std::string slice =
-                pos > value.size() ? std::string() : value.substr(pos, stop == std::string::npos ? std::string::npos : stop - pos);
+                pos > value.size() ? std::string()
+                                   : value.substr(pos, stop == std::string::npos ? std::string::npos : stop - pos);
             pos = stop == std::string::npos ? value.size() + 1 : stop + 1;
             return std::strtol(slice.c_str(), nullptr, 10);
         };

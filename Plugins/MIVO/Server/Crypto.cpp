@@ -222,8 +222,8 @@ int CCrypto::LoadAndInitLibrary(int index, int locale, std::string& error)
     int initialised = 0;
     try
     {
-        initialised = initialize(static_cast<std::uint16_t>(locale), 1, 1, 0, 2, 0, 0, entry.settingsPath.c_str(),
-                                 0, 0, 0, 0, text, kErrorSize - 1);
+        initialised = initialize(static_cast<std::uint16_t>(locale), 1, 1, 0, 2, 0, 0, entry.settingsPath.c_str(), 0, 0,
+                                 0, 0, text, kErrorSize - 1);
     }
     catch (int)
     {
@@ -295,7 +295,7 @@ bool CCrypto::InitCryptoContextHandles(const std::string& type, std::string& err
     if (!LoadCryptoLibrary(type, locale, noOpenSslFallback, error))
         return false;
     if (IsType(type, PCORE::SIGNAL_COM))
-        return true;  // SignalCom keeps no store here
+        return true; // SignalCom keeps no store here
     m_certificates.clear();
     m_storePath = SettingsPath(storePath);
     const bool enumerated = EnumerateCertificatesInFile(m_storePath, m_certificates, error);
@@ -338,8 +338,7 @@ bool CCrypto::AddCertificatesFromFileToFileStore(const std::string& file, int ad
     char text[kErrorSize] = {};
     m_added.clear();
     g_pCrypto = this;
-    m_AddCertificatesFromFileToFileStore(file.c_str(), m_storePath.c_str(), Add_CERTIFICATE_FUNC, text,
-                                         kErrorSize - 1);
+    m_AddCertificatesFromFileToFileStore(file.c_str(), m_storePath.c_str(), Add_CERTIFICATE_FUNC, text, kErrorSize - 1);
     g_pCrypto = nullptr;
     error = text;
     if (!error.empty() && !ReloadCache())

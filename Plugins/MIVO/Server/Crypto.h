@@ -138,8 +138,8 @@ public:
     // Adds the certificates of file to the store (with a non-zero addMode
     // only the one equal to expected); true when the provider reported no
     // error. The cache follows the store.
-    bool AddCertificatesFromFileToFileStore(const std::string& file, int addMode,
-                                            const _MCERTIFICATE_INFO& expected, std::string& error);
+    bool AddCertificatesFromFileToFileStore(const std::string& file, int addMode, const _MCERTIFICATE_INFO& expected,
+                                            std::string& error);
     // Removes the certificate from the store; true when it is not cached or
     // the provider removed it. When the provider fails, error holds its text
     // and the cache is read again from the store.

@@ -22,26 +22,27 @@ bool TMIVODB::GetSERVER_CRYPTO_STORAGE(MHDX& request)
             {
                 // No library named at all leaves the loader silent: say which
                 // provider could not be loaded.
-                request.errorDetail = error.empty() ? LoadResourseString(122, static_cast<unsigned>(
-                                                                                  UserLocale(request.userId)),
-                                                                         false) +
-                                                          provider
-                                                    : error;
+                request.errorDetail =
+                    error.empty()
+                        ? LoadResourseString(122, static_cast<unsigned>(UserLocale(request.userId)), false) + provider
+                        : error;
                 request.LogError(0, "Certificate store not available: " + error);
                 CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
                 return false;
             }
         }
         if (m_serverCrypto.IsInit(provider))
-            m_serverCrypto.ForEachCertificate([&request](const _MCERTIFICATE_INFO& certificate) {
-                CAlert row;
-                row << std::string(certificate.serialNumber) << std::string(certificate.issuer)
-                    << std::string(certificate.subject) << std::string(certificate.signatureAlgorithm)
-                    << std::string(certificate.keyAlgorithm) << FileTimeToStr(certificate.validFrom, 1)
-                    << FileTimeToStr(certificate.validTo, 1);
-                request.rows << row;
-                ++request.rowCount;
-            });
+            m_serverCrypto.ForEachCertificate(
+                [&request](const _MCERTIFICATE_INFO& certificate)
+                {
+                    CAlert row;
+                    row << std::string(certificate.serialNumber) << std::string(certificate.issuer)
+                        << std::string(certificate.subject) << std::string(certificate.signatureAlgorithm)
+                        << std::string(certificate.keyAlgorithm) << FileTimeToStr(certificate.validFrom, 1)
+                        << FileTimeToStr(certificate.validTo, 1);
+                    request.rows << row;
+                    ++request.rowCount;
+                });
     }
     for (const char* name : {"SERIAL_NUMBER", "ISSUER", "SUBJECT", "SIGN_ALGO", "KEY_ALGO", "FROM_DATE", "TO_DATE"})
         request.columns << std::string(name);

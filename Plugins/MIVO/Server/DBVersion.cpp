@@ -12,8 +12,8 @@
 void TMIVODB::PrintDBVersion()
 {
     CCommandDynamic command(GetConnector());
-    const short rc = command.Open(m_defaultLogin,
-                                  IsDBPostGres() ? Statements::SQL_VERSION_PG : Statements::SQL_VERSION_MSSQL, true);
+    const short rc =
+        command.Open(m_defaultLogin, IsDBPostGres() ? Statements::SQL_VERSION_PG : Statements::SQL_VERSION_MSSQL, true);
     if (!SQL_SUCCEEDED(rc) || !command.MoveNext())
     {
         devent(10, "Error DB version query: %s", command.GetError().c_str());
@@ -33,8 +33,8 @@ void TMIVODB::GetMSCompatibilityLevel()
         return;
     CCommandDynamic command(GetConnector());
     std::string base = m_settings.DBInit.Base;
-    const short rc = command.Open(m_defaultLogin,
-                                  Statements::SQL_COMPATIBILITY_LEVEL + ScreenApostrophe(base) + "'", true);
+    const short rc =
+        command.Open(m_defaultLogin, Statements::SQL_COMPATIBILITY_LEVEL + ScreenApostrophe(base) + "'", true);
     if (!SQL_SUCCEEDED(rc) || !command.MoveNext())
     {
         devent(10, "%s", ("Error GetMSCompatibilityLevel(): " + command.GetError()).c_str());

@@ -2,8 +2,8 @@
 // case) and of the table functions (by exact table name in the table of the
 // request's operation).
 #include "MHDX.h"
-#include "ModuleInterface.h"
 #include "MemberResolve.h"
+#include "ModuleInterface.h"
 #include "TMIVODB.h"
 #include "TextResources.h"
 
@@ -69,8 +69,8 @@ void TMIVODB::InitFunctionHandlers()
 void TMIVODB::FillHandlerTable(HandlerTable& handlers, Operation op)
 {
     handlers.clear();
-#define TABLE_HANDLER(suffix, operation, handler)                                                                 \
-    if (op == Operation::operation)                                                                                \
+#define TABLE_HANDLER(suffix, operation, handler)                                                                      \
+    if (op == Operation::operation)                                                                                    \
         handlers.emplace(Mivo::TBL_##suffix, static_cast<TableHandler>(&TMIVODB::handler));
 #include "TableHandlers.def"
 #undef TABLE_HANDLER
@@ -193,7 +193,8 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
 
     // After the transaction: a failed handler's reply stands but its changes
     // are not announced; work that does not stand is answered as failed.
-    auto conclude = [&](bool succeeded, bool stands) {
+    auto conclude = [&](bool succeeded, bool stands)
+    {
         if (!succeeded)
         {
             request.changes->clear();
@@ -252,8 +253,7 @@ int TMIVODB::CheckBaseWrapper(CAlert& alert, int, const std::string&, const std:
     return CheckBase(alert);
 }
 
-int TMIVODB::GetOptionsWrapper(CAlert& alert, int user, const std::string&, const std::string&,
-                               ChangeNotificationSet&)
+int TMIVODB::GetOptionsWrapper(CAlert& alert, int user, const std::string&, const std::string&, ChangeNotificationSet&)
 {
     return GetOptions(alert, user);
 }

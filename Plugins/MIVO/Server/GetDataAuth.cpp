@@ -107,9 +107,8 @@ bool TMIVODB::GetUSER_2AUTH(MHDX& request)
     CAlert row;
     row << user << method << expiry << email << phone << codeword;
     ReaderRows::AddRow(request, row);
-    ReaderRows::AddColumns(request,
-                           {"M2AM.uid", "M2AM.methid", "M2AM.expiredays", "M2APD.email", "M2APD.smsphone",
-                            "M2APD.codeword"});
+    ReaderRows::AddColumns(
+        request, {"M2AM.uid", "M2AM.methid", "M2AM.expiredays", "M2APD.email", "M2APD.smsphone", "M2APD.codeword"});
     return true;
 }
 
@@ -132,25 +131,27 @@ int TMIVODB::GetUser2FAProvider(MHDX& request, int user)
 bool TMIVODB::GetMIVO_2AUTH_PROVIDERS(MHDX& request)
 {
     using namespace ReaderRows;
-    const auto fill = [](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [](CCommandDynamic& command, CAlert& row)
+    {
         Mivo::CInfoMivo2AuthProvider provider = PlatformProvider(command);
         ToRow(provider, row);
         return true;
     };
     return ReadRows(request, kPlatformProvidersSql, {},
-                    {"platformId", "authId", "authScenario", "description", "descriptionEng", "priority"},
-                    __LINE__, fill);
+                    {"platformId", "authId", "authScenario", "description", "descriptionEng", "priority"}, __LINE__,
+                    fill);
 }
 
 bool TMIVODB::GetUSER_2AUTH_PROVIDERS(MHDX& request)
 {
     const int user = ReaderRows::FilterUser(request, Mivo::CInfoUser2AuthProvider::FILTER_USERID,
-                                Mivo::CInfoUser2AuthProvider::FILTER_USERID);
+                                            Mivo::CInfoUser2AuthProvider::FILTER_USERID);
     std::string sql = ReaderRows::kUserProvidersSql;
     if (user != -1)
         sql += " WHERE U2P.userId = " + IntToStrA(user);
     using namespace ReaderRows;
-    const auto fill = [](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [](CCommandDynamic& command, CAlert& row)
+    {
         Mivo::CInfoUser2AuthProvider provider = UserProvider(command);
         ToRow(provider, row);
         return true;
@@ -208,7 +209,8 @@ bool TMIVODB::GetCLIENTS_OF(MHDX& request)
     // only his users and his organisations.
     int client = 0;
     int organisation = 0;
-    auto nextPair = [&]() {
+    auto nextPair = [&]()
+    {
         while (command.MoveNext())
         {
             request.TestCancelExecution();

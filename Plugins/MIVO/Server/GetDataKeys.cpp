@@ -66,14 +66,16 @@ bool TMIVODB::GetVERBA_KEY(MHDX& request)
             sql += " WHERE USER_ID = " + IntToStrA(user);
     }
     using namespace ReaderRows;
-    const auto fill = [](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [](CCommandDynamic& command, CAlert& row)
+    {
         row << IntOr(command, 1, 0) << command.GetString(2) << command.GetString(3) << command.GetString(4)
             << IntOr(command, 5, 0) << command.GetString(6) << command.GetString(7) << FirstChar(command, 8);
         return true;
     };
     return ReadRows(request, sql, {},
                     {"USER_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME", "PERSON_LAST_NAME", "ORG_CODE", "ORG_NAME",
-                     "VERBA_KEY_ID", "DISABLED"}, __LINE__, fill);
+                     "VERBA_KEY_ID", "DISABLED"},
+                    __LINE__, fill);
 }
 
 bool TMIVODB::GetRSA_KEY(MHDX& request)
@@ -101,11 +103,12 @@ bool TMIVODB::GetRSA_KEY(MHDX& request)
     const bool showKey = m_roleUsersRights.CanRead(request.userId, kPermissionKeys) ||
                          m_roleUsersRights.CanEdit(request.userId, kPermissionKeys, false);
     using namespace ReaderRows;
-    const auto fill = [showKey](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [showKey](CCommandDynamic& command, CAlert& row)
+    {
         row << IntOr(command, 1, -1) << IntOr(command, 2, 0) << command.GetString(3) << command.GetString(4)
             << command.GetString(5) << IntOr(command, 6, 0) << command.GetString(7) << IntOr(command, 8, 0)
-            << command.GetString(9) << FirstChar(command, 10) << IntOr(command, 11, 0)
-            << TimeText(command, 12, false) << (showKey ? command.GetString(13) : std::string()) << FirstChar(command, 14)
+            << command.GetString(9) << FirstChar(command, 10) << IntOr(command, 11, 0) << TimeText(command, 12, false)
+            << (showKey ? command.GetString(13) : std::string()) << FirstChar(command, 14)
             << TimeText(command, 15, true) << TimeText(command, 16, true);
         return true;
     };
@@ -113,7 +116,8 @@ bool TMIVODB::GetRSA_KEY(MHDX& request)
     return ReadRows(request, sql, {},
                     {"USER_ID", "PERSON_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME", "PERSON_LAST_NAME", "ORG_CODE",
                      "ORG_NAME", "KEY_ID", "RSA_KEY_ID", "KEY_SECRET", "KEY_BITS", "KEY_TIME", "RSA_KEY",
-                     "KEY_DISABLED"}, __LINE__, fill);
+                     "KEY_DISABLED"},
+                    __LINE__, fill);
 }
 
 bool TMIVODB::GetCRYPTO_KEY(MHDX& request)
@@ -146,7 +150,8 @@ bool TMIVODB::GetCRYPTO_KEY(MHDX& request)
     }
     CRoleUsersRights& rights = m_roleUsersRights;
     using namespace ReaderRows;
-    const auto fill = [&](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [&](CCommandDynamic& command, CAlert& row)
+    {
         request.TestCancelExecution();
         row << IntOr(command, 1, 0) << command.GetString(2) << command.GetString(3) << command.GetString(4)
             << ReplaceMivo2Ansi(command.GetString(5)) << ReplaceMivo2Ansi(command.GetString(6))
@@ -164,7 +169,8 @@ bool TMIVODB::GetCRYPTO_KEY(MHDX& request)
     return ReadRows(request, sql, texts,
                     {"USER_ID", "PERSON_FIRST_NAME", "PERSON_MIDDLE_NAME", "PERSON_LAST_NAME", "CERTIFICATE_SUBJECT",
                      "CERTIFICATE_NUMBER", "CERTIFICATE_ISSUER", "HASH_SUM", "DISABLED", "CRYPTO_TYPE", "CIPHER",
-                     "SIGN", "ORG_CODE", "ORG_NAME", "BEGIN_DATE", "END_DATE"}, __LINE__, fill);
+                     "SIGN", "ORG_CODE", "ORG_NAME", "BEGIN_DATE", "END_DATE"},
+                    __LINE__, fill);
 }
 
 bool TMIVODB::GetRSA_SECUR_NAME(MHDX& request)
@@ -204,7 +210,8 @@ bool TMIVODB::GetRSA_SECUR_NAME(MHDX& request)
         sql += " WHERE " + ContainerToString(conditions, " AND ");
 
     using namespace ReaderRows;
-    const auto fill = [](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [](CCommandDynamic& command, CAlert& row)
+    {
         row << IntOr(command, 1, 0) << command.GetString(2) << command.GetString(3) << command.GetString(4)
             << command.GetString(5) << IntOr(command, 6, 0) << IntOr(command, 7, 0) << TimeText(command, 8, false)
             << IntOr(command, 9, 0) << IntOr(command, 10, 0);

@@ -36,7 +36,8 @@ bool TMIVODB::GetROLES(MHDX& request)
 {
     // The sub-brokers' role is listed only where sub-brokers exist.
     const bool subBrokers = !m_subBrokers.empty();
-    const auto fill = [&](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [&](CCommandDynamic& command, CAlert& row)
+    {
         const int flags = ReaderRows::IntOr(command, 3, 0);
         if (flags == 1 && !subBrokers)
             return false;
@@ -49,19 +50,20 @@ bool TMIVODB::GetROLES(MHDX& request)
 
 bool TMIVODB::GetROLE_PERMS(MHDX& request)
 {
-    const auto fill = [](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [](CCommandDynamic& command, CAlert& row)
+    {
         row << ReaderRows::IntOr(command, 1, 0) << ReaderRows::IntOr(command, 2, 0) << ReaderRows::IntOr(command, 3, 0);
         return true;
     };
-    return ReaderRows::ReadRows(request,
-                                std::string("SELECT ROLE_ID, PERM_ID, VALUE FROM ") + ROLE_PERMS_TABLE_NAME +
-                                    " WITH(NOLOCK)",
-                                {}, {"ROLE_ID", "PERM_ID", "VALUE"}, __LINE__, fill);
+    return ReaderRows::ReadRows(
+        request, std::string("SELECT ROLE_ID, PERM_ID, VALUE FROM ") + ROLE_PERMS_TABLE_NAME + " WITH(NOLOCK)", {},
+        {"ROLE_ID", "PERM_ID", "VALUE"}, __LINE__, fill);
 }
 
 bool TMIVODB::GetROLE_CLASSES(MHDX& request)
 {
-    const auto fill = [](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [](CCommandDynamic& command, CAlert& row)
+    {
         row << ReaderRows::IntOr(command, 1, 0) << ReaderRows::IntOr(command, 2, 0) << command.GetString(3)
             << command.GetString(4);
         return true;
@@ -152,7 +154,8 @@ bool TMIVODB::GetRolePerm(MHDX& request)
                       "U.DISABLED = 'n' AND U.BEHAVIOR = 1";
     if (role != -1)
         sql += " AND U.USER_ID = " + IntToStrA(role);
-    const auto fill = [](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [](CCommandDynamic& command, CAlert& row)
+    {
         Mivo::CInfoRolePerm info(ReaderRows::IntOr(command, 1, -1));
         info.RoleId = ReaderRows::IntOr(command, 2, 0);
         info.LoadMode(command.GetString(3));
@@ -181,8 +184,8 @@ bool TMIVODB::GetTradeRoles(MHDX& request)
 
 bool TMIVODB::GetRoleUsers(MHDX& request)
 {
-    const std::string mode = request.IsDBPostGres() ? "U.MODE LIKE '%q%'"
-                                                    : "U.MODE COLLATE Cyrillic_General_CS_AS LIKE '%q%'";
+    const std::string mode =
+        request.IsDBPostGres() ? "U.MODE LIKE '%q%'" : "U.MODE COLLATE Cyrillic_General_CS_AS LIKE '%q%'";
     const std::string sql = "SELECT U.USER_ID AS ID FROM dbo.USERS AS U WITH(NOLOCK) WHERE " + mode +
                             " UNION SELECT UR.USER_ID AS ID FROM dbo.USER_ROLES AS UR WITH(NOLOCK) UNION SELECT "
                             "VA.ADMIN_ID AS ID FROM dbo.VENDLE_ADMIN AS VA WITH(NOLOCK) ORDER BY 1";

@@ -104,7 +104,8 @@ bool ReadUserRows(MHDX& request, const UserRows& reader, const std::string& cond
 {
     const ReaderRows::VisibleUsers visible(request);
     const ClassScope scope(request);
-    const auto fill = [&](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [&](CCommandDynamic& command, CAlert& row)
+    {
         if (!visible.Sees(ReaderRows::IntOr(command, reader.userColumn, 0)))
             return false;
         if (reader.classColumn != 0 && !scope.Allows(ReaderRows::IntOr(command, reader.classColumn, 0)))
@@ -255,7 +256,8 @@ bool TMIVODB::GetUSER_ST(MHDX& request)
     int groupClass = 0;
     CAlert group;
     bool open = false;
-    const auto close = [&]() {
+    const auto close = [&]()
+    {
         if (!open)
             return;
         request.rows << groupClass << group;
@@ -292,7 +294,8 @@ bool TMIVODB::GetUSER_PP(MHDX& request)
                             "WHERE P.USER_ID = " +
                             IntToStrA(user);
     CRoleUsersRights& rights = m_roleUsersRights;
-    const auto fill = [&](CCommandDynamic& command, CAlert& row) {
+    const auto fill = [&](CCommandDynamic& command, CAlert& row)
+    {
         // A module missing from the catalog counts as a client module.
         if (rights.CheckUserRightsForModuleKind(request.userId, ReaderRows::IntOr(command, 1, 0)) == 0)
             return false;
@@ -300,6 +303,6 @@ bool TMIVODB::GetUSER_PP(MHDX& request)
             << ReaderRows::IntOr(command, 4, 0) << ReaderRows::IntOr(command, 5, 0);
         return true;
     };
-    return ReaderRows::ReadRows(request, sql, {}, {"USER_ID", "MODULE_ID", "MODULE_TYPE", "PERM_ID", "VALUE"},
-                                __LINE__, fill);
+    return ReaderRows::ReadRows(request, sql, {}, {"USER_ID", "MODULE_ID", "MODULE_TYPE", "PERM_ID", "VALUE"}, __LINE__,
+                                fill);
 }

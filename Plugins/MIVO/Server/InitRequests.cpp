@@ -29,7 +29,8 @@ int TMIVODB::Init(CAlert& alert, int user, const std::string& address)
     LastLoginInfo lastLogin;
 
     // The reply is written whatever happens, with the values reached so far.
-    auto writeReply = [&]() {
+    auto writeReply = [&]()
+    {
         alert.clear();
         alert << versionCheck << status << user << userName << m_programVersion;
         alert << 0;
@@ -64,8 +65,8 @@ int TMIVODB::Init(CAlert& alert, int user, const std::string& address)
             std::string version;
             std::string third;
             entry >> name >> version >> third;
-            const std::string line = "User[" + std::to_string(user) + "], module - " + name + "[" + version + "][" +
-                                     third + "]";
+            const std::string line =
+                "User[" + std::to_string(user) + "], module - " + name + "[" + version + "][" + third + "]";
             devent(0, "%s", line.c_str());
             moduleName = name;
             moduleVersion = version;
@@ -130,7 +131,8 @@ int TMIVODB::GetOptions(CAlert& alert, int user)
 
     bool mergeJoin = false;
     if (!IsDBPostGres())
-        mergeJoin = static_cast<int>(ini.GetValue(section, "GetUsersAddOptionMergeJoin", static_cast<unsigned>(-1))) > 0;
+        mergeJoin =
+            static_cast<int>(ini.GetValue(section, "GetUsersAddOptionMergeJoin", static_cast<unsigned>(-1))) > 0;
 
     unsigned threshold = ini.GetValue(section, "UsersCountThreshold", 10000u);
     if (threshold == 0)
@@ -143,15 +145,9 @@ int TMIVODB::GetOptions(CAlert& alert, int user)
         std::string value;
     };
     Option_t options[] = {
-        {"PageSize", "100", {}},
-        {"ClientCodeDelimiter", ",", {}},
-        {"VLKFeatures", "0", {}},
-        {"VLKVersion", "2", {}},
-        {"UserExpireCheckDays", "5", {}},
-        {"MainFORTS", "", {}},
-        {"MultiBroker", "", {}},
-        {"WarningOnManagerTemplate", "1", {}},
-        {"Title", "", {}},
+        {"PageSize", "100", {}}, {"ClientCodeDelimiter", ",", {}},      {"VLKFeatures", "0", {}},
+        {"VLKVersion", "2", {}}, {"UserExpireCheckDays", "5", {}},      {"MainFORTS", "", {}},
+        {"MultiBroker", "", {}}, {"WarningOnManagerTemplate", "1", {}}, {"Title", "", {}},
     };
 
     CAlert pairs;

@@ -134,8 +134,7 @@ std::string ThreadIdText()
 }
 } // namespace
 
-void TMIVODB::GetLastLoginInfo(int user, const std::string& login, const std::string& address,
-                               LastLoginInfo& record)
+void TMIVODB::GetLastLoginInfo(int user, const std::string& login, const std::string& address, LastLoginInfo& record)
 {
     CCommand<CGetLastLoginInfoAccessor> command(GetConnector());
     command.userId = user;
@@ -339,10 +338,9 @@ void TMIVODB::WritePendingLogOuts()
     for (PendingLogOut& item : pending)
     {
         std::string login;
-        const bool written =
-            RestoreConnection(item.user, login, true) &&
-            WriteAuditEvent(item.user, login, "SRV_USER_BO_LOGOUT",
-                            {item.address, std::to_string(item.user), item.thread}, &item.user);
+        const bool written = RestoreConnection(item.user, login, true) &&
+                             WriteAuditEvent(item.user, login, "SRV_USER_BO_LOGOUT",
+                                             {item.address, std::to_string(item.user), item.thread}, &item.user);
         if (written)
             devent(0, "User[%d][%d] log-out written.", item.user, m_port);
         else

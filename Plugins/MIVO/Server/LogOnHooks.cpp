@@ -240,9 +240,8 @@ int TMIVODB::RSA_KeyData(int* keyId, int* userId, std::string& keyIdText, std::s
     const int owner = command.IsColumnNull(1) ? 0 : command.userId;
     if (IsBlockedNow(owner, connection))
         return 0;
-    auto text = [&](std::size_t column, const char* buffer) {
-        return command.IsColumnNull(column) ? std::string() : std::string(buffer);
-    };
+    auto text = [&](std::size_t column, const char* buffer)
+    { return command.IsColumnNull(column) ? std::string() : std::string(buffer); };
     if (keyId != nullptr)
         *keyId = command.IsColumnNull(0) ? 0 : command.keyId;
     if (userId != nullptr)

@@ -74,36 +74,40 @@ MHDX::~MHDX() = default;
 
 void MHDX::ExtractGetDataParam()
 {
-    ForEachParameter(alert, [this](const std::string& key, CAlert& parameter) {
-        if (key == PCORE::TABLEOPS_FN_TABLENAME)
-            parameter >> tableName;
-        else if (key == "FORCED")
-            parameter >> forced;
-        else if (key == "FILTER")
-            parameter >> filter;
-        else if (key == "FILTERPARAMS")
-            parameter >> filterParams;
-        else if (key == "DATA")
-            parameter >> data;
-    });
+    ForEachParameter(alert,
+                     [this](const std::string& key, CAlert& parameter)
+                     {
+                         if (key == PCORE::TABLEOPS_FN_TABLENAME)
+                             parameter >> tableName;
+                         else if (key == "FORCED")
+                             parameter >> forced;
+                         else if (key == "FILTER")
+                             parameter >> filter;
+                         else if (key == "FILTERPARAMS")
+                             parameter >> filterParams;
+                         else if (key == "DATA")
+                             parameter >> data;
+                     });
 }
 
 void MHDX::ExtractUpdateDataParam()
 {
-    ForEachParameter(alert, [this](const std::string& key, CAlert& parameter) {
-        if (key == PCORE::TABLEOPS_FN_TABLENAME)
-            parameter >> tableName;
-        else if (key == "OPTIONS" || key == "DATA")
-            parameter >> data;
-        else if (key == "NEWROW")
-            parameter >> newRow;
-        else if (key == "KEYROW")
-            parameter >> keyRow;
-        else if (key == PCORE::TABLEOPS_FN_COMMAND)
-            parameter >> command;
-        else if (key == "SESSIONOPTIONS")
-            parameter >> sessionOptions;
-    });
+    ForEachParameter(alert,
+                     [this](const std::string& key, CAlert& parameter)
+                     {
+                         if (key == PCORE::TABLEOPS_FN_TABLENAME)
+                             parameter >> tableName;
+                         else if (key == "OPTIONS" || key == "DATA")
+                             parameter >> data;
+                         else if (key == "NEWROW")
+                             parameter >> newRow;
+                         else if (key == "KEYROW")
+                             parameter >> keyRow;
+                         else if (key == PCORE::TABLEOPS_FN_COMMAND)
+                             parameter >> command;
+                         else if (key == "SESSIONOPTIONS")
+                             parameter >> sessionOptions;
+                     });
 }
 
 void MHDX::CreateGetDataReply()

@@ -6,12 +6,12 @@
 
 // RESOLVE_MEMBER(Class, PointerType, member): &Class::member converted to
 // PointerType, or nullptr.
-#define RESOLVE_MEMBER(Class, PointerType, member)                                                                 \
-    []<class T = Class>()->PointerType                                                                             \
-    {                                                                                                              \
-        if constexpr (requires { &T::member; })                                                                    \
-            return static_cast<PointerType>(&T::member);                                                           \
-        else                                                                                                       \
-            return nullptr;                                                                                        \
-    }                                                                                                              \
+#define RESOLVE_MEMBER(Class, PointerType, member)                                                                     \
+    []<class T = Class>()->PointerType                                                                                 \
+    {                                                                                                                  \
+        if constexpr (requires { &T::member; })                                                                        \
+            return static_cast<PointerType>(&T::member);                                                               \
+        else                                                                                                           \
+            return nullptr;                                                                                            \
+    }                                                                                                                  \
     ()

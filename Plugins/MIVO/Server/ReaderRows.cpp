@@ -50,8 +50,7 @@ SQLRETURN OpenWithTexts(CCommandDynamic& command, CODBC::CConnection& connection
 
 void AnswerReadError(MHDX& request)
 {
-    request.GetMIVODBObject()->CreateCommonError(request.alert, request.userId, request.tableName,
-                                                 request.errorDetail);
+    request.GetMIVODBObject()->CreateCommonError(request.alert, request.userId, request.tableName, request.errorDetail);
 }
 
 bool Open(MHDX& request, CCommandDynamic& command, const std::string& sql, int line,
@@ -95,7 +94,7 @@ VisibleUsers::VisibleUsers(MHDX& request)
         return;
     m_restricted = true;
     request.GetMIVODBObject()->FillSubBrokerUserID(request.userId, request.connectionName, *request.subBrokerRecord,
-                                                    m_users);
+                                                   m_users);
 }
 
 int IntOr(CCommandDynamic& command, int column, int whenNull)

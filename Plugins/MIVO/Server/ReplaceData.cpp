@@ -50,9 +50,9 @@ bool TMIVODB::ReplaceParentID(MHDX& request)
     bool failed = false;
     {
         CCommandDynamic select(GetConnector());
-        request.sqlResult = select.Open(
-            *request.session, "SELECT MASTER_USER_ID FROM dbo.USER_LINKS WITH(NOLOCK) WHERE LINKED_USER_ID = " + id,
-            true);
+        request.sqlResult =
+            select.Open(*request.session,
+                        "SELECT MASTER_USER_ID FROM dbo.USER_LINKS WITH(NOLOCK) WHERE LINKED_USER_ID = " + id, true);
         failed = select.QueryFailed(static_cast<short>(request.sqlResult), request.errorDetail,
                                     WriterSource::ReplaceData, __LINE__);
         if (!failed)

@@ -117,8 +117,8 @@ bool ReportController::WasCancelled(const CCommandDynamic& command)
     SQLINTEGER native = 0;
     SQLCHAR message[512] = {};
     SQLSMALLINT length = 0;
-    const SQLRETURN rc = SQLGetDiagRec(SQL_HANDLE_STMT, command.GetStatement(), 1, state, &native, message,
-                                       sizeof message, &length);
+    const SQLRETURN rc =
+        SQLGetDiagRec(SQL_HANDLE_STMT, command.GetStatement(), 1, state, &native, message, sizeof message, &length);
     if (!SQL_SUCCEEDED(rc))
         return false;
     const bool postgres = command.GetConnector() != nullptr && command.GetConnector()->IsPostgres();

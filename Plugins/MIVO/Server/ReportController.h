@@ -123,10 +123,7 @@ protected:
         const CODBC::CCommandBase* command = nullptr;
 
         void* Current() const;
-        bool operator==(const StatementSlot& other) const
-        {
-            return slot == other.slot && command == other.command;
-        }
+        bool operator==(const StatementSlot& other) const { return slot == other.slot && command == other.command; }
     };
 
     // Registers the statement; with exclusive only when the key is free.

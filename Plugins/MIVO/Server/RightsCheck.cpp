@@ -47,7 +47,7 @@ struct TableRight
 };
 
 constexpr TableRight kTableRights[] = {
-#define TABLE_RIGHT(name, operations, rule, first, second, third, user)                                            \
+#define TABLE_RIGHT(name, operations, rule, first, second, third, user)                                                \
     {name, operations, Rule::rule, first, second, third, UserField::user},
 #include "TableRights.def"
 #undef TABLE_RIGHT

@@ -43,7 +43,6 @@ Param MakeParam(int kind, int tag = 0)
     return Param(static_cast<ParamID>(kind), tag);
 }
 
-
 // The pair of the role with other in the role's own pairs, or null.
 std::shared_ptr<const Mivo::RoleConflicts> PairWith(const Mivo::RoleConflictsColl& own, int roleId, int other)
 {
@@ -81,9 +80,8 @@ using CDeleteFromConflictTable = PairAccessor<kDeleteFromConflictTable>;
 short TMIVODB::GetRolesID(CODBC::CConnection& connection, std::vector<int>& ids, std::string* detail)
 {
     CCommandDynamic command(GetConnector());
-    const short rc = command.Open(connection,
-                                  "SELECT USER_ID FROM dbo.USERS WITH(NOLOCK) WHERE DISABLED = 'n' AND BEHAVIOR = 1",
-                                  true);
+    const short rc = command.Open(
+        connection, "SELECT USER_ID FROM dbo.USERS WITH(NOLOCK) WHERE DISABLED = 'n' AND BEHAVIOR = 1", true);
     if (Reported(command, rc, detail, __LINE__))
         return rc;
     ids.clear();
@@ -158,10 +156,12 @@ short TMIVODB::GetAllRolesInfo(CODBC::CConnection& connection, RoleSnapshot& sna
     const short rc = GetRolesID(connection, ids, detail);
     if (Failed(rc))
         return rc;
-    return TradeRoleStatements::LoadEach(ids, snapshot, [&](int id, RoleInfo& role) {
-        role.roleId = id;
-        return GetRoleInfo(connection, role, detail);
-    });
+    return TradeRoleStatements::LoadEach(ids, snapshot,
+                                         [&](int id, RoleInfo& role)
+                                         {
+                                             role.roleId = id;
+                                             return GetRoleInfo(connection, role, detail);
+                                         });
 }
 
 // ------------------------------------------------------ the conflict rule
@@ -423,7 +423,8 @@ short TMIVODB::DeleteConflictInfo(CODBC::CConnection& session, int roleId, std::
     return rc;
 }
 
-short TMIVODB::InsertConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId, std::string* detail)
+short TMIVODB::InsertConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId,
+                                  std::string* detail)
 {
     for (const auto& pair : conflicts.GetConflictRolesColl(roleId))
     {
@@ -437,7 +438,8 @@ short TMIVODB::InsertConflictInfo(CODBC::CConnection& session, const Mivo::Confl
     return SQL_SUCCESS;
 }
 
-short TMIVODB::UpdateConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId, std::string* detail)
+short TMIVODB::UpdateConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId,
+                                  std::string* detail)
 {
     const short rc = DeleteConflictInfo(session, roleId, detail);
     if (Failed(rc))
@@ -445,11 +447,12 @@ short TMIVODB::UpdateConflictInfo(CODBC::CConnection& session, const Mivo::Confl
     return InsertConflictInfo(session, conflicts, roleId, detail);
 }
 
-short TMIVODB::GetConflictTable(CODBC::CConnection& connection, std::vector<std::pair<int, int>>& rows, std::string* detail)
+short TMIVODB::GetConflictTable(CODBC::CConnection& connection, std::vector<std::pair<int, int>>& rows,
+                                std::string* detail)
 {
     CCommandDynamic command(GetConnector());
-    const short rc =
-        command.Open(connection, "SELECT ROLE_ID, CONFLICT_ROLE_ID FROM dbo.USER_TRADEROLESCONFLICTS WITH(NOLOCK)", true);
+    const short rc = command.Open(
+        connection, "SELECT ROLE_ID, CONFLICT_ROLE_ID FROM dbo.USER_TRADEROLESCONFLICTS WITH(NOLOCK)", true);
     if (Reported(command, rc, detail, __LINE__))
         return rc;
     rows.clear();
@@ -462,7 +465,8 @@ bool TMIVODB::GetConflictRolesInfo(MHDX& request)
 {
     CODBC::CConnection& connection = GetConnector()->GetConnection(request.connectionName);
     Mivo::ConflictRolesInfo conflicts;
-    const auto read = [&]() {
+    const auto read = [&]()
+    {
         RoleSnapshot snapshot;
         request.sqlResult = GetAllRolesInfo(connection, snapshot, &request.errorDetail);
         if (!request.SqlSucceeded())

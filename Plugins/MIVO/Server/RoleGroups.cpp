@@ -83,7 +83,8 @@ short TMIVODB::RoleBelongToAnyGroup(CODBC::CConnection& connection, int roleId, 
     return rc;
 }
 
-short TMIVODB::GetGroupIDsWithRole(CODBC::CConnection& connection, int roleId, std::vector<int>& ids, std::string* detail)
+short TMIVODB::GetGroupIDsWithRole(CODBC::CConnection& connection, int roleId, std::vector<int>& ids,
+                                   std::string* detail)
 {
     CCommand<CGetRoleGroupIDsWithRole> command(GetConnector());
     command.MakeRequest(roleId, IsDBPostGres(), -1);
@@ -96,7 +97,8 @@ short TMIVODB::GetGroupIDsWithRole(CODBC::CConnection& connection, int roleId, s
     return rc;
 }
 
-short TMIVODB::GetRoleGroupSetWithRole(CODBC::CConnection& connection, int roleId, std::set<RoleGroupInfo>& groups, std::string* detail)
+short TMIVODB::GetRoleGroupSetWithRole(CODBC::CConnection& connection, int roleId, std::set<RoleGroupInfo>& groups,
+                                       std::string* detail)
 {
     // The group ids are read to the end before the groups' roles, so that
     // one statement at a time runs on the connection.
@@ -104,10 +106,12 @@ short TMIVODB::GetRoleGroupSetWithRole(CODBC::CConnection& connection, int roleI
     const short rc = GetGroupIDsWithRole(connection, roleId, ids, detail);
     if (Failed(rc))
         return rc;
-    return TradeRoleStatements::LoadEach(ids, groups, [&](int id, RoleGroupInfo& group) {
-        group.groupId = id;
-        return GetRoleGroup(connection, group, detail);
-    });
+    return TradeRoleStatements::LoadEach(ids, groups,
+                                         [&](int id, RoleGroupInfo& group)
+                                         {
+                                             group.groupId = id;
+                                             return GetRoleGroup(connection, group, detail);
+                                         });
 }
 
 short TMIVODB::GetNumbUsersUsingRoleGroup(CODBC::CConnection& connection, int groupId, int& count, std::string* detail)
@@ -163,7 +167,8 @@ short TMIVODB::LockRoleGroups(CODBC::CConnection& session, int roleId, std::stri
 bool TMIVODB::GetNumUsersInRole(MHDX& request)
 {
     // Another request form is answered as a failed read, never echoed.
-    const auto refuse = [&request](const char* why) {
+    const auto refuse = [&request](const char* why)
+    {
         request.errorDetail = why;
         ReaderRows::AnswerReadError(request);
         return false;

@@ -125,8 +125,7 @@ short TMIVODB::GetRolesUser(const std::string& connection, int user, std::set<in
     return rc;
 }
 
-short TMIVODB::GetClassesDefFirm(const std::string& connection, std::map<int, std::string>& firms,
-                                 std::string* detail)
+short TMIVODB::GetClassesDefFirm(const std::string& connection, std::map<int, std::string>& firms, std::string* detail)
 {
     std::map<int, std::string> read;
     // A class under two markets keeps the firm of the first row.
@@ -134,7 +133,9 @@ short TMIVODB::GetClassesDefFirm(const std::string& connection, std::map<int, st
                               "SELECT MSC.SECURITY_CLASS_ID, M.DEF_FIRM_ID FROM dbo.MARKET_SECURITY_CLASS AS MSC "
                               "WITH(NOLOCK) LEFT OUTER JOIN dbo.MARKET AS M WITH(NOLOCK) ON MSC.MARKET_ID = "
                               "M.MARKET_ID WHERE M.DEF_FIRM_ID IS NOT NULL",
-                              detail, __LINE__, [&](CCommandDynamic& row) {
+                              detail, __LINE__,
+                              [&](CCommandDynamic& row)
+                              {
                                   read.emplace(ReaderRows::IntOr(row, 1, 0), Trimmed(row.GetString(2)));
                                   return true;
                               });
@@ -156,7 +157,9 @@ short TMIVODB::GetClassesInfo(const std::string& connection, const std::set<int>
                         "WITH(NOLOCK) ON USP.USER_ID = USF.USER_ID AND USP.SECURITY_CLASS_ID = "
                         "USF.SECURITY_CLASS_ID WHERE USP.USER_ID IN (" +
                             RoleList(roles, ", ") + ")",
-                        detail, __LINE__, [&](CCommandDynamic& row) {
+                        detail, __LINE__,
+                        [&](CCommandDynamic& row)
+                        {
                             ClassInfo info;
                             info.ownerId = ReaderRows::IntOr(row, 1, 0);
                             info.classType = ReaderRows::IntOr(row, 3, -1);
@@ -173,9 +176,11 @@ short TMIVODB::GetClassesInfo(const std::string& connection, const std::set<int>
                   "dbo.USER_SECC_TAGS AS UST WITH(NOLOCK) INNER JOIN dbo.SECURITY_TAGS AS ST WITH(NOLOCK) ON "
                   "UST.TAG_ID = ST.TAG_ID WHERE UST.USER_ID IN (" +
                       RoleList(roles, ",") + ") ORDER BY UST.SECURITY_CLASS_ID, UST.USER_ID, UST.TAG_ID",
-                  detail, __LINE__, [&](CCommandDynamic& row) {
-                      tags[ReaderRows::IntOr(row, 2, 0)][ReaderRows::IntOr(row, 1, 0)][ReaderRows::IntOr(row, 3, 0)] =
-                          {ReaderRows::IntOr(row, 5, 0), ReaderRows::FirstChar(row, 4) == 'B'};
+                  detail, __LINE__,
+                  [&](CCommandDynamic& row)
+                  {
+                      tags[ReaderRows::IntOr(row, 2, 0)][ReaderRows::IntOr(row, 1, 0)][ReaderRows::IntOr(row, 3, 0)] = {
+                          ReaderRows::IntOr(row, 5, 0), ReaderRows::FirstChar(row, 4) == 'B'};
                       return true;
                   });
     if (Failed(rc))
@@ -195,15 +200,16 @@ short TMIVODB::GetClassesInfo(const std::string& connection, const std::set<int>
     return rc;
 }
 
-short TMIVODB::GetViewNews(const std::string& connection, const std::set<int>& roles, bool& news,
-                           std::string* detail)
+short TMIVODB::GetViewNews(const std::string& connection, const std::set<int>& roles, bool& news, std::string* detail)
 {
     bool seen = false;
     const short rc = ReadEach(GetConnector(), connection,
                               "SELECT MODE FROM dbo.USERS WITH(NOLOCK) WHERE DISABLED = 'n' AND MODE IS NOT NULL AND "
                               "USER_ID IN (" +
                                   RoleList(roles, ", ") + ")",
-                              detail, __LINE__, [&](CCommandDynamic& row) {
+                              detail, __LINE__,
+                              [&](CCommandDynamic& row)
+                              {
                                   seen = Trimmed(row.GetString(1)).find('n') != std::string::npos;
                                   return !seen;
                               });
@@ -219,7 +225,9 @@ short TMIVODB::GetNA(const std::string& connection, const std::set<int>& roles, 
     const short rc = ReadEach(GetConnector(), connection,
                               "SELECT DISTINCT NEWS_AGENCY_CODE FROM dbo.USER_NA_PERM WITH(NOLOCK) WHERE USER_ID IN (" +
                                   RoleList(roles, ", ") + ")",
-                              detail, __LINE__, [&](CCommandDynamic& row) {
+                              detail, __LINE__,
+                              [&](CCommandDynamic& row)
+                              {
                                   read.insert(row.GetString(1));
                                   return true;
                               });
@@ -277,8 +285,7 @@ void TMIVODB::MergeSecCPerms(const std::vector<ClassInfo>& list, ClassInfo& merg
     if (commonC)
         letters.insert('c');
     ClassInfo::Tags tags;
-    MergeAndCheckPermsAndTags(letters, tags, commonC, list.front().letters, list.front().tags, std::bitset<5>(),
-                              error);
+    MergeAndCheckPermsAndTags(letters, tags, commonC, list.front().letters, list.front().tags, std::bitset<5>(), error);
     // What the first role has of "C", "S" and "V" is the reference.
     const std::bitset<5> reference = error.errors;
     error.errors.reset();
@@ -358,7 +365,8 @@ bool TMIVODB::GetPermsInfo(MHDX& request)
     std::string* detail = &request.errorDetail;
     // The work up to the reply; false ends the request with the read
     // error of the statement that failed (an empty detail when none ran).
-    const auto merge = [&]() {
+    const auto merge = [&]()
+    {
         if (request.filter != PCORE::TRADE_ROLES_IDS)
             return false;
         std::set<int> roles;

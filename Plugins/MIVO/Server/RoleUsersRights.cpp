@@ -97,12 +97,12 @@ struct ModuleRange
 {
     int first;
     int last;
-    int module;  // 0: the id itself
+    int module; // 0: the id itself
 };
 constexpr ModuleRange kModules[] = {
-    {4, 7, 0},     {101, 111, 1}, {113, 136, 1}, {150, 153, 1}, {158, 158, 1}, {218, 223, 1},
-    {137, 137, 2}, {138, 149, 3}, {154, 157, 3}, {175, 175, 3}, {187, 188, 3}, {159, 174, 8},
-    {176, 179, 8}, {189, 193, 10}, {195, 217, 11},
+    {4, 7, 0},     {101, 111, 1}, {113, 136, 1}, {150, 153, 1},  {158, 158, 1},
+    {218, 223, 1}, {137, 137, 2}, {138, 149, 3}, {154, 157, 3},  {175, 175, 3},
+    {187, 188, 3}, {159, 174, 8}, {176, 179, 8}, {189, 193, 10}, {195, 217, 11},
 };
 
 int ModuleOf(int permId)
@@ -130,7 +130,9 @@ bool AdministratorOverride(int permId, int access)
 }
 } // namespace
 
-CRoleUsersRights::CRoleUsersRights(TMIVODB* owner) : m_owner(owner) {}
+CRoleUsersRights::CRoleUsersRights(TMIVODB* owner) : m_owner(owner)
+{
+}
 
 CRoleUsersRights::~CRoleUsersRights() = default;
 

@@ -103,7 +103,8 @@ bool ReplaceRoleRows(MHDX& request, const RoleRows& rows, int role, std::map<int
             stored[id] = storedValue;
         }
     }
-    const auto run = [&](const std::string& sql) {
+    const auto run = [&](const std::string& sql)
+    {
         CCommandDynamic command(connector);
         return WriterSource::Run(request, command, sql, WriterSource::ReplaceData, __LINE__);
     };
@@ -116,9 +117,8 @@ bool ReplaceRoleRows(MHDX& request, const RoleRows& rows, int role, std::map<int
             continue;
         }
         if (rows.valueColumn != nullptr && found->second != it->second &&
-            !run(std::string("UPDATE ") + rows.table + " SET " + rows.valueColumn + " = " +
-                 std::to_string(it->second) + " WHERE ROLE_ID = " + key + " AND " + rows.idColumn + " = " +
-                 std::to_string(it->first)))
+            !run(std::string("UPDATE ") + rows.table + " SET " + rows.valueColumn + " = " + std::to_string(it->second) +
+                 " WHERE ROLE_ID = " + key + " AND " + rows.idColumn + " = " + std::to_string(it->first)))
             return false;
         stored.erase(found);
         it = wanted.erase(it);

@@ -297,10 +297,9 @@ void TMIVODB::MigrateUsers(Library::Ini::CIniFile& ini, const std::string& login
 {
     const bool hasUsers = ini.SectionExist("Users");
     std::vector<int> marked;
-    const bool queried = SelectIds(login,
-                                   IsDBPostGres() ? Statements::SQL_ADMIN_MODE_EXISTS_PG
-                                                  : Statements::SQL_ADMIN_MODE_EXISTS_MSSQL,
-                                   marked, __LINE__);
+    const bool queried = SelectIds(
+        login, IsDBPostGres() ? Statements::SQL_ADMIN_MODE_EXISTS_PG : Statements::SQL_ADMIN_MODE_EXISTS_MSSQL, marked,
+        __LINE__);
     // The database marks its administrators already: the section is a
     // leftover and stays as it is.
     if ((queried && !marked.empty()) || !hasUsers)

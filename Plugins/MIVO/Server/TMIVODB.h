@@ -27,11 +27,11 @@
 
 #include "Alert.h"
 #include "DBInitialize.h"
-#include "Domain/DomainObject.h"
 #include "DisconnectEvent.h"
-#include "Domain/ChangeNotification.h"
 #include "Domain/CInfoCalendar.h"
 #include "Domain/CInfoGroupClasses.h"
+#include "Domain/ChangeNotification.h"
+#include "Domain/DomainObject.h"
 #include "Domain/RoleConflicts.h"
 #include "IniFile.h"
 #include "LastLoginInfo.h"
@@ -296,8 +296,8 @@ public:
     // One column of a plain reader's rows.
     enum class ColumnType
     {
-        Int,   // 32-bit integer, null read as 0
-        Text,  // text of any length, null read as empty
+        Int,  // 32-bit integer, null read as 0
+        Text, // text of any length, null read as empty
     };
     // The plain reader of the frame: runs sql on the request's connection,
     // appends one nested row alert per row with the columns in SELECT order,
@@ -591,10 +591,14 @@ public:
     // the connection given: the request's reading connection, or a
     // writer's session so that they see (and wait for) its transaction.
     short GetRoleGroup(CODBC::CConnection& connection, RoleGroupInfo& group, std::string* detail = nullptr);
-    short RoleBelongToAnyGroup(CODBC::CConnection& connection, int roleId, bool& belongs, std::string* detail = nullptr);
-    short GetGroupIDsWithRole(CODBC::CConnection& connection, int roleId, std::vector<int>& ids, std::string* detail = nullptr);
-    short GetRoleGroupSetWithRole(CODBC::CConnection& connection, int roleId, std::set<RoleGroupInfo>& groups, std::string* detail = nullptr);
-    short GetNumbUsersUsingRoleGroup(CODBC::CConnection& connection, int groupId, int& count, std::string* detail = nullptr);
+    short RoleBelongToAnyGroup(CODBC::CConnection& connection, int roleId, bool& belongs,
+                               std::string* detail = nullptr);
+    short GetGroupIDsWithRole(CODBC::CConnection& connection, int roleId, std::vector<int>& ids,
+                              std::string* detail = nullptr);
+    short GetRoleGroupSetWithRole(CODBC::CConnection& connection, int roleId, std::set<RoleGroupInfo>& groups,
+                                  std::string* detail = nullptr);
+    short GetNumbUsersUsingRoleGroup(CODBC::CConnection& connection, int groupId, int& count,
+                                     std::string* detail = nullptr);
     short GetNUserIDsForGroup(CODBC::CConnection& connection, Mivo::GroupError& group, std::string* detail = nullptr);
     // Locks the member rows of every group that holds the role for the
     // rest of the session's transaction, so that two saves of roles of one
@@ -630,10 +634,13 @@ public:
     short CanSaveRoleByTags(MHDX& request, int roleId, const std::vector<UserSTParams>& rows,
                             Mivo::ErrorSaveRoleInfo& errors, Mivo::ConflictRolesInfo& conflicts);
     // The table of conflicting pairs, written in the writer's transaction.
-    short InsertConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId, std::string* detail = nullptr);
+    short InsertConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId,
+                             std::string* detail = nullptr);
     short DeleteConflictInfo(CODBC::CConnection& session, int roleId, std::string* detail = nullptr);
-    short UpdateConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId, std::string* detail = nullptr);
-    short GetConflictTable(CODBC::CConnection& connection, std::vector<std::pair<int, int>>& rows, std::string* detail = nullptr);
+    short UpdateConflictInfo(CODBC::CConnection& session, const Mivo::ConflictRolesInfo& conflicts, int roleId,
+                             std::string* detail = nullptr);
+    short GetConflictTable(CODBC::CConnection& connection, std::vector<std::pair<int, int>>& rows,
+                           std::string* detail = nullptr);
     // "CONFLICT_ROLES_INFO": every recorded pair with its conflicts now.
     bool GetConflictRolesInfo(MHDX& request);
 
@@ -855,8 +862,7 @@ public:
     // mode holds 'q' moves from the ordinary to the administrator set.
     // False after the read error reply when the statement failed; a
     // disconnected user ends the read with the cancellation exception.
-    bool FetchUsers(MHDX& request, CAlert& users, const std::vector<unsigned>& ids,
-                    const std::set<unsigned>& allowed);
+    bool FetchUsers(MHDX& request, CAlert& users, const std::vector<unsigned>& ids, const std::set<unsigned>& allowed);
     // The statement of FetchUsers (the MERGE JOIN hint for two ids or more).
     static std::string FetchUsersStatement(const std::vector<unsigned>& ids, bool mergeJoin);
     // The FROM and WHERE part of the substring search of the user list over

@@ -46,8 +46,7 @@ void Fill(std::map<unsigned, std::map<unsigned, std::string>>& messages, bool ut
     }
 }
 
-std::string Find(const std::map<unsigned, std::map<unsigned, std::string>>& messages, unsigned id,
-                 unsigned language)
+std::string Find(const std::map<unsigned, std::map<unsigned, std::string>>& messages, unsigned id, unsigned language)
 {
     const auto row = messages.find(id);
     if (row == messages.end())
@@ -61,7 +60,8 @@ std::string Find(const std::map<unsigned, std::map<unsigned, std::string>>& mess
 template <class Table>
 const Table& Instance()
 {
-    static const Table table = [] {
+    static const Table table = []
+    {
         Table built;
         built.InitMessageMap();
         return built;

@@ -22,8 +22,7 @@ void SetAutoCommit(IConnector::Connection& connection, bool on)
 
 // Runs a statement of the guard; a failure is reported by the command and
 // does not stop the request.
-void RunGuardStatement(IConnector* connector, IConnector::Connection& connection, const std::string& sql,
-                       int line)
+void RunGuardStatement(IConnector* connector, IConnector::Connection& connection, const std::string& sql, int line)
 {
     CCommandDynamic command(connector);
     const short rc = command.Open(connection, sql, true);
@@ -132,10 +131,8 @@ bool TMIVODB::CGuardDBTransaction::End()
 // ----------------------------------------------------------- long sessions
 
 TMIVODB::SavedSessionsGuard::SessionKey::SessionKey(const MHDX& request)
-    : userId(request.userId),
-      port(request.module != nullptr ? request.module->GetPort() : 0),
-      name(request.command + request.tableName),
-      operation(static_cast<int>(request.operation))
+    : userId(request.userId), port(request.module != nullptr ? request.module->GetPort() : 0),
+      name(request.command + request.tableName), operation(static_cast<int>(request.operation))
 {
 }
 
@@ -183,8 +180,8 @@ TMIVODB::SavedSessionsGuard::SavedSessionsGuard(MHDX& request) : m_request(reque
         CAlert busy;
         busy << std::string(DB_BUSY);
         request.alert << busy;
-        const std::string line = std::string(DB_BUSY) + ", " + request.GetFunction() + ", " + request.command +
-                                 ", " + request.tableName;
+        const std::string line =
+            std::string(DB_BUSY) + ", " + request.GetFunction() + ", " + request.command + ", " + request.tableName;
         devent(10, "%s", line.c_str());
         return;
     }

@@ -258,17 +258,18 @@ std::string TMIVODB::MakeSQLFilterString(const std::string& text, bool exactMatc
         else
             Library::Utils::ParseStrToVectorTrim(' ', escaped, terms);
 
-        auto dateText = [postgres](const char* column) {
+        auto dateText = [postgres](const char* column)
+        {
             return postgres ? StringFormat(" TO_CHAR(%s, 'DD.MM.YYYY') ", column)
                             : StringFormat(" CONVERT(VARCHAR, %s, 104) ", column);
         };
         for (const std::string& term : terms)
         {
             const std::string pattern = " '%" + term + "%' ";
-            const std::string compare = postgres
-                                            ? StringFormat(" ILIKE %s ESCAPE '%c' COLLATE dbo.cyrillic_general_cs_as ",
-                                                           pattern.c_str(), '\\')
-                                            : StringFormat(" LIKE %s ESCAPE '%c' ", pattern.c_str(), '\\');
+            const std::string compare =
+                postgres
+                    ? StringFormat(" ILIKE %s ESCAPE '%c' COLLATE dbo.cyrillic_general_cs_as ", pattern.c_str(), '\\')
+                    : StringFormat(" LIKE %s ESCAPE '%c' ", pattern.c_str(), '\\');
             std::vector<std::string> columns = {"P.PERSON_FIRST_NAME", "P.PERSON_MIDDLE_NAME", "P.PERSON_LAST_NAME"};
             if (std::strtol(term.c_str(), nullptr, 10) > 0)
                 columns.push_back(postgres ? "U.USER_ID::text" : "U.USER_ID");

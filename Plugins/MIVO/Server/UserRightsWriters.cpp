@@ -88,11 +88,12 @@ bool ReplacePluginRights(MHDX& request, int user, std::set<PluginRight>& wanted)
 {
     std::set<PluginRight> stored;
     CCommandDynamic select(request.GetMIVODBObject()->GetConnector());
-    if (!WriterSource::Run(request, select,
-                           "SELECT MODULE_ID, MODULE_TYPE, PERM_ID, VALUE FROM dbo.USER_PLUGIN_PERMS WITH(NOLOCK) WHERE "
-                           "USER_ID = " +
-                               std::to_string(user),
-                           WriterSource::ReplaceData, __LINE__))
+    if (!WriterSource::Run(
+            request, select,
+            "SELECT MODULE_ID, MODULE_TYPE, PERM_ID, VALUE FROM dbo.USER_PLUGIN_PERMS WITH(NOLOCK) WHERE "
+            "USER_ID = " +
+                std::to_string(user),
+            WriterSource::ReplaceData, __LINE__))
         return false;
     while (select.MoveNext())
     {
@@ -111,8 +112,8 @@ bool ReplacePluginRights(MHDX& request, int user, std::set<PluginRight>& wanted)
             ++it;
             continue;
         }
-        if (found->value != it->value &&
-            !Run(request, "UPDATE dbo.USER_PLUGIN_PERMS SET VALUE = " + std::to_string(it->value) + it->Condition(user)))
+        if (found->value != it->value && !Run(request, "UPDATE dbo.USER_PLUGIN_PERMS SET VALUE = " +
+                                                           std::to_string(it->value) + it->Condition(user)))
             return false;
         stored.erase(found);
         it = wanted.erase(it);
@@ -121,10 +122,10 @@ bool ReplacePluginRights(MHDX& request, int user, std::set<PluginRight>& wanted)
         if (!Run(request, "DELETE FROM dbo.USER_PLUGIN_PERMS" + right.Condition(user)))
             return false;
     for (const PluginRight& right : wanted)
-        if (!Run(request, "INSERT INTO dbo.USER_PLUGIN_PERMS (USER_ID, MODULE_ID, MODULE_TYPE, PERM_ID, VALUE) VALUES (" +
-                              std::to_string(user) + ", " + std::to_string(right.module) + ", " +
-                              std::to_string(right.type) + ", " + std::to_string(right.perm) + ", " +
-                              std::to_string(right.value) + ")"))
+        if (!Run(request,
+                 "INSERT INTO dbo.USER_PLUGIN_PERMS (USER_ID, MODULE_ID, MODULE_TYPE, PERM_ID, VALUE) VALUES (" +
+                     std::to_string(user) + ", " + std::to_string(right.module) + ", " + std::to_string(right.type) +
+                     ", " + std::to_string(right.perm) + ", " + std::to_string(right.value) + ")"))
             return false;
     return true;
 }
@@ -140,8 +141,7 @@ typedef std::map<int, std::pair<std::string, std::string>> Firms;
 // same: a wanted class then changes it instead of adding a second one, and
 // an unwanted one is deleted.
 template <class Value, class Make>
-bool ReadStored(MHDX& request, const ClassScope& scope, const std::string& sql, std::map<int, Value>& stored,
-                Make make)
+bool ReadStored(MHDX& request, const ClassScope& scope, const std::string& sql, std::map<int, Value>& stored, Make make)
 {
     CCommandDynamic command(request.GetMIVODBObject()->GetConnector());
     if (!WriterSource::Run(request, command, sql, WriterSource::ReplaceData, __LINE__))
@@ -167,21 +167,20 @@ bool WriteModesAndFirms(MHDX& request, const ClassScope& scope, int holder, cons
     Modes storedModes;
     if (!ReadStored(request, scope,
                     "SELECT SECURITY_CLASS_ID, MODE FROM dbo.USER_SECC_PERM WITH(NOLOCK) WHERE USER_ID = " + user,
-                    storedModes,
-                    [](CCommandDynamic& row, std::string& mode) { mode = Trimmed(row.GetString(2)); }))
+                    storedModes, [](CCommandDynamic& row, std::string& mode) { mode = Trimmed(row.GetString(2)); }))
         return false;
     Firms storedFirms;
     if (!ReadStored(request, scope,
                     "SELECT SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE FROM dbo.USER_SECC_FIRM WITH(NOLOCK) WHERE "
                     "USER_ID = " +
                         user,
-                    storedFirms, [](CCommandDynamic& row, std::pair<std::string, std::string>& firm) {
+                    storedFirms,
+                    [](CCommandDynamic& row, std::pair<std::string, std::string>& firm) {
                         firm = {Trimmed(row.GetString(2)), Trimmed(row.GetString(3))};
                     }))
         return false;
-    const auto where = [&user](int classId) {
-        return " WHERE USER_ID = " + user + " AND SECURITY_CLASS_ID = " + std::to_string(classId);
-    };
+    const auto where = [&user](int classId)
+    { return " WHERE USER_ID = " + user + " AND SECURITY_CLASS_ID = " + std::to_string(classId); };
     for (const auto& [classId, mode] : modes)
     {
         const auto found = storedModes.find(classId);
@@ -243,7 +242,8 @@ bool MergeTags(MHDX& request, const ClassScope& scope, int holder, StoredTags& s
         int value = 0;
     };
     Row row;
-    const auto next = [&stored, &row]() {
+    const auto next = [&stored, &row]()
+    {
         if (!stored.MoveNext())
             return false;
         stored.GetValue(row.classId, 1);
@@ -269,12 +269,14 @@ bool MergeTags(MHDX& request, const ClassScope& scope, int holder, StoredTags& s
             ++i;
             continue;
         }
-        const auto insert = [&]() {
+        const auto insert = [&]()
+        {
             const TMIVODB::UserSTParams& entry = wanted[i++];
             return RunTagCommand<Insert_UserST>(request, entry.USER_ID, entry.SECURITY_CLASS_ID, entry.TAG_ID,
                                                 entry.VALUE);
         };
-        const auto remove = [&]() {
+        const auto remove = [&]()
+        {
             const bool done = RunTagCommand<Delete_UserST>(request, holder, row.classId, row.tag, 0);
             current = next();
             return done;
@@ -580,8 +582,7 @@ bool TMIVODB::ReplaceUSER_ST(MHDX& request)
 
     RightsSave save(*this, request, holder, tradeRole != 0);
     bool result = true;
-    if (!save.Checked([&]() { return CanSaveRoleByTags(request, holder, tags, save.errors, save.conflicts); },
-                      result))
+    if (!save.Checked([&]() { return CanSaveRoleByTags(request, holder, tags, save.errors, save.conflicts); }, result))
         return result;
     return MergeTags(request, scope, holder, stored, tags);
 }

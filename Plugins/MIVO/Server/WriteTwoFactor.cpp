@@ -36,9 +36,9 @@ namespace
 struct DeliveryKind
 {
     int id;
-    const char* field;   // row field of the request
-    const char* column;  // column of the kind
-    std::size_t limit;   // characters the column holds; a longer text is cut
+    const char* field;  // row field of the request
+    const char* column; // column of the kind
+    std::size_t limit;  // characters the column holds; a longer text is cut
 };
 constexpr std::array<DeliveryKind, 3> kDeliveryKinds = {{
     {1, "EMAIL", "email", 200},
@@ -182,9 +182,9 @@ bool ChangeDelivery(MHDX& request, int user, const DeliveryKind& kind, const std
     command.sendmethodid = kind.id;
     Mivo::SetFixedText(command.text, text.substr(0, kind.limit));
     return WriterSource::Run(request, command,
-               std::string("UPDATE dbo.MIVO_2AUTH_PWD_DELIVERY SET ") + kind.column +
-                   " = ? WHERE uid = ? AND sendmethodid = ?",
-               WriterSource::UpdateData, __LINE__);
+                             std::string("UPDATE dbo.MIVO_2AUTH_PWD_DELIVERY SET ") + kind.column +
+                                 " = ? WHERE uid = ? AND sendmethodid = ?",
+                             WriterSource::UpdateData, __LINE__);
 }
 
 // The expiry term as SQL: -1 means none.
@@ -222,8 +222,8 @@ struct TwoFactorRow
     // The code word never reaches the log.
     void Log() const
     {
-        devent(50, "Parameters:USER_ID[%d],METHID[%d],EXPIREDAYS[%d],EMAIL[%s],SMSPHONE[%s]", user, method,
-               expireDays, texts[0].c_str(), texts[1].c_str());
+        devent(50, "Parameters:USER_ID[%d],METHID[%d],EXPIREDAYS[%d],EMAIL[%s],SMSPHONE[%s]", user, method, expireDays,
+               texts[0].c_str(), texts[1].c_str());
     }
 };
 
@@ -287,8 +287,8 @@ bool TMIVODB::InsertUSER_2AUTH(MHDX& request)
     if (ok)
     {
         CCommandDynamic command(GetConnector());
-        ok = WriterSource::Run(request, command, InsertMethodSql(row.user, row.method, row.expireDays), WriterSource::InsertData,
-                 __LINE__);
+        ok = WriterSource::Run(request, command, InsertMethodSql(row.user, row.method, row.expireDays),
+                               WriterSource::InsertData, __LINE__);
     }
     AnswerWriter(request, ok);
     return true;
@@ -318,9 +318,10 @@ bool TMIVODB::UpdateUSER_2AUTH(MHDX& request)
         bool exists = false;
         {
             CCommandDynamic select(GetConnector());
-            ok = WriterSource::Run(request, select,
-                     "SELECT uid, methid, expiredays FROM dbo.MIVO_2AUTH_METHODS WITH(NOLOCK) WHERE uid = " + id,
-                     WriterSource::UpdateData, __LINE__);
+            ok = WriterSource::Run(
+                request, select,
+                "SELECT uid, methid, expiredays FROM dbo.MIVO_2AUTH_METHODS WITH(NOLOCK) WHERE uid = " + id,
+                WriterSource::UpdateData, __LINE__);
             if (ok)
             {
                 bool failed = false;
@@ -352,13 +353,13 @@ bool TMIVODB::DeleteUSER_2AUTH(MHDX& request)
     {
         CCommandDynamic command(GetConnector());
         ok = WriterSource::Run(request, command, "DELETE FROM dbo.MIVO_2AUTH_PWD_DELIVERY WHERE uid = " + id,
-                 WriterSource::DeleteData, __LINE__);
+                               WriterSource::DeleteData, __LINE__);
     }
     if (ok)
     {
         CCommandDynamic command(GetConnector());
-        ok = WriterSource::Run(request, command, "DELETE FROM dbo.MIVO_2AUTH_METHODS WHERE uid = " + id, WriterSource::DeleteData,
-                 __LINE__);
+        ok = WriterSource::Run(request, command, "DELETE FROM dbo.MIVO_2AUTH_METHODS WHERE uid = " + id,
+                               WriterSource::DeleteData, __LINE__);
     }
     AnswerWriter(request, ok);
     return true;
@@ -381,7 +382,8 @@ bool TMIVODB::ReplaceMIVO_2AUTH_PROVIDERS(MHDX& request)
     bool ok = false;
     {
         CCommandDynamic command(GetConnector());
-        ok = WriterSource::Run(request, command, ReaderRows::kPlatformProvidersSql, WriterSource::ReplaceData, __LINE__);
+        ok =
+            WriterSource::Run(request, command, ReaderRows::kPlatformProvidersSql, WriterSource::ReplaceData, __LINE__);
         bool failed = false;
         while (ok && NextRow(request, command, failed))
         {
@@ -406,8 +408,8 @@ bool TMIVODB::ReplaceMIVO_2AUTH_PROVIDERS(MHDX& request)
         // The users who follow the platform follow its scenario.
         if (ok)
             ok = RunSql(request,
-                        "update dbo.USER_2AUTH_PROVIDERS set authScenario = " + scenario + " where platformId = " +
-                            platform + " and authId = -1",
+                        "update dbo.USER_2AUTH_PROVIDERS set authScenario = " + scenario +
+                            " where platformId = " + platform + " and authId = -1",
                         __LINE__);
     }
     AnswerWriter(request, ok);
@@ -424,8 +426,9 @@ bool TMIVODB::ReplaceUSER_2AUTH_PROVIDERS(MHDX& request)
     bool ok = false;
     {
         CCommandDynamic command(GetConnector());
-        ok = WriterSource::Run(request, command, std::string(ReaderRows::kUserProvidersSql) + " WHERE U2P.userId = " + IntToStrA(user),
-                 WriterSource::ReplaceData, __LINE__);
+        ok = WriterSource::Run(request, command,
+                               std::string(ReaderRows::kUserProvidersSql) + " WHERE U2P.userId = " + IntToStrA(user),
+                               WriterSource::ReplaceData, __LINE__);
         bool failed = false;
         while (ok && NextRow(request, command, failed))
         {
@@ -446,9 +449,8 @@ bool TMIVODB::ReplaceUSER_2AUTH_PROVIDERS(MHDX& request)
         if (*found != *it)
             ok = RunSql(request,
                         "update dbo.USER_2AUTH_PROVIDERS set authId = " + IntToStrA(it->Provider.AuthId) +
-                            ", authScenario = " + IntToStrA(it->Provider.AuthScenario) +
-                            " where userId = " + IntToStrA(it->UserId) +
-                            " and platformId = " + IntToStrA(it->Provider.PlatformId),
+                            ", authScenario = " + IntToStrA(it->Provider.AuthScenario) + " where userId = " +
+                            IntToStrA(it->UserId) + " and platformId = " + IntToStrA(it->Provider.PlatformId),
                         __LINE__);
         stored.erase(found);
         it = requested.erase(it);

@@ -75,8 +75,8 @@ bool WriterSource::TextsFit(MHDX& request, std::initializer_list<TextLimit> limi
     {
         if (limit.text.size() <= limit.limit)
             continue;
-        request.errorDetail = std::string(limit.name) + " is longer than " + std::to_string(limit.limit) +
-                              " characters";
+        request.errorDetail =
+            std::string(limit.name) + " is longer than " + std::to_string(limit.limit) + " characters";
         return false;
     }
     return true;

@@ -35,7 +35,8 @@ std::map<int, TMIVODB>& Registry() HESTOR_REQUIRES_SHARED(g_registryLock)
 {
     // The ODBC environment is made first, so that it is freed after the
     // module objects and their connections when the module is unloaded.
-    static std::map<int, TMIVODB> registry = [] {
+    static std::map<int, TMIVODB> registry = []
+    {
         CODBC::CEnvironment::Get();
         return std::map<int, TMIVODB>();
     }();
@@ -83,169 +84,170 @@ struct LoadTimeRegistration
 } g_loadTimeRegistration;
 } // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) int ModuleInit(std::string& key, int* flag)
+extern "C"
 {
-    key = TMIVODB::DataBaseTypeName;
-    if (flag != nullptr)
-        *flag = 0;
-    return 1;
-}
 
-__attribute__((visibility("default"))) int InitDB(const std::string& instanceFile, const std::string& settingsFile,
-                                                  int port)
-{
-    vanmoorINITIALIZE record(instanceFile, settingsFile);
-    TMIVODB* object = nullptr;
+    __attribute__((visibility("default"))) int ModuleInit(std::string& key, int* flag)
+    {
+        key = TMIVODB::DataBaseTypeName;
+        if (flag != nullptr)
+            *flag = 0;
+        return 1;
+    }
+
+    __attribute__((visibility("default"))) int InitDB(const std::string& instanceFile, const std::string& settingsFile,
+                                                      int port)
+    {
+        vanmoorINITIALIZE record(instanceFile, settingsFile);
+        TMIVODB* object = nullptr;
+        {
+            hestor::ExclusiveLock<hestor::SharedMutex> lock(g_registryLock);
+            auto& registry = Registry();
+            if (registry.count(port) != 0)
+                return 0;
+            object = &registry.try_emplace(port).first->second;
+        }
+        return object->Initialize(record, port) ? 1 : 0;
+    }
+
+    __attribute__((visibility("default"))) int Execute2(const std::string& function, CAlert& data, int userId, int port,
+                                                        const std::string& address, ChangeNotificationSet& changes)
+    {
+        changes.clear();
+        TMIVODB* object = FindReady(port);
+        if (object == nullptr)
+        {
+            WriteErrorReply(data, function, "Unknown connection port");
+            return 0;
+        }
+        TMIVODB::FunctionHandler handler = nullptr;
+        if (!object->GetFunctionHandler(function, handler))
+        {
+            WriteErrorReply(data, function,
+                            LoadResourseString(107, static_cast<unsigned>(object->UserLocale(userId)), false));
+            return 0;
+        }
+        return (object->*handler)(data, userId, address, function, changes);
+    }
+
+    __attribute__((visibility("default"))) int Execute(const std::string& function, CAlert& data, int userId, int port,
+                                                       std::string address)
+    {
+        ChangeNotificationSet changes;
+        return Execute2(function, data, userId, port, address, changes);
+    }
+
+    __attribute__((visibility("default"))) int Reset(int userId, int port, std::string address)
+    {
+        TMIVODB* object = FindReady(port);
+        if (object == nullptr)
+            return 0;
+        return object->Reset(userId, port, address);
+    }
+
+    // ------------------------------------------------------------ log-on hooks
+
+    __attribute__((visibility("default"))) int mivo_CheckUserLoginInfo(int port, int kind, char* login,
+                                                                       const char* password, int length, int* userId)
+    {
+        if (userId != nullptr)
+            *userId = -1;
+        TMIVODB* object = FindReady(port);
+        if (object == nullptr)
+            return 0;
+        return object->CheckUserLoginInfo(static_cast<unsigned>(kind), login, password, length, userId);
+    }
+
+    __attribute__((visibility("default"))) int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText,
+                                                           std::string& secret, int* bits, MODULE_TIMESTAMP* time,
+                                                           std::string& key, std::string& disabled, int port)
+    {
+        TMIVODB* object = FindReady(port);
+        if (object == nullptr)
+            return 0;
+        return object->RSA_KeyData(keyId, userId, keyIdText, secret, bits, time, key, disabled);
+    }
+
+    __attribute__((visibility("default"))) int mivo_CheckUserBlockStatus(int userId, int port, CAlert* data)
+    {
+        TMIVODB* object = FindReady(port);
+        if (object == nullptr || data == nullptr)
+            return 0;
+        return object->CheckUserBlockStatus(userId, *data);
+    }
+
+    __attribute__((visibility("default"))) void mivo_SetUserBlockStatus(int userId, int port, int seconds)
+    {
+        if (TMIVODB* object = FindReady(port))
+            object->SetUserBlockStatus(userId, seconds);
+    }
+
+    __attribute__((visibility("default"))) int mivo_GetUser2FASettings(int userId, int port, CAlert* data)
+    {
+        TMIVODB* object = FindReady(port);
+        if (object == nullptr || data == nullptr)
+            return 0;
+        return object->GetUser2FASettings(userId, *data) ? 1 : 0;
+    }
+
+    __attribute__((visibility("default"))) int mivo_SendSMSMessage(int userId, int port, CAlert* data)
+    {
+        TMIVODB* object = FindReady(port);
+        if (object == nullptr || data == nullptr)
+            return 0;
+        return object->SendSMSMessage(userId, *data) ? 1 : 0;
+    }
+
+    // ------------------------------------------- services for other modules
+
+    __attribute__((visibility("default"))) int WhoIsIt(int user, int port)
+    {
+        TMIVODB* object = FindReady(port);
+        return object != nullptr ? object->WhoIsIt(user, nullptr) : 0;
+    }
+
+    __attribute__((visibility("default"))) void NotifyUserConnected(int user, int port, int state)
+    {
+        if (TMIVODB* object = FindReady(port))
+            object->NotifyUserConnected(user, state);
+    }
+
+    __attribute__((visibility("default"))) int audit_State(int port)
+    {
+        TMIVODB* object = FindReady(port);
+        return object != nullptr ? object->GetAuditState() : 0;
+    }
+
+    __attribute__((visibility("default"))) int audit_DEALLIB_CHANGE(int port, int user, std::string& action,
+                                                                    std::vector<std::string>& fields)
+    {
+        TMIVODB* object = FindReady(port);
+        return object != nullptr ? object->audit_DEALLIB_CHANGE(user, action, fields) : 0;
+    }
+
+    __attribute__((visibility("default"))) int GetUserById(int user, int port, int wanted, void* object)
+    {
+        TMIVODB* module = FindReady(port);
+        if (module == nullptr || object == nullptr)
+            return 0;
+        return module->GetUserById(user, wanted, static_cast<Mivo::CInfoUser*>(object));
+    }
+
+    __attribute__((visibility("default"))) int mivo_getBaseLink(int port, const std::string& dataType, CAlert& reply)
+    {
+        TMIVODB* object = FindReady(port);
+        return object != nullptr ? object->GetBaseLink(dataType, reply) : 0;
+    }
+
+    __attribute__((visibility("default"))) int ModuleUnInit()
     {
         hestor::ExclusiveLock<hestor::SharedMutex> lock(g_registryLock);
+        TMIVODB::SavedSessionsGuard::DropAll();
         auto& registry = Registry();
-        if (registry.count(port) != 0)
-            return 0;
-        object = &registry.try_emplace(port).first->second;
+        for (auto& entry : registry)
+            entry.second.GetConnector()->CloseConnection(std::string(), true);
+        registry.clear();
+        return 1;
     }
-    return object->Initialize(record, port) ? 1 : 0;
-}
-
-__attribute__((visibility("default"))) int Execute2(const std::string& function, CAlert& data, int userId, int port,
-                                                    const std::string& address, ChangeNotificationSet& changes)
-{
-    changes.clear();
-    TMIVODB* object = FindReady(port);
-    if (object == nullptr)
-    {
-        WriteErrorReply(data, function, "Unknown connection port");
-        return 0;
-    }
-    TMIVODB::FunctionHandler handler = nullptr;
-    if (!object->GetFunctionHandler(function, handler))
-    {
-        WriteErrorReply(data, function,
-                        LoadResourseString(107, static_cast<unsigned>(object->UserLocale(userId)), false));
-        return 0;
-    }
-    return (object->*handler)(data, userId, address, function, changes);
-}
-
-__attribute__((visibility("default"))) int Execute(const std::string& function, CAlert& data, int userId, int port,
-                                                   std::string address)
-{
-    ChangeNotificationSet changes;
-    return Execute2(function, data, userId, port, address, changes);
-}
-
-__attribute__((visibility("default"))) int Reset(int userId, int port, std::string address)
-{
-    TMIVODB* object = FindReady(port);
-    if (object == nullptr)
-        return 0;
-    return object->Reset(userId, port, address);
-}
-
-// ------------------------------------------------------------ log-on hooks
-
-__attribute__((visibility("default"))) int mivo_CheckUserLoginInfo(int port, int kind, char* login,
-                                                                   const char* password, int length, int* userId)
-{
-    if (userId != nullptr)
-        *userId = -1;
-    TMIVODB* object = FindReady(port);
-    if (object == nullptr)
-        return 0;
-    return object->CheckUserLoginInfo(static_cast<unsigned>(kind), login, password, length, userId);
-}
-
-__attribute__((visibility("default"))) int RSA_KeyData(int* keyId, int* userId, std::string& keyIdText,
-                                                       std::string& secret, int* bits, MODULE_TIMESTAMP* time,
-                                                       std::string& key, std::string& disabled, int port)
-{
-    TMIVODB* object = FindReady(port);
-    if (object == nullptr)
-        return 0;
-    return object->RSA_KeyData(keyId, userId, keyIdText, secret, bits, time, key, disabled);
-}
-
-__attribute__((visibility("default"))) int mivo_CheckUserBlockStatus(int userId, int port, CAlert* data)
-{
-    TMIVODB* object = FindReady(port);
-    if (object == nullptr || data == nullptr)
-        return 0;
-    return object->CheckUserBlockStatus(userId, *data);
-}
-
-__attribute__((visibility("default"))) void mivo_SetUserBlockStatus(int userId, int port, int seconds)
-{
-    if (TMIVODB* object = FindReady(port))
-        object->SetUserBlockStatus(userId, seconds);
-}
-
-__attribute__((visibility("default"))) int mivo_GetUser2FASettings(int userId, int port, CAlert* data)
-{
-    TMIVODB* object = FindReady(port);
-    if (object == nullptr || data == nullptr)
-        return 0;
-    return object->GetUser2FASettings(userId, *data) ? 1 : 0;
-}
-
-__attribute__((visibility("default"))) int mivo_SendSMSMessage(int userId, int port, CAlert* data)
-{
-    TMIVODB* object = FindReady(port);
-    if (object == nullptr || data == nullptr)
-        return 0;
-    return object->SendSMSMessage(userId, *data) ? 1 : 0;
-}
-
-// ------------------------------------------- services for other modules
-
-__attribute__((visibility("default"))) int WhoIsIt(int user, int port)
-{
-    TMIVODB* object = FindReady(port);
-    return object != nullptr ? object->WhoIsIt(user, nullptr) : 0;
-}
-
-__attribute__((visibility("default"))) void NotifyUserConnected(int user, int port, int state)
-{
-    if (TMIVODB* object = FindReady(port))
-        object->NotifyUserConnected(user, state);
-}
-
-__attribute__((visibility("default"))) int audit_State(int port)
-{
-    TMIVODB* object = FindReady(port);
-    return object != nullptr ? object->GetAuditState() : 0;
-}
-
-__attribute__((visibility("default"))) int audit_DEALLIB_CHANGE(int port, int user, std::string& action,
-                                                                std::vector<std::string>& fields)
-{
-    TMIVODB* object = FindReady(port);
-    return object != nullptr ? object->audit_DEALLIB_CHANGE(user, action, fields) : 0;
-}
-
-__attribute__((visibility("default"))) int GetUserById(int user, int port, int wanted, void* object)
-{
-    TMIVODB* module = FindReady(port);
-    if (module == nullptr || object == nullptr)
-        return 0;
-    return module->GetUserById(user, wanted, static_cast<Mivo::CInfoUser*>(object));
-}
-
-__attribute__((visibility("default"))) int mivo_getBaseLink(int port, const std::string& dataType, CAlert& reply)
-{
-    TMIVODB* object = FindReady(port);
-    return object != nullptr ? object->GetBaseLink(dataType, reply) : 0;
-}
-
-__attribute__((visibility("default"))) int ModuleUnInit()
-{
-    hestor::ExclusiveLock<hestor::SharedMutex> lock(g_registryLock);
-    TMIVODB::SavedSessionsGuard::DropAll();
-    auto& registry = Registry();
-    for (auto& entry : registry)
-        entry.second.GetConnector()->CloseConnection(std::string(), true);
-    registry.clear();
-    return 1;
-}
 
 } // extern "C"

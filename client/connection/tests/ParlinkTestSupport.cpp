@@ -70,7 +70,8 @@ bool Recorder::WaitFor(const std::function<bool(const std::vector<std::string>&,
 bool Recorder::WaitForStatus(int status, int milliseconds)
 {
     return WaitFor(
-        [status](const std::vector<std::string>&, const std::vector<int>& statuses) {
+        [status](const std::vector<std::string>&, const std::vector<int>& statuses)
+        {
             for (int s : statuses)
                 if (s == status)
                     return true;
@@ -79,8 +80,7 @@ bool Recorder::WaitForStatus(int status, int milliseconds)
         milliseconds);
 }
 
-std::string MakeRequest(const std::string& target, const std::string& function, std::int32_t number,
-                        const CAlert* data)
+std::string MakeRequest(const std::string& target, const std::string& function, std::int32_t number, const CAlert* data)
 {
     CAlert alert;
     alert << target << function << number;
@@ -121,12 +121,14 @@ BoundedThreads::~BoundedThreads()
 
 void BoundedThreads::Start(std::function<void()> job)
 {
-    m_threads.emplace_back([this, job = std::move(job)] {
-        job();
-        std::lock_guard<std::mutex> lock(m_mutex);
-        ++m_finished;
-        m_changed.notify_all();
-    });
+    m_threads.emplace_back(
+        [this, job = std::move(job)]
+        {
+            job();
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_finished;
+            m_changed.notify_all();
+        });
 }
 
 bool BoundedThreads::AllFinished(int milliseconds)

@@ -114,8 +114,7 @@ protected:
     int Init(const std::string& settingsPath, int language = 1033, std::uint16_t port = 0,
              const std::string& address = "127.0.0.1");
     // MA_SendRecv of a request; the reply's envelope, or number -1 on 0.
-    Envelope Call(const std::string& function, std::int32_t number, int timeout = 30000,
-                  const CAlert* data = nullptr);
+    Envelope Call(const std::string& function, std::int32_t number, int timeout = 30000, const CAlert* data = nullptr);
 
     crypto_test::TempDir m_dir{"parlink"};
     crypto_test::ServerPki m_pki;

@@ -2,9 +2,9 @@
 
 #include "Alert.h"
 #include "Domain/ChangeNotification.h"
-#include "Mryptovala.h"
 #include "Envelope.h"
 #include "FrameCodec.h"
+#include "Mryptovala.h"
 #include "WireProtocol.h"
 #include "ZAlert.h"
 
@@ -163,9 +163,8 @@ static int Validator(CPD_CONTEXT, void* user, void* record, std::uint32_t size, 
     auto* bytes = static_cast<std::uint8_t*>(record);
     std::string name(reinterpret_cast<char*>(bytes + CPD_LOGON_USER_OFFSET),
                      strnlen(reinterpret_cast<char*>(bytes + CPD_LOGON_USER_OFFSET), CPD_LOGON_USER_SIZE));
-    std::string password(
-        reinterpret_cast<char*>(bytes + CPD_LOGON_PASSWORD_OFFSET),
-        strnlen(reinterpret_cast<char*>(bytes + CPD_LOGON_PASSWORD_OFFSET), CPD_LOGON_PASSWORD_SIZE));
+    std::string password(reinterpret_cast<char*>(bytes + CPD_LOGON_PASSWORD_OFFSET),
+                         strnlen(reinterpret_cast<char*>(bytes + CPD_LOGON_PASSWORD_OFFSET), CPD_LOGON_PASSWORD_SIZE));
     const TestServerOptions* options = OptionsOf(connection);
     auto found = options->users.find(name);
     if (found == options->users.end() || found->second.password != password)

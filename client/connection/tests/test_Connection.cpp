@@ -190,8 +190,8 @@ TEST_P(ParlinkConnectTest, FramesBehindAnEmptyFrameAreNotHeldBack)
     ASSERT_EQ(Init(Settings()), 1);
     ASSERT_EQ(MA_Connect("alice", "client-pass-1"), 1) << MA_GetError();
     m_server->NotifyAll(99, true);
-    EXPECT_TRUE(Recorder::Instance().WaitFor(
-        [](const std::vector<std::string>& alerts, const std::vector<int>&) { return alerts.size() == 1; }));
+    EXPECT_TRUE(Recorder::Instance().WaitFor([](const std::vector<std::string>& alerts, const std::vector<int>&)
+                                             { return alerts.size() == 1; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Providers, ParlinkConnectTest, ::testing::Values("OpenSSL_Provider", "Mrypto32"));
@@ -213,8 +213,9 @@ struct TextCase
 
 const TextCase kTextCases[] = {
     {1033, "Server connect failed", "Can't find address \"bad..host\"", "The cryptoprovider used is not available.",
-     "Encryption error: ", "Could not parse the message correctly. You may be using incompatible versions of "
-                           "software components: "},
+     "Encryption error: ",
+     "Could not parse the message correctly. You may be using incompatible versions of "
+     "software components: "},
     {1049, "Не удалось соединиться с сервером", "Не удалось найти адрес \"bad..host\"",
      "Используемый криптопровайдер недоступен.", "Ошибка шифрования: ",
      "Не удалось правильно разобрать сообщение. Возможно вы используете несовместимые версии компонентов ПО: "},
@@ -336,8 +337,8 @@ TEST_F(ParlinkTest, MalformedMessagesCloseWithText104)
 
 TEST_F(ParlinkTest, MissingPortFailsToConnect)
 {
-    m_dir.Write("noport.ini", crypto_test::SettingsText("OpenSSL_Provider", m_pki, m_key, 0,
-                                                        "[Connect]\nAddress=127.0.0.1\n"));
+    m_dir.Write("noport.ini",
+                crypto_test::SettingsText("OpenSSL_Provider", m_pki, m_key, 0, "[Connect]\nAddress=127.0.0.1\n"));
     MA_InitStructure init;
     std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", m_dir.File("noport.ini").c_str());
     init.nLanguage = 1033;

@@ -20,8 +20,7 @@ const Text kTexts[] = {
     {101, "Can't create socket", "Невозможно создать сокет"},
     {102, "Server connect failed", "Не удалось соединиться с сервером"},
     {103, "Connection is not established", "Соединение не установлено"},
-    {104,
-     "Could not parse the message correctly. You may be using incompatible versions of software components",
+    {104, "Could not parse the message correctly. You may be using incompatible versions of software components",
      "Не удалось правильно разобрать сообщение. Возможно вы используете несовместимые версии компонентов ПО"},
     {105, "Encryption error", "Ошибка шифрования"},
     {106, "Message parsing undefined error", "Ошибка разбора сообщения"},
@@ -48,14 +47,20 @@ TEST(ParlinkMessages, TextsInBothLanguagesInTheOneByteCodePage)
 TEST(ParlinkMessages, TheThreadsLanguageChoosesWhenNoneIsGiven)
 {
     std::string english, russian, untouched;
-    std::thread([&] {
-        parlink::SetThreadLocale(1033);
-        english = parlink::LoadResourseString(103);
-    }).join();
-    std::thread([&] {
-        parlink::SetThreadLocale(1049);
-        russian = parlink::LoadResourseString(103);
-    }).join();
+    std::thread(
+        [&]
+        {
+            parlink::SetThreadLocale(1033);
+            english = parlink::LoadResourseString(103);
+        })
+        .join();
+    std::thread(
+        [&]
+        {
+            parlink::SetThreadLocale(1049);
+            russian = parlink::LoadResourseString(103);
+        })
+        .join();
     std::thread([&] { untouched = parlink::LoadResourseString(103); }).join();
     EXPECT_EQ(english, "Connection is not established");
     EXPECT_EQ(russian, IconvConvert("Соединение не установлено", false));

@@ -139,7 +139,7 @@ TEST_F(ParlinkTest, KillingTheServerMidRequestEndsEveryWaitAndConnectWorksAgain)
 {
     TestServerOptions options = ServerOptions(); // writes the server's settings file
     std::string serverProgram = TestProgramFolder() + "/parlink_test_server";
-    std::vector<std::string> args{serverProgram,       "--settings", options.settingsPath, "--key-password",
+    std::vector<std::string> args{serverProgram,       "--settings", options.settingsPath,    "--key-password",
                                   options.keyPassword, "--user",     "alice:client-pass-1:42"};
     auto server = std::make_unique<Child>(args);
     std::string portLine = server->ReadLine();
@@ -155,10 +155,12 @@ TEST_F(ParlinkTest, KillingTheServerMidRequestEndsEveryWaitAndConnectWorksAgain)
     std::atomic<int> failed{0};
     BoundedThreads waiters;
     for (int i = 0; i < kWaiters; ++i)
-        waiters.Start([&, i] {
-            if (Call("Hold", 6000 + i, 1000).number == -1)
-                ++failed;
-        });
+        waiters.Start(
+            [&, i]
+            {
+                if (Call("Hold", 6000 + i, 1000).number == -1)
+                    ++failed;
+            });
     ASSERT_TRUE(server->ReadUntil("HELD " + std::to_string(kWaiters)));
     server->Kill();
     waiters.Join();

@@ -107,30 +107,33 @@ TEST_F(ParlinkRequestTest, SixteenThreadsEachGetTheirOwnReplies)
     BoundedThreads threads;
     for (int t = 0; t < kThreads; ++t)
     {
-        threads.Start([&, t] {
-            for (int i = 0; i < kRequests; ++i)
+        threads.Start(
+            [&, t]
             {
-                std::int32_t number = NextRequestNumber();
-                CAlert data;
-                data << t << i;
-                std::string request = MakeRequest("MIVO", "Echo", number, &data);
-                void* reply = nullptr;
-                std::int32_t size = 0;
-                if (MA_SendRecv(request.data(), static_cast<std::int32_t>(request.size()), &reply, &size, 60000) != 1)
+                for (int i = 0; i < kRequests; ++i)
                 {
-                    ++bad;
-                    continue;
+                    std::int32_t number = NextRequestNumber();
+                    CAlert data;
+                    data << t << i;
+                    std::string request = MakeRequest("MIVO", "Echo", number, &data);
+                    void* reply = nullptr;
+                    std::int32_t size = 0;
+                    if (MA_SendRecv(request.data(), static_cast<std::int32_t>(request.size()), &reply, &size, 60000) !=
+                        1)
+                    {
+                        ++bad;
+                        continue;
+                    }
+                    CAlert answer(reply, static_cast<unsigned>(size));
+                    std::string target, function;
+                    std::int32_t replyNumber = 0, error = 0, thread = -1, index = -1;
+                    CAlert nested;
+                    answer >> target >> function >> replyNumber >> error >> nested;
+                    nested >> thread >> index;
+                    MA_FreeRdata(reply);
+                    (replyNumber == number && thread == t && index == i ? good : bad)++;
                 }
-                CAlert answer(reply, static_cast<unsigned>(size));
-                std::string target, function;
-                std::int32_t replyNumber = 0, error = 0, thread = -1, index = -1;
-                CAlert nested;
-                answer >> target >> function >> replyNumber >> error >> nested;
-                nested >> thread >> index;
-                MA_FreeRdata(reply);
-                (replyNumber == number && thread == t && index == i ? good : bad)++;
-            }
-        });
+            });
     }
     threads.Join();
     EXPECT_EQ(bad.load(), 0);
@@ -168,25 +171,27 @@ TEST_F(ParlinkRequestTest, HeavyTrafficBothWaysWithAServerThatStopsReadingWhileI
     BoundedThreads senders;
     for (int t = 0; t < kThreads; ++t)
     {
-        senders.Start([&, t] {
-            std::mt19937 random(static_cast<unsigned>(t));
-            for (int i = 0; i < kAlerts; ++i)
+        senders.Start(
+            [&, t]
             {
-                // Below the compression threshold and not compressible: the
-                // bytes travel as they are.
-                std::string bulk(900 * 1024, '\0');
-                for (char& c : bulk)
-                    c = static_cast<char>(random());
-                CAlert data;
-                data << bulk;
-                std::string alert = MakeRequest("MIVO", "Echo", NextRequestNumber(), &data);
-                if (MA_SendAlert(alert.data(), static_cast<std::int32_t>(alert.size())) == 1)
+                std::mt19937 random(static_cast<unsigned>(t));
+                for (int i = 0; i < kAlerts; ++i)
                 {
-                    ++sent;
-                    sentBytes += static_cast<long long>(alert.size()) + 5; // the reply adds its error flag
+                    // Below the compression threshold and not compressible: the
+                    // bytes travel as they are.
+                    std::string bulk(900 * 1024, '\0');
+                    for (char& c : bulk)
+                        c = static_cast<char>(random());
+                    CAlert data;
+                    data << bulk;
+                    std::string alert = MakeRequest("MIVO", "Echo", NextRequestNumber(), &data);
+                    if (MA_SendAlert(alert.data(), static_cast<std::int32_t>(alert.size())) == 1)
+                    {
+                        ++sent;
+                        sentBytes += static_cast<long long>(alert.size()) + 5; // the reply adds its error flag
+                    }
                 }
-            }
-        });
+            });
     }
     senders.Join();
     if (HasFailure())
@@ -219,8 +224,8 @@ TEST_F(ParlinkRequestTest, LargeAlertsAreCompressedAboveOneMebibyte)
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.back().requestNumber, number);
         EXPECT_EQ(log.back().size, total);
-        EXPECT_EQ(log.back().flags, total > Wire::CompressAbove ? Wire::FlagReplyAwaited | Wire::FlagCompressed
-                                                                : Wire::FlagReplyAwaited);
+        EXPECT_EQ(log.back().flags,
+                  total > Wire::CompressAbove ? Wire::FlagReplyAwaited | Wire::FlagCompressed : Wire::FlagReplyAwaited);
     }
     // A compressed reply is inflated before it is handed out.
     CAlert want;
@@ -246,11 +251,11 @@ TEST_F(ParlinkRequestTest, TableChangedReachesTheAlertCallback)
     EXPECT_EQ(Call("Notify", 314).number, 314);
     // The server pushes the request's own notice after its reply: wait for it,
     // so the second notice cannot overtake it on the server's side.
-    ASSERT_TRUE(Recorder::Instance().WaitFor(
-        [](const std::vector<std::string>& alerts, const std::vector<int>&) { return alerts.size() == 1; }));
+    ASSERT_TRUE(Recorder::Instance().WaitFor([](const std::vector<std::string>& alerts, const std::vector<int>&)
+                                             { return alerts.size() == 1; }));
     m_server->NotifyAll(2718);
-    ASSERT_TRUE(Recorder::Instance().WaitFor(
-        [](const std::vector<std::string>& alerts, const std::vector<int>&) { return alerts.size() == 2; }));
+    ASSERT_TRUE(Recorder::Instance().WaitFor([](const std::vector<std::string>& alerts, const std::vector<int>&)
+                                             { return alerts.size() == 2; }));
     std::vector<std::string> alerts = Recorder::Instance().Alerts();
     int keys[2] = {314, 2718};
     for (int i = 0; i < 2; ++i)
@@ -269,8 +274,8 @@ TEST_F(ParlinkRequestTest, SendAlertAnswerGoesToTheCallback)
     Connect();
     std::string alert = MakeRequest("MIVO", "Echo", 808);
     ASSERT_EQ(MA_SendAlert(alert.data(), static_cast<std::int32_t>(alert.size())), 1);
-    ASSERT_TRUE(Recorder::Instance().WaitFor(
-        [](const std::vector<std::string>& alerts, const std::vector<int>&) { return !alerts.empty(); }));
+    ASSERT_TRUE(Recorder::Instance().WaitFor([](const std::vector<std::string>& alerts, const std::vector<int>&)
+                                             { return !alerts.empty(); }));
     Envelope envelope = ReadEnvelope(Recorder::Instance().Alerts()[0].data(), Recorder::Instance().Alerts()[0].size());
     EXPECT_EQ(envelope.function, "Echo");
     EXPECT_EQ(envelope.number, 808);
@@ -292,8 +297,8 @@ TEST_F(ParlinkRequestTest, LateReplyIsDroppedAndTimeOutsEndTheWait)
     m_server->ReleaseHeld();
     // The late replies reach nobody; the connection carries on.
     EXPECT_EQ(Call("Notify", 702).number, 702);
-    ASSERT_TRUE(Recorder::Instance().WaitFor(
-        [](const std::vector<std::string>& alerts, const std::vector<int>&) { return !alerts.empty(); }));
+    ASSERT_TRUE(Recorder::Instance().WaitFor([](const std::vector<std::string>& alerts, const std::vector<int>&)
+                                             { return !alerts.empty(); }));
     for (const std::string& alert : Recorder::Instance().Alerts())
         EXPECT_EQ(ReadEnvelope(alert.data(), alert.size()).function, "TableChanged");
 }
@@ -362,10 +367,12 @@ TEST_F(ParlinkRequestTest, ForcedDisconnectEndsEveryWait)
     std::atomic<int> ended{0};
     BoundedThreads waiters;
     for (int i = 0; i < kWaiters; ++i)
-        waiters.Start([&, i] {
-            if (Call("Hold", 5000 + i, 1000).number == -1)
-                ++ended;
-        });
+        waiters.Start(
+            [&, i]
+            {
+                if (Call("Hold", 5000 + i, 1000).number == -1)
+                    ++ended;
+            });
     ASSERT_TRUE(TestServer::WaitFor([&] { return m_server->HeldCount() == kWaiters; }, 20000));
     ASSERT_TRUE(m_server->DisconnectUser(42, 32));
     waiters.Join();

@@ -34,7 +34,8 @@ int main(int argc, char** argv)
                                                      std::atoi(value.c_str() + last + 1)};
         }
     }
-    options.onHeld = [](int held) {
+    options.onHeld = [](int held)
+    {
         std::printf("HELD %d\n", held);
         std::fflush(stdout);
     };

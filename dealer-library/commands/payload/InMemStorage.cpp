@@ -314,8 +314,7 @@ std::size_t CSValuesArray::UnPackEntryFromBuff(running_ptr& cursor)
 
 // ---- the storage
 
-bool CInMemStorage::FindValue(CSSection* section, const char* key, const unsigned char** bytes,
-                              std::size_t* length)
+bool CInMemStorage::FindValue(CSSection* section, const char* key, const unsigned char** bytes, std::size_t* length)
 {
     if (key == nullptr)
     {
@@ -372,7 +371,8 @@ bool CInMemStorage::Put(const char* name, EntryPtr entry, CSSection* section)
 std::unique_ptr<ISSectionEntry> CInMemStorage::BuildEntryByType(std::uint8_t type)
 {
     return WithEntryClass<std::unique_ptr<ISSectionEntry>>(
-        type, [](auto entryClass) -> std::unique_ptr<ISSectionEntry>
+        type,
+        [](auto entryClass) -> std::unique_ptr<ISSectionEntry>
         { return std::make_unique<typename decltype(entryClass)::type>(); });
 }
 
@@ -466,8 +466,7 @@ bool CInMemStorage::InsertNextValue(CSValuesArray* array, const mem_block_t<free
     return true;
 }
 
-CSValuesArray* CInMemStorage::GetFirstValue(const char* name, mem_block_t<free_via_delete>* block,
-                                            CSSection* section)
+CSValuesArray* CInMemStorage::GetFirstValue(const char* name, mem_block_t<free_via_delete>* block, CSSection* section)
 {
     if (name == nullptr || block == nullptr)
     {

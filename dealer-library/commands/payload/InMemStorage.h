@@ -187,8 +187,7 @@ public:
     // Stores a copy of the block's bytes (an empty block keeps the value's
     // bytes) and the kind under name, creating the value when nothing is
     // there; false for a null name or block and for an entry of another type.
-    bool SetValue(const char* name, const mem_block_t<free_via_delete>* block, CSSection* section,
-                  std::uint8_t kind);
+    bool SetValue(const char* name, const mem_block_t<free_via_delete>* block, CSSection* section, std::uint8_t kind);
     // Copies the value's bytes into block (a value without bytes leaves the
     // block as it was) and its kind into *kind when given; false with block
     // untouched when there is no value under name.
@@ -198,8 +197,8 @@ public:
     // The values array under name with block as its only element and kind as
     // its kind: an array there is emptied and reused, a value there replaced;
     // null (nothing changed) for a section or sections array there.
-    CSValuesArray* InsertFirstValue(const char* name, const mem_block_t<free_via_delete>* block,
-                                    CSSection* section, std::uint8_t kind);
+    CSValuesArray* InsertFirstValue(const char* name, const mem_block_t<free_via_delete>* block, CSSection* section,
+                                    std::uint8_t kind);
     // Appends a copy of the block's bytes; kind and read position unchanged.
     bool InsertNextValue(CSValuesArray* array, const mem_block_t<free_via_delete>* block);
     // Copies the first element into block and sets the read position to the

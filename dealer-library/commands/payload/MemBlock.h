@@ -156,10 +156,7 @@ public:
         size = m_width;
     }
     // A read-only view: only ever given to the storage to copy out of.
-    fake_mem_block(const void* bytes, std::size_t length) noexcept
-        : fake_mem_block(const_cast<void*>(bytes), length)
-    {
-    }
+    fake_mem_block(const void* bytes, std::size_t length) noexcept : fake_mem_block(const_cast<void*>(bytes), length) {}
     ~fake_mem_block() override
     {
         release();

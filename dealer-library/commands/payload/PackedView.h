@@ -133,7 +133,7 @@ private:
 
 // Every field load looks its key up here, once per element of a list.
 inline bool CPackedView::FindValue(HSSECTION section, const char* key, const unsigned char** bytes,
-                            std::size_t* length) const
+                                   std::size_t* length) const
 {
     const IndexEntry* entry = Find(section, key, PayloadFormat::kTypeValue);
     if (entry == nullptr)

@@ -205,10 +205,10 @@ inline std::size_t PutUnsignedCompact(running_ptr& cursor, std::uint64_t value) 
         return 0;
     }
     const std::size_t width = GetUnsignedCompactSize(value);
-    const std::uint8_t tag = width == 1 ? PayloadFormat::kCompactTag1
-                           : width == 2 ? PayloadFormat::kCompactTag2
-                           : width == 4 ? PayloadFormat::kCompactTag4
-                                        : PayloadFormat::kCompactTag8;
+    const std::uint8_t tag = width == 1   ? PayloadFormat::kCompactTag1
+                             : width == 2 ? PayloadFormat::kCompactTag2
+                             : width == 4 ? PayloadFormat::kCompactTag4
+                                          : PayloadFormat::kCompactTag8;
     std::uint64_t word = (value << PayloadFormat::kCompactShift) | tag;
     unsigned char bytes[8];
     for (std::size_t i = 0; i < width; ++i)

@@ -23,7 +23,8 @@ bool CStorageSerialize::UnSerializeStlStringAnsi(std::string& value, Storage* st
 bool CStorageSerialize::SerializeSTL_T(const std::vector<STL_string>& list, Storage* storage, HSSECTION section,
                                        const char* key)
 {
-    return StoreSections(list, storage, section, key, [storage](const STL_string& item, HSSECTION element)
+    return StoreSections(list, storage, section, key,
+                         [storage](const STL_string& item, HSSECTION element)
                          { SerializeStlStringAnsi(item, storage, element, fmt::kTextListItemKey); });
 }
 

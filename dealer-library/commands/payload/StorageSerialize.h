@@ -36,8 +36,7 @@ public:
     // Text: a value of kind 2, the text's bytes and one NUL. Loaded from any
     // value whatever its kind: its bytes up to the first NUL, or all of them
     // when there is none.
-    static bool SerializeStlStringAnsi(const std::string& value, Storage* storage, HSSECTION section,
-                                       const char* key);
+    static bool SerializeStlStringAnsi(const std::string& value, Storage* storage, HSSECTION section, const char* key);
     static bool UnSerializeStlStringAnsi(std::string& value, Storage* storage, HSSECTION section, const char* key);
 
     // int, long long, char, bool, double: a value of kind 1, the number's
@@ -54,8 +53,7 @@ public:
     // before it (an empty text first).
     static bool SerializeSTL_T(const std::vector<STL_string>& list, Storage* storage, HSSECTION section,
                                const char* key);
-    static bool UnSerializeSTL_T(std::vector<STL_string>& list, Storage* storage, HSSECTION section,
-                                 const char* key);
+    static bool UnSerializeSTL_T(std::vector<STL_string>& list, Storage* storage, HSSECTION section, const char* key);
 
     // List of element records: a sections array, each element section holding
     // the element's keys through its SerializeMap. One working element, at its
@@ -102,13 +100,12 @@ private:
     static bool StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
                               StoreOne storeOne);
     template <class T, class Source, class LoadOne>
-    static bool LoadSections(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
-                             const char* key, LoadOne loadOne);
+    static bool LoadSections(std::vector<T>& list, Source* source, typename Source::HSSECTION section, const char* key,
+                             LoadOne loadOne);
 
     template <class T>
-    static constexpr bool kNative = std::is_same_v<T, int> || std::is_same_v<T, long long> ||
-                                    std::is_same_v<T, char> || std::is_same_v<T, bool> ||
-                                    std::is_same_v<T, double>;
+    static constexpr bool kNative = std::is_same_v<T, int> || std::is_same_v<T, long long> || std::is_same_v<T, char> ||
+                                    std::is_same_v<T, bool> || std::is_same_v<T, double>;
 };
 
 template <class T>
@@ -175,8 +172,8 @@ bool CStorageSerialize::LoadNative(T& value, Source* source, typename Source::HS
 }
 
 template <class T, class StoreOne>
-bool CStorageSerialize::StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section,
-                                      const char* key, StoreOne storeOne)
+bool CStorageSerialize::StoreSections(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key,
+                                      StoreOne storeOne)
 {
     if (list.empty())
     {
@@ -219,8 +216,8 @@ bool CStorageSerialize::LoadSections(std::vector<T>& list, Source* source, typen
 }
 
 template <class Source>
-bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* source,
-                                     typename Source::HSSECTION section, const char* key)
+bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* source, typename Source::HSSECTION section,
+                                     const char* key)
 {
     if constexpr (std::is_same_v<Source, StorageNamed::InMemStorageSpace::CPackedView>)
     {
@@ -244,12 +241,10 @@ bool CStorageSerialize::LoadTextList(std::vector<STL_string>& list, Source* sour
     }
     else
     {
-        return LoadSections(list, source, section, key,
-                            [source](STL_string& working, typename Source::HSSECTION element)
-                            {
-                                LoadText(working, source, element,
-                                         StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey);
-                            });
+        return LoadSections(
+            list, source, section, key,
+            [source](STL_string& working, typename Source::HSSECTION element)
+            { LoadText(working, source, element, StorageNamed::InMemStorageSpace::PayloadFormat::kTextListItemKey); });
     }
 }
 
@@ -257,16 +252,17 @@ template <class T, class Source>
 bool CStorageSerialize::LoadRecordList(std::vector<T>& list, Source* source, typename Source::HSSECTION section,
                                        const char* key)
 {
-    return LoadSections(list, source, section, key, [source](T& working, typename Source::HSSECTION element)
+    return LoadSections(list, source, section, key,
+                        [source](T& working, typename Source::HSSECTION element)
                         { working.SerializeMap(source, element, false); });
 }
 
 template <class T>
-bool CStorageSerialize::SerializeSTL_T(const std::vector<T>& list, Storage* storage, HSSECTION section,
-                                       const char* key)
+bool CStorageSerialize::SerializeSTL_T(const std::vector<T>& list, Storage* storage, HSSECTION section, const char* key)
 {
     // Storing reads the element only; SerializeMap serves both ways.
-    return StoreSections(list, storage, section, key, [storage](const T& item, HSSECTION element)
+    return StoreSections(list, storage, section, key,
+                         [storage](const T& item, HSSECTION element)
                          { const_cast<T&>(item).SerializeMap(storage, element, true); });
 }
 
@@ -312,8 +308,7 @@ bool CStorageSerialize::SerializeSTL_Pod(const std::vector<T>& list, Storage* st
 }
 
 template <class T>
-bool CStorageSerialize::UnSerializeSTL_Pod(std::vector<T>& list, Storage* storage, HSSECTION section,
-                                           const char* key)
+bool CStorageSerialize::UnSerializeSTL_Pod(std::vector<T>& list, Storage* storage, HSSECTION section, const char* key)
 {
     return LoadNumberList(list, storage, section, key);
 }
@@ -331,13 +326,14 @@ bool CStorageSerialize::LoadNumberList(std::vector<T>& list, Source* source, typ
     // The working number's bytes: an element of exactly this width lands in
     // them, any other width leaves them as they were.
     auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(T{});
-    return source->VisitValues(section, key, [&list](std::size_t count) { list.reserve(count); },
-                               [&](const unsigned char* element, std::size_t length)
-                               {
-                                   if (length == bytes.size())
-                                   {
-                                       std::memcpy(bytes.data(), element, length);
-                                   }
-                                   list.push_back(StorageNamed::InMemStorageSpace::FromLittleEndian<T>(bytes));
-                               });
+    return source->VisitValues(
+        section, key, [&list](std::size_t count) { list.reserve(count); },
+        [&](const unsigned char* element, std::size_t length)
+        {
+            if (length == bytes.size())
+            {
+                std::memcpy(bytes.data(), element, length);
+            }
+            list.push_back(StorageNamed::InMemStorageSpace::FromLittleEndian<T>(bytes));
+        });
 }

@@ -80,12 +80,14 @@ void DumpEntry(std::ostream& out, const sis::ISSectionEntry& entry, int depth)
         out << "section\n";
         DumpSection(out, static_cast<const sis::CSSection&>(entry), depth + 1);
         break;
-    case fmt::kTypeValue: {
+    case fmt::kTypeValue:
+    {
         const auto& value = static_cast<const sis::CSValue&>(entry);
         out << "value kind " << int(value.kind) << ", " << Bytes(value.data, value.kind) << "\n";
         break;
     }
-    case fmt::kTypeSectionsArray: {
+    case fmt::kTypeSectionsArray:
+    {
         const auto& array = static_cast<const sis::CSSectionsArray&>(entry);
         out << "sections array, " << array.elements.size() << " elements\n";
         int i = 0;
@@ -96,7 +98,8 @@ void DumpEntry(std::ostream& out, const sis::ISSectionEntry& entry, int depth)
         }
         break;
     }
-    case fmt::kTypeValuesArray: {
+    case fmt::kTypeValuesArray:
+    {
         const auto& array = static_cast<const sis::CSValuesArray&>(entry);
         out << "values array kind " << int(array.kind) << ", " << array.elements.size() << " elements\n";
         int i = 0;
@@ -176,7 +179,8 @@ void DumpField(std::ostream& out, const FieldInfo& field, Storage& storage, HSSE
     out << ")";
     switch (field.kind)
     {
-    case FieldKind::Text: {
+    case FieldKind::Text:
+    {
         std::string text;
         CStorageSerialize::UnSerializeStlStringAnsi(text, &storage, section, field.key);
         out << ": " << Text(text) << "\n";
@@ -197,7 +201,8 @@ void DumpField(std::ostream& out, const FieldInfo& field, Storage& storage, HSSE
     case FieldKind::Double:
         out << ": " << Number<double>(storage, section, field.key) << "\n";
         return;
-    case FieldKind::TextList: {
+    case FieldKind::TextList:
+    {
         std::vector<STL_string> list;
         CStorageSerialize::UnSerializeSTL_T(list, &storage, section, field.key);
         out << ", " << list.size() << " items\n";
@@ -215,7 +220,8 @@ void DumpField(std::ostream& out, const FieldInfo& field, Storage& storage, HSSE
         out << "\n";
         DumpNumbers<double>(out, storage, section, field.key, depth + 1);
         return;
-    case FieldKind::RecordList: {
+    case FieldKind::RecordList:
+    {
         out << "\n";
         const RecordInfo* element = FindRecord(field.element);
         sis::CSSection* item = nullptr;
@@ -231,7 +237,8 @@ void DumpField(std::ostream& out, const FieldInfo& field, Storage& storage, HSSE
         }
         return;
     }
-    case FieldKind::Section: {
+    case FieldKind::Section:
+    {
         out << "\n";
         const RecordInfo* element = FindRecord(field.element);
         HSSECTION nested = storage.OpenSection(field.key, section, false);

@@ -75,13 +75,13 @@ bool LoadValue(std::string& field, S* source, typename S::HSSECTION section, con
     return CStorageSerialize::LoadText(field, source, section, key);
 }
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 bool StoreValue(const T& field, Storage* storage, HSSECTION section, const char* key)
 {
     return CStorageSerialize::SerializeNative(field, storage, section, key);
 }
 template <class T, class S>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 bool LoadValue(T& field, S* source, typename S::HSSECTION section, const char* key)
 {
     return CStorageSerialize::LoadNative(field, source, section, key);
@@ -232,13 +232,13 @@ inline void PutEntry(Appender& cursor, const std::string& text)
 }
 
 template <class T>
-    requires std::is_arithmetic_v<T>
-std::size_t EntrySize(const T&) noexcept
+requires std::is_arithmetic_v<T> std::size_t EntrySize(const T&)
+noexcept
 {
     return ValueSize(sizeof(T));
 }
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 void PutEntry(Appender& cursor, const T& number)
 {
     const auto bytes = StorageNamed::InMemStorageSpace::ToLittleEndian(number);
@@ -413,7 +413,8 @@ struct KindSection
     template <class S>
     static bool Load(Member& field, S* source, typename S::HSSECTION section, const char* key)
     {
-        return source != nullptr && source->VisitSection(section, key, [&](typename S::HSSECTION nested)
+        return source != nullptr && source->VisitSection(section, key,
+                                                         [&](typename S::HSSECTION nested)
                                                          { return field.SerializeMap(source, nested, false); });
     }
     // The section is made even when no field of the record writes an entry.
@@ -614,34 +615,34 @@ public:
 // field takes the next number of __COUNTER__, so the slots are found in row
 // order without a second pass over the rows.
 
-#define DL_RECORD_STRUCT(Name, flags)                                                                             \
-    struct Name                                                                                                   \
-    {                                                                                                             \
-        using DLSelf = Name;                                                                                      \
-        enum : unsigned                                                                                           \
-        {                                                                                                         \
-            ELEMENT = 0,                                                                                          \
-            READ = 1,                                                                                             \
-            WRITE = 2                                                                                             \
-        };                                                                                                        \
-        static constexpr unsigned kFlags = (flags);                                                               \
-        static constexpr const char* kName = #Name;                                                               \
+#define DL_RECORD_STRUCT(Name, flags)                                                                                  \
+    struct Name                                                                                                        \
+    {                                                                                                                  \
+        using DLSelf = Name;                                                                                           \
+        enum : unsigned                                                                                                \
+        {                                                                                                              \
+            ELEMENT = 0,                                                                                               \
+            READ = 1,                                                                                                  \
+            WRITE = 2                                                                                                  \
+        };                                                                                                             \
+        static constexpr unsigned kFlags = (flags);                                                                    \
+        static constexpr const char* kName = #Name;                                                                    \
         static constexpr int kFieldBase = __COUNTER__;
 
-#define DL_RECORD_MEMBER(Kind, name, init, number)                                                                \
-    Kind::Member name{init};                                                                                      \
-    static constexpr ::DLRecords::FieldSlot DLSlot(std::integral_constant<int, (number) - kFieldBase>)            \
-    {                                                                                                             \
-        return {#name, offsetof(DLSelf, name), &::DLRecords::kFieldOps<Kind>};                                    \
+#define DL_RECORD_MEMBER(Kind, name, init, number)                                                                     \
+    Kind::Member name{init};                                                                                           \
+    static constexpr ::DLRecords::FieldSlot DLSlot(std::integral_constant<int, (number)-kFieldBase>)                   \
+    {                                                                                                                  \
+        return {#name, offsetof(DLSelf, name), &::DLRecords::kFieldOps<Kind>};                                         \
     }
 
-#define DL_RECORD_END                                                                                             \
-    static constexpr int kFieldCount = __COUNTER__ - kFieldBase - 1;                                              \
-    template <class S>                                                                                            \
-    bool SerializeMap(S* storage, typename S::HSSECTION section, bool store)                                      \
-    {                                                                                                             \
-        return ::DLRecords::SerializeFields(*this, storage, section, store);                                      \
-    }                                                                                                             \
-    friend bool operator==(const DLSelf&, const DLSelf&) = default;                                               \
-    }                                                                                                             \
+#define DL_RECORD_END                                                                                                  \
+    static constexpr int kFieldCount = __COUNTER__ - kFieldBase - 1;                                                   \
+    template <class S>                                                                                                 \
+    bool SerializeMap(S* storage, typename S::HSSECTION section, bool store)                                           \
+    {                                                                                                                  \
+        return ::DLRecords::SerializeFields(*this, storage, section, store);                                           \
+    }                                                                                                                  \
+    friend bool operator==(const DLSelf&, const DLSelf&) = default;                                                    \
+    }                                                                                                                  \
     ;

@@ -5,7 +5,7 @@ namespace DLRecords
 
 const char* FieldKindName(FieldKind kind) noexcept
 {
-    static constexpr const char* kNames[] = {"text",     "int",      "int64",       "char", "bool",   "double",
+    static constexpr const char* kNames[] = {"text",      "int",      "int64",       "char", "bool",   "double",
                                              "text_list", "int_list", "double_list", "list", "section"};
     const auto index = static_cast<std::size_t>(kind);
     return index < std::size(kNames) ? kNames[index] : "?";

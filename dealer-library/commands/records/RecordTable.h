@@ -41,10 +41,7 @@ public:
         }
         return false;
     }
-    bool ReadInPlace(const std::vector<unsigned char>& payload) override
-    {
-        return ReadPayload(m_record, payload);
-    }
+    bool ReadInPlace(const std::vector<unsigned char>& payload) override { return ReadPayload(m_record, payload); }
     void Map(Storage& storage, HSSECTION section, bool store) override
     {
         m_record.SerializeMap(&storage, section, store);

@@ -24,7 +24,7 @@ using namespace vanmoortest;
 
 // A "GetDLFile" / "SaveDLFile" request: named fields.
 inline CAlert Named(const std::string& firm, const std::string& flag = std::string(), int value = 0,
-             const std::string* data = nullptr)
+                    const std::string* data = nullptr)
 {
     CAlert request;
     CAlert name;

@@ -34,8 +34,11 @@ protected:
             const char* mode;
             const char* login;
             int role;
-        } users[] = {{501, "q", "editor", 3001}, {502, "", "second", 3001}, {503, "", "reader", 3002},
-                     {504, "", "broker", 0},     {505, "", "plain", 3003}};
+        } users[] = {{501, "q", "editor", 3001},
+                     {502, "", "second", 3001},
+                     {503, "", "reader", 3002},
+                     {504, "", "broker", 0},
+                     {505, "", "plain", 3003}};
         database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3001, 'editors', 0), "
                       "(3002, 'readers', 0), (3003, 'others', 0)");
         database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3001, 2, 1), (3001, 137, 3), "
@@ -81,9 +84,9 @@ TEST_F(DealerLibraryServer, FetchHoldCancelAndStore)
 
     EXPECT_EQ(Save(*second, "F1", kLibrary), 0);
     EXPECT_EQ(program.Read("libs/f1.ini"), kNormalised);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program.File("libs")),
-                            std::filesystem::directory_iterator()),
-              1)
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(program.File("libs")), std::filesystem::directory_iterator()),
+        1)
         << "no temporary file stays";
     EXPECT_TRUE(WaitQuery("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_DEALLIB_CHANGE' AND "
                           "action_parameter2 = 'F1' AND action_parameter1 = '502' AND convert_from(blob, 'UTF8') = '" +
@@ -99,8 +102,8 @@ TEST_F(DealerLibraryServer, RefusalsByRights)
     auto plain = LoggedOn("plain");
     ASSERT_TRUE(reader && broker && plain);
 
-    const std::string refusal = "1: text \"TESSARY\"\n2: text \"GetDLFile\"\n3: int 2\n4: text \"" +
-                                std::string(kNoRight) + "\"\n";
+    const std::string refusal =
+        "1: text \"TESSARY\"\n2: text \"GetDLFile\"\n3: int 2\n4: text \"" + std::string(kNoRight) + "\"\n";
     EXPECT_EQ(Fetch(*broker, "F1"), std::make_pair(-1, refusal));
     EXPECT_EQ(Fetch(*plain, "F1"), std::make_pair(-1, refusal));
     EXPECT_EQ(Fetch(*reader, "F1"), std::make_pair(1, kLibrary)) << "reading only";
@@ -179,10 +182,12 @@ TEST_F(DealerLibraryServer, ReadersSeeWholeTextsWhileItIsStored)
     ASSERT_TRUE(editor && reader);
     ASSERT_EQ(Fetch(*editor, "F1").first, 0);
     std::vector<std::string> seen;
-    std::thread fetching([&] {
-        for (int i = 0; i < 20; ++i)
-            seen.push_back(Fetch(*reader, "F1", 1).second);
-    });
+    std::thread fetching(
+        [&]
+        {
+            for (int i = 0; i < 20; ++i)
+                seen.push_back(Fetch(*reader, "F1", 1).second);
+        });
     for (int i = 0; i < 10; ++i)
     {
         EXPECT_EQ(Save(*editor, "F1", i % 2 == 0 ? kOther : kLibrary), 0);
@@ -222,7 +227,8 @@ TEST_F(DealerLibraryServer, TheClassListIsReadThroughTheMainModule)
     ASSERT_TRUE(editor);
     database.Exec("INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, DISABLED, BEHAVIOR) "
                   "VALUES (71, 'TQBR', 'n', 0), (72, 'SPBFUT', 'n', 0)");
-    const auto classList = [&](const std::string& table) {
+    const auto classList = [&](const std::string& table)
+    {
         CAlert name;
         name << std::string("TABLENAME") << table;
         CAlert read;

@@ -47,8 +47,8 @@ struct Slope
 };
 struct RiskSettings
 {
-#define RISK_SCALAR(key, value, flag, kind, older) \
-    bool flag = false;                             \
+#define RISK_SCALAR(key, value, flag, kind, older)                                                                     \
+    bool flag = false;                                                                                                 \
     RiskSettings_##kind value = 0;
     using RiskSettings_DOUBLE = double;
     using RiskSettings_INT = int32_t;
@@ -103,29 +103,39 @@ TEST(RecordConverters, TextsThatDoNotFitTheirFieldAreRefused)
         std::function<int32_t()> convert;
         int32_t code;
     } cases[] = {
-        {"security", [&] {
+        {"security",
+         [&]
+         {
              MDL_Array<MDL_PriceLimit> list;
              const int32_t code = New_MDL_ArrayPriceLimit(list, std::vector<PriceLimit>{{"A", 1, 1}, {thirteen, 1, 1}});
              EXPECT_EQ(list.count, 0u);
              return code;
          },
          MDL_SECURITY_CODE_TOO_LONG},
-        {"class", [&] {
+        {"class",
+         [&]
+         {
              MDL_Array<MDL_ClassMinOrderValue> list;
              return New_MDL_ArrayClassMinOrderValue(list, std::vector<CodeAndValue>{{thirteen, 1, "SUR"}});
          },
          MDL_CLASS_CODE_TOO_LONG},
-        {"currency", [&] {
+        {"currency",
+         [&]
+         {
              MDL_Array<MDL_ClassMinOrderValue> list;
              return New_MDL_ArrayClassMinOrderValue(list, std::vector<CodeAndValue>{{"TQBR", 1, thirteen}});
          },
          MDL_CURRENCY_CODE_TOO_LONG},
-        {"tranout", [&] {
+        {"tranout",
+         [&]
+         {
              MDL_Array<MDL_TranoutTag> list;
              return New_MDL_ArrayTranoutTag(list, std::vector<Tranout>{{"TQBR", "SUR", thirteen}});
          },
          MDL_SECURITY_CODE_TOO_LONG},
-        {"wide currency fits", [&] {
+        {"wide currency fits",
+         [&]
+         {
              MDL_Array<MDL_ClassListForCurrency> list;
              const int32_t code = New_MDL_ArrayClassListForCurrency(
                  list, std::vector<ClassesForCurrency>{{std::string(254, 'U'), {"TQBR"}}});
@@ -133,7 +143,9 @@ TEST(RecordConverters, TextsThatDoNotFitTheirFieldAreRefused)
              return code;
          },
          MDL_OK},
-        {"wide currency too long", [&] {
+        {"wide currency too long",
+         [&]
+         {
              MDL_Array<MDL_ClassListForCurrency> list;
              return New_MDL_ArrayClassListForCurrency(
                  list, std::vector<ClassesForCurrency>{{"SUR", {"A"}}, {std::string(255, 'U'), {"TQBR"}}});

@@ -160,8 +160,7 @@ TEST(ModuleEntry, MessageTexts)
 {
     EXPECT_EQ(LoadResourseString(102, 0), "Sufficient permission to perform this operation");
     EXPECT_EQ(LoadResourseString(101, 1033), "Can not open file dealer library for firm");
-    EXPECT_EQ(LoadResourseString(102, 1049),
-              IconvConvert("Недостаточно прав для выполнения данной операции", false));
+    EXPECT_EQ(LoadResourseString(102, 1049), IconvConvert("Недостаточно прав для выполнения данной операции", false));
     EXPECT_EQ(LoadResourseString(102, 1058), "");
     EXPECT_EQ(LoadResourseString(104, 1033), "");
 }

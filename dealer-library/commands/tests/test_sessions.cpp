@@ -262,7 +262,8 @@ TEST_F(Sessions, OneHolderAndOneLibraryPerNameAcrossPorts)
     tagDL_work* elsewhere = FindDLWork(port + 2);
     for (tagDL_work* s : {same, elsewhere})
         s->mapUserRights[kOther] = DealLibRight::Read | DealLibRight::Edit;
-    const auto run = [&](tagDL_work& s, int p, int mode) {
+    const auto run = [&](tagDL_work& s, int p, int mode)
+    {
         std::vector<unsigned char> payload = Firm("F1", mode);
         return ExecDealerAPI().ExecuteDealerAPI("DLOpenFile", payload, s, kOther, 1, "h", p);
     };
@@ -330,7 +331,8 @@ TEST_F(Sessions, AStoreDropsTheFirmsLibraryAndARefusedTextLeavesTheFile)
 // left beside it and the hold is free afterwards.
 TEST_F(Sessions, TwoStoresAtOnceLeaveOneWholeText)
 {
-    const auto sections = [](char tag) {
+    const auto sections = [](char tag)
+    {
         std::string text;
         for (int section = 0; section < 3000; ++section)
         {

@@ -52,8 +52,8 @@ TEST(BoardTariffs, FeesOfTheTariffClasses)
     };
     const Case cases[] = {
         {"normal 1e6", std::make_shared<TNormalTariff>(0.01725, 0.01275, true), 1e6, 0, 0, 0, 172.5, 127.5},
-        {"normal 1000 raised to the minimum", std::make_shared<TNormalTariff>(0.01725, 0.01275, true), 1000, 0, 0, 0,
-         1, 1},
+        {"normal 1000 raised to the minimum", std::make_shared<TNormalTariff>(0.01725, 0.01275, true), 1000, 0, 0, 0, 1,
+         1},
         {"bonds 1 day", std::make_shared<TBondsTariff>(true, false), 1e6, 0, 1, 1, 1, 1},
         {"bonds 100 days", std::make_shared<TBondsTariff>(true, false), 1e6, 0, 100, 15, 42.5, 42.5},
         {"bonds 101 days (flat)", std::make_shared<TBondsTariff>(true, false), 1e6, 0, 101, 15, 42.5, 42.5},
@@ -62,8 +62,8 @@ TEST(BoardTariffs, FeesOfTheTariffClasses)
         {"modified REPO term 10", std::make_shared<TModifiedREPO>(0.1, 0.1, 0.1), 1e6, 10, 0, 500, 500, 500},
         {"exchange REPO term 30", std::make_shared<TMoexREPO>(0.00015, 0.00038, 1.0, 1.0, false), 1e6, 30, 0, 0, 45,
          114},
-        {"exchange REPO without minimum", std::make_shared<TMoexREPO>(0.00015, 0.00038, 1.0, 1.0, true), 100, 0, 0,
-         0, 0.00015, 0.00038},
+        {"exchange REPO without minimum", std::make_shared<TMoexREPO>(0.00015, 0.00038, 1.0, 1.0, true), 100, 0, 0, 0,
+         0.00015, 0.00038},
         {"shares REPO term 0", std::make_shared<TSharesEuroBondsAtREPO>(0, 0, 0.5), 1, 0, 0, 1500, 1500, 1500},
         {"shares REPO term 8", std::make_shared<TSharesEuroBondsAtREPO>(0, 0, 0.5), 1e6, 8, 0, 45, 45, 110},
         {"shares REPO term 91", std::make_shared<TSharesEuroBondsAtREPO>(0, 0, 0.5), 1e6, 91, 0, 45, 45, 5000},
@@ -111,8 +111,7 @@ TEST(BoardTariffs, BondsBoundedAndVolumeScaled)
     TNegDealBondsTariff withFloor("PSBB", &lib.table);
     expectFees(withFloor.CalcCommValue(1000, MDepoCount(1.0), 0, 0, 'B', noKeys, noRates), 0, 5750, 4250, "floor");
     TNegDealBondsTariff noFloor("PSBE", &lib.table);
-    expectFees(noFloor.CalcCommValue(1000, MDepoCount(1.0), 0, 0, 'B', noKeys, noRates), 0, 0.0575, 0.0425,
-               "no floor");
+    expectFees(noFloor.CalcCommValue(1000, MDepoCount(1.0), 0, 0, 'B', noKeys, noRates), 0, 0.0575, 0.0425, "no floor");
     TTPlusBondsTariff tplus("X", &lib.table);
     expectFees(tplus.CalcCommValue(1e6, MDepoCount(1.0), 0, 150, 'B', noKeys, noRates), 0, 86.25, 63.75,
                "daily equals flat");
@@ -140,8 +139,8 @@ TEST(BoardTariffs, TableOfAnEmptyLibrary)
     ASSERT_NE(defaultTariff, nullptr);
     EXPECT_DOUBLE_EQ(defaultTariff->Rates().rates[0], 0.0105);
     EXPECT_FALSE(defaultTariff->UseMinComm());
-    for (const char* code : {"EQRY_BND", "PAUS_BND", "PSBE_BND", "PSBU_BND", "PSTN", "PTES", "PTLI", "PTLV", "PTNE",
-                             "PTNL"})
+    for (const char* code :
+         {"EQRY_BND", "PAUS_BND", "PSBE_BND", "PSBU_BND", "PSTN", "PTES", "PTLI", "PTLV", "PTNE", "PTNL"})
     {
         const auto* tariff = dynamic_cast<TNormalTariff*>(lib.table.BoardTariff(code, nullptr));
         ASSERT_NE(tariff, nullptr) << code;

@@ -16,8 +16,8 @@ TEST(RowsWithDelimiters, SplitAndJoin)
         const char* text;
         std::set<std::string> expected;
     } cases[] = {
-        {" A , B ,A", {"A", "B"}}, {"A,,B", {"A", "", "B"}}, {"A,", {"A"}},
-        {"   ", {}},               {"", {}},                 {"A B,C", {"A B", "C"}},
+        {" A , B ,A", {"A", "B"}}, {"A,,B", {"A", "", "B"}}, {"A,", {"A"}}, {"   ", {}}, {"", {}},
+        {"A B,C", {"A B", "C"}},
     };
     for (const auto& c : cases)
     {
@@ -61,10 +61,7 @@ TEST(CompoundValues, SecurityCoefficients)
         const char* text;
         std::vector<double> expected;
     } cases[] = {
-        {"2,,5", {2, 1, -1, -1, -1, 5}},
-        {"", {1, 1, -1, -1, -1}},
-        {"2,", {2, 1, -1, -1, -1}},
-        {"-3.5", {3.5}},
+        {"2,,5", {2, 1, -1, -1, -1, 5}}, {"", {1, 1, -1, -1, -1}}, {"2,", {2, 1, -1, -1, -1}}, {"-3.5", {3.5}},
         {"1,2,3,4,5,", {1, 2, 3, 4, 5}},
     };
     for (const auto& c : cases)
@@ -188,8 +185,8 @@ TEST(Currencies, Substitution)
     {
         const char* security;
         const char* quote;
-    } quotes[] = {{"USD000UTSTOM", "SUR"}, {"EUR/USD", "USDMAIN"}, {"EURRUB_TOM", "SUR"}, {"CNY_KZT", "KZT"},
-                  {"AB", ""}};
+    } quotes[] = {
+        {"USD000UTSTOM", "SUR"}, {"EUR/USD", "USDMAIN"}, {"EURRUB_TOM", "SUR"}, {"CNY_KZT", "KZT"}, {"AB", ""}};
     for (const auto& q : quotes)
     {
         char currency[13] = "stale";

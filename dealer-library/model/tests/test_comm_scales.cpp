@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "FakeHub.h"
-#include "TCommScaleParser.h"
 #include "IniText.h"
+#include "TCommScaleParser.h"
 
 using DL::TCacheOfCommScales;
 using DL::TCommScale;
@@ -48,7 +48,8 @@ TEST(CommScales, ScaleOfAClient)
                            "[cl9_Client_Template]\nTemplateDescription=d\n[CL9_COMMISSIONSCALE_TEMPLATE]\n0=8\n");
     ProfilesHub hub;
     TCacheOfCommScales cache(reader.get(), &hub);
-    const auto rateOf = [&cache](const DL::TIniCacheItemID& request) {
+    const auto rateOf = [&cache](const DL::TIniCacheItemID& request)
+    {
         const TCommScale* scale = cache.GetIniSetting(request);
         return scale->scale.empty() ? -1.0 : scale->scale.begin()->second;
     };

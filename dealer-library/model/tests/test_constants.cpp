@@ -21,8 +21,14 @@ TEST(EngineConstants, NameChecks)
         const char* name;
         int32_t expected;
     } setNames[] = {
-        {allowed255.c_str(), 0}, {allowed256.c_str(), 24}, {"", 3}, {nullptr, 3},
-        {"a_b", 3},              {"a b", 3},                        {"a\xE0", 3}, {"Gold9", 0},
+        {allowed255.c_str(), 0},
+        {allowed256.c_str(), 24},
+        {"", 3},
+        {nullptr, 3},
+        {"a_b", 3},
+        {"a b", 3},
+        {"a\xE0", 3},
+        {"Gold9", 0},
     };
     for (const auto& c : setNames)
     {
@@ -87,9 +93,12 @@ TEST(EngineConstants, RiskIdentifiers)
         const char* name;
         const char* riskId;
     } cases[] = {
-        {"R1_VOLATILITY", "VOLATILITY", "R1"}, {"r1_volatility", "VOLATILITY", "r1"},
-        {"VOLATILITY", "VOLATILITY", nullptr}, {"_VOLATILITY", "VOLATILITY", nullptr},
-        {"A_B_KGO", "KGO", "A_B"},             {"R1_ORDERKGO", "ORDERKGO", "R1"},
+        {"R1_VOLATILITY", "VOLATILITY", "R1"},
+        {"r1_volatility", "VOLATILITY", "r1"},
+        {"VOLATILITY", "VOLATILITY", nullptr},
+        {"_VOLATILITY", "VOLATILITY", nullptr},
+        {"A_B_KGO", "KGO", "A_B"},
+        {"R1_ORDERKGO", "ORDERKGO", "R1"},
         {"R1_ORDERKGO", "KGO", nullptr},
     };
     for (const auto& c : cases)
@@ -159,7 +168,7 @@ TEST(IniKeywords, TablesAndLookups)
     EXPECT_EQ(TIniParser::SetPriceTypes(), "");
 
     const std::pair<size_t, size_t> sizes[] = {
-        {TIniParser::SECT_CODE_COUNT, 114}, {TIniParser::PARAM_CODE_COUNT, 205},
+        {TIniParser::SECT_CODE_COUNT, 114},     {TIniParser::PARAM_CODE_COUNT, 205},
         {TIniParser::PART_SECT_CODE_COUNT, 21}, {TIniParser::PART_PARAM_CODE_COUNT, 7},
         {TIniParser::PRICE_TYPE_COUNT, 8},
     };

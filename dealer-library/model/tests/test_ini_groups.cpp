@@ -222,8 +222,11 @@ TEST(IniLogic, OrderMaxValueItems)
         double amount;
         const char* currency;
     };
-    const Case cases[] = {{"12.345", 1235, "keep"}, {"5,ABC", 500, "ABC"}, {"1,2,3", -100, "keep"},
-                          {"", -100, "keep"}, {"word", 0, "keep"}};
+    const Case cases[] = {{"12.345", 1235, "keep"},
+                          {"5,ABC", 500, "ABC"},
+                          {"1,2,3", -100, "keep"},
+                          {"", -100, "keep"},
+                          {"word", 0, "keep"}};
     for (const Case& c : cases)
     {
         DL::TMaxOrderValue value;
@@ -245,8 +248,10 @@ TEST(IniEdits, ListValues)
         std::string expected;
     };
     const Case cases[] = {
-        {"Y,X", "Z, X", false, false, "X,Y,Z"}, {"Y,X", "Z, X", true, false, "X,Z"},
-        {"Y,X", "Z, X", false, true, "Y,X,Z,X"}, {"X,,Y", "", false, false, ",X,Y"},
+        {"Y,X", "Z, X", false, false, "X,Y,Z"},
+        {"Y,X", "Z, X", true, false, "X,Z"},
+        {"Y,X", "Z, X", false, true, "Y,X,Z,X"},
+        {"X,,Y", "", false, false, ",X,Y"},
         {"Y", "", true, false, ""},
     };
     for (const Case& c : cases)
@@ -311,15 +316,15 @@ TEST(IniEdits, TemplateParamIntoEveryLimitKind)
     TIniParser& reader = *owned;
     EXPECT_EQ(reader.SetTemplateParamToAllLimitKinds(DL::ettClientTemplate, "T", TIniParser::ipcLimitKinds, "5"),
               MDL_OK);
-    for (const char* name : {"clT_Client_Template", "clT_Client_Template_LimitKind_1",
-                             "clT_Client_Template_LimitKind_2"})
+    for (const char* name :
+         {"clT_Client_Template", "clT_Client_Template_LimitKind_1", "clT_Client_Template_LimitKind_2"})
     {
         EXPECT_EQ(reader.FindIniSectionRef(name).at("LimitKinds"), "5") << name;
     }
     EXPECT_EQ(reader.FindIniSectionRef("clT_Client_TemplateX").count("LimitKinds"), 0u);
-    EXPECT_EQ(reader.SetTemplateParamToAllLimitKinds(static_cast<DL::ETemplateType>(5), "T",
-                                                     TIniParser::ipcLimitKinds, "5"),
-              MDL_TEMPLATE_MISSING);
+    EXPECT_EQ(
+        reader.SetTemplateParamToAllLimitKinds(static_cast<DL::ETemplateType>(5), "T", TIniParser::ipcLimitKinds, "5"),
+        MDL_TEMPLATE_MISSING);
     EXPECT_EQ(reader.SetTemplateParamToAllLimitKinds(DL::ettClientTemplate, "", TIniParser::ipcLimitKinds, "5"),
               MDL_INVALID_ARGUMENT);
 }

@@ -89,7 +89,7 @@ TEST(IniReader, TypedGettersTable)
         bool def;
         bool expected;
     };
-    const BoolCase bools[] = {{"z", true, false}, {"o", false, true}, {"e", true, true}, {"e", false, false},
+    const BoolCase bools[] = {{"z", true, false},      {"o", false, true}, {"e", true, true}, {"e", false, false},
                               {"missing", true, true}, {"w", true, false}, {"t", false, true}};
     for (const BoolCase& c : bools)
     {
@@ -157,7 +157,7 @@ TEST(IniReader, SectionAndParamIntoABoundedBuffer)
 TEST(IniReader, LookupsAndNameLists)
 {
     auto owned = fromText("[General]\nk=1\n[clB]\nx=1\n[BaseAssets_Template_]\nq=1\n"
-                                 "[BaseAssets_Template_Gold]\nq=1\n[cla]\ny=2\n");
+                          "[BaseAssets_Template_Gold]\nq=1\n[cla]\ny=2\n");
     TIniParser& reader = *owned;
     EXPECT_TRUE(reader.IsSectionExist("GENERAL"));
     EXPECT_EQ(reader.FindIniSection(DL::iscGeneral)->first, "General");

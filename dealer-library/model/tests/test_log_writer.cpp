@@ -17,9 +17,9 @@ class LogWriterTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = std::filesystem::temp_directory_path() /
-                ("dlmodel_log_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir =
+            std::filesystem::temp_directory_path() / ("dlmodel_log_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_dir);
     }
     void TearDown() override { std::filesystem::remove_all(m_dir); }
@@ -59,7 +59,9 @@ TEST_F(LogWriterTest, LevelFilterAndServiceLines)
     EXPECT_EQ(written[2][2], '.');
     EXPECT_EQ(written[2][8], ' ');
     EXPECT_EQ(written[2][17], '.');
-    struct stat info{};
+    struct stat info
+    {
+    };
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }

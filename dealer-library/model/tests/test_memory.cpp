@@ -157,8 +157,8 @@ TEST(TMemory, UnusedKindsAreRefused)
 {
     TMemory memory;
     int probe = 0;
-    for (TMemory::EMEM_TYPE kind : {TMemory::emtUnused9, TMemory::emtUnused32, TMemory::emtUnused44,
-                                    TMemory::emtUnused58, TMemory::emtUnused66})
+    for (TMemory::EMEM_TYPE kind :
+         {TMemory::emtUnused9, TMemory::emtUnused32, TMemory::emtUnused44, TMemory::emtUnused58, TMemory::emtUnused66})
     {
         memory.AddMemory(&probe, kind);
         EXPECT_EQ(memory.FreeMemory(static_cast<void*>(&probe)), 4);

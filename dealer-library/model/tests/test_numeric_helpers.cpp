@@ -75,7 +75,7 @@ TEST(NumericHelpers, ChoiceRoundingAndScaling)
 
 TEST(NumericHelpers, RoundingNeverGivesNegativeZero)
 {
-    const double zeros[] = {RoundDoubleUp(0.0, 2), RoundDoubleUp(-0.0, 2), RoundDoubleDown(0.0, 2),
+    const double zeros[] = {RoundDoubleUp(0.0, 2),    RoundDoubleUp(-0.0, 2),     RoundDoubleDown(0.0, 2),
                             RoundDoubleDown(-0.0, 0), RoundDoubleDown(-0.004, 2), RoundDoubleUp(-0.0000000001, 2)};
     for (double z : zeros)
     {
@@ -92,13 +92,8 @@ TEST(NumericHelpers, ScaledQuantities)
         int scale;
         int64_t expected;
     } cases[] = {
-        {0.29, 2, 29},
-        {-0.29, 2, -29},
-        {1e300, 0, INT64_MAX},
-        {-1e300, 0, INT64_MIN},
-        {12.5, 0, 12},
-        {0.0, 3, 0},
-        {1.0000001, 7, 10000001},
+        {0.29, 2, 29}, {-0.29, 2, -29}, {1e300, 0, INT64_MAX},    {-1e300, 0, INT64_MIN},
+        {12.5, 0, 12}, {0.0, 3, 0},     {1.0000001, 7, 10000001},
     };
     for (const auto& c : cases)
     {

@@ -19,10 +19,10 @@ TEST(RepoCommissions, ValueByType)
 {
     // Rates start at 9 so that the ones a type does not name show through.
     const RepoValueCase cases[] = {
-        {"0.5", DL::erctRepoFixed, false, 9, 9},   {"0.5,", DL::erctRepoFixed, true, 0.5, 9},
-        {",0.3", DL::erctRepoFixed, false, 9, 9},  {",0.3", DL::erctRepoTrade, true, 9, 0.3},
+        {"0.5", DL::erctRepoFixed, false, 9, 9},     {"0.5,", DL::erctRepoFixed, true, 0.5, 9},
+        {",0.3", DL::erctRepoFixed, false, 9, 9},    {",0.3", DL::erctRepoTrade, true, 9, 0.3},
         {",0.3", DL::erctRepoTradeMax, false, 9, 9}, {"1,2", DL::erctRepoTradeSum, true, 1, 2},
-        {"1,2", DL::erctOther, false, 9, 9},       {"x,2", DL::erctRepoTradeMax, true, 0, 2},
+        {"1,2", DL::erctOther, false, 9, 9},         {"x,2", DL::erctRepoTradeMax, true, 0, 2},
     };
     for (const RepoValueCase& c : cases)
     {
@@ -61,9 +61,8 @@ TEST(RepoCommissions, ScaleByTerm)
     DL::TRepoScaleCommissionStorage storage;
     for (const char* term : {"1", "7", "30"})
     {
-        EXPECT_TRUE(storage.ParseSettingString(std::string("RepoScale_Classes_R1_RepoTerm_") + term +
-                                                   "_RateType_RepoFixed",
-                                               std::string(term) + ","));
+        EXPECT_TRUE(storage.ParseSettingString(
+            std::string("RepoScale_Classes_R1_RepoTerm_") + term + "_RateType_RepoFixed", std::string(term) + ","));
     }
     EXPECT_TRUE(storage.ParseSettingString("RepoScale_Classes_R1_RepoTerm_7_RateType_RepoFixed", "99,"));
     EXPECT_FALSE(storage.ParseSettingString("RepoScale_Classes_R1_RateType_RepoFixed", "1,"));

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "Errors.h"
+#include "IniText.h"
 #include "MdlTypes.h"
 #include "TIniSettingCache.h"
-#include "IniText.h"
 
 using DL::TCacheOfRestrictions;
 using DL::TRestrictions;
@@ -40,48 +40,68 @@ TEST(RestrictionParsers, EntriesInOrder)
 {
     using C = TCacheOfRestrictions;
     const WorkerCase cases[] = {
-        {"restricted: first list of a side wins; <ALL> sets the flag only", &C::ParseSecurityRestricted,
+        {"restricted: first list of a side wins; <ALL> sets the flag only",
+         &C::ParseSecurityRestricted,
          {{"SEC1,B", "CLS1"}, {"SEC1,B", "CLS2"}, {"SEC1", "<ALL>"}},
-         [](const TRestrictions& r) {
+         [](const TRestrictions& r)
+         {
              const auto& sides = r.m_securityRestricted.at("SEC1").m_bySide;
              EXPECT_EQ(sides[DL::ersBuy].rows, Strings{"CLS1"});
              EXPECT_FALSE(sides[DL::ersBuy].isAll);
              EXPECT_TRUE(sides[DL::ersAny].isAll);
              EXPECT_TRUE(sides[DL::ersAny].rows.empty());
          }},
-        {"restricted: a bad side, three items, an empty value, long codes only", &C::ParseSecurityRestricted,
-         {{"SEC1,X", "CLS1"}, {"SEC1,B,1", "CLS1"}, {"SEC1", ""}, {"SEC1", "ABCDEFGHIJKLM, NOPQRSTUVWXYZ1"},
-          {"ABCDEFGHIJKLM", "CLS1"}, {",B", "CLS1"}},
+        {"restricted: a bad side, three items, an empty value, long codes only",
+         &C::ParseSecurityRestricted,
+         {{"SEC1,X", "CLS1"},
+          {"SEC1,B,1", "CLS1"},
+          {"SEC1", ""},
+          {"SEC1", "ABCDEFGHIJKLM, NOPQRSTUVWXYZ1"},
+          {"ABCDEFGHIJKLM", "CLS1"},
+          {",B", "CLS1"}},
          [](const TRestrictions& r) { EXPECT_TRUE(r.m_securityRestricted.empty()); }},
-        {"restricted: <ALL> beside a code that sorts before it still means every class", &C::ParseSecurityRestricted,
+        {"restricted: <ALL> beside a code that sorts before it still means every class",
+         &C::ParseSecurityRestricted,
          {{"SEC1,S", "1ABC,<ALL>"}},
-         [](const TRestrictions& r) {
-             EXPECT_TRUE(r.m_securityRestricted.at("SEC1").m_bySide[DL::ersSell].isAll);
-         }},
-        {"restricted: codes trimmed, empty and long ones dropped", &C::ParseSecurityRestricted,
+         [](const TRestrictions& r) { EXPECT_TRUE(r.m_securityRestricted.at("SEC1").m_bySide[DL::ersSell].isAll); }},
+        {"restricted: codes trimmed, empty and long ones dropped",
+         &C::ParseSecurityRestricted,
          {{"SEC1", " CLS1 ,, ABCDEFGHIJKLM,CLS 2"}},
          [](const TRestrictions& r) {
              EXPECT_EQ(r.m_securityRestricted.at("SEC1").m_bySide[DL::ersAny].rows, (Strings{"CLS 2", "CLS1"}));
          }},
-        {"allowed: one security only, first list wins", &C::ParseSecurityAllowed,
+        {"allowed: one security only, first list wins",
+         &C::ParseSecurityAllowed,
          {{"SEC1,B", "CLS1"}, {"SEC2", "CLS1"}, {"SEC2", "CLS2"}, {"SEC3", "<ALL>"}},
-         [](const TRestrictions& r) {
+         [](const TRestrictions& r)
+         {
              EXPECT_EQ(r.m_securityAllowed.size(), 2u);
              EXPECT_EQ(r.m_securityAllowed.at("SEC2").rows, Strings{"CLS1"});
              EXPECT_TRUE(r.m_securityAllowed.at("SEC3").isAll);
          }},
-        {"REPO by side: side needed, last list wins", &C::ParseRestrictRepoByFirstPartSide,
+        {"REPO by side: side needed, last list wins",
+         &C::ParseRestrictRepoByFirstPartSide,
          {{"CLS1", "SEC1"}, {"CLS1,X", "SEC1"}, {"CLS1,S", "SEC1"}, {"CLS1,S", "SEC2"}, {"CLS1,B", "<ALL>"}},
-         [](const TRestrictions& r) {
+         [](const TRestrictions& r)
+         {
              const auto& entry = r.m_restrictRepoByFirstPartSide.at("CLS1");
              EXPECT_EQ(entry.m_sell.rows, Strings{"SEC2"});
              EXPECT_TRUE(entry.m_buy.isAll);
              EXPECT_EQ(r.m_restrictRepoByFirstPartSide.size(), 1u);
          }},
-        {"REPO by side and term", &C::ParseProhibitRepoByFirstPartSideAndTerm,
-         {{"SEC1,S,7", "<ALL>"}, {"SEC1,,-1", "CLS9"}, {"SEC1", "CLS1"}, {"SEC1", "CLS2"}, {"SEC1,B,30", "CLS3"},
-          {"SEC1,B,30", "CLS4"}, {"SEC1,B,4294967297", "CLS5"}, {"SEC1,Q", "CLS6"}, {"SEC1,B,", "<ALL>"}},
-         [](const TRestrictions& r) {
+        {"REPO by side and term",
+         &C::ParseProhibitRepoByFirstPartSideAndTerm,
+         {{"SEC1,S,7", "<ALL>"},
+          {"SEC1,,-1", "CLS9"},
+          {"SEC1", "CLS1"},
+          {"SEC1", "CLS2"},
+          {"SEC1,B,30", "CLS3"},
+          {"SEC1,B,30", "CLS4"},
+          {"SEC1,B,4294967297", "CLS5"},
+          {"SEC1,Q", "CLS6"},
+          {"SEC1,B,", "<ALL>"}},
+         [](const TRestrictions& r)
+         {
              const auto& sides = r.m_prohibitRepoByFirstPartSideAndTerm.at("SEC1").m_bySide;
              EXPECT_EQ(sides[DL::ersSell].terms, (std::set<int32_t>{7}));
              EXPECT_FALSE(sides[DL::ersSell].all);
@@ -91,9 +111,11 @@ TEST(RestrictionParsers, EntriesInOrder)
              EXPECT_EQ(sides[DL::ersBuy].classesByTerm.at(30), Strings{"CLS3"});
              EXPECT_TRUE(sides[DL::ersBuy].all);
          }},
-        {"order quantity", &C::ParseMaxOrderQuantity,
+        {"order quantity",
+         &C::ParseMaxOrderQuantity,
          {{"CLS1_INSTR_SEC1", "100"}, {"CLS2", "1e3"}, {"<ALL>", "5"}, {"CLS1_INSTR_SEC1", "200"}},
-         [](const TRestrictions& r) {
+         [](const TRestrictions& r)
+         {
              const auto& q = r.m_maxOrderQuantity;
              EXPECT_EQ(q.qtyByClassAndSec.at({"CLS1", "SEC1"}), 100);
              EXPECT_EQ(q.qtyByClass.at("CLS2"), -1);
@@ -101,9 +123,11 @@ TEST(RestrictionParsers, EntriesInOrder)
              EXPECT_EQ(q.qtyForAll, 5);
              EXPECT_TRUE(r.m_minOrderQuantity.qtyByClass.empty());
          }},
-        {"position limit", &C::ParseMaxPositionLimit,
+        {"position limit",
+         &C::ParseMaxPositionLimit,
          {{"<all>", "10"}, {"SEC1", ",20"}, {"SEC1", "30,40"}, {"SEC2", ""}, {"", "5"}},
-         [](const TRestrictions& r) {
+         [](const TRestrictions& r)
+         {
              const auto& p = r.m_maxPositionLimit;
              EXPECT_TRUE(p.all);
              EXPECT_EQ(p.longLimitForAll, 10);
@@ -112,11 +136,19 @@ TEST(RestrictionParsers, EntriesInOrder)
              EXPECT_EQ(p.limitsBySecurity.at("SEC2"), std::make_pair(int64_t{-1}, int64_t{-1}));
              EXPECT_EQ(p.limitsBySecurity.size(), 2u);
          }},
-        {"price limit by time", &C::ParsePriceLimitByTime,
-         {{"CLS1_TIME_10:00,12:00", "5,LAST,1"}, {"CLS1", "5"}, {"CLS1", "7"}, {"cls2_instr_sec1", "3,open"},
-          {"<ALL>", "1"}, {"<ALL>", "2,WAPRICE"}, {"CLS3_TIME_25:00,12:00", "9"}, {"CLS4_TIME_10:00", "9"},
+        {"price limit by time",
+         &C::ParsePriceLimitByTime,
+         {{"CLS1_TIME_10:00,12:00", "5,LAST,1"},
+          {"CLS1", "5"},
+          {"CLS1", "7"},
+          {"cls2_instr_sec1", "3,open"},
+          {"<ALL>", "1"},
+          {"<ALL>", "2,WAPRICE"},
+          {"CLS3_TIME_25:00,12:00", "9"},
+          {"CLS4_TIME_10:00", "9"},
           {"<ALL>_INSTR_SEC2_TIME_09:30,10:00", ""}},
-         [](const TRestrictions& r) {
+         [](const TRestrictions& r)
+         {
              const auto& p = r.m_priceLimitByTime;
              const auto& timed = p.m_timedByClass.at("CLS1");
              ASSERT_EQ(timed.size(), 1u);
@@ -138,9 +170,11 @@ TEST(RestrictionParsers, EntriesInOrder)
              EXPECT_EQ(p.m_timedBySecurity.at("SEC2")[0].second.deviation, -1);
              EXPECT_EQ(p.m_timedBySecurity.at("SEC2")[0].second.priceType, 2u);
          }},
-        {"resting order volume", &C::ParseTemplateRestOrdVolumeByAvgTurnover,
+        {"resting order volume",
+         &C::ParseTemplateRestOrdVolumeByAvgTurnover,
          {{"<ALL>", "10"}, {"CLS1", "10,5,eqbr"}, {"CLS1", "20"}, {"CLS2_INSTR_SEC1", "1,2"}, {"CLS3", ",5"}},
-         [](const TRestrictions& r) {
+         [](const TRestrictions& r)
+         {
              const auto& v = r.m_restOrdVolumeByAvgTurnover;
              EXPECT_EQ(v.m_byClass.size(), 1u);
              EXPECT_EQ(v.m_byClass.at("CLS1").m_restPercent, 20);
@@ -148,10 +182,12 @@ TEST(RestrictionParsers, EntriesInOrder)
              EXPECT_EQ(v.m_byClassAndSecurity.at("CLS2").at("SEC1").m_alertPercent, 2);
              EXPECT_TRUE(r.m_softRestOrdVolumeByAvgTurnover.m_byClass.empty());
          }},
-        {"qualified investors: only 1", &C::ParseQualifiedInvestors,
+        {"qualified investors: only 1",
+         &C::ParseQualifiedInvestors,
          {{"", "1"}, {"", "true"}},
          [](const TRestrictions& r) { EXPECT_FALSE(r.m_qualifiedInvestors); }},
-        {"complex instruments and ISIN prefixes", &C::ParseAccessToComplexInstruments,
+        {"complex instruments and ISIN prefixes",
+         &C::ParseAccessToComplexInstruments,
          {{"", "bond, fut,"}},
          [](const TRestrictions& r) {
              EXPECT_EQ(r.m_accessToComplexInstruments, (Strings{"", "BOND", "FUT"}));
@@ -329,8 +365,9 @@ TEST(RestrictionCache, IncompleteTablesAreReported)
     templateParsers.erase("SOFT_SECURITYALLOWED_");
     const CErrors errors = TCacheOfRestrictions::CheckParserTables(globalParsers, templateParsers);
     const std::vector<std::string> messages(errors.GetListErrorsBegin(), errors.GetListErrorsEnd());
-    EXPECT_EQ(messages, (std::vector<std::string>{
-                            "Not mapped CacheOfRestrictions global parsing function for section \"MaxPositionLimit\".\n",
-                            "Not mapped CacheOfRestrictions template parsing function for param "
-                            "\"Soft_SecurityAllowed_\".\n"}));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "Not mapped CacheOfRestrictions global parsing function for section \"MaxPositionLimit\".\n",
+                  "Not mapped CacheOfRestrictions template parsing function for param "
+                  "\"Soft_SecurityAllowed_\".\n"}));
 }

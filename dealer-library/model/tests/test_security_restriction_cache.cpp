@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "FakeHub.h"
+#include "IniText.h"
 #include "MdlTypes.h"
 #include "TIniSettingCache.h"
-#include "IniText.h"
 
 using DL::TCacheOfSecurityRestrictions;
 using DL::TClientSecurityRestrictions;
@@ -71,58 +71,73 @@ struct Library
 TEST(PartnersAndSettleCodes, ItemsInOrder)
 {
     const PartnerCase cases[] = {
-        {"no settle codes: every settle code, both sides, no term", {{"SPBFUT", "P1,P2"}},
+        {"no settle codes: every settle code, both sides, no term",
+         {{"SPBFUT", "P1,P2"}},
          [](const TPartnersAndSettleCodes& r) {
              EXPECT_EQ(partnersOf(r, "SPBFUT", "<ALL>", -1, {"<ALL>"}), (Strings{"P1", "P2"}));
          }},
         {"an overlapping set is passed over, an equal one replaces the partners",
-         {{"SPBFUT,X1,X2_SIDE_B_TERM_30", "P1"}, {"SPBFUT,X2,X3_SIDE_B_TERM_30", "P2"},
+         {{"SPBFUT,X1,X2_SIDE_B_TERM_30", "P1"},
+          {"SPBFUT,X2,X3_SIDE_B_TERM_30", "P2"},
           {"SPBFUT,X2,X1_SIDE_B_TERM_30", "P3"}},
-         [](const TPartnersAndSettleCodes& r) {
+         [](const TPartnersAndSettleCodes& r)
+         {
              EXPECT_EQ(partnersOf(r, "SPBFUT", "B", 30, {"X1", "X2"}), Strings{"P3"});
              EXPECT_EQ(r.m_byClass.at("SPBFUT").at("B").at(30).size(), 1u);
          }},
-        {"markers", {{"SPBFUT_TERM_5_SIDE_S", "P1"}, {"A_SIDE__TERM_5", "P1"}, {"B_SIDE_b", "P1"}},
-         [](const TPartnersAndSettleCodes& r) {
+        {"markers",
+         {{"SPBFUT_TERM_5_SIDE_S", "P1"}, {"A_SIDE__TERM_5", "P1"}, {"B_SIDE_b", "P1"}},
+         [](const TPartnersAndSettleCodes& r)
+         {
              EXPECT_EQ(r.m_byClass.count("SPBFUT"), 0u);
              EXPECT_EQ(partnersOf(r, "A", "<ALL>", 5, {"<ALL>"}), Strings{"P1"});
              EXPECT_EQ(partnersOf(r, "B", "<ALL>", -1, {"<ALL>"}), Strings{"P1"});
          }},
-        {"terms", {{"A_TERM_", "P1"}, {"B_TERM_-7", "P1"}, {"C_TERM_abc", "P1"}},
-         [](const TPartnersAndSettleCodes& r) {
+        {"terms",
+         {{"A_TERM_", "P1"}, {"B_TERM_-7", "P1"}, {"C_TERM_abc", "P1"}},
+         [](const TPartnersAndSettleCodes& r)
+         {
              EXPECT_EQ(partnersOf(r, "A", "<ALL>", -1, {"<ALL>"}), Strings{"P1"});
              EXPECT_EQ(partnersOf(r, "B", "<ALL>", -1, {"<ALL>"}), Strings{"P1"});
              EXPECT_EQ(partnersOf(r, "C", "<ALL>", 0, {"<ALL>"}), Strings{"P1"});
          }},
         {"family tokens and long class codes",
          {{"<ALL_REPO_CCP>", "P1"}, {"<ALL_NDM>", "P2"}, {"ABCDEFGHIJKLM", "P3"}},
-         [](const TPartnersAndSettleCodes& r) {
+         [](const TPartnersAndSettleCodes& r)
+         {
              EXPECT_EQ(partnersOf(r.m_allRepoCcp, "<ALL>", -1, {"<ALL>"}), Strings{"P1"});
              EXPECT_EQ(partnersOf(r.m_allNdm, "<ALL>", -1, {"<ALL>"}), Strings{"P2"});
              EXPECT_TRUE(r.m_byClass.empty());
          }},
-        {"settle codes", {{"A, ,X1", "P1"}, {"B,,", "P1"}, {"C,X1,<ALL>", "P1"}, {"D,ABCDEFGHIJKLM", "P1"}},
-         [](const TPartnersAndSettleCodes& r) {
+        {"settle codes",
+         {{"A, ,X1", "P1"}, {"B,,", "P1"}, {"C,X1,<ALL>", "P1"}, {"D,ABCDEFGHIJKLM", "P1"}},
+         [](const TPartnersAndSettleCodes& r)
+         {
              EXPECT_EQ(partnersOf(r, "A", "<ALL>", -1, {"X1"}), Strings{"P1"});
              EXPECT_EQ(partnersOf(r, "B", "<ALL>", -1, {"<ALL>"}), Strings{"P1"});
              EXPECT_EQ(partnersOf(r, "C", "<ALL>", -1, {"<ALL>"}), Strings{"P1"});
              EXPECT_EQ(r.m_byClass.count("D"), 0u);
          }},
-        {"partners", {{"A", "P1,<ALL>"}, {"B", "P1,ABCDEFGHIJKLM"}, {"C", ""}, {"D", "P1,,P2"}},
-         [](const TPartnersAndSettleCodes& r) {
+        {"partners",
+         {{"A", "P1,<ALL>"}, {"B", "P1,ABCDEFGHIJKLM"}, {"C", ""}, {"D", "P1,,P2"}},
+         [](const TPartnersAndSettleCodes& r)
+         {
              EXPECT_EQ(partnersOf(r, "A", "<ALL>", -1, {"<ALL>"}), Strings{"<ALL>"});
              EXPECT_EQ(r.m_byClass.count("B"), 0u);
              EXPECT_EQ(r.m_byClass.count("C"), 0u);
              EXPECT_EQ(partnersOf(r, "D", "<ALL>", -1, {"<ALL>"}), (Strings{"", "P1", "P2"}));
          }},
-        {"class codes share an entry whatever their case", {{"spbfut,X1", "P1"}, {"SPBFUT,X1,X2", "P2"}},
-         [](const TPartnersAndSettleCodes& r) {
+        {"class codes share an entry whatever their case",
+         {{"spbfut,X1", "P1"}, {"SPBFUT,X1,X2", "P2"}},
+         [](const TPartnersAndSettleCodes& r)
+         {
              ASSERT_EQ(r.m_byClass.size(), 1u);
              EXPECT_EQ(r.m_byClass.begin()->first, "spbfut");
              EXPECT_EQ(partnersOf(r, "SPBFUT", "<ALL>", -1, {"X1"}), Strings{"P1"});
              EXPECT_EQ(partnersOf(r, "SPBFUT", "<ALL>", -1, {"X1", "X2"}), Strings{});
          }},
-        {"nothing that does not read", {{"", "P1"}, {",X1", "P1"}, {"_SIDE_B", "P1"}},
+        {"nothing that does not read",
+         {{"", "P1"}, {",X1", "P1"}, {"_SIDE_B", "P1"}},
          [](const TPartnersAndSettleCodes& r) { EXPECT_TRUE(isEmpty(r)); }},
     };
     Library library("");

@@ -190,7 +190,8 @@ TEST(SettingsNormalizer, KeyOrder)
         {"ChangeFutClientCodes_X", {"b", "a"}, {"b", "a"}},
         // A lone section's keys are still sorted, unmatched by name.
         {"Unknown", {"b", "a", "B"}, {"B", "a", "b"}},
-        {"PortfolioRiskConfig_1", {"VolatilityType", "Clients", "AddBaseAssets"},
+        {"PortfolioRiskConfig_1",
+         {"VolatilityType", "Clients", "AddBaseAssets"},
          {"Clients", "AddBaseAssets", "VolatilityType"}},
     };
     for (const auto& c : cases)
@@ -245,8 +246,8 @@ TEST(SettingsNormalizer, NormalizingTwiceGivesTheSameText)
 TEST(SettingsNormalizer, HugeNamesAreGradedWithoutDeepStack)
 {
     const std::string huge(1 << 20, 'x');
-    const std::vector<std::string> names = {"cl" + huge + "_Margin_Template_LimitKind_1", "cl" + huge, "u" + std::string(1 << 20, '7'),
-                                            "General"};
+    const std::vector<std::string> names = {"cl" + huge + "_Margin_Template_LimitKind_1", "cl" + huge,
+                                            "u" + std::string(1 << 20, '7'), "General"};
     std::string text;
     for (const auto& name : names)
     {

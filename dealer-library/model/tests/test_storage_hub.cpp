@@ -84,15 +84,19 @@ TEST(StorageHub, GeneralParametersFollowTheirReadingRules)
         std::function<void(const TStorageHub&)> check;
     };
     const Case cases[] = {
-        {"[General]\nThresMarginCoeff=5\n", [](const TStorageHub& h) { EXPECT_DOUBLE_EQ(h.GetThresMarginCoeff(), 10); }},
-        {"[General]\nThresMarginCoeff=10\n", [](const TStorageHub& h) { EXPECT_DOUBLE_EQ(h.GetThresMarginCoeff(), 10); }},
-        {"[General]\nThresMarginCoeff=250\n", [](const TStorageHub& h) { EXPECT_DOUBLE_EQ(h.GetThresMarginCoeff(), 250); }},
+        {"[General]\nThresMarginCoeff=5\n",
+         [](const TStorageHub& h) { EXPECT_DOUBLE_EQ(h.GetThresMarginCoeff(), 10); }},
+        {"[General]\nThresMarginCoeff=10\n",
+         [](const TStorageHub& h) { EXPECT_DOUBLE_EQ(h.GetThresMarginCoeff(), 10); }},
+        {"[General]\nThresMarginCoeff=250\n",
+         [](const TStorageHub& h) { EXPECT_DOUBLE_EQ(h.GetThresMarginCoeff(), 250); }},
         {"[General]\nMDPlusDefaultNettingType=7\n",
          [](const TStorageHub& h) { EXPECT_EQ(h.GetMDPlusDefaultNettingType(), 2); }},
         {"[General]\nMDPlusDefaultNettingType=0\n",
          [](const TStorageHub& h) { EXPECT_EQ(h.GetMDPlusDefaultNettingType(), 1); }},
         {"[General]\nBaseDiscCoeff=0.5\n",
-         [](const TStorageHub& h) {
+         [](const TStorageHub& h)
+         {
              EXPECT_DOUBLE_EQ(h.GetSecurityDiscountsExParams().KLong, 0.5);
              EXPECT_DOUBLE_EQ(h.GetSecurityDiscountsExParams().KShort, -1);
              EXPECT_DOUBLE_EQ(h.GetSecurityDiscountsExParams().KThird, -1);
@@ -103,26 +107,32 @@ TEST(StorageHub, GeneralParametersFollowTheirReadingRules)
         {"[General]\nUSEPGO=abc\n", [](const TStorageHub& h) { EXPECT_FALSE(h.DoUsePGO()); }},
         {"[General]\nMINTSCOMMCLASSES=\n", [](const TStorageHub& h) { EXPECT_TRUE(h.GetMinTSCommClasses().empty()); }},
         {"[General]\nMINTSCOMMCLASSES= TQBR ,,EQBR \n",
-         [](const TStorageHub& h) { EXPECT_EQ(h.GetMinTSCommClasses(), (std::vector<std::string>{"TQBR", "EQBR"})); }},
-        {"[General]\nMAINMARGINCLASSES= B,A,,B \nADDMAINMARGINCLASSES=C,A\n",
          [](const TStorageHub& h) {
+             EXPECT_EQ(h.GetMinTSCommClasses(), (std::vector<std::string>{"TQBR", "EQBR"}));
+         }},
+        {"[General]\nMAINMARGINCLASSES= B,A,,B \nADDMAINMARGINCLASSES=C,A\n",
+         [](const TStorageHub& h)
+         {
              EXPECT_EQ(h.GetMainMarginClassesText(), "B,A");
              EXPECT_EQ(h.GetMainMarginClasses(), (std::set<std::string>{"A", "B", "C"}));
          }},
         {"[General]\nDETAILEDDEBUGLOG=1,70\n",
-         [](const TStorageHub& h) {
+         [](const TStorageHub& h)
+         {
              EXPECT_TRUE(h.IsDetailedDebugLog());
              EXPECT_EQ(h.GetMDPlusAssetDebugLevelLimit(), 70);
          }},
         {"[General]\nDETAILEDDEBUGLOG=1\n",
-         [](const TStorageHub& h) {
+         [](const TStorageHub& h)
+         {
              EXPECT_TRUE(h.IsDetailedDebugLog());
              EXPECT_EQ(h.GetMDPlusAssetDebugLevelLimit(), 50);
          }},
         {"[General]\nMULTICURRINSTRCLASSES=<ALL>\n",
          [](const TStorageHub& h) { EXPECT_TRUE(h.GetClassesWithMultiCurrInstruments().isAll); }},
         {"[General]\nMULTICURRINSTRCLASSES=<all>\n",
-         [](const TStorageHub& h) {
+         [](const TStorageHub& h)
+         {
              EXPECT_FALSE(h.GetClassesWithMultiCurrInstruments().isAll);
              EXPECT_EQ(h.GetClassesWithMultiCurrInstruments().rows, (std::set<std::string>{"<all>"}));
          }},
@@ -131,18 +141,21 @@ TEST(StorageHub, GeneralParametersFollowTheirReadingRules)
         {"[Commission]\nINCLUDEACCRUEDINT=1\n",
          [](const TStorageHub& h) { EXPECT_TRUE(h.GetIncludeAccruedIntClasses().isAll); }},
         {"[Commission]\nINCLUDEACCRUEDINT=tqbr,eqbr\n",
-         [](const TStorageHub& h) {
+         [](const TStorageHub& h)
+         {
              EXPECT_FALSE(h.GetIncludeAccruedIntClasses().isAll);
              EXPECT_EQ(h.GetIncludeAccruedIntClasses().rows, (std::set<std::string>{"EQBR", "TQBR"}));
          }},
         {"[General]\nCREDITLAG=3\n[CLIENTLAG]\n*=5\nAB*=2\nC1=4\nDEFAULT=9\n",
-         [](const TStorageHub& h) {
+         [](const TStorageHub& h)
+         {
              EXPECT_EQ(h.CreditLag("C1"), 4);
              EXPECT_EQ(h.CreditLag("ABX"), 2);
              EXPECT_EQ(h.CreditLag("ZZ"), 3) << "DEFAULT keeps the General lag";
          }},
         {"[SubstitutableCurrencies]\nSUR= RUB2 , ,RUB3\nUSD=USD1\n",
-         [](const TStorageHub& h) {
+         [](const TStorageHub& h)
+         {
              EXPECT_EQ(h.GetMainCurrency(), "SUR");
              EXPECT_TRUE(h.IsRublesEquivalent("RUB2"));
              EXPECT_TRUE(h.IsRublesEquivalent("RUB3"));
@@ -151,7 +164,8 @@ TEST(StorageHub, GeneralParametersFollowTheirReadingRules)
              EXPECT_EQ(h.GetMainSubstituteCurrency(""), nullptr);
          }},
         {"[SubstitutableCurrencies]\nRUBX=SUR,RUBY\n",
-         [](const TStorageHub& h) {
+         [](const TStorageHub& h)
+         {
              EXPECT_EQ(h.GetMainCurrency(), "RUBX");
              EXPECT_TRUE(h.IsRublesEquivalent("RUBY"));
          }},
@@ -510,24 +524,25 @@ TEST(StorageHub, ClassKindsAndLookupsOverTheConstructorsLists)
 
 TEST(StorageHub, TagsLimitKindsAndTariffPlansAreIndexedFromEverySection)
 {
-    const TStorageHub hub(std::string("[General]\nLimitKinds=0,1\nNegativeMoneyToShort=1,NT1,NT2\n"
-                                      "[BoardTag]\nT1=TQBR,EQBR*\n"
-                                      "[CommissionTags]\nBroker_C1=X1,X2\nOther=Y\n"
-                                      "[AddLimitBoards]\nL1=B1,B2\n"
-                                      "[SpecialTradingAccounts]\nNonMarginTrdAcc_S1=A1\n"
-                                      "[AddZadolgBoards]\nZ1=ZB1, ZB2\nusetotalbalance=1\n"
-                                      "[REPOLimitBoards]\nRK=RV\n"
-                                      "[AddCommonTrdacc]\nAC=TA1\n"
-                                      "[TRANOUTTAG]\nTT=TC1,USD\n"
-                                      "[clT_Margin_Template]\nLimitKinds=0,2\nMainMarginClasses=TQBR\nMt_TAG=TQBR,SMAL\n"
-                                      "SECTOBOARD_sb=SBER\nSBER_DISC=1\nUseCommonTrdAcc=1\nAddCommonTrdAcc_CT=x\n"
-                                      "[clC1_Margin]\nLimitKinds=0,1\nGAZP_DISC=2\n"
-                                      "[clC1]\nAddMultiCurrency_MC=USD\n"
-                                      "[SecurityDiscounts]\nLKOH=1\n"
-                                      "[CommissionScaleBoards_TP1]\nTQBR,SMAL=\n"
-                                      "[tpTP1_bdTQBR_CommissionScale]\n0=0.05\n"
-                                      "[bdEQBR_CommissionScale]\n0=0.01\n"
-                                      "[xbdY_CommissionScale]\n0=0.02\n"));
+    const TStorageHub hub(
+        std::string("[General]\nLimitKinds=0,1\nNegativeMoneyToShort=1,NT1,NT2\n"
+                    "[BoardTag]\nT1=TQBR,EQBR*\n"
+                    "[CommissionTags]\nBroker_C1=X1,X2\nOther=Y\n"
+                    "[AddLimitBoards]\nL1=B1,B2\n"
+                    "[SpecialTradingAccounts]\nNonMarginTrdAcc_S1=A1\n"
+                    "[AddZadolgBoards]\nZ1=ZB1, ZB2\nusetotalbalance=1\n"
+                    "[REPOLimitBoards]\nRK=RV\n"
+                    "[AddCommonTrdacc]\nAC=TA1\n"
+                    "[TRANOUTTAG]\nTT=TC1,USD\n"
+                    "[clT_Margin_Template]\nLimitKinds=0,2\nMainMarginClasses=TQBR\nMt_TAG=TQBR,SMAL\n"
+                    "SECTOBOARD_sb=SBER\nSBER_DISC=1\nUseCommonTrdAcc=1\nAddCommonTrdAcc_CT=x\n"
+                    "[clC1_Margin]\nLimitKinds=0,1\nGAZP_DISC=2\n"
+                    "[clC1]\nAddMultiCurrency_MC=USD\n"
+                    "[SecurityDiscounts]\nLKOH=1\n"
+                    "[CommissionScaleBoards_TP1]\nTQBR,SMAL=\n"
+                    "[tpTP1_bdTQBR_CommissionScale]\n0=0.05\n"
+                    "[bdEQBR_CommissionScale]\n0=0.01\n"
+                    "[xbdY_CommissionScale]\n0=0.02\n"));
     const DL::TTagToStrListStorage* boardTags = hub.GetTagStorage(DL::iscBoardTag);
     ASSERT_NE(boardTags, nullptr);
     EXPECT_TRUE(boardTags->IsInSettings("T1", "TQBR"));
@@ -542,8 +557,8 @@ TEST(StorageHub, TagsLimitKindsAndTariffPlansAreIndexedFromEverySection)
     // Tags named anywhere; the first item of "NegativeMoneyToShort" is its
     // mode, not a tag. The default portfolio-risk configuration names the
     // board tag "EQTV".
-    const std::set<std::string> expected = {"AC", "CT", "EQTV", "MC", "MT", "NT1", "NT2",
-                                            "RK", "RV", "SB", "TC1", "Z1", "ZB1", "ZB2"};
+    const std::set<std::string> expected = {"AC", "CT", "EQTV", "MC",  "MT", "NT1", "NT2",
+                                            "RK", "RV", "SB",   "TC1", "Z1", "ZB1", "ZB2"};
     EXPECT_EQ(hub.GetAllTags(), expected);
     EXPECT_EQ(hub.GetTagBoards().at("T").at("Mt"), (std::set<std::string>{"SMAL", "TQBR"}));
     EXPECT_TRUE(hub.GetTagBoards().at("T").at("SB").empty());
@@ -605,9 +620,9 @@ TEST(StorageHub, NegativeMoneyToShortFollowsTheBodyThatApplies)
         int32_t mode;
     };
     const Case cases[] = {
-        {"C1", "SPBFUT", 2}, {"C1", "TQTF", 2},  {"C1", "TQBR", 0}, {"C1", nullptr, 2},
-        {"C2", "TQBR", 2},   {"C2", "EQOB", 2},  // one item: no class list
-        {"C9", "TQBR", 1},   {"C9", "TQTF", 0},  {"C9", nullptr, 1}, // the global record
+        {"C1", "SPBFUT", 2}, {"C1", "TQTF", 2}, {"C1", "TQBR", 0},
+        {"C1", nullptr, 2},  {"C2", "TQBR", 2}, {"C2", "EQOB", 2},  // one item: no class list
+        {"C9", "TQBR", 1},   {"C9", "TQTF", 0}, {"C9", nullptr, 1}, // the global record
     };
     for (const Case& c : cases)
     {
@@ -643,7 +658,8 @@ TEST(StorageHub, TheLightLoadTakesOverItsSettingsAndTheSavedTextAgrees)
                                 "[ComplexInstruments]\nOLDCAT_CLASSES_TQBR=SBER\n"
                                 "[clR1_Restriction_Template]\nQualifiedInvestors=1\n"
                                 "[clC1]\nRestrictOpenSecurity=SBER\n"));
-    const auto accessControl = [&hub] {
+    const auto accessControl = [&hub]
+    {
         bool on = false;
         EXPECT_EQ(hub.GetComplexInstrumentsAccessControlFromGlobal(&on), MDL_OK);
         return on;
@@ -680,7 +696,8 @@ TEST(StorageHub, TheLightLoadTakesOverItsSettingsAndTheSavedTextAgrees)
     TStorageHub reloaded(saved);
     EXPECT_EQ(Saved(reloaded), saved);
     EXPECT_EQ(reloaded.GetClientCvals(), hub.GetClientCvals());
-    EXPECT_EQ(reloaded.GetComplexInstrumentsTypesWithoutRestrictions(), hub.GetComplexInstrumentsTypesWithoutRestrictions());
+    EXPECT_EQ(reloaded.GetComplexInstrumentsTypesWithoutRestrictions(),
+              hub.GetComplexInstrumentsTypesWithoutRestrictions());
     EXPECT_EQ(reloaded.GetComplexInstruments().GetGroups().count("CAT1"), 1u);
 }
 
@@ -692,8 +709,10 @@ TEST(StorageHub, PreTradeSectionsAreReadByKind)
                                       "[PreTrade_x]\nC7,T,1,X=1\n"));
     const auto& flood = hub.GetFloodControlSettings().at(7);
     ASSERT_EQ(flood.size(), 2u);
-    EXPECT_EQ(std::vector<int32_t>(flood.at("C1").values, flood.at("C1").values + 3), (std::vector<int32_t>{0, 10, 60}));
-    EXPECT_EQ(std::vector<int32_t>(flood.at("C2").values, flood.at("C2").values + 3), (std::vector<int32_t>{5, 10, 60}));
+    EXPECT_EQ(std::vector<int32_t>(flood.at("C1").values, flood.at("C1").values + 3),
+              (std::vector<int32_t>{0, 10, 60}));
+    EXPECT_EQ(std::vector<int32_t>(flood.at("C2").values, flood.at("C2").values + 3),
+              (std::vector<int32_t>{5, 10, 60}));
 
     std::vector<std::pair<std::string, DL::TPreTradeSettings>> list;
     ASSERT_TRUE(hub.GetPreTradeSettingsList(7, list));
@@ -774,10 +793,10 @@ TEST(StorageHub, PortfolioRiskSectionsTakePartByRoleAndLinkTheirAssets)
     std::set<std::string> names;
     for (const auto& [name, config] : configs)
         names.insert(name);
-    EXPECT_EQ(names, (std::set<std::string>{"PortfolioRiskConfig", "PortfolioRiskConfig_ABCDEFGHIJKLMNOP",
-                                            "PortfolioRiskConfig_SI", "PortfolioRiskConfig_T1",
-                                            "PortfolioRiskConfig_T2", "PortfolioRiskConfig_Z1",
-                                            "PortfolioRiskConfig_Z2"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"PortfolioRiskConfig", "PortfolioRiskConfig_ABCDEFGHIJKLMNOP",
+                                     "PortfolioRiskConfig_SI", "PortfolioRiskConfig_T1", "PortfolioRiskConfig_T2",
+                                     "PortfolioRiskConfig_Z1", "PortfolioRiskConfig_Z2"}));
     const auto common = [&configs](const char* name) -> const DL::TRiskConfig& { return configs.at(name).common; };
     EXPECT_STREQ(common("PortfolioRiskConfig_SI").baseAsset, "SI");
     EXPECT_STREQ(common("PortfolioRiskConfig_ABCDEFGHIJKLMNOP").baseAsset, "ABCDEFGHIJKL");
@@ -817,10 +836,11 @@ TEST(StorageHub, PortfolioRiskSectionsTakePartByRoleAndLinkTheirAssets)
 
 TEST(StorageHub, PortfolioRiskParametersTheirDefaultsAndTheirOverrides)
 {
-    const TStorageHub hub(std::string("[PortfolioRiskConfig_E]\nX=1\n"
-                                      "[PortfolioRiskConfig_F]\nSPREADTIERS=X,1,A,2\nSPREAD_A_X=50\nSPREAD_SPT_FUT=40\n"
-                                      "VOLATILITYSLOPE_LONG_CALL=5,1.2,-5,0.8\nVOLATILITYSLOPE_SHORT_CALL=1,2,3\n"
-                                      "KGO=1\nORDERKGO=3\nACC1_VOLATILITY=50\nPRICESCANRANGETYPE=1\nPRICESCANRANGE=7\n"));
+    const TStorageHub hub(
+        std::string("[PortfolioRiskConfig_E]\nX=1\n"
+                    "[PortfolioRiskConfig_F]\nSPREADTIERS=X,1,A,2\nSPREAD_A_X=50\nSPREAD_SPT_FUT=40\n"
+                    "VOLATILITYSLOPE_LONG_CALL=5,1.2,-5,0.8\nVOLATILITYSLOPE_SHORT_CALL=1,2,3\n"
+                    "KGO=1\nORDERKGO=3\nACC1_VOLATILITY=50\nPRICESCANRANGETYPE=1\nPRICESCANRANGE=7\n"));
     const DL::TRiskConfig& empty = hub.GetPortRiskConfigs().at("PortfolioRiskConfig_E").common;
     EXPECT_EQ(empty.priceScanRangeType, 0);
     EXPECT_DOUBLE_EQ(empty.priceScanRange, -1);
@@ -848,8 +868,8 @@ TEST(StorageHub, PortfolioRiskParametersTheirDefaultsAndTheirOverrides)
     std::vector<std::string> legs;
     for (const DL::TSpreadLine& line : f.common.spreadLines)
         legs.push_back(line.m_firstLeg + "-" + line.m_secondLeg + "=" + std::to_string(int(line.m_firstRate)));
-    EXPECT_EQ(legs, (std::vector<std::string>{"A-X=50", "SPT-FUT=40", "A-A=100", "X-X=100", "SPT-OPT=100",
-                                              "FUT-OPT=100"}));
+    EXPECT_EQ(legs,
+              (std::vector<std::string>{"A-X=50", "SPT-FUT=40", "A-A=100", "X-X=100", "SPT-OPT=100", "FUT-OPT=100"}));
     const auto& slopes = f.common.volatilitySlopes;
     ASSERT_EQ(slopes.at(0).size(), 2u);
     EXPECT_DOUBLE_EQ(slopes.at(0)[0].first, -5);

@@ -52,9 +52,16 @@ TEST(ValueChecks, Table)
         int32_t expected;
     };
     const Case cases[] = {
-        {CheckGEMinus1, -1, 0}, {CheckGEMinus1, -2, 3}, {CheckGEZero, 0, 0},     {CheckGEZero, -1, 3},
-        {CheckGTZero, 0, 3},    {CheckGTZero, 1, 0},    {CheckIntAsBool, 2, 3},  {CheckIntAsBool, 1, 0},
-        {CheckIntAsBoolAndMinus1, -1, 0},               {CheckIntAsBoolAndMinus1, -2, 3},
+        {CheckGEMinus1, -1, 0},
+        {CheckGEMinus1, -2, 3},
+        {CheckGEZero, 0, 0},
+        {CheckGEZero, -1, 3},
+        {CheckGTZero, 0, 3},
+        {CheckGTZero, 1, 0},
+        {CheckIntAsBool, 2, 3},
+        {CheckIntAsBool, 1, 0},
+        {CheckIntAsBoolAndMinus1, -1, 0},
+        {CheckIntAsBoolAndMinus1, -2, 3},
     };
     for (const Case& c : cases)
     {
@@ -120,7 +127,7 @@ TEST(Comparisons, PrefixesSuffixesAndPatterns)
         bool expected;
     };
     const Case cases[] = {
-        {"ABCD*", "ABCDE", true}, {"*", "", true},      {"A*", "", false},
+        {"ABCD*", "ABCDE", true}, {"*", "", true},       {"A*", "", false},
         {"A*C", "A*C", true},     {"A*C", "ABC", false}, {"SAME", "SAME", true},
     };
     for (const Case& c : cases)
@@ -142,9 +149,8 @@ TEST(Words, FindWordInStrTable)
         uint64_t begin, end, next;
     };
     const Case cases[] = {
-        {"AB_CD", 0, 0, 2, 3},        {"AB_CD", 3, 3, 5, 5},   {"AB", 5, 2, 2, 2},
-        {"(A_B)_C", 0, 1, 4, 6},      {"(A_B)C", 0, 1, 4, 5},  {"(AB", 0, 3, 3, 3},
-        {"X(", 1, 2, 2, 2},
+        {"AB_CD", 0, 0, 2, 3},  {"AB_CD", 3, 3, 5, 5}, {"AB", 5, 2, 2, 2}, {"(A_B)_C", 0, 1, 4, 6},
+        {"(A_B)C", 0, 1, 4, 5}, {"(AB", 0, 3, 3, 3},   {"X(", 1, 2, 2, 2},
     };
     for (const Case& c : cases)
     {
@@ -179,8 +185,8 @@ TEST(Words, ExtractElementFromLineByPrefix)
 TEST(Profiles, ProfileNumbersAndTemplateIds)
 {
     const std::pair<const char*, bool> profiles[] = {
-        {"1", true}, {"65535", true}, {"65536", false}, {"01", false}, {"0", false},
-        {"12a", false}, {"", false}, {"-1", false}, {"99999999999", false},
+        {"1", true},    {"65535", true}, {"65536", false}, {"01", false},          {"0", false},
+        {"12a", false}, {"", false},     {"-1", false},    {"99999999999", false},
     };
     for (const auto& [text, expected] : profiles)
     {

@@ -64,8 +64,13 @@ TEST(TypedBaseTypes, Conversions)
     }
 
     const std::pair<double, const char*> doubles[] = {
-        {0.5, "0.5"}, {100, "100"}, {0.00001, "1E-05"}, {2.5e13, "2.5E+13"}, {0.1 + 0.2, "0.3"},
-        {0, "0"},     {12345678901234.0, "1.234567890123E+13"},
+        {0.5, "0.5"},
+        {100, "100"},
+        {0.00001, "1E-05"},
+        {2.5e13, "2.5E+13"},
+        {0.1 + 0.2, "0.3"},
+        {0, "0"},
+        {12345678901234.0, "1.234567890123E+13"},
     };
     for (const auto& [value, text] : doubles)
     {
@@ -89,7 +94,8 @@ TEST(TypedBaseTypes, RecordOrders)
     EXPECT_FALSE(otherOne < one);
     EXPECT_TRUE(none < one);
 
-    EXPECT_EQ((Argument{"n", "1", SettingParameterID::Instrument}), (Argument{"n", "2", SettingParameterID::Instrument}));
+    EXPECT_EQ((Argument{"n", "1", SettingParameterID::Instrument}),
+              (Argument{"n", "2", SettingParameterID::Instrument}));
     EXPECT_EQ(TemplateKey(TemplateSectionNamePart::Name, "abc", true),
               TemplateKey(TemplateSectionNamePart::Name, "ABC", false));
 
@@ -179,9 +185,10 @@ TEST(TypedParser, SetLinesAndTextOutput)
                                               {SettingParameterID::DependencyTrend, "0.5"}}));
 
     const auto flags = parser.GetTemplateFlagSettingText(tsnMarginTemplate, {{tspOwnerName, "T"}});
-    EXPECT_EQ(flags, (std::map<SettingTypeFlag, bool>{{SettingTypeFlag::TemplateFuturesDiscountFromCollateralAmount, false},
-                                                      {SettingTypeFlag::UseGlobalSets, true},
-                                                      {SettingTypeFlag::HighRiskLevelClients, false}}));
+    EXPECT_EQ(flags,
+              (std::map<SettingTypeFlag, bool>{{SettingTypeFlag::TemplateFuturesDiscountFromCollateralAmount, false},
+                                               {SettingTypeFlag::UseGlobalSets, true},
+                                               {SettingTypeFlag::HighRiskLevelClients, false}}));
     // A template whose lines hold nothing recognised leaves no instance.
     EXPECT_EQ(parser.GetTemplateTypeExamples(tsnMarginTemplate),
               (std::set<TemplateSectionParams>{{{tspOwnerName, "T"}}}));
@@ -229,8 +236,8 @@ TEST(BoundedValues, ListTexts)
         TypeErrorCode code;
         std::vector<double> leverages;
     } leverageCases[] = {
-        {"10, 2.5", teOk, {2.5, 10}}, {"-1", teOutOfRange, {}},   {"999999999", teOk, {999999999}},
-        {"1000000000", teOutOfRange, {}}, {"abc", teOk, {0}},     {"nan", teOutOfRange, {}},
+        {"10, 2.5", teOk, {2.5, 10}},     {"-1", teOutOfRange, {}}, {"999999999", teOk, {999999999}},
+        {"1000000000", teOutOfRange, {}}, {"abc", teOk, {0}},       {"nan", teOutOfRange, {}},
         {"inf", teOutOfRange, {}},
     };
     for (const auto& c : leverageCases)
@@ -279,8 +286,9 @@ TEST(BoundedValues, DependedInstrumentsFromTexts)
 
     auto entry = [](const char* code, const char* risk)
     {
-        return ComplexSettingParams{{{SettingParameterID::Instrument, code}},
-                                    {{SettingParameterID::RelativeRiskRate, risk}, {SettingParameterID::DependencyTrend, "1"}}};
+        return ComplexSettingParams{
+            {{SettingParameterID::Instrument, code}},
+            {{SettingParameterID::RelativeRiskRate, risk}, {SettingParameterID::DependencyTrend, "1"}}};
     };
     const std::set<ComplexSettingParams> three = {entry("A", "0.1"), entry("B", "2"), entry("C", "0.3")};
     DependedInstrumentList strict;
@@ -439,12 +447,15 @@ TEST(TypedModel, VolatilityScenarioTexts)
         const char* text;
         std::pair<double, double> expected;
     } cases[] = {
-        {"3", {3, 3}}, {"3,", {3, -1}}, {",4", {-1, 4}}, {"1 , 2", {1, 2}},
+        {"3", {3, 3}},
+        {"3,", {3, -1}},
+        {",4", {-1, 4}},
+        {"1 , 2", {1, 2}},
     };
     for (const auto& c : cases)
     {
-        const auto model = modelOf(std::string("[SetOfInstruments_S]\nBaseIndicator=I\nVolatilityChangeScenarios=") +
-                                   c.text + "\n");
+        const auto model =
+            modelOf(std::string("[SetOfInstruments_S]\nBaseIndicator=I\nVolatilityChangeScenarios=") + c.text + "\n");
         const DLTypes::SetOfInstruments* set = model->GetSetOfInstruments("S");
         ASSERT_NE(set, nullptr) << c.text;
         EXPECT_EQ(set->GetVolatilityChangeScenariosSettings(), c.expected) << c.text;

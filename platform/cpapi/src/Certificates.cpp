@@ -113,7 +113,7 @@ std::string HexDigits(const std::string& text)
         if (std::isxdigit(c))
             digits += static_cast<char>(std::toupper(c));
         else if (c != ' ' && c != ':' && c != '-' && c != '\t')
-            return text;  // not a hex serial: compared as written
+            return text; // not a hex serial: compared as written
     }
     const std::size_t first = digits.find_first_not_of('0');
     return first == std::string::npos ? std::string("0") : digits.substr(first);

@@ -4,8 +4,11 @@
 
 #include "cpapi/cpapi.h"
 
+// pem.h goes before cms.h, in a block of its own: cms.h declares its PEM
+// calls only when pem.h came first.
+#include <openssl/pem.h>
+
 #include <openssl/bio.h>
-#include <openssl/pem.h> // before cms.h: its PEM calls are declared only then
 #include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/pkcs7.h>
@@ -63,8 +66,7 @@ bool DescribeFirst(const char* certificateFile, Description& description, char* 
 {
     std::vector<Certificate> certificates;
     std::string reason;
-    if (certificateFile == nullptr || !ReadCertificates(certificateFile, certificates, reason) ||
-        certificates.empty())
+    if (certificateFile == nullptr || !ReadCertificates(certificateFile, certificates, reason) || certificates.empty())
     {
         SetError(error, errorSize, reason.empty() ? std::string("no certificate in the file") : reason);
         return false;
@@ -227,7 +229,7 @@ VerifyOutcome VerifySignedFile(const std::string& dataFile, const std::string& c
         sk_X509_push(stack, certificate.get());
     unsigned int flags = CMS_NO_SIGNER_CERT_VERIFY | CMS_BINARY;
     if (!own)
-        flags |= CMS_NOINTERN;  // the signer must be one of the given certificates
+        flags |= CMS_NOINTERN; // the signer must be one of the given certificates
     ERR_clear_error();
     const int verified = CMS_verify(cms.get(), stack, nullptr, nullptr, nullptr, flags);
     sk_X509_free(stack);
@@ -236,9 +238,9 @@ VerifyOutcome VerifySignedFile(const std::string& dataFile, const std::string& c
         const unsigned long error = ERR_peek_last_error();
         const bool noCertificate = ERR_GET_REASON(error) == CMS_R_SIGNER_CERTIFICATE_NOT_FOUND;
         outcome.code = noCertificate ? CPAPI_VERIFY_NO_SIGNER_CERT : CPAPI_VERIFY_BAD_SIGNATURE;
-        outcome.reason = (noCertificate ? "the signer's certificate was not found: "
-                                        : "the signature does not verify: ") +
-                         OpenSslReason();
+        outcome.reason =
+            (noCertificate ? "the signer's certificate was not found: " : "the signature does not verify: ") +
+            OpenSslReason();
         return outcome;
     }
     STACK_OF(X509)* signers = CMS_get0_signers(cms.get());
@@ -262,281 +264,279 @@ VerifyOutcome VerifySignedFile(const std::string& dataFile, const std::string& c
 }
 } // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) int CPAPI_InitializeLib(uint16_t, int, int, int, int, int, int,
-                                                               const char*, int, int, int, int, char* error,
-                                                               int errorSize)
+extern "C"
 {
-    ClearError(error, errorSize);
-    g_initialised.fetch_add(1);
-    return 1;
-}
 
-__attribute__((visibility("default"))) void CPAPI_UninitializeLib(void*, void*, void*, void*)
-{
-    // Nothing is held between calls; a later call works all the same.
-    int count = g_initialised.load();
-    while (count > 0 && !g_initialised.compare_exchange_weak(count, count - 1))
+    __attribute__((visibility("default"))) int CPAPI_InitializeLib(uint16_t, int, int, int, int, int, int, const char*,
+                                                                   int, int, int, int, char* error, int errorSize)
     {
-    }
-}
-
-__attribute__((visibility("default"))) int CPAPI_EnumerateCertificatesInFile(const char* file,
-                                                                             CPAPI_CERTIFICATE_CALLBACK callback,
-                                                                             char* error, int errorSize)
-{
-    ClearError(error, errorSize);
-    std::vector<Certificate> certificates;
-    std::string reason;
-    if (file == nullptr || !ReadCertificates(file, certificates, reason))
-    {
-        SetError(error, errorSize, file == nullptr ? std::string("no file named") : reason);
-        return -1;
-    }
-    int count = 0;
-    for (const Certificate& certificate : certificates)
-    {
-        const Description description = Describe(certificate.get());
-        const CPAPI_CERT_INFO record = description.Record();
-        ++count;
-        if (callback != nullptr && callback(&record) == 0)
-            break;
-    }
-    return count;
-}
-
-__attribute__((visibility("default"))) void CPAPI_AddCertificatesFromFileToFileStore(const char* file,
-                                                                                     const char* store,
-                                                                                     CPAPI_ADD_CALLBACK callback,
-                                                                                     char* error, int errorSize)
-{
-    ClearError(error, errorSize);
-    if (file == nullptr || store == nullptr || *store == '\0')
-    {
-        SetError(error, errorSize, "no certificate file or store named");
-        return;
-    }
-    std::vector<Certificate> incoming;
-    std::string reason;
-    if (!ReadCertificates(file, incoming, reason))
-    {
-        SetError(error, errorSize, reason);
-        return;
-    }
-    if (incoming.empty())
-    {
-        SetError(error, errorSize, std::string("no certificate in the file ") + file);
-        return;
+        ClearError(error, errorSize);
+        g_initialised.fetch_add(1);
+        return 1;
     }
 
-    std::lock_guard<std::mutex> guard(g_storeLock);
-    std::vector<Certificate> stored;
-    if (FileExists(store) && !ReadCertificates(store, stored, reason))
+    __attribute__((visibility("default"))) void CPAPI_UninitializeLib(void*, void*, void*, void*)
     {
-        SetError(error, errorSize, "the store cannot be read: " + reason);
-        return;
-    }
-    const std::size_t before = stored.size();
-    for (Certificate& certificate : incoming)
-    {
-        const Description description = Describe(certificate.get());
-        const CPAPI_CERT_INFO record = description.Record();
-        int add = 0;
-        if (callback != nullptr && callback(&record, &add) == 0)
-            return;  // stopped: the store stays as it was
-        if (callback != nullptr && add == 0)
-            continue;
-        bool present = false;
-        for (const Certificate& old : stored)
-            if (X509_cmp(old.get(), certificate.get()) == 0)
-                present = true;
-        if (!present)
-            stored.push_back(std::move(certificate));
-    }
-    if (stored.size() == before)
-        return;
-    if (!WriteStore(store, stored, reason))
-        SetError(error, errorSize, reason);
-}
-
-__attribute__((visibility("default"))) void CPAPI_DeleteCertificateFromFileStore(
-    const char* store, const CPAPI_SIGNER_INFO* certificate, char* error, int errorSize)
-{
-    ClearError(error, errorSize);
-    if (store == nullptr || certificate == nullptr)
-    {
-        SetError(error, errorSize, "no store or certificate named");
-        return;
-    }
-    if (certificate->tag != CPAPI_SIGNER_INFO_TAG)
-    {
-        SetError(error, errorSize, "unknown certificate identity record");
-        return;
-    }
-    std::lock_guard<std::mutex> guard(g_storeLock);
-    std::vector<Certificate> stored;
-    std::string reason;
-    if (!ReadCertificates(store, stored, reason))
-    {
-        SetError(error, errorSize, "the store cannot be read: " + reason);
-        return;
-    }
-    std::vector<Certificate> kept;
-    for (Certificate& old : stored)
-        if (!SameIdentity(Describe(old.get()), *certificate))
-            kept.push_back(std::move(old));
-    if (kept.size() == stored.size())
-    {
-        SetError(error, errorSize, "the certificate is not in the store");
-        return;
-    }
-    if (!WriteStore(store, kept, reason))
-        SetError(error, errorSize, reason);
-}
-
-__attribute__((visibility("default"))) int CPAPI_IsCertFieldsEqual(int kind, const char* first, const char* second)
-{
-    if (first == nullptr || second == nullptr)
-        return first == second;
-    return kind == CPAPI_FIELD_SERIAL ? SameSerialNumber(first, second) : SameName(first, second);
-}
-
-__attribute__((visibility("default"))) int CPAPI_SetCertificateVerifyMode(unsigned char light, char* error,
-                                                                          int errorSize)
-{
-    ClearError(error, errorSize);
-    t_lightVerify = light != 0;
-    return 1;
-}
-
-__attribute__((visibility("default"))) int CPAPI_VerifyFileSignature(const char* dataFile,
-                                                                     const char* certificateFile,
-                                                                     const CPAPI_SIGNER_INFO* signer, char* error,
-                                                                     int errorSize)
-{
-    ClearError(error, errorSize);
-    const std::string certificate = certificateFile != nullptr ? certificateFile : "";
-    if (!certificate.empty() && !FileExists(certificate))
-    {
-        SetError(error, errorSize, "cannot open the certificate file " + certificate);
-        return CPAPI_VERIFY_CANNOT_READ;
-    }
-    VerifyOutcome outcome = VerifySignedFile(dataFile != nullptr ? dataFile : "", certificate, t_lightVerify);
-    if (outcome.code == 0 && signer != nullptr)
-    {
-        const bool serial = signer->serialNumber[0] == '\0' ||
-                            SameSerialNumber(outcome.signer.serialNumber, Field(signer->serialNumber));
-        const bool issuer = signer->issuer[0] == '\0' || SameName(outcome.signer.issuer, Field(signer->issuer));
-        const bool subject =
-            signer->subject[0] == '\0' || SameName(outcome.signer.subject, Field(signer->subject));
-        if (!serial || !issuer || !subject)
+        // Nothing is held between calls; a later call works all the same.
+        int count = g_initialised.load();
+        while (count > 0 && !g_initialised.compare_exchange_weak(count, count - 1))
         {
-            outcome.code = CPAPI_VERIFY_SIGNER_MISMATCH;
-            outcome.reason = "the message is signed by " + outcome.signer.subject + ", not the expected signer";
         }
     }
-    if (outcome.code != 0)
-        SetError(error, errorSize, outcome.reason);
-    return outcome.code;
-}
 
-__attribute__((visibility("default"))) int CPAPI_VerifyFileSignatureEx(const char* dataFile,
-                                                                       const char* certificatePath,
-                                                                       unsigned char light, char** serialNumber,
-                                                                       char** subject, char** issuer, char* error,
-                                                                       int errorSize)
-{
-    ClearError(error, errorSize);
-    for (char** out : {serialNumber, subject, issuer})
-        if (out != nullptr)
-            *out = nullptr;
-    const VerifyOutcome outcome = VerifySignedFile(dataFile != nullptr ? dataFile : "",
-                                                   certificatePath != nullptr ? certificatePath : "", light != 0);
-    if (outcome.code != 0)
+    __attribute__((visibility("default"))) int CPAPI_EnumerateCertificatesInFile(const char* file,
+                                                                                 CPAPI_CERTIFICATE_CALLBACK callback,
+                                                                                 char* error, int errorSize)
     {
-        SetError(error, errorSize, outcome.reason);
+        ClearError(error, errorSize);
+        std::vector<Certificate> certificates;
+        std::string reason;
+        if (file == nullptr || !ReadCertificates(file, certificates, reason))
+        {
+            SetError(error, errorSize, file == nullptr ? std::string("no file named") : reason);
+            return -1;
+        }
+        int count = 0;
+        for (const Certificate& certificate : certificates)
+        {
+            const Description description = Describe(certificate.get());
+            const CPAPI_CERT_INFO record = description.Record();
+            ++count;
+            if (callback != nullptr && callback(&record) == 0)
+                break;
+        }
+        return count;
+    }
+
+    __attribute__((visibility("default"))) void CPAPI_AddCertificatesFromFileToFileStore(const char* file,
+                                                                                         const char* store,
+                                                                                         CPAPI_ADD_CALLBACK callback,
+                                                                                         char* error, int errorSize)
+    {
+        ClearError(error, errorSize);
+        if (file == nullptr || store == nullptr || *store == '\0')
+        {
+            SetError(error, errorSize, "no certificate file or store named");
+            return;
+        }
+        std::vector<Certificate> incoming;
+        std::string reason;
+        if (!ReadCertificates(file, incoming, reason))
+        {
+            SetError(error, errorSize, reason);
+            return;
+        }
+        if (incoming.empty())
+        {
+            SetError(error, errorSize, std::string("no certificate in the file ") + file);
+            return;
+        }
+
+        std::lock_guard<std::mutex> guard(g_storeLock);
+        std::vector<Certificate> stored;
+        if (FileExists(store) && !ReadCertificates(store, stored, reason))
+        {
+            SetError(error, errorSize, "the store cannot be read: " + reason);
+            return;
+        }
+        const std::size_t before = stored.size();
+        for (Certificate& certificate : incoming)
+        {
+            const Description description = Describe(certificate.get());
+            const CPAPI_CERT_INFO record = description.Record();
+            int add = 0;
+            if (callback != nullptr && callback(&record, &add) == 0)
+                return; // stopped: the store stays as it was
+            if (callback != nullptr && add == 0)
+                continue;
+            bool present = false;
+            for (const Certificate& old : stored)
+                if (X509_cmp(old.get(), certificate.get()) == 0)
+                    present = true;
+            if (!present)
+                stored.push_back(std::move(certificate));
+        }
+        if (stored.size() == before)
+            return;
+        if (!WriteStore(store, stored, reason))
+            SetError(error, errorSize, reason);
+    }
+
+    __attribute__((visibility("default"))) void CPAPI_DeleteCertificateFromFileStore(
+        const char* store, const CPAPI_SIGNER_INFO* certificate, char* error, int errorSize)
+    {
+        ClearError(error, errorSize);
+        if (store == nullptr || certificate == nullptr)
+        {
+            SetError(error, errorSize, "no store or certificate named");
+            return;
+        }
+        if (certificate->tag != CPAPI_SIGNER_INFO_TAG)
+        {
+            SetError(error, errorSize, "unknown certificate identity record");
+            return;
+        }
+        std::lock_guard<std::mutex> guard(g_storeLock);
+        std::vector<Certificate> stored;
+        std::string reason;
+        if (!ReadCertificates(store, stored, reason))
+        {
+            SetError(error, errorSize, "the store cannot be read: " + reason);
+            return;
+        }
+        std::vector<Certificate> kept;
+        for (Certificate& old : stored)
+            if (!SameIdentity(Describe(old.get()), *certificate))
+                kept.push_back(std::move(old));
+        if (kept.size() == stored.size())
+        {
+            SetError(error, errorSize, "the certificate is not in the store");
+            return;
+        }
+        if (!WriteStore(store, kept, reason))
+            SetError(error, errorSize, reason);
+    }
+
+    __attribute__((visibility("default"))) int CPAPI_IsCertFieldsEqual(int kind, const char* first, const char* second)
+    {
+        if (first == nullptr || second == nullptr)
+            return first == second;
+        return kind == CPAPI_FIELD_SERIAL ? SameSerialNumber(first, second) : SameName(first, second);
+    }
+
+    __attribute__((visibility("default"))) int CPAPI_SetCertificateVerifyMode(unsigned char light, char* error,
+                                                                              int errorSize)
+    {
+        ClearError(error, errorSize);
+        t_lightVerify = light != 0;
+        return 1;
+    }
+
+    __attribute__((visibility("default"))) int CPAPI_VerifyFileSignature(const char* dataFile,
+                                                                         const char* certificateFile,
+                                                                         const CPAPI_SIGNER_INFO* signer, char* error,
+                                                                         int errorSize)
+    {
+        ClearError(error, errorSize);
+        const std::string certificate = certificateFile != nullptr ? certificateFile : "";
+        if (!certificate.empty() && !FileExists(certificate))
+        {
+            SetError(error, errorSize, "cannot open the certificate file " + certificate);
+            return CPAPI_VERIFY_CANNOT_READ;
+        }
+        VerifyOutcome outcome = VerifySignedFile(dataFile != nullptr ? dataFile : "", certificate, t_lightVerify);
+        if (outcome.code == 0 && signer != nullptr)
+        {
+            const bool serial = signer->serialNumber[0] == '\0' ||
+                                SameSerialNumber(outcome.signer.serialNumber, Field(signer->serialNumber));
+            const bool issuer = signer->issuer[0] == '\0' || SameName(outcome.signer.issuer, Field(signer->issuer));
+            const bool subject = signer->subject[0] == '\0' || SameName(outcome.signer.subject, Field(signer->subject));
+            if (!serial || !issuer || !subject)
+            {
+                outcome.code = CPAPI_VERIFY_SIGNER_MISMATCH;
+                outcome.reason = "the message is signed by " + outcome.signer.subject + ", not the expected signer";
+            }
+        }
+        if (outcome.code != 0)
+            SetError(error, errorSize, outcome.reason);
         return outcome.code;
     }
-    if (serialNumber != nullptr)
-        *serialNumber = HandOut(outcome.signer.serialNumber);
-    if (subject != nullptr)
-        *subject = HandOut(outcome.signer.subject);
-    if (issuer != nullptr)
-        *issuer = HandOut(outcome.signer.issuer);
-    return 0;
-}
 
-__attribute__((visibility("default"))) void CPAPI_FreeMemory(void* text, void* more1, void* more2, void* more3,
-                                                             void* more4, void* more5, void* more6)
-{
-    for (void* p : {text, more1, more2, more3, more4, more5, more6})
-        std::free(p);
-}
-
-__attribute__((visibility("default"))) int CPAPI_GetCertificateInfo(const char* certificateFile, char** issuer,
-                                                                    char** subject, char** serialNumber,
-                                                                    char** signatureAlgorithm,
-                                                                    char** keyAlgorithm, char* error,
-                                                                    int errorSize)
-{
-    ClearError(error, errorSize);
-    Description description;
-    if (!DescribeFirst(certificateFile, description, error, errorSize))
-        return 0;
-    if (issuer != nullptr)
-        *issuer = HandOut(description.issuer);
-    if (subject != nullptr)
-        *subject = HandOut(description.subject);
-    if (serialNumber != nullptr)
-        *serialNumber = HandOut(description.serialNumber);
-    if (signatureAlgorithm != nullptr)
-        *signatureAlgorithm = HandOut(description.signatureAlgorithm);
-    if (keyAlgorithm != nullptr)
-        *keyAlgorithm = HandOut(description.keyAlgorithm);
-    return 1;
-}
-
-__attribute__((visibility("default"))) int CPAPI_GetCertificateInfoEx(const char* certificateFile,
-                                                                      CPAPI_CERT_INFO* certificate, char* error,
-                                                                      int errorSize)
-{
-    ClearError(error, errorSize);
-    if (certificate == nullptr || certificate->tag != CPAPI_CERT_INFO_TAG)
+    __attribute__((visibility("default"))) int CPAPI_VerifyFileSignatureEx(const char* dataFile,
+                                                                           const char* certificatePath,
+                                                                           unsigned char light, char** serialNumber,
+                                                                           char** subject, char** issuer, char* error,
+                                                                           int errorSize)
     {
-        SetError(error, errorSize, "unknown certificate record");
+        ClearError(error, errorSize);
+        for (char** out : {serialNumber, subject, issuer})
+            if (out != nullptr)
+                *out = nullptr;
+        const VerifyOutcome outcome = VerifySignedFile(dataFile != nullptr ? dataFile : "",
+                                                       certificatePath != nullptr ? certificatePath : "", light != 0);
+        if (outcome.code != 0)
+        {
+            SetError(error, errorSize, outcome.reason);
+            return outcome.code;
+        }
+        if (serialNumber != nullptr)
+            *serialNumber = HandOut(outcome.signer.serialNumber);
+        if (subject != nullptr)
+            *subject = HandOut(outcome.signer.subject);
+        if (issuer != nullptr)
+            *issuer = HandOut(outcome.signer.issuer);
         return 0;
     }
-    Description description;
-    if (!DescribeFirst(certificateFile, description, error, errorSize))
-        return 0;
-    certificate->serialNumber = HandOut(description.serialNumber);
-    certificate->issuer = HandOut(description.issuer);
-    certificate->subject = HandOut(description.subject);
-    certificate->signatureAlgorithm = HandOut(description.signatureAlgorithm);
-    certificate->keyAlgorithm = HandOut(description.keyAlgorithm);
-    certificate->validFrom = description.validFrom;
-    certificate->validTo = description.validTo;
-    return 1;
-}
 
-__attribute__((visibility("default"))) int CPAPI_FreeCertificateInfo(CPAPI_CERT_INFO* certificate, char* error,
-                                                                     int errorSize)
-{
-    ClearError(error, errorSize);
-    if (certificate == nullptr || certificate->tag != CPAPI_CERT_INFO_TAG)
+    __attribute__((visibility("default"))) void CPAPI_FreeMemory(void* text, void* more1, void* more2, void* more3,
+                                                                 void* more4, void* more5, void* more6)
     {
-        SetError(error, errorSize, "unknown certificate record");
-        return 0;
+        for (void* p : {text, more1, more2, more3, more4, more5, more6})
+            std::free(p);
     }
-    for (const char** text : {&certificate->serialNumber, &certificate->issuer, &certificate->subject,
-                              &certificate->signatureAlgorithm, &certificate->keyAlgorithm})
+
+    __attribute__((visibility("default"))) int CPAPI_GetCertificateInfo(const char* certificateFile, char** issuer,
+                                                                        char** subject, char** serialNumber,
+                                                                        char** signatureAlgorithm, char** keyAlgorithm,
+                                                                        char* error, int errorSize)
     {
-        std::free(const_cast<char*>(*text));
-        *text = nullptr;
+        ClearError(error, errorSize);
+        Description description;
+        if (!DescribeFirst(certificateFile, description, error, errorSize))
+            return 0;
+        if (issuer != nullptr)
+            *issuer = HandOut(description.issuer);
+        if (subject != nullptr)
+            *subject = HandOut(description.subject);
+        if (serialNumber != nullptr)
+            *serialNumber = HandOut(description.serialNumber);
+        if (signatureAlgorithm != nullptr)
+            *signatureAlgorithm = HandOut(description.signatureAlgorithm);
+        if (keyAlgorithm != nullptr)
+            *keyAlgorithm = HandOut(description.keyAlgorithm);
+        return 1;
     }
-    return 1;
-}
+
+    __attribute__((visibility("default"))) int CPAPI_GetCertificateInfoEx(const char* certificateFile,
+                                                                          CPAPI_CERT_INFO* certificate, char* error,
+                                                                          int errorSize)
+    {
+        ClearError(error, errorSize);
+        if (certificate == nullptr || certificate->tag != CPAPI_CERT_INFO_TAG)
+        {
+            SetError(error, errorSize, "unknown certificate record");
+            return 0;
+        }
+        Description description;
+        if (!DescribeFirst(certificateFile, description, error, errorSize))
+            return 0;
+        certificate->serialNumber = HandOut(description.serialNumber);
+        certificate->issuer = HandOut(description.issuer);
+        certificate->subject = HandOut(description.subject);
+        certificate->signatureAlgorithm = HandOut(description.signatureAlgorithm);
+        certificate->keyAlgorithm = HandOut(description.keyAlgorithm);
+        certificate->validFrom = description.validFrom;
+        certificate->validTo = description.validTo;
+        return 1;
+    }
+
+    __attribute__((visibility("default"))) int CPAPI_FreeCertificateInfo(CPAPI_CERT_INFO* certificate, char* error,
+                                                                         int errorSize)
+    {
+        ClearError(error, errorSize);
+        if (certificate == nullptr || certificate->tag != CPAPI_CERT_INFO_TAG)
+        {
+            SetError(error, errorSize, "unknown certificate record");
+            return 0;
+        }
+        for (const char** text : {&certificate->serialNumber, &certificate->issuer, &certificate->subject,
+                                  &certificate->signatureAlgorithm, &certificate->keyAlgorithm})
+        {
+            std::free(const_cast<char*>(*text));
+            *text = nullptr;
+        }
+        return 1;
+    }
 
 } // extern "C"
 
@@ -544,10 +544,9 @@ __attribute__((visibility("default"))) int CPAPI_FreeCertificateInfo(CPAPI_CERT_
 static_assert(std::is_same_v<decltype(&CPAPI_InitializeLib), CPAPI_InitializeLib_t>);
 static_assert(std::is_same_v<decltype(&CPAPI_UninitializeLib), CPAPI_UninitializeLib_t>);
 static_assert(std::is_same_v<decltype(&CPAPI_EnumerateCertificatesInFile), CPAPI_EnumerateCertificatesInFile_t>);
-static_assert(std::is_same_v<decltype(&CPAPI_AddCertificatesFromFileToFileStore),
-                             CPAPI_AddCertificatesFromFileToFileStore_t>);
-static_assert(std::is_same_v<decltype(&CPAPI_DeleteCertificateFromFileStore),
-                             CPAPI_DeleteCertificateFromFileStore_t>);
+static_assert(
+    std::is_same_v<decltype(&CPAPI_AddCertificatesFromFileToFileStore), CPAPI_AddCertificatesFromFileToFileStore_t>);
+static_assert(std::is_same_v<decltype(&CPAPI_DeleteCertificateFromFileStore), CPAPI_DeleteCertificateFromFileStore_t>);
 static_assert(std::is_same_v<decltype(&CPAPI_IsCertFieldsEqual), CPAPI_IsCertFieldsEqual_t>);
 static_assert(std::is_same_v<decltype(&CPAPI_SetCertificateVerifyMode), CPAPI_SetCertificateVerifyMode_t>);
 static_assert(std::is_same_v<decltype(&CPAPI_VerifyFileSignature), CPAPI_VerifyFileSignature_t>);

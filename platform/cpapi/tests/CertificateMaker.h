@@ -5,8 +5,11 @@
 // Header-only; link OpenSSL::Crypto.
 #pragma once
 
+// pem.h goes before cms.h, in a block of its own: cms.h declares its PEM
+// calls only when pem.h came first.
+#include <openssl/pem.h>
+
 #include <openssl/bio.h>
-#include <openssl/pem.h> // before cms.h: its PEM calls are declared only then
 #include <openssl/cms.h>
 #include <openssl/evp.h>
 #include <openssl/x509.h>
@@ -102,13 +105,13 @@ inline Identity Make(const Options& options)
         X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8,
                                    reinterpret_cast<const unsigned char*>(options.organisation.c_str()), -1, -1, 0);
     for (const std::string& unit : options.units)
-        X509_NAME_add_entry_by_txt(name, "OU", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(unit.c_str()),
-                                   -1, -1, 0);
+        X509_NAME_add_entry_by_txt(name, "OU", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(unit.c_str()), -1,
+                                   -1, 0);
     X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
                                reinterpret_cast<const unsigned char*>(options.commonName.c_str()), -1, -1, 0);
     const Identity& signer = options.issuer != nullptr ? *options.issuer : identity;
-    X509_set_issuer_name(certificate, options.issuer != nullptr ? X509_get_subject_name(signer.certificate.get())
-                                                                : name);
+    X509_set_issuer_name(certificate,
+                         options.issuer != nullptr ? X509_get_subject_name(signer.certificate.get()) : name);
     X509_set_pubkey(certificate, key);
     if (X509_sign(certificate, signer.key.get(), EVP_sha256()) == 0)
         throw std::runtime_error("certificate signing failed");

@@ -187,8 +187,7 @@ TEST_F(Cpapi, EnumeratesPemBundlesDerAndEmptyFiles)
     EXPECT_EQ(seen[1].key, "rsaEncryption");
     // Validity of one year from yesterday, in 100 ns ticks.
     EXPECT_EQ(seen[0].to - seen[0].from, 366ULL * 86400ULL * 10000000ULL);
-    const unsigned long long now =
-        (static_cast<unsigned long long>(::time(nullptr)) + 11644473600ULL) * 10000000ULL;
+    const unsigned long long now = (static_cast<unsigned long long>(::time(nullptr)) + 11644473600ULL) * 10000000ULL;
     EXPECT_LT(seen[0].from, now);
     EXPECT_GT(seen[0].to, now);
 
@@ -218,8 +217,7 @@ TEST_F(Cpapi, BadFilesAreRefusedWithAReason)
         {folder + "/missing.pem", "cannot open"},
         {File("garbage.bin", "\x01\x02 not a certificate"), "holds no certificate"},
         {File("damaged.pem", pem), "damaged certificate block"},
-        {File("nocert.pem", "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"),
-         "no certificate"},
+        {File("nocert.pem", "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n"), "no certificate"},
         {folder, "not a regular file"},
     };
     for (const auto& c : cases)
@@ -272,8 +270,8 @@ TEST_F(Cpapi, AddsAcceptedCertificatesOnceAndKeepsTheStoreWholeOnErrors)
     Lib().add(carol.c_str(), nowhere.c_str(), nullptr, error, 1023);
     EXPECT_NE(std::string(error).find("cannot create a temporary file"), std::string::npos) << error;
     t_accept = nullptr;
-    EXPECT_EQ(Entries(), std::vector<std::string>({"both.pem", "carol.pem", "default.sto", "empty.pem",
-                                                   "garbage.pem", "notes.txt"}));
+    EXPECT_EQ(Entries(), std::vector<std::string>(
+                             {"both.pem", "carol.pem", "default.sto", "empty.pem", "garbage.pem", "notes.txt"}));
 }
 
 TEST_F(Cpapi, DeletesByIdentityAndReportsAbsentCertificates)
@@ -313,10 +311,10 @@ TEST_F(Cpapi, ComparesFields)
         const char* second;
         int equal;
     } cases[] = {
-        {CPAPI_FIELD_SERIAL, "0A", "a", 1},        {CPAPI_FIELD_SERIAL, "01:2b", "12B", 1},
-        {CPAPI_FIELD_SERIAL, "0A", "0B", 0},       {CPAPI_FIELD_SERIAL, "00", "0", 1},
-        {CPAPI_FIELD_NAME, "CN=A", " CN=A ", 1},   {CPAPI_FIELD_NAME, "CN=A", "cn=a", 0},
-        {CPAPI_FIELD_NAME, "", "", 1},             {CPAPI_FIELD_NAME, "CN=A", "CN=B", 0},
+        {CPAPI_FIELD_SERIAL, "0A", "a", 1},      {CPAPI_FIELD_SERIAL, "01:2b", "12B", 1},
+        {CPAPI_FIELD_SERIAL, "0A", "0B", 0},     {CPAPI_FIELD_SERIAL, "00", "0", 1},
+        {CPAPI_FIELD_NAME, "CN=A", " CN=A ", 1}, {CPAPI_FIELD_NAME, "CN=A", "cn=a", 0},
+        {CPAPI_FIELD_NAME, "", "", 1},           {CPAPI_FIELD_NAME, "CN=A", "CN=B", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Lib().equal(c.kind, c.first, c.second) != 0, c.equal != 0)
@@ -353,8 +351,7 @@ TEST_F(Cpapi, CertificateDetails)
     other.tag = CPAPI_CERT_INFO_TAG;
     EXPECT_EQ(Lib().infoEx((folder + "/missing.crt").c_str(), &other, error, 1024), 0);
     EXPECT_NE(std::string(error).find("cannot open"), std::string::npos) << error;
-    EXPECT_EQ(Lib().info(File("empty.crt", "").c_str(), &issuer, &subject, &serial, nullptr, nullptr, error, 1024),
-              0);
+    EXPECT_EQ(Lib().info(File("empty.crt", "").c_str(), &issuer, &subject, &serial, nullptr, nullptr, error, 1024), 0);
     EXPECT_STREQ(error, "no certificate in the file");
 }
 
@@ -431,8 +428,8 @@ TEST_F(Cpapi, VerifyExHandsOutTheSignerAndSearchesACertificateFolder)
                              error, 1023),
               CPAPI_VERIFY_NO_SIGNER_CERT);
     EXPECT_EQ(serial, nullptr);
-    EXPECT_EQ(Lib().verifyEx(bare.c_str(), (folder + "/nofolder/somefile.crt").c_str(), 0, &serial, &subject,
-                             &issuer, error, 1023),
+    EXPECT_EQ(Lib().verifyEx(bare.c_str(), (folder + "/nofolder/somefile.crt").c_str(), 0, &serial, &subject, &issuer,
+                             error, 1023),
               CPAPI_VERIFY_CANNOT_READ);
     EXPECT_NE(std::string(error).find("certificate folder"), std::string::npos) << error;
 }

@@ -4,16 +4,19 @@
 
 #include <string>
 
-namespace kevra {
+namespace kevra
+{
 
 // What a failed lookup leaves as the thread's last error.
-struct Failure {
+struct Failure
+{
     unsigned int code = 0;
     unsigned int extended = 0;
     std::string text;
 };
 
-struct Query {
+struct Query
+{
     const char* application = nullptr;
     const char* entry = nullptr;
     const char* settingsFile = nullptr; // may be null

@@ -13,7 +13,8 @@
 #include <functional>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using platform_test::Contains;
 using platform_test::ElfFacts;
@@ -25,22 +26,26 @@ using platform_test::TempDir;
 
 constexpr const char* kLibrary = KEVRA_LIBRARY_PATH;
 
-struct Calls {
+struct Calls
+{
     kevra_fn_4 lookUp;
     kevra_fn_1 lastError;
 };
 
-Calls Bind(const Library& library) {
+Calls Bind(const Library& library)
+{
     return {library.Get<kevra_fn_4>("fn_4"), library.Get<kevra_fn_1>("fn_1")};
 }
 
-struct LastError {
+struct LastError
+{
     unsigned int code = 0;
     unsigned int extended = 0;
     std::string text;
 };
 
-LastError ReadLastError(const Calls& calls) {
+LastError ReadLastError(const Calls& calls)
+{
     LastError error;
     char text[KEVRA_ERROR_TEXT_SIZE];
     std::memset(text, 'x', sizeof text);
@@ -50,18 +55,21 @@ LastError ReadLastError(const Calls& calls) {
 }
 
 // One fn_4 call with the caller's 1,024-byte buffer.
-struct Answer {
+struct Answer
+{
     int result = 0;
     std::string password;
 };
 
-Answer Ask(const Calls& calls, const char* application, const char* entry,
-           const char* settingsFile, const char* section = "DB", const char* key = "Password") {
+Answer Ask(const Calls& calls, const char* application, const char* entry, const char* settingsFile,
+           const char* section = "DB", const char* key = "Password")
+{
     char buffer[KEVRA_PASSWORD_BUFFER_SIZE] = {};
     unsigned int size = sizeof buffer;
     Answer answer;
     answer.result = calls.lookUp(application, entry, settingsFile, section, key, buffer, &size);
-    if (answer.result == KEVRA_ANSWER_FOR_FILE || answer.result == KEVRA_ANSWER_ANY_FILE) {
+    if (answer.result == KEVRA_ANSWER_FOR_FILE || answer.result == KEVRA_ANSWER_ANY_FILE)
+    {
         answer.password.assign(buffer, std::min<std::size_t>(size, sizeof buffer));
     }
     return answer;
@@ -71,30 +79,33 @@ Answer Ask(const Calls& calls, const char* application, const char* entry,
 // under the program's own name and "<section>.<key>", then under the fixed
 // application key "MivoAdministrator" / "Password"; the error only after
 // both went unanswered.
-struct ConsumerResult {
+struct ConsumerResult
+{
     bool found = false;
     std::string password;
     int calls = 0;
     LastError error;
 };
 
-ConsumerResult ConsumerLookUp(const Calls& calls, const std::string& program,
-                              const std::string& settingsFile, const std::string& section,
-                              const std::string& key) {
+ConsumerResult ConsumerLookUp(const Calls& calls, const std::string& program, const std::string& settingsFile,
+                              const std::string& section, const std::string& key)
+{
     ConsumerResult out;
     const std::string entry = section + "." + key;
-    const std::pair<std::string, std::string> attempts[] = {{program, entry},
-                                                            {"MivoAdministrator", "Password"}};
-    for (const auto& [application, name] : attempts) {
+    const std::pair<std::string, std::string> attempts[] = {{program, entry}, {"MivoAdministrator", "Password"}};
+    for (const auto& [application, name] : attempts)
+    {
         ++out.calls;
-        const Answer answer = Ask(calls, application.c_str(), name.c_str(), settingsFile.c_str(),
-                                  section.c_str(), key.c_str());
-        if (answer.result == KEVRA_ANSWER_FOR_FILE || answer.result == KEVRA_ANSWER_ANY_FILE) {
+        const Answer answer =
+            Ask(calls, application.c_str(), name.c_str(), settingsFile.c_str(), section.c_str(), key.c_str());
+        if (answer.result == KEVRA_ANSWER_FOR_FILE || answer.result == KEVRA_ANSWER_ANY_FILE)
+        {
             out.found = true;
             out.password = answer.password;
             return out;
         }
-        if (answer.result != KEVRA_NO_ANSWER) {
+        if (answer.result != KEVRA_NO_ANSWER)
+        {
             return out;
         }
     }
@@ -103,15 +114,18 @@ ConsumerResult ConsumerLookUp(const Calls& calls, const std::string& program,
 }
 
 // A store with its entries file in a fresh folder, named by the variable.
-class Store {
+class Store
+{
 public:
     explicit Store(const std::string& entries, mode_t mode = 0600)
-        : folder_("kevra-test"),
-          path_(folder_.Write("entries", Expand(entries), mode)),
-          env_(KEVRA_ENTRIES_ENV, path_) {}
+        : folder_("kevra-test"), path_(folder_.Write("entries", Expand(entries), mode)), env_(KEVRA_ENTRIES_ENV, path_)
+    {
+    }
 
-    std::string Expand(std::string text) const {
-        for (std::size_t at; (at = text.find("@DIR@")) != std::string::npos;) {
+    std::string Expand(std::string text) const
+    {
+        for (std::size_t at; (at = text.find("@DIR@")) != std::string::npos;)
+        {
             text.replace(at, 5, folder_.Path());
         }
         return text;
@@ -125,7 +139,8 @@ private:
     ScopedEnv env_;
 };
 
-TEST(KevraLibrary, IsTheFileTheSystemLoadsAndExportsOnlyItsCalls) {
+TEST(KevraLibrary, IsTheFileTheSystemLoadsAndExportsOnlyItsCalls)
+{
     const std::string path = kLibrary;
     EXPECT_EQ(path.substr(path.rfind('/') + 1), KEVRA_LIBRARY_FILE);
     const ElfFacts facts = ReadElfFacts(path);
@@ -135,7 +150,8 @@ TEST(KevraLibrary, IsTheFileTheSystemLoadsAndExportsOnlyItsCalls) {
 
 // --- the programs' lookup sequence ------------------------------------
 
-TEST(KevraConsumer, EntryUnderTheProgramsNameAnswersTheFirstCall) {
+TEST(KevraConsumer, EntryUnderTheProgramsNameAnswersTheFirstCall)
+{
     Store store("hestor\tDB.Password\t@DIR@/inst.ini\tdb-secret-1\n"
                 "MivoAdministrator\tPassword\t*\tfallback-secret\n");
     store.Folder().Write("inst.ini", "[DB]\n");
@@ -147,7 +163,8 @@ TEST(KevraConsumer, EntryUnderTheProgramsNameAnswersTheFirstCall) {
     EXPECT_EQ(result.calls, 1);
 }
 
-TEST(KevraConsumer, EntryOnlyUnderTheFixedKeyAnswersTheSecondCall) {
+TEST(KevraConsumer, EntryOnlyUnderTheFixedKeyAnswersTheSecondCall)
+{
     Store store("MivoAdministrator\tPassword\t*\tfallback-secret\n");
     Library library(kLibrary);
     const ConsumerResult result =
@@ -157,7 +174,8 @@ TEST(KevraConsumer, EntryOnlyUnderTheFixedKeyAnswersTheSecondCall) {
     EXPECT_EQ(result.calls, 2);
 }
 
-TEST(KevraConsumer, NeitherStoredEndsWithCodeEight) {
+TEST(KevraConsumer, NeitherStoredEndsWithCodeEight)
+{
     Store store("hestor\tmail.Password\t*\tmail-secret\n");
     Library library(kLibrary);
     const ConsumerResult result =
@@ -172,7 +190,8 @@ TEST(KevraConsumer, NeitherStoredEndsWithCodeEight) {
 
 // Two instances of one program share the entry name "DB.Password"; the
 // settings file tells their passwords apart.
-TEST(KevraConsumer, InstancesOfOneProgramGetTheirOwnPasswords) {
+TEST(KevraConsumer, InstancesOfOneProgramGetTheirOwnPasswords)
+{
     Store store("hestor\tDB.Password\t@DIR@/one.ini\tpw-one\n"
                 "hestor\tDB.Password\t@DIR@/two.ini\tpw-two\n"
                 "hestor\tDB.Password\t*\tpw-any\n");
@@ -180,19 +199,17 @@ TEST(KevraConsumer, InstancesOfOneProgramGetTheirOwnPasswords) {
     store.Folder().Write("two.ini", "");
     Library library(kLibrary);
     const Calls calls = Bind(library);
-    EXPECT_EQ(ConsumerLookUp(calls, "hestor", store.Folder().File("one.ini"), "DB", "Password").password,
-              "pw-one");
-    EXPECT_EQ(ConsumerLookUp(calls, "hestor", store.Folder().File("two.ini"), "DB", "Password").password,
-              "pw-two");
-    EXPECT_EQ(ConsumerLookUp(calls, "hestor", store.Folder().File("three.ini"), "DB", "Password").password,
-              "pw-any");
+    EXPECT_EQ(ConsumerLookUp(calls, "hestor", store.Folder().File("one.ini"), "DB", "Password").password, "pw-one");
+    EXPECT_EQ(ConsumerLookUp(calls, "hestor", store.Folder().File("two.ini"), "DB", "Password").password, "pw-two");
+    EXPECT_EQ(ConsumerLookUp(calls, "hestor", store.Folder().File("three.ini"), "DB", "Password").password, "pw-any");
 }
 
 // --- matching rules ---------------------------------------------------
 
-struct MatchCase {
+struct MatchCase
+{
     const char* name;
-    std::string entries;      // @DIR@ stands for the store's folder
+    std::string entries; // @DIR@ stands for the store's folder
     const char* application;
     const char* entry;
     const char* settingsFile; // relative to the folder; nullptr for none
@@ -200,55 +217,52 @@ struct MatchCase {
     std::string password;
 };
 
-TEST(KevraLookUp, MatchesEntriesByTheRulesOfItsFile) {
+TEST(KevraLookUp, MatchesEntriesByTheRulesOfItsFile)
+{
     const MatchCase cases[] = {
-        {"any settings file", "hestor\tDB.Password\t*\tpw1\n", "hestor", "DB.Password", "a.ini",
-         KEVRA_ANSWER_ANY_FILE, "pw1"},
-        {"bound to the settings file", "hestor\tDB.Password\t@DIR@/a.ini\tpw-bound\n", "hestor",
-         "DB.Password", "a.ini", KEVRA_ANSWER_FOR_FILE, "pw-bound"},
+        {"any settings file", "hestor\tDB.Password\t*\tpw1\n", "hestor", "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE,
+         "pw1"},
+        {"bound to the settings file", "hestor\tDB.Password\t@DIR@/a.ini\tpw-bound\n", "hestor", "DB.Password", "a.ini",
+         KEVRA_ANSWER_FOR_FILE, "pw-bound"},
         {"bound entry wins over an earlier general one",
-         "hestor\tDB.Password\t*\tpw-any\nhestor\tDB.Password\t@DIR@/a.ini\tpw-bound\n", "hestor",
-         "DB.Password", "a.ini", KEVRA_ANSWER_FOR_FILE, "pw-bound"},
+         "hestor\tDB.Password\t*\tpw-any\nhestor\tDB.Password\t@DIR@/a.ini\tpw-bound\n", "hestor", "DB.Password",
+         "a.ini", KEVRA_ANSWER_FOR_FILE, "pw-bound"},
         {"entry of another settings file is not used",
-         "hestor\tDB.Password\t@DIR@/b.ini\tpw-b\nhestor\tDB.Password\t*\tpw-any\n", "hestor",
-         "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, "pw-any"},
-        {"names compare without regard to case", "HESTOR\tdb.password\t*\tpw\n", "hestor",
-         "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, "pw"},
-        {"settings file compared as resolved path",
-         "hestor\tDB.Password\t@DIR@//./a.ini\tpw-bound\n", "hestor", "DB.Password",
-         "link.ini", KEVRA_ANSWER_FOR_FILE, "pw-bound"},
-        {"password kept byte for byte", "hestor\tDB.Password\t*\t  p#w=\tx y  \n", "hestor",
-         "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, "  p#w=\tx y  "},
-        {"CR LF line ends", "# store\r\nhestor\tDB.Password\t*\tpw-crlf\r\n", "hestor",
-         "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, "pw-crlf"},
-        {"empty password", "hestor\tDB.Password\t*\t\n", "hestor", "DB.Password", "a.ini",
-         KEVRA_ANSWER_ANY_FILE, ""},
+         "hestor\tDB.Password\t@DIR@/b.ini\tpw-b\nhestor\tDB.Password\t*\tpw-any\n", "hestor", "DB.Password", "a.ini",
+         KEVRA_ANSWER_ANY_FILE, "pw-any"},
+        {"names compare without regard to case", "HESTOR\tdb.password\t*\tpw\n", "hestor", "DB.Password", "a.ini",
+         KEVRA_ANSWER_ANY_FILE, "pw"},
+        {"settings file compared as resolved path", "hestor\tDB.Password\t@DIR@//./a.ini\tpw-bound\n", "hestor",
+         "DB.Password", "link.ini", KEVRA_ANSWER_FOR_FILE, "pw-bound"},
+        {"password kept byte for byte", "hestor\tDB.Password\t*\t  p#w=\tx y  \n", "hestor", "DB.Password", "a.ini",
+         KEVRA_ANSWER_ANY_FILE, "  p#w=\tx y  "},
+        {"CR LF line ends", "# store\r\nhestor\tDB.Password\t*\tpw-crlf\r\n", "hestor", "DB.Password", "a.ini",
+         KEVRA_ANSWER_ANY_FILE, "pw-crlf"},
+        {"empty password", "hestor\tDB.Password\t*\t\n", "hestor", "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, ""},
         {"comments, blank lines, first of two wins",
          "# comment\n\n   \n  # indented comment\nhestor\tDB.Password\t*\tfirst\n"
          "hestor\tDB.Password\t*\tsecond\n",
          "hestor", "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, "first"},
-        {"last line without line end", "hestor\tDB.Password\t*\tno-newline", "hestor",
-         "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, "no-newline"},
-        {"eight-bit bytes in the password", "hestor\tDB.Password\t*\t\xcf\xe0\xf0\xee\xeb\xfc\n",
-         "hestor", "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, "\xcf\xe0\xf0\xee\xeb\xfc"},
-        {"spaces around the first three fields", "  hestor \t DB.Password \t * \tpw\n", "hestor",
-         "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, "pw"},
-        {"no settings file matches only general entries",
-         "hestor\tDB.Password\t@DIR@/a.ini\tpw-bound\n", "hestor", "DB.Password", nullptr,
-         KEVRA_NO_ANSWER, ""},
-        {"other application", "vanmoor\tDB.Password\t*\tpw\n", "hestor", "DB.Password", "a.ini",
-         KEVRA_NO_ANSWER, ""},
+        {"last line without line end", "hestor\tDB.Password\t*\tno-newline", "hestor", "DB.Password", "a.ini",
+         KEVRA_ANSWER_ANY_FILE, "no-newline"},
+        {"eight-bit bytes in the password", "hestor\tDB.Password\t*\t\xcf\xe0\xf0\xee\xeb\xfc\n", "hestor",
+         "DB.Password", "a.ini", KEVRA_ANSWER_ANY_FILE, "\xcf\xe0\xf0\xee\xeb\xfc"},
+        {"spaces around the first three fields", "  hestor \t DB.Password \t * \tpw\n", "hestor", "DB.Password",
+         "a.ini", KEVRA_ANSWER_ANY_FILE, "pw"},
+        {"no settings file matches only general entries", "hestor\tDB.Password\t@DIR@/a.ini\tpw-bound\n", "hestor",
+         "DB.Password", nullptr, KEVRA_NO_ANSWER, ""},
+        {"other application", "vanmoor\tDB.Password\t*\tpw\n", "hestor", "DB.Password", "a.ini", KEVRA_NO_ANSWER, ""},
     };
     Library library(kLibrary);
     const Calls calls = Bind(library);
-    for (const MatchCase& c : cases) {
+    for (const MatchCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         Store store(c.entries);
         store.Folder().Write("a.ini", "");
         ASSERT_EQ(symlink(store.Folder().File("a.ini").c_str(), store.Folder().File("link.ini").c_str()), 0);
         const std::string settings = c.settingsFile ? store.Folder().File(c.settingsFile) : "";
-        const Answer answer =
-            Ask(calls, c.application, c.entry, c.settingsFile ? settings.c_str() : nullptr);
+        const Answer answer = Ask(calls, c.application, c.entry, c.settingsFile ? settings.c_str() : nullptr);
         EXPECT_EQ(answer.result, c.result);
         EXPECT_EQ(answer.password, c.password);
         const LastError error = ReadLastError(calls);
@@ -260,7 +274,8 @@ TEST(KevraLookUp, MatchesEntriesByTheRulesOfItsFile) {
 
 constexpr const char* kSecret = "hunter2-very-secret";
 
-struct FailureCase {
+struct FailureCase
+{
     const char* name;
     // Prepares the store; answers false to skip the case on this machine.
     std::function<bool(const TempDir&)> prepare;
@@ -268,29 +283,55 @@ struct FailureCase {
     std::optional<unsigned int> extended;
 };
 
-TEST(KevraLookUp, RefusesUnusableStoresWithACodeAndAText) {
+TEST(KevraLookUp, RefusesUnusableStoresWithACodeAndAText)
+{
     const std::string good = std::string("hestor\tDB.Password\t*\t") + kSecret + "\n";
     const FailureCase cases[] = {
         {"variable not set",
-         [](const TempDir&) { unsetenv(KEVRA_ENTRIES_ENV); return true; },
+         [](const TempDir&)
+         {
+             unsetenv(KEVRA_ENTRIES_ENV);
+             return true;
+         },
          KEVRA_ERROR_NOT_CONFIGURED, 0u},
         {"variable empty",
-         [](const TempDir&) { setenv(KEVRA_ENTRIES_ENV, "", 1); return true; },
+         [](const TempDir&)
+         {
+             setenv(KEVRA_ENTRIES_ENV, "", 1);
+             return true;
+         },
          KEVRA_ERROR_NOT_CONFIGURED, 0u},
         {"file missing",
-         [](const TempDir& d) { setenv(KEVRA_ENTRIES_ENV, d.File("missing").c_str(), 1); return true; },
+         [](const TempDir& d)
+         {
+             setenv(KEVRA_ENTRIES_ENV, d.File("missing").c_str(), 1);
+             return true;
+         },
          KEVRA_ERROR_CANNOT_READ, static_cast<unsigned int>(ENOENT)},
         {"readable by others",
-         [&](const TempDir& d) { setenv(KEVRA_ENTRIES_ENV, d.Write("e", good, 0644).c_str(), 1); return true; },
+         [&](const TempDir& d)
+         {
+             setenv(KEVRA_ENTRIES_ENV, d.Write("e", good, 0644).c_str(), 1);
+             return true;
+         },
          KEVRA_ERROR_UNSAFE_FILE, 0644u},
         {"writable by the group",
-         [&](const TempDir& d) { setenv(KEVRA_ENTRIES_ENV, d.Write("e", good, 0660).c_str(), 1); return true; },
+         [&](const TempDir& d)
+         {
+             setenv(KEVRA_ENTRIES_ENV, d.Write("e", good, 0660).c_str(), 1);
+             return true;
+         },
          KEVRA_ERROR_UNSAFE_FILE, 0660u},
         {"a folder",
-         [](const TempDir& d) { setenv(KEVRA_ENTRIES_ENV, d.Path().c_str(), 1); return true; },
+         [](const TempDir& d)
+         {
+             setenv(KEVRA_ENTRIES_ENV, d.Path().c_str(), 1);
+             return true;
+         },
          KEVRA_ERROR_UNSAFE_FILE, std::nullopt},
         {"a FIFO does not hang the caller",
-         [](const TempDir& d) {
+         [](const TempDir& d)
+         {
              const std::string fifo = d.File("fifo");
              mkfifo(fifo.c_str(), 0600);
              setenv(KEVRA_ENTRIES_ENV, fifo.c_str(), 1);
@@ -298,9 +339,11 @@ TEST(KevraLookUp, RefusesUnusableStoresWithACodeAndAText) {
          },
          KEVRA_ERROR_UNSAFE_FILE, std::nullopt},
         {"owned by another user",
-         [&](const TempDir& d) {
+         [&](const TempDir& d)
+         {
              const std::string path = d.Write("e", good, 0600);
-             if (geteuid() != 0 || chown(path.c_str(), 12345, 12345) != 0) {
+             if (geteuid() != 0 || chown(path.c_str(), 12345, 12345) != 0)
+             {
                  return false;
              }
              setenv(KEVRA_ENTRIES_ENV, path.c_str(), 1);
@@ -308,21 +351,24 @@ TEST(KevraLookUp, RefusesUnusableStoresWithACodeAndAText) {
          },
          KEVRA_ERROR_UNSAFE_FILE, 0600u},
         {"malformed line told by number only",
-         [&](const TempDir& d) {
-             const std::string text = std::string("# store\nhestor\tDB.Password\t*\tok\n") +
-                                      "hestor\tDB.Password " + kSecret + "\n";
+         [&](const TempDir& d)
+         {
+             const std::string text =
+                 std::string("# store\nhestor\tDB.Password\t*\tok\n") + "hestor\tDB.Password " + kSecret + "\n";
              setenv(KEVRA_ENTRIES_ENV, d.Write("e", text).c_str(), 1);
              return true;
          },
          KEVRA_ERROR_MALFORMED, 3u},
         {"empty entry field",
-         [&](const TempDir& d) {
+         [&](const TempDir& d)
+         {
              setenv(KEVRA_ENTRIES_ENV, d.Write("e", std::string("hestor\t \t*\t") + kSecret).c_str(), 1);
              return true;
          },
          KEVRA_ERROR_MALFORMED, 1u},
         {"file over 1 MiB",
-         [](const TempDir& d) {
+         [](const TempDir& d)
+         {
              setenv(KEVRA_ENTRIES_ENV, d.Write("e", std::string((1 << 20) + 1, '#')).c_str(), 1);
              return true;
          },
@@ -331,22 +377,24 @@ TEST(KevraLookUp, RefusesUnusableStoresWithACodeAndAText) {
     Library library(kLibrary);
     const Calls calls = Bind(library);
     ScopedEnv restore(KEVRA_ENTRIES_ENV, std::nullopt);
-    for (const FailureCase& c : cases) {
+    for (const FailureCase& c : cases)
+    {
         SCOPED_TRACE(c.name);
         TempDir folder("kevra-test");
-        if (!c.prepare(folder)) {
+        if (!c.prepare(folder))
+        {
             continue;
         }
         char buffer[KEVRA_PASSWORD_BUFFER_SIZE];
         std::memset(buffer, '=', sizeof buffer);
         unsigned int size = sizeof buffer;
-        EXPECT_EQ(calls.lookUp("hestor", "DB.Password", "a.ini", "DB", "Password", buffer, &size),
-                  KEVRA_NO_ANSWER);
+        EXPECT_EQ(calls.lookUp("hestor", "DB.Password", "a.ini", "DB", "Password", buffer, &size), KEVRA_NO_ANSWER);
         EXPECT_EQ(size, sizeof buffer);
         EXPECT_EQ(std::string(buffer, 8), "========");
         const LastError error = ReadLastError(calls);
         EXPECT_EQ(error.code, c.code);
-        if (c.extended) {
+        if (c.extended)
+        {
             EXPECT_EQ(error.extended, *c.extended);
         }
         EXPECT_FALSE(error.text.empty());
@@ -354,17 +402,20 @@ TEST(KevraLookUp, RefusesUnusableStoresWithACodeAndAText) {
     }
 }
 
-TEST(KevraLookUp, TheModeTheStoreExpectsIsAccepted) {
+TEST(KevraLookUp, TheModeTheStoreExpectsIsAccepted)
+{
     Library library(kLibrary);
     const Calls calls = Bind(library);
-    for (const mode_t mode : {0600, 0640, 0400, 0440}) {
+    for (const mode_t mode : {0600, 0640, 0400, 0440})
+    {
         SCOPED_TRACE(mode);
         Store store("hestor\tDB.Password\t*\tpw\n", mode);
         EXPECT_EQ(Ask(calls, "hestor", "DB.Password", "a.ini").password, "pw");
     }
 }
 
-TEST(KevraLookUp, PasswordMustFitTheCallersBuffer) {
+TEST(KevraLookUp, PasswordMustFitTheCallersBuffer)
+{
     Store store("hestor\tDB.Password\t*\t0123456789\n");
     Library library(kLibrary);
     const Calls calls = Bind(library);
@@ -372,8 +423,7 @@ TEST(KevraLookUp, PasswordMustFitTheCallersBuffer) {
     char buffer[16];
     std::memset(buffer, '=', sizeof buffer);
     unsigned int size = 9;
-    EXPECT_EQ(calls.lookUp("hestor", "DB.Password", "a.ini", "DB", "Password", buffer, &size),
-              KEVRA_NO_ANSWER);
+    EXPECT_EQ(calls.lookUp("hestor", "DB.Password", "a.ini", "DB", "Password", buffer, &size), KEVRA_NO_ANSWER);
     EXPECT_EQ(size, 9u);
     EXPECT_EQ(std::string(buffer, sizeof buffer), std::string(sizeof buffer, '='));
     const LastError error = ReadLastError(calls);
@@ -382,25 +432,25 @@ TEST(KevraLookUp, PasswordMustFitTheCallersBuffer) {
 
     // Exactly the password's length: no room for, and no write of, a zero.
     size = 10;
-    EXPECT_EQ(calls.lookUp("hestor", "DB.Password", "a.ini", "DB", "Password", buffer, &size),
-              KEVRA_ANSWER_ANY_FILE);
+    EXPECT_EQ(calls.lookUp("hestor", "DB.Password", "a.ini", "DB", "Password", buffer, &size), KEVRA_ANSWER_ANY_FILE);
     EXPECT_EQ(size, 10u);
     EXPECT_EQ(std::string(buffer, sizeof buffer), "0123456789======");
 
     size = sizeof buffer;
-    EXPECT_EQ(calls.lookUp("hestor", "DB.Password", "a.ini", "DB", "Password", buffer, &size),
-              KEVRA_ANSWER_ANY_FILE);
+    EXPECT_EQ(calls.lookUp("hestor", "DB.Password", "a.ini", "DB", "Password", buffer, &size), KEVRA_ANSWER_ANY_FILE);
     EXPECT_EQ(size, 10u);
     EXPECT_STREQ(buffer, "0123456789");
 }
 
-TEST(KevraLookUp, RefusesMissingArguments) {
+TEST(KevraLookUp, RefusesMissingArguments)
+{
     Store store("hestor\tDB.Password\t*\tpw\n");
     Library library(kLibrary);
     const Calls calls = Bind(library);
     char buffer[32];
     unsigned int size = sizeof buffer;
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::function<int()> call;
     } cases[] = {
@@ -411,20 +461,21 @@ TEST(KevraLookUp, RefusesMissingArguments) {
         {"no buffer", [&] { return calls.lookUp("hestor", "DB.Password", "a", "DB", "Password", nullptr, &size); }},
         {"no size", [&] { return calls.lookUp("hestor", "DB.Password", "a", "DB", "Password", buffer, nullptr); }},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.call(), KEVRA_NO_ANSWER);
         EXPECT_EQ(ReadLastError(calls).code, KEVRA_ERROR_BAD_ARGUMENT);
     }
     // Section and key are not needed to find the entry.
     size = sizeof buffer;
-    EXPECT_EQ(calls.lookUp("hestor", "DB.Password", nullptr, nullptr, nullptr, buffer, &size),
-              KEVRA_ANSWER_ANY_FILE);
+    EXPECT_EQ(calls.lookUp("hestor", "DB.Password", nullptr, nullptr, nullptr, buffer, &size), KEVRA_ANSWER_ANY_FILE);
 }
 
 // --- the last error ---------------------------------------------------
 
-TEST(KevraLastError, TextIsCutToTheBufferAndPointersMayBeNull) {
+TEST(KevraLastError, TextIsCutToTheBufferAndPointersMayBeNull)
+{
     ScopedEnv env(KEVRA_ENTRIES_ENV, std::nullopt);
     Library library(kLibrary);
     const Calls calls = Bind(library);
@@ -442,7 +493,8 @@ TEST(KevraLastError, TextIsCutToTheBufferAndPointersMayBeNull) {
     EXPECT_EQ(untouched, 'u');
 }
 
-TEST(KevraLastError, EachThreadKeepsItsOwn) {
+TEST(KevraLastError, EachThreadKeepsItsOwn)
+{
     Store store("hestor\tDB.Password\t*\tpw\n");
     Library library(kLibrary);
     const Calls calls = Bind(library);
@@ -450,22 +502,28 @@ TEST(KevraLastError, EachThreadKeepsItsOwn) {
     LastError seenByMissing;
     LastError seenByRefused;
     LastError seenByFound;
-    std::thread missing([&] {
-        Ask(calls, "hestor", "mail.Password", "a.ini");
-        bothAsked.arrive_and_wait();
-        seenByMissing = ReadLastError(calls);
-    });
-    std::thread refused([&] {
-        Ask(calls, "", "DB.Password", "a.ini");
-        bothAsked.arrive_and_wait();
-        seenByRefused = ReadLastError(calls);
-    });
+    std::thread missing(
+        [&]
+        {
+            Ask(calls, "hestor", "mail.Password", "a.ini");
+            bothAsked.arrive_and_wait();
+            seenByMissing = ReadLastError(calls);
+        });
+    std::thread refused(
+        [&]
+        {
+            Ask(calls, "", "DB.Password", "a.ini");
+            bothAsked.arrive_and_wait();
+            seenByRefused = ReadLastError(calls);
+        });
     missing.join();
     refused.join();
-    std::thread found([&] {
-        Ask(calls, "hestor", "DB.Password", "a.ini");
-        seenByFound = ReadLastError(calls);
-    });
+    std::thread found(
+        [&]
+        {
+            Ask(calls, "hestor", "DB.Password", "a.ini");
+            seenByFound = ReadLastError(calls);
+        });
     found.join();
     EXPECT_EQ(seenByMissing.code, KEVRA_ERROR_NO_ENTRY);
     EXPECT_EQ(seenByRefused.code, KEVRA_ERROR_BAD_ARGUMENT);
@@ -475,7 +533,8 @@ TEST(KevraLastError, EachThreadKeepsItsOwn) {
 
 // --- secrets ----------------------------------------------------------
 
-TEST(KevraSecrets, NeverReachOutputOrErrorTexts) {
+TEST(KevraSecrets, NeverReachOutputOrErrorTexts)
+{
     Store store(std::string("hestor\tDB.Password\t*\t") + kSecret + "\n");
     Library library(kLibrary);
     const Calls calls = Bind(library);
@@ -497,7 +556,8 @@ TEST(KevraSecrets, NeverReachOutputOrErrorTexts) {
     texts.push_back(ReadLastError(calls).text);
     const std::string output = capture.Text();
     EXPECT_EQ(output, "");
-    for (const std::string& text : texts) {
+    for (const std::string& text : texts)
+    {
         EXPECT_FALSE(Contains(text, kSecret)) << text;
         EXPECT_FALSE(Contains(text, "hunter2")) << text;
     }

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-namespace mmail {
+namespace mmail
+{
 
 // Spaces and tabs around a value are dropped (database columns of fixed
 // width arrive padded).

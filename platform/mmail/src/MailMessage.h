@@ -6,11 +6,17 @@
 #include <string>
 #include <string_view>
 
-namespace mmail {
+namespace mmail
+{
 
 // Character set of a text: plain ASCII, UTF-8, or else the system's
 // one-byte Cyrillic code page.
-enum class Charset { Ascii, Utf8, Windows1251 };
+enum class Charset
+{
+    Ascii,
+    Utf8,
+    Windows1251
+};
 Charset DetectCharset(std::string_view text);
 const char* CharsetName(Charset charset);
 
@@ -21,7 +27,8 @@ std::string MailDate(std::time_t when);
 // "2025-12-18T10:00:00Z".
 std::string IsoTime(std::time_t when);
 
-struct MailFields {
+struct MailFields
+{
     std::string from;      // checked address
     std::string to;        // checked address
     std::string subject;   // no CR, LF or other control bytes but tab

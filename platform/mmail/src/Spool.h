@@ -5,7 +5,8 @@
 
 #include <string>
 
-namespace mmail {
+namespace mmail
+{
 
 // A name no other message of any process on this machine gets:
 // "<seconds>.M<microseconds>P<pid>Q<counter>R<random hex>"; the message
@@ -17,8 +18,7 @@ std::string HostName();
 // Writes message under <spool>/tmp/<name>, flushes it to disk and renames
 // it into <spool>/new/<name>; tmp/, new/ and cur/ are made when missing.
 // Answers false with the reason in error; then nothing is left behind.
-bool DeliverMail(const std::string& spool, const std::string& name, const std::string& message,
-                 std::string& error);
+bool DeliverMail(const std::string& spool, const std::string& name, const std::string& message, std::string& error);
 
 // Appends line to <spool>/sms.txt in one write.
 bool AppendSms(const std::string& spool, const std::string& line, std::string& error);

@@ -16,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-namespace secprov {
+namespace secprov
+{
 
 // Writes text into a caller's error buffer, cut to fit and always terminated.
 void SetError(char* err, uint32_t errSize, std::string_view text);
@@ -33,18 +34,25 @@ std::string WithOpenSslReason(std::string message);
 // Allocator that wipes every block before releasing it, so that keys,
 // passwords and plaintext do not stay behind in freed heap memory.
 template <class T>
-struct WipingAllocator {
+struct WipingAllocator
+{
     using value_type = T;
     WipingAllocator() = default;
     template <class U>
-    WipingAllocator(const WipingAllocator<U>&) noexcept {}
+    WipingAllocator(const WipingAllocator<U>&) noexcept
+    {
+    }
     T* allocate(std::size_t n) { return static_cast<T*>(::operator new(n * sizeof(T))); }
-    void deallocate(T* p, std::size_t n) noexcept {
+    void deallocate(T* p, std::size_t n) noexcept
+    {
         OPENSSL_cleanse(p, n * sizeof(T));
         ::operator delete(p);
     }
     template <class U>
-    bool operator==(const WipingAllocator<U>&) const noexcept { return true; }
+    bool operator==(const WipingAllocator<U>&) const noexcept
+    {
+        return true;
+    }
 };
 
 using SecureBytes = std::vector<uint8_t, WipingAllocator<uint8_t>>;
@@ -63,13 +71,34 @@ void WriteLe64(uint8_t* p, uint64_t v);
 // Upper-case hexadecimal text of bytes.
 std::string HexText(const uint8_t* data, std::size_t size);
 
-struct PKeyDeleter { void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); } };
-struct SslCtxDeleter { void operator()(SSL_CTX* p) const { SSL_CTX_free(p); } };
-struct SslDeleter { void operator()(SSL* p) const { SSL_free(p); } };
-struct MdCtxDeleter { void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); } };
-struct PKeyCtxDeleter { void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); } };
-struct CipherCtxDeleter { void operator()(EVP_CIPHER_CTX* p) const { EVP_CIPHER_CTX_free(p); } };
-struct BioDeleter { void operator()(BIO* p) const { BIO_free(p); } };
+struct PKeyDeleter
+{
+    void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
+};
+struct SslCtxDeleter
+{
+    void operator()(SSL_CTX* p) const { SSL_CTX_free(p); }
+};
+struct SslDeleter
+{
+    void operator()(SSL* p) const { SSL_free(p); }
+};
+struct MdCtxDeleter
+{
+    void operator()(EVP_MD_CTX* p) const { EVP_MD_CTX_free(p); }
+};
+struct PKeyCtxDeleter
+{
+    void operator()(EVP_PKEY_CTX* p) const { EVP_PKEY_CTX_free(p); }
+};
+struct CipherCtxDeleter
+{
+    void operator()(EVP_CIPHER_CTX* p) const { EVP_CIPHER_CTX_free(p); }
+};
+struct BioDeleter
+{
+    void operator()(BIO* p) const { BIO_free(p); }
+};
 
 using PKey = std::unique_ptr<EVP_PKEY, PKeyDeleter>;
 using SslCtx = std::unique_ptr<SSL_CTX, SslCtxDeleter>;
@@ -83,21 +112,25 @@ using Bio = std::unique_ptr<BIO, BioDeleter>;
 // once it has ended. State is the session's own enumeration and names Done
 // and Failed: a failed handshake stays failed, and traffic waits for Done.
 template <class State>
-class HandshakeState {
+class HandshakeState
+{
 protected:
     explicit HandshakeState(State first) : state_(first) {}
 
     // Ends the handshake as failed with text as the reason; answers the bits
     // of a failed step.
-    uint32_t Fail(std::string& error, std::string text) {
+    uint32_t Fail(std::string& error, std::string text)
+    {
         state_ = State::Failed;
         error = std::move(text);
         return CPD_HS_ERROR;
     }
 
     // The answer to a step after the end: done again, or the failure again.
-    uint32_t StepAfterEnd(std::string& error) const {
-        if (state_ == State::Done) {
+    uint32_t StepAfterEnd(std::string& error) const
+    {
+        if (state_ == State::Done)
+        {
             return CPD_HS_DONE;
         }
         error = "The handshake has already failed";
@@ -105,8 +138,10 @@ protected:
     }
 
     // False, with the reason, until the handshake has completed.
-    bool Completed(std::string& error) const {
-        if (state_ != State::Done) {
+    bool Completed(std::string& error) const
+    {
+        if (state_ != State::Done)
+        {
             error = "The handshake has not completed";
             return false;
         }
@@ -119,8 +154,8 @@ protected:
 // Hands a check record to the owner's validator, which may write into it.
 // True when the validator accepts; reason receives the text it gave (empty
 // when none), read safely even when it left its buffer unterminated.
-bool AskValidator(CPD_Validator validator, cpd_context* self, void* user, uint8_t* record,
-                  uint32_t recordSize, std::string& reason);
+bool AskValidator(CPD_Validator validator, cpd_context* self, void* user, uint8_t* record, uint32_t recordSize,
+                  std::string& reason);
 
 // The text of a refusal: text, then ": " and the validator's reason when it
 // gave one.
@@ -128,7 +163,6 @@ std::string Refusal(std::string text, const std::string& reason);
 
 // Reads a PEM private key. password may be empty; an encrypted key then
 // fails. Returns null and sets error on failure.
-PKey ReadPrivateKeyFile(const std::string& path, pem_password_cb* callback, void* callbackData,
-                        std::string& error);
+PKey ReadPrivateKeyFile(const std::string& path, pem_password_cb* callback, void* callbackData, std::string& error);
 
 } // namespace secprov

@@ -11,10 +11,12 @@
 #include <mutex>
 #include <string>
 
-namespace secprov {
+namespace secprov
+{
 
 // One handshake step's input.
-struct StepInput {
+struct StepInput
+{
     const uint8_t* data = nullptr;
     std::size_t size = 0;
     const uint8_t* extra = nullptr;
@@ -24,22 +26,21 @@ struct StepInput {
 
 // The provider side of one context. Calls arrive serialised (the context
 // lock is held).
-class Session {
+class Session
+{
 public:
     virtual ~Session() = default;
     // Answers CPD_HS_ bits; fills out when CPD_HS_OUTPUT is set, error when
     // CPD_HS_ERROR is set.
-    virtual uint32_t Step(cpd_context* self, const StepInput& input, SecureBytes& out,
-                          std::string& error) = 0;
-    virtual bool Encrypt(const uint8_t* data, std::size_t size, Block& out,
-                         std::string& error) = 0;
-    virtual bool Decrypt(const uint8_t* data, std::size_t size, Block& out,
-                         std::string& error) = 0;
+    virtual uint32_t Step(cpd_context* self, const StepInput& input, SecureBytes& out, std::string& error) = 0;
+    virtual bool Encrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) = 0;
+    virtual bool Decrypt(const uint8_t* data, std::size_t size, Block& out, std::string& error) = 0;
 };
 
 } // namespace secprov
 
-struct cpd_provider {
+struct cpd_provider
+{
     int id;
     const char* name;
     const char* description;
@@ -49,17 +50,20 @@ struct cpd_provider {
     CPD_Validator validator = nullptr;
     CPD_KeyRetriever retriever = nullptr;
 
-    CPD_Validator Validator() {
+    CPD_Validator Validator()
+    {
         std::lock_guard<std::mutex> lock(handlerMutex);
         return validator;
     }
-    CPD_KeyRetriever Retriever() {
+    CPD_KeyRetriever Retriever()
+    {
         std::lock_guard<std::mutex> lock(handlerMutex);
         return retriever;
     }
 };
 
-struct cpd_context {
+struct cpd_context
+{
     cpd_provider* provider = nullptr;
     int role = 0;
     std::mutex mutex; // serialises the calls on this context

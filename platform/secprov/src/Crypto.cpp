@@ -8,28 +8,35 @@
 
 #include <cstring>
 
-namespace secprov {
-namespace {
+namespace secprov
+{
+namespace
+{
 
 // EVP update calls take int lengths; larger inputs go in chunks.
 constexpr std::size_t kChunk = std::size_t(1) << 30;
 
-bool IsEdwards(EVP_PKEY* key) {
+bool IsEdwards(EVP_PKEY* key)
+{
     int id = EVP_PKEY_get_base_id(key);
     return id == EVP_PKEY_ED25519 || id == EVP_PKEY_ED448;
 }
 
-bool PrepareSignature(EVP_MD_CTX* md, EVP_PKEY* key, bool sign) {
+bool PrepareSignature(EVP_MD_CTX* md, EVP_PKEY* key, bool sign)
+{
     EVP_PKEY_CTX* pctx = nullptr;
     const EVP_MD* digest = IsEdwards(key) ? nullptr : EVP_sha256();
     int ok = sign ? EVP_DigestSignInit(md, &pctx, digest, nullptr, key)
                   : EVP_DigestVerifyInit(md, &pctx, digest, nullptr, key);
-    if (ok != 1) {
+    if (ok != 1)
+    {
         return false;
     }
-    if (EVP_PKEY_get_base_id(key) == EVP_PKEY_RSA) {
+    if (EVP_PKEY_get_base_id(key) == EVP_PKEY_RSA)
+    {
         if (EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PSS_PADDING) != 1 ||
-            EVP_PKEY_CTX_set_rsa_pss_saltlen(pctx, RSA_PSS_SALTLEN_DIGEST) != 1) {
+            EVP_PKEY_CTX_set_rsa_pss_saltlen(pctx, RSA_PSS_SALTLEN_DIGEST) != 1)
+        {
             return false;
         }
     }
@@ -38,107 +45,117 @@ bool PrepareSignature(EVP_MD_CTX* md, EVP_PKEY* key, bool sign) {
 
 } // namespace
 
-SecureBytes Sha256(std::initializer_list<Span> parts) {
+SecureBytes Sha256(std::initializer_list<Span> parts)
+{
     MdCtx md(EVP_MD_CTX_new());
     SecureBytes digest(kSha256Size);
     unsigned int size = 0;
     bool ok = md && EVP_DigestInit_ex(md.get(), EVP_sha256(), nullptr) == 1;
-    for (const Span& part : parts) {
+    for (const Span& part : parts)
+    {
         ok = ok && EVP_DigestUpdate(md.get(), part.data, part.size) == 1;
     }
     ok = ok && EVP_DigestFinal_ex(md.get(), digest.data(), &size) == 1;
-    if (!ok || size != kSha256Size) {
+    if (!ok || size != kSha256Size)
+    {
         return {};
     }
     return digest;
 }
 
-SecureBytes Hkdf(const SecureBytes& secret, const SecureBytes& salt, std::string_view info,
-                 std::size_t size) {
+SecureBytes Hkdf(const SecureBytes& secret, const SecureBytes& salt, std::string_view info, std::size_t size)
+{
     EVP_KDF* kdf = EVP_KDF_fetch(nullptr, "HKDF", nullptr);
-    if (kdf == nullptr) {
+    if (kdf == nullptr)
+    {
         return {};
     }
     EVP_KDF_CTX* ctx = EVP_KDF_CTX_new(kdf);
     EVP_KDF_free(kdf);
-    if (ctx == nullptr) {
+    if (ctx == nullptr)
+    {
         return {};
     }
     char digest[] = "SHA256";
     OSSL_PARAM params[] = {
         OSSL_PARAM_construct_utf8_string(OSSL_KDF_PARAM_DIGEST, digest, 0),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY,
-                                          const_cast<uint8_t*>(secret.data()), secret.size()),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<uint8_t*>(salt.data()),
-                                          salt.size()),
-        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()),
-                                          info.size()),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_KEY, const_cast<uint8_t*>(secret.data()), secret.size()),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_SALT, const_cast<uint8_t*>(salt.data()), salt.size()),
+        OSSL_PARAM_construct_octet_string(OSSL_KDF_PARAM_INFO, const_cast<char*>(info.data()), info.size()),
         OSSL_PARAM_construct_end(),
     };
     SecureBytes out(size);
     bool ok = EVP_KDF_derive(ctx, out.data(), out.size(), params) == 1;
     EVP_KDF_CTX_free(ctx);
-    if (!ok) {
+    if (!ok)
+    {
         return {};
     }
     return out;
 }
 
-SecureBytes HmacSha256(const SecureBytes& key, const SecureBytes& data) {
+SecureBytes HmacSha256(const SecureBytes& key, const SecureBytes& data)
+{
     SecureBytes mac(kSha256Size);
     unsigned int size = 0;
-    if (HMAC(EVP_sha256(), key.data(), int(key.size()), data.data(), data.size(), mac.data(),
-             &size) == nullptr ||
-        size != kSha256Size) {
+    if (HMAC(EVP_sha256(), key.data(), int(key.size()), data.data(), data.size(), mac.data(), &size) == nullptr ||
+        size != kSha256Size)
+    {
         return {};
     }
     return mac;
 }
 
-PKey NewX25519(SecureBytes& publicKey, std::string& error) {
+PKey NewX25519(SecureBytes& publicKey, std::string& error)
+{
     PKey key(EVP_PKEY_Q_keygen(nullptr, nullptr, "X25519"));
     publicKey.assign(kX25519Size, 0);
     std::size_t size = publicKey.size();
-    if (!key || EVP_PKEY_get_raw_public_key(key.get(), publicKey.data(), &size) != 1 ||
-        size != kX25519Size) {
+    if (!key || EVP_PKEY_get_raw_public_key(key.get(), publicKey.data(), &size) != 1 || size != kX25519Size)
+    {
         error = WithOpenSslReason("Cannot make an ephemeral key");
         return nullptr;
     }
     return key;
 }
 
-bool X25519Shared(EVP_PKEY* own, const uint8_t* peerPublic, SecureBytes& shared,
-                  std::string& error) {
+bool X25519Shared(EVP_PKEY* own, const uint8_t* peerPublic, SecureBytes& shared, std::string& error)
+{
     PKey peer(EVP_PKEY_new_raw_public_key(EVP_PKEY_X25519, nullptr, peerPublic, kX25519Size));
     PKeyCtx ctx(EVP_PKEY_CTX_new(own, nullptr));
     shared.assign(kX25519Size, 0);
     std::size_t size = shared.size();
-    if (!peer || !ctx || EVP_PKEY_derive_init(ctx.get()) != 1 ||
-        EVP_PKEY_derive_set_peer(ctx.get(), peer.get()) != 1 ||
-        EVP_PKEY_derive(ctx.get(), shared.data(), &size) != 1 || size != kX25519Size) {
+    if (!peer || !ctx || EVP_PKEY_derive_init(ctx.get()) != 1 || EVP_PKEY_derive_set_peer(ctx.get(), peer.get()) != 1 ||
+        EVP_PKEY_derive(ctx.get(), shared.data(), &size) != 1 || size != kX25519Size)
+    {
         TakeOpenSslErrors();
         error = "The peer's ephemeral key is not usable";
         return false;
     }
     uint8_t any = 0;
-    for (uint8_t b : shared) {
+    for (uint8_t b : shared)
+    {
         any |= b;
     }
-    if (any == 0) {
+    if (any == 0)
+    {
         error = "The peer's ephemeral key is not usable";
         return false;
     }
     return true;
 }
 
-std::string CheckSigningKey(EVP_PKEY* key) {
-    switch (EVP_PKEY_get_base_id(key)) {
+std::string CheckSigningKey(EVP_PKEY* key)
+{
+    switch (EVP_PKEY_get_base_id(key))
+    {
     case EVP_PKEY_ED25519:
     case EVP_PKEY_ED448:
     case EVP_PKEY_EC:
         return {};
     case EVP_PKEY_RSA:
-        if (EVP_PKEY_get_bits(key) < 2048) {
+        if (EVP_PKEY_get_bits(key) < 2048)
+        {
             return "RSA keys need at least 2048 bits";
         }
         return {};
@@ -147,17 +164,19 @@ std::string CheckSigningKey(EVP_PKEY* key) {
     }
 }
 
-bool SignMessage(EVP_PKEY* key, const SecureBytes& message, SecureBytes& signature,
-                 std::string& error) {
+bool SignMessage(EVP_PKEY* key, const SecureBytes& message, SecureBytes& signature, std::string& error)
+{
     MdCtx md(EVP_MD_CTX_new());
     std::size_t size = 0;
     if (!md || !PrepareSignature(md.get(), key, true) ||
-        EVP_DigestSign(md.get(), nullptr, &size, message.data(), message.size()) != 1) {
+        EVP_DigestSign(md.get(), nullptr, &size, message.data(), message.size()) != 1)
+    {
         error = WithOpenSslReason("Cannot sign with the key");
         return false;
     }
     signature.assign(size, 0);
-    if (EVP_DigestSign(md.get(), signature.data(), &size, message.data(), message.size()) != 1) {
+    if (EVP_DigestSign(md.get(), signature.data(), &size, message.data(), message.size()) != 1)
+    {
         error = WithOpenSslReason("Cannot sign with the key");
         return false;
     }
@@ -165,8 +184,8 @@ bool SignMessage(EVP_PKEY* key, const SecureBytes& message, SecureBytes& signatu
     return true;
 }
 
-bool VerifyMessage(EVP_PKEY* key, const SecureBytes& message, const uint8_t* signature,
-                   std::size_t size) {
+bool VerifyMessage(EVP_PKEY* key, const SecureBytes& message, const uint8_t* signature, std::size_t size)
+{
     MdCtx md(EVP_MD_CTX_new());
     bool ok = md && PrepareSignature(md.get(), key, false) &&
               EVP_DigestVerify(md.get(), signature, size, message.data(), message.size()) == 1;
@@ -174,85 +193,98 @@ bool VerifyMessage(EVP_PKEY* key, const SecureBytes& message, const uint8_t* sig
     return ok;
 }
 
-SecureBytes PublicKeyDer(EVP_PKEY* key) {
+SecureBytes PublicKeyDer(EVP_PKEY* key)
+{
     int size = i2d_PUBKEY(key, nullptr);
-    if (size <= 0) {
+    if (size <= 0)
+    {
         return {};
     }
     SecureBytes der(std::size_t(size), 0);
     uint8_t* p = der.data();
-    if (i2d_PUBKEY(key, &p) != size) {
+    if (i2d_PUBKEY(key, &p) != size)
+    {
         return {};
     }
     return der;
 }
 
-bool AeadCipher::SetKey(const SecureBytes& key, Direction direction) {
+bool AeadCipher::SetKey(const SecureBytes& key, Direction direction)
+{
     direction_ = direction;
     ctx_.reset();
-    if (key.size() != kAeadKeySize) {
+    if (key.size() != kAeadKeySize)
+    {
         return false;
     }
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-GCM", nullptr);
     int enc = direction == Seal ? 1 : 0;
-    bool ok = ctx && cipher != nullptr &&
-              EVP_CipherInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr, enc) == 1 &&
+    bool ok = ctx && cipher != nullptr && EVP_CipherInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr, enc) == 1 &&
               EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, int(kAeadIvSize), nullptr) == 1 &&
               EVP_CipherInit_ex(ctx.get(), nullptr, nullptr, key.data(), nullptr, enc) == 1;
     EVP_CIPHER_free(cipher);
-    if (ok) {
+    if (ok)
+    {
         ctx_ = std::move(ctx);
     }
     return ok;
 }
 
-bool AeadCipher::SealMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize,
-                             const uint8_t* plain, std::size_t size, uint8_t* out) {
+bool AeadCipher::SealMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* plain,
+                             std::size_t size, uint8_t* out)
+{
     EVP_CIPHER_CTX* ctx = ctx_.get();
     int n = 0;
-    if (ctx == nullptr || direction_ != Seal ||
-        EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 1) != 1 ||
-        EVP_EncryptUpdate(ctx, nullptr, &n, aad, int(aadSize)) != 1) {
+    if (ctx == nullptr || direction_ != Seal || EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 1) != 1 ||
+        EVP_EncryptUpdate(ctx, nullptr, &n, aad, int(aadSize)) != 1)
+    {
         return false;
     }
     std::size_t done = 0;
-    while (done < size) {
+    while (done < size)
+    {
         std::size_t part = size - done < kChunk ? size - done : kChunk;
-        if (EVP_EncryptUpdate(ctx, out + done, &n, plain + done, int(part)) != 1) {
+        if (EVP_EncryptUpdate(ctx, out + done, &n, plain + done, int(part)) != 1)
+        {
             return false;
         }
         done += std::size_t(n);
     }
     if (EVP_EncryptFinal_ex(ctx, out + done, &n) != 1 ||
-        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, int(kAeadTagSize), out + size) != 1) {
+        EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_GET_TAG, int(kAeadTagSize), out + size) != 1)
+    {
         return false;
     }
     return true;
 }
 
-bool AeadCipher::OpenMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize,
-                             const uint8_t* cipher, std::size_t size, uint8_t* out) {
+bool AeadCipher::OpenMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* cipher,
+                             std::size_t size, uint8_t* out)
+{
     EVP_CIPHER_CTX* ctx = ctx_.get();
     int n = 0;
     uint8_t tag[kAeadTagSize];
     std::memcpy(tag, cipher + size, kAeadTagSize);
-    if (ctx == nullptr || direction_ != Open ||
-        EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 0) != 1 ||
-        EVP_DecryptUpdate(ctx, nullptr, &n, aad, int(aadSize)) != 1) {
+    if (ctx == nullptr || direction_ != Open || EVP_CipherInit_ex(ctx, nullptr, nullptr, nullptr, nonce, 0) != 1 ||
+        EVP_DecryptUpdate(ctx, nullptr, &n, aad, int(aadSize)) != 1)
+    {
         return false;
     }
     std::size_t done = 0;
-    while (done < size) {
+    while (done < size)
+    {
         std::size_t part = size - done < kChunk ? size - done : kChunk;
-        if (EVP_DecryptUpdate(ctx, out + done, &n, cipher + done, int(part)) != 1) {
+        if (EVP_DecryptUpdate(ctx, out + done, &n, cipher + done, int(part)) != 1)
+        {
             OPENSSL_cleanse(out, size);
             return false;
         }
         done += std::size_t(n);
     }
     if (EVP_CIPHER_CTX_ctrl(ctx, EVP_CTRL_GCM_SET_TAG, int(kAeadTagSize), tag) != 1 ||
-        EVP_DecryptFinal_ex(ctx, out + done, &n) != 1) {
+        EVP_DecryptFinal_ex(ctx, out + done, &n) != 1)
+    {
         OPENSSL_cleanse(out, size);
         TakeOpenSslErrors();
         return false;

@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-namespace secprov {
+namespace secprov
+{
 
-struct Span {
+struct Span
+{
     const uint8_t* data;
     std::size_t size;
 };
@@ -24,8 +26,7 @@ constexpr std::size_t kAeadTagSize = 16;
 SecureBytes Sha256(std::initializer_list<Span> parts);
 
 // HKDF-SHA256 (extract and expand). Empty result on failure.
-SecureBytes Hkdf(const SecureBytes& secret, const SecureBytes& salt, std::string_view info,
-                 std::size_t size);
+SecureBytes Hkdf(const SecureBytes& secret, const SecureBytes& salt, std::string_view info, std::size_t size);
 
 SecureBytes HmacSha256(const SecureBytes& key, const SecureBytes& data);
 
@@ -34,18 +35,15 @@ PKey NewX25519(SecureBytes& publicKey, std::string& error);
 
 // The shared secret of our X25519 key and the peer's public bytes. Fails on
 // a peer key of low order (all-zero secret).
-bool X25519Shared(EVP_PKEY* own, const uint8_t* peerPublic, SecureBytes& shared,
-                  std::string& error);
+bool X25519Shared(EVP_PKEY* own, const uint8_t* peerPublic, SecureBytes& shared, std::string& error);
 
 // Key types accepted as client keys: Ed25519, Ed448, RSA of 2048 bits or
 // more (PSS), EC (ECDSA). Empty error when acceptable.
 std::string CheckSigningKey(EVP_PKEY* key);
 
 // Signs or verifies message with the key's scheme (see CheckSigningKey).
-bool SignMessage(EVP_PKEY* key, const SecureBytes& message, SecureBytes& signature,
-                 std::string& error);
-bool VerifyMessage(EVP_PKEY* key, const SecureBytes& message, const uint8_t* signature,
-                   std::size_t size);
+bool SignMessage(EVP_PKEY* key, const SecureBytes& message, SecureBytes& signature, std::string& error);
+bool VerifyMessage(EVP_PKEY* key, const SecureBytes& message, const uint8_t* signature, std::size_t size);
 
 // DER SubjectPublicKeyInfo of a key.
 SecureBytes PublicKeyDer(EVP_PKEY* key);
@@ -54,9 +52,14 @@ SecureBytes PublicKeyDer(EVP_PKEY* key);
 // keyed once, when the session's keys are known; each message then sets
 // only its nonce, so a message costs the cipher work and nothing more.
 // Calls on one object are serialised by its owner (the context lock).
-class AeadCipher {
+class AeadCipher
+{
 public:
-    enum Direction { Seal, Open };
+    enum Direction
+    {
+        Seal,
+        Open
+    };
 
     // Keys the cipher; false (with the reason queued in OpenSSL) when it
     // cannot be set up. Key bytes are kept only inside the cipher context,
@@ -65,13 +68,13 @@ public:
     bool Keyed() const { return ctx_ != nullptr; }
 
     // Seal writes size + 16 bytes (ciphertext, tag) to out.
-    bool SealMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize,
-                     const uint8_t* plain, std::size_t size, uint8_t* out);
+    bool SealMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* plain,
+                     std::size_t size, uint8_t* out);
     // Open reads size bytes of ciphertext followed by the 16-byte tag;
     // writes size bytes of plaintext. False when the tag does not match
     // (out is wiped); the cipher stays usable for the next message.
-    bool OpenMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize,
-                     const uint8_t* cipher, std::size_t size, uint8_t* out);
+    bool OpenMessage(const uint8_t* nonce, const uint8_t* aad, std::size_t aadSize, const uint8_t* cipher,
+                     std::size_t size, uint8_t* out);
 
 private:
     CipherCtx ctx_;

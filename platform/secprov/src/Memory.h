@@ -8,7 +8,8 @@
 
 struct cpd_context;
 
-namespace secprov {
+namespace secprov
+{
 
 // A new block of size bytes (0 allowed), or null when memory is exhausted.
 void* AllocateBlock(std::size_t size);
@@ -29,18 +30,22 @@ void AttachOutput(cpd_context* context, void* block);
 void DropOutput(cpd_context* context);
 
 // Owns a block until it is handed out.
-class Block {
+class Block
+{
 public:
     Block() = default;
     explicit Block(std::size_t size) : data_(AllocateBlock(size)), size_(data_ ? size : 0) {}
     Block(const Block&) = delete;
     Block& operator=(const Block&) = delete;
-    Block(Block&& other) noexcept : data_(other.data_), size_(other.size_) {
+    Block(Block&& other) noexcept : data_(other.data_), size_(other.size_)
+    {
         other.data_ = nullptr;
         other.size_ = 0;
     }
-    Block& operator=(Block&& other) noexcept {
-        if (this != &other) {
+    Block& operator=(Block&& other) noexcept
+    {
+        if (this != &other)
+        {
             ReleaseBlock(data_);
             data_ = other.data_;
             size_ = other.size_;
@@ -56,7 +61,8 @@ public:
     std::size_t Size() const { return size_; }
     // Shortens the used size; the block keeps its allocation.
     void SetSize(std::size_t size) { size_ = size; }
-    void* Release() {
+    void* Release()
+    {
         void* p = data_;
         data_ = nullptr;
         size_ = 0;

@@ -9,15 +9,15 @@
 #include <memory>
 #include <string>
 
-namespace secprov {
+namespace secprov
+{
 
 std::unique_ptr<Session> NewMrypto32Server(cpd_provider* provider, std::string& error);
 
 // Loads the client's key ([Mrypto32] KeyFile of the settings), unlocking it
 // with the password of the 388-byte credential record when it is encrypted.
-std::unique_ptr<Session> NewMrypto32Client(cpd_provider* provider, const Settings& settings,
-                                           const uint8_t* record, std::size_t recordSize,
-                                           std::string& error);
+std::unique_ptr<Session> NewMrypto32Client(cpd_provider* provider, const Settings& settings, const uint8_t* record,
+                                           std::size_t recordSize, std::string& error);
 
 // The key id of a public key: the first 8 bytes of SHA-256 of its DER
 // SubjectPublicKeyInfo.

@@ -6,9 +6,11 @@
 #include <map>
 #include <string>
 
-namespace secprov {
+namespace secprov
+{
 
-class Settings {
+class Settings
+{
 public:
     // Reads the file. A missing or unreadable file leaves the settings empty
     // and answers false; every lookup then gives its default.

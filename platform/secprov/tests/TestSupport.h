@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace secprov_test {
+namespace secprov_test
+{
 
 using Bytes = std::vector<uint8_t>;
 
@@ -25,7 +26,8 @@ bool Contains(const Bytes& haystack, const Bytes& needle);
 Bytes Le32(uint32_t v);
 
 // A unique folder under the temporary directory, removed with its files.
-class TempDir {
+class TempDir
+{
 public:
     TempDir();
     ~TempDir();
@@ -37,7 +39,10 @@ private:
     std::string path_;
 };
 
-struct KeyDeleter { void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); } };
+struct KeyDeleter
+{
+    void operator()(EVP_PKEY* p) const { EVP_PKEY_free(p); }
+};
 using Key = std::unique_ptr<EVP_PKEY, KeyDeleter>;
 
 // "ed25519", "ed448", "ec", "rsa2048", "rsa1024".
@@ -50,11 +55,12 @@ Bytes PublicDer(EVP_PKEY* key);
 Bytes KeyIdOf(EVP_PKEY* key);
 
 // A certificate authority, and a server certificate it issued.
-struct Pki {
+struct Pki
+{
     Key caKey;
-    std::string caFile;     // PEM certificate of the authority
-    std::string certFile;   // PEM server certificate
-    std::string keyFile;    // PEM server key, encrypted with keyPassword
+    std::string caFile;   // PEM certificate of the authority
+    std::string certFile; // PEM server certificate
+    std::string keyFile;  // PEM server key, encrypted with keyPassword
     std::string keyPassword;
 };
 // Writes the files into dir; the server certificate names "localhost".
@@ -66,7 +72,8 @@ CPD_PROVIDER Provider(int id);
 // ---------------------------------------------------------------------
 // Callbacks the server side registers. Tests set what they answer and read
 // what they were told.
-struct CallbackLog {
+struct CallbackLog
+{
     std::mutex mutex;
     // validator
     int validatorAnswer = 1;
@@ -79,7 +86,11 @@ struct CallbackLog {
     int32_t keyBits = 0;
     Bytes checkedKeyId;
     // key retriever: key id hex -> (DER public key, user id)
-    struct KeyEntry { Bytes der; int userId; };
+    struct KeyEntry
+    {
+        Bytes der;
+        int userId;
+    };
     std::vector<std::pair<std::string, KeyEntry>> keys;
     int retrieverCalls = 0;
     std::string askedKeyText;
@@ -94,26 +105,25 @@ struct CallbackLog {
 };
 CallbackLog& Log();
 
-int TestValidator(CPD_CONTEXT context, void* user, void* record, uint32_t recordSize, char* err,
-                  uint32_t errSize);
-int TestRetriever(const char* text, const char* const* texts, int count,
-                  const unsigned char* keyId, int* userId, int* reserved, int* secret, int* bits,
-                  void** key, uint32_t* keyLength);
-int TestPassword(CPD_CONTEXT context, const char* settingsFile, char* out, uint32_t outSize,
-                 void* userData);
+int TestValidator(CPD_CONTEXT context, void* user, void* record, uint32_t recordSize, char* err, uint32_t errSize);
+int TestRetriever(const char* text, const char* const* texts, int count, const unsigned char* keyId, int* userId,
+                  int* reserved, int* secret, int* bits, void** key, uint32_t* keyLength);
+int TestPassword(CPD_CONTEXT context, const char* settingsFile, char* out, uint32_t outSize, void* userData);
 
 // Registers the test callbacks on providers 1 and 14.
 void RegisterCallbacks();
 
 // ---------------------------------------------------------------------
-struct Frame {
+struct Frame
+{
     uint8_t flags = 0;
     Bytes payload;
 };
 
 // Every token and ciphertext a peer produced is checked against this: the
 // dispatcher must never hand out one of 0, 1 or 2 bytes.
-struct OutputAudit {
+struct OutputAudit
+{
     std::mutex mutex;
     std::vector<std::size_t> sizes;
     void Note(std::size_t size);
@@ -121,7 +131,8 @@ struct OutputAudit {
 };
 
 // The server's side of one connection, as the listener drives it.
-class ServerPeer {
+class ServerPeer
+{
 public:
     ServerPeer(std::set<int> offered, std::string settingsFile, OutputAudit* audit);
     ~ServerPeer();
@@ -156,7 +167,8 @@ private:
     std::string error_;
 };
 
-struct ClientOptions {
+struct ClientOptions
+{
     int provider = CPD_PROVIDER_OPENSSL;
     std::string settingsFile;
     std::string user = "alice";
@@ -166,7 +178,8 @@ struct ClientOptions {
 };
 
 // The client connection's side, as the connection library drives it.
-class ClientPeer {
+class ClientPeer
+{
 public:
     ClientPeer(ClientOptions options, OutputAudit* audit);
     ~ClientPeer();
@@ -209,7 +222,8 @@ bool PumpInMemory(ServerPeer& server, ClientPeer& client);
 // its own thread; capture receives every byte that crossed the wire. After
 // the handshake, afterHandshake runs on both sides (server and client
 // socket descriptors) concurrently, if given.
-struct TcpRun {
+struct TcpRun
+{
     bool ok = false;
     Bytes capture;
 };

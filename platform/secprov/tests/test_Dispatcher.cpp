@@ -10,22 +10,38 @@
 
 using namespace secprov_test;
 
-namespace {
+namespace
+{
 
-TEST(SecprovDispatcher, LoadsByFileNameAndExportsEveryCall) {
+TEST(SecprovDispatcher, LoadsByFileNameAndExportsEveryCall)
+{
     void* library = dlopen(SECPROV_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(library, nullptr) << dlerror();
     EXPECT_NE(std::string(SECPROV_LIBRARY_PATH).find("/libsecprov.so"), std::string::npos);
-    for (const char* name :
-         {"CPDAPI_InitializeLib", "CPDAPI_GetCryptoProviderName",
-          "CPDAPI_IsCryptoProviderSupported", "CPDAPI_GetProviderUsageMode",
-          "CPDAPI_GetCryptoProviderInfo", "CPDAPI_InitCryptoProviderById",
-          "CPDAPI_GetProviderName", "CPDAPI_SetKeyHandler", "CPDAPI_NewCryptoContext",
-          "CPDAPI_HandShake", "CPDAPI_EnCryptData", "CPDAPI_DeCryptData", "CPDAPI_AllocMemory",
-          "CPDAPI_FreeMemory", "CPDAPI_FreeCryptoContext", "CPDAPI_SelectCipherCryptoProvider",
-          "CPDAPI_ConfigCryptoProvider", "CPDAPI_UninitializeLib", "CPDAPI_ReallocMemory",
-          "CPDAPI_SetContextParam", "CPDAPI_IsDataSigned", "CPDAPI_CheckData",
-          "CPDAPI_SignData"}) {
+    for (const char* name : {"CPDAPI_InitializeLib",
+                             "CPDAPI_GetCryptoProviderName",
+                             "CPDAPI_IsCryptoProviderSupported",
+                             "CPDAPI_GetProviderUsageMode",
+                             "CPDAPI_GetCryptoProviderInfo",
+                             "CPDAPI_InitCryptoProviderById",
+                             "CPDAPI_GetProviderName",
+                             "CPDAPI_SetKeyHandler",
+                             "CPDAPI_NewCryptoContext",
+                             "CPDAPI_HandShake",
+                             "CPDAPI_EnCryptData",
+                             "CPDAPI_DeCryptData",
+                             "CPDAPI_AllocMemory",
+                             "CPDAPI_FreeMemory",
+                             "CPDAPI_FreeCryptoContext",
+                             "CPDAPI_SelectCipherCryptoProvider",
+                             "CPDAPI_ConfigCryptoProvider",
+                             "CPDAPI_UninitializeLib",
+                             "CPDAPI_ReallocMemory",
+                             "CPDAPI_SetContextParam",
+                             "CPDAPI_IsDataSigned",
+                             "CPDAPI_CheckData",
+                             "CPDAPI_SignData"})
+    {
         EXPECT_NE(dlsym(library, name), nullptr) << name;
     }
     // Internals stay inside the library.
@@ -33,8 +49,8 @@ TEST(SecprovDispatcher, LoadsByFileNameAndExportsEveryCall) {
 
     // The loaded copy works the way the linked one does.
     auto init = reinterpret_cast<PFN_CPDAPI_InitializeLib>(dlsym(library, "CPDAPI_InitializeLib"));
-    auto supported = reinterpret_cast<PFN_CPDAPI_IsCryptoProviderSupported>(
-        dlsym(library, "CPDAPI_IsCryptoProviderSupported"));
+    auto supported =
+        reinterpret_cast<PFN_CPDAPI_IsCryptoProviderSupported>(dlsym(library, "CPDAPI_IsCryptoProviderSupported"));
     char err[CPD_ERROR_TEXT_SIZE] = {};
     ASSERT_EQ(init(9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err), 1) << err;
     int id = 0;
@@ -43,8 +59,10 @@ TEST(SecprovDispatcher, LoadsByFileNameAndExportsEveryCall) {
     dlclose(library);
 }
 
-TEST(SecprovDispatcher, CatalogueOfProviders) {
-    struct Case {
+TEST(SecprovDispatcher, CatalogueOfProviders)
+{
+    struct Case
+    {
         const char* name;
         int supported;
         int id;
@@ -56,7 +74,8 @@ TEST(SecprovDispatcher, CatalogueOfProviders) {
         {"openssl_provider", 0, -1},
         {"", 0, -1},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         int id = 99;
         char err[CPD_ERROR_TEXT_SIZE] = {'x', 0};
@@ -73,42 +92,38 @@ TEST(SecprovDispatcher, CatalogueOfProviders) {
     EXPECT_NE(std::string(err).find("not supported"), std::string::npos) << err;
 
     // Provider 13 cannot be initialised, so no context of it can exist.
-    EXPECT_EQ(CPDAPI_InitCryptoProviderById(13, 9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err),
-              nullptr);
+    EXPECT_EQ(CPDAPI_InitCryptoProviderById(13, 9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err), nullptr);
     EXPECT_NE(std::string(err), "");
-    EXPECT_EQ(CPDAPI_InitCryptoProviderById(2, 9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err),
-              nullptr);
+    EXPECT_EQ(CPDAPI_InitCryptoProviderById(2, 9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err), nullptr);
     char info1[CPD_INFO_TEXT_SIZE], info2[CPD_INFO_TEXT_SIZE];
-    EXPECT_EQ(CPDAPI_GetCryptoProviderInfo(13, info1, sizeof info1, info2, sizeof info2, err,
-                                           sizeof err),
-              0);
+    EXPECT_EQ(CPDAPI_GetCryptoProviderInfo(13, info1, sizeof info1, info2, sizeof info2, err, sizeof err), 0);
 
     // One handle per provider for the life of the process.
-    CPD_PROVIDER first = CPDAPI_InitCryptoProviderById(14, 9, 1, 1, 0, 2, 0, nullptr, "", err,
-                                                       sizeof err);
+    CPD_PROVIDER first = CPDAPI_InitCryptoProviderById(14, 9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err);
     ASSERT_NE(first, nullptr) << err;
-    EXPECT_EQ(CPDAPI_InitCryptoProviderById(14, 9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err),
-              first);
-    EXPECT_NE(CPDAPI_InitCryptoProviderById(1, 9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err),
-              first);
+    EXPECT_EQ(CPDAPI_InitCryptoProviderById(14, 9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err), first);
+    EXPECT_NE(CPDAPI_InitCryptoProviderById(1, 9, 1, 1, 0, 2, 0, nullptr, "", err, sizeof err), first);
 
     char name[CPD_NAME_TEXT_SIZE];
-    for (auto [id, expected] : {std::pair{1, "Mrypto32"}, std::pair{13, "MultiPurpose_SSPI_Provider"},
-                                std::pair{14, "OpenSSL_Provider"}}) {
+    for (auto [id, expected] :
+         {std::pair{1, "Mrypto32"}, std::pair{13, "MultiPurpose_SSPI_Provider"}, std::pair{14, "OpenSSL_Provider"}})
+    {
         EXPECT_EQ(CPDAPI_GetProviderName(id, name, sizeof name, err, sizeof err), 1);
         EXPECT_STREQ(name, expected);
     }
     EXPECT_EQ(CPDAPI_GetProviderName(7, name, sizeof name, err, sizeof err), 0);
 }
 
-TEST(SecprovDispatcher, SettingsNameTheDefaultProviderAndTheInformationText) {
+TEST(SecprovDispatcher, SettingsNameTheDefaultProviderAndTheInformationText)
+{
     TempDir dir;
     dir.Write("hestor.ini", "; server settings\n[General]\nCompress=1\n"
                             "[security providers]\n  connectionprovider =  OpenSSL_Provider  \n");
     dir.Write("other.ini", "[Security Providers]\nConnectionProvider=MultiPurpose_SSPI_Provider\n");
     char name[CPD_NAME_TEXT_SIZE] = {};
     char err[CPD_ERROR_TEXT_SIZE] = {};
-    struct Case {
+    struct Case
+    {
         std::string file;
         const char* expected;
     };
@@ -118,36 +133,28 @@ TEST(SecprovDispatcher, SettingsNameTheDefaultProviderAndTheInformationText) {
         {dir.File("missing.ini"), "Mrypto32"},
         {"", "Mrypto32"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.file);
-        EXPECT_EQ(CPDAPI_GetCryptoProviderName(c.file.c_str(), name, sizeof name, 1, 0, err,
-                                               sizeof err),
-                  1);
+        EXPECT_EQ(CPDAPI_GetCryptoProviderName(c.file.c_str(), name, sizeof name, 1, 0, err, sizeof err), 1);
         EXPECT_STREQ(name, c.expected);
         EXPECT_STREQ(err, "");
         char choice[CPD_CHOICE_TEXT_SIZE] = {};
-        EXPECT_EQ(CPDAPI_SelectCipherCryptoProvider(nullptr, c.file.c_str(), choice,
-                                                    sizeof choice, err, sizeof err),
+        EXPECT_EQ(CPDAPI_SelectCipherCryptoProvider(nullptr, c.file.c_str(), choice, sizeof choice, err, sizeof err),
                   1);
         EXPECT_STREQ(choice, c.expected);
     }
     char tiny[4];
-    EXPECT_EQ(CPDAPI_GetCryptoProviderName(dir.File("hestor.ini").c_str(), tiny, sizeof tiny, 1,
-                                           0, err, sizeof err),
+    EXPECT_EQ(CPDAPI_GetCryptoProviderName(dir.File("hestor.ini").c_str(), tiny, sizeof tiny, 1, 0, err, sizeof err),
               0);
     EXPECT_NE(std::string(err), "");
 
     // The information text of a provider is the settings file the library
     // was initialised with.
-    ASSERT_EQ(CPDAPI_InitializeLib(9, 1, 1, 0, 2, 0, nullptr, dir.File("hestor.ini").c_str(), err,
-                                   sizeof err),
-              1)
+    ASSERT_EQ(CPDAPI_InitializeLib(9, 1, 1, 0, 2, 0, nullptr, dir.File("hestor.ini").c_str(), err, sizeof err), 1)
         << err;
     char info1[CPD_INFO_TEXT_SIZE] = {}, info2[CPD_INFO_TEXT_SIZE] = {};
-    ASSERT_EQ(CPDAPI_GetCryptoProviderInfo(14, info1, sizeof info1, info2, sizeof info2, err,
-                                           sizeof err),
-              1)
-        << err;
+    ASSERT_EQ(CPDAPI_GetCryptoProviderInfo(14, info1, sizeof info1, info2, sizeof info2, err, sizeof err), 1) << err;
     EXPECT_EQ(std::string(info1), dir.File("hestor.ini"));
     EXPECT_NE(std::string(info2), "");
 
@@ -155,49 +162,45 @@ TEST(SecprovDispatcher, SettingsNameTheDefaultProviderAndTheInformationText) {
     EXPECT_NE(std::string(err).find("version"), std::string::npos) << err;
 }
 
-TEST(SecprovDispatcher, BadHandlesAndArgumentsAreErrorsNotCrashes) {
+TEST(SecprovDispatcher, BadHandlesAndArgumentsAreErrorsNotCrashes)
+{
     char err[CPD_ERROR_TEXT_SIZE] = {};
     CPD_PROVIDER m32 = Provider(1);
     CPD_PROVIDER tls = Provider(14);
     ASSERT_NE(m32, nullptr);
 
-    EXPECT_EQ(CPDAPI_SetKeyHandler(tls, CPD_HANDLER_KEY_RETRIEVER,
-                                   reinterpret_cast<void*>(&TestRetriever), err, sizeof err),
-              0);
+    EXPECT_EQ(
+        CPDAPI_SetKeyHandler(tls, CPD_HANDLER_KEY_RETRIEVER, reinterpret_cast<void*>(&TestRetriever), err, sizeof err),
+        0);
     EXPECT_NE(std::string(err), "");
     EXPECT_EQ(CPDAPI_SetKeyHandler(m32, 7, nullptr, err, sizeof err), 0);
     EXPECT_EQ(CPDAPI_SetKeyHandler(nullptr, CPD_HANDLER_VALIDATOR, nullptr, err, sizeof err), 0);
 
-    EXPECT_EQ(CPDAPI_NewCryptoContext(m32, 5, 9, 1, 1, 0, 4, nullptr, nullptr, "", nullptr, 0, err,
-                                      sizeof err),
+    EXPECT_EQ(CPDAPI_NewCryptoContext(m32, 5, 9, 1, 1, 0, 4, nullptr, nullptr, "", nullptr, 0, err, sizeof err),
               nullptr);
     EXPECT_NE(std::string(err).find("role"), std::string::npos) << err;
     uint8_t shortRecord[100] = {1};
-    EXPECT_EQ(CPDAPI_NewCryptoContext(m32, CPD_ROLE_CLIENT, 9, 1, 1, 0, 4, nullptr, nullptr, "",
-                                      shortRecord, sizeof shortRecord, err, sizeof err),
+    EXPECT_EQ(CPDAPI_NewCryptoContext(m32, CPD_ROLE_CLIENT, 9, 1, 1, 0, 4, nullptr, nullptr, "", shortRecord,
+                                      sizeof shortRecord, err, sizeof err),
               nullptr);
     EXPECT_NE(std::string(err), "");
 
-    CPD_CONTEXT server = CPDAPI_NewCryptoContext(m32, CPD_ROLE_SERVER, 9, 1, 1, 0, 4, nullptr,
-                                                 nullptr, "", nullptr, 0, err, sizeof err);
+    CPD_CONTEXT server =
+        CPDAPI_NewCryptoContext(m32, CPD_ROLE_SERVER, 9, 1, 1, 0, 4, nullptr, nullptr, "", nullptr, 0, err, sizeof err);
     ASSERT_NE(server, nullptr) << err;
     void* out = nullptr;
     uint32_t outLength = 0;
     // A context used with another provider's handle, a missing output place,
     // a length without data.
-    EXPECT_EQ(CPDAPI_HandShake(tls, server, nullptr, nullptr, 0, nullptr, 0, &out, &outLength, err,
-                               sizeof err),
+    EXPECT_EQ(CPDAPI_HandShake(tls, server, nullptr, nullptr, 0, nullptr, 0, &out, &outLength, err, sizeof err),
               CPD_HS_ERROR);
-    EXPECT_EQ(CPDAPI_HandShake(m32, server, nullptr, nullptr, 0, nullptr, 0, nullptr, &outLength,
-                               err, sizeof err),
+    EXPECT_EQ(CPDAPI_HandShake(m32, server, nullptr, nullptr, 0, nullptr, 0, nullptr, &outLength, err, sizeof err),
               CPD_HS_ERROR);
-    EXPECT_EQ(CPDAPI_HandShake(m32, server, nullptr, nullptr, 5, nullptr, 0, &out, &outLength, err,
-                               sizeof err),
+    EXPECT_EQ(CPDAPI_HandShake(m32, server, nullptr, nullptr, 5, nullptr, 0, &out, &outLength, err, sizeof err),
               CPD_HS_ERROR);
     ASSERT_EQ(CPDAPI_FreeCryptoContext(m32, server, err, sizeof err), 1) << err;
     // A freed context is recognised, not used.
-    EXPECT_EQ(CPDAPI_HandShake(m32, server, nullptr, nullptr, 0, nullptr, 0, &out, &outLength, err,
-                               sizeof err),
+    EXPECT_EQ(CPDAPI_HandShake(m32, server, nullptr, nullptr, 0, nullptr, 0, &out, &outLength, err, sizeof err),
               CPD_HS_ERROR);
     EXPECT_NE(std::string(err).find("Invalid context"), std::string::npos) << err;
     EXPECT_EQ(CPDAPI_FreeCryptoContext(m32, server, err, sizeof err), 0);
@@ -219,30 +222,34 @@ TEST(SecprovDispatcher, BadHandlesAndArgumentsAreErrorsNotCrashes) {
     EXPECT_EQ(CPDAPI_UninitializeLib(err, sizeof err), 1);
 }
 
-TEST(SecprovDispatcher, HandshakeOutputIsOwnedUntilFreedEitherWay) {
+TEST(SecprovDispatcher, HandshakeOutputIsOwnedUntilFreedEitherWay)
+{
     char err[CPD_ERROR_TEXT_SIZE] = {};
     CPD_PROVIDER m32 = Provider(1);
-    for (int way = 0; way < 3; ++way) {
+    for (int way = 0; way < 3; ++way)
+    {
         SCOPED_TRACE(way);
-        CPD_CONTEXT server = CPDAPI_NewCryptoContext(m32, CPD_ROLE_SERVER, 9, 1, 1, 0, 4, nullptr,
-                                                     nullptr, "", nullptr, 0, err, sizeof err);
+        CPD_CONTEXT server = CPDAPI_NewCryptoContext(m32, CPD_ROLE_SERVER, 9, 1, 1, 0, 4, nullptr, nullptr, "", nullptr,
+                                                     0, err, sizeof err);
         ASSERT_NE(server, nullptr) << err;
         void* out = nullptr;
         uint32_t outLength = 0;
-        uint32_t bits = CPDAPI_HandShake(m32, server, nullptr, nullptr, 0, nullptr, 0, &out,
-                                         &outLength, err, sizeof err);
+        uint32_t bits =
+            CPDAPI_HandShake(m32, server, nullptr, nullptr, 0, nullptr, 0, &out, &outLength, err, sizeof err);
         ASSERT_EQ(bits, CPD_HS_OUTPUT | CPD_HS_CONTINUE) << err;
         ASSERT_NE(out, nullptr);
         EXPECT_GE(outLength, 3u);
-        if (way == 0) {
+        if (way == 0)
+        {
             CPDAPI_FreeMemory(m32, out); // the caller gives it back
         }
-        if (way <= 1) {
+        if (way <= 1)
+        {
             // The next step drops what the caller left (or nothing).
             void* again = nullptr;
-            EXPECT_EQ(CPDAPI_HandShake(m32, server, nullptr, nullptr, 0, nullptr, 0, &again,
-                                       &outLength, err, sizeof err),
-                      CPD_HS_CONTINUE);
+            EXPECT_EQ(
+                CPDAPI_HandShake(m32, server, nullptr, nullptr, 0, nullptr, 0, &again, &outLength, err, sizeof err),
+                CPD_HS_CONTINUE);
             EXPECT_EQ(again, nullptr);
         }
         // way 2: freeing the context takes the output with it.

@@ -8,27 +8,33 @@
 
 using namespace secprov_test;
 
-namespace {
+namespace
+{
 
-std::string Hex(const Bytes& bytes) {
+std::string Hex(const Bytes& bytes)
+{
     static const char digits[] = "0123456789ABCDEF";
     std::string text;
-    for (uint8_t b : bytes) {
+    for (uint8_t b : bytes)
+    {
         text += digits[b >> 4];
         text += digits[b & 15];
     }
     return text;
 }
 
-class SecprovMrypto32Test : public ::testing::Test {
+class SecprovMrypto32Test : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Log().Reset();
         RegisterCallbacks();
     }
 
     // Writes the client's key and settings; answers the client options.
-    ClientOptions Client(EVP_PKEY* key, const std::string& filePassword = "") {
+    ClientOptions Client(EVP_PKEY* key, const std::string& filePassword = "")
+    {
         WriteKey(key, dir.File("client.key"), filePassword);
         dir.Write("client.ini", "[Security Providers]\nConnectionProvider=Mrypto32\n"
                                 "[Mrypto32]\nKeyFile=client.key\n");
@@ -41,7 +47,8 @@ protected:
     }
 
     // The server's key table gets der under the key id of idKey.
-    void Know(EVP_PKEY* idKey, const Bytes& der, int userId) {
+    void Know(EVP_PKEY* idKey, const Bytes& der, int userId)
+    {
         std::lock_guard<std::mutex> lock(Log().mutex);
         Log().keys.push_back({Hex(KeyIdOf(idKey)), {der, userId}});
     }
@@ -50,8 +57,10 @@ protected:
     OutputAudit audit;
 };
 
-TEST_F(SecprovMrypto32Test, EveryKeyTypeProvesItselfAndEncrypts) {
-    for (const char* type : {"ed25519", "ed448", "ec", "rsa2048"}) {
+TEST_F(SecprovMrypto32Test, EveryKeyTypeProvesItselfAndEncrypts)
+{
+    for (const char* type : {"ed25519", "ed448", "ec", "rsa2048"})
+    {
         SCOPED_TRACE(type);
         Log().Reset();
         RegisterCallbacks();
@@ -86,7 +95,8 @@ TEST_F(SecprovMrypto32Test, EveryKeyTypeProvesItselfAndEncrypts) {
     EXPECT_GE(audit.Smallest(), 3u);
 }
 
-TEST_F(SecprovMrypto32Test, KeyFileUnlocksWithTheUsersPassword) {
+TEST_F(SecprovMrypto32Test, KeyFileUnlocksWithTheUsersPassword)
+{
     Key key = NewKey("ed25519");
     Know(key.get(), PublicDer(key.get()), 7);
     ClientOptions options = Client(key.get(), "client-pass-1");
@@ -103,7 +113,8 @@ TEST_F(SecprovMrypto32Test, KeyFileUnlocksWithTheUsersPassword) {
     EXPECT_EQ(client.Context(), nullptr);
 }
 
-TEST_F(SecprovMrypto32Test, WrongKeyIsRefused) {
+TEST_F(SecprovMrypto32Test, WrongKeyIsRefused)
+{
     Key key = NewKey("ed25519");
     Key other = NewKey("ed25519");
     // The id names the client's key, but the server holds another key
@@ -121,7 +132,8 @@ TEST_F(SecprovMrypto32Test, WrongKeyIsRefused) {
     EXPECT_EQ(Log().validatorCalls, 0);
 }
 
-TEST_F(SecprovMrypto32Test, UnknownKeyIdIsRefused) {
+TEST_F(SecprovMrypto32Test, UnknownKeyIdIsRefused)
+{
     Key key = NewKey("ec");
     ServerPeer server({CPD_PROVIDER_MRYPTO32}, "", &audit);
     ClientPeer client(Client(key.get()), &audit);
@@ -135,7 +147,8 @@ TEST_F(SecprovMrypto32Test, UnknownKeyIdIsRefused) {
     EXPECT_EQ(Log().validatorCalls, 0);
 }
 
-TEST_F(SecprovMrypto32Test, ValidatorRefusalOrMissingRetrieverFails) {
+TEST_F(SecprovMrypto32Test, ValidatorRefusalOrMissingRetrieverFails)
+{
     Key key = NewKey("ed25519");
     Know(key.get(), PublicDer(key.get()), 42);
     {
@@ -149,16 +162,16 @@ TEST_F(SecprovMrypto32Test, ValidatorRefusalOrMissingRetrieverFails) {
         EXPECT_NE(server.Error().find("refused"), std::string::npos) << server.Error();
     }
     char err[CPD_ERROR_TEXT_SIZE] = {};
-    ASSERT_EQ(CPDAPI_SetKeyHandler(Provider(CPD_PROVIDER_MRYPTO32), CPD_HANDLER_KEY_RETRIEVER,
-                                   nullptr, err, sizeof err),
-              1);
+    ASSERT_EQ(
+        CPDAPI_SetKeyHandler(Provider(CPD_PROVIDER_MRYPTO32), CPD_HANDLER_KEY_RETRIEVER, nullptr, err, sizeof err), 1);
     ServerPeer server({CPD_PROVIDER_MRYPTO32}, "", &audit);
     ClientPeer client(Client(key.get()), &audit);
     EXPECT_FALSE(PumpInMemory(server, client));
     EXPECT_NE(server.Error().find("no key retriever"), std::string::npos) << server.Error();
 }
 
-TEST_F(SecprovMrypto32Test, OverTcpNothingReadableOnTheWire) {
+TEST_F(SecprovMrypto32Test, OverTcpNothingReadableOnTheWire)
+{
     Key key = NewKey("ed25519");
     Know(key.get(), PublicDer(key.get()), 42);
     ServerPeer server({CPD_PROVIDER_MRYPTO32, CPD_PROVIDER_OPENSSL}, "", &audit);
@@ -166,15 +179,17 @@ TEST_F(SecprovMrypto32Test, OverTcpNothingReadableOnTheWire) {
     Bytes request = ToBytes("transfer 1000 to account 40702810");
     Bytes received;
     Bytes wire;
-    TcpRun run = RunOverTcp(server, client, [&](int serverFd, int clientFd) {
-        Bytes cipher;
-        ASSERT_TRUE(Encrypt(client.ProviderHandle(), client.Context(), request, cipher));
-        wire = cipher;
-        ASSERT_TRUE(WriteFrame(clientFd, {1, cipher}, nullptr, nullptr));
-        Frame in;
-        ASSERT_TRUE(ReadFrame(serverFd, in, nullptr, nullptr));
-        ASSERT_TRUE(Decrypt(server.ProviderHandle(), server.Context(), in.payload, received));
-    });
+    TcpRun run = RunOverTcp(server, client,
+                            [&](int serverFd, int clientFd)
+                            {
+                                Bytes cipher;
+                                ASSERT_TRUE(Encrypt(client.ProviderHandle(), client.Context(), request, cipher));
+                                wire = cipher;
+                                ASSERT_TRUE(WriteFrame(clientFd, {1, cipher}, nullptr, nullptr));
+                                Frame in;
+                                ASSERT_TRUE(ReadFrame(serverFd, in, nullptr, nullptr));
+                                ASSERT_TRUE(Decrypt(server.ProviderHandle(), server.Context(), in.payload, received));
+                            });
     ASSERT_TRUE(run.ok) << server.Error() << " / " << client.Error();
     EXPECT_EQ(received, request);
     EXPECT_FALSE(Contains(wire, ToBytes("account 40702810")));
@@ -182,7 +197,8 @@ TEST_F(SecprovMrypto32Test, OverTcpNothingReadableOnTheWire) {
     EXPECT_GE(audit.Smallest(), 3u);
 }
 
-TEST_F(SecprovMrypto32Test, WeakOrUnusableClientKeysAreRefusedEarly) {
+TEST_F(SecprovMrypto32Test, WeakOrUnusableClientKeysAreRefusedEarly)
+{
     Key weak = NewKey("rsa1024");
     ClientPeer client(Client(weak.get()), &audit);
     EXPECT_NE(client.InitError().find("2048"), std::string::npos) << client.InitError();
@@ -196,7 +212,8 @@ TEST_F(SecprovMrypto32Test, WeakOrUnusableClientKeysAreRefusedEarly) {
 
 // Tokens from a peer that does not follow the protocol end the handshake
 // with an error, never with a crash or a completed handshake.
-TEST_F(SecprovMrypto32Test, MalformedProofsFailCleanly) {
+TEST_F(SecprovMrypto32Test, MalformedProofsFailCleanly)
+{
     Key key = NewKey("ed25519");
     Know(key.get(), PublicDer(key.get()), 42);
 
@@ -213,7 +230,8 @@ TEST_F(SecprovMrypto32Test, MalformedProofsFailCleanly) {
     }
     ASSERT_GT(proof.size(), 47u);
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         Bytes token;
     };
@@ -227,7 +245,13 @@ TEST_F(SecprovMrypto32Test, MalformedProofsFailCleanly) {
         {"three bytes", Bytes{'M', '3', '2'}},
         {"header only", Bytes(proof.begin(), proof.begin() + 5)},
         {"cut signature", Bytes(proof.begin(), proof.end() - 1)},
-        {"trailing byte", [&] { Bytes b = proof; b.push_back(0); return b; }()},
+        {"trailing byte",
+         [&]
+         {
+             Bytes b = proof;
+             b.push_back(0);
+             return b;
+         }()},
         {"signature length off", badLength},
         {"zero ephemeral key", zeroKey},
         {"wrong message type", wrongType},
@@ -235,7 +259,8 @@ TEST_F(SecprovMrypto32Test, MalformedProofsFailCleanly) {
         // The proof was made for another server hello.
         {"replayed proof", proof},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         ServerPeer server({CPD_PROVIDER_MRYPTO32}, "", &audit);
         server.Accept();
@@ -249,7 +274,8 @@ TEST_F(SecprovMrypto32Test, MalformedProofsFailCleanly) {
     }
 }
 
-TEST_F(SecprovMrypto32Test, ClientRejectsAForgedServerFinish) {
+TEST_F(SecprovMrypto32Test, ClientRejectsAForgedServerFinish)
+{
     Key key = NewKey("ed25519");
     Know(key.get(), PublicDer(key.get()), 42);
     ServerPeer server({CPD_PROVIDER_MRYPTO32}, "", &audit);

@@ -10,11 +10,14 @@
 
 using namespace secprov_test;
 
-namespace {
+namespace
+{
 
-class SecprovOpenSslTest : public ::testing::Test {
+class SecprovOpenSslTest : public ::testing::Test
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Log().Reset();
         RegisterCallbacks();
         pki = MakePki(dir, "tls", "server-key-pass");
@@ -30,13 +33,15 @@ protected:
         WriteClientSettings(pki.caFile, "localhost");
     }
 
-    void WriteClientSettings(const std::string& caFile, const std::string& serverName) {
+    void WriteClientSettings(const std::string& caFile, const std::string& serverName)
+    {
         dir.Write("client.ini", "[Security Providers]\nConnectionProvider=OpenSSL_Provider\n"
                                 "[TLS Connection Settings]\nUsedHandShakeScheme=0\nCAFile=" +
                                     caFile + "\nServerName=" + serverName + "\n");
     }
 
-    ClientOptions Client() const {
+    ClientOptions Client() const
+    {
         ClientOptions options;
         options.provider = CPD_PROVIDER_OPENSSL;
         options.settingsFile = dir.File("client.ini");
@@ -50,7 +55,8 @@ protected:
     OutputAudit audit;
 };
 
-TEST_F(SecprovOpenSslTest, HandshakeCarriesLogonToValidatorAndEncrypts) {
+TEST_F(SecprovOpenSslTest, HandshakeCarriesLogonToValidatorAndEncrypts)
+{
     ServerPeer server({CPD_PROVIDER_MRYPTO32, CPD_PROVIDER_OPENSSL}, ServerSettings(), &audit);
     ClientPeer client(Client(), &audit);
     ASSERT_EQ(client.InitError(), "");
@@ -89,8 +95,10 @@ TEST_F(SecprovOpenSslTest, HandshakeCarriesLogonToValidatorAndEncrypts) {
 // the first-step rules (tag alone first) and later ones without; the server
 // opens with provider 1's hello or, without provider 1, with the refusal of
 // provider 1. Every combination must complete.
-TEST_F(SecprovOpenSslTest, EveryOpeningCompletes) {
-    struct Case {
+TEST_F(SecprovOpenSslTest, EveryOpeningCompletes)
+{
+    struct Case
+    {
         bool firstStep;
         std::set<int> offered;
     };
@@ -100,9 +108,9 @@ TEST_F(SecprovOpenSslTest, EveryOpeningCompletes) {
         {true, {CPD_PROVIDER_OPENSSL}},
         {false, {CPD_PROVIDER_OPENSSL}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "firstStep=" << c.firstStep
-                                        << " offers provider 1=" << c.offered.count(1));
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "firstStep=" << c.firstStep << " offers provider 1=" << c.offered.count(1));
         ServerPeer server(c.offered, ServerSettings(), &audit);
         ClientOptions options = Client();
         options.firstStep = c.firstStep;
@@ -112,45 +120,53 @@ TEST_F(SecprovOpenSslTest, EveryOpeningCompletes) {
     EXPECT_GE(audit.Smallest(), 3u);
 }
 
-TEST_F(SecprovOpenSslTest, OverTcpNothingReadableOnTheWire) {
+TEST_F(SecprovOpenSslTest, OverTcpNothingReadableOnTheWire)
+{
     ServerPeer server({CPD_PROVIDER_MRYPTO32, CPD_PROVIDER_OPENSSL}, ServerSettings(), &audit);
     ClientPeer client(Client(), &audit);
     const std::vector<Bytes> requests = {ToBytes("first request: balance of account 40817810"),
-                                         ToBytes("second request: list of users"),
-                                         Bytes(70000, 'Q')};
+                                         ToBytes("second request: list of users"), Bytes(70000, 'Q')};
     std::vector<Bytes> replies;
     Bytes wire;
-    TcpRun run = RunOverTcp(server, client, [&](int serverFd, int clientFd) {
-        std::thread echo([&] {
-            // The server decrypts each request and answers it reversed.
-            for (std::size_t i = 0; i < requests.size(); ++i) {
-                Frame in;
-                Bytes plain, cipher;
-                if (!ReadFrame(serverFd, in, nullptr, nullptr) ||
-                    !Decrypt(server.ProviderHandle(), server.Context(), in.payload, plain)) {
-                    return;
-                }
-                Bytes reply(plain.rbegin(), plain.rend());
-                Encrypt(server.ProviderHandle(), server.Context(), reply, cipher);
-                WriteFrame(serverFd, {1, cipher}, nullptr, nullptr);
-            }
-        });
-        for (const Bytes& request : requests) {
-            Bytes cipher, plain;
-            ASSERT_TRUE(Encrypt(client.ProviderHandle(), client.Context(), request, cipher));
-            wire.insert(wire.end(), cipher.begin(), cipher.end());
-            ASSERT_TRUE(WriteFrame(clientFd, {1, cipher}, nullptr, nullptr));
-            Frame in;
-            ASSERT_TRUE(ReadFrame(clientFd, in, nullptr, nullptr));
-            wire.insert(wire.end(), in.payload.begin(), in.payload.end());
-            ASSERT_TRUE(Decrypt(client.ProviderHandle(), client.Context(), in.payload, plain));
-            replies.push_back(plain);
-        }
-        echo.join();
-    });
+    TcpRun run = RunOverTcp(server, client,
+                            [&](int serverFd, int clientFd)
+                            {
+                                std::thread echo(
+                                    [&]
+                                    {
+                                        // The server decrypts each request and answers it reversed.
+                                        for (std::size_t i = 0; i < requests.size(); ++i)
+                                        {
+                                            Frame in;
+                                            Bytes plain, cipher;
+                                            if (!ReadFrame(serverFd, in, nullptr, nullptr) ||
+                                                !Decrypt(server.ProviderHandle(), server.Context(), in.payload, plain))
+                                            {
+                                                return;
+                                            }
+                                            Bytes reply(plain.rbegin(), plain.rend());
+                                            Encrypt(server.ProviderHandle(), server.Context(), reply, cipher);
+                                            WriteFrame(serverFd, {1, cipher}, nullptr, nullptr);
+                                        }
+                                    });
+                                for (const Bytes& request : requests)
+                                {
+                                    Bytes cipher, plain;
+                                    ASSERT_TRUE(Encrypt(client.ProviderHandle(), client.Context(), request, cipher));
+                                    wire.insert(wire.end(), cipher.begin(), cipher.end());
+                                    ASSERT_TRUE(WriteFrame(clientFd, {1, cipher}, nullptr, nullptr));
+                                    Frame in;
+                                    ASSERT_TRUE(ReadFrame(clientFd, in, nullptr, nullptr));
+                                    wire.insert(wire.end(), in.payload.begin(), in.payload.end());
+                                    ASSERT_TRUE(Decrypt(client.ProviderHandle(), client.Context(), in.payload, plain));
+                                    replies.push_back(plain);
+                                }
+                                echo.join();
+                            });
     ASSERT_TRUE(run.ok) << server.Error() << " / " << client.Error();
     ASSERT_EQ(replies.size(), requests.size());
-    for (std::size_t i = 0; i < requests.size(); ++i) {
+    for (std::size_t i = 0; i < requests.size(); ++i)
+    {
         EXPECT_EQ(replies[i], Bytes(requests[i].rbegin(), requests[i].rend()));
     }
     // Neither the log-on nor any request shows in what crossed the wire.
@@ -164,8 +180,10 @@ TEST_F(SecprovOpenSslTest, OverTcpNothingReadableOnTheWire) {
     EXPECT_GE(audit.Smallest(), 3u);
 }
 
-TEST_F(SecprovOpenSslTest, ServerKeyNeedsTheRightPassword) {
-    struct Case {
+TEST_F(SecprovOpenSslTest, ServerKeyNeedsTheRightPassword)
+{
+    struct Case
+    {
         const char* name;
         std::string password;
         bool refuses;
@@ -177,7 +195,8 @@ TEST_F(SecprovOpenSslTest, ServerKeyNeedsTheRightPassword) {
         {"no callback", "", false, false},
     };
     CPD_PROVIDER tls = Provider(CPD_PROVIDER_OPENSSL);
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         {
             std::lock_guard<std::mutex> lock(Log().mutex);
@@ -185,14 +204,15 @@ TEST_F(SecprovOpenSslTest, ServerKeyNeedsTheRightPassword) {
             Log().passwordRefuses = c.refuses;
         }
         char err[CPD_ERROR_TEXT_SIZE] = {};
-        CPD_CONTEXT context = CPDAPI_NewCryptoContext(
-            tls, CPD_ROLE_SERVER, 9, 1, 1, 0, 7, c.withCallback ? &TestPassword : nullptr,
-            nullptr, ServerSettings().c_str(), nullptr, 0, err, sizeof err);
+        CPD_CONTEXT context =
+            CPDAPI_NewCryptoContext(tls, CPD_ROLE_SERVER, 9, 1, 1, 0, 7, c.withCallback ? &TestPassword : nullptr,
+                                    nullptr, ServerSettings().c_str(), nullptr, 0, err, sizeof err);
         EXPECT_EQ(context, nullptr);
         std::string text = err;
         EXPECT_NE(text, "");
         EXPECT_EQ(text.find("server-key-pass"), std::string::npos);
-        if (!c.password.empty()) {
+        if (!c.password.empty())
+        {
             EXPECT_EQ(text.find(c.password), std::string::npos);
         }
     }
@@ -213,7 +233,8 @@ TEST_F(SecprovOpenSslTest, ServerKeyNeedsTheRightPassword) {
     EXPECT_EQ(Log().validatorCalls, 0);
 }
 
-TEST_F(SecprovOpenSslTest, ValidatorRefusalFailsTheHandshake) {
+TEST_F(SecprovOpenSslTest, ValidatorRefusalFailsTheHandshake)
+{
     {
         std::lock_guard<std::mutex> lock(Log().mutex);
         Log().validatorAnswer = 0;
@@ -230,28 +251,28 @@ TEST_F(SecprovOpenSslTest, ValidatorRefusalFailsTheHandshake) {
     // A refused peer gets no encryption service from the server.
     Bytes cipher;
     std::string error;
-    EXPECT_FALSE(Encrypt(server.ProviderHandle(), server.Context(), ToBytes("reply"), cipher,
-                         &error));
+    EXPECT_FALSE(Encrypt(server.ProviderHandle(), server.Context(), ToBytes("reply"), cipher, &error));
     EXPECT_NE(error, "");
     std::lock_guard<std::mutex> lock(Log().mutex);
     EXPECT_EQ(Log().validatorCalls, 1);
 }
 
-TEST_F(SecprovOpenSslTest, WithoutValidatorNobodyGetsIn) {
+TEST_F(SecprovOpenSslTest, WithoutValidatorNobodyGetsIn)
+{
     char err[CPD_ERROR_TEXT_SIZE] = {};
-    ASSERT_EQ(CPDAPI_SetKeyHandler(Provider(CPD_PROVIDER_OPENSSL), CPD_HANDLER_VALIDATOR, nullptr,
-                                   err, sizeof err),
-              1);
+    ASSERT_EQ(CPDAPI_SetKeyHandler(Provider(CPD_PROVIDER_OPENSSL), CPD_HANDLER_VALIDATOR, nullptr, err, sizeof err), 1);
     ServerPeer server({CPD_PROVIDER_OPENSSL}, ServerSettings(), &audit);
     ClientPeer client(Client(), &audit);
     EXPECT_FALSE(PumpInMemory(server, client));
     EXPECT_NE(server.Error().find("No log-on validator"), std::string::npos) << server.Error();
 }
 
-TEST_F(SecprovOpenSslTest, ClientRefusesAServerItCannotVerify) {
+TEST_F(SecprovOpenSslTest, ClientRefusesAServerItCannotVerify)
+{
     TempDir otherDir;
     Pki other = MakePki(otherDir, "other", "x-pass");
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string caFile;
         std::string serverName;
@@ -260,7 +281,8 @@ TEST_F(SecprovOpenSslTest, ClientRefusesAServerItCannotVerify) {
         {"certificate of another authority", other.caFile, "localhost"},
         {"certificate for another name", pki.caFile, "admin.example.test"},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         Log().Reset();
         RegisterCallbacks();
@@ -274,16 +296,17 @@ TEST_F(SecprovOpenSslTest, ClientRefusesAServerItCannotVerify) {
         ASSERT_EQ(client.InitError(), "");
         EXPECT_FALSE(PumpInMemory(server, client));
         EXPECT_TRUE(client.Failed());
-        EXPECT_NE(client.Error().find("certificate was not accepted"), std::string::npos)
-            << client.Error();
+        EXPECT_NE(client.Error().find("certificate was not accepted"), std::string::npos) << client.Error();
         EXPECT_FALSE(server.Done());
         std::lock_guard<std::mutex> lock(Log().mutex);
         EXPECT_EQ(Log().validatorCalls, 0);
     }
 }
 
-TEST_F(SecprovOpenSslTest, SchemeSelectsLogonKindAndNeverKind3) {
-    struct Case {
+TEST_F(SecprovOpenSslTest, SchemeSelectsLogonKindAndNeverKind3)
+{
+    struct Case
+    {
         uint32_t scheme;
         bool accepted;
         uint32_t kind;
@@ -295,7 +318,8 @@ TEST_F(SecprovOpenSslTest, SchemeSelectsLogonKindAndNeverKind3) {
         {3, false, 0},
         {0xFFFFFFFFu, false, 0},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(testing::Message() << "scheme " << c.scheme);
         Log().Reset();
         RegisterCallbacks();
@@ -310,15 +334,18 @@ TEST_F(SecprovOpenSslTest, SchemeSelectsLogonKindAndNeverKind3) {
         EXPECT_EQ(PumpInMemory(server, client), c.accepted) << server.Error();
         std::lock_guard<std::mutex> lock(Log().mutex);
         EXPECT_EQ(Log().validatorCalls, c.accepted ? 1 : 0);
-        if (c.accepted) {
+        if (c.accepted)
+        {
             EXPECT_EQ(Log().kind, c.kind);
             EXPECT_NE(Log().kind, 3u);
         }
     }
 }
 
-TEST_F(SecprovOpenSslTest, UserNamesAsTheClientSendsThem) {
-    struct Case {
+TEST_F(SecprovOpenSslTest, UserNamesAsTheClientSendsThem)
+{
+    struct Case
+    {
         const char* name;
         std::string user;
         bool accepted;
@@ -330,7 +357,8 @@ TEST_F(SecprovOpenSslTest, UserNamesAsTheClientSendsThem) {
         // The client's handshake record holds 127 bytes of the name.
         {"longer names are cut", std::string(200, 'v'), true, std::string(127, 'v')},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         Log().Reset();
         RegisterCallbacks();
@@ -345,15 +373,19 @@ TEST_F(SecprovOpenSslTest, UserNamesAsTheClientSendsThem) {
         EXPECT_EQ(PumpInMemory(server, client), c.accepted) << server.Error();
         std::lock_guard<std::mutex> lock(Log().mutex);
         EXPECT_EQ(Log().validatorCalls, c.accepted ? 1 : 0);
-        if (c.accepted) {
+        if (c.accepted)
+        {
             EXPECT_EQ(Log().user, c.arrives);
-        } else {
+        }
+        else
+        {
             EXPECT_NE(server.Error().find("user name"), std::string::npos) << server.Error();
         }
     }
 }
 
-TEST_F(SecprovOpenSslTest, MissingSettingsFailContextCreation) {
+TEST_F(SecprovOpenSslTest, MissingSettingsFailContextCreation)
+{
     dir.Write("empty.ini", "[General]\n");
     char err[CPD_ERROR_TEXT_SIZE] = {};
     CPD_PROVIDER tls = Provider(CPD_PROVIDER_OPENSSL);
@@ -365,60 +397,63 @@ TEST_F(SecprovOpenSslTest, MissingSettingsFailContextCreation) {
     // A client must pin an authority or at least the server's name.
     uint8_t record[CPD_TLS_RECORD_SIZE] = {3};
     EXPECT_EQ(CPDAPI_NewCryptoContext(tls, CPD_ROLE_CLIENT, 9, 1, 1, 0, 4, nullptr, nullptr,
-                                      dir.File("empty.ini").c_str(), record, sizeof record, err,
-                                      sizeof err),
+                                      dir.File("empty.ini").c_str(), record, sizeof record, err, sizeof err),
               nullptr);
     EXPECT_NE(std::string(err).find("CAFile"), std::string::npos) << err;
 
     // A record that is not the client's credential record.
     uint8_t wrong[CPD_M32_RECORD_SIZE] = {1};
     EXPECT_EQ(CPDAPI_NewCryptoContext(tls, CPD_ROLE_CLIENT, 9, 1, 1, 0, 4, nullptr, nullptr,
-                                      dir.File("client.ini").c_str(), wrong, sizeof wrong, err,
-                                      sizeof err),
+                                      dir.File("client.ini").c_str(), wrong, sizeof wrong, err, sizeof err),
               nullptr);
     EXPECT_NE(std::string(err), "");
 }
 
-TEST_F(SecprovOpenSslTest, ServerRefusesDataBehindTheLogon) {
+TEST_F(SecprovOpenSslTest, ServerRefusesDataBehindTheLogon)
+{
     // A client that pushes application data in the same token as its
     // log-on would have it accepted before the handshake result; the
     // server refuses the whole token instead.
     ServerPeer server({CPD_PROVIDER_OPENSSL}, ServerSettings(), &audit);
     ClientPeer client(Client(), &audit);
     std::deque<Frame> toClient;
-    for (Frame& f : server.Accept()) {
+    for (Frame& f : server.Accept())
+    {
         toClient.push_back(std::move(f));
     }
     std::deque<Frame> toServer;
     bool tampered = false;
-    for (int round = 0; round < 20 && (!toClient.empty() || !toServer.empty()); ++round) {
-        while (!toClient.empty()) {
+    for (int round = 0; round < 20 && (!toClient.empty() || !toServer.empty()); ++round)
+    {
+        while (!toClient.empty())
+        {
             Frame f = std::move(toClient.front());
             toClient.pop_front();
-            for (Frame& r : client.OnFrame(f)) {
+            for (Frame& r : client.OnFrame(f))
+            {
                 toServer.push_back(std::move(r));
             }
         }
-        if (client.Encrypted() && !tampered && !toServer.empty()) {
+        if (client.Encrypted() && !tampered && !toServer.empty())
+        {
             Bytes extra;
-            ASSERT_TRUE(Encrypt(client.ProviderHandle(), client.Context(),
-                                ToBytes("early request"), extra));
-            toServer.back().payload.insert(toServer.back().payload.end(), extra.begin(),
-                                           extra.end());
+            ASSERT_TRUE(Encrypt(client.ProviderHandle(), client.Context(), ToBytes("early request"), extra));
+            toServer.back().payload.insert(toServer.back().payload.end(), extra.begin(), extra.end());
             tampered = true;
         }
-        while (!toServer.empty()) {
+        while (!toServer.empty())
+        {
             Frame f = std::move(toServer.front());
             toServer.pop_front();
-            for (Frame& r : server.OnFrame(f)) {
+            for (Frame& r : server.OnFrame(f))
+            {
                 toClient.push_back(std::move(r));
             }
         }
     }
     ASSERT_TRUE(tampered);
     EXPECT_TRUE(server.Failed());
-    EXPECT_NE(server.Error().find("Unexpected data after the log-on"), std::string::npos)
-        << server.Error();
+    EXPECT_NE(server.Error().find("Unexpected data after the log-on"), std::string::npos) << server.Error();
     std::lock_guard<std::mutex> lock(Log().mutex);
     EXPECT_EQ(Log().validatorCalls, 0);
 }

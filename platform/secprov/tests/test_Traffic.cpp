@@ -9,26 +9,31 @@
 
 using namespace secprov_test;
 
-namespace {
+namespace
+{
 
-class SecprovTrafficTest : public ::testing::TestWithParam<int> {
+class SecprovTrafficTest : public ::testing::TestWithParam<int>
+{
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         Log().Reset();
         RegisterCallbacks();
         ClientOptions options;
         options.provider = GetParam();
-        if (GetParam() == CPD_PROVIDER_OPENSSL) {
+        if (GetParam() == CPD_PROVIDER_OPENSSL)
+        {
             Pki pki = MakePki(dir, "tls", "server-key-pass");
             {
                 std::lock_guard<std::mutex> lock(Log().mutex);
                 Log().keyPassword = pki.keyPassword;
             }
-            dir.Write("server.ini", "[TLS Connection Settings]\nCertificateFile=" +
-                                        pki.certFile + "\nPrivateKeyFile=" + pki.keyFile + "\n");
-            dir.Write("client.ini",
-                      "[TLS Connection Settings]\nCAFile=" + pki.caFile + "\nServerName=localhost\n");
-        } else {
+            dir.Write("server.ini", "[TLS Connection Settings]\nCertificateFile=" + pki.certFile +
+                                        "\nPrivateKeyFile=" + pki.keyFile + "\n");
+            dir.Write("client.ini", "[TLS Connection Settings]\nCAFile=" + pki.caFile + "\nServerName=localhost\n");
+        }
+        else
+        {
             key = NewKey("ed25519");
             WriteKey(key.get(), dir.File("client.key"), "");
             dir.Write("client.ini", "[Mrypto32]\nKeyFile=client.key\n");
@@ -36,7 +41,8 @@ protected:
             Bytes id = KeyIdOf(key.get());
             static const char digits[] = "0123456789ABCDEF";
             std::string hex;
-            for (uint8_t b : id) {
+            for (uint8_t b : id)
+            {
                 hex += digits[b >> 4];
                 hex += digits[b & 15];
             }
@@ -44,13 +50,11 @@ protected:
             Log().keys.push_back({hex, {PublicDer(key.get()), 5}});
         }
         options.settingsFile = dir.File("client.ini");
-        server = std::make_unique<ServerPeer>(
-            std::set<int>{CPD_PROVIDER_MRYPTO32, CPD_PROVIDER_OPENSSL}, dir.File("server.ini"),
-            &audit);
+        server = std::make_unique<ServerPeer>(std::set<int>{CPD_PROVIDER_MRYPTO32, CPD_PROVIDER_OPENSSL},
+                                              dir.File("server.ini"), &audit);
         client = std::make_unique<ClientPeer>(options, &audit);
         ASSERT_EQ(client->InitError(), "");
-        ASSERT_TRUE(PumpInMemory(*server, *client)) << server->Error() << " / "
-                                                    << client->Error();
+        ASSERT_TRUE(PumpInMemory(*server, *client)) << server->Error() << " / " << client->Error();
     }
 
     CPD_PROVIDER SP() { return server->ProviderHandle(); }
@@ -65,26 +69,31 @@ protected:
     std::unique_ptr<ClientPeer> client;
 };
 
-Bytes Pattern(std::size_t size) {
+Bytes Pattern(std::size_t size)
+{
     Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0; i < size; ++i)
+    {
         bytes[i] = uint8_t('a' + (i * 7 + i / 251) % 26);
     }
     return bytes;
 }
 
-TEST_P(SecprovTrafficTest, RoundTripsOfEverySize) {
+TEST_P(SecprovTrafficTest, RoundTripsOfEverySize)
+{
     // 1 byte, a record's worth, several TLS records, and the size that the
     // wire compresses above.
-    for (std::size_t size : {std::size_t(1), std::size_t(2), std::size_t(100),
-                             std::size_t(16384), std::size_t(70001), std::size_t(1048577)}) {
+    for (std::size_t size : {std::size_t(1), std::size_t(2), std::size_t(100), std::size_t(16384), std::size_t(70001),
+                             std::size_t(1048577)})
+    {
         SCOPED_TRACE(size);
         Bytes plain = Pattern(size);
         Bytes cipher, back;
         ASSERT_TRUE(Encrypt(CP(), CC(), plain, cipher));
         EXPECT_GE(cipher.size(), std::size_t(CPD_MIN_TOKEN_SIZE));
         EXPECT_GT(cipher.size(), plain.size());
-        if (size >= 16) {
+        if (size >= 16)
+        {
             EXPECT_FALSE(Contains(cipher, Bytes(plain.begin(), plain.begin() + 16)));
         }
         ASSERT_TRUE(Decrypt(SP(), SC(), cipher, back));
@@ -95,7 +104,8 @@ TEST_P(SecprovTrafficTest, RoundTripsOfEverySize) {
     }
 }
 
-TEST_P(SecprovTrafficTest, SameMessageNeverEncryptsTheSame) {
+TEST_P(SecprovTrafficTest, SameMessageNeverEncryptsTheSame)
+{
     Bytes plain = ToBytes("repeated request");
     Bytes first, second;
     ASSERT_TRUE(Encrypt(CP(), CC(), plain, first));
@@ -103,11 +113,13 @@ TEST_P(SecprovTrafficTest, SameMessageNeverEncryptsTheSame) {
     EXPECT_NE(first, second);
 }
 
-TEST_P(SecprovTrafficTest, AlteredCiphertextIsRejected) {
+TEST_P(SecprovTrafficTest, AlteredCiphertextIsRejected)
+{
     Bytes plain = ToBytes("pay 100 to account 1");
     Bytes cipher;
     ASSERT_TRUE(Encrypt(CP(), CC(), plain, cipher));
-    for (std::size_t at : {std::size_t(0), cipher.size() / 2, cipher.size() - 1}) {
+    for (std::size_t at : {std::size_t(0), cipher.size() / 2, cipher.size() - 1})
+    {
         SCOPED_TRACE(at);
         Bytes bent = cipher;
         bent[at] ^= 0x01;
@@ -116,27 +128,33 @@ TEST_P(SecprovTrafficTest, AlteredCiphertextIsRejected) {
         EXPECT_FALSE(Decrypt(SP(), SC(), bent, out, &error));
         EXPECT_NE(error, "");
         EXPECT_TRUE(out.empty());
-        if (GetParam() == CPD_PROVIDER_OPENSSL) {
+        if (GetParam() == CPD_PROVIDER_OPENSSL)
+        {
             break; // TLS treats a forged record as the end of the channel (below)
         }
     }
     Bytes out;
     std::string error;
-    if (GetParam() == CPD_PROVIDER_MRYPTO32) {
+    if (GetParam() == CPD_PROVIDER_MRYPTO32)
+    {
         // A forged message is dropped; the genuine one still goes through.
         ASSERT_TRUE(Decrypt(SP(), SC(), cipher, out, &error)) << error;
         EXPECT_EQ(out, plain);
-    } else {
+    }
+    else
+    {
         EXPECT_FALSE(Decrypt(SP(), SC(), cipher, out, &error));
         EXPECT_NE(error.find("broken"), std::string::npos) << error;
     }
 }
 
-TEST_P(SecprovTrafficTest, CutOrReplayedCiphertextIsRejected) {
+TEST_P(SecprovTrafficTest, CutOrReplayedCiphertextIsRejected)
+{
     Bytes plain = ToBytes("one-time order");
     Bytes cipher, out;
     std::string error;
-    if (GetParam() == CPD_PROVIDER_MRYPTO32) {
+    if (GetParam() == CPD_PROVIDER_MRYPTO32)
+    {
         ASSERT_TRUE(Encrypt(CP(), CC(), plain, cipher));
         Bytes cut(cipher.begin(), cipher.end() - 1);
         EXPECT_FALSE(Decrypt(SP(), SC(), cut, out, &error));
@@ -167,7 +185,8 @@ TEST_P(SecprovTrafficTest, CutOrReplayedCiphertextIsRejected) {
     EXPECT_NE(error, "");
 }
 
-TEST_P(SecprovTrafficTest, EmptyInputIsRefused) {
+TEST_P(SecprovTrafficTest, EmptyInputIsRefused)
+{
     void* out = reinterpret_cast<void*>(1);
     uint32_t outLength = 7;
     char err[CPD_ERROR_TEXT_SIZE] = {};
@@ -180,20 +199,21 @@ TEST_P(SecprovTrafficTest, EmptyInputIsRefused) {
     EXPECT_NE(std::string(err), "");
 }
 
-TEST_P(SecprovTrafficTest, HandshakeOutputsAreNeverShort) {
+TEST_P(SecprovTrafficTest, HandshakeOutputsAreNeverShort)
+{
     EXPECT_GE(audit.Smallest(), std::size_t(CPD_MIN_TOKEN_SIZE));
     // A finished handshake answers "done" with no output, as often as asked.
     void* out = nullptr;
     uint32_t outLength = 0;
     char err[CPD_ERROR_TEXT_SIZE] = {};
-    EXPECT_EQ(CPDAPI_HandShake(SP(), SC(), nullptr, nullptr, 0, nullptr, 0, &out, &outLength, err,
-                               sizeof err),
+    EXPECT_EQ(CPDAPI_HandShake(SP(), SC(), nullptr, nullptr, 0, nullptr, 0, &out, &outLength, err, sizeof err),
               CPD_HS_DONE);
     EXPECT_EQ(out, nullptr);
     EXPECT_EQ(outLength, 0u);
 }
 
-TEST_P(SecprovTrafficTest, NothingIsDecryptedBeforeTheHandshakeCompletes) {
+TEST_P(SecprovTrafficTest, NothingIsDecryptedBeforeTheHandshakeCompletes)
+{
     // A second pair that has not shaken hands.
     ClientOptions options;
     options.provider = GetParam();
@@ -205,8 +225,7 @@ TEST_P(SecprovTrafficTest, NothingIsDecryptedBeforeTheHandshakeCompletes) {
     std::string error;
     EXPECT_FALSE(Decrypt(fresh.ProviderHandle(), fresh.Context(), cipher, out, &error));
     EXPECT_NE(error.find("not completed"), std::string::npos) << error;
-    EXPECT_FALSE(Encrypt(fresh.ProviderHandle(), fresh.Context(), ToBytes("early"), cipher,
-                         &error));
+    EXPECT_FALSE(Encrypt(fresh.ProviderHandle(), fresh.Context(), ToBytes("early"), cipher, &error));
     EXPECT_NE(error.find("not completed"), std::string::npos) << error;
 }
 
@@ -219,26 +238,29 @@ INSTANTIATE_TEST_SUITE_P(SecprovProviders, SecprovTrafficTest,
 
 } // namespace
 
-namespace {
+namespace
+{
 
 // Many connections at once, as a listener with several clients has them:
 // each thread shakes hands and exchanges messages on its own pair while the
 // others do the same.
-TEST(SecprovSideBySide, ConnectionsOfBothProvidersRunAtOnce) {
+TEST(SecprovSideBySide, ConnectionsOfBothProvidersRunAtOnce)
+{
     Log().Reset();
     RegisterCallbacks();
     TempDir dir;
     Pki pki = MakePki(dir, "tls", "server-key-pass");
     Key key = NewKey("ed25519");
     WriteKey(key.get(), dir.File("client.key"), "");
-    dir.Write("server.ini", "[TLS Connection Settings]\nCertificateFile=" + pki.certFile +
-                                "\nPrivateKeyFile=" + pki.keyFile + "\n");
+    dir.Write("server.ini",
+              "[TLS Connection Settings]\nCertificateFile=" + pki.certFile + "\nPrivateKeyFile=" + pki.keyFile + "\n");
     dir.Write("client.ini", "[TLS Connection Settings]\nCAFile=" + pki.caFile +
                                 "\nServerName=localhost\n[Mrypto32]\nKeyFile=client.key\n");
     {
         static const char digits[] = "0123456789ABCDEF";
         std::string hex;
-        for (uint8_t b : KeyIdOf(key.get())) {
+        for (uint8_t b : KeyIdOf(key.get()))
+        {
             hex += digits[b >> 4];
             hex += digits[b & 15];
         }
@@ -252,36 +274,40 @@ TEST(SecprovSideBySide, ConnectionsOfBothProvidersRunAtOnce) {
     std::vector<std::thread> threads;
     std::vector<int> good(kThreads, 0);
     OutputAudit audit;
-    for (int t = 0; t < kThreads; ++t) {
-        threads.emplace_back([&, t] {
-            ClientOptions options;
-            options.provider = t % 2 == 0 ? CPD_PROVIDER_MRYPTO32 : CPD_PROVIDER_OPENSSL;
-            options.settingsFile = dir.File("client.ini");
-            ServerPeer server({CPD_PROVIDER_MRYPTO32, CPD_PROVIDER_OPENSSL},
-                              dir.File("server.ini"), &audit);
-            ClientPeer client(options, &audit);
-            if (!PumpInMemory(server, client)) {
-                return;
-            }
-            for (int i = 0; i < kRounds; ++i) {
-                Bytes plain = ToBytes("thread " + std::to_string(t) + " message " +
-                                      std::to_string(i));
-                Bytes cipher, back, reply;
-                if (Encrypt(client.ProviderHandle(), client.Context(), plain, cipher) &&
-                    Decrypt(server.ProviderHandle(), server.Context(), cipher, back) &&
-                    back == plain &&
-                    Encrypt(server.ProviderHandle(), server.Context(), back, cipher) &&
-                    Decrypt(client.ProviderHandle(), client.Context(), cipher, reply) &&
-                    reply == plain) {
-                    ++good[t];
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&, t]
+            {
+                ClientOptions options;
+                options.provider = t % 2 == 0 ? CPD_PROVIDER_MRYPTO32 : CPD_PROVIDER_OPENSSL;
+                options.settingsFile = dir.File("client.ini");
+                ServerPeer server({CPD_PROVIDER_MRYPTO32, CPD_PROVIDER_OPENSSL}, dir.File("server.ini"), &audit);
+                ClientPeer client(options, &audit);
+                if (!PumpInMemory(server, client))
+                {
+                    return;
                 }
-            }
-        });
+                for (int i = 0; i < kRounds; ++i)
+                {
+                    Bytes plain = ToBytes("thread " + std::to_string(t) + " message " + std::to_string(i));
+                    Bytes cipher, back, reply;
+                    if (Encrypt(client.ProviderHandle(), client.Context(), plain, cipher) &&
+                        Decrypt(server.ProviderHandle(), server.Context(), cipher, back) && back == plain &&
+                        Encrypt(server.ProviderHandle(), server.Context(), back, cipher) &&
+                        Decrypt(client.ProviderHandle(), client.Context(), cipher, reply) && reply == plain)
+                    {
+                        ++good[t];
+                    }
+                }
+            });
     }
-    for (std::thread& thread : threads) {
+    for (std::thread& thread : threads)
+    {
         thread.join();
     }
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < kThreads; ++t)
+    {
         EXPECT_EQ(good[t], kRounds) << "thread " << t;
     }
     EXPECT_GE(audit.Smallest(), std::size_t(CPD_MIN_TOKEN_SIZE));

@@ -13,11 +13,14 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace
+{
 
 // Records the library accepts: type and exact size.
-long RecordSize(int32_t type) {
-    switch (type) {
+long RecordSize(int32_t type)
+{
+    switch (type)
+    {
     case ZUVODADOZID_TYPE_MESSAGE:
         return ZUVODADOZID_MESSAGE_SIZE;
     case ZUVODADOZID_TYPE_ERROR_NOTICE:
@@ -27,7 +30,8 @@ long RecordSize(int32_t type) {
     }
 }
 
-void PutLe32(unsigned char* out, uint32_t value) {
+void PutLe32(unsigned char* out, uint32_t value)
+{
     out[0] = static_cast<unsigned char>(value);
     out[1] = static_cast<unsigned char>(value >> 8);
     out[2] = static_cast<unsigned char>(value >> 16);
@@ -36,7 +40,8 @@ void PutLe32(unsigned char* out, uint32_t value) {
 
 // Keeps the caller's errno: a signal handler that calls us must not change
 // what the interrupted code sees.
-class ErrnoKeeper {
+class ErrnoKeeper
+{
 public:
     ErrnoKeeper() : saved_(errno) {}
     ~ErrnoKeeper() { errno = saved_; }
@@ -45,13 +50,16 @@ private:
     int saved_;
 };
 
-int32_t Record(int32_t source, int32_t type, const void* record) {
+int32_t Record(int32_t source, int32_t type, const void* record)
+{
     const long size = RecordSize(type);
-    if (size < 0 || record == nullptr) {
+    if (size < 0 || record == nullptr)
+    {
         return ZUVODADOZID_REFUSED;
     }
     const char* path = std::getenv(ZUVODADOZID_RECORD_ENV);
-    if (path == nullptr || *path == '\0') {
+    if (path == nullptr || *path == '\0')
+    {
         return ZUVODADOZID_NOT_RECORDING;
     }
 
@@ -66,14 +74,17 @@ int32_t Record(int32_t source, int32_t type, const void* record) {
     const std::size_t total = ZUVODADOZID_ENTRY_HEADER_SIZE + static_cast<std::size_t>(size);
 
     int fd;
-    do {
+    do
+    {
         fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0640);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
+    if (fd < 0)
+    {
         return ZUVODADOZID_WRITE_FAILED;
     }
     ssize_t written;
-    do {
+    do
+    {
         written = write(fd, entry, total);
     } while (written < 0 && errno == EINTR);
     close(fd);
@@ -82,7 +93,8 @@ int32_t Record(int32_t source, int32_t type, const void* record) {
 
 } // namespace
 
-extern "C" ZUVODADOZID_EXPORT int32_t SendInfo(int32_t source, int32_t type, const void* record) {
+extern "C" ZUVODADOZID_EXPORT int32_t SendInfo(int32_t source, int32_t type, const void* record)
+{
     ErrnoKeeper keeper;
     return Record(source, type, record);
 }

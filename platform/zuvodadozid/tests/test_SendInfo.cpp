@@ -17,7 +17,8 @@
 #include <map>
 #include <thread>
 
-namespace {
+namespace
+{
 
 using platform_test::Contains;
 using platform_test::Exists;
@@ -32,20 +33,25 @@ constexpr const char* kLibrary = ZUVODADOZID_LIBRARY_PATH;
 
 using Bytes = std::string;
 
-void PutLe16(Bytes& record, std::size_t at, uint16_t value) {
+void PutLe16(Bytes& record, std::size_t at, uint16_t value)
+{
     record[at] = static_cast<char>(value & 0xFF);
     record[at + 1] = static_cast<char>(value >> 8);
 }
 
-void PutLe32(Bytes& record, std::size_t at, uint32_t value) {
-    for (int i = 0; i < 4; ++i) {
+void PutLe32(Bytes& record, std::size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+    {
         record[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
     }
 }
 
-uint32_t GetLe32(const Bytes& bytes, std::size_t at) {
+uint32_t GetLe32(const Bytes& bytes, std::size_t at)
+{
     uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) {
+    for (int i = 3; i >= 0; --i)
+    {
         value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
     }
     return value;
@@ -53,22 +59,24 @@ uint32_t GetLe32(const Bytes& bytes, std::size_t at) {
 
 // The 920-byte extended error notice as the events library's error sender
 // lays it out.
-Bytes ErrorNotice(uint32_t second, uint16_t third, uint32_t fourth, uint32_t fifth, bool sixth,
-                  const char* text) {
+Bytes ErrorNotice(uint32_t second, uint16_t third, uint32_t fourth, uint32_t fifth, bool sixth, const char* text)
+{
     Bytes record(ZUVODADOZID_ERROR_NOTICE_SIZE, '\0');
     PutLe16(record, 0, third);
     PutLe32(record, 4, second);
     PutLe32(record, 8, fourth);
     PutLe32(record, 12, fifth);
     PutLe16(record, 16, sixth ? 0 : 4);
-    if (text != nullptr) {
+    if (text != nullptr)
+    {
         std::memcpy(&record[18], text, std::min<std::size_t>(std::strlen(text), 900));
     }
     return record;
 }
 
 // The 904-byte message record of the events library's notifier.
-Bytes Message(uint16_t level, const std::string& text, unsigned char flag) {
+Bytes Message(uint16_t level, const std::string& text, unsigned char flag)
+{
     Bytes record(ZUVODADOZID_MESSAGE_SIZE, '\0');
     PutLe16(record, 0, level);
     std::memcpy(&record[2], text.data(), std::min<std::size_t>(text.size(), 900));
@@ -77,15 +85,18 @@ Bytes Message(uint16_t level, const std::string& text, unsigned char flag) {
 }
 
 // Every byte value, so nothing is treated as text on the way.
-Bytes Pattern(std::size_t size, unsigned seed) {
+Bytes Pattern(std::size_t size, unsigned seed)
+{
     Bytes record(size, '\0');
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0; i < size; ++i)
+    {
         record[i] = static_cast<char>((i * 7 + seed) & 0xFF);
     }
     return record;
 }
 
-struct Entry {
+struct Entry
+{
     int32_t source = 0;
     int32_t type = 0;
     Bytes record;
@@ -93,17 +104,21 @@ struct Entry {
 
 // Reads the recording file; fails the test on any byte that is not part of
 // a well-formed entry.
-std::vector<Entry> ReadEntries(const std::string& path) {
+std::vector<Entry> ReadEntries(const std::string& path)
+{
     const Bytes file = ReadFile(path);
     std::vector<Entry> entries;
     std::size_t at = 0;
-    while (at < file.size()) {
+    while (at < file.size())
+    {
         EXPECT_GE(file.size() - at, ZUVODADOZID_ENTRY_HEADER_SIZE);
-        if (file.size() - at < ZUVODADOZID_ENTRY_HEADER_SIZE) {
+        if (file.size() - at < ZUVODADOZID_ENTRY_HEADER_SIZE)
+        {
             break;
         }
         EXPECT_EQ(file.substr(at, 4), ZUVODADOZID_ENTRY_MAGIC) << "at offset " << at;
-        if (file.compare(at, 4, ZUVODADOZID_ENTRY_MAGIC) != 0) {
+        if (file.compare(at, 4, ZUVODADOZID_ENTRY_MAGIC) != 0)
+        {
             break;
         }
         Entry entry;
@@ -112,7 +127,8 @@ std::vector<Entry> ReadEntries(const std::string& path) {
         const uint32_t size = GetLe32(file, at + 12);
         at += ZUVODADOZID_ENTRY_HEADER_SIZE;
         EXPECT_LE(size, file.size() - at);
-        if (size > file.size() - at) {
+        if (size > file.size() - at)
+        {
             break;
         }
         entry.record = file.substr(at, size);
@@ -122,14 +138,15 @@ std::vector<Entry> ReadEntries(const std::string& path) {
     return entries;
 }
 
-class SendInfoTest : public ::testing::Test {
+class SendInfoTest : public ::testing::Test
+{
 protected:
     SendInfoTest()
-        : folder_("zuvodadozid-test"),
-          recordFile_(folder_.File("notices.bin")),
-          env_(ZUVODADOZID_RECORD_ENV, recordFile_),
-          library_(kLibrary),
-          sendInfo_(library_.Get<zuvodadozid_SendInfo>("SendInfo")) {}
+        : folder_("zuvodadozid-test"), recordFile_(folder_.File("notices.bin")),
+          env_(ZUVODADOZID_RECORD_ENV, recordFile_), library_(kLibrary),
+          sendInfo_(library_.Get<zuvodadozid_SendInfo>("SendInfo"))
+    {
+    }
 
     TempDir folder_;
     std::string recordFile_;
@@ -138,14 +155,17 @@ protected:
     zuvodadozid_SendInfo sendInfo_;
 };
 
-TEST(ZuvodadozidLibrary, IsTheFileTheSystemLoadsAndExportsOnlySendInfo) {
+TEST(ZuvodadozidLibrary, IsTheFileTheSystemLoadsAndExportsOnlySendInfo)
+{
     const std::string path = kLibrary;
     EXPECT_EQ(path.substr(path.rfind('/') + 1), ZUVODADOZID_LIBRARY_FILE);
     EXPECT_EQ(ReadElfFacts(path).exports, std::set<std::string>{"SendInfo"});
 }
 
-TEST_F(SendInfoTest, RecordsBothKindsOfRecordByteForByte) {
-    struct Case {
+TEST_F(SendInfoTest, RecordsBothKindsOfRecordByteForByte)
+{
+    struct Case
+    {
         const char* name;
         int32_t source;
         int32_t type;
@@ -155,25 +175,23 @@ TEST_F(SendInfoTest, RecordsBothKindsOfRecordByteForByte) {
     const Case cases[] = {
         {"crash notice: integer divide by zero", 20, ZUVODADOZID_TYPE_ERROR_NOTICE,
          ErrorNotice(0x20000u | 60012u, 5, 0, 0, true, nullptr)},
-        {"error notice with a short text", 7, ZUVODADOZID_TYPE_ERROR_NOTICE,
-         ErrorNotice(1, 2, 3, 4, false, "t")},
+        {"error notice with a short text", 7, ZUVODADOZID_TYPE_ERROR_NOTICE, ErrorNotice(1, 2, 3, 4, false, "t")},
         {"error notice whose text fills the field", -3, ZUVODADOZID_TYPE_ERROR_NOTICE,
          ErrorNotice(0xFFFFFFFFu, 0xFFFF, 9, 10, false, longText.c_str())},
         {"message level 2", 0, ZUVODADOZID_TYPE_MESSAGE, Message(2, "abc", 0)},
-        {"message level 4 with a full text and flag", 0, ZUVODADOZID_TYPE_MESSAGE,
-         Message(4, longText, 0xA5)},
-        {"notice of every byte value", 1, ZUVODADOZID_TYPE_ERROR_NOTICE,
-         Pattern(ZUVODADOZID_ERROR_NOTICE_SIZE, 3)},
-        {"message of every byte value", 0, ZUVODADOZID_TYPE_MESSAGE,
-         Pattern(ZUVODADOZID_MESSAGE_SIZE, 11)},
+        {"message level 4 with a full text and flag", 0, ZUVODADOZID_TYPE_MESSAGE, Message(4, longText, 0xA5)},
+        {"notice of every byte value", 1, ZUVODADOZID_TYPE_ERROR_NOTICE, Pattern(ZUVODADOZID_ERROR_NOTICE_SIZE, 3)},
+        {"message of every byte value", 0, ZUVODADOZID_TYPE_MESSAGE, Pattern(ZUVODADOZID_MESSAGE_SIZE, 11)},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(sendInfo_(c.source, c.type, c.record.data()), ZUVODADOZID_RECORDED);
     }
     const std::vector<Entry> entries = ReadEntries(recordFile_);
     ASSERT_EQ(entries.size(), std::size(cases));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(entries[i].source, cases[i].source);
         EXPECT_EQ(entries[i].type, cases[i].type);
@@ -182,12 +200,16 @@ TEST_F(SendInfoTest, RecordsBothKindsOfRecordByteForByte) {
     // Spot checks of the layouts as a reader of the file sees them.
     EXPECT_EQ(GetLe32(entries[0].record, 4), 0x0002EA6Cu);
     EXPECT_EQ(entries[1].record.substr(16, 4), Bytes("\x04\x00t\x00", 4));
-    EXPECT_EQ(entries[3].record.substr(0, 6), Bytes("\x02\x00" "abc\x00", 6));
+    EXPECT_EQ(entries[3].record.substr(0, 6), Bytes("\x02\x00"
+                                                    "abc\x00",
+                                                    6));
 }
 
-TEST_F(SendInfoTest, RefusesUnknownTypesAndMissingRecords) {
+TEST_F(SendInfoTest, RefusesUnknownTypesAndMissingRecords)
+{
     const Bytes record = Pattern(ZUVODADOZID_ERROR_NOTICE_SIZE, 0);
-    for (const int32_t type : {0, 16, 18, 33, 35, -34}) {
+    for (const int32_t type : {0, 16, 18, 33, 35, -34})
+    {
         SCOPED_TRACE(type);
         EXPECT_EQ(sendInfo_(0, type, record.data()), ZUVODADOZID_REFUSED);
     }
@@ -196,7 +218,8 @@ TEST_F(SendInfoTest, RefusesUnknownTypesAndMissingRecords) {
     EXPECT_FALSE(Exists(recordFile_));
 }
 
-TEST_F(SendInfoTest, WithoutARecordingFileAcceptsAndDrops) {
+TEST_F(SendInfoTest, WithoutARecordingFileAcceptsAndDrops)
+{
     const Bytes record = Message(1, "dropped", 0);
     {
         ScopedEnv unset(ZUVODADOZID_RECORD_ENV, std::nullopt);
@@ -209,7 +232,8 @@ TEST_F(SendInfoTest, WithoutARecordingFileAcceptsAndDrops) {
     EXPECT_TRUE(platform_test::ListFiles(folder_.Path()).empty());
 }
 
-TEST_F(SendInfoTest, ReportsAnUnwritableRecordingFile) {
+TEST_F(SendInfoTest, ReportsAnUnwritableRecordingFile)
+{
     const Bytes record = Message(1, "lost", 0);
     ScopedEnv missingFolder(ZUVODADOZID_RECORD_ENV, folder_.File("no/such/folder/file"));
     EXPECT_EQ(sendInfo_(0, ZUVODADOZID_TYPE_MESSAGE, record.data()), ZUVODADOZID_WRITE_FAILED);
@@ -217,9 +241,11 @@ TEST_F(SendInfoTest, ReportsAnUnwritableRecordingFile) {
     EXPECT_EQ(sendInfo_(0, ZUVODADOZID_TYPE_MESSAGE, record.data()), ZUVODADOZID_WRITE_FAILED);
 }
 
-TEST_F(SendInfoTest, LeavesTheCallersErrnoAlone) {
+TEST_F(SendInfoTest, LeavesTheCallersErrnoAlone)
+{
     const Bytes record = Message(1, "x", 0);
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::optional<std::string> file;
         int32_t type;
@@ -228,7 +254,8 @@ TEST_F(SendInfoTest, LeavesTheCallersErrnoAlone) {
         {"write failed", folder_.File("missing/file"), ZUVODADOZID_TYPE_MESSAGE},
         {"refused", recordFile_, 99},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         ScopedEnv env(ZUVODADOZID_RECORD_ENV, c.file);
         errno = 4321;
@@ -237,7 +264,8 @@ TEST_F(SendInfoTest, LeavesTheCallersErrnoAlone) {
     }
 }
 
-TEST_F(SendInfoTest, CreatesTheRecordingFileWithMode0640) {
+TEST_F(SendInfoTest, CreatesTheRecordingFileWithMode0640)
+{
     const mode_t old = umask(0);
     const Bytes record = Message(1, "mode", 0);
     EXPECT_EQ(sendInfo_(0, ZUVODADOZID_TYPE_MESSAGE, record.data()), ZUVODADOZID_RECORDED);
@@ -247,40 +275,51 @@ TEST_F(SendInfoTest, CreatesTheRecordingFileWithMode0640) {
 
 // Notices may arrive from many threads and processes at once: every entry
 // stays whole, and each sender's entries keep their order.
-TEST_F(SendInfoTest, ConcurrentSendersNeverInterleave) {
+TEST_F(SendInfoTest, ConcurrentSendersNeverInterleave)
+{
     constexpr int kProcesses = 3;
     constexpr int kThreads = 4;
     constexpr int kPerSender = 300;
-    auto send = [this](int sender) {
-        for (int i = 0; i < kPerSender; ++i) {
+    auto send = [this](int sender)
+    {
+        for (int i = 0; i < kPerSender; ++i)
+        {
             const std::string text = std::to_string(sender) + ":" + std::to_string(i);
-            if (i % 2 == 0) {
+            if (i % 2 == 0)
+            {
                 const Bytes record = Message(2, text, static_cast<unsigned char>(sender));
                 sendInfo_(sender, ZUVODADOZID_TYPE_MESSAGE, record.data());
-            } else {
+            }
+            else
+            {
                 const Bytes record = ErrorNotice(1, 2, 3, 4, false, text.c_str());
                 sendInfo_(sender, ZUVODADOZID_TYPE_ERROR_NOTICE, record.data());
             }
         }
     };
     std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
+    for (int p = 0; p < kProcesses; ++p)
+    {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0) {
+        if (child == 0)
+        {
             send(100 + p);
             _exit(0);
         }
         children.push_back(child);
     }
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < kThreads; ++t)
+    {
         threads.emplace_back(send, t);
     }
-    for (std::thread& thread : threads) {
+    for (std::thread& thread : threads)
+    {
         thread.join();
     }
-    for (const pid_t child : children) {
+    for (const pid_t child : children)
+    {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
@@ -289,7 +328,8 @@ TEST_F(SendInfoTest, ConcurrentSendersNeverInterleave) {
     const std::vector<Entry> entries = ReadEntries(recordFile_);
     ASSERT_EQ(entries.size(), static_cast<std::size_t>((kProcesses + kThreads) * kPerSender));
     std::map<int, int> next;
-    for (const Entry& entry : entries) {
+    for (const Entry& entry : entries)
+    {
         const int sender = entry.source;
         const int i = next[sender]++;
         const std::string text = std::to_string(sender) + ":" + std::to_string(i);
@@ -303,7 +343,8 @@ TEST_F(SendInfoTest, ConcurrentSendersNeverInterleave) {
 zuvodadozid_SendInfo g_handlerSendInfo = nullptr;
 std::atomic<int> g_handlerResult{99};
 
-void NoticeFromHandler(int) {
+void NoticeFromHandler(int)
+{
     // What a crash handler does: a record on its own stack, one call.
     unsigned char record[ZUVODADOZID_ERROR_NOTICE_SIZE] = {};
     record[0] = 5;
@@ -313,10 +354,15 @@ void NoticeFromHandler(int) {
     g_handlerResult = g_handlerSendInfo(20, ZUVODADOZID_TYPE_ERROR_NOTICE, record);
 }
 
-TEST_F(SendInfoTest, CanBeCalledFromASignalHandler) {
+TEST_F(SendInfoTest, CanBeCalledFromASignalHandler)
+{
     g_handlerSendInfo = sendInfo_;
-    struct sigaction action {};
-    struct sigaction previous {};
+    struct sigaction action
+    {
+    };
+    struct sigaction previous
+    {
+    };
     action.sa_handler = NoticeFromHandler;
     sigemptyset(&action.sa_mask);
     ASSERT_EQ(sigaction(SIGUSR1, &action, &previous), 0);
@@ -331,7 +377,8 @@ TEST_F(SendInfoTest, CanBeCalledFromASignalHandler) {
 
 // The library's only output is its recording file; message texts may carry
 // anything, so nothing is echoed anywhere else.
-TEST_F(SendInfoTest, WritesNothingButTheRecordingFile) {
+TEST_F(SendInfoTest, WritesNothingButTheRecordingFile)
+{
     const std::string secret = "PWD=do-not-echo-1";
     OutputCapture capture;
     const Bytes record = Message(4, secret, 0);

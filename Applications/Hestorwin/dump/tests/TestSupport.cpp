@@ -60,27 +60,32 @@ RunResult run(const std::vector<std::string>& argv, const std::vector<std::strin
     pid_t pid = -1;
     int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), env.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
+    if (rc != 0)
+    {
         result.err = "spawn failed: " + std::string(strerror(rc));
         return result;
     }
     int pidfd = (int)syscall(SYS_pidfd_open, pid, 0);
     bool done = false;
-    if (pidfd >= 0) {
+    if (pidfd >= 0)
+    {
         pollfd pfd{pidfd, POLLIN, 0};
         int pr;
-        do {
+        do
+        {
             pr = poll(&pfd, 1, timeout_s * 1000);
         } while (pr < 0 && errno == EINTR);
         done = pr > 0;
         close(pidfd);
     }
-    if (!done) {
+    if (!done)
+    {
         result.timed_out = true;
         kill(pid, SIGKILL);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    {
     }
     if (WIFEXITED(status))
         result.exit_code = WEXITSTATUS(status);
@@ -116,7 +121,8 @@ bool exists(const std::string& path)
 
 std::string find_tool(const std::string& name)
 {
-    for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin", "/usr/sbin"}) {
+    for (const char* dir : {"/usr/bin", "/bin", "/usr/local/bin", "/usr/sbin"})
+    {
         std::string p = std::string(dir) + "/" + name;
         if (access(p.c_str(), X_OK) == 0)
             return p;
@@ -129,7 +135,8 @@ std::map<std::string, std::string> parse_keys(const std::string& text)
     std::map<std::string, std::string> keys;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line))
+    {
         auto eq = line.find('=');
         if (eq != std::string::npos)
             keys[line.substr(0, eq)] = line.substr(eq + 1);
@@ -146,7 +153,8 @@ bool CoreFile::load(const std::string& path)
     std::memcpy(&eh, bytes.data(), sizeof eh);
     ph.clear();
     notes.clear();
-    for (unsigned i = 0; i < eh.e_phnum; ++i) {
+    for (unsigned i = 0; i < eh.e_phnum; ++i)
+    {
         size_t at = eh.e_phoff + i * sizeof(Elf64_Phdr);
         if (at + sizeof(Elf64_Phdr) > bytes.size())
             return false;
@@ -154,11 +162,13 @@ bool CoreFile::load(const std::string& path)
         std::memcpy(&p, bytes.data() + at, sizeof p);
         ph.push_back(p);
     }
-    for (const auto& p : ph) {
+    for (const auto& p : ph)
+    {
         if (p.p_type != PT_NOTE)
             continue;
         size_t at = p.p_offset, end = p.p_offset + p.p_filesz;
-        while (at + 12 <= end && end <= bytes.size()) {
+        while (at + 12 <= end && end <= bytes.size())
+        {
             uint32_t head[3];
             std::memcpy(head, bytes.data() + at, 12);
             at += 12;
@@ -182,7 +192,8 @@ std::vector<MapLine> parse_maps(const std::string& text)
     std::vector<MapLine> lines;
     std::istringstream in(text);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(in, line))
+    {
         MapLine m;
         std::istringstream ls(line);
         std::string range, offset, dev, inode;

@@ -29,7 +29,7 @@ private:
 
 struct RunResult
 {
-    int exit_code = -1;      // -1 when it did not exit normally
+    int exit_code = -1; // -1 when it did not exit normally
     bool timed_out = false;
     std::string out;
     std::string err;

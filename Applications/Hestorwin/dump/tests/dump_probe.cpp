@@ -100,7 +100,8 @@ extern "C" __attribute__((noinline)) int probe_run_dump(const Options* o, char* 
 bool wait_until(const std::atomic<bool>& flag, int seconds)
 {
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (!flag.load()) {
+    while (!flag.load())
+    {
         if (std::chrono::steady_clock::now() > end)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -115,7 +116,8 @@ int main(int argc, char** argv)
     // Never outlive a test that lost track of this process.
     alarm(120);
     Options o;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i)
+    {
         std::string a = argv[i];
         if (a == "--path" && i + 1 < argc)
             o.path = argv[++i];
@@ -145,8 +147,7 @@ int main(int argc, char** argv)
     // mapping's and lie outside the block.
     const size_t big = 4 << 20;
     const size_t guard = (size_t)sysconf(_SC_PAGESIZE);
-    char* reserved =
-        static_cast<char*>(mmap(nullptr, big + 2 * guard, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    char* reserved = static_cast<char*>(mmap(nullptr, big + 2 * guard, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
     if (reserved == MAP_FAILED)
         return 2;
     char* block = reserved + guard;
@@ -164,7 +165,8 @@ int main(int argc, char** argv)
     while (g_ready.load() < o.threads && std::chrono::steady_clock::now() < ready_until)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-    if (!o.maps.empty()) {
+    if (!o.maps.empty())
+    {
         std::ifstream in("/proc/self/maps");
         std::ofstream out(o.maps);
         out << in.rdbuf();
@@ -179,23 +181,30 @@ int main(int argc, char** argv)
     name[sizeof name - 1] = 0;
     int result = -100;
     int caller = (int)syscall(SYS_gettid);
-    if (o.from_worker) {
+    if (o.from_worker)
+    {
         std::atomic<bool> finished{false};
         std::atomic<int> worker_tid{0};
-        std::thread t([&] {
-            worker_tid.store((int)syscall(SYS_gettid));
-            result = probe_run_dump(&o, name);
-            finished.store(true);
-        });
+        std::thread t(
+            [&]
+            {
+                worker_tid.store((int)syscall(SYS_gettid));
+                result = probe_run_dump(&o, name);
+                finished.store(true);
+            });
         wait_until(finished, 100);
         t.join();
         caller = worker_tid.load();
-    } else if (o.from_signal) {
+    }
+    else if (o.from_signal)
+    {
         stack_t ss{};
         ss.ss_sp = g_signal_stack;
         ss.ss_size = sizeof g_signal_stack;
         sigaltstack(&ss, nullptr);
-        struct sigaction sa{};
+        struct sigaction sa
+        {
+        };
         sa.sa_handler = probe_on_signal;
         sa.sa_flags = SA_ONSTACK;
         sigfillset(&sa.sa_mask);
@@ -204,16 +213,21 @@ int main(int argc, char** argv)
         g_signal_name = name;
         raise(SIGUSR1);
         result = g_signal_result;
-    } else {
+    }
+    else
+    {
         result = probe_run_dump(&o, name);
     }
 
     // Every worker must go on after the dump.
     bool resumed = true;
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (int i = 0; i < o.threads; ++i) {
-        while (workers[i].rounds.load() <= before[i] + 2) {
-            if (std::chrono::steady_clock::now() > until) {
+    for (int i = 0; i < o.threads; ++i)
+    {
+        while (workers[i].rounds.load() <= before[i] + 2)
+        {
+            if (std::chrono::steady_clock::now() > until)
+            {
                 resumed = false;
                 break;
             }

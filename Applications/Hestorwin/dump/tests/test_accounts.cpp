@@ -28,18 +28,20 @@ TEST(DumpAccounts, NamesFromAFileOfThePasswdFormat)
     };
     const Case cases[] = {
         {0, 32, "root"},
-        {1000, 32, "first"},    // the first matching line wins
-        {1001, 32, "nopass"},   // an empty second field is still a line
+        {1000, 32, "first"},  // the first matching line wins
+        {1001, 32, "nopass"}, // an empty second field is still a line
         {1002, 32, "averyveryverylongaccountnamethat"},
-        {1002, 6, "avery"},     // cut to size - 1
+        {1002, 6, "avery"}, // cut to size - 1
         {-5, 32, "minus"},
         {4242, 32, nullptr},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         char buf[64];
         std::strcpy(buf, "untouched");
         bool found = local_getname(file.c_str(), c.id, buf, c.size);
-        if (!c.expected) {
+        if (!c.expected)
+        {
             EXPECT_FALSE(found) << c.id;
             EXPECT_STREQ(buf, "untouched");
             continue;

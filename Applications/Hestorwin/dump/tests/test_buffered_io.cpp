@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -100,7 +100,8 @@ TEST(DumpBufferedIo, LargeWritesBypassTheBuffer)
         size_t buffered;
     };
     const Case cases[] = {{3 * kIoBufferSize, 0}, {3 * kIoBufferSize + kIoBufferSize / 2, kIoBufferSize / 2}};
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         std::string data(c.length, '\0');
         for (size_t i = 0; i < data.size(); ++i)
             data[i] = (char)(i * 7 + i / 4096);

@@ -23,7 +23,10 @@ namespace
 {
 
 std::string g_outcome;
-void capture_outcome(const char* line) { g_outcome = line; }
+void capture_outcome(const char* line)
+{
+    g_outcome = line;
+}
 
 struct HookGuard
 {
@@ -107,9 +110,9 @@ TEST(DumpEntry, ResultsOfTheChildsEnd)
         int result;
     };
     const Case cases[] = {
-        {W_EXITCODE(0, 0), 0},    {W_EXITCODE(1, 0), 10},   {W_EXITCODE(2, 0), 14}, {W_EXITCODE(3, 0), 1},
-        {W_EXITCODE(4, 0), 10},   {W_EXITCODE(5, 0), 10},  {W_EXITCODE(255, 0), 10}, {SIGSEGV, 14},
-        {SIGKILL, 14},
+        {W_EXITCODE(0, 0), 0},    {W_EXITCODE(1, 0), 10}, {W_EXITCODE(2, 0), 14},
+        {W_EXITCODE(3, 0), 1},    {W_EXITCODE(4, 0), 10}, {W_EXITCODE(5, 0), 10},
+        {W_EXITCODE(255, 0), 10}, {SIGSEGV, 14},          {SIGKILL, 14},
     };
     for (const auto& c : cases)
         EXPECT_EQ(capture_result(c.status), c.result) << c.status;
@@ -121,16 +124,20 @@ TEST(DumpEntry, ConcurrentDumpsRunOneAfterTheOtherAndRestoreState)
     ASSERT_EQ(prctl(PR_SET_DUMPABLE, 0), 0);
     int results[2] = {-100, -100};
     int errnos[2] = {0, 0};
-    std::thread a([&] {
-        errno = ERANGE;
-        results[0] = build_dump((dir / "a.core").c_str(), 1, 0, 0);
-        errnos[0] = errno;
-    });
-    std::thread b([&] {
-        errno = EILSEQ;
-        results[1] = build_dump((dir / "b.core").c_str(), 1, 0, 0);
-        errnos[1] = errno;
-    });
+    std::thread a(
+        [&]
+        {
+            errno = ERANGE;
+            results[0] = build_dump((dir / "a.core").c_str(), 1, 0, 0);
+            errnos[0] = errno;
+        });
+    std::thread b(
+        [&]
+        {
+            errno = EILSEQ;
+            results[1] = build_dump((dir / "b.core").c_str(), 1, 0, 0);
+            errnos[1] = errno;
+        });
     a.join();
     b.join();
     int dumpable = prctl(PR_GET_DUMPABLE);

@@ -25,7 +25,8 @@ std::string program_folder(const TempDir& dir, const std::string& name, const st
 {
     std::string folder = dir / name;
     mkdir(folder.c_str(), 0700);
-    for (const auto& p : programs) {
+    for (const auto& p : programs)
+    {
         std::string tool = dumptest::find_tool(p);
         if (!tool.empty())
             symlink(tool.c_str(), (folder + "/" + p).c_str());
@@ -160,7 +161,8 @@ TEST(DumpCompressor, LargeDataRoundTripsThroughGzip)
     // More than every pipe holds: the pump alternates feeding and draining.
     std::string data(9 * 1024 * 1024 + 123, '\0');
     uint32_t x = 12345;
-    for (auto& ch : data) {
+    for (auto& ch : data)
+    {
         x = x * 1103515245 + 12345;
         ch = (char)('a' + (x >> 16) % 7);
     }

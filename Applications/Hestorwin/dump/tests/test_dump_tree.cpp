@@ -21,7 +21,9 @@ namespace
 
 mode_t mode_of(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     lstat(path.c_str(), &st);
     return st.st_mode;
 }
@@ -68,7 +70,7 @@ TEST(DumpTree, TargetsFollowEveryLink)
 {
     TempDir dir;
     dumptest::write_file(dir / "real.so.1.2", "x");
-    symlink("real.so.1.2", (dir / "real.so.1").c_str());   // relative, same folder
+    symlink("real.so.1.2", (dir / "real.so.1").c_str()); // relative, same folder
     mkdir((dir / "sub").c_str(), 0700);
     symlink("../real.so.1", (dir / "sub/alias.so").c_str()); // relative, climbs
     char out[256];

@@ -107,8 +107,10 @@ TEST(DumpNeeded, TheProgramImageLeadsToItsLibraries)
     for (uint32_t i = 0; i < loaded->count; ++i)
         libc = libc || std::string(loaded->entries[i].path).find("libc.so") != std::string::npos;
     EXPECT_TRUE(libc);
-    for (link_map* m = _r_debug.r_map; m; m = m->l_next) {
-        if (m->l_addr) {
+    for (link_map* m = _r_debug.r_map; m; m = m->l_next)
+    {
+        if (m->l_addr)
+        {
             EXPECT_TRUE(has_lmo(*rec, m->l_addr)) << m->l_name;
         }
     }

@@ -56,10 +56,12 @@ const NormalizeCase kNormalize[] = {
 
 TEST(DumpPaths, NormalizeTable)
 {
-    for (const auto& c : kNormalize) {
+    for (const auto& c : kNormalize)
+    {
         char out[256];
         bool ok = normalize_path(c.base, c.path, out, sizeof out);
-        if (!c.expected) {
+        if (!c.expected)
+        {
             EXPECT_FALSE(ok) << c.base << " + " << c.path;
             continue;
         }
@@ -140,13 +142,11 @@ TEST(DumpPaths, SplitTable)
         const char* name;
     };
     const Case cases[] = {
-        {"/opt/srv/core", "/opt/srv", "core"},
-        {"a/b/", "a", "b/"},
-        {"/core", "", ""},
-        {"core", "", ""},
+        {"/opt/srv/core", "/opt/srv", "core"}, {"a/b/", "a", "b/"}, {"/core", "", ""}, {"core", "", ""},
         {"/tmp/x.dump  ", "/tmp", "x.dump  "},
     };
-    for (const auto& c : cases) {
+    for (const auto& c : cases)
+    {
         s_path_split parts;
         std::memset(&parts, 'z', sizeof parts);
         split_path(c.path, &parts);

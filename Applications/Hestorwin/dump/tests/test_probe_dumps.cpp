@@ -52,7 +52,8 @@ std::string program_folder(const TempDir& dir, const std::vector<std::string>& p
 {
     std::string folder = dir / "bin";
     mkdir(folder.c_str(), 0700);
-    for (const auto& p : programs) {
+    for (const auto& p : programs)
+    {
         std::string tool = dumptest::find_tool(p);
         if (!tool.empty())
             symlink(tool.c_str(), (folder + "/" + p).c_str());
@@ -97,7 +98,8 @@ std::vector<int> status_pids(const dumptest::CoreFile& core)
 {
     std::vector<int> pids;
     for (const auto& n : core.notes)
-        if (n.type == 1) {
+        if (n.type == 1)
+        {
             prstatus_t st;
             std::memcpy(&st, n.desc.data(), sizeof st);
             pids.push_back(st.pr_pid);
@@ -130,11 +132,13 @@ void check_layout(const dumptest::CoreFile& core, size_t threads, int caller)
     // Data starts at the first page boundary after the notes, segment after
     // segment.
     uint64_t offset = (head + note.p_filesz + kPage - 1) / kPage * kPage;
-    for (size_t i = 1; i < core.ph.size(); ++i) {
+    for (size_t i = 1; i < core.ph.size(); ++i)
+    {
         const Elf64_Phdr& p = core.ph[i];
         EXPECT_EQ(p.p_offset, offset) << i;
         offset += p.p_filesz;
-        if (p.p_type == PT_LOAD) {
+        if (p.p_type == PT_LOAD)
+        {
             EXPECT_EQ(p.p_align, kPage);
             EXPECT_EQ(p.p_vaddr % kPage, 0u);
         }
@@ -187,7 +191,8 @@ TEST(DumpProbe, FullDumpIsReadByTheRealTools)
     EXPECT_EQ(listing.exit_code, 0) << listing.err;
     auto py = dumptest::shell("/usr/bin/python3 -c \"import tarfile,sys; t=tarfile.open(sys.argv[1], 'r:*'); "
                               "n=t.getnames(); assert 'probe.core.dump/probe.core' in n; "
-                              "assert t.getmember('probe.core.dump/dump_probe').issym()\" " + archive);
+                              "assert t.getmember('probe.core.dump/dump_probe').issym()\" " +
+                              archive);
     EXPECT_EQ(py.exit_code, 0) << py.err;
 
     std::string folder = unpack(dir, archive);
@@ -226,7 +231,8 @@ TEST(DumpProbe, FullDumpIsReadByTheRealTools)
     EXPECT_EQ(count_of(re.out, "NT_FPREGSET"), 5u);
     EXPECT_NE(re.out.find("NT_AUXV"), std::string::npos);
 
-    if (!dumptest::find_tool("eu-readelf").empty()) {
+    if (!dumptest::find_tool("eu-readelf").empty())
+    {
         auto eu = dumptest::shell("eu-readelf -n " + core_file);
         ASSERT_EQ(eu.exit_code, 0) << eu.err;
         EXPECT_EQ(count_of(eu.out, "PRSTATUS"), 5u);
@@ -268,8 +274,8 @@ TEST(DumpProbe, MinimizedDumpKeepsAnonymousMemoryWithinItsSlices)
     ASSERT_TRUE(dumptest::exists(archive));
     auto t = dumptest::shell((seven ? "xz -t " : "gzip -t ") + archive);
     EXPECT_EQ(t.exit_code, 0) << t.err;
-    auto py = dumptest::shell("/usr/bin/python3 -c \"import tarfile,sys; tarfile.open(sys.argv[1], 'r:*').getnames()\" " +
-                              archive);
+    auto py = dumptest::shell(
+        "/usr/bin/python3 -c \"import tarfile,sys; tarfile.open(sys.argv[1], 'r:*').getnames()\" " + archive);
     EXPECT_EQ(py.exit_code, 0) << py.err;
 
     dumptest::CoreFile core;
@@ -279,7 +285,8 @@ TEST(DumpProbe, MinimizedDumpKeepsAnonymousMemoryWithinItsSlices)
     size_t anonymous = 0, whole_files = 0;
     uint64_t block = std::stoull(p.keys["block"], nullptr, 16);
     uint64_t block_bytes = 0;
-    for (const auto& ph : core.ph) {
+    for (const auto& ph : core.ph)
+    {
         if (ph.p_type != PT_LOAD)
             continue;
         auto m = std::find_if(maps.begin(), maps.end(),
@@ -287,11 +294,13 @@ TEST(DumpProbe, MinimizedDumpKeepsAnonymousMemoryWithinItsSlices)
         if (m == maps.end())
             continue;
         bool wx = m->perms.find('w') != std::string::npos && m->perms.find('x') != std::string::npos;
-        if ((m->name.empty() || m->name == "[heap]") && !wx) {
+        if ((m->name.empty() || m->name == "[heap]") && !wx)
+        {
             ++anonymous;
             EXPECT_LE(ph.p_filesz, 65536u) << std::hex << ph.p_vaddr;
         }
-        if (m->name.find("/libc.so") != std::string::npos && m->perms.find('x') != std::string::npos) {
+        if (m->name.find("/libc.so") != std::string::npos && m->perms.find('x') != std::string::npos)
+        {
             ++whole_files;
             EXPECT_EQ(ph.p_vaddr, m->start);
             EXPECT_EQ(ph.p_filesz, m->end - m->start);

@@ -111,7 +111,8 @@ TEST(DumpProcState, AuxiliaryVectorAndVdso)
     ASSERT_NE(aux.vdso, 0u);
     uint64_t start = 0, end = 0;
     for (const auto& m : dumptest::parse_maps(dumptest::read_file("/proc/self/maps")))
-        if (m.name == "[vdso]") {
+        if (m.name == "[vdso]")
+        {
             start = m.start;
             end = m.end;
         }

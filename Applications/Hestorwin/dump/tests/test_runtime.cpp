@@ -234,7 +234,10 @@ TEST(DumpRuntime, StringHelpers)
 namespace
 {
 std::string g_hooked;
-void hook(const char* line) { g_hooked = line; }
+void hook(const char* line)
+{
+    g_hooked = line;
+}
 } // namespace
 
 TEST(DumpRuntime, FailedDumpsReachTheOutcomeHook)

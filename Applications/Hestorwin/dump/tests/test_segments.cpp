@@ -29,8 +29,7 @@ struct Region
 {
     char* base = nullptr;
     size_t size = 0;
-    Region(size_t pages, int prot = PROT_READ | PROT_WRITE)
-        : size(pages * kPage)
+    Region(size_t pages, int prot = PROT_READ | PROT_WRITE) : size(pages * kPage)
     {
         base = static_cast<char*>(mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
         if (prot != (PROT_READ | PROT_WRITE))
@@ -53,10 +52,11 @@ struct Mapping
 std::string smaps_text(const std::vector<Mapping>& maps)
 {
     std::ostringstream s;
-    for (const auto& m : maps) {
+    for (const auto& m : maps)
+    {
         char head[256];
-        std::snprintf(head, sizeof head, "%lx-%lx %s 00000000 00:00 0", (unsigned long)m.start,
-                      (unsigned long)m.end, m.perms.c_str());
+        std::snprintf(head, sizeof head, "%lx-%lx %s 00000000 00:00 0", (unsigned long)m.start, (unsigned long)m.end,
+                      m.perms.c_str());
         s << head;
         if (!m.name.empty())
             s << "                          " << m.name;
@@ -140,8 +140,8 @@ TEST(DumpSegments, SelectionRules)
 
     Region program(2), narrowed(10), zero(4), clean(2), heap(3), guard(1, PROT_NONE), deleted(1), devzero(1),
         dontdump(1), huge(1), wx(1), lmo(2), needed_name(1), vvar(1), io_mem(1);
-    for (Region* r : {&program, &clean, &heap, &deleted, &devzero, &dontdump, &huge, &wx, &lmo, &needed_name, &vvar,
-                      &io_mem})
+    for (Region* r :
+         {&program, &clean, &heap, &deleted, &devzero, &dontdump, &huge, &wx, &lmo, &needed_name, &vvar, &io_mem})
         std::memset(r->base, 'd', r->size);
     std::memset(narrowed.base + 3 * kPage + 100, 'n', 1); // first 3 pages zero
 
@@ -194,7 +194,8 @@ TEST(DumpSegments, SelectionRules)
         {program.start() + kPage, program.end(), true, 4},
     };
     ASSERT_EQ(count, std::size(expected));
-    for (size_t i = 0; i < count; ++i) {
+    for (size_t i = 0; i < count; ++i)
+    {
         EXPECT_EQ(segs[i].start, expected[i].start) << i;
         EXPECT_EQ(segs[i].end, expected[i].end) << i;
         EXPECT_EQ(segs[i].write_size, expected[i].end - expected[i].start) << i;
@@ -214,8 +215,8 @@ TEST(DumpSegments, PlainMapsCountEveryAccessibleMappingAsDirty)
     dumptest::write_file(dir / "maps", line);
     map_segment_t segs[8];
     size_t count = 0;
-    ASSERT_TRUE(fill_map_segments_from(-1, (dir / "no-smaps").c_str(), (dir / "maps").c_str(), 1, nullptr, segs, 8,
-                                       &count));
+    ASSERT_TRUE(
+        fill_map_segments_from(-1, (dir / "no-smaps").c_str(), (dir / "maps").c_str(), 1, nullptr, segs, 8, &count));
     ASSERT_EQ(count, 1u);
     EXPECT_FALSE(segs[0].uncut);
     EXPECT_FALSE(fill_map_segments_from(-1, (dir / "a").c_str(), (dir / "b").c_str(), 1, nullptr, segs, 8, &count));
@@ -314,7 +315,8 @@ TEST(DumpMiniDump, RegisterValuesLeaveOutTheStackRegisters)
     std::memcpy(fp.bytes + 160 + 16 * 3, &x, 8);
     uint64_t values[kMiniRegisters], xmm[kMiniXmm];
     mini_register_values(&r, &fp, values, xmm);
-    for (uint64_t v : values) {
+    for (uint64_t v : values)
+    {
         EXPECT_NE(v, 100u + 4);  // rbp
         EXPECT_NE(v, 100u + 19); // rsp
     }

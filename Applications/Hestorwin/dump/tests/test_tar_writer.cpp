@@ -50,14 +50,16 @@ std::vector<Member> parse_archive(const std::string& bytes, bool* ended_with_zer
     size_t at = 0;
     Member pending;
     *ended_with_zero_blocks = false;
-    while (at + 512 <= bytes.size()) {
+    while (at + 512 <= bytes.size())
+    {
         const unsigned char* h = reinterpret_cast<const unsigned char*>(bytes.data() + at);
         bool zero = true;
         for (int i = 0; i < 512; ++i)
             zero = zero && h[i] == 0;
-        if (zero) {
-            *ended_with_zero_blocks = at + 1024 == bytes.size() &&
-                                      bytes.find_first_not_of('\0', at) == std::string::npos;
+        if (zero)
+        {
+            *ended_with_zero_blocks =
+                at + 1024 == bytes.size() && bytes.find_first_not_of('\0', at) == std::string::npos;
             EXPECT_TRUE(*ended_with_zero_blocks) << "zero block at " << at << " of " << bytes.size();
             break;
         }
@@ -77,10 +79,12 @@ std::vector<Member> parse_archive(const std::string& bytes, bool* ended_with_zer
         at += 512;
         std::string data = bytes.substr(at, size);
         at += (size + 511) / 512 * 512;
-        if (type == 'x') {
+        if (type == 'x')
+        {
             pending.x_size = size;
             size_t p = 0;
-            while (p < data.size()) {
+            while (p < data.size())
+            {
                 size_t sp = data.find(' ', p);
                 size_t len = std::stoul(data.substr(p, sp - p));
                 std::string rec = data.substr(sp + 1, len - (sp + 1 - p) - 1);
@@ -103,7 +107,8 @@ std::vector<Member> parse_archive(const std::string& bytes, bool* ended_with_zer
         m.type = type;
         m.size = size;
         m.data = data;
-        m.uname = std::string(reinterpret_cast<const char*>(h + 265), strnlen(reinterpret_cast<const char*>(h + 265), 32));
+        m.uname =
+            std::string(reinterpret_cast<const char*>(h + 265), strnlen(reinterpret_cast<const char*>(h + 265), 32));
         m.mode = (uint32_t)octal(h + 100, 7);
         members.push_back(m);
     }
@@ -182,13 +187,14 @@ TEST(DumpTar, MembersPathsPaddingAndLinks)
     symlink("/etc/hostname", (src + "/outside").c_str());
     // Member paths of 98 and 99 characters, and one beyond 255 below
     // several long folder names.
-    std::string n98 = std::string(98 - 10, 'n');  // "core.dump/" is 10 characters
+    std::string n98 = std::string(98 - 10, 'n'); // "core.dump/" is 10 characters
     std::string n99 = std::string(99 - 10, 'm');
     dumptest::write_file(src + "/" + n98, "98");
     dumptest::write_file(src + "/" + n99, "99");
     std::string deep = src;
     std::string deep_member = "core.dump";
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
+    {
         std::string part(100, (char)('p' + i));
         deep += "/" + part;
         deep_member += "/" + part;
@@ -276,8 +282,10 @@ TEST(DumpTar, CompressedArchivesPassTheirTools)
         {"bzip2", ".bzip2.bz2", "bzip2 -t"},
         {"7z", ".7z.xz", "xz -t"},
     };
-    for (const auto& c : cases) {
-        if (dumptest::find_tool(c.program).empty()) {
+    for (const auto& c : cases)
+    {
+        if (dumptest::find_tool(c.program).empty())
+        {
             std::printf("%s is not installed; its archive is not checked\n", c.program);
             continue;
         }

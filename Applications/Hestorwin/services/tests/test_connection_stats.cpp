@@ -16,7 +16,8 @@ using namespace hestor::services;
 
 namespace
 {
-CAlert StatAlert(const std::vector<std::pair<int, std::string>>& params, const std::string& sign = Statistics::m_alertSign)
+CAlert StatAlert(const std::vector<std::pair<int, std::string>>& params,
+                 const std::string& sign = Statistics::m_alertSign)
 {
     CAlert alert;
     alert << sign << static_cast<int>(params.size());
@@ -47,11 +48,11 @@ bool MatchesWithTimes(const std::string& text, const std::string& pattern)
         for (char s : shape)
         {
             const char c = text[t++];
-            const bool ok = s == 'A' ? (c >= 'A' && c <= 'Z')
-                          : s == 'a' ? (c >= 'a' && c <= 'z')
-                          : s == '9' ? (c >= '0' && c <= '9')
-                          : s == '_' ? (c == ' ' || (c >= '1' && c <= '3'))
-                                     : c == s;
+            const bool ok = s == 'A'   ? (c >= 'A' && c <= 'Z')
+                            : s == 'a' ? (c >= 'a' && c <= 'z')
+                            : s == '9' ? (c >= '0' && c <= '9')
+                            : s == '_' ? (c == ' ' || (c >= '1' && c <= '3'))
+                                       : c == s;
             if (!ok)
                 return false;
         }
@@ -88,8 +89,14 @@ TEST(ConnectionStats, ParameterAndReasonNames)
     EXPECT_STREQ(Statistics::GetParamName(-1), "UNDEFINED PARAMETER");
 
     const std::pair<int, const char*> reasons[] = {
-        {16, "NORMAL"},          {64, "CONSOLE_DISCONNECT"}, {128, "REMOTE_DISCONNECT"}, {256, "SESSION_LOGOFF"},
-        {512, "SESSION_LOCK"},   {32, "INACTIVE_TIMEOUT"},   {4, "FORCE"},               {1024, "UNKNOWN"},
+        {16, "NORMAL"},
+        {64, "CONSOLE_DISCONNECT"},
+        {128, "REMOTE_DISCONNECT"},
+        {256, "SESSION_LOGOFF"},
+        {512, "SESSION_LOCK"},
+        {32, "INACTIVE_TIMEOUT"},
+        {4, "FORCE"},
+        {1024, "UNKNOWN"},
         {0, "UNKNOWN"},
     };
     for (const auto& [code, name] : reasons)
@@ -150,8 +157,8 @@ TEST(ConnectionStats, LogOnRecordLinesInAscendingIdWithCrLf)
     TempDir dir;
     const std::string folder = dir.File("stats/users");
     SingleStat stat;
-    CAlert alert = StatAlert({{20, "10.1.2.3"}, {10, "Thu May 12 10:26:39 2022"}, {245, "odd"}, {12345, "big"},
-                              {-1, "negative"}});
+    CAlert alert =
+        StatAlert({{20, "10.1.2.3"}, {10, "Thu May 12 10:26:39 2022"}, {245, "odd"}, {12345, "big"}, {-1, "negative"}});
     ASSERT_TRUE(stat.FromAlert(alert));
     std::string error = "stale";
     {
@@ -163,12 +170,11 @@ TEST(ConnectionStats, LogOnRecordLinesInAscendingIdWithCrLf)
         ConnectedUser taken = std::move(keeper);
         taken.SetFolderPath("");
     }
-    EXPECT_EQ(platform_test::ReadFile(folder + "/42.sta"),
-              "[4294967295] UNDEFINED PARAMETER=negative\r\n"
-              "[0010] LOGIN_TIME_UTC=Thu May 12 10:26:39 2022\r\n"
-              "[0020] $TCP=10.1.2.3\r\n"
-              "[0245] UNDEFINED PARAMETER=odd\r\n"
-              "[12345] UNDEFINED PARAMETER=big\r\n");
+    EXPECT_EQ(platform_test::ReadFile(folder + "/42.sta"), "[4294967295] UNDEFINED PARAMETER=negative\r\n"
+                                                           "[0010] LOGIN_TIME_UTC=Thu May 12 10:26:39 2022\r\n"
+                                                           "[0020] $TCP=10.1.2.3\r\n"
+                                                           "[0245] UNDEFINED PARAMETER=odd\r\n"
+                                                           "[12345] UNDEFINED PARAMETER=big\r\n");
     EXPECT_EQ(std::filesystem::status(folder + "/42.sta").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
@@ -254,23 +260,25 @@ TEST(ConnectionStats, KeeperMovesAndTakesOnlyItsOwnUsersData)
 
 TEST(ConnectionStats, LoginTimeIsTheLocalConnectTimeInUtcUnlessTheClientSentOne)
 {
-    WithTimeZone("MSK-3", [] {
-        SYSTEMTIME local{};
-        local.wYear = 2022;
-        local.wMonth = 5;
-        local.wDay = 12;
-        local.wHour = 13;
-        local.wMinute = 26;
-        local.wSecond = 39;
-        SingleStat stat;
-        EXPECT_TRUE(stat.SetLoginTime(local));
-        EXPECT_EQ(stat.GetInfo(SP_LOGIN_TIME_UTC), "Thu May 12 10:26:39 2022");
+    WithTimeZone("MSK-3",
+                 []
+                 {
+                     SYSTEMTIME local{};
+                     local.wYear = 2022;
+                     local.wMonth = 5;
+                     local.wDay = 12;
+                     local.wHour = 13;
+                     local.wMinute = 26;
+                     local.wSecond = 39;
+                     SingleStat stat;
+                     EXPECT_TRUE(stat.SetLoginTime(local));
+                     EXPECT_EQ(stat.GetInfo(SP_LOGIN_TIME_UTC), "Thu May 12 10:26:39 2022");
 
-        SingleStat own;
-        own.AddParam(SP_LOGIN_TIME_UTC, "client's own");
-        EXPECT_FALSE(own.SetLoginTime(local));
-        EXPECT_EQ(own.GetInfo(SP_LOGIN_TIME_UTC), "client's own");
-    });
+                     SingleStat own;
+                     own.AddParam(SP_LOGIN_TIME_UTC, "client's own");
+                     EXPECT_FALSE(own.SetLoginTime(local));
+                     EXPECT_EQ(own.GetInfo(SP_LOGIN_TIME_UTC), "client's own");
+                 });
 }
 
 TEST(ConnectionStats, ServiceWritesTheRecordAndHandsTheKeeperToTheListener)
@@ -279,7 +287,8 @@ TEST(ConnectionStats, ServiceWritesTheRecordAndHandsTheKeeperToTheListener)
     std::optional<ConnectedUser> listenerRecord(ConnectedUser(77));
     StatisticsHooks hooks;
     hooks.folder = dir.File("stats/users");
-    hooks.getConnectTime = [](SYSTEMTIME& time) {
+    hooks.getConnectTime = [](SYSTEMTIME& time)
+    {
         time = SYSTEMTIME{};
         time.wYear = 2022;
         time.wMonth = 5;
@@ -289,9 +298,8 @@ TEST(ConnectionStats, ServiceWritesTheRecordAndHandsTheKeeperToTheListener)
         time.wSecond = 39;
         return true;
     };
-    hooks.takeConnectedUser = [&listenerRecord](ConnectedUser&& keeper) {
-        return listenerRecord->TakeData(std::move(keeper));
-    };
+    hooks.takeConnectedUser = [&listenerRecord](ConnectedUser&& keeper)
+    { return listenerRecord->TakeData(std::move(keeper)); };
 
     CAlert data = StatAlert({{20, "10.0.0.9"}});
     WithTimeZone("UTC0", [&] { EXPECT_EQ(WriteConnectInfo(77, data, hooks), 0); });
@@ -304,7 +312,8 @@ TEST(ConnectionStats, ServiceWritesTheRecordAndHandsTheKeeperToTheListener)
     EXPECT_EQ(data.get_fields_count(), 0u);
 
     const std::string path = hooks.folder + "/77.sta";
-    EXPECT_EQ(platform_test::ReadFile(path), "[0010] LOGIN_TIME_UTC=Thu May 12 10:26:39 2022\r\n[0020] $TCP=10.0.0.9\r\n");
+    EXPECT_EQ(platform_test::ReadFile(path),
+              "[0010] LOGIN_TIME_UTC=Thu May 12 10:26:39 2022\r\n[0020] $TCP=10.0.0.9\r\n");
     // The two-factor blocking code ends the connection.
     listenerRecord->SetReasonDisconnection(1024);
     listenerRecord.reset();
@@ -356,8 +365,8 @@ TEST(ConnectionStats, ServiceFailuresAreLoggedAndAnsweredWithFlagOne)
         c.data >> name >> written;
         EXPECT_EQ(name, "STAT_WRITE_INFO_CONNECT");
         EXPECT_FALSE(written);
-        EXPECT_TRUE(log.Contains(std::string("ERROR: Failed to write user connection data USER_ID[9]: ") + c.message +
-                                 "."))
+        EXPECT_TRUE(
+            log.Contains(std::string("ERROR: Failed to write user connection data USER_ID[9]: ") + c.message + "."))
             << log.Text();
     }
     EXPECT_FALSE(std::filesystem::exists(dir.File("9.sta")));

@@ -16,8 +16,7 @@ namespace
 {
 using Entry = std::vector<std::string>;
 
-const std::string kEmptyHash =
-    std::string("E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855") + '\0';
+const std::string kEmptyHash = std::string("E3B0C44298FC1C149AFBF4C8996FB92427AE41E4649B934CA495991B7852B855") + '\0';
 
 // Every test uses its own user ids: the service's lists live for the whole
 // process.
@@ -141,8 +140,8 @@ TEST_F(FileUpdateTest, SubfolderFilesAreListedAndFetchedButNothingOutsideTheFold
     EXPECT_FALSE(Get("sub/b.dll").failed);
     EXPECT_EQ(Get("a.exe").content, "ay");
 
-    for (const char* path : {"../hestor.ini", "../../hestor.ini", "sub/../a.exe", "/etc/passwd", "", "missing.dll",
-                             "sub", "./a.exe"})
+    for (const char* path :
+         {"../hestor.ini", "../../hestor.ini", "sub/../a.exe", "/etc/passwd", "", "missing.dll", "sub", "./a.exe"})
         EXPECT_TRUE(Get(path).failed) << path;
 }
 

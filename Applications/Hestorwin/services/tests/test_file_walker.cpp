@@ -23,7 +23,8 @@ TEST(FileWalk, WholeFileReachesTheCallbackOnceAndOnlyForRegularFiles)
 
     int calls = 0;
     std::string seen;
-    auto collect = [&](const std::uint8_t* data, std::size_t size) {
+    auto collect = [&](const std::uint8_t* data, std::size_t size)
+    {
         ++calls;
         seen.assign(reinterpret_cast<const char*>(data), size);
     };

@@ -17,40 +17,38 @@ namespace
 {
 // An instance file with odd spacing, CR LF and LF lines, comments, a second
 // [DB] section and the same keys in other sections.
-const std::string kInstance =
-    "; instance settings\r\n"
-    "[connect]\r\n"
-    "Name=Main\r\n"
-    "Driver=SQL Server\r\n"
-    "\r\n"
-    "  [db]  \r\n"
-    "Type = MSSQL\r\n"
-    "Server=dbhost \r\n"
-    "  provider=SQLOLEDB\n"
-    ";Driver=commented\r\n"
-    "Driver={SQL Server Native Client 11.0}\r\n"
-    "Base=mivo\r\n"
-    "ConcurrentLinks=4\r\n"
-    "[DealerLibraryOptions]\r\n"
-    "Type=kept\r\n"
-    "[DB]\r\n"
-    "Type=second section\r\n";
+const std::string kInstance = "; instance settings\r\n"
+                              "[connect]\r\n"
+                              "Name=Main\r\n"
+                              "Driver=SQL Server\r\n"
+                              "\r\n"
+                              "  [db]  \r\n"
+                              "Type = MSSQL\r\n"
+                              "Server=dbhost \r\n"
+                              "  provider=SQLOLEDB\n"
+                              ";Driver=commented\r\n"
+                              "Driver={SQL Server Native Client 11.0}\r\n"
+                              "Base=mivo\r\n"
+                              "ConcurrentLinks=4\r\n"
+                              "[DealerLibraryOptions]\r\n"
+                              "Type=kept\r\n"
+                              "[DB]\r\n"
+                              "Type=second section\r\n";
 
-const std::string kCleaned =
-    "; instance settings\r\n"
-    "[connect]\r\n"
-    "Name=Main\r\n"
-    "Driver=SQL Server\r\n"
-    "\r\n"
-    "  [db]  \r\n"
-    "Server=dbhost \r\n"
-    ";Driver=commented\r\n"
-    "Base=mivo\r\n"
-    "ConcurrentLinks=4\r\n"
-    "[DealerLibraryOptions]\r\n"
-    "Type=kept\r\n"
-    "[DB]\r\n"
-    "Type=second section\r\n";
+const std::string kCleaned = "; instance settings\r\n"
+                             "[connect]\r\n"
+                             "Name=Main\r\n"
+                             "Driver=SQL Server\r\n"
+                             "\r\n"
+                             "  [db]  \r\n"
+                             "Server=dbhost \r\n"
+                             ";Driver=commented\r\n"
+                             "Base=mivo\r\n"
+                             "ConcurrentLinks=4\r\n"
+                             "[DealerLibraryOptions]\r\n"
+                             "Type=kept\r\n"
+                             "[DB]\r\n"
+                             "Type=second section\r\n";
 
 std::vector<const char*> Args(std::initializer_list<const char*> names)
 {
@@ -112,7 +110,8 @@ TEST(SettingsUpdate, FileWithoutTheKeysOrWithoutAFileLogsOnlyItsName)
     TempDir dir;
     const std::string text = "[DB]\r\nServer=s\r\nDriver=PostgreSQL Unicode\r\n";
     const std::string file = dir.Write("clean.ini", text);
-    const std::string server = dir.Write("hestor.ini", "[Instances]\n7001=clean.ini\n7002=" + dir.File("missing.ini") + "\n");
+    const std::string server =
+        dir.Write("hestor.ini", "[Instances]\n7001=clean.ini\n7002=" + dir.File("missing.ini") + "\n");
     LogCapture log(0);
     UpdateSettings(server);
     EXPECT_EQ(platform_test::ReadFile(file), text);

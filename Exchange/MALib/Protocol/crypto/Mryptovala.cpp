@@ -243,8 +243,8 @@ bool RegisterServerHandlers(ProviderRecord& record)
     if (record.serverHandlers || record.number != CPD_PROVIDER_MRYPTO32)
         return true;
     char err[CPD_ERROR_TEXT_SIZE] = {};
-    g_dispatcher.SetKeyHandler(record.handle, CPD_HANDLER_KEY_RETRIEVER, reinterpret_cast<void*>(&m32KeyRetriever),
-                               err, sizeof err);
+    g_dispatcher.SetKeyHandler(record.handle, CPD_HANDLER_KEY_RETRIEVER, reinterpret_cast<void*>(&m32KeyRetriever), err,
+                               sizeof err);
     if (err[0] != '\0')
         return false;
     g_dispatcher.SetKeyHandler(record.handle, CPD_HANDLER_VALIDATOR, reinterpret_cast<void*>(&m32KeyValidator), err,
@@ -479,10 +479,10 @@ std::string Mryptovala::MakeNewClientContext(int provider)
 
     std::string settings = m_impl->ContextSettings();
     char err[CPD_ERROR_TEXT_SIZE] = {};
-    CPD_CONTEXT context = g_dispatcher.NewCryptoContext(
-        record->handle, CPD_ROLE_CLIENT, m_impl->appCode & 0x3FF, 1, 1, 0, mode, nullptr, nullptr, settings.c_str(),
-        credentials.empty() ? nullptr : credentials.data(), static_cast<std::uint32_t>(credentials.size()), err,
-        sizeof err);
+    CPD_CONTEXT context =
+        g_dispatcher.NewCryptoContext(record->handle, CPD_ROLE_CLIENT, m_impl->appCode & 0x3FF, 1, 1, 0, mode, nullptr,
+                                      nullptr, settings.c_str(), credentials.empty() ? nullptr : credentials.data(),
+                                      static_cast<std::uint32_t>(credentials.size()), err, sizeof err);
     Wipe(credentials);
     return m_impl->Adopt(context, err);
 }
@@ -507,9 +507,8 @@ unsigned Mryptovala::handShakeDone(const void* input, std::uint32_t inputLength,
     std::uint32_t outLength = 0;
     char err[CPD_ERROR_TEXT_SIZE] = {};
     const HandshakingScope scope(m_impl.get());
-    unsigned bits =
-        g_dispatcher.HandShake(m_impl->provider->handle, m_impl->context, m_impl.get(), input, inputLength, extra,
-                               extraLength, &out, &outLength, err, sizeof err);
+    unsigned bits = g_dispatcher.HandShake(m_impl->provider->handle, m_impl->context, m_impl.get(), input, inputLength,
+                                           extra, extraLength, &out, &outLength, err, sizeof err);
     error = err;
     if (out != nullptr && outLength > 0 && (bits & HS_OUTPUT) != 0)
         output.assign(static_cast<const char*>(out), outLength);
@@ -711,8 +710,8 @@ int m32KeyRetriever(const char* text, const char* const* texts, int count, const
     // of the hand-shaking context does.
     bool found = retriever != nullptr
                      ? retriever(text, first, keyId, userIdValue, reservedValue, secretValue, bitsValue, keyText)
-                     : owner->M32KeyRetriever(text, first, keyId, userIdValue, reservedValue, secretValue,
-                                              bitsValue, keyText, -1);
+                     : owner->M32KeyRetriever(text, first, keyId, userIdValue, reservedValue, secretValue, bitsValue,
+                                              keyText, -1);
     if (userId != nullptr)
         *userId = userIdValue;
     if (reserved != nullptr)

@@ -114,8 +114,8 @@ public:
     // is the client's 924-byte handshake record (null on the server). The
     // token to send goes to output (emptied first), the reason of a failure
     // to error. Answers the HS_ bits; HS_ERROR without a context.
-    unsigned handShakeDone(const void* input, std::uint32_t inputLength, const void* extra,
-                           std::uint32_t extraLength, std::string& output, std::string& error);
+    unsigned handShakeDone(const void* input, std::uint32_t inputLength, const void* extra, std::uint32_t extraLength,
+                           std::string& output, std::string& error);
 
     // One payload each (at least 1 byte), once the handshake has completed.
     // True with the result in out (dispatcher memory, give it back with

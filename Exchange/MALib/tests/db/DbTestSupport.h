@@ -50,7 +50,8 @@ inline std::string SuperuserConnectionString(const hestor::testdb::ClusterInfo& 
             socketDir = line.substr(std::string("HESTOR_PG_SOCKET_DIR=").size());
     if (socketDir.empty())
         throw std::runtime_error("no socket folder in the cluster facts");
-    return "Driver=" + info.driver + ";Server=" + socketDir + ";Port=" + info.port + ";Database=postgres;Uid=postgres;CommLog=0";
+    return "Driver=" + info.driver + ";Server=" + socketDir + ";Port=" + info.port +
+           ";Database=postgres;Uid=postgres;CommLog=0";
 }
 
 // The first column of the first row of statement, as text.

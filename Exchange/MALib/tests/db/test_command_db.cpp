@@ -55,10 +55,7 @@ struct ByKeyAccessor
     int m_a = -1;
 
     std::vector<CODBC::ParamEntry> GetParamEntries() { return {CODBC::Param(1, m_key)}; }
-    std::vector<CODBC::ColumnEntry> GetColumnEntries()
-    {
-        return {CODBC::Column(1, m_name), CODBC::Column(2, m_a)};
-    }
+    std::vector<CODBC::ColumnEntry> GetColumnEntries() { return {CODBC::Column(1, m_name), CODBC::Column(2, m_a)}; }
 };
 
 // An insert with a text parameter that may be null.
@@ -157,8 +154,8 @@ TEST_F(CommandDb, NoLockHintsRunAfterBlanking)
 
 TEST_F(CommandDb, LongTextsComeBackWhole)
 {
-    for (std::size_t length : {std::size_t(1023), std::size_t(1024), std::size_t(1025), std::size_t(5000),
-                               std::size_t(200000)})
+    for (std::size_t length :
+         {std::size_t(1023), std::size_t(1024), std::size_t(1025), std::size_t(5000), std::size_t(200000)})
     {
         CCommandDynamic command(&m_connector);
         ASSERT_EQ(command.Open(Name(), "SELECT repeat('ab', " + std::to_string(length / 2) + ") || repeat('c', " +
@@ -316,7 +313,8 @@ TEST_F(CommandDb, LastLogOnRecordFromRow)
               SQL_SUCCESS)
         << command.GetError();
 
-    const auto readRecord = [&command](const std::string& currentAddress) {
+    const auto readRecord = [&command](const std::string& currentAddress)
+    {
         tagTIMESTAMP_STRUCT ts{};
         const bool hasTime = command.GetValue(ts, 1);
         SYSTEMTIME time{};
@@ -375,9 +373,9 @@ TEST_F(CommandDb, BinaryValueIsSentAtExecution)
         EXPECT_EQ(command.m_result, static_cast<int>(c.data.size())) << c.tag;
 
         CCommandDynamic check(&m_connector);
-        ASSERT_EQ(check.Open(Name(), std::string("SELECT encode(data, 'hex') FROM dbo.odbc_b WHERE tag = '") + c.tag +
-                                         "'"),
-                  SQL_SUCCESS);
+        ASSERT_EQ(
+            check.Open(Name(), std::string("SELECT encode(data, 'hex') FROM dbo.odbc_b WHERE tag = '") + c.tag + "'"),
+            SQL_SUCCESS);
         ASSERT_TRUE(check.MoveNext());
         std::string hex;
         for (unsigned char b : c.data)

@@ -139,9 +139,10 @@ TEST(ConnectorDb, LocaleIsNotSwitchedAndTextPassesWhole)
     const std::string word = "\xCF\xF0\xE8\xE2\xE5\xF2";
     EXPECT_EQ(dbtest::Scalar(connector, settings.User, "SELECT '" + word + "'"), word);
     // The server sees the same letters (given here by their code points).
-    EXPECT_EQ(dbtest::Scalar(connector, settings.User,
-                     "SELECT CASE WHEN '" + word + "' = U&'\\041F\\0440\\0438\\0432\\0435\\0442' THEN 'same' END"),
-              "same");
+    EXPECT_EQ(
+        dbtest::Scalar(connector, settings.User,
+                       "SELECT CASE WHEN '" + word + "' = U&'\\041F\\0440\\0438\\0432\\0435\\0442' THEN 'same' END"),
+        "same");
 }
 
 TEST(ConnectorDb, SessionsAreSeparateConnections)
@@ -220,14 +221,16 @@ TEST(ConnectorDb, RequestThreadsSurviveConcurrentReconnects)
     std::atomic<int> succeeded{0};
     std::vector<std::thread> workers;
     for (int t = 0; t < 4; ++t)
-        workers.emplace_back([&] {
-            while (!stop.load())
+        workers.emplace_back(
+            [&]
             {
-                CCommandDynamic command(&connector);
-                if (command.Open(settings.User, "SELECT 1") == SQL_SUCCESS && command.MoveNext())
-                    ++succeeded;
-            }
-        });
+                while (!stop.load())
+                {
+                    CCommandDynamic command(&connector);
+                    if (command.Open(settings.User, "SELECT 1") == SQL_SUCCESS && command.MoveNext())
+                        ++succeeded;
+                }
+            });
     for (int i = 0; i < 10; ++i)
         EXPECT_TRUE(connector.Connect(settings)) << connector.GetError();
     // The workers go on on the last connection.

@@ -26,8 +26,7 @@ static void copy(char* to, const char* from, size_t size)
 }
 
 __attribute__((visibility("default"))) int fn_4(const char* application, const char* entry, const char* settingsFile,
-                                                const char* section, const char* key, char* buffer,
-                                                unsigned int* size)
+                                                const char* section, const char* key, char* buffer, unsigned int* size)
 {
     if (fake_call_count < MAX_CALLS)
     {

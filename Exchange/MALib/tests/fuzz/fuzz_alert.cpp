@@ -25,7 +25,8 @@ bool readNext(CAlert& a, int depth, unsigned round)
 {
     switch (a.get_field_type())
     {
-    case CAlert::FT_BYTE: {
+    case CAlert::FT_BYTE:
+    {
         if (round & 1)
         {
             signed char v = 0;
@@ -38,7 +39,8 @@ bool readNext(CAlert& a, int depth, unsigned round)
         }
         return true;
     }
-    case CAlert::FT_SHORT: {
+    case CAlert::FT_SHORT:
+    {
         if (round & 1)
         {
             bool v = false;
@@ -51,27 +53,32 @@ bool readNext(CAlert& a, int depth, unsigned round)
         }
         return true;
     }
-    case CAlert::FT_INT: {
+    case CAlert::FT_INT:
+    {
         int v = 0;
         a >> v;
         return true;
     }
-    case CAlert::FT_INT64: {
+    case CAlert::FT_INT64:
+    {
         long long v = 0;
         a >> v;
         return true;
     }
-    case CAlert::FT_DOUBLE: {
+    case CAlert::FT_DOUBLE:
+    {
         double v = 0;
         a >> v;
         return true;
     }
-    case CAlert::FT_FLOAT: {
+    case CAlert::FT_FLOAT:
+    {
         float v = 0;
         a >> v;
         return true;
     }
-    case CAlert::FT_STRING: {
+    case CAlert::FT_STRING:
+    {
         if (round & 1)
         {
             char buf[16];
@@ -86,12 +93,14 @@ bool readNext(CAlert& a, int depth, unsigned round)
         }
         return true;
     }
-    case CAlert::FT_BINARY: {
+    case CAlert::FT_BINARY:
+    {
         std::vector<unsigned char> v;
         a >> v;
         return true;
     }
-    case CAlert::FT_ALERT: {
+    case CAlert::FT_ALERT:
+    {
         CAlert nested;
         a >> nested;
         if (depth < 4)
@@ -129,21 +138,96 @@ void readEveryType(CAlert& a)
         {
             switch (round % 15)
             {
-            case 0: { char v; a.get_field(&v); break; }
-            case 1: { unsigned char v; a.get_field(&v); break; }
-            case 2: { signed char v; a.get_field(&v); break; }
-            case 3: { short v; a.get_field(&v); break; }
-            case 4: { unsigned short v; a.get_field(&v); break; }
-            case 5: { bool v; a.get_field(&v); break; }
-            case 6: { int v; a.get_field(&v); break; }
-            case 7: { unsigned int v; a.get_field(&v); break; }
-            case 8: { long v; a.get_field(&v); break; }
-            case 9: { double v; a.get_field(&v); break; }
-            case 10: { float v; a.get_field(&v); break; }
-            case 11: { std::string v; a.get_field(&v); break; }
-            case 12: { std::vector<unsigned char> v; a.get_field(&v); break; }
-            case 13: { CAlert v; a.get_field(&v); break; }
-            case 14: { char buf[4]; a.GetStringToCharArray(buf, sizeof buf); break; }
+            case 0:
+            {
+                char v;
+                a.get_field(&v);
+                break;
+            }
+            case 1:
+            {
+                unsigned char v;
+                a.get_field(&v);
+                break;
+            }
+            case 2:
+            {
+                signed char v;
+                a.get_field(&v);
+                break;
+            }
+            case 3:
+            {
+                short v;
+                a.get_field(&v);
+                break;
+            }
+            case 4:
+            {
+                unsigned short v;
+                a.get_field(&v);
+                break;
+            }
+            case 5:
+            {
+                bool v;
+                a.get_field(&v);
+                break;
+            }
+            case 6:
+            {
+                int v;
+                a.get_field(&v);
+                break;
+            }
+            case 7:
+            {
+                unsigned int v;
+                a.get_field(&v);
+                break;
+            }
+            case 8:
+            {
+                long v;
+                a.get_field(&v);
+                break;
+            }
+            case 9:
+            {
+                double v;
+                a.get_field(&v);
+                break;
+            }
+            case 10:
+            {
+                float v;
+                a.get_field(&v);
+                break;
+            }
+            case 11:
+            {
+                std::string v;
+                a.get_field(&v);
+                break;
+            }
+            case 12:
+            {
+                std::vector<unsigned char> v;
+                a.get_field(&v);
+                break;
+            }
+            case 13:
+            {
+                CAlert v;
+                a.get_field(&v);
+                break;
+            }
+            case 14:
+            {
+                char buf[4];
+                a.GetStringToCharArray(buf, sizeof buf);
+                break;
+            }
             }
         }
         catch (const CAlertException&)

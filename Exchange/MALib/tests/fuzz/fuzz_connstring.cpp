@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A password entry after whatever the text holds is always hidden: the
     // masked string holds no more copies of its value than the text itself.
-    const auto count = [](const std::string& haystack) {
+    const auto count = [](const std::string& haystack)
+    {
         int n = 0;
         for (std::size_t pos = haystack.find("SECRETVALUE"); pos != std::string::npos;
              pos = haystack.find("SECRETVALUE", pos + 1))

@@ -6,9 +6,9 @@
 #include "Alert.h"
 #include "Domain/AlertVisitors.h"
 #include "Domain/AuditCommands.h"
-#include "Domain/ChangeNotification.h"
 #include "Domain/CInfoSecurityTag.h"
 #include "Domain/CInfoVendle.h"
+#include "Domain/ChangeNotification.h"
 #include "Domain/DomainFactory.h"
 #include "Domain/RoleConflicts.h"
 #include "LastLoginInfo.h"
@@ -96,34 +96,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Run(data, size, [](CAlert& a) { ReadCommand<Maudit::CInfoAuditLogCommandExportToXml>(a); });
     Run(data, size, [](CAlert& a) { ReadCommand<Maudit::CCommandGetDeallibOpen>(a); });
 
-    Run(data, size, [](CAlert& a) {
-        Mivo::CInfoVendle admin;
-        admin.FromAlert(a, true);
-        CAlert again = admin.ToAlert();
-    });
-    Run(data, size, [](CAlert& a) {
-        Mivo::ConflictRolesInfo info;
-        info.FromAlert(a);
-        CAlert again;
-        info.ToAlert(again);
-    });
-    Run(data, size, [](CAlert& a) {
-        Mivo::ErrorSaveRoleInfo info;
-        info.FromAlert(a);
-        CAlert again;
-        info.ToAlert(again);
-    });
+    Run(data, size,
+        [](CAlert& a)
+        {
+            Mivo::CInfoVendle admin;
+            admin.FromAlert(a, true);
+            CAlert again = admin.ToAlert();
+        });
+    Run(data, size,
+        [](CAlert& a)
+        {
+            Mivo::ConflictRolesInfo info;
+            info.FromAlert(a);
+            CAlert again;
+            info.ToAlert(again);
+        });
+    Run(data, size,
+        [](CAlert& a)
+        {
+            Mivo::ErrorSaveRoleInfo info;
+            info.FromAlert(a);
+            CAlert again;
+            info.ToAlert(again);
+        });
     Run(data, size, [](CAlert& a) { Mivo::CInfoUserSeccTag tags(a); });
-    Run(data, size, [](CAlert& a) {
-        LastLoginInfo info;
-        info.FromAlert(a);
-        (void)info.GetStrLastLogin();
-    });
-    Run(data, size, [](CAlert& a) {
-        if (IsCompressedNotification(a))
-            return;
-        ChangeNotification notification = ChangeNotification::ConvertFrom(a);
-        CAlert again = notification.ConvertTo();
-    });
+    Run(data, size,
+        [](CAlert& a)
+        {
+            LastLoginInfo info;
+            info.FromAlert(a);
+            (void)info.GetStrLastLogin();
+        });
+    Run(data, size,
+        [](CAlert& a)
+        {
+            if (IsCompressedNotification(a))
+                return;
+            ChangeNotification notification = ChangeNotification::ConvertFrom(a);
+            CAlert again = notification.ConvertTo();
+        });
     return 0;
 }

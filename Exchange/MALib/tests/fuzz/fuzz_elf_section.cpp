@@ -14,7 +14,8 @@ namespace
 {
 std::string fuzzFile()
 {
-    static const std::string path = [] {
+    static const std::string path = []
+    {
         std::string p = "/tmp/malib_fuzz_elf_" + std::to_string(::getpid());
         return p;
     }();

@@ -74,9 +74,8 @@ bool Cat01_AUDIT_ACTION_DEFINITIONS::GetTableImpl(CAlert& reply, const std::stri
     }
     // The driver leaves the buffers of a null column as they were: only
     // the indicators tell whether a row has a text.
-    auto text = [&command](const char* buffer, std::size_t entry) {
-        return command.IsColumnNull(entry) ? std::string() : std::string(buffer);
-    };
+    auto text = [&command](const char* buffer, std::size_t entry)
+    { return command.IsColumnNull(entry) ? std::string() : std::string(buffer); };
     SQLRETURN rc;
     while (SQL_SUCCEEDED(rc = SQLFetch(command.GetStatement())))
     {

@@ -186,17 +186,10 @@ std::size_t TextSize(const std::string& text)
 // ------------------------------------------------------------ parameters
 
 AuditFilterParams::AuditFilterParams(const Maudit::CInfoAuditLogFilter& filter, int language, bool fullRow)
-    : Language(language),
-      BeginText(filter.BeginTime.ToDataBaseTime()),
-      EndText(filter.EndTime.ToDataBaseTime()),
-      Actions(Cat02_AUDIT_LOG::ActionList(filter.Actions)),
-      DbUser(filter.DbUser),
-      DbUserNull(filter.DbUser.empty()),
-      UserUid(filter.UserUid),
-      UserUidNull(filter.UserUid == -1),
-      AdminUid(filter.AdminUid),
-      AdminUidNull(filter.AdminUid == -1),
-      SearchText(fullRow ? "'" + filter.SearchText + "'" : filter.SearchText),
+    : Language(language), BeginText(filter.BeginTime.ToDataBaseTime()), EndText(filter.EndTime.ToDataBaseTime()),
+      Actions(Cat02_AUDIT_LOG::ActionList(filter.Actions)), DbUser(filter.DbUser), DbUserNull(filter.DbUser.empty()),
+      UserUid(filter.UserUid), UserUidNull(filter.UserUid == -1), AdminUid(filter.AdminUid),
+      AdminUidNull(filter.AdminUid == -1), SearchText(fullRow ? "'" + filter.SearchText + "'" : filter.SearchText),
       SearchTextNull(filter.SearchText.empty())
 {
     filter.BeginTime.ToDbTimeStamp(&BeginTime);
@@ -237,10 +230,8 @@ void AuditFilterParams::Append(std::vector<CODBC::ParamEntry>& entries, SQLUSMAL
 
 // ------------------------------------------------------------- accessors
 
-const char* const CLogCountAccessor::PostgresCommand =
-    kCountPostgres.c_str();
-const char* const CLogCountAccessor::SqlServerCommand =
-    kCountSqlServer.c_str();
+const char* const CLogCountAccessor::PostgresCommand = kCountPostgres.c_str();
+const char* const CLogCountAccessor::SqlServerCommand = kCountSqlServer.c_str();
 
 std::vector<CODBC::ParamEntry> CLogCountAccessor::GetParamEntries()
 {
@@ -249,10 +240,8 @@ std::vector<CODBC::ParamEntry> CLogCountAccessor::GetParamEntries()
     return entries;
 }
 
-const char* const CLogPageAccessor::PostgresCommand =
-    kPagePostgres.c_str();
-const char* const CLogPageAccessor::SqlServerCommand =
-    kPageSqlServer.c_str();
+const char* const CLogPageAccessor::PostgresCommand = kPagePostgres.c_str();
+const char* const CLogPageAccessor::SqlServerCommand = kPageSqlServer.c_str();
 
 std::vector<CODBC::ParamEntry> CLogPageAccessor::GetParamEntries()
 {
@@ -261,10 +250,8 @@ std::vector<CODBC::ParamEntry> CLogPageAccessor::GetParamEntries()
     return entries;
 }
 
-const char* const Cget_AuditLogFullAccessor::PostgresCommand =
-    kFullPostgres.c_str();
-const char* const Cget_AuditLogFullAccessor::SqlServerCommand =
-    kFullSqlServer.c_str();
+const char* const Cget_AuditLogFullAccessor::PostgresCommand = kFullPostgres.c_str();
+const char* const Cget_AuditLogFullAccessor::SqlServerCommand = kFullSqlServer.c_str();
 
 std::vector<CODBC::ParamEntry> Cget_AuditLogFullAccessor::GetParamEntries()
 {
@@ -410,11 +397,13 @@ template <class A>
 bool Cat02_AUDIT_LOG::ExtractFullRowInfo(CCommand<A>& command, CInfoAuditLog* row, const std::string& connectionName,
                                          int* size)
 {
-    auto isNull = [&command](int column) {
+    auto isNull = [&command](int column)
+    {
         const int entry = A::EntryOf(column);
         return entry < 0 || command.IsColumnNull(static_cast<std::size_t>(entry));
     };
-    auto text = [&isNull](const char* buffer, int column) { return isNull(column) ? std::string() : std::string(buffer); };
+    auto text = [&isNull](const char* buffer, int column)
+    { return isNull(column) ? std::string() : std::string(buffer); };
     row->ID = isNull(4) ? 0 : command.ID;
     if (!isNull(5))
         row->ActionTime.DbTimeToFileTime(&command.ActionTime);
@@ -467,13 +456,12 @@ bool Cat02_AUDIT_LOG::GetTableImpl(CAlert& reply, const std::string& connectionN
         return GetLogPage(reply, connectionName, forced, filterParams);
     if (filterName == Maudit::CInfoAuditLogFilter::GET_LOG_COUNT_FILTER)
         return GetLogCount(reply, connectionName, forced, filterParams);
-    CreateCommonError(reply, Format("%s %s with filter '%s'", "GetTable", CInfoAuditLogShort::TABLE_NAME,
-                                    filterName.c_str()));
+    CreateCommonError(reply,
+                      Format("%s %s with filter '%s'", "GetTable", CInfoAuditLogShort::TABLE_NAME, filterName.c_str()));
     return false;
 }
 
-bool Cat02_AUDIT_LOG::GetLogCount(CAlert& reply, const std::string& connectionName, int forced,
-                                  CAlert& filterParams)
+bool Cat02_AUDIT_LOG::GetLogCount(CAlert& reply, const std::string& connectionName, int forced, CAlert& filterParams)
 {
     const char* table = CInfoAuditLogShort::TABLE_NAME;
     devent(100, "GetTable %s. Determining the number of audit records that match the filter.", table);
@@ -636,8 +624,8 @@ bool Cat02_AUDIT_LOG::CommandOnTableImpl(const std::string& commandName, const s
     return false;
 }
 
-bool Cat02_AUDIT_LOG::ExportToXml(Maudit::CInfoAuditLogCommandExportToXml* command,
-                                  const std::string& connectionName, CAlert& reply)
+bool Cat02_AUDIT_LOG::ExportToXml(Maudit::CInfoAuditLogCommandExportToXml* command, const std::string& connectionName,
+                                  CAlert& reply)
 {
     const char* table = CInfoAuditLogShort::TABLE_NAME;
     const char* function = Maudit::CInfoAuditLogCommandExportToXml::COMMAND_NAME;

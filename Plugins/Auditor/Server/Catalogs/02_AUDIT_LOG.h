@@ -38,8 +38,7 @@ struct AuditFilterParams
     AuditFilterParams(const Maudit::CInfoAuditLogFilter& filter, int language, bool quoteSearch);
 
     // Appends the entries from ordinal on; the language only when asked.
-    void Append(std::vector<CODBC::ParamEntry>& entries, SQLUSMALLINT ordinal, bool withLanguage,
-                bool timesAsText);
+    void Append(std::vector<CODBC::ParamEntry>& entries, SQLUSMALLINT ordinal, bool withLanguage, bool timesAsText);
 
     int Language = 0;
     std::string BeginText;

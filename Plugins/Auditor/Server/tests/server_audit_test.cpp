@@ -150,9 +150,9 @@ protected:
     {
         filter.MinRow = minRow;
         filter.MaxRow = maxRow;
-        const WireReply reply = Audit(
-            client, "GetTable",
-            TableRequest("AUDIT:AUDIT_LOG", Maudit::CInfoAuditLogFilter::GET_LOG_PAGE_FILTER, AlertOf(filter)));
+        const WireReply reply =
+            Audit(client, "GetTable",
+                  TableRequest("AUDIT:AUDIT_LOG", Maudit::CInfoAuditLogFilter::GET_LOG_PAGE_FILTER, AlertOf(filter)));
         std::vector<Maudit::CInfoAuditLogShort> rows;
         EXPECT_EQ(reply.errorFlag, 0) << reply.Text();
         Fields fields(reply.data);
@@ -172,7 +172,8 @@ protected:
     {
         return std::stoi(database.Query(
             "INSERT INTO audit.AUDIT_LOG (action_time, action, action_parameter0, blob) VALUES ((now() AT TIME ZONE "
-            "'utc') - interval '10 seconds', '" + action + "', '" + parameter0 + "', " + blobSql + ") RETURNING id"));
+            "'utc') - interval '10 seconds', '" +
+            action + "', '" + parameter0 + "', " + blobSql + ") RETURNING id"));
     }
 
     int number = 700;
@@ -214,8 +215,9 @@ TEST_F(AuditServer, DispatchVersionCheckAndTheRightToReadTheLog)
         {"GetTable", TableRequest("audit:audit_log", "", CAlert()),
          ErrorReply("GetTable", "audit:audit_log", 255, "Unknown Table")},
         {"GetTable", TableRequest(kShort, "NO_SUCH_FILTER", CAlert()),
-         ErrorReply("GetTable", "", 4, "Command [GetTable AUDIT:AUDIT_LOG_SHORT with filter 'NO_SUCH_FILTER'] is not "
-                                       "supported")},
+         ErrorReply("GetTable", "", 4,
+                    "Command [GetTable AUDIT:AUDIT_LOG_SHORT with filter 'NO_SUCH_FILTER'] is not "
+                    "supported")},
         {"UpdateTable", TableRequest(kShort, "", CAlert()),
          ErrorReply("GetTable", "", 4, "Command [UpdateTable] is not supported")},
         {"GetReport", CAlert(), ErrorReply("GetTable", "", 4, "Command [GetReport] is not supported")},
@@ -400,8 +402,8 @@ TEST_F(AuditServer, LogOnCountPagesSingleEventsAndTheLibraryOpening)
     // None before a time of long ago.
     Maudit::CCommandGetDeallibOpen early{FileTime(kSecond)};
     reply = Audit(*auditor, "CommandOnTable", AlertOf(early));
-    EXPECT_EQ(reply.Text(), ErrorReply("Audit.Log.GetDeallibOpen", kShort, 255,
-                                       "Corresponding data not found in database"));
+    EXPECT_EQ(reply.Text(),
+              ErrorReply("Audit.Log.GetDeallibOpen", kShort, 255, "Corresponding data not found in database"));
 }
 
 TEST_F(AuditServer, ExportStopsAtItsSizeLimit)

@@ -62,7 +62,8 @@ TEST_F(OstrelModule, BindsToAPortOfASupportedDatabase)
 
 TEST_F(OstrelModule, RefusesADatabaseOlderThanSix)
 {
-    database.Exec("INSERT INTO dbo.DBUPDATES (SCRIPT_NUM, UPDATE_DATE, MajVersion, MinVersion) VALUES (196, now(), 5, 99)");
+    database.Exec(
+        "INSERT INTO dbo.DBUPDATES (SCRIPT_NUM, UPDATE_DATE, MajVersion, MinVersion) VALUES (196, now(), 5, 99)");
     const int port = 7102;
     EXPECT_EQ(Ostrel().InitDB(database.WriteInstance("instance.ini"), "hestor.ini", port), 0);
     EXPECT_NE(log.Read().find("Detected the attempt to connect plugin[libostrel.so] to the database with unsupported "

@@ -66,8 +66,8 @@ const std::string& UserActivity::Serialize()
     return xmlText;
 }
 
-M2A_Users::M2A_Users(int userFilter, unsigned language, const SYSTEMTIME& reportTime,
-                     const std::string& creatorName, bool xml)
+M2A_Users::M2A_Users(int userFilter, unsigned language, const SYSTEMTIME& reportTime, const std::string& creatorName,
+                     bool xml)
     : ReportXMLBase(language, reportTime, creatorName, xml, {30, 45}), m_userFilter(userFilter)
 {
     InitReportTitle();
@@ -106,10 +106,7 @@ void M2A_Users::AddData(const UsersM2A& user)
         xmlText += " />";
     }
     const std::pair<int, std::string> rows[] = {
-        {1003, std::to_string(user.userId)},
-        {1002, user.CellName()},
-        {1072, emptyText},
-        {1073, user.codeWord}};
+        {1003, std::to_string(user.userId)}, {1002, user.CellName()}, {1072, emptyText}, {1073, user.codeWord}};
     for (const auto& row : rows)
         SetWorksheetDataDefault(currentRow++, GRSTR(row.first), row.second, 0);
     ++currentRow;
@@ -147,12 +144,14 @@ void ReportUserActivity(ReportRequest& request)
 {
     int dayFrom = 0;
     int dayTo = 0;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_DAYFROM)
-            entry >> dayFrom;
-        else if (name == REPORT_PARAM_DAYTO)
-            entry >> dayTo;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_DAYFROM)
+                entry >> dayFrom;
+            else if (name == REPORT_PARAM_DAYTO)
+                entry >> dayTo;
+        });
     UserActivity builder(dayFrom, dayTo, request.language, request.ReportTime(), request.Creator(),
                          request.settings.buildXml);
     if (TMIVODB::IsValidDate(dayFrom) && TMIVODB::IsValidDate(dayTo))
@@ -197,12 +196,13 @@ void ReportUserActivity(ReportRequest& request)
 void ReportM2AUsers(ReportRequest& request)
 {
     int userFilter = -1;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_USER)
-            entry >> userFilter;
-    });
-    M2A_Users builder(userFilter, request.language, request.ReportTime(), request.Creator(),
-                      request.settings.buildXml);
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_USER)
+                entry >> userFilter;
+        });
+    M2A_Users builder(userFilter, request.language, request.ReportTime(), request.Creator(), request.settings.buildXml);
     // The passwords are not even read.
     std::string sql =
         "SELECT I.uid                                                       , P.PERSON_FIRST_NAME                 "

@@ -45,10 +45,10 @@ struct ExpiredList
 };
 
 constexpr ExpiredList kExpiredLists[] = {
-#define EXPIRED_LIST(name, list, select, head, fromCondition, limitCondition, serviceMode, ordinaryMode, userColumn,  \
-                     dialect)                                                                                        \
-    {name, ExpiredSets::list, select, head, fromCondition, limitCondition, serviceMode, ordinaryMode, userColumn,     \
-     Dialect::dialect},
+#define EXPIRED_LIST(name, list, select, head, fromCondition, limitCondition, serviceMode, ordinaryMode, userColumn,   \
+                     dialect)                                                                                          \
+    {name,           ExpiredSets::list, select,       head,       fromCondition,                                       \
+     limitCondition, serviceMode,       ordinaryMode, userColumn, Dialect::dialect},
 #include "ExpiredUsers.def"
 #undef EXPIRED_LIST
 };
@@ -122,13 +122,14 @@ void ReportExpiredUsers(ReportRequest& request)
     const bool postgres = request.IsPostgres();
     const std::set<int>* visible = request.VisibleUsers();
     const int today = GetCurrentDate();
-    const auto readList = [&](const char* name, bool service) {
+    const auto readList = [&](const char* name, bool service)
+    {
         const unsigned ahead = service ? serviceDays : days;
         // An end counts from today up to, not including, the day after the
         // last day looked at.
-        std::vector<ReportValue> values = {ReportValue::Day(today),
-                                           ReportValue::Day(GetNextDate(static_cast<unsigned>(today),
-                                                                        static_cast<int>(ahead) + 1))};
+        std::vector<ReportValue> values = {
+            ReportValue::Day(today),
+            ReportValue::Day(GetNextDate(static_cast<unsigned>(today), static_cast<int>(ahead) + 1))};
         const std::string sql = ExpiredUsersStatement(name, service, postgres, rowLimit, visible, values);
         devent(10, "GetExpiredUsers %s%s", name, service ? " tech" : "");
         CCommandDynamic command(request.module.GetConnector());

@@ -197,16 +197,18 @@ void RunExport(ReportRequest& request, ExportKind kind)
     bool stop = false;
     int useFilter = 0;
     std::string codes;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_STOP_EXPORT)
-            entry >> stop;
-        else if (kind == ExportKind::ClientCodes && name == REPORT_PARAM_USE_FIRMS)
-            entry >> useFirms;
-        else if (kind == ExportKind::NewsAgencies && name == "USE_FILTER")
-            entry >> useFilter;
-        else if (kind == ExportKind::NewsAgencies && name == "CODES")
-            entry >> codes;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_STOP_EXPORT)
+                entry >> stop;
+            else if (kind == ExportKind::ClientCodes && name == REPORT_PARAM_USE_FIRMS)
+                entry >> useFirms;
+            else if (kind == ExportKind::NewsAgencies && name == "USE_FILTER")
+                entry >> useFilter;
+            else if (kind == ExportKind::NewsAgencies && name == "CODES")
+                entry >> codes;
+        });
     ReportController controller(request.UserId(), request.module.GetPort(), request.name);
     if (stop)
     {
@@ -224,11 +226,10 @@ void RunExport(ReportRequest& request, ExportKind kind)
     devent(10, "GetReport %s, user %d", request.name.c_str(), request.UserId());
 
     std::vector<ReportValue> values;
-    const std::string sql = kind == ExportKind::ClientCodes
-                                ? ExportClientCodesStatement(useFirms != 0, GetCurrentDate())
-                                : ExportNewsAgenciesStatement(useFilter != 0 ? QuotedCodes(codes)
-                                                                             : std::vector<std::string>(),
-                                                              values);
+    const std::string sql =
+        kind == ExportKind::ClientCodes
+            ? ExportClientCodesStatement(useFirms != 0, GetCurrentDate())
+            : ExportNewsAgenciesStatement(useFilter != 0 ? QuotedCodes(codes) : std::vector<std::string>(), values);
     // The export runs on a session of its own: the user's connection stays
     // free for his other requests, a stop request among them, while the
     // database works on the export.
@@ -339,8 +340,7 @@ std::string ExportNewsAgenciesStatement(const std::vector<std::string>& codes, s
     return "select user_id, news_agency_code, row_number() over(order by user_id desc, news_agency_code desc) as "
            "rowcnt from( select unp.user_id, unp.news_agency_code from dbo.user_na_perm unp WITH(NOLOCK), "
            "dbo.users u WITH(NOLOCK) where unp.user_id=u.user_id" +
-           CodesCondition("unp.news_agency_code", codes, values) +
-           " ) as query order by user_id, news_agency_code ";
+           CodesCondition("unp.news_agency_code", codes, values) + " ) as query order by user_id, news_agency_code ";
 }
 
 void ReportExportClientCodes(ReportRequest& request)

@@ -1,8 +1,8 @@
 // The request "GetReport": settings, parsing, the connection and rights
 // checks, the dispatch on the report name and the reply; the delivery of
 // large results in parts ahead of the reply.
-#include "ReportFrame.h"
 #include "ReportBranches.h"
+#include "ReportFrame.h"
 #include "TransReport.h"
 
 #include "MivoConstants.h"
@@ -57,7 +57,7 @@ struct ReportKind
 };
 
 constexpr ReportKind kReportKinds[] = {
-#define REPORT_KIND(name, handler, permission, permissionWithTransId, rule)                                        \
+#define REPORT_KIND(name, handler, permission, permissionWithTransId, rule)                                            \
     {name, handler, permission, permissionWithTransId, KindRule::rule},
 #include "ReportKinds.def"
 #undef REPORT_KIND

@@ -48,11 +48,8 @@ void UsersInactivity::AddData(const UserInfo& user)
         xmlText += " />";
     }
     const std::pair<int, std::string> rows[] = {
-        {1003, std::to_string(user.userId)},
-        {1002, user.CellName()},
-        {1038, user.orgName},
-        {1039, std::to_string(user.orgCode)},
-        {1190, user.lastActivity},
+        {1003, std::to_string(user.userId)},  {1002, user.CellName()},   {1038, user.orgName},
+        {1039, std::to_string(user.orgCode)}, {1190, user.lastActivity},
     };
     for (const auto& row : rows)
         SetWorksheetDataDefault(currentRow++, GRSTR(row.first), row.second, 0);
@@ -110,10 +107,12 @@ void ReadInactiveUsers(ReportRequest& request, UsersInactivity& builder)
 void ReportInactiveUsers(ReportRequest& request)
 {
     int period = 0;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_INACTIVE_USERS_PERIOD)
-            entry >> period;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_INACTIVE_USERS_PERIOD)
+                entry >> period;
+        });
     UsersInactivity builder(request.language, request.ReportTime(), request.Creator(), request.settings.buildXml);
     builder.inactivePeriod = period;
     try

@@ -40,9 +40,9 @@ int OperationType(int flags)
 }
 } // namespace
 
-LimitReportBuilder::LimitReportBuilder(const LimitFilter& filter, const char* root, int depoHeaderId,
-                                       int moneyHeaderId, unsigned language, const SYSTEMTIME& reportTime,
-                                       const std::string& creatorName, bool xml, const std::string& tempFileName)
+LimitReportBuilder::LimitReportBuilder(const LimitFilter& filter, const char* root, int depoHeaderId, int moneyHeaderId,
+                                       unsigned language, const SYSTEMTIME& reportTime, const std::string& creatorName,
+                                       bool xml, const std::string& tempFileName)
     : ReportXMLBase(language, reportTime, creatorName, xml, {30, 45}, tempFileName), m_filter(filter), m_root(root),
       m_depoHeaderId(depoHeaderId), m_moneyHeaderId(moneyHeaderId)
 {
@@ -65,14 +65,13 @@ void LimitReportBuilder::InitReportTitle()
     }
     CreateNewSheet(HeaderId(), false, emptyText, 3, 3);
     SetTitle(GRSTR(HeaderId()) + FillInTexts(GRSTR(1028), {Library::Utils::MivoDateToString(m_filter.dayFrom, '.', 0),
-                                                          Library::Utils::MivoDateToString(m_filter.dayTo, '.', 0)}),
+                                                           Library::Utils::MivoDateToString(m_filter.dayTo, '.', 0)}),
              75, 1);
 }
 
 LoadLimit::LoadLimit(const LimitFilter& filter, unsigned language, const SYSTEMTIME& reportTime,
                      const std::string& creatorName, bool xml, const std::string& tempFileName)
-    : LimitReportBuilder(filter, "<ROOT_LOAD_LIMITS>", 1043, 1198, language, reportTime, creatorName, xml,
-                         tempFileName)
+    : LimitReportBuilder(filter, "<ROOT_LOAD_LIMITS>", 1043, 1198, language, reportTime, creatorName, xml, tempFileName)
 {
 }
 
@@ -117,9 +116,8 @@ void LoadLimit::AddData(const std::string& firm, const std::string& client, cons
         m_currentClient = client;
         SetWorksheetDataDefault(currentRow++, GRSTR(1001), client, GetSectionTitleNoBorderStyleID());
     }
-    const auto row = [this](int label, const std::string& value) {
-        SetWorksheetDataDefault(currentRow++, GRSTR(label), value, 0);
-    };
+    const auto row = [this](int label, const std::string& value)
+    { SetWorksheetDataDefault(currentRow++, GRSTR(label), value, 0); };
     if (xmlEnabled)
     {
         xmlText += "<LimitOperation";
@@ -190,8 +188,7 @@ const std::string& LoadLimit::Serialize()
 
 CorrectLimit::CorrectLimit(const LimitFilter& filter, unsigned language, const SYSTEMTIME& reportTime,
                            const std::string& creatorName, bool xml, const std::string& tempFileName)
-    : LimitReportBuilder(filter, "<ROOT_CORR_LIMITS>", 1027, 1221, language, reportTime, creatorName, xml,
-                         tempFileName)
+    : LimitReportBuilder(filter, "<ROOT_CORR_LIMITS>", 1027, 1221, language, reportTime, creatorName, xml, tempFileName)
 {
 }
 
@@ -225,13 +222,10 @@ const std::string& CorrectLimit::Serialize()
     {
         int bit;
         const char* attribute;
-    } kUseFlags[] = {{0x020, "UseOpenBalance"},
-                     {0x040, "UseOpenLimit"},
-                     {0x080, "UseCurrentBalance"},
-                     {0x100, "UseCurentLimit"}};
-    const auto row = [this](int label, const std::string& value) {
-        SetWorksheetDataDefault(currentRow++, GRSTR(label), value, 0);
-    };
+    } kUseFlags[] = {
+        {0x020, "UseOpenBalance"}, {0x040, "UseOpenLimit"}, {0x080, "UseCurrentBalance"}, {0x100, "UseCurentLimit"}};
+    const auto row = [this](int label, const std::string& value)
+    { SetWorksheetDataDefault(currentRow++, GRSTR(label), value, 0); };
     bool firstFirm = true;
     for (const Firm& firm : m_firms)
     {
@@ -274,8 +268,8 @@ const std::string& CorrectLimit::Serialize()
                     XmlAttribute("OperationType", type);
                     const char* names[] = {"OpenBalance", "OpenLimit", "CurrentBalance", "CurrentLimit"};
                     for (int i = 0; i < 4; ++i)
-                        XmlAttribute(names[i], m_filter.reportType == 2 ? DoubleToStr(amounts[i], op.scale)
-                                                                        : Fixed(amounts[i]));
+                        XmlAttribute(names[i],
+                                     m_filter.reportType == 2 ? DoubleToStr(amounts[i], op.scale) : Fixed(amounts[i]));
                     if (m_filter.reportType == 2)
                     {
                         XmlAttribute("Tag", xmlstring(op.tag));
@@ -325,8 +319,7 @@ const std::string& CorrectLimit::Serialize()
             {
                 CreateNewSheet(HeaderId(), true, emptyText, 1, 1);
                 SetWorksheetDataDefault(currentRow++, GRSTR(1012), firm.firmId, GetSectionTitleNoBorderStyleID());
-                SetWorksheetDataDefault(currentRow++, GRSTR(1001), client.clientCode,
-                                        GetSectionTitleNoBorderStyleID());
+                SetWorksheetDataDefault(currentRow++, GRSTR(1001), client.clientCode, GetSectionTitleNoBorderStyleID());
             }
         }
         if (xmlEnabled)
@@ -342,20 +335,22 @@ namespace
 LimitFilter ReadLimitFilter(const ReportRequest& request)
 {
     LimitFilter filter;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_USER)
-            entry >> filter.userId;
-        else if (name == REPORT_PARAM_FIRM)
-            entry >> filter.firm;
-        else if (name == REPORT_PARAM_CLIENT_CODE)
-            entry >> filter.clientCode;
-        else if (name == REPORT_PARAM_TYPE)
-            entry >> filter.reportType;
-        else if (name == REPORT_PARAM_DAYFROM)
-            entry >> filter.dayFrom;
-        else if (name == REPORT_PARAM_DAYTO)
-            entry >> filter.dayTo;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_USER)
+                entry >> filter.userId;
+            else if (name == REPORT_PARAM_FIRM)
+                entry >> filter.firm;
+            else if (name == REPORT_PARAM_CLIENT_CODE)
+                entry >> filter.clientCode;
+            else if (name == REPORT_PARAM_TYPE)
+                entry >> filter.reportType;
+            else if (name == REPORT_PARAM_DAYFROM)
+                entry >> filter.dayFrom;
+            else if (name == REPORT_PARAM_DAYTO)
+                entry >> filter.dayTo;
+        });
     return filter;
 }
 
@@ -384,8 +379,8 @@ std::string LimitConditions(ReportRequest& request, const LimitFilter& filter, s
 
 std::string TempFileName(ReportRequest& request)
 {
-    return "temp_report" + request.name + std::to_string(request.UserId()) +
-           std::to_string(request.module.GetPort()) + ".xlsx";
+    return "temp_report" + request.name + std::to_string(request.UserId()) + std::to_string(request.module.GetPort()) +
+           ".xlsx";
 }
 
 std::string Trimmed(std::string text)
@@ -493,8 +488,8 @@ void ReportLoadLimits(ReportRequest& request)
 void ReportCorrectLimits(ReportRequest& request)
 {
     const LimitFilter filter = ReadLimitFilter(request);
-    CorrectLimit builder(filter, request.language, request.ReportTime(), request.Creator(),
-                         request.settings.buildXml, TempFileName(request));
+    CorrectLimit builder(filter, request.language, request.ReportTime(), request.Creator(), request.settings.buildXml,
+                         TempFileName(request));
     if (ValidRequest(filter))
     {
         std::vector<ReportValue> values;

@@ -178,14 +178,13 @@ constexpr char kCounterpartSender[] = " US.USER_ID, PS.PERSON_FIRST_NAME, PS.PER
                                       "PS.PERSON_LAST_NAME, OSD.ORG_CODE, OSD.ORG_NAME";
 constexpr char kCounterpartReceiver[] = " UR.USER_ID, PR.PERSON_FIRST_NAME, PR.PERSON_MIDDLE_NAME, "
                                         "PR.PERSON_LAST_NAME, ORV.ORG_CODE, ORV.ORG_NAME";
-constexpr char kMessagesFrom[] =
-    " FROM dbo.MSSG AS M WITH(NOLOCK)"
-    " INNER JOIN dbo.USERS AS US WITH(NOLOCK) ON M.FROM_USER = US.USER_ID"
-    " INNER JOIN dbo.USERS AS UR WITH(NOLOCK) ON M.TO_USER = UR.USER_ID"
-    " INNER JOIN dbo.PERSON AS PS WITH(NOLOCK) ON US.PERSON_ID = PS.PERSON_ID"
-    " INNER JOIN dbo.PERSON AS PR WITH(NOLOCK) ON UR.PERSON_ID = PR.PERSON_ID"
-    " INNER JOIN dbo.ORGANIZATION AS OSD WITH(NOLOCK) ON PS.ORG_ID = OSD.ORG_ID"
-    " INNER JOIN dbo.ORGANIZATION AS ORV WITH(NOLOCK) ON PR.ORG_ID = ORV.ORG_ID";
+constexpr char kMessagesFrom[] = " FROM dbo.MSSG AS M WITH(NOLOCK)"
+                                 " INNER JOIN dbo.USERS AS US WITH(NOLOCK) ON M.FROM_USER = US.USER_ID"
+                                 " INNER JOIN dbo.USERS AS UR WITH(NOLOCK) ON M.TO_USER = UR.USER_ID"
+                                 " INNER JOIN dbo.PERSON AS PS WITH(NOLOCK) ON US.PERSON_ID = PS.PERSON_ID"
+                                 " INNER JOIN dbo.PERSON AS PR WITH(NOLOCK) ON UR.PERSON_ID = PR.PERSON_ID"
+                                 " INNER JOIN dbo.ORGANIZATION AS OSD WITH(NOLOCK) ON PS.ORG_ID = OSD.ORG_ID"
+                                 " INNER JOIN dbo.ORGANIZATION AS ORV WITH(NOLOCK) ON PR.ORG_ID = ORV.ORG_ID";
 
 std::string TimeText(CCommandDynamic& command, int column)
 {
@@ -238,18 +237,20 @@ void ReportMessages(ReportRequest& request)
     int groupType = 0;
     int dayFrom = 0;
     int dayTo = 0;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_USER)
-            entry >> user;
-        else if (name == REPORT_PARAM_TYPE)
-            entry >> type;
-        else if (name == REPORT_PARAM_GROUP_TYPE)
-            entry >> groupType;
-        else if (name == REPORT_PARAM_DAYFROM)
-            entry >> dayFrom;
-        else if (name == REPORT_PARAM_DAYTO)
-            entry >> dayTo;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_USER)
+                entry >> user;
+            else if (name == REPORT_PARAM_TYPE)
+                entry >> type;
+            else if (name == REPORT_PARAM_GROUP_TYPE)
+                entry >> groupType;
+            else if (name == REPORT_PARAM_DAYFROM)
+                entry >> dayFrom;
+            else if (name == REPORT_PARAM_DAYTO)
+                entry >> dayTo;
+        });
     Messages builder(request.language, request.ReportTime(), request.Creator(), request.settings.buildXml);
     builder.userId = user;
     builder.reportType = type;

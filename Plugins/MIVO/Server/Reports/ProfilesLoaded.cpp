@@ -58,18 +58,20 @@ void ReportClientSettingsProfiles(ReportRequest& request)
     std::string clientCode;
     int dayFrom = 0;
     int dayTo = 0;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_USER)
-            entry >> user;
-        else if (name == REPORT_PARAM_FIRM)
-            entry >> firm;
-        else if (name == REPORT_PARAM_CLIENT_CODE)
-            entry >> clientCode;
-        else if (name == REPORT_PARAM_DAYFROM)
-            entry >> dayFrom;
-        else if (name == REPORT_PARAM_DAYTO)
-            entry >> dayTo;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_USER)
+                entry >> user;
+            else if (name == REPORT_PARAM_FIRM)
+                entry >> firm;
+            else if (name == REPORT_PARAM_CLIENT_CODE)
+                entry >> clientCode;
+            else if (name == REPORT_PARAM_DAYFROM)
+                entry >> dayFrom;
+            else if (name == REPORT_PARAM_DAYTO)
+                entry >> dayTo;
+        });
     if (!TMIVODB::IsValidDate(dayFrom) || !TMIVODB::IsValidDate(dayTo))
     {
         devent(10, "GetReport %s, user %d: no period (days %d-%d); no rows", request.name.c_str(), request.UserId(),

@@ -7,8 +7,7 @@
 #include <ctime>
 
 ReportRequest::ReportRequest(TMIVODB& module_, CAlert& alert_, int userId, const std::string& name_,
-                             const CAlert& params_, const std::string& connectionName,
-                             const ReportSettings& settings_)
+                             const CAlert& params_, const std::string& connectionName, const ReportSettings& settings_)
     : module(module_), alert(alert_), name(name_), params(params_.get_data(), params_.get_size()), settings(settings_),
       language(static_cast<unsigned>(module_.UserLocale(userId))),
       context(&module_, Operation::None, m_contextAlert, userId, nullptr)
@@ -33,13 +32,15 @@ SYSTEMTIME ReportRequest::ReportTime() const
 {
     bool given = false;
     SYSTEMTIME time = {};
-    ReadParams([&](const std::string& key, CAlert& entry) {
-        if (key == REPORT_PARAM_CURRENT_TIME)
+    ReadParams(
+        [&](const std::string& key, CAlert& entry)
         {
-            time = SysTimeFromAlert(entry);
-            given = true;
-        }
-    });
+            if (key == REPORT_PARAM_CURRENT_TIME)
+            {
+                time = SysTimeFromAlert(entry);
+                given = true;
+            }
+        });
     if (!given)
     {
         GetLocalTime(&time);
@@ -156,8 +157,7 @@ bool OpenReportQuery(ReportRequest& request, CCommandDynamic& command, const std
 {
     static IConnector::Connection none;
     IConnector* connector = command.GetConnector();
-    CODBC::CConnection& connection =
-        connector != nullptr ? connector->GetConnection(request.ConnectionName()) : none;
+    CODBC::CConnection& connection = connector != nullptr ? connector->GetConnection(request.ConnectionName()) : none;
     const SQLRETURN rc = ExecuteReportQuery(connection, command, sql, values, request.IsPostgres());
     return !command.QueryFailed(static_cast<short>(rc), kReportSource, line);
 }

@@ -92,7 +92,7 @@ std::string Unescape(const std::string& text)
     {
         const char* entity;
         char plain;
-    } kEntities[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'},
+    } kEntities[] = {{"&amp;", '&'},   {"&lt;", '<'},   {"&gt;", '>'},   {"&quot;", '"'},
                      {"&apos;", '\''}, {"&#xA;", '\n'}, {"&#xD;", '\r'}, {"&#x9;", '\t'}};
     std::string out;
     out.reserve(text.size());
@@ -144,8 +144,7 @@ ReportXMLBase::ReportXMLBase(unsigned language_, const SYSTEMTIME& reportTime_, 
     workbook.SetApplicationName("hestor");
     workbook.SetCreatorName(creatorName);
     workbook.SetCreationTime(StringFormat("%04d-%02d-%02dT%02d:%02d:%02dZ", reportTime.wYear, reportTime.wMonth,
-                                          reportTime.wDay, reportTime.wHour, reportTime.wMinute,
-                                          reportTime.wSecond));
+                                          reportTime.wDay, reportTime.wHour, reportTime.wMinute, reportTime.wSecond));
 }
 
 ReportXMLBase::~ReportXMLBase()
@@ -229,8 +228,7 @@ void ReportXMLBase::SetWideText(int row, const std::string& text, unsigned style
     Active().set_value(static_cast<std::uint32_t>(row), 1, text, style != 0 ? style : GetCommonStyleID(), 0, 1);
 }
 
-void ReportXMLBase::SetWorksheetDataDefault(int row, const std::string& label, const std::string& value,
-                                            unsigned style)
+void ReportXMLBase::SetWorksheetDataDefault(int row, const std::string& label, const std::string& value, unsigned style)
 {
     if (style == 0)
         style = GetCommonStyleID();
@@ -389,17 +387,59 @@ unsigned ReportXMLBase::StyleOf(int kind)
     return id;
 }
 
-unsigned ReportXMLBase::GetTitleStyleID() { return StyleOf(STYLE_TITLE); }
-unsigned ReportXMLBase::GetSectionTitleNoBorderStyleID() { return StyleOf(STYLE_SECTION_NO_BORDER); }
-unsigned ReportXMLBase::GetSectionTitleUnderlineStyleID() { return StyleOf(STYLE_SECTION_UNDERLINE); }
-unsigned ReportXMLBase::GetTitleSmallFontStyleID() { return StyleOf(STYLE_TITLE_SMALL_FONT); }
-unsigned ReportXMLBase::GetCommonStyleID() { return StyleOf(STYLE_COMMON); }
-unsigned ReportXMLBase::GetCommonCenterStyleID() { return StyleOf(STYLE_COMMON_CENTER); }
-unsigned ReportXMLBase::GetCommonBoldStyleID() { return StyleOf(STYLE_COMMON_BOLD); }
-unsigned ReportXMLBase::GetCommonNoBorderStyleID() { return StyleOf(STYLE_COMMON_NO_BORDER); }
-unsigned ReportXMLBase::GetCommonNoBorderBoldStyleID() { return StyleOf(STYLE_COMMON_NO_BORDER_BOLD); }
-unsigned ReportXMLBase::GetCommonUnderlineStyleID() { return StyleOf(STYLE_COMMON_UNDERLINE); }
-unsigned ReportXMLBase::GetUnderlineBoldStyleID() { return StyleOf(STYLE_UNDERLINE_BOLD); }
-unsigned ReportXMLBase::GetFullBorderID() { return BorderOf(BORDER_ALL); }
-unsigned ReportXMLBase::GetBottomBorderID() { return BorderOf(BORDER_BOTTOM); }
-unsigned ReportXMLBase::GetMicroFontID() { return FontOf(FONT_MICRO); }
+unsigned ReportXMLBase::GetTitleStyleID()
+{
+    return StyleOf(STYLE_TITLE);
+}
+unsigned ReportXMLBase::GetSectionTitleNoBorderStyleID()
+{
+    return StyleOf(STYLE_SECTION_NO_BORDER);
+}
+unsigned ReportXMLBase::GetSectionTitleUnderlineStyleID()
+{
+    return StyleOf(STYLE_SECTION_UNDERLINE);
+}
+unsigned ReportXMLBase::GetTitleSmallFontStyleID()
+{
+    return StyleOf(STYLE_TITLE_SMALL_FONT);
+}
+unsigned ReportXMLBase::GetCommonStyleID()
+{
+    return StyleOf(STYLE_COMMON);
+}
+unsigned ReportXMLBase::GetCommonCenterStyleID()
+{
+    return StyleOf(STYLE_COMMON_CENTER);
+}
+unsigned ReportXMLBase::GetCommonBoldStyleID()
+{
+    return StyleOf(STYLE_COMMON_BOLD);
+}
+unsigned ReportXMLBase::GetCommonNoBorderStyleID()
+{
+    return StyleOf(STYLE_COMMON_NO_BORDER);
+}
+unsigned ReportXMLBase::GetCommonNoBorderBoldStyleID()
+{
+    return StyleOf(STYLE_COMMON_NO_BORDER_BOLD);
+}
+unsigned ReportXMLBase::GetCommonUnderlineStyleID()
+{
+    return StyleOf(STYLE_COMMON_UNDERLINE);
+}
+unsigned ReportXMLBase::GetUnderlineBoldStyleID()
+{
+    return StyleOf(STYLE_UNDERLINE_BOLD);
+}
+unsigned ReportXMLBase::GetFullBorderID()
+{
+    return BorderOf(BORDER_ALL);
+}
+unsigned ReportXMLBase::GetBottomBorderID()
+{
+    return BorderOf(BORDER_BOTTOM);
+}
+unsigned ReportXMLBase::GetMicroFontID()
+{
+    return FontOf(FONT_MICRO);
+}

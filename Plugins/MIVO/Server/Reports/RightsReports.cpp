@@ -82,8 +82,8 @@ std::string LiteralPattern(const std::string& code)
 
 CommonRights::CommonRights(const std::string& clientCode, int codeKind, int needClientRight, int needSubAdminRight,
                            unsigned language, const SYSTEMTIME& reportTime, const std::string& creatorName, bool xml)
-    : ReportXMLBase(language, reportTime, creatorName, xml, {30, 45}), m_clientCode(clientCode),
-      m_codeKind(codeKind), m_needClientRight(needClientRight), m_needSubAdminRight(needSubAdminRight)
+    : ReportXMLBase(language, reportTime, creatorName, xml, {30, 45}), m_clientCode(clientCode), m_codeKind(codeKind),
+      m_needClientRight(needClientRight), m_needSubAdminRight(needSubAdminRight)
 {
     InitReportTitle();
 }
@@ -208,8 +208,8 @@ void CommonRights::CloseXml()
 
 UserRights::UserRights(const std::string& rights, const std::string& classes, bool table, unsigned language,
                        const SYSTEMTIME& reportTime, const std::string& creatorName, bool xml)
-    : ReportXMLBase(language, reportTime, creatorName, xml, UserRightsWidths(table)), m_table(table),
-      m_rights(rights), m_classes(classes)
+    : ReportXMLBase(language, reportTime, creatorName, xml, UserRightsWidths(table)), m_table(table), m_rights(rights),
+      m_classes(classes)
 {
     InitReportTitle();
 }
@@ -415,16 +415,18 @@ void ReportCommonRights(ReportRequest& request)
     int codeKind = 0;
     int needClientRight = 0;
     int needSubAdminRight = 0;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_CLIENT_CODE)
-            entry >> clientCode;
-        else if (name == REPORT_PARAM_TYPE_CLIENT_CODE)
-            entry >> codeKind;
-        else if (name == "NEED_CLIENT_RIGHT")
-            entry >> needClientRight;
-        else if (name == "NEED_SUBADMIN_RIGHT")
-            entry >> needSubAdminRight;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_CLIENT_CODE)
+                entry >> clientCode;
+            else if (name == REPORT_PARAM_TYPE_CLIENT_CODE)
+                entry >> codeKind;
+            else if (name == "NEED_CLIENT_RIGHT")
+                entry >> needClientRight;
+            else if (name == "NEED_SUBADMIN_RIGHT")
+                entry >> needSubAdminRight;
+        });
     CommonRights builder(clientCode, codeKind, needClientRight, needSubAdminRight, request.language,
                          request.ReportTime(), request.Creator(), request.settings.buildXml);
     std::vector<ReportValue> values;
@@ -472,14 +474,16 @@ void ReportUserRights(ReportRequest& request)
     std::string rights;
     std::string classes;
     int subtype = 0;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_RIGHTS)
-            entry >> rights;
-        else if (name == REPORT_PARAM_CLASSES)
-            entry >> classes;
-        else if (name == REPORT_PARAM_SUBTYPE)
-            entry >> subtype;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_RIGHTS)
+                entry >> rights;
+            else if (name == REPORT_PARAM_CLASSES)
+                entry >> classes;
+            else if (name == REPORT_PARAM_SUBTYPE)
+                entry >> subtype;
+        });
     UserRights builder(rights, classes, subtype == 6, request.language, request.ReportTime(), request.Creator(),
                        request.settings.buildXml);
     std::vector<ReportValue> values;

@@ -34,7 +34,8 @@ const std::string& StatTransaction::Serialize()
     for (const auto& [day, count] : dayCounts)
         total += count;
     const unsigned plain = GetCommonNoBorderStyleID();
-    const auto row = [this](const std::string& label, const std::string& value, unsigned style) {
+    const auto row = [this](const std::string& label, const std::string& value, unsigned style)
+    {
         SetWorksheetDataDefault(currentRow++, label, value, style);
         if (currentRow >= maxSheetRows)
             CreateNewSheet(1074, true, emptyText, 0, 0);
@@ -173,24 +174,25 @@ void ReportStatTrans(ReportRequest& request)
     int dayTo = 0;
     int licensed = 0;
     int groupBy = 0;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_DAYFROM)
-            entry >> dayFrom;
-        else if (name == REPORT_PARAM_DAYTO)
-            entry >> dayTo;
-        else if (name == REPORT_PARAM_LICENSED)
-            entry >> licensed;
-        else if (name == REPORT_PARAM_GROUPBY)
-            entry >> groupBy;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_DAYFROM)
+                entry >> dayFrom;
+            else if (name == REPORT_PARAM_DAYTO)
+                entry >> dayTo;
+            else if (name == REPORT_PARAM_LICENSED)
+                entry >> licensed;
+            else if (name == REPORT_PARAM_GROUPBY)
+                entry >> groupBy;
+        });
     StatTransaction builder(dayFrom, dayTo, groupBy, licensed, request.language, request.ReportTime(),
                             request.Creator(), request.settings.buildXml);
     // A request without a valid period counts nothing; the days reach the
     // statement as numbers of their own making only.
     if (TMIVODB::IsValidDate(dayFrom) && TMIVODB::IsValidDate(dayTo))
     {
-        const std::string condition = "WHERE T.SERVER_TIME >= '" + MivoDateToSQL(dayFrom) +
-                                      "' AND T.SERVER_TIME < '" +
+        const std::string condition = "WHERE T.SERVER_TIME >= '" + MivoDateToSQL(dayFrom) + "' AND T.SERVER_TIME < '" +
                                       MivoDateToSQL(GetNextDate(static_cast<unsigned>(dayTo), 1)) + "' " +
                                       (licensed != 0 ? "AND T.LICENSED <> 0 " : "") +
                                       VisibleUsersCondition(request.VisibleUsers(), "T.USER_ID");

@@ -20,8 +20,8 @@ public:
     };
 
     // Adds the only sheet and its title.
-    StatTransaction(int dayFrom, int dayTo, int groupBy, int licensed, unsigned language,
-                    const SYSTEMTIME& reportTime, const std::string& creatorName, bool xml);
+    StatTransaction(int dayFrom, int dayTo, int groupBy, int licensed, unsigned language, const SYSTEMTIME& reportTime,
+                    const std::string& creatorName, bool xml);
 
     void InitReportTitle() override;
     // True when a day or a user was counted.

@@ -86,15 +86,25 @@ enum WideStyleKind
 
 // Left, right, top and bottom lines of the wide styles, in their order.
 constexpr Border::BORDER kWideBorders[][4] = {
-    {Border::THIN, Border::THIN, Border::THIN, Border::NONE},   {Border::THIN, Border::THIN, Border::NONE, Border::THIN},
-    {Border::THIN, Border::NONE, Border::THIN, Border::DOTTED}, {Border::NONE, Border::THIN, Border::THIN, Border::DOTTED},
-    {Border::THIN, Border::NONE, Border::NONE, Border::DOTTED}, {Border::NONE, Border::THIN, Border::NONE, Border::DOTTED},
-    {Border::THIN, Border::NONE, Border::NONE, Border::THIN},   {Border::NONE, Border::THIN, Border::NONE, Border::THIN},
+    {Border::THIN, Border::THIN, Border::THIN, Border::NONE},
+    {Border::THIN, Border::THIN, Border::NONE, Border::THIN},
+    {Border::THIN, Border::NONE, Border::THIN, Border::DOTTED},
+    {Border::NONE, Border::THIN, Border::THIN, Border::DOTTED},
+    {Border::THIN, Border::NONE, Border::NONE, Border::DOTTED},
+    {Border::NONE, Border::THIN, Border::NONE, Border::DOTTED},
+    {Border::THIN, Border::NONE, Border::NONE, Border::THIN},
+    {Border::NONE, Border::THIN, Border::NONE, Border::THIN},
     {Border::NONE, Border::NONE, Border::NONE, Border::THIN},
 };
 
-std::string Number(long long value) { return std::to_string(value); }
-std::string NumberOrEmpty(long long value) { return value != 0 ? std::to_string(value) : std::string(); }
+std::string Number(long long value)
+{
+    return std::to_string(value);
+}
+std::string NumberOrEmpty(long long value)
+{
+    return value != 0 ? std::to_string(value) : std::string();
+}
 
 // The time of day of a stored time stamp; empty for the empty stamp.
 std::string TimeOfDay(const std::string& stamp)
@@ -331,13 +341,11 @@ void StopOrders::WriteXml(const StopOrder& o)
 
 void StopOrders::TwoColumnRows(const StopOrder& o)
 {
-    const auto row = [this](int label, const std::string& value) {
-        SetWorksheetDataDefault(currentRow++, GRSTR(label), value, 0);
-    };
+    const auto row = [this](int label, const std::string& value)
+    { SetWorksheetDataDefault(currentRow++, GRSTR(label), value, 0); };
     const auto section = [this](int label) { SetSectionTitle(GRSTR(label), currentRow++); };
-    const auto unit = [](double value, int precision, int mode) {
-        return DoubleToStr(value, precision) + (mode == 0 ? "%" : "");
-    };
+    const auto unit = [](double value, int precision, int mode)
+    { return DoubleToStr(value, precision) + (mode == 0 ? "%" : ""); };
     row(1081, Number(o.stopOrderId));
     if (o.setTime != kEmptyDateTime)
         row(1082, StrDBTimeToStrReportTime(o.setTime));
@@ -384,13 +392,13 @@ void StopOrders::TwoColumnRows(const StopOrder& o)
 void StopOrders::WideBlock(const StopOrder& o)
 {
     sxl::worksheet sheet = workbook.get_worksheets().GetActiveSheet();
-    const auto cell = [&sheet](int row, int column, const std::string& text, unsigned style, int down = 0) {
+    const auto cell = [&sheet](int row, int column, const std::string& text, unsigned style, int down = 0)
+    {
         sheet.set_value(static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column), text, style,
                         static_cast<std::uint32_t>(down));
     };
-    const auto unit = [](double value, int precision, int mode) {
-        return DoubleToStr(value, precision) + (mode == 0 ? "%" : "");
-    };
+    const auto unit = [](double value, int precision, int mode)
+    { return DoubleToStr(value, precision) + (mode == 0 ? "%" : ""); };
     const std::string& direction = GRSTR(o.operation == "B" ? 1125 : 1124);
 
     const int r1 = ++currentRow;
@@ -645,18 +653,20 @@ void ReportStopOrders(ReportRequest& request)
     int dayTo = 0;
     int subType = 0;
     std::string clientCode;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_USER)
-            entry >> userFilter;
-        else if (name == REPORT_PARAM_DAYFROM)
-            entry >> dayFrom;
-        else if (name == REPORT_PARAM_DAYTO)
-            entry >> dayTo;
-        else if (name == REPORT_PARAM_CLIENT_CODE)
-            entry >> clientCode;
-        else if (name == REPORT_PARAM_SUBTYPE)
-            entry >> subType;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_USER)
+                entry >> userFilter;
+            else if (name == REPORT_PARAM_DAYFROM)
+                entry >> dayFrom;
+            else if (name == REPORT_PARAM_DAYTO)
+                entry >> dayTo;
+            else if (name == REPORT_PARAM_CLIENT_CODE)
+                entry >> clientCode;
+            else if (name == REPORT_PARAM_SUBTYPE)
+                entry >> subType;
+        });
     StopOrders builder(userFilter, dayFrom, dayTo, subType == 8, request.language, request.ReportTime(),
                        request.Creator(), request.settings.buildXml,
                        "temp_report" + request.name + std::to_string(request.UserId()) +

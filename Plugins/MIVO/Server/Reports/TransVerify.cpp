@@ -45,8 +45,8 @@ VerifyObj ReadVerifyObj(const ReportRequest& request)
         params >> request_.transactionId;
     if (more())
         params >> request_.kind;
-    for (std::string* text : {&request_.data, &request_.certificate, &request_.fields[0], &request_.fields[1],
-                              &request_.fields[2]})
+    for (std::string* text :
+         {&request_.data, &request_.certificate, &request_.fields[0], &request_.fields[1], &request_.fields[2]})
         if (more())
             params >> *text;
     if (more())
@@ -165,8 +165,10 @@ std::mutex g_verifyLock;
 int TransactionVerify(ReportRequest& request, const VerifyObj& verify, std::string& text)
 {
     const unsigned language = request.language;
-    const char* provider = verify.kind == 2 ? "cryptopro" : verify.kind == 9 ? "openssl" : verify.kind == 1 ? "signalcom"
-                                                                                                           : nullptr;
+    const char* provider = verify.kind == 2   ? "cryptopro"
+                           : verify.kind == 9 ? "openssl"
+                           : verify.kind == 1 ? "signalcom"
+                                              : nullptr;
     if (provider == nullptr)
     {
         text = LoadResourseString(121, language, false) + std::to_string(verify.kind);
@@ -240,8 +242,8 @@ int TransactionVerify(ReportRequest& request, const VerifyObj& verify, std::stri
         return 2;
     }
     text.clear();
-    const int result = crypto.Verify(verify.kind, transactionFile.Path(), certificateFile.Path(), signer,
-                                     verify.light, verify.dictionary, text);
+    const int result = crypto.Verify(verify.kind, transactionFile.Path(), certificateFile.Path(), signer, verify.light,
+                                     verify.dictionary, text);
     if (result == CCrypto::VERIFY_FUNCTION_MISSING)
     {
         text = LoadResourseString(123, language, false) + text;

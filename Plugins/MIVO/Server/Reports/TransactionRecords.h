@@ -178,5 +178,4 @@ struct TransactionRecords
         int orgCode = 0;
         xmlstring orgName;
     };
-
 };

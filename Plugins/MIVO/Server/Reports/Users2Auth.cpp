@@ -32,8 +32,8 @@ void Users_2Auth::InitReportTitle()
         xmlText += " /><Data>";
     }
     CreateNewSheet(1170, false, emptyText, 0, 0);
-    SetTitle(GRSTR(1170) + FillInTexts(GRSTR(1171), {StrDBTimeToStrReportTime(from), StrDBTimeToStrReportTime(to)}),
-             50, 1);
+    SetTitle(GRSTR(1170) + FillInTexts(GRSTR(1171), {StrDBTimeToStrReportTime(from), StrDBTimeToStrReportTime(to)}), 50,
+             1);
 }
 
 void Users_2Auth::AddEvents(const Events& event)
@@ -156,18 +156,20 @@ void ReportUser2Auth(ReportRequest& request)
     int dayTo = 0;
     int timeFrom = 0;
     int timeTo = 0;
-    request.ReadParams([&](const std::string& name, CAlert& entry) {
-        if (name == REPORT_PARAM_USER)
-            entry >> userFilter;
-        else if (name == REPORT_PARAM_DAYFROM)
-            entry >> dayFrom;
-        else if (name == REPORT_PARAM_DAYTO)
-            entry >> dayTo;
-        else if (name == REPORT_PARAM_TIMEFROM)
-            entry >> timeFrom;
-        else if (name == REPORT_PARAM_TIMETO)
-            entry >> timeTo;
-    });
+    request.ReadParams(
+        [&](const std::string& name, CAlert& entry)
+        {
+            if (name == REPORT_PARAM_USER)
+                entry >> userFilter;
+            else if (name == REPORT_PARAM_DAYFROM)
+                entry >> dayFrom;
+            else if (name == REPORT_PARAM_DAYTO)
+                entry >> dayTo;
+            else if (name == REPORT_PARAM_TIMEFROM)
+                entry >> timeFrom;
+            else if (name == REPORT_PARAM_TIMETO)
+                entry >> timeTo;
+        });
     Users_2Auth builder(userFilter, static_cast<unsigned>(dayFrom), static_cast<unsigned>(dayTo),
                         static_cast<unsigned>(timeFrom), static_cast<unsigned>(timeTo), request.language,
                         request.ReportTime(), request.Creator(), request.settings.buildXml);

@@ -36,8 +36,8 @@ public:
     };
 
     // Days YYYYMMDD and times hhmmss of the period as asked for.
-    Users_2Auth(int userFilter, unsigned dayFrom, unsigned dayTo, unsigned timeFrom, unsigned timeTo,
-                unsigned language, const SYSTEMTIME& reportTime, const std::string& creatorName, bool xml);
+    Users_2Auth(int userFilter, unsigned dayFrom, unsigned dayTo, unsigned timeFrom, unsigned timeTo, unsigned language,
+                const SYSTEMTIME& reportTime, const std::string& creatorName, bool xml);
 
     // The XML head, the sheet and its title.
     void InitReportTitle() override;

@@ -5,21 +5,29 @@
 #include <future>
 #include <system_error>
 
-namespace sxl::detail {
+namespace sxl::detail
+{
 
 // Runs `fn` on a thread of its own and hands back its future. When no thread
 // can be started the work is done at once on the calling thread instead: the
 // tasks only free memory early, so running them late is never wrong.
 template <class Fn>
-std::future<void> run_async(Fn fn) {
-    try {
+std::future<void> run_async(Fn fn)
+{
+    try
+    {
         return std::async(std::launch::async, fn);
-    } catch (const std::system_error&) {
+    }
+    catch (const std::system_error&)
+    {
         std::promise<void> done;
-        try {
+        try
+        {
             fn();
             done.set_value();
-        } catch (...) {
+        }
+        catch (...)
+        {
             done.set_exception(std::current_exception());
         }
         return done.get_future();
@@ -27,8 +35,10 @@ std::future<void> run_async(Fn fn) {
 }
 
 // Waits for a task, if one is held, drops it and passes on its error.
-inline void join(std::future<void>& task) {
-    if (task.valid()) task.get();
+inline void join(std::future<void>& task)
+{
+    if (task.valid())
+        task.get();
 }
 
-}  // namespace sxl::detail
+} // namespace sxl::detail

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-namespace sxl::format {
+namespace sxl::format
+{
 
 // Every part starts with this declaration, immediately followed by its root
 // element; nothing in the package carries line breaks or indentation.
@@ -18,7 +19,8 @@ inline constexpr char kNsContentTypes[] = "http://schemas.openxmlformats.org/pac
 inline constexpr char kNsSpreadsheetMain[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
 inline constexpr char kNsOfficeRelationships[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 inline constexpr char kNsMarkupCompatibility[] = "http://schemas.openxmlformats.org/markup-compatibility/2006";
-inline constexpr char kNsExtendedProperties[] = "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
+inline constexpr char kNsExtendedProperties[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties";
 inline constexpr char kNsDocPropsVTypes[] = "http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes";
 inline constexpr char kNsCoreProperties[] = "http://schemas.openxmlformats.org/package/2006/metadata/core-properties";
 inline constexpr char kNsDublinCore[] = "http://purl.org/dc/elements/1.1/";
@@ -28,11 +30,15 @@ inline constexpr char kNsXmlSchemaInstance[] = "http://www.w3.org/2001/XMLSchema
 inline constexpr char kNsDrawingMain[] = "http://schemas.openxmlformats.org/drawingml/2006/main";
 
 // Relationship types.
-inline constexpr char kRelExtendedProperties[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
-inline constexpr char kRelCoreProperties[] = "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
-inline constexpr char kRelOfficeDocument[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+inline constexpr char kRelExtendedProperties[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/extended-properties";
+inline constexpr char kRelCoreProperties[] =
+    "http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties";
+inline constexpr char kRelOfficeDocument[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 inline constexpr char kRelWorksheet[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
-inline constexpr char kRelSharedStrings[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+inline constexpr char kRelSharedStrings[] =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
 inline constexpr char kRelStyles[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
 inline constexpr char kRelTheme[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/theme";
 
@@ -43,7 +49,8 @@ inline constexpr char kCtWorkbook[] = "application/vnd.openxmlformats-officedocu
 inline constexpr char kCtWorksheet[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml";
 inline constexpr char kCtTheme[] = "application/vnd.openxmlformats-officedocument.theme+xml";
 inline constexpr char kCtStyles[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml";
-inline constexpr char kCtSharedStrings[] = "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
+inline constexpr char kCtSharedStrings[] =
+    "application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml";
 inline constexpr char kCtCoreProperties[] = "application/vnd.openxmlformats-package.core-properties+xml";
 inline constexpr char kCtExtendedProperties[] = "application/vnd.openxmlformats-officedocument.extended-properties+xml";
 
@@ -61,7 +68,7 @@ inline constexpr char kEntryTheme[] = "xl/theme/theme1.xml";
 inline constexpr char kEntryStyles[] = "xl/styles.xml";
 inline constexpr char kEntryWorkbook[] = "xl/workbook.xml";
 inline constexpr char kDirWorksheets[] = "xl/worksheets";
-inline constexpr char kEntrySheetPrefix[] = "xl/worksheets/sheet";  // + k + ".xml"
+inline constexpr char kEntrySheetPrefix[] = "xl/worksheets/sheet"; // + k + ".xml"
 inline constexpr char kEntrySharedStrings[] = "xl/sharedStrings.xml";
 
 // Deflate level of every file entry.
@@ -72,17 +79,24 @@ inline constexpr std::uint32_t kCompressionLevel = 3;
 inline constexpr char kHeaderFooterFont[] = "&amp;9&amp;K808080";
 
 // Limits of the spreadsheet format that readers enforce.
-inline constexpr std::uint32_t kMaxSheetTitle = 31;     // characters
-inline constexpr std::uint32_t kMaxColumn = 16384;      // XFD
+inline constexpr std::uint32_t kMaxSheetTitle = 31; // characters
+inline constexpr std::uint32_t kMaxColumn = 16384;  // XFD
 inline constexpr std::uint32_t kMaxRow = 1048576;
 
-}  // namespace sxl::format
+} // namespace sxl::format
 
-namespace sxl {
+namespace sxl
+{
 
 // The XML declaration that opens every part.
-inline const char* get_header() { return format::kXmlHeader; }
+inline const char* get_header()
+{
+    return format::kXmlHeader;
+}
 // The size and colour code that every header or footer text carries.
-inline const char* get_default_header_footer_font() { return format::kHeaderFooterFont; }
+inline const char* get_default_header_footer_font()
+{
+    return format::kHeaderFooterFont;
+}
 
-}  // namespace sxl
+} // namespace sxl

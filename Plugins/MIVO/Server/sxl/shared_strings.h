@@ -23,19 +23,22 @@
 #include <unordered_map>
 #include <vector>
 
-namespace sxl {
+namespace sxl
+{
 
-namespace detail {
+namespace detail
+{
 class part_stream;
 }
 
-class shared_strings {
+class shared_strings
+{
 public:
     // Returned by add_index for an empty text, which gets no entry.
     static constexpr std::uint64_t kNoIndex = UINT64_MAX;
 
     shared_strings();
-    ~shared_strings();  // waits for a clearing task that is still running
+    ~shared_strings(); // waits for a clearing task that is still running
     shared_strings(const shared_strings&) = delete;
     shared_strings& operator=(const shared_strings&) = delete;
 
@@ -99,7 +102,7 @@ private:
     std::uint64_t spooled_ = 0;
     std::uint64_t logSize_ = 0;
     bool spooling_ = false;
-    bool broken_ = false;  // texts were lost: the part cannot be written
+    bool broken_ = false; // texts were lost: the part cannot be written
 
     // Per distinct text held: where its item starts in the log and its hash.
     // A start is kept as the distance from the start of its group of texts
@@ -116,16 +119,17 @@ private:
     std::vector<std::uint32_t> slots_;
     // Texts recently found again, by hash, so a text repeated in every row
     // is compared in memory rather than read back from the file.
-    struct recent {
-        std::uint32_t index1 = 0;  // index + 1 among those held, 0 when empty
+    struct recent
+    {
+        std::uint32_t index1 = 0; // index + 1 among those held, 0 when empty
         std::string text;
     };
     std::vector<recent> recent_;
-    std::string item_;     // the item of the text being added
-    std::string scratch_;  // an item read back from the log
+    std::string item_;    // the item of the text being added
+    std::string scratch_; // an item read back from the log
 
     std::uint64_t references_ = 0;
     std::uint64_t uniqueCount_ = 0;
 };
 
-}  // namespace sxl
+} // namespace sxl

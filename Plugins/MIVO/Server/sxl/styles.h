@@ -11,7 +11,8 @@
 
 #include "worksheets.h"
 
-namespace sxl {
+namespace sxl
+{
 
 // The side element of a border entry: `<bottom style = "thin"/>`, or the
 // empty element for a side without a line.
@@ -21,7 +22,8 @@ std::string CreateBorder(const std::string& side, worksheets::BorderSetting::BOR
 // to the direction `name` ("horizontal" or "vertical").
 std::string CreateAlignment(const std::string& name, worksheets::StyleSetting::ALIGNMENT alignment);
 
-class styles {
+class styles
+{
 public:
     styles();
 
@@ -42,4 +44,4 @@ private:
     std::string cellFormats_;
 };
 
-}  // namespace sxl
+} // namespace sxl

@@ -26,11 +26,13 @@
 #include "worksheet.h"
 #include "worksheets.h"
 
-namespace sxl {
+namespace sxl
+{
 
 class workbook_impl;
 
-class workbook {
+class workbook
+{
 public:
     // A workbook bound to nothing: saved into memory or into a file named
     // at save time. It keeps every sheet in memory until the save.
@@ -68,4 +70,4 @@ private:
     std::shared_ptr<workbook_impl> impl_;
 };
 
-}  // namespace sxl
+} // namespace sxl

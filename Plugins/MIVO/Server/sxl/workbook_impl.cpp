@@ -8,8 +8,10 @@
 #include "xml_text.h"
 #include "zip_archive.h"
 
-namespace sxl {
-namespace {
+namespace sxl
+{
+namespace
+{
 
 // The fixed theme: the "Office" colour, font and format schemes with Arial
 // as both theme fonts.
@@ -41,35 +43,46 @@ constexpr char kTheme[] =
     "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
     "<a:gradFill rotWithShape=\"1\"><a:gsLst>"
     "<a:gs pos=\"0\"><a:schemeClr val=\"phClr\"><a:tint val=\"50000\"/><a:satMod val=\"300000\"/></a:schemeClr></a:gs>"
-    "<a:gs pos=\"35000\"><a:schemeClr val=\"phClr\"><a:tint val=\"63000\"/><a:satMod val=\"300000\"/></a:schemeClr></a:gs>"
-    "<a:gs pos=\"100000\"><a:schemeClr val=\"phClr\"><a:tint val=\"85000\"/><a:satMod val=\"350000\"/></a:schemeClr></a:gs>"
+    "<a:gs pos=\"35000\"><a:schemeClr val=\"phClr\"><a:tint val=\"63000\"/><a:satMod "
+    "val=\"300000\"/></a:schemeClr></a:gs>"
+    "<a:gs pos=\"100000\"><a:schemeClr val=\"phClr\"><a:tint val=\"85000\"/><a:satMod "
+    "val=\"350000\"/></a:schemeClr></a:gs>"
     "</a:gsLst></a:gradFill>"
     "<a:gradFill rotWithShape=\"1\"><a:gsLst>"
     "<a:gs pos=\"0\"><a:schemeClr val=\"phClr\"><a:shade val=\"51000\"/><a:satMod val=\"130000\"/></a:schemeClr></a:gs>"
-    "<a:gs pos=\"80000\"><a:schemeClr val=\"phClr\"><a:shade val=\"93000\"/><a:satMod val=\"130000\"/></a:schemeClr></a:gs>"
-    "<a:gs pos=\"100000\"><a:schemeClr val=\"phClr\"><a:shade val=\"94000\"/><a:satMod val=\"135000\"/></a:schemeClr></a:gs>"
+    "<a:gs pos=\"80000\"><a:schemeClr val=\"phClr\"><a:shade val=\"93000\"/><a:satMod "
+    "val=\"130000\"/></a:schemeClr></a:gs>"
+    "<a:gs pos=\"100000\"><a:schemeClr val=\"phClr\"><a:shade val=\"94000\"/><a:satMod "
+    "val=\"135000\"/></a:schemeClr></a:gs>"
     "</a:gsLst></a:gradFill>"
     "</a:fillStyleLst>"
     "<a:lnStyleLst>"
-    "<a:ln><a:solidFill><a:schemeClr val=\"phClr\"><a:shade val=\"95000\"/><a:satMod val=\"105000\"/></a:schemeClr></a:solidFill></a:ln>"
+    "<a:ln><a:solidFill><a:schemeClr val=\"phClr\"><a:shade val=\"95000\"/><a:satMod "
+    "val=\"105000\"/></a:schemeClr></a:solidFill></a:ln>"
     "<a:ln><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:ln>"
     "<a:ln><a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill></a:ln>"
     "</a:lnStyleLst>"
     "<a:effectStyleLst>"
-    "<a:effectStyle><a:effectLst><a:outerShdw><a:srgbClr val=\"000000\"><a:alpha val=\"38000\"/></a:srgbClr></a:outerShdw></a:effectLst></a:effectStyle>"
-    "<a:effectStyle><a:effectLst><a:outerShdw><a:srgbClr val=\"000000\"><a:alpha val=\"35000\"/></a:srgbClr></a:outerShdw></a:effectLst></a:effectStyle>"
-    "<a:effectStyle><a:effectLst><a:outerShdw><a:srgbClr val=\"000000\"><a:alpha val=\"35000\"/></a:srgbClr></a:outerShdw></a:effectLst></a:effectStyle>"
+    "<a:effectStyle><a:effectLst><a:outerShdw><a:srgbClr val=\"000000\"><a:alpha "
+    "val=\"38000\"/></a:srgbClr></a:outerShdw></a:effectLst></a:effectStyle>"
+    "<a:effectStyle><a:effectLst><a:outerShdw><a:srgbClr val=\"000000\"><a:alpha "
+    "val=\"35000\"/></a:srgbClr></a:outerShdw></a:effectLst></a:effectStyle>"
+    "<a:effectStyle><a:effectLst><a:outerShdw><a:srgbClr val=\"000000\"><a:alpha "
+    "val=\"35000\"/></a:srgbClr></a:outerShdw></a:effectLst></a:effectStyle>"
     "</a:effectStyleLst>"
     "<a:bgFillStyleLst>"
     "<a:solidFill><a:schemeClr val=\"phClr\"/></a:solidFill>"
     "<a:gradFill rotWithShape=\"1\"><a:gsLst>"
     "<a:gs pos=\"0\"><a:schemeClr val=\"phClr\"><a:tint val=\"60000\"/><a:satMod val=\"350000\"/></a:schemeClr></a:gs>"
-    "<a:gs pos=\"40000\"><a:schemeClr val=\"phClr\"><a:tint val=\"55000\"/><a:shade val=\"99000\"/><a:satMod val=\"350000\"/></a:schemeClr></a:gs>"
-    "<a:gs pos=\"100000\"><a:schemeClr val=\"phClr\"><a:shade val=\"20000\"/><a:satMod val=\"255000\"/></a:schemeClr></a:gs>"
+    "<a:gs pos=\"40000\"><a:schemeClr val=\"phClr\"><a:tint val=\"55000\"/><a:shade val=\"99000\"/><a:satMod "
+    "val=\"350000\"/></a:schemeClr></a:gs>"
+    "<a:gs pos=\"100000\"><a:schemeClr val=\"phClr\"><a:shade val=\"20000\"/><a:satMod "
+    "val=\"255000\"/></a:schemeClr></a:gs>"
     "</a:gsLst></a:gradFill>"
     "<a:gradFill rotWithShape=\"1\"><a:gsLst>"
     "<a:gs pos=\"0\"><a:schemeClr val=\"phClr\"><a:tint val=\"20000\"/><a:satMod val=\"300000\"/></a:schemeClr></a:gs>"
-    "<a:gs pos=\"100000\"><a:schemeClr val=\"phClr\"><a:shade val=\"30000\"/><a:satMod val=\"200000\"/></a:schemeClr></a:gs>"
+    "<a:gs pos=\"100000\"><a:schemeClr val=\"phClr\"><a:shade val=\"30000\"/><a:satMod "
+    "val=\"200000\"/></a:schemeClr></a:gs>"
     "</a:gsLst></a:gradFill>"
     "</a:bgFillStyleLst>"
     "</a:fmtScheme>"
@@ -77,36 +90,44 @@ constexpr char kTheme[] =
     "</a:theme>";
 
 // The texts around the number of each sheet's content-type override.
-const std::string& sheet_override_start() {
+const std::string& sheet_override_start()
+{
     static const std::string text = "<Override PartName=\"/xl/worksheets/sheet";
     return text;
 }
 
-const std::string& sheet_override_end() {
+const std::string& sheet_override_end()
+{
     static const std::string text = std::string(".xml\" ContentType=\"") + format::kCtWorksheet + "\"/>";
     return text;
 }
 
-std::string override_entry(const char* part, const char* type) {
+std::string override_entry(const char* part, const char* type)
+{
     return std::string("<Override PartName=\"") + part + "\" ContentType=\"" + type + "\"/>";
 }
 
-}  // namespace
+} // namespace
 
-workbook_impl::workbook_impl() : sheets(std::make_shared<worksheets_impl>()) {}
+workbook_impl::workbook_impl() : sheets(std::make_shared<worksheets_impl>())
+{
+}
 
-workbook_impl::workbook_impl(std::string name) : workbook_impl() {
+workbook_impl::workbook_impl(std::string name) : workbook_impl()
+{
     fileName = std::move(name);
-    if (!fileName.empty()) {
+    if (!fileName.empty())
+    {
         file = std::make_shared<detail::package_file>(fileName);
-        sheets.impl()->file = file;  // switches intermediate flushing on
+        sheets.impl()->file = file; // switches intermediate flushing on
         sheets.impl()->strings->spool_texts();
     }
 }
 
 workbook_impl::~workbook_impl() = default;
 
-std::string workbook_impl::xml_root_rels_rels() {
+std::string workbook_impl::xml_root_rels_rels()
+{
     std::string out = format::kXmlHeader;
     out += "<Relationships xmlns=\"";
     out += format::kNsPackageRelationships;
@@ -120,7 +141,8 @@ std::string workbook_impl::xml_root_rels_rels() {
     return out;
 }
 
-std::string workbook_impl::xml_root_docprops_core() const {
+std::string workbook_impl::xml_root_docprops_core() const
+{
     std::string out = format::kXmlHeader;
     out += "<cp:coreProperties xmlns:cp=\"";
     out += format::kNsCoreProperties;
@@ -133,12 +155,14 @@ std::string workbook_impl::xml_root_docprops_core() const {
     out += "\" xmlns:xsi=\"";
     out += format::kNsXmlSchemaInstance;
     out += "\">";
-    if (!creator.empty()) {
+    if (!creator.empty())
+    {
         out += "<dc:creator>";
         append_xml_text(out, creator);
         out += "</dc:creator>";
     }
-    if (!creationTime.empty()) {
+    if (!creationTime.empty())
+    {
         out += "<dcterms:created xsi:type=\"dcterms:W3CDTF\">";
         append_xml_text(out, creationTime);
         out += "</dcterms:created>";
@@ -147,7 +171,8 @@ std::string workbook_impl::xml_root_docprops_core() const {
     return out;
 }
 
-std::string workbook_impl::xml_root_content_types() const {
+std::string workbook_impl::xml_root_content_types() const
+{
     const std::uint32_t n = sheets.impl()->package_sheet_count();
     std::string out = format::kXmlHeader;
     out += "<Types xmlns=\"";
@@ -159,7 +184,8 @@ std::string workbook_impl::xml_root_content_types() const {
     out += "\"/>";
     out += override_entry("/_rels/.rels", format::kCtRelationships);
     out += override_entry("/xl/workbook.xml", format::kCtWorkbook);
-    for (std::uint32_t k = 1; k <= n; ++k) {
+    for (std::uint32_t k = 1; k <= n; ++k)
+    {
         out += sheet_override_start();
         out += std::to_string(k);
         out += sheet_override_end();
@@ -173,22 +199,29 @@ std::string workbook_impl::xml_root_content_types() const {
     return out;
 }
 
-std::string workbook_impl::xml_theme() { return std::string(format::kXmlHeader) + kTheme; }
+std::string workbook_impl::xml_theme()
+{
+    return std::string(format::kXmlHeader) + kTheme;
+}
 
-bool workbook_impl::can_save() const {
+bool workbook_impl::can_save() const
+{
     const worksheets_impl& ws = *sheets.impl();
     return !ws.sheets.empty() && !ws.flushFailed;
 }
 
-bool workbook_impl::write_package(zip_source_t* source, bool fresh) {
+bool workbook_impl::write_package(zip_source_t* source, bool fresh)
+{
     worksheets_impl& ws = *sheets.impl();
     detail::zip_archive archive;
-    if (!archive.open(source, fresh)) return false;
+    if (!archive.open(source, fresh))
+        return false;
 
     // Sheets leave the list as they are written; the archive's streams keep
     // them alive until it has read their parts.
     std::vector<std::shared_ptr<worksheet_impl>> writing;
-    try {
+    try
+    {
         // Every part that names the sheets is built before any sheet is
         // written, while the list still holds them.
         std::string rels = xml_root_rels_rels();
@@ -211,7 +244,8 @@ bool workbook_impl::write_package(zip_source_t* source, bool fresh) {
 
         writing.assign(ws.sheets.begin(), ws.sheets.end());
         ws.sheets.clear();
-        for (std::size_t i = 0; i < writing.size(); ++i) {
+        for (std::size_t i = 0; i < writing.size(); ++i)
+        {
             const std::uint32_t k = ++ws.flushedCount;
             writing[i]->mark_written();
             if (!archive.add(k == 1 ? format::kDirWorksheets : nullptr, worksheet_impl::stream(writing[i], k),
@@ -227,25 +261,34 @@ bool workbook_impl::write_package(zip_source_t* source, bool fresh) {
         ws.strings->StartContainersClear();
         ws.strings->WaitContainersClearEnd();
         return written;
-    } catch (...) {
+    }
+    catch (...)
+    {
         // Lack of memory or a failed task: the archive is discarded unwritten.
-        try {
+        try
+        {
             ws.strings->WaitContainersClearEnd();
-        } catch (...) {
+        }
+        catch (...)
+        {
         }
         return false;
     }
 }
 
-bool workbook_impl::save_into_file() {
+bool workbook_impl::save_into_file()
+{
     const bool fresh = sheets.impl()->flushedCount == 0;
     return write_package(file->source(fresh), fresh);
 }
 
-bool workbook_impl::save(std::vector<std::uint8_t>& out) {
-    if (!can_save()) return false;
+bool workbook_impl::save(std::vector<std::uint8_t>& out)
+{
+    if (!can_save())
+        return false;
 
-    if (sheets.impl()->flushedCount > 0) {
+    if (sheets.impl()->flushedCount > 0)
+    {
         // The first sheets are in the temporary file already: the package is
         // finished there and read back; no file is left behind.
         const bool ok = save_into_file() && file->read(out);
@@ -257,49 +300,65 @@ bool workbook_impl::save(std::vector<std::uint8_t>& out) {
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(nullptr, 0, 0, &error);
     zip_error_fini(&error);
-    if (!source) return false;
-    zip_source_keep(source);  // survives the archive's close
-    if (!write_package(source, true)) {
+    if (!source)
+        return false;
+    zip_source_keep(source); // survives the archive's close
+    if (!write_package(source, true))
+    {
         zip_source_free(source);
         return false;
     }
 
     bool ok = zip_source_open(source) == 0;
-    if (ok) {
+    if (ok)
+    {
         std::vector<std::uint8_t> data;
         zip_int64_t size = -1;
         ok = zip_source_seek(source, 0, SEEK_END) == 0 && (size = zip_source_tell(source)) >= 0 &&
              zip_source_seek(source, 0, SEEK_SET) == 0;
-        if (ok) {
-            try {
+        if (ok)
+        {
+            try
+            {
                 data.resize(static_cast<std::size_t>(size));
                 ok = zip_source_read(source, data.data(), data.size()) == size;
-            } catch (...) {
+            }
+            catch (...)
+            {
                 ok = false;
             }
         }
         zip_source_close(source);
-        if (ok) out.swap(data);
+        if (ok)
+            out.swap(data);
     }
     zip_source_free(source);
     return ok;
 }
 
-bool workbook_impl::save(const std::string& name) {
-    if (fileName.empty()) {
-        if (name.empty()) return false;
+bool workbook_impl::save(const std::string& name)
+{
+    if (fileName.empty())
+    {
+        if (name.empty())
+            return false;
         fileName = name;
     }
-    if (!file) file = std::make_shared<detail::package_file>(fileName);
+    if (!file)
+        file = std::make_shared<detail::package_file>(fileName);
     const bool ok = can_save() && save_into_file() && file->commit();
-    if (!ok) file->remove_temporary();
+    if (!ok)
+        file->remove_temporary();
     return ok;
 }
 
-void workbook_impl::discard() {
-    if (fileName.empty()) return;
-    if (file) file->remove_temporary();
+void workbook_impl::discard()
+{
+    if (fileName.empty())
+        return;
+    if (file)
+        file->remove_temporary();
     ::unlink(fileName.c_str());
 }
 
-}  // namespace sxl
+} // namespace sxl

@@ -10,13 +10,16 @@
 
 #include "worksheets.h"
 
-namespace sxl {
+namespace sxl
+{
 
-namespace detail {
+namespace detail
+{
 class package_file;
 }
 
-class workbook_impl {
+class workbook_impl
+{
 public:
     workbook_impl();
     explicit workbook_impl(std::string fileName);
@@ -33,8 +36,8 @@ public:
     static std::string xml_theme();
 
     worksheets sheets;
-    std::string creator;       // windows-1251
-    std::string creationTime;  // W3C date-time
+    std::string creator;      // windows-1251
+    std::string creationTime; // W3C date-time
     std::string fileName;
     std::shared_ptr<detail::package_file> file;
 
@@ -46,4 +49,4 @@ private:
     bool can_save() const;
 };
 
-}  // namespace sxl
+} // namespace sxl

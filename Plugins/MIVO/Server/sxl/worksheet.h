@@ -17,14 +17,21 @@
 #include <memory>
 #include <string>
 
-namespace sxl {
+namespace sxl
+{
 
 class worksheet_impl;
 
-class worksheet {
+class worksheet
+{
 public:
     // Section of a page header or footer.
-    enum POSITION_IN_HEADER : int { LEFT = 0, CENTER = 1, RIGHT = 2 };
+    enum POSITION_IN_HEADER : int
+    {
+        LEFT = 0,
+        CENTER = 1,
+        RIGHT = 2
+    };
 
     explicit worksheet(std::shared_ptr<worksheet_impl> impl);
 
@@ -81,4 +88,4 @@ private:
     std::shared_ptr<worksheet_impl> impl_;
 };
 
-}  // namespace sxl
+} // namespace sxl

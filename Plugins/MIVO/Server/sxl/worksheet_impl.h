@@ -12,9 +12,11 @@
 #include <string_view>
 #include <vector>
 
-namespace sxl {
+namespace sxl
+{
 
-namespace detail {
+namespace detail
+{
 class part_stream;
 }
 
@@ -25,19 +27,22 @@ class worksheets_impl;
 // for positions 0, 1 and 2; empty for any other position.
 std::string GetStartColonTitleByPos(int position);
 
-class worksheet_impl {
+class worksheet_impl
+{
 public:
-    struct columnsWidth {
+    struct columnsWidth
+    {
         std::uint32_t min;
         std::uint32_t max;
         std::uint32_t width;
     };
 
     // A merged range that still covers rows below the current one.
-    struct mergedCoords {
+    struct mergedCoords
+    {
         std::uint32_t lastColumn;
-        std::uint32_t rowsLeft;  // covered rows still to be filled
-        std::string filler;      // closes an empty covered cell: style and "/>"
+        std::uint32_t rowsLeft; // covered rows still to be filled
+        std::string filler;     // closes an empty covered cell: style and "/>"
     };
 
     worksheet_impl(std::weak_ptr<worksheets_impl> owner, std::shared_ptr<shared_strings> strings, std::uint32_t id,
@@ -58,10 +63,10 @@ public:
 
     void set_text(std::uint32_t row, std::uint32_t column, std::string&& text, std::uint32_t style,
                   std::uint32_t mergeDown, std::uint32_t mergeRight);
-    void set_number(std::uint32_t row, std::uint32_t column, int value, std::uint32_t style,
-                    std::uint32_t mergeDown, std::uint32_t mergeRight);
-    void set_number(std::uint32_t row, std::uint32_t column, double value, std::uint32_t style,
-                    std::uint32_t mergeDown, std::uint32_t mergeRight);
+    void set_number(std::uint32_t row, std::uint32_t column, int value, std::uint32_t style, std::uint32_t mergeDown,
+                    std::uint32_t mergeRight);
+    void set_number(std::uint32_t row, std::uint32_t column, double value, std::uint32_t style, std::uint32_t mergeDown,
+                    std::uint32_t mergeRight);
 
     std::uint32_t id() const { return id_; }
     const std::string& title() const { return title_; }
@@ -97,7 +102,12 @@ public:
     std::string title_entry() const;
 
 private:
-    enum class Kind { number, shared_string, error };
+    enum class Kind
+    {
+        number,
+        shared_string,
+        error
+    };
 
     // Appends one cell (and the cells its merge covers on its row).
     void AddData(std::uint32_t row, std::uint32_t column, std::string_view value, Kind kind, std::uint32_t style,
@@ -120,16 +130,16 @@ private:
     std::weak_ptr<worksheets_impl> owner_;
     std::shared_ptr<shared_strings> strings_;
     std::uint32_t id_;
-    std::string title_;  // windows-1251, as the caller gave it
+    std::string title_; // windows-1251, as the caller gave it
     bool written_ = false;
 
     std::list<std::string> rowBuffers_;
-    std::string* chunk_;  // the last of rowBuffers_
+    std::string* chunk_; // the last of rowBuffers_
     bool spooling_ = false;
-    std::size_t chunkFull_;  // a chunk this long is full
-    bool spoolFailed_ = false;  // rows were lost: the sheet cannot be written
+    std::size_t chunkFull_;    // a chunk this long is full
+    bool spoolFailed_ = false; // rows were lost: the sheet cannot be written
     std::FILE* spool_ = nullptr;
-    std::uint64_t spooled_ = 0;  // bytes of sheet data in spool_, before the chunks
+    std::uint64_t spooled_ = 0; // bytes of sheet data in spool_, before the chunks
     std::uint32_t firstRow_ = 0;
     std::uint32_t smallestColumn_ = UINT32_MAX;
     std::uint32_t largestColumn_ = 0;
@@ -152,4 +162,4 @@ private:
     int frozenRows_ = 0;
 };
 
-}  // namespace sxl
+} // namespace sxl

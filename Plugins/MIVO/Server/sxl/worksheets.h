@@ -12,31 +12,51 @@
 
 #include "worksheet.h"
 
-namespace sxl {
+namespace sxl
+{
 
 class worksheets_impl;
 
-class worksheets {
+class worksheets
+{
 public:
-    struct FontSetting {
+    struct FontSetting
+    {
         bool bold = false;
-        std::uint64_t size = 11;  // points
+        std::uint64_t size = 11; // points
     };
 
-    struct BorderSetting {
+    struct BorderSetting
+    {
         // Any other value draws no line.
-        enum BORDER : std::uint16_t { NONE = 0, THIN = 1, DOUBLE = 2, HAIR = 3, DOTTED = 4 };
+        enum BORDER : std::uint16_t
+        {
+            NONE = 0,
+            THIN = 1,
+            DOUBLE = 2,
+            HAIR = 3,
+            DOTTED = 4
+        };
         BORDER left = NONE;
         BORDER right = NONE;
         BORDER top = NONE;
         BORDER bottom = NONE;
     };
 
-    struct StyleSetting {
+    struct StyleSetting
+    {
         // One list for both directions: TOP and BOTTOM only align
         // vertically, LEFT and RIGHT only horizontally, CENTER both; a value
         // that does not fit its direction (or is unknown) aligns nothing.
-        enum ALIGNMENT : std::uint16_t { NONE = 0, TOP = 1, CENTER = 2, LEFT = 3, RIGHT = 4, BOTTOM = 5 };
+        enum ALIGNMENT : std::uint16_t
+        {
+            NONE = 0,
+            TOP = 1,
+            CENTER = 2,
+            LEFT = 3,
+            RIGHT = 4,
+            BOTTOM = 5
+        };
         std::uint32_t fontId = 0;
         std::uint32_t borderId = 0;
         ALIGNMENT horizontal = NONE;
@@ -69,4 +89,4 @@ private:
     std::shared_ptr<worksheets_impl> impl_;
 };
 
-}  // namespace sxl
+} // namespace sxl

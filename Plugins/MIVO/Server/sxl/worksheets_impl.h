@@ -13,15 +13,18 @@
 #include "styles.h"
 #include "worksheet.h"
 
-namespace sxl {
+namespace sxl
+{
 
-namespace detail {
+namespace detail
+{
 class package_file;
 }
 
 class worksheet_impl;
 
-class worksheets_impl : public std::enable_shared_from_this<worksheets_impl> {
+class worksheets_impl : public std::enable_shared_from_this<worksheets_impl>
+{
 public:
     // A file-bound workbook writes its sheets to the file ten at a time as
     // soon as more than ten are held.
@@ -50,13 +53,13 @@ public:
     // Starts the clearing of the string table (see shared_strings.h).
     std::string xml_xl_shared_strings();
 
-    std::string applicationName;  // windows-1251
+    std::string applicationName; // windows-1251
     std::shared_ptr<shared_strings> strings;
     styles styleTable;
     std::list<std::shared_ptr<worksheet_impl>> sheets;
-    std::unordered_set<std::string> titles;  // title_key of every title in use
-    std::uint32_t titleCounter = 0;          // number of the last generated title
-    std::uint32_t idCounter = 0;             // id of the last sheet added
+    std::unordered_set<std::string> titles; // title_key of every title in use
+    std::uint32_t titleCounter = 0;         // number of the last generated title
+    std::uint32_t idCounter = 0;            // id of the last sheet added
 
     std::string flushedPrintTitles;
     std::string flushedTitles;
@@ -70,4 +73,4 @@ public:
 // The archive entry of the k-th sheet: "xl/worksheets/sheet<k>.xml".
 std::string sheet_entry_name(std::uint32_t k);
 
-}  // namespace sxl
+} // namespace sxl

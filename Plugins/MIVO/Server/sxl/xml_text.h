@@ -14,7 +14,8 @@
 #include <string>
 #include <string_view>
 
-namespace sxl {
+namespace sxl
+{
 
 // The Unicode code point of a windows-1251 byte. The one unassigned byte
 // (0x98) gives U+FFFD, the replacement character.
@@ -47,4 +48,4 @@ bool valid_sheet_title(std::string_view title);
 // lower case (Latin and Cyrillic alike).
 std::string title_key(std::string_view title);
 
-}  // namespace sxl
+} // namespace sxl

@@ -9,11 +9,13 @@
 
 #include <zip.h>
 
-namespace sxl::detail {
+namespace sxl::detail
+{
 
 // A part whose text is produced slice by slice while the archive is written
 // out, so that it never has to be held whole.
-class part_stream {
+class part_stream
+{
 public:
     virtual ~part_stream() = default;
     // The exact number of bytes the part has; known before it is read.
@@ -29,7 +31,8 @@ public:
 // into it and stay alive until the archive is closed or discarded: libzip
 // reads them only when it writes the archive out. An archive that is not closed is
 // discarded, so a failed save never writes a half-built package.
-class zip_archive {
+class zip_archive
+{
 public:
     zip_archive();
     ~zip_archive();
@@ -64,10 +67,11 @@ private:
 // name beside the file, intermediate flushes included, and renamed to the
 // file only when it is complete, so the file never holds a half-written
 // package and an earlier file of that name survives a failed save.
-class package_file {
+class package_file
+{
 public:
     explicit package_file(std::string path);
-    ~package_file();  // removes the temporary file if it is still there
+    ~package_file(); // removes the temporary file if it is still there
     package_file(const package_file&) = delete;
     package_file& operator=(const package_file&) = delete;
 
@@ -85,7 +89,7 @@ public:
 
 private:
     std::string path_;
-    std::string temporary_;  // empty while none exists
+    std::string temporary_; // empty while none exists
 };
 
-}  // namespace sxl::detail
+} // namespace sxl::detail

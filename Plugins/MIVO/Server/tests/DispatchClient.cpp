@@ -70,7 +70,8 @@ void Handle(const std::string& command, std::istringstream& words)
         Say(out ? "saved " + path : "reply none");
         return;
     }
-    const std::string reply = Library::Utils::BytesToHex(static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size));
+    const std::string reply =
+        Library::Utils::BytesToHex(static_cast<const unsigned char*>(bytes), static_cast<std::size_t>(size));
     MA_FreeRdata(bytes);
     Say("reply " + reply);
 }

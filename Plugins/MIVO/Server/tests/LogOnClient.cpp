@@ -48,9 +48,9 @@ void Init(std::istringstream& words)
         last >> marker >> record;
         LastLoginInfo info;
         info.FromAlert(record);
-        line << " check=" << check << " status=" << status << " user=" << user << " name=<" << name
-             << "> version=<" << serverVersion << "> last=" << info.GetStrLastLogin() << "|" << info.GetLastIP()
-             << "|" << (info.IsIPSame() ? 1 : 0) << "|" << (info.IsSuccess() ? 1 : 0);
+        line << " check=" << check << " status=" << status << " user=" << user << " name=<" << name << "> version=<"
+             << serverVersion << "> last=" << info.GetStrLastLogin() << "|" << info.GetLastIP() << "|"
+             << (info.IsIPSame() ? 1 : 0) << "|" << (info.IsSuccess() ? 1 : 0);
     }
     catch (const std::exception& e)
     {
@@ -71,7 +71,7 @@ void Handle(const std::string& command, std::istringstream& words)
         int flag = -1;
         CAlert reply;
         Say(Request(target, function, CAlert(), flag, reply) ? "reply flag=" + std::to_string(flag)
-                                                              : std::string("reply none"));
+                                                             : std::string("reply none"));
     }
     else if (command == "blockstatus")
     {

@@ -88,8 +88,8 @@ protected:
                       "PERSON_LAST_NAME, DISABLED) VALUES (" +
                       n + ", " + std::to_string(org) + ", 'First" + n + "', 'Middle" + n + "', 'Last" + n + "', '" +
                       personDisabled + "')");
-        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" + n + ", " +
-                      n + ", '" + mode + "', '" + userDisabled + "', 0)");
+        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" + n + ", " + n +
+                      ", '" + mode + "', '" + userDisabled + "', 0)");
     }
     // A login row of a user (kind 1: with a credential; kind 0: checked
     // elsewhere). blockedTill is SQL (NULL, or an expression).
@@ -106,13 +106,12 @@ protected:
     {
         database.Exec("INSERT INTO dbo.RSA_KEY (PERSON_ID, RSA_KEY_ID, KEY_SECRET, KEY_BITS, KEY_TIME, RSA_KEY, "
                       "KEY_DISABLED) VALUES (" +
-                      std::to_string(user) + ", '" + keyId + "', 'n', 256, '2024-05-06 07:08:09', '" + keyHex +
-                      "', '" + disabled + "')");
+                      std::to_string(user) + ", '" + keyId + "', 'n', 256, '2024-05-06 07:08:09', '" + keyHex + "', '" +
+                      disabled + "')");
     }
 
     // The login check: result and user id.
-    std::pair<int, int> CheckLogin(int kind, const std::string& login, const std::string& password,
-                                   int port = kPort)
+    std::pair<int, int> CheckLogin(int kind, const std::string& login, const std::string& password, int port = kPort)
     {
         char buffer[128] = {};
         login.copy(buffer, std::min<std::size_t>(login.size(), sizeof buffer - 1));
@@ -136,8 +135,8 @@ protected:
 inline std::string InitRequest(int language = 1033)
 {
     const std::string version = ProjectVersion3();
-    return alerttext::Quote(version) + " " + std::to_string(language) + " [[\"client\" " +
-           alerttext::Quote(version) + " \"third\"]]";
+    return alerttext::Quote(version) + " " + std::to_string(language) + " [[\"client\" " + alerttext::Quote(version) +
+           " \"third\"]]";
 }
 
 // Version check and status of an Init reply.

@@ -38,8 +38,14 @@ inline std::string Convert(const std::string& text, const char* to, const char* 
     return out;
 }
 // Two upper-case hexadecimal digits a byte.
-inline std::string Hex(const std::string& bytes) { return Library::Utils::BytesToHex(bytes.data(), bytes.size()); }
-inline std::string Utf8(const std::string& cp1251) { return Convert(cp1251, "UTF-8", "CP1251"); }
+inline std::string Hex(const std::string& bytes)
+{
+    return Library::Utils::BytesToHex(bytes.data(), bytes.size());
+}
+inline std::string Utf8(const std::string& cp1251)
+{
+    return Convert(cp1251, "UTF-8", "CP1251");
+}
 
 // A golden file of the tests; with REPORTS_WRITE_GOLDEN set, the actual
 // text is written there instead (to be reviewed before it is committed).
@@ -65,7 +71,7 @@ inline std::string Openpyxl(const TempFolder& folder, const std::vector<unsigned
     }
     std::string text;
     for (const std::string& script : {std::string(VANMOOR_SOURCE_DIR) + "/sxl/tests/dump_xlsx.py",
-                                     std::string(VANMOOR_SOURCE_DIR) + "/tests/report_props.py"})
+                                      std::string(VANMOOR_SOURCE_DIR) + "/tests/report_props.py"})
     {
         const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + path + "' 2>&1";
         std::FILE* pipe = ::popen(command.c_str(), "r");
@@ -126,18 +132,19 @@ inline void AddPeople(vanmoortest::ModuleDatabase& database, const std::vector<S
     {
         const std::string n = std::to_string(person.id);
         database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                      "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(person.org) + ", '" + person.first +
-                      "', '" + person.middle + "', '" + person.last + "')");
-        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '" +
-                      person.mode + "')");
+                      "PERSON_LAST_NAME) VALUES (" +
+                      n + ", " + std::to_string(person.org) + ", '" + person.first + "', '" + person.middle + "', '" +
+                      person.last + "')");
+        database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '" + person.mode +
+                      "')");
     }
 }
 
 // The administrator of the sub-broker of an organisation: a role of flag 1
 // (no user set of the module) with the permissions, and the sub-broker file
 // naming him; the text to append to the instance's settings.
-inline std::string AddSubBrokerAdministrator(vanmoortest::ModuleDatabase& database, const TempFolder& folder,
-                                             int user, int orgCode, const std::vector<int>& permissions)
+inline std::string AddSubBrokerAdministrator(vanmoortest::ModuleDatabase& database, const TempFolder& folder, int user,
+                                             int orgCode, const std::vector<int>& permissions)
 {
     database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (9006, 'broker', 1)");
     database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (9006, " + std::to_string(user) + ")");
@@ -152,8 +159,8 @@ inline std::string AddSubBrokerAdministrator(vanmoortest::ModuleDatabase& databa
 // A "GetReport" request of the name with the text of its parameter list.
 inline CAlert ReportRequestAlert(const std::string& name, const std::string& params)
 {
-    CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" + params +
-                                    "]]");
+    CAlert alert =
+        alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" + params + "]]");
     alert.set_begin();
     return alert;
 }

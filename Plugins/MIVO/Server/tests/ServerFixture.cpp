@@ -290,17 +290,20 @@ void ServerFixture::KeepDrainingServer()
 {
     if (!server || m_draining.joinable())
         return;
-    m_draining = std::thread([this] {
-        while (!m_stopDraining.load())
-            server->Drain(100);
-    });
+    m_draining = std::thread(
+        [this]
+        {
+            while (!m_stopDraining.load())
+                server->Drain(100);
+        });
 }
 
 void ServerFixture::AddUser(int id, const std::string& mode, const std::string& disabled, int org)
 {
     const std::string n = std::to_string(id);
     database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                  "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(org) + ", 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
+                  "PERSON_LAST_NAME) VALUES (" +
+                  n + ", " + std::to_string(org) + ", 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
     database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" + n + ", " + n +
                   ", '" + mode + "', '" + disabled + "', 0)");
 }
@@ -309,8 +312,8 @@ void ServerFixture::AddLogin(int user, const std::string& name, const std::strin
                              const std::string& blockedTill)
 {
     database.Exec("INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, BLOCKED_TILL) "
-                  "VALUES (" + std::to_string(user) + ", 1, '" + name + "', '" + password + "', " + blockedTill +
-                  ")");
+                  "VALUES (" +
+                  std::to_string(user) + ", 1, '" + name + "', '" + password + "', " + blockedTill + ")");
 }
 
 void ServerFixture::StartServer(const ServerSettings& settings)
@@ -427,10 +430,10 @@ bool ServerFixture::WaitQuery(const std::string& sql, const std::string& value)
 std::unique_ptr<Child> ServerFixture::StartClient(const std::string& client, const std::string& settings,
                                                   int serverPort) const
 {
-    return std::make_unique<Child>(TestsFolder() + "/" + client,
-                                   std::vector<std::string>{settings, "127.0.0.1",
-                                                            std::to_string(serverPort != 0 ? serverPort : port)},
-                                   std::vector<std::pair<std::string, std::string>>{}, std::string());
+    return std::make_unique<Child>(
+        TestsFolder() + "/" + client,
+        std::vector<std::string>{settings, "127.0.0.1", std::to_string(serverPort != 0 ? serverPort : port)},
+        std::vector<std::pair<std::string, std::string>>{}, std::string());
 }
 
 const std::string& ServerFixture::PasswordSettings()
@@ -460,16 +463,15 @@ std::unique_ptr<Child> ServerFixture::LoggedOn(const std::string& client, const 
 }
 
 std::unique_ptr<Child> ServerFixture::DispatchClientInEnglish(const std::string& settings, const std::string& user,
-                                                             const std::string& password, int& number)
+                                                              const std::string& password, int& number)
 {
     auto client = LoggedOn("vanmoor_dispatch_client", settings, user, password);
     if (!client)
         return nullptr;
     const std::string version = ProjectVersion3();
-    const WireReply init = WireRequest(*client, "Init",
-                                       alerttext::Quote(version) + " 1033 [[\"korrin\" " +
-                                           alerttext::Quote(version) + " \"test\"]]",
-                                       ++number);
+    const WireReply init = WireRequest(
+        *client, "Init", alerttext::Quote(version) + " 1033 [[\"korrin\" " + alerttext::Quote(version) + " \"test\"]]",
+        ++number);
     EXPECT_EQ(init.errorFlag, 0) << user << "\n" << init.Text();
     return client;
 }

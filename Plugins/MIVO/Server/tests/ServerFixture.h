@@ -148,8 +148,7 @@ void AppendList(CAlert& alert, const std::vector<T>& values)
 }
 
 // The text form (alerttext::Format) of a common error reply.
-inline std::string ErrorReply(const std::string& function, const std::string& table, int code,
-                              const std::string& text)
+inline std::string ErrorReply(const std::string& function, const std::string& table, int code, const std::string& text)
 {
     return "1: text " + alerttext::Quote(function) + "\n2: text " + alerttext::Quote(table) + "\n3: int " +
            std::to_string(code) + "\n4: text " + alerttext::Quote(text) + "\n";

@@ -32,31 +32,32 @@ void SetError(char* error, std::size_t size, const char* text)
 }
 } // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) bool AD_Init(const char* distinguishedName, const char* domainName,
-                                                    char* error, std::size_t errorSize)
+extern "C"
 {
-    Record(std::string("init ") + distinguishedName + "|" + domainName);
-    if (std::getenv("AD_TEST_INIT_FAIL") != nullptr)
+
+    __attribute__((visibility("default"))) bool AD_Init(const char* distinguishedName, const char* domainName,
+                                                        char* error, std::size_t errorSize)
     {
-        SetError(error, errorSize, "no domain controller");
+        Record(std::string("init ") + distinguishedName + "|" + domainName);
+        if (std::getenv("AD_TEST_INIT_FAIL") != nullptr)
+        {
+            SetError(error, errorSize, "no domain controller");
+            return false;
+        }
+        return true;
+    }
+
+    __attribute__((visibility("default"))) bool AD_Login(int kind, const char* login, std::size_t loginSize,
+                                                         const char* credential, std::size_t credentialLength,
+                                                         char* error, std::size_t errorSize)
+    {
+        const std::string name(login, strnlen(login, loginSize));
+        Record("login " + std::to_string(kind) + " " + name);
+        const char* accept = std::getenv("AD_TEST_ACCEPT");
+        const std::string given = name + ":" + std::string(credential, credentialLength);
+        if (accept != nullptr && given == accept)
+            return true;
+        SetError(error, errorSize, "invalid credentials");
         return false;
     }
-    return true;
-}
-
-__attribute__((visibility("default"))) bool AD_Login(int kind, const char* login, std::size_t loginSize,
-                                                     const char* credential, std::size_t credentialLength,
-                                                     char* error, std::size_t errorSize)
-{
-    const std::string name(login, strnlen(login, loginSize));
-    Record("login " + std::to_string(kind) + " " + name);
-    const char* accept = std::getenv("AD_TEST_ACCEPT");
-    const std::string given = name + ":" + std::string(credential, credentialLength);
-    if (accept != nullptr && given == accept)
-        return true;
-    SetError(error, errorSize, "invalid credentials");
-    return false;
-}
 }

@@ -76,8 +76,7 @@ void SayReceived(void* data, std::int32_t size)
     }
 }
 
-bool Request(const std::string& target, const std::string& function, const CAlert& data, int& flag,
-             CAlert& reply)
+bool Request(const std::string& target, const std::string& function, const CAlert& data, int& flag, CAlert& reply)
 {
     CAlert request;
     request << target << function << ++g_number << data;

@@ -32,8 +32,7 @@ void SayReceived(void* data, std::int32_t size);
 // Sends {target, function, next number, data} and waits for the reply (30
 // seconds at most); flag is the reply's error flag and reply the data after
 // its envelope (left alone when there is none). False when no reply came.
-bool Request(const std::string& target, const std::string& function, const CAlert& data, int& flag,
-             CAlert& reply);
+bool Request(const std::string& target, const std::string& function, const CAlert& data, int& flag, CAlert& reply);
 // The command "init VERSION MODULEVERSION" with its words: the main
 // module's Init for that version, in English, with one module "korrin" of
 // MODULEVERSION; as Request, and "init none" said when no reply came.

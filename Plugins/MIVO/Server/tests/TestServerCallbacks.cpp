@@ -97,100 +97,101 @@ std::vector<std::vector<int>> Disconnections()
 }
 } // namespace testserver
 
-extern "C" {
-
-__attribute__((visibility("default"))) std::uint64_t G_GetActiveUserIDs(int port, int* ids, std::uint64_t capacity)
+extern "C"
 {
-    State& state = TheState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    std::vector<int> users;
-    for (const auto& [key, connection] : state.connections)
-        if (key.first == port)
-            users.push_back(key.second);
-    if (ids != nullptr && capacity >= users.size())
-        std::copy(users.begin(), users.end(), ids);
-    return users.size();
-}
 
-__attribute__((visibility("default"))) bool G_GetActiveUserInfo(int port, int userId, char* address, std::size_t size,
-                                                                unsigned int* remotePort, int* moduleValue,
-                                                                SYSTEMTIME* connectTime)
-{
-    State& state = TheState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    const auto it = state.connections.find({port, userId});
-    if (it == state.connections.end())
-        return false;
-    if (address != nullptr && size > 0)
+    __attribute__((visibility("default"))) std::uint64_t G_GetActiveUserIDs(int port, int* ids, std::uint64_t capacity)
     {
-        std::strncpy(address, it->second.address.c_str(), size - 1);
-        address[size - 1] = '\0';
+        State& state = TheState();
+        std::lock_guard<std::mutex> guard(state.lock);
+        std::vector<int> users;
+        for (const auto& [key, connection] : state.connections)
+            if (key.first == port)
+                users.push_back(key.second);
+        if (ids != nullptr && capacity >= users.size())
+            std::copy(users.begin(), users.end(), ids);
+        return users.size();
     }
-    if (remotePort != nullptr)
-        *remotePort = 50000;
-    if (moduleValue != nullptr)
-    {
-        if (*moduleValue == -1)
-            *moduleValue = it->second.moduleValue;
-        else
-            it->second.moduleValue = *moduleValue;
-    }
-    if (connectTime != nullptr)
-        *connectTime = it->second.connectTime;
-    return true;
-}
 
-__attribute__((visibility("default"))) bool G_SendClientsNotify(int port, ChangeNotificationSet* changes)
-{
-    if (changes == nullptr)
-        return false;
-    State& state = TheState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    for (const ChangeNotification& change : *changes)
+    __attribute__((visibility("default"))) bool G_GetActiveUserInfo(int port, int userId, char* address,
+                                                                    std::size_t size, unsigned int* remotePort,
+                                                                    int* moduleValue, SYSTEMTIME* connectTime)
     {
-        testserver::Notice notice;
-        notice.port = port;
-        notice.action = static_cast<int>(change.GetActionType());
-        notice.table = change.GetTableName();
-        notice.key = change.GetKey();
-        // The module's classes are its own (their type information is not
-        // shared with this program): the table name tells the class.
-        const IDomain* object = change.GetDomainObject();
-        if (object != nullptr && object->TableName() == Mivo::CInfoActiveUser::TABLE_NAME)
+        State& state = TheState();
+        std::lock_guard<std::mutex> guard(state.lock);
+        const auto it = state.connections.find({port, userId});
+        if (it == state.connections.end())
+            return false;
+        if (address != nullptr && size > 0)
         {
-            const auto* user = static_cast<const Mivo::CInfoActiveUser*>(object);
-            notice.state = user->State;
-            notice.address = user->Address;
-            notice.library = user->DealerLibrary;
+            std::strncpy(address, it->second.address.c_str(), size - 1);
+            address[size - 1] = '\0';
         }
-        state.notices.push_back(notice);
+        if (remotePort != nullptr)
+            *remotePort = 50000;
+        if (moduleValue != nullptr)
+        {
+            if (*moduleValue == -1)
+                *moduleValue = it->second.moduleValue;
+            else
+                it->second.moduleValue = *moduleValue;
+        }
+        if (connectTime != nullptr)
+            *connectTime = it->second.connectTime;
+        return true;
     }
-    return true;
-}
 
-__attribute__((visibility("default"))) bool G_SendClientNotify(int port, int userId, CAlert* alert)
-{
-    if (alert == nullptr)
-        return false;
-    State& state = TheState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    ++state.userAlertCalls;
-    if (state.failUserAlertsFrom != 0 && state.userAlertCalls >= state.failUserAlertsFrom)
-        return false;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(alert->get_data());
-    testserver::UserAlert sent;
-    sent.port = port;
-    sent.user = userId;
-    sent.bytes.assign(bytes, bytes + alert->get_size());
-    state.userAlerts.push_back(std::move(sent));
-    return true;
-}
+    __attribute__((visibility("default"))) bool G_SendClientsNotify(int port, ChangeNotificationSet* changes)
+    {
+        if (changes == nullptr)
+            return false;
+        State& state = TheState();
+        std::lock_guard<std::mutex> guard(state.lock);
+        for (const ChangeNotification& change : *changes)
+        {
+            testserver::Notice notice;
+            notice.port = port;
+            notice.action = static_cast<int>(change.GetActionType());
+            notice.table = change.GetTableName();
+            notice.key = change.GetKey();
+            // The module's classes are its own (their type information is not
+            // shared with this program): the table name tells the class.
+            const IDomain* object = change.GetDomainObject();
+            if (object != nullptr && object->TableName() == Mivo::CInfoActiveUser::TABLE_NAME)
+            {
+                const auto* user = static_cast<const Mivo::CInfoActiveUser*>(object);
+                notice.state = user->State;
+                notice.address = user->Address;
+                notice.library = user->DealerLibrary;
+            }
+            state.notices.push_back(notice);
+        }
+        return true;
+    }
 
-__attribute__((visibility("default"))) bool G_DisconnectUser(int port, int userId, int reason)
-{
-    State& state = TheState();
-    std::lock_guard<std::mutex> guard(state.lock);
-    state.disconnections.push_back({port, userId, reason});
-    return state.disconnectResult;
-}
+    __attribute__((visibility("default"))) bool G_SendClientNotify(int port, int userId, CAlert* alert)
+    {
+        if (alert == nullptr)
+            return false;
+        State& state = TheState();
+        std::lock_guard<std::mutex> guard(state.lock);
+        ++state.userAlertCalls;
+        if (state.failUserAlertsFrom != 0 && state.userAlertCalls >= state.failUserAlertsFrom)
+            return false;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(alert->get_data());
+        testserver::UserAlert sent;
+        sent.port = port;
+        sent.user = userId;
+        sent.bytes.assign(bytes, bytes + alert->get_size());
+        state.userAlerts.push_back(std::move(sent));
+        return true;
+    }
+
+    __attribute__((visibility("default"))) bool G_DisconnectUser(int port, int userId, int reason)
+    {
+        State& state = TheState();
+        std::lock_guard<std::mutex> guard(state.lock);
+        state.disconnections.push_back({port, userId, reason});
+        return state.disconnectResult;
+    }
 }

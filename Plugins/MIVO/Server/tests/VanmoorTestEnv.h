@@ -119,8 +119,7 @@ public:
         // The password reaches the module through the password store, never
         // through the settings file.
         const std::string entries =
-            m_folder.Write("kevra.entries",
-                           "MivoAdministrator\tPassword\t*\t" + m_db.Info().password + "\n", 0600);
+            m_folder.Write("kevra.entries", "MivoAdministrator\tPassword\t*\t" + m_db.Info().password + "\n", 0600);
         ::setenv("KEVRA_ENTRIES_FILE", entries.c_str(), 1);
     }
 

@@ -13,7 +13,8 @@ using namespace vanmoortest;
 namespace
 {
 // windows-1251 texts of the replies.
-const char kUnknownRequestRu[] = "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 \xF2\xE8\xEF \xE7\xE0\xEF\xF0\xEE\xF1\xE0";
+const char kUnknownRequestRu[] =
+    "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 \xF2\xE8\xEF \xE7\xE0\xEF\xF0\xEE\xF1\xE0";
 const char kUnknownCatalogRu[] = "\xC7\xE0\xEF\xF0\xEE\xF8\xE5\xED \xED\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 "
                                  "\xF2\xE8\xEF \xF1\xEF\xF0\xE0\xE2\xEE\xF7\xED\xE8\xEA\xE0";
 
@@ -53,8 +54,8 @@ protected:
     {
         const std::string version = ProjectVersion3();
         const WireReply reply = Request(client, "Init",
-                                        alerttext::Quote(version) + " " + std::to_string(language) +
-                                            " [[\"korrin\" " + alerttext::Quote(version) + " \"test\"]]");
+                                        alerttext::Quote(version) + " " + std::to_string(language) + " [[\"korrin\" " +
+                                            alerttext::Quote(version) + " \"test\"]]");
         Fields fields(reply.data);
         const int check = fields.Int();
         const int status = fields.Int();

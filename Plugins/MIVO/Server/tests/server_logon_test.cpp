@@ -130,8 +130,9 @@ protected:
         // As the administrator-creation tool stores keys: the identifier in
         // upper-case hex and the DER public key as hex.
         database.Exec("INSERT INTO dbo.RSA_KEY (PERSON_ID, RSA_KEY_ID, KEY_SECRET, KEY_BITS, RSA_KEY, KEY_DISABLED) "
-                      "VALUES (" + std::to_string(user) + ", '" + k.keyIdHex + "', 'n', 256, '" + Hex(k.publicDer) +
-                      "', '" + disabled + "')");
+                      "VALUES (" +
+                      std::to_string(user) + ", '" + k.keyIdHex + "', 'n', 256, '" + Hex(k.publicDer) + "', '" +
+                      disabled + "')");
     }
 
     void Seed()
@@ -206,8 +207,8 @@ TEST_F(ServerLogOn, PasswordLogOnInitAuditNoticesAndLogOut)
     // The second log-on carries the first one.
     admin->Send("quit");
     EXPECT_EQ(admin->Wait(), 0);
-    EXPECT_TRUE(WaitQuery("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_LOGOUT' AND user_uid = 201",
-                          "1"))
+    EXPECT_TRUE(
+        WaitQuery("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_LOGOUT' AND user_uid = 201", "1"))
         << Logs();
     EXPECT_EQ(database.Query("SELECT action_parameter0 || '|' || action_parameter1 FROM audit.AUDIT_LOG WHERE action "
                              "= 'SRV_USER_BO_LOGOUT' AND user_uid = 201"),
@@ -247,8 +248,8 @@ TEST_F(ServerLogOn, KeyLogOnAndRefusedLogOns)
     for (const auto& [user, password] : refusals)
     {
         auto refused = Client(tls);
-        EXPECT_EQ(Connect(*refused, user, password).rfind("connect 0 ", 0), 0u)
-            << user << "\n" << refused->Transcript();
+        EXPECT_EQ(Connect(*refused, user, password).rfind("connect 0 ", 0), 0u) << user << "\n"
+                                                                                << refused->Transcript();
     }
     // None of them logged on.
     EXPECT_EQ(database.Query("SELECT count(*) FROM dbo.USER_LOGIN_INFO WHERE USER_ID <> 203"), "0");
@@ -270,8 +271,8 @@ TEST_F(ServerLogOn, AllowedAddressesThroughATrustedProxy)
         auto client = Client(tls, proxy.Port());
         ASSERT_EQ(Connect(*client, "ranged", "pw"), "connect 1 ") << client->Transcript() << Logs();
         const std::string init = Init(*client);
-        EXPECT_NE(init.find("check=1 status=" + std::to_string(c.status) + " "), std::string::npos)
-            << c.address << "\n" << init;
+        EXPECT_NE(init.find("check=1 status=" + std::to_string(c.status) + " "), std::string::npos) << c.address << "\n"
+                                                                                                    << init;
         if (c.status == 4)
         {
             // A refused log-on is not stored, and no request of the
@@ -290,7 +291,8 @@ TEST_F(ServerLogOn, AllowedAddressesThroughATrustedProxy)
         EXPECT_EQ(client->Wait(), 0);
         // Wait for the log-out before the next connection of the same user.
         ASSERT_TRUE(WaitQuery("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_LOGOUT' AND "
-                              "user_uid = 208 AND action_parameter0 = '" + std::string(c.address) + "'",
+                              "user_uid = 208 AND action_parameter0 = '" +
+                                  std::string(c.address) + "'",
                               "1"))
             << Logs();
     }
@@ -317,7 +319,8 @@ protected:
         AddLogin(201, "admin", "pw-admin");
         AddUser(203, "");
         database.Exec("INSERT INTO dbo.RSA_KEY (PERSON_ID, RSA_KEY_ID, KEY_SECRET, KEY_BITS, RSA_KEY, KEY_DISABLED) "
-                      "VALUES (203, '" + key.keyIdHex + "', 'n', 256, '" + Hex(key.publicDer) + "', 'n')");
+                      "VALUES (203, '" +
+                      key.keyIdHex + "', 'n', 256, '" + Hex(key.publicDer) + "', 'n')");
         ServerSettings settings;
         settings.second = true;
         StartServer(settings);

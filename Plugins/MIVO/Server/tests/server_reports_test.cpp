@@ -63,8 +63,8 @@ protected:
 
     WireReply Report(Child& client, const std::string& name, const std::string& params)
     {
-        CAlert payload = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" " +
-                                          params + "]");
+        CAlert payload =
+            alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" " + params + "]");
         return WireRequest(client, "MIVO", "GetReport", ++number, payload, folder.File("reply.bin"));
     }
 
@@ -104,13 +104,13 @@ TEST_F(ServerReports, AMessagesWorkbookArrivesAndOpens)
         << xml;
     ASSERT_FALSE(xlsx.empty());
     const std::string path = folder.File("messages.xlsx");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(xlsx.data()),
-                                                static_cast<std::streamsize>(xlsx.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(xlsx.data()), static_cast<std::streamsize>(xlsx.size()));
 
     std::string output;
     ASSERT_EQ(RunCommand("PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + std::string(VANMOOR_SOURCE_DIR) +
-                      "/tests/report_props.py' '" + path + "'",
-                  output),
+                             "/tests/report_props.py' '" + path + "'",
+                         output),
               0)
         << output;
     EXPECT_NE(output.find("application hestor\n"), std::string::npos) << output;
@@ -119,10 +119,11 @@ TEST_F(ServerReports, AMessagesWorkbookArrivesAndOpens)
         << output;
 
     // LibreOffice opens it: the message text as it was written.
-    ASSERT_EQ(RunCommand("cd '" + folder.Path() + "' && HOME='" + folder.Path() + "' soffice -env:UserInstallation=file://" +
-                      folder.Path() + "/lo --headless --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76 "
-                                      "messages.xlsx",
-                  output),
+    ASSERT_EQ(RunCommand("cd '" + folder.Path() + "' && HOME='" + folder.Path() +
+                             "' soffice -env:UserInstallation=file://" + folder.Path() +
+                             "/lo --headless --convert-to csv:\"Text - txt - csv (StarCalc)\":44,34,76 "
+                             "messages.xlsx",
+                         output),
               0)
         << output;
     std::ifstream csv(folder.File("messages.csv"));

@@ -47,8 +47,8 @@ protected:
             int id;
             const char* mode;
             const char* login;
-        } admins[] = {{401, "q", "main"},   {402, "", "roles"},  {403, "", "nobody"}, {404, "", "broker"},
-                      {406, "", "zero"},    {407, "", "editor"}, {408, "", "reader"}};
+        } admins[] = {{401, "q", "main"}, {402, "", "roles"},  {403, "", "nobody"}, {404, "", "broker"},
+                      {406, "", "zero"},  {407, "", "editor"}, {408, "", "reader"}};
         for (const auto& admin : admins)
         {
             AddUser(admin.id, admin.mode);
@@ -68,8 +68,7 @@ protected:
         // The sub-brokers' role may administer every class.
         database.Exec("INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (2004, -1), (2005, 10), "
                       "(1001, -1)");
-        const std::string brokers =
-            folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=404\nOrgCodes=200\n");
+        const std::string brokers = folder.Write("subbrokers.ini", "[SubBroker_1]\nBrokerUsers=404\nOrgCodes=200\n");
         ServerSettings options;
         options.instance = "[SubBrokers]\nSubBrokerFile=" + brokers + "\n";
         StartServer(options);
@@ -161,8 +160,8 @@ TEST_F(ServerRights, MergedRightsOfTradeRoles)
     for (int role = 501; role <= 506; ++role)
     {
         const std::string n = std::to_string(role);
-        database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_LAST_NAME) VALUES (" + n + ", 1, 'role" +
-                      n + "')");
+        database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_LAST_NAME) VALUES (" + n + ", 1, 'role" + n +
+                      "')");
         database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, BEHAVIOR) VALUES (" + n + ", " + n +
                       ", 'n', 1)");
     }
@@ -272,7 +271,7 @@ TEST_F(ServerRights, UserSubTablesWithinTheAdministratorsScope)
     TableReply tags(Read(*main, "USER_ST", user410).data);
     EXPECT_EQ(tags.count, 2);
     EXPECT_EQ(tags.rows, "1: int 5\n2: alert [4]\n  1: int 1\n  2: int 11\n  3: int 2\n  4: int 12\n"
-                                            "3: int 6\n4: alert [2]\n  1: int 1\n  2: int 13\n");
+                         "3: int 6\n4: alert [2]\n  1: int 1\n  2: int 13\n");
 
     // The sub-broker's administrator sees only the users of his
     // organisation.
@@ -337,9 +336,10 @@ TEST_F(ServerRights, RoleWritersAreForMainAdministratorsOnly)
     const std::string versions = "SELECT string_agg(xmin::text, ',' ORDER BY PERM_ID) FROM dbo.ROLE_PERMS WHERE "
                                  "ROLE_ID = 2001";
     const std::string stored = Query(versions);
-    WireReply reply = Request(*main, "ReplaceTable",
-                              R"(["TABLENAME" "ROLE_PERMS"] ["KEYROW" [["ROLE_ID" 2001]]] ["NEWROW" [)"
-                              R"([["PERM_ID" 101] ["VALUE" 1]] [["PERM_ID" 7] ["VALUE" 1]] [["PERM_ID" 1] ["VALUE" 1]]]])");
+    WireReply reply =
+        Request(*main, "ReplaceTable",
+                R"(["TABLENAME" "ROLE_PERMS"] ["KEYROW" [["ROLE_ID" 2001]]] ["NEWROW" [)"
+                R"([["PERM_ID" 101] ["VALUE" 1]] [["PERM_ID" 7] ["VALUE" 1]] [["PERM_ID" 1] ["VALUE" 1]]]])");
     EXPECT_EQ(ModifyResult(reply), 1) << reply.Text();
     EXPECT_EQ(Query(versions), stored);
 
@@ -366,7 +366,8 @@ TEST_F(ServerRights, RoleWritersAreForMainAdministratorsOnly)
                         "[[\"PERM_ID\" 6]]]]");
     EXPECT_EQ(ModifyResult(reply), 1) << reply.Text();
     EXPECT_EQ(Query("SELECT string_agg(PERM_ID || '=' || VALUE, ',' ORDER BY PERM_ID) FROM dbo.ROLE_PERMS WHERE "
-                    "ROLE_ID = " + id),
+                    "ROLE_ID = " +
+                    id),
               "5=2,6=0");
     reply = Request(*main, "DeleteFromTable", "[\"TABLENAME\" \"ROLES\"] [\"KEYROW\" [[\"ROLE_ID\" " + id + "]]]");
     EXPECT_EQ(ModifyResult(reply), 1) << reply.Text();
@@ -425,8 +426,8 @@ TEST_F(ServerRights, RemovedAdministratorIsRefusedAtHisNextRequest)
     EXPECT_EQ(ModifyResult(Request(*editor, "ReplaceTable", link)), 1);
     // The main administrator empties the editors' role; the editor never
     // asks for his own rights again.
-    const WireReply removed = Request(*main, "ReplaceTable",
-                                      R"(["TABLENAME" "USER_ROLES"] ["KEYROW" [["ROLE_ID" 2004]]] ["NEWROW" []])");
+    const WireReply removed =
+        Request(*main, "ReplaceTable", R"(["TABLENAME" "USER_ROLES"] ["KEYROW" [["ROLE_ID" 2004]]] ["NEWROW" []])");
     ASSERT_EQ(ModifyResult(removed), 1) << removed.Text();
     EXPECT_EQ(Query("SELECT count(*) FROM dbo.USER_ROLES WHERE ROLE_ID = 2004"), "0");
     const WireReply reply = Request(*editor, "ReplaceTable", link);
@@ -447,7 +448,8 @@ TEST_F(ServerRights, RolledBackClassScopeChangeLeavesTheCommittedScope)
     auto main = LoggedOn("main");
     ASSERT_TRUE(reader && main);
     const std::string user410 = "[\"FILTER\" \"USER\"] [\"FILTERPARAMS\" [[\"USER_ID\" 410]]]";
-    const auto classes = [&]() {
+    const auto classes = [&]()
+    {
         const TableReply table(Read(*reader, "USER_SP", user410).data);
         std::string seen;
         Fields rows(table.rowsAlert);

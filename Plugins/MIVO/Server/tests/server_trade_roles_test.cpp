@@ -164,8 +164,8 @@ TEST_F(ServerTradeRoles, UsersInRoleAndRecordedConflictsAreRead)
     EXPECT_EQ(Ints(Fields(TableReply(reply.data).rowsAlert).Nested()), std::vector<int>{2});
 
     // Another request form gets the read error, never its request back.
-    for (const char* form : {R"(["FILTER" "reqtype"] ["FILTERPARAMS" [1 9]])",
-                             R"(["FILTER" "ReqType"] ["FILTERPARAMS" [2 9]])"})
+    for (const char* form :
+         {R"(["FILTER" "reqtype"] ["FILTERPARAMS" [1 9]])", R"(["FILTER" "ReqType"] ["FILTERPARAMS" [2 9]])"})
     {
         reply = Read(*main, "NUM_USERS_IN_ROLE", form);
         EXPECT_EQ(reply.errorFlag, 1) << form;
@@ -219,7 +219,8 @@ TEST_F(ServerTradeRoles, RoleRightsThatBreakTheirGroupAreRefused)
     };
     for (const auto& c : refused)
     {
-        const WireReply reply = Modify(*main, "ReplaceTable", "USER_SP_SF_ST", RoleRights(9, c.classId, c.mode, c.firm));
+        const WireReply reply =
+            Modify(*main, "ReplaceTable", "USER_SP_SF_ST", RoleRights(9, c.classId, c.mode, c.firm));
         ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
         EXPECT_EQ(ModifyReply(reply.data).result, 0) << c.classId;
         const auto errors = After<Mivo::ErrorSaveRoleInfo>(reply);
@@ -234,8 +235,9 @@ TEST_F(ServerTradeRoles, RoleRightsThatBreakTheirGroupAreRefused)
         EXPECT_EQ(errors.GetConflictRolesColl().size(), c.conflictRoles.size());
     }
     // Nothing was written, the recorded pairs included.
-    EXPECT_EQ(database.Query("SELECT string_agg(SECURITY_CLASS_ID || MODE, ',') FROM dbo.USER_SECC_PERM WHERE USER_ID = 9"),
-              "3C");
+    EXPECT_EQ(
+        database.Query("SELECT string_agg(SECURITY_CLASS_ID || MODE, ',') FROM dbo.USER_SECC_PERM WHERE USER_ID = 9"),
+        "3C");
     EXPECT_EQ(database.Query("SELECT string_agg(ROLE_ID || '-' || CONFLICT_ROLE_ID, ',') FROM "
                              "dbo.USER_TRADEROLESCONFLICTS"),
               "7-9");
@@ -270,8 +272,9 @@ TEST_F(ServerTradeRoles, TwoSavesInOneGroupAtOnceCannotBothPass)
     ASSERT_TRUE(first && second);
     const std::string one = RoleRights(5, 3, "C", "F1");
     const std::string other = RoleRights(9, 3, "C", "F2");
-    auto later = std::async(std::launch::async,
-                            [&]() { return WireRequest(*second, "ReplaceTable", "[\"TABLENAME\" \"USER_SP_SF_ST\"] " + other, 5001); });
+    auto later = std::async(
+        std::launch::async,
+        [&]() { return WireRequest(*second, "ReplaceTable", "[\"TABLENAME\" \"USER_SP_SF_ST\"] " + other, 5001); });
     const WireReply a = WireRequest(*first, "ReplaceTable", "[\"TABLENAME\" \"USER_SP_SF_ST\"] " + one, 5002);
     const WireReply b = later.get();
     ASSERT_EQ(a.errorFlag, 0) << a.Text();
@@ -292,14 +295,16 @@ TEST_F(ServerTradeRoles, TradeRolesAreCreatedAndGivenToUsers)
     const std::string id = std::to_string(created);
     EXPECT_EQ(database.Query("SELECT U.BEHAVIOR || '|' || U.MODE || '|' || P.PERSON_LAST_NAME || '|' || "
                              "COALESCE(P.PERSON_ADDRESS, 'null') FROM dbo.USERS AS U JOIN dbo.PERSON AS P ON "
-                             "U.PERSON_ID = P.PERSON_ID WHERE U.USER_ID = " + id),
+                             "U.PERSON_ID = P.PERSON_ID WHERE U.USER_ID = " +
+                             id),
               "1|n|Desk|null");
     reply = Modify(*main, "UpdateTable", "ROLE_PERM", "[\"NEWROW\" [" + id + " 1 \"Desk 2\" \"notes\" false]]");
     ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
     EXPECT_EQ(ModifyReply(reply.data).recordId, created);
     EXPECT_EQ(database.Query("SELECT COALESCE(U.MODE, 'null') || '|' || P.PERSON_LAST_NAME || '|' || "
                              "P.PERSON_ADDRESS FROM dbo.USERS AS U JOIN dbo.PERSON AS P ON U.PERSON_ID = P.PERSON_ID "
-                             "WHERE U.USER_ID = " + id),
+                             "WHERE U.USER_ID = " +
+                             id),
               "null|Desk 2|notes");
     // A role that does not exist cannot be changed.
     reply = Modify(*main, "UpdateTable", "ROLE_PERM", R"(["NEWROW" [4100 1 "Ghost" "" false]])");
@@ -342,11 +347,12 @@ TEST_F(ServerTradeRoles, TradeRolesAreCreatedAndGivenToUsers)
 
 TEST_F(ServerTradeRoles, ClientCodesGoInBatchesWithinTheAdministratorsClasses)
 {
-    LogCalls("UpdateClientCodes", "integer, integer, varchar, varchar",
-             "p_user_id integer, p_class_id integer, p_codes varchar, p_command varchar",
-             "p_command || ':' || p_class_id || ':' || COALESCE(cardinality(string_to_array(NULLIF(p_codes, ''), ',')), "
-             "0) || ':' || split_part(COALESCE(p_codes, ''), ',', 1)",
-             "p_user_id, p_class_id, p_codes, p_command");
+    LogCalls(
+        "UpdateClientCodes", "integer, integer, varchar, varchar",
+        "p_user_id integer, p_class_id integer, p_codes varchar, p_command varchar",
+        "p_command || ':' || p_class_id || ':' || COALESCE(cardinality(string_to_array(NULLIF(p_codes, ''), ',')), "
+        "0) || ':' || split_part(COALESCE(p_codes, ''), ',', 1)",
+        "p_user_id, p_class_id, p_codes, p_command");
     database.Exec("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) VALUES (410, 5, 'A1'), "
                   "(410, 6, 'K1'), (410, 6, 'K2'), (410, 9, 'Z1')");
     auto main = Administrator("main");
@@ -410,7 +416,8 @@ TEST_F(ServerTradeRoles, ClientCodesAreComparedWithWhatIsStoredAtEachClass)
 {
     LogCalls("UpdateClientCodes", "integer, integer, varchar, varchar",
              "p_user_id integer, p_class_id integer, p_codes varchar, p_command varchar",
-             "p_command || ':' || p_class_id || ':' || COALESCE(p_codes, '')", "p_user_id, p_class_id, p_codes, p_command");
+             "p_command || ':' || p_class_id || ':' || COALESCE(p_codes, '')",
+             "p_user_id, p_class_id, p_codes, p_command");
     database.Exec("INSERT INTO dbo.USER_SECC_CLIENT (USER_ID, SECURITY_CLASS_ID, CLIENT_CODE) VALUES (410, 4, 'B1  '), "
                   "(410, 4, 'B2'), (410, 4, 'B' || chr(1) || '3')");
     auto main = Administrator("main");
@@ -420,8 +427,8 @@ TEST_F(ServerTradeRoles, ClientCodesAreComparedWithWhatIsStoredAtEachClass)
     user << std::string("USER_ID") << 410;
     key << user;
     CAlert rows;
-    for (const auto& [classId, codes] : std::vector<std::pair<int, std::vector<std::string>>>{
-             {4, {"B2", "B1"}}, {7, {"X1"}}, {7, {"X2", "X1", "X2"}}})
+    for (const auto& [classId, codes] :
+         std::vector<std::pair<int, std::vector<std::string>>>{{4, {"B2", "B1"}}, {7, {"X1"}}, {7, {"X2", "X1", "X2"}}})
     {
         CAlert entry;
         entry << classId;
@@ -431,7 +438,8 @@ TEST_F(ServerTradeRoles, ClientCodesAreComparedWithWhatIsStoredAtEachClass)
     const WireReply reply = Replace(*main, "USER_SC", key, rows, ++number);
     ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
     EXPECT_EQ(ModifyReply(reply.data).result, 1);
-    EXPECT_EQ(Calls(), "REMOVEFROMBASE:4:B\x01" "3 ADDTOBASE:7:X1 ADDTOBASE:7:X2");
+    EXPECT_EQ(Calls(), "REMOVEFROMBASE:4:B\x01"
+                       "3 ADDTOBASE:7:X1 ADDTOBASE:7:X2");
     EXPECT_EQ(database.Query("SELECT string_agg(SECURITY_CLASS_ID || CLIENT_CODE, ',' ORDER BY SECURITY_CLASS_ID, "
                              "CLIENT_CODE) FROM dbo.USER_SECC_CLIENT WHERE USER_ID = 410"),
               "4B1  ,4B2,7X1,7X2");
@@ -463,7 +471,8 @@ TEST_F(ServerTradeRoles, TagsAreMergedInOrderWithinTheAdministratorsClasses)
 
     // The same tags again: nothing is written.
     database.Exec("DELETE FROM public.tag_log");
-    reply = Modify(*limited, "ReplaceTable", "USER_ST", R"(["KEYROW" [["USER_ID" 410]]] ["NEWROW" [6 [1 0] 5 [2 21]]])");
+    reply =
+        Modify(*limited, "ReplaceTable", "USER_ST", R"(["KEYROW" [["USER_ID" 410]]] ["NEWROW" [6 [1 0] 5 [2 21]]])");
     EXPECT_EQ(ModifyReply(reply.data).result, 1) << reply.Text();
     EXPECT_EQ(database.Query("SELECT count(*) FROM public.tag_log"), "0");
 
@@ -486,8 +495,7 @@ TEST_F(ServerTradeRoles, TagsAreMergedInOrderWithinTheAdministratorsClasses)
                    R"(["KEYROW" [["USER_ID" 9] ["IS_TRADE_ROLE" 1]]] ["NEWROW" [3 [1 12]]])");
     ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
     EXPECT_EQ(ModifyReply(reply.data).result, 0);
-    EXPECT_EQ(After<Mivo::ErrorSaveRoleInfo>(reply).GetConflictGroupColl().begin()->ConflictRoleIDs,
-              std::set<int>{5});
+    EXPECT_EQ(After<Mivo::ErrorSaveRoleInfo>(reply).GetConflictGroupColl().begin()->ConflictRoleIDs, std::set<int>{5});
     EXPECT_EQ(database.Query("SELECT count(*) FROM dbo.USER_SECC_TAGS WHERE USER_ID = 9"), "0");
 }
 
@@ -508,11 +516,12 @@ TEST_F(ServerTradeRoles, ClassRightsAndPluginRightsWriteTheirDifferences)
         [["USER_ID" 410] ["SECURITY_CLASS_ID" 7] ["MODE" "q"] ["FIRM_ID" "F7"] ["CLIENT_CODE" ""]]]])");
     ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
     EXPECT_EQ(ModifyReply(reply.data).result, 1);
-    EXPECT_EQ(database.Query("SELECT string_agg(P.SECURITY_CLASS_ID || ':' || P.MODE || ':' || "
-                             "COALESCE(F.FIRM_ID, '') || ':' || COALESCE(F.CLIENT_CODE, ''), ' ' ORDER BY "
-                             "P.SECURITY_CLASS_ID) FROM dbo.USER_SECC_PERM AS P LEFT JOIN dbo.USER_SECC_FIRM AS F ON "
-                             "F.USER_ID = P.USER_ID AND F.SECURITY_CLASS_ID = P.SECURITY_CLASS_ID WHERE P.USER_ID = 410"),
-              "3:aa:F1': 5:x  ::K 9:z:F9:");
+    EXPECT_EQ(
+        database.Query("SELECT string_agg(P.SECURITY_CLASS_ID || ':' || P.MODE || ':' || "
+                       "COALESCE(F.FIRM_ID, '') || ':' || COALESCE(F.CLIENT_CODE, ''), ' ' ORDER BY "
+                       "P.SECURITY_CLASS_ID) FROM dbo.USER_SECC_PERM AS P LEFT JOIN dbo.USER_SECC_FIRM AS F ON "
+                       "F.USER_ID = P.USER_ID AND F.SECURITY_CLASS_ID = P.SECURITY_CLASS_ID WHERE P.USER_ID = 410"),
+        "3:aa:F1': 5:x  ::K 9:z:F9:");
 
     // A row of another holder than the checked one: nothing is written.
     reply = Modify(*limited, "ReplaceTable", "USER_SP_SF_ST", R"(["KEYROW" [["USER_ID" 410]]] ["NEWROW" [

@@ -68,8 +68,8 @@ protected:
         const std::string n = std::to_string(id);
         database.Exec("INSERT INTO dbo.MIVO_2AUTH_METHODS (uid, methid, expiredays) VALUES (" + n + ", 2, 0)");
         if (!email.empty())
-            database.Exec("INSERT INTO dbo.MIVO_2AUTH_PWD_DELIVERY (uid, sendmethodid, email) VALUES (" + n +
-                          ", 1, '" + email + "')");
+            database.Exec("INSERT INTO dbo.MIVO_2AUTH_PWD_DELIVERY (uid, sendmethodid, email) VALUES (" + n + ", 1, '" +
+                          email + "')");
         if (!phone.empty())
             database.Exec("INSERT INTO dbo.MIVO_2AUTH_PWD_DELIVERY (uid, sendmethodid, smsphone) VALUES (" + n +
                           ", 2, '" + phone + "')");
@@ -353,7 +353,8 @@ TEST_F(ServerTwoFactor, UnreadableOrUnknownSettingsKeepTheUserOut)
 
     auto unreadable = LoggedOn(kMailUser);
     EXPECT_EQ(Init(*unreadable), "init flag=1 error=Two-factor authentication is required") << unreadable->Transcript();
-    EXPECT_TRUE(WaitLog("User[301][" + std::to_string(port) + "]: the two-factor settings could not be read")) << Logs();
+    EXPECT_TRUE(WaitLog("User[301][" + std::to_string(port) + "]: the two-factor settings could not be read"))
+        << Logs();
     EXPECT_EQ(unreadable->Ask("settings", "2fa "),
               "2fa flag=1 error=Fatal: [Failed to fetch two-factor authentication settings]");
     EXPECT_EQ(unreadable->Ask("check -", "2fa "),

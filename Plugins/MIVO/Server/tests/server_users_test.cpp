@@ -465,10 +465,11 @@ TEST_F(ServerUsers, UserWriters)
 
     // Trade roles go through "ROLE_PERM": one of a role group stays, one of
     // none goes with its conflict records, and a plain user is not one.
-    const auto removeRole = [&](int user) {
-        return ModifyReply(Data(Request(*editor, "DeleteFromTable",
-                                        R"(["TABLENAME" "ROLE_PERM"] ["KEYROW" [["USER_ID" )" +
-                                            std::to_string(user) + "]]]")));
+    const auto removeRole = [&](int user)
+    {
+        return ModifyReply(
+            Data(Request(*editor, "DeleteFromTable",
+                         R"(["TABLENAME" "ROLE_PERM"] ["KEYROW" [["USER_ID" )" + std::to_string(user) + "]]]")));
     };
     const ModifyReply grouped = removeRole(43);
     EXPECT_EQ(grouped.result, 0);

@@ -101,7 +101,8 @@ TEST_F(LogOnPort, Readers_ParentsAndTheirReplace)
     EXPECT_EQ(empty.count, 0);
     EXPECT_EQ(empty.rows, "1: int 0\n2: int 0\n");
 
-    auto replace = [&](const std::string& payload) {
+    auto replace = [&](const std::string& payload)
+    {
         Reply reply = Call(kPort, 1, "ReplaceTable", "[\"TABLENAME\" \"PARENTS\"] " + payload);
         EXPECT_EQ(reply.result, 1) << reply.Text();
         Fields fields(reply.data);
@@ -144,8 +145,7 @@ TEST_F(LogOnPort, Writers_ParentReplaceStopsWhenTheLinkCannotBeRead)
     database.Exec("CREATE TRIGGER insert_link INSTEAD OF INSERT ON dbo.USER_LINKS FOR EACH ROW "
                   "EXECUTE FUNCTION dbo.insert_link()");
 
-    Reply reply =
-        Call(kPort, 1, "ReplaceTable", "[\"TABLENAME\" \"PARENTS\"] [\"KEYROW\" [7]] [\"NEWROW\" [3 false]]");
+    Reply reply = Call(kPort, 1, "ReplaceTable", "[\"TABLENAME\" \"PARENTS\"] [\"KEYROW\" [7]] [\"NEWROW\" [3 false]]");
     EXPECT_EQ(reply.result, 0) << reply.Text();
     Fields fields(reply.data);
     EXPECT_EQ(fields.Text(), "PARENTS");
@@ -174,7 +174,7 @@ TEST_F(LogOnPort, Readers_ClientsOfAndSubBrokers)
     EXPECT_EQ(one.columns, "1: text \"CLIENT\"\n2: text \"TRADER_ORG\"\n");
 
     const Reply all = Read(1, "CLIENTS_OF");
-    EXPECT_EQ(TableReply(all).count, 4);  // user 5 is disabled
+    EXPECT_EQ(TableReply(all).count, 4); // user 5 is disabled
     const auto parts = Parts(RowsOf(all));
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_EQ(parts[0].second, "1: int 2\n2: int 100\n3: int 2\n4: int 200\n5: int 4\n6: int 100\n7: int 4\n"
@@ -245,8 +245,7 @@ TEST_F(LogOnPort, Readers_KeysAndOtherSystemLogins)
     // Other users with that login; a login without user is not used.
     EXPECT_EQ(TableReply(Read(1, "RSA_SECUR_NAME", "USERKIND", "[\"USER_ID\" 2] [\"RSALOGIN\" \"shared\"]")).count, 1);
     EXPECT_EQ(TableReply(Read(1, "RSA_SECUR_NAME", "USERKIND", "[\"USER_ID\" 3] [\"RSALOGIN\" \"shared\"]")).count, 0);
-    EXPECT_EQ(TableReply(Read(1, "RSA_SECUR_NAME", "USERKIND", "[\"USER_ID\" -1] [\"RSALOGIN\" \"shared\"]")).count,
-              4);
+    EXPECT_EQ(TableReply(Read(1, "RSA_SECUR_NAME", "USERKIND", "[\"USER_ID\" -1] [\"RSALOGIN\" \"shared\"]")).count, 4);
     EXPECT_EQ(TableReply(Read(1, "RSA_SECUR_NAME", "USERKIND", "[\"KIND\" 0]")).count, 2);
     EXPECT_EQ(TableReply(Read(1, "RSA_SECUR_NAME", "OTHER", "[\"KIND\" 0]")).count, 4);
     EXPECT_EQ(TableReply(Read(1, "RSA_SECUR_NAME", "USERKIND", "[\"USER_ID\" 2] [\"RSALOGIN\" \"x'y\"]")).count, 0);

@@ -35,9 +35,8 @@ std::string OpenSslSection(const std::string& providerIni = std::string())
 std::vector<std::string> Cached(const CCrypto& crypto)
 {
     std::vector<std::string> lines;
-    crypto.ForEachCertificate([&lines](const _MCERTIFICATE_INFO& c) {
-        lines.push_back(std::string(c.serialNumber) + " " + c.issuer + " " + c.subject);
-    });
+    crypto.ForEachCertificate([&lines](const _MCERTIFICATE_INFO& c)
+                              { lines.push_back(std::string(c.serialNumber) + " " + c.issuer + " " + c.subject); });
     return lines;
 }
 
@@ -133,12 +132,12 @@ TEST_F(Crypto, LoadFailuresNameTheLibraryAndTheReason)
         std::string settings;
         int index;
         int locale;
-        std::string error;  // the whole text, or its start when partial
+        std::string error; // the whole text, or its start when partial
         bool partial;
     } cases[] = {
         // Records whose values are not "1" name no library.
-        {"[CryptoProviders]\nMP=0\n[MP]\nModule=/opt/libmp_pr.so\n", 1, 1033,
-         "Unable to load cryptoprovider: mp_pr. ", false},
+        {"[CryptoProviders]\nMP=0\n[MP]\nModule=/opt/libmp_pr.so\n", 1, 1033, "Unable to load cryptoprovider: mp_pr. ",
+         false},
         {"[CryptoProviders]\nMP=0\n", 1, 1049, prefix1049 + "mp_pr. ", false},
         // Upper case in the path does not matter; the loader says why.
         {"[CryptoProviders]\nMP=1\n[MP]\nModule=/nonexistent/LIBMP_PR.so\n", 1, 1033,
@@ -236,9 +235,8 @@ TEST_F(Crypto, AddsAndDeletesThroughTheCache)
     EXPECT_EQ(InFile(crypto, store), three);
     // An expected certificate that is cached already: the file is not
     // even read.
-    EXPECT_TRUE(
-        crypto.AddCertificatesFromFileToFileStore(folder.File("missing.pem"), 1, Identity("0C", issuer, "CN=Carol"),
-                                                  error));
+    EXPECT_TRUE(crypto.AddCertificatesFromFileToFileStore(folder.File("missing.pem"), 1,
+                                                          Identity("0C", issuer, "CN=Carol"), error));
 
     // A bad file: an error, the store and the cache as they were.
     const std::string stored = certmaker::ReadFile(store);
@@ -346,7 +344,8 @@ TEST_F(Crypto, VerifiesSignatures)
 
     CCrypto crypto(settingsPath);
     ASSERT_TRUE(crypto.LoadCryptoLibrary("openssl", 1033, false, error)) << error;
-    auto signer = [](const std::string& issuerText, const std::string& subject, const std::string& serial) {
+    auto signer = [](const std::string& issuerText, const std::string& subject, const std::string& serial)
+    {
         signer_info s{};
         s.tag = CPAPI_SIGNER_INFO_TAG;
         std::strncpy(s.issuer, issuerText.c_str(), 1023);

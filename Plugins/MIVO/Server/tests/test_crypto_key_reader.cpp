@@ -91,8 +91,7 @@ protected:
         alert.set_begin();
         return module.GetTable(alert, user);
     }
-    KeyTable ReadRows(int user, const std::string& filter = std::string(),
-                        const std::string& params = std::string())
+    KeyTable ReadRows(int user, const std::string& filter = std::string(), const std::string& params = std::string())
     {
         CAlert alert;
         EXPECT_EQ(Read(alert, user, filter, params), 1) << alerttext::Format(alert) << log.Read();
@@ -207,8 +206,7 @@ TEST_F(CryptoKeyReader, RowFormHasTwoDatesBeyondTheColumnNames)
                               "  5: text \"\"\n"),
               std::string::npos)
         << other.rows;
-    EXPECT_NE(other.rows.find("  9: byte 110\n  10: text \"openssl\"\n  11: byte 0\n  12: byte 0\n"),
-              std::string::npos)
+    EXPECT_NE(other.rows.find("  9: byte 110\n  10: text \"openssl\"\n  11: byte 0\n  12: byte 0\n"), std::string::npos)
         << other.rows;
 }
 

@@ -73,7 +73,7 @@ TEST_F(CryptoStorage, RowsOfTheStoreInItsOrder)
     certmaker::Options t("Alice", "", 0x0A, 0, 0, "ec", nullptr);
     t.notBefore = "20190101000000Z";
     t.notAfter = "20190201000000Z";
-    const certmaker::Identity twin = certmaker::Make(t);  // self-signed, same serial
+    const certmaker::Identity twin = certmaker::Make(t); // self-signed, same serial
     const std::string store = folder.Write("server.sto", bob.Pem() + alice.Pem() + twin.Pem());
     Start("[MivoCryptoProvider]\nCryptoType=CspSspi\nStorage=" + store + "\n");
     Options();

@@ -39,7 +39,7 @@ struct HandlerRow
 std::vector<HandlerRow> HandlerRows()
 {
     std::vector<HandlerRow> rows;
-#define TABLE_HANDLER(suffix, operation, handler) \
+#define TABLE_HANDLER(suffix, operation, handler)                                                                      \
     rows.push_back({#suffix, Operation::operation, Mivo::TBL_##suffix, &TMIVODB::handler});
 #include "TableHandlers.def"
 #undef TABLE_HANDLER
@@ -77,7 +77,8 @@ TEST(VanmoorDispatchTables, HandlerTablesAgreeWithTheLogicalTables)
         {
             TMIVODB::TableHandler handler = nullptr;
             const bool found = db.GetQueryHandler(entry.second.name, handler, op);
-            EXPECT_EQ(found, seen.count({entry.first, MHDX::OperationLetter(op)}) != 0) << entry.first << " " << MHDX::OperationLetter(op);
+            EXPECT_EQ(found, seen.count({entry.first, MHDX::OperationLetter(op)}) != 0)
+                << entry.first << " " << MHDX::OperationLetter(op);
         }
     for (const HandlerRow& row : HandlerRows())
     {

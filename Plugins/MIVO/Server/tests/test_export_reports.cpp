@@ -236,7 +236,8 @@ TEST_F(VanmoorExports, ASliceEndsAtEverySliceOfRows)
     // last row cuts the text before that row.
     database.Exec("DELETE FROM dbo.USER_NA_PERM");
     database.Exec("INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) SELECT 10, 'N' || lpad(i::text, 7, '0') "
-                  "FROM generate_series(1, " + std::to_string(kExportSliceRows) + ") AS i");
+                  "FROM generate_series(1, " +
+                  std::to_string(kExportSliceRows) + ") AS i");
     const ExportReply reply = Export(db, "EXPORT_NEWS_AGENCIES", "");
     EXPECT_EQ(reply.status, 0);
     ASSERT_EQ(reply.slices.size(), 2u);
@@ -320,9 +321,8 @@ TEST(VanmoorExportStatements, TextsOfTheStatements)
               0u)
         << plain;
     EXPECT_NE(plain.find("and u.end_date > '20240305'  and usp.mode like '%S%' "), std::string::npos);
-    const auto endsWith = [](const std::string& text, const std::string& tail) {
-        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-    };
+    const auto endsWith = [](const std::string& text, const std::string& tail)
+    { return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0; };
     EXPECT_TRUE(endsWith(plain, " ) as query order by client_code, user_id")) << plain;
     const std::string firms = ExportClientCodesStatement(true, 20240305);
     EXPECT_NE(firms.find("case when sc.type = 3 or sc.type = 4 then M.DEF_FIRM_ID else NULL end as firm "),

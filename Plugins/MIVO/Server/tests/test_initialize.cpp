@@ -25,13 +25,14 @@ protected:
     }
     void AddUser(int id, const std::string& mode)
     {
-        database.Exec("INSERT INTO dbo.USERS (USER_ID, MODE, DISABLED) VALUES (" + std::to_string(id) + ", '" +
-                      mode + "', 'n')");
+        database.Exec("INSERT INTO dbo.USERS (USER_ID, MODE, DISABLED) VALUES (" + std::to_string(id) + ", '" + mode +
+                      "', 'n')");
     }
     std::string Roles(int role)
     {
         return database.Query("SELECT coalesce(string_agg(USER_ID::text, ',' ORDER BY USER_ID), '') FROM "
-                              "dbo.USER_ROLES WHERE ROLE_ID = " + std::to_string(role));
+                              "dbo.USER_ROLES WHERE ROLE_ID = " +
+                              std::to_string(role));
     }
     bool IsAdmin(int user)
     {
@@ -118,9 +119,10 @@ TEST_F(VanmoorStart, PersonalLoginsChooseTheDatabaseLogin)
     AddUser(7, "");
     ASSERT_EQ(Start("UsePersonalLogin=1\n[DataBaseLogin_1]\nUser=nosuchlogin\nUsers= 5, ,7\n"), 1);
     const std::string version = ProjectVersion3();
-    auto status = [&](int user) {
-        Fields fields(Call(7001, user, "Init",
-                           "\"" + version + "\" 1033 [[\"client\" \"" + version + "\" \"\"]]").data);
+    auto status = [&](int user)
+    {
+        Fields fields(
+            Call(7001, user, "Init", "\"" + version + "\" 1033 [[\"client\" \"" + version + "\" \"\"]]").data);
         EXPECT_EQ(fields.Int(), 1);
         return fields.Int();
     };
@@ -147,31 +149,35 @@ TEST_F(VanmoorStart, RequestThreadsOfOnePortRunAtOnce)
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     // A later port starts while the first one serves.
-    threads.emplace_back([&] {
-        if (Module().InitDB(otherInstance, server, 7002) != 1)
-            ++wrong;
-    });
+    threads.emplace_back(
+        [&]
+        {
+            if (Module().InitDB(otherInstance, server, 7002) != 1)
+                ++wrong;
+        });
     for (int t = 0; t < 8; ++t)
     {
-        threads.emplace_back([&wrong, t] {
-            const int user = 100 + t;
-            for (int i = 0; i < 12; ++i)
+        threads.emplace_back(
+            [&wrong, t]
             {
-                const bool english = i % 4 != 3;
-                if (i % 4 == 0)
-                    Call(7001, user, "Init", "\"0\" 1033 []");
-                if (i % 4 == 3)
-                    Module().Reset(user, 7001, "127.0.0.1");
-                Fields nope(Call(7001, user, "Nope", "").data);
-                nope.Text();
-                nope.Text();
-                nope.Int();
-                if ((nope.Text() == "Unknown type of request") != english)
-                    ++wrong;
-                if (Call(7001, user, "GetOptions", "\"MivoOptions\"").result != 1)
-                    ++wrong;
-            }
-        });
+                const int user = 100 + t;
+                for (int i = 0; i < 12; ++i)
+                {
+                    const bool english = i % 4 != 3;
+                    if (i % 4 == 0)
+                        Call(7001, user, "Init", "\"0\" 1033 []");
+                    if (i % 4 == 3)
+                        Module().Reset(user, 7001, "127.0.0.1");
+                    Fields nope(Call(7001, user, "Nope", "").data);
+                    nope.Text();
+                    nope.Text();
+                    nope.Int();
+                    if ((nope.Text() == "Unknown type of request") != english)
+                        ++wrong;
+                    if (Call(7001, user, "GetOptions", "\"MivoOptions\"").result != 1)
+                        ++wrong;
+                }
+            });
     }
     for (std::thread& thread : threads)
         thread.join();

@@ -18,16 +18,16 @@ TEST_F(LogOnPort, LoginCheck_PasswordLoginsAndWhoIsRefused)
 {
     AddUser(10);
     AddLogin(10, 1, "alice", "Secret");
-    AddUser(11, "qlz");  // blocked by its mode letters
+    AddUser(11, "qlz"); // blocked by its mode letters
     AddLogin(11, 1, "blocked", "pw");
-    AddUser(12, "", "y");  // disabled user
+    AddUser(12, "", "y"); // disabled user
     AddLogin(12, 1, "gone", "pw");
-    AddUser(13, "", "n", "y");  // disabled person
+    AddUser(13, "", "n", "y"); // disabled person
     AddLogin(13, 1, "noperson", "pw");
-    AddUser(14, "L");  // a capital L is another letter
+    AddUser(14, "L"); // a capital L is another letter
     AddLogin(14, 1, "capital", "pw");
     AddUser(15);
-    AddLogin(15, 1, "o''hara", "pw");  // o'hara
+    AddLogin(15, 1, "o''hara", "pw"); // o'hara
     AddUser(16);
     AddLogin(16, 1, "empty", "");
     AddUser(17);
@@ -194,9 +194,9 @@ TEST_F(LogOnPort, KeyData_TheKeyOfAnIdentifier)
 
     // Unknown identifiers, blocked users (mode or block service), other
     // ports: nothing found and nothing touched.
-    for (const std::string& unknown : {std::string("FFFFFFFFFFFFFFFF"), std::string("2222222222222222"),
-                                       std::string("3333333333333333"), std::string("0123456789ABCDEF0"),
-                                       std::string("0123456789abcdef")})
+    for (const std::string& unknown :
+         {std::string("FFFFFFFFFFFFFFFF"), std::string("2222222222222222"), std::string("3333333333333333"),
+          std::string("0123456789ABCDEF0"), std::string("0123456789abcdef")})
     {
         int k = -5;
         int u = -5;
@@ -227,7 +227,8 @@ TEST_F(LogOnPort, Block_StatusAndTheBlockService)
     AddLogin(44, 1, "past", "pw", "(now() at time zone 'utc') - interval '1 minute'");
     Start();
 
-    auto status = [&](int user) {
+    auto status = [&](int user)
+    {
         CAlert reply;
         reply << std::string("old");
         const int result = hooks.blockStatus(user, kPort, &reply);
@@ -237,8 +238,8 @@ TEST_F(LogOnPort, Block_StatusAndTheBlockService)
         EXPECT_TRUE(fields.AtEnd());
         return blocked;
     };
-    EXPECT_EQ(status(41), 0);  // no kind-1 row
-    EXPECT_EQ(status(42), 0);  // no block time
+    EXPECT_EQ(status(41), 0); // no kind-1 row
+    EXPECT_EQ(status(42), 0); // no block time
     EXPECT_EQ(status(43), 1);
     EXPECT_EQ(status(44), 0);
     CAlert untouched;
@@ -277,12 +278,12 @@ TEST_F(LogOnPort, Block_StatusAndTheBlockService)
 
 TEST_F(LogOnPort, TwoFactor_SettingsOfTheLogOn)
 {
-    AddUser(50);       // no administrator
-    AddUser(51, "q");  // provider 5
-    AddUser(52, "q");  // provider 2 with settings
-    AddUser(53, "q");  // provider 3 without a kind-0 login
-    AddUser(54, "q");  // provider 3 with one
-    AddUser(55, "q");  // the platform's provider (-1): none
+    AddUser(50);      // no administrator
+    AddUser(51, "q"); // provider 5
+    AddUser(52, "q"); // provider 2 with settings
+    AddUser(53, "q"); // provider 3 without a kind-0 login
+    AddUser(54, "q"); // provider 3 with one
+    AddUser(55, "q"); // the platform's provider (-1): none
     database.Exec("INSERT INTO dbo.USER_2AUTH_PROVIDERS (userId, platformId, authId) VALUES (50, 6, 2), (51, 6, 5), "
                   "(51, 1, 3), (52, 6, 2), (53, 6, 3), (54, 6, 3), (55, 6, -1)");
     database.Exec("INSERT INTO dbo.MIVO_2AUTH_METHODS (uid, methid, expiredays) VALUES (52, 7, NULL)");
@@ -291,7 +292,8 @@ TEST_F(LogOnPort, TwoFactor_SettingsOfTheLogOn)
     AddLogin(54, 0, "radius54");
     Start();
 
-    auto settings = [&](int user) {
+    auto settings = [&](int user)
+    {
         CAlert reply;
         EXPECT_EQ(hooks.twoFactor(user, kPort, &reply), 1) << user;
         return alerttext::Format(reply);

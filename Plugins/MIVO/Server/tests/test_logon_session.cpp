@@ -26,9 +26,9 @@ TEST_F(LogOnPort, Init_AllowedAddressesAndTheLastLogOn)
         const char* address;
         int status;
     } cases[] = {
-        {70, "10.0.0.10", 4}, {70, "10.0.0.7", 1},   {70, "192.168.1.5", 1}, {70, "192.168.1.6", 4},
-        {70, "10.0.0.1", 1},  {70, "garbage", 4},    {71, "203.0.113.9", 1},  {72, "203.0.113.9", 1},
-        {73, "10.0.0.15", 1}, {73, "0.0.0.20", 4},   {73, "10.0.0.2", 4},     {74, "172.16.0.3", 1},
+        {70, "10.0.0.10", 4},  {70, "10.0.0.7", 1},   {70, "192.168.1.5", 1}, {70, "192.168.1.6", 4},
+        {70, "10.0.0.1", 1},   {70, "garbage", 4},    {71, "203.0.113.9", 1}, {72, "203.0.113.9", 1},
+        {73, "10.0.0.15", 1},  {73, "0.0.0.20", 4},   {73, "10.0.0.2", 4},    {74, "172.16.0.3", 1},
         {74, "172.16.0.1", 1}, {74, "172.16.0.5", 4},
     };
     for (const auto& c : cases)
@@ -49,8 +49,7 @@ TEST_F(LogOnPort, Init_AllowedAddressesAndTheLastLogOn)
     // An accepted one is, with its address.
     testserver::Connect(kPort, 75, "10.0.0.1");
     EXPECT_EQ(InitOutcome(Call(kPort, 75, "Init", InitRequest(), "10.0.0.1")), std::make_pair(1, 1));
-    EXPECT_EQ(Query("SELECT LAST_IP || '|' || LAST_SUCCESS FROM dbo.USER_LOGIN_INFO WHERE USER_ID = 75"),
-              "10.0.0.1|1");
+    EXPECT_EQ(Query("SELECT LAST_IP || '|' || LAST_SUCCESS FROM dbo.USER_LOGIN_INFO WHERE USER_ID = 75"), "10.0.0.1|1");
     // A refused one after it keeps the stored log-on as it was, and its
     // reply carries that log-on.
     database.Exec("UPDATE dbo.USER_LOGIN_INFO SET LAST_LOGIN = '2001-02-03 04:05:06' WHERE USER_ID = 75");
@@ -116,8 +115,8 @@ TEST_F(LogOnPort, Session_LogOutWhileTheDatabaseIsAway)
     const std::string ours = Query("SELECT pg_backend_pid()");
     hestor::testdb::Connection cluster(database.Database().Info().ConnectionString("postgres"));
     cluster.Exec("ALTER DATABASE " + name + " ALLOW_CONNECTIONS false");
-    cluster.Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name +
-                 "' AND pid <> " + ours);
+    cluster.Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + name + "' AND pid <> " +
+                 ours);
 
     EXPECT_EQ(Module().Reset(90, kPort, "10.2.2.2"), 0);
     // The other clients learn at once that the user left.
@@ -161,7 +160,7 @@ TEST_F(LogOnPort, Services_WhoIsItAuditAndBaseLinks)
     EXPECT_EQ(hooks.auditState(kPort + 1), 0);
     std::string action = "SRV_USER_BO_DEALLIB_CHANGE";
     std::vector<std::string> texts(20, "t");
-    EXPECT_EQ(hooks.auditChange(kPort, 100, action, texts), 0);  // 20 texts
+    EXPECT_EQ(hooks.auditChange(kPort, 100, action, texts), 0); // 20 texts
     texts[0] = "MC0001";
     texts[1] = "DBSTATUS_S_ISNULL";
     texts[2] = "";

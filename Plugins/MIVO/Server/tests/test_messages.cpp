@@ -27,7 +27,8 @@ TEST(VanmoorMessages, TextsInBothLanguagesAndEncodings)
         {101, 1033, false, "No connection to the database"},
         {111, 1033, false, "Requested catalog type is unknown"},
         // windows-1251 bytes
-        {110, 1049, false, "\xCE\xF8\xE8\xE1\xEA\xE0 \xEF\xF0\xE8 \xF7\xF2\xE5\xED\xE8\xE8 \xF2\xE0\xE1\xEB\xE8\xF6\xFB"},
+        {110, 1049, false,
+         "\xCE\xF8\xE8\xE1\xEA\xE0 \xEF\xF0\xE8 \xF7\xF2\xE5\xED\xE8\xE8 \xF2\xE0\xE1\xEB\xE8\xF6\xFB"},
         {107, 1049, false, "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 \xF2\xE8\xEF \xE7\xE0\xEF\xF0\xEE\xF1\xE0"},
         {111, 1049, false,
          "\xC7\xE0\xEF\xF0\xEE\xF8\xE5\xED \xED\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 \xF2\xE8\xEF "
@@ -35,7 +36,9 @@ TEST(VanmoorMessages, TextsInBothLanguagesAndEncodings)
         // UTF-8 bytes
         {110, 1049, true, "Ошибка при чтении таблицы"},
         {107, 1049, true, "Неизвестный тип запроса"},
-        {1224, 1033, false, "Template: \xAB" "by commission\xBB"},
+        {1224, 1033, false,
+         "Template: \xAB"
+         "by commission\xBB"},
         {1224, 1033, true, "Template: «by commission»"},
         {1028, 1033, false, " for the period&#xA;from %s till %s"},
         {1011, 1049, true, "Страница &amp;P из &amp;N"},

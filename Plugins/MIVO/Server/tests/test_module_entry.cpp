@@ -11,7 +11,8 @@ using namespace vanmoortest;
 namespace
 {
 // windows-1251 texts of the replies.
-const char kUnknownRequestRu[] = "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 \xF2\xE8\xEF \xE7\xE0\xEF\xF0\xEE\xF1\xE0";
+const char kUnknownRequestRu[] =
+    "\xCD\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 \xF2\xE8\xEF \xE7\xE0\xEF\xF0\xEE\xF1\xE0";
 const char kUnknownCatalogRu[] = "\xC7\xE0\xEF\xF0\xEE\xF8\xE5\xED \xED\xE5\xE8\xE7\xE2\xE5\xF1\xF2\xED\xFB\xE9 "
                                  "\xF2\xE8\xEF \xF1\xEF\xF0\xE0\xE2\xEE\xF7\xED\xE8\xEA\xE0";
 
@@ -28,8 +29,9 @@ struct Port
     void AddUser(int id, const std::string& mode = "", const std::string& disabled = "n", int behavior = 0)
     {
         database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME) "
-                      "VALUES (" + std::to_string(id) + ", 'First" + std::to_string(id) + "', 'Middle', 'Last" +
-                      std::to_string(id) + "')");
+                      "VALUES (" +
+                      std::to_string(id) + ", 'First" + std::to_string(id) + "', 'Middle', 'Last" + std::to_string(id) +
+                      "')");
         database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" +
                       std::to_string(id) + ", " + std::to_string(id) + ", '" + mode + "', '" + disabled + "', " +
                       std::to_string(behavior) + ")");
@@ -93,8 +95,8 @@ TEST_F(VanmoorModule, InitDB_StartsThePortAndLogsWhatItFound)
     port.AddUser(1, "q");
     port.AddUser(2);
     port.AddUser(3, "", "n", 0);
-    port.AddUser(4, "", "y");     // disabled
-    port.AddUser(5, "", "n", 1);  // a trade role
+    port.AddUser(4, "", "y");    // disabled
+    port.AddUser(5, "", "n", 1); // a trade role
     ASSERT_EQ(port.InitDB(), 1);
 
     const std::string text = log.Read();
@@ -135,8 +137,7 @@ TEST_F(VanmoorModule, InitDB_RefusesDatabasesOfOtherVersions)
          "Detected the attempt to connect plugin[" + module +
              "] to the database with unsupported version : Plugin Database version[16.0] <> Database version[16.1]"},
         {"(195, '2024-01-01', 16, 0), (196, '2024-02-01', 15, 9)", "Database version[15.9]"},
-        {"", "database version is not supported by the plugin[" + module + "] of version[" + ProjectVersion3() +
-                 "]"},
+        {"", "database version is not supported by the plugin[" + module + "] of version[" + ProjectVersion3() + "]"},
     };
     int number = 7100;
     for (const Case& c : cases)
@@ -231,7 +232,12 @@ TEST_F(VanmoorModule, Dispatch_ErrorsInTheUsersLanguage)
         // A table without deletions never reaches another table's deletion.
         {"DeleteFromTable", R"(["TABLENAME" "CLASSES_LINKS"])",
          ErrorReply("DeleteFromTable", "CLASSES_LINKS", 1005, "Requested catalog type is unknown")},
-        {"Get\xC2\xE0" "ble", "", ErrorReply("Get\xC2\xE0" "ble", "", 8, "Unknown type of request")},
+        {"Get\xC2\xE0"
+         "ble",
+         "",
+         ErrorReply("Get\xC2\xE0"
+                    "ble",
+                    "", 8, "Unknown type of request")},
     };
     for (const auto& c : cases)
     {
@@ -278,10 +284,14 @@ TEST_F(VanmoorModule, Init_LogsTheUserOnAndAnswersTheVersions)
     EXPECT_EQ(fields.Int(), 0);
     EXPECT_EQ(alerttext::Format(fields.Nested()),
               "1: alert [2]\n  1: text \"INIT_FORMAT_VERSION\"\n  2: text \"1\"\n"
-              "2: alert [2]\n  1: text \"EXECUTABLE_VERSION\"\n  2: text \"" + version + "\"\n"
-              "3: alert [2]\n  1: text \"MODULE_VERSION\"\n  2: text \"" + version + "\"\n"
-              "4: alert [2]\n  1: text \"MODULE_NAME\"\n  2: text \"libvanmoor.so\"\n"
-              "5: alert [2]\n  1: text \"USERS_IP_ADDRESS\"\n  2: text \"10.1.2.3\"\n");
+              "2: alert [2]\n  1: text \"EXECUTABLE_VERSION\"\n  2: text \"" +
+                  version +
+                  "\"\n"
+                  "3: alert [2]\n  1: text \"MODULE_VERSION\"\n  2: text \"" +
+                  version +
+                  "\"\n"
+                  "4: alert [2]\n  1: text \"MODULE_NAME\"\n  2: text \"libvanmoor.so\"\n"
+                  "5: alert [2]\n  1: text \"USERS_IP_ADDRESS\"\n  2: text \"10.1.2.3\"\n");
     Fields lastLogin(fields.Nested());
     EXPECT_EQ(lastLogin.Int(), 1);
     const std::string firstRecord = alerttext::Format(lastLogin.Nested());
@@ -319,7 +329,8 @@ TEST_F(VanmoorModule, Init_VersionAddressAndMalformedRequests)
     Port port(folder, 7001, "instance");
     port.AddUser(6);
     port.AddUser(7);
-    port.database.Exec("INSERT INTO dbo.USER_IP_ADDRESS (USER_ID, IP_ADDRESS) VALUES (7, '10.0.0.1 - 10.0.0.9,192.168.1.5')");
+    port.database.Exec(
+        "INSERT INTO dbo.USER_IP_ADDRESS (USER_ID, IP_ADDRESS) VALUES (7, '10.0.0.1 - 10.0.0.9,192.168.1.5')");
     ASSERT_EQ(port.InitDB(), 1);
     const std::string version = ProjectVersion3();
 
@@ -334,7 +345,8 @@ TEST_F(VanmoorModule, Init_VersionAddressAndMalformedRequests)
     EXPECT_EQ(port.database.Query("SELECT count(*) FROM dbo.USER_LOGIN_INFO"), "0");
     std::string text = log.Read();
     EXPECT_NE(text.find("User[6] is disconnected because program or modules didn't pass version check. hestor.exe "
-                        "version [" + version + "], libvanmoor.so version [" + version +
+                        "version [" +
+                        version + "], libvanmoor.so version [" + version +
                         "]. Tarvel.exe version [1.0.0], vanmoor_client version [" + version + "]."),
               std::string::npos)
         << text;
@@ -412,7 +424,8 @@ TEST_F(VanmoorModule, Options_PageSizeCryptoAdministratorAndSubBrokers)
               "[Negative]\nPageSize=-5\nUsersCountThreshold=2\n"
               "[Large]\nPageSize=7\nUsersCountThreshold=500\n"
               "[MivoCryptoProvider]\nCryptoType=CryptoPro\nStorage=/tmp/store.sto\n"
-              "[SubBrokers]\nSubBrokerFile=" + folder.File("subbrokers.ini") + "\n");
+              "[SubBrokers]\nSubBrokerFile=" +
+                  folder.File("subbrokers.ini") + "\n");
     port.AddUser(1, "q");
     port.AddUser(2);
     port.AddUser(3);
@@ -443,9 +456,17 @@ TEST_F(VanmoorModule, Options_PageSizeCryptoAdministratorAndSubBrokers)
     Fields admin(reply.data);
     admin.Text();
     const std::string options = alerttext::Format(admin.Nested());
-    const char* order[] = {"PageSize", "ClientCodeDelimiter", "VLKFeatures", "VLKVersion", "UserExpireCheckDays",
-                           "MainFORTS", "MultiBroker", "WarningOnManagerTemplate", "Title",
-                           "CryptoProServerStorage", "Admin"};
+    const char* order[] = {"PageSize",
+                           "ClientCodeDelimiter",
+                           "VLKFeatures",
+                           "VLKVersion",
+                           "UserExpireCheckDays",
+                           "MainFORTS",
+                           "MultiBroker",
+                           "WarningOnManagerTemplate",
+                           "Title",
+                           "CryptoProServerStorage",
+                           "Admin"};
     std::size_t last = 0;
     for (const char* name : order)
     {
@@ -468,9 +489,9 @@ TEST_F(VanmoorModule, Options_PageSizeCryptoAdministratorAndSubBrokers)
         tail.push_back(name + "=" + pair.Text());
     }
     const std::vector<std::string> expected = {
-        "SubBroker=SubBroker_10",  "CanEditUserNARights=1", "CanEditDefOptions=1",
-        "SubBroker=SubBroker_2",   "CanEditUserRights=1",   "CanEditUserRSA=1",
-        "CanEditMoreUserRights=ALL", "Firm_MC01=1",         "Firm_MC02=3"};
+        "SubBroker=SubBroker_10",    "CanEditUserNARights=1", "CanEditDefOptions=1",
+        "SubBroker=SubBroker_2",     "CanEditUserRights=1",   "CanEditUserRSA=1",
+        "CanEditMoreUserRights=ALL", "Firm_MC01=1",           "Firm_MC02=3"};
     ASSERT_GE(tail.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(tail.end() - static_cast<long>(expected.size()), tail.end()), expected);
 }
@@ -492,7 +513,8 @@ TEST_F(VanmoorModule, Ports_TwoPortsWithTwoDatabasesKeepTheirStateApart)
     EXPECT_NE(text.find("Loaded 2 users in index"), std::string::npos) << text;
     EXPECT_NE(text.find("Loaded 4 users in index"), std::string::npos) << text;
 
-    auto pageSize = [](int port, int user) {
+    auto pageSize = [](int port, int user)
+    {
         Fields fields(Call(port, user, "GetOptions", "\"MivoOptions\"").data);
         fields.Text();
         return Pairs(fields.Nested());

@@ -11,8 +11,7 @@ namespace
 {
 using ClassInfo = TMIVODB::ClassInfo;
 
-ClassInfo Role(int owner, int type, const std::string& letters, const std::string& firm = "",
-               ClassInfo::Tags tags = {})
+ClassInfo Role(int owner, int type, const std::string& letters, const std::string& firm = "", ClassInfo::Tags tags = {})
 {
     ClassInfo info;
     info.ownerId = owner;

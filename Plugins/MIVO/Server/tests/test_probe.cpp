@@ -39,16 +39,17 @@ TEST(VanmoorProbe, DrivesTheModuleAndPrintsItsReplies)
     database.Exec("INSERT INTO dbo.USERS (USER_ID, MODE, DISABLED) VALUES (5, 'q', 'n')");
     const std::string instance = database.WriteInstance("instance.ini", "[MivoOptions]\nTitle=Main\n");
     const std::string server = folder.Write("hestor.ini", "[General]\n");
-    const ProbeRun run = Probe(folder,
-                          "moduleinit\n"
-                          "execute2 7001 5 \"127.0.0.1\" \"GetTable\" [\"TABLENAME\" \"MARKETS\"]\n"
-                          "initdb 7001 \"" + instance + "\" \"" + server + "\"\n"
-                          "# a comment line\n"
-                          "execute2 7001 5 \"127.0.0.1\" \"Nope\"\n"
-                          "execute2 7001 5 \"127.0.0.1\" \"GetOptions\" \"MivoOptions\"\n"
-                          "execute 7001 5 \"127.0.0.1\" \"CheckBase\"\n"
-                          "reset 7001 5 \"127.0.0.1\"\n"
-                          "moduleuninit\n");
+    const ProbeRun run = Probe(folder, "moduleinit\n"
+                                       "execute2 7001 5 \"127.0.0.1\" \"GetTable\" [\"TABLENAME\" \"MARKETS\"]\n"
+                                       "initdb 7001 \"" +
+                                           instance + "\" \"" + server +
+                                           "\"\n"
+                                           "# a comment line\n"
+                                           "execute2 7001 5 \"127.0.0.1\" \"Nope\"\n"
+                                           "execute2 7001 5 \"127.0.0.1\" \"GetOptions\" \"MivoOptions\"\n"
+                                           "execute 7001 5 \"127.0.0.1\" \"CheckBase\"\n"
+                                           "reset 7001 5 \"127.0.0.1\"\n"
+                                           "moduleuninit\n");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const char* expected[] = {
         "ModuleInit = 1 key=\"MIVO\" flag=0\n",
@@ -78,8 +79,9 @@ TEST(VanmoorProbe, DrivesTheModuleAndPrintsItsReplies)
 
     // The windows-1251 texts shown for reading.
     const ProbeRun shown = Probe(folder,
-                                 "initdb 7001 \"" + instance + "\" \"" + server + "\"\n"
-                                 "execute2 7001 5 \"127.0.0.1\" \"Nope\"\n",
+                                 "initdb 7001 \"" + instance + "\" \"" + server +
+                                     "\"\n"
+                                     "execute2 7001 5 \"127.0.0.1\" \"Nope\"\n",
                                  "--utf8");
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_NE(shown.out.find("  4: text \"Неизвестный тип запроса\"\n"), std::string::npos) << shown.out;
@@ -98,18 +100,18 @@ TEST(VanmoorProbe, DrivesTheLogOnHooks)
                   "(6, '00112233AABBCCDD', 256, 'AB01')");
     const std::string instance = database.WriteInstance("instance.ini");
     const std::string server = folder.Write("hestor.ini", "[General]\n");
-    const ProbeRun run = Probe(folder,
-                               "initdb 7001 \"" + instance + "\" \"" + server + "\"\n"
-                               "checklogin 7001 6 \"admin\" \"x|PW\"\n"
-                               "checklogin 7001 6 \"admin\" \"wrong\"\n"
-                               "keydata 7001 \"00112233AABBCCDD\"\n"
-                               "keydata 7001 \"FFFFFFFFFFFFFFFF\"\n"
-                               "whoisit 7001 5\n"
-                               "setblock 7001 5 600\n"
-                               "blockstatus 7001 5\n"
-                               "checklogin 7001 6 \"admin\" \"pw\"\n"
-                               "twofactor 7001 6\n"
-                               "auditstate 7001\n");
+    const ProbeRun run = Probe(folder, "initdb 7001 \"" + instance + "\" \"" + server +
+                                           "\"\n"
+                                           "checklogin 7001 6 \"admin\" \"x|PW\"\n"
+                                           "checklogin 7001 6 \"admin\" \"wrong\"\n"
+                                           "keydata 7001 \"00112233AABBCCDD\"\n"
+                                           "keydata 7001 \"FFFFFFFFFFFFFFFF\"\n"
+                                           "whoisit 7001 5\n"
+                                           "setblock 7001 5 600\n"
+                                           "blockstatus 7001 5\n"
+                                           "checklogin 7001 6 \"admin\" \"pw\"\n"
+                                           "twofactor 7001 6\n"
+                                           "auditstate 7001\n");
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     const char* expected[] = {
         "mivo_CheckUserLoginInfo = 1 user=5\n",

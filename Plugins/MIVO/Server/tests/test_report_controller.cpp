@@ -48,8 +48,8 @@ TEST_F(ReportRegistry, KeysOrderByUserPortThenName)
     EXPECT_EQ(numbered.GetReportName(), "TRANS12");
     EXPECT_EQ(ReportController(1, kPort, "TRANS", 3).GetReportName(), "TRANS3");
 
-    const std::vector<ReportKey> ordered = {{1, 7001, "A"}, {1, 7001, "AB"}, {1, 7001, "B"}, {1, 7002, ""},
-                                            {2, 7001, ""},  {2, 7001, "A"}};
+    const std::vector<ReportKey> ordered = {{1, 7001, "A"}, {1, 7001, "AB"}, {1, 7001, "B"},
+                                            {1, 7002, ""},  {2, 7001, ""},   {2, 7001, "A"}};
     for (std::size_t i = 0; i < ordered.size(); ++i)
         for (std::size_t j = 0; j < ordered.size(); ++j)
             EXPECT_EQ(ordered[i] < ordered[j], i < j) << i << " " << j;
@@ -98,13 +98,13 @@ TEST_F(ReportRegistry, OnExitRepliesAndEndsTheEntryUnlessRefused)
         CAlert reply = alerttext::Parse("\"left over\" 5");
         ReportController(7, kPort, name).OnExit(reply, c.status, c.text);
         EXPECT_EQ(alerttext::Format(reply), "1: text \"" + name + "\"\n2: int 1\n3: alert [2]\n  1: int " +
-                                                std::to_string(static_cast<int>(c.status)) + "\n  2: text \"" +
-                                                c.text + "\"\n")
+                                                std::to_string(static_cast<int>(c.status)) + "\n  2: text \"" + c.text +
+                                                "\"\n")
             << name;
         EXPECT_EQ(ReportController(7, kPort, name).CheckContinueReport(), c.staysRegistered) << name;
         const std::string text = log.Read();
-        EXPECT_EQ(text.find("Report " + name + " is stopped, user 7") != std::string::npos, c.logsStop)
-            << name << "\n" << text;
+        EXPECT_EQ(text.find("Report " + name + " is stopped, user 7") != std::string::npos, c.logsStop) << name << "\n"
+                                                                                                        << text;
     }
     // A stop request while nothing runs is served all the same.
     CAlert reply;
@@ -182,20 +182,22 @@ protected:
     // tell its end.
     std::future<std::string> Run(const std::string& sql, int user, const std::string& name)
     {
-        return std::async(std::launch::async, [this, sql, user, name] {
-            // A report's statements run on database sessions of their own.
-            std::shared_ptr<IConnector::Connection> session = db.GetConnector()->OpenSession(login);
-            CCommandDynamic command(db.GetConnector());
-            ReportController report(user, kPort, name);
-            if (!report.AddToReports(command))
-                return std::string("refused");
-            const SQLRETURN rc = command.Open(*session, sql);
-            std::string outcome = "done";
-            if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
-                outcome = ReportController::WasCancelled(command) ? "cancelled" : "failed";
-            report.RemoveFromReports();
-            return outcome;
-        });
+        return std::async(std::launch::async,
+                          [this, sql, user, name]
+                          {
+                              // A report's statements run on database sessions of their own.
+                              std::shared_ptr<IConnector::Connection> session = db.GetConnector()->OpenSession(login);
+                              CCommandDynamic command(db.GetConnector());
+                              ReportController report(user, kPort, name);
+                              if (!report.AddToReports(command))
+                                  return std::string("refused");
+                              const SQLRETURN rc = command.Open(*session, sql);
+                              std::string outcome = "done";
+                              if (rc != SQL_SUCCESS && rc != SQL_SUCCESS_WITH_INFO)
+                                  outcome = ReportController::WasCancelled(command) ? "cancelled" : "failed";
+                              report.RemoveFromReports();
+                              return outcome;
+                          });
     }
 
     // Waits (bounded) until the database runs the statement.
@@ -205,8 +207,8 @@ protected:
         while (std::chrono::steady_clock::now() < deadline)
         {
             // The driver may run the statement inside a cursor of its own.
-            if (database.Query("SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query LIKE '%" +
-                               sql + "%' AND pid <> pg_backend_pid()") == "1")
+            if (database.Query("SELECT count(*) FROM pg_stat_activity WHERE state = 'active' AND query LIKE '%" + sql +
+                               "%' AND pid <> pg_backend_pid()") == "1")
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

@@ -2,12 +2,12 @@
 // a module object of this process and a seeded database, their workbooks
 // read back by openpyxl (those sent in parts joined as the client joins
 // them); the two-factor builder's sheet breaks.
+#include "CertificateMaker.h"
+#include "LimitReports.h"
 #include "ReportModuleTest.h"
 #include "ReportTestSupport.h"
 #include "TMIVODB.h"
 #include "TestServerCallbacks.h"
-#include "CertificateMaker.h"
-#include "LimitReports.h"
 #include "TransactionRecords.h"
 #include "Users2Auth.h"
 
@@ -19,10 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <filesystem>
-#include <thread>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
+#include <thread>
 
 using namespace vanmoortest;
 using namespace reporttest;
@@ -82,8 +82,9 @@ protected:
         // 2 reads both reports; 3 holds the module right only; 6 administers
         // the sub-broker of organisation 200; 10 and 12 trade and log on.
         const std::vector<SeededPerson> users = {
-            {2, "", 1, "F2", "M2", "Reader"},   {3, "", 1, "F3", "M3", "Module"},          {6, "", 2, "F6", "M6", "Broker"},
-            {10, "", 1, "F10", "M10", "Smith \"&\""}, {12, "", 2, "F12", "M12", "Jones"}, {42, "", 1, "F42", "M42", "Answer"}};
+            {2, "", 1, "F2", "M2", "Reader"},   {3, "", 1, "F3", "M3", "Module"},
+            {6, "", 2, "F6", "M6", "Broker"},   {10, "", 1, "F10", "M10", "Smith \"&\""},
+            {12, "", 2, "F12", "M12", "Jones"}, {42, "", 1, "F42", "M42", "Answer"}};
         AddPeople(database, users);
         database.GrantRights(2, {{1, 1}, {116, 1}, {118, 1}, {119, 1}, {122, 1}, {124, 1}, {125, 1}, {127, 1}});
         database.GrantRights(3, {{1, 1}});
@@ -106,14 +107,13 @@ protected:
 
     ReportReply Report(int user, const std::string& name, const std::string& params, bool& result)
     {
-        CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" +
-                                        params + " [\"CURRENT_TIME\" short:2024 short:3 short:8 short:9 short:0 "
+        CAlert alert = alerttext::Parse("[\"REPORTNAME\" " + alerttext::Quote(name) + "] [\"REPORTPARAMS\" [" + params +
+                                        " [\"CURRENT_TIME\" short:2024 short:3 short:8 short:9 short:0 "
                                         "short:0]]]");
         alert.set_begin();
         result = db.GetReport(alert, user);
         return ReportReply(alert);
     }
-
 };
 
 TEST_F(StatisticsReports, TransactionsPerDayOfThePeriod)
@@ -136,20 +136,18 @@ TEST_F(StatisticsReports, TransactionsPerDayOfThePeriod)
     for (const auto& c : cases)
     {
         bool result = false;
-        const ReportReply reply = Report(c.user, "STAT_TRANS",
-                                         std::string("[\"DAYFROM\" 20240305] [\"DAYTO\" 20240306] ") + c.params,
-                                         result);
+        const ReportReply reply = Report(
+            c.user, "STAT_TRANS", std::string("[\"DAYFROM\" 20240305] [\"DAYTO\" 20240306] ") + c.params, result);
         ASSERT_TRUE(result) << c.params;
         EXPECT_EQ(reply.hasData, 1);
-        EXPECT_NE(reply.xml.find(std::string("<Params DayFrom=\"2024-03-05\" DayTo=\"2024-03-06\" Total=\"") +
-                                 c.total + "\" GroupBy=\"0\""),
+        EXPECT_NE(reply.xml.find(std::string("<Params DayFrom=\"2024-03-05\" DayTo=\"2024-03-06\" Total=\"") + c.total +
+                                 "\" GroupBy=\"0\""),
                   std::string::npos)
             << reply.xml;
         EXPECT_NE(reply.xml.find("<User UserID=\"0\" CountTrans=\"0\""), std::string::npos) << reply.xml;
         const std::string sheets = Openpyxl(folder, reply.workbook);
-        EXPECT_NE(sheets.find(std::string("cell A3 s 'Date'\ncell B3 s 'Quantity'\n") + c.days + "cell A" +
-                              c.totalRow + " s 'Total transactions during period'\ncell B" + c.totalRow + " s '" +
-                              c.total + "'\n"),
+        EXPECT_NE(sheets.find(std::string("cell A3 s 'Date'\ncell B3 s 'Quantity'\n") + c.days + "cell A" + c.totalRow +
+                              " s 'Total transactions during period'\ncell B" + c.totalRow + " s '" + c.total + "'\n"),
                   std::string::npos)
             << c.user << " " << c.params << "\n"
             << sheets;
@@ -190,8 +188,8 @@ TEST_F(StatisticsReports, TransactionsPerUserAndEmptyPeriods)
     // the sheet says so either way.
     for (const bool buildEmpty : {false, true})
     {
-        folder.Write("hestor.ini", std::string("[General]\nbuildxmlreport=1\nbuildemptyreport=") +
-                                       (buildEmpty ? "1" : "0") + "\n");
+        folder.Write("hestor.ini",
+                     std::string("[General]\nbuildxmlreport=1\nbuildemptyreport=") + (buildEmpty ? "1" : "0") + "\n");
         reply = Report(2, "STAT_TRANS", "[\"DAYFROM\" 20230101] [\"DAYTO\" 20230102]", result);
         ASSERT_TRUE(result);
         EXPECT_EQ(reply.hasData, buildEmpty ? 1 : 0);
@@ -219,7 +217,10 @@ TEST_F(StatisticsReports, TwoFactorEventsOfThePeriodByUser)
         std::vector<const char*> present;
         std::vector<const char*> absent;
     } cases[] = {
-        {2, "[\"DAYFROM\" 20240101] [\"DAYTO\" 20240131]", {"ID=\"1004\"", "ID=\"1005\"", "ID=\"1001\""}, {"ID=\"1006\""}},
+        {2,
+         "[\"DAYFROM\" 20240101] [\"DAYTO\" 20240131]",
+         {"ID=\"1004\"", "ID=\"1005\"", "ID=\"1001\""},
+         {"ID=\"1006\""}},
         {2, "[\"DAYFROM\" 20240101] [\"DAYTO\" 20240131] [\"TIMETO\" 235959]", {"ID=\"1004\""}, {"ID=\"1005\""}},
         {2, "[\"USER\" 12] [\"DAYFROM\" 20240101] [\"DAYTO\" 20240131]", {"ID=\"1003\""}, {"UserID=\"10\""}},
         {6, "[\"DAYFROM\" 20240101] [\"DAYTO\" 20240131]", {"<User UserID=\"12\""}, {"<User UserID=\"10\""}},
@@ -240,13 +241,14 @@ TEST_F(StatisticsReports, TwoFactorEventsOfThePeriodByUser)
     const ReportReply reply =
         Report(2, "USER_2AUTH", "[\"DAYFROM\" 20240101] [\"DAYTO\" 20240131] [\"TIMETO\" 235959]", result);
     ASSERT_TRUE(result);
-    EXPECT_NE(reply.xml.find("<Params UserID=\"-1\" DayFrom=\"2024-01-01T00:00:00\" DayTo=\"2024-01-31T23:59:59\" "
-                             "/><Data><User UserID=\"10\" Name1=\"F10\" Name2=\"M10\" Name3=\"Smith &quot;&amp;&quot;\" "
-                             "OrgCode=\"100\" OrgName=\"Firm &amp; Co\" ><Event ID=\"1002\" "
-                             "action_time=\"2024-01-06T10:00:00\" action=\"SRV_USER_2AUTH\" db_user=\"mivo\" "
-                             "Details=\"sms\" AuthType=\"otp\" Result=\"0\" UID=\"10\" IpAddress=\"10.0.0.10\" />"
-                             "<Event ID=\"1004\""),
-              std::string::npos)
+    EXPECT_NE(
+        reply.xml.find("<Params UserID=\"-1\" DayFrom=\"2024-01-01T00:00:00\" DayTo=\"2024-01-31T23:59:59\" "
+                       "/><Data><User UserID=\"10\" Name1=\"F10\" Name2=\"M10\" Name3=\"Smith &quot;&amp;&quot;\" "
+                       "OrgCode=\"100\" OrgName=\"Firm &amp; Co\" ><Event ID=\"1002\" "
+                       "action_time=\"2024-01-06T10:00:00\" action=\"SRV_USER_2AUTH\" db_user=\"mivo\" "
+                       "Details=\"sms\" AuthType=\"otp\" Result=\"0\" UID=\"10\" IpAddress=\"10.0.0.10\" />"
+                       "<Event ID=\"1004\""),
+        std::string::npos)
         << reply.xml;
     EXPECT_NE(reply.xml.find("</User><User UserID=\"12\""), std::string::npos) << reply.xml;
     EXPECT_NE(reply.xml.find("Details=\"in &lt;ok&gt;\""), std::string::npos) << reply.xml;
@@ -268,8 +270,8 @@ TEST_F(StatisticsReports, TwoFactorEventsWithoutTheProcedureOrWithoutTheRight)
     database.Exec("DROP FUNCTION dbo.db_get_user_2auth_report(integer, timestamp, timestamp)");
     for (const bool buildEmpty : {false, true})
     {
-        folder.Write("hestor.ini", std::string("[General]\nbuildxmlreport=1\nbuildemptyreport=") +
-                                       (buildEmpty ? "1" : "0") + "\n");
+        folder.Write("hestor.ini",
+                     std::string("[General]\nbuildxmlreport=1\nbuildemptyreport=") + (buildEmpty ? "1" : "0") + "\n");
         bool result = false;
         const ReportReply reply = Report(2, "USER_2AUTH", "[\"DAYFROM\" 20240101] [\"DAYTO\" 20240131]", result);
         ASSERT_TRUE(result);
@@ -285,8 +287,7 @@ TEST_F(StatisticsReports, TwoFactorEventsWithoutTheProcedureOrWithoutTheRight)
         CAlert alert = alerttext::Parse(std::string("[\"REPORTNAME\" \"") + name + "\"] [\"REPORTPARAMS\" []]");
         alert.set_begin();
         EXPECT_FALSE(db.GetReport(alert, 3));
-        EXPECT_EQ(alerttext::Format(alert),
-                  ErrorReplyText(name, 2, "sufficient permission to perform this operation"));
+        EXPECT_EQ(alerttext::Format(alert), ErrorReplyText(name, 2, "sufficient permission to perform this operation"));
     }
 }
 
@@ -342,15 +343,26 @@ TEST_F(StatisticsReports, StopOrdersInTheWideLayout)
     EXPECT_LT(reply.xml.find("StopOrderID=\"3\""), reply.xml.find("<User UserID=\"12\""));
 
     const std::string sheets = Openpyxl(folder, workbook);
-    for (const char* part :
-         {"sheet 10\n", "cell D2 s 'Report on stop orders  for the period\\nfrom 05.03.2024 till 05.03.2024'\n",
-          "cell D3 s 'User'\ncell G3 s 'Smith \"&\"\\nF10\\nM10'\n", "cell D6 s 'Organization code'\ncell G6 s '100'\n",
-          "cell A7 s 'ID'\n", "cell A8 s '1'\n", "cell D8 s 'Expired'\n", "cell E8 s 'Type of order:'\n",
-          "cell F8 s 'Stop - limit'\n", "cell G8 s 'Direction of order:'\ncell H8 s 'buy'\n",
-          "cell E9 s 'Stop order price:'\ncell F9 s '>123.45'\n", "cell E13 s 'Offset:'\ncell F13 s '1.50%'\n",
-          "cell G14 s 'Status:'\ncell H14 s 'Executed by trading system successfully'\n",
-          "cell G16 s 'Number in TS:'\ncell H16 s '77'\n", "cell A18 s '3'\n", "sheet 12\n",
-          "cell D2 s 'User'\n", "cell A6 s 'ID'\n", "cell A7 s '2'\n", "cell B9 s 'Expiry date:'\ncell C9 s 'GTC'\n"})
+    for (const char* part : {"sheet 10\n",
+                             "cell D2 s 'Report on stop orders  for the period\\nfrom 05.03.2024 till 05.03.2024'\n",
+                             "cell D3 s 'User'\ncell G3 s 'Smith \"&\"\\nF10\\nM10'\n",
+                             "cell D6 s 'Organization code'\ncell G6 s '100'\n",
+                             "cell A7 s 'ID'\n",
+                             "cell A8 s '1'\n",
+                             "cell D8 s 'Expired'\n",
+                             "cell E8 s 'Type of order:'\n",
+                             "cell F8 s 'Stop - limit'\n",
+                             "cell G8 s 'Direction of order:'\ncell H8 s 'buy'\n",
+                             "cell E9 s 'Stop order price:'\ncell F9 s '>123.45'\n",
+                             "cell E13 s 'Offset:'\ncell F13 s '1.50%'\n",
+                             "cell G14 s 'Status:'\ncell H14 s 'Executed by trading system successfully'\n",
+                             "cell G16 s 'Number in TS:'\ncell H16 s '77'\n",
+                             "cell A18 s '3'\n",
+                             "sheet 12\n",
+                             "cell D2 s 'User'\n",
+                             "cell A6 s 'ID'\n",
+                             "cell A7 s '2'\n",
+                             "cell B9 s 'Expiry date:'\ncell C9 s 'GTC'\n"})
         EXPECT_NE(sheets.find(part), std::string::npos) << part << "\n" << sheets;
     EXPECT_NE(sheets.find(" A9:A16 "), std::string::npos) << sheets;
 }
@@ -396,10 +408,10 @@ TEST_F(StatisticsReports, StopOrdersOfAClientCodeAUserOrASubBroker)
     bool result = false;
     Report(2, "STOP_ORDERS", "[\"DAYFROM\" 20240305] [\"DAYTO\" 20240305] [\"CLIENT_CODE\" \"ABC\"]", result);
     const std::string sheets = Openpyxl(folder, JoinedParts("STOP_ORDERS"));
-    for (const char* part : {"cell A1 s 'Report on stop orders  for the period\\nfrom 05.03.2024 till 05.03.2024'\n",
-                             "cell A3 s 'User'\n", "cell A7 s 'Stop order number'\ncell B7 s '1'\n",
-                             "s 'Transaction status'\ncell B", "s 'Executed by trading system successfully'\n",
-                             "s 'Stop order type'\ncell B", "s 'Stop - limit'\n"})
+    for (const char* part :
+         {"cell A1 s 'Report on stop orders  for the period\\nfrom 05.03.2024 till 05.03.2024'\n", "cell A3 s 'User'\n",
+          "cell A7 s 'Stop order number'\ncell B7 s '1'\n", "s 'Transaction status'\ncell B",
+          "s 'Executed by trading system successfully'\n", "s 'Stop order type'\ncell B", "s 'Stop - limit'\n"})
         EXPECT_NE(sheets.find(part), std::string::npos) << part << "\n" << sheets;
 
     // Without the right: refused.
@@ -450,11 +462,12 @@ TEST_F(StatisticsReports, LoadedAndCorrectedLimits)
         EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
     EXPECT_EQ(CountOf(xml, "<LimitOperation"), 2) << xml;
     std::string sheets = Openpyxl(folder, JoinedParts("LOAD_LIMITS_MONEY"));
-    for (const char* part : {"cell A1 s 'Report on cash positions loaded for the period\\nfrom 05.03.2024 till "
-                             "05.03.2024'\n",
-                             "cell A3 s 'Firm code'\ncell B3 s 'F1'\ncell A4 s 'Client code'\ncell B4 s 'Клиент'\n",
-                             "cell A8 s 'Open balance'\ncell B8 s '1.25'\n", "cell A10 s 'Leverage'\ncell B10 s '2.5'\n",
-                             "cell A11 s 'Settlement period'\ncell B11 s 'T1'\n"})
+    for (const char* part :
+         {"cell A1 s 'Report on cash positions loaded for the period\\nfrom 05.03.2024 till "
+          "05.03.2024'\n",
+          "cell A3 s 'Firm code'\ncell B3 s 'F1'\ncell A4 s 'Client code'\ncell B4 s 'Клиент'\n",
+          "cell A8 s 'Open balance'\ncell B8 s '1.25'\n", "cell A10 s 'Leverage'\ncell B10 s '2.5'\n",
+          "cell A11 s 'Settlement period'\ncell B11 s 'T1'\n"})
         EXPECT_NE(sheets.find(part), std::string::npos) << part << "\n" << sheets;
 
     // Depository limits: a firm given with an apostrophe matches exactly;
@@ -491,8 +504,9 @@ TEST_F(StatisticsReports, LoadedAndCorrectedLimits)
               std::string::npos)
         << xml;
     sheets = Openpyxl(folder, JoinedParts("CORR_LIMITS_MONEY"));
-    for (const char* part : {"s 'Open balance'\ncell B", "s '1.25'\ncell A", "s 'Open limit'\ncell A",
-                             "s 'Status'\ncell B", "s 'Successful'\n", "s 'Operation type'\ncell B", "s 'Correction'\n"})
+    for (const char* part :
+         {"s 'Open balance'\ncell B", "s '1.25'\ncell A", "s 'Open limit'\ncell A", "s 'Status'\ncell B",
+          "s 'Successful'\n", "s 'Operation type'\ncell B", "s 'Correction'\n"})
         EXPECT_NE(sheets.find(part), std::string::npos) << part << "\n" << sheets;
 }
 
@@ -612,11 +626,10 @@ std::string VerifyParams(int transactionId, int kind, const std::string& data, c
                          const std::string& subject, bool light, bool dictionary)
 {
     return std::to_string(transactionId) + " " + std::to_string(kind) + " " + alerttext::Quote(data) + " " +
-           alerttext::Quote(certificate) + " \"CN=Test CA,O=Issuer Org\" " + alerttext::Quote(subject) + " " +
-           "\"" + (subject == "CN=Bob" ? "1B2C" : "0A") + "\" " + (light ? "true" : "false") + " " +
+           alerttext::Quote(certificate) + " \"CN=Test CA,O=Issuer Org\" " + alerttext::Quote(subject) + " " + "\"" +
+           (subject == "CN=Bob" ? "1B2C" : "0A") + "\" " + (light ? "true" : "false") + " " +
            (dictionary ? "true" : "false");
 }
-
 
 // The verification files left in the program's folder or its
 // "transverify" folder.
@@ -644,9 +657,8 @@ TEST_F(StatisticsReports, TransactionSignaturesAreVerified)
     const certmaker::Identity alice = certmaker::Make({"Alice", "", 0x0A, -1, 365, "ec", &ca});
     std::filesystem::create_directory(folder.File("certs"));
     certmaker::WriteFile(folder.File("certs/bob.crt"), bob.Pem());
-    const std::string providerIni =
-        folder.Write("openssl.ini", "[signal_com_message_pro_common_settings]\ncertificates_path=" +
-                                        folder.File("certs") + "\n");
+    const std::string providerIni = folder.Write(
+        "openssl.ini", "[signal_com_message_pro_common_settings]\ncertificates_path=" + folder.File("certs") + "\n");
     folder.Write("hestor.ini", "[General]\nbuildxmlreport=1\n[CryptoProviders]\nOpenSSL=1\nSC=1\n[OpenSSL]\nModule=" +
                                    std::string(CPAPI_OPENSSL_LIBRARY) + "\nIniFile=" + providerIni +
                                    "\n[SC]\nModule=" + TEST_VERIFY_PROVIDER + "\n");
@@ -655,16 +667,15 @@ TEST_F(StatisticsReports, TransactionSignaturesAreVerified)
     const std::string signedByBob = certmaker::Sign(bob, "transaction data " + std::string(2000, 't'), false);
     const std::string hex = Hex(signedByBob);
     ASSERT_GT(hex.size(), 2000u);
-    const auto chunk = [&hex](std::size_t i) {
-        return "'" + (i * 1000 < hex.size() ? hex.substr(i * 1000, 1000) : std::string()) + "'";
-    };
+    const auto chunk = [&hex](std::size_t i)
+    { return "'" + (i * 1000 < hex.size() ? hex.substr(i * 1000, 1000) : std::string()) + "'"; };
     database.Exec("INSERT INTO dbo.TRANS (TRANS_ID, USER_ID, PURE_TRANS_DATA, PURE_TRANS_DATA1) VALUES (700, 10, " +
                   chunk(0) + ", " + chunk(1) + "), (701, 10, 'ABC', NULL)");
     for (std::size_t part = 0; part * 4000 + 2000 < hex.size(); ++part)
         database.Exec("INSERT INTO dbo.TRANS_DATA (TRANS_ID, PART, PURE_TRANS_DATA1, PURE_TRANS_DATA2, "
-                      "PURE_TRANS_DATA3, PURE_TRANS_DATA4) VALUES (700, " + std::to_string(part) + ", " +
-                      chunk(2 + part * 4) + ", " + chunk(3 + part * 4) + ", " + chunk(4 + part * 4) + ", " +
-                      chunk(5 + part * 4) + ")");
+                      "PURE_TRANS_DATA3, PURE_TRANS_DATA4) VALUES (700, " +
+                      std::to_string(part) + ", " + chunk(2 + part * 4) + ", " + chunk(3 + part * 4) + ", " +
+                      chunk(4 + part * 4) + ", " + chunk(5 + part * 4) + ")");
     const std::string bobPem = bob.Pem();
     const std::string longName(1024, 'x');
     const struct
@@ -713,19 +724,21 @@ TEST_F(StatisticsReports, TransactionSignaturesAreVerified)
     std::vector<int> results(8, -1);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < results.size(); ++i)
-        threads.emplace_back([&, i] {
-            const bool isBob = i % 2 == 0;
-            CAlert request = alerttext::Parse(
-                "[\"REPORTNAME\" \"TRANSVERIFY\"] [\"REPORTPARAMS\" [" +
-                VerifyParams(0, 9, isBob ? signedByBob : signedByAlice, isBob ? bobPem : alicePem,
-                             isBob ? "CN=Bob" : "CN=Alice", true, false) +
-                "]]");
-            request.set_begin();
-            db.GetReport(request, 2);
-            Fields reply(request);
-            reply.Text();
-            results[i] = Fields(reply.Nested()).Int();
-        });
+        threads.emplace_back(
+            [&, i]
+            {
+                const bool isBob = i % 2 == 0;
+                CAlert request =
+                    alerttext::Parse("[\"REPORTNAME\" \"TRANSVERIFY\"] [\"REPORTPARAMS\" [" +
+                                     VerifyParams(0, 9, isBob ? signedByBob : signedByAlice, isBob ? bobPem : alicePem,
+                                                  isBob ? "CN=Bob" : "CN=Alice", true, false) +
+                                     "]]");
+                request.set_begin();
+                db.GetReport(request, 2);
+                Fields reply(request);
+                reply.Text();
+                results[i] = Fields(reply.Nested()).Int();
+            });
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(results, std::vector<int>(results.size(), 0));

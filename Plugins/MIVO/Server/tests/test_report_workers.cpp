@@ -62,10 +62,12 @@ TEST(ReportWorkers, AnEmptyJobStartsNoThreadAndNeverWaits)
 TEST(ReportWorkers, JobsRunOnlyWhenArmedAndHandBackTheirResult)
 {
     int runs = 0;
-    WorkingThreadWrapper<int, std::deque<int>> worker([&runs](int& n) {
-        ++runs;
-        return std::deque<int>(static_cast<std::size_t>(n), n);
-    });
+    WorkingThreadWrapper<int, std::deque<int>> worker(
+        [&runs](int& n)
+        {
+            ++runs;
+            return std::deque<int>(static_cast<std::size_t>(n), n);
+        });
     // Before any job: the value-initialised result, at once.
     EXPECT_TRUE(worker.GetData().empty());
     int two = 2;
@@ -89,13 +91,15 @@ TEST(ReportWorkers, GetDataAndTheDestructorWaitForTheRunningJob)
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
     bool finished = false;
-    auto worker = std::make_unique<WorkingThreadWrapper<int, int>>([&](int& n) {
-        started.set_value();
-        if (released.wait_for(kBound) != std::future_status::ready)
-            throw std::runtime_error("never released");
-        finished = true;
-        return n + 1;
-    });
+    auto worker = std::make_unique<WorkingThreadWrapper<int, int>>(
+        [&](int& n)
+        {
+            started.set_value();
+            if (released.wait_for(kBound) != std::future_status::ready)
+                throw std::runtime_error("never released");
+            finished = true;
+            return n + 1;
+        });
     int input = 41;
     worker->SetData(input, true);
     ASSERT_EQ(started.get_future().wait_for(kBound), std::future_status::ready);
@@ -109,12 +113,14 @@ TEST(ReportWorkers, GetDataAndTheDestructorWaitForTheRunningJob)
     std::promise<void> release2;
     std::shared_future<void> released2 = release2.get_future().share();
     bool finished2 = false;
-    auto second = std::make_unique<WorkingThreadWrapper<int, int>>([&](int& n) {
-        started2.set_value();
-        released2.wait_for(kBound);
-        finished2 = true;
-        return n;
-    });
+    auto second = std::make_unique<WorkingThreadWrapper<int, int>>(
+        [&](int& n)
+        {
+            started2.set_value();
+            released2.wait_for(kBound);
+            finished2 = true;
+            return n;
+        });
     second->SetData(input, true);
     ASSERT_EQ(started2.get_future().wait_for(kBound), std::future_status::ready);
     auto destroyed = std::async(std::launch::async, [&] { second.reset(); });
@@ -126,11 +132,13 @@ TEST(ReportWorkers, GetDataAndTheDestructorWaitForTheRunningJob)
 
 TEST(ReportWorkers, AFailedJobFailsEveryLaterCallAndTheEndReturns)
 {
-    auto worker = std::make_unique<WorkingThreadWrapper<int, bool>>([](int& n) -> bool {
-        if (n < 0)
-            throw std::runtime_error("User has been disconnected");
-        return true;
-    });
+    auto worker = std::make_unique<WorkingThreadWrapper<int, bool>>(
+        [](int& n) -> bool
+        {
+            if (n < 0)
+                throw std::runtime_error("User has been disconnected");
+            return true;
+        });
     int good = 1;
     worker->SetData(good, true);
     EXPECT_TRUE(worker->GetData());
@@ -191,7 +199,8 @@ TEST_F(ReportSelectTasks, TasksRunOnOwnSessionsWithNamesAndMarks)
     std::promise<void> releaseFirst;
     std::shared_future<void> firstReleased = releaseFirst.get_future().share();
 
-    const auto backendOf = [connector](IConnector::Session& session) {
+    const auto backendOf = [connector](IConnector::Session& session)
+    {
         CCommandDynamic command(connector);
         int pid = 0;
         if (!command.QueryFailed(command.Open(session.GetConnection(), "SELECT pg_backend_pid()"), "test", __LINE__) &&
@@ -199,16 +208,19 @@ TEST_F(ReportSelectTasks, TasksRunOnOwnSessionsWithNamesAndMarks)
             command.GetValue(pid, 1);
         return pid;
     };
-    SelectThreadWrapper<std::deque<SeenByJob>> first(
-        connector, connectionName, 1, "GetTrans", eventsLog, errorsLog, [&](IConnector::Session& session) {
-            SeenByJob seen{ThreadName(), backendOf(session)};
-            firstStarted.set_value();
-            firstReleased.wait_for(kBound);
-            return std::deque<SeenByJob>{seen};
-        });
+    SelectThreadWrapper<std::deque<SeenByJob>> first(connector, connectionName, 1, "GetTrans", eventsLog, errorsLog,
+                                                     [&](IConnector::Session& session)
+                                                     {
+                                                         SeenByJob seen{ThreadName(), backendOf(session)};
+                                                         firstStarted.set_value();
+                                                         firstReleased.wait_for(kBound);
+                                                         return std::deque<SeenByJob>{seen};
+                                                     });
     SelectThreadWrapper<std::deque<SeenByJob>> second(
         connector, connectionName, 2, "GetTransFieldDesc", eventsLog, errorsLog,
-        [&](IConnector::Session& session) { return std::deque<SeenByJob>{{ThreadName(), backendOf(session)}}; });
+        [&](IConnector::Session& session) {
+            return std::deque<SeenByJob>{{ThreadName(), backendOf(session)}};
+        });
     EXPECT_FALSE(first.Session().IsEmpty());
     EXPECT_TRUE(first.GetData().empty());
 
@@ -244,7 +256,8 @@ TEST_F(ReportSelectTasks, TasksRunOnOwnSessionsWithNamesAndMarks)
     std::promise<void> releaseSecond;
     std::shared_future<void> secondReleased = releaseSecond.get_future().share();
     SelectThreadWrapper<int> third(connector, connectionName, 2, "GetTransFieldDesc", eventsLog, errorsLog,
-                                   [&](IConnector::Session&) {
+                                   [&](IConnector::Session&)
+                                   {
                                        secondStarted.set_value();
                                        secondReleased.wait_for(kBound);
                                        return 2;

@@ -5,15 +5,15 @@
 // workbooks in parts through the server's notification callback.
 #include "ReportBuilders.h"
 #include "ReportFrame.h"
+#include "ReportModuleTest.h"
+#include "ReportTestSupport.h"
 #include "TMIVODB.h"
 #include "TestServerCallbacks.h"
 #include "TextResources.h"
-#include "ReportModuleTest.h"
-#include "ReportTestSupport.h"
 #include "VanmoorTestEnv.h"
 
-#include "Conversions.h"
 #include "ConnectorODBC.h"
+#include "Conversions.h"
 #include "Domain/CInfoExpiredUsers.h"
 
 #include "Domain/ChangeNotification.h"
@@ -46,9 +46,11 @@ protected:
         // administrator; 6 administers the sub-broker of organisation 200.
         // 10 and 11 (organisation 100) and 12 (200) exchange messages.
         const std::vector<SeededPerson> users = {
-            {1, "q", 1, "A", "B", "Main"},     {2, "", 1, "C", "D", "Reader"},      {3, "", 1, "E", "F", "Module"},
-            {4, "", 1, "G", "H", "Right"},     {5, "", 1, "I", "J", "Nobody"},      {6, "", 2, "K", "L", "Broker"},
-            {10, "", 1, "Ann", "M.", "Smith"}, {11, "", 1, "Иван", "Ильич", "Петров"}, {12, "", 2, "Bob", "&", "<Jones>"}};
+            {1, "q", 1, "A", "B", "Main"},     {2, "", 1, "C", "D", "Reader"},
+            {3, "", 1, "E", "F", "Module"},    {4, "", 1, "G", "H", "Right"},
+            {5, "", 1, "I", "J", "Nobody"},    {6, "", 2, "K", "L", "Broker"},
+            {10, "", 1, "Ann", "M.", "Smith"}, {11, "", 1, "Иван", "Ильич", "Петров"},
+            {12, "", 2, "Bob", "&", "<Jones>"}};
         AddPeople(database, users);
         database.GrantRights(2, {{1, 1}, {117, 1}, {123, 1}, {124, 1}, {126, 1}, {158, 1}, {223, 1}});
         database.GrantRights(3, {{1, 1}});
@@ -84,15 +86,14 @@ protected:
                "[\"USER_LOGIN\" \"forged\"] " +
                more;
     }
-
 };
 
 TEST_F(VanmoorReports, UnknownNamesAnswerAnEmptyReport)
 {
     ASSERT_TRUE(initialized);
     for (const std::string& request : {std::string("[\"REPORTNAME\" \"NOPE\"]"),
-                                      std::string("[\"REPORTNAME\" \"messages\"] [\"REPORTNAME\" \"NOPE\"]"),
-                                      std::string("[\"OTHER\" 1] [\"REPORTNAME\" \"NOPE\"]")})
+                                       std::string("[\"REPORTNAME\" \"messages\"] [\"REPORTNAME\" \"NOPE\"]"),
+                                       std::string("[\"OTHER\" 1] [\"REPORTNAME\" \"NOPE\"]")})
     {
         CAlert alert = alerttext::Parse(request);
         alert.set_begin();
@@ -118,15 +119,15 @@ TEST_F(VanmoorReports, RefusalsOfRightsKindsAndUnbuiltReports)
         int code;
         const char* text;
     } cases[] = {
-        {3, "MESSAGES", 2, refused.c_str()},       // the module right only
-        {4, "MESSAGES", 2, refused.c_str()},       // the report right only
-        {5, "MESSAGES", 2, refused.c_str()},       // no administrator at all
-        {5, "NEW_ADMINS", 2, refused.c_str()},     // ... not even for this one
-        {2, "NEW_ADMINS", 2, refused.c_str()},     // not of the main set
-        {6, "NEW_ADMINS", 2, refused.c_str()},     // a sub-broker's administrator
+        {3, "MESSAGES", 2, refused.c_str()},   // the module right only
+        {4, "MESSAGES", 2, refused.c_str()},   // the report right only
+        {5, "MESSAGES", 2, refused.c_str()},   // no administrator at all
+        {5, "NEW_ADMINS", 2, refused.c_str()}, // ... not even for this one
+        {2, "NEW_ADMINS", 2, refused.c_str()}, // not of the main set
+        {6, "NEW_ADMINS", 2, refused.c_str()}, // a sub-broker's administrator
         {6, "EXPORT_CLIENT_CODES", 2, refused.c_str()},
-        {2, "EXPORT_CLIENT_CODES", 2, refused.c_str()},  // no export right
-        {6, "CLIENT_SETTINGS_PROFILES_LOADED", 2, refused.c_str()},  // no right for it
+        {2, "EXPORT_CLIENT_CODES", 2, refused.c_str()},             // no export right
+        {6, "CLIENT_SETTINGS_PROFILES_LOADED", 2, refused.c_str()}, // no right for it
         {2, "STAT_TRANS", 2, refused.c_str()},
     };
     for (const auto& c : cases)
@@ -204,7 +205,7 @@ TEST_F(VanmoorReports, MessagesWithoutRowsOrWithoutAPeriod)
 
     // No period, or no grouping: no statement, no rows.
     for (const std::string& params : {std::string("[\"TYPE\" 1]"), std::string("[\"TYPE\" 3] [\"DAYFROM\" 20240304] "
-                                                                                "[\"DAYTO\" 20240305]")})
+                                                                               "[\"DAYTO\" 20240305]")})
     {
         reply = ReportReply(Report(2, "MESSAGES", params, result));
         EXPECT_TRUE(result) << params;
@@ -253,15 +254,13 @@ TEST_F(VanmoorReports, InactiveUsersOfThePeriod)
     database.Exec("INSERT INTO dbo.USER_LOGIN_INFO (USER_ID, LAST_LOGIN) SELECT USER_ID, now() AT TIME ZONE 'utc' "
                   "FROM dbo.USERS WHERE USER_ID NOT IN (10, 11, 12)");
     database.Exec("INSERT INTO dbo.USER_LOGIN_INFO (USER_ID, LAST_LOGIN) VALUES (10, '2001-02-03 04:05:06')");
-    const std::string from =
-        database.Query("SELECT to_char((now() AT TIME ZONE 'utc')::date - 30, 'DD.MM.YYYY')");
+    const std::string from = database.Query("SELECT to_char((now() AT TIME ZONE 'utc')::date - 30, 'DD.MM.YYYY')");
     bool result = false;
     ReportReply reply(Report(2, "INACTIVE_USERS", "[\"INACTIVE_PERIOD\" 30]", result));
     ASSERT_TRUE(result);
     EXPECT_EQ(reply.hasData, 1);
     EXPECT_EQ(Utf8(reply.xml),
-              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ROOT_USERS_INACTIVITY><Params InactiveFrom=\"" +
-                  from +
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?><ROOT_USERS_INACTIVITY><Params InactiveFrom=\"" + from +
                   "\" InactivePeriod=\"30\" /><Data>"
                   "<User UserID=\"10\" UserName1=\"Ann\" UserName2=\"M.\" UserName3=\"Smith\" OrgCode=\"100\" "
                   "OrgName=\"Firm &amp; Co\" LastActivity=\"03.02.2001\" />"
@@ -360,7 +359,8 @@ TEST_F(VanmoorReports, ExpiredUsersOfTheComingDays)
 {
     ASSERT_TRUE(initialized);
     const int today = GetCurrentDate();
-    const auto day = [&](int ahead) { return "'" + MivoDateToSQL(GetNextDate(static_cast<unsigned>(today), ahead)) + "'"; };
+    const auto day = [&](int ahead)
+    { return "'" + MivoDateToSQL(GetNextDate(static_cast<unsigned>(today), ahead)) + "'"; };
     // 20 ends today, 21 (service) today, 22 (mode l) today, 23 in ten days;
     // 24 on a market tomorrow, 20 on a market too; 25's certificate ends
     // tomorrow, 26's has no end; 27's password ends tomorrow, 28's
@@ -370,7 +370,7 @@ TEST_F(VanmoorReports, ExpiredUsersOfTheComingDays)
         int id;
         const char* mode;
         int endIn;
-    } users[] = {{20, "", 0}, {21, "$", 0}, {22, "l", 0}, {23, "", 10}, {24, "", 99},
+    } users[] = {{20, "", 0},  {21, "$", 0}, {22, "l", 0}, {23, "", 10}, {24, "", 99},
                  {25, "", 99}, {26, "", 99}, {27, "", 99}, {28, "", 99}};
     for (const auto& user : users)
     {
@@ -384,8 +384,10 @@ TEST_F(VanmoorReports, ExpiredUsersOfTheComingDays)
     database.Exec("INSERT INTO dbo.CRYPTO_PRO_KEY (USER_ID, HASH_SUM, CRYPTO_TYPE, END_DATE) VALUES (25, 'h1', 'X', " +
                   day(1) + "), (26, 'h2', 'X', NULL)");
     database.Exec("INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, VALIDITY_TERM, SET_TIME) "
-                  "VALUES (27, 1, 'u27', 31, " + day(-30) + "), (28, 1, 'u28', 29, " + day(-30) + ")");
-    const auto expired = [&](int user, const std::string& params) {
+                  "VALUES (27, 1, 'u27', 31, " +
+                  day(-30) + "), (28, 1, 'u28', 29, " + day(-30) + ")");
+    const auto expired = [&](int user, const std::string& params)
+    {
         bool result = false;
         CAlert alert = Report(user, "EXPIRED_USERS", params, result);
         EXPECT_TRUE(result);
@@ -490,10 +492,7 @@ TEST_F(VanmoorReports, WorkbooksTravelInPartsOfTenMebibytes)
 class PlainReport : public ReportXMLBase
 {
 public:
-    PlainReport(const std::string& tempFile)
-        : ReportXMLBase(LANG_ENGLISH, Time(), "admin", true, {20, 40}, tempFile)
-    {
-    }
+    PlainReport(const std::string& tempFile) : ReportXMLBase(LANG_ENGLISH, Time(), "admin", true, {20, 40}, tempFile) {}
     static SYSTEMTIME Time()
     {
         SYSTEMTIME time = {};
@@ -543,23 +542,24 @@ TEST(VanmoorReportBase, SheetsTextsAndTheTempFile)
     struct stat info = {};
     EXPECT_NE(::stat(path.c_str(), &info), 0);
     EXPECT_NE(::stat(path.substr(0, path.rfind('/')).c_str(), &info), 0);
-    EXPECT_EQ(Openpyxl(folder, xlsx), "sheet sheet1\n"
-                                      "freeze None\n"
-                                      "print_rows $3:$7\n"
-                                      "merged A1:B1\n"
-                                      "width A 1 1 20.0\n"
-                                      "width B 2 2 40.0\n"
-                                      "cell A1 s 'Title & <more>'\n"
-                                      "cell A3 s 'Label'\n"
-                                      "cell B3 s 'Рус & <x>'\n"
-                                      "cell A4 s 'Name'\n"
-                                      "cell B4 s 'Last\\nFirst\\nMiddle'\n"
-                                      "cell A5 s 'There are no records for this period.'\n"
-                                      "application hestor\n"
-                                      "creator admin\n"
-                                      "created 2024-03-05T14:07:09\n"
-                                      "header sheet1 Date of report creation: 05.03.2024 14:07:09 | Report on messages\n"
-                                      "footer sheet1 Report on messages | Page &P of &N\n");
+    EXPECT_EQ(Openpyxl(folder, xlsx),
+              "sheet sheet1\n"
+              "freeze None\n"
+              "print_rows $3:$7\n"
+              "merged A1:B1\n"
+              "width A 1 1 20.0\n"
+              "width B 2 2 40.0\n"
+              "cell A1 s 'Title & <more>'\n"
+              "cell A3 s 'Label'\n"
+              "cell B3 s 'Рус & <x>'\n"
+              "cell A4 s 'Name'\n"
+              "cell B4 s 'Last\\nFirst\\nMiddle'\n"
+              "cell A5 s 'There are no records for this period.'\n"
+              "application hestor\n"
+              "creator admin\n"
+              "created 2024-03-05T14:07:09\n"
+              "header sheet1 Date of report creation: 05.03.2024 14:07:09 | Report on messages\n"
+              "footer sheet1 Report on messages | Page &P of &N\n");
 }
 
 TEST(VanmoorReportBase, DatesTimesAndPackedDates)

@@ -22,8 +22,8 @@ protected:
         for (int id = 1; id <= 8; ++id)
         {
             const std::string n = std::to_string(id);
-            database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID) VALUES (" + n + ", " +
-                          (id <= 6 ? "1" : "2") + ")");
+            database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID) VALUES (" + n + ", " + (id <= 6 ? "1" : "2") +
+                          ")");
             database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE) VALUES (" + n + ", " + n + ", '" +
                           (id == 1 ? "q" : "") + "')");
         }
@@ -103,13 +103,12 @@ TEST_F(VanmoorRights, TradeRolesAndPermissionCopy)
         int second;
         bool allowed;
     } cases[] = {
-        {2, 10, 0, true},    // values 1 | 2, class of a role
-        {2, 20, 10, true},   // both classes listed
-        {2, 10, 30, false},  // the second class is listed by no role
-        {2, 30, 0, false},
-        {3, 10, 0, false},   // values 1 | 4: no copy right
-        {4, 55, 66, true},   // -1 covers every class; 4 | 2
-        {5, 10, 0, false},   // no roles
+        {2, 10, 0, true},                      // values 1 | 2, class of a role
+        {2, 20, 10, true},                     // both classes listed
+        {2, 10, 30, false},                    // the second class is listed by no role
+        {2, 30, 0, false},  {3, 10, 0, false}, // values 1 | 4: no copy right
+        {4, 55, 66, true},                     // -1 covers every class; 4 | 2
+        {5, 10, 0, false},                     // no roles
     };
     for (const auto& c : cases)
         EXPECT_EQ(db.CheckUserPermForClassCopy(c.user, *session, c.first, c.second), c.allowed)
@@ -166,10 +165,10 @@ TEST(VanmoorSubBroker, ClientCodesOfASubBroker)
         const char* code;
         bool belongs;
     } cases[] = {
-        {"AB", true},        {"ABC123", true},    {"ABC", true},       {"AX", false},
-        {"EXACT", true},     {"exact", false},    {"ABC/150", true},   {"ABC/1500", true},
-        {"ABC_150", true},   {"XYZ/150", false},  {"ABC/200", true},   {"Q_15", true},
-        {"Q_25", false},     {"Q_1x", false},     {"/15", false},      {"Q_", false},
+        {"AB", true},      {"ABC123", true},   {"ABC", true},     {"AX", false},
+        {"EXACT", true},   {"exact", false},   {"ABC/150", true}, {"ABC/1500", true},
+        {"ABC_150", true}, {"XYZ/150", false}, {"ABC/200", true}, {"Q_15", true},
+        {"Q_25", false},   {"Q_1x", false},    {"/15", false},    {"Q_", false},
     };
     // "ABC..." codes belong through the broker code already; the ranges are
     // tried without broker codes below.
@@ -182,8 +181,8 @@ TEST(VanmoorSubBroker, ClientCodesOfASubBroker)
     {
         const char* code;
         bool belongs;
-    } byRange[] = {{"ABC/150", true}, {"ABC/1500", true}, {"ABC_150", false}, {"XYZ/150", false},
-                   {"ABC/200", false}, {"ABC/099", false}};
+    } byRange[] = {{"ABC/150", true},  {"ABC/1500", true}, {"ABC_150", false},
+                   {"XYZ/150", false}, {"ABC/200", false}, {"ABC/099", false}};
     for (const auto& c : byRange)
         EXPECT_EQ(TMIVODB::ClientCodeOfSubBroker(c.code, ranges), c.belongs) << c.code;
 }

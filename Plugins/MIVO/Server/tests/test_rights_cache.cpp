@@ -68,19 +68,17 @@ struct ClassCase
 
 // The answers for the rows of the fixture.
 const RoleCase kRoles[] = {
-    {20, 3},  // in roles 3 and 5: the smallest id
-    {21, 3}, {22, 5}, {23, 7},
-    {24, 0},  // only in a role that does not exist
-    {25, 0},  // in no role
+    {20, 3},                            // in roles 3 and 5: the smallest id
+    {21, 3}, {22, 5}, {23, 7}, {24, 0}, // only in a role that does not exist
+    {25, 0},                            // in no role
 };
 const ClassCase kClasses[] = {
-    {3, 10, true},   {3, 999, true},  {3, -2, true},   // -1: every class
-    {5, 10, true},   {5, 12, true},   {5, 11, false}, {5, -1, false},
-    {7, 10, false},  {7, -2, false},                   // -2: no class
-    {8, 10, true},   {8, -2, true},                    // -1 wins over -2
-    {9, 10, false},                                    // no class rows
-    {99, 10, false},                                   // rows of a role that does not exist
-    {0, 10, false},  {42, -1, false},                  // unknown roles
+    {3, 10, true},   {3, 999, true},  {3, -2, true},                                                  // -1: every class
+    {5, 10, true},   {5, 12, true},   {5, 11, false}, {5, -1, false}, {7, 10, false}, {7, -2, false}, // -2: no class
+    {8, 10, true},   {8, -2, true},                                                                   // -1 wins over -2
+    {9, 10, false},                                                                                   // no class rows
+    {99, 10, false},                  // rows of a role that does not exist
+    {0, 10, false},  {42, -1, false}, // unknown roles
 };
 
 // The cache answers as the rows of the fixture say.
@@ -202,13 +200,15 @@ TEST_F(RightsCache, ChecksDuringRefreshSeeWholeMaps)
     std::atomic<int> wrong{0};
     std::vector<std::thread> readers;
     for (int i = 0; i < 4; ++i)
-        readers.emplace_back([&] {
-            while (!done.load())
+        readers.emplace_back(
+            [&]
             {
-                if (rights.FindRole(22) != 5 || !rights.ClassIdPresent(5, 12) || rights.ClassIdPresent(7, 1))
-                    ++wrong;
-            }
-        });
+                while (!done.load())
+                {
+                    if (rights.FindRole(22) != 5 || !rights.ClassIdPresent(5, 12) || rights.ClassIdPresent(7, 1))
+                        ++wrong;
+                }
+            });
     for (int i = 0; i < 25; ++i)
         rights.Update(DefaultConnection(*module));
     done.store(true);
@@ -228,9 +228,9 @@ TEST(RightsCachePermissions, MasksOfStoredValues)
         int mask;
         int answer;
     } cases[] = {
-        {7, 131, 1, 1}, {7, 131, 2, 2}, {7, 131, 0xFF, 3}, {7, 132, 1, 0}, {7, 132, 2, 2},
-        {7, 999, 1, 0},  // not among his permissions
-        {8, 131, 1, 0},  // never handed in
+        {7, 131, 1, 1}, {7, 131, 2, 2}, {7, 131, 0xFF, 3},
+        {7, 132, 1, 0}, {7, 132, 2, 2}, {7, 999, 1, 0}, // not among his permissions
+        {8, 131, 1, 0},                                 // never handed in
     };
     for (const Case& c : cases)
         EXPECT_EQ(rights.CheckUserRights(c.user, c.permission, c.mask), c.answer)
@@ -265,11 +265,11 @@ TEST(RightsCachePermissions, ReadAndEditRules)
         bool insert;
         bool edit;
     } cases[] = {
-        {1, 101, true, true, false},   {1, 103, true, true, true},   {1, 104, true, true, true},
-        {1, 218, true, true, true},    {1, -1, true, true, true},    {1, 128, false, false, false},
-        {2, 101, true, true, false},   {2, 128, true, true, true},   {2, 151, true, false, false},
+        {1, 101, true, true, false},   {1, 103, true, true, true},    {1, 104, true, true, true},
+        {1, 218, true, true, true},    {1, -1, true, true, true},     {1, 128, false, false, false},
+        {2, 101, true, true, false},   {2, 128, true, true, true},    {2, 151, true, false, false},
         {2, 152, false, false, false}, {3, 128, false, false, false}, {4, 105, false, true, true},
-        {4, 104, false, false, false}, {4, -1, false, false, false}, {5, 104, false, false, false},
+        {4, 104, false, false, false}, {4, -1, false, false, false},  {5, 104, false, false, false},
     };
     for (const Case& c : cases)
     {
@@ -311,10 +311,22 @@ TEST(RightsCachePermissions, CryptoTypesAndModuleKinds)
         int all;
         int opensslOnly;
     } cases[] = {
-        {"cryptopro", 1, 0}, {"CryptoPro", 1, 0}, {"signalcom", 1, 0}, {"ccert pki", 1, 0}, {"EUSICEX", 1, 0},
-        {"ka", 1, 0},        {"KA", 1, 0},        {"cspsspi", 1, 0},   {"openssl", 1, 1},   {"OpenSSL", 1, 1},
+        {"cryptopro", 1, 0},
+        {"CryptoPro", 1, 0},
+        {"signalcom", 1, 0},
+        {"ccert pki", 1, 0},
+        {"EUSICEX", 1, 0},
+        {"ka", 1, 0},
+        {"KA", 1, 0},
+        {"cspsspi", 1, 0},
+        {"openssl", 1, 1},
+        {"OpenSSL", 1, 1},
         // Not a type name the system knows.
-        {"verba", 0, 0},     {"", 0, 0},          {"openssl ", 0, 0},  {"open'ssl", 0, 0},  {"ccertpki", 0, 0},
+        {"verba", 0, 0},
+        {"", 0, 0},
+        {"openssl ", 0, 0},
+        {"open'ssl", 0, 0},
+        {"ccertpki", 0, 0},
     };
     for (const Case& c : cases)
     {
@@ -326,7 +338,7 @@ TEST(RightsCachePermissions, CryptoTypesAndModuleKinds)
     EXPECT_EQ(rights.CheckUserRightsForModuleKind(1, 0), 1);
     EXPECT_EQ(rights.CheckUserRightsForModuleKind(1, 1), 1);
     EXPECT_EQ(rights.CheckUserRightsForModuleKind(2, 0), 0);
-    EXPECT_EQ(rights.CheckUserRightsForModuleKind(2, 1), 0);  // value 2, mask 1
+    EXPECT_EQ(rights.CheckUserRightsForModuleKind(2, 1), 0); // value 2, mask 1
     for (int kind : {2, -1})
         EXPECT_EQ(rights.CheckUserRightsForModuleKind(1, kind), 0) << kind;
 }

@@ -31,8 +31,11 @@ std::string Blocks(const std::string& xml)
     {
         const char* start;
         const char* prefix;
-    } tokens[] = {{"<Client ClientCode=\"", "C="},   {"<UserInfo UserID=\"", "U="}, {"<User UserID=\"", "U="},
-                  {"<Class Code=\"", ""},           {"<ClassInfo ClassCode=\"", ""}};
+    } tokens[] = {{"<Client ClientCode=\"", "C="},
+                  {"<UserInfo UserID=\"", "U="},
+                  {"<User UserID=\"", "U="},
+                  {"<Class Code=\"", ""},
+                  {"<ClassInfo ClassCode=\"", ""}};
     std::string out;
     for (std::size_t pos = xml.find('<'); pos != std::string::npos; pos = xml.find('<', pos + 1))
         for (const auto& token : tokens)
@@ -57,7 +60,7 @@ protected:
         // blocked, 13 disabled, 14 a service user; 10 and 11 belong to
         // trade-role groups.
         const std::vector<SeededPerson> users = {
-            {2, "", 1, "C", "D", "Reader"},    {3, "", 1, "E", "F", "Module"},      {6, "", 2, "K", "L", "Broker"},
+            {2, "", 1, "C", "D", "Reader"},    {3, "", 1, "E", "F", "Module"},    {6, "", 2, "K", "L", "Broker"},
             {10, "", 1, "Ann", "M.", "Smith"}, {11, "", 1, "Иван", "", "Петров"}, {12, "al", 2, "Bob", "&", "<Jones>"},
             {13, "", 1, "Gone", "", "Away"},   {14, "", 1, "Svc", "", "Service"}};
         AddPeople(database, users);
@@ -92,7 +95,6 @@ protected:
         result = db.GetReport(alert, user);
         return ReportReply(alert);
     }
-
 };
 
 TEST_F(VanmoorRightsReports, CommonRightsFindTheCodesAsTheyStand)
@@ -120,7 +122,8 @@ TEST_F(VanmoorRightsReports, CommonRightsFindTheCodesAsTheyStand)
         // The client right without the sub-administrator right.
         {2, R"(["CLIENT_CODE" "12"] ["TYPE_CLIENT_CODE" 2] ["NEED_CLIENT_RIGHT" 1] ["NEED_SUBADMIN_RIGHT" 2])",
          "C=B12 U=10 SPBFUT C=x12 U=12 TQBR"},
-        {2, R"(["CLIENT_CODE" "12"] ["TYPE_CLIENT_CODE" 2] ["NEED_CLIENT_RIGHT" 2])", "C=A12B U=11 TQBR C=B12 U=11 TQBR"},
+        {2, R"(["CLIENT_CODE" "12"] ["TYPE_CLIENT_CODE" 2] ["NEED_CLIENT_RIGHT" 2])",
+         "C=A12B U=11 TQBR C=B12 U=11 TQBR"},
         // The sub-broker's administrator sees his users only.
         {6, R"(["CLIENT_CODE" "12"] ["TYPE_CLIENT_CODE" 2])", "C=x12 U=12 TQBR"},
     };
@@ -187,8 +190,8 @@ TEST_F(VanmoorRightsReports, UserRightsInBothLayoutsMatchGoldenFiles)
     ASSERT_TRUE(initialized);
     db.SetUserLocale(2, 1049);
     bool result = false;
-    ReportReply reply = Report(2, "USER_RIGHTS", R"(["RIGHTS" "vc"] ["CLASSES" "'TQBR','CETS'"] ["SUBTYPE" 5])",
-                               result);
+    ReportReply reply =
+        Report(2, "USER_RIGHTS", R"(["RIGHTS" "vc"] ["CLASSES" "'TQBR','CETS'"] ["SUBTYPE" 5])", result);
     ASSERT_TRUE(result);
     const std::string xml = Utf8(reply.xml);
     EXPECT_EQ(xml, Golden("user_rights.xml", xml));
@@ -209,8 +212,10 @@ TEST_F(VanmoorRightsReports, ClassNamesFollowTheLanguage)
         const char* code;
         const char* name;
     } cases[] = {
-        {1033, "TQBR", "Shares &amp; &lt;more&gt;"}, {1033, "CETS", "Валюта"},
-        {1049, "TQBR", "Акции"},                     {1049, "SPBFUT", "Futures"},
+        {1033, "TQBR", "Shares &amp; &lt;more&gt;"},
+        {1033, "CETS", "Валюта"},
+        {1049, "TQBR", "Акции"},
+        {1049, "SPBFUT", "Futures"},
         {1031, "TQBR", ""},
     };
     for (const auto& c : cases)
@@ -287,7 +292,8 @@ TEST(VanmoorRightsStatements, SqlServerTextsAndCodeLists)
     EXPECT_EQ(values[0].text, "%a!%!_!!b%");
     values.clear();
     const std::string equal = CommonRightsStatement("a%", 0, true, nullptr, values);
-    EXPECT_NE(equal.find("WHERE U.DISABLED = 'n' and USC.CLIENT_CODE = ? ORDER BY USC.CLIENT_CODE, "), std::string::npos)
+    EXPECT_NE(equal.find("WHERE U.DISABLED = 'n' and USC.CLIENT_CODE = ? ORDER BY USC.CLIENT_CODE, "),
+              std::string::npos)
         << equal;
     EXPECT_EQ(values[0].text, "a%");
 

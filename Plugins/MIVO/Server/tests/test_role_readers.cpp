@@ -99,8 +99,8 @@ TEST_F(VanmoorRoleReaders, RolesClassesAndTradeRoles)
               std::string::npos);
 
     // A user's role group, as one list; none without a user.
-    for (const char* payload : {R"(["TABLENAME" "TRADE_ROLES"] ["FILTERPARAMS" [["USER_ID" 2]]])",
-                                R"(["TABLENAME" "TRADE_ROLES"])"})
+    for (const char* payload :
+         {R"(["TABLENAME" "TRADE_ROLES"] ["FILTERPARAMS" [["USER_ID" 2]]])", R"(["TABLENAME" "TRADE_ROLES"])"})
     {
         CAlert alert = alerttext::Parse(payload);
         alert.set_begin();
@@ -159,8 +159,7 @@ TEST_F(VanmoorRoleReaders, AdministratorsIdsAndUserCardRows)
 
     // Plug-in rights: client modules (kind 0, a module missing from the
     // catalog counts as one) for an administrator who holds 131 only.
-    const std::string plugins =
-        Read(R"(["TABLENAME" "USER_PP"] ["FILTER" "USER"] ["FILTERPARAMS" [["USER_ID" 2]]])");
+    const std::string plugins = Read(R"(["TABLENAME" "USER_PP"] ["FILTER" "USER"] ["FILTERPARAMS" [["USER_ID" 2]]])");
     EXPECT_NE(plugins.find("3: int 2\n"), std::string::npos) << plugins;
     EXPECT_NE(plugins.find("int 11\n"), std::string::npos) << plugins;
     EXPECT_NE(plugins.find("int 14\n"), std::string::npos) << plugins;

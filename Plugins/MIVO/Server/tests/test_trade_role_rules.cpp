@@ -63,8 +63,7 @@ std::vector<std::string> Kinds(const Mivo::RoleConflicts& pair)
     std::vector<std::string> kinds;
     for (const auto& ofClass : pair.GetConflictClasses())
         for (const auto& param : ofClass.GetConflictParams())
-            kinds.push_back(std::to_string(static_cast<int>(param.ConflictID())) + "/" +
-                            std::to_string(param.TagID()));
+            kinds.push_back(std::to_string(static_cast<int>(param.ConflictID())) + "/" + std::to_string(param.TagID()));
     return kinds;
 }
 
@@ -84,7 +83,8 @@ TEST(TradeRoleConflicts, RolesConflictOnFirmsUpperLettersAndPlainTags)
         // An empty firm code conflicts with none.
         {Role(5, "V", ""), Role(9, "SV", "F2"), {"4/0"}},
         // A bit-mask tag never conflicts; a plain one does when it differs.
-        {Role(5, "", "", {{1, {10, false}}, {4, {1, false}}}), Role(9, "", "", {{1, {11, false}}, {4, {2, true}}}),
+        {Role(5, "", "", {{1, {10, false}}, {4, {1, false}}}),
+         Role(9, "", "", {{1, {11, false}}, {4, {2, true}}}),
          {"6/1"}},
         {Role(5, "", "", {{1, {10, false}}}), Role(9, "", "", {{1, {10, false}}, {2, {3, false}}}), {}},
     };

@@ -341,7 +341,6 @@ Sent SentToUser(const std::string& report)
     return sent;
 }
 
-
 // The sheet names of a workbook as openpyxl reads them, blank-separated.
 std::string SheetNames(const TempFolder& folder, const std::vector<unsigned char>& xlsx)
 {

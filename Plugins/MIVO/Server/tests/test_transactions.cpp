@@ -52,7 +52,8 @@ public:
         if (name == "listreset")
             SavedSessionsGuard::OnReset(request.userId, GetPort());
         CCommandDynamic insert(GetConnector());
-        request.sqlResult = insert.Open(*request.session, "insert into dbo.MARKET (MARKET_NAME) values ('" + name + "')", true);
+        request.sqlResult =
+            insert.Open(*request.session, "insert into dbo.MARKET (MARKET_NAME) values ('" + name + "')", true);
         CCommandDynamic count(GetConnector());
         count.Open(*request.session, "select count(*) from dbo.MARKET where MARKET_NAME like 'list%'", true);
         int seen = 0;
@@ -98,8 +99,7 @@ protected:
         database.GrantRights(7, {{1, 1}, {128, 3}});
         database.GrantRights(9, {{1, 1}, {128, 3}});
         database.Exec("DELETE FROM audit.AUDIT_LOG");
-        vanmoorINITIALIZE record(database.WriteInstance("instance.ini"),
-                                 folder.Write("hestor.ini", "[General]\n"));
+        vanmoorINITIALIZE record(database.WriteInstance("instance.ini"), folder.Write("hestor.ini", "[General]\n"));
         initialized = db.Initialize(record, 7001);
     }
 
@@ -137,8 +137,8 @@ TEST_F(VanmoorTransactions, GuardNamesTheAdministratorAndResetsItAfter)
     const struct
     {
         const char* name;
-        bool runFailing;     // a failing statement is the last one
-        bool handlerResult;  // the handler's own verdict
+        bool runFailing;    // a failing statement is the last one
+        bool handlerResult; // the handler's own verdict
         bool committed;
     } cases[] = {{"kept", false, true, true}, {"failed", true, true, false}, {"refused", false, false, false}};
     for (const auto& c : cases)
@@ -212,13 +212,15 @@ TEST_F(VanmoorTransactions, ModifyingRequestsCommitOnlyWhatSucceeded)
 TEST_F(VanmoorTransactions, LongSessionsKeepTheirWorkUntilTheSeriesEnds)
 {
     ASSERT_TRUE(initialized);
-    auto request = [&](int user, const std::string& name, const std::string& options) {
+    auto request = [&](int user, const std::string& name, const std::string& options)
+    {
         return Modify("ReplaceTable", user,
                       R"(["TABLENAME" "TEST_LIST"] ["COMMAND" "CLIENT_CODES"] ["NEWROW" [["NAME" ")" + name +
                           R"("]]] ["SESSIONOPTIONS" [)" + options + "]]");
     };
     // The identifier field of the modify reply carries the count.
-    auto seen = [](const Reply& reply) {
+    auto seen = [](const Reply& reply)
+    {
         Fields fields(reply.data);
         fields.Text();
         fields.Int();
@@ -301,12 +303,12 @@ TEST_F(VanmoorTransactions, PlainReaderRowsAndErrors)
     alert.set_begin();
     MHDX request(&db, Operation::GetTable, alert, 3, nullptr);
     ASSERT_TRUE(db.CheckConnection(3, request.connectionName, true));
-    ASSERT_TRUE(db.ReadPlainRows(request,
-                                 "select MARKET_ID, MARKET_NAME, DEF_FIRM_ID, NULL::integer from dbo.MARKET WITH(NOLOCK) "
-                                 "order by MARKET_ID",
-                                 {TMIVODB::ColumnType::Int, TMIVODB::ColumnType::Text, TMIVODB::ColumnType::Text,
-                                  TMIVODB::ColumnType::Int},
-                                 {"MARKET_ID", "MARKET_NAME", "DEF_FIRM_ID", "NOTHING"}, __LINE__));
+    ASSERT_TRUE(db.ReadPlainRows(
+        request,
+        "select MARKET_ID, MARKET_NAME, DEF_FIRM_ID, NULL::integer from dbo.MARKET WITH(NOLOCK) "
+        "order by MARKET_ID",
+        {TMIVODB::ColumnType::Int, TMIVODB::ColumnType::Text, TMIVODB::ColumnType::Text, TMIVODB::ColumnType::Int},
+        {"MARKET_ID", "MARKET_NAME", "DEF_FIRM_ID", "NOTHING"}, __LINE__));
     EXPECT_EQ(request.rowCount, 2);
     EXPECT_EQ(request.sqlResult, 0);
     request.CreateGetDataReply();
@@ -339,9 +341,9 @@ TEST_F(VanmoorTransactions, PlainReaderRowsAndErrors)
     MHDX gone(&db, Operation::GetTable, cancelled, 3, nullptr);
     gone.connectionName = request.connectionName;
     gone.cancelFlag = std::make_shared<std::atomic<bool>>(true);
-    EXPECT_THROW(db.ReadPlainRows(gone, "select MARKET_ID from dbo.MARKET", {TMIVODB::ColumnType::Int}, {"ID"},
-                                  __LINE__),
-                 std::runtime_error);
+    EXPECT_THROW(
+        db.ReadPlainRows(gone, "select MARKET_ID from dbo.MARKET", {TMIVODB::ColumnType::Int}, {"ID"}, __LINE__),
+        std::runtime_error);
 }
 TEST(VanmoorServerTime, TimeZoneOfTheSettingsWithinItsRange)
 {
@@ -357,8 +359,8 @@ TEST(VanmoorServerTime, TimeZoneOfTheSettingsWithinItsRange)
     for (const auto& c : cases)
     {
         TMIVODB db;
-        vanmoorINITIALIZE record(instance,
-                                 folder.Write("hestor.ini", std::string("[General]\nMivoServerTimeZone=") + c.zone + "\n"));
+        vanmoorINITIALIZE record(
+            instance, folder.Write("hestor.ini", std::string("[General]\nMivoServerTimeZone=") + c.zone + "\n"));
         ASSERT_TRUE(db.Initialize(record, 7001)) << c.zone;
         FileTime utc;
         utc.CurrentTime();

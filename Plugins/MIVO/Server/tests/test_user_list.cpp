@@ -53,11 +53,12 @@ std::vector<Mivo::CInfoUser> UsersOf(const CAlert& users)
 void SeedUsers(ModuleDatabase& database)
 {
     database.Exec("INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (3, NULL, NULL)");
-    auto add = [&](int id, int org, const std::string& mode, const std::string& disabled, const std::string& behavior) {
+    auto add = [&](int id, int org, const std::string& mode, const std::string& disabled, const std::string& behavior)
+    {
         const std::string n = std::to_string(id);
         database.Exec("INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, "
-                      "PERSON_LAST_NAME) VALUES (" + n + ", " + std::to_string(org) + ", 'First" + n + "', 'Middle" +
-                      n + "', 'Last" + n + "')");
+                      "PERSON_LAST_NAME) VALUES (" +
+                      n + ", " + std::to_string(org) + ", 'First" + n + "', 'Middle" + n + "', 'Last" + n + "')");
         database.Exec("INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES (" + n + ", " + n +
                       ", " + mode + ", '" + disabled + "', " + behavior + ")");
     };
@@ -296,10 +297,11 @@ TEST_F(UserListFetch, SearchConditionFindsUsersByEveryWordAndTakesTextLiterally)
                   "(11, 11, '', 'n', 0)");
     ASSERT_TRUE(Start());
     // The ids the condition selects, as the filter task runs it.
-    auto found = [&](const std::string& text, bool exact, bool all) {
+    auto found = [&](const std::string& text, bool exact, bool all)
+    {
         CCommandDynamic command(db.GetConnector());
-        const std::string sql = "SELECT DISTINCT U.USER_ID " + db.MakeSQLFilterString(text, exact, all) +
-                                " ORDER BY U.USER_ID";
+        const std::string sql =
+            "SELECT DISTINCT U.USER_ID " + db.MakeSQLFilterString(text, exact, all) + " ORDER BY U.USER_ID";
         if (!SQL_SUCCEEDED(command.Open(login, sql, true)))
             return "failed: " + command.GetError() + "\n" + sql;
         std::string ids;

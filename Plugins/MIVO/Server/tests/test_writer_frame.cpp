@@ -21,14 +21,19 @@ TEST(VanmoorWriterFrame, RowFieldsByName)
     bool flag = false;
     std::string name;
     CAlert nested;
-    RowFields().Int("USER_ID", user).Int("MISSING", missing).Bool("FLAG", flag).Text("NAME", name)
-        .Nested("NESTED", nested).Read(row);
+    RowFields()
+        .Int("USER_ID", user)
+        .Int("MISSING", missing)
+        .Bool("FLAG", flag)
+        .Text("NAME", name)
+        .Nested("NESTED", nested)
+        .Read(row);
     EXPECT_EQ(user, 5);
-    EXPECT_EQ(missing, 42);  // a field that does not come keeps its default
+    EXPECT_EQ(missing, 42); // a field that does not come keeps its default
     EXPECT_TRUE(flag);
-    EXPECT_EQ(name, "second");  // the later of two wins
+    EXPECT_EQ(name, "second"); // the later of two wins
     EXPECT_EQ(alerttext::Format(nested), "1: int 1\n2: int 2\n");
-    EXPECT_EQ(row.get_fields_count(), 0u);  // read once
+    EXPECT_EQ(row.get_fields_count(), 0u); // read once
 
     // Names compare exactly; a value of another type is a broken request.
     CAlert other = alerttext::Parse(R"(["user_id" 7] ["USER_ID" "seven"])");

@@ -72,9 +72,8 @@ protected:
         const std::string name = "refuse_" + column;
         database.Exec("CREATE FUNCTION dbo." + name +
                       "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'refused by test'; END; $$");
-        database.Exec("CREATE TRIGGER " + name + " BEFORE INSERT OR UPDATE ON " + table +
-                      " FOR EACH ROW WHEN (NEW." + column + " = " + std::to_string(value) +
-                      ") EXECUTE FUNCTION dbo." + name + "()");
+        database.Exec("CREATE TRIGGER " + name + " BEFORE INSERT OR UPDATE ON " + table + " FOR EACH ROW WHEN (NEW." +
+                      column + " = " + std::to_string(value) + ") EXECUTE FUNCTION dbo." + name + "()");
     }
 };
 
@@ -86,7 +85,7 @@ TEST_F(TwoFactorWriters, TwoFactor_InsertAddsAddressesAndMethod)
     database.Exec("INSERT INTO dbo.MIVO_2AUTH_PWD_DELIVERY (uid, sendmethodid, email) VALUES (7, 1, 'old@x')");
     Start();
 
-    const std::string longMail = std::string(190, 'm') + "@example.org";  // 202 characters
+    const std::string longMail = std::string(190, 'm') + "@example.org"; // 202 characters
     const struct
     {
         int user;
@@ -103,8 +102,7 @@ TEST_F(TwoFactorWriters, TwoFactor_InsertAddsAddressesAndMethod)
         {7,
          R"(["USER_ID" 7] ["METHID" 3] ["EXPIREDAYS" 30] ["EMAIL" ")" + longMail + R"("] ["SMSPHONE" ")" +
              std::string(45, '7') + R"("] ["CODEWORD" ")" + std::string(25, 'c') + R"("])",
-         "1:old@x// 1:" + longMail.substr(0, 200) + "// 2:/" + std::string(40, '7') + "/ 3://" +
-             std::string(20, 'c'),
+         "1:old@x// 1:" + longMail.substr(0, 200) + "// 2:/" + std::string(40, '7') + "/ 3://" + std::string(20, 'c'),
          "3/30"},
     };
     for (const auto& c : cases)
@@ -186,7 +184,8 @@ TEST_F(TwoFactorWriters, TwoFactor_UpdateBringsAddressesToTheRequest)
     // A user without any settings gets a method row and his addresses; long
     // texts are cut as on insert.
     reply = Settings("UpdateTable", R"(["KEYROW" [["USER_ID" 7]]]
-        ["NEWROW" [["METHID" 2] ["EXPIREDAYS" 5] ["SMSPHONE" ")" + std::string(50, '1') + R"("]]])");
+        ["NEWROW" [["METHID" 2] ["EXPIREDAYS" 5] ["SMSPHONE" ")" +
+                                        std::string(50, '1') + R"("]]])");
     EXPECT_EQ(reply.result, 1) << reply.Text();
     EXPECT_EQ(Deliveries(7), "2:/" + std::string(40, '1') + "/");
     EXPECT_EQ(Method(7), "2/5");
@@ -225,7 +224,7 @@ TEST_F(TwoFactorWriters, TwoFactor_DeleteRemovesTheUsersSettings)
                   "(5, 1, 'a@x', ''), (5, 2, '', '+7'), (6, 1, 'b@x', '')");
     Start();
 
-    for (int user : {5, 8})  // user 8 has no settings: nothing to do is no failure
+    for (int user : {5, 8}) // user 8 has no settings: nothing to do is no failure
     {
         const Reply reply = Settings("DeleteFromTable", "[\"KEYROW\" [[\"USER_ID\" " + std::to_string(user) + "]]]");
         EXPECT_EQ(reply.result, 1) << reply.Text();
@@ -278,9 +277,8 @@ TEST_F(TwoFactorWriters, TwoFactor_PlatformProvidersChangeTheirFollowers)
                              "\\xE8\\xE5\" \"Administration\" 0]",
                              ""})
     {
-        const Reply again =
-            Modify("ReplaceTable", std::string("[\"TABLENAME\" \"MIVO.MIVO_2AUTH_PROVIDERS\"] [\"NEWROW\" [") + rows +
-                                       "]]");
+        const Reply again = Modify(
+            "ReplaceTable", std::string("[\"TABLENAME\" \"MIVO.MIVO_2AUTH_PROVIDERS\"] [\"NEWROW\" [") + rows + "]]");
         EXPECT_EQ(again.result, 1) << again.Text();
     }
     EXPECT_EQ(Platforms(), "1:0/0/Trading terminal/0 6:2/4/Administration/0");
@@ -325,9 +323,8 @@ TEST_F(TwoFactorWriters, TwoFactor_UserProvidersFollowTheList)
     database.Exec("INSERT INTO dbo.USER_2AUTH_PROVIDERS (userId, platformId, authId, authScenario) VALUES "
                   "(5, 1, -1, 0), (5, 6, 2, 1), (5, 9, 4, 0), (8, 1, 3, 3)");
     Start();
-    auto replace = [&](const std::string& rows) {
-        return Modify("ReplaceTable", "[\"TABLENAME\" \"MIVO.USER_2AUTH_PROVIDERS\"] [\"NEWROW\" [" + rows + "]]");
-    };
+    auto replace = [&](const std::string& rows)
+    { return Modify("ReplaceTable", "[\"TABLENAME\" \"MIVO.USER_2AUTH_PROVIDERS\"] [\"NEWROW\" [" + rows + "]]"); };
 
     // Platform 6 changes, 9 goes, 7 comes (its second record is ignored),
     // 1 stays; user 8's record is added beside his own rows.

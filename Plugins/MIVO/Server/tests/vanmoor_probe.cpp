@@ -150,13 +150,13 @@ bool RunHook(const std::string& command, const std::vector<Token>& tokens, const
         std::string secret;
         std::string key;
         std::string disabled;
-        const int result =
-            Export<PFN_RSA_KeyData>(module, "RSA_KeyData")(&id, &user, keyId, secret, &bits, &time, key, disabled, port);
+        const int result = Export<PFN_RSA_KeyData>(module, "RSA_KeyData")(&id, &user, keyId, secret, &bits, &time, key,
+                                                                          disabled, port);
         std::cout << "RSA_KeyData = " << result;
         if (result != 0)
             std::cout << " id=" << id << " user=" << user << " keyid=" << alerttext::Quote(keyId)
-                      << " secret=" << alerttext::Quote(secret) << " bits=" << bits
-                      << " key=" << alerttext::Quote(key) << " disabled=" << alerttext::Quote(disabled);
+                      << " secret=" << alerttext::Quote(secret) << " bits=" << bits << " key=" << alerttext::Quote(key)
+                      << " disabled=" << alerttext::Quote(disabled);
         std::cout << "\n";
     }
     else if (command == "blockstatus" || command == "twofactor")
@@ -287,7 +287,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
     {
         const std::string arg = argv[i];
-        auto value = [&]() -> std::string {
+        auto value = [&]() -> std::string
+        {
             if (i + 1 >= argc)
             {
                 Usage();

@@ -31,16 +31,17 @@ class CAlert;
 #define PARLINK_API
 #endif
 
-extern "C" {
-// Receives every alert that is not the reply of a waiting MA_SendRecv:
-// data and size are the whole alert, valid only during the call.
-typedef void (*MA_RECIVED_CALLBACK)(void* data, std::int32_t size);
-// Receives every change of the connection status (see above).
-typedef void (*MA_STATUS_CALLBACK)(std::int32_t status);
-// Called by MA_SendRecv with (argument, false) after every second without a
-// reply: true waits on, false gives the request up. Called with
-// (argument, true) once the wait has ended, result ignored.
-typedef bool (*MA_WAIT_CALLBACK)(void* argument, bool done);
+extern "C"
+{
+    // Receives every alert that is not the reply of a waiting MA_SendRecv:
+    // data and size are the whole alert, valid only during the call.
+    typedef void (*MA_RECIVED_CALLBACK)(void* data, std::int32_t size);
+    // Receives every change of the connection status (see above).
+    typedef void (*MA_STATUS_CALLBACK)(std::int32_t status);
+    // Called by MA_SendRecv with (argument, false) after every second without a
+    // reply: true waits on, false gives the request up. Called with
+    // (argument, true) once the wait has ended, result ignored.
+    typedef bool (*MA_WAIT_CALLBACK)(void* argument, bool done);
 }
 
 // MA_Init's record, passed by value.
@@ -85,51 +86,52 @@ struct PARLINK_API MA_InitStructure2
 // What MA_GetConnectionInfo answers.
 struct MA_ConnectionInfo
 {
-    std::int32_t nFamily;          // address family of the connected socket
-    char szLocalAddress[128];      // numeric local address
+    std::int32_t nFamily;     // address family of the connected socket
+    char szLocalAddress[128]; // numeric local address
     std::uint16_t nLocalPort;
-    char szServerAddress[1024];    // the configured server address
+    char szServerAddress[1024]; // the configured server address
     std::uint16_t nServerPort;
 };
 
-extern "C" {
-// Creates the connection object from the settings file (replacing any
-// previous one); 0 when the path is empty (the previous object stays).
-PARLINK_API int MA_Init(MA_InitStructure init);
-// Creates the connection object from the record; the path may be empty.
-PARLINK_API int MA_Init2(MA_InitStructure2* init);
-// Ends the connection object; its reply buffers are freed with it.
-PARLINK_API int MA_Destroy();
-// Connects and logs on; returns once the server accepted (1) or the
-// connection failed or was refused (0; MA_GetError tells why).
-PARLINK_API int MA_Connect(const char* userName, const char* password);
-// Asks the connection to close; it closes within about 100 ms.
-PARLINK_API int MA_DisConnect();
-PARLINK_API int MA_SetConnectionStatus(MA_STATUS_CALLBACK callback);
-PARLINK_API int MA_SetRecived(MA_RECIVED_CALLBACK callback);
-// The last error of the connection, in its language. The text stays valid
-// on the calling thread until its next MA_GetError.
-PARLINK_API const char* MA_GetError();
-// Sends an alert that awaits no reply; an answer, if any, reaches the
-// received-alert callback. 0 when the connection is not established:
-// nothing is sent before the server accepted the connection.
-PARLINK_API int MA_SendAlert(const void* data, std::int32_t size);
-// Sends a request alert and waits up to timeout milliseconds, in one-second
-// slices, for the reply with its request number. On 1, *reply points to a
-// buffer of *replySize bytes that belongs to the library until
-// MA_FreeRdata; on 0 they are null and 0. A request that is not an alert
-// throws CAlertException.
-PARLINK_API int MA_SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize,
-                            std::int32_t timeout);
-// Gives back a reply buffer of MA_SendRecv; other pointers are ignored.
-// Always 0.
-PARLINK_API int MA_FreeRdata(void* reply);
-// Sets the process-wide wait callback of MA_SendRecv and its argument
-// (null switches it off); answers the callback.
-PARLINK_API std::intptr_t G_SetCallbackAddr(void* argument, MA_WAIT_CALLBACK callback);
-// Reads the wait callback and its argument back; either pointer may be null.
-PARLINK_API void G_GetCallbackData(void** argument, MA_WAIT_CALLBACK* callback);
-PARLINK_API MA_ConnectionInfo MA_GetConnectionInfo();
+extern "C"
+{
+    // Creates the connection object from the settings file (replacing any
+    // previous one); 0 when the path is empty (the previous object stays).
+    PARLINK_API int MA_Init(MA_InitStructure init);
+    // Creates the connection object from the record; the path may be empty.
+    PARLINK_API int MA_Init2(MA_InitStructure2* init);
+    // Ends the connection object; its reply buffers are freed with it.
+    PARLINK_API int MA_Destroy();
+    // Connects and logs on; returns once the server accepted (1) or the
+    // connection failed or was refused (0; MA_GetError tells why).
+    PARLINK_API int MA_Connect(const char* userName, const char* password);
+    // Asks the connection to close; it closes within about 100 ms.
+    PARLINK_API int MA_DisConnect();
+    PARLINK_API int MA_SetConnectionStatus(MA_STATUS_CALLBACK callback);
+    PARLINK_API int MA_SetRecived(MA_RECIVED_CALLBACK callback);
+    // The last error of the connection, in its language. The text stays valid
+    // on the calling thread until its next MA_GetError.
+    PARLINK_API const char* MA_GetError();
+    // Sends an alert that awaits no reply; an answer, if any, reaches the
+    // received-alert callback. 0 when the connection is not established:
+    // nothing is sent before the server accepted the connection.
+    PARLINK_API int MA_SendAlert(const void* data, std::int32_t size);
+    // Sends a request alert and waits up to timeout milliseconds, in one-second
+    // slices, for the reply with its request number. On 1, *reply points to a
+    // buffer of *replySize bytes that belongs to the library until
+    // MA_FreeRdata; on 0 they are null and 0. A request that is not an alert
+    // throws CAlertException.
+    PARLINK_API int MA_SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize,
+                                std::int32_t timeout);
+    // Gives back a reply buffer of MA_SendRecv; other pointers are ignored.
+    // Always 0.
+    PARLINK_API int MA_FreeRdata(void* reply);
+    // Sets the process-wide wait callback of MA_SendRecv and its argument
+    // (null switches it off); answers the callback.
+    PARLINK_API std::intptr_t G_SetCallbackAddr(void* argument, MA_WAIT_CALLBACK callback);
+    // Reads the wait callback and its argument back; either pointer may be null.
+    PARLINK_API void G_GetCallbackData(void** argument, MA_WAIT_CALLBACK* callback);
+    PARLINK_API MA_ConnectionInfo MA_GetConnectionInfo();
 }
 
 // MA_SendRecv of the alert's bytes with a time-out of 60000 ms; on success

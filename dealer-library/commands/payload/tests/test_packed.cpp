@@ -22,15 +22,17 @@ TEST(PackedFormat, GoldenBytes)
 {
     const std::vector<GoldenCase> cases = {
         {"empty storage", [](CInMemStorage&) {}, "A2 49 4D F3 D9 1E 9F 88 01 01 00"},
-        {"root intParam = 5",
-         [](CInMemStorage& s) { CStorageSerialize::SerializeNative(5, &s, nullptr, "intParam"); },
+        {"root intParam = 5", [](CInMemStorage& s) { CStorageSerialize::SerializeNative(5, &s, nullptr, "intParam"); },
          "A2 49 4D F3 D9 1E 9F 88 01 01 04 69 6E 74 50 61 72 61 6D 00 02 01 10 05 00 00 00"},
         {"text list [\"A\"] under lsStrings",
-         [](CInMemStorage& s) { CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"A"}, &s, nullptr, "lsStrings"); },
+         [](CInMemStorage& s)
+         { CStorageSerialize::SerializeSTL_T(std::vector<STL_string>{"A"}, &s, nullptr, "lsStrings"); },
          "A2 49 4D F3 D9 1E 9F 88 01 01 04 6C 73 53 74 72 69 6E 67 73 00 "
          "03 04 01 04 53 54 4C 5F 73 74 72 69 6E 67 00 02 02 08 41 00"},
         {"int list [1, 2] under lsInt",
-         [](CInMemStorage& s) { CStorageSerialize::SerializeSTL_Pod(std::vector<int>{1, 2}, &s, nullptr, "lsInt"); },
+         [](CInMemStorage& s) {
+             CStorageSerialize::SerializeSTL_Pod(std::vector<int>{1, 2}, &s, nullptr, "lsInt");
+         },
          "A2 49 4D F3 D9 1E 9F 88 01 01 04 6C 73 49 6E 74 00 04 01 08 10 01 00 00 00 10 02 00 00 00"},
         {"an empty text is one NUL",
          [](CInMemStorage& s) { CStorageSerialize::SerializeStlStringAnsi("", &s, nullptr, "t"); },

@@ -19,8 +19,8 @@ namespace
 {
 
 // Every key the buffers below use.
-const std::array<const char*, 13> kKeys = {"intParam", "x", "a", "b", "s", "v", "q", "", "t", "n", "nested",
-                                           "lsStrings", "STL_string"};
+const std::array<const char*, 13> kKeys = {"intParam", "x", "a", "b",      "s",         "v",         "q",
+                                           "",         "t", "n", "nested", "lsStrings", "STL_string"};
 
 // Every kind of load under every key, Depth levels of sections and lists of
 // sections deep; the start values are not zero, so that what a load leaves
@@ -78,7 +78,8 @@ struct Probe
             {
                 Nested& n = nested[i];
                 n.found = {CStorageSerialize::LoadRecordList(n.list, source, section, key),
-                           source->VisitSection(section, key, [&](typename S::HSSECTION inner)
+                           source->VisitSection(section, key,
+                                                [&](typename S::HSSECTION inner)
                                                 { return n.section.SerializeMap(source, inner, false); })};
             }
         }
@@ -193,11 +194,33 @@ TEST(PackedView, RepeatedAndMistypedEntriesAndOtherWidths)
         // bytes, a key of another case, a text of kind 1, a length in two
         // bytes, two texts in one element, a section under the key, and a
         // length past the end.
-        Cat({kHeader, Hex("01 04"), Name("lsStrings"), Hex("03 1C"), Hex("01 05 00"), Name("STL_string"),
-             Hex("02 02 08 41 00"), Hex("01 04"), Name("STL_strinG"), Hex("02 02 08 42 00"), Hex("01 04"),
-             Name("STL_string"), Hex("02 01 08 43 00"), Hex("01 04"), Name("STL_string"), Hex("02 02 09 00 44 00"),
-             Hex("01 08"), Name("STL_string"), Hex("02 02 08 45 00"), Name("STL_string"), Hex("02 02 08 46 00"),
-             Hex("01 04"), Name("STL_string"), Hex("01 00"), Hex("01 04"), Name("STL_string"), Hex("02 02 0C 47")}),
+        Cat({kHeader,
+             Hex("01 04"),
+             Name("lsStrings"),
+             Hex("03 1C"),
+             Hex("01 05 00"),
+             Name("STL_string"),
+             Hex("02 02 08 41 00"),
+             Hex("01 04"),
+             Name("STL_strinG"),
+             Hex("02 02 08 42 00"),
+             Hex("01 04"),
+             Name("STL_string"),
+             Hex("02 01 08 43 00"),
+             Hex("01 04"),
+             Name("STL_string"),
+             Hex("02 02 09 00 44 00"),
+             Hex("01 08"),
+             Name("STL_string"),
+             Hex("02 02 08 45 00"),
+             Name("STL_string"),
+             Hex("02 02 08 46 00"),
+             Hex("01 04"),
+             Name("STL_string"),
+             Hex("01 00"),
+             Hex("01 04"),
+             Name("STL_string"),
+             Hex("02 02 0C 47")}),
         // A sections array that is empty, and a section read twice by name.
         Cat({kHeader, Hex("01 0C"), Name("s"), Hex("03 00"), Name("nested"), Hex("01 04"), Name("n"),
              Hex("02 01 04 01"), Name("nested"), Hex("01 04"), Name("b"), Hex("02 01 04 02")}),

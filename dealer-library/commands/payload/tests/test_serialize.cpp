@@ -179,23 +179,31 @@ TEST(FieldSerialisers, LoadRulesOfEveryKind)
         {"text <- one NUL is empty", value(Hex("00"), 2), Loaded(std::string("old")), "\"\""},
         // text lists
         {"text list: a missing key empties it", nothing, Loaded(std::vector<STL_string>{"old"}), "[]"},
-        {"text list: a value under the key empties it", value(Hex("41 00"), 2),
-         Loaded(std::vector<STL_string>{"old"}), "[]"},
+        {"text list: a value under the key empties it", value(Hex("41 00"), 2), Loaded(std::vector<STL_string>{"old"}),
+         "[]"},
         {"text list: an element without STL_string repeats the one before",
-         [](Storage& s) { PutTextSections(s, "k", {nullptr, "a", nullptr, "c"}); },
+         [](Storage& s) {
+             PutTextSections(s, "k", {nullptr, "a", nullptr, "c"});
+         },
          Loaded(std::vector<STL_string>{"old"}), "[\"\", \"a\", \"a\", \"c\"]"},
         // int and double lists
         {"int list: a missing key empties it", nothing, Loaded(std::vector<int>{9}), "[]"},
         {"int list: a sections array empties it", [](Storage& s) { PutTextSections(s, "k", {"a"}); },
          Loaded(std::vector<int>{9}), "[]"},
         {"int list [1, eight bytes, 3] reads [1, 1, 3]",
-         [](Storage& s) { PutValues(s, "k", {Hex("01 00 00 00"), Hex("02 00 00 00 00 00 00 00"), Hex("03 00 00 00")}); },
+         [](Storage& s) {
+             PutValues(s, "k", {Hex("01 00 00 00"), Hex("02 00 00 00 00 00 00 00"), Hex("03 00 00 00")});
+         },
          Loaded(std::vector<int>{}), "[1, 1, 3]"},
         {"int list: a first element of another width reads 0",
-         [](Storage& s) { PutValues(s, "k", {Hex("01"), {}, Hex("04 00 00 00")}); }, Loaded(std::vector<int>{}),
-         "[0, 0, 4]"},
+         [](Storage& s) {
+             PutValues(s, "k", {Hex("01"), {}, Hex("04 00 00 00")});
+         },
+         Loaded(std::vector<int>{}), "[0, 0, 4]"},
         {"double list: an element of four bytes repeats the one before",
-         [](Storage& s) { PutValues(s, "k", {Hex("00 00 00 00 00 00 F8 3F"), Hex("01 00 00 00")}); },
+         [](Storage& s) {
+             PutValues(s, "k", {Hex("00 00 00 00 00 00 F8 3F"), Hex("01 00 00 00")});
+         },
          Loaded(std::vector<double>{}), "[" + Show(1.5) + ", " + Show(1.5) + "]"},
     };
     for (const LoadRule& rule : rules)

@@ -86,7 +86,7 @@ TEST(Storage, EntriesAreOrderedByUnsignedBytesWhateverTheInsertionOrder)
     {
         names.push_back(entry.first);
     }
-    const std::vector<std::string> expected = {"KGO",       "classCode", "isKGO", "lsCP",        "lsCp",
+    const std::vector<std::string> expected = {"KGO",      "classCode", "isKGO", "lsCP",     "lsCp",
                                                "strParam", "strParam1", "z",     "\xC3\xA9t"};
     EXPECT_EQ(expected, names);
 }
@@ -134,13 +134,15 @@ void Prepare(CInMemStorage& storage, State state)
     case State::Value:
         storage.SetValue("k", &block, nullptr, 1);
         break;
-    case State::SectionsArray: {
+    case State::SectionsArray:
+    {
         auto* array = storage.InsertFirstSection("k", &element, nullptr);
         storage.SetValue("inner", &block, element, 1);
         storage.InsertNextSection(array, &element);
         break;
     }
-    case State::ValuesArray: {
+    case State::ValuesArray:
+    {
         auto* array = storage.InsertFirstValue("k", &block, nullptr, 1);
         storage.InsertNextValue(array, &block);
         storage.InsertNextValue(array, &block);

@@ -13,8 +13,8 @@ namespace
 
 // firmCode "F1", lsInt [1, 2], lsStrings ["A"].
 const Bytes kPayload = Cat({kHeader, Hex("01 0C"), Name("firmCode"), Hex("02 02 0C 46 31 00"), Name("lsInt"),
-                            Hex("04 01 08 10 01 00 00 00 10 02 00 00 00"), Name("lsStrings"),
-                            Hex("03 04 01 04"), Name("STL_string"), Hex("02 02 08 41 00")});
+                            Hex("04 01 08 10 01 00 00 00 10 02 00 00 00"), Name("lsStrings"), Hex("03 04 01 04"),
+                            Name("STL_string"), Hex("02 02 08 41 00")});
 
 std::string Dump(const Bytes& payload, const char* record = nullptr)
 {

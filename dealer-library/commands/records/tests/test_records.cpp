@@ -13,13 +13,13 @@ using namespace record_test;
 #define DL_FIELD_INIT(kind, name, init) DL_RECORD_MEMBER(DL_KIND_##kind(), name, init, __COUNTER__)
 #define DL_END DL_RECORD_END
 DL_RECORD(TestScaleRate, ELEMENT)
-    DL_FIELD_INIT(double, volume, -1.0)
-    DL_FIELD_INIT(double, rate, -1.0)
-    DL_FIELD_INIT(text, currency, "INVALID_VALUE")
+DL_FIELD_INIT(double, volume, -1.0)
+DL_FIELD_INIT(double, rate, -1.0)
+DL_FIELD_INIT(text, currency, "INVALID_VALUE")
 DL_END
 DL_RECORD(TestScaleRates, READ | WRITE)
-    DL_FIELD(text, firmCode)
-    DL_FIELD(list, scaleRate, TestScaleRate)
+DL_FIELD(text, firmCode)
+DL_FIELD(list, scaleRate, TestScaleRate)
 DL_END
 #undef DL_RECORD
 #undef DL_FIELD

@@ -31,8 +31,7 @@ const std::map<std::string, std::string>& ExpectedRows()
         {"TDL_IntTwoArrayStrings", "E intParam:int lsClasses:text_list lsSettleCodes:text_list"},
         {"TDL_StringAndDouble", "RW str:text value:double"},
         {"TDL_TwoStringsAndArrayStrings", "E strParam1:text strParam2:text lsStrings:text_list"},
-        {"TDL_StringToStringWithArrayStrings",
-         "E strParam1:text stringToArrayStrings:list<TDL_StringToArrayStrings>"},
+        {"TDL_StringToStringWithArrayStrings", "E strParam1:text stringToArrayStrings:list<TDL_StringToArrayStrings>"},
         // texts and single numbers
         {"TDL_String", "R firmCode:text"},
         {"TDL_OneString", "R firmCode:text strParam:text"},
@@ -48,8 +47,7 @@ const std::map<std::string, std::string>& ExpectedRows()
         {"TDL_TwoStringsAndDouble", "RW strParam1:text strParam2:text value:double"},
         {"TDL_TwoStringAndDouble", "RW doubleParam1:double firmCode:text strParam1:text"},
         {"TDL_ThreeStringsAndDouble", "RW doubleParam1:double strParam1:text strParam2:text firmCode:text"},
-        {"TDL_StringAndThreeDouble",
-         "RW doubleParam1:double doubleParam2:double doubleParam3:double firmCode:text"},
+        {"TDL_StringAndThreeDouble", "RW doubleParam1:double doubleParam2:double doubleParam3:double firmCode:text"},
         {"TDL_TwoStringsAndThreeDouble",
          "RW doubleParam1:double doubleParam2:double doubleParam3:double strParam1:text firmCode:text"},
         {"TDL_TwoStringsAndTwoDouble", "RW doubleParam1:double doubleParam2:double strParam1:text firmCode:text"},
@@ -656,9 +654,8 @@ const std::map<std::string, std::string>& ExpectedRows()
          "RW firmCode:text templateCode:text baseAsset:text lsSpotCodes:list<TDL_AdditionalSpotActive>"},
         {"TDL_StringAndDerivativesBaseAssetsList", "RW firmCode:text derivativesBaseAsset:list<TDL_StringsPair>"},
         // MarginRecords
-        {"TDL_Discounts",
-         "E KLong:double KShort:double DLong:double DShort:double DLong_min:double DShort_min:double "
-         "riskCurrency:text isCollateral:bool isShortPosAllowed:bool"},
+        {"TDL_Discounts", "E KLong:double KShort:double DLong:double DShort:double DLong_min:double DShort_min:double "
+                          "riskCurrency:text isCollateral:bool isShortPosAllowed:bool"},
         {"TDL_ClientLag", "E clientCode:text clientLag:int"},
         {"TDL_SetSecurityDiscountsToGlobal", "R firmCode:text secCode:text discounts:section<TDL_Discounts>"},
         {"TDL_SetSecurityDiscountsToMarginTemplate",
@@ -1104,12 +1101,10 @@ const std::map<std::string, std::string>& ExpectedRows()
          "R firmCode:text settingsScope:int templateCode:text restrictions:list<TDL_ClassMinOrderQty>"},
         {"TDL_SetMinOrderQtyToClientSettings",
          "R firmCode:text settingsScope:int clientCode:text restrictions:list<TDL_ClassMinOrderQty>"},
-        {"TDL_GetMinOrderQtyFromClientTemplate",
-         "RW firmCode:text settingsScope:int templateCode:text classCode:text "
-         "lsRestrictions:list<TDL_ClassMinOrderQty>"},
-        {"TDL_GetMinOrderQtyFromClientSettings",
-         "RW firmCode:text settingsScope:int clientCode:text classCode:text "
-         "lsRestrictions:list<TDL_ClassMinOrderQty>"},
+        {"TDL_GetMinOrderQtyFromClientTemplate", "RW firmCode:text settingsScope:int templateCode:text classCode:text "
+                                                 "lsRestrictions:list<TDL_ClassMinOrderQty>"},
+        {"TDL_GetMinOrderQtyFromClientSettings", "RW firmCode:text settingsScope:int clientCode:text classCode:text "
+                                                 "lsRestrictions:list<TDL_ClassMinOrderQty>"},
         {"TDL_AddMinOrderValueToClientTemplate",
          "R firmCode:text settingsScope:int templateCode:text restriction:section<TDL_ClassMinOrderValue>"},
         {"TDL_AddMinOrderValueToClientSettings",
@@ -1121,9 +1116,8 @@ const std::map<std::string, std::string>& ExpectedRows()
         {"TDL_GetMinOrderValueFromClientTemplate",
          "RW firmCode:text settingsScope:int templateCode:text classCode:text "
          "lsRestrictions:list<TDL_ClassMinOrderValue>"},
-        {"TDL_GetMinOrderValueFromClientSettings",
-         "RW firmCode:text settingsScope:int clientCode:text classCode:text "
-         "lsRestrictions:list<TDL_ClassMinOrderValue>"},
+        {"TDL_GetMinOrderValueFromClientSettings", "RW firmCode:text settingsScope:int clientCode:text classCode:text "
+                                                   "lsRestrictions:list<TDL_ClassMinOrderValue>"},
         // VolumeCommissionRecords
         {"TDL_ArrayStrings", "E arrStrings:text_list"},
         {"TDL_VolumeBasedCommissionRates", "E volume:double side:int commissionType:int rate1:double rate2:double"},
@@ -1202,9 +1196,8 @@ const std::map<std::string, std::string>& ExpectedRows()
         {"TDL_SetSecurityWeightToClientSettings",
          "R firmCode:text clientCode:text limitKind:int lsSec:list<TDL_SecWithWeightAndRestrictions>"},
         {"TDL_GetSecurityWeightFromGlobal", "RW firmCode:text lsSecs:list<TDL_SecWithWeightAndRestrictions>"},
-        {"TDL_GetSecurityWeightFromMarginTemplate",
-         "RW firmCode:text templateName:text limitKind:int "
-         "lsBaseAssetCommission:list<TDL_SecWithWeightAndRestrictions>"},
+        {"TDL_GetSecurityWeightFromMarginTemplate", "RW firmCode:text templateName:text limitKind:int "
+                                                    "lsBaseAssetCommission:list<TDL_SecWithWeightAndRestrictions>"},
         {"TDL_GetSecurityWeightFromClientSettings",
          "RW firmCode:text clientCode:text limitKind:int lsSec:list<TDL_SecWithWeightAndRestrictions>"},
         {"TDL_SetInstrumentListWithCoefficientsToGlobal", "R firmCode:text lsSec:list<TDL_SecWithCoeffs>"},
@@ -1392,8 +1385,9 @@ const std::map<std::string, std::string>& ExpectedRows()
 
 std::string Manifest(const RecordInfo& info)
 {
-    std::string text = info.flags == 0 ? "E" : std::string(info.flags & kRecordRead ? "R" : "") +
-                                                   (info.flags & kRecordWrite ? "W" : "");
+    std::string text = info.flags == 0
+                           ? "E"
+                           : std::string(info.flags & kRecordRead ? "R" : "") + (info.flags & kRecordWrite ? "W" : "");
     for (const FieldInfo& field : info.fields)
     {
         text += std::string(" ") + field.key + ":" + FieldKindName(field.kind);

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!name.empty() && !reader.IsSectionExist(name) && !joinsTemplate)
     {
         const std::string before = IniReference::groups(reader);
-        reader.AddIniSection(name, {{"IncludeClientsWithLeverage", "1,2"}, {"Clients", "A"},
-                                    {"TemplateDescription", "d"}});
+        reader.AddIniSection(name,
+                             {{"IncludeClientsWithLeverage", "1,2"}, {"Clients", "A"}, {"TemplateDescription", "d"}});
         IniReference::groups(reader);
         reader.RemoveIniSection(name);
         require(IniReference::groups(reader) == before, "add then remove leaves the groups");

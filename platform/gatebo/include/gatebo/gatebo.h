@@ -14,31 +14,32 @@
 
 class CAlert;
 
-extern "C" {
-// Writes the sub-module's type name into the text (handed over as 261 zero
-// characters); the gates module keeps the text up to its first zero.
-typedef int (*PFN_GateModuleInit)(std::string& typeName);
-// Exported, never called.
-typedef int (*PFN_GateModuleType)();
-// Called once per bound instance when the gates module ends.
-typedef int (*PFN_GateModuleUnInit)();
-// Prepares the instance's database from its settings file; nonzero when
-// the instance can be used.
-typedef int (*PFN_GateInitDB)(const std::string& moduleName, unsigned short port, const std::string& settingsPath);
-// One command of the instance: the request in the alert, replaced by the
-// reply in place. userId is the server's authenticated user: the
-// sub-module decides its own rights. The result goes back to the server.
-typedef int (*PFN_GateExecute)(const std::string& moduleName, unsigned short port, const std::string& function,
-                               CAlert& alert, int userId);
-// Exported, never called.
-typedef int (*PFN_GateReset)(const std::string& moduleName, unsigned short port, int userId);
-// The identity of the database the instance uses: two texts and a number.
-typedef int (*PFN_GateGetUnique)(const std::string& moduleName, unsigned short port, std::string& first,
-                                 std::string& second, int& value);
-// Nonzero when the other instance (moduleName, port) uses the database of
-// that identity.
-typedef int (*PFN_GateCheckUnique)(const std::string& moduleName, unsigned short port, const std::string& first,
-                                   const std::string& second, int value);
+extern "C"
+{
+    // Writes the sub-module's type name into the text (handed over as 261 zero
+    // characters); the gates module keeps the text up to its first zero.
+    typedef int (*PFN_GateModuleInit)(std::string& typeName);
+    // Exported, never called.
+    typedef int (*PFN_GateModuleType)();
+    // Called once per bound instance when the gates module ends.
+    typedef int (*PFN_GateModuleUnInit)();
+    // Prepares the instance's database from its settings file; nonzero when
+    // the instance can be used.
+    typedef int (*PFN_GateInitDB)(const std::string& moduleName, unsigned short port, const std::string& settingsPath);
+    // One command of the instance: the request in the alert, replaced by the
+    // reply in place. userId is the server's authenticated user: the
+    // sub-module decides its own rights. The result goes back to the server.
+    typedef int (*PFN_GateExecute)(const std::string& moduleName, unsigned short port, const std::string& function,
+                                   CAlert& alert, int userId);
+    // Exported, never called.
+    typedef int (*PFN_GateReset)(const std::string& moduleName, unsigned short port, int userId);
+    // The identity of the database the instance uses: two texts and a number.
+    typedef int (*PFN_GateGetUnique)(const std::string& moduleName, unsigned short port, std::string& first,
+                                     std::string& second, int& value);
+    // Nonzero when the other instance (moduleName, port) uses the database of
+    // that identity.
+    typedef int (*PFN_GateCheckUnique)(const std::string& moduleName, unsigned short port, const std::string& first,
+                                       const std::string& second, int value);
 }
 
 namespace gatebo

@@ -27,7 +27,8 @@
 #define MMAIL_MMAIL_H
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
 #if defined(__GNUC__)
@@ -52,34 +53,32 @@ extern "C" {
 #define MMAIL_SPOOL_CUR "cur"
 #define MMAIL_SMS_FILE "sms.txt"
 
-/*
- * MMLSend_Ex3: sends one message.
- *
- *   server      the spool folder (an existing folder; relative paths count
- *               from the working folder)
- *   port, user, password
- *               the mail account; not used by the spool transport
- *   from        the sender's address (required for e-mail)
- *   to          an e-mail address, or a telephone number for an SMS
- *   reserved1, reserved2
- *               must be null or empty
- *   subject     the subject of an e-mail (null for none); not sent by SMS
- *   body        the text (null for none)
- *   error, errorSize
- *               on failure receives a zero-terminated reason, cut to
- *               errorSize - 1 bytes; on success an empty text
- *
- * Returns MMAIL_SENT when the message was delivered into the spool, else
- * MMAIL_FAILED with the reason in error and nothing delivered.
- */
-MMAIL_EXPORT int MMLSend_Ex3(const char* server, unsigned short port, const char* user,
-                             const char* password, const char* from, const char* to,
-                             const char* reserved1, const char* reserved2, const char* subject,
-                             const char* body, char* error, unsigned int errorSize);
+    /*
+     * MMLSend_Ex3: sends one message.
+     *
+     *   server      the spool folder (an existing folder; relative paths count
+     *               from the working folder)
+     *   port, user, password
+     *               the mail account; not used by the spool transport
+     *   from        the sender's address (required for e-mail)
+     *   to          an e-mail address, or a telephone number for an SMS
+     *   reserved1, reserved2
+     *               must be null or empty
+     *   subject     the subject of an e-mail (null for none); not sent by SMS
+     *   body        the text (null for none)
+     *   error, errorSize
+     *               on failure receives a zero-terminated reason, cut to
+     *               errorSize - 1 bytes; on success an empty text
+     *
+     * Returns MMAIL_SENT when the message was delivered into the spool, else
+     * MMAIL_FAILED with the reason in error and nothing delivered.
+     */
+    MMAIL_EXPORT int MMLSend_Ex3(const char* server, unsigned short port, const char* user, const char* password,
+                                 const char* from, const char* to, const char* reserved1, const char* reserved2,
+                                 const char* subject, const char* body, char* error, unsigned int errorSize);
 
-typedef int (*mmail_MMLSend_Ex3)(const char*, unsigned short, const char*, const char*,
-                                 const char*, const char*, const char*, const char*, const char*,
-                                 const char*, char*, unsigned int);
+    typedef int (*mmail_MMLSend_Ex3)(const char*, unsigned short, const char*, const char*, const char*, const char*,
+                                     const char*, const char*, const char*, const char*, char*, unsigned int);
 
 #ifdef __cplusplus
 }

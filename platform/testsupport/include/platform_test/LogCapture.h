@@ -19,13 +19,16 @@
 #include <stdexcept>
 #include <string>
 
-namespace platform_test {
+namespace platform_test
+{
 
-class LogCapture {
+class LogCapture
+{
 public:
     // level is the events' debug level while the capture lives: records of
     // a higher level are not written.
-    explicit LogCapture(int level = 50) {
+    explicit LogCapture(int level = 50)
+    {
         SetUp(level);
         previous_ = std::cout.rdbuf(buffer_.rdbuf());
     }
@@ -34,10 +37,13 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     // The captured lines, their ends as plain line feeds.
-    std::string Text() const {
+    std::string Text() const
+    {
         std::string plain;
-        for (char c : buffer_.str()) {
-            if (c != '\r') {
+        for (char c : buffer_.str())
+        {
+            if (c != '\r')
+            {
                 plain += c;
             }
         }
@@ -45,10 +51,12 @@ public:
     }
     bool Contains(const std::string& part) const { return Text().find(part) != std::string::npos; }
     // How often part occurs.
-    int Count(const std::string& part) const {
+    int Count(const std::string& part) const
+    {
         const std::string text = Text();
         int n = 0;
-        for (std::size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + part.size())) {
+        for (std::size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + part.size()))
+        {
             ++n;
         }
         return n;
@@ -58,28 +66,34 @@ public:
 private:
     // Once per process: console forwarding on and the calling thread's logs
     // bound to files of a private folder; the level on every capture.
-    static void SetUp(int level) {
-        static const bool done = [] {
+    static void SetUp(int level)
+    {
+        static const bool done = []
+        {
             EnableForwardLogToConsole();
             std::string folder = (std::filesystem::temp_directory_path() / "hestor-test-log-XXXXXX").string();
-            if (::mkdtemp(folder.data()) == nullptr) {
+            if (::mkdtemp(folder.data()) == nullptr)
+            {
                 throw std::runtime_error("mkdtemp failed");
             }
             util_init((folder + "/events.log").c_str(), (folder + "/errors.log").c_str(), "TEST", nullptr);
             Folder() = folder;
             // Runs before the events library's own objects go.
-            std::atexit([] {
-                shutdown_logs();
-                std::error_code ec;
-                std::filesystem::remove_all(Folder(), ec);
-            });
+            std::atexit(
+                []
+                {
+                    shutdown_logs();
+                    std::error_code ec;
+                    std::filesystem::remove_all(Folder(), ec);
+                });
             return true;
         }();
         (void)done;
         SetDebugLevel(level);
     }
 
-    static std::string& Folder() {
+    static std::string& Folder()
+    {
         static std::string folder;
         return folder;
     }

@@ -24,7 +24,8 @@
 #include <stdint.h>
 
 #ifdef __cplusplus
-extern "C" {
+extern "C"
+{
 #endif
 
 #if defined(__GNUC__)
@@ -40,36 +41,37 @@ extern "C" {
 #define ZUVODADOZID_RECORD_ENV "ZUVODADOZID_RECORD_FILE"
 
 /* Message types and the size of the record each one carries. */
-#define ZUVODADOZID_TYPE_MESSAGE 17       /* message: level, text, flag     */
+#define ZUVODADOZID_TYPE_MESSAGE 17 /* message: level, text, flag     */
 #define ZUVODADOZID_MESSAGE_SIZE 904u
-#define ZUVODADOZID_TYPE_ERROR_NOTICE 34  /* extended error notice          */
+#define ZUVODADOZID_TYPE_ERROR_NOTICE 34 /* extended error notice          */
 #define ZUVODADOZID_ERROR_NOTICE_SIZE 920u
 
 /* Results of SendInfo. */
-#define ZUVODADOZID_RECORDED 0        /* appended to the recording file       */
-#define ZUVODADOZID_NOT_RECORDING 1   /* accepted; no recording file is named */
-#define ZUVODADOZID_REFUSED (-1)      /* unknown type or no record            */
-#define ZUVODADOZID_WRITE_FAILED (-2) /* the recording file could not be
-                                         opened or written                    */
+#define ZUVODADOZID_RECORDED 0      /* appended to the recording file       */
+#define ZUVODADOZID_NOT_RECORDING 1 /* accepted; no recording file is named */
+#define ZUVODADOZID_REFUSED (-1)    /* unknown type or no record            */
+#define ZUVODADOZID_WRITE_FAILED                                                                                       \
+    (-2) /* the recording file could not be                                                                            \
+            opened or written                    */
 
 /* Each record in the recording file starts with this 16-byte header
  * (integers little-endian), followed by the record's bytes. */
 #define ZUVODADOZID_ENTRY_MAGIC "ZVD1"
 #define ZUVODADOZID_ENTRY_HEADER_SIZE 16u
 
-/*
- * SendInfo: receives one record.
- *
- *   source  the sender's first argument (an origin code; 0 for messages)
- *   type    ZUVODADOZID_TYPE_MESSAGE or ZUVODADOZID_TYPE_ERROR_NOTICE, which
- *           fixes how many bytes record points to
- *   record  the record; read during the call only
- *
- * Returns one of the ZUVODADOZID_ results above.
- */
-ZUVODADOZID_EXPORT int32_t SendInfo(int32_t source, int32_t type, const void* record);
+    /*
+     * SendInfo: receives one record.
+     *
+     *   source  the sender's first argument (an origin code; 0 for messages)
+     *   type    ZUVODADOZID_TYPE_MESSAGE or ZUVODADOZID_TYPE_ERROR_NOTICE, which
+     *           fixes how many bytes record points to
+     *   record  the record; read during the call only
+     *
+     * Returns one of the ZUVODADOZID_ results above.
+     */
+    ZUVODADOZID_EXPORT int32_t SendInfo(int32_t source, int32_t type, const void* record);
 
-typedef int32_t (*zuvodadozid_SendInfo)(int32_t, int32_t, const void*);
+    typedef int32_t (*zuvodadozid_SendInfo)(int32_t, int32_t, const void*);
 
 #ifdef __cplusplus
 }

@@ -77,10 +77,9 @@ void WriteKey(EVP_PKEY* key, const std::string& path, const std::string& passwor
     BIO* bio = BIO_new_file(path.c_str(), "w");
     if (bio == nullptr)
         throw std::runtime_error("cannot write " + path);
-    int ok = password.empty()
-                 ? PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr)
-                 : PEM_write_bio_PKCS8PrivateKey(bio, key, EVP_aes_256_cbc(), password.data(),
-                                                 static_cast<int>(password.size()), nullptr, nullptr);
+    int ok = password.empty() ? PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr)
+                              : PEM_write_bio_PKCS8PrivateKey(bio, key, EVP_aes_256_cbc(), password.data(),
+                                                              static_cast<int>(password.size()), nullptr, nullptr);
     BIO_free(bio);
     if (ok != 1)
         throw std::runtime_error("cannot write the key " + path);

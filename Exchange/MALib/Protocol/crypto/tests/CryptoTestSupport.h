@@ -43,10 +43,10 @@ private:
 // A client key of provider 1 ("Mrypto32").
 struct ClientKey
 {
-    std::string file;      // PEM private key
-    std::string password;  // its password ("" when not encrypted)
-    Bytes publicDer;       // DER SubjectPublicKeyInfo
-    std::string keyIdHex;  // the 8-byte key id as 16 upper-case hex digits
+    std::string file;     // PEM private key
+    std::string password; // its password ("" when not encrypted)
+    Bytes publicDer;      // DER SubjectPublicKeyInfo
+    std::string keyIdHex; // the 8-byte key id as 16 upper-case hex digits
 };
 // type: "ed25519", "ec" or "rsa2048".
 ClientKey MakeClientKey(const TempDir& dir, const std::string& name, const std::string& type,
@@ -57,7 +57,7 @@ struct ServerPki
 {
     std::string caFile;
     std::string certFile;
-    std::string keyFile;     // encrypted with keyPassword
+    std::string keyFile; // encrypted with keyPassword
     std::string keyPassword;
 };
 ServerPki MakeServerPki(const TempDir& dir, const std::string& prefix, const std::string& keyPassword);

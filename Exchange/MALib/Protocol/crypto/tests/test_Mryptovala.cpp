@@ -29,7 +29,7 @@ struct ServerBook
 {
     std::mutex mutex;
     std::map<std::string, std::pair<std::string, int>> users; // name -> password, id
-    std::map<std::string, std::pair<Bytes, int>> keys;       // key id hex -> DER, id
+    std::map<std::string, std::pair<Bytes, int>> keys;        // key id hex -> DER, id
     std::string keyPassword;
     int passwordCalls = 0;
     int validatorCalls = 0;
@@ -177,8 +177,8 @@ private:
         for (;;)
         {
             std::string token;
-            unsigned bits = m_crypto->handShakeDone(input.data(), static_cast<std::uint32_t>(input.size()), nullptr,
-                                                    0, token, error);
+            unsigned bits = m_crypto->handShakeDone(input.data(), static_cast<std::uint32_t>(input.size()), nullptr, 0,
+                                                    token, error);
             if (bits & Mryptovala::HS_ERROR)
             {
                 failed = true;
@@ -602,16 +602,14 @@ TEST_F(MryptovalaTest, KeyRetrieverCallbackCases)
     EXPECT_EQ(mivo::m32KeyRetriever("Mrypto32", texts, 1, keyId, &userId, &reserved, &secret, &bits, &out, &length),
               CPD_KEY_NOT_FOUND);
     mivo::setM32KeyRetriever(&Retriever);
-    EXPECT_EQ(mivo::m32KeyRetriever("Mrypto32", nullptr, 0, nullptr, &userId, &reserved, &secret, &bits, &out,
-                                    &length),
+    EXPECT_EQ(mivo::m32KeyRetriever("Mrypto32", nullptr, 0, nullptr, &userId, &reserved, &secret, &bits, &out, &length),
               CPD_KEY_NOT_FOUND);
     const char* unknown[] = {"0000000000000000"};
     EXPECT_EQ(mivo::m32KeyRetriever("Mrypto32", unknown, 1, keyId, &userId, &reserved, &secret, &bits, &out, &length),
               CPD_KEY_NOT_FOUND);
     EXPECT_EQ(out, nullptr);
 
-    ASSERT_EQ(mivo::m32KeyRetriever("Mrypto32", texts, 1, keyId, &userId, &reserved, &secret, &bits, &out, &length),
-              0);
+    ASSERT_EQ(mivo::m32KeyRetriever("Mrypto32", texts, 1, keyId, &userId, &reserved, &secret, &bits, &out, &length), 0);
     EXPECT_EQ(userId, 77);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(Bytes(static_cast<std::uint8_t*>(out), static_cast<std::uint8_t*>(out) + length), key.publicDer);

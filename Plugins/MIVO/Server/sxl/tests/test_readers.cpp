@@ -12,7 +12,8 @@
 
 #include "test_support.h"
 
-namespace {
+namespace
+{
 
 using sxl_test::cp1251;
 using sxl_test::quote;
@@ -21,18 +22,20 @@ using sxl_test::TempDir;
 
 // A report-like workbook: title merged over the columns, a frozen header
 // row repeated on each page, styles, widths, numbers and awkward texts.
-void fill_report(sxl::workbook& book) {
+void fill_report(sxl::workbook& book)
+{
     book.SetApplicationName("hestor");
     book.SetCreatorName(cp1251("Сделки"));
     book.SetCreationTime("2024-03-01T10:15:00Z");
     auto sheets = book.get_worksheets();
     const auto bold = sheets.AddFontSetting({true, 14});
-    const auto thin = sheets.AddBorderSetting({sxl::worksheets::BorderSetting::THIN, sxl::worksheets::BorderSetting::THIN,
-                                               sxl::worksheets::BorderSetting::THIN, sxl::worksheets::BorderSetting::THIN});
-    const auto title = sheets.AddStyleSetting({bold, 0, sxl::worksheets::StyleSetting::CENTER,
-                                               sxl::worksheets::StyleSetting::CENTER, false});
-    const auto cell = sheets.AddStyleSetting({0, thin, sxl::worksheets::StyleSetting::LEFT,
-                                              sxl::worksheets::StyleSetting::CENTER, true});
+    const auto thin =
+        sheets.AddBorderSetting({sxl::worksheets::BorderSetting::THIN, sxl::worksheets::BorderSetting::THIN,
+                                 sxl::worksheets::BorderSetting::THIN, sxl::worksheets::BorderSetting::THIN});
+    const auto title = sheets.AddStyleSetting(
+        {bold, 0, sxl::worksheets::StyleSetting::CENTER, sxl::worksheets::StyleSetting::CENTER, false});
+    const auto cell = sheets.AddStyleSetting(
+        {0, thin, sxl::worksheets::StyleSetting::LEFT, sxl::worksheets::StyleSetting::CENTER, true});
 
     auto data = sheets.add_sheet();
     ASSERT_TRUE(data.set_title("Data"));
@@ -66,35 +69,35 @@ void fill_report(sxl::workbook& book) {
     second.set_value(1, 2, 1234567.5);
 }
 
-const char kReportDump[] =
-    "sheet Data\n"
-    "freeze A3\n"
-    "print_rows $2:$2\n"
-    "merged A1:C1 A5:A6\n"
-    "width A 1 1 30.0\n"
-    "width B 2 3 12.0\n"
-    "cell A1 s 'Отчёт по сделкам'\n"
-    "cell A2 s 'Name'\n"
-    "cell B2 s 'Count'\n"
-    "cell C2 s 'Price'\n"
-    "cell A3 s 'ООО \"Рога, & копыта\" <1>'\n"
-    "cell B3 n 7\n"
-    "cell C3 n 2.5\n"
-    "cell A4 s '  two lines\\nhere'\n"
-    "cell B4 n -3\n"
-    "cell C4 n -3.75\n"
-    "cell A5 s '_x0041_ stays'\n"
-    "cell B5 n 3000000000.0\n"
-    "cell B6 e '#NUM!'\n"
-    "cell C6 n 0.125\n"
-    "sheet Итоги за март\n"
-    "freeze None\n"
-    "print_rows $1:$1\n"
-    "merged \n"
-    "cell A1 s 'Всего'\n"
-    "cell B1 n 1234567.5\n";
+const char kReportDump[] = "sheet Data\n"
+                           "freeze A3\n"
+                           "print_rows $2:$2\n"
+                           "merged A1:C1 A5:A6\n"
+                           "width A 1 1 30.0\n"
+                           "width B 2 3 12.0\n"
+                           "cell A1 s 'Отчёт по сделкам'\n"
+                           "cell A2 s 'Name'\n"
+                           "cell B2 s 'Count'\n"
+                           "cell C2 s 'Price'\n"
+                           "cell A3 s 'ООО \"Рога, & копыта\" <1>'\n"
+                           "cell B3 n 7\n"
+                           "cell C3 n 2.5\n"
+                           "cell A4 s '  two lines\\nhere'\n"
+                           "cell B4 n -3\n"
+                           "cell C4 n -3.75\n"
+                           "cell A5 s '_x0041_ stays'\n"
+                           "cell B5 n 3000000000.0\n"
+                           "cell B6 e '#NUM!'\n"
+                           "cell C6 n 0.125\n"
+                           "sheet Итоги за март\n"
+                           "freeze None\n"
+                           "print_rows $1:$1\n"
+                           "merged \n"
+                           "cell A1 s 'Всего'\n"
+                           "cell B1 n 1234567.5\n";
 
-std::string openpyxl_dump(const std::string& path) {
+std::string openpyxl_dump(const std::string& path)
+{
     std::string out;
     const int rc = run("PYTHONIOENCODING=utf-8 /usr/bin/python3 " + quote(std::string(SXL_TEST_DIR) + "/dump_xlsx.py") +
                            " " + quote(path),
@@ -103,7 +106,8 @@ std::string openpyxl_dump(const std::string& path) {
     return out;
 }
 
-TEST(SxlReaders, OpenpyxlReadsValuesTypesMergesPanesTitlesAndWidths) {
+TEST(SxlReaders, OpenpyxlReadsValuesTypesMergesPanesTitlesAndWidths)
+{
     TempDir dir;
     sxl::workbook book(dir.file("report.xlsx"));
     fill_report(book);
@@ -111,7 +115,8 @@ TEST(SxlReaders, OpenpyxlReadsValuesTypesMergesPanesTitlesAndWidths) {
     EXPECT_EQ(openpyxl_dump(dir.file("report.xlsx")), kReportDump);
 }
 
-TEST(SxlReaders, OpenpyxlReadsAWorkbookSavedIntoMemory) {
+TEST(SxlReaders, OpenpyxlReadsAWorkbookSavedIntoMemory)
+{
     TempDir dir;
     sxl::workbook book;
     fill_report(book);
@@ -121,16 +126,19 @@ TEST(SxlReaders, OpenpyxlReadsAWorkbookSavedIntoMemory) {
     EXPECT_EQ(openpyxl_dump(dir.file("memory.xlsx")), kReportDump);
 }
 
-TEST(SxlReaders, OpenpyxlReadsAFlushedWorkbook) {
+TEST(SxlReaders, OpenpyxlReadsAFlushedWorkbook)
+{
     TempDir dir;
     sxl::workbook book(dir.file("many.xlsx"));
     auto sheets = book.get_worksheets();
     std::string expected;
-    for (int k = 1; k <= 25; ++k) {
+    for (int k = 1; k <= 25; ++k)
+    {
         auto sheet = sheets.add_sheet();
         sheet.set_value(1, 1, "value " + std::to_string(k % 7));
         sheet.set_value(2, 1, k);
-        if (k % 12 == 0) sheet.SetPrintOnEachPageRows(1, 2);
+        if (k % 12 == 0)
+            sheet.SetPrintOnEachPageRows(1, 2);
         expected += "sheet sheet" + std::to_string(k) + "\nfreeze None\nprint_rows " +
                     std::string(k % 12 == 0 ? "$1:$2" : "None") + "\nmerged \ncell A1 s 'value " +
                     std::to_string(k % 7) + "'\ncell A2 n " + std::to_string(k) + "\n";
@@ -140,11 +148,14 @@ TEST(SxlReaders, OpenpyxlReadsAFlushedWorkbook) {
 }
 
 // Extracts every file entry and runs xmllint over all of them.
-void expect_well_formed(const std::vector<sxl_test::Entry>& entries, const TempDir& dir) {
+void expect_well_formed(const std::vector<sxl_test::Entry>& entries, const TempDir& dir)
+{
     std::string files;
     int n = 0;
-    for (const auto& [name, data] : entries) {
-        if (name.back() == '/') continue;
+    for (const auto& [name, data] : entries)
+    {
+        if (name.back() == '/')
+            continue;
         const std::string path = dir.file("part" + std::to_string(n++) + ".xml");
         sxl_test::write_file(path, data);
         files += " " + quote(path);
@@ -155,7 +166,8 @@ void expect_well_formed(const std::vector<sxl_test::Entry>& entries, const TempD
     EXPECT_EQ(out, "");
 }
 
-TEST(SxlReaders, EveryPartIsWellFormedXml) {
+TEST(SxlReaders, EveryPartIsWellFormedXml)
+{
     TempDir dir;
     {
         sxl::workbook book;
@@ -166,7 +178,7 @@ TEST(SxlReaders, EveryPartIsWellFormedXml) {
     }
     {
         sxl::workbook book;
-        auto sheet = book.get_worksheets().add_sheet();  // an empty sheet
+        auto sheet = book.get_worksheets().add_sheet(); // an empty sheet
         sheet.AddToHeader(std::string("bell\x07 <&>", 9), sxl::worksheet::CENTER);
         sheet.set_value(1, 1, std::string("ctl\x01\x02\r\x1F", 8));
         std::vector<std::uint8_t> bytes;
@@ -175,7 +187,8 @@ TEST(SxlReaders, EveryPartIsWellFormedXml) {
     }
     {
         sxl::workbook book(dir.file("flushed.xlsx"));
-        for (int k = 1; k <= 23; ++k) book.get_worksheets().add_sheet().set_value(k, k, k);
+        for (int k = 1; k <= 23; ++k)
+            book.get_worksheets().add_sheet().set_value(k, k, k);
         ASSERT_TRUE(book.save(std::string()));
         expect_well_formed(sxl_test::read_zip_file(dir.file("flushed.xlsx")), dir);
     }
@@ -183,20 +196,24 @@ TEST(SxlReaders, EveryPartIsWellFormedXml) {
 
 // Converts the workbooks to CSV with headless LibreOffice in a profile of
 // its own, so parallel runs do not share one.
-std::vector<std::string> libreoffice_csv(const TempDir& dir, const std::vector<std::string>& names) {
+std::vector<std::string> libreoffice_csv(const TempDir& dir, const std::vector<std::string>& names)
+{
     std::string files;
-    for (const auto& name : names) files += " " + quote(dir.file(name));
+    for (const auto& name : names)
+        files += " " + quote(dir.file(name));
     std::string out;
-    const int rc = run("HOME=" + quote(dir.path()) + " soffice -env:UserInstallation=file://" + dir.path() +
-                           "/profile --headless --norestore --convert-to " +
-                           quote("csv:Text - txt - csv (StarCalc):44,34,76,1") + " --outdir " +
-                           quote(dir.file("csv")) + files,
-                       out);
+    const int rc =
+        run("HOME=" + quote(dir.path()) + " soffice -env:UserInstallation=file://" + dir.path() +
+                "/profile --headless --norestore --convert-to " + quote("csv:Text - txt - csv (StarCalc):44,34,76,1") +
+                " --outdir " + quote(dir.file("csv")) + files,
+            out);
     EXPECT_EQ(rc, 0) << out;
     std::vector<std::string> csv;
-    for (const auto& name : names) {
+    for (const auto& name : names)
+    {
         const std::string path = dir.file("csv/" + name.substr(0, name.size() - 5) + ".csv");
-        if (!sxl_test::exists(path)) {
+        if (!sxl_test::exists(path))
+        {
             ADD_FAILURE() << "no CSV for " << name << ": " << out;
             csv.emplace_back();
             continue;
@@ -207,7 +224,8 @@ std::vector<std::string> libreoffice_csv(const TempDir& dir, const std::vector<s
     return csv;
 }
 
-TEST(SxlReaders, LibreOfficeConvertsWorkbooksToCsv) {
+TEST(SxlReaders, LibreOfficeConvertsWorkbooksToCsv)
+{
     ASSERT_TRUE(sxl_test::exists("/usr/bin/soffice")) << "LibreOffice is installed by scripts/install-deps.sh";
     TempDir dir;
     {
@@ -230,17 +248,15 @@ TEST(SxlReaders, LibreOfficeConvertsWorkbooksToCsv) {
     const auto csv = libreoffice_csv(dir, {"report.xlsx", "merges.xlsx"});
     ASSERT_EQ(csv.size(), 2u);
     // LibreOffice quotes every text cell; numbers and empty cells go bare.
-    EXPECT_EQ(csv[0],
-              "\"Отчёт по сделкам\",,\n"
-              "\"Name\",\"Count\",\"Price\"\n"
-              "\"ООО \"\"Рога, & копыта\"\" <1>\",7,2.5\n"
-              "\"  two lines\nhere\",-3,-3.75\n"
-              "\"_x0041_ stays\",3000000000,\n"
-              ",\"#NUM!\",0.125\n");
-    EXPECT_EQ(csv[1],
-              "\"top\",,1\n"
-              ",,2\n"
-              "\"_x0041_\",\"cr\rlf\",0\n");
+    EXPECT_EQ(csv[0], "\"Отчёт по сделкам\",,\n"
+                      "\"Name\",\"Count\",\"Price\"\n"
+                      "\"ООО \"\"Рога, & копыта\"\" <1>\",7,2.5\n"
+                      "\"  two lines\nhere\",-3,-3.75\n"
+                      "\"_x0041_ stays\",3000000000,\n"
+                      ",\"#NUM!\",0.125\n");
+    EXPECT_EQ(csv[1], "\"top\",,1\n"
+                      ",,2\n"
+                      "\"_x0041_\",\"cr\rlf\",0\n");
 }
 
-}  // namespace
+} // namespace

@@ -15,7 +15,8 @@
 
 #include "test_support.h"
 
-namespace {
+namespace
+{
 
 using sxl_test::entry;
 using sxl_test::read_zip;
@@ -24,8 +25,10 @@ using sxl_test::TempDir;
 
 // Rows of ten cells, about 250 bytes each, with a merged range now and then
 // so that covered cells cross the points where the rows are moved out.
-void fill_sheet(sxl::worksheet& sheet, int sheetNumber, int rows) {
-    for (int r = 1; r <= rows; ++r) {
+void fill_sheet(sxl::worksheet& sheet, int sheetNumber, int rows)
+{
+    for (int r = 1; r <= rows; ++r)
+    {
         const auto row = static_cast<std::uint32_t>(r);
         std::string order = "ORD-";
         order += std::to_string(sheetNumber * 1000000 + r);
@@ -45,15 +48,19 @@ void fill_sheet(sxl::worksheet& sheet, int sheetNumber, int rows) {
     }
 }
 
-struct Case {
+struct Case
+{
     const char* name;
     int sheets;
-    int rows;  // per sheet
+    int rows; // per sheet
 };
 
-class SxlStreaming : public ::testing::TestWithParam<Case> {};
+class SxlStreaming : public ::testing::TestWithParam<Case>
+{
+};
 
-TEST_P(SxlStreaming, FileBoundPackageReadsAsTheOneBuiltInMemory) {
+TEST_P(SxlStreaming, FileBoundPackageReadsAsTheOneBuiltInMemory)
+{
     const Case c = GetParam();
     TempDir dir;
     const std::string target = dir.file("large.xlsx");
@@ -64,13 +71,15 @@ TEST_P(SxlStreaming, FileBoundPackageReadsAsTheOneBuiltInMemory) {
     {
         auto boundSheets = bound.get_worksheets();
         auto memorySheets = inMemory.get_worksheets();
-        for (int k = 1; k <= c.sheets; ++k) {
+        for (int k = 1; k <= c.sheets; ++k)
+        {
             auto a = boundSheets.add_sheet();
             auto b = memorySheets.add_sheet();
             fill_sheet(a, k, c.rows);
             fill_sheet(b, k, c.rows);
             // Read back from where its rows went before anything is saved.
-            if (k == c.sheets) lastSheetText = a.create_xml();
+            if (k == c.sheets)
+                lastSheetText = a.create_xml();
         }
     }
     ASSERT_TRUE(bound.save(std::string()));
@@ -87,7 +96,8 @@ TEST_P(SxlStreaming, FileBoundPackageReadsAsTheOneBuiltInMemory) {
     EXPECT_TRUE(entry(fromFile, last) == lastSheetText);
     std::sort(fromFile.begin(), fromFile.end());
     ASSERT_EQ(fromFile.size(), fromMemory.size());
-    for (std::size_t i = 0; i < fromFile.size(); ++i) {
+    for (std::size_t i = 0; i < fromFile.size(); ++i)
+    {
         EXPECT_EQ(fromFile[i].first, fromMemory[i].first);
         EXPECT_TRUE(fromFile[i].second == fromMemory[i].second) << fromFile[i].first;
     }
@@ -97,22 +107,24 @@ TEST_P(SxlStreaming, FileBoundPackageReadsAsTheOneBuiltInMemory) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SxlStreaming,
-                         ::testing::Values(Case{"OneLargeSheet", 1, 12000},
-                                           Case{"LargeSheetsPastAFlush", 12, 9000}),
+                         ::testing::Values(Case{"OneLargeSheet", 1, 12000}, Case{"LargeSheetsPastAFlush", 12, 9000}),
                          [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // Files of this process may grow to `bytes` at most while it lives, as on
 // a full disk: writes past it fail instead of ending the process.
-class FileSizeLimit {
+class FileSizeLimit
+{
 public:
-    explicit FileSizeLimit(rlim_t bytes) {
+    explicit FileSizeLimit(rlim_t bytes)
+    {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
         oldHandler_ = ::signal(SIGXFSZ, SIG_IGN);
         rlimit limit = saved_;
         limit.rlim_cur = bytes;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    ~FileSizeLimit() {
+    ~FileSizeLimit()
+    {
         ::setrlimit(RLIMIT_FSIZE, &saved_);
         ::signal(SIGXFSZ, oldHandler_);
     }
@@ -127,26 +139,32 @@ private:
 // What a file-bound workbook moves out of memory cannot be written: the
 // save fails and leaves no file, while the same workbook saves without the
 // limit. The package itself stays small, so only the moved-out data break.
-TEST(SxlStreamingFailure, TemporaryFileThatCannotBeWrittenFailsTheSave) {
-    struct FailureCase {
+TEST(SxlStreamingFailure, TemporaryFileThatCannotBeWrittenFailsTheSave)
+{
+    struct FailureCase
+    {
         const char* name;
         std::function<void(sxl::worksheet&)> fill;
     };
     const FailureCase cases[] = {
         {"texts",
-         [](sxl::worksheet& sheet) {
+         [](sxl::worksheet& sheet)
+         {
              // 3 MB of distinct texts in few cells.
              for (std::uint32_t r = 1; r <= 1500; ++r)
                  sheet.set_value(r, 1, std::to_string(r) + std::string(2000, static_cast<char>('a' + r % 26)));
          }},
         {"rows",
-         [](sxl::worksheet& sheet) {
+         [](sxl::worksheet& sheet)
+         {
              // About 3 MB of rows of numbers.
              for (std::uint32_t r = 1; r <= 12000; ++r)
-                 for (std::uint32_t c = 1; c <= 10; ++c) sheet.set_value(r, c, static_cast<int>(r * c));
+                 for (std::uint32_t c = 1; c <= 10; ++c)
+                     sheet.set_value(r, c, static_cast<int>(r * c));
          }},
     };
-    for (const FailureCase& c : cases) {
+    for (const FailureCase& c : cases)
+    {
         TempDir dir;
         const std::string target = dir.file("out.xlsx");
         {
@@ -166,4 +184,4 @@ TEST(SxlStreamingFailure, TemporaryFileThatCannotBeWrittenFailsTheSave) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -7,10 +7,12 @@
 #include <utility>
 #include <vector>
 
-namespace sxl_test {
+namespace sxl_test
+{
 
 // A folder of its own under /tmp, removed with everything in it.
-class TempDir {
+class TempDir
+{
 public:
     TempDir();
     ~TempDir();
@@ -53,4 +55,4 @@ std::size_t count(const std::string& text, const std::string& what);
 // The text between the first `from` and the next `to` after it, both included.
 std::string slice(const std::string& text, const std::string& from, const std::string& to);
 
-}  // namespace sxl_test
+} // namespace sxl_test

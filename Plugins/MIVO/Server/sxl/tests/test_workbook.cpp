@@ -11,7 +11,8 @@
 #include "workbook_impl.h"
 #include "worksheets_impl.h"
 
-namespace {
+namespace
+{
 
 using sxl_test::count;
 using sxl_test::entry;
@@ -23,7 +24,8 @@ using sxl_test::TempDir;
 
 constexpr char kHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>";
 
-std::vector<std::string> package_entries(const std::vector<std::string>& sheetEntries) {
+std::vector<std::string> package_entries(const std::vector<std::string>& sheetEntries)
+{
     std::vector<std::string> names = {"_rels/",
                                       "_rels/.rels",
                                       "docProps/",
@@ -41,67 +43,73 @@ std::vector<std::string> package_entries(const std::vector<std::string>& sheetEn
     return names;
 }
 
-TEST(SxlWorkbook, OneSheetPackageInMemory) {
+TEST(SxlWorkbook, OneSheetPackageInMemory)
+{
     sxl::workbook book;
     book.get_worksheets().add_sheet().set_value(1, 1, std::string("A"));
-    std::vector<std::uint8_t> bytes = {1, 2, 3};  // replaced
+    std::vector<std::uint8_t> bytes = {1, 2, 3}; // replaced
     ASSERT_TRUE(book.save(bytes));
     const auto entries = read_zip(bytes);
     EXPECT_EQ(entry_names(entries), package_entries({"xl/worksheets/", "xl/worksheets/sheet1.xml"}));
 
-    EXPECT_EQ(entry(entries, "_rels/.rels"),
-              std::string(kHeader) +
-                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                  "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                  "extended-properties\" Target=\"docProps/app.xml\"/>"
-                  "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/"
-                  "metadata/core-properties\" Target=\"docProps/core.xml\"/>"
-                  "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                  "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    EXPECT_EQ(
+        entry(entries, "_rels/.rels"),
+        std::string(kHeader) +
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "extended-properties\" Target=\"docProps/app.xml\"/>"
+            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/"
+            "metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
 
-    EXPECT_EQ(entry(entries, "xl/_rels/workbook.xml.rels"),
-              std::string(kHeader) +
-                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                  "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                  "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-                  "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                  "sharedStrings\" Target=\"sharedStrings.xml\"/>"
-                  "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                  "styles\" Target=\"styles.xml\"/>"
-                  "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
-                  "theme\" Target=\"theme/theme1.xml\"/></Relationships>");
+    EXPECT_EQ(
+        entry(entries, "xl/_rels/workbook.xml.rels"),
+        std::string(kHeader) +
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+            "<Relationship Id=\"rId4\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "sharedStrings\" Target=\"sharedStrings.xml\"/>"
+            "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "styles\" Target=\"styles.xml\"/>"
+            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "theme\" Target=\"theme/theme1.xml\"/></Relationships>");
 
     const std::string& types = entry(entries, "[Content_Types].xml");
     EXPECT_EQ(count(types, "worksheet+xml"), 1u);
-    EXPECT_EQ(types,
-              std::string(kHeader) +
-                  "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                  "<Override PartName=\"/_rels/.rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                  "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
-                  "spreadsheetml.sheet.main+xml\"/>"
-                  "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-"
-                  "officedocument.spreadsheetml.worksheet+xml\"/>"
-                  "<Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-"
-                  "officedocument.theme+xml\"/>"
-                  "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
-                  "spreadsheetml.styles+xml\"/>"
-                  "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-"
-                  "officedocument.spreadsheetml.sharedStrings+xml\"/>"
-                  "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package."
-                  "core-properties+xml\"/>"
-                  "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-"
-                  "officedocument.extended-properties+xml\"/></Types>");
+    EXPECT_EQ(
+        types,
+        std::string(kHeader) +
+            "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+            "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+            "<Override PartName=\"/_rels/.rels\" "
+            "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+            "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+            "spreadsheetml.sheet.main+xml\"/>"
+            "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-"
+            "officedocument.spreadsheetml.worksheet+xml\"/>"
+            "<Override PartName=\"/xl/theme/theme1.xml\" ContentType=\"application/vnd.openxmlformats-"
+            "officedocument.theme+xml\"/>"
+            "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+            "spreadsheetml.styles+xml\"/>"
+            "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-"
+            "officedocument.spreadsheetml.sharedStrings+xml\"/>"
+            "<Override PartName=\"/docProps/core.xml\" ContentType=\"application/vnd.openxmlformats-package."
+            "core-properties+xml\"/>"
+            "<Override PartName=\"/docProps/app.xml\" ContentType=\"application/vnd.openxmlformats-"
+            "officedocument.extended-properties+xml\"/></Types>");
 
     // Without names and times the properties are bare.
     EXPECT_NE(entry(entries, "docProps/app.xml").find("<Application/>"), std::string::npos);
-    EXPECT_EQ(entry(entries, "docProps/core.xml"),
-              std::string(kHeader) +
-                  "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
-                  "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
-                  "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
-                  "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"></cp:coreProperties>");
+    EXPECT_EQ(
+        entry(entries, "docProps/core.xml"),
+        std::string(kHeader) +
+            "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+            "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+            "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"></cp:coreProperties>");
     EXPECT_EQ(entry(entries, "xl/sharedStrings.xml"),
               std::string(kHeader) +
                   "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" count=\"1\" "
@@ -110,7 +118,8 @@ TEST(SxlWorkbook, OneSheetPackageInMemory) {
               "<sheetData><row r=\"1\"><c r = \"A1\" t=\"s\"><v>0</v></c></row></sheetData>");
 }
 
-TEST(SxlWorkbook, PropertiesAndWorkbookPart) {
+TEST(SxlWorkbook, PropertiesAndWorkbookPart)
+{
     sxl::workbook book;
     book.SetApplicationName("hestor");
     book.SetCreatorName(sxl_test::cp1251("Отчёт по сделкам & заявкам"));
@@ -160,7 +169,8 @@ TEST(SxlWorkbook, PropertiesAndWorkbookPart) {
               std::string::npos);
 }
 
-TEST(SxlWorkbook, NoDefinedNamesWithoutPrintTitles) {
+TEST(SxlWorkbook, NoDefinedNamesWithoutPrintTitles)
+{
     sxl::workbook book;
     book.get_worksheets().add_sheet();
     std::vector<std::uint8_t> bytes;
@@ -168,7 +178,8 @@ TEST(SxlWorkbook, NoDefinedNamesWithoutPrintTitles) {
     EXPECT_EQ(entry(read_zip(bytes), "xl/workbook.xml").find("definedNames"), std::string::npos);
 }
 
-TEST(SxlWorkbook, SharedStringCountsOverSheets) {
+TEST(SxlWorkbook, SharedStringCountsOverSheets)
+{
     sxl::workbook book;
     auto sheets = book.get_worksheets();
     auto a = sheets.add_sheet();
@@ -180,12 +191,14 @@ TEST(SxlWorkbook, SharedStringCountsOverSheets) {
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(book.save(bytes));
     const auto entries = read_zip(bytes);
-    EXPECT_NE(entry(entries, "xl/sharedStrings.xml").find("count=\"3\" uniqueCount=\"2\"><si><t>x</t></si><si><t>y</t></si></sst>"),
+    EXPECT_NE(entry(entries, "xl/sharedStrings.xml")
+                  .find("count=\"3\" uniqueCount=\"2\"><si><t>x</t></si><si><t>y</t></si></sst>"),
               std::string::npos);
     EXPECT_NE(entry(entries, "xl/worksheets/sheet2.xml").find("<c r = \"A1\" t=\"s\"><v>0</v></c>"), std::string::npos);
 }
 
-TEST(SxlWorkbook, SavingWithoutSheetsFailsAndWritesNothing) {
+TEST(SxlWorkbook, SavingWithoutSheetsFailsAndWritesNothing)
+{
     TempDir dir;
     sxl::workbook book;
     std::vector<std::uint8_t> bytes = {7};
@@ -195,7 +208,8 @@ TEST(SxlWorkbook, SavingWithoutSheetsFailsAndWritesNothing) {
     EXPECT_TRUE(dir.list().empty());
 }
 
-TEST(SxlWorkbook, SaveIntoAFileLeavesOnlyTheFile) {
+TEST(SxlWorkbook, SaveIntoAFileLeavesOnlyTheFile)
+{
     TempDir dir;
     sxl::workbook book;
     book.get_worksheets().add_sheet().set_value(1, 1, 2.5);
@@ -204,10 +218,12 @@ TEST(SxlWorkbook, SaveIntoAFileLeavesOnlyTheFile) {
     const auto entries = read_zip_file(dir.file("out.xlsx"));
     EXPECT_EQ(entry_names(entries), package_entries({"xl/worksheets/", "xl/worksheets/sheet1.xml"}));
     // Every file entry is deflated.
-    for (int method : sxl_test::compression_methods(dir.file("out.xlsx"))) EXPECT_EQ(method, ZIP_CM_DEFLATE);
+    for (int method : sxl_test::compression_methods(dir.file("out.xlsx")))
+        EXPECT_EQ(method, ZIP_CM_DEFLATE);
 }
 
-TEST(SxlWorkbook, FileBoundWorkbookKeepsItsOwnFileName) {
+TEST(SxlWorkbook, FileBoundWorkbookKeepsItsOwnFileName)
+{
     TempDir dir;
     sxl::workbook book(dir.file("bound.xlsx"));
     book.get_worksheets().add_sheet().set_value(1, 1, 1);
@@ -215,7 +231,8 @@ TEST(SxlWorkbook, FileBoundWorkbookKeepsItsOwnFileName) {
     EXPECT_EQ(dir.list(), std::vector<std::string>{"bound.xlsx"});
 }
 
-TEST(SxlWorkbook, FailedSaveLeavesNoFileAndKeepsAnEarlierOne) {
+TEST(SxlWorkbook, FailedSaveLeavesNoFileAndKeepsAnEarlierOne)
+{
     TempDir dir;
     {
         sxl::workbook book;
@@ -235,11 +252,12 @@ TEST(SxlWorkbook, FailedSaveLeavesNoFileAndKeepsAnEarlierOne) {
         // An earlier file survives a save that fails after sheets were flushed.
         sxl_test::write_file(dir.file("report.xlsx"), "earlier");
         sxl::workbook book(dir.file("report.xlsx"));
-        for (int i = 0; i < 11; ++i) book.get_worksheets().add_sheet();
+        for (int i = 0; i < 11; ++i)
+            book.get_worksheets().add_sheet();
         std::vector<std::string> files = dir.list();
         ASSERT_EQ(files.size(), 2u);
         const std::string temporary = files[0] == "report.xlsx" ? files[1] : files[0];
-        ASSERT_EQ(::unlink(dir.file(temporary).c_str()), 0);  // the flushed sheets are lost
+        ASSERT_EQ(::unlink(dir.file(temporary).c_str()), 0); // the flushed sheets are lost
         EXPECT_FALSE(book.save(std::string()));
         EXPECT_EQ(dir.list(), std::vector<std::string>{"report.xlsx"});
         const auto content = sxl_test::read_file(dir.file("report.xlsx"));
@@ -247,11 +265,13 @@ TEST(SxlWorkbook, FailedSaveLeavesNoFileAndKeepsAnEarlierOne) {
     }
 }
 
-TEST(SxlWorkbook, FailedFlushFailsTheSave) {
+TEST(SxlWorkbook, FailedFlushFailsTheSave)
+{
     TempDir dir;
     sxl::workbook book(dir.file("gone/report.xlsx"));
     auto sheets = book.get_worksheets();
-    for (int i = 0; i < 12; ++i) sheets.add_sheet().set_value(1, 1, i);
+    for (int i = 0; i < 12; ++i)
+        sheets.add_sheet().set_value(1, 1, i);
     // The flush could not write: the sheets are still held, and the save
     // says so instead of writing a workbook without them.
     EXPECT_EQ(sheets.size(), 12u);
@@ -261,31 +281,40 @@ TEST(SxlWorkbook, FailedFlushFailsTheSave) {
     EXPECT_FALSE(sxl_test::exists(dir.file("gone/report.xlsx")));
 }
 
-std::string sheet_text(int k) { return "text of sheet " + std::to_string(k); }
+std::string sheet_text(int k)
+{
+    return "text of sheet " + std::to_string(k);
+}
 
-TEST(SxlWorkbook, TwentyFiveSheetsFlushAtTheEleventhAndTwentyFirst) {
+TEST(SxlWorkbook, TwentyFiveSheetsFlushAtTheEleventhAndTwentyFirst)
+{
     TempDir dir;
     const std::string target = dir.file("big.xlsx");
     sxl::workbook book(target);
     auto sheets = book.get_worksheets();
     std::vector<sxl::worksheet> handles;
     std::string temporary;
-    for (int k = 1; k <= 25; ++k) {
+    for (int k = 1; k <= 25; ++k)
+    {
         handles.push_back(sheets.add_sheet());
         handles.back().set_value(1, 1, sheet_text(k));
         handles.back().set_value(1, 2, k);
-        if (k == 3) handles.back().SetPrintOnEachPageRows(1, 1);
-        if (k <= 10) {
-            EXPECT_TRUE(dir.list().empty()) << k;  // nothing written yet
+        if (k == 3)
+            handles.back().SetPrintOnEachPageRows(1, 1);
+        if (k <= 10)
+        {
+            EXPECT_TRUE(dir.list().empty()) << k; // nothing written yet
             EXPECT_EQ(sheets.size(), static_cast<std::size_t>(k));
         }
-        if (k == 11 || k == 21) {
+        if (k == 11 || k == 21)
+        {
             const auto files = dir.list();
-            ASSERT_EQ(files.size(), 1u);  // the temporary file only: no package at the target yet
+            ASSERT_EQ(files.size(), 1u); // the temporary file only: no package at the target yet
             EXPECT_NE(files[0], "big.xlsx");
             temporary = dir.file(files[0]);
             std::vector<std::string> expected = {"xl/worksheets/"};
-            for (int s = 1; s < k; ++s) expected.push_back("xl/worksheets/sheet" + std::to_string(s) + ".xml");
+            for (int s = 1; s < k; ++s)
+                expected.push_back("xl/worksheets/sheet" + std::to_string(s) + ".xml");
             EXPECT_EQ(entry_names(read_zip_file(temporary)), expected) << k;
             EXPECT_EQ(sheets.size(), 1u);
         }
@@ -301,10 +330,11 @@ TEST(SxlWorkbook, TwentyFiveSheetsFlushAtTheEleventhAndTwentyFirst) {
 
     const auto entries = read_zip_file(target);
     std::vector<std::string> expected = {"xl/worksheets/"};
-    for (int s = 1; s <= 20; ++s) expected.push_back("xl/worksheets/sheet" + std::to_string(s) + ".xml");
-    const std::vector<std::string> rest = package_entries({"xl/worksheets/sheet21.xml", "xl/worksheets/sheet22.xml",
-                                                           "xl/worksheets/sheet23.xml", "xl/worksheets/sheet24.xml",
-                                                           "xl/worksheets/sheet25.xml"});
+    for (int s = 1; s <= 20; ++s)
+        expected.push_back("xl/worksheets/sheet" + std::to_string(s) + ".xml");
+    const std::vector<std::string> rest =
+        package_entries({"xl/worksheets/sheet21.xml", "xl/worksheets/sheet22.xml", "xl/worksheets/sheet23.xml",
+                         "xl/worksheets/sheet24.xml", "xl/worksheets/sheet25.xml"});
     expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(entry_names(entries), expected);
 
@@ -314,12 +344,15 @@ TEST(SxlWorkbook, TwentyFiveSheetsFlushAtTheEleventhAndTwentyFirst) {
     EXPECT_EQ(count(entry(entries, "[Content_Types].xml"), "worksheet+xml"), 25u);
     const std::string& rels = entry(entries, "xl/_rels/workbook.xml.rels");
     EXPECT_EQ(count(rels, "relationships/worksheet\""), 25u);
-    EXPECT_NE(rels.find("Id=\"rId28\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\""),
-              std::string::npos);
+    EXPECT_NE(
+        rels.find(
+            "Id=\"rId28\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\""),
+        std::string::npos);
 
     std::string sheetList = "<sheets>";
     std::string titles;
-    for (int k = 1; k <= 25; ++k) {
+    for (int k = 1; k <= 25; ++k)
+    {
         const std::string n = std::to_string(k);
         sheetList += "<sheet name=\"sheet" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
         titles += "<vt:lpstr>sheet" + n + "</vt:lpstr>";
@@ -331,46 +364,53 @@ TEST(SxlWorkbook, TwentyFiveSheetsFlushAtTheEleventhAndTwentyFirst) {
     const std::string& workbookPart = entry(entries, "xl/workbook.xml");
     EXPECT_NE(workbookPart.find(sheetList), std::string::npos);
     EXPECT_NE(app.find(titles), std::string::npos);
-    EXPECT_NE(workbookPart.find("<definedNames><definedName name = \"_xlnm.Print_Titles\" localSheetId=\"2\">sheet3!$1:$1"
-                                "</definedName><definedName name = \"_xlnm.Print_Titles\" localSheetId=\"24\">"
-                                "sheet25!$2:$3</definedName></definedNames>"),
-              std::string::npos);
+    EXPECT_NE(
+        workbookPart.find("<definedNames><definedName name = \"_xlnm.Print_Titles\" localSheetId=\"2\">sheet3!$1:$1"
+                          "</definedName><definedName name = \"_xlnm.Print_Titles\" localSheetId=\"24\">"
+                          "sheet25!$2:$3</definedName></definedNames>"),
+        std::string::npos);
     const std::string& strings = entry(entries, "xl/sharedStrings.xml");
     EXPECT_NE(strings.find("count=\"25\" uniqueCount=\"25\""), std::string::npos);
     EXPECT_NE(strings.find("<si><t>" + sheet_text(25) + "</t></si></sst>"), std::string::npos);
 }
 
-TEST(SxlWorkbook, WorkbookBoundToNothingNeverFlushes) {
+TEST(SxlWorkbook, WorkbookBoundToNothingNeverFlushes)
+{
     sxl::workbook book;
     auto sheets = book.get_worksheets();
-    for (int k = 1; k <= 25; ++k) sheets.add_sheet().set_value(1, 1, k);
+    for (int k = 1; k <= 25; ++k)
+        sheets.add_sheet().set_value(1, 1, k);
     EXPECT_EQ(sheets.size(), 25u);
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(book.save(bytes));
     EXPECT_EQ(count(entry(read_zip(bytes), "xl/workbook.xml"), "<sheet "), 25u);
 }
 
-TEST(SxlWorkbook, FlushedWorkbookSavedIntoMemoryLeavesNoFile) {
+TEST(SxlWorkbook, FlushedWorkbookSavedIntoMemoryLeavesNoFile)
+{
     TempDir dir;
     sxl::workbook book(dir.file("flushed.xlsx"));
     auto sheets = book.get_worksheets();
-    for (int k = 1; k <= 12; ++k) sheets.add_sheet().set_value(1, 1, k);
+    for (int k = 1; k <= 12; ++k)
+        sheets.add_sheet().set_value(1, 1, k);
     ASSERT_EQ(dir.list().size(), 1u);
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(book.save(bytes));
     EXPECT_TRUE(dir.list().empty());
     const auto entries = read_zip(bytes);
     for (int k = 1; k <= 12; ++k)
-        EXPECT_NE(entry(entries, "xl/worksheets/sheet" + std::to_string(k) + ".xml").find("<v>" + std::to_string(k) + "</v>"),
-                  std::string::npos);
+        EXPECT_NE(
+            entry(entries, "xl/worksheets/sheet" + std::to_string(k) + ".xml").find("<v>" + std::to_string(k) + "</v>"),
+            std::string::npos);
 }
 
-TEST(SxlWorkbook, DiscardDeletesTheFileAndWhatFlushesWrote) {
+TEST(SxlWorkbook, DiscardDeletesTheFileAndWhatFlushesWrote)
+{
     TempDir dir;
     {
         sxl::workbook unbound;
         unbound.get_worksheets().add_sheet();
-        unbound.discard();  // nothing to delete
+        unbound.discard(); // nothing to delete
         std::vector<std::uint8_t> bytes;
         EXPECT_TRUE(unbound.save(bytes));
     }
@@ -384,26 +424,30 @@ TEST(SxlWorkbook, DiscardDeletesTheFileAndWhatFlushesWrote) {
     }
     {
         sxl::workbook book(dir.file("half.xlsx"));
-        for (int k = 0; k < 11; ++k) book.get_worksheets().add_sheet();
+        for (int k = 0; k < 11; ++k)
+            book.get_worksheets().add_sheet();
         ASSERT_EQ(dir.list().size(), 1u);
         book.discard();
         EXPECT_TRUE(dir.list().empty());
-        EXPECT_FALSE(book.save(std::string()));  // the flushed sheets are gone
+        EXPECT_FALSE(book.save(std::string())); // the flushed sheets are gone
         EXPECT_TRUE(dir.list().empty());
     }
 }
 
-TEST(SxlWorkbook, AbandonedWorkbookRemovesItsTemporaryFile) {
+TEST(SxlWorkbook, AbandonedWorkbookRemovesItsTemporaryFile)
+{
     TempDir dir;
     {
         sxl::workbook book(dir.file("never.xlsx"));
-        for (int k = 0; k < 15; ++k) book.get_worksheets().add_sheet().set_value(1, 1, k);
+        for (int k = 0; k < 15; ++k)
+            book.get_worksheets().add_sheet().set_value(1, 1, k);
         ASSERT_EQ(dir.list().size(), 1u);
     }
     EXPECT_TRUE(dir.list().empty());
 }
 
-TEST(SxlWorkbook, SecondSaveIsRefused) {
+TEST(SxlWorkbook, SecondSaveIsRefused)
+{
     sxl::workbook book;
     auto sheet = book.get_worksheets().add_sheet();
     sheet.set_value(1, 1, 1);
@@ -412,11 +456,12 @@ TEST(SxlWorkbook, SecondSaveIsRefused) {
     std::vector<std::uint8_t> again = {5};
     EXPECT_FALSE(book.save(again));
     EXPECT_EQ(again, std::vector<std::uint8_t>{5});
-    sheet.set_value(2, 1, 2);  // a written sheet takes nothing more
+    sheet.set_value(2, 1, 2); // a written sheet takes nothing more
     EXPECT_EQ(sheet.create_xml().find("A2"), std::string::npos);
 }
 
-TEST(SxlWorkbook, SheetHandleOutlivingItsWorkbook) {
+TEST(SxlWorkbook, SheetHandleOutlivingItsWorkbook)
+{
     std::unique_ptr<sxl::worksheet> kept;
     {
         sxl::workbook book;
@@ -427,4 +472,4 @@ TEST(SxlWorkbook, SheetHandleOutlivingItsWorkbook) {
     EXPECT_NE(kept->create_xml().find("<c r = \"A1\" t=\"s\"><v>0</v></c>"), std::string::npos);
 }
 
-}  // namespace
+} // namespace
