@@ -1,5 +1,7 @@
 #include "ServerProcess.h"
 
+#include "TestPorts.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -262,61 +264,9 @@ int RunToEnd(const ProgramFolder& folder, const std::vector<std::string>& args, 
     return code;
 }
 
-namespace
-{
-
-// Binds a port (0: any) on all addresses and lets it go again; the port
-// bound, or 0.
-int TryBind(int port)
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    socklen_t length = sizeof(address);
-    const bool bound = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    ::close(fd);
-    return bound ? ntohs(address.sin_port) : 0;
-}
-
-// The first port of the system's range of source ports for outgoing
-// connections.
-int FirstEphemeralPort()
-{
-    std::ifstream range("/proc/sys/net/ipv4/ip_local_port_range");
-    int first = 0;
-    return range >> first ? first : 0;
-}
-
-} // namespace
-
-// Ports come from 10000 to 19999: below the system's range of source ports
-// (a port from that range, free when looked at, may become the source port
-// of some other test's outgoing connection before the server binds it) and
-// below the ports of the throwaway database clusters. Test processes start
-// at different places of the range and never hand out one port twice.
 int FreePort()
 {
-    constexpr int kLowest = 10000;
-    constexpr int kAbove = 20000;
-    static std::mutex lock;
-    static unsigned next = static_cast<unsigned>(::getpid()) * 7919u +
-                           static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
-    if (FirstEphemeralPort() >= kAbove)
-    {
-        constexpr unsigned span = kAbove - kLowest;
-        std::lock_guard<std::mutex> guard(lock);
-        for (unsigned tries = 0; tries < span; ++tries)
-            if (const int port = TryBind(kLowest + static_cast<int>(next++ % span)))
-                return port;
-    }
-    if (const int port = TryBind(0))
-        return port;
-    throw std::runtime_error("no free port");
+    return hestor_testing::ClaimFreePort();
 }
 
 bool PortWasTaken(const std::string& output)

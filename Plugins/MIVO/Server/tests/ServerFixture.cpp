@@ -1,5 +1,7 @@
 #include "ServerFixture.h"
 
+#include "TestPorts.h"
+
 #include "Utils/StringUtils.h"
 
 #include <arpa/inet.h>
@@ -23,15 +25,7 @@ namespace vanmoortest
 {
 int FreePort()
 {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(s);
-    return ntohs(address.sin_port);
+    return hestor_testing::ClaimFreePort();
 }
 
 int ConnectTo(int port)
