@@ -1,4 +1,4 @@
-// The hub calls' case table (hub_cases.txt) over the fixture libraries,
+// The hub calls' case tables (hub_cases*.txt) over the fixture libraries,
 // run through the real MDL_ calls and again through the dlhub_probe
 // program, and the fixtures' save-load-save identity.
 #include "FirmManager.h"
@@ -29,6 +29,7 @@ struct Case
     int32_t code = 0;
     std::string out;
     std::string saved;
+    std::string file = "hub_cases.txt";
 };
 
 std::string Trimmed(const std::string& text)
@@ -53,10 +54,26 @@ std::vector<std::string> Split(const std::string& text, const std::string& separ
     }
 }
 
-std::vector<Case> Cases()
+// The case files: hub_cases.txt, then one file a settings family
+// (hub_cases_<family>.txt) in name order.
+std::vector<std::filesystem::path> CaseFiles()
 {
-    std::ifstream file(kFixtures.parent_path() / "hub_cases.txt");
-    std::vector<Case> cases;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kFixtures.parent_path()))
+    {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("hub_cases_", 0) == 0 && entry.path().extension() == ".txt")
+            files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    files.insert(files.begin(), kFixtures.parent_path() / "hub_cases.txt");
+    return files;
+}
+
+void ReadCases(const std::filesystem::path& path, std::vector<Case>& cases)
+{
+    std::ifstream file(path);
+    EXPECT_TRUE(file) << path;
     std::string line;
     int number = 0;
     while (std::getline(file, line))
@@ -65,7 +82,7 @@ std::vector<Case> Cases()
         if (Trimmed(line).empty() || line[0] == '#')
             continue;
         const std::vector<std::string> fields = Split(line, "|");
-        EXPECT_EQ(fields.size(), 6u) << "line " << number;
+        EXPECT_EQ(fields.size(), 6u) << path.filename().string() << " line " << number;
         if (fields.size() != 6)
             continue;
         Case c;
@@ -77,8 +94,16 @@ std::vector<Case> Cases()
         c.code = std::stoi(fields[3]);
         c.out = fields[4] == "-" ? "" : fields[4];
         c.saved = fields[5];
+        c.file = path.filename().string();
         cases.push_back(c);
     }
+}
+
+std::vector<Case> Cases()
+{
+    std::vector<Case> cases;
+    for (const std::filesystem::path& path : CaseFiles())
+        ReadCases(path, cases);
     return cases;
 }
 
@@ -153,9 +178,11 @@ TEST(HubCases, EveryCaseThroughTheFunctionLayer)
     ASSERT_FALSE(cases.empty());
     for (const Case& c : cases)
     {
-        SCOPED_TRACE("hub_cases.txt line " + std::to_string(c.line) + ": " + c.call);
+        SCOPED_TRACE(c.file + " line " + std::to_string(c.line) + ": " + c.call);
         if (c.library != "-")
+        {
             ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, (kFixtures / c.library).c_str(), 1), MDL_OK);
+        }
         const std::string before = Saved();
         int32_t code = -1;
         std::string out;
@@ -164,7 +191,9 @@ TEST(HubCases, EveryCaseThroughTheFunctionLayer)
         EXPECT_EQ(out, c.out);
         ExpectSaved(c, before, Saved());
         if (c.library != "-")
+        {
             EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+        }
     }
 }
 
@@ -174,7 +203,7 @@ TEST(HubCases, EveryCaseThroughTheProbe)
     {
         if (c.library == "-")
             continue;
-        SCOPED_TRACE("hub_cases.txt line " + std::to_string(c.line) + ": " + c.call);
+        SCOPED_TRACE(c.file + " line " + std::to_string(c.line) + ": " + c.call);
         int status = -1;
         const std::string output = Probe(c, status);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
