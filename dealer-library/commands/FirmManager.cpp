@@ -90,10 +90,10 @@ Storage* TInfoStorage::Model()
     return m_impl->model.get();
 }
 
-#define HUB_CALL(name, shape)                                                                                          \
-    int32_t TInfoStorage::name(HubCallShapes::shape::Param argument)                                                   \
+#define HUB_CALL(name, ...)                                                                                            \
+    int32_t TInfoStorage::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                           \
     {                                                                                                                  \
-        return m_impl->hub->name(argument);                                                                            \
+        return m_impl->hub->name(HUB_CALL_ARGS(__VA_ARGS__));                                                          \
     }
 #include "HubCalls.def"
 #undef HUB_CALL
@@ -249,11 +249,11 @@ int32_t MDL_FinishWorkWithFirm(const char* firm)
     return m_firmManager.FinishWorkWithFirm(firm);
 }
 
-#define HUB_CALL(name, shape)                                                                                          \
-    int32_t MDL_##name(const char* firm, DL::HubCallShapes::shape::Param argument)                                     \
+#define HUB_CALL(name, ...)                                                                                            \
+    int32_t MDL_##name(const char* firm, HUB_CALL_PARAMS(__VA_ARGS__))                                                 \
     {                                                                                                                  \
         DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
-        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(argument);                                     \
+        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(HUB_CALL_ARGS(__VA_ARGS__));                   \
     }
 #include "HubCalls.def"
 #undef HUB_CALL
@@ -267,11 +267,12 @@ using TInvoker = bool (*)(const char* firm, const std::vector<std::string>& args
 const std::map<std::string, TInvoker>& Invokers()
 {
     static const std::map<std::string, TInvoker> invokers = {
-#define HUB_CALL(name, shape)                                                                                          \
+#define HUB_CALL(name, ...)                                                                                            \
     {#name, [](const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out)                \
      {                                                                                                                 \
-         return HubCallShapes::shape::Invoke(                                                                          \
-             [firm](HubCallShapes::shape::Param argument) { return MDL_##name(firm, argument); }, args, code, out);    \
+         return HubCallShapes::Call<HUB_CALL_TYPES(__VA_ARGS__)>::Invoke(                                              \
+             [firm](HUB_CALL_PARAMS(__VA_ARGS__)) { return MDL_##name(firm, HUB_CALL_ARGS(__VA_ARGS__)); }, args,      \
+             code, out);                                                                                               \
      }},
 #include "HubCalls.def"
 #undef HUB_CALL

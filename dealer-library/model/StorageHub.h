@@ -161,7 +161,7 @@ public:
     // 19 while "InformClientsAboutShortPos" is off; the complex-instrument
     // flag, the valuation sign and the minimum margin rate are (also) kept
     // in the General text; "SetSecPricePriorityToGlobal" takes 0 or 1.
-#define HUB_CALL(name, shape) int32_t name(HubCallShapes::shape::Param);
+#define HUB_CALL(name, ...) int32_t name(HUB_CALL_PARAMS(__VA_ARGS__));
 #include "HubCalls.def"
 #undef HUB_CALL
     // Registry pass-throughs.
