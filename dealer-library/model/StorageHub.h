@@ -906,5 +906,15 @@ private:
     bool m_mainMarginClassesSetInTemplates = false;
     bool m_specialLimitKindsSetInTemplates = false;
     std::set<std::string> m_allSecsWithDiscs;
+
+    // Each settings family declares its own helpers and state in a file of
+    // its own, so the families grow apart. Each file starts private and
+    // leaves the access private.
+#include "StorageHubTemplates.inc"
+#include "StorageHubRestrictions.inc"
+#include "StorageHubOrders.inc"
+#include "StorageHubCommissions.inc"
+#include "StorageHubClients.inc"
+#include "StorageHubSets.inc"
 };
 } // namespace DL
