@@ -11,6 +11,10 @@
 //                     runs (texts each in a buffer of their own); an empty
 //                     list as an array of count 0
 //   ArrOrNull(list)   the same, but an empty list as a null array
+//   Arr<L>(list, New, Free) a list of records through the module's New_ and
+//                     Free_ converters (RecordConverters.h); their too-long
+//                     code refuses the request
+//   Steps(list)       scale steps; an empty list is refused as invalid
 //   BaseAssets(list)  pairs of codes as base assets in 13-byte buffers
 //   Out(x)            a number, flag or char the call fills
 //   Out(text, firm)   a text the call hands out: copied into the field and
@@ -28,6 +32,7 @@
 
 #include "FirmManager.h"
 #include "MdlTypes.h"
+#include "RecordConverters.h"
 #include "Records.h"
 
 #include <cstdint>
@@ -174,6 +179,47 @@ inline ArrayArg<MDL_DerivativesBaseAsset> BaseAssets(const std::vector<TDL_Strin
         items[i].mappedCode = KeepText(texts, list[i].str2, 13);
     }
     return ArrayArg<MDL_DerivativesBaseAsset>(std::move(items), std::move(texts), false);
+}
+
+// A list built by one of the module's New_ converters and released by its
+// Free_ converter when the call is over.
+template <class List, class Free>
+class ConvertedArg
+{
+public:
+    template <class Source, class New>
+    ConvertedArg(const Source& source, New make, Free free) : m_free(free)
+    {
+        // A converter that refuses has released what it built.
+        const int32_t code = make(m_list, source);
+        if (code != MDL_OK)
+            throw Refusal{code};
+    }
+    ConvertedArg(const ConvertedArg&) = delete;
+    ConvertedArg& operator=(const ConvertedArg&) = delete;
+    ~ConvertedArg() { m_free(m_list); }
+
+    operator List*() { return &m_list; }
+    operator const List*() { return &m_list; }
+    operator const List&() const { return m_list; }
+
+private:
+    List m_list{};
+    Free m_free;
+};
+template <class List, class Source, class New, class Free>
+ConvertedArg<List, Free> Arr(const Source& source, New make, Free free)
+{
+    return ConvertedArg<List, Free>(source, make, free);
+}
+
+// The steps of a commission scale; a scale needs at least one.
+template <class P>
+auto Steps(const std::vector<P>& steps)
+{
+    if (steps.empty())
+        throw Refusal{MDL_INVALID_ARGUMENT};
+    return Arr<MDL_ArrayOfScaleRates>(steps, New_MDL_ArrayOfScaleRates<P>, Free_MDL_ArrayOfScaleRates);
 }
 
 // ---- out arguments

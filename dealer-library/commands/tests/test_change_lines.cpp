@@ -290,3 +290,42 @@ TEST(Converters, ListsForACall)
     EXPECT_EQ(std::string(assetArray->items[0].code), pair.str1);
     EXPECT_STREQ(assetArray->items[0].mappedCode, "B");
 }
+
+TEST(Converters, ListsThroughTheModulesConverters)
+{
+    using namespace DLHandlers;
+    try
+    {
+        auto steps = Steps(std::vector<TDL_ScaleRate>());
+        FAIL() << "a scale without steps";
+    }
+    catch (const Refusal& refusal)
+    {
+        EXPECT_EQ(refusal.code, MDL_INVALID_ARGUMENT);
+    }
+    auto steps = Steps(ScaleRates().scaleRate);
+    const MDL_ArrayOfScaleRates& rates = steps;
+    ASSERT_EQ(rates.count, 2u);
+    EXPECT_EQ(rates.items[1].volume, 1000000);
+    EXPECT_EQ(rates.items[1].rate, 0.05);
+
+    std::vector<TDL_VolumeRestriction> restrictions(2);
+    restrictions[0].classCode = "K1";
+    restrictions[1].classCode = std::string(13, 'K');
+    try
+    {
+        auto refused = Arr<MDL_Array<MDL_VolumeRestriction>>(
+            restrictions, New_MDL_ArrayVolumeRestriction<TDL_VolumeRestriction>, Free_MDL_ArrayVolumeRestriction);
+        FAIL() << "a class code of 13 characters";
+    }
+    catch (const Refusal& refusal)
+    {
+        EXPECT_EQ(refusal.code, MDL_CLASS_CODE_TOO_LONG);
+    }
+    restrictions.pop_back();
+    auto built = Arr<MDL_Array<MDL_VolumeRestriction>>(
+        restrictions, New_MDL_ArrayVolumeRestriction<TDL_VolumeRestriction>, Free_MDL_ArrayVolumeRestriction);
+    const MDL_Array<MDL_VolumeRestriction>* list = built;
+    ASSERT_EQ(list->count, 1u);
+    EXPECT_STREQ(list->items[0].classCode, "K1");
+}
