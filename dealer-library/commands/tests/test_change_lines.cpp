@@ -3,11 +3,13 @@
 // ownership.
 #include "handlers/ChangeLine.h"
 #include "handlers/Converters.h"
+#include "handlers/CopyLists.h"
 
 #include "Records.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -328,4 +330,45 @@ TEST(Converters, ListsThroughTheModulesConverters)
     const MDL_Array<MDL_VolumeRestriction>* list = built;
     ASSERT_EQ(list->count, 1u);
     EXPECT_STREQ(list->items[0].classCode, "K1");
+}
+
+TEST(CopyLists, ListsHandedOutAreCopiedBehindTheItemsHeld)
+{
+    char a1[] = "A1";
+    char a2[] = "A2";
+    char* accounts[] = {a1, a2};
+    MDL_ClientCodeToTrdAccList clients[2] = {};
+    std::strcpy(clients[0].clientCode, "C1");
+    clients[0].lsTrdAccs = {2, accounts};
+    std::strcpy(clients[1].clientCode, "C2");
+    clients[1].lsTrdAccs = {0, nullptr};
+    const MDL_Array<MDL_ClientCodeToTrdAccList> list{2, clients};
+
+    std::vector<TDL_StringToArrayStrings> target(1);
+    target[0].strCode = "HELD";
+    Copy_MDL_To_TDL(&list, target);
+    ASSERT_EQ(target.size(), 3u);
+    EXPECT_EQ(target[0].strCode, "HELD");
+    EXPECT_EQ(target[1].strCode, "C1");
+    EXPECT_EQ(target[1].lsStrings, (std::vector<std::string>{"A1", "A2"}));
+    EXPECT_EQ(target[2].strCode, "C2");
+    EXPECT_TRUE(target[2].lsStrings.empty());
+
+    const MDL_Array<MDL_ClientCodeToTrdAccList> none{0, nullptr};
+    Copy_MDL_To_TDL(&none, target);
+    Copy_MDL_To_TDL(nullptr, target);
+    EXPECT_EQ(target.size(), 3u) << "nothing to copy";
+
+    // The element without accounts travels without its list.
+    TDL_GetChangeFutClientCodesByFirmFromGlobalEx reply;
+    reply.lsClientCodeToTrdAccList = target;
+    std::vector<unsigned char> payload;
+    DLRecords::WritePayload(reply, payload);
+    TDL_GetChangeFutClientCodesByFirmFromGlobalEx back;
+    ASSERT_TRUE(DLRecords::ReadPayload(back, payload));
+    EXPECT_EQ(back, reply);
+
+    std::vector<std::string> texts{"X"};
+    Copy_MDL_To_TDL(MDL_Array<char*>{2, accounts}, texts);
+    EXPECT_EQ(texts, (std::vector<std::string>{"X", "A1", "A2"}));
 }
