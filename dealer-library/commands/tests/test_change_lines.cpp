@@ -125,6 +125,14 @@ TDL_StringToArrayStrings Accounts()
     r.lsStrings = {"A1", "A2"};
     return r;
 }
+TDL_GetChangeFutClientCodesByFirmFromGlobalEx Clients()
+{
+    TDL_GetChangeFutClientCodesByFirmFromGlobalEx r;
+    r.lsClientCodeToTrdAccList.resize(2);
+    r.lsClientCodeToTrdAccList[0] = Accounts();
+    r.lsClientCodeToTrdAccList[1].strCode = "C2";
+    return r;
+}
 } // namespace
 
 TEST(ChangeLines, EveryNotationGolden)
@@ -174,6 +182,8 @@ TEST(ChangeLines, EveryNotationGolden)
         {"no doubles", Over(Leverages({}), "{command}(\"{strParam}\",{each(lsDouble){.:6}\n}),"), "Cmd(\"R\",),"},
         {"count and joined items", Over(Accounts(), "{n(lsStrings)}:{join(lsStrings)\"{.}\"}"), "2:\"A1\",\"A2\""},
         {"count of records", Over(ScaleRates(), "{n(scaleRate)}"), "2"},
+        {"items nested in items", Over(Clients(), "{join(lsClientCodeToTrdAccList)(\"{strCode}\",{items(lsStrings)})}"),
+         "(\"C1\",\"A1\",\"A2\"),(\"C2\",)"},
         {"values are not escaped", Over(Flag(1), "\"{strParam1}\""), "\"M1\""},
         {"a double in plain form", Over(Coefficient(), "{doubleParam1}"), "1.000000"},
     };

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
 
 namespace
 {
@@ -288,4 +289,24 @@ TEST_F(Handlers, ListsHandedOutAreAppendedAndHandedBack)
     std::string text;
     ASSERT_EQ(MDL_SaveSettingsToMemory("F1", DLHandlers::Out(text, std::string("F1"))), 0);
     EXPECT_NE(text.find("[NegDealClasses]"), std::string::npos);
+}
+
+TEST_F(Handlers, ConcurrentChangesEachLogTheirLine)
+{
+    ASSERT_EQ(Open("F1", 0), 0);
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back(
+            [this, t, &failures]
+            {
+                for (int i = 0; i < 25; ++i)
+                    if (Run(t % 2 == 0 ? "SetCalcNegDealToGlobal" : "SetWriteDebugInfoToGlobal",
+                            Flag("F1", i % 2 == 0)) != 0)
+                        ++failures[t];
+            });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(failures, std::vector<int>(4, 0));
+    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 100u);
 }
