@@ -96,9 +96,8 @@ private:
                        const std::string& host, int port);
 
     // The answer of a table command whose handler has not joined yet; each
-    // row gets an instance of its own.
-    // Until then it is refused as every table command is for a caller who
-    // opened no library on the port.
+    // row gets an instance of its own. A caller who opened no library on
+    // the port gets 1002, as from every joined handler.
     template <int Row>
     int Pending(std::vector<unsigned char>&, std::string&)
     {
