@@ -89,7 +89,6 @@ int CExecDealerAPI::ExecuteDealerAPI(const std::string& name, std::vector<unsign
         return MA_DLCloseFile(payload, state, user, kind, host, port);
 
     std::string firm;
-    bool opened = false;
     {
         Library::Thread::Lock lock(g_Locker);
         for (const auto& [path, holder] : state.mapFileHolder)
@@ -101,7 +100,6 @@ int CExecDealerAPI::ExecuteDealerAPI(const std::string& name, std::vector<unsign
                     firm = library;
             break;
         }
-        opened = HasOpenedAny(state, user);
     }
     const Handler* handler = FindCommand(name);
     if (handler == nullptr)
@@ -110,9 +108,9 @@ int CExecDealerAPI::ExecuteDealerAPI(const std::string& name, std::vector<unsign
     if (firm.empty() && IsChangeCommand(name))
         return NO_SESSION;
     // Table commands work on a library the caller opened on this port; a
-    // library fetched whole or opened by others is not his to change.
-    if (!opened)
-        return NOT_OPENED;
+    // library fetched whole or opened by others is not his to change. The
+    // handler checks that for the firm its request names, after the firm
+    // check of a changing command.
     int result = 0;
     {
         Library::Thread::Lock lock(g_Locker);

@@ -14,6 +14,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CExecDealerAPI
@@ -95,12 +96,34 @@ private:
                        const std::string& host, int port);
 
     // The answer of a table command whose handler has not joined yet; each
-    // row gets an instance of its own.
+    // row gets an instance of its own. A caller who opened no library on
+    // the port gets 1002, as from every joined handler.
     template <int Row>
     int Pending(std::vector<unsigned char>&, std::string&)
     {
-        return NO_COMMAND;
+        return m_requestState != nullptr && !HasOpenedAny(*m_requestState, m_requestUser) ? NOT_OPENED : NO_COMMAND;
     }
+
+    // The handlers of the command rows in handlers/ (HandlerFrame.h).
+#define DL_ROW_HANDLER(name, ...) int MA_##name(std::vector<unsigned char>& payload, std::string& firm);
+#define DL_ADAPTER DL_ROW_HANDLER
+#define DL_CHANGE DL_ROW_HANDLER
+#define DL_GET DL_ROW_HANDLER
+#define DL_GET_CHECKED DL_ROW_HANDLER
+#include "handlers/CommandRows.inc"
+#undef DL_ADAPTER
+#undef DL_CHANGE
+#undef DL_GET
+#undef DL_GET_CHECKED
+#undef DL_ROW_HANDLER
+    template <class R, class Firm, class Call>
+    int RunChange(std::string_view command, std::string_view line, Firm firmOf, Call call,
+                  std::vector<unsigned char>& payload, const std::string& firm);
+    template <class Adapter, class Function>
+    int RunAdapter(std::string_view command, Function function, std::vector<unsigned char>& payload,
+                   const std::string& firm);
+    template <class R, class Firm, class Call>
+    int RunGet(bool checked, Firm firmOf, Call call, std::vector<unsigned char>& payload, const std::string& firm);
     template <class Self>
     void FillCommands();
 

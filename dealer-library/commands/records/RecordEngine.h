@@ -427,6 +427,10 @@ struct KindSection
 
 using View = StorageNamed::InMemStorageSpace::CPackedView;
 
+struct RecordLayout;
+template <class R>
+const RecordLayout& LayoutOf();
+
 // A field kind's store, loads and packing, over a field reached by address.
 // There is one per kind (and element record), not one per record: the
 // engine below works through them on any record, so a record's own code is
@@ -442,6 +446,13 @@ struct FieldOps
     bool (*writes)(const void* field);
     std::size_t (*entrySize)(const void* field);
     void (*putEntry)(Packed::Appender& cursor, const void* field);
+    // The element records of a list field (one for a section field), for
+    // readers of a record that walk its fields by their slots (the change
+    // log's lines): their number, one by place, and their layout. Null for
+    // every other kind.
+    std::size_t (*elements)(const void* field);
+    const void* (*elementAt)(const void* field, std::size_t index);
+    const RecordLayout& (*elementLayout)();
 };
 
 template <class Kind>
@@ -458,6 +469,36 @@ constexpr const char* ElementName() noexcept
 }
 
 template <class Kind>
+constexpr auto ElementsOf() noexcept -> std::size_t (*)(const void*)
+{
+    if constexpr (Kind::kKind == FieldKind::RecordList)
+        return [](const void* field) { return static_cast<const typename Kind::Member*>(field)->size(); };
+    else if constexpr (Kind::kKind == FieldKind::Section)
+        return [](const void*) -> std::size_t { return 1; };
+    else
+        return nullptr;
+}
+template <class Kind>
+constexpr auto ElementAtOf() noexcept -> const void* (*)(const void*, std::size_t)
+{
+    if constexpr (Kind::kKind == FieldKind::RecordList)
+        return [](const void* field, std::size_t index) -> const void*
+        { return &(*static_cast<const typename Kind::Member*>(field))[index]; };
+    else if constexpr (Kind::kKind == FieldKind::Section)
+        return [](const void* field, std::size_t) { return field; };
+    else
+        return nullptr;
+}
+template <class Kind>
+constexpr auto ElementLayoutOf() noexcept -> const RecordLayout& (*)()
+{
+    if constexpr (std::is_void_v<typename Kind::Element>)
+        return nullptr;
+    else
+        return []() -> const RecordLayout& { return LayoutOf<typename Kind::Element>(); };
+}
+
+template <class Kind>
 inline constexpr FieldOps kFieldOps = {
     Kind::kKind,
     ElementName<Kind>(),
@@ -471,6 +512,9 @@ inline constexpr FieldOps kFieldOps = {
     [](const void* field) { return Kind::EntrySize(*static_cast<const typename Kind::Member*>(field)); },
     [](Packed::Appender& cursor, const void* field)
     { Kind::PutEntry(cursor, *static_cast<const typename Kind::Member*>(field)); },
+    ElementsOf<Kind>(),
+    ElementAtOf<Kind>(),
+    ElementLayoutOf<Kind>(),
 };
 
 struct FieldSlot

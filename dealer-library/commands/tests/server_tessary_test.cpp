@@ -273,3 +273,48 @@ TEST_F(DealerLibraryServer, AStoredLibraryIsItsOrderedTextAndStoringItAgainChang
     EXPECT_EQ(Save(*editor, "F1", kLibrary), 0);
     EXPECT_EQ(program.Read("libs/f1.ini"), kNormalised);
 }
+
+TEST_F(DealerLibraryServer, ATableCommandChangesTheLibraryAndLogsItsLine)
+{
+    auto editor = LoggedOn("editor");
+    auto reader = LoggedOn("reader");
+    ASSERT_TRUE(editor && reader);
+    ASSERT_EQ(Open(*editor, "F1", 0).result, 0);
+
+    TDL_StringAndBool flag;
+    flag.firmCode = "F1";
+    flag.boolParam1 = true;
+    const ApiReply set = Api(*editor, "SetCalcNegDealToGlobal", flag);
+    EXPECT_EQ(set.name, "SetCalcNegDealToGlobal");
+    EXPECT_EQ(set.result, 0);
+    TDL_StringAndBool ask;
+    ask.firmCode = "F1";
+    const ApiReply got = Api(*editor, "GetCalcNegDealFromGlobal", ask);
+    ASSERT_EQ(got.result, 0);
+    TDL_StringAndBool reply;
+    ASSERT_TRUE(DLRecords::ReadPayload(reply, got.payload));
+    EXPECT_EQ(reply, flag) << "the request echoed with the value";
+
+    // Refusals log nothing and change nothing.
+    TDL_StringAndBool other = flag;
+    other.firmCode = "F2";
+    std::vector<unsigned char> otherBytes;
+    DLRecords::WritePayload(other, otherBytes);
+    const ApiReply refused = ApiBytes(*editor, "SetCalcNegDealToGlobal", otherBytes);
+    EXPECT_EQ(refused.result, 11);
+    EXPECT_EQ(refused.payload, otherBytes);
+    EXPECT_EQ(ApiBytes(*editor, "SetCalcNegDealToGlobal", {0x07, 0x01, 0xff}).result, 1003) << "garbage";
+    EXPECT_EQ(Api(*reader, "AddClientToClientTemplate", flag).result, 12);
+    EXPECT_EQ(Api(*reader, "GetCalcNegDealFromGlobal", ask).result, 1002) << "not opened by the reader";
+    ASSERT_EQ(Open(*reader, "F1", 1).result, 0);
+    EXPECT_EQ(Api(*reader, "GetCalcNegDealFromGlobal", ask).result, 0);
+    EXPECT_EQ(Api(*editor, "Foo", flag).result, 1);
+
+    TDL_DLUpdateFile update;
+    update.firmCode = "F1";
+    ASSERT_EQ(Api(*editor, "DLUpdateFile", update).result, 0);
+    EXPECT_NE(program.Read("libs/f1.ini").find("CalcNegDeal=1"), std::string::npos) << program.Read("libs/f1.ini");
+    EXPECT_TRUE(WaitQuery("SELECT action_parameter4 || '|' || convert_from(blob, 'UTF8') FROM audit.AUDIT_LOG WHERE "
+                          "action = 'SRV_USER_BO_DEALLIB_PACKET_CHANGE' AND action_parameter2 = 'F1'",
+                          "1|SetCalcNegDealToGlobal,main,,,\"true\"\r\n"));
+}

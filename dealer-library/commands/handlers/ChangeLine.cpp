@@ -1,0 +1,325 @@
+#include "ChangeLine.h"
+
+#include "AuditText.h"
+
+#include <stdexcept>
+
+namespace DLHandlers
+{
+namespace
+{
+using DLRecords::FieldKind;
+using DLRecords::FieldSlot;
+using DLRecords::RecordLayout;
+
+[[noreturn]] void Fault(std::string_view what, std::string_view text)
+{
+    throw std::logic_error("change-log template: " + std::string(what) + " in \"" + std::string(text) + "\"");
+}
+
+// A field of the record, or of the item that an each or join renders.
+struct Scope
+{
+    const void* record = nullptr;
+    const RecordLayout* layout = nullptr;
+    // A text or number item of a list: its kind and where it lies.
+    FieldKind itemKind = FieldKind::Text;
+    const void* item = nullptr;
+};
+
+struct Value
+{
+    FieldKind kind;
+    const void* at;
+    const FieldSlot* slot;
+};
+
+Value Find(const Scope& scope, std::string_view key, std::string_view text)
+{
+    if (key == ".")
+    {
+        if (scope.item == nullptr)
+            Fault("{.} outside a list of texts or numbers", text);
+        return {scope.itemKind, scope.item, nullptr};
+    }
+    if (scope.layout != nullptr)
+        for (const FieldSlot& slot : scope.layout->fields)
+            if (key == slot.key)
+                return {slot.ops->kind, static_cast<const char*>(scope.record) + slot.offset, &slot};
+    Fault("no field \"" + std::string(key) + "\"", text);
+}
+
+template <class T>
+const T& As(const Value& value)
+{
+    return *static_cast<const T*>(value.at);
+}
+
+std::string Plain(const Value& value, std::string_view text)
+{
+    switch (value.kind)
+    {
+    case FieldKind::Text:
+        return As<std::string>(value);
+    case FieldKind::Int:
+        return IntToStr(As<int>(value));
+    case FieldKind::Int64:
+        return Int64ToStr(As<long long>(value));
+    case FieldKind::Char:
+        return CharToStr(As<char>(value));
+    case FieldKind::Bool:
+        return BoolToStr(As<bool>(value));
+    case FieldKind::Double:
+        return DoubleToStr(As<double>(value), 6);
+    default:
+        Fault("a list written as a value", text);
+    }
+}
+
+long long Integer(const Value& value, std::string_view text)
+{
+    if (value.kind == FieldKind::Int)
+        return As<int>(value);
+    if (value.kind == FieldKind::Int64)
+        return As<long long>(value);
+    Fault("an integer placeholder over another kind", text);
+}
+
+std::size_t Count(const Value& value, std::string_view text)
+{
+    switch (value.kind)
+    {
+    case FieldKind::TextList:
+        return As<std::vector<std::string>>(value).size();
+    case FieldKind::IntList:
+        return As<std::vector<int>>(value).size();
+    case FieldKind::DoubleList:
+        return As<std::vector<double>>(value).size();
+    case FieldKind::RecordList:
+    case FieldKind::Section:
+        return value.slot->ops->elements(value.at);
+    default:
+        Fault("a count of a value", text);
+    }
+}
+
+// The scope of one item of a list.
+Scope Item(const Value& list, std::size_t index)
+{
+    Scope scope;
+    switch (list.kind)
+    {
+    case FieldKind::TextList:
+        scope.itemKind = FieldKind::Text;
+        scope.item = &As<std::vector<std::string>>(list)[index];
+        break;
+    case FieldKind::IntList:
+        scope.itemKind = FieldKind::Int;
+        scope.item = &As<std::vector<int>>(list)[index];
+        break;
+    case FieldKind::DoubleList:
+        scope.itemKind = FieldKind::Double;
+        scope.item = &As<std::vector<double>>(list)[index];
+        break;
+    default:
+        scope.record = list.slot->ops->elementAt(list.at, index);
+        scope.layout = &list.slot->ops->elementLayout();
+        break;
+    }
+    return scope;
+}
+
+// The end of the placeholder that opens at text[open] (its closing brace).
+std::size_t Close(std::string_view text, std::size_t open)
+{
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i)
+    {
+        if (text[i] == '{')
+            ++depth;
+        else if (text[i] == '}' && --depth == 0)
+            return i;
+    }
+    Fault("an unclosed brace", text);
+}
+
+void Render(std::string_view text, const Scope& scope, std::string_view command, std::string& line);
+
+bool StartsWith(std::string_view text, std::string_view head)
+{
+    return text.substr(0, head.size()) == head;
+}
+
+// The key between "name(" and ")" of a placeholder, and what follows.
+std::string_view Argument(std::string_view body, std::string_view name, std::string_view& rest, std::string_view text)
+{
+    const std::size_t end = body.find(')');
+    if (end == std::string_view::npos)
+        Fault("an unclosed parenthesis", text);
+    rest = body.substr(end + 1);
+    return body.substr(name.size() + 1, end - name.size() - 1);
+}
+
+void Placeholder(std::string_view body, const Scope& scope, std::string_view command, std::string& line,
+                 std::string_view text)
+{
+    if (body == "command")
+    {
+        line += command;
+        return;
+    }
+    if (body == "scope")
+    {
+        line += Integer(Find(scope, "settingsScope", text), text) == 0 ? "main" : "additional";
+        return;
+    }
+    std::string_view rest;
+    for (const std::string_view name : {"each", "join"})
+    {
+        if (!StartsWith(body, std::string(name) + "("))
+            continue;
+        const Value list = Find(scope, Argument(body, name, rest, text), text);
+        const std::size_t count = Count(list, text);
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            if (i != 0 && name == "join")
+                line += ',';
+            Render(rest, Item(list, i), command, line);
+        }
+        return;
+    }
+    const struct
+    {
+        const char* name;
+        char form;
+    } calls[] = {{"t", 't'}, {"b", 'b'}, {"n", 'n'}, {"items", 'i'}};
+    for (const auto& call : calls)
+    {
+        if (!StartsWith(body, std::string(call.name) + "("))
+            continue;
+        const Value value = Find(scope, Argument(body, call.name, rest, text), text);
+        if (!rest.empty())
+            Fault("text after a call", text);
+        switch (call.form)
+        {
+        case 't':
+            line += Integer(value, text) != 0 ? "true" : "false";
+            break;
+        case 'b':
+            line += Integer(value, text) != 0 ? '1' : '0';
+            break;
+        case 'n':
+            line += std::to_string(Count(value, text));
+            break;
+        default:
+            if (value.kind != FieldKind::TextList && value.kind != FieldKind::IntList &&
+                value.kind != FieldKind::DoubleList)
+                Fault("items of a list of records", text);
+            for (std::size_t i = 0, n = Count(value, text); i < n; ++i)
+            {
+                if (i != 0)
+                    line += ',';
+                const Scope item = Item(value, i);
+                line += '"';
+                line += Plain({item.itemKind, item.item, nullptr}, text);
+                line += '"';
+            }
+            break;
+        }
+        return;
+    }
+    const std::size_t bar = body.find('|');
+    if (bar != std::string_view::npos)
+    {
+        if (body.substr(bar) != "|null")
+            Fault("an unknown form", text);
+        const Value value = Find(scope, body.substr(0, bar), text);
+        if (value.kind != FieldKind::Text)
+            Fault("|null over a value that is no text", text);
+        line += As<std::string>(value).empty() ? std::string("null") : As<std::string>(value);
+        return;
+    }
+    const std::size_t colon = body.find(':');
+    if (colon == std::string_view::npos)
+    {
+        line += Plain(Find(scope, body, text), text);
+        return;
+    }
+    const Value value = Find(scope, body.substr(0, colon), text);
+    const std::string_view form = body.substr(colon + 1);
+    if (form == "d")
+    {
+        if (value.kind != FieldKind::Bool)
+            Fault(":d over a value that is no bool", text);
+        line += As<bool>(value) ? '1' : '0';
+        return;
+    }
+    if (form.size() != 1 || form[0] < '0' || form[0] > '9' || value.kind != FieldKind::Double)
+        Fault("an unknown form", text);
+    line += DoubleToStr(As<double>(value), form[0] - '0');
+}
+
+void Render(std::string_view text, const Scope& scope, std::string_view command, std::string& line)
+{
+    std::size_t at = 0;
+    while (at < text.size())
+    {
+        const std::size_t open = text.find('{', at);
+        if (open == std::string_view::npos)
+        {
+            line += text.substr(at);
+            return;
+        }
+        line += text.substr(at, open - at);
+        const std::size_t close = Close(text, open);
+        Placeholder(text.substr(open + 1, close - open - 1), scope, command, line, text);
+        at = close + 1;
+    }
+}
+
+bool HasBreak(const std::string& text)
+{
+    return text.find_first_of("\r\n") != std::string::npos;
+}
+} // namespace
+
+std::string RenderLine(std::string_view text, const void* record, const DLRecords::RecordLayout& layout,
+                       std::string_view command)
+{
+    std::string line;
+    Scope scope;
+    scope.record = record;
+    scope.layout = &layout;
+    Render(text, scope, command, line);
+    return line;
+}
+
+bool HoldsLineBreak(const void* record, const DLRecords::RecordLayout& layout)
+{
+    for (const FieldSlot& slot : layout.fields)
+    {
+        const void* at = static_cast<const char*>(record) + slot.offset;
+        switch (slot.ops->kind)
+        {
+        case FieldKind::Text:
+            if (HasBreak(*static_cast<const std::string*>(at)))
+                return true;
+            break;
+        case FieldKind::TextList:
+            for (const std::string& text : *static_cast<const std::vector<std::string>*>(at))
+                if (HasBreak(text))
+                    return true;
+            break;
+        case FieldKind::RecordList:
+        case FieldKind::Section:
+            for (std::size_t i = 0, n = slot.ops->elements(at); i < n; ++i)
+                if (HoldsLineBreak(slot.ops->elementAt(at, i), slot.ops->elementLayout()))
+                    return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+} // namespace DLHandlers

@@ -1,0 +1,58 @@
+// The one renderer of change-log lines: every changing command gives its
+// line as a template over its request record, and this renders it.
+//
+// Every character of a template stands in the line as it is, except the
+// placeholders in braces, which name fields of the record by their wire keys:
+//   {command}    the command's first word (its name unless its row says
+//                otherwise)
+//   {f}          the field's text: a text as it is, an int in decimal, a bool
+//                as true or false, a char as its one byte (a zero byte
+//                included), a double with six decimals
+//   {f|null}     a text, or the word null when it is empty
+//   {f:N}        a double with exactly N decimals
+//   {f:d}        a bool as the digit 1 or 0
+//   {t(f)}       an int as true when it is not 0, else false
+//   {b(f)}       an int as the digit 1 when it is not 0, else 0
+//   {n(f)}       the number of items of a list
+//   {scope}      main when the record's "settingsScope" is 0, else additional
+//   {items(f)}   every item of a list of texts or numbers in double quotes,
+//                joined by commas (doubles with six decimals); nothing for
+//                an empty list
+//   {each(f)S}   the template S once for every item of a list, back to back;
+//                inside S the fields of a record item are named by their
+//                keys, and {.} (or {.:N}) is a text or number item itself
+//   {join(f)S}   as each, with a comma between two items
+// Values are never escaped. A template that names a field the record does
+// not have is a fault of its row: the renderer throws std::logic_error, so
+// the table test of the rows finds it before a client can.
+//
+// Threads: no state; any thread renders.
+#pragma once
+
+#include "RecordEngine.h"
+
+#include <string>
+#include <string_view>
+
+namespace DLHandlers
+{
+std::string RenderLine(std::string_view text, const void* record, const DLRecords::RecordLayout& layout,
+                       std::string_view command);
+
+template <class R>
+std::string RenderLine(std::string_view text, const R& record, std::string_view command)
+{
+    return RenderLine(text, &record, DLRecords::LayoutOf<R>(), command);
+}
+
+// Whether a text field anywhere in the record (lists and nested records
+// included) holds a CR or an LF: such a text would split a library file's
+// line and forge lines of the audit text.
+bool HoldsLineBreak(const void* record, const DLRecords::RecordLayout& layout);
+
+template <class R>
+bool HoldsLineBreak(const R& record)
+{
+    return HoldsLineBreak(&record, DLRecords::LayoutOf<R>());
+}
+} // namespace DLHandlers

@@ -1,0 +1,72 @@
+// The handlers of the command rows, each one call of the frame.
+#include "HandlerFrame.h"
+
+namespace DLHandlers
+{
+// Each adapter: its record, the firm field, and the call of the function
+// f over the record r.
+#define DL_SET_ADAPTER(Name, R, firmKey, line, ...)                                                                    \
+    struct Name                                                                                                        \
+    {                                                                                                                  \
+        using Record = R;                                                                                              \
+        static constexpr bool kChanges = true;                                                                         \
+        static constexpr const char* kLine = line;                                                                     \
+        static const std::string& Firm(const R& r) { return r.firmKey; }                                               \
+        template <class F>                                                                                             \
+        static int32_t Call(F f, R& r)                                                                                 \
+        {                                                                                                              \
+            return __VA_ARGS__;                                                                                        \
+        }                                                                                                              \
+    };
+#define DL_GET_ADAPTER(Name, R, firmKey, ...)                                                                          \
+    struct Name                                                                                                        \
+    {                                                                                                                  \
+        using Record = R;                                                                                              \
+        static constexpr bool kChanges = false;                                                                        \
+        static constexpr const char* kLine = nullptr;                                                                  \
+        static const std::string& Firm(const R& r) { return r.firmKey; }                                               \
+        template <class F>                                                                                             \
+        static int32_t Call(F f, R& r)                                                                                 \
+        {                                                                                                              \
+            return __VA_ARGS__;                                                                                        \
+        }                                                                                                              \
+    };
+#include "Adapters.def"
+#undef DL_SET_ADAPTER
+#undef DL_GET_ADAPTER
+} // namespace DLHandlers
+
+#define DL_HANDLER(name) int CExecDealerAPI::MA_##name(std::vector<unsigned char>& payload, std::string& firm)
+
+#define DL_ADAPTER(name, Adapter, function)                                                                            \
+    DL_HANDLER(name)                                                                                                   \
+    {                                                                                                                  \
+        return RunAdapter<DLHandlers::Adapter>(#name, &function, payload, firm);                                       \
+    }
+#define DL_CHANGE(name, R, firmKey, line, ...)                                                                         \
+    DL_HANDLER(name)                                                                                                   \
+    {                                                                                                                  \
+        return RunChange<R>(                                                                                           \
+            #name, line, [](const R& r) -> const std::string& { return r.firmKey; },                                   \
+            [](R& r) -> int32_t                                                                                        \
+            {                                                                                                          \
+                using namespace DLHandlers;                                                                            \
+                return __VA_ARGS__;                                                                                    \
+            },                                                                                                         \
+            payload, firm);                                                                                            \
+    }
+#define DL_GET_ROW(name, checked, R, firmKey, ...)                                                                     \
+    DL_HANDLER(name)                                                                                                   \
+    {                                                                                                                  \
+        return RunGet<R>(                                                                                              \
+            checked, [](const R& r) -> const std::string& { return r.firmKey; },                                       \
+            [](R& r) -> int32_t                                                                                        \
+            {                                                                                                          \
+                using namespace DLHandlers;                                                                            \
+                return __VA_ARGS__;                                                                                    \
+            },                                                                                                         \
+            payload, firm);                                                                                            \
+    }
+#define DL_GET(name, R, firmKey, ...) DL_GET_ROW(name, false, R, firmKey, __VA_ARGS__)
+#define DL_GET_CHECKED(name, R, firmKey, ...) DL_GET_ROW(name, true, R, firmKey, __VA_ARGS__)
+#include "CommandRows.inc"
