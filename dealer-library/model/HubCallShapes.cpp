@@ -75,4 +75,19 @@ std::string WriteCodes(const MDL_Array<char*>& codes)
     }
     return text;
 }
+
+// ---- Templates family ----
+std::vector<std::string> SplitItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::size_t from = 0;
+    while (true)
+    {
+        const std::size_t at = text.find(',', from);
+        items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return items;
+        from = at + 1;
+    }
+}
 } // namespace DL::HubCallShapes

@@ -161,6 +161,139 @@ private:
         (add(Shapes::kOut, Shapes::Write(std::get<I>(slots))), ...);
     }
 };
+// ---- Templates family ----
+// A list handed in: "null" passes a null array, "\"\"" an empty one, any
+// other text its items split at "," (empty items kept).
+std::vector<std::string> SplitItems(const std::string& text);
+struct InCodes
+{
+    using Param = const MDL_Array<char*>*;
+    struct Slot
+    {
+        std::vector<std::string> texts;
+        std::vector<char*> pointers;
+        MDL_Array<char*> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (!slot.null && text != "\"\"")
+            slot.texts = SplitItems(text);
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        for (std::string& item : slot.texts)
+            slot.pointers.push_back(item.data());
+        slot.array.count = slot.pointers.size();
+        slot.array.items = slot.pointers.empty() ? nullptr : slot.pointers.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// A list of numbers handed in, read as InCodes reads its items; false when
+// an item is not a number.
+template <class Number>
+struct InNumbers
+{
+    using Param = const MDL_Array<Number>*;
+    struct Slot
+    {
+        std::vector<Number> values;
+        MDL_Array<Number> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        for (const std::string& item : SplitItems(text))
+        {
+            Number value{};
+            if (!ReadNumber(item, value))
+                return false;
+            slot.values.push_back(value);
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.array.count = slot.values.size();
+        slot.array.items = slot.values.empty() ? nullptr : slot.values.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+
+private:
+    static bool ReadNumber(const std::string& text, double& value) { return ReadDouble(text, value); }
+    static bool ReadNumber(const std::string& text, int& value) { return ReadInt(text, value); }
+};
+using InDoubles = InNumbers<double>;
+using InInts = InNumbers<int>;
+
+// A list of numbers handed out: written joined by ",".
+template <class Number>
+struct OutNumbers
+{
+    using Param = MDL_Array<Number>**;
+    struct Slot
+    {
+        MDL_Array<Number>* values = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.values; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        if (slot.values == nullptr)
+            return text;
+        for (uint64_t i = 0; i < slot.values->count; ++i)
+            text += (i == 0 ? "" : ",") + WriteNumber(slot.values->items[i]);
+        return text;
+    }
+
+private:
+    static std::string WriteNumber(double value) { return WriteDouble(value); }
+    static std::string WriteNumber(int value) { return WriteInt(value); }
+};
+using OutDoubles = OutNumbers<double>;
+using OutInts = OutNumbers<int>;
+
+// A text the call allocates and hands out through a char**.
+struct OutText
+{
+    using Param = char**;
+    struct Slot
+    {
+        char* text = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.text; }
+    static std::string Write(const Slot& slot) { return slot.text == nullptr ? std::string() : slot.text; }
+};
+
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of
