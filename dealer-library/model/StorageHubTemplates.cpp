@@ -111,15 +111,20 @@ bool CreatedOnAdd(int32_t type)
 
 std::string TStorageHub::TemplateSuffix(int32_t type)
 {
-    TIniParser::EPartIniSectCodeNum part = TIniParser::pisc_Template;
-#define HUB_TEMPLATE_KIND(kind, word, suffix, createdOnAdd)                                                            \
-    if (type == kind)                                                                                                  \
-        part = suffix;                                                                                                 \
-    else
+    struct Kind
+    {
+        int32_t type;
+        TIniParser::EPartIniSectCodeNum suffix;
+    };
+    static const Kind kinds[] = {
+#define HUB_TEMPLATE_KIND(kind, word, suffix, createdOnAdd) {kind, suffix},
 #include "HubTemplateKinds.def"
 #undef HUB_TEMPLATE_KIND
+    };
+    for (const Kind& kind : kinds)
+        if (kind.type == type)
+            return PartText(kind.suffix);
     return std::string();
-    return PartText(part);
 }
 
 std::string TStorageHub::TemplateSectionName(int32_t type, const std::string& name)
