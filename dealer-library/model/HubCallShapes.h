@@ -294,6 +294,35 @@ struct OutText
     static std::string Write(const Slot& slot) { return slot.text == nullptr ? std::string() : slot.text; }
 };
 
+// Lists of codes by limit kind handed out: "kind=codes" per record, joined
+// by ";".
+template <class Record, MDL_Array<char*> Record::*Codes>
+struct OutKindLists
+{
+    using Param = MDL_Array<Record>**;
+    struct Slot
+    {
+        MDL_Array<Record>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteInt(slot.records->items[i].limitKind) + "=" +
+                    WriteCodes(slot.records->items[i].*Codes);
+        return text;
+    }
+};
+using OutClassToLimitKinds = OutKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
+using OutSecToLimitKinds = OutKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

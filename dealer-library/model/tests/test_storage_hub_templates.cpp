@@ -216,3 +216,87 @@ TEST(StorageHubTemplates, AMarginTemplateRenameTakesItsSetsAlong)
     EXPECT_EQ(hub.GetOldParserPointer()->GetMarginTemplateSettings().count("M3"), 1u);
     ExpectSaveLoadSave(hub);
 }
+
+namespace
+{
+const char kLimitKinds[] = "[General]\n"
+                           "LimitKinds=0,2,5\n"
+                           "[ClassToLimitKind]\n"
+                           "7=TQTF\n"
+                           "[SecurityToLimitKind]\n"
+                           "2=SBER\n"
+                           "[SettleCodeToLimitKind]\n"
+                           "5,TQOD=Y2\n"
+                           "[clC1_Margin]\n"
+                           "LimitKinds=0,2,5\n"
+                           "ClassToLimitKind_3=TQOB,TQNO\n"
+                           "ClassToLimitKind_0=TQBR\n"
+                           "[clC2_Margin]\n"
+                           "ClassToLimitKind_2=TQOB\n"
+                           "[CLASSESWITHOUTLIMITKINDS]\n"
+                           "TQNO=\n";
+
+std::vector<int> Chain(TStorageHub& hub, const char* client, const char* security, const char* classCode,
+                       const char* settleCode)
+{
+    const DL::TClientSettingsData context = hub.GetClientSettingsData(client, -1, std::nullopt, 0);
+    std::vector<int> chain;
+    hub.GetChainLimitKindsForOperation(&chain, security, classCode, settleCode, context);
+    EXPECT_EQ(hub.GetLimitKindForOperation(context, security, classCode, settleCode), chain.front());
+    return chain;
+}
+} // namespace
+
+TEST(StorageHubLimitKinds, AnOperationTakesTheChainFromItsKind)
+{
+    TStorageHub hub{std::string(kLimitKinds)};
+    struct Row
+    {
+        const char* client;
+        const char* security;
+        const char* classCode;
+        const char* settleCode;
+        std::vector<int> chain;
+    };
+    const Row rows[] = {
+        {"C1", "", "TQOB", "", {5}},        // kind 3 lies between 2 and 5
+        {"C1", "", "tqob", "", {5}},        // classes compare in upper case
+        {"C1", "", "TQNO", "", {5}},        // a class without limit kinds keeps only its start
+        {"C1", "", "TQBR", "", {0, 2, 5}},  // kind 0 starts at the front
+        {"C1", "", "TQTF", "", {5}},        // the global kind 7 is past the end
+        {"C1", "SBER", "TQOB", "", {2, 5}}, // the security wins over the class
+        {"C1", "", "TQOD", "Y2", {5}},      // class and settle code together
+        {"C1", "", "", "Y2", {0, 2, 5}},    // a settle code without a class is not looked up
+        {"C1", "", "", "", {0, 2, 5}},      // nothing assigned
+        {"C2", "", "TQOB", "", {2, 5}},     // the body inherits the global list
+        {"NOBODY", "SBER", "", "", {2, 5}}, // the global settings alone
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(Chain(hub, row.client, row.security, row.classCode, row.settleCode), row.chain)
+            << row.client << " " << row.security << " " << row.classCode << " " << row.settleCode;
+    const DL::TClientSettingsData context = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    EXPECT_TRUE(hub.IsLastLimitKind(context, 5));
+    EXPECT_FALSE(hub.IsLastLimitKind(context, 2));
+    EXPECT_EQ(hub.ClassToLimitKind(context, "tqob"), 3);
+    EXPECT_EQ(hub.ClassToLimitKind(context, nullptr), 0);
+}
+
+TEST(StorageHubLimitKinds, AContextWithoutAListTakesKindZero)
+{
+    TStorageHub hub{std::string("[clC1_Margin]\nClassToLimitKind_3=TQOB\n")};
+    EXPECT_EQ(Chain(hub, "C1", "", "TQOB", ""), std::vector<int>{0});
+}
+
+TEST(StorageHubLimitKinds, AnEditedListIsTheOneAContextReads)
+{
+    TStorageHub hub{std::string(kLimitKinds)};
+    const int kinds[] = {0, 5};
+    const MDL_Array<int> list{2, const_cast<int*>(kinds)};
+    ASSERT_EQ(hub.SetClientSettingsLimitKinds("C1", 0, &list), MDL_OK);
+    EXPECT_EQ(Chain(hub, "C1", "", "TQBR", ""), (std::vector<int>{0, 5}));
+    const MDL_Array<int> none{0, nullptr};
+    ASSERT_EQ(hub.SetClientSettingsLimitKinds("C1", 0, &none), MDL_OK);
+    // Without a list of its own the client's body takes the global one.
+    EXPECT_EQ(Chain(hub, "C1", "", "TQBR", ""), (std::vector<int>{0, 2, 5}));
+    ExpectSaveLoadSave(hub);
+}
