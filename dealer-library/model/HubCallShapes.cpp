@@ -90,4 +90,16 @@ std::vector<std::string> SplitItems(const std::string& text)
         from = at + 1;
     }
 }
+
+bool ReadBaseDiscCoeff(const std::string& text, MDL_BaseDiscCoeff& value)
+{
+    const std::vector<std::string> items = SplitItems(text);
+    return items.size() == 3 && ReadDouble(items[0], value.coeff1) && ReadDouble(items[1], value.coeff2) &&
+           ReadDouble(items[2], value.coeff3);
+}
+
+std::string WriteBaseDiscCoeff(const MDL_BaseDiscCoeff& value)
+{
+    return WriteDouble(value.coeff1) + "," + WriteDouble(value.coeff2) + "," + WriteDouble(value.coeff3);
+}
 } // namespace DL::HubCallShapes

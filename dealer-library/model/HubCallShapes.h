@@ -323,6 +323,36 @@ struct OutKindLists
 };
 using OutClassToLimitKinds = OutKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
 using OutSecToLimitKinds = OutKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
+// Base discount coefficients handed in as "c1,c2,c3" (false for another
+// shape), and handed out in the same form.
+bool ReadBaseDiscCoeff(const std::string& text, MDL_BaseDiscCoeff& value);
+std::string WriteBaseDiscCoeff(const MDL_BaseDiscCoeff& value);
+struct InBaseDiscCoeff
+{
+    using Param = MDL_BaseDiscCoeff;
+    using Slot = MDL_BaseDiscCoeff;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot) { return ReadBaseDiscCoeff(text, slot); }
+    static Param Pass(Slot& slot) { return slot; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct OutBaseDiscCoeff
+{
+    using Param = MDL_BaseDiscCoeff*;
+    struct Slot
+    {
+        MDL_BaseDiscCoeff value{};
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot) { return WriteBaseDiscCoeff(slot.value); }
+};
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

@@ -170,40 +170,9 @@ int32_t TStorageHub::SetLimitKindsOf(const char* code, int limitKind, bool isTem
 
 void TStorageHub::LimitKindsEdited(const std::string& code, bool isTemplate)
 {
-    // The parsed bodies read "LimitKinds" with their inheritance; the
+    // The parsed bodies read "LimitKinds" with their inheritance, so the
     // record is read anew from the edited sections.
-    if (isTemplate)
-    {
-        if (m_clientMarginCache->RemoveParsedTemplateSettings(code) == MDL_OK)
-            m_clientMarginCache->AddTemplate(code);
-        return;
-    }
-    TClientMarginRestrictions* record = m_clientMarginCache->GetClientSettings(code);
-    if (record == nullptr)
-        return;
-    const auto& groups = m_parser->GetMarginClientSettings();
-    const auto group = groups.find(code);
-    if (group == groups.end())
-        return;
-    const TClientMarginRestrictionsBody* global = BaseBody(m_clientMarginCache->GetGlobalSettings());
-    std::vector<int32_t> all;
-    for (auto& [kind, body] : *record)
-    {
-        const auto section = group->second.find(static_cast<uint64_t>(kind));
-        const std::string* value = section == group->second.end()
-                                       ? nullptr
-                                       : TIniParser::FindParam(section->second, TIniParser::ipcLimitKinds);
-        body.m_limitKinds = value == nullptr ? std::vector<int32_t>() : StringListToIntVector(value->c_str(), 0);
-        if (body.m_limitKinds.empty() && kind != 0)
-            body.m_limitKinds =
-                record->find(0) == record->end() ? std::vector<int32_t>() : record->find(0)->second.m_limitKinds;
-        if (body.m_limitKinds.empty() && global != nullptr)
-            body.m_limitKinds = global->m_limitKinds;
-        for (int32_t limitKind : body.m_limitKinds)
-            if (std::find(all.begin(), all.end(), limitKind) == all.end())
-                all.push_back(limitKind);
-    }
-    record->m_limitKinds = all;
+    m_clientMarginCache->ReparseSettings(code, isTemplate);
 }
 
 int32_t TStorageHub::GetClientSettingsLimitKinds(const char* clientCode, int limitKind, MDL_Array<int>** out)

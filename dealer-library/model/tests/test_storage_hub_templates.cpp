@@ -300,3 +300,29 @@ TEST(StorageHubLimitKinds, AnEditedListIsTheOneAContextReads)
     EXPECT_EQ(Chain(hub, "C1", "", "TQBR", ""), (std::vector<int>{0, 2, 5}));
     ExpectSaveLoadSave(hub);
 }
+
+TEST(StorageHubMarginFlags, TheParsedBodyFollowsAnEditedSwitchOrCoefficient)
+{
+    TStorageHub hub{std::string("[clC1_Margin]\nRstrDerivatives=0\n[clM1_Margin_Template]\nClients=\n")};
+    DL::TClientMarginRestrictionsBody* body = nullptr;
+    ASSERT_EQ(hub.GetMarginTemplateSettings("C1", false, body), MDL_OK);
+    EXPECT_EQ(body->m_rstrDerivativesRaw, 0);
+    ASSERT_EQ(hub.SetRestrictDerivativesToClientSettings("C1", 1), MDL_OK);
+    ASSERT_EQ(hub.GetMarginTemplateSettings("C1", false, body), MDL_OK);
+    EXPECT_EQ(body->m_rstrDerivativesRaw, 1);
+
+    ASSERT_EQ(hub.SetBaseDiscCoeffToMarginTemplate("M1", MDL_BaseDiscCoeff{12.5, -1, 30}), MDL_OK);
+    ASSERT_EQ(hub.GetMarginTemplateSettings("M1", true, body), MDL_OK);
+    EXPECT_DOUBLE_EQ(body->m_discountParams.m_baseDiscCoeff[0], 12.5);
+    EXPECT_DOUBLE_EQ(body->m_discountParams.m_baseDiscCoeff[2], 30);
+    MDL_BaseDiscCoeff coeffs{};
+    ASSERT_EQ(hub.GetBaseDiscCoeffFromMarginTemplate("M1", &coeffs), MDL_OK);
+    EXPECT_DOUBLE_EQ(coeffs.coeff2, -1);
+    ASSERT_EQ(hub.RemoveBaseDiscCoeffFromMarginTemplate("M1"), MDL_OK);
+    EXPECT_EQ(hub.GetBaseDiscCoeffFromMarginTemplate("M1", &coeffs), MDL_NOT_FOUND);
+
+    ASSERT_EQ(hub.SetBaseDiscCoeffToGlobal(MDL_BaseDiscCoeff{2, 3, -1}), MDL_OK);
+    EXPECT_EQ(hub.RemoveBaseDiscCoeffFromGlobal(), MDL_OK);
+    EXPECT_EQ(hub.GetBaseDiscCoeffFromGlobal(&coeffs), MDL_NOT_FOUND);
+    ExpectSaveLoadSave(hub);
+}
