@@ -9,6 +9,7 @@
 
 #include "StringUtils.h"
 #include "TIniSettingCacheMargin.h"
+#include "TUniversalParser.h"
 #include "Tolerance.h"
 
 #include <cstdio>
@@ -250,4 +251,78 @@ int32_t TStorageHub::RemoveBaseDiscCoeffFromGlobal()
 HUB_BASE_DISC_COEFF(ClientSettings, 1)
 HUB_BASE_DISC_COEFF(MarginTemplate, 2)
 #undef HUB_BASE_DISC_COEFF
+
+// ---- Firm-wide flags ----
+
+TClientMarginRestrictionsBody* TStorageHub::GlobalBaseBody() const
+{
+    TClientMarginRestrictions* global = m_clientMarginCache->GetGlobalSettings();
+    if (global == nullptr)
+        return nullptr;
+    const auto body = global->find(0);
+    return body == global->end() ? nullptr : &body->second;
+}
+
+#define HUB_MARGIN_FLAG_GLOBAL(stem, slot, bodyField)                                                                  \
+    int32_t TStorageHub::Get##stem##FromGlobal(bool* out)                                                              \
+    {                                                                                                                  \
+        if (out == nullptr)                                                                                            \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        const TClientMarginRestrictionsBody* body = GlobalBaseBody();                                                  \
+        if (body == nullptr)                                                                                           \
+            return MDL_NOT_FOUND;                                                                                      \
+        *out = body->bodyField == 1;                                                                                   \
+        return MDL_OK;                                                                                                 \
+    }                                                                                                                  \
+    int32_t TStorageHub::Set##stem##ToGlobal(bool value)                                                               \
+    {                                                                                                                  \
+        TClientMarginRestrictionsBody* body = GlobalBaseBody();                                                        \
+        if (body == nullptr)                                                                                           \
+            return MDL_NOT_FOUND;                                                                                      \
+        const int32_t code = m_universalParser->SetIntParamToGlobalSection(value ? 1 : 0, iscGeneral, slot);           \
+        if (code == MDL_OK)                                                                                            \
+            body->bodyField = value ? 1 : 0;                                                                           \
+        return code;                                                                                                   \
+    }
+#include "HubMarginFlags.def"
+#undef HUB_MARGIN_FLAG_GLOBAL
+
+int32_t TStorageHub::GetInformClientsAboutShortPosFromGlobal(bool* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    *out = m_informClientsAboutShortPos;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetInformClientsAboutShortPosToGlobal(bool value)
+{
+    if (GlobalBaseBody() == nullptr)
+        return MDL_NOT_FOUND;
+    m_informClientsAboutShortPos = value;
+    return MDL_OK;
+}
+
+// ---- Engine queries ----
+
+bool TStorageHub::RstrNMBuy(const TClientSettingsData& context, const char* classCode) const
+{
+    const TClientMarginRestrictionsBody* body = GetPClientMarginRestrictionsBody(context);
+    if (body == nullptr || !body->m_rstrNMBuy)
+        return false;
+    return classCode == nullptr || !body->m_classesWithIgnoreRstrNMBuy.IsStringInList(classCode);
+}
+
+#define HUB_BODY_FLAG_QUERY(query, field)                                                                              \
+    bool TStorageHub::query(const TClientSettingsData& context) const                                                  \
+    {                                                                                                                  \
+        const TClientMarginRestrictionsBody* body = GetPClientMarginRestrictionsBody(context);                         \
+        return body != nullptr && body->field;                                                                         \
+    }
+HUB_BODY_FLAG_QUERY(IsRestrictMarginalBuys, m_restrictMarginalBuys)
+HUB_BODY_FLAG_QUERY(IsNettingOfCurrRiskInCorrMargin, m_nettingOfCurrRiskInCorrMargin)
+HUB_BODY_FLAG_QUERY(ShortMoneyToBuyLong, m_shortMoneyToBuyLong)
+HUB_BODY_FLAG_QUERY(LongMoneyToSellShort, m_longMoneyToSellShort)
+HUB_BODY_FLAG_QUERY(UseCorrelation, m_useCorrelation)
+#undef HUB_BODY_FLAG_QUERY
 } // namespace DL

@@ -326,3 +326,25 @@ TEST(StorageHubMarginFlags, TheParsedBodyFollowsAnEditedSwitchOrCoefficient)
     EXPECT_EQ(hub.GetBaseDiscCoeffFromGlobal(&coeffs), MDL_NOT_FOUND);
     ExpectSaveLoadSave(hub);
 }
+
+TEST(StorageHubMarginFlags, EngineQueriesReadTheContextsBody)
+{
+    TStorageHub hub{std::string("[clC1_Margin]\nRstrNMBuy=1\nClassesWithIgnoreRstrNMBuy=TQBR\n"
+                                "RestrictMarginalBuys=1\n[clC2_Margin]\nRstrNMBuy=0\n")};
+    const DL::TClientSettingsData c1 = hub.GetClientSettingsData("C1", -1, std::nullopt, 3);
+    EXPECT_FALSE(hub.RstrNMBuy(c1, "TQBR"));
+    EXPECT_TRUE(hub.RstrNMBuy(c1, "EQBR"));
+    EXPECT_TRUE(hub.IsRestrictMarginalBuys(c1));
+    const DL::TClientSettingsData c2 = hub.GetClientSettingsData("C2", -1, std::nullopt, 0);
+    EXPECT_FALSE(hub.RstrNMBuy(c2, "EQBR"));
+    EXPECT_FALSE(hub.IsRestrictMarginalBuys(c2));
+
+    // The firm-wide flag is kept in the registry and the global body alike.
+    bool on = false;
+    ASSERT_EQ(hub.SetRestrictDerivativesToGlobal(false), MDL_OK);
+    ASSERT_EQ(hub.GetRestrictDerivativesFromGlobal(&on), MDL_OK);
+    EXPECT_FALSE(on);
+    TStorageHub again(Saved(hub));
+    ASSERT_EQ(again.GetRestrictDerivativesFromGlobal(&on), MDL_OK);
+    EXPECT_FALSE(on);
+}
