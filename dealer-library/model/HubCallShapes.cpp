@@ -75,4 +75,31 @@ std::string WriteCodes(const MDL_Array<char*>& codes)
     }
     return text;
 }
+
+// ---- Templates family ----
+std::vector<std::string> SplitItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::size_t from = 0;
+    while (true)
+    {
+        const std::size_t at = text.find(',', from);
+        items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return items;
+        from = at + 1;
+    }
+}
+
+bool ReadBaseDiscCoeff(const std::string& text, MDL_BaseDiscCoeff& value)
+{
+    const std::vector<std::string> items = SplitItems(text);
+    return items.size() == 3 && ReadDouble(items[0], value.coeff1) && ReadDouble(items[1], value.coeff2) &&
+           ReadDouble(items[2], value.coeff3);
+}
+
+std::string WriteBaseDiscCoeff(const MDL_BaseDiscCoeff& value)
+{
+    return WriteDouble(value.coeff1) + "," + WriteDouble(value.coeff2) + "," + WriteDouble(value.coeff3);
+}
 } // namespace DL::HubCallShapes

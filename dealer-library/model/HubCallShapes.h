@@ -161,6 +161,198 @@ private:
         (add(Shapes::kOut, Shapes::Write(std::get<I>(slots))), ...);
     }
 };
+// ---- Templates family ----
+// A list handed in: "null" passes a null array, "\"\"" an empty one, any
+// other text its items split at "," (empty items kept).
+std::vector<std::string> SplitItems(const std::string& text);
+struct InCodes
+{
+    using Param = const MDL_Array<char*>*;
+    struct Slot
+    {
+        std::vector<std::string> texts;
+        std::vector<char*> pointers;
+        MDL_Array<char*> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (!slot.null && text != "\"\"")
+            slot.texts = SplitItems(text);
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        for (std::string& item : slot.texts)
+            slot.pointers.push_back(item.data());
+        slot.array.count = slot.pointers.size();
+        slot.array.items = slot.pointers.empty() ? nullptr : slot.pointers.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// A list of numbers handed in, read as InCodes reads its items; false when
+// an item is not a number.
+template <class Number>
+struct InNumbers
+{
+    using Param = const MDL_Array<Number>*;
+    struct Slot
+    {
+        std::vector<Number> values;
+        MDL_Array<Number> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        for (const std::string& item : SplitItems(text))
+        {
+            Number value{};
+            if (!ReadNumber(item, value))
+                return false;
+            slot.values.push_back(value);
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.array.count = slot.values.size();
+        slot.array.items = slot.values.empty() ? nullptr : slot.values.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+
+private:
+    static bool ReadNumber(const std::string& text, double& value) { return ReadDouble(text, value); }
+    static bool ReadNumber(const std::string& text, int& value) { return ReadInt(text, value); }
+};
+using InDoubles = InNumbers<double>;
+using InInts = InNumbers<int>;
+
+// A list of numbers handed out: written joined by ",".
+template <class Number>
+struct OutNumbers
+{
+    using Param = MDL_Array<Number>**;
+    struct Slot
+    {
+        MDL_Array<Number>* values = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.values; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        if (slot.values == nullptr)
+            return text;
+        for (uint64_t i = 0; i < slot.values->count; ++i)
+            text += (i == 0 ? "" : ",") + WriteNumber(slot.values->items[i]);
+        return text;
+    }
+
+private:
+    static std::string WriteNumber(double value) { return WriteDouble(value); }
+    static std::string WriteNumber(int value) { return WriteInt(value); }
+};
+using OutDoubles = OutNumbers<double>;
+using OutInts = OutNumbers<int>;
+
+// A text the call allocates and hands out through a char**.
+struct OutText
+{
+    using Param = char**;
+    struct Slot
+    {
+        char* text = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.text; }
+    static std::string Write(const Slot& slot) { return slot.text == nullptr ? std::string() : slot.text; }
+};
+
+// Lists of codes by limit kind handed out: "kind=codes" per record, joined
+// by ";".
+template <class Record, MDL_Array<char*> Record::*Codes>
+struct OutKindLists
+{
+    using Param = MDL_Array<Record>**;
+    struct Slot
+    {
+        MDL_Array<Record>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteInt(slot.records->items[i].limitKind) + "=" +
+                    WriteCodes(slot.records->items[i].*Codes);
+        return text;
+    }
+};
+using OutClassToLimitKinds = OutKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
+using OutSecToLimitKinds = OutKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
+// Base discount coefficients handed in as "c1,c2,c3" (false for another
+// shape), and handed out in the same form.
+bool ReadBaseDiscCoeff(const std::string& text, MDL_BaseDiscCoeff& value);
+std::string WriteBaseDiscCoeff(const MDL_BaseDiscCoeff& value);
+struct InBaseDiscCoeff
+{
+    using Param = MDL_BaseDiscCoeff;
+    using Slot = MDL_BaseDiscCoeff;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot) { return ReadBaseDiscCoeff(text, slot); }
+    static Param Pass(Slot& slot) { return slot; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct OutBaseDiscCoeff
+{
+    using Param = MDL_BaseDiscCoeff*;
+    struct Slot
+    {
+        MDL_BaseDiscCoeff value{};
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot) { return WriteBaseDiscCoeff(slot.value); }
+};
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

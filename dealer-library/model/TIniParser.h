@@ -477,6 +477,9 @@ public:
     long GetIniParamString(const char* section, const char* key, char* buffer, size_t size,
                            const char* defaultValue) const;
     void ReloadRestrictionsTemplates(const TIniParser* source);
+    // Rebuilds the name lists and drops the client lists read per section,
+    // after sections were added, removed or renamed or their clients edited.
+    void RefreshSectionNames();
     // Every section as GetRowFromSection writes it, in dictionary order;
     // the ClientCval lines under their own header before that section's.
     std::string GetCanonicalText() const;

@@ -154,6 +154,12 @@ bool TIniParser::InitFromText(std::string_view text, char comment)
     return true;
 }
 
+void TIniParser::RefreshSectionNames()
+{
+    InitSectionNames();
+    m_templateClientLists.clear();
+}
+
 void TIniParser::InitSectionNames()
 {
     m_namesUp.clear();

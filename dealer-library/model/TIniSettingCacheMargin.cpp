@@ -529,6 +529,18 @@ int32_t TCacheOfClientMarginRestrictions::RemoveParsedTemplateSettings(const std
     return MDL_OK;
 }
 
+void TCacheOfClientMarginRestrictions::ReparseSettings(const std::string& code, bool isTemplate)
+{
+    TParsed& parsed = isTemplate ? m_templates : m_clients;
+    const auto entry = parsed.find(code);
+    if (entry == parsed.end() || entry->second == nullptr)
+    {
+        return;
+    }
+    std::erase_if(m_cache, [&entry](const auto& kept) { return kept.second == entry->second.get(); });
+    entry->second.reset();
+}
+
 int32_t TCacheOfClientMarginRestrictions::RenameParsedTemplate(const std::string& oldName, const std::string& newName)
 {
     if (m_templates.count(oldName) == 0)

@@ -213,6 +213,10 @@ public:
     // 0, or 15 for a name without an entry.
     int32_t RemoveParsedTemplateSettings(const std::string& name);
     int32_t RenameParsedTemplate(const std::string& oldName, const std::string& newName);
+    // The parsed settings of a client or template are read again from its
+    // sections at their next request, after the hub edited them; records
+    // handed out before are no longer valid.
+    void ReparseSettings(const std::string& code, bool isTemplate);
     // Every settings object that exists: general, global, then the parsed
     // clients, prefixes and templates.
     void IterateClientMarginRestrictionsCaches(const std::function<void(TClientMarginRestrictions*)>& function) const;

@@ -702,6 +702,8 @@ int32_t TCacheOfSecurityRestrictions::RenameParsedTemplate(const char* oldName, 
     }
     node.key() = to;
     m_parsedTemplateSettings.insert(std::move(node));
+    // The old section name no longer names this template's record.
+    m_parsedSections.erase(part(TIniParser::pisccl) + from + part(TIniParser::pisc_Client_Template));
     // An identifier keeps naming the template it was found for.
     for (auto& [id, name] : m_templateIdIndex)
     {
@@ -720,6 +722,7 @@ int32_t TCacheOfSecurityRestrictions::RemoveParsedTemplateSettings(const char* n
     {
         return MDL_TEMPLATE_MISSING;
     }
+    m_parsedSections.erase(part(TIniParser::pisccl) + templateName + part(TIniParser::pisc_Client_Template));
     std::erase_if(m_templateIdIndex, [&templateName](const auto& entry) { return entry.second == templateName; });
     return MDL_OK;
 }

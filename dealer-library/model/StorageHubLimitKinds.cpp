@@ -1,0 +1,409 @@
+// Limit kinds: the firm's list in the General section, the lists of a
+// client's or a margin template's margin sections, the lists of classes,
+// securities and settle codes assigned to limit kinds, and the rule by
+// which one operation of a client finds its limit kind and the chain of
+// kinds after it.
+#include "StorageHub.h"
+
+#include "CodeLists.h"
+#include "HubRowHelpers.h"
+#include "StringUtils.h"
+#include "TIniSettingCacheMargin.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace DL
+{
+namespace
+{
+constexpr std::size_t kCodeLength = 12;
+
+// A limit-kind list in the order of its texts compared as strings, each
+// text once, read in base 10.
+std::vector<int> KindsInTextOrder(const std::string& value)
+{
+    const std::vector<std::string> items = BoardListToVector(value.c_str(), ',', true);
+    const std::set<std::string> texts(items.begin(), items.end());
+    std::vector<int> kinds;
+    for (const std::string& text : texts)
+        kinds.push_back(TIniParser::ReadInt(text));
+    return kinds;
+}
+
+// The list handed in as text: 0, or 3 for a null list, a count without
+// items or a negative kind.
+int32_t KindsText(const MDL_Array<int>* kinds, std::string& text)
+{
+    if (kinds == nullptr || (kinds->count != 0 && kinds->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    text.clear();
+    for (uint64_t i = 0; i < kinds->count; ++i)
+    {
+        if (kinds->items[i] < 0)
+            return MDL_INVALID_ARGUMENT;
+        text += (i == 0 ? "" : ",") + std::to_string(kinds->items[i]);
+    }
+    return MDL_OK;
+}
+
+// Codes into a list of 13-byte texts held by an element of a list record.
+void FillCodes(TMemory& memory, MDL_Array<char*>& list, const std::vector<std::string>& codes)
+{
+    memory.ConstructArrayStringsByRef(list, codes.size(), kCodeLength + 1);
+    for (std::size_t i = 0; i < codes.size(); ++i)
+    {
+        std::memset(list.items[i], 0, kCodeLength + 1);
+        std::memcpy(list.items[i], codes[i].data(), std::min(codes[i].size(), kCodeLength));
+    }
+}
+
+// The limit-kind-0 body of a margin record, or null.
+TClientMarginRestrictionsBody* BaseBody(TClientMarginRestrictions* record)
+{
+    if (record == nullptr)
+        return nullptr;
+    const auto body = record->find(0);
+    return body == record->end() ? nullptr : &body->second;
+}
+} // namespace
+
+// ---- Limit-kind lists ----
+
+bool TStorageHub::IsLimitKindExistInGeneral(int limitKind) const
+{
+    const std::string* value =
+        TIniParser::FindParam(m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral)), TIniParser::ipcLimitKinds);
+    if (value == nullptr)
+        return false;
+    if (limitKind == 0)
+        return true;
+    const std::vector<int> kinds = KindsInTextOrder(*value);
+    return std::find(kinds.begin(), kinds.end(), limitKind) != kinds.end();
+}
+
+int32_t TStorageHub::HandOutKinds(const std::vector<int>& kinds, MDL_Array<int>** out)
+{
+    MDL_Array<int>* list = m_memory.ConstructArrayIntNumbers(kinds.size());
+    std::copy(kinds.begin(), kinds.end(), list->items);
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetGlobalLimitKinds(MDL_Array<int>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* general = m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral));
+    if (general == nullptr)
+        return MDL_NOT_FOUND;
+    const std::string* value = TIniParser::FindParam(general, TIniParser::ipcLimitKinds);
+    return HandOutKinds(value == nullptr ? std::vector<int>() : KindsInTextOrder(*value), out);
+}
+
+int32_t TStorageHub::SetGlobalLimitKinds(const MDL_Array<int>* kinds)
+{
+    std::string text;
+    if (const int32_t checked = KindsText(kinds, text); checked != MDL_OK)
+        return checked;
+    const auto general = m_parser->FindIniSection(TIniParser::GetIniSectCode(iscGeneral));
+    if (text.empty())
+    {
+        if (m_parser->IsSectionExist(general))
+            general->second.erase(TIniParser::GetIniParamCode(TIniParser::ipcLimitKinds));
+        return MDL_OK;
+    }
+    m_parser->SetIniParam(GeneralSection(), TIniParser::GetIniParamCode(TIniParser::ipcLimitKinds), text);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::LimitKindsSection(const char* code, int limitKind, bool isTemplate, std::string& section) const
+{
+    if (IsNullOrEmpty(code) || limitKind < 0)
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(code) > kCodeLength)
+        return isTemplate ? MDL_TEMPLATE_CODE_TOO_LONG : MDL_CLIENT_CODE_TOO_LONG;
+    if (!IsLimitKindExistInGeneral(limitKind))
+        return MDL_NOT_FOUND;
+    if (isTemplate)
+        TIniParser::GetMarginTemplateSectionCode(&section, code, static_cast<unsigned long>(limitKind));
+    else
+        TIniParser::GetMarginClientSettingsSectionCode(&section, code, static_cast<unsigned long>(limitKind));
+    if (!m_parser->IsSectionExist(section))
+        return isTemplate ? MDL_TEMPLATE_MISSING : MDL_CLIENT_SECTION_MISSING;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetLimitKindsOf(const char* code, int limitKind, bool isTemplate, MDL_Array<int>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::string section;
+    if (const int32_t found = LimitKindsSection(code, limitKind, isTemplate, section); found != MDL_OK)
+        return found;
+    const std::string* value = TIniParser::FindParam(m_parser->SectionOf(section), TIniParser::ipcLimitKinds);
+    return HandOutKinds(value == nullptr ? std::vector<int>() : KindsInTextOrder(*value), out);
+}
+
+int32_t TStorageHub::SetLimitKindsOf(const char* code, int limitKind, bool isTemplate, const MDL_Array<int>* kinds)
+{
+    if (IsNullOrEmpty(code) || limitKind < 0 || kinds == nullptr || (kinds->count != 0 && kinds->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(code) > kCodeLength)
+        return isTemplate ? MDL_TEMPLATE_CODE_TOO_LONG : MDL_CLIENT_CODE_TOO_LONG;
+    if (!IsLimitKindExistInGeneral(limitKind))
+        return MDL_NOT_FOUND;
+    std::string text;
+    if (const int32_t checked = KindsText(kinds, text); checked != MDL_OK)
+        return checked;
+    std::string section;
+    if (const int32_t found = LimitKindsSection(code, limitKind, isTemplate, section); found != MDL_OK)
+        return found;
+    const auto it = m_parser->FindIniSection(section);
+    if (text.empty())
+        it->second.erase(TIniParser::GetIniParamCode(TIniParser::ipcLimitKinds));
+    else
+        m_parser->SetIniParam(it, TIniParser::GetIniParamCode(TIniParser::ipcLimitKinds), text);
+    LimitKindsEdited(code, isTemplate);
+    return MDL_OK;
+}
+
+void TStorageHub::LimitKindsEdited(const std::string& code, bool isTemplate)
+{
+    // The parsed bodies read "LimitKinds" with their inheritance, so the
+    // record is read anew from the edited sections.
+    m_clientMarginCache->ReparseSettings(code, isTemplate);
+}
+
+int32_t TStorageHub::GetClientSettingsLimitKinds(const char* clientCode, int limitKind, MDL_Array<int>** out)
+{
+    return GetLimitKindsOf(clientCode, limitKind, false, out);
+}
+
+int32_t TStorageHub::GetMarginTemplateLimitKinds(const char* templateName, int limitKind, MDL_Array<int>** out)
+{
+    return GetLimitKindsOf(templateName, limitKind, true, out);
+}
+
+int32_t TStorageHub::SetClientSettingsLimitKinds(const char* clientCode, int limitKind, const MDL_Array<int>* kinds)
+{
+    return SetLimitKindsOf(clientCode, limitKind, false, kinds);
+}
+
+int32_t TStorageHub::SetMarginTemplateLimitKinds(const char* templateName, int limitKind, const MDL_Array<int>* kinds)
+{
+    return SetLimitKindsOf(templateName, limitKind, true, kinds);
+}
+
+// ---- Engine queries on a client context ----
+
+std::vector<int32_t> TStorageHub::ClientAllLimitKinds(const TClientSettingsData& context) const
+{
+    const TClientMarginRestrictions* record = GetPClientMarginRestrictions(context);
+    return record == nullptr ? std::vector<int32_t>() : record->m_limitKinds;
+}
+
+std::vector<int32_t> TStorageHub::ClientLimitKinds(const TClientSettingsData& context) const
+{
+    const TClientMarginRestrictionsBody* body = GetPClientMarginRestrictionsBody(context);
+    return body == nullptr ? std::vector<int32_t>() : body->m_limitKinds;
+}
+
+bool TStorageHub::IsLastLimitKind(const TClientSettingsData& context, int limitKind) const
+{
+    const std::vector<int32_t> kinds = ClientLimitKinds(context);
+    return !kinds.empty() && kinds.back() == limitKind;
+}
+
+int TStorageHub::ClassToLimitKind(const TClientSettingsData& context, const char* classCode) const
+{
+    const TClientMarginRestrictionsBody* body = BaseBody(GetPClientMarginRestrictions(context));
+    if (body == nullptr || IsNullOrEmpty(classCode))
+        return 0;
+    const auto found = body->m_classLimitKinds.first.find(StrUpper(classCode));
+    return found == body->m_classLimitKinds.first.end() ? 0 : found->second;
+}
+
+int TStorageHub::GetLimitKindForOperationFromIni(const TClientSettingsData& context, const char* secCode,
+                                                 const char* classCode, const char* settleCode) const
+{
+    const TClientMarginRestrictionsBody* client = BaseBody(GetPClientMarginRestrictions(context));
+    const TClientMarginRestrictionsBody* global = BaseBody(m_clientMarginCache->GetGlobalSettings());
+    const TClientMarginRestrictionsBody* bodies[] = {client, global};
+    if (!IsNullOrEmpty(secCode))
+    {
+        for (const TClientMarginRestrictionsBody* body : bodies)
+        {
+            if (body == nullptr)
+                continue;
+            const auto found = body->m_securityLimitKinds.first.find(secCode);
+            if (found != body->m_securityLimitKinds.first.end())
+                return found->second;
+        }
+    }
+    if (!IsNullOrEmpty(settleCode) && !IsNullOrEmpty(classCode))
+    {
+        const auto key = std::make_pair(StrUpper(classCode), StrUpper(settleCode));
+        for (const TClientMarginRestrictionsBody* body : bodies)
+        {
+            if (body == nullptr)
+                continue;
+            const auto found = body->m_settleCodeLimitKinds.find(key);
+            if (found != body->m_settleCodeLimitKinds.end())
+                return found->second;
+        }
+    }
+    if (!IsNullOrEmpty(classCode))
+    {
+        const std::string upper = StrUpper(classCode);
+        for (const TClientMarginRestrictionsBody* body : bodies)
+        {
+            if (body == nullptr)
+                continue;
+            const auto found = body->m_classLimitKinds.first.find(upper);
+            if (found != body->m_classLimitKinds.first.end())
+                return found->second;
+        }
+    }
+    return 0;
+}
+
+void TStorageHub::GetChainLimitKindsForOperation(std::vector<int>* chain, const char* secCode, const char* classCode,
+                                                 const char* settleCode, const TClientSettingsData& context) const
+{
+    if (chain == nullptr)
+        return;
+    chain->clear();
+    const int kind = GetLimitKindForOperationFromIni(context, secCode, classCode, settleCode);
+    const std::vector<int32_t> kinds = ClientLimitKinds(context);
+    if (kinds.empty())
+    {
+        chain->push_back(0);
+        return;
+    }
+    std::size_t start = kinds.size() - 1;
+    if (kind < kinds.back())
+    {
+        for (std::size_t i = 0; i + 1 < kinds.size(); ++i)
+        {
+            if (kinds[i] >= kind)
+            {
+                start = i;
+                break;
+            }
+        }
+    }
+    if (classCode != nullptr && IsClassWithoutLimitKinds(classCode))
+        chain->push_back(kinds[start]);
+    else
+        chain->assign(kinds.begin() + static_cast<std::ptrdiff_t>(start), kinds.end());
+}
+
+int TStorageHub::GetLimitKindForOperation(const TClientSettingsData& context, const char* secCode,
+                                          const char* classCode, const char* settleCode) const
+{
+    std::vector<int> chain;
+    GetChainLimitKindsForOperation(&chain, secCode, classCode, settleCode, context);
+    return chain.front();
+}
+
+// ---- Lists assigned to limit kinds ----
+
+TClientMarginRestrictionsBody* TStorageHub::LimitKindsBody(const char* code, int scope, int32_t& result) const
+{
+    if (scope == 0)
+    {
+        TClientMarginRestrictionsBody* body = BaseBody(m_clientMarginCache->GetGlobalSettings());
+        result = body == nullptr ? MDL_NOT_FOUND : MDL_OK;
+        return body;
+    }
+    TClientMarginRestrictions* record = nullptr;
+    result = GetMarginSettingsByCode(code, scope == 2, record);
+    if (result != MDL_OK)
+        return nullptr;
+    TClientMarginRestrictionsBody* body = BaseBody(record);
+    if (body == nullptr)
+        result = MDL_NOT_FOUND;
+    return body;
+}
+
+int32_t TStorageHub::GetClassToLimitKind_Body(const char* code, int scope, MDL_Array<MDL_ClassToLimitKind>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    int32_t result = MDL_OK;
+    const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
+    if (body == nullptr)
+        return result;
+    const auto& lists = body->m_classLimitKinds.second;
+    if (lists.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_ClassToLimitKind>* records = m_memory.ConstructArrayClassToLimitKind(lists.size());
+    std::size_t i = 0;
+    for (const auto& [kind, codes] : lists)
+    {
+        records->items[i].limitKind = kind;
+        FillCodes(m_memory, records->items[i].lsClasses, codes);
+        ++i;
+    }
+    *out = records;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetSecurityToLimitKind_Body(const char* code, int scope, MDL_Array<MDL_SecToLimitKind>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    int32_t result = MDL_OK;
+    const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
+    if (body == nullptr)
+        return result;
+    const auto& lists = body->m_securityLimitKinds.second;
+    if (lists.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_SecToLimitKind>* records = m_memory.ConstructArraySecToLimitKind(lists.size());
+    std::size_t i = 0;
+    for (const auto& [kind, codes] : lists)
+    {
+        records->items[i].limitKind = kind;
+        FillCodes(m_memory, records->items[i].lsSecurities, codes);
+        ++i;
+    }
+    *out = records;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetClassToLimitKindFromGlobal(MDL_Array<MDL_ClassToLimitKind>** out)
+{
+    return GetClassToLimitKind_Body(nullptr, 0, out);
+}
+
+int32_t TStorageHub::GetClassToLimitKindFromClientSettings(const char* clientCode,
+                                                           MDL_Array<MDL_ClassToLimitKind>** out)
+{
+    return GetClassToLimitKind_Body(clientCode, 1, out);
+}
+
+int32_t TStorageHub::GetClassToLimitKindFromMarginTemplate(const char* templateName,
+                                                           MDL_Array<MDL_ClassToLimitKind>** out)
+{
+    return GetClassToLimitKind_Body(templateName, 2, out);
+}
+
+int32_t TStorageHub::GetSecurityToLimitKindFromGlobal(MDL_Array<MDL_SecToLimitKind>** out)
+{
+    return GetSecurityToLimitKind_Body(nullptr, 0, out);
+}
+
+int32_t TStorageHub::GetSecurityToLimitKindFromClientSettings(const char* clientCode,
+                                                              MDL_Array<MDL_SecToLimitKind>** out)
+{
+    return GetSecurityToLimitKind_Body(clientCode, 1, out);
+}
+
+int32_t TStorageHub::GetSecurityToLimitKindFromMarginTemplate(const char* templateName,
+                                                              MDL_Array<MDL_SecToLimitKind>** out)
+{
+    return GetSecurityToLimitKind_Body(templateName, 2, out);
+}
+} // namespace DL

@@ -1,0 +1,1173 @@
+// Templates of the four kinds and their client lists: creating, removing
+// and renaming templates, the lists of templates and client sections, the
+// client and leverage lists of every kind, moves between templates,
+// descriptions, the flag keys of template sections, the template a client
+// or a leverage finds, and user sections.
+//
+// A template lives in the reader's sections and in the caches that parsed
+// it; every edit here checks all of them before it changes any, so a
+// refusal leaves the library as it was.
+#include "StorageHub.h"
+
+#include "HubRowHelpers.h"
+#include "Rounding.h"
+#include "StringUtils.h"
+#include "TIniSettingCache.h"
+#include "TIniSettingCacheMargin.h"
+#include "Tolerance.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace DL
+{
+namespace
+{
+constexpr std::size_t kCodeLength = 12;
+constexpr std::size_t kDescriptionLength = 50;
+
+const std::string& PartText(TIniParser::EPartIniSectCodeNum code)
+{
+    return TIniParser::GetPartIniSectCode(code);
+}
+
+const std::string& Key(TIniParser::EIniParamCodeNum code)
+{
+    return TIniParser::GetIniParamCode(code);
+}
+
+// Whether a text reads back as given from a section line: no control
+// character and no comment mark; a code or a key neither brackets, "="
+// nor (being an item of comma lists) ",", and no space at either end.
+bool ReadsBack(const std::string& text, bool isCode)
+{
+    for (const char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || c == ';')
+            return false;
+        if (isCode && (c == '[' || c == ']' || c == '=' || c == ','))
+            return false;
+    }
+    return !isCode || text.empty() || (text.front() != ' ' && text.back() != ' ');
+}
+
+// A client list as written: split at ",", spaces around each code dropped,
+// empty items passed over, ascending and without repeats. Codes over 12
+// characters are kept here; the readers leave them out.
+std::set<std::string> ReadClientList(const TSettingsSection* section)
+{
+    std::set<std::string> codes;
+    const std::string* value = TIniParser::FindParam(section, TIniParser::ipcClients);
+    if (value == nullptr)
+        return codes;
+    for (const std::string& code : BoardListToVector(value->c_str(), ',', true))
+        if (!code.empty())
+            codes.insert(code);
+    return codes;
+}
+
+std::set<std::string> ShortCodes(const std::set<std::string>& codes)
+{
+    std::set<std::string> kept;
+    for (const std::string& code : codes)
+        if (code.size() <= kCodeLength)
+            kept.insert(code);
+    return kept;
+}
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool StartsWith(const std::string& text, const std::string& start)
+{
+    return text.compare(0, start.size(), start) == 0;
+}
+
+// A leverage as the lists write it: two decimals at most, no trailing
+// zeros; a value within 0.001 of zero is zero.
+std::string LeverageText(double leverage)
+{
+    if (std::abs(leverage) < 0.001)
+        leverage = 0;
+    return DoubleToStringWithWidth(leverage, 2, 20);
+}
+// Whether a client added to a missing template of the kind creates it.
+bool CreatedOnAdd(int32_t type)
+{
+#define HUB_TEMPLATE_KIND(kind, word, suffix, createdOnAdd)                                                            \
+    if (type == kind)                                                                                                  \
+        return createdOnAdd;
+#include "HubTemplateKinds.def"
+#undef HUB_TEMPLATE_KIND
+    return false;
+}
+} // namespace
+
+// ---- Shared steps ----
+
+std::string TStorageHub::TemplateSuffix(int32_t type)
+{
+    struct Kind
+    {
+        int32_t type;
+        TIniParser::EPartIniSectCodeNum suffix;
+    };
+    static const Kind kinds[] = {
+#define HUB_TEMPLATE_KIND(kind, word, suffix, createdOnAdd) {kind, suffix},
+#include "HubTemplateKinds.def"
+#undef HUB_TEMPLATE_KIND
+    };
+    for (const Kind& kind : kinds)
+        if (kind.type == type)
+            return PartText(kind.suffix);
+    return std::string();
+}
+
+std::string TStorageHub::TemplateSectionName(int32_t type, const std::string& name)
+{
+    const std::string suffix = TemplateSuffix(type);
+    return suffix.empty() ? std::string() : PartText(TIniParser::pisccl) + name + suffix;
+}
+
+int32_t TStorageHub::CheckClientCode(const char* code)
+{
+    if (code == nullptr || *code == '\0' || !ReadsBack(code, true))
+        return MDL_INVALID_ARGUMENT;
+    return std::strlen(code) > kCodeLength ? MDL_CLIENT_CODE_TOO_LONG : MDL_OK;
+}
+
+int32_t TStorageHub::CheckTemplateName(const char* name)
+{
+    if (name == nullptr || *name == '\0' || !ReadsBack(name, true))
+        return MDL_INVALID_ARGUMENT;
+    return std::strlen(name) > kCodeLength ? MDL_TEMPLATE_CODE_TOO_LONG : MDL_OK;
+}
+
+std::vector<std::string> TStorageHub::TemplateSections(const std::string& mainSection) const
+{
+    std::vector<std::string> names;
+    const auto main = m_parser->FindIniSection(mainSection);
+    if (m_parser->IsSectionExist(main))
+        names.push_back(main->first);
+    const std::string limitKinds =
+        StrUpper(mainSection) + TIniParser::GetPartIniSectCodeUp(TIniParser::pisc_LimitKind_);
+    for (const auto& [name, section] : m_parser->GetSections())
+    {
+        const std::string upper = StrUpper(name);
+        if (upper.size() > limitKinds.size() && StartsWith(upper, limitKinds))
+            names.push_back(name);
+    }
+    return names;
+}
+
+void TStorageHub::RefileSection(const std::string& name)
+{
+    // A template's group entry, and the index entries that point at it, go
+    // only with its last section, so all its sections are filed anew.
+    std::vector<TIniParser::TSectionIt> sections;
+    for (const std::string& section : TemplateSections(name))
+        sections.push_back(m_parser->FindIniSection(section));
+    for (const TIniParser::TSectionIt& it : sections)
+        m_parser->RemoveSectionFromSectionsGroup(it);
+    for (const TIniParser::TSectionIt& it : sections)
+        m_parser->AddSectionIntoSectionsGroup(it);
+}
+
+void TStorageHub::TemplatesEdited()
+{
+    m_parser->RefreshSectionNames();
+    m_logicParser = std::make_unique<TIniLogicParser>(*m_parser);
+    m_clientTemplateNames = m_logicParser->GetClientTemplateNames("CL", "_CLIENT_TEMPLATE");
+}
+
+int32_t TStorageHub::HandOutText(const std::string& text, std::size_t width, char** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    char* copy = m_memory.ConstructString(width);
+    const std::size_t length = std::min(text.size(), width - 1);
+    std::memcpy(copy, text.data(), length);
+    std::memset(copy + length, 0, width - length);
+    *out = copy;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(ETemplateType type,
+                                                                                const std::string& name,
+                                                                                TIniParser::EIniParamCodeNum param,
+                                                                                const std::string& value)
+{
+    const int32_t code = m_parser->SetTemplateParamToAllLimitKinds(type, name, param, value);
+    if (code != MDL_OK || type != ettClientTemplate)
+        return code;
+    return m_parser->SetTemplateParamToAllLimitKinds(ettCommissionScaleTemplate, name, param, value);
+}
+
+// ---- Creating, removing, renaming ----
+
+int32_t TStorageHub::AddTemplate(const char* name, ETemplateType type)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    const std::string section = TemplateSectionName(type, name);
+    if (m_parser->IsSectionExist(section))
+        return MDL_ALREADY_EXISTS;
+    const TSettingsSection onlyClients{{Key(TIniParser::ipcClients), std::string()}};
+    std::vector<std::string> limitKindSections;
+    if (type == ettMarginTemplate)
+    {
+        const std::string* kinds = TIniParser::FindParam(m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral)),
+                                                         TIniParser::ipcLimitKinds);
+        if (kinds != nullptr)
+        {
+            for (const std::string& kind : BoardListToVectorWithoutDuplicates(kinds->c_str(), true, ','))
+                if (!kind.empty() && kind != "0")
+                    limitKindSections.push_back(section + PartText(TIniParser::pisc_LimitKind_) + kind);
+        }
+        // A stray limit-kind section of the name would be taken over.
+        for (const std::string& kindSection : limitKindSections)
+            if (m_parser->IsSectionExist(kindSection))
+                return MDL_ALREADY_EXISTS;
+    }
+    m_parser->AddIniSection(section, onlyClients);
+    for (const std::string& kindSection : limitKindSections)
+        m_parser->AddIniSection(kindSection, onlyClients);
+    if (type == ettMarginTemplate)
+        m_clientMarginCache->AddTemplate(name);
+    TemplatesEdited();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddClientTemplate(const char* name)
+{
+    return AddTemplate(name, ettClientTemplate);
+}
+
+int32_t TStorageHub::AddMarginTemplate(const char* name)
+{
+    return AddTemplate(name, ettMarginTemplate);
+}
+
+int32_t TStorageHub::AddRestrictionTemplate(const char* name)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    // A section of the name that the cache does not know yet (another
+    // spelling) would be emptied by the cache's new entry.
+    if (m_restrictionsCache->IsTemplateExist(name) ||
+        m_parser->IsSectionExist(TemplateSectionName(ettRestrictionTemplate, name)))
+        return MDL_ALREADY_EXISTS;
+    const int32_t code = m_restrictionsCache->AddTemplate(name);
+    TemplatesEdited();
+    return code;
+}
+
+int32_t TStorageHub::RemoveTemplate(const char* name, const char* suffix)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    const std::string section = PartText(TIniParser::pisccl) + name + suffix;
+    if (!m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    // Limit-kind sections of the name as written, collected before the
+    // main section goes.
+    const std::string limitKinds = section + PartText(TIniParser::pisc_LimitKind_);
+    std::vector<std::string> names;
+    for (const auto& [other, parameters] : m_parser->GetSections())
+        if (other.size() > limitKinds.size() && StartsWith(other, limitKinds))
+            names.push_back(other);
+    m_parser->RemoveIniSection(section);
+    if (m_parser->IsSectionExist(section))
+        return MDL_NOT_COMPLETED;
+    for (const std::string& other : names)
+        m_parser->RemoveIniSection(other);
+    TemplatesEdited();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveClientTemplate(const char* name)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    // Nothing is dropped for a template that is not there.
+    if (!m_parser->IsSectionExist(TemplateSectionName(ettClientTemplate, name)))
+        return MDL_TEMPLATE_MISSING;
+    m_securityRestrictionsCache->RemoveParsedTemplateSettings(name);
+    const int32_t code = RemoveTemplate(name, PartText(TIniParser::pisc_Client_Template).c_str());
+    if (code != MDL_OK)
+        return code;
+    // The companion may be missing; the template is removed all the same.
+    RemoveTemplate(name, PartText(TIniParser::pisc_CommissionScale_Template).c_str());
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveMarginTemplate(const char* name)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    if (!m_parser->IsSectionExist(TemplateSectionName(ettMarginTemplate, name)))
+        return MDL_TEMPLATE_MISSING;
+    m_clientMarginCache->RemoveParsedTemplateSettings(name);
+    return RemoveTemplate(name, PartText(TIniParser::pisc_Margin_Template).c_str());
+}
+
+int32_t TStorageHub::RemoveRestrictionTemplate(const char* name)
+{
+    if (name == nullptr || *name == '\0')
+        return MDL_INVALID_ARGUMENT;
+    const std::string section = TemplateSectionName(ettRestrictionTemplate, name);
+    const int32_t code = m_restrictionsCache->RemoveTemplate(name);
+    if (code != MDL_OK)
+        return code;
+    m_parser->RemoveIniSection(section);
+    TemplatesEdited();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RenameClientTemplate(const char* name, const char* newName)
+{
+    if (name == nullptr || *name == '\0' || newName == nullptr || *newName == '\0' || !ReadsBack(newName, true))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(name) > kCodeLength || std::strlen(newName) > kCodeLength)
+        return MDL_TEMPLATE_CODE_TOO_LONG;
+    const std::string oldSection = TemplateSectionName(ettClientTemplate, name);
+    // The description is read from the parsed record, nothing is handed out.
+    if (m_useClientSettingsProfiles && m_parser->IsSectionExist(oldSection))
+    {
+        const TClientSecurityRestrictions* record = m_securityRestrictionsCache->GetTemplateSettings(name);
+        if (record != nullptr && !record->m_templateDescription.empty() && !IsValidProfile(newName))
+            return MDL_NOT_A_PROFILE_NUMBER;
+    }
+    if (!m_parser->IsSectionExist(oldSection))
+        return MDL_TEMPLATE_MISSING;
+
+    // Every section that takes the new name: the template's own and its
+    // commission-scale companion's, each with its limit kinds.
+    std::vector<std::pair<std::string, std::string>> renames;
+    const auto collect = [&](ETemplateType type)
+    {
+        const std::string from = TemplateSectionName(type, name);
+        const std::string to = TemplateSectionName(type, newName);
+        for (const std::string& section : TemplateSections(from))
+            renames.emplace_back(section, to + section.substr(from.size()));
+    };
+    collect(ettClientTemplate);
+    collect(ettCommissionScaleTemplate);
+    const bool sameTemplate = StrUpper(name) == StrUpper(newName);
+    // A name taken anywhere refuses the rename before anything changes.
+    const TClientSecurityRestrictions* taken = nullptr;
+    if (!sameTemplate)
+    {
+        const auto parsed = m_securityRestrictionsCache->GetParsedTemplateSettings().find(newName);
+        if (parsed != m_securityRestrictionsCache->GetParsedTemplateSettings().end())
+            taken = parsed->second.get();
+        if (taken != nullptr || m_parser->GetClientTemplateSettings().count(newName) != 0)
+            return MDL_ALREADY_EXISTS;
+        for (const auto& [from, to] : renames)
+            if (m_parser->IsSectionExist(to))
+                return MDL_ALREADY_EXISTS;
+    }
+
+    // The parsed record moves with the name; a memo of a missing template
+    // under the new name is dropped first.
+    m_securityRestrictionsCache->GetTemplateSettings(name);
+    if (!sameTemplate)
+        m_securityRestrictionsCache->RemoveParsedTemplateSettings(newName);
+    if (name != std::string(newName))
+        m_securityRestrictionsCache->RenameParsedTemplate(name, newName);
+    for (const auto& [from, to] : renames)
+    {
+        const auto it = m_parser->FindIniSection(from);
+        m_parser->RemoveSectionFromSectionsGroup(it);
+        m_parser->RenameIniSection(from, to);
+        m_parser->AddSectionIntoSectionsGroup(m_parser->FindIniSection(to));
+    }
+    TemplatesEdited();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RenameRestrictionTemplate(const char* oldName, const char* newName)
+{
+    if (oldName == nullptr || *oldName == '\0' || newName == nullptr || *newName == '\0' || !ReadsBack(newName, true))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(oldName) > kCodeLength || std::strlen(newName) > kCodeLength)
+        return MDL_TEMPLATE_CODE_TOO_LONG;
+    const std::string from = TemplateSectionName(ettRestrictionTemplate, oldName);
+    const std::string to = TemplateSectionName(ettRestrictionTemplate, newName);
+    if (m_useClientSettingsProfiles && !IsValidProfile(newName))
+    {
+        const std::string* description =
+            TIniParser::FindParam(m_parser->SectionOf(from), TIniParser::ipcTemplateDescription);
+        if (description != nullptr && !description->empty())
+            return MDL_NOT_A_PROFILE_NUMBER;
+    }
+    if (m_restrictionsCache->IsTemplateExist(newName))
+        return MDL_ALREADY_EXISTS;
+    if (!m_restrictionsCache->IsTemplateExist(oldName))
+        return MDL_NOT_FOUND;
+    const bool sameSection = StrUpper(from) == StrUpper(to);
+    // The section must be renamable before the cache takes the new name.
+    if (!m_parser->IsSectionExist(from))
+        return MDL_TEMPLATE_MISSING;
+    if (!sameSection && m_parser->IsSectionExist(to))
+        return MDL_ALREADY_EXISTS;
+    const int32_t code = m_restrictionsCache->RenameTemplate(oldName, newName);
+    if (code != MDL_OK)
+        return code;
+    const auto it = m_parser->FindIniSection(from);
+    m_parser->RemoveSectionFromSectionsGroup(it);
+    m_parser->RenameIniSection(from, to);
+    m_parser->AddSectionIntoSectionsGroup(m_parser->FindIniSection(to));
+    TemplatesEdited();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RenameMarginTemplate(const std::vector<std::string>& setNames, const char* oldName,
+                                          const char* newName)
+{
+    if (oldName == nullptr || *oldName == '\0' || newName == nullptr || *newName == '\0' || !ReadsBack(newName, true))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(oldName) > kCodeLength || std::strlen(newName) > kCodeLength)
+        return MDL_TEMPLATE_CODE_TOO_LONG;
+    const auto& templates = m_parser->GetMarginTemplateSettings();
+    if (m_useClientSettingsProfiles && !IsValidProfile(newName))
+    {
+        const std::string* description = TIniParser::FindParam(
+            m_parser->SectionOf(TemplateSectionName(ettMarginTemplate, oldName)), TIniParser::ipcTemplateDescription);
+        if (description != nullptr && !description->empty())
+            return MDL_NOT_A_PROFILE_NUMBER;
+    }
+    if (templates.count(newName) != 0)
+        return MDL_ALREADY_EXISTS;
+    if (templates.count(oldName) == 0)
+        return MDL_TEMPLATE_MISSING;
+    // Every section that takes the new name, checked before any moves.
+    std::vector<std::pair<std::string, std::string>> renames;
+    const std::string from = TemplateSectionName(ettMarginTemplate, oldName);
+    const std::string to = TemplateSectionName(ettMarginTemplate, newName);
+    for (const std::string& section : TemplateSections(from))
+        renames.emplace_back(section, to + section.substr(from.size()));
+    const std::string cl = PartText(TIniParser::pisccl);
+    const std::string sets = PartText(TIniParser::pisc_SetOfInstruments_);
+    const std::string tail = PartText(TIniParser::pisc_Template);
+    for (const std::string& set : setNames)
+    {
+        const std::string setSection = cl + oldName + sets + set + tail;
+        if (m_parser->IsSectionExist(setSection))
+            renames.emplace_back(setSection, cl + newName + sets + set + tail);
+    }
+    const bool sameTemplate = StrUpper(oldName) == StrUpper(newName);
+    if (!sameTemplate)
+        for (const auto& [oldSection, newSection] : renames)
+            if (m_parser->IsSectionExist(newSection))
+                return MDL_ALREADY_EXISTS;
+    m_clientMarginCache->RenameParsedTemplate(oldName, newName);
+    for (const auto& [oldSection, newSection] : renames)
+    {
+        m_parser->RemoveSectionFromSectionsGroup(m_parser->FindIniSection(oldSection));
+        m_parser->RenameIniSection(oldSection, newSection);
+        m_parser->AddSectionIntoSectionsGroup(m_parser->FindIniSection(newSection));
+    }
+    TemplatesEdited();
+    return MDL_OK;
+}
+
+// ---- Lists of templates and client sections ----
+
+int32_t TStorageHub::GetListOfTemplates(MDL_Array<char*>** out, const char* suffix)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const std::string cl = PartText(TIniParser::pisccl);
+    const std::string end = suffix;
+    std::vector<std::string> names;
+    for (const auto& [name, section] : m_parser->GetSections())
+        if (name.size() > cl.size() + end.size() && StartsWith(name, cl) && EndsWith(name, end))
+            names.push_back(name.substr(cl.size(), name.size() - cl.size() - end.size()));
+    std::vector<uint64_t> sizes;
+    for (const std::string& name : names)
+        sizes.push_back(name.size() + 1);
+    if (names.empty())
+        return m_memory.ConstructArrayStringsWithZeroElems(out);
+    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
+    if (made != MDL_OK)
+        return made;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        std::memcpy((*out)->items[i], names[i].c_str(), names[i].size() + 1);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetListOfClientTemplates(MDL_Array<char*>** out)
+{
+    return GetListOfTemplates(out, PartText(TIniParser::pisc_Client_Template).c_str());
+}
+
+int32_t TStorageHub::GetListOfMarginTemplates(MDL_Array<char*>** out)
+{
+    return GetListOfTemplates(out, PartText(TIniParser::pisc_Margin_Template).c_str());
+}
+
+int32_t TStorageHub::GetListOfRestrictionTemplates(MDL_Array<char*>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::set<std::string> names;
+    for (const auto& [name, entry] : m_restrictionsCache->GetParsedTemplateSettings())
+        if (!name.empty())
+            names.insert(name);
+    std::vector<uint64_t> sizes;
+    for (const std::string& name : names)
+        sizes.push_back(name.size() + 1);
+    if (names.empty())
+        return m_memory.ConstructArrayStringsWithZeroElems(out);
+    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
+    if (made != MDL_OK)
+        return made;
+    std::size_t i = 0;
+    for (const std::string& name : names)
+        std::memcpy((*out)->items[i++], name.c_str(), name.size() + 1);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetListOfClientSettings(MDL_Array<char*>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::vector<std::string> codes;
+    for (const auto& [code, section] : m_parser->GetClientSettings())
+        codes.push_back(code);
+    if (codes.empty())
+        return MDL_NOT_FOUND;
+    const int32_t made = m_memory.ConstructArrayStrings(out, codes.size(), kCodeLength + 1);
+    if (made != MDL_OK)
+        return made;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+    {
+        std::memset((*out)->items[i], 0, kCodeLength + 1);
+        std::memcpy((*out)->items[i], codes[i].data(), std::min(codes[i].size(), kCodeLength));
+    }
+    return MDL_OK;
+}
+
+// ---- Client lists ----
+
+bool TStorageHub::IsClientInKind(ETemplateType type, const std::string& clientCode, const std::string& except) const
+{
+    const std::string suffix = TemplateSuffix(type);
+    const std::string exceptUp = StrUpper(except);
+    const std::string exceptKinds = exceptUp + TIniParser::GetPartIniSectCodeUp(TIniParser::pisc_LimitKind_);
+    for (const auto& [name, section] : m_parser->GetSections())
+    {
+        if (name.find(suffix) == std::string::npos)
+            continue;
+        const std::string upper = StrUpper(name);
+        if (!except.empty() && (upper == exceptUp || StartsWith(upper, exceptKinds)))
+            continue;
+        if (ReadClientList(&section).count(clientCode) != 0)
+            return true;
+    }
+    return false;
+}
+
+int32_t TStorageHub::AddItemToTemplateClients(ETemplateType type, const char* name, const char* clientCode)
+{
+    if (name == nullptr || *name == '\0')
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckClientCode(clientCode); checked != MDL_OK)
+        return checked;
+    const std::string section = TemplateSectionName(type, name);
+    if (section.empty())
+        return MDL_TEMPLATE_MISSING;
+    const bool missing = !m_parser->IsSectionExist(section);
+    if (missing)
+    {
+        if (!CreatedOnAdd(type))
+            return MDL_TEMPLATE_MISSING;
+        // The template is made only once the client is known to fit in.
+        if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+            return checked;
+    }
+    if (IsClientInKind(type, clientCode, std::string()))
+        return MDL_ALREADY_EXISTS;
+    if (missing)
+    {
+        const int32_t made = type == ettRestrictionTemplate ? AddRestrictionTemplate(name) : AddTemplate(name, type);
+        if (made != MDL_OK)
+            return made;
+    }
+    std::set<std::string> codes = ReadClientList(m_parser->SectionOf(section));
+    codes.insert(clientCode);
+    const int32_t code = SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(type, name, TIniParser::ipcClients,
+                                                                                    ListToString(codes, ","));
+    RefileSection(section);
+    TemplatesEdited();
+    return code;
+}
+
+int32_t TStorageHub::RemoveItemFromTemplateClients(ETemplateType type, const char* name, const char* clientCode)
+{
+    if (name == nullptr || *name == '\0')
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckClientCode(clientCode); checked != MDL_OK)
+        return checked;
+    const std::string section = TemplateSectionName(type, name);
+    if (section.empty() || !m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    std::set<std::string> codes = ReadClientList(m_parser->SectionOf(section));
+    if (codes.erase(clientCode) == 0)
+        return MDL_NOT_FOUND;
+    const int32_t code = SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(type, name, TIniParser::ipcClients,
+                                                                                    ListToString(codes, ","));
+    RefileSection(section);
+    TemplatesEdited();
+    return code;
+}
+
+int32_t TStorageHub::MoveItemBetweenTemplatesClients(ETemplateType type, const char* from, const char* to,
+                                                     const char* clientCode)
+{
+    if (from == nullptr || *from == '\0' || to == nullptr || *to == '\0')
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckClientCode(clientCode); checked != MDL_OK)
+        return checked;
+    const std::string source = TemplateSectionName(type, from);
+    const std::string target = TemplateSectionName(type, to);
+    if (target.empty() || !m_parser->IsSectionExist(target) || !m_parser->IsSectionExist(source))
+        return MDL_TEMPLATE_MISSING;
+    if (ReadClientList(m_parser->SectionOf(source)).count(clientCode) == 0)
+        return MDL_NOT_FOUND;
+    // The target must take the client before the source lets it go.
+    if (IsClientInKind(type, clientCode, source))
+        return MDL_ALREADY_EXISTS;
+    const int32_t removed = RemoveItemFromTemplateClients(type, from, clientCode);
+    if (removed != MDL_OK)
+        return removed;
+    return AddItemToTemplateClients(type, to, clientCode);
+}
+
+int32_t TStorageHub::GetItemsFromTemplateClients(ETemplateType type, const char* name, MDL_Array<char*>** out)
+{
+    if (name == nullptr || *name == '\0' || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const std::string section = TemplateSectionName(type, name);
+    if (section.empty() || !m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    const std::set<std::string> codes = ShortCodes(ReadClientList(m_parser->SectionOf(section)));
+    return ConstructAndFillArrayStringsFromElemList(m_memory, out, codes, codes.size(), kCodeLength + 1);
+}
+
+int32_t TStorageHub::SetItemsToTemplateClients(ETemplateType type, const char* name, const MDL_Array<char*>* codes)
+{
+    if (name == nullptr || *name == '\0' || codes == nullptr || (codes->count != 0 && codes->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    const std::string section = TemplateSectionName(type, name);
+    if (section.empty() || !m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    std::set<std::string> list;
+    for (uint64_t i = 0; i < codes->count; ++i)
+    {
+        const char* code = codes->items[i];
+        if (code != nullptr && *code == '\0')
+            continue;
+        if (const int32_t checked = CheckClientCode(code); checked != MDL_OK)
+            return checked;
+        list.insert(code);
+    }
+    const int32_t code = SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(type, name, TIniParser::ipcClients,
+                                                                                    ListToString(list, ","));
+    RefileSection(section);
+    TemplatesEdited();
+    return code;
+}
+
+// The client-list calls of the kinds that callers assign clients to.
+#define HUB_CLIENT_LIST_CALLS(kind, word)                                                                              \
+    int32_t TStorageHub::AddItemTo##word##TemplateClients(const char* name, const char* clientCode)                    \
+    {                                                                                                                  \
+        return AddItemToTemplateClients(kind, name, clientCode);                                                       \
+    }                                                                                                                  \
+    int32_t TStorageHub::RemoveItemFrom##word##TemplateClients(const char* name, const char* clientCode)               \
+    {                                                                                                                  \
+        return RemoveItemFromTemplateClients(kind, name, clientCode);                                                  \
+    }                                                                                                                  \
+    int32_t TStorageHub::MoveItemBetween##word##TemplateClients(const char* from, const char* to,                      \
+                                                                const char* clientCode)                                \
+    {                                                                                                                  \
+        return MoveItemBetweenTemplatesClients(kind, from, to, clientCode);                                            \
+    }                                                                                                                  \
+    int32_t TStorageHub::GetItemsFrom##word##TemplateClients(const char* name, MDL_Array<char*>** out)                 \
+    {                                                                                                                  \
+        return GetItemsFromTemplateClients(kind, name, out);                                                           \
+    }                                                                                                                  \
+    int32_t TStorageHub::SetItemsTo##word##TemplateClients(const char* name, const MDL_Array<char*>* codes)            \
+    {                                                                                                                  \
+        return SetItemsToTemplateClients(kind, name, codes);                                                           \
+    }
+HUB_CLIENT_LIST_CALLS(ettClientTemplate, Client)
+HUB_CLIENT_LIST_CALLS(ettMarginTemplate, Margin)
+HUB_CLIENT_LIST_CALLS(ettRestrictionTemplate, Restriction)
+#undef HUB_CLIENT_LIST_CALLS
+
+// ---- Leverage lists ----
+
+int32_t TStorageHub::SetIncludeClientsWithLeverage(const std::string& section, ETemplateType type,
+                                                   const MDL_Array<double>* leverages)
+{
+    if (leverages == nullptr || (leverages->count != 0 && leverages->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    std::vector<std::string> written;
+    for (uint64_t i = 0; i < leverages->count; ++i)
+    {
+        const double leverage = leverages->items[i];
+        if (leverage < -0.001 || std::isnan(leverage) || std::isinf(leverage))
+            return MDL_INVALID_ARGUMENT;
+        const std::string text = LeverageText(leverage);
+        if (std::find(written.begin(), written.end(), text) != written.end())
+            return MDL_INVALID_ARGUMENT;
+        written.push_back(text);
+    }
+    if (!m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    std::vector<std::string> targets{m_parser->FindIniSection(section)->first};
+    if (type == ettMarginTemplate)
+    {
+        const std::string limitKinds = section + PartText(TIniParser::pisc_LimitKind_);
+        for (const auto& [name, parameters] : m_parser->GetSections())
+            if (StartsWith(name, limitKinds))
+                targets.push_back(name);
+    }
+    const std::string& key = Key(TIniParser::ipcIncludeClientsWithLeverage);
+    if (!written.empty())
+    {
+        const std::string suffix = TemplateSuffix(type);
+        for (const auto& [name, parameters] : m_parser->GetSections())
+        {
+            if (name.size() <= suffix.size() || !EndsWith(name, suffix) ||
+                std::find(targets.begin(), targets.end(), name) != targets.end())
+                continue;
+            const std::string* value = TIniParser::FindParam(&parameters, key);
+            if (value == nullptr)
+                continue;
+            for (const std::string& other : BoardListToVector(value->c_str(), ',', true))
+                if (std::find(written.begin(), written.end(), other) != written.end())
+                    return MDL_ALREADY_EXISTS;
+        }
+    }
+    for (const std::string& name : targets)
+    {
+        const auto it = m_parser->FindIniSection(name);
+        if (written.empty())
+            it->second.erase(key);
+        else
+            m_parser->SetIniParam(it, key, ListToString(written, ","));
+    }
+    RefileSection(section);
+    TemplatesEdited();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetIncludeClientsWithLeverageToClientTemplate(const char* name, const MDL_Array<double>* leverages)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    return SetIncludeClientsWithLeverage(TemplateSectionName(ettClientTemplate, name), ettClientTemplate, leverages);
+}
+
+int32_t TStorageHub::SetIncludeClientsWithLeverageToMarginTemplate(const char* name, const MDL_Array<double>* leverages)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    return SetIncludeClientsWithLeverage(TemplateSectionName(ettMarginTemplate, name), ettMarginTemplate, leverages);
+}
+
+int32_t TStorageHub::SetIncludeClientsWithLeverageToRestrictionTemplate(const char* name,
+                                                                        const MDL_Array<double>* leverages)
+{
+    // Without a name there is no section to write.
+    return SetIncludeClientsWithLeverage(TemplateSectionName(ettRestrictionTemplate, name == nullptr ? "" : name),
+                                         ettRestrictionTemplate, leverages);
+}
+
+int32_t TStorageHub::GetIncludeClientsWithLeverage(const std::string& section, MDL_Array<double>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* parameters = m_parser->SectionOf(section);
+    if (parameters == nullptr)
+        return MDL_TEMPLATE_MISSING;
+    std::vector<double> values;
+    if (const std::string* value = TIniParser::FindParam(parameters, TIniParser::ipcIncludeClientsWithLeverage))
+        for (const std::string& item : SplitCodesOf(*value))
+            values.push_back(StrToDouble(item.c_str()));
+    MDL_Array<double>* list = m_memory.ConstructArrayDoubleNumbers(values.size());
+    std::copy(values.begin(), values.end(), list->items);
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetIncludeClientsWithLeverageFromClientTemplate(const char* name, MDL_Array<double>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    return GetIncludeClientsWithLeverage(TemplateSectionName(ettClientTemplate, name), out);
+}
+
+int32_t TStorageHub::GetIncludeClientsWithLeverageFromMarginTemplate(const char* name, MDL_Array<double>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    return GetIncludeClientsWithLeverage(TemplateSectionName(ettMarginTemplate, name), out);
+}
+
+int32_t TStorageHub::GetIncludeClientsWithLeverageFromRestrictionTemplate(const char* name, MDL_Array<double>** out)
+{
+    if (out == nullptr || name == nullptr || *name == '\0')
+        return MDL_INVALID_ARGUMENT;
+    return GetIncludeClientsWithLeverage(TemplateSectionName(ettRestrictionTemplate, name), out);
+}
+
+// ---- Descriptions ----
+
+int32_t TStorageHub::GetTemplateDescription(ETemplateType type, const char* name, char** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    std::string description;
+    if (type == ettClientTemplate)
+    {
+        const TClientSecurityRestrictions* record = m_securityRestrictionsCache->GetTemplateSettings(name);
+        if (record == nullptr)
+            return MDL_TEMPLATE_MISSING;
+        description = record->m_templateDescription;
+    }
+    else if (type == ettMarginTemplate)
+    {
+        TClientMarginRestrictions* settings = m_clientMarginCache->GetTemplateSettings(name);
+        const auto body = settings == nullptr ? TClientMarginRestrictions::TMap::iterator() : settings->find(0);
+        if (settings == nullptr || body == settings->end())
+            return MDL_TEMPLATE_MISSING;
+        description = body->second.m_templateDescription;
+    }
+    else
+    {
+        if (!m_restrictionsCache->IsTemplateExist(name))
+            return MDL_TEMPLATE_MISSING;
+        const std::string* value = TIniParser::FindParam(
+            m_parser->SectionOf(TemplateSectionName(ettRestrictionTemplate, name)), TIniParser::ipcTemplateDescription);
+        if (value != nullptr)
+            description = *value;
+    }
+    if (description.empty())
+        return MDL_NOT_FOUND;
+    return HandOutText(description, kDescriptionLength + 1, out);
+}
+
+int32_t TStorageHub::SetTemplateDescription(ETemplateType type, const char* name, const char* description)
+{
+    if (description == nullptr || *description == '\0' || !ReadsBack(description, false))
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    if (std::strlen(description) > kDescriptionLength)
+        return MDL_DESCRIPTION_TOO_LONG;
+    if (m_useClientSettingsProfiles && !IsValidProfile(name))
+        return MDL_NOT_A_PROFILE_NUMBER;
+    const std::string section = TemplateSectionName(type, name);
+    if (type == ettClientTemplate)
+    {
+        TClientSecurityRestrictions* record = m_securityRestrictionsCache->GetTemplateSettings(name);
+        if (record == nullptr)
+            return MDL_TEMPLATE_MISSING;
+        record->m_templateDescription = description;
+    }
+    else if (type == ettMarginTemplate)
+    {
+        TClientMarginRestrictions* settings = m_clientMarginCache->GetTemplateSettings(name);
+        const auto body = settings == nullptr ? TClientMarginRestrictions::TMap::iterator() : settings->find(0);
+        if (settings == nullptr || body == settings->end())
+            return MDL_TEMPLATE_MISSING;
+        body->second.m_templateDescription = description;
+    }
+    else
+    {
+        const auto entry = m_restrictionsCache->GetTemplateIterator(name);
+        if (!m_restrictionsCache->IsTemplateExist(entry) || entry->second.m_section == nullptr)
+            return MDL_TEMPLATE_MISSING;
+        if (TRestrictions* record = m_restrictionsCache->GetTemplateSettings(name))
+            record->m_templateDescription = description;
+    }
+    const auto it = m_parser->FindIniSection(section);
+    if (m_parser->IsSectionExist(it))
+    {
+        m_parser->SetIniParam(it, Key(TIniParser::ipcTemplateDescription), std::string(description));
+        RefileSection(section);
+    }
+    return MDL_OK;
+}
+
+#define HUB_DESCRIPTION_CALLS(kind, word)                                                                              \
+    int32_t TStorageHub::GetTemplateDescriptionFrom##word##Template(const char* name, char** out)                      \
+    {                                                                                                                  \
+        return GetTemplateDescription(kind, name, out);                                                                \
+    }                                                                                                                  \
+    int32_t TStorageHub::SetTemplateDescriptionTo##word##Template(const char* name, const char* description)           \
+    {                                                                                                                  \
+        return SetTemplateDescription(kind, name, description);                                                        \
+    }
+HUB_DESCRIPTION_CALLS(ettClientTemplate, Client)
+HUB_DESCRIPTION_CALLS(ettMarginTemplate, Margin)
+HUB_DESCRIPTION_CALLS(ettRestrictionTemplate, Restriction)
+#undef HUB_DESCRIPTION_CALLS
+
+// ---- The template a client or a leverage finds ----
+
+int32_t TStorageHub::GetTemplateClientSectionName(double leverage, const char* clientCode, std::string& out) const
+{
+    if (!MIsLT(leverage, -1e-7))
+    {
+        const auto& byLeverage = m_parser->GetClientTemplateWithLeverageSettings();
+        const auto found = byLeverage.find(GetScaledLeverage(leverage));
+        if (found != byLeverage.end())
+        {
+            out = found->second->first;
+            return MDL_OK;
+        }
+    }
+    const std::string suffix = PartText(TIniParser::pisc_Client_Template);
+    const std::string cl = PartText(TIniParser::pisccl);
+    const std::string section =
+        m_logicParser->TemplateClientSectionEx(clientCode == nullptr ? "" : clientCode, cl, suffix);
+    if (section.size() <= cl.size() + suffix.size())
+        return MDL_TEMPLATE_MISSING;
+    out = section.substr(cl.size(), section.size() - cl.size() - suffix.size());
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetClientTemplateNameByClientCode(const char* clientCode, char** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckClientCode(clientCode); checked != MDL_OK)
+        return checked;
+    std::string name;
+    const int32_t code = GetTemplateClientSectionName(-1, clientCode, name);
+    return code != MDL_OK ? code : HandOutText(name, kCodeLength + 1, out);
+}
+
+int32_t TStorageHub::GetClientTemplateNameByLeverage(double leverage, char** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::string name;
+    const int32_t code = GetTemplateClientSectionName(leverage, "", name);
+    return code != MDL_OK ? code : HandOutText(name, kCodeLength + 1, out);
+}
+
+int32_t TStorageHub::GetTempteClientsSectionName(double leverage, std::string* section) const
+{
+    if (section == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return m_logicParser->GetClientTemplateSectionNameByLeverage(leverage, section) ? MDL_OK : MDL_NOT_FOUND;
+}
+
+bool TStorageHub::CheckCaseForTemplateName(const std::string& sectionName, const std::string& name,
+                                           std::size_t position) const
+{
+    const auto it = m_parser->FindIniSection(sectionName);
+    return m_parser->IsSectionExist(it) && position <= it->first.size() && it->first.substr(position) == name;
+}
+
+void TStorageHub::GetClientTemplateNames(std::vector<TClientTemplateNames>& out) const
+{
+    out.insert(out.end(), m_clientTemplateNames.begin(), m_clientTemplateNames.end());
+}
+
+// ---- Identifiers ----
+
+bool TStorageHub::GetTemplateIDsByTemplateType(ETemplateType type, uint16_t* ids, uint64_t* count, bool* tooSmall,
+                                               bool* none) const
+{
+    switch (type)
+    {
+    case ettClientTemplate:
+        return CopyMapKeysToArray(m_parser->GetClientTemplateSettingsByTemplateID(), ids, count, tooSmall, none);
+    case ettMarginTemplate:
+        return CopyMapKeysToArray(m_parser->GetMarginTemplateSettingsByTemplateID(), ids, count, tooSmall, none);
+    case ettRestrictionTemplate:
+        return CopyMapKeysToArray(m_parser->GetRestrictionTemplateSettingsByTemplateID(), ids, count, tooSmall, none);
+    default:
+        return false;
+    }
+}
+
+bool TStorageHub::GetTemplateInfoByTemplateID(ETemplateType type, uint16_t id, std::string& name,
+                                              std::string& description) const
+{
+    const TSettingsSection* section = nullptr;
+    if (type == ettClientTemplate || type == ettRestrictionTemplate)
+    {
+        const auto& index = type == ettClientTemplate ? m_parser->GetClientTemplateSettingsByTemplateID()
+                                                      : m_parser->GetRestrictionTemplateSettingsByTemplateID();
+        const auto found = index.find(id);
+        if (found == index.end())
+            return false;
+        name = found->second->first;
+        section = found->second->second;
+    }
+    else if (type == ettMarginTemplate)
+    {
+        const auto& index = m_parser->GetMarginTemplateSettingsByTemplateID();
+        const auto found = index.find(id);
+        if (found == index.end())
+            return false;
+        name = found->second->first;
+        const auto base = found->second->second.find(0);
+        if (base == found->second->second.end())
+            return true;
+        section = base->second;
+    }
+    else
+    {
+        return false;
+    }
+    const std::string* value = TIniParser::FindParam(section, TIniParser::ipcTemplateDescription);
+    description = value == nullptr ? std::string() : *value;
+    return true;
+}
+
+bool TStorageHub::GetClientTemplateSectionBody(ETemplateType type, uint16_t id, std::string& out) const
+{
+    std::string name;
+    std::string description;
+    if (!GetTemplateInfoByTemplateID(type, id, name, description))
+        return false;
+    std::vector<std::string> sections;
+    if (type == ettMarginTemplate)
+    {
+        for (const auto& [limitKind, section] : m_parser->GetMarginTemplateSettings().find(name)->second)
+        {
+            std::string sectionName;
+            TIniParser::GetMarginTemplateSectionCode(&sectionName, name, limitKind);
+            sections.push_back(sectionName);
+        }
+    }
+    else
+    {
+        sections.push_back(TemplateSectionName(type, name));
+    }
+    std::string text;
+    for (const std::string& sectionName : sections)
+    {
+        const auto it = m_parser->FindIniSection(sectionName);
+        if (!m_parser->IsSectionExist(it))
+            continue;
+        text += "[" + it->first + "]\n";
+        for (const auto& [key, value] : it->second)
+            text += key + "=" + value + "\n";
+    }
+    out = text;
+    return true;
+}
+
+// ---- Template keys ----
+
+int32_t TStorageHub::SetTemplateFlag(const std::string& section, TIniParser::EIniParamCodeNum param, bool value)
+{
+    const auto it = m_parser->FindOrCreateIniSection(section);
+    if (value)
+        m_parser->SetIniParam(it, Key(param), std::string("1"));
+    else
+        it->second.erase(Key(param));
+    TemplatesEdited();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetTemplateFlag(const std::string& section, TIniParser::EIniParamCodeNum param, bool* out,
+                                     int32_t missing) const
+{
+    const TSection* parameters = m_parser->SectionOf(section);
+    if (parameters == nullptr)
+        return missing;
+    const std::string* value = TIniParser::FindParam(parameters, param);
+    if (value == nullptr)
+    {
+        *out = false;
+        return MDL_OK;
+    }
+    if (*value != "1")
+        return MDL_NOT_COMPLETED;
+    *out = true;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetHighRiskLevelClientsToMarginTemplate(const char* name, bool value)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    return SetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::ipcHighRiskLevelClients, value);
+}
+
+int32_t TStorageHub::GetHighRiskLevelClientsFromMarginTemplate(const char* name, bool* out)
+{
+    if (name == nullptr || *name == '\0' || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return GetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::ipcHighRiskLevelClients, out,
+                           MDL_NOT_FOUND);
+}
+
+int32_t TStorageHub::SetUseGlobalSetsInMarginCalculationToMarginTemplate(const char* name, bool value)
+{
+    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+        return checked;
+    return SetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::ipcUseGlobalSets, value);
+}
+
+int32_t TStorageHub::GetUseGlobalSetsInMarginCalculationFromMarginTemplate(const char* name, bool* out)
+{
+    if (name == nullptr || *name == '\0' || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return GetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::ipcUseGlobalSets, out,
+                           MDL_TEMPLATE_MISSING);
+}
+
+int32_t TStorageHub::SetQualifiedInvestorsToRestrictionTemplate(const char* name, bool value)
+{
+    if (name == nullptr || *name == '\0')
+        return MDL_INVALID_ARGUMENT;
+    if (!m_restrictionsCache->IsTemplateExist(name))
+        return MDL_TEMPLATE_MISSING;
+    if (TRestrictions* record = m_restrictionsCache->GetTemplateSettings(name))
+        record->m_qualifiedInvestors = value;
+    return SetTemplateFlag(TemplateSectionName(ettRestrictionTemplate, name), TIniParser::ipcQualifiedInvestors, value);
+}
+
+int32_t TStorageHub::SetUseSetsForNonTemplateClientsToGlobal(bool value)
+{
+    const auto general = GeneralSection();
+    if (value)
+        m_parser->SetIniParam(general, Key(TIniParser::ipcUseSetsForNonTemplateClients), std::string("1"));
+    else
+        general->second.erase(Key(TIniParser::ipcUseSetsForNonTemplateClients));
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddUserSettings(int userId)
+{
+    const std::string section = PartText(TIniParser::piscu) + std::to_string(userId);
+    if (m_parser->IsSectionExist(section))
+        return MDL_ALREADY_EXISTS;
+    m_parser->AddIniSection(section, TSettingsSection());
+    TemplatesEdited();
+    return MDL_OK;
+}
+} // namespace DL
