@@ -187,3 +187,54 @@ private:
 #define HUB_CALL_PARAMS(...) HUB_CALL_MAP(HUB_CALL_PARAM_, __VA_ARGS__)
 #define HUB_CALL_ARGS(...) HUB_CALL_MAP(HUB_CALL_ARG_, __VA_ARGS__)
 #define HUB_CALL_TYPES(...) HUB_CALL_MAP(HUB_CALL_TYPE_, __VA_ARGS__)
+
+// ---- Restrictions family ----
+namespace DL::HubCallShapes
+{
+// A list of codes handed in: "null" passes a null list, "\"\"" a list of no
+// codes, anything else the codes split at ",".
+struct InCodes
+{
+    using Param = const MDL_Array<char*>*;
+    struct Slot
+    {
+        std::vector<std::string> codes;
+        std::vector<char*> pointers;
+        MDL_Array<char*> list{0, nullptr};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot);
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        for (std::string& code : slot.codes)
+            slot.pointers.push_back(code.data());
+        slot.list.count = slot.pointers.size();
+        slot.list.items = slot.pointers.empty() ? nullptr : slot.pointers.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// (security, side) records handed out: written as "code:side" joined by ",".
+struct OutSecuritiesBySide
+{
+    using Param = MDL_Array<MDL_SecurityBySide>**;
+    struct Slot
+    {
+        MDL_Array<MDL_SecurityBySide>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot);
+};
+} // namespace DL::HubCallShapes

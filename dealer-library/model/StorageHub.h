@@ -49,6 +49,7 @@ class TBoardTariffTable;
 struct TClientSecurityRestrictions;
 struct TClientMarginRestrictionsBody;
 struct TRestrictions;
+struct TSideToClassListWithAll;
 
 struct TClientCommSettings;
 
@@ -624,7 +625,10 @@ private:
 #define HUB_CLIENT_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
 #define HUB_MARGIN_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientMarginRestrictionsBody)
 #define HUB_MARGIN_TEMPLATE_RENDER_AGAIN(key, member)
-#define HUB_RESTRICTION_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TRestrictions)
+#define HUB_RESTRICTION_TEMPLATE_Landed(member)
+#define HUB_RESTRICTION_TEMPLATE_Pending(member) HUB_TEMPLATE_PLACEHOLDER(member, TRestrictions)
+#define HUB_RESTRICTION_TEMPLATE_Empty(member) HUB_TEMPLATE_PLACEHOLDER(member, TRestrictions)
+#define HUB_RESTRICTION_TEMPLATE_RENDER(key, member, state) HUB_RESTRICTION_TEMPLATE_##state(member)
 #define HUB_Landed_PARSE(member)
 #define HUB_Pending_PARSE(member)                                                                                      \
     void member(const TSection& section)                                                                               \
@@ -639,6 +643,9 @@ private:
 #undef HUB_Pending_PARSE
 #undef HUB_Landed_PARSE
 #undef HUB_RESTRICTION_TEMPLATE_RENDER
+#undef HUB_RESTRICTION_TEMPLATE_Empty
+#undef HUB_RESTRICTION_TEMPLATE_Pending
+#undef HUB_RESTRICTION_TEMPLATE_Landed
 #undef HUB_MARGIN_TEMPLATE_RENDER_AGAIN
 #undef HUB_MARGIN_TEMPLATE_RENDER
 #undef HUB_CLIENT_TEMPLATE_RENDER

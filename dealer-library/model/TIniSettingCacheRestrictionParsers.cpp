@@ -105,9 +105,11 @@ void TCacheOfRestrictions::ParseSecurityRestricted(std::map<std::string, TSideTo
     TRowListWithAll& list = map[items[0]].m_bySide[side];
     if (standsForAll(codes))
     {
+        // A marked list holds nothing else, as it is written back.
         list.isAll = true;
+        list.rows.clear();
     }
-    else if (list.rows.empty())
+    else if (!list.isAll && list.rows.empty())
     {
         list.rows = codes;
     }
@@ -129,9 +131,11 @@ void TCacheOfRestrictions::ParseSecurityAllowed(std::map<std::string, TClassList
     TClassListWithAll& list = map[items[0]];
     if (standsForAll(codes))
     {
+        // A marked list holds nothing else, as it is written back.
         list.isAll = true;
+        list.rows.clear();
     }
-    else if (list.rows.empty())
+    else if (!list.isAll && list.rows.empty())
     {
         list.rows = codes;
     }
