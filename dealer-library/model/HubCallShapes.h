@@ -237,4 +237,37 @@ struct OutSecuritiesBySide
     static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
     static std::string Write(const Slot& slot);
 };
+
+// Records handed out, written by Writer joined by Join.
+template <class Record, std::string (*Writer)(const Record&), char Join>
+struct OutRecords
+{
+    using Param = MDL_Array<Record>**;
+    struct Slot
+    {
+        MDL_Array<Record>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : std::string(1, Join)) + Writer(slot.records->items[i]);
+        return text;
+    }
+};
+// "class:side".
+std::string WriteClassBySide(const MDL_ClassBySide& record);
+// "code{A=terms;B=terms;S=terms}" with the sides in use only, the terms
+// joined by "," (-1: any term).
+std::string WriteProhibitRepoTerms(const MDL_ProhibitREPOByFirstPartSideAndTerm& record);
+using OutClassesBySide = OutRecords<MDL_ClassBySide, WriteClassBySide, ','>;
+using OutProhibitRepoTerms = OutRecords<MDL_ProhibitREPOByFirstPartSideAndTerm, WriteProhibitRepoTerms, ' '>;
 } // namespace DL::HubCallShapes

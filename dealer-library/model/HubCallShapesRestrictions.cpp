@@ -35,4 +35,26 @@ std::string OutSecuritiesBySide::Write(const Slot& slot)
     }
     return text;
 }
+std::string WriteClassBySide(const MDL_ClassBySide& record)
+{
+    return std::string(record.classCode) + ":" + std::to_string(record.side);
+}
+
+std::string WriteProhibitRepoTerms(const MDL_ProhibitREPOByFirstPartSideAndTerm& record)
+{
+    std::string text = std::string(record.secCode) + "{";
+    const std::pair<const char*, const MDL_REPOBySideToTerm*> sides[] = {
+        {"A", &record.termByAny}, {"B", &record.termByBuy}, {"S", &record.termBySell}};
+    bool first = true;
+    for (const auto& [name, side] : sides)
+    {
+        if (!side->isSideUsed || side->maxTerm == nullptr)
+            continue;
+        text += (first ? "" : ";") + std::string(name) + "=";
+        first = false;
+        for (uint64_t i = 0; i < side->maxTerm->count; ++i)
+            text += (i == 0 ? "" : ",") + std::to_string(side->maxTerm->items[i]);
+    }
+    return text + "}";
+}
 } // namespace DL::HubCallShapes

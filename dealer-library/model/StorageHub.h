@@ -50,6 +50,8 @@ struct TClientSecurityRestrictions;
 struct TClientMarginRestrictionsBody;
 struct TRestrictions;
 struct TSideToClassListWithAll;
+struct TSideToRepoTermAndClassList;
+struct TSideToSecListWithAll;
 
 struct TClientCommSettings;
 

@@ -152,3 +152,107 @@ TEST(HubRestrictedSecurities, RenderersWriteByTypeAndSide)
     hub.SettingToStrSecurityRestricted(&text, TIniParser::estClient, nullptr, &set, false);
     EXPECT_EQ(text, "");
 }
+
+TEST(HubProhibitRepo, EntriesAddedWithoutTheSectionCanBeCleared)
+{
+    TStorageHub hub{std::string()};
+    EXPECT_EQ(hub.AddItemToGlobalProhibitRepoByFirstPartSideAndTerm("SBER", 0, ' ', 1, 30, "TQBR"), MDL_OK);
+    EXPECT_TRUE(Holds(Saved(hub), "SBER,,30=TQBR"));
+    EXPECT_EQ(hub.RemoveAllFromProhibitREPOByFirstPartSideAndTermGlobal(0), MDL_OK);
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(saved.find("ProhibitREPO"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("SBER"), std::string::npos) << saved;
+    MDL_Array<MDL_ProhibitREPOByFirstPartSideAndTerm>* list = nullptr;
+    EXPECT_EQ(hub.GetInstrumentListFromProhibitREPOByFirstPartSideAndTermGlobal(0, &list), MDL_NOT_FOUND);
+}
+
+TEST(HubProhibitRepo, MarksOfATermAndOfEveryTermHoldNoClasses)
+{
+    TStorageHub hub{std::string("[ProhibitREPOByFirstPartSideAndTerm]\nSBER,,30=TQBR\nSBER=EQBR\n")};
+    EXPECT_EQ(hub.AddItemToGlobalProhibitRepoByFirstPartSideAndTerm("SBER", 0, ' ', 1, 30, "<ALL>"), MDL_OK);
+    EXPECT_EQ(hub.AddItemToGlobalProhibitRepoByFirstPartSideAndTerm("SBER", 0, ' ', 1, 30, "SMAL"), MDL_ALREADY_EXISTS);
+    EXPECT_EQ(hub.AddItemToGlobalProhibitRepoByFirstPartSideAndTerm("SBER", 0, ' ', 0, 0, "<ALL>"), MDL_OK);
+    EXPECT_EQ(hub.AddItemToGlobalProhibitRepoByFirstPartSideAndTerm("SBER", 0, ' ', 0, 0, "<ALL>"), MDL_ALREADY_EXISTS);
+    const std::string saved = Saved(hub);
+    EXPECT_TRUE(Holds(saved, "SBER,,30=<ALL>")) << saved;
+    EXPECT_TRUE(Holds(saved, "SBER=<ALL>")) << saved;
+    TStorageHub again{saved};
+    EXPECT_EQ(Saved(again), saved);
+    // Taking the mark away leaves nothing behind it.
+    EXPECT_EQ(again.RemoveItemFromGlobalProhibitRepoByFirstPartSideAndTerm("SBER", 0, ' ', 0, 0, "<ALL>"), MDL_OK);
+    MDL_Array<char*>* out = nullptr;
+    ASSERT_EQ(again.GetItemFromGlobalProhibitRepoByFirstPartSideAndTerm("SBER", 0, ' ', 0, 0, &out), MDL_OK);
+    EXPECT_TRUE(Taken(again, out).empty());
+}
+
+namespace
+{
+struct RepoQuestion
+{
+    const char* what;
+    const char* classCode;
+    const char* secCode;
+    char side;
+    unsigned short term;
+    unsigned long flags;
+    bool prohibited;
+    int32_t code = MDL_OK;
+};
+} // namespace
+
+TEST(HubProhibitRepo, SoftQuestionByTermAndFlags)
+{
+    TStorageHub hub{std::string("[Soft_ProhibitREPOByFirstPartSideAndTerm]\n"
+                                "SBER,,30=TQBR\n"
+                                "GAZP,B=EQBR\n"
+                                "<ALL>,S=SMAL\n"
+                                "LKOH,S,7=<ALL>\n")};
+    const DL::TClientSettingsData context(std::nullopt, 0, "C9", 0);
+    const RepoQuestion questions[] = {
+        {"above the term", "TQBR", "SBER", 'B', 31, 0x80, true},
+        {"no term is above every term", "TQBR", "SBER", 'B', 0, 0x80, true},
+        {"at the term", "TQBR", "SBER", 'B', 30, 0x80, false},
+        {"below the term", "TQBR", "SBER", 'S', 29, 0x80, false},
+        {"terms need their flag", "TQBR", "SBER", 'B', 31, 0x40, false},
+        {"the other flag of terms", "TQBR", "SBER", 'B', 31, 0x1000, true},
+        {"no flag, no question", "EQBR", "GAZP", 'B', 0, 0, false},
+        {"classes at any term", "EQBR", "GAZP", 'B', 0, 0x40, true},
+        {"the buy list only", "EQBR", "GAZP", 'S', 0, 0x40, false},
+        {"every security", "SMAL", "ANY", 'S', 0, 0x40, true},
+        {"a term for every class", "XXXX", "LKOH", 'S', 8, 0x80, true},
+        {"at that term", "XXXX", "LKOH", 'S', 7, 0x80, false},
+        {"a bad side", "TQBR", "SBER", 'X', 0, 0x80, true, MDL_INVALID_ARGUMENT},
+        {"a long class", "ABCDEFGHIJKLM", "SBER", 'B', 0, 0x80, true, MDL_CLASS_CODE_TOO_LONG},
+        {"a long security", "TQBR", "ABCDEFGHIJKLM", 'B', 0, 0x80, true, MDL_SECURITY_CODE_TOO_LONG},
+        {"no class", nullptr, "SBER", 'B', 0, 0x80, true, MDL_INVALID_ARGUMENT},
+    };
+    for (const RepoQuestion& q : questions)
+    {
+        bool out = !q.prohibited;
+        EXPECT_EQ(hub.IsSoftProhibitRepoByFirstPartSideAndTerm(&out, context, q.classCode, q.secCode, q.side, q.term, 0,
+                                                               0, q.flags, 0),
+                  q.code)
+            << q.what;
+        EXPECT_EQ(out, q.prohibited) << q.what;
+    }
+    EXPECT_EQ(hub.IsSoftProhibitRepoByFirstPartSideAndTerm(nullptr, context, "TQBR", "SBER", 'B', 0, 0, 0, 0x80, 0),
+              MDL_INVALID_ARGUMENT);
+}
+
+TEST(HubProhibitRepo, TheClientsSoftMapGoesBeforeTheGlobalOne)
+{
+    TStorageHub hub{std::string("[Soft_ProhibitREPOByFirstPartSideAndTerm]\n"
+                                "SBER=TQBR\n"
+                                "[clT1_Restriction_Template]\n"
+                                "Clients=C1\n"
+                                "Soft_ProhibitREPOByFirstPartSideAndTerm_GAZP=TQBR\n")};
+    const DL::TClientSettingsData own(std::nullopt, 0, "C1", 0);
+    const DL::TClientSettingsData other(std::nullopt, 0, "C2", 0);
+    bool out = false;
+    EXPECT_EQ(hub.IsSoftProhibitRepoByFirstPartSideAndTerm(&out, own, "TQBR", "GAZP", 'B', 0, 0, 0, 0x40, 0), MDL_OK);
+    EXPECT_TRUE(out);
+    EXPECT_EQ(hub.IsSoftProhibitRepoByFirstPartSideAndTerm(&out, own, "TQBR", "SBER", 'B', 0, 0, 0, 0x40, 0), MDL_OK);
+    EXPECT_FALSE(out);
+    EXPECT_EQ(hub.IsSoftProhibitRepoByFirstPartSideAndTerm(&out, other, "TQBR", "SBER", 'B', 0, 0, 0, 0x40, 0), MDL_OK);
+    EXPECT_TRUE(out);
+}
