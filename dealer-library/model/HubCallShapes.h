@@ -168,8 +168,8 @@ private:
 // "DL::HubCallShapes::InText::Param a1, DL::HubCallShapes::OutInt::Param a2",
 // HUB_CALL_ARGS(InText, OutInt) "a1, a2" and HUB_CALL_TYPES(InText, OutInt)
 // "DL::HubCallShapes::InText, DL::HubCallShapes::OutInt".
-#define HUB_CALL_COUNT(...) HUB_CALL_COUNT_(__VA_ARGS__, 8, 7, 6, 5, 4, 3, 2, 1, 0)
-#define HUB_CALL_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, N, ...) N
+#define HUB_CALL_COUNT(...) HUB_CALL_COUNT_(__VA_ARGS__, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define HUB_CALL_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, N, ...) N
 #define HUB_CALL_CAT(a, b) HUB_CALL_CAT_(a, b)
 #define HUB_CALL_CAT_(a, b) a##b
 #define HUB_CALL_MAP(M, ...) HUB_CALL_CAT(HUB_CALL_MAP_, HUB_CALL_COUNT(__VA_ARGS__))(M, __VA_ARGS__)
@@ -181,6 +181,10 @@ private:
 #define HUB_CALL_MAP_6(M, s1, s2, s3, s4, s5, s6) HUB_CALL_MAP_5(M, s1, s2, s3, s4, s5), M(s6, 6)
 #define HUB_CALL_MAP_7(M, s1, s2, s3, s4, s5, s6, s7) HUB_CALL_MAP_6(M, s1, s2, s3, s4, s5, s6), M(s7, 7)
 #define HUB_CALL_MAP_8(M, s1, s2, s3, s4, s5, s6, s7, s8) HUB_CALL_MAP_7(M, s1, s2, s3, s4, s5, s6, s7), M(s8, 8)
+#define HUB_CALL_MAP_9(M, s1, s2, s3, s4, s5, s6, s7, s8, s9)                                                          \
+    HUB_CALL_MAP_8(M, s1, s2, s3, s4, s5, s6, s7, s8), M(s9, 9)
+#define HUB_CALL_MAP_10(M, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10)                                                    \
+    HUB_CALL_MAP_9(M, s1, s2, s3, s4, s5, s6, s7, s8, s9), M(s10, 10)
 #define HUB_CALL_PARAM_(shape, n) DL::HubCallShapes::shape::Param a##n
 #define HUB_CALL_ARG_(shape, n) a##n
 #define HUB_CALL_TYPE_(shape, n) DL::HubCallShapes::shape
@@ -268,6 +272,9 @@ std::string WriteClassBySide(const MDL_ClassBySide& record);
 // "code{A=terms;B=terms;S=terms}" with the sides in use only, the terms
 // joined by "," (-1: any term).
 std::string WriteProhibitRepoTerms(const MDL_ProhibitREPOByFirstPartSideAndTerm& record);
+// "accounts@hh:mm-hh:mm" ("-" for no accounts; the times only with a period).
+std::string WriteRestrictSecurityRow(const MDL_RestrictSecurityByClass& record);
+using OutRestrictSecurityRows = OutRecords<MDL_RestrictSecurityByClass, WriteRestrictSecurityRow, ' '>;
 using OutClassesBySide = OutRecords<MDL_ClassBySide, WriteClassBySide, ','>;
 using OutProhibitRepoTerms = OutRecords<MDL_ProhibitREPOByFirstPartSideAndTerm, WriteProhibitRepoTerms, ' '>;
 } // namespace DL::HubCallShapes

@@ -1,6 +1,8 @@
 // Text forms of the argument shapes the Restrictions family added.
 #include "HubCallShapes.h"
 
+#include <cstdio>
+
 namespace DL::HubCallShapes
 {
 bool InCodes::Read(const std::string& text, Slot& slot)
@@ -56,5 +58,19 @@ std::string WriteProhibitRepoTerms(const MDL_ProhibitREPOByFirstPartSideAndTerm&
             text += (i == 0 ? "" : ",") + std::to_string(side->maxTerm->items[i]);
     }
     return text + "}";
+}
+std::string WriteRestrictSecurityRow(const MDL_RestrictSecurityByClass& record)
+{
+    std::string text;
+    for (uint64_t i = 0; i < record.lsTradeAccounts.count; ++i)
+        text += (i == 0 ? "" : ",") + std::string(record.lsTradeAccounts.items[i]);
+    if (text.empty())
+        text = "-";
+    if (!record.isPeriodExists)
+        return text;
+    char times[32];
+    std::snprintf(times, sizeof times, "@%02d:%02d-%02d:%02d", record.fromTimeHours, record.fromTimeMinutes,
+                  record.tillTimeHours, record.tillTimeMinutes);
+    return text + times;
 }
 } // namespace DL::HubCallShapes

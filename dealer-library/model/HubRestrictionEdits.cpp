@@ -118,7 +118,7 @@ int32_t MarkedListFromItems(const MDL_Array<char*>* items, const TMarkedListPoli
     }
     if (codes.empty() && !policy.emptyClears)
         return MDL_INVALID_ARGUMENT;
-    list.isAll = codes.count(allCodes()) != 0;
+    list.isAll = policy.allAnywhere ? codes.count(allCodes()) != 0 : codes.size() == 1 && *codes.begin() == allCodes();
     if (list.isAll)
         codes.clear();
     list.rows = std::move(codes);

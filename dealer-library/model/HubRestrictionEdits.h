@@ -22,10 +22,15 @@ struct TMarkedListPolicy
     int32_t tooLong;
     // A list of no codes empties the list (else it is refused with 3).
     bool emptyClears;
+    // "<ALL>" marks the list wherever it stands among the codes (else only
+    // as the one code of the list, and beside others it is a code).
+    bool allAnywhere = true;
 };
 
 inline constexpr TMarkedListPolicy kClassListPolicy{MDL_CLASS_CODE_TOO_LONG, false};
 inline constexpr TMarkedListPolicy kSecurityListPolicy{MDL_SECURITY_CODE_TOO_LONG, true};
+inline constexpr TMarkedListPolicy kTimedSecurityListPolicy{MDL_SECURITY_CODE_TOO_LONG, false, false};
+inline constexpr TMarkedListPolicy kTradeAccountListPolicy{MDL_TRADE_ACCOUNT_TOO_LONG, true, false};
 
 bool IsEmptyText(const char* text);
 // A code the reader reads back as written: no control characters, no

@@ -23,6 +23,7 @@
 #include "ValueTypes.h"
 
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>

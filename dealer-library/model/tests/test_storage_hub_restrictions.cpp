@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "DateTime.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 
@@ -255,4 +256,110 @@ TEST(HubProhibitRepo, TheClientsSoftMapGoesBeforeTheGlobalOne)
     EXPECT_FALSE(out);
     EXPECT_EQ(hub.IsSoftProhibitRepoByFirstPartSideAndTerm(&out, other, "TQBR", "SBER", 'B', 0, 0, 0, 0x40, 0), MDL_OK);
     EXPECT_TRUE(out);
+}
+
+namespace
+{
+std::tm At(int hour, int minute)
+{
+    std::tm time{};
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    return time;
+}
+
+const char kTimes[] = "[RestrictSecurity]\n"
+                      "CLS1_TIME_9:5,18:30=SEC1\n"
+                      "CLS2_TIME_22:00,06:00=SEC1\n"
+                      "CLS3_TRDACC_ACC1=SEC2\n"
+                      "CLS4_TIME_10:00,12:00_TRDACC_ACC1=SEC1\n"
+                      "CLS5=SEC5\n";
+
+struct TimeQuestion
+{
+    const char* classCode;
+    const char* secCode;
+    const char* tradeAccount;
+    int hour;
+    int minute;
+    bool restricted;
+};
+} // namespace
+
+TEST(HubRestrictSecurity, RestrictedInsideItsIntervalBothEndsIncluded)
+{
+    TStorageHub hub{std::string(kTimes)};
+    const TimeQuestion questions[] = {
+        {"CLS2", "SEC1", "ACC9", 23, 15, true}, {"CLS2", "SEC1", "ACC9", 5, 59, true},
+        {"CLS2", "SEC1", "ACC9", 6, 0, true},   {"CLS2", "SEC1", "ACC9", 22, 0, true},
+        {"CLS2", "SEC1", "ACC9", 12, 0, false}, {"CLS2", "SEC2", "ACC9", 23, 15, false},
+        {"CLS1", "SEC1", "ACC9", 9, 4, false},  {"CLS1", "SEC1", "ACC9", 9, 5, true},
+        {"CLS3", "SEC2", "ACC1", 3, 0, true},   {"CLS3", "SEC2", "ACC2", 3, 0, false},
+        {"CLS4", "SEC1", "ACC1", 11, 0, true},  {"CLS4", "SEC1", "ACC2", 11, 0, false},
+        {"NONE", "SEC1", "ACC1", 11, 0, false}, {"CLS1", "SEC1", "ABCDEFGHIJKLM", 12, 0, true},
+        {"CLS1", "SEC1", "", 12, 0, true},      {"CLS1", nullptr, "ACC1", 12, 0, true},
+    };
+    for (const TimeQuestion& q : questions)
+    {
+        const std::tm time = At(q.hour, q.minute);
+        EXPECT_EQ(hub.IsSecurityTimeTrdaccRestricted(q.classCode, q.secCode, q.tradeAccount, &time), q.restricted)
+            << (q.classCode ? q.classCode : "null") << " " << (q.secCode ? q.secCode : "null") << " " << q.tradeAccount
+            << " " << q.hour << ":" << q.minute;
+    }
+    EXPECT_TRUE(hub.IsSecurityTimeTrdaccRestricted("CLS1", "SEC1", "ACC1", nullptr));
+    const std::tm bad = At(12, 60);
+    EXPECT_TRUE(hub.IsSecurityTimeTrdaccRestrictedForUnitTests("NONE", "SEC1", "ACC1", &bad));
+    const std::tm noon = At(12, 0);
+    EXPECT_FALSE(hub.IsSecurityTimeTrdaccRestrictedForUnitTests("NONE", "SEC1", "ACC1", &noon));
+    EXPECT_FALSE(hub.IsSecurityTimeTrdaccRestricted("NONE", "SEC1", "ACC1"));
+    EXPECT_TRUE(hub.IsSecurityTimeTrdaccRestricted("CLS5", "SEC5", "ACC1"));
+}
+
+TEST(HubRestrictSecurity, IntervalsOfASecurity)
+{
+    TStorageHub hub{std::string(kTimes)};
+    std::vector<DL::TTimeInterval> out;
+    EXPECT_EQ(hub.GetTimeFromRestrictSecurity("CLS4", "SEC1", "ACC1", &out), MDL_OK);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(DL::TimeIntervalToStr(out[0]), "10:00,12:00");
+    out.clear();
+    EXPECT_EQ(hub.GetTimeFromRestrictSecurity("CLS4", "SEC1", "ACC2", &out), MDL_NOT_FOUND);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(hub.GetTimeFromRestrictSecurity("CLS4", "SEC1", nullptr, &out), MDL_OK);
+    ASSERT_EQ(out.size(), 1u);
+    out.clear();
+    EXPECT_EQ(hub.GetTimeFromRestrictSecurity("CLS3", "SEC2", "", &out), MDL_OK);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(DL::TimeIntervalToStr(out[0]), "00:00,23:59");
+    EXPECT_EQ(hub.GetTimeFromRestrictSecurity("NONE", "SEC1", "", &out), MDL_NOT_FOUND);
+    EXPECT_EQ(hub.GetTimeFromRestrictSecurity("CLS1", "SEC1", "", nullptr), MDL_INVALID_ARGUMENT);
+}
+
+TEST(HubRestrictSecurity, AMarkedSlotIsNeverNarrowedAndEditsReadBack)
+{
+    TStorageHub hub{std::string(kTimes)};
+    MDL_Array<char*> none{0, nullptr};
+    Codes all({"<ALL>"});
+    Codes two({"SEC2"});
+    EXPECT_EQ(hub.AddSecurityListToGlobalRestrictSecurity(0, "CLS5", &none, false, 0, 0, 0, 0, &all.list), MDL_OK);
+    EXPECT_EQ(hub.AddSecurityListToGlobalRestrictSecurity(0, "CLS5", &none, false, 0, 0, 0, 0, &two.list),
+              MDL_ALREADY_EXISTS);
+    EXPECT_FALSE(hub.IsSecurityTimeRestrict("CLS5", "ANY"));
+    EXPECT_TRUE(hub.IsSecurityTimeRestrict("CLS1", "SEC1"));
+    EXPECT_TRUE(hub.IsSecurityTimeRestrict("NONE", "SEC1"));
+    // A refused edit makes no class or interval either.
+    Codes tooLong({"ABCDEFGHIJKLM"});
+    EXPECT_EQ(hub.SetSecurityListToGlobalRestrictSecurity(0, "CLS9", &none, true, 1, 0, 2, 0, &tooLong.list),
+              MDL_SECURITY_CODE_TOO_LONG);
+    MDL_Array<char*>* classes = nullptr;
+    ASSERT_EQ(hub.GetClassListFromGlobalRestrictSecurity(0, &classes), MDL_OK);
+    EXPECT_EQ(Taken(hub, classes), (Strings{"CLS1", "CLS2", "CLS3", "CLS4", "CLS5"}));
+
+    const std::string saved = Saved(hub);
+    EXPECT_TRUE(Holds(saved, "CLS1_TIME_09:05,18:30=SEC1")) << saved;
+    EXPECT_TRUE(Holds(saved, "CLS5=<ALL>")) << saved;
+    TStorageHub again{saved};
+    EXPECT_EQ(Saved(again), saved);
+    const std::tm time = At(23, 0);
+    EXPECT_TRUE(again.IsSecurityTimeTrdaccRestricted("CLS2", "SEC1", "ACC1", &time));
 }
