@@ -276,5 +276,44 @@ std::string WriteProhibitRepoTerms(const MDL_ProhibitREPOByFirstPartSideAndTerm&
 std::string WriteRestrictSecurityRow(const MDL_RestrictSecurityByClass& record);
 using OutRestrictSecurityRows = OutRecords<MDL_RestrictSecurityByClass, WriteRestrictSecurityRow, ' '>;
 using OutClassesBySide = OutRecords<MDL_ClassBySide, WriteClassBySide, ','>;
+
+// Partners-and-settle-codes records handed in and out, each written
+// "class/settle codes/side/maximum term/partners" (codes joined by ",").
+// In: "null" passes null; records are joined by "+", "\"\"" is no record.
+struct InPartnersRecords
+{
+    using Param = const MDL_Array<MDL_PartnersAndSettleCodesRestrictions>*;
+    struct Slot
+    {
+        std::vector<std::vector<std::string>> settles;
+        std::vector<std::vector<std::string>> partners;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<MDL_PartnersAndSettleCodesRestrictions> records;
+        MDL_Array<MDL_PartnersAndSettleCodesRestrictions> list{0, nullptr};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot);
+    static Param Pass(Slot& slot);
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct InPartnersRecord
+{
+    using Param = const MDL_PartnersAndSettleCodesRestrictions*;
+    using Slot = InPartnersRecords::Slot;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        return InPartnersRecords::Read(text, slot) && (slot.null || slot.records.size() == 1);
+    }
+    static Param Pass(Slot& slot)
+    {
+        const auto* list = InPartnersRecords::Pass(slot);
+        return list == nullptr ? nullptr : list->items;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record);
+using OutPartnersRecords = OutRecords<MDL_PartnersAndSettleCodesRestrictions, WritePartnersRecord, ' '>;
 using OutProhibitRepoTerms = OutRecords<MDL_ProhibitREPOByFirstPartSideAndTerm, WriteProhibitRepoTerms, ' '>;
 } // namespace DL::HubCallShapes

@@ -2,6 +2,7 @@
 #include "HubCallShapes.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace DL::HubCallShapes
 {
@@ -72,5 +73,86 @@ std::string WriteRestrictSecurityRow(const MDL_RestrictSecurityByClass& record)
     std::snprintf(times, sizeof times, "@%02d:%02d-%02d:%02d", record.fromTimeHours, record.fromTimeMinutes,
                   record.tillTimeHours, record.tillTimeMinutes);
     return text + times;
+}
+namespace
+{
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true)
+    {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
+std::string Joined(const MDL_Array<char*>& codes)
+{
+    std::string text;
+    for (uint64_t i = 0; i < codes.count; ++i)
+        text += (i == 0 ? "" : ",") + std::string(codes.items[i]);
+    return text;
+}
+} // namespace
+
+bool InPartnersRecords::Read(const std::string& text, Slot& slot)
+{
+    slot.null = text == "null";
+    if (slot.null || text == "\"\"")
+        return true;
+    for (const std::string& item : Split(text, '+'))
+    {
+        const std::vector<std::string> fields = Split(item, '/');
+        if (fields.size() != 5 || fields[0].size() > 15)
+            return false;
+        MDL_PartnersAndSettleCodesRestrictions record{};
+        std::snprintf(record.classCode, sizeof record.classCode, "%s", fields[0].c_str());
+        int side = 0;
+        if (!ReadInt(fields[2], side))
+            return false;
+        record.operationSide = side;
+        char* end = nullptr;
+        record.maxTerm = std::strtoll(fields[3].c_str(), &end, 10);
+        if (fields[3].empty() || *end != '\0')
+            return false;
+        slot.settles.push_back(fields[1].empty() ? std::vector<std::string>() : Split(fields[1], ','));
+        slot.partners.push_back(fields[4].empty() ? std::vector<std::string>() : Split(fields[4], ','));
+        slot.records.push_back(record);
+    }
+    return true;
+}
+
+InPartnersRecords::Param InPartnersRecords::Pass(Slot& slot)
+{
+    if (slot.null)
+        return nullptr;
+    slot.pointers.clear();
+    slot.pointers.reserve(slot.records.size() * 2);
+    for (std::size_t i = 0; i < slot.records.size(); ++i)
+    {
+        const auto fill = [&slot](std::vector<std::string>& codes, MDL_Array<char*>& list)
+        {
+            slot.pointers.emplace_back();
+            for (std::string& code : codes)
+                slot.pointers.back().push_back(code.data());
+            list.count = slot.pointers.back().size();
+            list.items = slot.pointers.back().empty() ? nullptr : slot.pointers.back().data();
+        };
+        fill(slot.settles[i], slot.records[i].lsSettleCodes);
+        fill(slot.partners[i], slot.records[i].lsCP);
+    }
+    slot.list.count = slot.records.size();
+    slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
+    return &slot.list;
+}
+
+std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record)
+{
+    return std::string(record.classCode) + "/" + Joined(record.lsSettleCodes) + "/" +
+           std::to_string(record.operationSide) + "/" + std::to_string(record.maxTerm) + "/" + Joined(record.lsCP);
 }
 } // namespace DL::HubCallShapes

@@ -53,6 +53,7 @@ struct TRestrictions;
 struct TSideToClassListWithAll;
 struct TSideToRepoTermAndClassList;
 struct TSideToSecListWithAll;
+struct TPartnersAndSettleCodes;
 
 struct TClientCommSettings;
 
@@ -625,7 +626,10 @@ private:
     {                                                                                                                  \
         SettingToStrTemplateNothing(text);                                                                             \
     }
-#define HUB_CLIENT_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
+#define HUB_CLIENT_TEMPLATE_Landed(member)
+#define HUB_CLIENT_TEMPLATE_Pending(member) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
+#define HUB_CLIENT_TEMPLATE_Empty(member) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
+#define HUB_CLIENT_TEMPLATE_RENDER(key, member, state) HUB_CLIENT_TEMPLATE_##state(member)
 #define HUB_MARGIN_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientMarginRestrictionsBody)
 #define HUB_MARGIN_TEMPLATE_RENDER_AGAIN(key, member)
 #define HUB_RESTRICTION_TEMPLATE_Landed(member)
@@ -652,6 +656,9 @@ private:
 #undef HUB_MARGIN_TEMPLATE_RENDER_AGAIN
 #undef HUB_MARGIN_TEMPLATE_RENDER
 #undef HUB_CLIENT_TEMPLATE_RENDER
+#undef HUB_CLIENT_TEMPLATE_Empty
+#undef HUB_CLIENT_TEMPLATE_Pending
+#undef HUB_CLIENT_TEMPLATE_Landed
 #undef HUB_TEMPLATE_PLACEHOLDER
 #undef HUB_GLOBAL_RENDER_AGAIN
 #undef HUB_GLOBAL_RENDER

@@ -3,10 +3,15 @@
 // marked, and that every edit survives a save and a reload.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "DateTime.h"
+#include "FakeHub.h"
+#include "HubPartners.h"
+#include "IniText.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 
@@ -362,4 +367,102 @@ TEST(HubRestrictSecurity, AMarkedSlotIsNeverNarrowedAndEditsReadBack)
     EXPECT_EQ(Saved(again), saved);
     const std::tm time = At(23, 0);
     EXPECT_TRUE(again.IsSecurityTimeTrdaccRestricted("CLS2", "SEC1", "ACC1", &time));
+}
+
+namespace
+{
+// The first item of a class of the global allowed setting, as
+// "settle codes>partners".
+std::string AllowedItem(TStorageHub& hub, const char* classCode)
+{
+    MDL_Array<char*>* partners = nullptr;
+    MDL_Array<char*>* settles = nullptr;
+    EXPECT_EQ(hub.GetItemFromGlobalAllowedPartnersAndSettleCodes(classCode, &partners, &settles), MDL_OK);
+    std::string text;
+    for (const std::string& code : Taken(hub, settles))
+        text += (text.empty() ? "" : ",") + code;
+    text += ">";
+    const std::size_t head = text.size();
+    for (const std::string& code : Taken(hub, partners))
+        text += (text.size() == head ? "" : ",") + code;
+    return text;
+}
+} // namespace
+
+TEST(HubPartners, ItemsGrowAndShrinkByPartnerAndSettleCode)
+{
+    TStorageHub hub{std::string()};
+    EXPECT_EQ(hub.AddItemToGlobalAllowedPartnersAndSettleCodes("SPBFUT", "P1", nullptr), MDL_OK);
+    EXPECT_EQ(AllowedItem(hub, "SPBFUT"), "<ALL>>P1");
+    EXPECT_EQ(hub.AddItemToGlobalAllowedPartnersAndSettleCodes("SPBFUT", "P2", "X1"), MDL_OK);
+    EXPECT_EQ(AllowedItem(hub, "SPBFUT"), "<ALL>>P1,P2");
+
+    TStorageHub other{std::string("[AllowedPartnersAndSettleCodes]\nCLS1,X1=P1\n")};
+    EXPECT_EQ(other.AddItemToGlobalAllowedPartnersAndSettleCodes("CLS1", "P2", "X2"), MDL_OK);
+    EXPECT_EQ(AllowedItem(other, "CLS1"), "X1,X2>P1,P2");
+    EXPECT_EQ(other.RemoveItemFromGlobalAllowedPartnersAndSettleCodes("CLS1", "P1", "X1"), MDL_OK);
+    EXPECT_EQ(AllowedItem(other, "CLS1"), "X2>P2");
+    const std::string saved = Saved(other);
+    EXPECT_TRUE(Holds(saved, "CLS1,X2=P2")) << saved;
+    TStorageHub again{saved};
+    EXPECT_EQ(AllowedItem(again, "CLS1"), "X2>P2");
+    EXPECT_EQ(Saved(again), saved);
+}
+
+TEST(HubPartners, AReplacementWithTwoEqualKeysKeepsTheOldSetting)
+{
+    TStorageHub hub{std::string("[AllowedPartnersAndSettleCodes]\nCLS1,X1=P1\n")};
+    std::vector<std::string> partners{"P1", "P2"};
+    std::vector<char*> pointers{partners[0].data(), partners[1].data()};
+    MDL_PartnersAndSettleCodesRestrictions entries[2]{};
+    for (int i = 0; i < 2; ++i)
+    {
+        std::snprintf(entries[i].classCode, sizeof entries[i].classCode, "CLS2");
+        entries[i].operationSide = MDL_SIDE_ALL;
+        entries[i].maxTerm = -1;
+        entries[i].lsCP = {1, &pointers[i]};
+    }
+    const MDL_Array<MDL_PartnersAndSettleCodesRestrictions> list{2, entries};
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.SetSettingsToGlobalAllowedPartnersAndSettleCodes(0, &list), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+    EXPECT_EQ(AllowedItem(hub, "CLS1"), "X1>P1");
+}
+
+TEST(HubPartners, ADealAgainstASideMap)
+{
+    FakeHub services;
+    const std::unique_ptr<TIniParser> reader = fromText("[AllowedPartnersAndSettleCodes]\n"
+                                                        "CLS1,SC1_TERM_30=CP1\n"
+                                                        "CLS2=<ALL>\n"
+                                                        "CLS3,SC1_SIDE_S=CP1\n");
+    DL::TCacheOfSecurityRestrictions cache(*reader, &services);
+    struct Deal
+    {
+        const char* classCode;
+        const char* settle;
+        char side;
+        int64_t term;
+        const char* partner;
+        bool ignoreTerm;
+        bool reverseTerm;
+        bool matches;
+    };
+    const Deal deals[] = {
+        {"CLS1", "SC1", 'B', 30, "CP1", false, false, true},  {"CLS1", "SC1", 'B', 31, "CP1", false, false, false},
+        {"CLS1", "SC2", 'B', 30, "CP1", false, false, false}, {"CLS1", "SC1", 'B', 31, "CP1", true, false, true},
+        {"CLS1", "SC1", 'B', 31, "CP1", false, true, true},   {"CLS1", "SC1", 'B', 30, "CP1", false, true, false},
+        {"CLS1", "SC1", 'B', 30, "CP2", false, false, false}, {"CLS2", "ANY", 'S', 99, "ANY", false, false, true},
+        {"CLS3", "SC1", 'S', 0, "CP1", false, false, true},   {"CLS3", "SC1", 'B', 0, "CP1", false, false, false},
+    };
+    for (const Deal& deal : deals)
+    {
+        // The check works on a copy, which it may extend.
+        DL::m_fromSideToMaxTerm sides =
+            cache.GetGlobalSettings()->m_allowedPartnersAndSettleCodes.m_byClass.at(deal.classCode);
+        EXPECT_EQ(DL::PartnersAndSettleCodes_CheckRestriction(deal.settle, deal.side, deal.term, deal.partner,
+                                                              deal.ignoreTerm, deal.reverseTerm, &sides),
+                  deal.matches)
+            << deal.classCode << " " << deal.settle << " " << deal.side << " " << deal.term << " " << deal.partner;
+    }
 }
