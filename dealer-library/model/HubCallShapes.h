@@ -360,8 +360,8 @@ struct OutBaseDiscCoeff
 // "DL::HubCallShapes::InText::Param a1, DL::HubCallShapes::OutInt::Param a2",
 // HUB_CALL_ARGS(InText, OutInt) "a1, a2" and HUB_CALL_TYPES(InText, OutInt)
 // "DL::HubCallShapes::InText, DL::HubCallShapes::OutInt".
-#define HUB_CALL_COUNT(...) HUB_CALL_COUNT_(__VA_ARGS__, 8, 7, 6, 5, 4, 3, 2, 1, 0)
-#define HUB_CALL_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, N, ...) N
+#define HUB_CALL_COUNT(...) HUB_CALL_COUNT_(__VA_ARGS__, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0)
+#define HUB_CALL_COUNT_(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, N, ...) N
 #define HUB_CALL_CAT(a, b) HUB_CALL_CAT_(a, b)
 #define HUB_CALL_CAT_(a, b) a##b
 #define HUB_CALL_MAP(M, ...) HUB_CALL_CAT(HUB_CALL_MAP_, HUB_CALL_COUNT(__VA_ARGS__))(M, __VA_ARGS__)
@@ -373,9 +373,139 @@ struct OutBaseDiscCoeff
 #define HUB_CALL_MAP_6(M, s1, s2, s3, s4, s5, s6) HUB_CALL_MAP_5(M, s1, s2, s3, s4, s5), M(s6, 6)
 #define HUB_CALL_MAP_7(M, s1, s2, s3, s4, s5, s6, s7) HUB_CALL_MAP_6(M, s1, s2, s3, s4, s5, s6), M(s7, 7)
 #define HUB_CALL_MAP_8(M, s1, s2, s3, s4, s5, s6, s7, s8) HUB_CALL_MAP_7(M, s1, s2, s3, s4, s5, s6, s7), M(s8, 8)
+#define HUB_CALL_MAP_9(M, s1, s2, s3, s4, s5, s6, s7, s8, s9)                                                          \
+    HUB_CALL_MAP_8(M, s1, s2, s3, s4, s5, s6, s7, s8), M(s9, 9)
+#define HUB_CALL_MAP_10(M, s1, s2, s3, s4, s5, s6, s7, s8, s9, s10)                                                    \
+    HUB_CALL_MAP_9(M, s1, s2, s3, s4, s5, s6, s7, s8, s9), M(s10, 10)
 #define HUB_CALL_PARAM_(shape, n) DL::HubCallShapes::shape::Param a##n
 #define HUB_CALL_ARG_(shape, n) a##n
 #define HUB_CALL_TYPE_(shape, n) DL::HubCallShapes::shape
 #define HUB_CALL_PARAMS(...) HUB_CALL_MAP(HUB_CALL_PARAM_, __VA_ARGS__)
 #define HUB_CALL_ARGS(...) HUB_CALL_MAP(HUB_CALL_ARG_, __VA_ARGS__)
 #define HUB_CALL_TYPES(...) HUB_CALL_MAP(HUB_CALL_TYPE_, __VA_ARGS__)
+
+// ---- Restrictions family ----
+namespace DL::HubCallShapes
+{
+// A list of codes handed in: "null" passes a null list, "\"\"" a list of no
+// codes, anything else the codes split at ",".
+struct InCodes
+{
+    using Param = const MDL_Array<char*>*;
+    struct Slot
+    {
+        std::vector<std::string> codes;
+        std::vector<char*> pointers;
+        MDL_Array<char*> list{0, nullptr};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot);
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        for (std::string& code : slot.codes)
+            slot.pointers.push_back(code.data());
+        slot.list.count = slot.pointers.size();
+        slot.list.items = slot.pointers.empty() ? nullptr : slot.pointers.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// (security, side) records handed out: written as "code:side" joined by ",".
+struct OutSecuritiesBySide
+{
+    using Param = MDL_Array<MDL_SecurityBySide>**;
+    struct Slot
+    {
+        MDL_Array<MDL_SecurityBySide>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot);
+};
+
+// Records handed out, written by Writer joined by Join.
+template <class Record, std::string (*Writer)(const Record&), char Join>
+struct OutRecords
+{
+    using Param = MDL_Array<Record>**;
+    struct Slot
+    {
+        MDL_Array<Record>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : std::string(1, Join)) + Writer(slot.records->items[i]);
+        return text;
+    }
+};
+// "class:side".
+std::string WriteClassBySide(const MDL_ClassBySide& record);
+// "code{A=terms;B=terms;S=terms}" with the sides in use only, the terms
+// joined by "," (-1: any term).
+std::string WriteProhibitRepoTerms(const MDL_ProhibitREPOByFirstPartSideAndTerm& record);
+// "accounts@hh:mm-hh:mm" ("-" for no accounts; the times only with a period).
+std::string WriteRestrictSecurityRow(const MDL_RestrictSecurityByClass& record);
+using OutRestrictSecurityRows = OutRecords<MDL_RestrictSecurityByClass, WriteRestrictSecurityRow, ' '>;
+using OutClassesBySide = OutRecords<MDL_ClassBySide, WriteClassBySide, ','>;
+
+// Partners-and-settle-codes records handed in and out, each written
+// "class/settle codes/side/maximum term/partners" (codes joined by ",").
+// In: "null" passes null; records are joined by "+", "\"\"" is no record.
+struct InPartnersRecords
+{
+    using Param = const MDL_Array<MDL_PartnersAndSettleCodesRestrictions>*;
+    struct Slot
+    {
+        std::vector<std::vector<std::string>> settles;
+        std::vector<std::vector<std::string>> partners;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<MDL_PartnersAndSettleCodesRestrictions> records;
+        MDL_Array<MDL_PartnersAndSettleCodesRestrictions> list{0, nullptr};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot);
+    static Param Pass(Slot& slot);
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct InPartnersRecord
+{
+    using Param = const MDL_PartnersAndSettleCodesRestrictions*;
+    using Slot = InPartnersRecords::Slot;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        return InPartnersRecords::Read(text, slot) && (slot.null || slot.records.size() == 1);
+    }
+    static Param Pass(Slot& slot)
+    {
+        const auto* list = InPartnersRecords::Pass(slot);
+        return list == nullptr ? nullptr : list->items;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record);
+using OutPartnersRecords = OutRecords<MDL_PartnersAndSettleCodesRestrictions, WritePartnersRecord, ' '>;
+using OutProhibitRepoTerms = OutRecords<MDL_ProhibitREPOByFirstPartSideAndTerm, WriteProhibitRepoTerms, ' '>;
+} // namespace DL::HubCallShapes

@@ -23,6 +23,7 @@
 #include "ValueTypes.h"
 
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +50,10 @@ class TBoardTariffTable;
 struct TClientSecurityRestrictions;
 struct TClientMarginRestrictionsBody;
 struct TRestrictions;
+struct TSideToClassListWithAll;
+struct TSideToRepoTermAndClassList;
+struct TSideToSecListWithAll;
+struct TPartnersAndSettleCodes;
 
 struct TClientCommSettings;
 
@@ -621,10 +626,16 @@ private:
     {                                                                                                                  \
         SettingToStrTemplateNothing(text);                                                                             \
     }
-#define HUB_CLIENT_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
+#define HUB_CLIENT_TEMPLATE_Landed(member)
+#define HUB_CLIENT_TEMPLATE_Pending(member) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
+#define HUB_CLIENT_TEMPLATE_Empty(member) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
+#define HUB_CLIENT_TEMPLATE_RENDER(key, member, state) HUB_CLIENT_TEMPLATE_##state(member)
 #define HUB_MARGIN_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientMarginRestrictionsBody)
 #define HUB_MARGIN_TEMPLATE_RENDER_AGAIN(key, member)
-#define HUB_RESTRICTION_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TRestrictions)
+#define HUB_RESTRICTION_TEMPLATE_Landed(member)
+#define HUB_RESTRICTION_TEMPLATE_Pending(member) HUB_TEMPLATE_PLACEHOLDER(member, TRestrictions)
+#define HUB_RESTRICTION_TEMPLATE_Empty(member) HUB_TEMPLATE_PLACEHOLDER(member, TRestrictions)
+#define HUB_RESTRICTION_TEMPLATE_RENDER(key, member, state) HUB_RESTRICTION_TEMPLATE_##state(member)
 #define HUB_Landed_PARSE(member)
 #define HUB_Pending_PARSE(member)                                                                                      \
     void member(const TSection& section)                                                                               \
@@ -639,9 +650,15 @@ private:
 #undef HUB_Pending_PARSE
 #undef HUB_Landed_PARSE
 #undef HUB_RESTRICTION_TEMPLATE_RENDER
+#undef HUB_RESTRICTION_TEMPLATE_Empty
+#undef HUB_RESTRICTION_TEMPLATE_Pending
+#undef HUB_RESTRICTION_TEMPLATE_Landed
 #undef HUB_MARGIN_TEMPLATE_RENDER_AGAIN
 #undef HUB_MARGIN_TEMPLATE_RENDER
 #undef HUB_CLIENT_TEMPLATE_RENDER
+#undef HUB_CLIENT_TEMPLATE_Empty
+#undef HUB_CLIENT_TEMPLATE_Pending
+#undef HUB_CLIENT_TEMPLATE_Landed
 #undef HUB_TEMPLATE_PLACEHOLDER
 #undef HUB_GLOBAL_RENDER_AGAIN
 #undef HUB_GLOBAL_RENDER

@@ -105,9 +105,11 @@ void TCacheOfRestrictions::ParseSecurityRestricted(std::map<std::string, TSideTo
     TRowListWithAll& list = map[items[0]].m_bySide[side];
     if (standsForAll(codes))
     {
+        // A marked list holds nothing else, as it is written back.
         list.isAll = true;
+        list.rows.clear();
     }
-    else if (list.rows.empty())
+    else if (!list.isAll && list.rows.empty())
     {
         list.rows = codes;
     }
@@ -129,9 +131,11 @@ void TCacheOfRestrictions::ParseSecurityAllowed(std::map<std::string, TClassList
     TClassListWithAll& list = map[items[0]];
     if (standsForAll(codes))
     {
+        // A marked list holds nothing else, as it is written back.
         list.isAll = true;
+        list.rows.clear();
     }
-    else if (list.rows.empty())
+    else if (!list.isAll && list.rows.empty())
     {
         list.rows = codes;
     }
@@ -197,22 +201,30 @@ void TCacheOfRestrictions::ParseProhibitRepoByFirstPartSideAndTerm(
         return;
     }
     TRepoTermToClassList& list = map[items[0]].m_bySide[side];
+    const auto at = static_cast<int32_t>(term);
+    // A list marked "<ALL>" (for every term or for one) holds no classes
+    // beside the mark, as it is written back.
     if (standsForAll(codes))
     {
         if (withTerm)
         {
-            list.terms.insert(static_cast<int32_t>(term));
+            list.terms.insert(at);
+            list.classesByTerm.erase(at);
         }
         else
         {
             list.all = true;
+            list.classes.clear();
         }
     }
     else if (withTerm)
     {
-        list.classesByTerm.emplace(static_cast<int32_t>(term), codes);
+        if (list.terms.count(at) == 0)
+        {
+            list.classesByTerm.emplace(at, codes);
+        }
     }
-    else if (list.classes.empty())
+    else if (!list.all && list.classes.empty())
     {
         list.classes = codes;
     }

@@ -1,0 +1,158 @@
+// Text forms of the argument shapes the Restrictions family added.
+#include "HubCallShapes.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace DL::HubCallShapes
+{
+bool InCodes::Read(const std::string& text, Slot& slot)
+{
+    slot.null = text == "null";
+    slot.codes.clear();
+    if (slot.null || text == "\"\"")
+        return true;
+    std::size_t from = 0;
+    while (true)
+    {
+        const std::size_t comma = text.find(',', from);
+        slot.codes.push_back(text.substr(from, comma - from));
+        if (comma == std::string::npos)
+            return true;
+        from = comma + 1;
+    }
+}
+
+std::string OutSecuritiesBySide::Write(const Slot& slot)
+{
+    std::string text;
+    if (slot.records == nullptr)
+        return text;
+    for (uint64_t i = 0; i < slot.records->count; ++i)
+    {
+        if (i != 0)
+            text += ',';
+        text += slot.records->items[i].secCode;
+        text += ':';
+        text += std::to_string(slot.records->items[i].side);
+    }
+    return text;
+}
+std::string WriteClassBySide(const MDL_ClassBySide& record)
+{
+    return std::string(record.classCode) + ":" + std::to_string(record.side);
+}
+
+std::string WriteProhibitRepoTerms(const MDL_ProhibitREPOByFirstPartSideAndTerm& record)
+{
+    std::string text = std::string(record.secCode) + "{";
+    const std::pair<const char*, const MDL_REPOBySideToTerm*> sides[] = {
+        {"A", &record.termByAny}, {"B", &record.termByBuy}, {"S", &record.termBySell}};
+    bool first = true;
+    for (const auto& [name, side] : sides)
+    {
+        if (!side->isSideUsed || side->maxTerm == nullptr)
+            continue;
+        text += (first ? "" : ";") + std::string(name) + "=";
+        first = false;
+        for (uint64_t i = 0; i < side->maxTerm->count; ++i)
+            text += (i == 0 ? "" : ",") + std::to_string(side->maxTerm->items[i]);
+    }
+    return text + "}";
+}
+std::string WriteRestrictSecurityRow(const MDL_RestrictSecurityByClass& record)
+{
+    std::string text;
+    for (uint64_t i = 0; i < record.lsTradeAccounts.count; ++i)
+        text += (i == 0 ? "" : ",") + std::string(record.lsTradeAccounts.items[i]);
+    if (text.empty())
+        text = "-";
+    if (!record.isPeriodExists)
+        return text;
+    char times[32];
+    std::snprintf(times, sizeof times, "@%02d:%02d-%02d:%02d", record.fromTimeHours, record.fromTimeMinutes,
+                  record.tillTimeHours, record.tillTimeMinutes);
+    return text + times;
+}
+namespace
+{
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true)
+    {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
+std::string Joined(const MDL_Array<char*>& codes)
+{
+    std::string text;
+    for (uint64_t i = 0; i < codes.count; ++i)
+        text += (i == 0 ? "" : ",") + std::string(codes.items[i]);
+    return text;
+}
+} // namespace
+
+bool InPartnersRecords::Read(const std::string& text, Slot& slot)
+{
+    slot.null = text == "null";
+    if (slot.null || text == "\"\"")
+        return true;
+    for (const std::string& item : Split(text, '+'))
+    {
+        const std::vector<std::string> fields = Split(item, '/');
+        if (fields.size() != 5 || fields[0].size() > 15)
+            return false;
+        MDL_PartnersAndSettleCodesRestrictions record{};
+        std::snprintf(record.classCode, sizeof record.classCode, "%s", fields[0].c_str());
+        int side = 0;
+        if (!ReadInt(fields[2], side))
+            return false;
+        record.operationSide = side;
+        char* end = nullptr;
+        record.maxTerm = std::strtoll(fields[3].c_str(), &end, 10);
+        if (fields[3].empty() || *end != '\0')
+            return false;
+        slot.settles.push_back(fields[1].empty() ? std::vector<std::string>() : Split(fields[1], ','));
+        slot.partners.push_back(fields[4].empty() ? std::vector<std::string>() : Split(fields[4], ','));
+        slot.records.push_back(record);
+    }
+    return true;
+}
+
+InPartnersRecords::Param InPartnersRecords::Pass(Slot& slot)
+{
+    if (slot.null)
+        return nullptr;
+    slot.pointers.clear();
+    slot.pointers.reserve(slot.records.size() * 2);
+    for (std::size_t i = 0; i < slot.records.size(); ++i)
+    {
+        const auto fill = [&slot](std::vector<std::string>& codes, MDL_Array<char*>& list)
+        {
+            slot.pointers.emplace_back();
+            for (std::string& code : codes)
+                slot.pointers.back().push_back(code.data());
+            list.count = slot.pointers.back().size();
+            list.items = slot.pointers.back().empty() ? nullptr : slot.pointers.back().data();
+        };
+        fill(slot.settles[i], slot.records[i].lsSettleCodes);
+        fill(slot.partners[i], slot.records[i].lsCP);
+    }
+    slot.list.count = slot.records.size();
+    slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
+    return &slot.list;
+}
+
+std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record)
+{
+    return std::string(record.classCode) + "/" + Joined(record.lsSettleCodes) + "/" +
+           std::to_string(record.operationSide) + "/" + std::to_string(record.maxTerm) + "/" + Joined(record.lsCP);
+}
+} // namespace DL::HubCallShapes

@@ -1,0 +1,63 @@
+// The editor shared by the restriction-set settings: one list that is
+// either marked "<ALL>" (every code, and then it holds nothing else) or an
+// ordered set of codes, and the checks of the code arguments that reach it.
+// A family's own rules (the code of an over-long item, whether an empty
+// list may replace a list) are fields of its policy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "MdlTypes.h"
+#include "Memory.h"
+#include "ValueTypes.h"
+
+namespace DL
+{
+constexpr std::size_t kRstCodeLength = 12;
+
+struct TMarkedListPolicy
+{
+    // The answer for an item longer than a code may be.
+    int32_t tooLong;
+    // A list of no codes empties the list (else it is refused with 3).
+    bool emptyClears;
+    // "<ALL>" marks the list wherever it stands among the codes (else only
+    // as the one code of the list, and beside others it is a code).
+    bool allAnywhere = true;
+};
+
+inline constexpr TMarkedListPolicy kClassListPolicy{MDL_CLASS_CODE_TOO_LONG, false};
+inline constexpr TMarkedListPolicy kSecurityListPolicy{MDL_SECURITY_CODE_TOO_LONG, true};
+inline constexpr TMarkedListPolicy kTimedSecurityListPolicy{MDL_SECURITY_CODE_TOO_LONG, false, false};
+inline constexpr TMarkedListPolicy kTradeAccountListPolicy{MDL_TRADE_ACCOUNT_TOO_LONG, true, false};
+
+bool IsEmptyText(const char* text);
+// A code the reader reads back as written: no control characters, no
+// blanks, none of ";", ",", "=", "[", "]".
+bool IsStorableCode(const std::string& code);
+// One code argument: split at "," and trimmed it must give exactly one
+// non-empty, storable code (3 otherwise), of at most 12 characters
+// (tooLong otherwise).
+int32_t CheckOneCode(const char* text, int32_t tooLong, std::string& code);
+// Two code arguments, both read before either length is judged.
+int32_t CheckCodePair(const char* first, int32_t firstTooLong, std::string& firstCode, const char* second,
+                      int32_t secondTooLong, std::string& secondCode);
+
+// 0; 16 when the list already holds the code or is marked (a marked list is
+// never narrowed). "<ALL>" marks the list and drops its codes.
+int32_t MarkedListAdd(TRowListWithAll& list, const std::string& code);
+// 0; 4 when the code (or the mark, for "<ALL>") is not there.
+int32_t MarkedListRemove(TRowListWithAll& list, const std::string& code);
+// The list a replacement gives: items of blanks only are passed over, the
+// others trimmed; a null or unstorable item gives 3 and an over-long one the
+// policy's code, so nothing is stored; "<ALL>" anywhere marks the list.
+// No item kept: 3 unless the policy lets the list be emptied.
+int32_t MarkedListFromItems(const MDL_Array<char*>* items, const TMarkedListPolicy& policy, TRowListWithAll& list);
+// {"<ALL>"} for a marked list, else its codes; no list: no codes.
+int32_t HandOutMarkedList(TMemory& memory, const TRowListWithAll* list, MDL_Array<char*>** out);
+// head "=" "<ALL>" or the codes joined by ","; nothing for an empty list.
+void AppendMarkedListLine(std::string& text, const std::string& head, const TRowListWithAll& list);
+// code cut to size - 1 bytes and terminated.
+void CopyCode(char* buffer, std::size_t size, const std::string& code);
+} // namespace DL

@@ -1,0 +1,488 @@
+// Restricted and allowed securities of the restriction sets (the global set
+// and those of the restriction templates): the editor of one list marked
+// "<ALL>" or holding an ordered set of codes, the cores over one map, the
+// scope members of the function layer, and the renderers that write the
+// parsed maps back into the reader's rows.
+#include "StorageHub.h"
+
+#include "CodeLists.h"
+#include "HubRestrictionEdits.h"
+#include "HubRowHelpers.h"
+#include "StringUtils.h"
+#include "TIniSettingCache.h"
+
+#include <cstring>
+
+namespace DL
+{
+namespace
+{
+// The list of one side: isSideExist 0 the either-side list whatever the
+// side, 1 the buy list for 'B' and the sell list for 'S'.
+int32_t SideSlot(int isSideExist, char side)
+{
+    if (isSideExist == 0)
+        return ersAny;
+    return side == 'B' ? ersBuy : ersSell;
+}
+
+bool SideArgumentsValid(int isSideExist, char side)
+{
+    const auto exist = static_cast<unsigned>(isSideExist);
+    return exist <= 1 && (exist == 0 || side == 'B' || side == 'S');
+}
+
+const char* const kSideSuffix[] = {"", ",B", ",S"};
+} // namespace
+
+// ---- The cores over one map ----
+
+int32_t TStorageHub::AddClassToSecurityRestricted(TSideToClassLists* map, const char* secCode, int isSideExist,
+                                                  char side, const char* classCode)
+{
+    if (map == nullptr || IsEmptyText(secCode) || !SideArgumentsValid(isSideExist, side) || IsEmptyText(classCode))
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    std::string classOne;
+    const int32_t checked =
+        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+    if (checked != MDL_OK)
+        return checked;
+    return MarkedListAdd((*map)[security].m_bySide[SideSlot(isSideExist, side)], classOne);
+}
+
+int32_t TStorageHub::SetClassListToSecurityRestricted(TSideToClassLists* map, const char* secCode, int isSideExist,
+                                                      char side, const MDL_Array<char*>* lsClassCodes)
+{
+    if (map == nullptr || IsEmptyText(secCode) || !SideArgumentsValid(isSideExist, side) || lsClassCodes == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
+    if (checked != MDL_OK)
+        return checked;
+    TRowListWithAll list;
+    checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
+    if (checked != MDL_OK)
+        return checked;
+    (*map)[security].m_bySide[SideSlot(isSideExist, side)] = std::move(list);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveClassFromSecurityRestricted(TSideToClassLists* map, const char* secCode, int isSideExist,
+                                                       char side, const char* classCode)
+{
+    if (map == nullptr || IsEmptyText(secCode) || !SideArgumentsValid(isSideExist, side) || IsEmptyText(classCode))
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    std::string classOne;
+    const int32_t checked =
+        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+    if (checked != MDL_OK)
+        return checked;
+    const auto entry = map->find(security);
+    if (entry == map->end())
+        return MDL_NOT_FOUND;
+    return MarkedListRemove(entry->second.m_bySide[SideSlot(isSideExist, side)], classOne);
+}
+
+int32_t TStorageHub::GetClassListFromSecurityRestricted(const TSideToClassLists* map, const char* secCode,
+                                                        int isSideExist, char side, MDL_Array<char*>** out)
+{
+    if (map == nullptr || IsEmptyText(secCode) || !SideArgumentsValid(isSideExist, side) || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    const int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
+    if (checked != MDL_OK)
+        return checked;
+    const auto entry = map->find(security);
+    const TRowListWithAll* list = entry == map->end() ? nullptr : &entry->second.m_bySide[SideSlot(isSideExist, side)];
+    return HandOutMarkedList(m_memory, list, out);
+}
+
+int32_t TStorageHub::AddItemToSecurityAllowed(TClassLists* map, const char* secCode, const char* classCode)
+{
+    if (map == nullptr || IsEmptyText(secCode) || IsEmptyText(classCode))
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    std::string classOne;
+    const int32_t checked =
+        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+    if (checked != MDL_OK)
+        return checked;
+    return MarkedListAdd((*map)[security], classOne);
+}
+
+int32_t TStorageHub::SetItemToSecurityAllowed(TClassLists* map, const char* secCode,
+                                              const MDL_Array<char*>* lsClassCodes)
+{
+    if (map == nullptr || IsEmptyText(secCode) || lsClassCodes == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
+    if (checked != MDL_OK)
+        return checked;
+    TRowListWithAll list;
+    checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
+    if (checked != MDL_OK)
+        return checked;
+    static_cast<TRowListWithAll&>((*map)[security]) = std::move(list);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveItemFromSecurityAllowed(TClassLists* map, const char* secCode, const char* classCode)
+{
+    if (map == nullptr || IsEmptyText(secCode) || IsEmptyText(classCode))
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    std::string classOne;
+    const int32_t checked =
+        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+    if (checked != MDL_OK)
+        return checked;
+    const auto entry = map->find(security);
+    if (entry == map->end())
+        return MDL_NOT_FOUND;
+    return MarkedListRemove(entry->second, classOne);
+}
+
+int32_t TStorageHub::GetItemFromSecurityAllowed(const TClassLists* map, const char* secCode, MDL_Array<char*>** out)
+{
+    if (map == nullptr || IsEmptyText(secCode) || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    const int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
+    if (checked != MDL_OK)
+        return checked;
+    const auto entry = map->find(security);
+    return HandOutMarkedList(m_memory, entry == map->end() ? nullptr : &entry->second, out);
+}
+
+int32_t TStorageHub::GetSecurityListFromSecurityRestricted(const TSideToClassLists* map, int side,
+                                                           MDL_Array<MDL_SecurityBySide>** out)
+{
+    if (map == nullptr || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const auto selected = [side](int32_t slot) { return side == 0 || side == slot + 1; };
+    const auto present = [](const TRowListWithAll& list) { return list.isAll || !list.rows.empty(); };
+    uint64_t count = 0;
+    for (const auto& [security, sides] : *map)
+        for (int32_t slot = ersAny; slot <= ersSell; ++slot)
+            count += selected(slot) && present(sides.m_bySide[slot]) ? 1 : 0;
+    MDL_Array<MDL_SecurityBySide>* list = m_memory.ConstructArraySecurityBySide(count);
+    uint64_t at = 0;
+    for (const auto& [security, sides] : *map)
+        for (int32_t slot = ersAny; slot <= ersSell; ++slot)
+        {
+            if (!selected(slot) || !present(sides.m_bySide[slot]))
+                continue;
+            MDL_SecurityBySide& item = list->items[at++];
+            CopyCode(item.secCode, sizeof(item.secCode), security);
+            item.side = slot + 1;
+        }
+    *out = list;
+    return MDL_OK;
+}
+
+// ---- Resolving the set and writing a setting back ----
+
+int32_t TStorageHub::ResolveRestrictionSet(bool isTemplate, const char* templateCode, bool scoped, int scope,
+                                           TRestrictions*& set, bool& soft, std::string* templateName) const
+{
+    const bool scopeValid = !scoped || scope == MDL_SCOPE_MAIN || scope == MDL_SCOPE_SOFT;
+    soft = scoped && scope == MDL_SCOPE_SOFT;
+    if (!isTemplate)
+    {
+        if (!scopeValid)
+            return MDL_NOT_ALLOWED;
+        set = m_restrictionsCache->GetGlobalSettings();
+        return MDL_OK;
+    }
+    if (IsEmptyText(templateCode))
+        return MDL_INVALID_ARGUMENT;
+    const auto found = m_restrictionsCache->GetTemplateIterator(templateCode);
+    if (!m_restrictionsCache->IsTemplateExist(found))
+        return MDL_TEMPLATE_MISSING;
+    if (!scopeValid)
+        return MDL_NOT_ALLOWED;
+    set = m_restrictionsCache->GetTemplateSettings(found);
+    if (templateName != nullptr)
+        *templateName = found->first;
+    return MDL_OK;
+}
+
+void TStorageHub::SyncRestrictionSetting(const TRestrictions* set, const std::string* templateName, ERstSetting setting)
+{
+    struct TRow
+    {
+        EIniSectCodeNum section;
+        TIniParser::EIniParamCodeNum parameter;
+        TRestrictionTemplateRenderer renderer;
+    };
+    static const TRow rows[] = {
+#define HUB_RST_SETTING(id, section, parameter, renderer) {section, parameter, &TStorageHub::renderer},
+#include "HubRestrictionSettings.def"
+#undef HUB_RST_SETTING
+    };
+    const TRow& row = rows[static_cast<int>(setting)];
+    std::string text;
+    TIniParser::TSectionIt section;
+    if (templateName == nullptr)
+    {
+        // A setting no global section is read from is never written there.
+        if (row.section == iscNone)
+            return;
+        (this->*row.renderer)(&text, TIniParser::estGlobal, nullptr, set, false);
+        section = m_parser->FindIniSection(row.section);
+        if (!m_parser->IsSectionExist(section))
+        {
+            if (text.empty())
+                return;
+            section = m_parser->FindOrCreateIniSection(TIniParser::GetIniSectCode(row.section));
+        }
+        section->second.clear();
+    }
+    else
+    {
+        (this->*row.renderer)(&text, TIniParser::estRestrictionTemplate, nullptr, set, false);
+        std::string name;
+        TIniParser::GetRestrictionTemplateSectionCode(&name, *templateName);
+        section = m_parser->FindOrCreateIniSection(name);
+        const std::string& keyword = TIniParser::GetIniParamCodeUp(row.parameter);
+        std::erase_if(section->second, [&keyword](const auto& entry)
+                      { return StrUpper(entry.first).compare(0, keyword.size(), keyword) == 0; });
+    }
+    std::size_t from = 0;
+    while (from < text.size())
+    {
+        const std::size_t end = text.find('\n', from);
+        const std::string line = text.substr(from, end - from);
+        const std::size_t equals = line.find('=');
+        section->second[line.substr(0, equals)] = line.substr(equals + 1);
+        from = end + 1;
+    }
+}
+
+// ---- Renderers ----
+
+void TStorageHub::RenderSecurityRestricted(std::string* text, const TSideToClassLists& map,
+                                           const std::string& prefix) const
+{
+    for (const auto& [security, sides] : map)
+        for (int32_t slot = ersAny; slot <= ersSell; ++slot)
+            AppendMarkedListLine(*text, prefix + security + kSideSuffix[slot], sides.m_bySide[slot]);
+}
+
+void TStorageHub::RenderSecurityAllowed(std::string* text, const TClassLists& map, const std::string& prefix) const
+{
+    for (const auto& [security, list] : map)
+        AppendMarkedListLine(*text, prefix + security, list);
+}
+
+namespace
+{
+// The prefix of a setting's lines for a section type; false for a type the
+// setting is not written in.
+bool PrefixFor(TIniParser::ESectType type, TIniParser::EIniParamCodeNum parameter, std::string& prefix)
+{
+    if (type == TIniParser::estGlobal)
+    {
+        prefix.clear();
+        return true;
+    }
+    if (type != TIniParser::estRestrictionTemplate)
+        return false;
+    prefix = TIniParser::GetIniParamCode(parameter);
+    return true;
+}
+} // namespace
+
+#define HUB_RST_RENDER_SET(renderer, parameter, common, field)                                                         \
+    void TStorageHub::renderer(std::string* text, TIniParser::ESectType type, const TRestrictions*,                    \
+                               const TRestrictions* set, bool) const                                                   \
+    {                                                                                                                  \
+        text->clear();                                                                                                 \
+        std::string prefix;                                                                                            \
+        if (set != nullptr && PrefixFor(type, TIniParser::parameter, prefix))                                          \
+            common(text, set->field, prefix);                                                                          \
+    }
+HUB_RST_RENDER_SET(SettingToStrSecurityRestricted, ipcSecurityRestricted_, RenderSecurityRestricted,
+                   m_securityRestricted)
+HUB_RST_RENDER_SET(SettingToStrSoftSecurityRestricted, ipcSoft_SecurityRestricted_, RenderSecurityRestricted,
+                   m_softSecurityRestricted)
+HUB_RST_RENDER_SET(SettingToStrSecurityAllowed, ipcSecurityAllowed_, RenderSecurityAllowed, m_securityAllowed)
+HUB_RST_RENDER_SET(SettingToStrSoftSecurityAllowed, ipcSoft_SecurityAllowed_, RenderSecurityAllowed,
+                   m_softSecurityAllowed)
+#undef HUB_RST_RENDER_SET
+
+// ---- Scope members of "SecurityRestricted" and "SecurityAllowed" ----
+
+template <class Core>
+int32_t TStorageHub::OnSecurityRestricted(bool isTemplate, const char* templateCode, bool scoped, int scope, bool edits,
+                                          Core core)
+{
+    TRestrictions* set = nullptr;
+    bool soft = false;
+    std::string name;
+    const int32_t resolved = ResolveRestrictionSet(isTemplate, templateCode, scoped, scope, set, soft, &name);
+    if (resolved != MDL_OK)
+        return resolved;
+    const int32_t result = core(soft ? &set->m_softSecurityRestricted : &set->m_securityRestricted);
+    if (edits && result == MDL_OK)
+        SyncRestrictionSetting(set, isTemplate ? &name : nullptr,
+                               soft ? ERstSetting::SoftSecurityRestricted : ERstSetting::SecurityRestricted);
+    return result;
+}
+
+template <class Core>
+int32_t TStorageHub::OnSecurityAllowed(const char* templateCode, bool edits, Core core)
+{
+    TRestrictions* set = nullptr;
+    bool soft = false;
+    std::string name;
+    const int32_t resolved = ResolveRestrictionSet(true, templateCode, false, 0, set, soft, &name);
+    if (resolved != MDL_OK)
+        return resolved;
+    const int32_t result = core(&set->m_securityAllowed);
+    if (edits && result == MDL_OK)
+        SyncRestrictionSetting(set, &name, ERstSetting::SecurityAllowed);
+    return result;
+}
+
+// The four scope forms of one core: global or template, with a scope or
+// always on the main map (the "Item" forms).
+#define HUB_RST_RESTRICTED_FORMS(classHead, itemHead, core, Last, edits)                                               \
+    int32_t TStorageHub::classHead##GlobalSecurityRestricted(int scope, const char* secCode, int isSideExist,          \
+                                                             char side, Last last)                                     \
+    {                                                                                                                  \
+        return OnSecurityRestricted(false, nullptr, true, scope, edits,                                                \
+                                    [&](TSideToClassLists* map)                                                        \
+                                    { return core(map, secCode, isSideExist, side, last); });                          \
+    }                                                                                                                  \
+    int32_t TStorageHub::classHead##RestrictionTemplateSecurityRestricted(                                             \
+        int scope, const char* templateCode, const char* secCode, int isSideExist, char side, Last last)               \
+    {                                                                                                                  \
+        return OnSecurityRestricted(true, templateCode, true, scope, edits,                                            \
+                                    [&](TSideToClassLists* map)                                                        \
+                                    { return core(map, secCode, isSideExist, side, last); });                          \
+    }                                                                                                                  \
+    int32_t TStorageHub::itemHead##GlobalSecurityRestricted(const char* secCode, int isSideExist, char side,           \
+                                                            Last last)                                                 \
+    {                                                                                                                  \
+        return OnSecurityRestricted(false, nullptr, false, 0, edits,                                                   \
+                                    [&](TSideToClassLists* map)                                                        \
+                                    { return core(map, secCode, isSideExist, side, last); });                          \
+    }                                                                                                                  \
+    int32_t TStorageHub::itemHead##RestrictionTemplateSecurityRestricted(                                              \
+        const char* templateCode, const char* secCode, int isSideExist, char side, Last last)                          \
+    {                                                                                                                  \
+        return OnSecurityRestricted(true, templateCode, false, 0, edits,                                               \
+                                    [&](TSideToClassLists* map)                                                        \
+                                    { return core(map, secCode, isSideExist, side, last); });                          \
+    }
+HUB_RST_RESTRICTED_FORMS(AddClassTo, AddItemTo, AddClassToSecurityRestricted, const char*, true)
+HUB_RST_RESTRICTED_FORMS(SetClassListTo, SetItemTo, SetClassListToSecurityRestricted, const MDL_Array<char*>*, true)
+HUB_RST_RESTRICTED_FORMS(RemoveClassFrom, RemoveItemFrom, RemoveClassFromSecurityRestricted, const char*, true)
+HUB_RST_RESTRICTED_FORMS(GetClassListFrom, GetItemFrom, GetClassListFromSecurityRestricted, MDL_Array<char*>**, false)
+#undef HUB_RST_RESTRICTED_FORMS
+
+#define HUB_RST_ALLOWED_FORM(member, core, Last, edits)                                                                \
+    int32_t TStorageHub::member(const char* templateCode, const char* secCode, Last last)                              \
+    {                                                                                                                  \
+        return OnSecurityAllowed(templateCode, edits, [&](TClassLists* map) { return core(map, secCode, last); });     \
+    }
+HUB_RST_ALLOWED_FORM(AddItemToRestrictionTemplateSecurityAllowed, AddItemToSecurityAllowed, const char*, true)
+HUB_RST_ALLOWED_FORM(SetItemToRestrictionTemplateSecurityAllowed, SetItemToSecurityAllowed, const MDL_Array<char*>*,
+                     true)
+HUB_RST_ALLOWED_FORM(RemoveItemFromRestrictionTemplateSecurityAllowed, RemoveItemFromSecurityAllowed, const char*, true)
+HUB_RST_ALLOWED_FORM(GetItemFromRestrictionTemplateSecurityAllowed, GetItemFromSecurityAllowed, MDL_Array<char*>**,
+                     false)
+#undef HUB_RST_ALLOWED_FORM
+
+int32_t TStorageHub::RemoveInstrumentListFromSecurityAllowedRestrictionTemplate(const char* templateCode,
+                                                                                const MDL_Array<char*>* lsInstruments)
+{
+    if (IsEmptyText(templateCode) || lsInstruments == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    // An empty list changes nothing, so nothing is written back either.
+    return OnSecurityAllowed(templateCode, lsInstruments->count != 0,
+                             [lsInstruments](TClassLists* map) -> int32_t
+                             {
+                                 // Every listed security must be there before any goes.
+                                 for (uint64_t i = 0; i < lsInstruments->count; ++i)
+                                 {
+                                     const char* code = lsInstruments->items[i];
+                                     if (code == nullptr)
+                                         return MDL_INVALID_ARGUMENT;
+                                     if (map->count(code) == 0)
+                                         return MDL_NOT_FOUND;
+                                 }
+                                 for (uint64_t i = 0; i < lsInstruments->count; ++i)
+                                     map->erase(lsInstruments->items[i]);
+                                 return MDL_OK;
+                             });
+}
+
+int32_t TStorageHub::GetSecurityListFromRestrictionTemplateSecurityRestricted(int scope, const char* templateCode,
+                                                                              int side,
+                                                                              MDL_Array<MDL_SecurityBySide>** out)
+{
+    return OnSecurityRestricted(true, templateCode, true, scope, false,
+                                [&](TSideToClassLists* map)
+                                { return GetSecurityListFromSecurityRestricted(map, side, out); });
+}
+
+int32_t TStorageHub::GetSecurityListFromGlobalSecurityRestricted(int scope, int side,
+                                                                 MDL_Array<MDL_SecurityBySide>** out)
+{
+    return OnSecurityRestricted(false, nullptr, true, scope, false,
+                                [&](TSideToClassLists* map)
+                                { return GetSecurityListFromSecurityRestricted(map, side, out); });
+}
+
+int32_t TStorageHub::RemoveAllFromSecurityRestrictedGlobal(int scope)
+{
+    const bool soft = scope != MDL_SCOPE_MAIN;
+    if (!m_parser->IsSectionExist(m_parser->FindIniSection(soft ? iscSoft_SecurityRestricted : iscSecurityRestricted)))
+        return MDL_NOT_FOUND;
+    TRestrictions* set = m_restrictionsCache->GetGlobalSettings();
+    (soft ? set->m_softSecurityRestricted : set->m_securityRestricted).clear();
+    SyncRestrictionSetting(set, nullptr, soft ? ERstSetting::SoftSecurityRestricted : ERstSetting::SecurityRestricted);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveAllFromSecurityRestrictedRestrictionTemplate(const char* templateCode, int scope)
+{
+    // Every scope but the main one empties the soft map here.
+    return OnSecurityRestricted(true, templateCode, true, scope == MDL_SCOPE_MAIN ? 0 : 1, true,
+                                [](TSideToClassLists* map)
+                                {
+                                    map->clear();
+                                    return int32_t{MDL_OK};
+                                });
+}
+
+int32_t TStorageHub::RemoveAllFromSecurityAllowedRestrictionTemplate(const char* templateCode)
+{
+    return OnSecurityAllowed(templateCode, true,
+                             [](TClassLists* map)
+                             {
+                                 map->clear();
+                                 return int32_t{MDL_OK};
+                             });
+}
+
+int32_t TStorageHub::GetInstrumentListFromSecurityAllowedRestrictionTemplate(const char* templateCode,
+                                                                             MDL_Array<char*>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return OnSecurityAllowed(templateCode, false,
+                             [this, out](TClassLists* map)
+                             {
+                                 std::set<std::string> codes;
+                                 for (const auto& [security, list] : *map)
+                                     codes.insert(security.substr(0, kRstCodeLength));
+                                 return HandOutCodes(codes, out, MDL_NOT_FOUND);
+                             });
+}
+} // namespace DL
