@@ -161,9 +161,9 @@ private:
         (add(Shapes::kOut, Shapes::Write(std::get<I>(slots))), ...);
     }
 };
-// ---- Templates family ----
-// A list handed in: "null" passes a null array, "\"\"" an empty one, any
-// other text its items split at "," (empty items kept).
+// ---- Shapes several families share ----
+// A list handed in: "null" passes a null array, "\"\"" or "{}" an empty
+// one, any other text its items split at "," (empty items kept).
 std::vector<std::string> SplitItems(const std::string& text);
 struct InCodes
 {
@@ -179,7 +179,8 @@ struct InCodes
     static bool Read(const std::string& text, Slot& slot)
     {
         slot.null = text == "null";
-        if (!slot.null && text != "\"\"")
+        slot.texts.clear();
+        if (!slot.null && text != "\"\"" && text != "{}")
             slot.texts = SplitItems(text);
         return true;
     }
@@ -196,6 +197,8 @@ struct InCodes
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
+
+// ---- Templates family ----
 
 // A list of numbers handed in, read as InCodes reads its items; false when
 // an item is not a number.
@@ -387,34 +390,6 @@ struct OutBaseDiscCoeff
 // ---- Restrictions family ----
 namespace DL::HubCallShapes
 {
-// A list of codes handed in: "null" passes a null list, "\"\"" a list of no
-// codes, anything else the codes split at ",".
-struct InCodes
-{
-    using Param = const MDL_Array<char*>*;
-    struct Slot
-    {
-        std::vector<std::string> codes;
-        std::vector<char*> pointers;
-        MDL_Array<char*> list{0, nullptr};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot);
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.pointers.clear();
-        for (std::string& code : slot.codes)
-            slot.pointers.push_back(code.data());
-        slot.list.count = slot.pointers.size();
-        slot.list.items = slot.pointers.empty() ? nullptr : slot.pointers.data();
-        return &slot.list;
-    }
-    static std::string Write(const Slot&) { return std::string(); }
-};
-
 // (security, side) records handed out: written as "code:side" joined by ",".
 struct OutSecuritiesBySide
 {

@@ -6,23 +6,6 @@
 
 namespace DL::HubCallShapes
 {
-bool InCodes::Read(const std::string& text, Slot& slot)
-{
-    slot.null = text == "null";
-    slot.codes.clear();
-    if (slot.null || text == "\"\"")
-        return true;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t comma = text.find(',', from);
-        slot.codes.push_back(text.substr(from, comma - from));
-        if (comma == std::string::npos)
-            return true;
-        from = comma + 1;
-    }
-}
-
 std::string OutSecuritiesBySide::Write(const Slot& slot)
 {
     std::string text;
