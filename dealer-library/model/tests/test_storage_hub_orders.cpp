@@ -1,0 +1,262 @@
+// The order-limit settings of the storage hub where a case row cannot show
+// the fault: the restriction cache that the engine reads after an edit,
+// lists handed in with a count but no items, handed-out lists coming back
+// whole, an edited library surviving save and load, and the overlap rule
+// of minimum orders over every small combination of entries.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HubOrderLimits.h"
+#include "StorageHub.h"
+#include "TIniSettingCache.h"
+
+namespace
+{
+using DL::TStorageHub;
+
+std::string Saved(TStorageHub& hub)
+{
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    return text;
+}
+
+// Codes a record can point into while a call runs.
+struct TCodes
+{
+    explicit TCodes(std::vector<std::string> codes) : texts(std::move(codes))
+    {
+        for (std::string& text : texts)
+            pointers.push_back(text.data());
+        list.count = pointers.size();
+        list.items = pointers.empty() ? nullptr : pointers.data();
+    }
+    std::vector<std::string> texts;
+    std::vector<char*> pointers;
+    MDL_Array<char*> list{};
+};
+
+const char kLibrary[] = "[MinOrderQuantity]\r\nA=5\r\n"
+                        "[MaxPositionLimit]\r\nSBER=1,2\r\n"
+                        "[RestOrdVolumeByAvgTurnover]\r\nBasePeriod=30\r\nTQBR=5\r\n"
+                        "[clR_Restriction_Template]\r\nCLIENTS=C1\r\n";
+} // namespace
+
+TEST(StorageHubOrders, TheRestrictionCacheReadsTheEditedLines)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    ASSERT_EQ(hub.RestrictionsCache().GetGlobalSettings()->m_maxPositionLimit.limitsBySecurity.count("SBER"), 1u);
+
+    TCodes group({"VTBR"});
+    MDL_MaxPositionLimit limit{group.list, true, 100, true, 200};
+    MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
+    ASSERT_EQ(hub.SetMaxPositionLimitToGlobal(MDL_SCOPE_MAIN, &limits), MDL_OK);
+    const auto& bySecurity = hub.RestrictionsCache().GetGlobalSettings()->m_maxPositionLimit.limitsBySecurity;
+    EXPECT_EQ(bySecurity.count("SBER"), 0u);
+    ASSERT_EQ(bySecurity.count("VTBR"), 1u);
+    EXPECT_EQ(bySecurity.at("VTBR"), std::make_pair(int64_t{100}, int64_t{200}));
+
+    TCodes classes({"B"});
+    TCodes none({});
+    MDL_MinOrderQty entry{classes.list, none.list, 7};
+    ASSERT_EQ(hub.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entry), MDL_OK);
+    EXPECT_EQ(hub.RestrictionsCache().GetGlobalSettings()->m_minOrderQuantity.qtyByClass.count("B"), 1u);
+
+    ASSERT_EQ(hub.RemoveAllSettingsFromGlobalRestOrdVolumeByAvgTurnover(MDL_SCOPE_MAIN), MDL_OK);
+    EXPECT_TRUE(hub.RestrictionsCache().GetGlobalSettings()->m_restOrdVolumeByAvgTurnover.m_byClass.empty());
+}
+
+TEST(StorageHubOrders, AListWithACountButNoItemsIsRefusedAndChangesNothing)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    const std::string before = Saved(hub);
+    MDL_Array<char*> noItems{2, nullptr};
+    TCodes none({});
+    TCodes classes({"C"});
+    MDL_Array<MDL_MinOrderQty>* quantities = nullptr;
+    EXPECT_EQ(hub.GetMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, &noItems, &none.list, &quantities), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(quantities, nullptr);
+    MDL_MinOrderQty entry{classes.list, noItems, 5};
+    EXPECT_EQ(hub.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entry), MDL_INVALID_ARGUMENT);
+    MDL_Array<MDL_MinOrderQty> entries{3, nullptr};
+    EXPECT_EQ(hub.SetMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entries), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.RemoveMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, &noItems, &none.list), MDL_INVALID_ARGUMENT);
+    MDL_Array<MDL_ClassMinOrderQty> classEntries{1, nullptr};
+    EXPECT_EQ(hub.SetMinOrderQtyToClientTemplate(MDL_SCOPE_MAIN, "R", &classEntries), MDL_TEMPLATE_MISSING);
+    MDL_MaxPositionLimit limit{noItems, true, 1, false, 0};
+    MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
+    EXPECT_EQ(hub.SetMaxPositionLimitToGlobal(MDL_SCOPE_MAIN, &limits), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.RemoveMaxPositionLimitFromGlobal(MDL_SCOPE_MAIN, &noItems), MDL_INVALID_ARGUMENT);
+    MDL_Array<MDL_MaxPositionLimit>* handed = nullptr;
+    EXPECT_EQ(hub.GetMaxPositionLimitFromGlobal(MDL_SCOPE_MAIN, &noItems, &handed), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.AddSettingsToGlobalRestOrdVolumeByAvgTurnover(MDL_SCOPE_MAIN, &classes.list, &noItems, 5, 1, ""),
+              MDL_INVALID_ARGUMENT);
+    MDL_Array<MDL_VolumeRestrictionByAvgTurnover> volumes{1, nullptr};
+    EXPECT_EQ(hub.SetSettingToGlobalRestOrdVolumeByAvgTurnoverEx(MDL_SCOPE_MAIN, &volumes), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+}
+
+TEST(StorageHubOrders, HandedOutListsComeBackWhole)
+{
+    TStorageHub hub{std::string("[MinOrderQuantity]\r\nA,B_INSTR_S,T=5\r\nC=1\r\n"
+                                "[MaxPositionLimit]\r\nSBER,VTBR=1,2\r\n"
+                                "[RestOrdVolumeByAvgTurnover]\r\nTQBR_INSTR_SBER=5,1,EQBR\r\n")};
+    MDL_Array<MDL_MinOrderQty>* quantities = nullptr;
+    ASSERT_EQ(hub.GetMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, nullptr, nullptr, &quantities), MDL_INVALID_ARGUMENT);
+    TCodes none({});
+    ASSERT_EQ(hub.GetMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, &none.list, &none.list, &quantities), MDL_OK);
+    ASSERT_EQ(quantities->count, 2u);
+    EXPECT_STREQ(quantities->items[0].lsInstruments.items[1], "T");
+    MDL_Array<MDL_MaxPositionLimit>* limits = nullptr;
+    ASSERT_EQ(hub.GetMaxPositionLimitFromGlobal(MDL_SCOPE_MAIN, nullptr, &limits), MDL_OK);
+    ASSERT_EQ(limits->count, 1u);
+    EXPECT_STREQ(limits->items[0].lsInstruments.items[1], "VTBR");
+    MDL_Array<MDL_VolumeRestrictionByAvgTurnover>* volumes = nullptr;
+    ASSERT_EQ(hub.GetSettingListFromGlobalRestOrdVolumeByAvgTurnoverEx(MDL_SCOPE_MAIN, nullptr, nullptr, &volumes),
+              MDL_OK);
+    ASSERT_EQ(volumes->count, 1u);
+    EXPECT_STREQ(volumes->items[0].valuationClass, "EQBR");
+    for (void* address : {static_cast<void*>(quantities), static_cast<void*>(limits), static_cast<void*>(volumes)})
+    {
+        void* holder = address;
+        EXPECT_EQ(hub.FreeMemory(&holder), MDL_OK);
+        holder = address;
+        EXPECT_EQ(hub.FreeMemory(&holder), MDL_NOT_FOUND);
+    }
+}
+
+TEST(StorageHubOrders, AnEditedLibrarySavesReloadsAndSavesToTheSameBytes)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    TCodes classes({"B", "A2"});
+    TCodes securities({"S"});
+    MDL_MinOrderValue value{classes.list, securities.list, 0.5, "USD"};
+    ASSERT_EQ(hub.AddMinOrderValueToGlobal(MDL_SCOPE_MAIN, &value), MDL_OK);
+    TCodes group({"VTBR", "SBER"});
+    MDL_MaxPositionLimit limit{group.list, false, 0, true, 50};
+    MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
+    ASSERT_EQ(hub.SetMaxPositionLimitToRestrictionTemplate(MDL_SCOPE_MAIN, "R", &limits), MDL_OK);
+    ASSERT_EQ(hub.SetBasePeriodToGlobalRestOrdVolumeByAvgTurnover(MDL_SCOPE_SOFT, 400), MDL_OK);
+    const std::string first = Saved(hub);
+    EXPECT_NE(first.find("A2,B_INSTR_S=0.5,USD\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("MaxPositionLimit_SBER,VTBR=,50\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("[Soft_RestOrdVolumeByAvgTurnover]\r\nBasePeriod=365\r\n"), std::string::npos) << first;
+
+    TStorageHub again{first};
+    EXPECT_EQ(Saved(again), first);
+    MDL_Array<MDL_MaxPositionLimit>* handed = nullptr;
+    ASSERT_EQ(again.GetMaxPositionLimitFromRestrictionTemplate(MDL_SCOPE_MAIN, "R", nullptr, &handed), MDL_OK);
+    ASSERT_EQ(handed->count, 1u);
+    EXPECT_FALSE(handed->items[0].isLongPosLimit);
+    EXPECT_TRUE(handed->items[0].isShortPosLimit);
+    EXPECT_EQ(handed->items[0].shortPosLimit, 50);
+}
+
+// Every pair and triple of entries over classes {A, B} and securities
+// {S, T}: Set refuses exactly the lists in which two entries overlap
+// (a class in common, and one of them class-wide or a security in common),
+// and Add refuses exactly an entry that overlaps one stored before.
+TEST(StorageHubOrders, TheOverlapRuleHoldsForEveryCombinationOfSmallEntries)
+{
+    struct TEntry
+    {
+        std::set<std::string> classes;
+        std::set<std::string> securities;
+    };
+    std::vector<TEntry> all;
+    const std::vector<std::set<std::string>> classSets = {{"A"}, {"B"}, {"A", "B"}};
+    const std::vector<std::set<std::string>> securitySets = {{}, {"S"}, {"T"}, {"S", "T"}};
+    for (const auto& classes : classSets)
+        for (const auto& securities : securitySets)
+            all.push_back({classes, securities});
+    const auto meets = [](const std::set<std::string>& a, const std::set<std::string>& b)
+    {
+        for (const std::string& code : a)
+            if (b.count(code) != 0)
+                return true;
+        return false;
+    };
+    const auto overlap = [&](const TEntry& a, const TEntry& b)
+    {
+        return meets(a.classes, b.classes) &&
+               (a.securities.empty() || b.securities.empty() || meets(a.securities, b.securities));
+    };
+    const auto record = [](const TEntry& entry, std::vector<std::unique_ptr<TCodes>>& store)
+    {
+        store.push_back(std::make_unique<TCodes>(std::vector<std::string>(entry.classes.begin(), entry.classes.end())));
+        const MDL_Array<char*> classes = store.back()->list;
+        store.push_back(
+            std::make_unique<TCodes>(std::vector<std::string>(entry.securities.begin(), entry.securities.end())));
+        return MDL_MinOrderQty{classes, store.back()->list, 1};
+    };
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        for (std::size_t j = 0; j < all.size(); ++j)
+        {
+            for (std::size_t k = 0; k < all.size(); ++k)
+            {
+                std::vector<std::unique_ptr<TCodes>> store;
+                std::vector<MDL_MinOrderQty> records = {record(all[i], store), record(all[j], store),
+                                                        record(all[k], store)};
+                const bool expected = overlap(all[i], all[j]) || overlap(all[i], all[k]) || overlap(all[j], all[k]);
+                TStorageHub hub{std::string()};
+                MDL_Array<MDL_MinOrderQty> list{records.size(), records.data()};
+                EXPECT_EQ(hub.SetMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &list), expected ? MDL_ALREADY_EXISTS : MDL_OK)
+                    << i << " " << j << " " << k;
+                if (expected || j < i || k < j)
+                    continue;
+                // The same three stored (in one order each), any fourth
+                // entry: Add answers the rule against the stored lines read
+                // back from their keys.
+                for (const TEntry& fourth : all)
+                {
+                    std::vector<std::unique_ptr<TCodes>> more;
+                    MDL_MinOrderQty added = record(fourth, more);
+                    const bool refused = overlap(fourth, all[i]) || overlap(fourth, all[j]) || overlap(fourth, all[k]);
+                    TStorageHub copy{Saved(hub)};
+                    EXPECT_EQ(copy.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &added),
+                              refused ? MDL_ALREADY_EXISTS : MDL_OK);
+                }
+            }
+        }
+    }
+}
+
+TEST(StorageHubOrders, TheCodeListCheckAnswersItsCodes)
+{
+    struct TCase
+    {
+        std::vector<const char*> codes;
+        MDLErrors lengthError;
+        bool accepted;
+        MDLErrors error;
+    };
+    const std::vector<TCase> cases = {
+        {{"A", "B"}, MDL_CLASS_CODE_TOO_LONG, true, MDL_INVALID_ARGUMENT},
+        {{"ABCDEFGHIJKL"}, MDL_SECURITY_CODE_TOO_LONG, true, MDL_INVALID_ARGUMENT},
+        {{"A", "ABCDEFGHIJKLM"}, MDL_CLASS_CODE_TOO_LONG, false, MDL_CLASS_CODE_TOO_LONG},
+        {{"ABCDEFGHIJKLM"}, MDL_SECURITY_CODE_TOO_LONG, false, MDL_SECURITY_CODE_TOO_LONG},
+        {{"A", ""}, MDL_CLASS_CODE_TOO_LONG, false, MDL_INVALID_ARGUMENT},
+        {{nullptr}, MDL_CLASS_CODE_TOO_LONG, false, MDL_INVALID_ARGUMENT},
+        {{"A"}, MDL_NOT_FOUND, false, MDL_INVALID_ARGUMENT},
+    };
+    for (const TCase& c : cases)
+    {
+        std::vector<char*> items;
+        for (const char* code : c.codes)
+            items.push_back(const_cast<char*>(code));
+        MDL_Array<char*> list{items.size(), items.data()};
+        std::set<std::string> out;
+        MDLErrors error = MDL_OK;
+        EXPECT_EQ(DL::CheckMdlArrayStringsAndFillOutSet(&list, &out, c.lengthError, &error), c.accepted);
+        EXPECT_EQ(error, c.error);
+    }
+    std::set<std::string> out = {"X"};
+    MDLErrors error = MDL_OK;
+    EXPECT_TRUE(DL::CheckMdlArrayStringsAndFillOutSet(nullptr, &out, MDL_CLASS_CODE_TOO_LONG, &error));
+    EXPECT_EQ(out, std::set<std::string>{"X"});
+}
