@@ -49,6 +49,7 @@ class TBoardTariffTable;
 struct TClientSecurityRestrictions;
 struct TClientMarginRestrictionsBody;
 struct TRestrictions;
+struct TQtyToClassListAndSecList;
 
 struct TClientCommSettings;
 

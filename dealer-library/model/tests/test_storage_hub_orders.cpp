@@ -5,8 +5,10 @@
 // of minimum orders over every small combination of entries.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "HubOrderLimits.h"
@@ -259,4 +261,55 @@ TEST(StorageHubOrders, TheCodeListCheckAnswersItsCodes)
     MDLErrors error = MDL_OK;
     EXPECT_TRUE(DL::CheckMdlArrayStringsAndFillOutSet(nullptr, &out, MDL_CLASS_CODE_TOO_LONG, &error));
     EXPECT_EQ(out, std::set<std::string>{"X"});
+}
+
+TEST(StorageHubOrders, OrderSizeSectionsAreReadOnceAndWrittenBackAsRead)
+{
+    const std::string text = "[MaxPositionLimit]\r\n<ALL>=5,6\r\nSBER=1,2\r\n"
+                             "[MinOrderQuantityInSetTime]\r\nEQBR,GAZP=0,1,2\r\nEQBR,SBER=5,6\r\n"
+                             "SPBX,AAPL=3,,\r\nTQBR,<ALL>,SBER=10,60,1\r\n"
+                             "[OrderMaxValue]\r\nEQBR=1500,USD\r\nTQBR=1500.255\r\nX=1,2,3\r\n";
+    TStorageHub hub{text};
+    const auto& values = hub.GetOrderMaxValues();
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_DOUBLE_EQ(values.at("TQBR").m_amount, 150026);
+    EXPECT_EQ(values.at("TQBR").m_currency, "");
+    EXPECT_DOUBLE_EQ(values.at("EQBR").m_amount, 150000);
+    EXPECT_EQ(values.at("EQBR").m_currency, "USD");
+    EXPECT_DOUBLE_EQ(values.at("X").m_amount, -100.0);
+
+    struct TLookup
+    {
+        const char* classCode;
+        const char* secCode;
+        bool found;
+        int first, second, third;
+    };
+    const TLookup lookups[] = {
+        {"TQBR", "GAZP", true, 10, 60, 1}, {"TQBR", "SBER", true, 10, 60, 1}, {"SPBX", "AAPL", true, 3, -1, -1},
+        {"EQBR", "SBER", false, 0, 0, 0},  {"EQBR", "GAZP", false, 0, 0, 0},  {nullptr, "SBER", false, 0, 0, 0},
+    };
+    for (const TLookup& lookup : lookups)
+    {
+        int first = 0, second = 0, third = 0;
+        EXPECT_EQ(hub.GetMinOrderQuantityInSetTime(lookup.classCode, lookup.secCode, &first, &second, &third),
+                  lookup.found);
+        EXPECT_EQ(std::make_tuple(first, second, third), std::make_tuple(lookup.first, lookup.second, lookup.third));
+    }
+    int first = 0;
+    EXPECT_FALSE(hub.GetMinOrderQuantityInSetTime("TQBR", "SBER", &first, nullptr, &first));
+
+    const DL::TClientSettingsData context(std::nullopt, 0, "C1", 0);
+    const auto* own = hub.GetEffectiveMaxPositionLimit(context, "SBER");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(*own, std::make_pair(int64_t{1}, int64_t{2}));
+    const auto* all = hub.GetEffectiveMaxPositionLimit(context, "GAZP");
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(*all, std::make_pair(int64_t{5}, int64_t{6}));
+    ASSERT_NE(hub.GetMinOrderQuantityGlobal(), nullptr);
+
+    const std::string saved = Saved(hub);
+    EXPECT_NE(saved.find("[OrderMaxValue]\r\nEQBR=1500,USD\r\nTQBR=1500.255\r\nX=1,2,3\r\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("TQBR,<ALL>,SBER=10,60,1\r\n"), std::string::npos) << saved;
 }
