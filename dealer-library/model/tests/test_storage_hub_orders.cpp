@@ -313,3 +313,21 @@ TEST(StorageHubOrders, OrderSizeSectionsAreReadOnceAndWrittenBackAsRead)
         << saved;
     EXPECT_NE(saved.find("TQBR,<ALL>,SBER=10,60,1\r\n"), std::string::npos) << saved;
 }
+
+TEST(StorageHubOrders, TheProhibitedClientTestFollowsTheEditsAndTheExemptClasses)
+{
+    TStorageHub hub{std::string("[ProhibitOrders]\r\nClients=C1\r\nIgnoreClasses=TQBR, EQBR\r\n")};
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C1", "TQBR"));
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C1", "EQBR"));
+    EXPECT_TRUE(hub.IsProhibitOrdersClient("C1", "SPBX"));
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C2", "SPBX"));
+    EXPECT_FALSE(hub.IsProhibitOrdersClient(nullptr, "SPBX"));
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C1", ""));
+    ASSERT_EQ(hub.AddClientToGlobalProhibitOrders("C2"), MDL_OK);
+    EXPECT_TRUE(hub.IsProhibitOrdersClient("C2", "SPBX"));
+    ASSERT_EQ(hub.RemoveClientFromGlobalProhibitOrders("C1"), MDL_OK);
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C1", "SPBX"));
+    TStorageHub again{Saved(hub)};
+    EXPECT_TRUE(again.IsProhibitOrdersClient("C2", "SPBX"));
+    EXPECT_FALSE(again.IsProhibitOrdersClient("C2", "EQBR"));
+}
