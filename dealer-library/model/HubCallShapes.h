@@ -193,16 +193,19 @@ private:
 
 namespace DL::HubCallShapes
 {
-// A settings scope as its number.
-struct InScope
+// A value of one of the function layer's enumerations, as its number.
+template <class Enum>
+struct InEnum
 {
-    using Param = MDL_SettingsScope;
+    using Param = Enum;
     using Slot = int;
     static constexpr bool kOut = false;
     static bool Read(const std::string& text, Slot& slot) { return ReadInt(text, slot); }
-    static Param Pass(Slot& slot) { return static_cast<MDL_SettingsScope>(slot); }
+    static Param Pass(Slot& slot) { return static_cast<Enum>(slot); }
     static std::string Write(const Slot&) { return std::string(); }
 };
+using InScope = InEnum<MDL_SettingsScope>;
+using InClientLagType = InEnum<MDL_ClientLagType>;
 
 // The texts that records read from an argument point into; they stay put
 // while the call runs.

@@ -331,3 +331,39 @@ TEST(StorageHubOrders, TheProhibitedClientTestFollowsTheEditsAndTheExemptClasses
     EXPECT_TRUE(again.IsProhibitOrdersClient("C2", "SPBX"));
     EXPECT_FALSE(again.IsProhibitOrdersClient("C2", "EQBR"));
 }
+
+TEST(StorageHubOrders, TheLagSchemeAndFloodControlAnswerTheEditedState)
+{
+    TStorageHub hub{std::string("[General]\r\nFloodControlOnDuplicateTransactions=5\r\n"
+                                "[PreTrade_7]\r\nFLOODCONTROL,*,1,2,3=1\r\nFLOODCONTROL,C1,4,5,6=1\r\n"
+                                "[PreTrade_8]\r\nFLOODCONTROL,C1,4,5,6=1\r\n")};
+    EXPECT_EQ(hub.CreditLag("ABX"), 1);
+    ASSERT_EQ(hub.AddClientMarginSchemeToGlobal("AB*", MDL_ClientLagType(2)), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("ABX"), 2);
+    ASSERT_EQ(hub.AddClientMarginSchemeToGlobal("ABX", MDL_ClientLagType(4)), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("ABX"), 4);
+    EXPECT_EQ(hub.CreditLag("ABY"), 2);
+    TStorageHub again{Saved(hub)};
+    EXPECT_EQ(again.CreditLag("ABY"), 2);
+    EXPECT_EQ(again.CreditLag("ABX"), 4);
+
+    EXPECT_EQ(hub.GetFloodControlOnDuplicateTransactions(), std::make_pair(int64_t{5}, int64_t{1}));
+    const std::pair<const char*, std::pair<int64_t, int64_t>> readings[] = {
+        {"7,9", {7, 9}}, {",7", {-1, 1}}, {"", {-1, 1}}, {"3,,8", {3, 1}}};
+    for (const auto& [text, pair] : readings)
+    {
+        TStorageHub other{std::string("[General]\r\nFloodControlOnDuplicateTransactions=") + text + "\r\n"};
+        EXPECT_EQ(other.GetFloodControlOnDuplicateTransactions(), pair) << text;
+    }
+    EXPECT_EQ(TStorageHub(std::string()).GetFloodControlOnDuplicateTransactions(),
+              std::make_pair(int64_t{-1}, int64_t{1}));
+
+    DL::TFloodControlSettings settings;
+    ASSERT_TRUE(hub.GetFloodControlClientCommonSettings(7, settings));
+    EXPECT_EQ(settings.values[0], 1);
+    EXPECT_EQ(settings.values[2], 3);
+    settings.values[0] = 42;
+    EXPECT_FALSE(hub.GetFloodControlClientCommonSettings(8, settings));
+    EXPECT_FALSE(hub.GetFloodControlClientCommonSettings(9, settings));
+    EXPECT_EQ(settings.values[0], 42);
+}
