@@ -367,3 +367,35 @@ TEST(StorageHubOrders, TheLagSchemeAndFloodControlAnswerTheEditedState)
     EXPECT_FALSE(hub.GetFloodControlClientCommonSettings(9, settings));
     EXPECT_EQ(settings.values[0], 42);
 }
+
+TEST(StorageHubOrders, UserRestSecuritiesAreReadBackAtOnceAfterEveryEdit)
+{
+    TStorageHub hub{std::string("[u5]\r\nTQBR_RESTSECURITY=GAZP\r\n[UserTemplate]\r\nTQBR_RESTSECURITY=ZZZ\r\n")};
+    const auto read = [&hub](const char* settleCode)
+    {
+        MDL_Array<char*>* out = nullptr;
+        const int32_t code =
+            hub.GetInstrListForClassWithSettleCodeFromUserSettingsRestSecurities(5, "TQBR", settleCode, &out);
+        std::string text = std::to_string(code) + ":";
+        for (uint64_t i = 0; code == MDL_OK && i < out->count; ++i)
+            text += std::string(i == 0 ? "" : ",") + out->items[i];
+        return text;
+    };
+    TCodes securities({"S2", "S1", "S1"});
+    ASSERT_EQ(hub.SetInstrListForClassWithSettleCodeToUserSettingsRestSecurities(5, "TQBR", "", &securities.list),
+              MDL_OK);
+    EXPECT_EQ(read(""), "0:S1,S2");
+    ASSERT_EQ(hub.SetInstrListForClassWithSettleCodeToUserSettingsRestSecurities(5, "TQBR", "Y0", &securities.list),
+              MDL_OK);
+    ASSERT_EQ(hub.AddInstrumentForClassWithSettleCodeToUserSettingsRestSecurities(5, "TQBR", "Y0", "S0"), MDL_OK);
+    EXPECT_EQ(read("Y0"), "0:S0,S1,S2");
+    // A settle code holding a space names the class's list without one.
+    ASSERT_EQ(hub.RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestSecurities(5, "TQBR", "Y 0", "S1"), MDL_OK);
+    EXPECT_EQ(read(""), "0:S2");
+    // Lists set since the load go too.
+    ASSERT_EQ(hub.RemoveAllRestSecuritiesFromUserSettings(5), MDL_OK);
+    EXPECT_EQ(read(""), "4:");
+    EXPECT_EQ(read("Y0"), "4:");
+    EXPECT_EQ(hub.RemoveAllRestSecuritiesFromUserSettings(5), MDL_NOT_FOUND);
+    EXPECT_NE(Saved(hub).find("[UserTemplate]\r\nTQBR_RESTSECURITY=ZZZ\r\n"), std::string::npos);
+}
