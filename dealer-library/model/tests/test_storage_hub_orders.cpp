@@ -399,3 +399,33 @@ TEST(StorageHubOrders, UserRestSecuritiesAreReadBackAtOnceAfterEveryEdit)
     EXPECT_EQ(hub.RemoveAllRestSecuritiesFromUserSettings(5), MDL_NOT_FOUND);
     EXPECT_NE(Saved(hub).find("[UserTemplate]\r\nTQBR_RESTSECURITY=ZZZ\r\n"), std::string::npos);
 }
+
+TEST(StorageHubOrders, TheTradeAccountQuestionAnswersTheEditedLists)
+{
+    TStorageHub hub{std::string("[SecurityAllowedTrdAcc]\r\nTA*=SBER\r\nTB01=GAZP, LKOH\r\n"
+                                "[SecurityProhibitedTrdAcc]\r\n*=VTBR\r\n")};
+    struct TQuestion
+    {
+        const char* security;
+        const char* account;
+        bool allowed;
+    };
+    const TQuestion loaded[] = {
+        {"SBER", "TA01", true},  {"GAZP", "TA01", false}, {"GAZP", "TB01", true},  {"AFLT", "XX01", true},
+        {"GAZP", "XX01", false}, {"VTBR", "TA01", false}, {"VTBR", "XX01", false},
+    };
+    for (const TQuestion& q : loaded)
+        EXPECT_EQ(hub.IsGlobalSecurityAllowedTrdAcc(q.security, q.account), q.allowed) << q.security << q.account;
+    ASSERT_EQ(hub.AddInstrForTradeAccToSecAllowedTrdAccsGlobal(MDL_SCOPE_MAIN, "TA01", "GAZP"), MDL_OK);
+    ASSERT_EQ(hub.RemoveInstrForTradeAccFromSecProhibitedTrdAccsGlobal(MDL_SCOPE_MAIN, "*", "VTBR"), MDL_OK);
+    TCodes none({});
+    ASSERT_EQ(hub.SetInstrListForTradeAccToSecAllowedTrdAccsGlobal(MDL_SCOPE_MAIN, "TB01", &none.list), MDL_OK);
+    const TQuestion edited[] = {
+        {"GAZP", "TA01", true},
+        {"VTBR", "XX01", true},
+        {"LKOH", "TB01", true},
+        {"GAZP", "XX01", false},
+    };
+    for (const TQuestion& q : edited)
+        EXPECT_EQ(hub.IsGlobalSecurityAllowedTrdAcc(q.security, q.account), q.allowed) << q.security << q.account;
+}
