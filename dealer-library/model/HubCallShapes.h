@@ -402,4 +402,28 @@ using InVolumesByAvgTurnover = InRecords<VolumeByAvgTurnoverCodec>;
 using OutVolumesByAvgTurnover = OutRecords<VolumeByAvgTurnoverCodec>;
 using InVolumeRestrictions = InRecords<VolumeRestrictionCodec>;
 using OutVolumeRestrictions = OutRecords<VolumeRestrictionCodec>;
+// A list of numbers handed out: written joined by ",".
+struct OutInts
+{
+    using Param = MDL_Array<int>**;
+    struct Slot
+    {
+        MDL_Array<int>* list = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.list; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ",") + std::to_string(slot.list->items[i]);
+        return text;
+    }
+};
 } // namespace DL::HubCallShapes

@@ -15,6 +15,7 @@
 #include "HubCallShapes.h"
 #include "HubRecords.h"
 #include "HubServices.h"
+#include "HubUserSettings.h"
 #include "Memory.h"
 #include "StorageTypes.h"
 #include "TIniLogicParser.h"

@@ -9,6 +9,7 @@
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace DL
@@ -44,6 +45,23 @@ bool ReadRestSecurityKey(const std::string& key, std::string& classCode, std::st
     classCode = key.substr(0, at);
     settleCode = end == key.size() ? std::string() : key.substr(end + 1);
     return true;
+}
+
+// Rows of a user section without a keyword of their own in the table.
+const char* const kCommission = "COMMISSION";
+const char* const kOblCommission = "OBLCOMMISSION";
+const char* const kIgnoreNegDealCheck = "IGNORENEGDEALCHECK";
+const std::string kSecurity = "_SECURITY";
+
+const std::string& ParamUp(TIniParser::EIniParamCodeNum code)
+{
+    return TIniParser::GetIniParamCodeUp(code);
+}
+
+double NumberOf(const TSettingsSection& section, const std::string& key)
+{
+    const auto found = section.find(key);
+    return found == section.end() || found->second.empty() ? 0 : TIniParser::ReadDouble(found->second);
 }
 
 bool IsUnreadableText(const char* text)
@@ -142,6 +160,7 @@ int32_t TStorageHub::SetInstrListForClassWithSettleCodeToUserSettingsRestSecurit
         section->second.erase(key);
     else
         section->second[key] = ListToString(codes, ",");
+    RereadUserSettings(userId);
     return MDL_OK;
 }
 
@@ -163,6 +182,7 @@ int32_t TStorageHub::AddInstrumentForClassWithSettleCodeToUserSettingsRestSecuri
     if (SecuritiesOf(line->second).count(security) != 0)
         return MDL_ALREADY_EXISTS;
     line->second += (line->second.empty() ? "" : ",") + std::string(security);
+    RereadUserSettings(userId);
     return MDL_OK;
 }
 
@@ -187,6 +207,7 @@ int32_t TStorageHub::RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestS
         section->second.erase(line);
     else
         line->second = ListToString(codes, ",");
+    RereadUserSettings(userId);
     return MDL_OK;
 }
 
@@ -207,6 +228,130 @@ int32_t TStorageHub::RemoveAllRestSecuritiesFromUserSettings(int userId)
         return MDL_NOT_FOUND;
     for (const std::string& key : keys)
         section->second.erase(key);
+    RereadUserSettings(userId);
+    return MDL_OK;
+}
+int TStorageHub::UserIdOfSection(const std::string& name)
+{
+    if (name.size() < 2 || (name[0] != 'u' && name[0] != 'U') || name.size() > 10 ||
+        name.find_first_not_of("0123456789", 1) != std::string::npos)
+        return -1;
+    return static_cast<int>(std::strtol(name.c_str() + 1, nullptr, 10));
+}
+
+void TStorageHub::ParseUserIdSettings()
+{
+    for (const auto& [name, section] : m_parser->GetSections())
+    {
+        const int userId = UserIdOfSection(name);
+        if (userId < 0 || m_userIdSettings.count(userId) != 0)
+            continue;
+        TUserIdSettings& settings = m_userIdSettings[userId];
+        settings.orderMaxValue.m_amount = -100;
+        ParseUserIdSettings(settings, section);
+    }
+}
+
+void TStorageHub::ParseUserIdSettings(TUserIdSettings& settings, const TSection& section)
+{
+    settings.commission = NumberOf(section, kCommission);
+    settings.oblCommission = NumberOf(section, kOblCommission);
+    settings.tradeCommission = NumberOf(section, TIniParser::GetIniParamCode(TIniParser::ipcTradeCommission));
+    settings.tradeOblCommission = NumberOf(section, TIniParser::GetIniParamCode(TIniParser::ipcTradeOblCommission));
+    settings.ignoreNegDealCheck = NumberOf(section, kIgnoreNegDealCheck) != 0;
+    const std::string& floodControl = ParamUp(TIniParser::ipcFloodControlByInstrument_);
+    for (const auto& [key, value] : section)
+    {
+        const std::string upper = StrUpper(key);
+        if (upper.compare(0, floodControl.size(), floodControl) == 0)
+        {
+            Utils::ParseQtyToClassListAndSecListAndInterval(settings.floodControlByInstrument,
+                                                            key.substr(floodControl.size()), value);
+        }
+        else if (upper == ParamUp(TIniParser::ipcOrderMaxValue))
+        {
+            m_logicParser->ParseOrderMaxValueItem(settings.orderMaxValue, value);
+        }
+        else if (upper == ParamUp(TIniParser::ipcProhibedTrdAcc) || upper == ParamUp(TIniParser::ipcAllowedTrdAcc))
+        {
+            std::set<std::string>& accounts =
+                upper == ParamUp(TIniParser::ipcProhibedTrdAcc) ? settings.prohibedTrdAcc : settings.allowedTrdAcc;
+            for (const std::string& account : BoardListToVector(value.c_str(), ',', true))
+                accounts.insert(account);
+        }
+        else if (upper == ParamUp(TIniParser::ipcClassesWithoutOrderCheck))
+        {
+            settings.classesWithoutOrderCheck.FillFromStr(value);
+        }
+        else if (key.size() > kRestSecurity.size() && key.find(kRestSecurity) != std::string::npos)
+        {
+            ParseRestSecurities(settings, key, value);
+        }
+        else if (key.size() > kSecurity.size() && key.find(kSecurity) == key.size() - kSecurity.size())
+        {
+            // The first line of a class counts.
+            settings.securitiesByClass.emplace(key.substr(0, key.size() - kSecurity.size()), SecuritiesOf(value));
+        }
+    }
+}
+
+void TStorageHub::ParseRestSecurities(TUserIdSettings& settings, const std::string& key, const std::string& value)
+{
+    std::string classCode;
+    std::string settleCode;
+    if (!ReadRestSecurityKey(key, classCode, settleCode))
+        return;
+    if (!settings.restSecurityKeys.emplace(classCode, settleCode).second)
+        return;
+    settings.restSecurities[classCode][settleCode] = SecuritiesOf(value);
+}
+
+void TStorageHub::RereadUserSettings(int userId)
+{
+    m_userIdSettings.erase(userId);
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return;
+    TUserIdSettings& settings = m_userIdSettings[userId];
+    settings.orderMaxValue.m_amount = -100;
+    ParseUserIdSettings(settings, section->second);
+}
+
+const TUserIdSettings* TStorageHub::GetUserInfo(int userId) const
+{
+    const auto found = m_userIdSettings.find(userId);
+    return found == m_userIdSettings.end() ? nullptr : &found->second;
+}
+
+bool TStorageHub::GetIgnoreNegDealCheckUId(const int& userId) const
+{
+    const TUserIdSettings* settings = GetUserInfo(userId);
+    return settings != nullptr && settings->ignoreNegDealCheck;
+}
+
+int32_t TStorageHub::GetListOfUserSettings(MDL_Array<int>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (m_userIdSettings.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<int>* list = m_memory.ConstructArrayIntNumbers(m_userIdSettings.size());
+    std::size_t i = 0;
+    for (const auto& [userId, settings] : m_userIdSettings)
+        list->items[i++] = userId;
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveUserSettings(int userId)
+{
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    m_parser->RemoveIniSection(section);
+    // The parsed settings go with the section, so no reader answers for a
+    // user the library no longer holds.
+    m_userIdSettings.erase(userId);
     return MDL_OK;
 }
 } // namespace DL

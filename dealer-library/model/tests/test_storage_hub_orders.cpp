@@ -429,3 +429,40 @@ TEST(StorageHubOrders, TheTradeAccountQuestionAnswersTheEditedLists)
     for (const TQuestion& q : edited)
         EXPECT_EQ(hub.IsGlobalSecurityAllowedTrdAcc(q.security, q.account), q.allowed) << q.security << q.account;
 }
+
+TEST(StorageHubOrders, UserSectionsAreReadByNumberAndGoWithTheirSection)
+{
+    TStorageHub hub{std::string("[u17]\r\nCOMMISSION=1.5\r\nIGNORENEGDEALCHECK=1\r\nOrderMaxValue=10.005,USD\r\n"
+                                "AllowedTrdAcc=ACC1, ACC2\r\nTQBR_SECURITY=SBER\r\nTQBR_RESTSECURITY_Y0=GAZP\r\n"
+                                "[U3]\r\nTradeCommission=2\r\n[UserTemplate]\r\nCOMMISSION=9\r\n[u-4]\r\n"
+                                "COMMISSION=9\r\n[ux]\r\nCOMMISSION=9\r\n")};
+    MDL_Array<int>* users = nullptr;
+    ASSERT_EQ(hub.GetListOfUserSettings(&users), MDL_OK);
+    ASSERT_EQ(users->count, 2u);
+    EXPECT_EQ(users->items[0], 3);
+    EXPECT_EQ(users->items[1], 17);
+    EXPECT_EQ(hub.GetUserInfo(0), nullptr);
+    const DL::TUserIdSettings* user = hub.GetUserInfo(17);
+    ASSERT_NE(user, nullptr);
+    EXPECT_DOUBLE_EQ(user->commission, 1.5);
+    EXPECT_TRUE(hub.GetIgnoreNegDealCheckUId(17));
+    EXPECT_FALSE(hub.GetIgnoreNegDealCheckUId(3));
+    EXPECT_DOUBLE_EQ(user->orderMaxValue.m_amount, 1001);
+    EXPECT_EQ(user->allowedTrdAcc, (std::set<std::string>{"ACC1", "ACC2"}));
+    EXPECT_EQ(user->securitiesByClass.at("TQBR"), std::set<std::string>{"SBER"});
+    EXPECT_EQ(user->restSecurities.at("TQBR").at("Y0"), std::set<std::string>{"GAZP"});
+    EXPECT_DOUBLE_EQ(hub.GetUserInfo(3)->tradeCommission, 2);
+    EXPECT_DOUBLE_EQ(hub.GetUserInfo(3)->orderMaxValue.m_amount, -100);
+
+    // The parsed settings follow the edits of the user's rest securities.
+    ASSERT_EQ(hub.AddInstrumentForClassWithSettleCodeToUserSettingsRestSecurities(17, "TQBR", "Y0", "LKOH"), MDL_OK);
+    EXPECT_EQ(hub.GetUserInfo(17)->restSecurities.at("TQBR").at("Y0"), (std::set<std::string>{"GAZP", "LKOH"}));
+
+    ASSERT_EQ(hub.RemoveUserSettings(17), MDL_OK);
+    EXPECT_EQ(hub.GetUserInfo(17), nullptr);
+    EXPECT_FALSE(hub.GetIgnoreNegDealCheckUId(17));
+    EXPECT_EQ(hub.RemoveUserSettings(17), MDL_USER_SETTINGS_MISSING);
+    ASSERT_EQ(hub.GetListOfUserSettings(&users), MDL_OK);
+    ASSERT_EQ(users->count, 1u);
+    EXPECT_EQ(users->items[0], 3);
+}
