@@ -466,3 +466,65 @@ TEST(StorageHubOrders, UserSectionsAreReadByNumberAndGoWithTheirSection)
     ASSERT_EQ(users->count, 1u);
     EXPECT_EQ(users->items[0], 3);
 }
+
+TEST(StorageHubOrders, SoftRestrictionsAnswerBySideAndMalformedQuestionsFailClosed)
+{
+    TStorageHub hub{std::string("[Soft_SecurityRestricted]\r\nSBER,B=TQBR\r\nGAZP=TQBR\r\n<ALL>=EQBR\r\n")};
+    DL::TClientSettingsData context(std::nullopt, 0, "C1", 0);
+    struct TQuestion
+    {
+        const char* classCode;
+        const char* secCode;
+        int isSideExist;
+        char side;
+        int32_t code;
+        int restricted;
+    };
+    const TQuestion questions[] = {
+        {"TQBR", "SBER", 1, 'B', MDL_OK, 1},
+        {"TQBR", "SBER", 1, 'S', MDL_OK, 0},
+        {"TQBR", "SBER", 0, 0, MDL_OK, 0},
+        {"TQBR", "GAZP", 0, 0, MDL_OK, 1},
+        {"TQBR", "GAZP", 1, 'S', MDL_OK, 1},
+        {"EQBR", "LKOH", 0, 0, MDL_OK, 1},
+        {"TQBR", "LKOH", 1, 'B', MDL_OK, 0},
+        {nullptr, "SBER", 0, 0, MDL_INVALID_ARGUMENT, 1},
+        {"TQBR", "", 0, 0, MDL_INVALID_ARGUMENT, 1},
+        {"TQBR", "SBER", 1, 'X', MDL_INVALID_ARGUMENT, 1},
+        {"TQBR", "SBER", 2, 'B', MDL_INVALID_ARGUMENT, 1},
+        {"TQBR", "SBER", -1, 'B', MDL_INVALID_ARGUMENT, 1},
+        {"ABCDEFGHIJKLM", "SBER", 0, 0, MDL_CLASS_CODE_TOO_LONG, 1},
+        {"TQBR", "ABCDEFGHIJKLM", 0, 0, MDL_SECURITY_CODE_TOO_LONG, 1},
+    };
+    for (const TQuestion& q : questions)
+    {
+        int out = -7;
+        EXPECT_EQ(hub.IsSoftSecurityRestricted(&out, context, q.classCode, q.secCode, q.isSideExist, q.side), q.code)
+            << (q.classCode ? q.classCode : "null") << " " << q.secCode << " " << q.isSideExist;
+        EXPECT_EQ(out, q.restricted) << (q.classCode ? q.classCode : "null") << " " << q.secCode;
+    }
+    EXPECT_EQ(hub.IsSoftSecurityRestricted(nullptr, context, "TQBR", "SBER", 0, 0), MDL_INVALID_ARGUMENT);
+
+    // Without soft restricted settings and without a client set: nothing is
+    // restricted.
+    TStorageHub plain{std::string("[General]\r\nCheckClient=1\r\n")};
+    int out = -7;
+    EXPECT_EQ(plain.IsSoftSecurityRestricted(&out, context, "TQBR", "SBER", 0, 0), MDL_OK);
+    EXPECT_EQ(out, 0);
+}
+
+TEST(StorageHubOrders, UserPermissionsFollowTheUsersOwnSettings)
+{
+    const std::string user = "[u5]\r\nAllowedTrdAcc=ACC1\r\nTQBR_RESTSECURITY=GAZP\r\nEQBR_SECURITY=SBER\r\n";
+    TStorageHub hub{"[General]\r\nCheckUser=1\r\n" + user};
+    EXPECT_FALSE(hub.IsSecurityAllowedForUser(5, "ACC2", "SPBX", "", "AAPL"));
+    EXPECT_TRUE(hub.IsSecurityAllowedForUser(5, "ACC1", "SPBX", "", "AAPL"));
+    EXPECT_FALSE(hub.IsSecurityAllowedForUser(5, "ACC1", "TQBR", "", "GAZP"));
+    EXPECT_TRUE(hub.IsSecurityAllowedForUser(5, "ACC1", "TQBR", "Y0", "GAZP"));
+    EXPECT_TRUE(hub.IsSecurityAllowedForUser(5, "ACC1", "EQBR", "", "SBER"));
+    EXPECT_FALSE(hub.IsSecurityAllowedForUser(5, "ACC1", "EQBR", "", "LKOH"));
+    EXPECT_TRUE(hub.IsSecurityAllowedForUser(6, "ACC2", "TQBR", "", "GAZP"));
+    EXPECT_FALSE(hub.IsSecurityAllowedForUser(5, nullptr, "TQBR", "", "SBER"));
+    TStorageHub off{user};
+    EXPECT_TRUE(off.IsSecurityAllowedForUser(5, "ACC2", "TQBR", "", "GAZP"));
+}
