@@ -484,3 +484,196 @@ std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& re
 using OutPartnersRecords = OutRecords<MDL_PartnersAndSettleCodesRestrictions, WritePartnersRecord, ' '>;
 using OutProhibitRepoTerms = OutRecords<MDL_ProhibitREPOByFirstPartSideAndTerm, WriteProhibitRepoTerms, ' '>;
 } // namespace DL::HubCallShapes
+
+// ---- Orders family ----
+#include <memory>
+
+namespace DL::HubCallShapes
+{
+// A value of one of the function layer's enumerations, as its number.
+template <class Enum>
+struct InEnum
+{
+    using Param = Enum;
+    using Slot = int;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot) { return ReadInt(text, slot); }
+    static Param Pass(Slot& slot) { return static_cast<Enum>(slot); }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+using InScope = InEnum<MDL_SettingsScope>;
+using InClientLagType = InEnum<MDL_ClientLagType>;
+
+// The texts that records read from an argument point into; they stay put
+// while the call runs.
+struct TRecordStore
+{
+    std::vector<std::unique_ptr<std::string>> texts;
+    std::vector<std::unique_ptr<std::vector<char*>>> lists;
+};
+
+// Codes joined by "," into a list whose items point into store; the empty
+// text gives the empty list (count 0, no items).
+void ReadCodeList(const std::string& text, TRecordStore& store, MDL_Array<char*>& list);
+// text cut at every separator; the empty text gives one empty part.
+std::vector<std::string> SplitAt(const std::string& text, char separator);
+bool ReadInt64(const std::string& text, int64_t& value);
+void CopyCode(const std::string& text, char* field, std::size_t size);
+
+// Record codecs: fields joined by ":", code lists inside a field by ",".
+//   MDL_MinOrderQty         classes:instruments:qty
+//   MDL_MinOrderValue       classes:instruments:value:currency
+//   MDL_ClassMinOrderQty    class:qty
+//   MDL_ClassMinOrderValue  class:value:currency
+struct MinOrderQtyCodec
+{
+    using Record = MDL_MinOrderQty;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+struct MinOrderValueCodec
+{
+    using Record = MDL_MinOrderValue;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+struct ClassMinOrderQtyCodec
+{
+    using Record = MDL_ClassMinOrderQty;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+struct ClassMinOrderValueCodec
+{
+    using Record = MDL_ClassMinOrderValue;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+
+//   MDL_MaxPositionLimit    instruments:long:short (an empty limit: not set)
+struct MaxPositionLimitCodec
+{
+    using Record = MDL_MaxPositionLimit;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+
+//   MDL_VolumeRestrictionByAvgTurnover  classes:instruments:rest:alert:valuation
+//   MDL_VolumeRestriction               class:rest:alert:valuation
+struct VolumeByAvgTurnoverCodec
+{
+    using Record = MDL_VolumeRestrictionByAvgTurnover;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+struct VolumeRestrictionCodec
+{
+    using Record = MDL_VolumeRestriction;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+
+// One record handed in: "null" passes a null pointer.
+template <class Codec>
+struct InCodecRecord
+{
+    using Param = typename Codec::Record*;
+    struct Slot
+    {
+        TRecordStore store;
+        typename Codec::Record record{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return slot.null || Codec::Read(text, slot.record, slot.store);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// A list of records handed in: "null" passes a null list, "{}" the empty
+// list, anything else records joined by ";".
+template <class Codec>
+struct InCodecRecords
+{
+    using Param = MDL_Array<typename Codec::Record>*;
+    struct Slot
+    {
+        TRecordStore store;
+        std::vector<typename Codec::Record> records;
+        MDL_Array<typename Codec::Record> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "{}")
+            return true;
+        for (const std::string& part : SplitAt(text, ';'))
+        {
+            slot.records.emplace_back();
+            if (!Codec::Read(part, slot.records.back(), slot.store))
+                return false;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.list.count = slot.records.size();
+        slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// A list of records handed out: written as the records joined by ";".
+template <class Codec>
+struct OutCodecRecords
+{
+    using Param = MDL_Array<typename Codec::Record>**;
+    struct Slot
+    {
+        MDL_Array<typename Codec::Record>* list = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.list; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + Codec::Write(slot.list->items[i]);
+        return text;
+    }
+};
+
+using InMinOrderQty = InCodecRecord<MinOrderQtyCodec>;
+using InMinOrderValue = InCodecRecord<MinOrderValueCodec>;
+using InMinOrderQtys = InCodecRecords<MinOrderQtyCodec>;
+using InMinOrderValues = InCodecRecords<MinOrderValueCodec>;
+using OutMinOrderQtys = OutCodecRecords<MinOrderQtyCodec>;
+using OutMinOrderValues = OutCodecRecords<MinOrderValueCodec>;
+using InClassMinOrderQty = InCodecRecord<ClassMinOrderQtyCodec>;
+using InClassMinOrderValue = InCodecRecord<ClassMinOrderValueCodec>;
+using InClassMinOrderQtys = InCodecRecords<ClassMinOrderQtyCodec>;
+using InClassMinOrderValues = InCodecRecords<ClassMinOrderValueCodec>;
+using OutClassMinOrderQtys = OutCodecRecords<ClassMinOrderQtyCodec>;
+using OutClassMinOrderValues = OutCodecRecords<ClassMinOrderValueCodec>;
+using InMaxPositionLimits = InCodecRecords<MaxPositionLimitCodec>;
+using OutMaxPositionLimits = OutCodecRecords<MaxPositionLimitCodec>;
+using InVolumesByAvgTurnover = InCodecRecords<VolumeByAvgTurnoverCodec>;
+using OutVolumesByAvgTurnover = OutCodecRecords<VolumeByAvgTurnoverCodec>;
+using InVolumeRestrictions = InCodecRecords<VolumeRestrictionCodec>;
+using OutVolumeRestrictions = OutCodecRecords<VolumeRestrictionCodec>;
+} // namespace DL::HubCallShapes

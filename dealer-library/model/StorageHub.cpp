@@ -140,6 +140,7 @@ TStorageHub::TStorageHub(const std::string& text)
     ReadMarketToLimitOrderPricePercent();
     ReadGeneralRows(95, 95);
     ReadKeyedSections();
+    ParseUserIdSettings();
     ReadGeneralRows(96, 99);
 
     // Step 9: the tariff-plan caches and the indexes over every section.

@@ -15,6 +15,7 @@
 #include "HubCallShapes.h"
 #include "HubRecords.h"
 #include "HubServices.h"
+#include "HubUserSettings.h"
 #include "Memory.h"
 #include "StorageTypes.h"
 #include "TIniLogicParser.h"
@@ -54,6 +55,7 @@ struct TSideToClassListWithAll;
 struct TSideToRepoTermAndClassList;
 struct TSideToSecListWithAll;
 struct TPartnersAndSettleCodes;
+struct TQtyToClassListAndSecList;
 
 struct TClientCommSettings;
 

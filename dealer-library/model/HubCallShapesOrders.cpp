@@ -1,0 +1,187 @@
+// How the case runner and the probe read and write the records of the
+// order-limit calls.
+#include "HubCallShapes.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace DL::HubCallShapes
+{
+std::vector<std::string> SplitAt(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    while (true)
+    {
+        const std::size_t at = text.find(separator, from);
+        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            return parts;
+        from = at + 1;
+    }
+}
+
+void ReadCodeList(const std::string& text, TRecordStore& store, MDL_Array<char*>& list)
+{
+    list.count = 0;
+    list.items = nullptr;
+    if (text.empty())
+        return;
+    auto pointers = std::make_unique<std::vector<char*>>();
+    for (const std::string& code : SplitAt(text, ','))
+    {
+        store.texts.push_back(std::make_unique<std::string>(code));
+        pointers->push_back(store.texts.back()->data());
+    }
+    list.count = pointers->size();
+    list.items = pointers->data();
+    store.lists.push_back(std::move(pointers));
+}
+
+bool ReadInt64(const std::string& text, int64_t& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return *end == '\0' && errno == 0;
+}
+
+void CopyCode(const std::string& text, char* field, std::size_t size)
+{
+    const std::size_t length = std::min(text.size(), size - 1);
+    std::memcpy(field, text.data(), length);
+    field[length] = '\0';
+}
+
+namespace
+{
+// A text as long as the field fills it without a terminating zero, so a
+// case can hand in an unterminated field.
+bool ReadCodeField(const std::string& text, char* field, std::size_t size)
+{
+    if (text.size() > size)
+        return false;
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), text.size());
+    return true;
+}
+} // namespace
+
+bool MinOrderQtyCodec::Read(const std::string& text, Record& record, TRecordStore& store)
+{
+    const std::vector<std::string> parts = SplitAt(text, ':');
+    if (parts.size() != 3)
+        return false;
+    ReadCodeList(parts[0], store, record.lsClasses);
+    ReadCodeList(parts[1], store, record.lsInstruments);
+    return ReadInt64(parts[2], record.qty);
+}
+
+std::string MinOrderQtyCodec::Write(const Record& record)
+{
+    return WriteCodes(record.lsClasses) + ":" + WriteCodes(record.lsInstruments) + ":" + std::to_string(record.qty);
+}
+
+bool MinOrderValueCodec::Read(const std::string& text, Record& record, TRecordStore& store)
+{
+    const std::vector<std::string> parts = SplitAt(text, ':');
+    if (parts.size() != 4)
+        return false;
+    ReadCodeList(parts[0], store, record.lsClasses);
+    ReadCodeList(parts[1], store, record.lsInstruments);
+    return ReadDouble(parts[2], record.value) && ReadCodeField(parts[3], record.currency, sizeof record.currency);
+}
+
+std::string MinOrderValueCodec::Write(const Record& record)
+{
+    return WriteCodes(record.lsClasses) + ":" + WriteCodes(record.lsInstruments) + ":" + WriteDouble(record.value) +
+           ":" + record.currency;
+}
+
+bool ClassMinOrderQtyCodec::Read(const std::string& text, Record& record, TRecordStore&)
+{
+    const std::vector<std::string> parts = SplitAt(text, ':');
+    return parts.size() == 2 && ReadCodeField(parts[0], record.classCode, sizeof record.classCode) &&
+           ReadInt64(parts[1], record.qty);
+}
+
+std::string ClassMinOrderQtyCodec::Write(const Record& record)
+{
+    return std::string(record.classCode) + ":" + std::to_string(record.qty);
+}
+
+bool ClassMinOrderValueCodec::Read(const std::string& text, Record& record, TRecordStore&)
+{
+    const std::vector<std::string> parts = SplitAt(text, ':');
+    return parts.size() == 3 && ReadCodeField(parts[0], record.classCode, sizeof record.classCode) &&
+           ReadDouble(parts[1], record.value) && ReadCodeField(parts[2], record.currency, sizeof record.currency);
+}
+
+std::string ClassMinOrderValueCodec::Write(const Record& record)
+{
+    return std::string(record.classCode) + ":" + WriteDouble(record.value) + ":" + record.currency;
+}
+namespace
+{
+bool ReadLimit(const std::string& text, bool& isSet, int64_t& limit)
+{
+    isSet = !text.empty();
+    limit = 0;
+    return !isSet || ReadInt64(text, limit);
+}
+
+std::string WriteLimit(bool isSet, int64_t limit)
+{
+    return isSet ? std::to_string(limit) : std::string();
+}
+} // namespace
+
+bool MaxPositionLimitCodec::Read(const std::string& text, Record& record, TRecordStore& store)
+{
+    const std::vector<std::string> parts = SplitAt(text, ':');
+    if (parts.size() != 3)
+        return false;
+    ReadCodeList(parts[0], store, record.lsInstruments);
+    return ReadLimit(parts[1], record.isLongPosLimit, record.longPosLimit) &&
+           ReadLimit(parts[2], record.isShortPosLimit, record.shortPosLimit);
+}
+
+std::string MaxPositionLimitCodec::Write(const Record& record)
+{
+    return WriteCodes(record.lsInstruments) + ":" + WriteLimit(record.isLongPosLimit, record.longPosLimit) + ":" +
+           WriteLimit(record.isShortPosLimit, record.shortPosLimit);
+}
+bool VolumeByAvgTurnoverCodec::Read(const std::string& text, Record& record, TRecordStore& store)
+{
+    const std::vector<std::string> parts = SplitAt(text, ':');
+    if (parts.size() != 5)
+        return false;
+    ReadCodeList(parts[0], store, record.classList);
+    ReadCodeList(parts[1], store, record.instrList);
+    return ReadDouble(parts[2], record.restPercent) && ReadDouble(parts[3], record.alertPercent) &&
+           ReadCodeField(parts[4], record.valuationClass, sizeof record.valuationClass);
+}
+
+std::string VolumeByAvgTurnoverCodec::Write(const Record& record)
+{
+    return WriteCodes(record.classList) + ":" + WriteCodes(record.instrList) + ":" + WriteDouble(record.restPercent) +
+           ":" + WriteDouble(record.alertPercent) + ":" + record.valuationClass;
+}
+
+bool VolumeRestrictionCodec::Read(const std::string& text, Record& record, TRecordStore&)
+{
+    const std::vector<std::string> parts = SplitAt(text, ':');
+    return parts.size() == 4 && ReadCodeField(parts[0], record.classCode, sizeof record.classCode) &&
+           ReadDouble(parts[1], record.restPercent) && ReadDouble(parts[2], record.alertPercent) &&
+           ReadCodeField(parts[3], record.valuationClass, sizeof record.valuationClass);
+}
+
+std::string VolumeRestrictionCodec::Write(const Record& record)
+{
+    return std::string(record.classCode) + ":" + WriteDouble(record.restPercent) + ":" +
+           WriteDouble(record.alertPercent) + ":" + record.valuationClass;
+}
+} // namespace DL::HubCallShapes

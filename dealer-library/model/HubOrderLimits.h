@@ -1,0 +1,39 @@
+// Checks and text forms of the order-limit settings that the storage hub
+// keeps as plain lines of its sections.
+#pragma once
+
+#include "MdlTypes.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace DL
+{
+// Puts the codes of list into out. lengthError 9 selects the class-code
+// length test, 13 the security-code test; any other value is refused.
+// A null or empty list is accepted and leaves out alone. False, with the
+// code in *error, for a null or empty item (3) or an item over 12
+// characters (lengthError). *error is 3 on entry and keeps it on success,
+// so callers look only at the result. (The writers refuse, besides, codes
+// that would not read back from a key as given.)
+bool CheckMdlArrayStringsAndFillOutSet(const MDL_Array<char*>* list, std::set<std::string>* out, MDLErrors lengthError,
+                                       MDLErrors* error);
+
+// A code of a comma list in a key that the reader would not hand back as
+// written: empty, control characters, ";", "[", "]", "=", ",", or spaces
+// at either end (which the reader trims).
+bool IsUnreadableKeyCode(const std::string& code);
+
+// The text of a quantity: decimal digits, empty for a negative quantity.
+std::string MinOrderQuantityText(int64_t quantity);
+// A text of decimal digits alone as its number; any other text, or one
+// beyond 64 bits, is -1.
+int64_t ReadMinOrderQuantity(const std::string& text);
+// The text of a value: "%.*G" at precision 13 (empty for a negative
+// value), a comma, the currency.
+std::string MinOrderValueText(double value, const std::string& currency);
+// Cut at every comma with every space dropped: the first item the amount
+// (-1 when empty, no number or negative), the second the currency.
+void ReadMinOrderValue(const std::string& text, double& value, std::string& currency);
+} // namespace DL

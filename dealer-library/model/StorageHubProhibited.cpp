@@ -1,0 +1,186 @@
+// Clients whose orders are prohibited ("ProhibitOrders", with the classes
+// exempt from it and the manager's right to close positions) and trade
+// accounts prohibited for everybody ("GlobalProhibedTrdAcc"): held in the
+// hub from the load and written back from there.
+#include "StorageHub.h"
+
+#include "CodeLists.h"
+#include "HubOrderLimits.h"
+#include "HubRowHelpers.h"
+#include "StringUtils.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace DL
+{
+namespace
+{
+constexpr std::size_t kCodeLength = 12;
+
+const std::string& ParamUp(TIniParser::EIniParamCodeNum code)
+{
+    return TIniParser::GetIniParamCodeUp(code);
+}
+
+// A decimal integer other than 0; a text without a number is off.
+bool ReadFlag(const std::string& text)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() && errno == 0 && number != 0;
+}
+
+void AddCodesOf(const std::string& value, std::set<std::string>& codes)
+{
+    for (const std::string& item : BoardListToVector(value.c_str(), ',', false))
+        if (!item.empty() && item.size() <= kCodeLength)
+            codes.insert(item);
+}
+
+// A code handed in alone: 0, 3 for a null, empty or unreadable code,
+// tooLong for one over 12 characters.
+int32_t CheckCode(const char* code, int32_t tooLong)
+{
+    if (code == nullptr || *code == '\0')
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(code) > kCodeLength)
+        return tooLong;
+    return IsUnreadableKeyCode(code) ? MDL_INVALID_ARGUMENT : MDL_OK;
+}
+} // namespace
+
+void TStorageHub::ParseProhibitOrders(const TSection& section)
+{
+    for (const auto& [key, value] : section)
+    {
+        const std::string upper = StrUpper(key);
+        if (upper == ParamUp(TIniParser::ipcClients))
+        {
+            AddCodesOf(value, m_globalProhibitOrders);
+        }
+        else if (upper == ParamUp(TIniParser::ipcIgnoreClasses))
+        {
+            const std::vector<std::string> items = BoardListToVector(value.c_str(), ',', true);
+            m_prohibitOrdersIgnoreClasses = std::set<std::string>(items.begin(), items.end());
+        }
+        else if (upper == ParamUp(TIniParser::ipcManagerCanClosePos))
+        {
+            m_managerCanClosePos = ReadFlag(value);
+        }
+    }
+}
+
+void TStorageHub::ParseGlobalProhibedTrdAcc(const TSection& section)
+{
+    for (const auto& [key, value] : section)
+        if (StrUpper(key) == ParamUp(TIniParser::ipcGlobalProhibedTrdAcc))
+            AddCodesOf(value, m_globalProhibedTrdAcc);
+}
+
+void TStorageHub::SettingToStrGlobalProhibitOrders(const TSection* section, std::string* text) const
+{
+    text->clear();
+    if (!m_globalProhibitOrders.empty())
+        *text += TIniParser::GetIniParamCode(TIniParser::ipcClients) + "=" + ListToString(m_globalProhibitOrders, ",") +
+                 "\n";
+    if (section != nullptr)
+    {
+        for (const auto& [key, value] : *section)
+        {
+            const std::string upper = StrUpper(key);
+            if (upper != ParamUp(TIniParser::ipcClients) && upper != ParamUp(TIniParser::ipcManagerCanClosePos))
+                *text += key + "=" + value + "\n";
+        }
+    }
+    if (m_managerCanClosePos)
+        *text += TIniParser::GetIniParamCode(TIniParser::ipcManagerCanClosePos) + "=1\n";
+}
+
+void TStorageHub::SettingToStrGlobalProhibedTrdAcc(const TSection*, std::string* text) const
+{
+    text->clear();
+    if (!m_globalProhibedTrdAcc.empty())
+        *text = TIniParser::GetIniParamCode(TIniParser::ipcGlobalProhibedTrdAcc) + "=" +
+                ListToString(m_globalProhibedTrdAcc, ",") + "\n";
+}
+
+bool TStorageHub::IsProhibitOrdersClient(const char* client, const char* classCode) const
+{
+    if (client == nullptr || *client == '\0' || classCode == nullptr || *classCode == '\0')
+        return false;
+    if (m_prohibitOrdersIgnoreClasses.count(classCode) != 0)
+        return false;
+    return m_globalProhibitOrders.count(client) != 0;
+}
+
+int32_t TStorageHub::CodeSetOfList(const MDL_Array<char*>* list, int32_t tooLong, std::set<std::string>& codes)
+{
+    if (list == nullptr || (list->count != 0 && list->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    for (uint64_t i = 0; i < list->count; ++i)
+    {
+        if (const int32_t refused = CheckCode(list->items[i], tooLong); refused != MDL_OK)
+            return refused;
+        codes.insert(list->items[i]);
+    }
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetGlobalProhibitOrders(MDL_Array<char*>** out)
+{
+    return HandOutCodes(m_globalProhibitOrders, out, MDL_OK);
+}
+
+int32_t TStorageHub::SetGlobalProhibitOrders(const MDL_Array<char*>* clients)
+{
+    std::set<std::string> codes;
+    if (const int32_t refused = CodeSetOfList(clients, MDL_CLIENT_CODE_TOO_LONG, codes); refused != MDL_OK)
+        return refused;
+    m_globalProhibitOrders = std::move(codes);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddClientToGlobalProhibitOrders(const char* client)
+{
+    if (const int32_t refused = CheckCode(client, MDL_CLIENT_CODE_TOO_LONG); refused != MDL_OK)
+        return refused;
+    return m_globalProhibitOrders.insert(client).second ? MDL_OK : MDL_ALREADY_EXISTS;
+}
+
+int32_t TStorageHub::RemoveClientFromGlobalProhibitOrders(const char* client)
+{
+    if (client == nullptr || *client == '\0')
+        return MDL_INVALID_ARGUMENT;
+    return m_globalProhibitOrders.erase(client) != 0 ? MDL_OK : MDL_NOT_FOUND;
+}
+
+int32_t TStorageHub::GetGlobalProhibedTrdAcc(MDL_Array<char*>** out)
+{
+    return HandOutCodes(m_globalProhibedTrdAcc, out, MDL_OK);
+}
+
+int32_t TStorageHub::SetGlobalProhibedTrdAcc(const MDL_Array<char*>* accounts)
+{
+    std::set<std::string> codes;
+    if (const int32_t refused = CodeSetOfList(accounts, MDL_TRADE_ACCOUNT_TOO_LONG, codes); refused != MDL_OK)
+        return refused;
+    m_globalProhibedTrdAcc = std::move(codes);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddTrdAccToGlobalProhibedTrdAcc(const char* account)
+{
+    if (const int32_t refused = CheckCode(account, MDL_TRADE_ACCOUNT_TOO_LONG); refused != MDL_OK)
+        return refused;
+    return m_globalProhibedTrdAcc.insert(account).second ? MDL_OK : MDL_ALREADY_EXISTS;
+}
+
+int32_t TStorageHub::RemoveTrdAccFromGlobalProhibedTrdAcc(const char* account)
+{
+    if (account == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return m_globalProhibedTrdAcc.erase(account) != 0 ? MDL_OK : MDL_NOT_FOUND;
+}
+} // namespace DL

@@ -1,0 +1,357 @@
+// The rest securities of users' own sections: lines class +
+// "_RESTSECURITY" [+ "_" + settle code] = securities of a section "u" +
+// user id. Readers and editors work on the section's lines, so every edit
+// is answered at once by the readers and by the saved text.
+#include "StorageHub.h"
+
+#include "CodeLists.h"
+#include "HubOrderLimits.h"
+#include "HubRowHelpers.h"
+#include "StringUtils.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace DL
+{
+namespace
+{
+constexpr std::size_t kCodeLength = 12;
+const std::string kRestSecurity = "_RESTSECURITY";
+
+// The trimmed codes of a value, as a set.
+std::set<std::string> SecuritiesOf(const std::string& value)
+{
+    std::set<std::string> codes;
+    for (const std::string& item : BoardListToVector(value.c_str(), ',', false))
+    {
+        const std::string_view code = Trim(item);
+        if (!code.empty())
+            codes.emplace(code);
+    }
+    return codes;
+}
+
+// A key's class and settle code when it is a rest-security key (the marker
+// as written in upper case, then nothing or "_" and the settle code).
+bool ReadRestSecurityKey(const std::string& key, std::string& classCode, std::string& settleCode)
+{
+    const std::size_t at = key.find(kRestSecurity);
+    if (at == std::string::npos || at == 0)
+        return false;
+    const std::size_t end = at + kRestSecurity.size();
+    if (end != key.size() && key[end] != '_')
+        return false;
+    classCode = key.substr(0, at);
+    settleCode = end == key.size() ? std::string() : key.substr(end + 1);
+    return true;
+}
+
+// Rows of a user section without a keyword of their own in the table.
+const char* const kCommission = "COMMISSION";
+const char* const kOblCommission = "OBLCOMMISSION";
+const char* const kIgnoreNegDealCheck = "IGNORENEGDEALCHECK";
+const std::string kSecurity = "_SECURITY";
+
+const std::string& ParamUp(TIniParser::EIniParamCodeNum code)
+{
+    return TIniParser::GetIniParamCodeUp(code);
+}
+
+double NumberOf(const TSettingsSection& section, const std::string& key)
+{
+    const auto found = section.find(key);
+    return found == section.end() || found->second.empty() ? 0 : TIniParser::ReadDouble(found->second);
+}
+
+bool IsUnreadableText(const char* text)
+{
+    return *text != '\0' && (IsUnreadableKeyCode(text) || std::strstr(text, kRestSecurity.c_str()) != nullptr);
+}
+} // namespace
+
+TIniParser::TSectionIt TStorageHub::FindUserSection(int userId) const
+{
+    // A user section is "u" and decimal digits alone: no sign.
+    if (userId < 0)
+        return m_parser->GetIniSectionsEnd();
+    return m_parser->FindIniSection(TIniParser::GetPartIniSectCode(TIniParser::piscu) + std::to_string(userId));
+}
+
+std::string TStorageHub::UserRestSecurityKey(const std::string& classCode, const std::string& settleCode)
+{
+    std::string key = classCode + kRestSecurity;
+    if (!IsEmptyOrSpace(settleCode.c_str()))
+        key += "_" + settleCode;
+    return key;
+}
+
+int32_t TStorageHub::CheckUserRestSecurityCodes(const char* classCode, const char* settleCode, const char* security)
+{
+    if (classCode == nullptr || settleCode == nullptr || security == nullptr || *classCode == '\0')
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(classCode) > kCodeLength)
+        return MDL_CLASS_CODE_TOO_LONG;
+    if (std::strlen(settleCode) > kCodeLength)
+        return MDL_SETTLE_CODE_TOO_LONG;
+    if (std::strlen(security) > kCodeLength)
+        return MDL_SECURITY_CODE_TOO_LONG;
+    if (IsUnreadableText(classCode) || (!IsEmptyOrSpace(settleCode) && IsUnreadableText(settleCode)) ||
+        IsUnreadableText(security))
+        return MDL_INVALID_ARGUMENT;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetInstrListForClassWithSettleCodeFromUserSettingsRestSecurities(int userId, const char* classCode,
+                                                                                      const char* settleCode,
+                                                                                      MDL_Array<char*>** out)
+{
+    if (out == nullptr || classCode == nullptr || settleCode == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    // The first line of a pair counts, as when the library is read.
+    const std::set<std::string>* found = nullptr;
+    std::map<std::pair<std::string, std::string>, std::set<std::string>> pairs;
+    for (const auto& [key, value] : section->second)
+    {
+        std::string lineClass;
+        std::string lineSettle;
+        if (ReadRestSecurityKey(key, lineClass, lineSettle))
+            pairs.emplace(std::make_pair(lineClass, lineSettle), SecuritiesOf(value));
+    }
+    if (pairs.empty())
+        return MDL_NOT_FOUND;
+    if (const auto pair = pairs.find({classCode, settleCode}); pair != pairs.end())
+        found = &pair->second;
+    if (found == nullptr)
+        return MDL_NOT_FOUND;
+    return HandOutCodes(*found, out, MDL_OK);
+}
+
+int32_t TStorageHub::SetInstrListForClassWithSettleCodeToUserSettingsRestSecurities(int userId, const char* classCode,
+                                                                                    const char* settleCode,
+                                                                                    const MDL_Array<char*>* securities)
+{
+    if (securities == nullptr || (securities->count != 0 && securities->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t refused = CheckUserRestSecurityCodes(classCode, settleCode, ""); refused != MDL_OK)
+        return refused;
+    std::set<std::string> codes;
+    for (uint64_t i = 0; i < securities->count; ++i)
+    {
+        const char* security = securities->items[i];
+        if (security == nullptr || *security == '\0')
+            return MDL_INVALID_ARGUMENT;
+        if (const int32_t refused = CheckUserRestSecurityCodes(classCode, settleCode, security); refused != MDL_OK)
+            return refused;
+        codes.insert(security);
+    }
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    const std::string key = UserRestSecurityKey(classCode, settleCode);
+    const auto line = section->second.find(key);
+    // A line of this key in another spelling reads as another class.
+    if (line != section->second.end() && line->first != key)
+        return MDL_ALREADY_EXISTS;
+    if (codes.empty())
+        section->second.erase(key);
+    else
+        section->second[key] = ListToString(codes, ",");
+    RereadUserSettings(userId);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddInstrumentForClassWithSettleCodeToUserSettingsRestSecurities(int userId, const char* classCode,
+                                                                                     const char* settleCode,
+                                                                                     const char* security)
+{
+    if (const int32_t refused = CheckUserRestSecurityCodes(classCode, settleCode, security); refused != MDL_OK)
+        return refused;
+    if (*security == '\0')
+        return MDL_INVALID_ARGUMENT;
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    const std::string key = UserRestSecurityKey(classCode, settleCode);
+    const auto line = section->second.find(key);
+    if (line == section->second.end() || line->first != key)
+        return MDL_NOT_FOUND;
+    if (SecuritiesOf(line->second).count(security) != 0)
+        return MDL_ALREADY_EXISTS;
+    line->second += (line->second.empty() ? "" : ",") + std::string(security);
+    RereadUserSettings(userId);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestSecurities(int userId,
+                                                                                          const char* classCode,
+                                                                                          const char* settleCode,
+                                                                                          const char* security)
+{
+    if (const int32_t refused = CheckUserRestSecurityCodes(classCode, settleCode, security); refused != MDL_OK)
+        return refused;
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    const std::string key = UserRestSecurityKey(classCode, settleCode);
+    const auto line = section->second.find(key);
+    if (line == section->second.end() || line->first != key)
+        return MDL_NOT_FOUND;
+    std::set<std::string> codes = SecuritiesOf(line->second);
+    if (codes.erase(security) == 0)
+        return MDL_NOT_FOUND;
+    if (codes.empty())
+        section->second.erase(line);
+    else
+        line->second = ListToString(codes, ",");
+    RereadUserSettings(userId);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveAllRestSecuritiesFromUserSettings(int userId)
+{
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : section->second)
+    {
+        std::string classCode;
+        std::string settleCode;
+        if (ReadRestSecurityKey(key, classCode, settleCode))
+            keys.push_back(key);
+    }
+    if (keys.empty())
+        return MDL_NOT_FOUND;
+    for (const std::string& key : keys)
+        section->second.erase(key);
+    RereadUserSettings(userId);
+    return MDL_OK;
+}
+int TStorageHub::UserIdOfSection(const std::string& name)
+{
+    if (name.size() < 2 || (name[0] != 'u' && name[0] != 'U') || name.size() > 10 ||
+        name.find_first_not_of("0123456789", 1) != std::string::npos)
+        return -1;
+    return static_cast<int>(std::strtol(name.c_str() + 1, nullptr, 10));
+}
+
+void TStorageHub::ParseUserIdSettings()
+{
+    for (const auto& [name, section] : m_parser->GetSections())
+    {
+        const int userId = UserIdOfSection(name);
+        if (userId < 0 || m_userIdSettings.count(userId) != 0)
+            continue;
+        TUserIdSettings& settings = m_userIdSettings[userId];
+        settings.orderMaxValue.m_amount = -100;
+        ParseUserIdSettings(settings, section);
+    }
+}
+
+void TStorageHub::ParseUserIdSettings(TUserIdSettings& settings, const TSection& section)
+{
+    settings.commission = NumberOf(section, kCommission);
+    settings.oblCommission = NumberOf(section, kOblCommission);
+    settings.tradeCommission = NumberOf(section, TIniParser::GetIniParamCode(TIniParser::ipcTradeCommission));
+    settings.tradeOblCommission = NumberOf(section, TIniParser::GetIniParamCode(TIniParser::ipcTradeOblCommission));
+    settings.ignoreNegDealCheck = NumberOf(section, kIgnoreNegDealCheck) != 0;
+    const std::string& floodControl = ParamUp(TIniParser::ipcFloodControlByInstrument_);
+    for (const auto& [key, value] : section)
+    {
+        const std::string upper = StrUpper(key);
+        if (upper.compare(0, floodControl.size(), floodControl) == 0)
+        {
+            Utils::ParseQtyToClassListAndSecListAndInterval(settings.floodControlByInstrument,
+                                                            key.substr(floodControl.size()), value);
+        }
+        else if (upper == ParamUp(TIniParser::ipcOrderMaxValue))
+        {
+            m_logicParser->ParseOrderMaxValueItem(settings.orderMaxValue, value);
+        }
+        else if (upper == ParamUp(TIniParser::ipcProhibedTrdAcc) || upper == ParamUp(TIniParser::ipcAllowedTrdAcc))
+        {
+            std::set<std::string>& accounts =
+                upper == ParamUp(TIniParser::ipcProhibedTrdAcc) ? settings.prohibedTrdAcc : settings.allowedTrdAcc;
+            for (const std::string& account : BoardListToVector(value.c_str(), ',', true))
+                accounts.insert(account);
+        }
+        else if (upper == ParamUp(TIniParser::ipcClassesWithoutOrderCheck))
+        {
+            settings.classesWithoutOrderCheck.FillFromStr(value);
+        }
+        else if (key.size() > kRestSecurity.size() && key.find(kRestSecurity) != std::string::npos)
+        {
+            ParseRestSecurities(settings, key, value);
+        }
+        else if (key.size() > kSecurity.size() && key.find(kSecurity) == key.size() - kSecurity.size())
+        {
+            // The first line of a class counts.
+            settings.securitiesByClass.emplace(key.substr(0, key.size() - kSecurity.size()), SecuritiesOf(value));
+        }
+    }
+}
+
+void TStorageHub::ParseRestSecurities(TUserIdSettings& settings, const std::string& key, const std::string& value)
+{
+    std::string classCode;
+    std::string settleCode;
+    if (!ReadRestSecurityKey(key, classCode, settleCode))
+        return;
+    if (!settings.restSecurityKeys.emplace(classCode, settleCode).second)
+        return;
+    settings.restSecurities[classCode][settleCode] = SecuritiesOf(value);
+}
+
+void TStorageHub::RereadUserSettings(int userId)
+{
+    m_userIdSettings.erase(userId);
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return;
+    TUserIdSettings& settings = m_userIdSettings[userId];
+    settings.orderMaxValue.m_amount = -100;
+    ParseUserIdSettings(settings, section->second);
+}
+
+const TUserIdSettings* TStorageHub::GetUserInfo(int userId) const
+{
+    const auto found = m_userIdSettings.find(userId);
+    return found == m_userIdSettings.end() ? nullptr : &found->second;
+}
+
+bool TStorageHub::GetIgnoreNegDealCheckUId(const int& userId) const
+{
+    const TUserIdSettings* settings = GetUserInfo(userId);
+    return settings != nullptr && settings->ignoreNegDealCheck;
+}
+
+int32_t TStorageHub::GetListOfUserSettings(MDL_Array<int>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (m_userIdSettings.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<int>* list = m_memory.ConstructArrayIntNumbers(m_userIdSettings.size());
+    std::size_t i = 0;
+    for (const auto& [userId, settings] : m_userIdSettings)
+        list->items[i++] = userId;
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveUserSettings(int userId)
+{
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    m_parser->RemoveIniSection(section);
+    // The parsed settings go with the section, so no reader answers for a
+    // user the library no longer holds.
+    m_userIdSettings.erase(userId);
+    return MDL_OK;
+}
+} // namespace DL

@@ -1,0 +1,530 @@
+// The order-limit settings of the storage hub where a case row cannot show
+// the fault: the restriction cache that the engine reads after an edit,
+// lists handed in with a count but no items, handed-out lists coming back
+// whole, an edited library surviving save and load, and the overlap rule
+// of minimum orders over every small combination of entries.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "HubOrderLimits.h"
+#include "StorageHub.h"
+#include "TIniSettingCache.h"
+
+namespace
+{
+using DL::TStorageHub;
+
+std::string Saved(TStorageHub& hub)
+{
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    return text;
+}
+
+// Codes a record can point into while a call runs.
+struct TCodes
+{
+    explicit TCodes(std::vector<std::string> codes) : texts(std::move(codes))
+    {
+        for (std::string& text : texts)
+            pointers.push_back(text.data());
+        list.count = pointers.size();
+        list.items = pointers.empty() ? nullptr : pointers.data();
+    }
+    std::vector<std::string> texts;
+    std::vector<char*> pointers;
+    MDL_Array<char*> list{};
+};
+
+const char kLibrary[] = "[MinOrderQuantity]\r\nA=5\r\n"
+                        "[MaxPositionLimit]\r\nSBER=1,2\r\n"
+                        "[RestOrdVolumeByAvgTurnover]\r\nBasePeriod=30\r\nTQBR=5\r\n"
+                        "[clR_Restriction_Template]\r\nCLIENTS=C1\r\n";
+} // namespace
+
+TEST(StorageHubOrders, TheRestrictionCacheReadsTheEditedLines)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    ASSERT_EQ(hub.RestrictionsCache().GetGlobalSettings()->m_maxPositionLimit.limitsBySecurity.count("SBER"), 1u);
+
+    TCodes group({"VTBR"});
+    MDL_MaxPositionLimit limit{group.list, true, 100, true, 200};
+    MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
+    ASSERT_EQ(hub.SetMaxPositionLimitToGlobal(MDL_SCOPE_MAIN, &limits), MDL_OK);
+    const auto& bySecurity = hub.RestrictionsCache().GetGlobalSettings()->m_maxPositionLimit.limitsBySecurity;
+    EXPECT_EQ(bySecurity.count("SBER"), 0u);
+    ASSERT_EQ(bySecurity.count("VTBR"), 1u);
+    EXPECT_EQ(bySecurity.at("VTBR"), std::make_pair(int64_t{100}, int64_t{200}));
+
+    TCodes classes({"B"});
+    TCodes none({});
+    MDL_MinOrderQty entry{classes.list, none.list, 7};
+    ASSERT_EQ(hub.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entry), MDL_OK);
+    EXPECT_EQ(hub.RestrictionsCache().GetGlobalSettings()->m_minOrderQuantity.qtyByClass.count("B"), 1u);
+
+    ASSERT_EQ(hub.RemoveAllSettingsFromGlobalRestOrdVolumeByAvgTurnover(MDL_SCOPE_MAIN), MDL_OK);
+    EXPECT_TRUE(hub.RestrictionsCache().GetGlobalSettings()->m_restOrdVolumeByAvgTurnover.m_byClass.empty());
+}
+
+TEST(StorageHubOrders, AListWithACountButNoItemsIsRefusedAndChangesNothing)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    const std::string before = Saved(hub);
+    MDL_Array<char*> noItems{2, nullptr};
+    TCodes none({});
+    TCodes classes({"C"});
+    MDL_Array<MDL_MinOrderQty>* quantities = nullptr;
+    EXPECT_EQ(hub.GetMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, &noItems, &none.list, &quantities), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(quantities, nullptr);
+    MDL_MinOrderQty entry{classes.list, noItems, 5};
+    EXPECT_EQ(hub.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entry), MDL_INVALID_ARGUMENT);
+    MDL_Array<MDL_MinOrderQty> entries{3, nullptr};
+    EXPECT_EQ(hub.SetMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entries), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.RemoveMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, &noItems, &none.list), MDL_INVALID_ARGUMENT);
+    MDL_Array<MDL_ClassMinOrderQty> classEntries{1, nullptr};
+    EXPECT_EQ(hub.SetMinOrderQtyToClientTemplate(MDL_SCOPE_MAIN, "R", &classEntries), MDL_TEMPLATE_MISSING);
+    MDL_MaxPositionLimit limit{noItems, true, 1, false, 0};
+    MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
+    EXPECT_EQ(hub.SetMaxPositionLimitToGlobal(MDL_SCOPE_MAIN, &limits), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.RemoveMaxPositionLimitFromGlobal(MDL_SCOPE_MAIN, &noItems), MDL_INVALID_ARGUMENT);
+    MDL_Array<MDL_MaxPositionLimit>* handed = nullptr;
+    EXPECT_EQ(hub.GetMaxPositionLimitFromGlobal(MDL_SCOPE_MAIN, &noItems, &handed), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.AddSettingsToGlobalRestOrdVolumeByAvgTurnover(MDL_SCOPE_MAIN, &classes.list, &noItems, 5, 1, ""),
+              MDL_INVALID_ARGUMENT);
+    MDL_Array<MDL_VolumeRestrictionByAvgTurnover> volumes{1, nullptr};
+    EXPECT_EQ(hub.SetSettingToGlobalRestOrdVolumeByAvgTurnoverEx(MDL_SCOPE_MAIN, &volumes), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+}
+
+TEST(StorageHubOrders, HandedOutListsComeBackWhole)
+{
+    TStorageHub hub{std::string("[MinOrderQuantity]\r\nA,B_INSTR_S,T=5\r\nC=1\r\n"
+                                "[MaxPositionLimit]\r\nSBER,VTBR=1,2\r\n"
+                                "[RestOrdVolumeByAvgTurnover]\r\nTQBR_INSTR_SBER=5,1,EQBR\r\n")};
+    MDL_Array<MDL_MinOrderQty>* quantities = nullptr;
+    ASSERT_EQ(hub.GetMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, nullptr, nullptr, &quantities), MDL_INVALID_ARGUMENT);
+    TCodes none({});
+    ASSERT_EQ(hub.GetMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, &none.list, &none.list, &quantities), MDL_OK);
+    ASSERT_EQ(quantities->count, 2u);
+    EXPECT_STREQ(quantities->items[0].lsInstruments.items[1], "T");
+    MDL_Array<MDL_MaxPositionLimit>* limits = nullptr;
+    ASSERT_EQ(hub.GetMaxPositionLimitFromGlobal(MDL_SCOPE_MAIN, nullptr, &limits), MDL_OK);
+    ASSERT_EQ(limits->count, 1u);
+    EXPECT_STREQ(limits->items[0].lsInstruments.items[1], "VTBR");
+    MDL_Array<MDL_VolumeRestrictionByAvgTurnover>* volumes = nullptr;
+    ASSERT_EQ(hub.GetSettingListFromGlobalRestOrdVolumeByAvgTurnoverEx(MDL_SCOPE_MAIN, nullptr, nullptr, &volumes),
+              MDL_OK);
+    ASSERT_EQ(volumes->count, 1u);
+    EXPECT_STREQ(volumes->items[0].valuationClass, "EQBR");
+    for (void* address : {static_cast<void*>(quantities), static_cast<void*>(limits), static_cast<void*>(volumes)})
+    {
+        void* holder = address;
+        EXPECT_EQ(hub.FreeMemory(&holder), MDL_OK);
+        holder = address;
+        EXPECT_EQ(hub.FreeMemory(&holder), MDL_NOT_FOUND);
+    }
+}
+
+TEST(StorageHubOrders, AnEditedLibrarySavesReloadsAndSavesToTheSameBytes)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    TCodes classes({"B", "A2"});
+    TCodes securities({"S"});
+    MDL_MinOrderValue value{classes.list, securities.list, 0.5, "USD"};
+    ASSERT_EQ(hub.AddMinOrderValueToGlobal(MDL_SCOPE_MAIN, &value), MDL_OK);
+    TCodes group({"VTBR", "SBER"});
+    MDL_MaxPositionLimit limit{group.list, false, 0, true, 50};
+    MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
+    ASSERT_EQ(hub.SetMaxPositionLimitToRestrictionTemplate(MDL_SCOPE_MAIN, "R", &limits), MDL_OK);
+    ASSERT_EQ(hub.SetBasePeriodToGlobalRestOrdVolumeByAvgTurnover(MDL_SCOPE_SOFT, 400), MDL_OK);
+    const std::string first = Saved(hub);
+    EXPECT_NE(first.find("A2,B_INSTR_S=0.5,USD\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("MaxPositionLimit_SBER,VTBR=,50\r\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("[Soft_RestOrdVolumeByAvgTurnover]\r\nBasePeriod=365\r\n"), std::string::npos) << first;
+
+    TStorageHub again{first};
+    EXPECT_EQ(Saved(again), first);
+    MDL_Array<MDL_MaxPositionLimit>* handed = nullptr;
+    ASSERT_EQ(again.GetMaxPositionLimitFromRestrictionTemplate(MDL_SCOPE_MAIN, "R", nullptr, &handed), MDL_OK);
+    ASSERT_EQ(handed->count, 1u);
+    EXPECT_FALSE(handed->items[0].isLongPosLimit);
+    EXPECT_TRUE(handed->items[0].isShortPosLimit);
+    EXPECT_EQ(handed->items[0].shortPosLimit, 50);
+}
+
+// Every pair and triple of entries over classes {A, B} and securities
+// {S, T}: Set refuses exactly the lists in which two entries overlap
+// (a class in common, and one of them class-wide or a security in common),
+// and Add refuses exactly an entry that overlaps one stored before.
+TEST(StorageHubOrders, TheOverlapRuleHoldsForEveryCombinationOfSmallEntries)
+{
+    struct TEntry
+    {
+        std::set<std::string> classes;
+        std::set<std::string> securities;
+    };
+    std::vector<TEntry> all;
+    const std::vector<std::set<std::string>> classSets = {{"A"}, {"B"}, {"A", "B"}};
+    const std::vector<std::set<std::string>> securitySets = {{}, {"S"}, {"T"}, {"S", "T"}};
+    for (const auto& classes : classSets)
+        for (const auto& securities : securitySets)
+            all.push_back({classes, securities});
+    const auto meets = [](const std::set<std::string>& a, const std::set<std::string>& b)
+    {
+        for (const std::string& code : a)
+            if (b.count(code) != 0)
+                return true;
+        return false;
+    };
+    const auto overlap = [&](const TEntry& a, const TEntry& b)
+    {
+        return meets(a.classes, b.classes) &&
+               (a.securities.empty() || b.securities.empty() || meets(a.securities, b.securities));
+    };
+    const auto record = [](const TEntry& entry, std::vector<std::unique_ptr<TCodes>>& store)
+    {
+        store.push_back(std::make_unique<TCodes>(std::vector<std::string>(entry.classes.begin(), entry.classes.end())));
+        const MDL_Array<char*> classes = store.back()->list;
+        store.push_back(
+            std::make_unique<TCodes>(std::vector<std::string>(entry.securities.begin(), entry.securities.end())));
+        return MDL_MinOrderQty{classes, store.back()->list, 1};
+    };
+    for (std::size_t i = 0; i < all.size(); ++i)
+    {
+        for (std::size_t j = 0; j < all.size(); ++j)
+        {
+            for (std::size_t k = 0; k < all.size(); ++k)
+            {
+                std::vector<std::unique_ptr<TCodes>> store;
+                std::vector<MDL_MinOrderQty> records = {record(all[i], store), record(all[j], store),
+                                                        record(all[k], store)};
+                const bool expected = overlap(all[i], all[j]) || overlap(all[i], all[k]) || overlap(all[j], all[k]);
+                TStorageHub hub{std::string()};
+                MDL_Array<MDL_MinOrderQty> list{records.size(), records.data()};
+                EXPECT_EQ(hub.SetMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &list), expected ? MDL_ALREADY_EXISTS : MDL_OK)
+                    << i << " " << j << " " << k;
+                if (expected || j < i || k < j)
+                    continue;
+                // The same three stored (in one order each), any fourth
+                // entry: Add answers the rule against the stored lines read
+                // back from their keys.
+                for (const TEntry& fourth : all)
+                {
+                    std::vector<std::unique_ptr<TCodes>> more;
+                    MDL_MinOrderQty added = record(fourth, more);
+                    const bool refused = overlap(fourth, all[i]) || overlap(fourth, all[j]) || overlap(fourth, all[k]);
+                    TStorageHub copy{Saved(hub)};
+                    EXPECT_EQ(copy.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &added),
+                              refused ? MDL_ALREADY_EXISTS : MDL_OK);
+                }
+            }
+        }
+    }
+}
+
+TEST(StorageHubOrders, TheCodeListCheckAnswersItsCodes)
+{
+    struct TCase
+    {
+        std::vector<const char*> codes;
+        MDLErrors lengthError;
+        bool accepted;
+        MDLErrors error;
+    };
+    const std::vector<TCase> cases = {
+        {{"A", "B"}, MDL_CLASS_CODE_TOO_LONG, true, MDL_INVALID_ARGUMENT},
+        {{"ABCDEFGHIJKL"}, MDL_SECURITY_CODE_TOO_LONG, true, MDL_INVALID_ARGUMENT},
+        {{"A", "ABCDEFGHIJKLM"}, MDL_CLASS_CODE_TOO_LONG, false, MDL_CLASS_CODE_TOO_LONG},
+        {{"ABCDEFGHIJKLM"}, MDL_SECURITY_CODE_TOO_LONG, false, MDL_SECURITY_CODE_TOO_LONG},
+        {{"A", ""}, MDL_CLASS_CODE_TOO_LONG, false, MDL_INVALID_ARGUMENT},
+        {{nullptr}, MDL_CLASS_CODE_TOO_LONG, false, MDL_INVALID_ARGUMENT},
+        {{"A"}, MDL_NOT_FOUND, false, MDL_INVALID_ARGUMENT},
+    };
+    for (const TCase& c : cases)
+    {
+        std::vector<char*> items;
+        for (const char* code : c.codes)
+            items.push_back(const_cast<char*>(code));
+        MDL_Array<char*> list{items.size(), items.data()};
+        std::set<std::string> out;
+        MDLErrors error = MDL_OK;
+        EXPECT_EQ(DL::CheckMdlArrayStringsAndFillOutSet(&list, &out, c.lengthError, &error), c.accepted);
+        EXPECT_EQ(error, c.error);
+    }
+    std::set<std::string> out = {"X"};
+    MDLErrors error = MDL_OK;
+    EXPECT_TRUE(DL::CheckMdlArrayStringsAndFillOutSet(nullptr, &out, MDL_CLASS_CODE_TOO_LONG, &error));
+    EXPECT_EQ(out, std::set<std::string>{"X"});
+}
+
+TEST(StorageHubOrders, OrderSizeSectionsAreReadOnceAndWrittenBackAsRead)
+{
+    const std::string text = "[MaxPositionLimit]\r\n<ALL>=5,6\r\nSBER=1,2\r\n"
+                             "[MinOrderQuantityInSetTime]\r\nEQBR,GAZP=0,1,2\r\nEQBR,SBER=5,6\r\n"
+                             "SPBX,AAPL=3,,\r\nTQBR,<ALL>,SBER=10,60,1\r\n"
+                             "[OrderMaxValue]\r\nEQBR=1500,USD\r\nTQBR=1500.255\r\nX=1,2,3\r\n";
+    TStorageHub hub{text};
+    const auto& values = hub.GetOrderMaxValues();
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_DOUBLE_EQ(values.at("TQBR").m_amount, 150026);
+    EXPECT_EQ(values.at("TQBR").m_currency, "");
+    EXPECT_DOUBLE_EQ(values.at("EQBR").m_amount, 150000);
+    EXPECT_EQ(values.at("EQBR").m_currency, "USD");
+    EXPECT_DOUBLE_EQ(values.at("X").m_amount, -100.0);
+
+    struct TLookup
+    {
+        const char* classCode;
+        const char* secCode;
+        bool found;
+        int first, second, third;
+    };
+    const TLookup lookups[] = {
+        {"TQBR", "GAZP", true, 10, 60, 1}, {"TQBR", "SBER", true, 10, 60, 1}, {"SPBX", "AAPL", true, 3, -1, -1},
+        {"EQBR", "SBER", false, 0, 0, 0},  {"EQBR", "GAZP", false, 0, 0, 0},  {nullptr, "SBER", false, 0, 0, 0},
+    };
+    for (const TLookup& lookup : lookups)
+    {
+        int first = 0, second = 0, third = 0;
+        EXPECT_EQ(hub.GetMinOrderQuantityInSetTime(lookup.classCode, lookup.secCode, &first, &second, &third),
+                  lookup.found);
+        EXPECT_EQ(std::make_tuple(first, second, third), std::make_tuple(lookup.first, lookup.second, lookup.third));
+    }
+    int first = 0;
+    EXPECT_FALSE(hub.GetMinOrderQuantityInSetTime("TQBR", "SBER", &first, nullptr, &first));
+
+    const DL::TClientSettingsData context(std::nullopt, 0, "C1", 0);
+    const auto* own = hub.GetEffectiveMaxPositionLimit(context, "SBER");
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(*own, std::make_pair(int64_t{1}, int64_t{2}));
+    const auto* all = hub.GetEffectiveMaxPositionLimit(context, "GAZP");
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(*all, std::make_pair(int64_t{5}, int64_t{6}));
+    ASSERT_NE(hub.GetMinOrderQuantityGlobal(), nullptr);
+
+    const std::string saved = Saved(hub);
+    EXPECT_NE(saved.find("[OrderMaxValue]\r\nEQBR=1500,USD\r\nTQBR=1500.255\r\nX=1,2,3\r\n"), std::string::npos)
+        << saved;
+    EXPECT_NE(saved.find("TQBR,<ALL>,SBER=10,60,1\r\n"), std::string::npos) << saved;
+}
+
+TEST(StorageHubOrders, TheProhibitedClientTestFollowsTheEditsAndTheExemptClasses)
+{
+    TStorageHub hub{std::string("[ProhibitOrders]\r\nClients=C1\r\nIgnoreClasses=TQBR, EQBR\r\n")};
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C1", "TQBR"));
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C1", "EQBR"));
+    EXPECT_TRUE(hub.IsProhibitOrdersClient("C1", "SPBX"));
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C2", "SPBX"));
+    EXPECT_FALSE(hub.IsProhibitOrdersClient(nullptr, "SPBX"));
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C1", ""));
+    ASSERT_EQ(hub.AddClientToGlobalProhibitOrders("C2"), MDL_OK);
+    EXPECT_TRUE(hub.IsProhibitOrdersClient("C2", "SPBX"));
+    ASSERT_EQ(hub.RemoveClientFromGlobalProhibitOrders("C1"), MDL_OK);
+    EXPECT_FALSE(hub.IsProhibitOrdersClient("C1", "SPBX"));
+    TStorageHub again{Saved(hub)};
+    EXPECT_TRUE(again.IsProhibitOrdersClient("C2", "SPBX"));
+    EXPECT_FALSE(again.IsProhibitOrdersClient("C2", "EQBR"));
+}
+
+TEST(StorageHubOrders, TheLagSchemeAndFloodControlAnswerTheEditedState)
+{
+    TStorageHub hub{std::string("[General]\r\nFloodControlOnDuplicateTransactions=5\r\n"
+                                "[PreTrade_7]\r\nFLOODCONTROL,*,1,2,3=1\r\nFLOODCONTROL,C1,4,5,6=1\r\n"
+                                "[PreTrade_8]\r\nFLOODCONTROL,C1,4,5,6=1\r\n")};
+    EXPECT_EQ(hub.CreditLag("ABX"), 1);
+    ASSERT_EQ(hub.AddClientMarginSchemeToGlobal("AB*", MDL_ClientLagType(2)), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("ABX"), 2);
+    ASSERT_EQ(hub.AddClientMarginSchemeToGlobal("ABX", MDL_ClientLagType(4)), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("ABX"), 4);
+    EXPECT_EQ(hub.CreditLag("ABY"), 2);
+    TStorageHub again{Saved(hub)};
+    EXPECT_EQ(again.CreditLag("ABY"), 2);
+    EXPECT_EQ(again.CreditLag("ABX"), 4);
+
+    EXPECT_EQ(hub.GetFloodControlOnDuplicateTransactions(), std::make_pair(int64_t{5}, int64_t{1}));
+    const std::pair<const char*, std::pair<int64_t, int64_t>> readings[] = {
+        {"7,9", {7, 9}}, {",7", {-1, 1}}, {"", {-1, 1}}, {"3,,8", {3, 1}}};
+    for (const auto& [text, pair] : readings)
+    {
+        TStorageHub other{std::string("[General]\r\nFloodControlOnDuplicateTransactions=") + text + "\r\n"};
+        EXPECT_EQ(other.GetFloodControlOnDuplicateTransactions(), pair) << text;
+    }
+    EXPECT_EQ(TStorageHub(std::string()).GetFloodControlOnDuplicateTransactions(),
+              std::make_pair(int64_t{-1}, int64_t{1}));
+
+    DL::TFloodControlSettings settings;
+    ASSERT_TRUE(hub.GetFloodControlClientCommonSettings(7, settings));
+    EXPECT_EQ(settings.values[0], 1);
+    EXPECT_EQ(settings.values[2], 3);
+    settings.values[0] = 42;
+    EXPECT_FALSE(hub.GetFloodControlClientCommonSettings(8, settings));
+    EXPECT_FALSE(hub.GetFloodControlClientCommonSettings(9, settings));
+    EXPECT_EQ(settings.values[0], 42);
+}
+
+TEST(StorageHubOrders, UserRestSecuritiesAreReadBackAtOnceAfterEveryEdit)
+{
+    TStorageHub hub{std::string("[u5]\r\nTQBR_RESTSECURITY=GAZP\r\n[UserTemplate]\r\nTQBR_RESTSECURITY=ZZZ\r\n")};
+    const auto read = [&hub](const char* settleCode)
+    {
+        MDL_Array<char*>* out = nullptr;
+        const int32_t code =
+            hub.GetInstrListForClassWithSettleCodeFromUserSettingsRestSecurities(5, "TQBR", settleCode, &out);
+        std::string text = std::to_string(code) + ":";
+        for (uint64_t i = 0; code == MDL_OK && i < out->count; ++i)
+            text += std::string(i == 0 ? "" : ",") + out->items[i];
+        return text;
+    };
+    TCodes securities({"S2", "S1", "S1"});
+    ASSERT_EQ(hub.SetInstrListForClassWithSettleCodeToUserSettingsRestSecurities(5, "TQBR", "", &securities.list),
+              MDL_OK);
+    EXPECT_EQ(read(""), "0:S1,S2");
+    ASSERT_EQ(hub.SetInstrListForClassWithSettleCodeToUserSettingsRestSecurities(5, "TQBR", "Y0", &securities.list),
+              MDL_OK);
+    ASSERT_EQ(hub.AddInstrumentForClassWithSettleCodeToUserSettingsRestSecurities(5, "TQBR", "Y0", "S0"), MDL_OK);
+    EXPECT_EQ(read("Y0"), "0:S0,S1,S2");
+    // A settle code holding a space names the class's list without one.
+    ASSERT_EQ(hub.RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestSecurities(5, "TQBR", "Y 0", "S1"), MDL_OK);
+    EXPECT_EQ(read(""), "0:S2");
+    // Lists set since the load go too.
+    ASSERT_EQ(hub.RemoveAllRestSecuritiesFromUserSettings(5), MDL_OK);
+    EXPECT_EQ(read(""), "4:");
+    EXPECT_EQ(read("Y0"), "4:");
+    EXPECT_EQ(hub.RemoveAllRestSecuritiesFromUserSettings(5), MDL_NOT_FOUND);
+    EXPECT_NE(Saved(hub).find("[UserTemplate]\r\nTQBR_RESTSECURITY=ZZZ\r\n"), std::string::npos);
+}
+
+TEST(StorageHubOrders, TheTradeAccountQuestionAnswersTheEditedLists)
+{
+    TStorageHub hub{std::string("[SecurityAllowedTrdAcc]\r\nTA*=SBER\r\nTB01=GAZP, LKOH\r\n"
+                                "[SecurityProhibitedTrdAcc]\r\n*=VTBR\r\n")};
+    struct TQuestion
+    {
+        const char* security;
+        const char* account;
+        bool allowed;
+    };
+    const TQuestion loaded[] = {
+        {"SBER", "TA01", true},  {"GAZP", "TA01", false}, {"GAZP", "TB01", true},  {"AFLT", "XX01", true},
+        {"GAZP", "XX01", false}, {"VTBR", "TA01", false}, {"VTBR", "XX01", false},
+    };
+    for (const TQuestion& q : loaded)
+        EXPECT_EQ(hub.IsGlobalSecurityAllowedTrdAcc(q.security, q.account), q.allowed) << q.security << q.account;
+    ASSERT_EQ(hub.AddInstrForTradeAccToSecAllowedTrdAccsGlobal(MDL_SCOPE_MAIN, "TA01", "GAZP"), MDL_OK);
+    ASSERT_EQ(hub.RemoveInstrForTradeAccFromSecProhibitedTrdAccsGlobal(MDL_SCOPE_MAIN, "*", "VTBR"), MDL_OK);
+    TCodes none({});
+    ASSERT_EQ(hub.SetInstrListForTradeAccToSecAllowedTrdAccsGlobal(MDL_SCOPE_MAIN, "TB01", &none.list), MDL_OK);
+    const TQuestion edited[] = {
+        {"GAZP", "TA01", true},
+        {"VTBR", "XX01", true},
+        {"LKOH", "TB01", true},
+        {"GAZP", "XX01", false},
+    };
+    for (const TQuestion& q : edited)
+        EXPECT_EQ(hub.IsGlobalSecurityAllowedTrdAcc(q.security, q.account), q.allowed) << q.security << q.account;
+}
+
+TEST(StorageHubOrders, UserSectionsAreReadByNumberAndGoWithTheirSection)
+{
+    TStorageHub hub{std::string("[u17]\r\nCOMMISSION=1.5\r\nIGNORENEGDEALCHECK=1\r\nOrderMaxValue=10.005,USD\r\n"
+                                "AllowedTrdAcc=ACC1, ACC2\r\nTQBR_SECURITY=SBER\r\nTQBR_RESTSECURITY_Y0=GAZP\r\n"
+                                "[U3]\r\nTradeCommission=2\r\n[UserTemplate]\r\nCOMMISSION=9\r\n[u-4]\r\n"
+                                "COMMISSION=9\r\n[ux]\r\nCOMMISSION=9\r\n")};
+    MDL_Array<int>* users = nullptr;
+    ASSERT_EQ(hub.GetListOfUserSettings(&users), MDL_OK);
+    ASSERT_EQ(users->count, 2u);
+    EXPECT_EQ(users->items[0], 3);
+    EXPECT_EQ(users->items[1], 17);
+    EXPECT_EQ(hub.GetUserInfo(0), nullptr);
+    const DL::TUserIdSettings* user = hub.GetUserInfo(17);
+    ASSERT_NE(user, nullptr);
+    EXPECT_DOUBLE_EQ(user->commission, 1.5);
+    EXPECT_TRUE(hub.GetIgnoreNegDealCheckUId(17));
+    EXPECT_FALSE(hub.GetIgnoreNegDealCheckUId(3));
+    EXPECT_DOUBLE_EQ(user->orderMaxValue.m_amount, 1001);
+    EXPECT_EQ(user->allowedTrdAcc, (std::set<std::string>{"ACC1", "ACC2"}));
+    EXPECT_EQ(user->securitiesByClass.at("TQBR"), std::set<std::string>{"SBER"});
+    EXPECT_EQ(user->restSecurities.at("TQBR").at("Y0"), std::set<std::string>{"GAZP"});
+    EXPECT_DOUBLE_EQ(hub.GetUserInfo(3)->tradeCommission, 2);
+    EXPECT_DOUBLE_EQ(hub.GetUserInfo(3)->orderMaxValue.m_amount, -100);
+
+    // The parsed settings follow the edits of the user's rest securities.
+    ASSERT_EQ(hub.AddInstrumentForClassWithSettleCodeToUserSettingsRestSecurities(17, "TQBR", "Y0", "LKOH"), MDL_OK);
+    EXPECT_EQ(hub.GetUserInfo(17)->restSecurities.at("TQBR").at("Y0"), (std::set<std::string>{"GAZP", "LKOH"}));
+
+    ASSERT_EQ(hub.RemoveUserSettings(17), MDL_OK);
+    EXPECT_EQ(hub.GetUserInfo(17), nullptr);
+    EXPECT_FALSE(hub.GetIgnoreNegDealCheckUId(17));
+    EXPECT_EQ(hub.RemoveUserSettings(17), MDL_USER_SETTINGS_MISSING);
+    ASSERT_EQ(hub.GetListOfUserSettings(&users), MDL_OK);
+    ASSERT_EQ(users->count, 1u);
+    EXPECT_EQ(users->items[0], 3);
+}
+
+TEST(StorageHubOrders, SoftRestrictionsAnswerBySideAndMalformedQuestionsFailClosed)
+{
+    TStorageHub hub{std::string("[Soft_SecurityRestricted]\r\nSBER,B=TQBR\r\nGAZP=TQBR\r\n<ALL>=EQBR\r\n")};
+    DL::TClientSettingsData context(std::nullopt, 0, "C1", 0);
+    struct TQuestion
+    {
+        const char* classCode;
+        const char* secCode;
+        int isSideExist;
+        char side;
+        int32_t code;
+        int restricted;
+    };
+    const TQuestion questions[] = {
+        {"TQBR", "SBER", 1, 'B', MDL_OK, 1},
+        {"TQBR", "SBER", 1, 'S', MDL_OK, 0},
+        {"TQBR", "SBER", 0, 0, MDL_OK, 0},
+        {"TQBR", "GAZP", 0, 0, MDL_OK, 1},
+        {"TQBR", "GAZP", 1, 'S', MDL_OK, 1},
+        {"EQBR", "LKOH", 0, 0, MDL_OK, 1},
+        {"TQBR", "LKOH", 1, 'B', MDL_OK, 0},
+        {nullptr, "SBER", 0, 0, MDL_INVALID_ARGUMENT, 1},
+        {"TQBR", "", 0, 0, MDL_INVALID_ARGUMENT, 1},
+        {"TQBR", "SBER", 1, 'X', MDL_INVALID_ARGUMENT, 1},
+        {"TQBR", "SBER", 2, 'B', MDL_INVALID_ARGUMENT, 1},
+        {"TQBR", "SBER", -1, 'B', MDL_INVALID_ARGUMENT, 1},
+        {"ABCDEFGHIJKLM", "SBER", 0, 0, MDL_CLASS_CODE_TOO_LONG, 1},
+        {"TQBR", "ABCDEFGHIJKLM", 0, 0, MDL_SECURITY_CODE_TOO_LONG, 1},
+    };
+    for (const TQuestion& q : questions)
+    {
+        int out = -7;
+        EXPECT_EQ(hub.IsSoftSecurityRestricted(&out, context, q.classCode, q.secCode, q.isSideExist, q.side), q.code)
+            << (q.classCode ? q.classCode : "null") << " " << q.secCode << " " << q.isSideExist;
+        EXPECT_EQ(out, q.restricted) << (q.classCode ? q.classCode : "null") << " " << q.secCode;
+    }
+    EXPECT_EQ(hub.IsSoftSecurityRestricted(nullptr, context, "TQBR", "SBER", 0, 0), MDL_INVALID_ARGUMENT);
+
+    // Without soft restricted settings and without a client set: nothing is
+    // restricted.
+    TStorageHub plain{std::string("[General]\r\nCheckClient=1\r\n")};
+    int out = -7;
+    EXPECT_EQ(plain.IsSoftSecurityRestricted(&out, context, "TQBR", "SBER", 0, 0), MDL_OK);
+    EXPECT_EQ(out, 0);
+}
+
+TEST(StorageHubOrders, UserPermissionsFollowTheUsersOwnSettings)
+{
+    const std::string user = "[u5]\r\nAllowedTrdAcc=ACC1\r\nTQBR_RESTSECURITY=GAZP\r\nEQBR_SECURITY=SBER\r\n";
+    TStorageHub hub{"[General]\r\nCheckUser=1\r\n" + user};
+    EXPECT_FALSE(hub.IsSecurityAllowedForUser(5, "ACC2", "SPBX", "", "AAPL"));
+    EXPECT_TRUE(hub.IsSecurityAllowedForUser(5, "ACC1", "SPBX", "", "AAPL"));
+    EXPECT_FALSE(hub.IsSecurityAllowedForUser(5, "ACC1", "TQBR", "", "GAZP"));
+    EXPECT_TRUE(hub.IsSecurityAllowedForUser(5, "ACC1", "TQBR", "Y0", "GAZP"));
+    EXPECT_TRUE(hub.IsSecurityAllowedForUser(5, "ACC1", "EQBR", "", "SBER"));
+    EXPECT_FALSE(hub.IsSecurityAllowedForUser(5, "ACC1", "EQBR", "", "LKOH"));
+    EXPECT_TRUE(hub.IsSecurityAllowedForUser(6, "ACC2", "TQBR", "", "GAZP"));
+    EXPECT_FALSE(hub.IsSecurityAllowedForUser(5, nullptr, "TQBR", "", "SBER"));
+    TStorageHub off{user};
+    EXPECT_TRUE(off.IsSecurityAllowedForUser(5, "ACC2", "TQBR", "", "GAZP"));
+}
