@@ -161,6 +161,225 @@ private:
         (add(Shapes::kOut, Shapes::Write(std::get<I>(slots))), ...);
     }
 };
+// ---- Commissions family ----
+// Records as text: fields split at ":" in the record's order, the records
+// of a list split at ";", "{}" an empty list and "null" a null pointer.
+// Codes in a list of codes split at ","; lists of code lists at ";".
+bool ReadRecord(const std::string& text, MDL_ScaleCommExParams& record);
+bool ReadRecord(const std::string& text, MDL_ScaleRate& record);
+bool ReadRecord(const std::string& text, MDL_CommissionTypeAndRate& record);
+bool ReadRecord(const std::string& text, MDL_ClassCommissionType& record);
+bool ReadRecord(const std::string& text, MDL_BaseAssetCommissionRate& record);
+bool ReadRecord(const std::string& text, MDL_VolumeBasedCommissionRates& record);
+std::string WriteRecord(const MDL_ScaleCommExParams& record);
+std::string WriteRecord(const MDL_ScaleRate& record);
+std::string WriteRecord(const MDL_CommissionTypeAndRate& record);
+std::string WriteRecord(const MDL_ClassCommissionType& record);
+std::string WriteRecord(const MDL_BaseAssetCommissionRate& record);
+std::string WriteRecord(const MDL_VolumeBasedCommissionRates& record);
+std::vector<std::string> SplitText(const std::string& text, char separator);
+
+template <class R>
+struct InRecordOf
+{
+    using Param = R*;
+    struct Slot
+    {
+        R value{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return slot.null || ReadRecord(text, slot.value);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+template <class R>
+struct OutRecordOf
+{
+    using Param = R**;
+    struct Slot
+    {
+        R* value = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot)
+    {
+        return slot.value == nullptr ? std::string() : WriteRecord(*slot.value);
+    }
+};
+
+// A list record (count and items) of records R handed in.
+template <class List, class R>
+struct InListOf
+{
+    using Param = List*;
+    struct Slot
+    {
+        std::vector<R> items;
+        List list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "{}")
+            return true;
+        for (const std::string& item : SplitText(text, ';'))
+        {
+            slot.items.emplace_back();
+            if (!ReadRecord(item, slot.items.back()))
+                return false;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.list.count = slot.items.size();
+        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+template <class List, class R>
+struct OutListOf
+{
+    using Param = List**;
+    struct Slot
+    {
+        List* value = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot)
+    {
+        if (slot.value == nullptr)
+            return std::string();
+        if (slot.value->count == 0)
+            return "{}";
+        std::string text;
+        for (uint64_t i = 0; i < slot.value->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteRecord(slot.value->items[i]);
+        return text;
+    }
+};
+
+using InScaleParams = InRecordOf<MDL_ScaleCommExParams>;
+using OutScaleParams = OutRecordOf<MDL_ScaleCommExParams>;
+using InCommissionTypeAndRate = InRecordOf<MDL_CommissionTypeAndRate>;
+using OutCommissionTypeAndRate = OutRecordOf<MDL_CommissionTypeAndRate>;
+using InScaleRates = InListOf<MDL_ArrayOfScaleRates, MDL_ScaleRate>;
+using OutScaleRates = OutListOf<MDL_ArrayOfScaleRates, MDL_ScaleRate>;
+using InClassCommissions = InListOf<MDL_Array<MDL_ClassCommissionType>, MDL_ClassCommissionType>;
+using OutClassCommissions = OutListOf<MDL_Array<MDL_ClassCommissionType>, MDL_ClassCommissionType>;
+using InBaseAssetRates = InListOf<MDL_Array<MDL_BaseAssetCommissionRate>, MDL_BaseAssetCommissionRate>;
+using OutBaseAssetRates = OutListOf<MDL_Array<MDL_BaseAssetCommissionRate>, MDL_BaseAssetCommissionRate>;
+using InVolumeRates = InListOf<MDL_Array<MDL_VolumeBasedCommissionRates>, MDL_VolumeBasedCommissionRates>;
+using OutVolumeRates = OutListOf<MDL_Array<MDL_VolumeBasedCommissionRates>, MDL_VolumeBasedCommissionRates>;
+
+// A list of codes handed in: "null", "{}" for an empty list, else the
+// codes split at ",".
+struct InCodes
+{
+    using Param = MDL_Array<char*>*;
+    struct Slot
+    {
+        std::vector<std::string> codes;
+        std::vector<char*> pointers;
+        MDL_Array<char*> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (!slot.null && text != "{}")
+            slot.codes = SplitText(text, ',');
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        for (std::string& code : slot.codes)
+            slot.pointers.push_back(code.data());
+        slot.list.count = slot.pointers.size();
+        slot.list.items = slot.pointers.empty() ? nullptr : slot.pointers.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// A text the call allocates.
+struct OutText
+{
+    using Param = char**;
+    struct Slot
+    {
+        char* text = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.text; }
+    static std::string Write(const Slot& slot) { return slot.text == nullptr ? std::string() : std::string(slot.text); }
+};
+
+// Lists of code lists handed out: the lists split by ";", "{}" for none.
+struct OutCodeLists
+{
+    using Param = MDL_Array<MDL_Array<char*>>**;
+    struct Slot
+    {
+        MDL_Array<MDL_Array<char*>>* lists = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.lists; }
+    static std::string Write(const Slot& slot)
+    {
+        if (slot.lists == nullptr)
+            return std::string();
+        if (slot.lists->count == 0)
+            return "{}";
+        std::string text;
+        for (uint64_t i = 0; i < slot.lists->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteCodes(slot.lists->items[i]);
+        return text;
+    }
+};
+
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of
