@@ -1,0 +1,247 @@
+// Commission settings of the storage hub over real library texts: what the
+// case rows cannot show, such as whole sections as saved, a library read
+// again after a save, and records with codes no text argument can carry.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "StorageHub.h"
+
+namespace
+{
+using DL::TStorageHub;
+
+std::string Saved(TStorageHub& hub)
+{
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    return text;
+}
+
+// One section of a saved text, lines without CR; "-" when it is missing.
+std::string SavedSection(TStorageHub& hub, const std::string& name)
+{
+    const std::string text = Saved(hub);
+    const std::string header = "[" + name + "]\r\n";
+    const std::size_t at = text.find(header);
+    if (at == std::string::npos)
+        return "-";
+    const std::size_t end = text.find("\r\n\r\n", at);
+    std::string lines;
+    for (char c : text.substr(at + header.size(), end + 2 - at - header.size()))
+        if (c != '\r')
+            lines += c;
+    return lines;
+}
+
+MDL_CommissionTypeAndRate Rates(int32_t type, double broker = -1, double trade = -1)
+{
+    MDL_CommissionTypeAndRate record;
+    MdlInit(record);
+    record.commissionType = type;
+    record.brokerCommissionRate = broker;
+    record.tradeCommissionRate = trade;
+    return record;
+}
+} // namespace
+
+TEST(StorageHubCommissions, TheGlobalScaleIsWrittenFromItsRecordInHundredthsAndRemovedWithItsSection)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[CommissionScale]\nMinValue=10\n0=0.1\n"));
+    MDL_ScaleCommExParams limits{150.25, 0, 0};
+    ASSERT_EQ(hub.SetCommissionScaleRestrictionsToGlobal(&limits), 0);
+    MDL_ScaleRate steps[] = {{0, 0.3}, {1000, 0.2}};
+    MDL_ArrayOfScaleRates rates{2, steps};
+    ASSERT_EQ(hub.SetCommissionScaleRatesToGlobal(&rates), 0);
+    EXPECT_EQ(SavedSection(hub, "CommissionScale"), "MinValue=150.25\n0=0.3\n1000=0.2\n");
+
+    // Saved, read again and saved: the same bytes and the same limits.
+    const std::string first = Saved(hub);
+    TStorageHub again(first);
+    EXPECT_EQ(Saved(again), first);
+    MDL_ScaleCommExParams* read = nullptr;
+    ASSERT_EQ(again.GetCommissionScaleRestrictionsFromGlobal(&read), 0);
+    EXPECT_DOUBLE_EQ(read->minValue, 150.25);
+
+    ASSERT_EQ(hub.SetUseCommissionScaleToGlobal(true), 0);
+    ASSERT_EQ(hub.RemoveCommissionScaleFromGlobal(nullptr), 0);
+    EXPECT_EQ(SavedSection(hub, "CommissionScale"), "-");
+    // The removed scale has no steps left to switch on.
+    EXPECT_EQ(hub.SetUseCommissionScaleToGlobal(true), MDL_COMMISSION_SCALE_EMPTY);
+    MDL_ArrayOfScaleRates* none = nullptr;
+    EXPECT_EQ(hub.GetCommissionScaleRatesFromGlobal(&none), MDL_NOT_FOUND);
+}
+
+TEST(StorageHubCommissions, AStepListWithoutStepsIsRefusedAndChangesNothing)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[clC1]\nClients=X\n"));
+    const std::string before = Saved(hub);
+    MDL_ArrayOfScaleRates empty{0, nullptr};
+    MDL_ArrayOfScaleRates nullItems{1, nullptr};
+    for (MDL_ArrayOfScaleRates* rates : {&empty, &nullItems, static_cast<MDL_ArrayOfScaleRates*>(nullptr)})
+    {
+        EXPECT_EQ(hub.SetCommissionScaleRatesToGlobal(rates), MDL_INVALID_ARGUMENT);
+        EXPECT_EQ(hub.SetCommissionScaleRatesToClientSettings("C1", rates), MDL_INVALID_ARGUMENT);
+    }
+    MDL_ScaleRate late{10, 0.1};
+    MDL_ArrayOfScaleRates fromTen{1, &late};
+    // A refused first threshold leaves no scale section behind.
+    EXPECT_EQ(hub.SetCommissionScaleRatesToClientSettings("C1", &fromTen), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+    EXPECT_EQ(hub.SetCommissionScaleRestrictionsToGlobal(nullptr), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.GetCommissionScaleRestrictionsFromGlobal(nullptr), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.GetUseCommissionScaleFromGlobal(nullptr), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.GetCommissionScaleJumpFromGlobal(nullptr), MDL_INVALID_ARGUMENT);
+}
+
+TEST(StorageHubCommissions, TypeOneReadsBackAsWrittenWhetherTheGlobalScaleIsOnOrOff)
+{
+    for (const bool scaleOn : {false, true})
+    {
+        TStorageHub hub(std::string("[General]\nUseCommissionScale=") + (scaleOn ? "1" : "0") +
+                        "\n[CommissionScale]\n0=0.1\n[clC1]\nCommissionType=3\nTradeCommission=0.05\n");
+        MDL_CommissionTypeAndRate rates = Rates(1, 0.1);
+        ASSERT_EQ(hub.SetCommissionTypeAndSimpleRatesToClientSettings("C1", &rates), 0);
+        EXPECT_EQ(SavedSection(hub, "clC1"),
+                  scaleOn ? "BrokerCommission=0.1\nCommissionType=1\n" : "BrokerCommission=0.1\n");
+        TStorageHub again(Saved(hub));
+        MDL_CommissionTypeAndRate* read = nullptr;
+        ASSERT_EQ(again.GetCommissionTypeAndSimpleRatesFromClientSettings("C1", &read), 0);
+        EXPECT_EQ(read->commissionType, 1) << scaleOn;
+        EXPECT_DOUBLE_EQ(read->brokerCommissionRate, 0.1);
+    }
+}
+
+TEST(StorageHubCommissions, ARefusedCommissionTypeKeepsTheKeys)
+{
+    const std::string text = "[clC1]\nCommissionType=3\nTradeCommission=0.05\n";
+    TStorageHub hub(text);
+    const std::string before = Saved(hub);
+    MDL_CommissionTypeAndRate four = Rates(4, -1, 0.1);
+    EXPECT_EQ(hub.SetCommissionTypeAndSimpleRatesToClientSettings("C1", &four), MDL_INVALID_ARGUMENT);
+    MDL_CommissionTypeAndRate unterminated = Rates(2);
+    std::memset(unterminated.TPName, 'A', sizeof unterminated.TPName);
+    EXPECT_EQ(hub.SetCommissionTypeAndSimpleRatesToClientSettings("C1", &unterminated), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+    MDL_CommissionTypeAndRate seven = Rates(7, -1, 0.2);
+    seven.oneSecCommissionRate = 0.3;
+    ASSERT_EQ(hub.SetCommissionTypeAndSimpleRatesToClientSettings("C1", &seven), 0);
+    EXPECT_EQ(SavedSection(hub, "clC1"), "1SecCommission=0.3\nCommissionType=7\nTradeCommission=0.2\n");
+}
+
+TEST(StorageHubCommissions, ClassCommissionKeysSplitByTheirSuffixWithCase)
+{
+    struct Case
+    {
+        const char* key;
+        bool split;
+        const char* classCode;
+        int32_t type;
+    };
+    const Case cases[] = {
+        {"SPBFUT_TRADE_MAX_1SEC", true, "SPBFUT", 6},
+        {"SPBFUT_1SEC", true, "SPBFUT", 4},
+        {"EQBR_TRADE_MAX", true, "EQBR", 3},
+        {"EQBR_TRADELOT", true, "EQBR", 5},
+        {"EQBR_TRADE", true, "EQBR", 2},
+        {"_FIXED", false, "", 0},
+        {"spbfut_fixed", false, "", 0},
+        {"VAT", false, "", 0},
+    };
+    for (const Case& c : cases)
+    {
+        std::string classCode;
+        MDL_BrokCommTypeByClasses type{};
+        EXPECT_EQ(TStorageHub::GetCommissionTypeForClasses(c.key, classCode, type), c.split) << c.key;
+        if (c.split)
+        {
+            EXPECT_EQ(classCode, c.classCode) << c.key;
+            EXPECT_EQ(type.brokCommType, c.type) << c.key;
+        }
+    }
+    std::string suffix;
+    EXPECT_FALSE(TStorageHub::ConvertClassCommissionTypeToString(0, suffix));
+    EXPECT_FALSE(TStorageHub::ConvertClassCommissionTypeToString(7, suffix));
+    MDL_BrokCommTypeByClasses type{};
+    EXPECT_TRUE(TStorageHub::ConvertStringToClassCommissionType("_TRADE_MAX_1SEC", type));
+    EXPECT_EQ(type.brokCommType, 6);
+}
+
+TEST(StorageHubCommissions, ACodeTheReaderCannotReadBackIsRefused)
+{
+    TStorageHub hub(std::string("[Commission]\nVAT=20\n[clC1]\nX=1\n"));
+    const std::string before = Saved(hub);
+    for (const char* code : {"EQ=BR", "EQ[BR", "EQ;BR", "EQ\nBR", ""})
+    {
+        MDL_ClassCommissionType record;
+        MdlInit(record);
+        std::strcpy(record.classCode, code);
+        record.brokCommType = 1;
+        record.rate1 = 10;
+        MDL_Array<MDL_ClassCommissionType> list{1, &record};
+        EXPECT_EQ(hub.SetCommissionByClassesToClientSettings("C1", &list), MDL_INVALID_ARGUMENT) << code;
+        EXPECT_EQ(hub.SetCommissionByClassesToGlobal(&list), MDL_INVALID_ARGUMENT) << code;
+        MDL_BaseAssetCommissionRate rate;
+        MdlInit(rate);
+        std::strcpy(rate.baseAsset, code);
+        MDL_Array<MDL_BaseAssetCommissionRate> rates{1, &rate};
+        EXPECT_EQ(hub.SetFuturesCommissionToGlobal(&rates), MDL_INVALID_ARGUMENT) << code;
+        EXPECT_EQ(hub.SetFuturesCommissionToClientSettings("C1", &rates), MDL_INVALID_ARGUMENT) << code;
+    }
+    EXPECT_EQ(Saved(hub), before);
+}
+
+TEST(StorageHubCommissions, VolumeBasedSectionsAreWrittenFromTheStores)
+{
+    TStorageHub hub(std::string("[VolumeBasedCommission_B]\nClasses=A,B\n0_TYPE_FIXED=1,1\n"
+                                "[VolumeBasedCommission_D]\nClasses=D,E\n1000_SIDE_B_TYPE_FIXED=0.1,0.2\n"
+                                "1000_Side_S_type_trade_max=0.3,0.4\n"
+                                "[clABC_VolumeBasedCommission_SPBFUT]\nClasses=SPBFUT\n"
+                                "[clT1_VolumeBasedCommission_EQOB_TEMPLATE]\nClasses=EQOB\n"
+                                "[clABCDEFGHIJKLM_VolumeBasedCommission_X]\nClasses=X\n"));
+    EXPECT_EQ(SavedSection(hub, "VolumeBasedCommission_B"), "-");
+    EXPECT_EQ(SavedSection(hub, "VolumeBasedCommission_D"),
+              "1000_SIDE_B_TYPE_FIXED=0.1,0.2\n1000_SIDE_S_TYPE_TRADE_MAX=0.3,0.4\nClasses=D,E\n");
+    EXPECT_EQ(SavedSection(hub, "clABC"), "UseVolumeBasedCommission=1\n");
+    EXPECT_EQ(SavedSection(hub, "clT1_VolumeBasedCommission_EQOB_Template"), "Classes=EQOB\n");
+    // An owner over 12 characters is no owner: its section stays as read.
+    EXPECT_EQ(SavedSection(hub, "clABCDEFGHIJKLM_VolumeBasedCommission_X"), "Classes=X\n");
+    const std::string first = Saved(hub);
+    TStorageHub again(first);
+    EXPECT_EQ(Saved(again), first);
+    EXPECT_EQ(TStorageHub::SettingToStrVolumeBasedCommission(hub.GetVolumeBasedCommissionSettingsGlobal(),
+                                                             "VolumeBasedCommission_", ""),
+              "[VolumeBasedCommission_D]\nClasses=D,E\n1000_SIDE_B_TYPE_FIXED=0.1,0.2\n"
+              "1000_SIDE_S_TYPE_TRADE_MAX=0.3,0.4\n\n");
+}
+
+TEST(StorageHubCommissions, VolumeBasedEditsRefuseWhatTheyCannotStoreAndChangeNothing)
+{
+    TStorageHub hub(std::string("[VolumeBasedCommission_TQBR]\nClasses=TQBR,TQTF\n"
+                                "[VolumeBasedCommission_SPBFUT]\nClasses=SPBFUT\n"));
+    const std::string before = Saved(hub);
+    std::vector<std::string> codes = {"EQ,OB"};
+    std::vector<char*> items = {codes[0].data()};
+    MDL_Array<char*> list{1, items.data()};
+    MDL_Array<MDL_VolumeBasedCommissionRates> none{0, nullptr};
+    EXPECT_EQ(hub.SetClassListSettingsToGlobalVolumeBasedCommission(&list, &none), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.SetClassListSettingsToClientSettingsVolumeBasedCommission("C1", &list, &none), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.AddClassToGlobalVolumeBasedCommission(nullptr, "EQ,OB"), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.RemoveClassSettingsFromClientSettingsVolumeBasedCommission(nullptr, "TQBR"), MDL_INVALID_ARGUMENT);
+    // A refused client edit makes no client store and no client section.
+    EXPECT_TRUE(hub.GetVolumeBasedCommissionSettingsClient().empty());
+    EXPECT_EQ(Saved(hub), before);
+
+    DL::TypeAndRate rate;
+    EXPECT_FALSE(TStorageHub::GetEffectiveVolumeBasedCommTypeAndRate(hub.GetVolumeBasedCommissionSettingsGlobal(),
+                                                                     "EQOB", 10, DL::esBuy, rate));
+    EXPECT_TRUE(TStorageHub::IsVolumeBasedCommForClass(hub.GetVolumeBasedCommissionSettingsGlobal(), "TQTF"));
+    EXPECT_DOUBLE_EQ(TStorageHub::CalcMaxVolumeBasedCommission(hub.GetVolumeBasedCommissionSettingsGlobal(), "EQOB", 10,
+                                                               DL::esBuy, 2),
+                     0.0);
+    std::map<std::string, TStorageHub::TVbcSet>::iterator store;
+    EXPECT_EQ(hub.AddTemplateToVBCMapIfNeeded("T1", 3, store), MDL_NOT_ALLOWED);
+}
