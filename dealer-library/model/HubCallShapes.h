@@ -171,12 +171,15 @@ bool ReadRecord(const std::string& text, MDL_CommissionTypeAndRate& record);
 bool ReadRecord(const std::string& text, MDL_ClassCommissionType& record);
 bool ReadRecord(const std::string& text, MDL_BaseAssetCommissionRate& record);
 bool ReadRecord(const std::string& text, MDL_VolumeBasedCommissionRates& record);
+bool ReadRecord(const std::string& text, MDL_PriceLimit& record);
 std::string WriteRecord(const MDL_ScaleCommExParams& record);
 std::string WriteRecord(const MDL_ScaleRate& record);
 std::string WriteRecord(const MDL_CommissionTypeAndRate& record);
 std::string WriteRecord(const MDL_ClassCommissionType& record);
 std::string WriteRecord(const MDL_BaseAssetCommissionRate& record);
 std::string WriteRecord(const MDL_VolumeBasedCommissionRates& record);
+std::string WriteRecord(const MDL_PriceLimit& record);
+std::string WriteRecord(const MDL_PriceTypeAndPercent& record);
 std::vector<std::string> SplitText(const std::string& text, char separator);
 
 template <class R>
@@ -297,6 +300,46 @@ using InBaseAssetRates = InListOf<MDL_Array<MDL_BaseAssetCommissionRate>, MDL_Ba
 using OutBaseAssetRates = OutListOf<MDL_Array<MDL_BaseAssetCommissionRate>, MDL_BaseAssetCommissionRate>;
 using InVolumeRates = InListOf<MDL_Array<MDL_VolumeBasedCommissionRates>, MDL_VolumeBasedCommissionRates>;
 using OutVolumeRates = OutListOf<MDL_Array<MDL_VolumeBasedCommissionRates>, MDL_VolumeBasedCommissionRates>;
+
+using InPriceLimits = InListOf<MDL_Array<MDL_PriceLimit>, MDL_PriceLimit>;
+using OutPriceLimits = OutListOf<MDL_Array<MDL_PriceLimit>, MDL_PriceLimit>;
+
+// A price type as its number; any number reads, so that a call can refuse
+// one out of range.
+struct InPriceType
+{
+    using Param = MDL_PriceType;
+    using Slot = MDL_PriceType;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        int value = 0;
+        if (!ReadInt(text, value) || value < 0)
+            return false;
+        slot = static_cast<MDL_PriceType>(value);
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+struct OutPriceType
+{
+    using Param = MDL_PriceType*;
+    struct Slot
+    {
+        MDL_PriceType value = MDL_PRICE_NONE;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot) { return WriteInt(static_cast<int>(slot.value)); }
+};
 
 // A list of codes handed in: "null", "{}" for an empty list, else the
 // codes split at ",".

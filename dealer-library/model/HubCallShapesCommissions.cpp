@@ -100,6 +100,26 @@ bool ReadRecord(const std::string& text, MDL_VolumeBasedCommissionRates& record)
     return ReadDouble(f[3], record.rate1) && ReadDouble(f[4], record.rate2);
 }
 
+bool ReadRecord(const std::string& text, MDL_PriceLimit& record)
+{
+    std::vector<std::string> f;
+    int type = 0;
+    if (!Fields(text, 3, f) || !ReadCode(f[0], record.activeCode, sizeof record.activeCode) || !ReadInt(f[1], type))
+        return false;
+    record.priceType = type;
+    return ReadDouble(f[2], record.deviationPercent);
+}
+
+std::string WriteRecord(const MDL_PriceLimit& record)
+{
+    return Join({std::string(record.activeCode), WriteInt(record.priceType), WriteDouble(record.deviationPercent)});
+}
+
+std::string WriteRecord(const MDL_PriceTypeAndPercent& record)
+{
+    return Join({WriteInt(record.priceType), WriteDouble(record.percent)});
+}
+
 std::string WriteRecord(const MDL_ScaleCommExParams& record)
 {
     return Join({WriteDouble(record.minValue), WriteDouble(record.maxValue), WriteDouble(record.minTurnover)});

@@ -245,3 +245,75 @@ TEST(StorageHubCommissions, VolumeBasedEditsRefuseWhatTheyCannotStoreAndChangeNo
     std::map<std::string, TStorageHub::TVbcSet>::iterator store;
     EXPECT_EQ(hub.AddTemplateToVBCMapIfNeeded("T1", 3, store), MDL_NOT_ALLOWED);
 }
+
+TEST(StorageHubCommissions, APriceLimitListIsWrittenWithItsMiddlePricesInEachTarget)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[clC1]\nX=1\n"));
+    MDL_PriceLimit records[2];
+    MdlInit(records[0]);
+    MdlInit(records[1]);
+    std::strcpy(records[0].activeCode, "TQBR");
+    records[0].priceType = MDL_PRICE_LAST;
+    records[0].deviationPercent = 10;
+    records[1] = records[0];
+    records[1].deviationPercent = 7;
+    MDL_Array<MDL_PriceLimit> list{2, records};
+    ASSERT_EQ(hub.SetSettingListToGlobalPriceLimit(0, &list), 0);
+    ASSERT_EQ(hub.SetMiddlePriceToGlobalPriceLimit(0, MDL_PRICE_WAPRICE), 0);
+    EXPECT_EQ(SavedSection(hub, "PriceLimit"), "MIDDLE=WAPRICE\nTQBR=10\nTQBR_MIDDLE=LAST\n");
+    ASSERT_EQ(hub.SetSettingListToClientSettingsPriceLimit(0, "C1", &list), 0);
+    ASSERT_EQ(hub.SetMiddlePriceToClientSettingsPriceLimit(0, "C1", MDL_PRICE_WAPRICE), 0);
+    EXPECT_EQ(SavedSection(hub, "clC1"),
+              "PriceLimit_MIDDLE=WAPRICE\nPriceLimit_TQBR=10\nPriceLimit_TQBR_MIDDLE=LAST\nX=1\n");
+    const std::string first = Saved(hub);
+    TStorageHub again(first);
+    EXPECT_EQ(Saved(again), first);
+    MDL_Array<MDL_PriceLimit>* read = nullptr;
+    ASSERT_EQ(again.GetSettingListFromClientSettingsPriceLimit(0, "C1", &read), 0);
+    ASSERT_EQ(read->count, 1u);
+    EXPECT_DOUBLE_EQ(read->items[0].deviationPercent, 10);
+}
+
+TEST(StorageHubCommissions, ThePriceLimitInForceTakesTheSmallerPercentAndTheLastEntrysType)
+{
+    struct Case
+    {
+        const char* general;
+        const char* classCode;
+        const char* secCode;
+        int32_t code;
+        int32_t type;
+        double percent;
+    };
+    const Case cases[] = {
+        {"SecPricePrior=0\n", "TQBR", "SBER", 0, MDL_PRICE_OPEN, 3},
+        {"SecPricePrior=1\n", "TQBR", "SBER", 0, MDL_PRICE_OPEN, 3},
+        {"SecPricePrior=0\n", "TQBR", "SBIG", 0, MDL_PRICE_OPEN, 5},
+        {"SecPricePrior=1\n", "TQBR", "SBIG", 0, MDL_PRICE_OPEN, 9},
+        {"", "TQBR", "GAZP", 0, MDL_PRICE_OPEN, 5},
+        {"", "EQBR", "SBER", 0, MDL_PRICE_LAST, 3},
+        {"", "EQBR", "GAZP", MDL_NOT_FOUND, 0, 0},
+        {"", "ABCDEFGHIJKLM", "SBER", MDL_CLASS_CODE_TOO_LONG, 0, 0},
+        {"", "TQBR", "ABCDEFGHIJKLM", MDL_SECURITY_CODE_TOO_LONG, 0, 0},
+        {"", "", "SBER", MDL_INVALID_ARGUMENT, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        TStorageHub hub(
+            std::string("[General]\n") + c.general +
+            "[SecPriceLimit]\nMIDDLE=LAST\nSBER=3\nSBIG=9\n[clC1]\nPriceLimit_TQBR=5\nPriceLimit_TQBR_MIDDLE=OPEN\n");
+        const DL::TClientSettingsData context = hub.GetClientSettingsData("C1", 1, std::nullopt, 0);
+        MDL_PriceTypeAndPercent out{-5, -5};
+        EXPECT_EQ(hub.GetPriceLimit(&out, 0, context, c.classCode, c.secCode), c.code) << c.classCode << c.general;
+        if (c.code != 0)
+            continue;
+        EXPECT_EQ(out.priceType, c.type) << c.classCode << c.general;
+        EXPECT_DOUBLE_EQ(out.percent, c.percent) << c.classCode << c.general;
+    }
+    TStorageHub hub(std::string("[clC1]\nPriceLimit_TQBR=5\n"));
+    const DL::TClientSettingsData context = hub.GetClientSettingsData("C1", 1, std::nullopt, 0);
+    MDL_PriceTypeAndPercent out{};
+    EXPECT_EQ(hub.GetPriceLimit(&out, 2, context, "TQBR", "SBER"), MDL_NOT_ALLOWED);
+    EXPECT_EQ(hub.GetPriceLimit(&out, 1, context, "TQBR", "SBER"), MDL_NOT_FOUND);
+    EXPECT_EQ(hub.GetPriceLimit(nullptr, 0, context, "TQBR", "SBER"), MDL_INVALID_ARGUMENT);
+}
