@@ -172,6 +172,7 @@ bool ReadRecord(const std::string& text, MDL_ClassCommissionType& record);
 bool ReadRecord(const std::string& text, MDL_BaseAssetCommissionRate& record);
 bool ReadRecord(const std::string& text, MDL_VolumeBasedCommissionRates& record);
 bool ReadRecord(const std::string& text, MDL_PriceLimit& record);
+bool ReadRecord(const std::string& text, MDL_CurrencyWithDiscount& record);
 std::string WriteRecord(const MDL_ScaleCommExParams& record);
 std::string WriteRecord(const MDL_ScaleRate& record);
 std::string WriteRecord(const MDL_CommissionTypeAndRate& record);
@@ -180,6 +181,8 @@ std::string WriteRecord(const MDL_BaseAssetCommissionRate& record);
 std::string WriteRecord(const MDL_VolumeBasedCommissionRates& record);
 std::string WriteRecord(const MDL_PriceLimit& record);
 std::string WriteRecord(const MDL_PriceTypeAndPercent& record);
+std::string WriteRecord(const MDL_CurrencyWithDiscount& record);
+std::string WriteRecord(const MDL_StringListToTag& record);
 std::vector<std::string> SplitText(const std::string& text, char separator);
 
 template <class R>
@@ -303,6 +306,61 @@ using OutVolumeRates = OutListOf<MDL_Array<MDL_VolumeBasedCommissionRates>, MDL_
 
 using InPriceLimits = InListOf<MDL_Array<MDL_PriceLimit>, MDL_PriceLimit>;
 using OutPriceLimits = OutListOf<MDL_Array<MDL_PriceLimit>, MDL_PriceLimit>;
+
+using InCurrencyDiscounts = InListOf<MDL_Array<MDL_CurrencyWithDiscount>, MDL_CurrencyWithDiscount>;
+using OutCurrencyDiscounts = OutListOf<MDL_Array<MDL_CurrencyWithDiscount>, MDL_CurrencyWithDiscount>;
+using OutTagLists = OutListOf<MDL_Array<MDL_StringListToTag>, MDL_StringListToTag>;
+
+// Tags with their codes handed in: "tag:code,code;tag:code".
+struct InTagLists
+{
+    using Param = MDL_Array<MDL_StringListToTag>*;
+    struct Slot
+    {
+        std::vector<std::vector<std::string>> codes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<MDL_StringListToTag> items;
+        MDL_Array<MDL_StringListToTag> list{};
+        bool null = false;
+        bool readable = true;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "{}")
+            return true;
+        for (const std::string& item : SplitText(text, ';'))
+        {
+            const std::size_t colon = item.find(':');
+            if (colon == std::string::npos || colon >= 5)
+                return false;
+            slot.items.emplace_back();
+            MdlInit(slot.items.back());
+            item.copy(slot.items.back().tag, colon);
+            slot.items.back().tag[colon] = '\0';
+            slot.codes.push_back(SplitText(item.substr(colon + 1), ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.assign(slot.codes.size(), {});
+        for (std::size_t i = 0; i < slot.codes.size(); ++i)
+        {
+            for (std::string& code : slot.codes[i])
+                slot.pointers[i].push_back(code.data());
+            slot.items[i].list.count = slot.pointers[i].size();
+            slot.items[i].list.items = slot.pointers[i].data();
+        }
+        slot.list.count = slot.items.size();
+        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
 
 // A price type as its number; any number reads, so that a call can refuse
 // one out of range.

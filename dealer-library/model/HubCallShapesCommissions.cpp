@@ -120,6 +120,23 @@ std::string WriteRecord(const MDL_PriceTypeAndPercent& record)
     return Join({WriteInt(record.priceType), WriteDouble(record.percent)});
 }
 
+bool ReadRecord(const std::string& text, MDL_CurrencyWithDiscount& record)
+{
+    std::vector<std::string> f;
+    return Fields(text, 2, f) && ReadCode(f[0], record.currency, sizeof record.currency) &&
+           ReadDouble(f[1], record.discount);
+}
+
+std::string WriteRecord(const MDL_CurrencyWithDiscount& record)
+{
+    return Join({std::string(record.currency), WriteDouble(record.discount)});
+}
+
+std::string WriteRecord(const MDL_StringListToTag& record)
+{
+    return Join({std::string(record.tag), WriteCodes(record.list)});
+}
+
 std::string WriteRecord(const MDL_ScaleCommExParams& record)
 {
     return Join({WriteDouble(record.minValue), WriteDouble(record.maxValue), WriteDouble(record.minTurnover)});

@@ -146,6 +146,8 @@ TStorageHub::TStorageHub(const std::string& text)
     m_tariffPlansCache = std::make_unique<TCacheOfTariffPlans>();
     m_tariffPlansWithCommRatesCache = std::make_unique<TCacheOfTariffPlansWithCommRates>();
     ParseVolumeBasedCommission();
+    ParseCurrencyReplacement();
+    FillSupportMultiCurrency();
     DeriveIndexes();
 
     // Step 10: the qualified clients.

@@ -317,3 +317,57 @@ TEST(StorageHubCommissions, ThePriceLimitInForceTakesTheSmallerPercentAndTheLast
     EXPECT_EQ(hub.GetPriceLimit(&out, 1, context, "TQBR", "SBER"), MDL_NOT_FOUND);
     EXPECT_EQ(hub.GetPriceLimit(nullptr, 0, context, "TQBR", "SBER"), MDL_INVALID_ARGUMENT);
 }
+
+TEST(StorageHubCommissions, CurrenciesCompareAsTheirMainCodeOnlyWhenAsked)
+{
+    TStorageHub hub(std::string("[SubstitutableCurrencies]\nUSD=USX\n[General]\nSupportMultiCurrency=0\n"));
+    EXPECT_TRUE(hub.IsEqualCurrencies("RUB", "SUR", true));
+    EXPECT_FALSE(hub.IsEqualCurrencies("RUB", "SUR", false));
+    EXPECT_TRUE(hub.IsEqualCurrencies("USX", "USD", true));
+    EXPECT_FALSE(hub.IsEqualCurrencies("USX", "USD", false));
+    EXPECT_TRUE(hub.IsEqualCurrencies("ABCDEFGHIJKLX", "ABCDEFGHIJKLY", false));
+    EXPECT_FALSE(hub.IsEqualCurrencies(nullptr, "SUR", true));
+    EXPECT_STREQ(hub.ReplaceRubRurToMainRubles("rub"), "rub");
+    EXPECT_EQ(std::string(hub.ReplaceRubRurToMainRubles("RUR")), "SUR");
+    std::vector<std::string> seen;
+    const auto collect = [&seen](const std::string& code)
+    {
+        seen.push_back(code);
+        return false;
+    };
+    EXPECT_FALSE(hub.IterateRublesEquivalents(std::string("USD"), collect));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_TRUE(hub.IterateRublesEquivalents(std::string("RUB"), collect));
+    EXPECT_EQ(seen, (std::vector<std::string>{"RUR", "SUR"}));
+    EXPECT_FALSE(hub.DoesClientSupportMultiCurrency("C1"));
+    EXPECT_FALSE(hub.DoesClientSupportMultiCurrency(nullptr));
+    std::set<std::string> codes = {"RUB", "SUR", "rur"};
+    TStorageHub::ReplaceRubRurToSurInSet(codes);
+    EXPECT_EQ(codes, (std::set<std::string>{"SUR", "rur"}));
+}
+
+TEST(StorageHubCommissions, CurrencyReplacementIsWrittenInSectionsAndInTemplateLines)
+{
+    TStorageHub hub(std::string("[clT1_Client_Template]\nClients=C1\n"));
+    MDL_CurrencyWithDiscount pairs[2];
+    MdlInit(pairs[0]);
+    MdlInit(pairs[1]);
+    std::strcpy(pairs[0].currency, "EUR");
+    pairs[0].discount = 0.1;
+    std::strcpy(pairs[1].currency, "GBP");
+    pairs[1].discount = 0.2;
+    MDL_Array<MDL_CurrencyWithDiscount> list{2, pairs};
+    ASSERT_EQ(hub.SetCurrencyReplacementToGlobal("USD", &list), 0);
+    ASSERT_EQ(hub.SetCurrencyReplacementToClientTemplate("T1", "USD", &list), 0);
+    EXPECT_EQ(hub.SettingToStrGlobalCurrencyReplacement(), "[Currency_USD]\nEUR=0.1\nGBP=0.2\n");
+    EXPECT_EQ(SavedSection(hub, "Currency_USD"), "EUR=0.1\nGBP=0.2\n");
+    EXPECT_EQ(SavedSection(hub, "clT1_Client_Template"),
+              "Clients=C1\nCurrency_USD,EUR=0.100000\nCurrency_USD,GBP=0.200000\n");
+    TStorageHub again(Saved(hub));
+    MDL_Array<MDL_CurrencyWithDiscount>* read = nullptr;
+    ASSERT_EQ(again.GetCurrencyReplacementFromGlobal("USD", &read), 0);
+    ASSERT_EQ(read->count, 2u);
+    EXPECT_DOUBLE_EQ(read->items[1].discount, 0.2);
+    ASSERT_EQ(again.GetCurrencyReplacementFromClientTemplate("T1", "USD", &read), 0);
+    EXPECT_EQ(read->count, 2u);
+}
