@@ -183,6 +183,7 @@ std::string WriteRecord(const MDL_PriceLimit& record);
 std::string WriteRecord(const MDL_PriceTypeAndPercent& record);
 std::string WriteRecord(const MDL_CurrencyWithDiscount& record);
 std::string WriteRecord(const MDL_StringListToTag& record);
+std::string WriteRecord(const MDL_ClassListForCurrency& record);
 std::vector<std::string> SplitText(const std::string& text, char separator);
 
 template <class R>
@@ -354,6 +355,59 @@ struct InTagLists
                 slot.pointers[i].push_back(code.data());
             slot.items[i].list.count = slot.pointers[i].size();
             slot.items[i].list.items = slot.pointers[i].data();
+        }
+        slot.list.count = slot.items.size();
+        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+using OutClassLists = OutListOf<MDL_Array<MDL_ClassListForCurrency>, MDL_ClassListForCurrency>;
+
+// Currencies with their classes handed in: "currency:class,class;...".
+struct InClassLists
+{
+    using Param = MDL_Array<MDL_ClassListForCurrency>*;
+    struct Slot
+    {
+        std::vector<std::vector<std::string>> codes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<MDL_ClassListForCurrency> items;
+        MDL_Array<MDL_ClassListForCurrency> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "{}")
+            return true;
+        for (const std::string& item : SplitText(text, ';'))
+        {
+            const std::size_t colon = item.find(':');
+            if (colon == std::string::npos || colon >= 255)
+                return false;
+            slot.items.emplace_back();
+            MdlInit(slot.items.back());
+            item.copy(slot.items.back().currency, colon);
+            slot.items.back().currency[colon] = '\0';
+            const std::string rest = item.substr(colon + 1);
+            slot.codes.push_back(rest.empty() ? std::vector<std::string>() : SplitText(rest, ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.assign(slot.codes.size(), {});
+        for (std::size_t i = 0; i < slot.codes.size(); ++i)
+        {
+            for (std::string& code : slot.codes[i])
+                slot.pointers[i].push_back(code.data());
+            slot.items[i].lsClasses.count = slot.pointers[i].size();
+            slot.items[i].lsClasses.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
         }
         slot.list.count = slot.items.size();
         slot.list.items = slot.items.empty() ? nullptr : slot.items.data();

@@ -137,6 +137,11 @@ std::string WriteRecord(const MDL_StringListToTag& record)
     return Join({std::string(record.tag), WriteCodes(record.list)});
 }
 
+std::string WriteRecord(const MDL_ClassListForCurrency& record)
+{
+    return Join({std::string(record.currency), WriteCodes(record.lsClasses)});
+}
+
 std::string WriteRecord(const MDL_ScaleCommExParams& record)
 {
     return Join({WriteDouble(record.minValue), WriteDouble(record.maxValue), WriteDouble(record.minTurnover)});

@@ -148,6 +148,9 @@ TStorageHub::TStorageHub(const std::string& text)
     ParseVolumeBasedCommission();
     ParseCurrencyReplacement();
     FillSupportMultiCurrency();
+    ParseCommissionSettingsCurrency();
+    ParseMOEXCommissionExportClassesSection();
+    ParseCurrBoardsCommissionSection();
     DeriveIndexes();
 
     // Step 10: the qualified clients.

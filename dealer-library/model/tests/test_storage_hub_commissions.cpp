@@ -371,3 +371,54 @@ TEST(StorageHubCommissions, CurrencyReplacementIsWrittenInSectionsAndInTemplateL
     ASSERT_EQ(again.GetCurrencyReplacementFromClientTemplate("T1", "USD", &read), 0);
     EXPECT_EQ(read->count, 2u);
 }
+
+TEST(StorageHubCommissions, CommissionSettingsCurrencyKeepsTheFirstCurrencyOfAClass)
+{
+    TStorageHub all(std::string("[CommissionSettingsCurrency]\nRUB=<ALL>\nUSD=A,B\n"));
+    EXPECT_EQ(all.GetCommissionSettingsAllCurrency(), "RUB");
+    EXPECT_EQ(SavedSection(all, "CommissionSettingsCurrency"), "RUB=<ALL>\nUSD=A,B\n");
+    EXPECT_EQ(all.SettingToStrGlobalCommissionSettingsCurrency(),
+              "[CommissionSettingsCurrency]\nRUB=<ALL>\nUSD=A,B\n\n");
+    TStorageHub shared(std::string("[CommissionSettingsCurrency]\nRUB=A\nUSD=A,B\n"));
+    EXPECT_EQ(shared.GetCommissionSettingsCurrencyByClass(),
+              (std::map<std::string, std::string>{{"A", "RUB"}, {"B", "USD"}}));
+}
+
+TEST(StorageHubCommissions, CommissionCurrencyLookupsFollowTheSetters)
+{
+    TStorageHub hub(std::string("[CommissionCurrency]\nUSD=TQBR\n[MOEXCommissionExportClasses]\nTQBR=EQBR,TQTF\n"
+                                "[CurrBoardsCommission]\nCETS=\n[clT1_Client_Template]\nClients=C1\n"));
+    EXPECT_STREQ(hub.GetCommissionCurrency("TQBR"), "USD");
+    EXPECT_EQ(hub.GetCommissionCurrency("ABCDEFGHIJKLM"), nullptr);
+    std::string code = "TQBR";
+    char* classes[] = {code.data()};
+    MDL_ClassListForCurrency record;
+    MdlInit(record);
+    std::strcpy(record.currency, "EUR");
+    record.lsClasses = {1, classes};
+    MDL_Array<MDL_ClassListForCurrency> list{1, &record};
+    ASSERT_EQ(hub.SetCurrencyCommissionCalculationToGlobal(&list), 0);
+    EXPECT_STREQ(hub.GetCommissionCurrency("TQBR"), "EUR");
+    EXPECT_STREQ(hub.GetClassCodeForRates("TQTF"), "TQBR");
+    EXPECT_EQ(hub.GetClassCodeForRates("TQBR"), nullptr);
+    EXPECT_TRUE(hub.IsClassInCurrBoardsCommission("CETS"));
+
+    const DL::TThreeRatesWithSide rate = hub.GetIndividualCommRate("X");
+    for (const DL::TRateWithSide& part : rate.rates)
+    {
+        EXPECT_DOUBLE_EQ(part.allRate, -1.0);
+        EXPECT_DOUBLE_EQ(part.buyRate, -1.0);
+        EXPECT_DOUBLE_EQ(part.sellRate, -1.0);
+    }
+
+    // A write-off currency set in lower case is kept and read back in
+    // upper case, also after the library is saved and read again.
+    MDL_Array<char*> writeOff{1, classes};
+    ASSERT_EQ(hub.SetClassListForCurrencyToClientTemplateCommissionWriteOffCurrency("T1", "usd", &writeOff), 0);
+    TStorageHub again(Saved(hub));
+    MDL_Array<char*>* read = nullptr;
+    ASSERT_EQ(again.GetClassListForCurrencyFromClientTemplateCommissionWriteOffCurrency("T1", "usd", &read), 0);
+    ASSERT_EQ(read->count, 1u);
+    EXPECT_STREQ(read->items[0], "TQBR");
+    EXPECT_STREQ(again.GetCommissionCurrency("TQBR"), "EUR");
+}
