@@ -356,6 +356,327 @@ struct OutBaseDiscCoeff
     static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
     static std::string Write(const Slot& slot) { return WriteBaseDiscCoeff(slot.value); }
 };
+// ---- Commissions family ----
+// Records as text: fields split at ":" in the record's order, the records
+// of a list split at ";", "{}" an empty list and "null" a null pointer.
+// Codes in a list of codes split at ","; lists of code lists at ";".
+bool ReadRecord(const std::string& text, MDL_ScaleCommExParams& record);
+bool ReadRecord(const std::string& text, MDL_ScaleRate& record);
+bool ReadRecord(const std::string& text, MDL_CommissionTypeAndRate& record);
+bool ReadRecord(const std::string& text, MDL_ClassCommissionType& record);
+bool ReadRecord(const std::string& text, MDL_BaseAssetCommissionRate& record);
+bool ReadRecord(const std::string& text, MDL_VolumeBasedCommissionRates& record);
+bool ReadRecord(const std::string& text, MDL_PriceLimit& record);
+bool ReadRecord(const std::string& text, MDL_CurrencyWithDiscount& record);
+std::string WriteRecord(const MDL_ScaleCommExParams& record);
+std::string WriteRecord(const MDL_ScaleRate& record);
+std::string WriteRecord(const MDL_CommissionTypeAndRate& record);
+std::string WriteRecord(const MDL_ClassCommissionType& record);
+std::string WriteRecord(const MDL_BaseAssetCommissionRate& record);
+std::string WriteRecord(const MDL_VolumeBasedCommissionRates& record);
+std::string WriteRecord(const MDL_PriceLimit& record);
+std::string WriteRecord(const MDL_PriceTypeAndPercent& record);
+std::string WriteRecord(const MDL_CurrencyWithDiscount& record);
+std::string WriteRecord(const MDL_StringListToTag& record);
+std::string WriteRecord(const MDL_ClassListForCurrency& record);
+std::vector<std::string> SplitText(const std::string& text, char separator);
+
+template <class R>
+struct InRecordOf
+{
+    using Param = R*;
+    struct Slot
+    {
+        R value{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return slot.null || ReadRecord(text, slot.value);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+template <class R>
+struct OutRecordOf
+{
+    using Param = R**;
+    struct Slot
+    {
+        R* value = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot)
+    {
+        return slot.value == nullptr ? std::string() : WriteRecord(*slot.value);
+    }
+};
+
+// A list record (count and items) of records R handed in.
+template <class List, class R>
+struct InListOf
+{
+    using Param = List*;
+    struct Slot
+    {
+        std::vector<R> items;
+        List list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "{}")
+            return true;
+        for (const std::string& item : SplitText(text, ';'))
+        {
+            slot.items.emplace_back();
+            if (!ReadRecord(item, slot.items.back()))
+                return false;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.list.count = slot.items.size();
+        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+template <class List, class R>
+struct OutListOf
+{
+    using Param = List**;
+    struct Slot
+    {
+        List* value = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot)
+    {
+        if (slot.value == nullptr)
+            return std::string();
+        if (slot.value->count == 0)
+            return "{}";
+        std::string text;
+        for (uint64_t i = 0; i < slot.value->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteRecord(slot.value->items[i]);
+        return text;
+    }
+};
+
+using InScaleParams = InRecordOf<MDL_ScaleCommExParams>;
+using OutScaleParams = OutRecordOf<MDL_ScaleCommExParams>;
+using InCommissionTypeAndRate = InRecordOf<MDL_CommissionTypeAndRate>;
+using OutCommissionTypeAndRate = OutRecordOf<MDL_CommissionTypeAndRate>;
+using InScaleRates = InListOf<MDL_ArrayOfScaleRates, MDL_ScaleRate>;
+using OutScaleRates = OutListOf<MDL_ArrayOfScaleRates, MDL_ScaleRate>;
+using InClassCommissions = InListOf<MDL_Array<MDL_ClassCommissionType>, MDL_ClassCommissionType>;
+using OutClassCommissions = OutListOf<MDL_Array<MDL_ClassCommissionType>, MDL_ClassCommissionType>;
+using InBaseAssetRates = InListOf<MDL_Array<MDL_BaseAssetCommissionRate>, MDL_BaseAssetCommissionRate>;
+using OutBaseAssetRates = OutListOf<MDL_Array<MDL_BaseAssetCommissionRate>, MDL_BaseAssetCommissionRate>;
+using InVolumeRates = InListOf<MDL_Array<MDL_VolumeBasedCommissionRates>, MDL_VolumeBasedCommissionRates>;
+using OutVolumeRates = OutListOf<MDL_Array<MDL_VolumeBasedCommissionRates>, MDL_VolumeBasedCommissionRates>;
+
+using InPriceLimits = InListOf<MDL_Array<MDL_PriceLimit>, MDL_PriceLimit>;
+using OutPriceLimits = OutListOf<MDL_Array<MDL_PriceLimit>, MDL_PriceLimit>;
+
+using InCurrencyDiscounts = InListOf<MDL_Array<MDL_CurrencyWithDiscount>, MDL_CurrencyWithDiscount>;
+using OutCurrencyDiscounts = OutListOf<MDL_Array<MDL_CurrencyWithDiscount>, MDL_CurrencyWithDiscount>;
+using OutTagLists = OutListOf<MDL_Array<MDL_StringListToTag>, MDL_StringListToTag>;
+
+// Tags with their codes handed in: "tag:code,code;tag:code".
+struct InTagLists
+{
+    using Param = MDL_Array<MDL_StringListToTag>*;
+    struct Slot
+    {
+        std::vector<std::vector<std::string>> codes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<MDL_StringListToTag> items;
+        MDL_Array<MDL_StringListToTag> list{};
+        bool null = false;
+        bool readable = true;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "{}")
+            return true;
+        for (const std::string& item : SplitText(text, ';'))
+        {
+            const std::size_t colon = item.find(':');
+            if (colon == std::string::npos || colon >= 5)
+                return false;
+            slot.items.emplace_back();
+            MdlInit(slot.items.back());
+            item.copy(slot.items.back().tag, colon);
+            slot.items.back().tag[colon] = '\0';
+            slot.codes.push_back(SplitText(item.substr(colon + 1), ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.assign(slot.codes.size(), {});
+        for (std::size_t i = 0; i < slot.codes.size(); ++i)
+        {
+            for (std::string& code : slot.codes[i])
+                slot.pointers[i].push_back(code.data());
+            slot.items[i].list.count = slot.pointers[i].size();
+            slot.items[i].list.items = slot.pointers[i].data();
+        }
+        slot.list.count = slot.items.size();
+        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+using OutClassLists = OutListOf<MDL_Array<MDL_ClassListForCurrency>, MDL_ClassListForCurrency>;
+
+// Currencies with their classes handed in: "currency:class,class;...".
+struct InClassLists
+{
+    using Param = MDL_Array<MDL_ClassListForCurrency>*;
+    struct Slot
+    {
+        std::vector<std::vector<std::string>> codes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<MDL_ClassListForCurrency> items;
+        MDL_Array<MDL_ClassListForCurrency> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "{}")
+            return true;
+        for (const std::string& item : SplitText(text, ';'))
+        {
+            const std::size_t colon = item.find(':');
+            if (colon == std::string::npos || colon >= 255)
+                return false;
+            slot.items.emplace_back();
+            MdlInit(slot.items.back());
+            item.copy(slot.items.back().currency, colon);
+            slot.items.back().currency[colon] = '\0';
+            const std::string rest = item.substr(colon + 1);
+            slot.codes.push_back(rest.empty() ? std::vector<std::string>() : SplitText(rest, ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.assign(slot.codes.size(), {});
+        for (std::size_t i = 0; i < slot.codes.size(); ++i)
+        {
+            for (std::string& code : slot.codes[i])
+                slot.pointers[i].push_back(code.data());
+            slot.items[i].lsClasses.count = slot.pointers[i].size();
+            slot.items[i].lsClasses.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
+        }
+        slot.list.count = slot.items.size();
+        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// A price type as its number; any number reads, so that a call can refuse
+// one out of range.
+struct InPriceType
+{
+    using Param = MDL_PriceType;
+    using Slot = MDL_PriceType;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        int value = 0;
+        if (!ReadInt(text, value) || value < 0)
+            return false;
+        slot = static_cast<MDL_PriceType>(value);
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+struct OutPriceType
+{
+    using Param = MDL_PriceType*;
+    struct Slot
+    {
+        MDL_PriceType value = MDL_PRICE_NONE;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot) { return WriteInt(static_cast<int>(slot.value)); }
+};
+
+// Lists of code lists handed out: the lists split by ";", "{}" for none.
+struct OutCodeLists
+{
+    using Param = MDL_Array<MDL_Array<char*>>**;
+    struct Slot
+    {
+        MDL_Array<MDL_Array<char*>>* lists = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.lists; }
+    static std::string Write(const Slot& slot)
+    {
+        if (slot.lists == nullptr)
+            return std::string();
+        if (slot.lists->count == 0)
+            return "{}";
+        std::string text;
+        for (uint64_t i = 0; i < slot.lists->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteCodes(slot.lists->items[i]);
+        return text;
+    }
+};
+
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

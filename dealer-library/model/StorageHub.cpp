@@ -146,6 +146,12 @@ TStorageHub::TStorageHub(const std::string& text)
     // Step 9: the tariff-plan caches and the indexes over every section.
     m_tariffPlansCache = std::make_unique<TCacheOfTariffPlans>();
     m_tariffPlansWithCommRatesCache = std::make_unique<TCacheOfTariffPlansWithCommRates>();
+    ParseVolumeBasedCommission();
+    ParseCurrencyReplacement();
+    FillSupportMultiCurrency();
+    ParseCommissionSettingsCurrency();
+    ParseMOEXCommissionExportClassesSection();
+    ParseCurrBoardsCommissionSection();
     DeriveIndexes();
 
     // Step 10: the qualified clients.

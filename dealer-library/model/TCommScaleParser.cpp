@@ -246,6 +246,18 @@ void TCacheOfCommScales::SetScaleRates(const MDL_ArrayOfScaleRates* rates)
     }
 }
 
+void TCacheOfCommScales::ClearGlobalSettings()
+{
+    *m_globalScale = TCommScale();
+}
+
+void TCacheOfCommScales::ForgetClientScales()
+{
+    m_cache.clear();
+    m_parsed.clear();
+    m_templateScaleByClient = TCommScaleParser(*m_reader).TemplateScalesByClient();
+}
+
 void TCacheOfCommScales::MakeSettingsString(std::string* text) const
 {
     if (text == nullptr)

@@ -73,6 +73,11 @@ public:
     void SetScaleRates(const MDL_ArrayOfScaleRates* rates);
     // Appends the global scale's lines.
     void MakeSettingsString(std::string* text) const;
+    // The global scale emptied (its section was removed).
+    void ClearGlobalSettings();
+    // Scales kept for requests are parsed again on their next request,
+    // after an edit of the sections they come from.
+    void ForgetClientScales();
     // Every request's scale is kept under its key, the global one too.
     TCommScale* GetIniSetting(const TIniCacheItemID& request) { return FindOrParse(request, true); }
 

@@ -1,0 +1,779 @@
+// Commission keys of client and client-template sections kept as text:
+// the commission type with its simple rates, class commissions, futures
+// commission by base asset, the tariff plan name and the repo broker rate;
+// and the global "Commission" and "FuturesComission" sections.
+#include "StorageHub.h"
+
+#include "Rounding.h"
+#include "StringUtils.h"
+#include "TIniSettingCacheTariffPlans.h"
+#include "Tolerance.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace DL
+{
+namespace
+{
+using P = TIniParser;
+
+const std::string& Key(P::EIniParamCodeNum code)
+{
+    return P::GetIniParamCode(code);
+}
+
+std::string Number(double value)
+{
+    return DoubleToString(value, 13);
+}
+
+bool IsUnset(double rate)
+{
+    return MIsEqual(rate, -1.0);
+}
+
+// The rate fields of the commission record with their keys.
+struct TRateKey
+{
+    P::EIniParamCodeNum key;
+    double MDL_CommissionTypeAndRate::*field;
+};
+const TRateKey kBroker{P::ipcBrokerCommission, &MDL_CommissionTypeAndRate::brokerCommissionRate};
+const TRateKey kTrade{P::ipcTradeCommission, &MDL_CommissionTypeAndRate::tradeCommissionRate};
+const TRateKey kTradeLot{P::ipcTradeLotCommission, &MDL_CommissionTypeAndRate::tradeLotCommissionRate};
+const TRateKey kOneSec{P::ipc1SecCommission, &MDL_CommissionTypeAndRate::oneSecCommissionRate};
+
+// The rate keys each commission type uses, in the order they are written.
+struct TTypeRates
+{
+    const TRateKey* first;
+    const TRateKey* second;
+};
+const TTypeRates kTypeRates[] = {
+    {nullptr, nullptr},    // 0: no type
+    {&kBroker, nullptr},   // 1
+    {nullptr, nullptr},    // 2: the tariff plan instead
+    {&kTrade, nullptr},    // 3
+    {&kTrade, &kBroker},   // 4
+    {&kOneSec, nullptr},   // 5
+    {&kTradeLot, nullptr}, // 6
+    {&kTrade, &kOneSec},   // 7
+};
+constexpr int32_t kTariffPlanType = 2;
+
+// Class commission suffixes in the order a key is tried against them.
+struct TClassSuffix
+{
+    const char* suffix;
+    int32_t type;
+};
+const TClassSuffix kClassSuffixes[] = {
+    {"_FIXED", 1}, {"_TRADE", 2}, {"_TRADE_MAX", 3}, {"_TRADELOT", 5}, {"_TRADE_MAX_1SEC", 6}, {"_1SEC", 4},
+};
+
+const char kFuturesSuffix[] = "_FuturesComission";
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() > suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A code of a record's fixed field that the reader reads back as a part of
+// a key: terminated, not empty, without control characters, ";", "[", "]"
+// or "=".
+bool RecordCode(const char* field, std::size_t size, std::string& code)
+{
+    const std::size_t length = strnlen(field, size);
+    if (length == 0 || length == size)
+        return false;
+    code.assign(field, length);
+    return std::none_of(
+        code.begin(), code.end(),
+        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == ';' || c == '[' || c == ']' || c == '='; });
+}
+
+void CopyCode(char* field, std::size_t size, const std::string& code)
+{
+    const std::size_t length = std::min(code.size(), size - 1);
+    std::memcpy(field, code.data(), length);
+    field[length] = '\0';
+}
+
+// "rate1[,rate2]" with blanks dropped: the second rate only when the value
+// holds exactly two items; an empty first item reads as not set.
+void ReadClassRates(const std::string& value, double& rate1, double& rate2)
+{
+    std::string text;
+    for (const char c : value)
+        if (c != ' ' && c != '\t')
+            text += c;
+    std::vector<std::string> items;
+    std::size_t from = 0;
+    while (true)
+    {
+        const std::size_t at = text.find(',', from);
+        items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + 1;
+    }
+    rate1 = items[0].empty() ? -1.0 : P::ReadDouble(items[0]);
+    rate2 = items.size() == 2 && !items[1].empty() ? P::ReadDouble(items[1]) : -1.0;
+}
+
+std::string ClassRatesText(const MDL_ClassCommissionType& record)
+{
+    std::string text = Number(record.rate1);
+    if (!IsUnset(record.rate2))
+        text += "," + Number(record.rate2);
+    return text;
+}
+} // namespace
+
+// ---- Commission type and simple rates ----
+
+int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromSection(const std::string& section,
+                                                                MDL_CommissionTypeAndRate** out, bool isTemplate)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(section);
+    if (keys == nullptr)
+        return MissingCommSection(isTemplate);
+    MDL_CommissionTypeAndRate* record = m_memory.ConstructCommissionTypeAndRate();
+    const std::string* type = P::FindParam(keys, P::ipcCommissionType);
+    record->commissionType = type != nullptr ? P::ReadInt(*type) : m_useCommissionScale ? kTariffPlanType : 1;
+    if (record->commissionType == kTariffPlanType)
+    {
+        const std::string* plan = P::FindParam(keys, P::ipcTPName);
+        CopyCode(record->TPName, sizeof record->TPName, plan == nullptr ? std::string() : *plan);
+    }
+    else if (record->commissionType > 0 && record->commissionType < static_cast<int32_t>(std::size(kTypeRates)))
+    {
+        const TTypeRates& rates = kTypeRates[record->commissionType];
+        for (const TRateKey* rate : {rates.first, rates.second})
+            if (rate != nullptr)
+                if (const std::string* value = P::FindParam(keys, rate->key); value != nullptr)
+                    record->*rate->field = P::ReadDouble(*value);
+    }
+    if (const std::string* repo = P::FindParam(keys, P::ipcRepoBroker); repo != nullptr)
+        record->repoBrokerRate = P::ReadDouble(*repo);
+    *out = record;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetCommissionTypeAndSimpleRatesToSection(const std::string& section,
+                                                              const MDL_CommissionTypeAndRate* rates, bool isTemplate)
+{
+    if (rates == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const std::size_t planLength = strnlen(rates->TPName, sizeof rates->TPName);
+    if (planLength == sizeof rates->TPName)
+        return MDL_INVALID_ARGUMENT;
+    const std::string plan(rates->TPName, planLength);
+    if (!plan.empty() && (rates->commissionType != kTariffPlanType || !TariffPlanSectionExists(plan)))
+        return MDL_INVALID_ARGUMENT;
+    const int32_t type = rates->commissionType;
+    if (type < 1 || type > 7)
+        return MDL_INVALID_ARGUMENT;
+    const auto it = m_parser->FindIniSection(section);
+    if (!m_parser->IsSectionExist(it))
+        return MissingCommSection(isTemplate);
+    const TTypeRates& used = kTypeRates[type];
+    for (const TRateKey* rate : {used.first, used.second})
+        if (rate != nullptr && IsUnset(rates->*rate->field))
+            return MDL_INVALID_ARGUMENT;
+    if (!IsUnset(rates->repoBrokerRate) && MIsLTZero(rates->repoBrokerRate))
+        return MDL_INVALID_ARGUMENT;
+
+    TSection& keys = it->second;
+    keys.erase(Key(P::ipcCommissionType));
+    // Type 1 is the type of a section without the key, unless the library
+    // uses the global scale, which reads such a section as type 2.
+    if (type != 1 || m_useCommissionScale)
+        m_parser->SetIniParam(it, Key(P::ipcCommissionType), std::to_string(type));
+    for (const TRateKey* rate : {&kBroker, &kTrade, &kOneSec, &kTradeLot})
+        keys.erase(Key(rate->key));
+    keys.erase(Key(P::ipcTPName));
+    for (const TRateKey* rate : {used.first, used.second})
+        if (rate != nullptr)
+            m_parser->SetIniParam(it, Key(rate->key), Number(rates->*rate->field));
+    if (type == kTariffPlanType && !plan.empty())
+        m_parser->SetIniParam(it, Key(P::ipcTPName), plan);
+    if (IsUnset(rates->repoBrokerRate))
+        keys.erase(Key(P::ipcRepoBroker));
+    else
+        m_parser->SetIniParam(it, Key(P::ipcRepoBroker), Number(rates->repoBrokerRate));
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromClientSettings(const char* client,
+                                                                       MDL_CommissionTypeAndRate** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return GetCommissionTypeAndSimpleRatesFromSection(CommClientSection(client), out, false);
+}
+
+int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromClientTemplate(const char* name,
+                                                                       MDL_CommissionTypeAndRate** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return GetCommissionTypeAndSimpleRatesFromSection(CommTemplateSection(name), out, true);
+}
+
+int32_t TStorageHub::SetCommissionTypeAndSimpleRatesToClientSettings(const char* client,
+                                                                     MDL_CommissionTypeAndRate* rates)
+{
+    if (rates == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return SetCommissionTypeAndSimpleRatesToSection(CommClientSection(client), rates, false);
+}
+
+int32_t TStorageHub::SetCommissionTypeAndSimpleRatesToClientTemplate(const char* name, MDL_CommissionTypeAndRate* rates)
+{
+    if (rates == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return SetCommissionTypeAndSimpleRatesToSection(CommTemplateSection(name), rates, true);
+}
+
+// ---- Class commissions ----
+
+bool TStorageHub::GetCommissionTypeForClasses(const std::string& key, std::string& classCode,
+                                              MDL_BrokCommTypeByClasses& type)
+{
+    for (const TClassSuffix& suffix : kClassSuffixes)
+    {
+        const std::string text = suffix.suffix;
+        if (!EndsWith(key, text))
+            continue;
+        classCode = key.substr(0, key.size() - text.size());
+        type.brokCommType = suffix.type;
+        return true;
+    }
+    return false;
+}
+
+bool TStorageHub::IsCommissionTypeForClasses(const std::string& key)
+{
+    std::string classCode;
+    MDL_BrokCommTypeByClasses type{};
+    return GetCommissionTypeForClasses(key, classCode, type);
+}
+
+bool TStorageHub::ConvertStringToClassCommissionType(const std::string& suffix, MDL_BrokCommTypeByClasses& type)
+{
+    for (const TClassSuffix& entry : kClassSuffixes)
+    {
+        if (suffix == entry.suffix)
+        {
+            type.brokCommType = entry.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TStorageHub::ConvertClassCommissionTypeToString(int32_t type, std::string& suffix)
+{
+    for (const TClassSuffix& entry : kClassSuffixes)
+    {
+        if (entry.type == type)
+        {
+            suffix = entry.suffix;
+            return true;
+        }
+    }
+    return false;
+}
+
+int32_t TStorageHub::CopyClassCommissions(const TSection& keys, MDL_Array<MDL_ClassCommissionType>** out)
+{
+    std::vector<MDL_ClassCommissionType> records;
+    for (const auto& [key, value] : keys)
+    {
+        std::string classCode;
+        MDL_BrokCommTypeByClasses type{};
+        if (!GetCommissionTypeForClasses(key, classCode, type))
+            continue;
+        MDL_ClassCommissionType record;
+        MdlInit(record);
+        CopyCode(record.classCode, sizeof record.classCode, classCode);
+        record.brokCommType = type.brokCommType;
+        ReadClassRates(value, record.rate1, record.rate2);
+        records.push_back(record);
+    }
+    if (records.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_ClassCommissionType>* list = m_memory.ConstructArrayClassCommissionType(records.size());
+    std::copy(records.begin(), records.end(), list->items);
+    *out = list;
+    return MDL_OK;
+}
+
+void TStorageHub::EraseClassCommissions(TSection& keys)
+{
+    for (auto key = keys.begin(); key != keys.end();)
+        key = IsCommissionTypeForClasses(key->first) ? keys.erase(key) : std::next(key);
+}
+
+int32_t TStorageHub::GetCommissionByClassesFromSection(const std::string& section,
+                                                       MDL_Array<MDL_ClassCommissionType>** out, bool isTemplate)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(section);
+    if (keys == nullptr)
+        return MissingCommSection(isTemplate);
+    return CopyClassCommissions(*keys, out);
+}
+
+namespace
+{
+// The keys and values of a class commission list, checked whole: 3 for a
+// code the reader cannot read back, a type outside 1 to 6, or (with
+// uniqueClasses) a class named twice; a key named twice is always refused,
+// as its second record could not be stored.
+int32_t ClassCommissionLines(const MDL_Array<MDL_ClassCommissionType>& list, bool uniqueClasses,
+                             std::vector<std::pair<std::string, std::string>>& lines)
+{
+    if (list.count != 0 && list.items == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::set<std::string> classes;
+    std::set<std::string> keys;
+    for (uint64_t i = 0; i < list.count; ++i)
+    {
+        const MDL_ClassCommissionType& record = list.items[i];
+        std::string classCode;
+        std::string suffix;
+        if (!RecordCode(record.classCode, sizeof record.classCode, classCode) ||
+            !TStorageHub::ConvertClassCommissionTypeToString(record.brokCommType, suffix))
+            return MDL_INVALID_ARGUMENT;
+        if (!classes.insert(classCode).second && uniqueClasses)
+            return MDL_INVALID_ARGUMENT;
+        if (!keys.insert(StrUpper(classCode + suffix)).second)
+            return MDL_INVALID_ARGUMENT;
+        lines.emplace_back(classCode + suffix, ClassRatesText(record));
+    }
+    return MDL_OK;
+}
+} // namespace
+
+int32_t TStorageHub::SetCommissionByClassesToSection(const std::string& section,
+                                                     const MDL_Array<MDL_ClassCommissionType>* list, bool isTemplate)
+{
+    if (list == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const auto it = m_parser->FindIniSection(section);
+    if (!m_parser->IsSectionExist(it))
+        return MissingCommSection(isTemplate);
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (const int32_t code = ClassCommissionLines(*list, true, lines); code != MDL_OK)
+        return code;
+    EraseClassCommissions(it->second);
+    for (const auto& [key, value] : lines)
+        m_parser->SetIniParam(it, key, value);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetCommissionByClassesFromGlobal(MDL_Array<MDL_ClassCommissionType>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(P::GetIniSectCode(iscCommission));
+    if (keys == nullptr)
+        return MDL_NOT_FOUND;
+    return CopyClassCommissions(*keys, out);
+}
+
+int32_t TStorageHub::SetCommissionByClassesToGlobal(MDL_Array<MDL_ClassCommissionType>* list)
+{
+    if (list == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const auto it = m_parser->FindIniSection(P::GetIniSectCode(iscCommission));
+    const bool exists = m_parser->IsSectionExist(it);
+    if (list->count == 0)
+    {
+        if (exists)
+            EraseClassCommissions(it->second);
+        return MDL_OK;
+    }
+    if (!exists)
+        return MDL_NOT_FOUND;
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (const int32_t code = ClassCommissionLines(*list, false, lines); code != MDL_OK)
+        return code;
+    EraseClassCommissions(it->second);
+    for (const auto& [key, value] : lines)
+        m_parser->SetIniParam(it, key, value);
+    return MDL_OK;
+}
+
+#define HUB_COMM_PAIR(getter, setter, body, record, codeTooLong, sectionOf, isTemplate)                                \
+    int32_t TStorageHub::getter(const char* code, MDL_Array<record>** out)                                             \
+    {                                                                                                                  \
+        if (out == nullptr)                                                                                            \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        if (const int32_t checked = CheckCommCode(code, codeTooLong); checked != MDL_OK)                               \
+            return checked;                                                                                            \
+        return Get##body##FromSection(sectionOf(code), out, isTemplate);                                               \
+    }                                                                                                                  \
+    int32_t TStorageHub::setter(const char* code, MDL_Array<record>* list)                                             \
+    {                                                                                                                  \
+        if (list == nullptr)                                                                                           \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        if (const int32_t checked = CheckCommCode(code, codeTooLong); checked != MDL_OK)                               \
+            return checked;                                                                                            \
+        return Set##body##ToSection(sectionOf(code), list, isTemplate);                                                \
+    }
+HUB_COMM_PAIR(GetCommissionByClassesFromClientSettings, SetCommissionByClassesToClientSettings, CommissionByClasses,
+              MDL_ClassCommissionType, MDL_CLIENT_CODE_TOO_LONG, CommClientSection, false)
+HUB_COMM_PAIR(GetCommissionByClassesFromClientTemplate, SetCommissionByClassesToClientTemplate, CommissionByClasses,
+              MDL_ClassCommissionType, MDL_TEMPLATE_CODE_TOO_LONG, CommTemplateSection, true)
+HUB_COMM_PAIR(GetFuturesCommissionFromClientSettings, SetFuturesCommissionToClientSettings, FuturesCommission,
+              MDL_BaseAssetCommissionRate, MDL_CLIENT_CODE_TOO_LONG, CommClientSection, false)
+// The template setter makes no length check: an over-long code finds no
+// template (15).
+HUB_COMM_PAIR(GetFuturesCommissionFromClientTemplate, SetFuturesCommissionToClientTemplate, FuturesCommission,
+              MDL_BaseAssetCommissionRate, MDL_TEMPLATE_MISSING, CommTemplateSection, true)
+#undef HUB_COMM_PAIR
+
+// ---- Futures commission by base asset ----
+
+bool TStorageHub::GetBaseAssetFromFuturesCommission(const std::string& key, std::string& baseAsset)
+{
+    if (!EndsWith(key, kFuturesSuffix))
+        return false;
+    baseAsset = key.substr(0, key.size() - std::strlen(kFuturesSuffix));
+    return true;
+}
+
+bool TStorageHub::IsBaseAssetFromFuturesCommission(const std::string& key)
+{
+    return EndsWith(key, kFuturesSuffix);
+}
+
+namespace
+{
+// Base asset to rate text, checked whole: 3 for a code the reader cannot
+// read back or a base asset named twice (its second rate could not be
+// stored).
+int32_t FuturesLines(const MDL_Array<MDL_BaseAssetCommissionRate>& list, const std::string& suffix,
+                     std::vector<std::pair<std::string, std::string>>& lines)
+{
+    if (list.count != 0 && list.items == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::set<std::string> keys;
+    for (uint64_t i = 0; i < list.count; ++i)
+    {
+        std::string asset;
+        if (!RecordCode(list.items[i].baseAsset, sizeof list.items[i].baseAsset, asset) ||
+            !keys.insert(StrUpper(asset)).second)
+            return MDL_INVALID_ARGUMENT;
+        lines.emplace_back(asset + suffix, Number(list.items[i].rate));
+    }
+    return MDL_OK;
+}
+
+int32_t CopyFutures(TMemory& memory, const std::vector<std::pair<std::string, double>>& rates,
+                    MDL_Array<MDL_BaseAssetCommissionRate>** out)
+{
+    if (rates.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_BaseAssetCommissionRate>* list = memory.ConstructArrayBaseAssetCommissionRate(rates.size());
+    for (std::size_t i = 0; i < rates.size(); ++i)
+    {
+        CopyCode(list->items[i].baseAsset, sizeof list->items[i].baseAsset, rates[i].first);
+        list->items[i].rate = rates[i].second;
+    }
+    *out = list;
+    return MDL_OK;
+}
+} // namespace
+
+int32_t TStorageHub::GetFuturesCommissionFromSection(const std::string& section,
+                                                     MDL_Array<MDL_BaseAssetCommissionRate>** out, bool isTemplate)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(section);
+    if (keys == nullptr)
+        return MissingCommSection(isTemplate);
+    std::vector<std::pair<std::string, double>> rates;
+    for (const auto& [key, value] : *keys)
+    {
+        std::string asset;
+        if (GetBaseAssetFromFuturesCommission(key, asset))
+            rates.emplace_back(asset, P::ReadDouble(value));
+    }
+    return CopyFutures(m_memory, rates, out);
+}
+
+int32_t TStorageHub::SetFuturesCommissionToSection(const std::string& section,
+                                                   const MDL_Array<MDL_BaseAssetCommissionRate>* list, bool isTemplate)
+{
+    if (list == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const auto it = m_parser->FindIniSection(section);
+    if (!m_parser->IsSectionExist(it))
+        return MissingCommSection(isTemplate);
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (const int32_t code = FuturesLines(*list, kFuturesSuffix, lines); code != MDL_OK)
+        return code;
+    for (auto key = it->second.begin(); key != it->second.end();)
+        key = IsBaseAssetFromFuturesCommission(key->first) ? it->second.erase(key) : std::next(key);
+    for (const auto& [key, value] : lines)
+        m_parser->SetIniParam(it, key, value);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetFuturesCommissionFromGlobal(MDL_Array<MDL_BaseAssetCommissionRate>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(P::GetIniSectCode(iscFuturesComission));
+    if (keys == nullptr)
+        return MDL_NOT_FOUND;
+    std::vector<std::pair<std::string, double>> rates;
+    for (const auto& [key, value] : *keys)
+        rates.emplace_back(key, P::ReadDouble(value));
+    return CopyFutures(m_memory, rates, out);
+}
+
+int32_t TStorageHub::SetFuturesCommissionToGlobal(MDL_Array<MDL_BaseAssetCommissionRate>* list)
+{
+    if (list == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const std::string& name = P::GetIniSectCode(iscFuturesComission);
+    if (list->count == 0)
+    {
+        if (CommSection(name) != nullptr)
+            m_parser->RemoveIniSection(name);
+        return MDL_OK;
+    }
+    std::vector<std::pair<std::string, std::string>> lines;
+    if (const int32_t code = FuturesLines(*list, "", lines); code != MDL_OK)
+        return code;
+    const auto it = m_parser->FindOrCreateIniSection(name);
+    it->second.clear();
+    for (const auto& [key, value] : lines)
+        m_parser->SetIniParam(it, key, value);
+    return MDL_OK;
+}
+
+// ---- Tariff plan names and the repo broker rate ----
+
+bool TStorageHub::TariffPlanSectionExists(const std::string& plan) const
+{
+    return CommSection(P::GetPartIniSectCode(P::piscCommissionScaleBoards_) + plan) != nullptr;
+}
+
+int32_t TStorageHub::GetTPNameFromSection(const std::string& section, char** out, bool isTemplate)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(section);
+    if (keys == nullptr)
+        return MissingCommSection(isTemplate);
+    const std::string* type = P::FindParam(keys, P::ipcCommissionType);
+    const std::string* plan = P::FindParam(keys, P::ipcTPName);
+    if (type == nullptr || P::ReadInt(*type) != kTariffPlanType || plan == nullptr)
+        return MDL_NOT_FOUND;
+    char* text = m_memory.ConstructString(13);
+    CopyCode(text, 13, *plan);
+    *out = text;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetTPNameToSection(const std::string& section, const char* name, bool isTemplate)
+{
+    if (name == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const std::string plan = name;
+    if (!plan.empty() && !TariffPlanSectionExists(plan))
+        return MDL_INVALID_ARGUMENT;
+    const auto it = m_parser->FindIniSection(section);
+    if (!m_parser->IsSectionExist(it))
+        return MissingCommSection(isTemplate);
+    const std::string* type = P::FindParam(&it->second, P::ipcCommissionType);
+    if (type == nullptr)
+        return MDL_NOT_FOUND;
+    if (P::ReadInt(*type) != kTariffPlanType)
+        return MDL_NOT_ALLOWED;
+    if (plan.empty())
+        it->second.erase(Key(P::ipcTPName));
+    else
+        m_parser->SetIniParam(it, Key(P::ipcTPName), plan);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetRepoBrokerRateFromSection(const std::string& section, double* out, bool isTemplate)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(section);
+    if (keys == nullptr)
+        return MissingCommSection(isTemplate);
+    const std::string* value = P::FindParam(keys, P::ipcRepoBroker);
+    const double rate = value == nullptr ? -1.0 : P::ReadDouble(*value);
+    if (IsUnset(rate))
+        return MDL_NOT_FOUND;
+    *out = rate;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetRepoBrokerRateToSection(const std::string& section, double rate, bool isTemplate)
+{
+    if (MIsLTZero(rate))
+        return MDL_INVALID_ARGUMENT;
+    const auto it = m_parser->FindIniSection(section);
+    if (!m_parser->IsSectionExist(it))
+        return MissingCommSection(isTemplate);
+    if (MIsZero(rate))
+        it->second.erase(Key(P::ipcRepoBroker));
+    else
+        m_parser->SetIniParam(it, Key(P::ipcRepoBroker), Number(rate));
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetTPNameFromClientSettings(const char* client, char** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return GetTPNameFromSection(CommClientSection(client), out, false);
+}
+
+int32_t TStorageHub::GetTPNameFromClientTemplate(const char* name, char** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return GetTPNameFromSection(CommTemplateSection(name), out, true);
+}
+
+int32_t TStorageHub::SetTPNameToClientSettings(const char* client, const char* plan)
+{
+    // No length check: an over-long code finds no client section (20).
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_SECTION_MISSING);
+        code == MDL_INVALID_ARGUMENT || plan == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return SetTPNameToSection(CommClientSection(client), plan, false);
+}
+
+int32_t TStorageHub::SetTPNameToClientTemplate(const char* name, const char* plan)
+{
+    if (plan == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return SetTPNameToSection(CommTemplateSection(name), plan, true);
+}
+
+int32_t TStorageHub::GetRepoBrokerRateFromClientSettings(const char* client, double* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return GetRepoBrokerRateFromSection(CommClientSection(client), out, false);
+}
+
+int32_t TStorageHub::GetRepoBrokerRateFromClientTemplate(const char* name, double* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return GetRepoBrokerRateFromSection(CommTemplateSection(name), out, true);
+}
+
+int32_t TStorageHub::SetRepoBrokerRateToClientSettings(const char* client, double rate)
+{
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return SetRepoBrokerRateToSection(CommClientSection(client), rate, false);
+}
+
+int32_t TStorageHub::SetRepoBrokerRateToClientTemplate(const char* name, double rate)
+{
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return SetRepoBrokerRateToSection(CommTemplateSection(name), rate, true);
+}
+
+int32_t TStorageHub::GetTPList(const MDL_Array<char*>* classCodes, MDL_Array<char*>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::vector<std::string> plans = m_tariffPlansCache->GetAllPlanesNames();
+    if (plans.empty())
+        return MDL_NOT_FOUND;
+    if (m_tariffPlansCache->SetClassCodes(classCodes) != MDL_OK)
+        return MDL_INVALID_ARGUMENT;
+    std::sort(plans.begin(), plans.end());
+    MDL_Array<char*>* list = nullptr;
+    if (m_memory.ConstructArrayStrings(&list, plans.size(), 13) != MDL_OK)
+        return MDL_OUT_OF_MEMORY;
+    for (std::size_t i = 0; i < plans.size(); ++i)
+        CopyCode(list->items[i], 13, plans[i]);
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* classCodes)
+{
+    if (plan == nullptr || *plan == '\0' || classCodes == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (m_tariffPlansCache->SetClassCodes(classCodes) != MDL_OK)
+        return MDL_INVALID_ARGUMENT;
+    if (!m_tariffPlansCache->RemoveTariffPlan(plan))
+        return MDL_TEMPLATE_MISSING;
+    const std::string name = plan;
+    // Every template, then every client, that names the plan (the whole
+    // name) loses its plan name.
+    std::vector<TSection*> owners;
+    for (const P::TSectionByName* group : {&m_parser->GetClientTemplateSettings(), &m_parser->GetClientSettings()})
+    {
+        for (const auto& [code, section] : *group)
+        {
+            const std::string* owned = P::FindParam(section, P::ipcTPName);
+            const std::string* commissionType = P::FindParam(section, P::ipcCommissionType);
+            if (owned != nullptr && *owned == name && commissionType != nullptr &&
+                P::ReadInt(*commissionType) == kTariffPlanType)
+                owners.push_back(section);
+        }
+    }
+    for (TSection* section : owners)
+        section->erase(Key(P::ipcTPName));
+    // The plan's sections go with it, so that the saved library and the
+    // plan list agree.
+    const std::string boards = StrUpper(P::GetPartIniSectCode(P::piscCommissionScaleBoards_) + name);
+    const std::string scalePrefix =
+        StrUpper(P::GetPartIniSectCode(P::pisctp) + name + P::GetPartIniSectCode(P::pisc_bd));
+    const std::string scaleSuffix = StrUpper(P::GetPartIniSectCode(P::pisc_CommissionScale));
+    std::vector<std::string> planSections;
+    for (const auto& [section, keys] : m_parser->GetSections())
+    {
+        const std::string upper = StrUpper(section);
+        if (upper == boards || (StringStartsCaseSens(upper, scalePrefix) && EndsWith(upper, scaleSuffix)))
+            planSections.push_back(section);
+    }
+    for (const std::string& section : planSections)
+        m_parser->RemoveIniSection(section);
+    return MDL_OK;
+}
+} // namespace DL

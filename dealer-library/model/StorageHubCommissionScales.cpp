@@ -1,0 +1,497 @@
+// Commission scales of a storage hub: the global scale held by the
+// commission-scale cache, its use and jump switches, and the scale
+// sections of clients and client templates kept as text.
+#include "StorageHub.h"
+
+#include "Rounding.h"
+#include "StringUtils.h"
+#include "TCommScaleParser.h"
+#include "Tolerance.h"
+
+#include <cstring>
+
+namespace DL
+{
+namespace
+{
+using P = TIniParser;
+
+const std::string& Key(P::EIniParamCodeNum code)
+{
+    return P::GetIniParamCode(code);
+}
+
+bool IsDigitsOnly(const std::string& key)
+{
+    for (const char c : key)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+// The three limits of a scale section, in the order they are written.
+struct TScaleLimit
+{
+    P::EIniParamCodeNum key;
+    double MDL_ScaleCommExParams::*field;
+};
+const TScaleLimit kScaleLimits[] = {
+    {P::ipcMaxValue, &MDL_ScaleCommExParams::maxValue},
+    {P::ipcMinValue, &MDL_ScaleCommExParams::minValue},
+    {P::ipcMinVolume, &MDL_ScaleCommExParams::minTurnover},
+};
+
+// Steps handed in: 3 for a null or empty array, a first volume that is not
+// zero or volumes that do not rise; exactFirst asks for a first volume of
+// exactly 0.
+int32_t CheckScaleSteps(const MDL_ArrayOfScaleRates* rates, bool exactFirst)
+{
+    if (rates == nullptr || rates->count == 0 || rates->items == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const double first = rates->items[0].volume;
+    if (exactFirst ? first != 0.0 : !MIsZero(first))
+        return MDL_INVALID_ARGUMENT;
+    if (!exactFirst)
+        for (uint64_t i = 1; i < rates->count; ++i)
+            if (!MIsGT(rates->items[i].volume, rates->items[i - 1].volume))
+                return MDL_INVALID_ARGUMENT;
+    return MDL_OK;
+}
+} // namespace
+
+std::string TStorageHub::CommClientSection(const std::string& code)
+{
+    return P::GetPartIniSectCode(P::pisccl) + code;
+}
+
+std::string TStorageHub::CommTemplateSection(const std::string& code)
+{
+    return P::GetPartIniSectCode(P::pisccl) + code + P::GetPartIniSectCode(P::pisc_Client_Template);
+}
+
+std::string TStorageHub::CommClientScaleSection(const std::string& code)
+{
+    return P::GetPartIniSectCode(P::pisccl) + code + P::GetPartIniSectCode(P::pisc_CommissionScale);
+}
+
+std::string TStorageHub::CommTemplateScaleSection(const std::string& code)
+{
+    return P::GetPartIniSectCode(P::pisccl) + code + P::GetPartIniSectCode(P::pisc_CommissionScale_Template);
+}
+
+int32_t TStorageHub::CheckCommCode(const char* code, int32_t tooLong)
+{
+    if (code == nullptr || *code == '\0')
+        return MDL_INVALID_ARGUMENT;
+    return std::strlen(code) > 12 ? tooLong : MDL_OK;
+}
+
+TStorageHub::TSection* TStorageHub::CommSection(const std::string& name) const
+{
+    const auto it = m_parser->FindIniSection(name);
+    return m_parser->IsSectionExist(it) ? &it->second : nullptr;
+}
+
+void TStorageHub::ForgetCommScales()
+{
+    m_commScalesCache->ForgetClientScales();
+}
+
+// ---- Global scale ----
+
+void TStorageHub::SettingsToStrSectionCommissionScale(const TSection* section, std::string* text) const
+{
+    text->clear();
+    // A library without the section (or whose section was removed) has no
+    // global scale to write.
+    if (section == nullptr)
+        return;
+    m_commScalesCache->MakeSettingsString(text);
+}
+
+int32_t TStorageHub::GetUseCommissionScaleFromGlobal(bool* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    *out = m_useCommissionScale;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetUseCommissionScaleToGlobal(bool on)
+{
+    if (FindSection("General") == nullptr || m_commScalesCache->GetGlobalRecord() == nullptr)
+        return MDL_NOT_FOUND;
+    if (on && m_commScalesCache->GetGlobalRecord()->scale.empty())
+        return MDL_COMMISSION_SCALE_EMPTY;
+    m_useCommissionScale = on;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetCommissionScaleJumpFromGlobal(bool* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (FindSection("General") == nullptr)
+        return MDL_NOT_FOUND;
+    *out = m_commissionScaleJump;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetCommissionScaleJumpToGlobal(bool on)
+{
+    if (FindSection("General") == nullptr)
+        return MDL_NOT_FOUND;
+    m_commissionScaleJump = on;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetCommissionScaleRestrictionsFromGlobal(MDL_ScaleCommExParams** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TCommScale* scale = m_commScalesCache->GetGlobalRecord();
+    if (FindSection(P::GetIniSectCode(iscCommissionScale).c_str()) == nullptr || scale == nullptr)
+        return MDL_NOT_FOUND;
+    MDL_ScaleCommExParams* record = m_memory.ConstructScaleCommExParams();
+    record->minValue = scale->minValue / 100;
+    record->maxValue = scale->maxValue / 100;
+    record->minTurnover = scale->minVolume / 100;
+    *out = record;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetCommissionScaleRestrictionsToGlobal(MDL_ScaleCommExParams* params)
+{
+    if (params == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (m_commScalesCache->GetGlobalRecord() == nullptr)
+        return MDL_NOT_FOUND;
+    // The section is what the writer renders the record under.
+    m_parser->FindOrCreateIniSection(P::GetIniSectCode(iscCommissionScale));
+    m_commScalesCache->SetMinMaxTurnover(params);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetCommissionScaleRatesFromGlobal(MDL_ArrayOfScaleRates** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TCommScale* scale = m_commScalesCache->GetGlobalRecord();
+    if (FindSection(P::GetIniSectCode(iscCommissionScale).c_str()) == nullptr || scale == nullptr ||
+        scale->scale.empty())
+        return MDL_NOT_FOUND;
+    MDL_ArrayOfScaleRates* rates = m_memory.ConstructArrayOfScaleRates(scale->scale.size());
+    uint64_t i = 0;
+    for (const auto& [threshold, rate] : scale->scale)
+    {
+        rates->items[i].volume = threshold / 100;
+        rates->items[i].rate = rate;
+        ++i;
+    }
+    *out = rates;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetCommissionScaleRatesToGlobal(MDL_ArrayOfScaleRates* rates)
+{
+    if (m_commScalesCache->GetGlobalRecord() == nullptr)
+        return MDL_NOT_FOUND;
+    if (const int32_t code = CheckScaleSteps(rates, false); code != MDL_OK)
+        return code;
+    m_parser->FindOrCreateIniSection(P::GetIniSectCode(iscCommissionScale));
+    m_commScalesCache->SetScaleRates(rates);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveCommissionScaleFromGlobal(const char* /*unused*/)
+{
+    if (FindSection(P::GetIniSectCode(iscCommissionScale).c_str()) == nullptr)
+        return MDL_NOT_FOUND;
+    m_parser->RemoveIniSection(P::GetIniSectCode(iscCommissionScale));
+    // The record goes with its section, so that a scale set later starts
+    // empty and the switch sees no steps.
+    m_commScalesCache->ClearGlobalSettings();
+    return MDL_OK;
+}
+
+// ---- Section bodies ----
+
+int32_t TStorageHub::GetCommissionScaleJumpFromSection(const std::string& section, int* out, bool isTemplate)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(section);
+    if (keys == nullptr)
+        return MissingCommSection(isTemplate);
+    const std::string* value = P::FindParam(keys, P::ipcCommissionScaleJump);
+    *out = value == nullptr || value->empty() ? -1 : P::ReadInt(*value);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetCommissionScaleJumpToSection(const std::string& section, int jump, bool isTemplate)
+{
+    if (jump < -1 || jump > 1)
+        return MDL_INVALID_ARGUMENT;
+    const auto it = m_parser->FindIniSection(section);
+    if (!m_parser->IsSectionExist(it))
+        return MissingCommSection(isTemplate);
+    if (jump == -1)
+        it->second.erase(Key(P::ipcCommissionScaleJump));
+    else
+        m_parser->SetIniParam(it, Key(P::ipcCommissionScaleJump), std::to_string(jump));
+    ForgetCommScales();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetCommissionScaleRestrictionsFromSection(const std::string& section, MDL_ScaleCommExParams** out,
+                                                               bool isTemplate)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(section);
+    if (keys == nullptr)
+        return MissingCommSection(isTemplate);
+    bool any = false;
+    MDL_ScaleCommExParams values{};
+    for (const TScaleLimit& limit : kScaleLimits)
+    {
+        const std::string* value = P::FindParam(keys, limit.key);
+        if (value == nullptr)
+            continue;
+        any = true;
+        values.*limit.field = P::ReadDouble(*value);
+    }
+    if (!any)
+        return MDL_NOT_FOUND;
+    MDL_ScaleCommExParams* record = m_memory.ConstructScaleCommExParams();
+    *record = values;
+    *out = record;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetCommissionScaleRestrictionsToSection(const std::string& section,
+                                                             const MDL_ScaleCommExParams* params, bool isTemplate)
+{
+    if (params == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const auto it = m_parser->FindIniSection(section);
+    if (!m_parser->IsSectionExist(it))
+        return MissingCommSection(isTemplate);
+    for (const TScaleLimit& limit : kScaleLimits)
+    {
+        const double value = params->*limit.field;
+        if (MIsGTZero(value))
+            m_parser->SetIniParam(it, Key(limit.key), DoubleToString(value, 13));
+        else
+            it->second.erase(Key(limit.key));
+    }
+    ForgetCommScales();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetCommissionScaleRatesFromSection(const std::string& section, MDL_ArrayOfScaleRates** out,
+                                                        bool isTemplate)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* keys = CommSection(section);
+    if (keys == nullptr)
+        return MissingCommSection(isTemplate);
+    std::vector<MDL_ScaleRate> steps;
+    for (const auto& [key, value] : *keys)
+    {
+        // Limits and the other named keys are no steps; only whole numbers
+        // are thresholds.
+        if (key.empty() || !IsDigitsOnly(key))
+            continue;
+        steps.push_back(MDL_ScaleRate{P::ReadDouble(key), P::ReadDouble(value)});
+    }
+    if (steps.empty())
+        return MDL_NOT_FOUND;
+    MDL_ArrayOfScaleRates* rates = m_memory.ConstructArrayOfScaleRates(steps.size());
+    std::copy(steps.begin(), steps.end(), rates->items);
+    *out = rates;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetCommissionScaleRatesToSection(const std::string& name, TIniParser::TSectionIt owner,
+                                                      const MDL_ArrayOfScaleRates* rates, bool /*isTemplate*/)
+{
+    // Checked before the section is made, so that a refused list leaves
+    // the library as it was.
+    if (const int32_t code = CheckScaleSteps(rates, true); code != MDL_OK)
+        return code;
+    auto it = m_parser->FindIniSection(name);
+    if (!m_parser->IsSectionExist(it))
+    {
+        TSection keys;
+        if (const std::string* clients = P::FindParam(&owner->second, P::ipcClients); clients != nullptr)
+            keys.emplace(Key(P::ipcClients), *clients);
+        it = m_parser->AddIniSection(name, keys);
+    }
+    for (auto key = it->second.begin(); key != it->second.end();)
+        key = key->first.empty() || IsDigitsOnly(key->first) ? it->second.erase(key) : std::next(key);
+    for (uint64_t i = 0; i < rates->count; ++i)
+        m_parser->SetIniParam(it, DoubleToString(rates->items[i].volume, 10), DoubleToString(rates->items[i].rate, 10));
+    ForgetCommScales();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveCommissionScaleFromSection(const std::string& base, const std::string& ownerSuffix,
+                                                      bool isTemplate)
+{
+    const auto owner = m_parser->FindIniSection(base + ownerSuffix);
+    if (!m_parser->IsSectionExist(owner))
+        return MDL_NOT_FOUND;
+    std::string scale = base + P::GetPartIniSectCode(P::pisc_CommissionScale);
+    if (isTemplate)
+        scale += P::GetPartIniSectCode(P::pisc_Template);
+    const bool hasScale = CommSection(scale) != nullptr;
+    if (!hasScale && P::FindParam(&owner->second, P::ipcCommissionScaleJump) == nullptr)
+        return MDL_NOT_FOUND;
+    if (hasScale)
+        m_parser->RemoveIniSection(scale);
+    owner->second.erase(Key(P::ipcCommissionScaleJump));
+    ForgetCommScales();
+    return MDL_OK;
+}
+
+// ---- Clients and client templates ----
+
+int32_t TStorageHub::GetCommissionScaleJumpFromClientSettings(const char* client, int* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return GetCommissionScaleJumpFromSection(CommClientSection(client), out, false);
+}
+
+int32_t TStorageHub::GetCommissionScaleJumpFromClientTemplate(const char* name, int* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return GetCommissionScaleJumpFromSection(CommTemplateSection(name), out, true);
+}
+
+int32_t TStorageHub::SetCommissionScaleJumpToClientSettings(const char* client, int jump)
+{
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return SetCommissionScaleJumpToSection(CommClientSection(client), jump, false);
+}
+
+int32_t TStorageHub::SetCommissionScaleJumpToClientTemplate(const char* name, int jump)
+{
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    return SetCommissionScaleJumpToSection(CommTemplateSection(name), jump, true);
+}
+
+int32_t TStorageHub::GetCommissionScaleRestrictionsFromClientSettings(const char* client, MDL_ScaleCommExParams** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    if (CommSection(CommClientSection(client)) == nullptr)
+        return MDL_CLIENT_SECTION_MISSING;
+    return GetCommissionScaleRestrictionsFromSection(CommClientScaleSection(client), out, false);
+}
+
+int32_t TStorageHub::GetCommissionScaleRestrictionsFromClientTemplate(const char* name, MDL_ScaleCommExParams** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    if (CommSection(CommTemplateSection(name)) == nullptr)
+        return MDL_TEMPLATE_MISSING;
+    return GetCommissionScaleRestrictionsFromSection(CommTemplateScaleSection(name), out, true);
+}
+
+int32_t TStorageHub::SetCommissionScaleRestrictionsToClientSettings(const char* client, MDL_ScaleCommExParams* params)
+{
+    if (params == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    if (CommSection(CommClientSection(client)) == nullptr)
+        return MDL_CLIENT_SECTION_MISSING;
+    return SetCommissionScaleRestrictionsToSection(CommClientScaleSection(client), params, false);
+}
+
+int32_t TStorageHub::SetCommissionScaleRestrictionsToClientTemplate(const char* name, MDL_ScaleCommExParams* params)
+{
+    if (params == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    if (CommSection(CommTemplateSection(name)) == nullptr)
+        return MDL_TEMPLATE_MISSING;
+    return SetCommissionScaleRestrictionsToSection(CommTemplateScaleSection(name), params, true);
+}
+
+int32_t TStorageHub::GetCommissionScaleRatesFromClientSettings(const char* client, MDL_ArrayOfScaleRates** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    if (CommSection(CommClientSection(client)) == nullptr)
+        return MDL_CLIENT_SECTION_MISSING;
+    return GetCommissionScaleRatesFromSection(CommClientScaleSection(client), out, false);
+}
+
+int32_t TStorageHub::GetCommissionScaleRatesFromClientTemplate(const char* name, MDL_ArrayOfScaleRates** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    if (CommSection(CommTemplateSection(name)) == nullptr)
+        return MDL_TEMPLATE_MISSING;
+    return GetCommissionScaleRatesFromSection(CommTemplateScaleSection(name), out, true);
+}
+
+int32_t TStorageHub::SetCommissionScaleRatesToClientSettings(const char* client, MDL_ArrayOfScaleRates* rates)
+{
+    if (rates == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    const auto owner = m_parser->FindIniSection(CommClientSection(client));
+    if (!m_parser->IsSectionExist(owner))
+        return MDL_CLIENT_SECTION_MISSING;
+    return SetCommissionScaleRatesToSection(CommClientScaleSection(client), owner, rates, false);
+}
+
+int32_t TStorageHub::SetCommissionScaleRatesToClientTemplate(const char* name, MDL_ArrayOfScaleRates* rates)
+{
+    if (rates == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
+        return code;
+    const auto owner = m_parser->FindIniSection(CommTemplateSection(name));
+    if (!m_parser->IsSectionExist(owner))
+        return MDL_TEMPLATE_MISSING;
+    return SetCommissionScaleRatesToSection(CommTemplateScaleSection(name), owner, rates, true);
+}
+
+int32_t TStorageHub::RemoveCommissionScaleFromClientSettings(const char* client)
+{
+    if (client == nullptr || *client == '\0')
+        return MDL_INVALID_ARGUMENT;
+    return RemoveCommissionScaleFromSection(CommClientSection(client), "", false);
+}
+
+int32_t TStorageHub::RemoveCommissionScaleFromClientTemplate(const char* name)
+{
+    if (name == nullptr || *name == '\0')
+        return MDL_INVALID_ARGUMENT;
+    return RemoveCommissionScaleFromSection(CommClientSection(name), P::GetPartIniSectCode(P::pisc_Client_Template),
+                                            true);
+}
+} // namespace DL
