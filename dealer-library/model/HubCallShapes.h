@@ -161,6 +161,155 @@ private:
         (add(Shapes::kOut, Shapes::Write(std::get<I>(slots))), ...);
     }
 };
+// ---- Clients family ----
+// A text the call allocates and hands out through a char**: written as
+// the text.
+struct OutText
+{
+    using Param = char**;
+    struct Slot
+    {
+        char* text = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.text; }
+    static std::string Write(const Slot& slot) { return slot.text == nullptr ? std::string() : slot.text; }
+};
+
+// A list of codes handed in: "null" passes a null list, "\"\"" an empty
+// one, anything else the codes split at ",".
+struct InCodes
+{
+    using Param = const MDL_Array<char*>*;
+    struct Slot
+    {
+        std::vector<std::string> codes;
+        std::vector<char*> pointers;
+        MDL_Array<char*> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        slot.codes.clear();
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (true)
+        {
+            const std::size_t at = text.find(',', from);
+            slot.codes.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+            if (at == std::string::npos)
+                return true;
+            from = at + 1;
+        }
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        for (std::string& code : slot.codes)
+            slot.pointers.push_back(code.data());
+        slot.list.count = slot.pointers.size();
+        slot.list.items = slot.pointers.empty() ? nullptr : slot.pointers.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// A client and its trade-account list handed in as "client=list"; "null"
+// passes a null record, a side written "null" a null text.
+struct InStringToString
+{
+    using Param = const MDL_StringToString*;
+    struct Slot
+    {
+        std::string client;
+        std::string list;
+        bool nullClient = false;
+        bool nullList = false;
+        bool null = false;
+        MDL_StringToString record{};
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null)
+            return true;
+        const std::size_t at = text.find('=');
+        if (at == std::string::npos)
+            return false;
+        slot.client = text.substr(0, at);
+        slot.list = text.substr(at + 1);
+        slot.nullClient = slot.client == "null";
+        slot.nullList = slot.list == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.record.clientCode = slot.nullClient ? nullptr : slot.client.data();
+        slot.record.trdAccList = slot.nullList ? nullptr : slot.list.data();
+        return &slot.record;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// A list of records the call allocates: written as the records' texts
+// joined by ";".
+template <class Record, std::string (*WriteRecord)(const Record&)>
+struct OutRecords
+{
+    using Param = MDL_Array<Record>**;
+    struct Slot
+    {
+        MDL_Array<Record>* list = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.list; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteRecord(slot.list->items[i]);
+        return text;
+    }
+};
+
+inline std::string WriteClientCodeToTrdAcc(const MDL_ClientCodeToTrdAcc& record)
+{
+    return std::string(record.clientCode) + "=" + record.trdAcc;
+}
+inline std::string WriteClientCodeToTrdAccList(const MDL_ClientCodeToTrdAccList& record)
+{
+    return std::string(record.clientCode) + "=" + WriteCodes(record.lsTrdAccs);
+}
+// As a line of the replacement section: old code[,account]=new code[,account].
+inline std::string WriteCodeToCode(const MDL_CodeToCodeTrdaccToTrdacc& record)
+{
+    const auto side = [](const char* code, const char* account)
+    { return std::string(code) + (*account == '\0' ? "" : ",") + account; };
+    return side(record.clientCode, record.trdAcc) + "=" + side(record.newClientCode, record.newTrdAcc);
+}
+using OutClientCodeToTrdAccs = OutRecords<MDL_ClientCodeToTrdAcc, WriteClientCodeToTrdAcc>;
+using OutClientCodeToTrdAccLists = OutRecords<MDL_ClientCodeToTrdAccList, WriteClientCodeToTrdAccList>;
+using OutCodeToCodes = OutRecords<MDL_CodeToCodeTrdaccToTrdacc, WriteCodeToCode>;
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

@@ -23,6 +23,7 @@
 #include "ValueTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>

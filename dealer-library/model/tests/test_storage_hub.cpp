@@ -748,7 +748,9 @@ TEST(StorageHub, FuturesClientCodesAreReadPerFirm)
     const auto& accounts = hub.GetChangeFutClientCodesByTrdAcc();
     EXPECT_EQ(clients.size(), 3u);
     EXPECT_EQ(clients.at("F1"), (DL::TStorageHub::TFutClientCodes{{"C1", "A1, A2"}}));
-    EXPECT_EQ(accounts.at("F1").at("A2"), std::make_pair(std::string("C1"), false));
+    // C1 is listed by F3 as well: the firm that listed it first is marked
+    // too.
+    EXPECT_EQ(accounts.at("F1").at("A2"), std::make_pair(std::string("C1"), true));
     EXPECT_EQ(accounts.at("F1").size(), 2u);
     // The second section of a firm adds nothing.
     EXPECT_EQ(clients.at("F2"), (DL::TStorageHub::TFutClientCodes{{"C8", "E1"}}));
