@@ -307,9 +307,226 @@ inline std::string WriteCodeToCode(const MDL_CodeToCodeTrdaccToTrdacc& record)
     { return std::string(code) + (*account == '\0' ? "" : ",") + account; };
     return side(record.clientCode, record.trdAcc) + "=" + side(record.newClientCode, record.newTrdAcc);
 }
+inline std::string WriteSpreadTier(const MDL_SpreadTier& record)
+{
+    return std::string(record.tierName) + "=" + WriteInt(record.tierTerm);
+}
+// The scalar parameters the record marks present, "Key=value" joined by ","
+// in the order of the section's keys.
+inline std::string WriteRiskSettings(const MDL_PortfolioRiskConfigSettings& record)
+{
+    std::string text;
+    const auto add = [&text](const char* key, const std::string& value)
+    { text += (text.empty() ? "" : ",") + std::string(key) + "=" + value; };
+#define RISK_SCALAR(key, value, flag, kind, older)                                                                     \
+    if (record.flag)                                                                                                   \
+        add(key, kind == 'D' ? WriteDouble(record.value) : WriteInt(static_cast<int>(record.value)));
+#define DOUBLE 'D'
+#define INT 'I'
+#include "PortfolioRiskKeys.def"
+#undef INT
+#undef DOUBLE
+#undef RISK_SCALAR
+    return text;
+}
 using OutClientCodeToTrdAccs = OutRecords<MDL_ClientCodeToTrdAcc, WriteClientCodeToTrdAcc>;
 using OutClientCodeToTrdAccLists = OutRecords<MDL_ClientCodeToTrdAccList, WriteClientCodeToTrdAccList>;
 using OutCodeToCodes = OutRecords<MDL_CodeToCodeTrdaccToTrdacc, WriteCodeToCode>;
+using OutSpreadTiers = OutRecords<MDL_SpreadTier, WriteSpreadTier>;
+
+// A record of portfolio-risk settings the call allocates: written as its
+// present scalar parameters.
+struct OutRiskSettings
+{
+    using Param = MDL_PortfolioRiskConfigSettings**;
+    struct Slot
+    {
+        MDL_PortfolioRiskConfigSettings* record = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
+    static std::string Write(const Slot& slot)
+    {
+        return slot.record == nullptr ? std::string() : WriteRiskSettings(*slot.record);
+    }
+};
+
+// Items "a=b" joined by ","; false for an item without "=".
+inline bool ReadPairs(const std::string& text, std::vector<std::pair<std::string, std::string>>& pairs)
+{
+    pairs.clear();
+    std::size_t from = 0;
+    while (from <= text.size())
+    {
+        const std::size_t at = text.find(',', from);
+        const std::string item = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        const std::size_t equal = item.find('=');
+        if (equal == std::string::npos)
+            return false;
+        pairs.emplace_back(item.substr(0, equal), item.substr(equal + 1));
+        if (at == std::string::npos)
+            break;
+        from = at + 1;
+    }
+    return true;
+}
+
+// A record of portfolio-risk settings handed in: "null" a null record,
+// "\"\"" one with nothing present, else scalar parameters "Key=value"
+// joined by ",", keys as the section writes them.
+struct InRiskSettings
+{
+    using Param = const MDL_PortfolioRiskConfigSettings*;
+    struct Slot
+    {
+        MDL_PortfolioRiskConfigSettings record{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        MdlInit(slot.record);
+        if (slot.null || text == "\"\"")
+            return true;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        if (!ReadPairs(text, pairs))
+            return false;
+        for (const auto& [key, value] : pairs)
+        {
+            double number = 0;
+            if (!ReadDouble(value, number))
+                return false;
+            bool known = false;
+#define RISK_SCALAR(name, field, flag, kind, older)                                                                    \
+    if (key == name)                                                                                                   \
+    {                                                                                                                  \
+        slot.record.field = static_cast<decltype(slot.record.field)>(number);                                          \
+        slot.record.flag = true;                                                                                       \
+        known = true;                                                                                                  \
+    }
+#include "PortfolioRiskKeys.def"
+#undef RISK_SCALAR
+            if (!known)
+                return false;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        return slot.null ? nullptr : &slot.record;
+    }
+    static std::string Write(const Slot&)
+    {
+        return std::string();
+    }
+};
+
+// The main settings of the global configuration handed in: "null" a null
+// record, "\"\"" one with nothing set, else "Key=value" joined by ",",
+// keys as the section writes them; LimitKind and PortfolioValueMode mark
+// their value present.
+struct InMainRiskSettings
+{
+    using Param = const MDL_MainSettingsOfPortfolioRiskConfigGlobal*;
+    struct Slot
+    {
+        MDL_MainSettingsOfPortfolioRiskConfigGlobal record{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        MdlInit(slot.record);
+        if (slot.null || text == "\"\"")
+            return true;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        if (!ReadPairs(text, pairs))
+            return false;
+        MDL_MainSettingsOfPortfolioRiskConfigGlobal& r = slot.record;
+        for (const auto& [key, value] : pairs)
+        {
+            // A text as long as its field stays unterminated, so that the
+            // call meets what a caller may hand it.
+            const auto copy = [&value](char* field, std::size_t size)
+            {
+                if (value.size() > size)
+                    return false;
+                value.copy(field, value.size());
+                return true;
+            };
+            bool read = true;
+            if (key == "BoardTag")
+                read = copy(r.boardTag, sizeof r.boardTag);
+            else if (key == "Currency")
+                read = copy(r.currency, sizeof r.currency);
+            else if (key == "LimitKind")
+                read = r.isLimitKind = ReadInt(value, r.limitKind);
+            else if (key == "OptionLiquidationValueByTheoreticalPrice")
+                read = ReadInt(value, r.optionLiquidationValueByTheoreticalPrice);
+            else if (key == "PortfolioValueMode")
+                read = r.isPortfolioValueMode = ReadInt(value, r.portfolioValueMode);
+            else if (key == "UseFullPortfolioValue")
+                read = ReadInt(value, r.useFullPortfolioValue);
+            else
+                read = false;
+            if (!read)
+                return false;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// Spread tiers handed in: "null" a null list, "\"\"" an empty one, else
+// "name=term" joined by ",".
+struct InSpreadTiers
+{
+    using Param = const MDL_Array<MDL_SpreadTier>*;
+    struct Slot
+    {
+        std::vector<MDL_SpreadTier> tiers;
+        MDL_Array<MDL_SpreadTier> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        slot.tiers.clear();
+        if (slot.null || text == "\"\"")
+            return true;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        if (!ReadPairs(text, pairs))
+            return false;
+        for (const auto& [name, term] : pairs)
+        {
+            MDL_SpreadTier tier{};
+            if (name.size() >= sizeof tier.tierName || !ReadInt(term, tier.tierTerm))
+                return false;
+            name.copy(tier.tierName, name.size());
+            slot.tiers.push_back(tier);
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.list.count = slot.tiers.size();
+        slot.list.items = slot.tiers.empty() ? nullptr : slot.tiers.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

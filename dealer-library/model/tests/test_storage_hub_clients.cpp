@@ -357,4 +357,76 @@ TEST(StorageHubClients, SubBrokerSettingsReadBackAsSet)
     EXPECT_FALSE(again->GetSubBrokers().at("SB2").flagAffectedOnGlobalLimit);
     EXPECT_STREQ(again->GetSubBrokers().at("SB2").globalLimit, "");
 }
+
+const char* const kRisk = "[PortfolioRiskConfig]\nKGO=1.5\n"
+                          "[PortfolioRiskConfig_TPL1]\nClients=C1\nMainAsset=BA1\n"
+                          "[PortfolioRiskConfig_BA2]\nPriceScanRange=10\n";
+
+TEST(StorageHubClients, RiskSettingsSetThroughTheCallsReachTheConfigurations)
+{
+    TStorageHub hub{std::string(kRisk)};
+    MDL_PortfolioRiskConfigSettings record{};
+    MdlInit(record);
+    record.expMatDateTerm = 12;
+    record.isExpMatDateTerm = true;
+    record.KGO = 2;
+    record.isKGO = true;
+    ASSERT_EQ(hub.SetCommonSettingsToPortfolioRiskConfigGlobal(&record), MDL_OK);
+    const DL::TRiskConfig& global = hub.GetPortRiskConfigs().at("PortfolioRiskConfig").common;
+    EXPECT_DOUBLE_EQ(global.expirationMatDateTerm, 12);
+    EXPECT_DOUBLE_EQ(global.kgo, 2);
+    // A trade account's own value, and the common one where it gives none.
+    MDL_PortfolioRiskConfigSettings own{};
+    MdlInit(own);
+    own.orderKGO = 3;
+    own.isOrderKGO = true;
+    ASSERT_EQ(hub.SetIndividualSettingsToPortfolioRiskConfigGlobal("ACC1", &own), MDL_OK);
+    const DL::TRiskConfig& account = hub.GetPortRiskConfigs().at("PortfolioRiskConfig").byTradeAccount.at("ACC1");
+    EXPECT_DOUBLE_EQ(account.orderKgo, 3);
+    EXPECT_DOUBLE_EQ(account.kgo, 2);
+    // Spread tiers set through the calls are the configuration's.
+    MDL_SpreadTier tiers[2]{};
+    std::strcpy(tiers[0].tierName, "T1");
+    tiers[0].tierTerm = 0;
+    std::strcpy(tiers[1].tierName, "T2");
+    tiers[1].tierTerm = 30;
+    const MDL_Array<MDL_SpreadTier> list{2, tiers};
+    ASSERT_EQ(hub.SetSpreadTiersToPortfolioRiskConfigGlobal(&list), MDL_OK);
+    EXPECT_EQ(hub.GetPortRiskConfigs().at("PortfolioRiskConfig").common.spreadTiers,
+              (std::map<std::string, int32_t>{{"T1", 0}, {"T2", 30}}));
+    const auto again = Reloaded(hub);
+    EXPECT_DOUBLE_EQ(again->GetPortRiskConfigs().at("PortfolioRiskConfig").byTradeAccount.at("ACC1").orderKgo, 3);
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+TEST(StorageHubClients, TemplateAndBaseAssetCallsOfOneNameReachOneSection)
+{
+    TStorageHub hub{std::string(kRisk)};
+    MDL_PortfolioRiskConfigSettings record{};
+    MdlInit(record);
+    record.volatility = 25;
+    record.isVolatility = true;
+    ASSERT_EQ(hub.SetCommonSettingsToPortfolioRiskConfigTemplate("BA2", &record), MDL_OK);
+    MDL_PortfolioRiskConfigSettings* read = nullptr;
+    ASSERT_EQ(hub.GetCommonSettingsFromPortfolioRiskConfigOnBaseAsset("BA2", &read), MDL_OK);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->isVolatility);
+    EXPECT_DOUBLE_EQ(read->volatility, 25);
+    // The record replaces the common parameters: what it leaves absent goes.
+    EXPECT_FALSE(read->isPriceScanRange);
+    void* holder = read;
+    EXPECT_EQ(hub.FreeMemory(&holder), MDL_OK);
+    EXPECT_EQ(hub.GetCommonSettingsFromPortfolioRiskConfigOnBaseAsset("BA1234567890X", &read), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.GetCommonSettingsFromPortfolioRiskConfigTemplate("", &read), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.GetCommonSettingsFromPortfolioRiskConfigTemplate(nullptr, &read), MDL_INVALID_ARGUMENT);
+    // A spread whose base asset would not read back is refused whole.
+    MDL_InterSpread spread{};
+    std::strcpy(spread.baseAsset, "B=1");
+    std::strcpy(spread.spreadRatio.firstTier, "T1");
+    std::strcpy(spread.spreadRatio.secondTier, "T2");
+    record.interSpread = {1, &spread};
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.SetCommonSettingsToPortfolioRiskConfigTemplate("TPL1", &record), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+}
 } // namespace
