@@ -333,6 +333,48 @@ using OutClientCodeToTrdAccs = OutRecords<MDL_ClientCodeToTrdAcc, WriteClientCod
 using OutClientCodeToTrdAccLists = OutRecords<MDL_ClientCodeToTrdAccList, WriteClientCodeToTrdAccList>;
 using OutCodeToCodes = OutRecords<MDL_CodeToCodeTrdaccToTrdacc, WriteCodeToCode>;
 using OutSpreadTiers = OutRecords<MDL_SpreadTier, WriteSpreadTier>;
+inline std::string WriteSpot(const MDL_AdditionalSpotActive& record)
+{
+    return std::string(record.spotCode) + "=" + WriteDouble(record.lotRatio);
+}
+using OutSpots = OutRecords<MDL_AdditionalSpotActive, WriteSpot>;
+inline std::string WriteSpreadOrder(const MDL_BaseAssetsSpreadOrder& record)
+{
+    return std::string(record.firstBaseAsset) + "," + record.secondBaseAsset + "=" + WriteInt(record.seqNumber);
+}
+using OutSpreadOrders = OutRecords<MDL_BaseAssetsSpreadOrder, WriteSpreadOrder>;
+
+// One pair of the spread order handed in as "first,second=order"; "null"
+// a null record.
+struct InSpreadOrder
+{
+    using Param = const MDL_BaseAssetsSpreadOrder*;
+    struct Slot
+    {
+        MDL_BaseAssetsSpreadOrder record{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null)
+            return true;
+        const std::size_t comma = text.find(',');
+        const std::size_t equal = text.find('=', comma == std::string::npos ? 0 : comma);
+        if (comma == std::string::npos || equal == std::string::npos)
+            return false;
+        const std::string first = text.substr(0, comma);
+        const std::string second = text.substr(comma + 1, equal - comma - 1);
+        if (first.size() >= sizeof slot.record.firstBaseAsset || second.size() >= sizeof slot.record.secondBaseAsset)
+            return false;
+        first.copy(slot.record.firstBaseAsset, first.size());
+        second.copy(slot.record.secondBaseAsset, second.size());
+        return ReadInt(text.substr(equal + 1), slot.record.seqNumber);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
 
 // A record of portfolio-risk settings the call allocates: written as its
 // present scalar parameters.
@@ -426,6 +468,48 @@ struct InRiskSettings
     {
         return std::string();
     }
+};
+
+// Spot assets handed in: "null" a null list, "\"\"" an empty one, else
+// "code=lot ratio" joined by ",".
+struct InSpots
+{
+    using Param = const MDL_Array<MDL_AdditionalSpotActive>*;
+    struct Slot
+    {
+        std::vector<MDL_AdditionalSpotActive> spots;
+        MDL_Array<MDL_AdditionalSpotActive> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        slot.spots.clear();
+        if (slot.null || text == "\"\"")
+            return true;
+        std::vector<std::pair<std::string, std::string>> pairs;
+        if (!ReadPairs(text, pairs))
+            return false;
+        for (const auto& [code, ratio] : pairs)
+        {
+            MDL_AdditionalSpotActive spot{};
+            if (code.size() >= sizeof spot.spotCode || !ReadDouble(ratio, spot.lotRatio))
+                return false;
+            code.copy(spot.spotCode, code.size());
+            slot.spots.push_back(spot);
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.list.count = slot.spots.size();
+        slot.list.items = slot.spots.empty() ? nullptr : slot.spots.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
 };
 
 // The main settings of the global configuration handed in: "null" a null

@@ -362,11 +362,12 @@ bool Lists(const std::vector<std::string>& items, const std::string& code)
 }
 } // namespace
 
-int32_t TStorageHub::GetClientsListFromPortfolioRiskConfigTemplate(const char* name, MDL_Array<char*>** out)
+// The client lists of the portfolio-risk and base-assets templates.
+int32_t TStorageHub::GetTemplateClients(const std::string& prefix, const char* name, MDL_Array<char*>** out)
 {
     if (out == nullptr || Missing(name))
         return MDL_INVALID_ARGUMENT;
-    const TSection* section = FindSection(RiskSectionName(name).c_str());
+    const TSection* section = FindSection((prefix + name).c_str());
     if (section == nullptr)
         return MDL_TEMPLATE_MISSING;
     const std::vector<std::string> clients = ItemsOf(*section, kClients);
@@ -380,7 +381,7 @@ int32_t TStorageHub::GetClientsListFromPortfolioRiskConfigTemplate(const char* n
     return MDL_OK;
 }
 
-int32_t TStorageHub::SetClientsListOfPortfolioRiskConfigTemplate(const char* name, const MDL_Array<char*>* clients)
+int32_t TStorageHub::SetTemplateClients(const std::string& prefix, const char* name, const MDL_Array<char*>* clients)
 {
     if (Missing(name) || clients == nullptr || (clients->count != 0 && clients->items == nullptr))
         return MDL_INVALID_ARGUMENT;
@@ -394,18 +395,18 @@ int32_t TStorageHub::SetClientsListOfPortfolioRiskConfigTemplate(const char* nam
             return MDL_CLIENT_CODE_TOO_LONG;
         codes.emplace_back(code);
     }
-    TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(name));
+    TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
     if (!m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;
     if (codes.empty())
         section->second.erase(kClients);
     else
         TIniParser::ChangeIniParamValueListByKey(&section->second, kClients, ListToString(codes, ","), true, false);
-    RereadPortfolioRiskConfigs();
+    RereadClientTemplates();
     return MDL_OK;
 }
 
-int32_t TStorageHub::AddClientToPortfolioRiskConfigTemplate(const char* name, const char* client)
+int32_t TStorageHub::AddTemplateClient(const std::string& prefix, const char* name, const char* client)
 {
     if (Missing(name) || Missing(client))
         return MDL_INVALID_ARGUMENT;
@@ -413,21 +414,21 @@ int32_t TStorageHub::AddClientToPortfolioRiskConfigTemplate(const char* name, co
         return MDL_CLIENT_CODE_TOO_LONG;
     if (!IsStorable(client, kCodeLength))
         return MDL_INVALID_ARGUMENT;
-    TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(name));
+    TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
     if (!m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;
     TIniParser::ChangeIniParamValueListByKey(&section->second, kClients, client, false, false);
-    RereadPortfolioRiskConfigs();
+    RereadClientTemplates();
     return MDL_OK;
 }
 
-int32_t TStorageHub::RemoveClientFromPortfolioRiskConfigTemplate(const char* name, const char* client)
+int32_t TStorageHub::RemoveTemplateClient(const std::string& prefix, const char* name, const char* client)
 {
     if (Missing(name) || Missing(client))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(client) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
-    TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(name));
+    TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
     if (!m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;
     const std::string* value = TIniParser::FindParam(&section->second, kClients);
@@ -438,22 +439,24 @@ int32_t TStorageHub::RemoveClientFromPortfolioRiskConfigTemplate(const char* nam
     if (!Lists(ItemsOf(section->second, kClients), client))
         return MDL_NOT_FOUND;
     m_parser->SetIniParam(section, kClients, RemoveFromStringList(*value, client));
-    RereadPortfolioRiskConfigs();
+    RereadClientTemplates();
     return MDL_OK;
 }
 
-int32_t TStorageHub::MoveClientBetweenPortfolioRiskConfigTemplates(const char* from, const char* to, const char* client)
+int32_t TStorageHub::MoveTemplateClient(const std::string& prefix, bool emptyFirst, const char* from, const char* to,
+                                        const char* client)
 {
-    if (from == nullptr || to == nullptr || client == nullptr)
+    if (from == nullptr || to == nullptr || client == nullptr ||
+        (emptyFirst && (*from == '\0' || *to == '\0' || *client == '\0')))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(client) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
     if (*from == '\0' || *to == '\0' || *client == '\0' || !IsStorable(client, kCodeLength))
         return MDL_INVALID_ARGUMENT;
-    TIniParser::TSectionIt source = m_parser->FindIniSection(RiskSectionName(from));
+    TIniParser::TSectionIt source = m_parser->FindIniSection((prefix + from));
     if (!m_parser->IsSectionExist(source))
         return MDL_TEMPLATE_MISSING;
-    TIniParser::TSectionIt target = m_parser->FindIniSection(RiskSectionName(to));
+    TIniParser::TSectionIt target = m_parser->FindIniSection((prefix + to));
     if (!m_parser->IsSectionExist(target))
         return MDL_TEMPLATE_MISSING;
     const std::string* value = TIniParser::FindParam(&source->second, kClients);
@@ -461,8 +464,40 @@ int32_t TStorageHub::MoveClientBetweenPortfolioRiskConfigTemplates(const char* f
         return MDL_NOT_FOUND;
     m_parser->SetIniParam(source, kClients, RemoveFromStringList(*value, client));
     TIniParser::ChangeIniParamValueListByKey(&target->second, kClients, client, false, false);
-    RereadPortfolioRiskConfigs();
+    RereadClientTemplates();
     return MDL_OK;
+}
+
+int32_t TStorageHub::GetClientsListFromPortfolioRiskConfigTemplate(const char* name, MDL_Array<char*>** out)
+{
+    return GetTemplateClients(kSectionPrefix, name, out);
+}
+
+int32_t TStorageHub::SetClientsListOfPortfolioRiskConfigTemplate(const char* name, const MDL_Array<char*>* clients)
+{
+    return SetTemplateClients(kSectionPrefix, name, clients);
+}
+
+int32_t TStorageHub::AddClientToPortfolioRiskConfigTemplate(const char* name, const char* client)
+{
+    return AddTemplateClient(kSectionPrefix, name, client);
+}
+
+int32_t TStorageHub::RemoveClientFromPortfolioRiskConfigTemplate(const char* name, const char* client)
+{
+    return RemoveTemplateClient(kSectionPrefix, name, client);
+}
+
+int32_t TStorageHub::MoveClientBetweenPortfolioRiskConfigTemplates(const char* from, const char* to, const char* client)
+{
+    return MoveTemplateClient(kSectionPrefix, false, from, to, client);
+}
+
+void TStorageHub::RereadClientTemplates()
+{
+    RereadPortfolioRiskConfigs();
+    m_spotParams.clear();
+    FillBaseAssets();
 }
 
 int32_t TStorageHub::RemovePortfolioRiskConfigTemplate(const char* name)

@@ -429,4 +429,27 @@ TEST(StorageHubClients, TemplateAndBaseAssetCallsOfOneNameReachOneSection)
     EXPECT_EQ(hub.SetCommonSettingsToPortfolioRiskConfigTemplate("TPL1", &record), MDL_INVALID_ARGUMENT);
     EXPECT_EQ(Saved(hub), before);
 }
+
+TEST(StorageHubClients, SpotListsFollowTheirEditsAndARefusedListMakesNoSection)
+{
+    TStorageHub hub{std::string("[BaseAssets_Template_T1]\nClients=C1\n")};
+    MDL_AdditionalSpotActive spots[2]{};
+    std::strcpy(spots[0].spotCode, "S1");
+    std::strcpy(spots[1].spotCode, "S2");
+    const MDL_Array<MDL_AdditionalSpotActive> zeros{2, spots};
+    EXPECT_EQ(hub.SetSettingsToBaseAssetsGlobal("BA1", &zeros), MDL_INVALID_ARGUMENT);
+    MDL_Array<char*>* assets = nullptr;
+    EXPECT_EQ(hub.GetBaseAssetsListFromBaseAssetsGlobal(&assets), MDL_NOT_FOUND);
+    spots[0].lotRatio = 0.5;
+    spots[1].lotRatio = 2;
+    ASSERT_EQ(hub.SetSettingsToBaseAssetsGlobal("BA1", &zeros), MDL_OK);
+    EXPECT_DOUBLE_EQ(hub.GetSpotParams().at("DEFAULT").at("S2").lotRatio, 2);
+    ASSERT_EQ(hub.SetSettingsToBaseAssetsTemplate("T1", "BA2", &zeros), MDL_OK);
+    EXPECT_EQ(hub.GetSpotParams().at("C1").at("S1").baseAsset, "BA2");
+    ASSERT_EQ(hub.AddClientToBaseAssetsTemplate("T1", "C2"), MDL_OK);
+    EXPECT_EQ(hub.GetSpotParams().count("C2"), 1u);
+    const auto again = Reloaded(hub);
+    EXPECT_DOUBLE_EQ(again->GetSpotParams().at("C2").at("S2").lotRatio, 2);
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
 } // namespace
