@@ -512,6 +512,105 @@ struct InSpots
     static std::string Write(const Slot&) { return std::string(); }
 };
 
+// Named records of two code lists (complexity categories, instrument
+// groups): "name=codes/codes" joined by ";", codes joined by ","; "null" a
+// null list, "\"\"" an empty one. Handed out in the same form.
+template <class Record, std::size_t N, char (Record::*Name)[N], MDL_Array<char*> Record::*First,
+          MDL_Array<char*> Record::*Second>
+struct NamedLists
+{
+    static std::string WriteRecord(const Record& record)
+    {
+        return std::string(record.*Name) + "=" + WriteCodes(record.*First) + "/" + WriteCodes(record.*Second);
+    }
+    struct In
+    {
+        using Param = const MDL_Array<Record>*;
+        struct Slot
+        {
+            std::vector<std::string> names;
+            std::vector<std::vector<std::string>> codes;
+            std::vector<std::vector<char*>> pointers;
+            std::vector<Record> records;
+            MDL_Array<Record> list{};
+            bool null = false;
+        };
+        static constexpr bool kOut = false;
+        static std::vector<std::string> Split(const std::string& text, char delimiter)
+        {
+            std::vector<std::string> items;
+            if (text.empty())
+                return items;
+            std::size_t from = 0;
+            while (true)
+            {
+                const std::size_t at = text.find(delimiter, from);
+                items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+                if (at == std::string::npos)
+                    return items;
+                from = at + 1;
+            }
+        }
+        static bool Read(const std::string& text, Slot& slot)
+        {
+            slot.null = text == "null";
+            if (slot.null || text == "\"\"")
+                return true;
+            for (const std::string& item : Split(text, ';'))
+            {
+                const std::size_t equal = item.find('=');
+                const std::size_t slash = item.find('/', equal == std::string::npos ? 0 : equal);
+                if (equal == std::string::npos || slash == std::string::npos || equal >= N)
+                    return false;
+                slot.names.push_back(item.substr(0, equal));
+                slot.codes.push_back(Split(item.substr(equal + 1, slash - equal - 1), ','));
+                slot.codes.push_back(Split(item.substr(slash + 1), ','));
+            }
+            return true;
+        }
+        static Param Pass(Slot& slot)
+        {
+            if (slot.null)
+                return nullptr;
+            slot.pointers.clear();
+            for (std::vector<std::string>& codes : slot.codes)
+            {
+                std::vector<char*> pointers;
+                for (std::string& code : codes)
+                    pointers.push_back(code.data());
+                slot.pointers.push_back(std::move(pointers));
+            }
+            slot.records.assign(slot.names.size(), Record{});
+            for (std::size_t i = 0; i < slot.names.size(); ++i)
+            {
+                Record& record = slot.records[i];
+                slot.names[i].copy(record.*Name, slot.names[i].size());
+                for (int side = 0; side < 2; ++side)
+                {
+                    std::vector<char*>& pointers = slot.pointers[2 * i + side];
+                    MDL_Array<char*>& list = side == 0 ? record.*First : record.*Second;
+                    list.count = pointers.size();
+                    list.items = pointers.empty() ? nullptr : pointers.data();
+                }
+            }
+            slot.list.count = slot.records.size();
+            slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
+            return &slot.list;
+        }
+        static std::string Write(const Slot&) { return std::string(); }
+    };
+    using Out = OutRecords<Record, WriteRecord>;
+};
+using ComplexInstrumentsLists = NamedLists<MDL_ComplexInstruments, 13, &MDL_ComplexInstruments::complexityType,
+                                           &MDL_ComplexInstruments::lsClasses, &MDL_ComplexInstruments::lsInstruments>;
+using GroupsLists =
+    NamedLists<MDL_GroupOfInstrumentsAndClasses, 13, &MDL_GroupOfInstrumentsAndClasses::groupName,
+               &MDL_GroupOfInstrumentsAndClasses::lsClassCodes, &MDL_GroupOfInstrumentsAndClasses::lsInstrumentCodes>;
+using InComplexInstruments = ComplexInstrumentsLists::In;
+using OutComplexInstruments = ComplexInstrumentsLists::Out;
+using InGroupsOfInstrumentsAndClasses = GroupsLists::In;
+using OutGroupsOfInstrumentsAndClasses = GroupsLists::Out;
+
 // The main settings of the global configuration handed in: "null" a null
 // record, "\"\"" one with nothing set, else "Key=value" joined by ",",
 // keys as the section writes them; LimitKind and PortfolioValueMode mark

@@ -685,7 +685,8 @@ TEST(StorageHub, TheLightLoadTakesOverItsSettingsAndTheSavedTextAgrees)
     EXPECT_FALSE(hub.LimitsInLots());
 
     const std::string saved = Saved(hub);
-    EXPECT_NE(saved.find("[ComplexInstruments]\r\ncat1_classes_cls1,cls2=sec1\r\n"), std::string::npos) << saved;
+    // The categories are written from the table the light load filled.
+    EXPECT_NE(saved.find("[ComplexInstruments]\r\nCAT1_Classes_CLS1,CLS2=sec1\r\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("OLDCAT"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("ComplexInstrumentsAccessControl"), std::string::npos) << saved;
     EXPECT_NE(saved.find("ComplexInstrumentsTypesWithoutRestrictions=b,a\r\n"), std::string::npos) << saved;
