@@ -610,6 +610,72 @@ using InComplexInstruments = ComplexInstrumentsLists::In;
 using OutComplexInstruments = ComplexInstrumentsLists::Out;
 using InGroupsOfInstrumentsAndClasses = GroupsLists::In;
 using OutGroupsOfInstrumentsAndClasses = GroupsLists::Out;
+// Approvals: "client=categories" joined by ";"; the second list of the
+// shared form stays empty.
+struct ClientFIApprovesLists
+{
+    static std::string WriteRecord(const MDL_ClientFIApproves& record)
+    {
+        return std::string(record.complexityType) + "=" + WriteCodes(record.lsClients);
+    }
+    using Out = OutRecords<MDL_ClientFIApproves, WriteRecord>;
+};
+using OutClientFIApproves = ClientFIApprovesLists::Out;
+// Approvals handed in: "client=categories" joined by ";", categories
+// joined by ","; "null" a null list, "\"\"" an empty one.
+struct InClientFIApproves
+{
+    using Param = const MDL_Array<MDL_ClientFIApproves>*;
+    struct Slot
+    {
+        std::vector<std::string> clients;
+        std::vector<std::vector<std::string>> codes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<MDL_ClientFIApproves> records;
+        MDL_Array<MDL_ClientFIApproves> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        for (const std::string& item : ComplexInstrumentsLists::In::Split(text, ';'))
+        {
+            const std::size_t equal = item.find('=');
+            if (equal == std::string::npos || equal >= sizeof(MDL_ClientFIApproves::complexityType))
+                return false;
+            slot.clients.push_back(item.substr(0, equal));
+            slot.codes.push_back(ComplexInstrumentsLists::In::Split(item.substr(equal + 1), ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        slot.records.assign(slot.clients.size(), MDL_ClientFIApproves{});
+        for (std::size_t i = 0; i < slot.clients.size(); ++i)
+        {
+            std::vector<char*> pointers;
+            for (std::string& code : slot.codes[i])
+                pointers.push_back(code.data());
+            slot.pointers.push_back(std::move(pointers));
+        }
+        for (std::size_t i = 0; i < slot.clients.size(); ++i)
+        {
+            slot.clients[i].copy(slot.records[i].complexityType, slot.clients[i].size());
+            slot.records[i].lsClients.count = slot.pointers[i].size();
+            slot.records[i].lsClients.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
+        }
+        slot.list.count = slot.records.size();
+        slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
 
 // The main settings of the global configuration handed in: "null" a null
 // record, "\"\"" one with nothing set, else "Key=value" joined by ",",

@@ -5,8 +5,11 @@
 // restriction.
 #include "StorageHub.h"
 
+#include "CodeLists.h"
+#include "EngineConstants.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
+#include "TIniSettingCache.h"
 
 #include <cstring>
 
@@ -256,5 +259,155 @@ int32_t TStorageHub::RemoveComplexInstrumentsTypeWithoutRestrictionsToGlobal()
     if (m_parser->IsSectionExist(general))
         general->second.erase(TIniParser::GetIniParamCode(TIniParser::ipcComplexInstrumentsTypesWithoutRestrictions));
     return MDL_OK;
+}
+
+void TStorageHub::ParseComplexFIApprovedClientsList(const TSection& section)
+{
+    for (const auto& [client, value] : section)
+    {
+        std::set<std::string> categories;
+        for (const std::string& code : BoardListToVector(StrUpper(value).c_str(), ',', true))
+            categories.insert(code);
+        m_complexFIApprovedClients[client] = std::move(categories);
+    }
+}
+
+void TStorageHub::ParseComplexFIApprovedClients_Lite(const TIniParser* reader)
+{
+    m_complexFIApprovedClients.clear();
+    if (reader == nullptr)
+        return;
+    const auto found = reader->FindIniSection(iscComplexFIApprovedClients);
+    if (reader->IsSectionExist(found))
+        ParseComplexFIApprovedClientsList(found->second);
+}
+
+void TStorageHub::SettingToStrComplexFIApprovedClientsList(const TSection* /*section*/, std::string* text) const
+{
+    text->clear();
+    for (const auto& [client, categories] : m_complexFIApprovedClients)
+        *text += client + "=" + StrUpper(ListToString(categories, ",")) + "\n";
+}
+
+namespace
+{
+// Every approval checked to read back before anything changes.
+bool IsStorableApprovals(const MDL_Array<MDL_ClientFIApproves>& approvals)
+{
+    if (approvals.count != 0 && approvals.items == nullptr)
+        return false;
+    for (uint64_t i = 0; i < approvals.count; ++i)
+    {
+        const MDL_ClientFIApproves& approval = approvals.items[i];
+        const char* client = approval.complexityType;
+        if (std::memchr(client, '\0', sizeof approval.complexityType) == nullptr || *client == '\0' ||
+            !IsStorable(client, false))
+            return false;
+        const MDL_Array<char*>& categories = approval.lsClients;
+        if (categories.count != 0 && categories.items == nullptr)
+            return false;
+        for (uint64_t k = 0; k < categories.count; ++k)
+            if (categories.items[k] == nullptr || *categories.items[k] == '\0' ||
+                !IsStorable(categories.items[k], false))
+                return false;
+    }
+    return true;
+}
+} // namespace
+
+int32_t TStorageHub::AddComplexFIApprovedClientsToGlobal(const MDL_Array<MDL_ClientFIApproves>* approvals)
+{
+    if (approvals == nullptr || !IsStorableApprovals(*approvals))
+        return MDL_INVALID_ARGUMENT;
+    for (uint64_t i = 0; i < approvals->count; ++i)
+        if (m_complexFIApprovedClients.count(approvals->items[i].complexityType) != 0)
+            return MDL_ALREADY_EXISTS;
+    for (uint64_t i = 0; i < approvals->count; ++i)
+    {
+        std::set<std::string> categories;
+        const MDL_Array<char*>& codes = approvals->items[i].lsClients;
+        for (uint64_t k = 0; k < codes.count; ++k)
+            categories.insert(StrUpper(codes.items[k]));
+        m_complexFIApprovedClients[approvals->items[i].complexityType] = std::move(categories);
+    }
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetComplexFIApprovedClientsToGlobal(const MDL_Array<MDL_ClientFIApproves>* approvals)
+{
+    if (approvals == nullptr || !IsStorableApprovals(*approvals))
+        return MDL_INVALID_ARGUMENT;
+    m_complexFIApprovedClients.clear();
+    return AddComplexFIApprovedClientsToGlobal(approvals);
+}
+
+int32_t TStorageHub::RemoveComplexFIApprovedClientsFromGlobal(const char* client)
+{
+    if (client == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return m_complexFIApprovedClients.erase(client) == 0 ? MDL_NOT_FOUND : MDL_OK;
+}
+
+int32_t TStorageHub::GetComplexFIApprovedClientsFromGlobal(const char* client, MDL_Array<MDL_ClientFIApproves>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::vector<std::pair<std::string, const std::set<std::string>*>> rows;
+    if (client != nullptr)
+    {
+        const auto found = m_complexFIApprovedClients.find(client);
+        if (found == m_complexFIApprovedClients.end())
+            return MDL_NOT_FOUND;
+        rows.emplace_back(found->first, &found->second);
+    }
+    else
+    {
+        for (const auto& [code, categories] : m_complexFIApprovedClients)
+            rows.emplace_back(code, &categories);
+    }
+    MDL_Array<MDL_ClientFIApproves>* list = m_memory.ConstructArrayClientFIApproves(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+    {
+        MDL_ClientFIApproves& record = list->items[i];
+        strncpy_0(record.complexityType, rows[i].first, kCodeLength + 1);
+        TRowListWithAll codes;
+        codes.rows = *rows[i].second;
+        FillList(m_memory, record.lsClients, codes, false);
+    }
+    *out = list;
+    return MDL_OK;
+}
+
+bool TStorageHub::IsQualClient(const std::string& client, const TClientSettingsData& context) const
+{
+    const bool listed = m_clientCvals.count(client) != 0;
+    if ((m_clientCvalMode == 1 && listed) || (m_clientCvalMode == 2 && !listed))
+        return true;
+    return context.restrictions != nullptr && context.restrictions->m_qualifiedInvestors;
+}
+
+bool TStorageHub::CheckInstrumentComplexityPermission(const TClientSettingsData& context, const char* client,
+                                                      const char* category) const
+{
+    if (!m_complexInstrumentsAccessControl)
+        return true;
+    // No client is no one to approve: a deal without one is not let through
+    // by the checks below.
+    if (client == nullptr)
+        return false;
+    const std::string code = *client == '\0' ? DLConst::EMPTY_CLIENT_INI_CODE : std::string(client);
+    if (category == nullptr || *category == '\0')
+        return true;
+    const std::string upper = StrUpper(category);
+    if (m_complexInstrumentsTypesWithoutRestrictions.count(upper) != 0)
+        return true;
+    if (IsQualClient(code, context))
+        return true;
+    const auto approved = m_complexFIApprovedClients.find(code);
+    if (approved != m_complexFIApprovedClients.end())
+        return approved->second.count(upper) != 0;
+    if (context.restrictions != nullptr)
+        return context.restrictions->m_accessToComplexInstruments.count(upper) != 0;
+    return false;
 }
 } // namespace DL

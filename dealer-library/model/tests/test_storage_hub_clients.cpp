@@ -452,4 +452,42 @@ TEST(StorageHubClients, SpotListsFollowTheirEditsAndARefusedListMakesNoSection)
     EXPECT_DOUBLE_EQ(again->GetSpotParams().at("C2").at("S2").lotRatio, 2);
     EXPECT_EQ(Saved(*again), Saved(hub));
 }
+
+struct PermissionCase
+{
+    const char* client;
+    const char* category;
+    bool permitted;
+};
+
+TEST(StorageHubClients, TheComplexityPermissionFollowsItsRulesInOrder)
+{
+    const TStorageHub hub{std::string("[General]\nComplexInstrumentsAccessControl=1\nClientCval=1\n"
+                                      "ComplexInstrumentsTypesWithoutRestrictions=open\n"
+                                      "[ClientCval]\nQ1=1\n"
+                                      "[ComplexFIApprovedClients]\nA1=cat1\n<EMPTY>=cat2\n")};
+    const DL::TClientSettingsData context(std::nullopt, 1.0, "", 0);
+    const PermissionCase cases[] = {
+        {"A1", "CAT1", true}, {"A1", "cat2", false}, {"A1", "", true},   {"A1", nullptr, true},    {"Z1", "OPEN", true},
+        {"Q1", "CAT9", true}, {"Z1", "CAT1", false}, {"", "CAT2", true}, {nullptr, "CAT1", false}, {nullptr, "", false},
+    };
+    for (const PermissionCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.client == nullptr ? "(null)" : c.client) + "/" +
+                     (c.category == nullptr ? "(null)" : c.category));
+        EXPECT_EQ(hub.CheckInstrumentComplexityPermission(context, c.client, c.category), c.permitted);
+    }
+    const TStorageHub open{std::string("[ComplexFIApprovedClients]\nA1=cat1\n")};
+    EXPECT_TRUE(open.CheckInstrumentComplexityPermission(context, nullptr, "CAT9"));
+}
+
+TEST(StorageHubClients, TheLightLoadTakesOverTheApprovals)
+{
+    TStorageHub hub{std::string("[ComplexFIApprovedClients]\nOLD=cat1\n")};
+    ASSERT_EQ(hub.InitLite("[ComplexFIApprovedClients]\nNEW=cat2\n"), MDL_OK);
+    EXPECT_EQ(hub.GetComplexFIApprovedClients(), (std::map<std::string, std::set<std::string>>{{"NEW", {"CAT2"}}}));
+    const std::string text = Saved(hub);
+    EXPECT_NE(text.find("[ComplexFIApprovedClients]\r\nNEW=CAT2\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("OLD"), std::string::npos) << text;
+}
 } // namespace
