@@ -255,7 +255,18 @@ int32_t MDL_FinishWorkWithFirm(const char* firm)
         DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
         return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(HUB_CALL_ARGS(__VA_ARGS__));                   \
     }
+// A call whose first argument is judged before the firm is looked up.
+#define HUB_CALL_CHECKED(name, check, ...)                                                                             \
+    int32_t MDL_##name(const char* firm, HUB_CALL_PARAMS(__VA_ARGS__))                                                 \
+    {                                                                                                                  \
+        const int32_t checked = DL::TStorageHub::check(a1);                                                            \
+        if (checked != MDL_OK)                                                                                         \
+            return checked;                                                                                            \
+        DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
+        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(HUB_CALL_ARGS(__VA_ARGS__));                   \
+    }
 #include "HubCalls.def"
+#undef HUB_CALL_CHECKED
 #undef HUB_CALL
 
 namespace DL

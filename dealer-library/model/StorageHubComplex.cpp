@@ -122,6 +122,7 @@ int32_t TStorageHub::InitLite(const char* text)
                 general->second.emplace(value->first, value->second);
         }
         ParseComplexInstruments_Lite(lite);
+        ParseComplexFIApprovedClients_Lite(&lite);
         ReloadRestrictionTemplates(&lite);
         for (std::size_t i = 1; i < std::size(kLightGeneralRows); ++i)
             ReadGeneralRows(kLightGeneralRows[i], kLightGeneralRows[i]);

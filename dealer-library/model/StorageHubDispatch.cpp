@@ -148,6 +148,8 @@ bool TStorageHub::RenderLibrary(std::string& text, std::string* error) const
     text.clear();
     for (const auto& [name, section] : m_parser->GetSections())
     {
+        if (IsChangeFutClientCodesSection(name))
+            continue;
         const auto global = m_tables.globalByName.find(StrUpper(name));
         const EIniSectCodeNum code = global == m_tables.globalByName.end() ? iscNone : global->second;
         if (code != iscNone && m_tables.globalAsRead.count(code) == 0)
@@ -172,6 +174,8 @@ bool TStorageHub::RenderLibrary(std::string& text, std::string* error) const
         SettingToStrGlobalSettings(nullptr, &rendered, code);
         text += rendered;
     }
+    SettingToStrGlobalChangeFutClientCodes(&rendered);
+    text += rendered;
     return NormalizeSettingsText(text, error);
 }
 

@@ -100,16 +100,25 @@ void TStorageHub::ParseChangeFutClientCodes(const std::string& name, const TSect
     }
     if (firm.empty() || firm.size() > kCodeLength)
         return;
+    // Every section that names a firm is written back from the tables,
+    // under the firm's own name; a later section of a firm read nothing.
+    m_futClientCodeSections.insert(name);
     const bool knownClients = !m_changeFutClientCodesByFirm.emplace(firm, TFutClientCodes()).second;
     const bool knownAccounts = !m_changeFutClientCodesByTrdAcc.emplace(firm, TFutTrdAccCodes()).second;
     if (knownClients || knownAccounts)
         return;
     TFutClientCodes& clients = m_changeFutClientCodesByFirm[firm];
     TFutTrdAccCodes& accounts = m_changeFutClientCodesByTrdAcc[firm];
+    auto& asRead = m_futClientCodeLinesAsRead[firm];
     for (const auto& [client, value] : section)
     {
-        if (client == firmKey || client.empty() || value.empty() || client.size() > kCodeLength)
+        if (client == firmKey)
             continue;
+        if (client.empty() || value.empty() || client.size() > kCodeLength)
+        {
+            asRead.emplace_back(client, value);
+            continue;
+        }
         bool taken = false;
         for (const std::string& item : BoardListToVector(value.c_str(), ',', false))
         {
@@ -121,7 +130,14 @@ void TStorageHub::ParseChangeFutClientCodes(const std::string& name, const TSect
                 accounts.emplace(account, GetPairClientCodeWithEDPNumber(firm, client));
         }
         if (taken)
+        {
             clients.emplace(client, value);
+            RefreshFutClientShared(client);
+        }
+        else
+        {
+            asRead.emplace_back(client, value);
+        }
     }
 }
 

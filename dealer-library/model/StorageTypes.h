@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -205,12 +206,24 @@ struct TMaxPositionLimitToSecList
     std::map<std::string, std::pair<int64_t, int64_t>> limitsBySecurity;
 };
 
+// One sub-broker: its sub-clients, how their orders count against the
+// global limit, the client holding that limit, and the sub-broker whose
+// list names this one (its code; empty for none).
 struct TSubBrokerSettings
 {
-    std::set<std::string> clients;
-    bool flags[3] = {false, false, false};
-    // Set by the hub to the sub-broker's entry in its own table.
-    const TSubBrokerData* subBrokerData = nullptr;
+    std::set<std::string> subClients;
+    bool flagNotAffectedOnGlobalLimit = false;
+    bool flagAffectedOnGlobalLimit = false;
+    char globalLimit[13] = {};
+    std::string parent;
+};
+
+// Owns one element handed out in a list.
+template <class T>
+struct TDataWrapper
+{
+    TDataWrapper() : data(std::make_unique<T>()) {}
+    std::unique_ptr<T> data;
 };
 
 struct TSecurityDiscounts

@@ -685,7 +685,8 @@ TEST(StorageHub, TheLightLoadTakesOverItsSettingsAndTheSavedTextAgrees)
     EXPECT_FALSE(hub.LimitsInLots());
 
     const std::string saved = Saved(hub);
-    EXPECT_NE(saved.find("[ComplexInstruments]\r\ncat1_classes_cls1,cls2=sec1\r\n"), std::string::npos) << saved;
+    // The categories are written from the table the light load filled.
+    EXPECT_NE(saved.find("[ComplexInstruments]\r\nCAT1_Classes_CLS1,CLS2=sec1\r\n"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("OLDCAT"), std::string::npos) << saved;
     EXPECT_EQ(saved.find("ComplexInstrumentsAccessControl"), std::string::npos) << saved;
     EXPECT_NE(saved.find("ComplexInstrumentsTypesWithoutRestrictions=b,a\r\n"), std::string::npos) << saved;
@@ -748,7 +749,9 @@ TEST(StorageHub, FuturesClientCodesAreReadPerFirm)
     const auto& accounts = hub.GetChangeFutClientCodesByTrdAcc();
     EXPECT_EQ(clients.size(), 3u);
     EXPECT_EQ(clients.at("F1"), (DL::TStorageHub::TFutClientCodes{{"C1", "A1, A2"}}));
-    EXPECT_EQ(accounts.at("F1").at("A2"), std::make_pair(std::string("C1"), false));
+    // C1 is listed by F3 as well: the firm that listed it first is marked
+    // too.
+    EXPECT_EQ(accounts.at("F1").at("A2"), std::make_pair(std::string("C1"), true));
     EXPECT_EQ(accounts.at("F1").size(), 2u);
     // The second section of a firm adds nothing.
     EXPECT_EQ(clients.at("F2"), (DL::TStorageHub::TFutClientCodes{{"C8", "E1"}}));

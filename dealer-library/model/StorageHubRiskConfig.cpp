@@ -1,0 +1,687 @@
+// The settings editor's accessors of the portfolio-risk configuration
+// sections: the common and per-trade-account parameters, the spread
+// tiers, the trade accounts and additional base assets of a configuration
+// and the use of portfolio margining in the General section. They edit the
+// section text; the configurations the engine asks are read again after
+// every edit. The calls that name a template or a base asset reach them
+// through the rows of HubClientsRiskCalls.def.
+#include "StorageHub.h"
+
+#include "CodeLists.h"
+#include "HubRowHelpers.h"
+#include "StringUtils.h"
+
+#include <cstring>
+
+namespace DL
+{
+namespace
+{
+constexpr std::size_t kCodeLength = 12;
+const std::string kGlobalSection = "PortfolioRiskConfig";
+const std::string kSectionPrefix = "PortfolioRiskConfig_";
+const std::string kSpreadTiers = "SpreadTiers";
+const std::string kAddBaseAssets = "AddBaseAssets";
+const std::string kUsePgo = "UsePGO";
+
+bool Missing(const char* text)
+{
+    return text == nullptr || *text == '\0';
+}
+
+// A code the reader reads back as given inside a comma list.
+bool IsStorable(const char* code, std::size_t size)
+{
+    for (std::size_t i = 0; i < size && code[i] != '\0'; ++i)
+    {
+        const auto byte = static_cast<unsigned char>(code[i]);
+        if (byte < 0x20 || byte == 0x7f || std::strchr(";[]=,", code[i]) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+// A fixed field holds a terminated code the reader reads back.
+template <std::size_t Size>
+bool IsStorableField(const char (&field)[Size])
+{
+    return std::memchr(field, '\0', Size) != nullptr && IsStorable(field, Size);
+}
+
+// The codes a record would write into key names: each terminated and
+// readable, so that the keys read back as the record's.
+bool IsStorableRecord(const MDL_PortfolioRiskConfigSettings& record)
+{
+    if ((record.interSpread.count != 0 && record.interSpread.items == nullptr) ||
+        (record.intraSpread.count != 0 && record.intraSpread.items == nullptr) ||
+        (record.volatilitySlope.count != 0 && record.volatilitySlope.items == nullptr))
+        return false;
+    for (uint64_t i = 0; i < record.interSpread.count; ++i)
+    {
+        const MDL_InterSpread& spread = record.interSpread.items[i];
+        if (!IsStorableField(spread.baseAsset) || !IsStorableField(spread.spreadRatio.firstTier) ||
+            !IsStorableField(spread.spreadRatio.secondTier))
+            return false;
+    }
+    for (uint64_t i = 0; i < record.intraSpread.count; ++i)
+    {
+        const MDL_SpreadRatio& spread = record.intraSpread.items[i];
+        if (!IsStorableField(spread.firstTier) || !IsStorableField(spread.secondTier))
+            return false;
+    }
+    for (uint64_t i = 0; i < record.volatilitySlope.count; ++i)
+        if (record.volatilitySlope.items[i].optionType < 0 || record.volatilitySlope.items[i].optionType > 3)
+            return false;
+    return true;
+}
+
+int32_t CheckAccount(const char* account)
+{
+    if (Missing(account))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(account) > kCodeLength)
+        return MDL_TRADE_ACCOUNT_TOO_LONG;
+    return IsStorable(account, kCodeLength) ? MDL_OK : MDL_INVALID_ARGUMENT;
+}
+} // namespace
+
+int32_t TStorageHub::CheckRiskTemplateName(const char* name)
+{
+    return Missing(name) ? MDL_INVALID_ARGUMENT : MDL_OK;
+}
+
+int32_t TStorageHub::CheckRiskBaseAssetName(const char* name)
+{
+    return Missing(name) || std::strlen(name) > kCodeLength ? MDL_INVALID_ARGUMENT : MDL_OK;
+}
+
+std::string TStorageHub::RiskSectionName(const char* name)
+{
+    return kSectionPrefix + name;
+}
+
+int32_t TStorageHub::FindRiskSection(const std::string& name, bool create, TIniParser::TSectionIt& section)
+{
+    section = m_parser->FindIniSection(name);
+    if (m_parser->IsSectionExist(section))
+        return MDL_OK;
+    if (name != kGlobalSection)
+        return MDL_TEMPLATE_MISSING;
+    if (!create)
+        return MDL_NOT_FOUND;
+    section = m_parser->FindOrCreateIniSection(name);
+    return MDL_OK;
+}
+
+void TStorageHub::RereadPortfolioRiskConfigs()
+{
+    m_childToParentBaseAssets.clear();
+    m_portRiskConfigs.clear();
+    m_portfolioSpreadOrder.clear();
+    ParsePortfolioRiskConfigs();
+}
+
+int32_t TStorageHub::GetCommonSettingsFromPortfolioRiskConfig(const std::string& name,
+                                                              MDL_PortfolioRiskConfigSettings** out)
+{
+    if (out == nullptr || name.empty())
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, false, section);
+    if (found != MDL_OK)
+        return found;
+    m_parser->GetPortfolioRiskConfigSettings(out, &section->second, &m_memory);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetCommonSettingsToPortfolioRiskConfig(const std::string& name,
+                                                            const MDL_PortfolioRiskConfigSettings* record)
+{
+    if (record == nullptr || name.empty() || !IsStorableRecord(*record))
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, true, section);
+    if (found != MDL_OK)
+        return found;
+    m_parser->SetPortfolioRiskConfigSettings(record, section, std::string());
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetIndividualSettingsFromPortfolioRiskConfig(const std::string& name, const char* account,
+                                                                  MDL_PortfolioRiskConfigSettings** out)
+{
+    if (name.empty() || out == nullptr || Missing(account))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(account) > kCodeLength)
+        return MDL_TRADE_ACCOUNT_TOO_LONG;
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, false, section);
+    if (found != MDL_OK)
+        return found;
+    const std::string prefix = StrUpper(account) + "_";
+    TSettingsSection keys;
+    for (const auto& [key, value] : section->second)
+        if (key.size() > prefix.size() && StrUpper(key.substr(0, prefix.size())) == prefix)
+            keys.emplace(key.substr(prefix.size()), value);
+    if (keys.empty())
+        return MDL_NOT_FOUND;
+    m_parser->GetPortfolioRiskConfigSettings(out, &keys, &m_memory);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetIndividualSettingsToPortfolioRiskConfig(const std::string& name, const char* account,
+                                                                const MDL_PortfolioRiskConfigSettings* record)
+{
+    if (record == nullptr || name.empty())
+        return MDL_INVALID_ARGUMENT;
+    const int32_t checked = CheckAccount(account);
+    if (checked != MDL_OK)
+        return checked;
+    if (!IsStorableRecord(*record))
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, true, section);
+    if (found != MDL_OK)
+        return found;
+    m_parser->SetPortfolioRiskConfigSettings(record, section, account);
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetSpreadTiersFromPortfolioRiskConfig(const std::string& name, MDL_Array<MDL_SpreadTier>** out)
+{
+    if (name.empty() || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, false, section);
+    if (found != MDL_OK)
+        return found;
+    const std::string* value = TIniParser::FindParam(&section->second, kSpreadTiers);
+    const std::vector<std::string> items =
+        value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', false);
+    if (items.size() % 2 != 0)
+        return MDL_NOT_COMPLETED;
+    if (items.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_SpreadTier>* list = m_memory.ConstructArrayOfSpreadTiers(items.size() / 2);
+    for (std::size_t i = 0; i < items.size(); i += 2)
+    {
+        MDL_SpreadTier& tier = list->items[i / 2];
+        strncpy_0(tier.tierName, items[i], sizeof tier.tierName);
+        tier.tierTerm = static_cast<int32_t>(std::strtol(items[i + 1].c_str(), nullptr, 10));
+    }
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetSpreadTiersToPortfolioRiskConfig(const std::string& name,
+                                                         const MDL_Array<MDL_SpreadTier>* tiers)
+{
+    if (name.empty() || tiers == nullptr || (tiers->count != 0 && tiers->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    std::string text;
+    for (uint64_t i = 0; i < tiers->count; ++i)
+    {
+        const MDL_SpreadTier& tier = tiers->items[i];
+        if (tier.tierName[0] == '\0' || tier.tierTerm < 0 || !IsStorableField(tier.tierName))
+            return MDL_INVALID_ARGUMENT;
+        text += std::string(tier.tierName) + "," + std::to_string(tier.tierTerm) + ",";
+    }
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, true, section);
+    if (found != MDL_OK)
+        return found;
+    if (text.empty())
+    {
+        section->second.erase(kSpreadTiers);
+    }
+    else
+    {
+        text.pop_back();
+        m_parser->SetIniParam(section, kSpreadTiers, text);
+    }
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetTrdAccListFromPortfolioRiskConfig(const std::string& name, MDL_Array<char*>** out)
+{
+    if (name.empty() || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, false, section);
+    if (found != MDL_OK)
+        return found;
+    std::set<std::string> accounts;
+    for (const auto& [key, value] : section->second)
+    {
+        const std::size_t at = key.find('_');
+        if (at != std::string::npos)
+            accounts.insert(key.substr(0, at));
+    }
+    accounts.erase("Spread");
+    accounts.erase("VolatilitySlope");
+    if (accounts.empty())
+        return m_memory.ConstructArrayStringsWithZeroElems(out);
+    std::vector<uint64_t> sizes;
+    for (const std::string& account : accounts)
+        sizes.push_back(account.size() + 1);
+    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
+    if (made != MDL_OK)
+        return made;
+    uint64_t i = 0;
+    for (const std::string& account : accounts)
+        std::memcpy((*out)->items[i++], account.c_str(), account.size() + 1);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetAdditionalBaseAssetsListFromPortfolioRiskConfig(const std::string& name, MDL_Array<char*>** out)
+{
+    if (name.empty() || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, false, section);
+    if (found != MDL_OK)
+        return found;
+    const std::string* value = TIniParser::FindParam(&section->second, kAddBaseAssets);
+    const std::vector<std::string> items =
+        value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', true);
+    if (items.empty())
+        return MDL_NOT_FOUND;
+    const int32_t made = m_memory.ConstructArrayStrings(out, items.size(), kCodeLength + 1);
+    if (made != MDL_OK)
+        return made;
+    for (std::size_t i = 0; i < items.size(); ++i)
+        strncpy_0((*out)->items[i], items[i], kCodeLength + 1);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetAdditionalBaseAssetsListToPortfolioRiskConfig(const std::string& name,
+                                                                      const MDL_Array<char*>* assets)
+{
+    if (name.empty() || assets == nullptr || (assets->count != 0 && assets->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    std::vector<std::string> codes;
+    for (uint64_t i = 0; i < assets->count; ++i)
+    {
+        const char* code = assets->items[i];
+        if (Missing(code) || std::strlen(code) > kCodeLength || !IsStorable(code, kCodeLength))
+            return MDL_INVALID_ARGUMENT;
+        codes.emplace_back(code);
+    }
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, true, section);
+    if (found != MDL_OK)
+        return found;
+    TIniParser::ChangeIniParamValueListByKey(&section->second, kAddBaseAssets, ListToString(codes, ","), true, false);
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetUsePGOFromGlobal(int* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* general = FindSection("General");
+    if (general == nullptr)
+        return MDL_NOT_FOUND;
+    const std::string* value = TIniParser::FindParam(general, kUsePgo);
+    *out = value == nullptr ? 0 : static_cast<int>(std::strtol(value->c_str(), nullptr, 10));
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetUsePGOToGlobal(int value)
+{
+    if (value != 0 && value != 1)
+        return MDL_INVALID_ARGUMENT;
+    const TIniParser::TSectionIt general = GeneralSection();
+    if (value == 1)
+        m_parser->SetIniParam(general, kUsePgo, "1");
+    else
+        general->second.erase(kUsePgo);
+    return MDL_OK;
+}
+
+namespace
+{
+const std::string kClients = "Clients";
+const std::string kMainAsset = "MainAsset";
+const std::string kBoardTag = "BoardTag";
+constexpr std::size_t kTagLength = 4;
+
+std::vector<std::string> ItemsOf(const TSettingsSection& section, const std::string& key)
+{
+    const std::string* value = TIniParser::FindParam(&section, key);
+    return value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', false);
+}
+
+bool Lists(const std::vector<std::string>& items, const std::string& code)
+{
+    return std::find(items.begin(), items.end(), code) != items.end();
+}
+} // namespace
+
+// The client lists of the portfolio-risk and base-assets templates.
+int32_t TStorageHub::GetTemplateClients(const std::string& prefix, const char* name, MDL_Array<char*>** out)
+{
+    if (out == nullptr || Missing(name))
+        return MDL_INVALID_ARGUMENT;
+    const TSection* section = FindSection((prefix + name).c_str());
+    if (section == nullptr)
+        return MDL_TEMPLATE_MISSING;
+    const std::vector<std::string> clients = ItemsOf(*section, kClients);
+    if (clients.empty())
+        return MDL_NOT_FOUND;
+    const int32_t made = m_memory.ConstructArrayStrings(out, clients.size(), kCodeLength + 1);
+    if (made != MDL_OK)
+        return made;
+    for (std::size_t i = 0; i < clients.size(); ++i)
+        strncpy_0((*out)->items[i], clients[i].size() > kCodeLength ? std::string() : clients[i], kCodeLength + 1);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetTemplateClients(const std::string& prefix, const char* name, const MDL_Array<char*>* clients)
+{
+    if (Missing(name) || clients == nullptr || (clients->count != 0 && clients->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    std::vector<std::string> codes;
+    for (uint64_t i = 0; i < clients->count; ++i)
+    {
+        const char* code = clients->items[i];
+        if (Missing(code) || !IsStorable(code, std::strlen(code)))
+            return MDL_INVALID_ARGUMENT;
+        if (std::strlen(code) > kCodeLength)
+            return MDL_CLIENT_CODE_TOO_LONG;
+        codes.emplace_back(code);
+    }
+    TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
+    if (!m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    if (codes.empty())
+        section->second.erase(kClients);
+    else
+        TIniParser::ChangeIniParamValueListByKey(&section->second, kClients, ListToString(codes, ","), true, false);
+    RereadClientTemplates();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddTemplateClient(const std::string& prefix, const char* name, const char* client)
+{
+    if (Missing(name) || Missing(client))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(client) > kCodeLength)
+        return MDL_CLIENT_CODE_TOO_LONG;
+    if (!IsStorable(client, kCodeLength))
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
+    if (!m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    TIniParser::ChangeIniParamValueListByKey(&section->second, kClients, client, false, false);
+    RereadClientTemplates();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveTemplateClient(const std::string& prefix, const char* name, const char* client)
+{
+    if (Missing(name) || Missing(client))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(client) > kCodeLength)
+        return MDL_CLIENT_CODE_TOO_LONG;
+    TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
+    if (!m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    const std::string* value = TIniParser::FindParam(&section->second, kClients);
+    if (value == nullptr)
+        return MDL_NOT_FOUND;
+    // Decided by the list itself, not by whether the stored text would
+    // change: an unsorted list of other clients is no removal.
+    if (!Lists(ItemsOf(section->second, kClients), client))
+        return MDL_NOT_FOUND;
+    m_parser->SetIniParam(section, kClients, RemoveFromStringList(*value, client));
+    RereadClientTemplates();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::MoveTemplateClient(const std::string& prefix, bool emptyFirst, const char* from, const char* to,
+                                        const char* client)
+{
+    if (from == nullptr || to == nullptr || client == nullptr ||
+        (emptyFirst && (*from == '\0' || *to == '\0' || *client == '\0')))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(client) > kCodeLength)
+        return MDL_CLIENT_CODE_TOO_LONG;
+    if (*from == '\0' || *to == '\0' || *client == '\0' || !IsStorable(client, kCodeLength))
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt source = m_parser->FindIniSection((prefix + from));
+    if (!m_parser->IsSectionExist(source))
+        return MDL_TEMPLATE_MISSING;
+    TIniParser::TSectionIt target = m_parser->FindIniSection((prefix + to));
+    if (!m_parser->IsSectionExist(target))
+        return MDL_TEMPLATE_MISSING;
+    const std::string* value = TIniParser::FindParam(&source->second, kClients);
+    if (value == nullptr || !Lists(ItemsOf(source->second, kClients), client))
+        return MDL_NOT_FOUND;
+    m_parser->SetIniParam(source, kClients, RemoveFromStringList(*value, client));
+    TIniParser::ChangeIniParamValueListByKey(&target->second, kClients, client, false, false);
+    RereadClientTemplates();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetClientsListFromPortfolioRiskConfigTemplate(const char* name, MDL_Array<char*>** out)
+{
+    return GetTemplateClients(kSectionPrefix, name, out);
+}
+
+int32_t TStorageHub::SetClientsListOfPortfolioRiskConfigTemplate(const char* name, const MDL_Array<char*>* clients)
+{
+    return SetTemplateClients(kSectionPrefix, name, clients);
+}
+
+int32_t TStorageHub::AddClientToPortfolioRiskConfigTemplate(const char* name, const char* client)
+{
+    return AddTemplateClient(kSectionPrefix, name, client);
+}
+
+int32_t TStorageHub::RemoveClientFromPortfolioRiskConfigTemplate(const char* name, const char* client)
+{
+    return RemoveTemplateClient(kSectionPrefix, name, client);
+}
+
+int32_t TStorageHub::MoveClientBetweenPortfolioRiskConfigTemplates(const char* from, const char* to, const char* client)
+{
+    return MoveTemplateClient(kSectionPrefix, false, from, to, client);
+}
+
+void TStorageHub::RereadClientTemplates()
+{
+    RereadPortfolioRiskConfigs();
+    m_spotParams.clear();
+    FillBaseAssets();
+}
+
+int32_t TStorageHub::RemovePortfolioRiskConfigTemplate(const char* name)
+{
+    if (Missing(name))
+        return MDL_INVALID_ARGUMENT;
+    const TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(name));
+    if (!m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    m_parser->RemoveIniSection(section);
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetBoardTagFromPortfolioRiskConfigTemplate(const char* name, char** out)
+{
+    if (Missing(name) || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* section = FindSection(RiskSectionName(name).c_str());
+    if (section == nullptr)
+        return MDL_TEMPLATE_MISSING;
+    const std::string* tag = TIniParser::FindParam(section, kBoardTag);
+    if (tag == nullptr || tag->empty())
+        return MDL_NOT_FOUND;
+    char* copy = m_memory.ConstructString(tag->size() + 1);
+    std::memcpy(copy, tag->c_str(), tag->size() + 1);
+    *out = copy;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetBoardTagToPortfolioRiskConfigTemplate(const char* name, const char* tag)
+{
+    if (Missing(name) || tag == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(tag) > kTagLength)
+        return MDL_TAG_TOO_LONG;
+    if (!IsStorable(tag, kTagLength))
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(name));
+    if (!m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    if (*tag == '\0')
+        section->second.erase(kBoardTag);
+    else
+        m_parser->SetIniParam(section, kBoardTag, std::string(tag));
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetMainAssetToPortfolioRiskConfigTemplate(const char* name, const char* asset)
+{
+    if (Missing(name) || Missing(asset))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(asset) > kCodeLength)
+        return MDL_SECURITY_CODE_TOO_LONG;
+    if (!IsStorable(asset, kCodeLength))
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(name));
+    if (!m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    const std::string* current = TIniParser::FindParam(&section->second, kMainAsset);
+    if (current == nullptr)
+        return MDL_TEMPLATE_MISSING;
+    if (*current == asset)
+        return MDL_ALREADY_EXISTS;
+    m_parser->SetIniParam(section, kMainAsset, std::string(asset));
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddPortfolioRiskConfigOnBaseAssetSection(const char* asset)
+{
+    if (Missing(asset))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(asset) > kCodeLength)
+        return MDL_SECURITY_CODE_TOO_LONG;
+    if (!IsStorable(asset, kCodeLength))
+        return MDL_INVALID_ARGUMENT;
+    if (m_parser->IsSectionExist(m_parser->FindIniSection(RiskSectionName(asset))))
+        return MDL_ALREADY_EXISTS;
+    m_parser->FindOrCreateIniSection(RiskSectionName(asset));
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemovePortfolioRiskConfigOnBaseAssetSection(const char* asset)
+{
+    if (Missing(asset))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(asset) > kCodeLength)
+        return MDL_SECURITY_CODE_TOO_LONG;
+    const TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(asset));
+    if (!m_parser->IsSectionExist(section))
+        return MDL_TEMPLATE_MISSING;
+    m_parser->RemoveIniSection(section);
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection(MDL_Array<char*>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const std::string prefix = StrUpper(kSectionPrefix);
+    std::vector<std::string> assets;
+    for (const auto& [name, section] : m_parser->GetSections())
+    {
+        if (name.size() <= prefix.size() || StrUpper(name.substr(0, prefix.size())) != prefix)
+            continue;
+        if (TIniParser::FindParam(&section, kClients) != nullptr ||
+            TIniParser::FindParam(&section, kMainAsset) != nullptr)
+            continue;
+        const std::string asset = name.substr(prefix.size());
+        if (asset.size() <= kCodeLength)
+            assets.push_back(asset);
+    }
+    if (assets.empty())
+        return m_memory.ConstructArrayStringsWithZeroElems(out);
+    std::vector<uint64_t> sizes;
+    for (const std::string& asset : assets)
+        sizes.push_back(asset.size() + 1);
+    const int32_t made = m_memory.ConstructArrayStrings(out, sizes);
+    if (made != MDL_OK)
+        return made;
+    for (std::size_t i = 0; i < assets.size(); ++i)
+        std::memcpy((*out)->items[i], assets[i].c_str(), assets[i].size() + 1);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetMainSettingsToPortfolioRiskConfigGlobal(
+    const MDL_MainSettingsOfPortfolioRiskConfigGlobal* settings)
+{
+    if (settings == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    // Both texts are checked before anything is written.
+    if (std::memchr(settings->boardTag, '\0', sizeof settings->boardTag) == nullptr ||
+        std::strlen(settings->boardTag) > kTagLength)
+        return MDL_TAG_TOO_LONG;
+    if (std::memchr(settings->currency, '\0', sizeof settings->currency) == nullptr)
+        return MDL_CURRENCY_CODE_TOO_LONG;
+    if (!IsStorableField(settings->boardTag) || !IsStorableField(settings->currency))
+        return MDL_INVALID_ARGUMENT;
+    const TIniParser::TSectionIt section = m_parser->FindOrCreateIniSection(kGlobalSection);
+    TSettingsSection& keys = section->second;
+    if (settings->boardTag[0] != '\0')
+        m_parser->SetIniParam(section, kBoardTag, std::string(settings->boardTag));
+    if (settings->currency[0] != '\0')
+        m_parser->SetIniParam(section, "Currency", std::string(settings->currency));
+    const auto number = [&](const char* key, bool present, int32_t value)
+    {
+        if (present)
+            m_parser->SetIniParam(section, key, std::to_string(value));
+        else
+            keys.erase(key);
+    };
+    number("LimitKind", settings->isLimitKind, settings->limitKind);
+    number("OptionLiquidationValueByTheoreticalPrice", settings->optionLiquidationValueByTheoreticalPrice != 0,
+           settings->optionLiquidationValueByTheoreticalPrice);
+    number("PortfolioValueMode", settings->isPortfolioValueMode, settings->portfolioValueMode);
+    number("UseFullPortfolioValue", settings->useFullPortfolioValue != 0, settings->useFullPortfolioValue);
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+// The calls that choose their section.
+#define HUB_RISK_CALL_Global(name, member, ...)                                                                        \
+    int32_t TStorageHub::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                            \
+    {                                                                                                                  \
+        return member(kGlobalSection, HUB_CALL_ARGS(__VA_ARGS__));                                                     \
+    }
+#define HUB_RISK_CALL_Template(name, member, ...)                                                                      \
+    int32_t TStorageHub::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                            \
+    {                                                                                                                  \
+        return ForwardRiskCall(&TStorageHub::member, &CheckRiskTemplateName, HUB_CALL_ARGS(__VA_ARGS__));              \
+    }
+#define HUB_RISK_CALL_OnBaseAsset(name, member, ...)                                                                   \
+    int32_t TStorageHub::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                            \
+    {                                                                                                                  \
+        return ForwardRiskCall(&TStorageHub::member, &CheckRiskBaseAssetName, HUB_CALL_ARGS(__VA_ARGS__));             \
+    }
+#define HUB_RISK_CALL(target, name, member, ...) HUB_RISK_CALL_##target(name, member, __VA_ARGS__)
+#include "HubClientsRiskCalls.def"
+#undef HUB_RISK_CALL
+#undef HUB_RISK_CALL_OnBaseAsset
+#undef HUB_RISK_CALL_Template
+#undef HUB_RISK_CALL_Global
+} // namespace DL

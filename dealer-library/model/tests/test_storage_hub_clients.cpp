@@ -1,0 +1,493 @@
+// The storage hub's client-code settings over real library texts: the
+// replacement of client codes and trade accounts, the futures client codes
+// of base firms as the engine asks them, and the sub-broker tree with its
+// chain walk, each also after the edited library is saved and read again.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "StorageHub.h"
+
+namespace
+{
+using DL::TStorageHub;
+
+std::string Saved(const TStorageHub& hub)
+{
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    return text;
+}
+
+// The hub read again from what the hub saves.
+std::unique_ptr<TStorageHub> Reloaded(const TStorageHub& hub)
+{
+    return std::make_unique<TStorageHub>(Saved(hub));
+}
+
+struct ReplacementCase
+{
+    const char* library;
+    bool additional;
+    const char* client;
+    const char* account;
+    std::size_t maxLength;
+    bool applies;
+    const char* outClient;
+    const char* outAccount;
+};
+
+TEST(StorageHubClients, ClientCodesAreReplacedStrictlyOrByTheLongestPrefix)
+{
+    const char* strict = "[General]\nChangeClientCodesStrict=1\n[ChangeClientCodes]\nA1,T1=B1,T2\nA2=B2\n";
+    const char* prefix = "[ChangeClientCodes]\nAB=X\nABC=Y\nQ,T1=R,T7\nQ=S\n";
+    // "untouched" marks outputs the call must leave as they were.
+    const ReplacementCase cases[] = {
+        {strict, false, "A1", "T1", 12, true, "B1", "T2"},
+        {strict, false, "A1", "T9", 12, false, "untouched", "untouched"},
+        {strict, false, "A2", "T5", 12, true, "B2", "T5"},
+        {strict, false, "A2X", "T5", 12, false, "untouched", "untouched"},
+        {strict, true, "B1", "T2", 12, true, "A1", "T1"},
+        {prefix, false, "ABCD", "T1", 12, true, "YD", "T1"},
+        {prefix, false, "ABZ", "", 12, true, "XZ", ""},
+        {prefix, false, "ABCD", "T1", 1, false, "ABCD", "T1"},
+        {prefix, false, "Q5", "T1", 12, true, "R5", "T7"},
+        {prefix, false, "Q5", "T2", 12, true, "S5", "T2"},
+        {prefix, false, "Z1", "T1", 12, false, "untouched", "untouched"},
+        {prefix, true, "R5", "T7", 12, true, "Q5", "T1"},
+        {prefix, true, "YD", "T3", 12, true, "ABCD", "T3"},
+    };
+    for (const ReplacementCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.client) + "," + c.account + (c.additional ? " reverse" : ""));
+        const TStorageHub hub{std::string(c.library)};
+        std::string outClient = "untouched";
+        std::string outAccount = "untouched";
+        const bool applies =
+            c.additional
+                ? hub.GetAdditionalClientCodeAndTradeAccount(c.client, c.account, outClient, c.maxLength, outAccount)
+                : hub.GetMainClientCodeAndTradeAccount(c.client, c.account, outClient, c.maxLength, outAccount);
+        EXPECT_EQ(applies, c.applies);
+        EXPECT_EQ(outClient, c.outClient);
+        EXPECT_EQ(outAccount, c.outAccount);
+    }
+}
+
+TEST(StorageHubClients, TheStrictSwitchTakesEffectAtOnceAndIsSaved)
+{
+    TStorageHub hub{std::string("[ChangeClientCodes]\nAB=X\n")};
+    std::string client;
+    std::string account;
+    EXPECT_TRUE(hub.GetMainClientCodeAndTradeAccount("AB1", "", client, 12, account));
+    ASSERT_EQ(hub.SetChangeClientCodesStrictToGlobal(true), MDL_OK);
+    EXPECT_FALSE(hub.GetMainClientCodeAndTradeAccount("AB1", "", client, 12, account));
+    const auto again = Reloaded(hub);
+    bool strict = false;
+    EXPECT_EQ(again->GetChangeClientCodesStrictFromGlobal(&strict), MDL_OK);
+    EXPECT_TRUE(strict);
+    EXPECT_EQ(again->GetChangeClientCodesStrictFromGlobal(nullptr), MDL_INVALID_ARGUMENT);
+}
+
+TEST(StorageHubClients, ReplacementLinesTheTablesCannotHoldAreKeptAsRead)
+{
+    const TStorageHub hub{std::string("[ChangeClientCodes]\nC1,A1=C2,A2\nC1=C2,A2\nC5,A1,X=C6,A2,Y\n"
+                                      "C12345678901234=Z1\nC7=C8\nC9,A1=,A2\n")};
+    using Pair = TStorageHub::TClientAccount;
+    const std::map<Pair, Pair> expected{{{"C1", "A1"}, {"C2", "A2"}}, {{"C7", ""}, {"C8", ""}}};
+    EXPECT_EQ(hub.GetReplacingCustomerCodes(), expected);
+    // The over-long code is neither cut into another client's code nor
+    // lost; the malformed lines are dropped.
+    std::string client;
+    std::string account;
+    EXPECT_FALSE(hub.GetMainClientCodeAndTradeAccount("C123456789012", "", client, 12, account));
+    const std::string text = Saved(hub);
+    EXPECT_NE(text.find("\r\nC12345678901234=Z1\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nC9,A1=,A2\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("C1=C2,A2"), std::string::npos) << text;
+    EXPECT_EQ(text.find("C5,A1,X"), std::string::npos) << text;
+    EXPECT_EQ(Saved(*Reloaded(hub)), text);
+}
+
+const char* const kFutCodes = "[ChangeFutClientCodes_F1]\nK1=A1, A2\nK2=B1\nK3=A1\n"
+                              "[ChangeFutClientCodes_F2]\nK1=D1\n";
+
+TEST(StorageHubClients, FuturesClientCodesAnswerTheEngineByFirmOrder)
+{
+    const TStorageHub hub{std::string(kFutCodes)};
+    EXPECT_TRUE(hub.IsFirmExistsInChangeFutClientCodes("F1"));
+    EXPECT_FALSE(hub.IsFirmExistsInChangeFutClientCodes(""));
+    EXPECT_FALSE(hub.IsFirmExistsInChangeFutClientCodes(nullptr));
+    EXPECT_STREQ(hub.GetFutTrdAccFromClientCode("F2", "K1"), "D1");
+    EXPECT_STREQ(hub.GetFutTrdAccFromClientCode("K1"), "A1, A2");
+    EXPECT_EQ(hub.GetFutTrdAccFromClientCode("F3", "K1"), nullptr);
+    EXPECT_EQ(hub.GetFutTrdAccFromClientCode(nullptr), nullptr);
+    char account[13] = "x";
+    char firm[13] = "x";
+    ASSERT_TRUE(hub.GetFutTrdAccAndBaseFirmByClientCode("K1", account, firm));
+    EXPECT_STREQ(account, "A1, A2");
+    EXPECT_STREQ(firm, "F1");
+    unsigned long total = 99;
+    const std::vector<const char*> lists = hub.GetAllFutTrdAccsFromClientCode("K1", &total);
+    ASSERT_EQ(lists.size(), 2u);
+    EXPECT_STREQ(lists[1], "D1");
+    EXPECT_EQ(total, 8u);
+    EXPECT_TRUE(hub.GetAllFutTrdAccsFromClientCode("", &total).empty());
+    EXPECT_EQ(total, 8u);
+    // An account already taken keeps its first client.
+    EXPECT_STREQ(hub.GetClientCodeFromFutTrdAcc("F1", "A1"), "K1");
+    EXPECT_STREQ(hub.GetClientCodeFromFutTrdAcc("D1"), "K1");
+    EXPECT_EQ(hub.GetClientCodeFromFutTrdAcc("Z9"), nullptr);
+    char client[13] = "x";
+    ASSERT_TRUE(hub.GetClientCodeAndBaseFirmByFutTrdAcc("D1", client, firm));
+    EXPECT_STREQ(client, "K1");
+    EXPECT_STREQ(firm, "F2");
+    EXPECT_FALSE(hub.GetClientCodeAndBaseFirmByFutTrdAcc("Z9", client, firm));
+    // K1 is listed by both firms: both firms' accounts carry the mark.
+    EXPECT_EQ(hub.GetFutClientCodePairNumber("A2"), 1);
+    EXPECT_EQ(hub.GetFutClientCodePairNumber("D1"), 1);
+    EXPECT_EQ(hub.GetFutClientCodePairNumber("B1"), 0);
+    EXPECT_EQ(hub.GetFutClientCodePairNumber(nullptr), 0);
+    std::vector<std::string> firms;
+    hub.ForEachChangeFutClientCodesFirms(
+        "A1", [&firms](const char* code) { return firms.emplace_back(code), true; }, [] {});
+    EXPECT_EQ(firms, (std::vector<std::string>{"F1", "F2"}));
+    int actions = 0;
+    hub.ForEachChangeFutClientCodesFirms(
+        "A1", [](const char* code) { return std::strcmp(code, "F2") != 0; }, [&actions] { ++actions; });
+    EXPECT_EQ(actions, 1);
+}
+
+TEST(StorageHubClients, FuturesClientCodeEditsReachTheEngineAndTheSavedLibrary)
+{
+    TStorageHub hub{std::string(kFutCodes)};
+    // A client a second firm now lists is marked in both firms.
+    EXPECT_EQ(hub.GetFutClientCodePairNumber("B1"), 0);
+    MDL_StringToString added{const_cast<char*>("K2"), const_cast<char*>("E1 , E2")};
+    ASSERT_EQ(hub.AddCorrespToGlobalChangeFutClientCodes("F2", &added), MDL_OK);
+    EXPECT_EQ(hub.GetFutClientCodePairNumber("B1"), 1);
+    EXPECT_EQ(hub.GetFutClientCodePairNumber("E2"), 1);
+    EXPECT_STREQ(hub.GetFutTrdAccFromClientCode("F2", "K2"), "E1,E2");
+    // Removing K3 leaves A1, which K1 holds, to K1.
+    ASSERT_EQ(hub.RemoveCorrespFromGlobalChangeFutClientCodesByClientCode("F1", "K3"), MDL_OK);
+    EXPECT_STREQ(hub.GetClientCodeFromFutTrdAcc("F1", "A1"), "K1");
+    // Removing an account written with blanks around it.
+    ASSERT_EQ(hub.RemoveCorrespFromGlobalChangeFutClientCodesByTrdAcc("F1", "A2"), MDL_OK);
+    EXPECT_STREQ(hub.GetFutTrdAccFromClientCode("F1", "K1"), "A1");
+    EXPECT_EQ(hub.RemoveCorrespFromGlobalChangeFutClientCodesByTrdAcc("F1", "A2"), MDL_NOT_FOUND);
+    ASSERT_EQ(hub.RemoveCorrespFromGlobalChangeFutClientCodesByClientCode("F1", "K1"), MDL_OK);
+    EXPECT_EQ(hub.GetClientCodeFromFutTrdAcc("F1", "A1"), nullptr);
+    EXPECT_EQ(hub.RemoveAllCorrespsFromGlobalChangeFutClientCodes("F2"), MDL_OK);
+    EXPECT_EQ(hub.RemoveAllCorrespsFromGlobalChangeFutClientCodes("F2"), MDL_NOT_FOUND);
+
+    const auto again = Reloaded(hub);
+    EXPECT_EQ(again->GetChangeFutClientCodesByFirm(), hub.GetChangeFutClientCodesByFirm());
+    EXPECT_EQ(again->GetChangeFutClientCodesByTrdAcc(), hub.GetChangeFutClientCodesByTrdAcc());
+    EXPECT_STREQ(again->GetFutTrdAccFromClientCode("K2"), "B1");
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+TEST(StorageHubClients, AFirmOfThePlainSectionIsSavedUnderItsOwnName)
+{
+    const TStorageHub hub{std::string("[ChangeFutClientCodes]\nFIRM=F3\nK1=E1\nK2=\n"
+                                      "[ChangeFutClientCodes_F3]\nK9=Z9\n")};
+    const std::string text = Saved(hub);
+    EXPECT_NE(text.find("[ChangeFutClientCodes_F3]\r\nK1=E1\r\nK2=\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("FIRM="), std::string::npos) << text;
+    EXPECT_EQ(text.find("K9"), std::string::npos) << text;
+    EXPECT_EQ(Saved(*Reloaded(hub)), text);
+}
+
+const char* const kSubBrokers = "[General]\nSubBrokerGenerateClient=1\n"
+                                "[SubBrokers]\nSB1=C1,C2,SB2\nSB2=C3,SB1\nSB=X\n"
+                                "[SubBrokerGlobals]\nSB1=G1\nSB2=G2\n"
+                                "[SubBrokerNoGlobals]\nSB1=\n"
+                                "[SubBrokerYesGlobals]\nSB2=\n";
+
+struct DerivationCase
+{
+    const char* general;
+    const char* client;
+    const char* subBroker;
+};
+
+TEST(StorageHubClients, TheSubBrokerOfAClientIsDerivedFromItsDelimiters)
+{
+    const DerivationCase cases[] = {
+        {"SubBrokerGenerateClient=1\n", "SB_01", "SB"},
+        {"SubBrokerGenerateClient=1\n", "SB/01", nullptr},
+        {"SubBrokerGenerateClient=1\nExtendedSubClient=1\n", "SB/01", "SB"},
+        {"SubBrokerGenerateClient=1\nAddSubClientDelimiter=/\n", "SB/01", "SB"},
+        {"SubBrokerGenerateClient=1\n", "_01", nullptr},
+        // The last delimiter decides, even when it names no sub-broker.
+        {"SubBrokerGenerateClient=1\n", "SB_01_2", nullptr},
+        {"", "SB_01", nullptr},
+        {"SubBrokerGenerateClient=1\n", "C1", "SB1"},
+    };
+    for (const DerivationCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.general) + c.client);
+        const TStorageHub hub{std::string("[General]\n") + c.general +
+                              "[SubBrokers]\nSB=X\nSB1=C1\n[SubBrokerGlobals]\nSB1=G\n"};
+        const char* found = hub.GetSubBroker(c.client);
+        if (c.subBroker == nullptr)
+            EXPECT_EQ(found, nullptr);
+        else
+            EXPECT_STREQ(found, c.subBroker);
+    }
+}
+
+struct ChainElement
+{
+    std::string code;
+    std::string globalLimit;
+    int32_t first;
+    int32_t mainClient;
+};
+
+std::vector<ChainElement> Chain(TStorageHub& hub, const std::string& client, int32_t expectedCode = MDL_OK)
+{
+    std::vector<DL::TDataWrapper<DL::TSubBrokerData>> chain;
+    EXPECT_EQ(hub.GetSubBrokersList(client, chain), expectedCode);
+    std::vector<ChainElement> elements;
+    for (const auto& element : chain)
+        elements.push_back(
+            {element.data->subBroker, element.data->globalLimit, element.data->flag1, element.data->flag2});
+    return elements;
+}
+
+void ExpectChain(const std::vector<ChainElement>& chain, const std::vector<ChainElement>& expected)
+{
+    ASSERT_EQ(chain.size(), expected.size());
+    for (std::size_t i = 0; i < chain.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(chain[i].code, expected[i].code);
+        EXPECT_EQ(chain[i].globalLimit, expected[i].globalLimit);
+        EXPECT_EQ(chain[i].first, expected[i].first);
+        EXPECT_EQ(chain[i].mainClient, expected[i].mainClient);
+    }
+}
+
+TEST(StorageHubClients, TheChainOfAClientRunsUpTheSubBrokerTree)
+{
+    TStorageHub hub{std::string(kSubBrokers)};
+    // SB2 drops SB1, which lists it: no loop is read.
+    EXPECT_EQ(hub.GetSubBrokers().at("SB2").subClients, (std::set<std::string>{"C3"}));
+    EXPECT_EQ(hub.GetSubBrokers().at("SB2").parent, "SB1");
+    // C1's sub-broker SB1 does not count C1 as its main client; SB1 has no
+    // sub-broker above it and does not count against the global limit.
+    ExpectChain(Chain(hub, "C1"), {{"C1", "G1", 1, 0}, {"SB1", "", 0, 0}});
+    ExpectChain(Chain(hub, "C3"), {{"C3", "G2", 1, 1}, {"SB2", "G1", 0, 0}, {"SB1", "", 0, 0}});
+    ExpectChain(Chain(hub, "Z1"), {{"Z1", "", 1, 1}});
+    ExpectChain(Chain(hub, ""), {{"", "", 1, 1}});
+    ExpectChain(Chain(hub, "C12345678901234"), {{"C12345678901", "", 1, 1}});
+    // A derived client is entered with its sub-broker by the walk.
+    ExpectChain(Chain(hub, "SB2_7"), {{"SB2_7", "G2", 1, 1}, {"SB2", "G1", 0, 0}, {"SB1", "", 0, 0}});
+    EXPECT_EQ(hub.AddSubClientToGlobal("SB", "SB2_7"), MDL_ALREADY_EXISTS);
+}
+
+TEST(StorageHubClients, RemovingASubBrokerClearsEveryReferenceToIt)
+{
+    TStorageHub hub{std::string(kSubBrokers)};
+    Chain(hub, "SB1_5");
+    ASSERT_EQ(hub.RemoveSubBrokerFromGlobal("SB1"), MDL_OK);
+    ExpectChain(Chain(hub, "C3"), {{"C3", "G2", 1, 1}, {"SB2", "", 0, 1}});
+    // A sub-broker of that code made anew starts without the old links.
+    ASSERT_EQ(hub.SetSubBrokerSettingsToGlobal("SB1", 0, 0, ""), MDL_OK);
+    EXPECT_EQ(hub.GetSubBroker("C1"), nullptr);
+    EXPECT_STREQ(hub.GetSubBroker("SB1_5"), "SB1");
+    EXPECT_TRUE(hub.GetSubBrokers().at("SB1").subClients.empty());
+    EXPECT_EQ(hub.GetSubBrokers().at("SB2").parent, "");
+    EXPECT_EQ(hub.AddSubClientToGlobal("SB1", "C1"), MDL_OK);
+}
+
+TEST(StorageHubClients, SubClientListsSetParentsAndRefuseLoops)
+{
+    TStorageHub hub{std::string(kSubBrokers)};
+    const auto list = [](std::vector<const char*>& codes)
+    {
+        MDL_Array<char*> array{};
+        array.count = codes.size();
+        array.items = const_cast<char**>(codes.data());
+        return array;
+    };
+    std::vector<const char*> loop{"C9", "SB1"};
+    MDL_Array<char*> loopList = list(loop);
+    EXPECT_EQ(hub.SetSubClientListToGlobal("SB2", &loopList), MDL_SUB_BROKER_LOOP);
+    EXPECT_EQ(hub.GetSubBrokers().at("SB2").subClients, (std::set<std::string>{"C3"}));
+    std::vector<const char*> tooLong{"C9", "C1234567890123"};
+    MDL_Array<char*> tooLongList = list(tooLong);
+    EXPECT_EQ(hub.SetSubClientListToGlobal("SB2", &tooLongList), MDL_CLIENT_CODE_TOO_LONG);
+    EXPECT_EQ(hub.GetSubBrokers().at("SB2").subClients, (std::set<std::string>{"C3"}));
+    // SB9 takes SB1 in: the walk of C1 now reaches SB9.
+    std::vector<const char*> above{"SB1"};
+    MDL_Array<char*> aboveList = list(above);
+    ASSERT_EQ(hub.SetSubClientListToGlobal("SB9", &aboveList), MDL_OK);
+    ExpectChain(Chain(hub, "C1"), {{"C1", "G1", 1, 0}, {"SB1", "", 0, 0}, {"SB9", "", 0, 1}});
+    std::vector<const char*> back{"SB9"};
+    MDL_Array<char*> backList = list(back);
+    EXPECT_EQ(hub.SetSubClientListToGlobal("SB2", &backList), MDL_SUB_BROKER_LOOP);
+    EXPECT_EQ(hub.AddSubClientToGlobal("SB2", "SB9"), MDL_SUB_BROKER_LOOP);
+    // The tree reads back the same.
+    const auto again = Reloaded(hub);
+    ExpectChain(Chain(*again, "C3"), {{"C3", "G2", 1, 1}, {"SB2", "G1", 0, 0}, {"SB1", "", 0, 0}, {"SB9", "", 0, 1}});
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+TEST(StorageHubClients, SubBrokerSettingsReadBackAsSet)
+{
+    TStorageHub hub{std::string(kSubBrokers)};
+    ASSERT_EQ(hub.SetSubBrokerSettingsToGlobal("SB2", 1, 0, ""), MDL_OK);
+    int notAffected = -1;
+    int affected = -1;
+    char* globalLimit = nullptr;
+    ASSERT_EQ(hub.GetSubBrokerSettingsFromGlobal("SB2", &notAffected, &affected, &globalLimit), MDL_OK);
+    EXPECT_EQ(notAffected, 1);
+    EXPECT_EQ(affected, 0);
+    EXPECT_STREQ(globalLimit, "");
+    void* holder = globalLimit;
+    EXPECT_EQ(hub.FreeMemory(&holder), MDL_OK);
+    EXPECT_EQ(hub.SetSubBrokerSettingsToGlobal("SB2", 0, 0, "G;1"), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.SetSubBrokerSettingsToGlobal("sb2", 0, 0, "G1"), MDL_ALREADY_EXISTS);
+    const auto again = Reloaded(hub);
+    EXPECT_TRUE(again->GetSubBrokers().at("SB2").flagNotAffectedOnGlobalLimit);
+    EXPECT_FALSE(again->GetSubBrokers().at("SB2").flagAffectedOnGlobalLimit);
+    EXPECT_STREQ(again->GetSubBrokers().at("SB2").globalLimit, "");
+}
+
+const char* const kRisk = "[PortfolioRiskConfig]\nKGO=1.5\n"
+                          "[PortfolioRiskConfig_TPL1]\nClients=C1\nMainAsset=BA1\n"
+                          "[PortfolioRiskConfig_BA2]\nPriceScanRange=10\n";
+
+TEST(StorageHubClients, RiskSettingsSetThroughTheCallsReachTheConfigurations)
+{
+    TStorageHub hub{std::string(kRisk)};
+    MDL_PortfolioRiskConfigSettings record{};
+    MdlInit(record);
+    record.expMatDateTerm = 12;
+    record.isExpMatDateTerm = true;
+    record.KGO = 2;
+    record.isKGO = true;
+    ASSERT_EQ(hub.SetCommonSettingsToPortfolioRiskConfigGlobal(&record), MDL_OK);
+    const DL::TRiskConfig& global = hub.GetPortRiskConfigs().at("PortfolioRiskConfig").common;
+    EXPECT_DOUBLE_EQ(global.expirationMatDateTerm, 12);
+    EXPECT_DOUBLE_EQ(global.kgo, 2);
+    // A trade account's own value, and the common one where it gives none.
+    MDL_PortfolioRiskConfigSettings own{};
+    MdlInit(own);
+    own.orderKGO = 3;
+    own.isOrderKGO = true;
+    ASSERT_EQ(hub.SetIndividualSettingsToPortfolioRiskConfigGlobal("ACC1", &own), MDL_OK);
+    const DL::TRiskConfig& account = hub.GetPortRiskConfigs().at("PortfolioRiskConfig").byTradeAccount.at("ACC1");
+    EXPECT_DOUBLE_EQ(account.orderKgo, 3);
+    EXPECT_DOUBLE_EQ(account.kgo, 2);
+    // Spread tiers set through the calls are the configuration's.
+    MDL_SpreadTier tiers[2]{};
+    std::strcpy(tiers[0].tierName, "T1");
+    tiers[0].tierTerm = 0;
+    std::strcpy(tiers[1].tierName, "T2");
+    tiers[1].tierTerm = 30;
+    const MDL_Array<MDL_SpreadTier> list{2, tiers};
+    ASSERT_EQ(hub.SetSpreadTiersToPortfolioRiskConfigGlobal(&list), MDL_OK);
+    EXPECT_EQ(hub.GetPortRiskConfigs().at("PortfolioRiskConfig").common.spreadTiers,
+              (std::map<std::string, int32_t>{{"T1", 0}, {"T2", 30}}));
+    const auto again = Reloaded(hub);
+    EXPECT_DOUBLE_EQ(again->GetPortRiskConfigs().at("PortfolioRiskConfig").byTradeAccount.at("ACC1").orderKgo, 3);
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+TEST(StorageHubClients, TemplateAndBaseAssetCallsOfOneNameReachOneSection)
+{
+    TStorageHub hub{std::string(kRisk)};
+    MDL_PortfolioRiskConfigSettings record{};
+    MdlInit(record);
+    record.volatility = 25;
+    record.isVolatility = true;
+    ASSERT_EQ(hub.SetCommonSettingsToPortfolioRiskConfigTemplate("BA2", &record), MDL_OK);
+    MDL_PortfolioRiskConfigSettings* read = nullptr;
+    ASSERT_EQ(hub.GetCommonSettingsFromPortfolioRiskConfigOnBaseAsset("BA2", &read), MDL_OK);
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read->isVolatility);
+    EXPECT_DOUBLE_EQ(read->volatility, 25);
+    // The record replaces the common parameters: what it leaves absent goes.
+    EXPECT_FALSE(read->isPriceScanRange);
+    void* holder = read;
+    EXPECT_EQ(hub.FreeMemory(&holder), MDL_OK);
+    EXPECT_EQ(hub.GetCommonSettingsFromPortfolioRiskConfigOnBaseAsset("BA1234567890X", &read), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.GetCommonSettingsFromPortfolioRiskConfigTemplate("", &read), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.GetCommonSettingsFromPortfolioRiskConfigTemplate(nullptr, &read), MDL_INVALID_ARGUMENT);
+    // A spread whose base asset would not read back is refused whole.
+    MDL_InterSpread spread{};
+    std::strcpy(spread.baseAsset, "B=1");
+    std::strcpy(spread.spreadRatio.firstTier, "T1");
+    std::strcpy(spread.spreadRatio.secondTier, "T2");
+    record.interSpread = {1, &spread};
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.SetCommonSettingsToPortfolioRiskConfigTemplate("TPL1", &record), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+}
+
+TEST(StorageHubClients, SpotListsFollowTheirEditsAndARefusedListMakesNoSection)
+{
+    TStorageHub hub{std::string("[BaseAssets_Template_T1]\nClients=C1\n")};
+    MDL_AdditionalSpotActive spots[2]{};
+    std::strcpy(spots[0].spotCode, "S1");
+    std::strcpy(spots[1].spotCode, "S2");
+    const MDL_Array<MDL_AdditionalSpotActive> zeros{2, spots};
+    EXPECT_EQ(hub.SetSettingsToBaseAssetsGlobal("BA1", &zeros), MDL_INVALID_ARGUMENT);
+    MDL_Array<char*>* assets = nullptr;
+    EXPECT_EQ(hub.GetBaseAssetsListFromBaseAssetsGlobal(&assets), MDL_NOT_FOUND);
+    spots[0].lotRatio = 0.5;
+    spots[1].lotRatio = 2;
+    ASSERT_EQ(hub.SetSettingsToBaseAssetsGlobal("BA1", &zeros), MDL_OK);
+    EXPECT_DOUBLE_EQ(hub.GetSpotParams().at("DEFAULT").at("S2").lotRatio, 2);
+    ASSERT_EQ(hub.SetSettingsToBaseAssetsTemplate("T1", "BA2", &zeros), MDL_OK);
+    EXPECT_EQ(hub.GetSpotParams().at("C1").at("S1").baseAsset, "BA2");
+    ASSERT_EQ(hub.AddClientToBaseAssetsTemplate("T1", "C2"), MDL_OK);
+    EXPECT_EQ(hub.GetSpotParams().count("C2"), 1u);
+    const auto again = Reloaded(hub);
+    EXPECT_DOUBLE_EQ(again->GetSpotParams().at("C2").at("S2").lotRatio, 2);
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+struct PermissionCase
+{
+    const char* client;
+    const char* category;
+    bool permitted;
+};
+
+TEST(StorageHubClients, TheComplexityPermissionFollowsItsRulesInOrder)
+{
+    const TStorageHub hub{std::string("[General]\nComplexInstrumentsAccessControl=1\nClientCval=1\n"
+                                      "ComplexInstrumentsTypesWithoutRestrictions=open\n"
+                                      "[ClientCval]\nQ1=1\n"
+                                      "[ComplexFIApprovedClients]\nA1=cat1\n<EMPTY>=cat2\n")};
+    const DL::TClientSettingsData context(std::nullopt, 1.0, "", 0);
+    const PermissionCase cases[] = {
+        {"A1", "CAT1", true}, {"A1", "cat2", false}, {"A1", "", true},   {"A1", nullptr, true},    {"Z1", "OPEN", true},
+        {"Q1", "CAT9", true}, {"Z1", "CAT1", false}, {"", "CAT2", true}, {nullptr, "CAT1", false}, {nullptr, "", false},
+    };
+    for (const PermissionCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.client == nullptr ? "(null)" : c.client) + "/" +
+                     (c.category == nullptr ? "(null)" : c.category));
+        EXPECT_EQ(hub.CheckInstrumentComplexityPermission(context, c.client, c.category), c.permitted);
+    }
+    const TStorageHub open{std::string("[ComplexFIApprovedClients]\nA1=cat1\n")};
+    EXPECT_TRUE(open.CheckInstrumentComplexityPermission(context, nullptr, "CAT9"));
+}
+
+TEST(StorageHubClients, TheLightLoadTakesOverTheApprovals)
+{
+    TStorageHub hub{std::string("[ComplexFIApprovedClients]\nOLD=cat1\n")};
+    ASSERT_EQ(hub.InitLite("[ComplexFIApprovedClients]\nNEW=cat2\n"), MDL_OK);
+    EXPECT_EQ(hub.GetComplexFIApprovedClients(), (std::map<std::string, std::set<std::string>>{{"NEW", {"CAT2"}}}));
+    const std::string text = Saved(hub);
+    EXPECT_NE(text.find("[ComplexFIApprovedClients]\r\nNEW=CAT2\r\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("OLD"), std::string::npos) << text;
+}
+} // namespace
