@@ -215,7 +215,6 @@ bool TcpServer::network_stop()
 
 void TcpServer::Wake()
 {
-    m_wake.store(true);
     if (m_wakeFd >= 0)
     {
         const std::uint64_t one = 1;
@@ -427,7 +426,6 @@ void TcpServer::CloseMarked()
 {
     std::uint64_t drained = 0;
     [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &drained, sizeof(drained));
-    m_wake.store(false);
     // Armed again before the records are looked at: a record marked later
     // wakes the next pass.
     EpollControl(m_epoll, EPOLL_CTL_MOD, m_wakeFd, EPOLLIN | EPOLLONESHOT, EventData(m_wakeFd, 0));

@@ -392,7 +392,6 @@ private:
     void BindUser(_SOCKET_INFORMATION& record, int userId);
 
     TcpServerSettings m_settings;
-    std::atomic<bool> m_wake{false};
     mutable Library::Thread::Mutex m_lock; // the instance lock
     hestor::Mutex m_eventLock;             // accepts, handshake steps, closes
     std::atomic<bool> m_running{false};
