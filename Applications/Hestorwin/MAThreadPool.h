@@ -18,6 +18,13 @@
 // while no pool thread waits for work: it keeps the idle work going while
 // every pool thread is busy.
 //
+// Shared idle work (idleRunners above 1): up to that many threads run the
+// idle work at once, each one apart (the listener's threads each waiting
+// for a socket of their own). A thread whose idle work queued items runs
+// the oldest itself and wakes waiting threads for the rest; the outside
+// thread's turn counts as one of the runners and is granted only while no
+// pool thread runs the idle work or waits.
+//
 // Ownership: the pool owns a queued item until a thread takes it; the
 // handler then owns it. Threads: Initialize and Stop are called by the
 // owner of the pool (never from one of its own threads); the pool lock
@@ -55,8 +62,10 @@ public:
 
     // Throws std::runtime_error "Already running" when the pool runs and
     // "Bad params" when it still carries another identity.
-    // The idle work starts disabled (EnableIdleWork).
-    void Initialize(unsigned identity, unsigned count, ThreadStart onStart, Handler handler, IdleWork idle = nullptr)
+    // The idle work starts disabled (EnableIdleWork); idleRunners threads
+    // may run it at once (1: one turn for the whole pool).
+    void Initialize(unsigned identity, unsigned count, ThreadStart onStart, Handler handler, IdleWork idle = nullptr,
+                    unsigned idleRunners = 1)
     {
         std::lock_guard<std::mutex> control(m_controlLock);
         if (m_running.load())
@@ -70,7 +79,8 @@ public:
         {
             std::lock_guard<std::mutex> guard(m_queueLock);
             m_idleEnabled = false;
-            m_turnTaken = false;
+            m_idleLimit = std::max(idleRunners, 1u);
+            m_idleRunning = 0;
             m_waiting = 0;
             m_busy = 0;
             m_running.store(true);
@@ -123,7 +133,7 @@ public:
         --m_outsideWaiting;
         if (!granted || !m_running.load())
             return false;
-        m_turnTaken = true;
+        ++m_idleRunning;
         return true;
     }
 
@@ -132,7 +142,7 @@ public:
         Wakes wakes;
         {
             std::lock_guard<std::mutex> guard(m_queueLock);
-            m_turnTaken = false;
+            --m_idleRunning;
             wakes = WakesNeeded(false);
         }
         Notify(wakes);
@@ -172,7 +182,7 @@ public:
 
 private:
     // Whom to wake after the queue or the turn changed (pool lock held):
-    // a waiting pool thread for a free idle turn and, after the idle work
+    // a waiting pool thread for each free idle turn and, after the idle work
     // queued items that woke nobody, for each item left; the outside
     // thread when the turn is free and no pool thread waits for it.
     struct Wakes
@@ -183,13 +193,16 @@ private:
     Wakes WakesNeeded(bool forItems) const
     {
         Wakes wakes;
-        const bool turnFree = m_idleEnabled && !m_turnTaken;
-        const std::size_t wanted = (forItems ? m_queue.size() : 0) + (turnFree ? 1 : 0);
+        // One thread for each free place at the idle work (one at most
+        // where it is a single turn).
+        const std::size_t freeTurns = m_idleEnabled && m_idleRunning < m_idleLimit ? m_idleLimit - m_idleRunning : 0;
+        const std::size_t wanted = (forItems ? m_queue.size() : 0) + freeTurns;
         wakes.pool = std::min(wanted, m_waiting);
         wakes.outside = m_outsideWaiting > 0 && OutsideMayTake();
         return wakes;
     }
-    bool OutsideMayTake() const { return !m_turnTaken && (m_waiting == 0 || !m_idleEnabled); }
+    bool IdleTurnFree() const { return m_idleEnabled && m_idleRunning < m_idleLimit; }
+    bool OutsideMayTake() const { return m_idleRunning == 0 && (m_waiting == 0 || !m_idleEnabled); }
     void Notify(const Wakes& wakes)
     {
         for (std::size_t i = 0; i < wakes.pool; ++i)
@@ -208,8 +221,7 @@ private:
         for (;;)
         {
             ++m_waiting;
-            m_wake.wait(guard,
-                        [this] { return !m_running.load() || !m_queue.empty() || (m_idleEnabled && !m_turnTaken); });
+            m_wake.wait(guard, [this] { return !m_running.load() || !m_queue.empty() || IdleTurnFree(); });
             --m_waiting;
             if (!m_running.load())
                 return;
@@ -219,7 +231,7 @@ private:
                 ranIdle = true;
                 // The idle turn: run the work until it queues something or
                 // the pool stops offering it.
-                m_turnTaken = true;
+                ++m_idleRunning;
                 for (;;)
                 {
                     guard.unlock();
@@ -231,6 +243,10 @@ private:
                         break;
                     if (m_queue.empty())
                         continue;
+                    // Shared idle work: the others keep watching; this
+                    // one runs what it found.
+                    if (m_idleLimit > 1)
+                        break;
                     // Nothing else runs: this thread runs the item itself
                     // and hands the turn on. Otherwise the turn stays here
                     // and waiting threads take the items, so the idle work
@@ -245,7 +261,7 @@ private:
                         m_wake.notify_one();
                     guard.lock();
                 }
-                m_turnTaken = false;
+                --m_idleRunning;
                 if (!m_running.load())
                     return;
             }
@@ -279,7 +295,8 @@ private:
     // The idle turn, all under the pool lock.
     IdleWork m_idle;
     bool m_idleEnabled = false;
-    bool m_turnTaken = false;
+    unsigned m_idleLimit = 1;         // threads that may run the idle work at once
+    std::size_t m_idleRunning = 0;    // threads running it (the outside one included)
     std::size_t m_waiting = 0;        // pool threads waiting for work
     std::size_t m_busy = 0;           // pool threads running an item
     std::size_t m_outsideWaiting = 0; // outside threads waiting for the turn

@@ -5,7 +5,7 @@
 // header: the listener knows the core only through this one.
 //
 // Threads: every call may come from any listener thread (the one running
-// the poll pass during a handshake or a close, the request pool threads for
+// the socket event of a handshake or a close, the request pool threads for
 // requests) of any port at once; the implementations take their own locks. A listener calls the core
 // without holding its instance lock, except where a call says otherwise.
 #pragma once
@@ -64,7 +64,7 @@ public:
     virtual void CloseConnection(int userId, int port, const std::string& address) = 0;
 
     // Handshake questions of the port's connections, answered by the main
-    // database module; they run in the listener's poll pass.
+    // database module; they run under the listener's event lock.
     // Key retrieval of provider 1: the 8 key-id bytes to the user, the
     // secret flag, the key's strength and the client's key.
     virtual bool RetrieveKey(const unsigned char* keyId, int& userId, int& secret, int& bits, std::string& key,

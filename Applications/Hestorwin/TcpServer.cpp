@@ -1,4 +1,4 @@
-// The listener's life cycle, its poll loop and the connection records. The
+// The listener's life cycle, its socket events and the connection records. The
 // framing is in TcpServerFraming.cpp, the handshake in TcpServerCrypto.cpp,
 // the request pool's work, notifications and disconnection in
 // TcpServerUsers.cpp.
@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -29,6 +30,30 @@ namespace
 // The listener and 63 clients.
 constexpr std::size_t kMaxPollEntries = 64;
 constexpr int kPollTimeoutMs = 50;
+
+// An event's data: the socket in the low half, its record's serial in the
+// high half. Serial 0 marks the listener's own descriptors (the wake and
+// stop events, the set of parked sends); records count from 1.
+std::uint64_t EventData(int socket, std::uint32_t serial)
+{
+    return (static_cast<std::uint64_t>(serial) << 32) | static_cast<std::uint32_t>(socket);
+}
+int EventSocket(std::uint64_t data)
+{
+    return static_cast<int>(static_cast<std::uint32_t>(data));
+}
+std::uint32_t EventSerial(std::uint64_t data)
+{
+    return static_cast<std::uint32_t>(data >> 32);
+}
+
+bool EpollControl(int set, int operation, int socket, std::uint32_t events, std::uint64_t data)
+{
+    epoll_event event{};
+    event.events = events;
+    event.data.u64 = data;
+    return ::epoll_ctl(set, operation, socket, &event) == 0;
+}
 constexpr auto kListenWait = std::chrono::seconds(60);
 
 // The pool size: [DB] ConcurrentLinks taken as an unsigned number, 4..64.
@@ -57,14 +82,28 @@ _SOCKET_INFORMATION::~_SOCKET_INFORMATION()
 TcpServer::TcpServer()
 {
     m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    m_scratch.resize(Wire::ReceiveChunk);
+    m_stopFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
+    m_outEpoll = ::epoll_create1(EPOLL_CLOEXEC);
+    if (m_epoll >= 0)
+    {
+        // The wake event and the parked sends are taken by one thread at a
+        // time; the stop event stays signalled and wakes every waiter.
+        if (m_wakeFd >= 0)
+            EpollControl(m_epoll, EPOLL_CTL_ADD, m_wakeFd, EPOLLIN | EPOLLONESHOT, EventData(m_wakeFd, 0));
+        if (m_stopFd >= 0)
+            EpollControl(m_epoll, EPOLL_CTL_ADD, m_stopFd, EPOLLIN, EventData(m_stopFd, 0));
+        if (m_outEpoll >= 0)
+            EpollControl(m_epoll, EPOLL_CTL_ADD, m_outEpoll, EPOLLIN | EPOLLONESHOT, EventData(m_outEpoll, 0));
+    }
 }
 
 TcpServer::~TcpServer()
 {
     network_stop();
-    if (m_wakeFd >= 0)
-        ::close(m_wakeFd);
+    for (int fd : {m_outEpoll, m_epoll, m_stopFd, m_wakeFd})
+        if (fd >= 0)
+            ::close(fd);
 }
 
 bool TcpServer::init(const std::string& port, const std::string& serverName, const std::string& serverPassword,
@@ -96,15 +135,24 @@ bool TcpServer::init(const std::string& port, const std::string& serverName, con
 bool TcpServer::network_start()
 {
     m_running.store(false);
+    if (m_epoll < 0 || m_outEpoll < 0 || m_wakeFd < 0 || m_stopFd < 0)
+    {
+        devent(0, "epoll_create1() or eventfd() failed");
+        return false;
+    }
+    // A stop of an earlier run left the stop event signalled.
+    std::uint64_t drained = 0;
+    [[maybe_unused]] const ssize_t got = ::read(m_stopFd, &drained, sizeof(drained));
+    const unsigned poolSize = PoolSize(m_settings.poolSize);
     m_pool.Initialize(
-        m_port, PoolSize(m_settings.poolSize),
+        m_port, poolSize,
         [this](unsigned index)
         {
             const std::string mark = "MA" + std::to_string(m_port) + "_" + std::to_string(index);
             util_init(m_settings.eventsLogFile.c_str(), m_settings.errorsLogFile.c_str(), mark.c_str(), nullptr);
         },
         [this](std::unique_ptr<CTaskWorker> task, unsigned index) { ProcessTask(std::move(task), index); },
-        [this](unsigned) { PollPass(); });
+        [this](unsigned) { EventPass(); }, poolSize);
 
     {
         hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
@@ -136,8 +184,8 @@ bool TcpServer::network_start()
 bool TcpServer::network_stop()
 {
     m_running.store(false);
-    // No pool thread starts another poll pass; one under way ends at the
-    // wake below.
+    // No pool thread waits for another socket event; a wait under way
+    // ends at the stop event below.
     m_pool.EnableIdleWork(false);
     {
         hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
@@ -145,6 +193,11 @@ bool TcpServer::network_stop()
     }
     m_stateChanged.notify_all();
     Wake();
+    if (m_stopFd >= 0)
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(m_stopFd, &one, sizeof(one));
+    }
     for (std::thread* thread : {&m_controlThread, &m_keepAliveThread})
     {
         if (!thread->joinable())
@@ -162,7 +215,6 @@ bool TcpServer::network_stop()
 
 void TcpServer::Wake()
 {
-    m_wake.store(true);
     if (m_wakeFd >= 0)
     {
         const std::uint64_t one = 1;
@@ -177,9 +229,9 @@ void TcpServer::CloseAll()
     {
         Library::Thread::Lock lock(m_lock);
         // The sockets close with their records, outside the lock.
-        for (const pollfd& entry : m_poll)
-            ::shutdown(entry.fd, SHUT_RDWR);
-        m_poll.clear();
+        for (int socket : m_order)
+            ::shutdown(socket, SHUT_RDWR);
+        m_order.clear();
         for (auto& [socket, record] : m_sockets)
             record->closed.store(true);
         records.swap(m_sockets);
@@ -230,17 +282,20 @@ void TcpServer::control()
         ended();
         return;
     }
-    CreateSocketInformation(listener);
+    m_listenSocket = listener;
+    const SocketInfoPtr listening = CreateSocketInformation(listener);
+    Arm(*listening, true);
     {
         hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
         m_listening.store(true);
     }
     m_stateChanged.notify_all();
 
-    // The poll passes are the pool's idle work: a pool thread with nothing
-    // to do polls, and runs a request it reads itself, with no hand-off on
-    // the way. This thread polls only while every pool thread works, so a
-    // busy pool still accepts, hand-shakes, reads and closes.
+    // The socket events are the pool's idle work: every pool thread with
+    // nothing to do waits for one, and runs a request it reads itself, with
+    // no hand-off on the way. This thread waits only while every pool
+    // thread works, so a busy pool still accepts, hand-shakes, reads and
+    // closes.
     m_pool.EnableIdleWork(true);
     for (;;)
     {
@@ -251,12 +306,12 @@ void TcpServer::control()
         }
         if (m_pool.TakeIdleTurn(std::chrono::milliseconds(kPollTimeoutMs)))
         {
-            PollPass();
+            EventPass();
             m_pool.ReleaseIdleTurn();
         }
         {
             Library::Thread::Lock lock(m_lock);
-            if (m_poll.empty())
+            if (m_order.empty())
                 break;
         }
     }
@@ -265,45 +320,49 @@ void TcpServer::control()
     ended();
 }
 
-void TcpServer::PollPass()
+void TcpServer::EventPass()
 {
     try
     {
-        if (!PollSockets(m_entries))
-            return;
-        for (std::size_t i = 0; i < m_entries.size(); ++i)
+        epoll_event event{};
+        const int count = ::epoll_wait(m_epoll, &event, 1, kPollTimeoutMs);
+        if (count < 0)
         {
-            const pollfd& entry = m_entries[i];
-            SocketInfoPtr record = FindSockeInfoBySocket(entry.fd);
-            if (!record)
-                continue;
-            bool error = record->closing.load();
-            if (!error)
-            {
-                if ((entry.revents & POLLIN) != 0)
-                {
-                    if (i == 0)
-                    {
-                        if (!DoAccept(entry.fd))
-                            devent(0, "DoAccept() failed");
-                    }
-                    else if (!DoRead(record))
-                    {
-                        DoClose(entry.fd);
-                        continue;
-                    }
-                }
-                if (i != 0 && (entry.revents & POLLOUT) != 0)
-                {
-                    SetPollOut(entry.fd, false);
-                    Send(*record);
-                }
-                // A failed write marks the record; close it in this pass.
-                error = record->closing.load() && i != 0;
-            }
-            if (error || (entry.revents & (POLLERR | POLLHUP | POLLRDHUP | POLLNVAL)) != 0)
-                DoClose(entry.fd);
+            const int error = errno;
+            if (error != EINTR)
+                devent(0, "Poll error: (%d) %s", error, std::strerror(error));
+            return;
         }
+        if (count == 0)
+            return;
+        const int socket = EventSocket(event.data.u64);
+        const std::uint32_t serial = EventSerial(event.data.u64);
+        if (serial == 0)
+        {
+            if (socket == m_stopFd)
+                return;
+            if (socket == m_outEpoll)
+                SendParked();
+            else if (socket == m_wakeFd)
+                CloseMarked();
+            return;
+        }
+        SocketInfoPtr record = FindSockeInfoBySocket(socket);
+        // An event of a record that has gone (or of an earlier one of the
+        // same socket number) concerns nobody.
+        if (!record || record->serial != serial)
+            return;
+        if (socket == m_listenSocket)
+        {
+            {
+                hestor::ExclusiveLock<hestor::Mutex> lock(m_eventLock);
+                if ((event.events & EPOLLIN) != 0 && !DoAccept(socket))
+                    devent(0, "DoAccept() failed");
+            }
+            Arm(*record, false);
+            return;
+        }
+        ServeConnection(record, event.events);
     }
     catch (const std::exception& e)
     {
@@ -312,41 +371,99 @@ void TcpServer::PollPass()
     }
 }
 
-bool TcpServer::PollSockets(std::vector<pollfd>& entries)
+void TcpServer::ServeConnection(const SocketInfoPtr& record, std::uint32_t events)
 {
+    const bool hungUp = (events & (EPOLLERR | EPOLLHUP)) != 0;
+    if (record->handshakeDone.load() == 0)
     {
-        Library::Thread::Lock lock(m_lock);
-        entries = m_poll;
+        // A handshake step, with the accepts and the closes.
+        hestor::ExclusiveLock<hestor::Mutex> lock(m_eventLock);
+        bool close = record->closing.load();
+        if (!close && (events & EPOLLIN) != 0)
+        {
+            hestor::ExclusiveLock<hestor::Mutex> reading(record->readLock);
+            close = !DoRead(record);
+        }
+        // A failed write marks the record; close it now.
+        if (close || record->closing.load() || hungUp)
+        {
+            CloseRecord(record);
+            return;
+        }
     }
-    for (pollfd& entry : entries)
-        entry.revents = 0;
-    // The wake event rides along behind the sockets: a keep-alive verdict, a
-    // parked send or a stop gets the loop going at once.
-    entries.push_back(pollfd{m_wakeFd, POLLIN, 0});
-    int count = ::poll(entries.data(), entries.size(), kPollTimeoutMs);
-    if (count < 0)
+    else
     {
-        const int error = errno;
-        if (error != EINTR)
-            devent(0, "Poll error: (%d) %s", error, std::strerror(error));
-        count = 0;
+        bool close = record->closing.load();
+        if (!close && (events & EPOLLIN) != 0)
+        {
+            hestor::ExclusiveLock<hestor::Mutex> reading(record->readLock);
+            close = !DoRead(record);
+        }
+        if (close || record->closing.load() || hungUp)
+        {
+            DoClose(record);
+            return;
+        }
     }
-    if ((entries.back().revents & POLLIN) != 0)
-    {
-        std::uint64_t drained = 0;
-        [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &drained, sizeof(drained));
-    }
-    entries.pop_back();
-    const bool woken = m_wake.exchange(false);
-    return count > 0 || woken;
+    Arm(*record, false);
 }
 
-int TcpServer::CreateSocketInformation(int socket)
+void TcpServer::SendParked()
+{
+    epoll_event events[kMaxPollEntries];
+    const int count = ::epoll_wait(m_outEpoll, events, static_cast<int>(kMaxPollEntries), 0);
+    // Armed again first: a send parked while these are sent is not missed.
+    EpollControl(m_epoll, EPOLL_CTL_MOD, m_outEpoll, EPOLLIN | EPOLLONESHOT, EventData(m_outEpoll, 0));
+    for (int i = 0; i < count; ++i)
+    {
+        const SocketInfoPtr record = FindSockeInfoBySocket(EventSocket(events[i].data.u64));
+        if (record && record->serial == EventSerial(events[i].data.u64))
+            Send(*record);
+    }
+}
+
+void TcpServer::CloseMarked()
+{
+    std::uint64_t drained = 0;
+    [[maybe_unused]] const ssize_t got = ::read(m_wakeFd, &drained, sizeof(drained));
+    // Armed again before the records are looked at: a record marked later
+    // wakes the next pass.
+    EpollControl(m_epoll, EPOLL_CTL_MOD, m_wakeFd, EPOLLIN | EPOLLONESHOT, EventData(m_wakeFd, 0));
+    std::vector<SocketInfoPtr> marked;
+    for (SocketInfoPtr& record : ConnectionRecords())
+        if (record->closing.load())
+            marked.push_back(std::move(record));
+    for (const SocketInfoPtr& record : marked)
+        DoClose(record);
+}
+
+void TcpServer::Arm(const _SOCKET_INFORMATION& record, bool add)
+{
+    // A record that has left the table (its socket shut down) may no
+    // longer be in the set; nothing to arm then.
+    EpollControl(m_epoll, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, record.socket, EPOLLIN | EPOLLONESHOT,
+                 EventData(record.socket, record.serial));
+}
+
+void TcpServer::ParkSend(const _SOCKET_INFORMATION& record)
+{
+    const std::uint64_t data = EventData(record.socket, record.serial);
+    constexpr std::uint32_t events = EPOLLOUT | EPOLLONESHOT;
+    if (EpollControl(m_outEpoll, EPOLL_CTL_MOD, record.socket, events, data))
+        return;
+    if (errno == ENOENT && !EpollControl(m_outEpoll, EPOLL_CTL_ADD, record.socket, events, data) && errno == EEXIST)
+        EpollControl(m_outEpoll, EPOLL_CTL_MOD, record.socket, events, data);
+}
+
+SocketInfoPtr TcpServer::CreateSocketInformation(int socket)
 {
     Library::Thread::Lock lock(m_lock);
-    m_poll.push_back(pollfd{socket, POLLIN, 0});
+    m_order.push_back(socket);
     auto record = std::make_shared<_SOCKET_INFORMATION>();
     record->socket = socket;
+    if (++m_nextSerial == 0)
+        m_nextSerial = 1;
+    record->serial = m_nextSerial;
     sockaddr_in address{};
     socklen_t length = sizeof(address);
     if (::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length) == 0 && address.sin_family == AF_INET)
@@ -362,8 +479,8 @@ int TcpServer::CreateSocketInformation(int socket)
     }
     GetLocalTime(&record->connectTime);
     record->twoFactor = std::make_unique<CTwoFactorService>(m_settings.mail.get(), m_settings.twoFactor.get(), this);
-    m_sockets[socket] = std::move(record);
-    return static_cast<int>(m_poll.size() - 1);
+    m_sockets[socket] = record;
+    return record;
 }
 
 std::size_t TcpServer::FreeSocketInformation(int socket)
@@ -384,6 +501,8 @@ std::size_t TcpServer::FreeSocketInformation(int socket)
             // be sending on it.
             record = found->second;
             ::shutdown(socket, SHUT_RDWR);
+            ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, socket, nullptr);
+            ::epoll_ctl(m_outEpoll, EPOLL_CTL_DEL, socket, nullptr);
             record->closed.store(true);
             if (record->handshakeDone.load() == 0)
             {
@@ -409,17 +528,16 @@ std::size_t TcpServer::FreeSocketInformation(int socket)
             }
             m_sockets.erase(found);
         }
-        const auto entry =
-            std::find_if(m_poll.begin(), m_poll.end(), [socket](const pollfd& e) { return e.fd == socket; });
-        if (entry != m_poll.end())
-            m_poll.erase(entry);
-        left = m_poll.size();
+        const auto entry = std::find(m_order.begin(), m_order.end(), socket);
+        if (entry != m_order.end())
+            m_order.erase(entry);
+        left = m_order.size();
     }
     // The modules' log-out work runs without the instance lock: a module may
     // wait in its Reset for its own threads, which may be sending to the
-    // port's clients through the server callbacks. Only this thread frees
-    // connections and completes handshakes, so no new connection of the same
-    // user can come between.
+    // port's clients through the server callbacks. The caller holds the
+    // event lock, under which alone connections are freed and handshakes
+    // completed, so no new connection of the same user can come between.
     if (closeHooks)
     {
         if (m_settings.owner != nullptr)
@@ -431,15 +549,26 @@ std::size_t TcpServer::FreeSocketInformation(int socket)
     return left;
 }
 
-void TcpServer::DoClose(int socket)
+void TcpServer::DoClose(const SocketInfoPtr& record)
+{
+    hestor::ExclusiveLock<hestor::Mutex> lock(m_eventLock);
+    CloseRecord(record);
+}
+
+void TcpServer::CloseRecord(const SocketInfoPtr& record)
 {
     std::size_t entries = 0;
     {
         Library::Thread::Lock lock(m_lock);
-        entries = m_poll.size();
+        // Two threads may find the record to be closed (its read and the
+        // wake pass); the second finds it gone.
+        const auto found = m_sockets.find(record->socket);
+        if (found == m_sockets.end() || found->second != record)
+            return;
+        entries = m_order.size();
     }
-    devent(10, "Closing socket information %d [%d]", socket, static_cast<int>(entries));
-    FreeSocketInformation(socket);
+    devent(10, "Closing socket information %d [%d]", record->socket, static_cast<int>(entries));
+    FreeSocketInformation(record->socket);
 }
 
 bool TcpServer::DoAccept(int listeningSocket)
@@ -468,14 +597,13 @@ bool TcpServer::DoAccept(int listeningSocket)
     SocketInfoPtr record;
     {
         Library::Thread::Lock lock(m_lock);
-        if (m_poll.size() >= kMaxPollEntries)
+        if (m_order.size() >= kMaxPollEntries)
         {
             devent(0, "Too many connections - closing socket...");
             ::close(socket);
             return false;
         }
-        CreateSocketInformation(socket);
-        record = FindSockeInfoBySocket(socket);
+        record = CreateSocketInformation(socket);
     }
 
     bool result = false;
@@ -492,27 +620,9 @@ bool TcpServer::DoAccept(int listeningSocket)
     }
     if (!result)
         FreeSocketInformation(socket);
-    return result;
-}
-
-void TcpServer::SetPollOut(int socket, bool on)
-{
-    Library::Thread::Lock lock(m_lock);
-    pollfd* entry = FindPollfdIndex(socket);
-    if (entry == nullptr)
-        return;
-    if (on)
-        entry->events |= POLLOUT;
     else
-        entry->events &= static_cast<short>(~POLLOUT);
-}
-
-pollfd* TcpServer::FindPollfdIndex(int socket)
-{
-    for (std::size_t i = 1; i < m_poll.size(); ++i)
-        if (m_poll[i].fd == socket)
-            return &m_poll[i];
-    return nullptr;
+        Arm(*record, true); // its reads are events from now on
+    return result;
 }
 
 SocketInfoPtr TcpServer::FindSockeInfoBySocket(int socket) const

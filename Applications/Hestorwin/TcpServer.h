@@ -3,43 +3,50 @@
 // The server core creates it, hands it its settings with Configure() (the
 // core itself only through the narrow interface of ServerCore.h) and calls
 // init(), which finds the security providers the instance can offer
-// and starts the instance: the request pool, whose idle threads take turns
-// at the poll loop that accepts, reads, hand-shakes and closes every
-// connection of the port, the control thread that listens and takes the
-// loop's turn while every pool thread works, and the keep-alive thread.
+// and starts the instance: the request pool, whose idle threads all wait
+// for the port's sockets at once (each taking one ready socket: an accept,
+// a read with its handshake step or requests, a parked send or a close),
+// the control thread that listens and waits with them while every pool
+// thread works, and the keep-alive thread.
 // network_stop() (also run by the destructor) ends all three and closes
 // every socket without running the close hooks of the connections.
 //
 // One connection record (_SOCKET_INFORMATION) per socket lives in the socket
-// table; the poll pass and the pool threads take further references
+// table; the socket events and the pool threads take further references
 // while they work on a record, so a record outlives its removal from the
 // table until the last of them lets go.
 //
 // Threads and locks:
-// - the instance lock (recursive) guards the socket table, the poll list,
-//   the connected-users table and the record fields the tables are searched
+// - the instance lock (recursive) guards the socket table, the list of
+//   connections in their order, the connected-users table and the record fields the tables are searched
 //   by (user id, addresses, the modules' value, the cancel flag); it is held
 //   only for lookups and table changes, never through a read, a handshake
 //   step, encryption, compression or a send;
 // - each record has its own locks (see _SOCKET_INFORMATION): the
 //   connection lock for its crypto state, the send lock for its queue of
 //   outgoing frames and the socket's writes, the receive lock for its
-//   ciphertexts waiting for the pool;
-// - lock order: connection lock, send lock, then the instance lock and the
-//   crypto wrapper's lock; nobody waits for a record's lock while holding
-//   the instance lock;
-// - one poll pass at a time (the pool's idle turn: a pool thread with
-//   nothing to do, else the control thread) reads every socket, runs the
-//   handshakes and queues each request's ciphertext; a pool thread
-//   decrypts and inflates it, runs it, compresses and encrypts the reply
-//   and sends it. A pool thread that read a request runs the first one it
-//   queued itself, once it has handed the turn on: a request waits for no
-//   wake-up of another thread. The poll pass never waits for a record's
-//   send lock: a write that finds it busy is left to the thread that holds
-//   it;
+//   ciphertexts waiting for the pool, the read lock for its reads;
+// - the event lock serialises accepts, handshake steps and closes (with
+//   their close hooks), as one poll thread did: no new connection of a
+//   user completes its handshake while his old one is being freed;
+// - lock order: event lock, read lock, connection lock, send lock, then the instance
+//   lock and the crypto wrapper's lock; nobody waits for a record's lock
+//   while holding the instance lock;
+// - every idle pool thread (and the control thread while all of them work)
+//   waits in the port's epoll set. Each socket is armed one-shot and armed
+//   again after its read, so one thread at a time reads a connection: it
+//   runs the handshake step or queues each request's ciphertext, then runs
+//   the first request it queued itself (no wake-up of another thread); a
+//   pool thread decrypts and inflates a request, runs it, compresses and
+//   encrypts the reply and sends it. A send that finds the socket full
+//   parks the rest in a second epoll set (one-shot, for writability),
+//   whose readiness is itself an event of the first; the wake event (a
+//   record marked for closing) and the listener are armed one-shot too.
+//   No socket event waits for a record's send lock: a write that finds it
+//   busy is left to the thread that holds it;
 // - a handshake step, and the key lookup or log-on check inside it, holds
-//   only its connection's lock and wrapper lock: a slow lookup on one port
-//   holds up no other port;
+//   only the event lock, its connection's lock and wrapper lock: a slow
+//   lookup on one port holds up no other port;
 // - the public operations below may be called from any thread (pool
 //   threads, module threads through the server callbacks) while the
 //   listener lives; they take the locks themselves.
@@ -58,8 +65,6 @@
 #include "Thread.h"
 #include "TwoFactorService.h"
 #include "Win32Linux.h"
-
-#include <poll.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -135,16 +140,22 @@ struct _SOCKET_INFORMATION
     // under the connection lock to queue an encrypted frame, so frames
     // leave in the order they were encrypted.
     hestor::Mutex sendLock;
-    // The ciphertexts the poll pass has read and the pool has not
+    // The ciphertexts the socket's reads have queued and the pool has not
     // taken yet.
     hestor::Mutex receiveLock;
+    // The reads of the socket and their unparsed bytes. Its one-shot event
+    // already lets one thread at a time read; the lock makes that order
+    // plain to the threads that follow each other. Taken under the event
+    // lock, before the connection lock.
+    hestor::Mutex readLock HESTOR_ACQUIRED_BEFORE(lock);
 
     int userId = 0;                          // instance; named by the handshake's key or log-on callback
     std::atomic<bool> skipCloseHooks{false}; // no log-out path at close
-    std::atomic<bool> closing{false};        // to be closed by the poll loop
+    std::atomic<bool> closing{false};        // to be closed by the next socket event
     std::atomic<bool> closed{false};         // left the table: nothing more is sent or served
     std::atomic<int> keepAliveCount{0};      // keep-alives sent since the last received data
     int socket = -1;                         // set at creation, closed by the destructor
+    std::uint32_t serial = 0;                // set at creation; tells a stale socket event from this record's
     std::string localAddress;                // set at creation
     int localPort = 0;                       // set at creation
     std::string remoteAddress;               // instance; the peer, or the client of a proxy line
@@ -154,8 +165,8 @@ struct _SOCKET_INFORMATION
     std::atomic<int> handshakeDone{0};                   // from then on every frame is encrypted
     Library::TBuffer output HESTOR_GUARDED_BY(sendLock); // framed bytes waiting to be sent
     std::deque<Received> received HESTOR_GUARDED_BY(receiveLock);
-    Protocol::FrameReader input; // poll turn; received bytes not yet parsed (a frame
-                                 // header read: no proxy line after it)
+    // Received bytes not yet parsed (a frame header read: no proxy line after it).
+    Protocol::FrameReader input HESTOR_GUARDED_BY(readLock);
     SYSTEMTIME connectTime{};
     int moduleValue = -1;             // instance; kept for the modules (G_GetActiveUserInfo)
     DisconnectEvent::Flag cancelFlag; // instance; the user's cancel flag on this port
@@ -186,8 +197,7 @@ enum TwoFactorGate : int
 // The log-on validator of the providers other than 1, which names the user
 // of a connection during its handshake; the listener is the owner of the
 // context the dispatcher hands it. Provider 1 asks the listener's own
-// M32KeyRetriever. Both run inside a handshake step, in the poll pass,
-// with the instance lock held.
+// M32KeyRetriever. Both run inside a handshake step, under the event lock.
 int UserLoginInfoValidator(CPD_CONTEXT context, void* user, void* record, std::uint32_t recordSize, char* error,
                            std::uint32_t errorSize);
 
@@ -223,7 +233,7 @@ public:
     bool init(const std::string& port, const std::string& serverName, const std::string& serverPassword,
               const std::string& thirdCredential, int keepAliveSeconds);
     // Starts the request pool, the control thread (which offers the pool
-    // the poll passes once the socket listens) and, once the socket
+    // the socket events once the socket listens) and, once the socket
     // listens, the keep-alive thread. Answers whether the instance runs.
     // Throws "Already running" / "Bad params" from the pool.
     bool network_start();
@@ -241,7 +251,7 @@ public:
     mivo::PasswordRecord password() override;
     void M32KeyValidate(int bits) override;
     CPD_PasswordCallback GetPasswordCallback() override;
-    // The key of the connection whose handshake step runs (poll pass);
+    // The key of the connection whose handshake step runs (event lock);
     // names the connection's user.
     bool M32KeyRetriever(const char* text, const char* keyText, const unsigned char* keyId, int& userId, int& reserved,
                          int& secret, int& bits, std::string& key, int port) override;
@@ -316,19 +326,26 @@ private:
     // tried again at the next request). Called without the instance lock.
     bool SecondFactorPassed(_SOCKET_INFORMATION& record, int userId, int port);
 
-    // Poll loop and records.
-    // One wait for the sockets and the work they ask for: accepts,
-    // handshake steps, reads (queueing requests), parked sends and closes.
-    // Run by the holder of the pool's idle turn only.
-    void PollPass();
-    bool PollSockets(std::vector<pollfd>& entries);
-    int CreateSocketInformation(int socket);
-    std::size_t FreeSocketInformation(int socket);
-    void DoClose(int socket);
-    bool DoAccept(int listeningSocket);
-    bool DoRead(const SocketInfoPtr& record);
-    void SetPollOut(int socket, bool on);
-    pollfd* FindPollfdIndex(int socket) HESTOR_REQUIRES(m_lock);
+    // Socket events and records.
+    // One wait for one socket event and the work it asks for: an accept,
+    // a read (a handshake step or queued requests), parked sends or the
+    // closes of marked records. Run by any idle pool thread, and by the
+    // control thread while it holds the pool's outside turn.
+    void EventPass();
+    void ServeConnection(const SocketInfoPtr& record, std::uint32_t events);
+    void SendParked();
+    void CloseMarked();
+    // Arms the record's socket for its next read (add: first time).
+    void Arm(const _SOCKET_INFORMATION& record, bool add);
+    // Asks for the record's socket to become writable (a parked send).
+    void ParkSend(const _SOCKET_INFORMATION& record);
+    SocketInfoPtr CreateSocketInformation(int socket);
+    std::size_t FreeSocketInformation(int socket) HESTOR_REQUIRES(m_eventLock);
+    // Frees the record unless it has left the table already.
+    void DoClose(const SocketInfoPtr& record) HESTOR_EXCLUDES(m_eventLock);
+    void CloseRecord(const SocketInfoPtr& record) HESTOR_REQUIRES(m_eventLock);
+    bool DoAccept(int listeningSocket) HESTOR_REQUIRES(m_eventLock);
+    bool DoRead(const SocketInfoPtr& record) HESTOR_REQUIRES(record->readLock);
     SocketInfoPtr FindSockeInfoBySocket(int socket) const;
     SocketInfoPtr FindSockeInfoByUserID(int userId) const;
     // Tells the connection why and closes it; the user's reason was noted
@@ -363,7 +380,7 @@ private:
     // (pool thread). False when there is none or it does not decrypt.
     bool OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task) HESTOR_EXCLUDES(record.lock);
     // False closes the connection; incomplete: a proxy line waits for its end.
-    bool ReadHAProxyString(_SOCKET_INFORMATION& record, bool& incomplete);
+    bool ReadHAProxyString(_SOCKET_INFORMATION& record, bool& incomplete) HESTOR_REQUIRES(record.readLock);
     bool HandleToken(const SocketInfoPtr& record, std::string token);
     // Queues the request's ciphertext for the pool.
     void HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, const char* payload, std::uint32_t length);
@@ -375,10 +392,13 @@ private:
     void BindUser(_SOCKET_INFORMATION& record, int userId);
 
     TcpServerSettings m_settings;
-    std::atomic<bool> m_wake{false};
     mutable Library::Thread::Mutex m_lock; // the instance lock
+    hestor::Mutex m_eventLock;             // accepts, handshake steps, closes
     std::atomic<bool> m_running{false};
-    std::vector<pollfd> m_poll HESTOR_GUARDED_BY(m_lock);
+    // The sockets in the order they came, the listener's first.
+    std::vector<int> m_order HESTOR_GUARDED_BY(m_lock);
+    std::uint32_t m_nextSerial HESTOR_GUARDED_BY(m_lock) = 0;
+    int m_listenSocket = -1; // set by the control thread before the events start
     std::map<int, SocketInfoPtr> m_sockets HESTOR_GUARDED_BY(m_lock);
     std::uint16_t m_port = 0;
     std::string m_serverName;
@@ -389,7 +409,7 @@ private:
     std::set<int> m_providers;
     CMAThreadPool<CTaskWorker> m_pool;
     std::map<int, ConnectedUser> m_connectedUsers HESTOR_GUARDED_BY(m_lock);
-    int m_handshakingSocket = -1; // poll turn only: the connection whose handshake step runs
+    int m_handshakingSocket = -1; // event lock: the connection whose handshake step runs
 
     // Thread control.
     std::thread m_controlThread;
@@ -399,6 +419,7 @@ private:
     bool m_controlEnded HESTOR_GUARDED_BY(m_stateLock) = false;
     bool m_stopRequested HESTOR_GUARDED_BY(m_stateLock) = false;
     int m_wakeFd = -1;
-    std::vector<char> m_scratch;   // poll turn only: the receive buffer
-    std::vector<pollfd> m_entries; // poll turn only: the entries of the pass
+    int m_stopFd = -1;   // signalled at stop: every waiting thread returns
+    int m_epoll = -1;    // every socket (one-shot), the wake and stop events, m_outEpoll
+    int m_outEpoll = -1; // the sockets with parked sends (one-shot, writable)
 };

@@ -105,7 +105,7 @@ bool TcpServer::M32KeyRetriever(const char* /*text*/, const char* /*keyText*/, c
 {
     if (m_settings.owner == nullptr)
         return false;
-    // Asked inside a handshake step of this listener's poll pass.
+    // Asked inside a handshake step of this listener, under its event lock.
     const SocketInfoPtr record = FindSockeInfoBySocket(m_handshakingSocket);
     const int port = record ? record->localPort : -1;
     bool found = m_settings.owner->RetrieveKey(keyId, userId, secret, bits, key, port);
@@ -308,8 +308,8 @@ int UserLoginInfoValidator(CPD_CONTEXT, void* user, void* record, std::uint32_t 
     if (!IsHandledKind(kind))
         return 0;
 
-    // The listener that owns the hand-shaking context; the step runs in its
-    // poll pass.
+    // The listener that owns the hand-shaking context; the step runs under
+    // its event lock.
     TcpServer* server = dynamic_cast<TcpServer*>(mivo::Mryptovala::GetOwner(user));
     if (server == nullptr || server->GetSettings().owner == nullptr)
         return 0;

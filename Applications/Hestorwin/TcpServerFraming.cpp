@@ -28,6 +28,13 @@ constexpr std::size_t kMaxProxyLine = 107;
 // grow without end.
 constexpr unsigned long kCompactAfter = 1u << 20;
 
+// The receive buffer of the thread that reads a socket.
+std::vector<char>& Scratch()
+{
+    thread_local std::vector<char> scratch(Wire::ReceiveChunk);
+    return scratch;
+}
+
 bool IsDottedIPv4(const std::string& text)
 {
     in_addr address{};
@@ -84,7 +91,7 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
 {
     // Whoever holds the send lock either sends the queue itself or has just
     // queued a frame and sends right after: nobody need wait for it, and
-    // the poll pass must not.
+    // a socket event must not.
     if (!record.sendLock.try_lock())
         return true;
     bool parked = false;
@@ -116,9 +123,8 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
     if (parked)
     {
         // The rest waits for the socket to become writable. Asked for only
-        // now that the lock is free, so the poll loop's write finds it so.
-        SetPollOut(record.socket, true);
-        Wake();
+        // now that the lock is free, so the event's write finds it so.
+        ParkSend(record);
         return false;
     }
     if (failed)
@@ -168,7 +174,8 @@ bool TcpServer::DoRead(const SocketInfoPtr& record)
     const int socket = r.socket;
     r.input.Compact(kCompactAfter);
 
-    const ssize_t got = ::recv(socket, m_scratch.data(), m_scratch.size(), 0);
+    std::vector<char>& scratch = Scratch();
+    const ssize_t got = ::recv(socket, scratch.data(), scratch.size(), 0);
     if (got == 0)
     {
         devent(10, "Remote socket (%d) closed: %d", socket, errno);
@@ -185,7 +192,7 @@ bool TcpServer::DoRead(const SocketInfoPtr& record)
     r.keepAliveCount.store(0);
     try
     {
-        r.input.Append(m_scratch.data(), static_cast<unsigned long>(got));
+        r.input.Append(scratch.data(), static_cast<unsigned long>(got));
     }
     catch (const std::exception& e)
     {
@@ -239,7 +246,7 @@ bool TcpServer::DoRead(const SocketInfoPtr& record)
 void TcpServer::HandleRequest(const SocketInfoPtr& record, std::uint8_t flags, const char* payload,
                               std::uint32_t length)
 {
-    // Decrypted on the pool: the poll pass only hands the ciphertext
+    // Decrypted on the pool: the socket's read only hands the ciphertext
     // on, in the order it came.
     _SOCKET_INFORMATION::Received received;
     received.flags = flags;

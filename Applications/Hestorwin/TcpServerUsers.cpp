@@ -125,7 +125,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
         return;
 
     ChangeNotificationSet changes;
-    // Inflated here, out of the poll pass; one that does not inflate is
+    // Inflated here, off the socket's read; one that does not inflate is
     // already the reply to a damaged request.
     const bool readable = InflateRequest(task->alert, task->flags);
     const std::string target = Target(task->alert);
@@ -254,10 +254,10 @@ std::vector<SocketInfoPtr> TcpServer::ConnectionRecords() const
 {
     Library::Thread::Lock lock(m_lock);
     std::vector<SocketInfoPtr> records;
-    records.reserve(m_poll.size());
-    for (std::size_t i = 1; i < m_poll.size(); ++i)
+    records.reserve(m_order.size());
+    for (std::size_t i = 1; i < m_order.size(); ++i)
     {
-        const auto found = m_sockets.find(m_poll[i].fd);
+        const auto found = m_sockets.find(m_order[i]);
         if (found != m_sockets.end())
             records.push_back(found->second);
     }
@@ -326,7 +326,7 @@ void TcpServer::KeepAlive()
         }
         {
             Library::Thread::Lock lock(m_lock);
-            if (m_poll.empty())
+            if (m_order.empty())
                 return;
         }
         for (const SocketInfoPtr& record : ConnectionRecords())

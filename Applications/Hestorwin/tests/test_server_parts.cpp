@@ -218,3 +218,63 @@ TEST(HestorRequestPool, TheOutsideTurnIsGrantedOnlyWhileNoPoolThreadIsIdle)
     pool.Stop();
     EXPECT_FALSE(pool.TakeIdleTurn(0ms));
 }
+
+// With shared idle work every idle thread of the listener waits for a
+// socket of its own: the idle work runs on all of them at once, an item a
+// runner queued runs on that runner while the others keep watching, and
+// the outside thread gets no turn meanwhile.
+TEST(HestorRequestPool, SharedIdleWorkRunsOnEveryIdleThreadAtOnce)
+{
+    CMAThreadPool<Item> pool;
+    IdleLog log;
+    int running = 0;        // threads inside the idle work now
+    int runningAtItem = -1; // of them, while the item ran
+    pool.Initialize(
+        7006, 3, nullptr,
+        [&](std::unique_ptr<Item> item, unsigned index)
+        {
+            std::lock_guard<std::mutex> guard(log.lock);
+            log.handled.emplace_back(item->value, index);
+            runningAtItem = running;
+            log.changed.notify_all();
+        },
+        [&](unsigned index)
+        {
+            std::unique_lock<std::mutex> guard(log.lock);
+            ++running;
+            log.idleRuns.push_back(index);
+            log.changed.notify_all();
+            // All three at once before anything is queued.
+            log.WaitFor(guard, [&] { return running == 3 || log.queued > 0 || log.release; });
+            if (log.queued == 0 && running == 3)
+            {
+                ++log.queued;
+                --running;
+                auto item = std::make_unique<Item>();
+                item->value = static_cast<int>(index);
+                guard.unlock();
+                pool.Queue(std::move(item));
+                return;
+            }
+            log.WaitFor(guard, [&] { return log.release; });
+            --running;
+        },
+        3);
+    pool.EnableIdleWork(true);
+    {
+        std::unique_lock<std::mutex> guard(log.lock);
+        ASSERT_TRUE(log.WaitFor(guard, [&] { return log.handled.size() == 1; }));
+        const auto [value, index] = log.handled.front();
+        EXPECT_EQ(value, static_cast<int>(index)) << "the item ran on another thread than the one that read it";
+        EXPECT_EQ(runningAtItem, 2) << "the other threads stopped watching while the item ran";
+    }
+    EXPECT_FALSE(pool.TakeIdleTurn(0ms));
+    {
+        std::lock_guard<std::mutex> guard(log.lock);
+        log.release = true;
+    }
+    log.changed.notify_all();
+    pool.EnableIdleWork(false);
+    pool.Stop();
+    EXPECT_EQ(log.handled.size(), 1u);
+}
