@@ -490,4 +490,25 @@ TEST(StorageHubClients, TheLightLoadTakesOverTheApprovals)
     EXPECT_NE(text.find("[ComplexFIApprovedClients]\r\nNEW=CAT2\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("OLD"), std::string::npos) << text;
 }
+
+TEST(StorageHubClients, NoRemovalMakesAWholeClassFreeOfCurrencyRisk)
+{
+    TStorageHub hub{std::string("[InstrumentsWithoutCurrencyRisk]\nTQBR=SBER\n")};
+    EXPECT_TRUE(hub.GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQBR", "SBER"));
+    EXPECT_FALSE(hub.GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQBR", "GAZP"));
+    ASSERT_EQ(hub.RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskGlobal("TQBR", "SBER"), MDL_OK);
+    EXPECT_FALSE(hub.GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQBR", "GAZP"));
+    EXPECT_FALSE(Reloaded(hub)->GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQBR", "GAZP"));
+    // A class added now takes instruments at once, and exempts only them.
+    ASSERT_EQ(hub.AddClassToInstrumentsWithoutCurrencyRiskGlobal("TQTF"), MDL_OK);
+    EXPECT_FALSE(hub.GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQTF", "FXUS"));
+    ASSERT_EQ(hub.AddInstrumentForClassToInstrumentsWithoutCurrencyRiskGlobal("TQTF", "FXGD"), MDL_OK);
+    const auto again = Reloaded(hub);
+    for (const TStorageHub* one : {&hub, again.get()})
+    {
+        EXPECT_TRUE(one->GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQTF", "FXGD"));
+        EXPECT_FALSE(one->GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQTF", "FXUS"));
+    }
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
 } // namespace
