@@ -511,4 +511,27 @@ TEST(StorageHubClients, NoRemovalMakesAWholeClassFreeOfCurrencyRisk)
     }
     EXPECT_EQ(Saved(*again), Saved(hub));
 }
+
+TEST(StorageHubClients, RiskSectionsReadTheOlderTermKeyAndLendTheirOwnSettingsToTradeAccounts)
+{
+    const TStorageHub hub{std::string("[PortfolioRiskConfig]\nExpMatDateTerm=7\nACC1_KGO=2\n"
+                                      "OptionLiquidationValueByTheoreticalPrice=1\nUseFullPortfolioValue=1\n"
+                                      "PortfolioValueMode=1\nACC2_ExpMatDateTerm=9\n"
+                                      "[PortfolioRiskConfig_T1]\nClients=C1\nMainSec=SEC1234567890X\n"
+                                      "[PortfolioRiskConfig_T2]\nClients=C2\nMainSec=SEC1\nMainAsset=BA1\n")};
+    const auto& global = hub.GetPortRiskConfigs().at("PortfolioRiskConfig");
+    EXPECT_DOUBLE_EQ(global.common.expirationMatDateTerm, 7);
+    const DL::TRiskConfig& account = global.byTradeAccount.at("ACC1");
+    EXPECT_DOUBLE_EQ(account.kgo, 2);
+    EXPECT_DOUBLE_EQ(account.expirationMatDateTerm, 7);
+    EXPECT_TRUE(account.optionLiquidationValueByTheoreticalPrice);
+    EXPECT_TRUE(account.useFullPortfolioValue);
+    EXPECT_TRUE(account.portfolioValueModeBit0);
+    EXPECT_FALSE(account.portfolioValueModeBit1);
+    EXPECT_DOUBLE_EQ(global.byTradeAccount.at("ACC2").expirationMatDateTerm, 9);
+    // An over-long main security links no base asset: T1 stands without one.
+    EXPECT_STREQ(hub.GetPortRiskConfigs().at("PortfolioRiskConfig_T1").common.baseAsset, "");
+    EXPECT_STREQ(hub.GetPortRiskConfigs().at("PortfolioRiskConfig_T2").common.baseAsset, "SEC1");
+    EXPECT_EQ(hub.GetChildToParentBaseAssets().count("SEC1234567890X"), 0u);
+}
 } // namespace
