@@ -534,4 +534,16 @@ TEST(StorageHubClients, RiskSectionsReadTheOlderTermKeyAndLendTheirOwnSettingsTo
     EXPECT_STREQ(hub.GetPortRiskConfigs().at("PortfolioRiskConfig_T2").common.baseAsset, "SEC1");
     EXPECT_EQ(hub.GetChildToParentBaseAssets().count("SEC1234567890X"), 0u);
 }
+
+TEST(StorageHubClients, TheEffectiveBaseAssetOfADerivativeFollowsTheTable)
+{
+    TStorageHub hub{std::string("[DerivativesBaseAssets]\nRIH5=RTSI\nrih5=OTHER\n")};
+    EXPECT_EQ(hub.GetEffectiveDerivativesBaseAssets("RIH5"), "RTSI");
+    EXPECT_EQ(hub.GetEffectiveDerivativesBaseAssets("SiH5"), "");
+    MDL_DerivativesBaseAsset pair{const_cast<char*>("SiH5"), const_cast<char*>("USD")};
+    const MDL_Array<MDL_DerivativesBaseAsset> pairs{1, &pair};
+    ASSERT_EQ(hub.SetDerivativesBaseAssetsToGlobal(&pairs), MDL_OK);
+    EXPECT_EQ(hub.GetEffectiveDerivativesBaseAssets("RIH5"), "");
+    EXPECT_EQ(Reloaded(hub)->GetEffectiveDerivativesBaseAssets("SiH5"), "USD");
+}
 } // namespace
