@@ -1130,6 +1130,59 @@ struct InClientFIApproves
     static std::string Write(const Slot&) { return std::string(); }
 };
 
+inline std::string WriteDerivativesBaseAsset(const MDL_DerivativesBaseAsset& record)
+{
+    return std::string(record.code == nullptr ? "" : record.code) + "=" +
+           (record.mappedCode == nullptr ? "" : record.mappedCode);
+}
+using OutDerivativesBaseAssets = OutRecords<MDL_DerivativesBaseAsset, WriteDerivativesBaseAsset>;
+
+// Derivatives base assets handed in: "code=base asset" joined by ";";
+// "null" a null list, "\"\"" an empty one.
+struct InDerivativesBaseAssets
+{
+    using Param = const MDL_Array<MDL_DerivativesBaseAsset>*;
+    struct Slot
+    {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        std::vector<MDL_DerivativesBaseAsset> records;
+        MDL_Array<MDL_DerivativesBaseAsset> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (true)
+        {
+            const std::size_t at = text.find(';', from);
+            const std::string item = text.substr(from, at == std::string::npos ? std::string::npos : at - from);
+            const std::size_t equal = item.find('=');
+            if (equal == std::string::npos)
+                return false;
+            slot.pairs.emplace_back(item.substr(0, equal), item.substr(equal + 1));
+            if (at == std::string::npos)
+                return true;
+            from = at + 1;
+        }
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.records.clear();
+        for (auto& [code, mapped] : slot.pairs)
+            slot.records.push_back(MDL_DerivativesBaseAsset{code.data(), mapped.data()});
+        slot.list.count = slot.records.size();
+        slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
 // The main settings of the global configuration handed in: "null" a null
 // record, "\"\"" one with nothing set, else "Key=value" joined by ",",
 // keys as the section writes them; LimitKind and PortfolioValueMode mark

@@ -333,4 +333,72 @@ int32_t TStorageHub::SetSettingsToPortfolioSpreadOrder(const MDL_BaseAssetsSprea
     FillPortfolioSpreadOrder();
     return MDL_OK;
 }
+
+void TStorageHub::ParseDerivativesBaseAssets(const TSection& section)
+{
+    for (const auto& [code, base] : section)
+        m_derivativesBaseAssets.emplace(code, base);
+}
+
+void TStorageHub::SettingToStrDerivativesBaseAssets(const TSection* /*section*/, std::string* text) const
+{
+    text->clear();
+    for (const auto& [code, base] : m_derivativesBaseAssets)
+        *text += code + "=" + base + "\n";
+}
+
+const std::string& TStorageHub::GetEffectiveDerivativesBaseAssets(const std::string& code) const
+{
+    static const std::string none;
+    const auto found = m_derivativesBaseAssets.find(code);
+    return found == m_derivativesBaseAssets.end() ? none : found->second;
+}
+
+int32_t TStorageHub::GetDerivativesBaseAssetsFromGlobal(MDL_Array<MDL_DerivativesBaseAsset>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (m_derivativesBaseAssets.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_DerivativesBaseAsset>* list =
+        m_memory.ConstructDerivativesBaseAssetsList(m_derivativesBaseAssets.size());
+    std::size_t i = 0;
+    for (const auto& [code, base] : m_derivativesBaseAssets)
+    {
+        strncpy_0(list->items[i].code, code, kCodeLength + 1);
+        strncpy_0(list->items[i].mappedCode, base, kCodeLength + 1);
+        ++i;
+    }
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetDerivativesBaseAssetsToGlobal(const MDL_Array<MDL_DerivativesBaseAsset>* pairs)
+{
+    if (pairs == nullptr || (pairs->count != 0 && pairs->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    // Every pair is checked before the table is touched, so a refusal
+    // leaves it as it was.
+    std::map<std::string, std::string> table;
+    for (uint64_t i = 0; i < pairs->count; ++i)
+    {
+        const MDL_DerivativesBaseAsset& pair = pairs->items[i];
+        if (Missing(pair.code) || Missing(pair.mappedCode) || !IsStorable(pair.code) || !IsStorable(pair.mappedCode))
+            return MDL_INVALID_ARGUMENT;
+        if (std::strlen(pair.code) > kCodeLength || std::strlen(pair.mappedCode) > kCodeLength)
+            return MDL_SECURITY_CODE_TOO_LONG;
+        // A section holds one line a code whatever its case.
+        const StringMapComparerFunc less;
+        const bool clash = std::any_of(table.begin(), table.end(),
+                                       [&](const auto& entry) {
+                                           return entry.first != pair.code && !less(entry.first, pair.code) &&
+                                                  !less(pair.code, entry.first);
+                                       });
+        if (clash)
+            return MDL_ALREADY_EXISTS;
+        table.emplace(pair.code, pair.mappedCode);
+    }
+    m_derivativesBaseAssets = std::move(table);
+    return MDL_OK;
+}
 } // namespace DL

@@ -49,6 +49,7 @@ const char* const kRiskParamNames[] = {"PRICESCANRANGETYPE",
                                        "SPOTVARMARGINNEG",
                                        "USESPOTNETTING",
                                        "EXPIRATIONMATDATETERM",
+                                       "EXPMATDATETERM",
                                        "ACCOUNTFUTPRICES"};
 const char* const kSlopeKinds[] = {"LONG_CALL", "SHORT_CALL", "LONG_PUT", "SHORT_PUT"};
 const char* const kDefaultTiers[] = {"T1", "T2", "T3"};
@@ -94,6 +95,28 @@ std::string FirstOf(const std::vector<std::string>& items)
     return items.empty() ? std::string() : items.front();
 }
 
+std::string AccountKey(const std::string& account, const std::string& key)
+{
+    return account.empty() ? key : account + "_" + key;
+}
+
+// The main security or asset a section names: a code too long for a base
+// asset names none, rather than a code cut to another asset's.
+std::string MainCodeOf(const std::vector<std::string>& items)
+{
+    const std::string code = FirstOf(items);
+    return code.size() > 12 ? std::string() : code;
+}
+
+// The term to expiration under its key, else under its older spelling.
+double ExpirationTermOf(const TSettingsSection* section, const std::string& prefix, double fallback)
+{
+    const std::string* value = ValueOf(section, AccountKey(prefix, "EXPIRATIONMATDATETERM"));
+    if (value != nullptr && !value->empty())
+        return TIniParser::ReadDouble(*value);
+    return NumberOf(section, AccountKey(prefix, "ExpMatDateTerm"), fallback);
+}
+
 // The tier names of a "SPREADTIERS" list: its even items, or the three
 // default tiers for an empty or odd list.
 std::vector<std::string> TierNames(const std::vector<std::string>& items)
@@ -104,11 +127,6 @@ std::vector<std::string> TierNames(const std::vector<std::string>& items)
     for (std::size_t i = 0; i < items.size(); i += 2)
         names.push_back(items[i]);
     return names;
-}
-
-std::string AccountKey(const std::string& account, const std::string& key)
-{
-    return account.empty() ? key : account + "_" + key;
 }
 
 void SetCode(char (&field)[13], const std::string& text)
@@ -287,9 +305,9 @@ void TStorageHub::GetAllRiskIDFromIniFile(TRiskSections& all)
         std::string base;
         if (name.size() > kPrefixUp.size())
         {
-            base = FirstOf(mainSec);
+            base = MainCodeOf(mainSec);
             if (base.empty())
-                base = FirstOf(mainAsset);
+                base = MainCodeOf(mainAsset);
             if (base.empty() && clients.empty())
                 base = name.size() > kPrefixUp.size() + 1 ? name.substr(kPrefixUp.size() + 1, 12) : std::string();
             if (base.empty() && clients.empty())
@@ -324,8 +342,8 @@ void TStorageHub::GetAllRiskIDFromIniFile(TRiskSections& all)
             all.templatesWithoutBase.push_back(std::move(collected));
             continue;
         }
-        const std::string main = FirstOf(mainSec);
-        const std::string mainOfAsset = FirstOf(mainAsset);
+        const std::string main = MainCodeOf(mainSec);
+        const std::string mainOfAsset = MainCodeOf(mainAsset);
         const std::vector<std::string> added = ListOf(section, "AddBaseAssets");
         if (!clients.empty())
         {
@@ -381,6 +399,7 @@ void TStorageHub::ParsePortfolioDefaultRiskConfigs(const std::string& name, cons
 #define HUB_RISK_PARAM(kind, key, member, fallback, account) HUB_RISK_PARAM_##kind(key, member, fallback)
 #include "HubRiskParams.def"
 #undef HUB_RISK_PARAM
+    config.expirationMatDateTerm = ExpirationTermOf(section, "", config.expirationMatDateTerm);
     const auto nonZero = [](double value) { return MIsZero(value) ? 1.0 : value; };
     config.kgo = nonZero(NumberOf(section, "KGO", 1));
     config.orderKgo = nonZero(NumberOf(section, "ORDERKGO", config.kgo));
@@ -444,7 +463,8 @@ void TStorageHub::ParsePortfolioRiskConfigsForAllTradeAccounts(const std::string
         config.priceScanRangeType != 0 ? NumberOf(section, key("PRICESCANRANGE"), common.priceScanRange) : -1;
     config.priceScanRangeOfType0 =
         config.priceScanRangeType == 0 ? NumberOf(section, key("PRICESCANRANGE"), common.priceScanRangeOfType0) : -1;
-#define HUB_RISK_PARAM_Section(kind, text, member)
+// The section's own settings are the trade account's too.
+#define HUB_RISK_PARAM_Section(kind, text, member) config.member = common.member;
 #define HUB_RISK_PARAM_Account(kind, text, member) HUB_RISK_PARAM_Account_##kind(text, member)
 #define HUB_RISK_PARAM_Account_INT(text, member) config.member = IntOf(section, key(text), common.member);
 #define HUB_RISK_PARAM_Account_NUMBER(text, member) config.member = NumberOf(section, key(text), common.member);
@@ -452,6 +472,9 @@ void TStorageHub::ParsePortfolioRiskConfigsForAllTradeAccounts(const std::string
 #define HUB_RISK_PARAM(kind, text, member, fallback, account) HUB_RISK_PARAM_##account(kind, text, member)
 #include "HubRiskParams.def"
 #undef HUB_RISK_PARAM
+    config.expirationMatDateTerm = ExpirationTermOf(section, account, common.expirationMatDateTerm);
+    config.portfolioValueModeBit0 = common.portfolioValueModeBit0;
+    config.portfolioValueModeBit1 = common.portfolioValueModeBit1;
     const auto nonZero = [](double value) { return MIsZero(value) ? 1.0 : value; };
     config.kgo = nonZero(NumberOf(section, key("KGO"), common.kgo));
     config.orderKgo = nonZero(NumberOf(section, key("ORDERKGO"), config.kgo));

@@ -239,7 +239,7 @@ TEST(StorageHub, EveryBindingIsCheckedAndAMissingOneIsReported)
     EXPECT_EQ(tables.clientTemplate.size(), 19u);
     EXPECT_EQ(tables.marginTemplate.size(), 20u);
     EXPECT_EQ(tables.restrictionTemplate.size(), 17u);
-    EXPECT_EQ(tables.parse.size(), 35u);
+    EXPECT_EQ(tables.parse.size(), 36u);
 
     tables.global.erase(DL::iscGeneral);
     try

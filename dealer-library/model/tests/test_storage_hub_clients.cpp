@@ -490,4 +490,60 @@ TEST(StorageHubClients, TheLightLoadTakesOverTheApprovals)
     EXPECT_NE(text.find("[ComplexFIApprovedClients]\r\nNEW=CAT2\r\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("OLD"), std::string::npos) << text;
 }
+
+TEST(StorageHubClients, NoRemovalMakesAWholeClassFreeOfCurrencyRisk)
+{
+    TStorageHub hub{std::string("[InstrumentsWithoutCurrencyRisk]\nTQBR=SBER\n")};
+    EXPECT_TRUE(hub.GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQBR", "SBER"));
+    EXPECT_FALSE(hub.GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQBR", "GAZP"));
+    ASSERT_EQ(hub.RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskGlobal("TQBR", "SBER"), MDL_OK);
+    EXPECT_FALSE(hub.GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQBR", "GAZP"));
+    EXPECT_FALSE(Reloaded(hub)->GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQBR", "GAZP"));
+    // A class added now takes instruments at once, and exempts only them.
+    ASSERT_EQ(hub.AddClassToInstrumentsWithoutCurrencyRiskGlobal("TQTF"), MDL_OK);
+    EXPECT_FALSE(hub.GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQTF", "FXUS"));
+    ASSERT_EQ(hub.AddInstrumentForClassToInstrumentsWithoutCurrencyRiskGlobal("TQTF", "FXGD"), MDL_OK);
+    const auto again = Reloaded(hub);
+    for (const TStorageHub* one : {&hub, again.get()})
+    {
+        EXPECT_TRUE(one->GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQTF", "FXGD"));
+        EXPECT_FALSE(one->GetInstrumentsWithoutCurrencyRisk().IsInSettings("TQTF", "FXUS"));
+    }
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+TEST(StorageHubClients, RiskSectionsReadTheOlderTermKeyAndLendTheirOwnSettingsToTradeAccounts)
+{
+    const TStorageHub hub{std::string("[PortfolioRiskConfig]\nExpMatDateTerm=7\nACC1_KGO=2\n"
+                                      "OptionLiquidationValueByTheoreticalPrice=1\nUseFullPortfolioValue=1\n"
+                                      "PortfolioValueMode=1\nACC2_ExpMatDateTerm=9\n"
+                                      "[PortfolioRiskConfig_T1]\nClients=C1\nMainSec=SEC1234567890X\n"
+                                      "[PortfolioRiskConfig_T2]\nClients=C2\nMainSec=SEC1\nMainAsset=BA1\n")};
+    const auto& global = hub.GetPortRiskConfigs().at("PortfolioRiskConfig");
+    EXPECT_DOUBLE_EQ(global.common.expirationMatDateTerm, 7);
+    const DL::TRiskConfig& account = global.byTradeAccount.at("ACC1");
+    EXPECT_DOUBLE_EQ(account.kgo, 2);
+    EXPECT_DOUBLE_EQ(account.expirationMatDateTerm, 7);
+    EXPECT_TRUE(account.optionLiquidationValueByTheoreticalPrice);
+    EXPECT_TRUE(account.useFullPortfolioValue);
+    EXPECT_TRUE(account.portfolioValueModeBit0);
+    EXPECT_FALSE(account.portfolioValueModeBit1);
+    EXPECT_DOUBLE_EQ(global.byTradeAccount.at("ACC2").expirationMatDateTerm, 9);
+    // An over-long main security links no base asset: T1 stands without one.
+    EXPECT_STREQ(hub.GetPortRiskConfigs().at("PortfolioRiskConfig_T1").common.baseAsset, "");
+    EXPECT_STREQ(hub.GetPortRiskConfigs().at("PortfolioRiskConfig_T2").common.baseAsset, "SEC1");
+    EXPECT_EQ(hub.GetChildToParentBaseAssets().count("SEC1234567890X"), 0u);
+}
+
+TEST(StorageHubClients, TheEffectiveBaseAssetOfADerivativeFollowsTheTable)
+{
+    TStorageHub hub{std::string("[DerivativesBaseAssets]\nRIH5=RTSI\nrih5=OTHER\n")};
+    EXPECT_EQ(hub.GetEffectiveDerivativesBaseAssets("RIH5"), "RTSI");
+    EXPECT_EQ(hub.GetEffectiveDerivativesBaseAssets("SiH5"), "");
+    MDL_DerivativesBaseAsset pair{const_cast<char*>("SiH5"), const_cast<char*>("USD")};
+    const MDL_Array<MDL_DerivativesBaseAsset> pairs{1, &pair};
+    ASSERT_EQ(hub.SetDerivativesBaseAssetsToGlobal(&pairs), MDL_OK);
+    EXPECT_EQ(hub.GetEffectiveDerivativesBaseAssets("RIH5"), "");
+    EXPECT_EQ(Reloaded(hub)->GetEffectiveDerivativesBaseAssets("SiH5"), "USD");
+}
 } // namespace

@@ -1,0 +1,300 @@
+// The instruments that the currency-risk calculation leaves out, as the
+// global section "InstrumentsWithoutCurrencyRisk" lists them: by class, or
+// for every class under "<ALL>", every instrument or those listed. Edits
+// change the section text and the exemptions together; the section is
+// written back as it stands.
+#include "StorageHub.h"
+
+#include "CodeLists.h"
+#include "HubRowHelpers.h"
+#include "StringUtils.h"
+
+#include <cstring>
+
+namespace DL
+{
+namespace
+{
+constexpr std::size_t kCodeLength = 12;
+const std::string kAll = "<ALL>";
+
+bool Missing(const char* text)
+{
+    return text == nullptr || *text == '\0';
+}
+
+bool IsStorable(const char* code)
+{
+    for (const char* c = code; *c != '\0'; ++c)
+    {
+        const auto byte = static_cast<unsigned char>(*c);
+        if (byte < 0x20 || byte == 0x7f || std::strchr(";[]=,", *c) != nullptr)
+            return false;
+    }
+    return true;
+}
+
+bool IsAllKey(const std::string& classCode)
+{
+    return StrUpper(classCode) == kAll;
+}
+
+std::set<std::string> InstrumentsOf(const std::string& value)
+{
+    std::set<std::string> instruments;
+    ParseRowWithDelimsToListRows(&instruments, value, ",");
+    return instruments;
+}
+} // namespace
+
+void TStorageHub::ParseInstrumentWithoutCurrencyRiskSection(const TSection& section)
+{
+    TInstrumentsWithoutCurrencyRisk& exempt = m_instrumentsWithoutCurrencyRisk;
+    for (const auto& [key, value] : section)
+    {
+        if (value.empty())
+        {
+            m_instrumentsWithoutCurrencyRiskListed.insert(key);
+            continue;
+        }
+        const std::set<std::string> instruments = value == kAll ? std::set<std::string>() : InstrumentsOf(value);
+        if (key == kAll)
+        {
+            exempt.allClasses = true;
+            exempt.allClassesSecurities = instruments;
+        }
+        else
+        {
+            exempt.securitiesByClass[key] = instruments;
+        }
+    }
+}
+
+std::set<std::string>* TStorageHub::ExemptInstrumentsOf(const std::string& classCode)
+{
+    TInstrumentsWithoutCurrencyRisk& exempt = m_instrumentsWithoutCurrencyRisk;
+    if (IsAllKey(classCode))
+        return exempt.allClasses ? &exempt.allClassesSecurities : nullptr;
+    const auto found = exempt.securitiesByClass.find(classCode);
+    return found == exempt.securitiesByClass.end() ? nullptr : &found->second;
+}
+
+namespace
+{
+// The global section, and the class's key in it spelt as the section holds
+// it (the class itself when absent); false when another spelling of the
+// class stands there.
+bool KeyOf(const TSettingsSection& section, const std::string& classCode, std::string& key)
+{
+    key = IsAllKey(classCode) ? kAll : classCode;
+    const auto found = section.find(key);
+    return found == section.end() || found->first == key;
+}
+} // namespace
+
+int32_t TStorageHub::AddClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode)
+{
+    if (Missing(classCode) || !IsStorable(classCode))
+        return MDL_INVALID_ARGUMENT;
+    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_NOT_FOUND;
+    std::string key;
+    if (!KeyOf(section->second, classCode, key))
+        return MDL_ALREADY_EXISTS;
+    // The class is listed and exempts nothing until instruments are given,
+    // as the line reads back.
+    m_parser->SetIniParam(section, key, std::string());
+    if (key == kAll)
+    {
+        m_instrumentsWithoutCurrencyRisk.allClasses = false;
+        m_instrumentsWithoutCurrencyRisk.allClassesSecurities.clear();
+    }
+    else
+    {
+        m_instrumentsWithoutCurrencyRisk.securitiesByClass.erase(key);
+    }
+    m_instrumentsWithoutCurrencyRiskListed.insert(key);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveClassFromInstrumentsWithoutCurrencyRiskGlobal(const char* classCode)
+{
+    if (Missing(classCode))
+        return MDL_INVALID_ARGUMENT;
+    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_NOT_FOUND;
+    std::string key;
+    if (!KeyOf(section->second, classCode, key) || section->second.count(key) == 0)
+        return MDL_NOT_FOUND;
+    section->second.erase(key);
+    if (key == kAll)
+    {
+        m_instrumentsWithoutCurrencyRisk.allClasses = false;
+        m_instrumentsWithoutCurrencyRisk.allClassesSecurities.clear();
+    }
+    else
+    {
+        m_instrumentsWithoutCurrencyRisk.securitiesByClass.erase(key);
+    }
+    m_instrumentsWithoutCurrencyRiskListed.erase(key);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddInstrumentForClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
+                                                                                 const char* instrument)
+{
+    if (Missing(classCode) || Missing(instrument) || !IsStorable(instrument))
+        return MDL_INVALID_ARGUMENT;
+    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_NOT_FOUND;
+    std::string key;
+    if (!KeyOf(section->second, classCode, key))
+        return MDL_NOT_FOUND;
+    std::set<std::string>* exempt = ExemptInstrumentsOf(key);
+    const bool listed = m_instrumentsWithoutCurrencyRiskListed.count(key) != 0;
+    if (exempt == nullptr && !listed)
+        return MDL_NOT_FOUND;
+    // A class already exempt with every instrument stays so.
+    if (exempt != nullptr && exempt->empty())
+        return MDL_OK;
+    std::set<std::string> instruments;
+    if (instrument != kAll)
+    {
+        const std::string* value = TIniParser::FindParam(&section->second, key);
+        if (value != nullptr)
+            instruments = InstrumentsOf(*value);
+        instruments.insert(instrument);
+    }
+    m_parser->SetIniParam(section, key, instrument == kAll ? kAll : ListToString(instruments, ","));
+    m_instrumentsWithoutCurrencyRiskListed.erase(key);
+    if (key == kAll)
+    {
+        m_instrumentsWithoutCurrencyRisk.allClasses = true;
+        m_instrumentsWithoutCurrencyRisk.allClassesSecurities = instruments;
+    }
+    else
+    {
+        m_instrumentsWithoutCurrencyRisk.securitiesByClass[key] = instruments;
+    }
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
+                                                                                      const char* instrument)
+{
+    if (Missing(classCode) || Missing(instrument))
+        return MDL_INVALID_ARGUMENT;
+    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_NOT_FOUND;
+    std::string key;
+    if (!KeyOf(section->second, classCode, key))
+        return MDL_NOT_FOUND;
+    std::set<std::string>* exempt = ExemptInstrumentsOf(key);
+    if (exempt == nullptr || exempt->count(instrument) == 0)
+        return MDL_NOT_FOUND;
+    exempt->erase(instrument);
+    if (!exempt->empty())
+    {
+        m_parser->SetIniParam(section, key, ListToString(*exempt, ","));
+        return MDL_OK;
+    }
+    // Without instruments the line would exempt the whole class: the class
+    // leaves the list instead.
+    section->second.erase(key);
+    if (key == kAll)
+        m_instrumentsWithoutCurrencyRisk.allClasses = false;
+    else
+        m_instrumentsWithoutCurrencyRisk.securitiesByClass.erase(key);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
+                                                                                     const MDL_Array<char*>* list)
+{
+    if (Missing(classCode) || list == nullptr || (list->count != 0 && list->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    std::set<std::string> instruments;
+    for (uint64_t i = 0; i < list->count; ++i)
+    {
+        if (Missing(list->items[i]) || !IsStorable(list->items[i]))
+            return MDL_INVALID_ARGUMENT;
+        instruments.insert(list->items[i]);
+    }
+    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_NOT_FOUND;
+    std::string key;
+    if (!KeyOf(section->second, classCode, key))
+        return MDL_NOT_FOUND;
+    const bool present = ExemptInstrumentsOf(key) != nullptr || m_instrumentsWithoutCurrencyRiskListed.count(key) != 0;
+    if (!present && !m_instrumentsWithoutCurrencyRisk.allClasses)
+        return MDL_NOT_FOUND;
+    if (!IsStorable(classCode))
+        return MDL_INVALID_ARGUMENT;
+    const bool every = instruments.size() == 1 && *instruments.begin() == kAll;
+    m_parser->SetIniParam(section, key, ListToString(instruments, ","));
+    if (instruments.empty())
+    {
+        // Listed, and nothing exempt, as the empty line reads back.
+        m_instrumentsWithoutCurrencyRiskListed.insert(key);
+        if (key == kAll)
+            m_instrumentsWithoutCurrencyRisk.allClasses = false;
+        else
+            m_instrumentsWithoutCurrencyRisk.securitiesByClass.erase(key);
+        return MDL_OK;
+    }
+    m_instrumentsWithoutCurrencyRiskListed.erase(key);
+    if (every)
+        instruments.clear();
+    if (key == kAll)
+    {
+        m_instrumentsWithoutCurrencyRisk.allClasses = true;
+        m_instrumentsWithoutCurrencyRisk.allClassesSecurities = instruments;
+    }
+    else
+    {
+        m_instrumentsWithoutCurrencyRisk.securitiesByClass[key] = instruments;
+    }
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetClassListFromInstrumentsWithoutCurrencyRiskGlobal(MDL_Array<char*>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* section = FindSection(TIniParser::GetIniSectCode(iscInstrumentsWithoutCurrencyRisk).c_str());
+    if (section == nullptr)
+        return MDL_NOT_FOUND;
+    const int32_t made = m_memory.ConstructArrayStrings(out, section->size(), kCodeLength + 1);
+    if (made != MDL_OK || section->empty())
+        return made;
+    std::size_t i = 0;
+    for (const auto& [key, value] : *section)
+        strncpy_0((*out)->items[i++], key, kCodeLength + 1);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetInstrumentListForClassFromInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
+                                                                                       MDL_Array<char*>** out)
+{
+    if (Missing(classCode) || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (FindSection(TIniParser::GetIniSectCode(iscInstrumentsWithoutCurrencyRisk).c_str()) == nullptr)
+        return MDL_NOT_FOUND;
+    const std::string key = IsAllKey(classCode) ? kAll : std::string(classCode);
+    const std::set<std::string>* exempt = ExemptInstrumentsOf(key);
+    if (exempt == nullptr)
+    {
+        if (m_instrumentsWithoutCurrencyRiskListed.count(key) == 0)
+            return MDL_NOT_FOUND;
+        return m_memory.ConstructArrayStringsWithZeroElems(out);
+    }
+    const std::set<std::string> every{kAll};
+    const std::set<std::string>& codes = exempt->empty() && key != kAll ? every : *exempt;
+    return ConstructAndFillArrayStringsFromElemList(m_memory, out, codes, codes.size(), kCodeLength + 1);
+}
+} // namespace DL
