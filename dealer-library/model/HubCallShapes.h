@@ -20,7 +20,9 @@
 // A family that needs a shape of its own adds it here beside the others.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -353,6 +355,91 @@ struct OutBaseDiscCoeff
     static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
     static std::string Write(const Slot& slot) { return WriteBaseDiscCoeff(slot.value); }
 };
+// Lists of codes by code handed in as "code=a,b;code=c" ("\"\"" for none,
+// "code=" for a code without items), and handed out in the same form.
+template <class Record, char (Record::*Code)[13]>
+struct InCodeLists
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        std::vector<std::string> codes;
+        std::vector<std::vector<std::string>> items;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<Record> records;
+        MDL_Array<Record> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (from <= text.size())
+        {
+            const std::size_t end = std::min(text.find(';', from), text.size());
+            const std::string entry = text.substr(from, end - from);
+            const std::size_t equals = entry.find('=');
+            if (equals == std::string::npos || equals > 12)
+                return false;
+            slot.codes.push_back(entry.substr(0, equals));
+            const std::string list = entry.substr(equals + 1);
+            slot.items.push_back(list.empty() ? std::vector<std::string>() : SplitItems(list));
+            from = end + 1;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.records.assign(slot.codes.size(), Record{});
+        slot.pointers.assign(slot.codes.size(), {});
+        for (std::size_t i = 0; i < slot.codes.size(); ++i)
+        {
+            std::memcpy(slot.records[i].*Code, slot.codes[i].c_str(), slot.codes[i].size() + 1);
+            for (std::string& item : slot.items[i])
+                slot.pointers[i].push_back(item.data());
+            slot.records[i].list.count = slot.pointers[i].size();
+            slot.records[i].list.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
+        }
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record, char (Record::*Code)[13]>
+struct OutCodeLists
+{
+    using Param = MDL_Array<Record>**;
+    struct Slot
+    {
+        MDL_Array<Record>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : ";") + std::string(slot.records->items[i].*Code) + "=" +
+                    WriteCodes(slot.records->items[i].list);
+        return text;
+    }
+};
+using InClassLists = InCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
+using InSecLists = InCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
+using OutClassLists = OutCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
+using OutSecLists = OutCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

@@ -348,3 +348,58 @@ TEST(StorageHubMarginFlags, EngineQueriesReadTheContextsBody)
     ASSERT_EQ(again.GetRestrictDerivativesFromGlobal(&on), MDL_OK);
     EXPECT_FALSE(on);
 }
+
+TEST(StorageHubSecurityLists, GlobalSectionsAreWrittenByClassesFirstAndNotAtAllWhenEmpty)
+{
+    TStorageHub hub{std::string("[LIMITALLOWEDSECURITY]\nSECURITY_AA=C1\nZZ=S1\nBB=S2,,S3\n")};
+    std::string text;
+    hub.SettingToStrGlobalLimitAllowedSecurity(nullptr, &text);
+    EXPECT_EQ(text, "BB=S2,,S3\nZZ=S1\nSECURITY_AA=C1\n");
+    // The stored file keeps every line, in the order of the normaliser.
+    const std::string saved = Saved(hub);
+    EXPECT_NE(saved.find("[LimitAllowedSecurity]\r\nBB=S2,,S3\r\nSECURITY_AA=C1\r\nZZ=S1\r\n"), std::string::npos)
+        << saved;
+    ExpectSaveLoadSave(hub);
+
+    EXPECT_EQ(hub.RemoveLimitAllowedSecurityByClassesFromGlobal(), MDL_OK);
+    EXPECT_EQ(hub.RemoveLimitAllowedSecurityByClassesFromGlobal(), MDL_NOT_FOUND);
+    EXPECT_EQ(hub.RemoveLimitAllowedSecurityByInstrumentsFromGlobal(), MDL_OK);
+    EXPECT_EQ(Saved(hub).find("LimitAllowedSecurity"), std::string::npos);
+    hub.SettingToStrGlobalLimitAllowedSecurity(nullptr, &text);
+    EXPECT_EQ(text, "");
+}
+
+TEST(StorageHubSecurityLists, AListWithAllLoadsBackMarked)
+{
+    TStorageHub hub{std::string("[clM1_Margin_Template]\nClients=\n")};
+    char all[] = "<ALL>";
+    char other[] = "TQBR";
+    char* items[] = {other, all};
+    const MDL_Array<char*> list{2, items};
+    ASSERT_EQ(hub.SetClassListForInstrToGlobalRestShortSecuritiesByInstruments("SBER", &list), MDL_OK);
+    ASSERT_EQ(hub.SetInstrListForClassToMarginTemplateAssetSecuritiesByClasses("M1", "TQBR", &list), MDL_OK);
+    TStorageHub again(Saved(hub));
+    MDL_Array<char*>* classes = nullptr;
+    ASSERT_EQ(again.GetClassListForInstrFromGlobalRestShortSecuritiesByInstruments("SBER", &classes), MDL_OK);
+    EXPECT_EQ(Codes(classes), std::vector<std::string>{"<ALL>"});
+    DL::TClientMarginRestrictionsBody* body = nullptr;
+    ASSERT_EQ(again.GetMarginTemplateSettings("M1", true, body), MDL_OK);
+    ASSERT_EQ(body->m_assetSecuritiesByClass.count("TQBR"), 1u);
+    EXPECT_TRUE(body->m_assetSecuritiesByClass.at("TQBR").m_all);
+    // The body of the edited template follows at once, too.
+    ASSERT_EQ(hub.GetMarginTemplateSettings("M1", true, body), MDL_OK);
+    EXPECT_TRUE(body->m_assetSecuritiesByClass.at("TQBR").m_all);
+}
+
+TEST(StorageHubSecurityLists, AMissingBodyIsRefusedBeforeAnyKeyIsWritten)
+{
+    // The client section exists, but the margin section does not.
+    TStorageHub hub{std::string("[clC1]\nRestrictOpenSecurity=SBER\n")};
+    const std::string before = Saved(hub);
+    char code[] = "SBER";
+    char* items[] = {code};
+    const MDL_Array<char*> list{1, items};
+    EXPECT_EQ(hub.SetInstrListForClassToClientSettingsLimitAllowedSecurityByClasses("C1", "TQBR", &list),
+              MDL_CLIENT_SECTION_MISSING);
+    EXPECT_EQ(Saved(hub), before);
+}
