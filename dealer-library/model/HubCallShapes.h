@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -382,7 +383,7 @@ struct InCodeLists
             const std::size_t end = std::min(text.find(';', from), text.size());
             const std::string entry = text.substr(from, end - from);
             const std::size_t equals = entry.find('=');
-            if (equals == std::string::npos || equals > 12)
+            if (equals == std::string::npos || equals > 13)
                 return false;
             slot.codes.push_back(entry.substr(0, equals));
             const std::string list = entry.substr(equals + 1);
@@ -399,7 +400,8 @@ struct InCodeLists
         slot.pointers.assign(slot.codes.size(), {});
         for (std::size_t i = 0; i < slot.codes.size(); ++i)
         {
-            std::memcpy(slot.records[i].*Code, slot.codes[i].c_str(), slot.codes[i].size() + 1);
+            std::memset(slot.records[i].*Code, 0, 13);
+            std::memcpy(slot.records[i].*Code, slot.codes[i].c_str(), slot.codes[i].size());
             for (std::string& item : slot.items[i])
                 slot.pointers[i].push_back(item.data());
             slot.records[i].list.count = slot.pointers[i].size();
@@ -440,6 +442,135 @@ using InClassLists = InCodeLists<MDL_StringListToClass, &MDL_StringListToClass::
 using InSecLists = InCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
 using OutClassLists = OutCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
 using OutSecLists = OutCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
+// Security records of a code and numbers, handed in and out as
+// "code=n,n,..." joined by ";" (one record for the single-record shapes).
+template <class Record>
+struct SecurityFields;
+template <>
+struct SecurityFields<MDL_SecWithWeightAndRestrictions>
+{
+    static constexpr double MDL_SecWithWeightAndRestrictions::*kFields[] = {
+        &MDL_SecWithWeightAndRestrictions::longCoeff, &MDL_SecWithWeightAndRestrictions::shortCoeff,
+        &MDL_SecWithWeightAndRestrictions::longRestriction, &MDL_SecWithWeightAndRestrictions::shortRestriction,
+        &MDL_SecWithWeightAndRestrictions::maxVariancePerscent};
+};
+template <>
+struct SecurityFields<MDL_SecWithCoeffs>
+{
+    static constexpr double MDL_SecWithCoeffs::*kFields[] = {&MDL_SecWithCoeffs::longCoeff,
+                                                             &MDL_SecWithCoeffs::shortCoeff};
+};
+template <class Record>
+bool ReadSecurityRecord(const std::string& text, Record& record)
+{
+    const std::size_t equals = text.find('=');
+    // A code fills the 13-byte field, without its terminator when it has
+    // 13 characters (the call refuses it then).
+    if (equals == std::string::npos || equals > sizeof record.secCode)
+        return false;
+    std::memset(record.secCode, 0, sizeof record.secCode);
+    std::memcpy(record.secCode, text.c_str(), equals);
+    const std::vector<std::string> numbers = SplitItems(text.substr(equals + 1));
+    if (numbers.size() != std::size(SecurityFields<Record>::kFields))
+        return false;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (!ReadDouble(numbers[i], record.*SecurityFields<Record>::kFields[i]))
+            return false;
+    return true;
+}
+template <class Record>
+std::string WriteSecurityRecord(const Record& record)
+{
+    std::string text = std::string(record.secCode) + "=";
+    for (std::size_t i = 0; i < std::size(SecurityFields<Record>::kFields); ++i)
+        text += (i == 0 ? "" : ",") + WriteDouble(record.*SecurityFields<Record>::kFields[i]);
+    return text;
+}
+template <class Record>
+struct InSecurityRecord
+{
+    using Param = const Record*;
+    struct Slot
+    {
+        Record record{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return slot.null || ReadSecurityRecord(text, slot.record);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record>
+struct InSecurityRecords
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        std::vector<Record> records;
+        MDL_Array<Record> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (from <= text.size())
+        {
+            const std::size_t end = std::min(text.find(';', from), text.size());
+            Record record{};
+            if (!ReadSecurityRecord(text.substr(from, end - from), record))
+                return false;
+            slot.records.push_back(record);
+            from = end + 1;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record>
+struct OutSecurityRecords
+{
+    using Param = MDL_Array<Record>**;
+    struct Slot
+    {
+        MDL_Array<Record>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteSecurityRecord(slot.records->items[i]);
+        return text;
+    }
+};
+using InWeights = InSecurityRecords<MDL_SecWithWeightAndRestrictions>;
+using OutWeights = OutSecurityRecords<MDL_SecWithWeightAndRestrictions>;
+using InCoeffs = InSecurityRecord<MDL_SecWithCoeffs>;
+using InCoeffsList = InSecurityRecords<MDL_SecWithCoeffs>;
+using OutCoeffsList = OutSecurityRecords<MDL_SecWithCoeffs>;
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

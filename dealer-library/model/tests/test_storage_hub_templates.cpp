@@ -403,3 +403,45 @@ TEST(StorageHubSecurityLists, AMissingBodyIsRefusedBeforeAnyKeyIsWritten)
               MDL_CLIENT_SECTION_MISSING);
     EXPECT_EQ(Saved(hub), before);
 }
+
+TEST(StorageHubWeights, ReadsFollowEveryEditOfAWeight)
+{
+    TStorageHub hub{std::string("[clM1_Margin_Template]\nClients=C1\nSBER_COEF=1,1\nMaxValue=5\n")};
+    MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
+    // A value of two fields is not a weight, and a setter refuses to build on it.
+    EXPECT_EQ(hub.GetSecurityWeightFromMarginTemplate("M1", 0, &weights), MDL_NOT_FOUND);
+    MDL_SecWithCoeffs coeffs{"SBER", 0.5, 1.25};
+    EXPECT_EQ(hub.SetInstrumentCoefficientsToMarginTemplateSecurityWeight("M1", 0, &coeffs), MDL_INVALID_ARGUMENT);
+
+    MDL_SecWithCoeffs gazp{"GAZP", 0.5, 1.25};
+    ASSERT_EQ(hub.SetInstrumentCoefficientsToMarginTemplateSecurityWeight("M1", 0, &gazp), MDL_OK);
+    ASSERT_EQ(hub.GetSecurityWeightFromMarginTemplate("M1", 0, &weights), MDL_OK);
+    ASSERT_EQ(weights->count, 1u);
+    EXPECT_STREQ(weights->items[0].secCode, "GAZP");
+    EXPECT_DOUBLE_EQ(weights->items[0].longCoeff, 0.5);
+    EXPECT_DOUBLE_EQ(weights->items[0].shortCoeff, 1.25);
+    EXPECT_DOUBLE_EQ(weights->items[0].longRestriction, 0);
+    // The template's parsed body has the weight at once.
+    DL::TClientMarginRestrictionsBody* body = nullptr;
+    ASSERT_EQ(hub.GetMarginTemplateSettings("M1", true, body), MDL_OK);
+    ASSERT_EQ(body->m_securityCoefs.count("GAZP"), 1u);
+    EXPECT_DOUBLE_EQ(body->m_securityCoefs.at("GAZP").m_coef[0], 0.5);
+
+    ASSERT_EQ(hub.RemoveAllSecurityWeightFromMarginTemplate("M1", 0), MDL_OK);
+    EXPECT_EQ(hub.GetSecurityWeightFromMarginTemplate("M1", 0, &weights), MDL_NOT_FOUND);
+    ASSERT_EQ(hub.GetMarginTemplateSettings("M1", true, body), MDL_OK);
+    EXPECT_EQ(body->m_securityCoefs.count("GAZP"), 0u);
+    // Keys of other settings stay.
+    EXPECT_EQ(Section(hub, "clM1_Margin_Template")->count("MaxValue"), 1u);
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubWeights, TheValidityTestUsesTheTolerance)
+{
+    const auto weight = [](double longCoeff, double shortCoeff)
+    { return MDL_SecWithWeightAndRestrictions{"S", longCoeff, shortCoeff, 0, 0, 0}; };
+    EXPECT_FALSE(TStorageHub::IsSecurityWeightIncorrect(weight(1, 1)));
+    EXPECT_FALSE(TStorageHub::IsSecurityWeightIncorrect(weight(1.00000005, 1)));
+    EXPECT_TRUE(TStorageHub::IsSecurityWeightIncorrect(weight(1.01, 1)));
+    EXPECT_TRUE(TStorageHub::IsSecurityWeightIncorrect(weight(1, 0.99)));
+}
