@@ -571,6 +571,72 @@ using OutWeights = OutSecurityRecords<MDL_SecWithWeightAndRestrictions>;
 using InCoeffs = InSecurityRecord<MDL_SecWithCoeffs>;
 using InCoeffsList = InSecurityRecords<MDL_SecWithCoeffs>;
 using OutCoeffsList = OutSecurityRecords<MDL_SecWithCoeffs>;
+// Client margin schemes handed in and out as "code=scheme" joined by ";".
+struct InClientLags
+{
+    using Param = const MDL_Array<MDL_ClientLag>*;
+    struct Slot
+    {
+        std::vector<MDL_ClientLag> records;
+        MDL_Array<MDL_ClientLag> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (from <= text.size())
+        {
+            const std::size_t end = std::min(text.find(';', from), text.size());
+            const std::string entry = text.substr(from, end - from);
+            const std::size_t equals = entry.find('=');
+            MDL_ClientLag record{};
+            if (equals == std::string::npos || equals > sizeof record.clientCode ||
+                !ReadInt(entry.substr(equals + 1), record.lagType))
+                return false;
+            std::memcpy(record.clientCode, entry.c_str(), equals);
+            slot.records.push_back(record);
+            from = end + 1;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct OutClientLags
+{
+    using Param = MDL_Array<MDL_ClientLag>**;
+    struct Slot
+    {
+        MDL_Array<MDL_ClientLag>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : ";") + std::string(slot.records->items[i].clientCode) + "=" +
+                    WriteInt(slot.records->items[i].lagType);
+        return text;
+    }
+};
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

@@ -445,3 +445,22 @@ TEST(StorageHubWeights, TheValidityTestUsesTheTolerance)
     EXPECT_TRUE(TStorageHub::IsSecurityWeightIncorrect(weight(1.01, 1)));
     EXPECT_TRUE(TStorageHub::IsSecurityWeightIncorrect(weight(1, 0.99)));
 }
+
+TEST(StorageHubClientLags, SchemesFollowEveryEditAndTheDefaultStays)
+{
+    TStorageHub hub{std::string("[General]\nCREDITLAG=2\n[CLIENTLAG]\nC1=3\nAB*=4\n")};
+    EXPECT_EQ(hub.CreditLag("ABX"), 4);
+    EXPECT_EQ(hub.RemoveClientMarginSchemeFromGlobal("AB*"), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("ABX"), 2);
+    const MDL_Array<MDL_ClientLag> none{0, nullptr};
+    ASSERT_EQ(hub.SetClientMarginSchemeListToGlobal(&none), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("C1"), 2);
+    // A later list is taken although the section is gone.
+    MDL_ClientLag records[] = {{"ABC*", 5}, {"C9", 1}};
+    const MDL_Array<MDL_ClientLag> list{2, records};
+    ASSERT_EQ(hub.SetClientMarginSchemeListToGlobal(&list), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("ABCD"), 5);
+    EXPECT_EQ(hub.CreditLag("C9"), 1);
+    EXPECT_EQ(hub.CreditLag("OTHER"), 2);
+    ExpectSaveLoadSave(hub);
+}
