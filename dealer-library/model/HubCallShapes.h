@@ -20,7 +20,10 @@
 // A family that needs a shape of its own adds it here beside the others.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -355,6 +358,287 @@ struct OutBaseDiscCoeff
     }
     static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
     static std::string Write(const Slot& slot) { return WriteBaseDiscCoeff(slot.value); }
+};
+// Lists of codes by code handed in as "code=a,b;code=c" ("\"\"" for none,
+// "code=" for a code without items), and handed out in the same form.
+template <class Record, char (Record::*Code)[13]>
+struct InKeyedCodeLists
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        std::vector<std::string> codes;
+        std::vector<std::vector<std::string>> items;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<Record> records;
+        MDL_Array<Record> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (from <= text.size())
+        {
+            const std::size_t end = std::min(text.find(';', from), text.size());
+            const std::string entry = text.substr(from, end - from);
+            const std::size_t equals = entry.find('=');
+            if (equals == std::string::npos || equals > 13)
+                return false;
+            slot.codes.push_back(entry.substr(0, equals));
+            const std::string list = entry.substr(equals + 1);
+            slot.items.push_back(list.empty() ? std::vector<std::string>() : SplitItems(list));
+            from = end + 1;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.records.assign(slot.codes.size(), Record{});
+        slot.pointers.assign(slot.codes.size(), {});
+        for (std::size_t i = 0; i < slot.codes.size(); ++i)
+        {
+            std::memset(slot.records[i].*Code, 0, 13);
+            std::memcpy(slot.records[i].*Code, slot.codes[i].c_str(), slot.codes[i].size());
+            for (std::string& item : slot.items[i])
+                slot.pointers[i].push_back(item.data());
+            slot.records[i].list.count = slot.pointers[i].size();
+            slot.records[i].list.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
+        }
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record, char (Record::*Code)[13]>
+struct OutKeyedCodeLists
+{
+    using Param = MDL_Array<Record>**;
+    struct Slot
+    {
+        MDL_Array<Record>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : ";") + std::string(slot.records->items[i].*Code) + "=" +
+                    WriteCodes(slot.records->items[i].list);
+        return text;
+    }
+};
+using InClassCodeLists = InKeyedCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
+using InSecCodeLists = InKeyedCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
+using OutClassCodeLists = OutKeyedCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
+using OutSecCodeLists = OutKeyedCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
+// Security records of a code and numbers, handed in and out as
+// "code=n,n,..." joined by ";" (one record for the single-record shapes).
+template <class Record>
+struct SecurityFields;
+template <>
+struct SecurityFields<MDL_SecWithWeightAndRestrictions>
+{
+    static constexpr double MDL_SecWithWeightAndRestrictions::*kFields[] = {
+        &MDL_SecWithWeightAndRestrictions::longCoeff, &MDL_SecWithWeightAndRestrictions::shortCoeff,
+        &MDL_SecWithWeightAndRestrictions::longRestriction, &MDL_SecWithWeightAndRestrictions::shortRestriction,
+        &MDL_SecWithWeightAndRestrictions::maxVariancePerscent};
+};
+template <>
+struct SecurityFields<MDL_SecWithCoeffs>
+{
+    static constexpr double MDL_SecWithCoeffs::*kFields[] = {&MDL_SecWithCoeffs::longCoeff,
+                                                             &MDL_SecWithCoeffs::shortCoeff};
+};
+template <class Record>
+bool ReadSecurityRecord(const std::string& text, Record& record)
+{
+    const std::size_t equals = text.find('=');
+    // A code fills the 13-byte field, without its terminator when it has
+    // 13 characters (the call refuses it then).
+    if (equals == std::string::npos || equals > sizeof record.secCode)
+        return false;
+    std::memset(record.secCode, 0, sizeof record.secCode);
+    std::memcpy(record.secCode, text.c_str(), equals);
+    const std::vector<std::string> numbers = SplitItems(text.substr(equals + 1));
+    if (numbers.size() != std::size(SecurityFields<Record>::kFields))
+        return false;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (!ReadDouble(numbers[i], record.*SecurityFields<Record>::kFields[i]))
+            return false;
+    return true;
+}
+template <class Record>
+std::string WriteSecurityRecord(const Record& record)
+{
+    std::string text = std::string(record.secCode) + "=";
+    for (std::size_t i = 0; i < std::size(SecurityFields<Record>::kFields); ++i)
+        text += (i == 0 ? "" : ",") + WriteDouble(record.*SecurityFields<Record>::kFields[i]);
+    return text;
+}
+template <class Record>
+struct InSecurityRecord
+{
+    using Param = const Record*;
+    struct Slot
+    {
+        Record record{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return slot.null || ReadSecurityRecord(text, slot.record);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record>
+struct InSecurityRecords
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        std::vector<Record> records;
+        MDL_Array<Record> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (from <= text.size())
+        {
+            const std::size_t end = std::min(text.find(';', from), text.size());
+            Record record{};
+            if (!ReadSecurityRecord(text.substr(from, end - from), record))
+                return false;
+            slot.records.push_back(record);
+            from = end + 1;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record>
+struct OutSecurityRecords
+{
+    using Param = MDL_Array<Record>**;
+    struct Slot
+    {
+        MDL_Array<Record>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteSecurityRecord(slot.records->items[i]);
+        return text;
+    }
+};
+using InWeights = InSecurityRecords<MDL_SecWithWeightAndRestrictions>;
+using OutWeights = OutSecurityRecords<MDL_SecWithWeightAndRestrictions>;
+using InCoeffs = InSecurityRecord<MDL_SecWithCoeffs>;
+using InCoeffsList = InSecurityRecords<MDL_SecWithCoeffs>;
+using OutCoeffsList = OutSecurityRecords<MDL_SecWithCoeffs>;
+// Client margin schemes handed in and out as "code=scheme" joined by ";".
+struct InClientLags
+{
+    using Param = const MDL_Array<MDL_ClientLag>*;
+    struct Slot
+    {
+        std::vector<MDL_ClientLag> records;
+        MDL_Array<MDL_ClientLag> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (from <= text.size())
+        {
+            const std::size_t end = std::min(text.find(';', from), text.size());
+            const std::string entry = text.substr(from, end - from);
+            const std::size_t equals = entry.find('=');
+            MDL_ClientLag record{};
+            if (equals == std::string::npos || equals > sizeof record.clientCode ||
+                !ReadInt(entry.substr(equals + 1), record.lagType))
+                return false;
+            std::memcpy(record.clientCode, entry.c_str(), equals);
+            slot.records.push_back(record);
+            from = end + 1;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct OutClientLags
+{
+    using Param = MDL_Array<MDL_ClientLag>**;
+    struct Slot
+    {
+        MDL_Array<MDL_ClientLag>* records = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
+            text += (i == 0 ? "" : ";") + std::string(slot.records->items[i].clientCode) + "=" +
+                    WriteInt(slot.records->items[i].lagType);
+        return text;
+    }
 };
 // ---- Commissions family ----
 // Records as text: fields split at ":" in the record's order, the records
@@ -1135,7 +1419,7 @@ inline std::string WriteDerivativesBaseAsset(const MDL_DerivativesBaseAsset& rec
     return std::string(record.code == nullptr ? "" : record.code) + "=" +
            (record.mappedCode == nullptr ? "" : record.mappedCode);
 }
-using OutDerivativesBaseAssets = OutRecords<MDL_DerivativesBaseAsset, WriteDerivativesBaseAsset>;
+using OutDerivativesBaseAssets = OutWrittenRecords<MDL_DerivativesBaseAsset, WriteDerivativesBaseAsset>;
 
 // Derivatives base assets handed in: "code=base asset" joined by ";";
 // "null" a null list, "\"\"" an empty one.

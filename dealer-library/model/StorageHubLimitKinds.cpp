@@ -406,4 +406,80 @@ int32_t TStorageHub::GetSecurityToLimitKindFromMarginTemplate(const char* templa
 {
     return GetSecurityToLimitKind_Body(templateName, 2, out);
 }
+
+// ---- Client margin schemes ----
+
+void TStorageHub::ClientLagsEdited()
+{
+    // Both maps are read again from the text: "DEFAULT" from General
+    // "CREDITLAG", then the section's keys.
+    ReadCreditLags(
+        TIniParser::FindParam(m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral)), std::string("CREDITLAG")));
+}
+
+int32_t TStorageHub::GetClientMarginSchemeListFromGlobal(MDL_Array<MDL_ClientLag>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* section = m_parser->SectionOf(TIniParser::GetIniSectCode(iscClientLag));
+    if (section == nullptr || section->empty())
+        return MDL_NOT_FOUND;
+    std::vector<MDL_ClientLag> records;
+    for (const auto& [key, value] : *section)
+    {
+        const int32_t scheme = TIniParser::ReadInt(value);
+        if (scheme < MDL_CLIENT_LAG_MIN || scheme > MDL_CLIENT_LAG_MAX)
+            return MDL_INVALID_ARGUMENT;
+        MDL_ClientLag record{};
+        std::memcpy(record.clientCode, key.data(), std::min(key.size(), kCodeLength));
+        record.lagType = scheme;
+        records.push_back(record);
+    }
+    MDL_Array<MDL_ClientLag>* list = m_memory.ConstructArrayClientLag(records.size());
+    std::copy(records.begin(), records.end(), list->items);
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetClientMarginSchemeListToGlobal(const MDL_Array<MDL_ClientLag>* list)
+{
+    if (list == nullptr || (list->count != 0 && list->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    std::vector<std::pair<std::string, int32_t>> written;
+    for (uint64_t i = 0; i < list->count; ++i)
+    {
+        const MDL_ClientLag& record = list->items[i];
+        const std::string code(record.clientCode, strnlen(record.clientCode, sizeof record.clientCode));
+        if (record.lagType < MDL_CLIENT_LAG_MIN || record.lagType > MDL_CLIENT_LAG_MAX || code.empty() || code == "*")
+            return MDL_INVALID_ARGUMENT;
+        for (const char c : code)
+            if (static_cast<unsigned char>(c) < 0x20 || c == ';' || c == '[' || c == ']' || c == '=' || c == ' ')
+                return MDL_INVALID_ARGUMENT;
+        if (code.size() > kCodeLength)
+            return MDL_CLIENT_CODE_TOO_LONG;
+        written.emplace_back(code, record.lagType);
+    }
+    const std::string name = TIniParser::GetIniSectCode(iscClientLag);
+    m_parser->RemoveIniSection(name);
+    if (!written.empty())
+    {
+        const auto section = m_parser->FindOrCreateIniSection(name);
+        for (const auto& [code, scheme] : written)
+            m_parser->SetIniParam(section, code, std::to_string(scheme));
+    }
+    TemplatesEdited();
+    ClientLagsEdited();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveClientMarginSchemeFromGlobal(const char* code)
+{
+    if (IsNullOrEmpty(code))
+        return MDL_INVALID_ARGUMENT;
+    const auto section = m_parser->FindIniSection(TIniParser::GetIniSectCode(iscClientLag));
+    if (!m_parser->IsSectionExist(section) || section->second.erase(code) == 0)
+        return MDL_NOT_FOUND;
+    ClientLagsEdited();
+    return MDL_OK;
+}
 } // namespace DL

@@ -235,7 +235,7 @@ TEST(StorageHub, EveryBindingIsCheckedAndAMissingOneIsReported)
     TStorageHub::TDispatchTables tables = TStorageHub::BuildDispatchTables();
     EXPECT_NO_THROW(TStorageHub::CheckDispatchTables(tables, withoutRenderer));
     EXPECT_EQ(withoutRenderer.size(), 7u);
-    EXPECT_EQ(tables.global.size(), 37u);
+    EXPECT_EQ(tables.global.size(), 40u);
     EXPECT_EQ(tables.clientTemplate.size(), 19u);
     EXPECT_EQ(tables.marginTemplate.size(), 20u);
     EXPECT_EQ(tables.restrictionTemplate.size(), 17u);

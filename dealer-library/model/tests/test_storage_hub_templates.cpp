@@ -348,3 +348,119 @@ TEST(StorageHubMarginFlags, EngineQueriesReadTheContextsBody)
     ASSERT_EQ(again.GetRestrictDerivativesFromGlobal(&on), MDL_OK);
     EXPECT_FALSE(on);
 }
+
+TEST(StorageHubSecurityLists, GlobalSectionsAreWrittenByClassesFirstAndNotAtAllWhenEmpty)
+{
+    TStorageHub hub{std::string("[LIMITALLOWEDSECURITY]\nSECURITY_AA=C1\nZZ=S1\nBB=S2,,S3\n")};
+    std::string text;
+    hub.SettingToStrGlobalLimitAllowedSecurity(nullptr, &text);
+    EXPECT_EQ(text, "BB=S2,,S3\nZZ=S1\nSECURITY_AA=C1\n");
+    // The stored file keeps every line, in the order of the normaliser.
+    const std::string saved = Saved(hub);
+    EXPECT_NE(saved.find("[LimitAllowedSecurity]\r\nBB=S2,,S3\r\nSECURITY_AA=C1\r\nZZ=S1\r\n"), std::string::npos)
+        << saved;
+    ExpectSaveLoadSave(hub);
+
+    EXPECT_EQ(hub.RemoveLimitAllowedSecurityByClassesFromGlobal(), MDL_OK);
+    EXPECT_EQ(hub.RemoveLimitAllowedSecurityByClassesFromGlobal(), MDL_NOT_FOUND);
+    EXPECT_EQ(hub.RemoveLimitAllowedSecurityByInstrumentsFromGlobal(), MDL_OK);
+    EXPECT_EQ(Saved(hub).find("LimitAllowedSecurity"), std::string::npos);
+    hub.SettingToStrGlobalLimitAllowedSecurity(nullptr, &text);
+    EXPECT_EQ(text, "");
+}
+
+TEST(StorageHubSecurityLists, AListWithAllLoadsBackMarked)
+{
+    TStorageHub hub{std::string("[clM1_Margin_Template]\nClients=\n")};
+    char all[] = "<ALL>";
+    char other[] = "TQBR";
+    char* items[] = {other, all};
+    const MDL_Array<char*> list{2, items};
+    ASSERT_EQ(hub.SetClassListForInstrToGlobalRestShortSecuritiesByInstruments("SBER", &list), MDL_OK);
+    ASSERT_EQ(hub.SetInstrListForClassToMarginTemplateAssetSecuritiesByClasses("M1", "TQBR", &list), MDL_OK);
+    TStorageHub again(Saved(hub));
+    MDL_Array<char*>* classes = nullptr;
+    ASSERT_EQ(again.GetClassListForInstrFromGlobalRestShortSecuritiesByInstruments("SBER", &classes), MDL_OK);
+    EXPECT_EQ(Codes(classes), std::vector<std::string>{"<ALL>"});
+    DL::TClientMarginRestrictionsBody* body = nullptr;
+    ASSERT_EQ(again.GetMarginTemplateSettings("M1", true, body), MDL_OK);
+    ASSERT_EQ(body->m_assetSecuritiesByClass.count("TQBR"), 1u);
+    EXPECT_TRUE(body->m_assetSecuritiesByClass.at("TQBR").m_all);
+    // The body of the edited template follows at once, too.
+    ASSERT_EQ(hub.GetMarginTemplateSettings("M1", true, body), MDL_OK);
+    EXPECT_TRUE(body->m_assetSecuritiesByClass.at("TQBR").m_all);
+}
+
+TEST(StorageHubSecurityLists, AMissingBodyIsRefusedBeforeAnyKeyIsWritten)
+{
+    // The client section exists, but the margin section does not.
+    TStorageHub hub{std::string("[clC1]\nRestrictOpenSecurity=SBER\n")};
+    const std::string before = Saved(hub);
+    char code[] = "SBER";
+    char* items[] = {code};
+    const MDL_Array<char*> list{1, items};
+    EXPECT_EQ(hub.SetInstrListForClassToClientSettingsLimitAllowedSecurityByClasses("C1", "TQBR", &list),
+              MDL_CLIENT_SECTION_MISSING);
+    EXPECT_EQ(Saved(hub), before);
+}
+
+TEST(StorageHubWeights, ReadsFollowEveryEditOfAWeight)
+{
+    TStorageHub hub{std::string("[clM1_Margin_Template]\nClients=C1\nSBER_COEF=1,1\nMaxValue=5\n")};
+    MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
+    // A value of two fields is not a weight, and a setter refuses to build on it.
+    EXPECT_EQ(hub.GetSecurityWeightFromMarginTemplate("M1", 0, &weights), MDL_NOT_FOUND);
+    MDL_SecWithCoeffs coeffs{"SBER", 0.5, 1.25};
+    EXPECT_EQ(hub.SetInstrumentCoefficientsToMarginTemplateSecurityWeight("M1", 0, &coeffs), MDL_INVALID_ARGUMENT);
+
+    MDL_SecWithCoeffs gazp{"GAZP", 0.5, 1.25};
+    ASSERT_EQ(hub.SetInstrumentCoefficientsToMarginTemplateSecurityWeight("M1", 0, &gazp), MDL_OK);
+    ASSERT_EQ(hub.GetSecurityWeightFromMarginTemplate("M1", 0, &weights), MDL_OK);
+    ASSERT_EQ(weights->count, 1u);
+    EXPECT_STREQ(weights->items[0].secCode, "GAZP");
+    EXPECT_DOUBLE_EQ(weights->items[0].longCoeff, 0.5);
+    EXPECT_DOUBLE_EQ(weights->items[0].shortCoeff, 1.25);
+    EXPECT_DOUBLE_EQ(weights->items[0].longRestriction, 0);
+    // The template's parsed body has the weight at once.
+    DL::TClientMarginRestrictionsBody* body = nullptr;
+    ASSERT_EQ(hub.GetMarginTemplateSettings("M1", true, body), MDL_OK);
+    ASSERT_EQ(body->m_securityCoefs.count("GAZP"), 1u);
+    EXPECT_DOUBLE_EQ(body->m_securityCoefs.at("GAZP").m_coef[0], 0.5);
+
+    ASSERT_EQ(hub.RemoveAllSecurityWeightFromMarginTemplate("M1", 0), MDL_OK);
+    EXPECT_EQ(hub.GetSecurityWeightFromMarginTemplate("M1", 0, &weights), MDL_NOT_FOUND);
+    ASSERT_EQ(hub.GetMarginTemplateSettings("M1", true, body), MDL_OK);
+    EXPECT_EQ(body->m_securityCoefs.count("GAZP"), 0u);
+    // Keys of other settings stay.
+    EXPECT_EQ(Section(hub, "clM1_Margin_Template")->count("MaxValue"), 1u);
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubWeights, TheValidityTestUsesTheTolerance)
+{
+    const auto weight = [](double longCoeff, double shortCoeff)
+    { return MDL_SecWithWeightAndRestrictions{"S", longCoeff, shortCoeff, 0, 0, 0}; };
+    EXPECT_FALSE(TStorageHub::IsSecurityWeightIncorrect(weight(1, 1)));
+    EXPECT_FALSE(TStorageHub::IsSecurityWeightIncorrect(weight(1.00000005, 1)));
+    EXPECT_TRUE(TStorageHub::IsSecurityWeightIncorrect(weight(1.01, 1)));
+    EXPECT_TRUE(TStorageHub::IsSecurityWeightIncorrect(weight(1, 0.99)));
+}
+
+TEST(StorageHubClientLags, SchemesFollowEveryEditAndTheDefaultStays)
+{
+    TStorageHub hub{std::string("[General]\nCREDITLAG=2\n[CLIENTLAG]\nC1=3\nAB*=4\n")};
+    EXPECT_EQ(hub.CreditLag("ABX"), 4);
+    EXPECT_EQ(hub.RemoveClientMarginSchemeFromGlobal("AB*"), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("ABX"), 2);
+    const MDL_Array<MDL_ClientLag> none{0, nullptr};
+    ASSERT_EQ(hub.SetClientMarginSchemeListToGlobal(&none), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("C1"), 2);
+    // A later list is taken although the section is gone.
+    MDL_ClientLag records[] = {{"ABC*", 5}, {"C9", 1}};
+    const MDL_Array<MDL_ClientLag> list{2, records};
+    ASSERT_EQ(hub.SetClientMarginSchemeListToGlobal(&list), MDL_OK);
+    EXPECT_EQ(hub.CreditLag("ABCD"), 5);
+    EXPECT_EQ(hub.CreditLag("C9"), 1);
+    EXPECT_EQ(hub.CreditLag("OTHER"), 2);
+    ExpectSaveLoadSave(hub);
+}
