@@ -299,6 +299,14 @@ struct VolumeRestrictionCodec
     static std::string Write(const Record& record);
 };
 
+//   MDL_TranoutTag          instrument:class:currency
+struct TranoutTagCodec
+{
+    using Record = MDL_TranoutTag;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+
 // One record handed in: "null" passes a null pointer.
 template <class Codec>
 struct InRecord
@@ -426,4 +434,6 @@ struct OutInts
         return text;
     }
 };
+using InTranoutTags = InRecords<TranoutTagCodec>;
+using OutTranoutTags = OutRecords<TranoutTagCodec>;
 } // namespace DL::HubCallShapes

@@ -528,3 +528,27 @@ TEST(StorageHubOrders, UserPermissionsFollowTheUsersOwnSettings)
     TStorageHub off{user};
     EXPECT_TRUE(off.IsSecurityAllowedForUser(5, "ACC2", "TQBR", "", "GAZP"));
 }
+
+TEST(StorageHubOrders, TheNonCompetitiveBidShareAndTheTranoutTagsAnswerAsSet)
+{
+    TStorageHub hub{std::string("[NonCompBidShareRestriction]\r\nExcludedTrdAccs=TA*,X1\r\nTQBR=30\r\n"
+                                "TQBR,SBER=50\r\nEQBR=100\r\n[TranoutTag]\r\nMONEY=TQBR,USD\r\n")};
+    EXPECT_FALSE(hub.IsNonCompBidShareRestrCheckNeed("TA01", "TQBR"));
+    EXPECT_TRUE(hub.IsNonCompBidShareRestrCheckNeed("B1", "TQBR"));
+    EXPECT_FALSE(hub.IsNonCompBidShareRestrCheckNeed("B1", "EQBR"));
+    EXPECT_FALSE(hub.IsNonCompBidShareRestrCheckNeed("B1", nullptr));
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("TA01", "TQBR", "SBER"), 1.0);
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("B1", "TQBR", "SBER"), 0.5);
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("B1", "TQBR", "GAZP"), 0.3);
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("B1", "SPBX", "GAZP"), 1.0);
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("B1", nullptr, "GAZP"), 1.0);
+    EXPECT_FALSE(DL::IsTimeRestricted(0, 0, nullptr));
+
+    ASSERT_EQ(hub.GetTranoutTags().size(), 1u);
+    MDL_TranoutTag tag{"GOLD", "CETS", ""};
+    MDL_Array<MDL_TranoutTag> tags{1, &tag};
+    ASSERT_EQ(hub.SetSettingsToTranoutTagGlobal(&tags), MDL_OK);
+    ASSERT_EQ(hub.GetTranoutTags().size(), 1u);
+    EXPECT_EQ(hub.GetTranoutTags()[0].key, "GOLD");
+    EXPECT_EQ(hub.GetTranoutTags()[0].code, "CETS");
+}
