@@ -552,3 +552,28 @@ TEST(StorageHubOrders, TheNonCompetitiveBidShareAndTheTranoutTagsAnswerAsSet)
     EXPECT_EQ(hub.GetTranoutTags()[0].key, "GOLD");
     EXPECT_EQ(hub.GetTranoutTags()[0].code, "CETS");
 }
+
+TEST(StorageHubOrders, TradeAccountQuestionsAndRegistrationsUnderTags)
+{
+    TStorageHub hub{std::string("[IGNORETRDACC]\r\nT1=ACC1, ACC2\r\n[AddLockedTrdacc]\r\nT1=TA*\r\n"
+                                "[SpecialTradingAccounts]\r\nNonMarginTrdAcc_T1=NM1\r\n"
+                                "[BoardTag]\r\nT1=TQBR,EQBR\r\nT2=SPBX\r\n[SecToBoard]\r\nT3=TQBR\r\n")};
+    EXPECT_TRUE(hub.IsIgnoreTrdAcc("T1", "ACC2"));
+    EXPECT_FALSE(hub.IsIgnoreTrdAcc("T1", "ACC3"));
+    EXPECT_FALSE(hub.IsIgnoreTrdAcc("T2", "ACC1"));
+    EXPECT_FALSE(hub.IsIgnoreTrdAcc(nullptr, "ACC1"));
+    EXPECT_TRUE(hub.IsAddLockedTrdAcc("T1", "TA99"));
+    EXPECT_FALSE(hub.IsAddLockedTrdAcc("T1", "TB99"));
+    EXPECT_TRUE(hub.IsNonMarginTrdAcc("T1", "NM1"));
+    EXPECT_FALSE(hub.IsNonMarginTrdAcc("T1", "NM2"));
+
+    hub.FillAddedAccounts("ACC9", " EQBR | XXXX");
+    hub.FillAddedAccounts("ACC8", "TQBR");
+    hub.FillAddedAccounts("", "TQBR");
+    hub.FillAddedAccounts("ACC7", nullptr);
+    const auto& added = hub.GetAddedAccounts();
+    ASSERT_EQ(added.count("BoardTag"), 1u);
+    EXPECT_EQ(added.at("BoardTag").at("T1"), (std::set<std::string>{"ACC8", "ACC9"}));
+    EXPECT_EQ(added.at("BoardTag").count("T2"), 0u);
+    EXPECT_EQ(added.at("SecToBoard").at("T3"), std::set<std::string>{"ACC8"});
+}
