@@ -1783,6 +1783,14 @@ struct VolumeRestrictionCodec
     static std::string Write(const Record& record);
 };
 
+//   MDL_TranoutTag          instrument:class:currency
+struct TranoutTagCodec
+{
+    using Record = MDL_TranoutTag;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+
 // One record handed in: "null" passes a null pointer.
 template <class Codec>
 struct InCodecRecord
@@ -1886,4 +1894,6 @@ using InVolumesByAvgTurnover = InCodecRecords<VolumeByAvgTurnoverCodec>;
 using OutVolumesByAvgTurnover = OutCodecRecords<VolumeByAvgTurnoverCodec>;
 using InVolumeRestrictions = InCodecRecords<VolumeRestrictionCodec>;
 using OutVolumeRestrictions = OutCodecRecords<VolumeRestrictionCodec>;
+using InTranoutTags = InCodecRecords<TranoutTagCodec>;
+using OutTranoutTags = OutCodecRecords<TranoutTagCodec>;
 } // namespace DL::HubCallShapes

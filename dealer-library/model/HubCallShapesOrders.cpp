@@ -184,4 +184,16 @@ std::string VolumeRestrictionCodec::Write(const Record& record)
     return std::string(record.classCode) + ":" + WriteDouble(record.restPercent) + ":" +
            WriteDouble(record.alertPercent) + ":" + record.valuationClass;
 }
+bool TranoutTagCodec::Read(const std::string& text, Record& record, TRecordStore&)
+{
+    const std::vector<std::string> parts = SplitAt(text, ':');
+    return parts.size() == 3 && ReadCodeField(parts[0], record.nonTradeInstrument, sizeof record.nonTradeInstrument) &&
+           ReadCodeField(parts[1], record.classCode, sizeof record.classCode) &&
+           ReadCodeField(parts[2], record.currency, sizeof record.currency);
+}
+
+std::string TranoutTagCodec::Write(const Record& record)
+{
+    return std::string(record.nonTradeInstrument) + ":" + record.classCode + ":" + record.currency;
+}
 } // namespace DL::HubCallShapes

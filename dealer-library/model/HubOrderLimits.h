@@ -5,6 +5,7 @@
 #include "MdlTypes.h"
 
 #include <cstdint>
+#include <ctime>
 #include <set>
 #include <string>
 
@@ -36,4 +37,7 @@ std::string MinOrderValueText(double value, const std::string& currency);
 // Cut at every comma with every space dropped: the first item the amount
 // (-1 when empty, no number or negative), the second the currency.
 void ReadMinOrderValue(const std::string& text, double& value, std::string& currency);
+// Whether a moment falls in a window in which orders are restricted: no
+// window restricts here, whatever the input (null included).
+bool IsTimeRestricted(const long& from, const long& till, const tm* time);
 } // namespace DL

@@ -184,3 +184,24 @@ int32_t TStorageHub::RemoveTrdAccFromGlobalProhibedTrdAcc(const char* account)
     return m_globalProhibedTrdAcc.erase(account) != 0 ? MDL_OK : MDL_NOT_FOUND;
 }
 } // namespace DL
+
+namespace DL
+{
+// A list that cannot be stored whole is refused whole: the set keeps its
+// codes.
+#define HUB_CODE_SET(call, member, nullAnswer, tooLong, upperCase)                                                     \
+    int32_t TStorageHub::call(const MDL_Array<char*>* codes)                                                                 \
+    {                                                                                                                  \
+        if (codes == nullptr)                                                                                          \
+            return nullAnswer;                                                                                         \
+        std::set<std::string> replaced;                                                                                \
+        if (const int32_t refused = CodeSetOfList(codes, tooLong, replaced); refused != MDL_OK)                        \
+            return refused;                                                                                            \
+        member.clear();                                                                                                \
+        for (const std::string& code : replaced)                                                                       \
+            member.insert(upperCase ? StrUpper(code) : code);                                                          \
+        return MDL_OK;                                                                                                 \
+    }
+#include "HubCodeSetReplacers.def"
+#undef HUB_CODE_SET
+} // namespace DL

@@ -528,3 +528,52 @@ TEST(StorageHubOrders, UserPermissionsFollowTheUsersOwnSettings)
     TStorageHub off{user};
     EXPECT_TRUE(off.IsSecurityAllowedForUser(5, "ACC2", "TQBR", "", "GAZP"));
 }
+
+TEST(StorageHubOrders, TheNonCompetitiveBidShareAndTheTranoutTagsAnswerAsSet)
+{
+    TStorageHub hub{std::string("[NonCompBidShareRestriction]\r\nExcludedTrdAccs=TA*,X1\r\nTQBR=30\r\n"
+                                "TQBR,SBER=50\r\nEQBR=100\r\n[TranoutTag]\r\nMONEY=TQBR,USD\r\n")};
+    EXPECT_FALSE(hub.IsNonCompBidShareRestrCheckNeed("TA01", "TQBR"));
+    EXPECT_TRUE(hub.IsNonCompBidShareRestrCheckNeed("B1", "TQBR"));
+    EXPECT_FALSE(hub.IsNonCompBidShareRestrCheckNeed("B1", "EQBR"));
+    EXPECT_FALSE(hub.IsNonCompBidShareRestrCheckNeed("B1", nullptr));
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("TA01", "TQBR", "SBER"), 1.0);
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("B1", "TQBR", "SBER"), 0.5);
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("B1", "TQBR", "GAZP"), 0.3);
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("B1", "SPBX", "GAZP"), 1.0);
+    EXPECT_DOUBLE_EQ(hub.GetNonCompBidShareRestrRate("B1", nullptr, "GAZP"), 1.0);
+    EXPECT_FALSE(DL::IsTimeRestricted(0, 0, nullptr));
+
+    ASSERT_EQ(hub.GetTranoutTags().size(), 1u);
+    MDL_TranoutTag tag{"GOLD", "CETS", ""};
+    MDL_Array<MDL_TranoutTag> tags{1, &tag};
+    ASSERT_EQ(hub.SetSettingsToTranoutTagGlobal(&tags), MDL_OK);
+    ASSERT_EQ(hub.GetTranoutTags().size(), 1u);
+    EXPECT_EQ(hub.GetTranoutTags()[0].key, "GOLD");
+    EXPECT_EQ(hub.GetTranoutTags()[0].code, "CETS");
+}
+
+TEST(StorageHubOrders, TradeAccountQuestionsAndRegistrationsUnderTags)
+{
+    TStorageHub hub{std::string("[IGNORETRDACC]\r\nT1=ACC1, ACC2\r\n[AddLockedTrdacc]\r\nT1=TA*\r\n"
+                                "[SpecialTradingAccounts]\r\nNonMarginTrdAcc_T1=NM1\r\n"
+                                "[BoardTag]\r\nT1=TQBR,EQBR\r\nT2=SPBX\r\n[SecToBoard]\r\nT3=TQBR\r\n")};
+    EXPECT_TRUE(hub.IsIgnoreTrdAcc("T1", "ACC2"));
+    EXPECT_FALSE(hub.IsIgnoreTrdAcc("T1", "ACC3"));
+    EXPECT_FALSE(hub.IsIgnoreTrdAcc("T2", "ACC1"));
+    EXPECT_FALSE(hub.IsIgnoreTrdAcc(nullptr, "ACC1"));
+    EXPECT_TRUE(hub.IsAddLockedTrdAcc("T1", "TA99"));
+    EXPECT_FALSE(hub.IsAddLockedTrdAcc("T1", "TB99"));
+    EXPECT_TRUE(hub.IsNonMarginTrdAcc("T1", "NM1"));
+    EXPECT_FALSE(hub.IsNonMarginTrdAcc("T1", "NM2"));
+
+    hub.FillAddedAccounts("ACC9", " EQBR | XXXX");
+    hub.FillAddedAccounts("ACC8", "TQBR");
+    hub.FillAddedAccounts("", "TQBR");
+    hub.FillAddedAccounts("ACC7", nullptr);
+    const auto& added = hub.GetAddedAccounts();
+    ASSERT_EQ(added.count("BoardTag"), 1u);
+    EXPECT_EQ(added.at("BoardTag").at("T1"), (std::set<std::string>{"ACC8", "ACC9"}));
+    EXPECT_EQ(added.at("BoardTag").count("T2"), 0u);
+    EXPECT_EQ(added.at("SecToBoard").at("T3"), std::set<std::string>{"ACC8"});
+}
