@@ -422,3 +422,42 @@ TEST(StorageHubCommissions, CommissionCurrencyLookupsFollowTheSetters)
     EXPECT_STREQ(read->items[0], "TQBR");
     EXPECT_STREQ(again.GetCommissionCurrency("TQBR"), "EUR");
 }
+
+TEST(StorageHubCommissions, CommissionEngineQueriesAnswerFromTheSettingsAndRefuseANullCode)
+{
+    TStorageHub hub(std::string("[General]\nUSETSCOMMFORTRADE=1\nIGNORETSCOMMFORTRADE=SPBFUT\n"
+                                "IGNOREMINTSCOMMFORCLASSES=EQOB\nAuctionClasses=AUCT\n"
+                                "[CommissionTags]\nBROKER_T1=TQ*,SPBFUT\n[Commission]\nINCLUDEACCRUEDINT=abc, def\n"));
+    EXPECT_TRUE(hub.IsUseTSCommForTrade("TQBR"));
+    EXPECT_FALSE(hub.IsUseTSCommForTrade("SPBFUT"));
+    EXPECT_TRUE(hub.IsBoardInMinTSCommClasses("TQBR"));
+    EXPECT_FALSE(hub.IsBoardInMinTSCommClasses("EQOB"));
+    EXPECT_TRUE(hub.IsBoardInBuySellREPOTSCommClasses("RPMA"));
+    EXPECT_TRUE(hub.IsBoardInBuySellREPOTSCommClasses("RPMO"));
+    EXPECT_FALSE(hub.IsBoardInBuySellREPOTSCommClasses("RPM"));
+    EXPECT_TRUE(hub.IsClassInBrokerCommissionTag("T1", "TQBR"));
+    EXPECT_TRUE(hub.IsClassInBrokerCommissionTag("T1", "SPBFUT"));
+    EXPECT_FALSE(hub.IsClassInBrokerCommissionTag("T1", "SPBOPT"));
+    EXPECT_TRUE(TStorageHub::IsClassWithTSCommConvertedInSUR("PSYO"));
+    EXPECT_FALSE(TStorageHub::IsClassWithTSCommConvertedInSUR("OCAR"));
+    EXPECT_TRUE(TStorageHub::IsClassWithMinTSCommConvertedFromSUR("OCAR"));
+    EXPECT_TRUE(hub.IsIncludeAccruedInt("ABC"));
+    EXPECT_FALSE(hub.IsIncludeAccruedInt("abc"));
+    EXPECT_TRUE(hub.IsAuctionClass("AUCT"));
+    for (const char* code : {static_cast<const char*>(nullptr)})
+    {
+        EXPECT_FALSE(hub.IsBoardInMinTSCommClasses(code));
+        EXPECT_FALSE(hub.IsBoardInBuySellREPOTSCommClasses(code));
+        EXPECT_FALSE(hub.DoReservePerevorotGO(code));
+        EXPECT_FALSE(TStorageHub::IsClassWithTSCommConvertedInSUR(code));
+        EXPECT_FALSE(hub.IsBrokerCommissionTag(code));
+        EXPECT_FALSE(hub.IsClassInBrokerCommissionTag("T1", code));
+        EXPECT_FALSE(hub.IsIncludeAccruedInt(code));
+        EXPECT_FALSE(hub.IsClassWithMultiCurrInstruments(code));
+        EXPECT_FALSE(hub.IsAuctionClass(code));
+        EXPECT_FALSE(hub.IsClassWithTradeCurrency(code));
+        EXPECT_FALSE(hub.IsQuantityNotInLotsClasses(code));
+        EXPECT_FALSE(hub.IsClassInUseOpenFXRateClasses(code));
+        EXPECT_FALSE(hub.IsClassInIgnoreDelayedUSTrades(code));
+    }
+}
