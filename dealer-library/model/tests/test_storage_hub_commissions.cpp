@@ -461,3 +461,17 @@ TEST(StorageHubCommissions, CommissionEngineQueriesAnswerFromTheSettingsAndRefus
         EXPECT_FALSE(hub.IsClassInIgnoreDelayedUSTrades(code));
     }
 }
+
+TEST(StorageHubCommissions, AClientTemplateAndItsScaleTemplateKeepOneClientList)
+{
+    TStorageHub hub(
+        std::string("[clT1_Client_Template]\nClients=C1\n[clT1_CommissionScale_Template]\nClients=C1\n0=0.1\n"));
+    EXPECT_EQ(hub.SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(DL::ettClientTemplate, "T1",
+                                                                             TIniParser::ipcClients, "C1,C2"),
+              0);
+    EXPECT_EQ(SavedSection(hub, "clT1_Client_Template"), "Clients=C1,C2\n");
+    EXPECT_EQ(SavedSection(hub, "clT1_CommissionScale_Template"), "Clients=C1,C2\n0=0.1\n");
+    EXPECT_EQ(hub.SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(DL::ettClientTemplate, "",
+                                                                             TIniParser::ipcClients, "C1"),
+              MDL_INVALID_ARGUMENT);
+}
