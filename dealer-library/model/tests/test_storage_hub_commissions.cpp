@@ -475,3 +475,20 @@ TEST(StorageHubCommissions, AClientTemplateAndItsScaleTemplateKeepOneClientList)
                                                                              TIniParser::ipcClients, "C1"),
               MDL_INVALID_ARGUMENT);
 }
+
+TEST(StorageHubCommissions, AMultiCurrencyTagFillingItsFieldIsTooLong)
+{
+    TStorageHub hub(std::string("[clC1]\nX=1\n"));
+    const std::string before = Saved(hub);
+    std::string code = "USD";
+    char* codes[] = {code.data()};
+    MDL_StringListToTag item;
+    MdlInit(item);
+    std::memcpy(item.tag, "TAGSX", sizeof item.tag);
+    item.list = {1, codes};
+    MDL_Array<MDL_StringListToTag> list{1, &item};
+    EXPECT_EQ(hub.SetAddMultiCurrencyToGlobal(&list), MDL_TAG_TOO_LONG);
+    EXPECT_EQ(hub.SetAddMultiCurrencyToClientSettings("C1", &list), MDL_TAG_TOO_LONG);
+    EXPECT_EQ(hub.SetAddMultiCurrencyToClientSettings("C1", nullptr), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+}
