@@ -663,6 +663,8 @@ std::string WriteRecord(const MDL_PriceTypeAndPercent& record);
 std::string WriteRecord(const MDL_CurrencyWithDiscount& record);
 std::string WriteRecord(const MDL_StringListToTag& record);
 std::string WriteRecord(const MDL_ClassListForCurrency& record);
+// "classes/minValue:maxValue:minTurnover/volume:rate,volume:rate".
+std::string WriteRecord(const MDL_ClassGroupWithScale& record);
 std::vector<std::string> SplitText(const std::string& text, char separator);
 
 template <class R>
@@ -843,6 +845,7 @@ struct InTagLists
 };
 
 using OutClassLists = OutListOf<MDL_Array<MDL_ClassListForCurrency>, MDL_ClassListForCurrency>;
+using OutClassGroups = OutListOf<MDL_Array<MDL_ClassGroupWithScale>, MDL_ClassGroupWithScale>;
 
 // Currencies with their classes handed in: "currency:class,class;...".
 struct InClassLists

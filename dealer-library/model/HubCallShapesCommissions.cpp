@@ -142,6 +142,14 @@ std::string WriteRecord(const MDL_ClassListForCurrency& record)
     return Join({std::string(record.currency), WriteCodes(record.lsClasses)});
 }
 
+std::string WriteRecord(const MDL_ClassGroupWithScale& record)
+{
+    std::string steps;
+    for (uint64_t i = 0; i < record.scale.count; ++i)
+        steps += (i == 0 ? "" : ",") + WriteRecord(record.scale.items[i]);
+    return WriteCodes(record.lsClassCodes) + "/" + WriteRecord(record.scaleParams) + "/" + steps;
+}
+
 std::string WriteRecord(const MDL_ScaleCommExParams& record)
 {
     return Join({WriteDouble(record.minValue), WriteDouble(record.maxValue), WriteDouble(record.minTurnover)});

@@ -199,7 +199,14 @@ int32_t TStorageHub::HandOutClassLists(const std::map<std::string, std::set<std:
 
 int32_t TStorageHub::GetCommissionSettingsCurrencyFromGlobal(MDL_Array<MDL_ClassListForCurrency>** out)
 {
-    return HandOutClassLists(CommissionSettingsCurrencyLines(), out);
+    const auto lines = CommissionSettingsCurrencyLines();
+    // No setting is an empty list, not a missing one.
+    if (out != nullptr && lines.empty())
+    {
+        *out = m_memory.ConstructArrayClassListForCurrency(0);
+        return MDL_OK;
+    }
+    return HandOutClassLists(lines, out);
 }
 
 int32_t TStorageHub::SetCommissionSettingsCurrencyToGlobal(MDL_Array<MDL_ClassListForCurrency>* list)

@@ -777,3 +777,49 @@ int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* 
     return MDL_OK;
 }
 } // namespace DL
+
+namespace DL
+{
+int32_t TStorageHub::GetTPSettings(const char* plan, MDL_Array<char*>* classCodes,
+                                   MDL_Array<MDL_ClassGroupWithScale>** out)
+{
+    if (plan == nullptr || *plan == '\0' || classCodes == nullptr || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TCacheOfTariffPlans::TGroups* groups = m_tariffPlansCache->GetPlaneGroups(plan);
+    if (groups == nullptr)
+        return MDL_NOT_FOUND;
+    // Every group's scale is found before anything is handed out, so that
+    // a plan without one answers 4 and hands out nothing.
+    std::vector<const TScaleRatesAndParams*> scales;
+    for (const std::vector<std::string>& group : *groups)
+    {
+        const TScaleRatesAndParams* scale =
+            group.empty() ? nullptr : m_tariffPlansWithCommRatesCache->GetClassSettingsByPlane(plan, group.front());
+        if (scale == nullptr)
+            return MDL_NOT_FOUND;
+        scales.push_back(scale);
+    }
+    m_tariffPlansCache->SetClassCodes(classCodes);
+    MDL_Array<MDL_ClassGroupWithScale>* list = m_memory.ConstructArrayOfClassGroup(groups->size());
+    for (std::size_t g = 0; g < groups->size(); ++g)
+    {
+        MDL_ClassGroupWithScale& record = list->items[g];
+        const std::vector<std::string>& group = (*groups)[g];
+        m_memory.ConstructArrayStringsByRef(record.lsClassCodes, group.size(), 13);
+        for (std::size_t i = 0; i < group.size(); ++i)
+            CopyCode(record.lsClassCodes.items[i], 13, group[i]);
+        const TScaleRatesAndParams& scale = *scales[g];
+        record.scaleParams.minValue = scale.m_minValue;
+        record.scaleParams.maxValue = scale.m_maxValue;
+        record.scaleParams.minTurnover = scale.m_minVolume;
+        m_memory.ConstructArrayOfScaleRates(record.scale, scale.m_steps.size());
+        for (std::size_t i = 0; i < scale.m_steps.size(); ++i)
+        {
+            record.scale.items[i].volume = scale.m_steps[i].volume;
+            record.scale.items[i].rate = scale.m_steps[i].rate;
+        }
+    }
+    *out = list;
+    return MDL_OK;
+}
+} // namespace DL

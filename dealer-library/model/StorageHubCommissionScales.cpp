@@ -495,3 +495,19 @@ int32_t TStorageHub::RemoveCommissionScaleFromClientTemplate(const char* name)
                                             true);
 }
 } // namespace DL
+
+namespace DL
+{
+int32_t TStorageHub::SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(ETemplateType type,
+                                                                                const std::string& name,
+                                                                                TIniParser::EIniParamCodeNum param,
+                                                                                const std::string& value)
+{
+    const int32_t first = m_parser->SetTemplateParamToAllLimitKinds(type, name, param, value);
+    if (first != MDL_OK || type != ettClientTemplate)
+        return first;
+    const int32_t second = m_parser->SetTemplateParamToAllLimitKinds(ettCommissionScaleTemplate, name, param, value);
+    ForgetCommScales();
+    return second;
+}
+} // namespace DL

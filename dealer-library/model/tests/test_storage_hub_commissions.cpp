@@ -422,3 +422,73 @@ TEST(StorageHubCommissions, CommissionCurrencyLookupsFollowTheSetters)
     EXPECT_STREQ(read->items[0], "TQBR");
     EXPECT_STREQ(again.GetCommissionCurrency("TQBR"), "EUR");
 }
+
+TEST(StorageHubCommissions, CommissionEngineQueriesAnswerFromTheSettingsAndRefuseANullCode)
+{
+    TStorageHub hub(std::string("[General]\nUSETSCOMMFORTRADE=1\nIGNORETSCOMMFORTRADE=SPBFUT\n"
+                                "IGNOREMINTSCOMMFORCLASSES=EQOB\nAuctionClasses=AUCT\n"
+                                "[CommissionTags]\nBROKER_T1=TQ*,SPBFUT\n[Commission]\nINCLUDEACCRUEDINT=abc, def\n"));
+    EXPECT_TRUE(hub.IsUseTSCommForTrade("TQBR"));
+    EXPECT_FALSE(hub.IsUseTSCommForTrade("SPBFUT"));
+    EXPECT_TRUE(hub.IsBoardInMinTSCommClasses("TQBR"));
+    EXPECT_FALSE(hub.IsBoardInMinTSCommClasses("EQOB"));
+    EXPECT_TRUE(hub.IsBoardInBuySellREPOTSCommClasses("RPMA"));
+    EXPECT_TRUE(hub.IsBoardInBuySellREPOTSCommClasses("RPMO"));
+    EXPECT_FALSE(hub.IsBoardInBuySellREPOTSCommClasses("RPM"));
+    EXPECT_TRUE(hub.IsClassInBrokerCommissionTag("T1", "TQBR"));
+    EXPECT_TRUE(hub.IsClassInBrokerCommissionTag("T1", "SPBFUT"));
+    EXPECT_FALSE(hub.IsClassInBrokerCommissionTag("T1", "SPBOPT"));
+    EXPECT_TRUE(TStorageHub::IsClassWithTSCommConvertedInSUR("PSYO"));
+    EXPECT_FALSE(TStorageHub::IsClassWithTSCommConvertedInSUR("OCAR"));
+    EXPECT_TRUE(TStorageHub::IsClassWithMinTSCommConvertedFromSUR("OCAR"));
+    EXPECT_TRUE(hub.IsIncludeAccruedInt("ABC"));
+    EXPECT_FALSE(hub.IsIncludeAccruedInt("abc"));
+    EXPECT_TRUE(hub.IsAuctionClass("AUCT"));
+    for (const char* code : {static_cast<const char*>(nullptr)})
+    {
+        EXPECT_FALSE(hub.IsBoardInMinTSCommClasses(code));
+        EXPECT_FALSE(hub.IsBoardInBuySellREPOTSCommClasses(code));
+        EXPECT_FALSE(hub.DoReservePerevorotGO(code));
+        EXPECT_FALSE(TStorageHub::IsClassWithTSCommConvertedInSUR(code));
+        EXPECT_FALSE(hub.IsBrokerCommissionTag(code));
+        EXPECT_FALSE(hub.IsClassInBrokerCommissionTag("T1", code));
+        EXPECT_FALSE(hub.IsIncludeAccruedInt(code));
+        EXPECT_FALSE(hub.IsClassWithMultiCurrInstruments(code));
+        EXPECT_FALSE(hub.IsAuctionClass(code));
+        EXPECT_FALSE(hub.IsClassWithTradeCurrency(code));
+        EXPECT_FALSE(hub.IsQuantityNotInLotsClasses(code));
+        EXPECT_FALSE(hub.IsClassInUseOpenFXRateClasses(code));
+        EXPECT_FALSE(hub.IsClassInIgnoreDelayedUSTrades(code));
+    }
+}
+
+TEST(StorageHubCommissions, AClientTemplateAndItsScaleTemplateKeepOneClientList)
+{
+    TStorageHub hub(
+        std::string("[clT1_Client_Template]\nClients=C1\n[clT1_CommissionScale_Template]\nClients=C1\n0=0.1\n"));
+    EXPECT_EQ(hub.SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(DL::ettClientTemplate, "T1",
+                                                                             TIniParser::ipcClients, "C1,C2"),
+              0);
+    EXPECT_EQ(SavedSection(hub, "clT1_Client_Template"), "Clients=C1,C2\n");
+    EXPECT_EQ(SavedSection(hub, "clT1_CommissionScale_Template"), "Clients=C1,C2\n0=0.1\n");
+    EXPECT_EQ(hub.SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(DL::ettClientTemplate, "",
+                                                                             TIniParser::ipcClients, "C1"),
+              MDL_INVALID_ARGUMENT);
+}
+
+TEST(StorageHubCommissions, AMultiCurrencyTagFillingItsFieldIsTooLong)
+{
+    TStorageHub hub(std::string("[clC1]\nX=1\n"));
+    const std::string before = Saved(hub);
+    std::string code = "USD";
+    char* codes[] = {code.data()};
+    MDL_StringListToTag item;
+    MdlInit(item);
+    std::memcpy(item.tag, "TAGSX", sizeof item.tag);
+    item.list = {1, codes};
+    MDL_Array<MDL_StringListToTag> list{1, &item};
+    EXPECT_EQ(hub.SetAddMultiCurrencyToGlobal(&list), MDL_TAG_TOO_LONG);
+    EXPECT_EQ(hub.SetAddMultiCurrencyToClientSettings("C1", &list), MDL_TAG_TOO_LONG);
+    EXPECT_EQ(hub.SetAddMultiCurrencyToClientSettings("C1", nullptr), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+}
