@@ -780,7 +780,7 @@ int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* 
 
 namespace DL
 {
-int32_t TStorageHub::GetTPSettings(const char* plan, MDL_Array<char*>* classCodes,
+int32_t TStorageHub::GetTPSettings(const char* plan, const MDL_Array<char*>* classCodes,
                                    MDL_Array<MDL_ClassGroupWithScale>** out)
 {
     if (plan == nullptr || *plan == '\0' || classCodes == nullptr || out == nullptr)

@@ -196,17 +196,6 @@ int32_t TStorageHub::HandOutText(const std::string& text, std::size_t width, cha
     return MDL_OK;
 }
 
-int32_t TStorageHub::SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(ETemplateType type,
-                                                                                const std::string& name,
-                                                                                TIniParser::EIniParamCodeNum param,
-                                                                                const std::string& value)
-{
-    const int32_t code = m_parser->SetTemplateParamToAllLimitKinds(type, name, param, value);
-    if (code != MDL_OK || type != ettClientTemplate)
-        return code;
-    return m_parser->SetTemplateParamToAllLimitKinds(ettCommissionScaleTemplate, name, param, value);
-}
-
 // ---- Creating, removing, renaming ----
 
 int32_t TStorageHub::AddTemplate(const char* name, ETemplateType type)
