@@ -466,3 +466,41 @@ TEST(HubPartners, ADealAgainstASideMap)
             << deal.classCode << " " << deal.settle << " " << deal.side << " " << deal.term << " " << deal.partner;
     }
 }
+
+TEST(HubBoardTables, CheckPriceBoardsRiskLimitingPricesAndRepoTerms)
+{
+    TStorageHub hub{std::string("[CheckPriceBoard]\n"
+                                "TQBR= B1 , B2,B1\n"
+                                "EQBR=\n"
+                                "[FutRiskLimitingPrice]\n"
+                                "SI*=10\n"
+                                "SIH5=20 rest\n"
+                                "*=5\n"
+                                "RI*=abc\n")};
+    ASSERT_NE(hub.GetCheckPriceBoard("tqbr"), nullptr);
+    EXPECT_STREQ(hub.GetCheckPriceBoard("TQBR"), "B1");
+    EXPECT_EQ(hub.GetCheckPriceBoardEx("TQBR"), (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_EQ(hub.GetCheckPriceBoard("EQBR"), nullptr);
+    EXPECT_EQ(hub.GetCheckPriceBoard(nullptr), nullptr);
+
+    struct Price
+    {
+        const char* code;
+        bool found;
+        double price;
+    };
+    const Price prices[] = {{"SIH5", true, 20}, {"SIM5", true, 10}, {"SI", true, 10}, {"SIM5*", true, 10},
+                            {"S", false, 0},    {"", false, 0},     {"RIH5", true, 0}};
+    for (const Price& p : prices)
+    {
+        double price = -1;
+        EXPECT_EQ(hub.GetFutRiskLimitingPrice(p.code, price), p.found) << p.code;
+        if (p.found)
+            EXPECT_EQ(price, p.price) << p.code;
+    }
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("GCSW"), 14);
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("FKFW"), 35);
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("GCOY"), 365);
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("gcsw"), 1);
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("NONE"), 1);
+}
