@@ -313,6 +313,9 @@ struct InPartnersRecord
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
+// "asset=day.month.year,deviation,minimum term,maximum term".
+std::string WriteOptionOrderRestriction(const MDL_RestrictOptionOrders& record);
+using OutOptionOrderRestrictions = OutRecords<MDL_RestrictOptionOrders, WriteOptionOrderRestriction, ' '>;
 std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record);
 using OutPartnersRecords = OutRecords<MDL_PartnersAndSettleCodesRestrictions, WritePartnersRecord, ' '>;
 using OutProhibitRepoTerms = OutRecords<MDL_ProhibitREPOByFirstPartSideAndTerm, WriteProhibitRepoTerms, ' '>;

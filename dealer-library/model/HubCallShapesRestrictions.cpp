@@ -155,4 +155,11 @@ std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& re
     return std::string(record.classCode) + "/" + Joined(record.lsSettleCodes) + "/" +
            std::to_string(record.operationSide) + "/" + std::to_string(record.maxTerm) + "/" + Joined(record.lsCP);
 }
+std::string WriteOptionOrderRestriction(const MDL_RestrictOptionOrders& record)
+{
+    const MDL_RestrictOptionOrdersBody& body = record.restrBody;
+    return std::string(record.base_asset == nullptr ? "" : record.base_asset) + "=" + std::to_string(body.day) + "." +
+           std::to_string(body.month) + "." + std::to_string(body.year) + "," + WriteDouble(body.max_dev_strike) + "," +
+           std::to_string(body.minTerm) + "," + std::to_string(body.maxTerm);
+}
 } // namespace DL::HubCallShapes
