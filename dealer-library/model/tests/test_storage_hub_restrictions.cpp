@@ -504,3 +504,47 @@ TEST(HubBoardTables, CheckPriceBoardsRiskLimitingPricesAndRepoTerms)
     EXPECT_EQ(hub.GetRepoTermForRepoCCP("gcsw"), 1);
     EXPECT_EQ(hub.GetRepoTermForRepoCCP("NONE"), 1);
 }
+
+TEST(HubCounterparty, MaximumValueCheckFollowsEdits)
+{
+    TStorageHub hub{
+        std::string("[RestrictMaxValueForSettlementCurrency]\n"
+                    "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000\n"
+                    "[clT1_Restriction_Template]\n"
+                    "Clients=C1\n"
+                    "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_B=10\n")};
+    const DL::TClientSettingsData other(std::nullopt, 0, "C2", 0);
+    const DL::TClientSettingsData own(std::nullopt, 0, "C1", 0);
+    double max = 0;
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1500, 'B', "USD", 0, &max));
+    EXPECT_EQ(max, 1000);
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 500, 'B', "USD", 0, &max));
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1500, 'S', "USD", 0, &max));
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(own, "TQBR", 500, 'B', "USD", 0, &max));
+    EXPECT_EQ(max, 10);
+    // A side that is no side is never cleared.
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1, 'X', "USD", 0, &max));
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1500, 'B', "USD", 0, nullptr));
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, nullptr, 1500, 'B', "USD", 0, &max));
+
+    // A replacement is checked at once, without a reload.
+    std::vector<std::string> classes{"TQBR"};
+    std::vector<char*> pointers{classes[0].data()};
+    MDL_RestrictMaxValue record{};
+    record.lsClassCodes = {1, pointers.data()};
+    record.side = MDL_SIDE_SELL;
+    record.maxValue = 100;
+    const MDL_Array<MDL_RestrictMaxValue> records{1, &record};
+    EXPECT_EQ(hub.SetSCSettingsToGlobalRestrictMaxValueForSettlementCurrency("USD", 0, &records), MDL_OK);
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1500, 'B', "USD", 0, &max));
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 150, 'S', "USD", 0, &max));
+    record.side = 0;
+    EXPECT_EQ(hub.SetSCSettingsToGlobalRestrictMaxValueForSettlementCurrency("USD", 0, &records), MDL_NOT_ALLOWED);
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 150, 'S', "USD", 0, &max));
+    EXPECT_EQ(hub.RemoveRestrictMaxValueForSettlementCurrencyFromGlobal(0), MDL_OK);
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 150, 'S', "USD", 0, &max));
+
+    const std::string saved = Saved(hub);
+    TStorageHub again{saved};
+    EXPECT_EQ(Saved(again), saved);
+}
