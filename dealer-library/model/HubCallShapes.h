@@ -398,6 +398,26 @@ using InRepoWithCPRecords = InRecordArray<MDL_RestrictREPOWithCPBasedOnTerm, Fil
 using InRepoByTermRecords = InRecordArray<MDL_RestrictREPOBasedOnTerm, FillRepoByTerm>;
 using InMaxValueSCRecords = InRecordArray<MDL_RestrictMaxValueForSettlementCurrency, FillMaxValueSC>;
 using InMaxValueRecords = InRecordArray<MDL_RestrictMaxValue, FillMaxValue>;
+// "classes/asset type/side/maximum settle date" and "classes/asset type/side".
+bool FillMaxSettleDate(const std::vector<std::string>& fields, MDL_MaxSettleDateByAssetType& record, TTextStore& store);
+bool FillAssetTypeAndClasses(const std::vector<std::string>& fields, MDL_AssetTypeAndClasses& record,
+                             TTextStore& store);
+using InMaxSettleDateRecords = InRecordArray<MDL_MaxSettleDateByAssetType, FillMaxSettleDate>;
+struct InAssetTypeAndClasses
+{
+    using Records = InRecordArray<MDL_AssetTypeAndClasses, FillAssetTypeAndClasses>;
+    using Param = const MDL_AssetTypeAndClasses*;
+    using Slot = Records::Slot;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        return Records::Read(text, slot) && (slot.null || slot.records.size() == 1);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : slot.records.data(); }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+std::string WriteMaxSettleDate(const MDL_MaxSettleDateByAssetType& record);
+using OutMaxSettleDateRecords = OutRecords<MDL_MaxSettleDateByAssetType, WriteMaxSettleDate, ' '>;
 std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record);
 using OutPartnersRecords = OutRecords<MDL_PartnersAndSettleCodesRestrictions, WritePartnersRecord, ' '>;
 using OutProhibitRepoTerms = OutRecords<MDL_ProhibitREPOByFirstPartSideAndTerm, WriteProhibitRepoTerms, ' '>;

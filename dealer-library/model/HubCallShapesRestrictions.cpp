@@ -252,4 +252,35 @@ bool FillMaxValue(const std::vector<std::string>& fields, MDL_RestrictMaxValue& 
     record.maxValue = value;
     return true;
 }
+bool FillMaxSettleDate(const std::vector<std::string>& fields, MDL_MaxSettleDateByAssetType& record, TTextStore& store)
+{
+    int type = 0;
+    int side = 0;
+    int date = 0;
+    if (fields.size() != 4 || !ReadInt(fields[1], type) || !ReadInt(fields[2], side) || !ReadInt(fields[3], date))
+        return false;
+    record.lsClasses = store.List(fields[0]);
+    record.assetType = type;
+    record.side = side;
+    record.maxSettleDate = date;
+    return true;
+}
+
+bool FillAssetTypeAndClasses(const std::vector<std::string>& fields, MDL_AssetTypeAndClasses& record, TTextStore& store)
+{
+    int type = 0;
+    int side = 0;
+    if (fields.size() != 3 || !ReadInt(fields[1], type) || !ReadInt(fields[2], side))
+        return false;
+    record.lsClasses = store.List(fields[0]);
+    record.assetType = type;
+    record.side = side;
+    return true;
+}
+
+std::string WriteMaxSettleDate(const MDL_MaxSettleDateByAssetType& record)
+{
+    return Joined(record.lsClasses) + "/" + std::to_string(record.assetType) + "/" + std::to_string(record.side) + "/" +
+           std::to_string(record.maxSettleDate);
+}
 } // namespace DL::HubCallShapes

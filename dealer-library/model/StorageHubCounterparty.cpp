@@ -419,3 +419,206 @@ bool TStorageHub::CheckRestrictMaxValueForSettlementCurrencySettings(const TClie
     return storageOf(*set).CheckRestriction(settlementCurrency, classCode, CharToEnumSide(side), dealValue, maxValue);
 }
 } // namespace DL
+
+// ---- Maximum settle date by asset type ----
+
+namespace DL
+{
+namespace
+{
+// One entry a record, all checked first: an asset type no text names is
+// 3, a side other than both, buy and sell 19, and a record that repeats an
+// entry (classes, asset type and side) 16.
+int32_t SettleDateEntriesOf(const MDL_Array<MDL_MaxSettleDateByAssetType>* records,
+                            std::vector<TMaxSettleDateByAssetTypeAndClassList>& entries)
+{
+    if (records == nullptr || (records->count != 0 && records->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    for (uint64_t i = 0; i < records->count; ++i)
+    {
+        const MDL_MaxSettleDateByAssetType& record = records->items[i];
+        TMaxSettleDateByAssetTypeAndClassList entry;
+        int32_t checked = CodesOf(record.lsClasses, entry.classes);
+        if (checked == MDL_OK &&
+            (record.assetType < MDL_ASSET_NOTSPECIFIED || record.assetType > MDL_ASSET_FLEXFORWARD))
+            checked = MDL_INVALID_ARGUMENT;
+        if (checked == MDL_OK)
+            checked = SideOf(record.side, entry.side);
+        if (checked != MDL_OK)
+            return checked;
+        entry.assetType = static_cast<MDL_AssetType>(record.assetType);
+        entry.maxDate = record.maxSettleDate;
+        for (const TMaxSettleDateByAssetTypeAndClassList& kept : entries)
+            if (kept.classes == entry.classes && kept.assetType == entry.assetType && kept.side == entry.side)
+                return MDL_ALREADY_EXISTS;
+        entries.push_back(std::move(entry));
+    }
+    return MDL_OK;
+}
+} // namespace
+
+void TStorageHub::SettingToStrSectionTemplateAndGlobalMaxSettleDateByAssetType(std::string* text,
+                                                                               TIniParser::ESectType type,
+                                                                               const TRestrictions*,
+                                                                               const TRestrictions* set, bool) const
+{
+    text->clear();
+    if (set != nullptr && (type == TIniParser::estGlobal || type == TIniParser::estRestrictionTemplate))
+        set->m_maxSettleDateByAssetType.MakeSettingsString(text, type == TIniParser::estRestrictionTemplate);
+}
+
+#define HUB_RST_SETTLE_DATE                                                                                            \
+    &TRestrictions::m_maxSettleDateByAssetType, &TRestrictions::m_maxSettleDateByAssetType,                            \
+        ERstSetting::MaxSettleDate, ERstSetting::MaxSettleDate
+
+namespace
+{
+int32_t SetSettleDates(TMaxSettleDateByAssetTypeAndClassListStorage& storage,
+                       const MDL_Array<MDL_MaxSettleDateByAssetType>* records)
+{
+    std::vector<TMaxSettleDateByAssetTypeAndClassList> entries;
+    const int32_t checked = SettleDateEntriesOf(records, entries);
+    if (checked == MDL_OK)
+        storage.SetRestriction(entries);
+    return checked;
+}
+
+int32_t RemoveSettleDates(TMaxSettleDateByAssetTypeAndClassListStorage& storage, const MDL_AssetTypeAndClasses* record)
+{
+    std::set<std::string> classes;
+    ESide side = esUndefined;
+    int32_t checked = CodesOf(record->lsClasses, classes);
+    if (checked == MDL_OK)
+        checked = SideOf(record->side, side);
+    if (checked != MDL_OK)
+        return checked;
+    auto entries = storage.GetConstRestriction();
+    if (entries.empty())
+        return MDL_NOT_FOUND;
+    const std::size_t before = entries.size();
+    std::erase_if(entries, [&](const TMaxSettleDateByAssetTypeAndClassList& entry)
+                  { return entry.classes == classes && entry.assetType == record->assetType && entry.side == side; });
+    if (entries.size() == before)
+        return MDL_NOT_FOUND;
+    storage.SetRestriction(entries);
+    return MDL_OK;
+}
+
+int32_t HandOutSettleDates(TMemory& memory, const TMaxSettleDateByAssetTypeAndClassListStorage& storage,
+                           MDL_Array<MDL_MaxSettleDateByAssetType>** out)
+{
+    const auto& entries = storage.GetConstRestriction();
+    if (entries.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_MaxSettleDateByAssetType>* list = memory.ConstructArrayMaxSettleDateByAssetType(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+    {
+        MDL_MaxSettleDateByAssetType& item = list->items[i];
+        item.lsClasses = {0, nullptr};
+        if (!entries[i].classes.empty())
+        {
+            memory.ConstructArrayStringsByRef(item.lsClasses, entries[i].classes.size(), kRstCodeLength + 1);
+            uint64_t at = 0;
+            for (const std::string& code : entries[i].classes)
+                CopyCode(item.lsClasses.items[at++], kRstCodeLength + 1, code);
+        }
+        item.assetType = entries[i].assetType;
+        item.side = EnumDLtoMDL(entries[i].side);
+        item.maxSettleDate = entries[i].maxDate;
+    }
+    *out = list;
+    return MDL_OK;
+}
+} // namespace
+
+int32_t TStorageHub::SetMaxSettleDateByAssetTypeToGlobal(const MDL_Array<MDL_MaxSettleDateByAssetType>* records)
+{
+    if (records == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return OnRestrictionStorage(false, nullptr, 0, HUB_RST_SETTLE_DATE,
+                                [records](auto& s) { return SetSettleDates(s, records); });
+}
+
+int32_t TStorageHub::SetMaxSettleDateByAssetTypeToRestrictionTemplate(
+    const char* templateCode, const MDL_Array<MDL_MaxSettleDateByAssetType>* records)
+{
+    if (IsEmptyText(templateCode) || records == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return OnRestrictionStorage(true, templateCode, 0, HUB_RST_SETTLE_DATE,
+                                [records](auto& s) { return SetSettleDates(s, records); });
+}
+
+int32_t TStorageHub::RemoveMaxSettleDateByAssetTypeFromGlobal(const MDL_AssetTypeAndClasses* record)
+{
+    if (record == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return OnRestrictionStorage(false, nullptr, 0, HUB_RST_SETTLE_DATE,
+                                [record](auto& s) { return RemoveSettleDates(s, record); });
+}
+
+int32_t TStorageHub::RemoveMaxSettleDateByAssetTypeFromRestrictionTemplate(const char* templateCode,
+                                                                           const MDL_AssetTypeAndClasses* record)
+{
+    if (IsEmptyText(templateCode) || record == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return OnRestrictionStorage(true, templateCode, 0, HUB_RST_SETTLE_DATE,
+                                [record](auto& s) { return RemoveSettleDates(s, record); });
+}
+
+int32_t TStorageHub::RemoveAllMaxSettleDateByAssetTypeFromGlobal()
+{
+    return OnRestrictionStorage(false, nullptr, 0, HUB_RST_SETTLE_DATE,
+                                [](auto& s)
+                                {
+                                    s.SetRestriction({});
+                                    return int32_t{MDL_OK};
+                                });
+}
+
+int32_t TStorageHub::RemoveAllMaxSettleDateByAssetTypeFromRestrictionTemplate(const char* templateCode)
+{
+    if (IsEmptyText(templateCode))
+        return MDL_INVALID_ARGUMENT;
+    return OnRestrictionStorage(true, templateCode, 0, HUB_RST_SETTLE_DATE,
+                                [](auto& s)
+                                {
+                                    s.SetRestriction({});
+                                    return int32_t{MDL_OK};
+                                });
+}
+
+int32_t TStorageHub::GetMaxSettleDateByAssetTypeFromGlobal(MDL_Array<MDL_MaxSettleDateByAssetType>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    return HandOutSettleDates(m_memory, m_restrictionsCache->GetGlobalSettings()->m_maxSettleDateByAssetType, out);
+}
+
+int32_t TStorageHub::GetMaxSettleDateByAssetTypeFromRestrictionTemplate(const char* templateCode,
+                                                                        MDL_Array<MDL_MaxSettleDateByAssetType>** out)
+{
+    if (IsEmptyText(templateCode) || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    TRestrictions* set = nullptr;
+    bool soft = false;
+    const int32_t resolved = ResolveRestrictionSet(true, templateCode, false, 0, set, soft, nullptr);
+    return resolved != MDL_OK ? resolved : HandOutSettleDates(m_memory, set->m_maxSettleDateByAssetType, out);
+}
+#undef HUB_RST_SETTLE_DATE
+
+bool TStorageHub::CheckRestrictMaxSettleDateByAssetTypeSettings(const TClientSettingsData& context,
+                                                                const char* classCode, int& settleDate,
+                                                                MDL_AssetType& assetType, ESide& side) const
+{
+    // A question that cannot be read is answered "restricted".
+    if (IsEmptyText(classCode) || settleDate < 0 || side == esUndefined || assetType < MDL_ASSET_NOTSPECIFIED ||
+        assetType > MDL_ASSET_FLEXFORWARD)
+        return true;
+    const TRestrictions* global = m_restrictionsCache->GetGlobalSettings();
+    const TRestrictions* own = GetPRestrictionsOfContext(context);
+    const TRestrictions* set =
+        own != nullptr && own != global && !own->m_maxSettleDateByAssetType.GetConstRestriction().empty() ? own
+                                                                                                          : global;
+    return set->m_maxSettleDateByAssetType.CheckRestriction(classCode, assetType, side, settleDate);
+}
+} // namespace DL

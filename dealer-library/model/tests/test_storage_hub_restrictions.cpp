@@ -548,3 +548,39 @@ TEST(HubCounterparty, MaximumValueCheckFollowsEdits)
     TStorageHub again{saved};
     EXPECT_EQ(Saved(again), saved);
 }
+
+TEST(HubMaxSettleDate, CheckAndRemoveAll)
+{
+    TStorageHub hub{std::string("[MaxSettleDateByAssetType]\n"
+                                "ClassList_CETS_AssetType_SPOT_Side_B=20250301\n")};
+    const DL::TClientSettingsData context(std::nullopt, 0, "C9", 0);
+    struct Question
+    {
+        const char* classCode;
+        int date;
+        MDL_AssetType type;
+        DL::ESide side;
+        bool restricted;
+    };
+    const Question questions[] = {
+        {"CETS", 20250301, MDL_ASSET_SPOT, DL::esBuy, true},   {"CETS", 20250228, MDL_ASSET_SPOT, DL::esBuy, false},
+        {"CETS", 20250401, MDL_ASSET_SPOT, DL::esSell, false}, {"TQBR", 20250401, MDL_ASSET_SPOT, DL::esBuy, false},
+        {nullptr, 20250401, MDL_ASSET_SPOT, DL::esBuy, true},  {"CETS", -1, MDL_ASSET_SPOT, DL::esBuy, true},
+        {"CETS", 1, MDL_ASSET_SPOT, DL::esUndefined, true},    {"CETS", 1, MDL_ASSET_INVALID, DL::esBuy, true},
+    };
+    for (const Question& q : questions)
+    {
+        int date = q.date;
+        MDL_AssetType type = q.type;
+        DL::ESide side = q.side;
+        EXPECT_EQ(hub.CheckRestrictMaxSettleDateByAssetTypeSettings(context, q.classCode, date, type, side),
+                  q.restricted)
+            << (q.classCode ? q.classCode : "null") << " " << q.date;
+    }
+    EXPECT_EQ(hub.RemoveAllMaxSettleDateByAssetTypeFromGlobal(), MDL_OK);
+    int date = 20250301;
+    MDL_AssetType type = MDL_ASSET_SPOT;
+    DL::ESide side = DL::esBuy;
+    EXPECT_FALSE(hub.CheckRestrictMaxSettleDateByAssetTypeSettings(context, "CETS", date, type, side));
+    EXPECT_EQ(Saved(hub).find("MaxSettleDate"), std::string::npos);
+}
