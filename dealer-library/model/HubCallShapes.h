@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -1693,6 +1694,110 @@ struct InPartnersRecord
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
+// "asset=day.month.year,deviation,minimum term,maximum term".
+std::string WriteOptionOrderRestriction(const MDL_RestrictOptionOrders& record);
+using OutOptionOrderRestrictions = OutRecords<MDL_RestrictOptionOrders, WriteOptionOrderRestriction, ' '>;
+// Texts a record handed in points into, kept where they do not move.
+struct TTextStore
+{
+    // The codes of text split at "," (none for an empty text) as a list.
+    MDL_Array<char*> List(const std::string& text);
+    std::deque<std::vector<std::string>> texts;
+    std::deque<std::vector<char*>> pointers;
+};
+// Records handed in: "null" passes null, "\"\"" no record; records are
+// joined by "+" and their fields by "/", read by Fill.
+template <class Record, bool (*Fill)(const std::vector<std::string>& fields, Record& record, TTextStore& store)>
+struct InRecordArray
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        TTextStore store;
+        std::vector<Record> records;
+        MDL_Array<Record> list{0, nullptr};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (true)
+        {
+            const std::size_t plus = text.find('+', from);
+            const std::string item = text.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
+            std::vector<std::string> fields;
+            std::size_t at = 0;
+            while (true)
+            {
+                const std::size_t slash = item.find('/', at);
+                fields.push_back(item.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
+                if (slash == std::string::npos)
+                    break;
+                at = slash + 1;
+            }
+            Record record{};
+            if (!Fill(fields, record, slot.store))
+                return false;
+            slot.records.push_back(record);
+            if (plus == std::string::npos)
+                return true;
+            from = plus + 1;
+        }
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.list.count = slot.records.size();
+        slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+// "cp/currency/classes/instruments", "currency/classes/instruments",
+// "cp/currency/face value currency/classes/term",
+// "currency/face value currency/classes/term", "currency/classes/side/value"
+// and "classes/side/value".
+bool FillProhibitedCP(const std::vector<std::string>& fields, MDL_ProhibitedCPAndSettlementCurrency& record,
+                      TTextStore& store);
+bool FillProhibitedSC(const std::vector<std::string>& fields, MDL_ProhibitedSettlementCurrency& record,
+                      TTextStore& store);
+bool FillRepoWithCP(const std::vector<std::string>& fields, MDL_RestrictREPOWithCPBasedOnTerm& record,
+                    TTextStore& store);
+bool FillRepoByTerm(const std::vector<std::string>& fields, MDL_RestrictREPOBasedOnTerm& record, TTextStore& store);
+bool FillMaxValueSC(const std::vector<std::string>& fields, MDL_RestrictMaxValueForSettlementCurrency& record,
+                    TTextStore& store);
+bool FillMaxValue(const std::vector<std::string>& fields, MDL_RestrictMaxValue& record, TTextStore& store);
+using InProhibitedCPRecords = InRecordArray<MDL_ProhibitedCPAndSettlementCurrency, FillProhibitedCP>;
+using InProhibitedSCRecords = InRecordArray<MDL_ProhibitedSettlementCurrency, FillProhibitedSC>;
+using InRepoWithCPRecords = InRecordArray<MDL_RestrictREPOWithCPBasedOnTerm, FillRepoWithCP>;
+using InRepoByTermRecords = InRecordArray<MDL_RestrictREPOBasedOnTerm, FillRepoByTerm>;
+using InMaxValueSCRecords = InRecordArray<MDL_RestrictMaxValueForSettlementCurrency, FillMaxValueSC>;
+using InMaxValueRecords = InRecordArray<MDL_RestrictMaxValue, FillMaxValue>;
+// "classes/asset type/side/maximum settle date" and "classes/asset type/side".
+bool FillMaxSettleDate(const std::vector<std::string>& fields, MDL_MaxSettleDateByAssetType& record, TTextStore& store);
+bool FillAssetTypeAndClasses(const std::vector<std::string>& fields, MDL_AssetTypeAndClasses& record,
+                             TTextStore& store);
+using InMaxSettleDateRecords = InRecordArray<MDL_MaxSettleDateByAssetType, FillMaxSettleDate>;
+struct InAssetTypeAndClasses
+{
+    using Records = InRecordArray<MDL_AssetTypeAndClasses, FillAssetTypeAndClasses>;
+    using Param = const MDL_AssetTypeAndClasses*;
+    using Slot = Records::Slot;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        return Records::Read(text, slot) && (slot.null || slot.records.size() == 1);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : slot.records.data(); }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+std::string WriteMaxSettleDate(const MDL_MaxSettleDateByAssetType& record);
+using OutMaxSettleDateRecords = OutRecords<MDL_MaxSettleDateByAssetType, WriteMaxSettleDate, ' '>;
 std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record);
 using OutPartnersRecords = OutRecords<MDL_PartnersAndSettleCodesRestrictions, WritePartnersRecord, ' '>;
 using OutProhibitRepoTerms = OutRecords<MDL_ProhibitREPOByFirstPartSideAndTerm, WriteProhibitRepoTerms, ' '>;

@@ -138,4 +138,132 @@ std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& re
     return std::string(record.classCode) + "/" + Joined(record.lsSettleCodes) + "/" +
            std::to_string(record.operationSide) + "/" + std::to_string(record.maxTerm) + "/" + Joined(record.lsCP);
 }
+std::string WriteOptionOrderRestriction(const MDL_RestrictOptionOrders& record)
+{
+    const MDL_RestrictOptionOrdersBody& body = record.restrBody;
+    return std::string(record.base_asset == nullptr ? "" : record.base_asset) + "=" + std::to_string(body.day) + "." +
+           std::to_string(body.month) + "." + std::to_string(body.year) + "," + WriteDouble(body.max_dev_strike) + "," +
+           std::to_string(body.minTerm) + "," + std::to_string(body.maxTerm);
+}
+MDL_Array<char*> TTextStore::List(const std::string& text)
+{
+    texts.emplace_back(text.empty() ? std::vector<std::string>() : Split(text, ','));
+    pointers.emplace_back();
+    for (std::string& code : texts.back())
+        pointers.back().push_back(code.data());
+    return {pointers.back().size(), pointers.back().empty() ? nullptr : pointers.back().data()};
+}
+
+namespace
+{
+bool FillText(char* field, std::size_t size, const std::string& text)
+{
+    if (text.size() >= size)
+        return false;
+    std::snprintf(field, size, "%s", text.c_str());
+    return true;
+}
+} // namespace
+
+bool FillProhibitedCP(const std::vector<std::string>& fields, MDL_ProhibitedCPAndSettlementCurrency& record,
+                      TTextStore& store)
+{
+    if (fields.size() != 4 || !FillText(record.cP, sizeof record.cP, fields[0]) ||
+        !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[1]))
+        return false;
+    record.lsClassCodes = store.List(fields[2]);
+    record.lsInstrumentCodes = store.List(fields[3]);
+    return true;
+}
+
+bool FillProhibitedSC(const std::vector<std::string>& fields, MDL_ProhibitedSettlementCurrency& record,
+                      TTextStore& store)
+{
+    if (fields.size() != 3 || !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[0]))
+        return false;
+    record.lsClassCodes = store.List(fields[1]);
+    record.lsInstrumentCodes = store.List(fields[2]);
+    return true;
+}
+
+bool FillRepoWithCP(const std::vector<std::string>& fields, MDL_RestrictREPOWithCPBasedOnTerm& record,
+                    TTextStore& store)
+{
+    int term = 0;
+    if (fields.size() != 5 || !FillText(record.cP, sizeof record.cP, fields[0]) ||
+        !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[1]) ||
+        !FillText(record.faceValueCurrency, sizeof record.faceValueCurrency, fields[2]) || !ReadInt(fields[4], term))
+        return false;
+    record.lsClassCodes = store.List(fields[3]);
+    record.maxTerm = term;
+    return true;
+}
+
+bool FillRepoByTerm(const std::vector<std::string>& fields, MDL_RestrictREPOBasedOnTerm& record, TTextStore& store)
+{
+    int term = 0;
+    if (fields.size() != 4 || !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[0]) ||
+        !FillText(record.faceValueCurrency, sizeof record.faceValueCurrency, fields[1]) || !ReadInt(fields[3], term))
+        return false;
+    record.lsClassCodes = store.List(fields[2]);
+    record.maxTerm = term;
+    return true;
+}
+
+bool FillMaxValueSC(const std::vector<std::string>& fields, MDL_RestrictMaxValueForSettlementCurrency& record,
+                    TTextStore& store)
+{
+    int side = 0;
+    double value = 0;
+    if (fields.size() != 4 || !FillText(record.settlementCurrency, sizeof record.settlementCurrency, fields[0]) ||
+        !ReadInt(fields[2], side) || !ReadDouble(fields[3], value))
+        return false;
+    record.lsClassCodes = store.List(fields[1]);
+    record.side = side;
+    record.maxValue = value;
+    return true;
+}
+
+bool FillMaxValue(const std::vector<std::string>& fields, MDL_RestrictMaxValue& record, TTextStore& store)
+{
+    int side = 0;
+    double value = 0;
+    if (fields.size() != 3 || !ReadInt(fields[1], side) || !ReadDouble(fields[2], value))
+        return false;
+    record.lsClassCodes = store.List(fields[0]);
+    record.side = side;
+    record.maxValue = value;
+    return true;
+}
+bool FillMaxSettleDate(const std::vector<std::string>& fields, MDL_MaxSettleDateByAssetType& record, TTextStore& store)
+{
+    int type = 0;
+    int side = 0;
+    int date = 0;
+    if (fields.size() != 4 || !ReadInt(fields[1], type) || !ReadInt(fields[2], side) || !ReadInt(fields[3], date))
+        return false;
+    record.lsClasses = store.List(fields[0]);
+    record.assetType = type;
+    record.side = side;
+    record.maxSettleDate = date;
+    return true;
+}
+
+bool FillAssetTypeAndClasses(const std::vector<std::string>& fields, MDL_AssetTypeAndClasses& record, TTextStore& store)
+{
+    int type = 0;
+    int side = 0;
+    if (fields.size() != 3 || !ReadInt(fields[1], type) || !ReadInt(fields[2], side))
+        return false;
+    record.lsClasses = store.List(fields[0]);
+    record.assetType = type;
+    record.side = side;
+    return true;
+}
+
+std::string WriteMaxSettleDate(const MDL_MaxSettleDateByAssetType& record)
+{
+    return Joined(record.lsClasses) + "/" + std::to_string(record.assetType) + "/" + std::to_string(record.side) + "/" +
+           std::to_string(record.maxSettleDate);
+}
 } // namespace DL::HubCallShapes

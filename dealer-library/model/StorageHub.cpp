@@ -131,6 +131,9 @@ TStorageHub::TStorageHub(const std::string& text)
     // Step 8: sections the constructor reads itself.
     ReadSecurityRestrictionSections();
     ReadCounterpartyLimits();
+    ParseCheckPriceBoard();
+    ParseFutRiskLimitingPrice();
+    SetRepoTermForRepoCCP();
     ReadTranoutTags();
     FillBaseAssets();
     m_boardTariffs = std::make_unique<TBoardTariffTable>(*m_parser, this);

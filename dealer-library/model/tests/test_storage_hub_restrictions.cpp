@@ -466,3 +466,121 @@ TEST(HubPartners, ADealAgainstASideMap)
             << deal.classCode << " " << deal.settle << " " << deal.side << " " << deal.term << " " << deal.partner;
     }
 }
+
+TEST(HubBoardTables, CheckPriceBoardsRiskLimitingPricesAndRepoTerms)
+{
+    TStorageHub hub{std::string("[CheckPriceBoard]\n"
+                                "TQBR= B1 , B2,B1\n"
+                                "EQBR=\n"
+                                "[FutRiskLimitingPrice]\n"
+                                "SI*=10\n"
+                                "SIH5=20 rest\n"
+                                "*=5\n"
+                                "RI*=abc\n")};
+    ASSERT_NE(hub.GetCheckPriceBoard("tqbr"), nullptr);
+    EXPECT_STREQ(hub.GetCheckPriceBoard("TQBR"), "B1");
+    EXPECT_EQ(hub.GetCheckPriceBoardEx("TQBR"), (std::vector<std::string>{"B1", "B2"}));
+    EXPECT_EQ(hub.GetCheckPriceBoard("EQBR"), nullptr);
+    EXPECT_EQ(hub.GetCheckPriceBoard(nullptr), nullptr);
+
+    struct Price
+    {
+        const char* code;
+        bool found;
+        double price;
+    };
+    const Price prices[] = {{"SIH5", true, 20}, {"SIM5", true, 10}, {"SI", true, 10}, {"SIM5*", true, 10},
+                            {"S", false, 0},    {"", false, 0},     {"RIH5", true, 0}};
+    for (const Price& p : prices)
+    {
+        double price = -1;
+        EXPECT_EQ(hub.GetFutRiskLimitingPrice(p.code, price), p.found) << p.code;
+        if (p.found)
+            EXPECT_EQ(price, p.price) << p.code;
+    }
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("GCSW"), 14);
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("FKFW"), 35);
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("GCOY"), 365);
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("gcsw"), 1);
+    EXPECT_EQ(hub.GetRepoTermForRepoCCP("NONE"), 1);
+}
+
+TEST(HubCounterparty, MaximumValueCheckFollowsEdits)
+{
+    TStorageHub hub{
+        std::string("[RestrictMaxValueForSettlementCurrency]\n"
+                    "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000\n"
+                    "[clT1_Restriction_Template]\n"
+                    "Clients=C1\n"
+                    "RestrictMaxValueForSettlementCurrency_SettlementCurrency_USD_ClassList_TQBR_Side_B=10\n")};
+    const DL::TClientSettingsData other(std::nullopt, 0, "C2", 0);
+    const DL::TClientSettingsData own(std::nullopt, 0, "C1", 0);
+    double max = 0;
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1500, 'B', "USD", 0, &max));
+    EXPECT_EQ(max, 1000);
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 500, 'B', "USD", 0, &max));
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1500, 'S', "USD", 0, &max));
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(own, "TQBR", 500, 'B', "USD", 0, &max));
+    EXPECT_EQ(max, 10);
+    // A side that is no side is never cleared.
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1, 'X', "USD", 0, &max));
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1500, 'B', "USD", 0, nullptr));
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, nullptr, 1500, 'B', "USD", 0, &max));
+
+    // A replacement is checked at once, without a reload.
+    std::vector<std::string> classes{"TQBR"};
+    std::vector<char*> pointers{classes[0].data()};
+    MDL_RestrictMaxValue record{};
+    record.lsClassCodes = {1, pointers.data()};
+    record.side = MDL_SIDE_SELL;
+    record.maxValue = 100;
+    const MDL_Array<MDL_RestrictMaxValue> records{1, &record};
+    EXPECT_EQ(hub.SetSCSettingsToGlobalRestrictMaxValueForSettlementCurrency("USD", 0, &records), MDL_OK);
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 1500, 'B', "USD", 0, &max));
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 150, 'S', "USD", 0, &max));
+    record.side = 0;
+    EXPECT_EQ(hub.SetSCSettingsToGlobalRestrictMaxValueForSettlementCurrency("USD", 0, &records), MDL_NOT_ALLOWED);
+    EXPECT_TRUE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 150, 'S', "USD", 0, &max));
+    EXPECT_EQ(hub.RemoveRestrictMaxValueForSettlementCurrencyFromGlobal(0), MDL_OK);
+    EXPECT_FALSE(hub.CheckRestrictMaxValueForSettlementCurrencySettings(other, "TQBR", 150, 'S', "USD", 0, &max));
+
+    const std::string saved = Saved(hub);
+    TStorageHub again{saved};
+    EXPECT_EQ(Saved(again), saved);
+}
+
+TEST(HubMaxSettleDate, CheckAndRemoveAll)
+{
+    TStorageHub hub{std::string("[MaxSettleDateByAssetType]\n"
+                                "ClassList_CETS_AssetType_SPOT_Side_B=20250301\n")};
+    const DL::TClientSettingsData context(std::nullopt, 0, "C9", 0);
+    struct Question
+    {
+        const char* classCode;
+        int date;
+        MDL_AssetType type;
+        DL::ESide side;
+        bool restricted;
+    };
+    const Question questions[] = {
+        {"CETS", 20250301, MDL_ASSET_SPOT, DL::esBuy, true},   {"CETS", 20250228, MDL_ASSET_SPOT, DL::esBuy, false},
+        {"CETS", 20250401, MDL_ASSET_SPOT, DL::esSell, false}, {"TQBR", 20250401, MDL_ASSET_SPOT, DL::esBuy, false},
+        {nullptr, 20250401, MDL_ASSET_SPOT, DL::esBuy, true},  {"CETS", -1, MDL_ASSET_SPOT, DL::esBuy, true},
+        {"CETS", 1, MDL_ASSET_SPOT, DL::esUndefined, true},    {"CETS", 1, MDL_ASSET_INVALID, DL::esBuy, true},
+    };
+    for (const Question& q : questions)
+    {
+        int date = q.date;
+        MDL_AssetType type = q.type;
+        DL::ESide side = q.side;
+        EXPECT_EQ(hub.CheckRestrictMaxSettleDateByAssetTypeSettings(context, q.classCode, date, type, side),
+                  q.restricted)
+            << (q.classCode ? q.classCode : "null") << " " << q.date;
+    }
+    EXPECT_EQ(hub.RemoveAllMaxSettleDateByAssetTypeFromGlobal(), MDL_OK);
+    int date = 20250301;
+    MDL_AssetType type = MDL_ASSET_SPOT;
+    DL::ESide side = DL::esBuy;
+    EXPECT_FALSE(hub.CheckRestrictMaxSettleDateByAssetTypeSettings(context, "CETS", date, type, side));
+    EXPECT_EQ(Saved(hub).find("MaxSettleDate"), std::string::npos);
+}

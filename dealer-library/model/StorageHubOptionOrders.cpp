@@ -1,0 +1,136 @@
+// The global section "RestrictOptionOrders": per base asset an expiry
+// date, a strike deviation and a range of terms that option orders must
+// keep; read when the hub is built, listed, removed and written back.
+#include "StorageHub.h"
+
+#include "CodeLists.h"
+#include "HubRestrictionEdits.h"
+#include "HubRowHelpers.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+
+namespace DL
+{
+namespace
+{
+// A term: a decimal integer that fits, else unset (-1), so one bad part
+// neither loses the rest of its line nor stops the library from loading.
+int32_t TermOf(const std::string& text)
+{
+    if (text.empty())
+        return -1;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0 || value < INT32_MIN || value > INT32_MAX)
+        return -1;
+    return static_cast<int32_t>(value);
+}
+
+// A deviation: the number the text begins with, 0 when it begins with none.
+double DeviationOf(const std::string& text)
+{
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    return end == text.c_str() || !std::isfinite(value) ? 0 : value;
+}
+} // namespace
+
+void TStorageHub::ParseRestrictOptionOrders(const TSection& section)
+{
+    for (const auto& [key, value] : section)
+    {
+        if (key.empty() || key.size() > kRstCodeLength || m_restrictOptionOrders.count(key) != 0)
+            continue;
+        MDL_RestrictOptionOrdersBody body{};
+        body.minTerm = -1;
+        body.maxTerm = -1;
+        const std::vector<std::string> parts = BoardListToVector(value.c_str(), ',', false);
+        if (!parts.empty() && !parts[0].empty())
+        {
+            const std::vector<std::string> date = BoardListToVector(parts[0].c_str(), '.', false);
+            if (date.size() == 3 && !date[0].empty() && !date[1].empty() && !date[2].empty())
+            {
+                body.day = static_cast<int32_t>(std::strtol(date[0].c_str(), nullptr, 10));
+                body.month = static_cast<int32_t>(std::strtol(date[1].c_str(), nullptr, 10));
+                body.year = static_cast<int32_t>(std::strtol(date[2].c_str(), nullptr, 10));
+            }
+        }
+        if (parts.size() > 1 && !parts[1].empty())
+            body.max_dev_strike = DeviationOf(parts[1]);
+        if (parts.size() > 2)
+            body.minTerm = TermOf(parts[2]);
+        if (parts.size() > 3)
+            body.maxTerm = TermOf(parts[3]);
+        m_restrictOptionOrders.emplace(key, body);
+    }
+}
+
+void TStorageHub::SettingToStrGlobalRestrictOptionOrders(const TSection*, std::string* text) const
+{
+    text->clear();
+    for (const auto& [asset, body] : m_restrictOptionOrders)
+    {
+        *text += asset + "=";
+        if (body.day != 0 && body.month != 0 && body.year != 0)
+        {
+            char date[48];
+            std::snprintf(date, sizeof date, "%02d.%02d.%d", body.day, body.month, body.year);
+            *text += date;
+        }
+        *text += ",";
+        if (std::fabs(body.max_dev_strike) > 1e-7)
+        {
+            std::ostringstream deviation;
+            deviation << body.max_dev_strike;
+            *text += deviation.str();
+        }
+        *text += ",";
+        if (body.minTerm != -1)
+            *text += std::to_string(body.minTerm);
+        *text += ",";
+        if (body.maxTerm != -1)
+            *text += std::to_string(body.maxTerm);
+        *text += "\n";
+    }
+}
+
+int32_t TStorageHub::GetAllRestrictionsGlobalRestrictOptionOrders(MDL_Array<MDL_RestrictOptionOrders>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    MDL_Array<MDL_RestrictOptionOrders>* list =
+        m_memory.ConstructArrayRestrictOptionOrders(m_restrictOptionOrders.size());
+    uint64_t at = 0;
+    for (const auto& [asset, body] : m_restrictOptionOrders)
+    {
+        MDL_RestrictOptionOrders& item = list->items[at++];
+        CopyCode(item.base_asset, kRstCodeLength + 1, asset);
+        item.restrBody = body;
+    }
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetBaseAssetsGlobalRestrictOptionOrders(MDL_Array<char*>** out)
+{
+    std::set<std::string> assets;
+    for (const auto& [asset, body] : m_restrictOptionOrders)
+        assets.insert(asset.substr(0, kRstCodeLength));
+    return HandOutCodes(assets, out, MDL_OK);
+}
+
+int32_t TStorageHub::RemoveRestrictFromGlobalRestrictOptionOrders(const char* baseAsset)
+{
+    if (IsEmptyText(baseAsset))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(baseAsset) > kRstCodeLength)
+        return MDL_SECURITY_CODE_TOO_LONG;
+    return m_restrictOptionOrders.erase(baseAsset) != 0 ? MDL_OK : MDL_NOT_FOUND;
+}
+} // namespace DL
