@@ -930,11 +930,13 @@ private:
     // Each settings family declares its own helpers and state in a file of
     // its own, so the families grow apart. Each file starts private and
     // leaves the access private.
+    // clang-format off
 #include "StorageHubTemplates.inc"
 #include "StorageHubRestrictions.inc"
 #include "StorageHubOrders.inc"
 #include "StorageHubCommissions.inc"
 #include "StorageHubClients.inc"
 #include "StorageHubSets.inc"
+    // clang-format on
 };
 } // namespace DL

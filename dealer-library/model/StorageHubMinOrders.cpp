@@ -662,15 +662,15 @@ int32_t Missing(bool isTemplate)
 } // namespace
 
 #define HUB_MIN_ORDER(Kind, Entry, ClassEntry, section, keyPrefix)                                                     \
-    int32_t TStorageHub::GetMinOrder##Kind##FromGlobal(MDL_SettingsScope scope, const MDL_Array<char*>* classes,             \
-                                                       const MDL_Array<char*>* securities, MDL_Array<Entry>** out)           \
+    int32_t TStorageHub::GetMinOrder##Kind##FromGlobal(MDL_SettingsScope scope, const MDL_Array<char*>* classes,       \
+                                                       const MDL_Array<char*>* securities, MDL_Array<Entry>** out)     \
     {                                                                                                                  \
         return GetMinOrderFromSection(scope, classes, securities, out, std::string(),                                  \
                                       TIniParser::GetIniSectCode(section));                                            \
     }                                                                                                                  \
     int32_t TStorageHub::GetMinOrder##Kind##FromRestrictionTemplate(                                                   \
-        MDL_SettingsScope scope, const char* name, const MDL_Array<char*>* classes, const MDL_Array<char*>* securities,            \
-        MDL_Array<Entry>** out)                                                                                        \
+        MDL_SettingsScope scope, const char* name, const MDL_Array<char*>* classes,                                    \
+        const MDL_Array<char*>* securities, MDL_Array<Entry>** out)                                                    \
     {                                                                                                                  \
         if (name == nullptr)                                                                                           \
             return MDL_INVALID_ARGUMENT;                                                                               \
@@ -707,14 +707,15 @@ int32_t Missing(bool isTemplate)
             return MDL_TEMPLATE_MISSING;                                                                               \
         return SetMinOrderToSection(scope, list, Keyword(TIniParser::keyPrefix), sectionName, false);                  \
     }                                                                                                                  \
-    int32_t TStorageHub::RemoveMinOrder##Kind##FromGlobal(MDL_SettingsScope scope, const MDL_Array<char*>* classes,          \
-                                                          const MDL_Array<char*>* securities)                                \
+    int32_t TStorageHub::RemoveMinOrder##Kind##FromGlobal(MDL_SettingsScope scope, const MDL_Array<char*>* classes,    \
+                                                          const MDL_Array<char*>* securities)                          \
     {                                                                                                                  \
         return RemoveMinOrderFromSection(scope, classes, securities, std::string(),                                    \
                                          TIniParser::GetIniSectCode(section));                                         \
     }                                                                                                                  \
-    int32_t TStorageHub::RemoveMinOrder##Kind##FromRestrictionTemplate(                                                \
-        MDL_SettingsScope scope, const char* name, const MDL_Array<char*>* classes, const MDL_Array<char*>* securities)            \
+    int32_t TStorageHub::RemoveMinOrder##Kind##FromRestrictionTemplate(MDL_SettingsScope scope, const char* name,      \
+                                                                       const MDL_Array<char*>* classes,                \
+                                                                       const MDL_Array<char*>* securities)             \
     {                                                                                                                  \
         if (name == nullptr)                                                                                           \
             return MDL_INVALID_ARGUMENT;                                                                               \

@@ -190,7 +190,7 @@ namespace DL
 // A list that cannot be stored whole is refused whole: the set keeps its
 // codes.
 #define HUB_CODE_SET(call, member, nullAnswer, tooLong, upperCase)                                                     \
-    int32_t TStorageHub::call(const MDL_Array<char*>* codes)                                                                 \
+    int32_t TStorageHub::call(const MDL_Array<char*>* codes)                                                           \
     {                                                                                                                  \
         if (codes == nullptr)                                                                                          \
             return nullAnswer;                                                                                         \

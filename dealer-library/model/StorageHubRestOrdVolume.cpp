@@ -291,9 +291,11 @@ int32_t TStorageHub::RestOrdVolumeLinesOf(const MDL_Array<MDL_VolumeRestrictionB
     return MDL_OK;
 }
 
-int32_t TStorageHub::AddSettingsToGlobalRestOrdVolumeByAvgTurnover(MDL_SettingsScope scope, const MDL_Array<char*>* classes,
-                                                                   const MDL_Array<char*>* securities, double restPercent,
-                                                                   double alertPercent, const char* valuationClass)
+int32_t TStorageHub::AddSettingsToGlobalRestOrdVolumeByAvgTurnover(MDL_SettingsScope scope,
+                                                                   const MDL_Array<char*>* classes,
+                                                                   const MDL_Array<char*>* securities,
+                                                                   double restPercent, double alertPercent,
+                                                                   const char* valuationClass)
 {
     if (!IsVariant(scope))
         return MDL_NOT_ALLOWED;
@@ -483,8 +485,8 @@ int32_t TStorageHub::GetSettingListFromGlobalRestOrdVolumeByAvgTurnoverEx(
 }
 
 int32_t TStorageHub::GetSettingListFromRestrictionTemplateRestOrdVolumeByAvgTurnover(
-    MDL_SettingsScope scope, const char* name, const MDL_Array<char*>* classFilter, const MDL_Array<char*>* securityFilter,
-    MDL_Array<MDL_VolumeRestrictionByAvgTurnover>** out)
+    MDL_SettingsScope scope, const char* name, const MDL_Array<char*>* classFilter,
+    const MDL_Array<char*>* securityFilter, MDL_Array<MDL_VolumeRestrictionByAvgTurnover>** out)
 {
     if (!IsVariant(scope))
         return MDL_NOT_ALLOWED;

@@ -276,7 +276,7 @@ int32_t TStorageHub::RemoveInstrForTradeAccFromSecTrdAccsGlobal(const std::strin
         return GetListOfTradeAccsFromSecTrdAccsGlobal(TIniParser::GetIniSectCode(section), out);                       \
     }                                                                                                                  \
     int32_t TStorageHub::SetInstrListForTradeAccToSec##Kind##TrdAccsGlobal(                                            \
-        MDL_SettingsScope scope, const char* trdAcc, const MDL_Array<char*>* securities)                                     \
+        MDL_SettingsScope scope, const char* trdAcc, const MDL_Array<char*>* securities)                               \
     {                                                                                                                  \
         if (scope != MDL_SCOPE_MAIN)                                                                                   \
             return MDL_NOT_ALLOWED;                                                                                    \
