@@ -496,7 +496,9 @@ TEST(HubBoardTables, CheckPriceBoardsRiskLimitingPricesAndRepoTerms)
         double price = -1;
         EXPECT_EQ(hub.GetFutRiskLimitingPrice(p.code, price), p.found) << p.code;
         if (p.found)
+        {
             EXPECT_EQ(price, p.price) << p.code;
+        }
     }
     EXPECT_EQ(hub.GetRepoTermForRepoCCP("GCSW"), 14);
     EXPECT_EQ(hub.GetRepoTermForRepoCCP("FKFW"), 35);
