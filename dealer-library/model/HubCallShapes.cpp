@@ -77,23 +77,9 @@ std::string WriteCodes(const MDL_Array<char*>& codes)
 }
 
 // ---- Templates family ----
-std::vector<std::string> SplitItems(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(',', from);
-        items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return items;
-        from = at + 1;
-    }
-}
-
 bool ReadBaseDiscCoeff(const std::string& text, MDL_BaseDiscCoeff& value)
 {
-    const std::vector<std::string> items = SplitItems(text);
+    const std::vector<std::string> items = GetAllSubStrings(text);
     return items.size() == 3 && ReadDouble(items[0], value.coeff1) && ReadDouble(items[1], value.coeff2) &&
            ReadDouble(items[2], value.coeff3);
 }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "MdlTypes.h"
+#include "StringUtils.h"
 
 namespace DL::HubCallShapes
 {
@@ -168,7 +169,6 @@ private:
 // ---- Shapes several families share ----
 // A list handed in: "null" passes a null array, "\"\"" or "{}" an empty
 // one, any other text its items split at "," (empty items kept).
-std::vector<std::string> SplitItems(const std::string& text);
 struct InCodes
 {
     using Param = const MDL_Array<char*>*;
@@ -185,7 +185,7 @@ struct InCodes
         slot.null = text == "null";
         slot.texts.clear();
         if (!slot.null && text != "\"\"" && text != "{}")
-            slot.texts = SplitItems(text);
+            slot.texts = GetAllSubStrings(text);
         return true;
     }
     static Param Pass(Slot& slot)
@@ -222,7 +222,7 @@ struct InNumbers
         slot.null = text == "null";
         if (slot.null || text == "\"\"")
             return true;
-        for (const std::string& item : SplitItems(text))
+        for (const std::string& item : GetAllSubStrings(text))
         {
             Number value{};
             if (!ReadNumber(item, value))
@@ -391,7 +391,7 @@ struct InKeyedCodeLists
                 return false;
             slot.codes.push_back(entry.substr(0, equals));
             const std::string list = entry.substr(equals + 1);
-            slot.items.push_back(list.empty() ? std::vector<std::string>() : SplitItems(list));
+            slot.items.push_back(list.empty() ? std::vector<std::string>() : GetAllSubStrings(list));
             from = end + 1;
         }
         return true;
@@ -474,7 +474,7 @@ bool ReadSecurityRecord(const std::string& text, Record& record)
         return false;
     std::memset(record.secCode, 0, sizeof record.secCode);
     std::memcpy(record.secCode, text.c_str(), equals);
-    const std::vector<std::string> numbers = SplitItems(text.substr(equals + 1));
+    const std::vector<std::string> numbers = GetAllSubStrings(text.substr(equals + 1));
     if (numbers.size() != std::size(SecurityFields<Record>::kFields))
         return false;
     for (std::size_t i = 0; i < numbers.size(); ++i)
@@ -666,7 +666,6 @@ std::string WriteRecord(const MDL_StringListToTag& record);
 std::string WriteRecord(const MDL_ClassListForCurrency& record);
 // "classes/minValue:maxValue:minTurnover/volume:rate,volume:rate".
 std::string WriteRecord(const MDL_ClassGroupWithScale& record);
-std::vector<std::string> SplitText(const std::string& text, char separator);
 
 template <class R>
 struct InRecordOf
@@ -726,7 +725,7 @@ struct InListOf
         slot.null = text == "null";
         if (slot.null || text == "{}")
             return true;
-        for (const std::string& item : SplitText(text, ';'))
+        for (const std::string& item : GetAllSubStrings(text, ';'))
         {
             slot.items.emplace_back();
             if (!ReadRecord(item, slot.items.back()))
@@ -813,7 +812,7 @@ struct InTagLists
         slot.null = text == "null";
         if (slot.null || text == "{}")
             return true;
-        for (const std::string& item : SplitText(text, ';'))
+        for (const std::string& item : GetAllSubStrings(text, ';'))
         {
             const std::size_t colon = item.find(':');
             if (colon == std::string::npos || colon >= 5)
@@ -822,7 +821,7 @@ struct InTagLists
             MdlInit(slot.items.back());
             item.copy(slot.items.back().tag, colon);
             slot.items.back().tag[colon] = '\0';
-            slot.codes.push_back(SplitText(item.substr(colon + 1), ','));
+            slot.codes.push_back(GetAllSubStrings(item.substr(colon + 1), ','));
         }
         return true;
     }
@@ -866,7 +865,7 @@ struct InClassLists
         slot.null = text == "null";
         if (slot.null || text == "{}")
             return true;
-        for (const std::string& item : SplitText(text, ';'))
+        for (const std::string& item : GetAllSubStrings(text, ';'))
         {
             const std::size_t colon = item.find(':');
             if (colon == std::string::npos || colon >= 255)
@@ -876,7 +875,7 @@ struct InClassLists
             item.copy(slot.items.back().currency, colon);
             slot.items.back().currency[colon] = '\0';
             const std::string rest = item.substr(colon + 1);
-            slot.codes.push_back(rest.empty() ? std::vector<std::string>() : SplitText(rest, ','));
+            slot.codes.push_back(rest.empty() ? std::vector<std::string>() : GetAllSubStrings(rest, ','));
         }
         return true;
     }
@@ -1833,8 +1832,6 @@ struct TRecordStore
 // Codes joined by "," into a list whose items point into store; the empty
 // text gives the empty list (count 0, no items).
 void ReadCodeList(const std::string& text, TRecordStore& store, MDL_Array<char*>& list);
-// text cut at every separator; the empty text gives one empty part.
-std::vector<std::string> SplitAt(const std::string& text, char separator);
 bool ReadInt64(const std::string& text, int64_t& value);
 void CopyCode(const std::string& text, char* field, std::size_t size);
 
@@ -1939,7 +1936,7 @@ struct InCodecRecords
         slot.null = text == "null";
         if (slot.null || text == "{}")
             return true;
-        for (const std::string& part : SplitAt(text, ';'))
+        for (const std::string& part : GetAllSubStrings(text, ';'))
         {
             slot.records.emplace_back();
             if (!Codec::Read(part, slot.records.back(), slot.store))

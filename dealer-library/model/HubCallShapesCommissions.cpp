@@ -11,7 +11,7 @@ namespace
 // The fields of one record; false when the count differs.
 bool Fields(const std::string& text, std::size_t count, std::vector<std::string>& fields)
 {
-    fields = SplitText(text, ':');
+    fields = GetAllSubStrings(text, ':');
     return fields.size() == count;
 }
 
@@ -31,20 +31,6 @@ std::string Join(std::initializer_list<std::string> parts)
     return text;
 }
 } // namespace
-
-std::vector<std::string> SplitText(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return parts;
-        from = at + 1;
-    }
-}
 
 bool ReadRecord(const std::string& text, MDL_ScaleCommExParams& record)
 {

@@ -8,20 +8,6 @@
 
 namespace DL::HubCallShapes
 {
-std::vector<std::string> SplitAt(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 void ReadCodeList(const std::string& text, TRecordStore& store, MDL_Array<char*>& list)
 {
     list.count = 0;
@@ -29,7 +15,7 @@ void ReadCodeList(const std::string& text, TRecordStore& store, MDL_Array<char*>
     if (text.empty())
         return;
     auto pointers = std::make_unique<std::vector<char*>>();
-    for (const std::string& code : SplitAt(text, ','))
+    for (const std::string& code : GetAllSubStrings(text, ','))
     {
         store.texts.push_back(std::make_unique<std::string>(code));
         pointers->push_back(store.texts.back()->data());
@@ -72,7 +58,7 @@ bool ReadCodeField(const std::string& text, char* field, std::size_t size)
 
 bool MinOrderQtyCodec::Read(const std::string& text, Record& record, TRecordStore& store)
 {
-    const std::vector<std::string> parts = SplitAt(text, ':');
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
     if (parts.size() != 3)
         return false;
     ReadCodeList(parts[0], store, record.lsClasses);
@@ -87,7 +73,7 @@ std::string MinOrderQtyCodec::Write(const Record& record)
 
 bool MinOrderValueCodec::Read(const std::string& text, Record& record, TRecordStore& store)
 {
-    const std::vector<std::string> parts = SplitAt(text, ':');
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
     if (parts.size() != 4)
         return false;
     ReadCodeList(parts[0], store, record.lsClasses);
@@ -103,7 +89,7 @@ std::string MinOrderValueCodec::Write(const Record& record)
 
 bool ClassMinOrderQtyCodec::Read(const std::string& text, Record& record, TRecordStore&)
 {
-    const std::vector<std::string> parts = SplitAt(text, ':');
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
     return parts.size() == 2 && ReadCodeField(parts[0], record.classCode, sizeof record.classCode) &&
            ReadInt64(parts[1], record.qty);
 }
@@ -115,7 +101,7 @@ std::string ClassMinOrderQtyCodec::Write(const Record& record)
 
 bool ClassMinOrderValueCodec::Read(const std::string& text, Record& record, TRecordStore&)
 {
-    const std::vector<std::string> parts = SplitAt(text, ':');
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
     return parts.size() == 3 && ReadCodeField(parts[0], record.classCode, sizeof record.classCode) &&
            ReadDouble(parts[1], record.value) && ReadCodeField(parts[2], record.currency, sizeof record.currency);
 }
@@ -141,7 +127,7 @@ std::string WriteLimit(bool isSet, int64_t limit)
 
 bool MaxPositionLimitCodec::Read(const std::string& text, Record& record, TRecordStore& store)
 {
-    const std::vector<std::string> parts = SplitAt(text, ':');
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
     if (parts.size() != 3)
         return false;
     ReadCodeList(parts[0], store, record.lsInstruments);
@@ -156,7 +142,7 @@ std::string MaxPositionLimitCodec::Write(const Record& record)
 }
 bool VolumeByAvgTurnoverCodec::Read(const std::string& text, Record& record, TRecordStore& store)
 {
-    const std::vector<std::string> parts = SplitAt(text, ':');
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
     if (parts.size() != 5)
         return false;
     ReadCodeList(parts[0], store, record.classList);
@@ -173,7 +159,7 @@ std::string VolumeByAvgTurnoverCodec::Write(const Record& record)
 
 bool VolumeRestrictionCodec::Read(const std::string& text, Record& record, TRecordStore&)
 {
-    const std::vector<std::string> parts = SplitAt(text, ':');
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
     return parts.size() == 4 && ReadCodeField(parts[0], record.classCode, sizeof record.classCode) &&
            ReadDouble(parts[1], record.restPercent) && ReadDouble(parts[2], record.alertPercent) &&
            ReadCodeField(parts[3], record.valuationClass, sizeof record.valuationClass);
@@ -186,7 +172,7 @@ std::string VolumeRestrictionCodec::Write(const Record& record)
 }
 bool TranoutTagCodec::Read(const std::string& text, Record& record, TRecordStore&)
 {
-    const std::vector<std::string> parts = SplitAt(text, ':');
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
     return parts.size() == 3 && ReadCodeField(parts[0], record.nonTradeInstrument, sizeof record.nonTradeInstrument) &&
            ReadCodeField(parts[1], record.classCode, sizeof record.classCode) &&
            ReadCodeField(parts[2], record.currency, sizeof record.currency);

@@ -59,20 +59,6 @@ std::string WriteRestrictSecurityRow(const MDL_RestrictSecurityByClass& record)
 }
 namespace
 {
-std::vector<std::string> Split(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(separator, from);
-        parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return parts;
-        from = at + 1;
-    }
-}
-
 std::string Joined(const MDL_Array<char*>& codes)
 {
     std::string text;
@@ -87,9 +73,9 @@ bool InPartnersRecords::Read(const std::string& text, Slot& slot)
     slot.null = text == "null";
     if (slot.null || text == "\"\"")
         return true;
-    for (const std::string& item : Split(text, '+'))
+    for (const std::string& item : GetAllSubStrings(text, '+'))
     {
-        const std::vector<std::string> fields = Split(item, '/');
+        const std::vector<std::string> fields = GetAllSubStrings(item, '/');
         if (fields.size() != 5 || fields[0].size() > 15)
             return false;
         MDL_PartnersAndSettleCodesRestrictions record{};
@@ -102,8 +88,8 @@ bool InPartnersRecords::Read(const std::string& text, Slot& slot)
         record.maxTerm = std::strtoll(fields[3].c_str(), &end, 10);
         if (fields[3].empty() || *end != '\0')
             return false;
-        slot.settles.push_back(fields[1].empty() ? std::vector<std::string>() : Split(fields[1], ','));
-        slot.partners.push_back(fields[4].empty() ? std::vector<std::string>() : Split(fields[4], ','));
+        slot.settles.push_back(fields[1].empty() ? std::vector<std::string>() : GetAllSubStrings(fields[1], ','));
+        slot.partners.push_back(fields[4].empty() ? std::vector<std::string>() : GetAllSubStrings(fields[4], ','));
         slot.records.push_back(record);
     }
     return true;
@@ -147,7 +133,7 @@ std::string WriteOptionOrderRestriction(const MDL_RestrictOptionOrders& record)
 }
 MDL_Array<char*> TTextStore::List(const std::string& text)
 {
-    texts.emplace_back(text.empty() ? std::vector<std::string>() : Split(text, ','));
+    texts.emplace_back(text.empty() ? std::vector<std::string>() : GetAllSubStrings(text, ','));
     pointers.emplace_back();
     for (std::string& code : texts.back())
         pointers.back().push_back(code.data());

@@ -3,6 +3,7 @@
 #include "HubRowHelpers.h"
 #include "TIniParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -38,13 +39,7 @@ bool IsEmptyText(const char* text)
 
 bool IsStorableCode(const std::string& code)
 {
-    for (const char c : code)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f || isBlank(c) || std::strchr(";,=[]", c) != nullptr)
-            return false;
-    }
-    return true;
+    return IsStorableText(code) && std::none_of(code.begin(), code.end(), isBlank);
 }
 
 int32_t CheckOneCode(const char* text, int32_t tooLong, std::string& code)

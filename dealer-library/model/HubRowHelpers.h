@@ -11,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "HubLookups.h"
 #include "MdlTypes.h"
@@ -19,6 +20,20 @@
 
 namespace DL
 {
+// Whether a code can be written into a library line and read back as it
+// is: no control character or DEL and none of ";[]=," (the comment,
+// section, key and list separators).
+inline bool IsStorableText(std::string_view code)
+{
+    for (const char c : code)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || std::string_view(";[]=,").find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
 // The items in the container's order with delimiter between each two.
 template <class Container>
 std::string ListToString(const Container& items, std::string delimiter)

@@ -51,21 +51,6 @@ std::vector<std::string> SplitCodes(const std::string& value)
     return BoardListToVector(value.c_str(), ',', true);
 }
 
-// The items of a value split at ",", empty ones kept.
-std::vector<std::string> SplitKeepingEmpty(const std::string& value)
-{
-    std::vector<std::string> items;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = value.find(',', from);
-        items.push_back(value.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return items;
-        from = at + 1;
-    }
-}
-
 // A percentage of "MarketToLimitOrderPricePercent": a text that does not
 // begin with a number, or a negative one, reads -1.
 double MarketToLimitPercent(const std::vector<std::string>& items, std::size_t index)
@@ -343,7 +328,7 @@ void TStorageHub::ReadSecurityRestrictionSections()
             }
             else
             {
-                restriction.m_securities = SplitKeepingEmpty(value);
+                restriction.m_securities = GetAllSubStrings(value);
             }
             if (key.compare(0, kInstrumentPrefix.size(), kInstrumentPrefix) == 0)
                 (*target.byInstrument)[key.substr(kInstrumentPrefix.size())] = std::move(restriction);
@@ -361,7 +346,7 @@ void TStorageHub::ReadCounterpartyLimits()
     m_counterpartyLimits.reserve(section->size());
     for (const auto& [key, value] : *section)
     {
-        const std::vector<std::string> items = SplitKeepingEmpty(value);
+        const std::vector<std::string> items = GetAllSubStrings(value);
         if (items.size() == 2)
             m_counterpartyLimits.push_back({key, items[0], items[1]});
     }
@@ -375,7 +360,7 @@ void TStorageHub::ReadTranoutTags()
         return;
     for (const auto& [key, value] : *section)
     {
-        const std::vector<std::string> items = SplitKeepingEmpty(value);
+        const std::vector<std::string> items = GetAllSubStrings(value);
         for (std::size_t i = 0; i < items.size(); i += 2)
         {
             const bool hasCurrency = i + 1 < items.size() && !items[i + 1].empty();
@@ -399,7 +384,7 @@ void TStorageHub::ReadAddCommonSecTrdAcc()
         m_addCommonSecTrdAccEmpty = false;
         // An entry whose key does not name two items cannot be linked to a
         // trade account and a security; it is skipped.
-        const std::vector<std::string> items = SplitKeepingEmpty(key);
+        const std::vector<std::string> items = GetAllSubStrings(key);
         if (items.size() < 2)
             continue;
         const bool known = std::any_of(m_commonSecRecs.begin(), m_commonSecRecs.end(),
@@ -431,7 +416,7 @@ void TStorageHub::ReadMarketToLimitOrderPricePercent()
         return;
     for (const auto& [key, value] : *section)
     {
-        const std::vector<std::string> items = SplitKeepingEmpty(value);
+        const std::vector<std::string> items = GetAllSubStrings(value);
         const TMarketToLimitOrderPricePercent entry{MarketToLimitPercent(items, 0), MarketToLimitPercent(items, 1)};
         if (key == "<ALL>")
         {
@@ -459,7 +444,7 @@ void TStorageHub::ReadKeyedSections()
     {
         for (const auto& [key, value] : *section)
         {
-            const std::vector<std::string> items = SplitKeepingEmpty(value);
+            const std::vector<std::string> items = GetAllSubStrings(value);
             TAddMarketMarginalZadolg entry;
             for (std::size_t i = 0; i < 3 && i < items.size(); ++i)
                 entry.items[i] = items[i];
@@ -495,7 +480,7 @@ void TStorageHub::ReadVolatilityChangeScenarios()
         general == nullptr ? nullptr : TIniParser::FindParam(general, "VolatilityChangeScenarios");
     if (value == nullptr)
         return;
-    const std::vector<std::string> items = SplitKeepingEmpty(*value);
+    const std::vector<std::string> items = GetAllSubStrings(*value);
     for (std::size_t i = 0; i < 2 && i < items.size(); ++i)
     {
         const std::string item(Trim(items[i]));

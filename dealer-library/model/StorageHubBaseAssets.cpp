@@ -27,17 +27,6 @@ bool Missing(const char* text)
     return text == nullptr || *text == '\0';
 }
 
-bool IsStorable(const char* code)
-{
-    for (const char* c = code; *c != '\0'; ++c)
-    {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte < 0x20 || byte == 0x7f || std::strchr(";[]=,", *c) != nullptr)
-            return false;
-    }
-    return true;
-}
-
 // The spot list of a base asset as written, or the refusal of an item:
 // an empty or unreadable code 3, a code over 12 characters 13, a negative
 // ratio 3 unless allowed; ratios of 0 are left out.
@@ -49,7 +38,7 @@ int32_t SpotListText(const MDL_Array<MDL_AdditionalSpotActive>& spots, bool allo
         const MDL_AdditionalSpotActive& spot = spots.items[i];
         if (std::memchr(spot.spotCode, '\0', sizeof spot.spotCode) == nullptr)
             return MDL_SECURITY_CODE_TOO_LONG;
-        if (spot.spotCode[0] == '\0' || !IsStorable(spot.spotCode) || (!allowNegative && spot.lotRatio < 0))
+        if (spot.spotCode[0] == '\0' || !IsStorableText(spot.spotCode) || (!allowNegative && spot.lotRatio < 0))
             return MDL_INVALID_ARGUMENT;
         if (std::strlen(spot.spotCode) > kCodeLength)
             return MDL_SECURITY_CODE_TOO_LONG;
@@ -96,7 +85,7 @@ int32_t TStorageHub::GetListOfBaseAssetsTemplates(MDL_Array<char*>** out)
 
 int32_t TStorageHub::AddBaseAssetsTemplate(const char* name)
 {
-    if (Missing(name) || !IsStorable(name))
+    if (Missing(name) || !IsStorableText(name))
         return MDL_INVALID_ARGUMENT;
     const std::string section = kTemplatePrefix + name;
     if (m_parser->IsSectionExist(m_parser->FindIniSection(section)))
@@ -151,7 +140,7 @@ int32_t TStorageHub::SetSettingsToBaseAssetsGlobal(const char* asset, const MDL_
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(asset) > kCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
-    if (!IsStorable(asset))
+    if (!IsStorableText(asset))
         return MDL_INVALID_ARGUMENT;
     std::string text;
     const int32_t built = SpotListText(*spots, true, text);
@@ -179,7 +168,7 @@ int32_t TStorageHub::SetSettingsToBaseAssetsTemplate(const char* name, const cha
     if (std::strlen(name) > kCodeLength)
         return MDL_TEMPLATE_CODE_TOO_LONG;
     // "Clients" is the template's client list, not a base asset.
-    if (!IsStorable(asset) || StrUpper(asset) == StrUpper(kClients))
+    if (!IsStorableText(asset) || StrUpper(asset) == StrUpper(kClients))
         return MDL_INVALID_ARGUMENT;
     std::string text;
     const int32_t built = SpotListText(*spots, false, text);
@@ -320,8 +309,8 @@ int32_t TStorageHub::SetSettingsToPortfolioSpreadOrder(const MDL_BaseAssetsSprea
     for (const auto* code : {&pair->firstBaseAsset, &pair->secondBaseAsset})
         if (std::memchr(*code, '\0', sizeof *code) == nullptr)
             return MDL_SECURITY_CODE_TOO_LONG;
-    if (pair->firstBaseAsset[0] == '\0' || pair->secondBaseAsset[0] == '\0' || !IsStorable(pair->firstBaseAsset) ||
-        !IsStorable(pair->secondBaseAsset))
+    if (pair->firstBaseAsset[0] == '\0' || pair->secondBaseAsset[0] == '\0' || !IsStorableText(pair->firstBaseAsset) ||
+        !IsStorableText(pair->secondBaseAsset))
         return MDL_INVALID_ARGUMENT;
     const TIniParser::TSectionIt section = m_parser->FindOrCreateIniSection(kSpreadOrder);
     const std::string key = std::string(pair->firstBaseAsset) + "," + pair->secondBaseAsset;
@@ -383,7 +372,8 @@ int32_t TStorageHub::SetDerivativesBaseAssetsToGlobal(const MDL_Array<MDL_Deriva
     for (uint64_t i = 0; i < pairs->count; ++i)
     {
         const MDL_DerivativesBaseAsset& pair = pairs->items[i];
-        if (Missing(pair.code) || Missing(pair.mappedCode) || !IsStorable(pair.code) || !IsStorable(pair.mappedCode))
+        if (Missing(pair.code) || Missing(pair.mappedCode) || !IsStorableText(pair.code) ||
+            !IsStorableText(pair.mappedCode))
             return MDL_INVALID_ARGUMENT;
         if (std::strlen(pair.code) > kCodeLength || std::strlen(pair.mappedCode) > kCodeLength)
             return MDL_SECURITY_CODE_TOO_LONG;

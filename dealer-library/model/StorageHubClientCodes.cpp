@@ -17,20 +17,6 @@ namespace
 // Client codes and trade accounts hold at most this many characters.
 constexpr std::size_t kCodeLength = 12;
 
-std::vector<std::string> SplitAtComma(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(',', from);
-        items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            return items;
-        from = at + 1;
-    }
-}
-
 std::string Side(const TStorageHub::TClientAccount& pair)
 {
     return pair.second.empty() ? pair.first : pair.first + "," + pair.second;
@@ -95,8 +81,8 @@ bool Replace(const TReplacements& table, bool strict, const std::string& client,
 
 bool TStorageHub::AddChangeClientCodesLine(const std::string& key, const std::string& value)
 {
-    const std::vector<std::string> from = SplitAtComma(key);
-    const std::vector<std::string> to = SplitAtComma(value);
+    const std::vector<std::string> from = GetAllSubStrings(key);
+    const std::vector<std::string> to = GetAllSubStrings(value);
     if (from.size() > 2 || from.size() != to.size())
         return true;
     // A code the tables cannot hold in full is not cut to a code that

@@ -28,12 +28,8 @@ bool IsStorable(const char* text, bool isName)
 {
     if (text == nullptr)
         return false;
-    for (const char* c = text; *c != '\0'; ++c)
-    {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte < 0x20 || byte == 0x7f || std::strchr(";[]=,", *c) != nullptr)
-            return false;
-    }
+    if (!IsStorableText(text))
+        return false;
     return !isName ||
            StrUpper(text).find("_" + TIniParser::GetIniParamCodeUp(TIniParser::ipcClasses) + "_") == std::string::npos;
 }

@@ -23,17 +23,6 @@ bool Missing(const char* text)
     return text == nullptr || *text == '\0';
 }
 
-bool IsStorable(const char* code)
-{
-    for (const char* c = code; *c != '\0'; ++c)
-    {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte < 0x20 || byte == 0x7f || std::strchr(";[]=,", *c) != nullptr)
-            return false;
-    }
-    return true;
-}
-
 bool IsAllKey(const std::string& classCode)
 {
     return StrUpper(classCode) == kAll;
@@ -94,7 +83,7 @@ bool KeyOf(const TSettingsSection& section, const std::string& classCode, std::s
 
 int32_t TStorageHub::AddClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode)
 {
-    if (Missing(classCode) || !IsStorable(classCode))
+    if (Missing(classCode) || !IsStorableText(classCode))
         return MDL_INVALID_ARGUMENT;
     const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
     if (!m_parser->IsSectionExist(section))
@@ -145,7 +134,7 @@ int32_t TStorageHub::RemoveClassFromInstrumentsWithoutCurrencyRiskGlobal(const c
 int32_t TStorageHub::AddInstrumentForClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
                                                                                  const char* instrument)
 {
-    if (Missing(classCode) || Missing(instrument) || !IsStorable(instrument))
+    if (Missing(classCode) || Missing(instrument) || !IsStorableText(instrument))
         return MDL_INVALID_ARGUMENT;
     const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
     if (!m_parser->IsSectionExist(section))
@@ -220,7 +209,7 @@ int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGl
     std::set<std::string> instruments;
     for (uint64_t i = 0; i < list->count; ++i)
     {
-        if (Missing(list->items[i]) || !IsStorable(list->items[i]))
+        if (Missing(list->items[i]) || !IsStorableText(list->items[i]))
             return MDL_INVALID_ARGUMENT;
         instruments.insert(list->items[i]);
     }
@@ -233,7 +222,7 @@ int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGl
     const bool present = ExemptInstrumentsOf(key) != nullptr || m_instrumentsWithoutCurrencyRiskListed.count(key) != 0;
     if (!present && !m_instrumentsWithoutCurrencyRisk.allClasses)
         return MDL_NOT_FOUND;
-    if (!IsStorable(classCode))
+    if (!IsStorableText(classCode))
         return MDL_INVALID_ARGUMENT;
     const bool every = instruments.size() == 1 && *instruments.begin() == kAll;
     m_parser->SetIniParam(section, key, ListToString(instruments, ","));

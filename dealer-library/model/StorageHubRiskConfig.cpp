@@ -32,15 +32,8 @@ bool Missing(const char* text)
 // A code the reader reads back as given inside a comma list.
 bool IsStorable(const char* code, std::size_t size)
 {
-    for (std::size_t i = 0; i < size && code[i] != '\0'; ++i)
-    {
-        const auto byte = static_cast<unsigned char>(code[i]);
-        if (byte < 0x20 || byte == 0x7f || std::strchr(";[]=,", code[i]) != nullptr)
-            return false;
-    }
-    return true;
+    return IsStorableText(std::string_view(code, ::strnlen(code, size)));
 }
-
 // A fixed field holds a terminated code the reader reads back.
 template <std::size_t Size>
 bool IsStorableField(const char (&field)[Size])

@@ -22,17 +22,6 @@ bool Missing(const char* text)
 }
 
 // A code the reader reads back as given as a key and inside a comma list.
-bool IsStorableCode(const char* code)
-{
-    for (const char* c = code; *c != '\0'; ++c)
-    {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte < 0x20 || byte == 0x7f || std::strchr(";[]=,", *c) != nullptr)
-            return false;
-    }
-    return true;
-}
-
 // The codes of a list line, trimmed; empty and over-long ones dropped.
 std::set<std::string> SubClientsOf(const std::string& value)
 {
@@ -329,7 +318,7 @@ int32_t TStorageHub::AddSubClientToGlobal(const char* subBroker, const char* sub
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(subBroker) > kCodeLength || std::strlen(subClient) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
-    if (!IsStorableCode(subBroker) || !IsStorableCode(subClient))
+    if (!IsStorableText(subBroker) || !IsStorableText(subClient))
         return MDL_INVALID_ARGUMENT;
     if (GetItMpSubBrokerToSettings(subClient, true) != m_subBrokers.end())
         return MDL_ALREADY_EXISTS;
@@ -356,13 +345,13 @@ int32_t TStorageHub::SetSubClientListToGlobal(const char* subBroker, const MDL_A
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(subBroker) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
-    if (!IsStorableCode(subBroker))
+    if (!IsStorableText(subBroker))
         return MDL_INVALID_ARGUMENT;
     std::set<std::string> clients;
     for (uint64_t i = 0; i < subClients->count; ++i)
     {
         const char* code = subClients->items[i];
-        if (code == nullptr || !IsStorableCode(code))
+        if (code == nullptr || !IsStorableText(code))
             return MDL_INVALID_ARGUMENT;
         if (std::strlen(code) > kCodeLength)
             return MDL_CLIENT_CODE_TOO_LONG;
@@ -418,7 +407,7 @@ int32_t TStorageHub::SetSubBrokerSettingsToGlobal(const char* subBroker, int fla
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(subBroker) > kCodeLength || std::strlen(globalLimit) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
-    if (!IsStorableCode(subBroker) || !IsStorableCode(globalLimit))
+    if (!IsStorableText(subBroker) || !IsStorableText(globalLimit))
         return MDL_INVALID_ARGUMENT;
     if (ClashesByCase(m_subBrokers, subBroker))
         return MDL_ALREADY_EXISTS;

@@ -471,4 +471,12 @@ bool GetTemplateIDFromTemplateCode(const std::string& gate, const std::string& t
     id = static_cast<uint16_t>(value);
     return true;
 }
+
+std::vector<std::string> GetAllSubStrings(std::string_view text, char delimiter)
+{
+    std::vector<std::string> parts;
+    for (const std::string_view part : GetAllSubStringsView(text, delimiter))
+        parts.emplace_back(part);
+    return parts;
+}
 } // namespace DL

@@ -143,6 +143,8 @@ std::vector<uint64_t> GetAllDelimsPosesInStr(const char* text, char delimiter);
 std::vector<uint64_t> GetAllDelimsPosesInStr(const std::string& text, char delimiter);
 // The slices between delimiters: always one more than delimiters.
 std::vector<std::string_view> GetAllSubStringsView(std::string_view text, char delimiter);
+// The same slices as texts of their own (empty ones kept).
+std::vector<std::string> GetAllSubStrings(std::string_view text, char delimiter = ',');
 std::string_view SplitView(std::string_view text, size_t from, size_t to);
 std::string ExtractElementFromLineByPrefix(const std::string& line, const std::string& prefix,
                                            const std::string& terminator, bool ignoreCase);
