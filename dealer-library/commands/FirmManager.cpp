@@ -250,14 +250,14 @@ int32_t MDL_FinishWorkWithFirm(const char* firm)
 }
 
 #define HUB_CALL(name, ...)                                                                                            \
-    int32_t MDL_##name(const char* firm, HUB_CALL_PARAMS(__VA_ARGS__))                                                 \
+    int32_t MDL_##name(HUB_CALL_FIRM_PARAMS(__VA_ARGS__))                                                              \
     {                                                                                                                  \
         DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
         return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(HUB_CALL_ARGS(__VA_ARGS__));                   \
     }
 // A call whose first argument is judged before the firm is looked up.
 #define HUB_CALL_CHECKED(name, check, ...)                                                                             \
-    int32_t MDL_##name(const char* firm, HUB_CALL_PARAMS(__VA_ARGS__))                                                 \
+    int32_t MDL_##name(HUB_CALL_FIRM_PARAMS(__VA_ARGS__))                                                              \
     {                                                                                                                  \
         const int32_t checked = DL::TStorageHub::check(a1);                                                            \
         if (checked != MDL_OK)                                                                                         \
@@ -282,8 +282,8 @@ const std::map<std::string, TInvoker>& Invokers()
     {#name, [](const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out)                \
      {                                                                                                                 \
          return HubCallShapes::Call<HUB_CALL_TYPES(__VA_ARGS__)>::Invoke(                                              \
-             [firm](HUB_CALL_PARAMS(__VA_ARGS__)) { return MDL_##name(firm, HUB_CALL_ARGS(__VA_ARGS__)); }, args,      \
-             code, out);                                                                                               \
+             [firm](HUB_CALL_PARAMS(__VA_ARGS__)) { return MDL_##name(HUB_CALL_FIRM_ARGS(__VA_ARGS__)); }, args, code, \
+             out);                                                                                                     \
      }},
 #include "HubCalls.def"
 #undef HUB_CALL

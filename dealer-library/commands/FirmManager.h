@@ -136,7 +136,7 @@ int32_t MDL_FinishWorkWithFirm(const char* firm);
 
 // The calls of HubCalls.def for a firm: 2 when it has no library, else the
 // hub's answer.
-#define HUB_CALL(name, ...) int32_t MDL_##name(const char* firm, HUB_CALL_PARAMS(__VA_ARGS__));
+#define HUB_CALL(name, ...) int32_t MDL_##name(HUB_CALL_FIRM_PARAMS(__VA_ARGS__));
 #include "HubCalls.def"
 #undef HUB_CALL
 

@@ -154,7 +154,7 @@ private:
     static void WriteAll(const std::tuple<typename Shapes::Slot...>& slots, std::string& out, std::index_sequence<I...>)
     {
         bool first = true;
-        const auto add = [&out, &first](bool isOut, const std::string& text)
+        [[maybe_unused]] const auto add = [&out, &first](bool isOut, const std::string& text)
         {
             if (!isOut)
                 return;
@@ -1596,9 +1596,13 @@ struct InSpreadTiers
 #define HUB_CALL_PARAM_(shape, n) DL::HubCallShapes::shape::Param a##n
 #define HUB_CALL_ARG_(shape, n) a##n
 #define HUB_CALL_TYPE_(shape, n) DL::HubCallShapes::shape
-#define HUB_CALL_PARAMS(...) HUB_CALL_MAP(HUB_CALL_PARAM_, __VA_ARGS__)
-#define HUB_CALL_ARGS(...) HUB_CALL_MAP(HUB_CALL_ARG_, __VA_ARGS__)
-#define HUB_CALL_TYPES(...) HUB_CALL_MAP(HUB_CALL_TYPE_, __VA_ARGS__)
+#define HUB_CALL_PARAMS(...) __VA_OPT__(HUB_CALL_MAP(HUB_CALL_PARAM_, __VA_ARGS__))
+#define HUB_CALL_ARGS(...) __VA_OPT__(HUB_CALL_MAP(HUB_CALL_ARG_, __VA_ARGS__))
+#define HUB_CALL_TYPES(...) __VA_OPT__(HUB_CALL_MAP(HUB_CALL_TYPE_, __VA_ARGS__))
+// The same lists behind the firm code of the MDL_ calls; a call without
+// shapes takes the firm code alone.
+#define HUB_CALL_FIRM_PARAMS(...) const char* firm __VA_OPT__(, HUB_CALL_PARAMS(__VA_ARGS__))
+#define HUB_CALL_FIRM_ARGS(...) firm __VA_OPT__(, HUB_CALL_ARGS(__VA_ARGS__))
 
 // ---- Restrictions family ----
 namespace DL::HubCallShapes
