@@ -172,7 +172,7 @@ bool TcpServer::DoRead(const SocketInfoPtr& record)
 {
     _SOCKET_INFORMATION& r = *record;
     const int socket = r.socket;
-    r.input.Compact(kCompactAfter);
+    record->input.Compact(kCompactAfter);
 
     std::vector<char>& scratch = Scratch();
     const ssize_t got = ::recv(socket, scratch.data(), scratch.size(), 0);
@@ -192,7 +192,7 @@ bool TcpServer::DoRead(const SocketInfoPtr& record)
     r.keepAliveCount.store(0);
     try
     {
-        r.input.Append(scratch.data(), static_cast<unsigned long>(got));
+        record->input.Append(scratch.data(), static_cast<unsigned long>(got));
     }
     catch (const std::exception& e)
     {
@@ -201,7 +201,7 @@ bool TcpServer::DoRead(const SocketInfoPtr& record)
     }
 
     bool proxyLinePending = false;
-    if (!ReadHAProxyString(r, proxyLinePending))
+    if (!ReadHAProxyString(*record, proxyLinePending))
         return false;
     if (proxyLinePending)
         return true; // nothing to parse before the rest of the line
@@ -211,7 +211,7 @@ bool TcpServer::DoRead(const SocketInfoPtr& record)
         const bool established = r.handshakeDone.load() != 0;
         const std::uint32_t limit = Wire::MaxFrame(established);
         Protocol::Frame frame;
-        const Protocol::FrameReader::Status status = r.input.Next(limit, frame);
+        const Protocol::FrameReader::Status status = record->input.Next(limit, frame);
         if (status == Protocol::FrameReader::NeedMore)
             break;
         if (status == Protocol::FrameReader::TooLarge)

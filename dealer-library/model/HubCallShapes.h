@@ -1493,8 +1493,10 @@ struct InMainRiskSettings
         if (!ReadPairs(text, pairs))
             return false;
         MDL_MainSettingsOfPortfolioRiskConfigGlobal& r = slot.record;
-        for (const auto& [key, value] : pairs)
+        for (const auto& pair : pairs)
         {
+            const std::string& key = pair.first;
+            const std::string& value = pair.second;
             // A text as long as its field stays unterminated, so that the
             // call meets what a caller may hand it.
             const auto copy = [&value](char* field, std::size_t size)

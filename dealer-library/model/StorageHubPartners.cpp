@@ -366,8 +366,10 @@ int32_t TStorageHub::AddCPListToPartnersAndSettleCodes(TPartnersAndSettleCodes* 
     partners = Collapsed(std::move(partners), false);
     m_fromCodesToSetOfPartners& pairs =
         TargetOf(*record, ClassOf(*entry))[SideText(entry->operationSide)][entry->maxTerm];
-    for (auto& [held, cps] : pairs)
+    for (auto& pair : pairs)
     {
+        const auto& held = pair.first;
+        auto& cps = pair.second;
         const bool covers =
             held.count(allWord()) != 0 || std::includes(held.begin(), held.end(), settles.begin(), settles.end());
         if (!covers)
