@@ -46,6 +46,27 @@ std::string WriteChar(char value);
 std::string WriteDouble(double value);
 std::string WriteCodes(const MDL_Array<char*>& codes);
 
+// What every shape of a list the call allocates and hands out shares: a
+// pointer the call fills ("null" passes a null one). A shape adds only how
+// it writes the list.
+template <class List>
+struct OutHandedList
+{
+    using Param = List**;
+    struct Slot
+    {
+        List* list = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.list; }
+};
+
 #define HUB_CALL_SHAPE(Name, Type, Reader, Writer)                                                                     \
     struct In##Name                                                                                                    \
     {                                                                                                                  \
@@ -101,25 +122,10 @@ struct InText
 };
 
 // A list of codes handed out: written as the codes joined by ",".
-struct OutCodes
+struct OutCodes : OutHandedList<MDL_Array<char*>>
 {
-    using Param = MDL_Array<char*>**;
-    struct Slot
-    {
-        MDL_Array<char*>* codes = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.codes; }
-    static std::string Write(const Slot& slot)
-    {
-        return slot.codes == nullptr ? std::string() : WriteCodes(*slot.codes);
-    }
+    using Slot = typename OutHandedList<MDL_Array<char*>>::Slot;
+    static std::string Write(const Slot& slot) { return slot.list == nullptr ? std::string() : WriteCodes(*slot.list); }
 };
 
 // Reads the text arguments into the shapes' slots, runs the call and writes
@@ -250,28 +256,16 @@ using InInts = InNumbers<int>;
 
 // A list of numbers handed out: written joined by ",".
 template <class Number>
-struct OutNumbers
+struct OutNumbers : OutHandedList<MDL_Array<Number>>
 {
-    using Param = MDL_Array<Number>**;
-    struct Slot
-    {
-        MDL_Array<Number>* values = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.values; }
+    using Slot = typename OutHandedList<MDL_Array<Number>>::Slot;
     static std::string Write(const Slot& slot)
     {
         std::string text;
-        if (slot.values == nullptr)
+        if (slot.list == nullptr)
             return text;
-        for (uint64_t i = 0; i < slot.values->count; ++i)
-            text += (i == 0 ? "" : ",") + WriteNumber(slot.values->items[i]);
+        for (uint64_t i = 0; i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ",") + WriteNumber(slot.list->items[i]);
         return text;
     }
 
@@ -304,27 +298,15 @@ struct OutText
 // Lists of codes by limit kind handed out: "kind=codes" per record, joined
 // by ";".
 template <class Record, MDL_Array<char*> Record::*Codes>
-struct OutKindLists
+struct OutKindLists : OutHandedList<MDL_Array<Record>>
 {
-    using Param = MDL_Array<Record>**;
-    struct Slot
-    {
-        MDL_Array<Record>* records = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
     static std::string Write(const Slot& slot)
     {
         std::string text;
-        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
-            text += (i == 0 ? "" : ";") + WriteInt(slot.records->items[i].limitKind) + "=" +
-                    WriteCodes(slot.records->items[i].*Codes);
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteInt(slot.list->items[i].limitKind) + "=" +
+                    WriteCodes(slot.list->items[i].*Codes);
         return text;
     }
 };
@@ -418,27 +400,15 @@ struct InKeyedCodeLists
     static std::string Write(const Slot&) { return std::string(); }
 };
 template <class Record, char (Record::*Code)[13]>
-struct OutKeyedCodeLists
+struct OutKeyedCodeLists : OutHandedList<MDL_Array<Record>>
 {
-    using Param = MDL_Array<Record>**;
-    struct Slot
-    {
-        MDL_Array<Record>* records = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
     static std::string Write(const Slot& slot)
     {
         std::string text;
-        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
-            text += (i == 0 ? "" : ";") + std::string(slot.records->items[i].*Code) + "=" +
-                    WriteCodes(slot.records->items[i].list);
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + std::string(slot.list->items[i].*Code) + "=" +
+                    WriteCodes(slot.list->items[i].list);
         return text;
     }
 };
@@ -547,26 +517,14 @@ struct InSecurityRecords
     static std::string Write(const Slot&) { return std::string(); }
 };
 template <class Record>
-struct OutSecurityRecords
+struct OutSecurityRecords : OutHandedList<MDL_Array<Record>>
 {
-    using Param = MDL_Array<Record>**;
-    struct Slot
-    {
-        MDL_Array<Record>* records = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
     static std::string Write(const Slot& slot)
     {
         std::string text;
-        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
-            text += (i == 0 ? "" : ";") + WriteSecurityRecord(slot.records->items[i]);
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteSecurityRecord(slot.list->items[i]);
         return text;
     }
 };
@@ -617,27 +575,15 @@ struct InClientLags
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
-struct OutClientLags
+struct OutClientLags : OutHandedList<MDL_Array<MDL_ClientLag>>
 {
-    using Param = MDL_Array<MDL_ClientLag>**;
-    struct Slot
-    {
-        MDL_Array<MDL_ClientLag>* records = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    using Slot = typename OutHandedList<MDL_Array<MDL_ClientLag>>::Slot;
     static std::string Write(const Slot& slot)
     {
         std::string text;
-        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
-            text += (i == 0 ? "" : ";") + std::string(slot.records->items[i].clientCode) + "=" +
-                    WriteInt(slot.records->items[i].lagType);
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + std::string(slot.list->items[i].clientCode) + "=" +
+                    WriteInt(slot.list->items[i].lagType);
         return text;
     }
 };
@@ -936,30 +882,18 @@ struct OutPriceType
 };
 
 // Lists of code lists handed out: the lists split by ";", "{}" for none.
-struct OutCodeLists
+struct OutCodeLists : OutHandedList<MDL_Array<MDL_Array<char*>>>
 {
-    using Param = MDL_Array<MDL_Array<char*>>**;
-    struct Slot
-    {
-        MDL_Array<MDL_Array<char*>>* lists = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.lists; }
+    using Slot = typename OutHandedList<MDL_Array<MDL_Array<char*>>>::Slot;
     static std::string Write(const Slot& slot)
     {
-        if (slot.lists == nullptr)
+        if (slot.list == nullptr)
             return std::string();
-        if (slot.lists->count == 0)
+        if (slot.list->count == 0)
             return "{}";
         std::string text;
-        for (uint64_t i = 0; i < slot.lists->count; ++i)
-            text += (i == 0 ? "" : ";") + WriteCodes(slot.lists->items[i]);
+        for (uint64_t i = 0; i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteCodes(slot.list->items[i]);
         return text;
     }
 };
@@ -1008,21 +942,9 @@ struct InStringToString
 // A list of records the call allocates: written as the records' texts
 // joined by ";".
 template <class Record, std::string (*WriteRecord)(const Record&)>
-struct OutWrittenRecords
+struct OutWrittenRecords : OutHandedList<MDL_Array<Record>>
 {
-    using Param = MDL_Array<Record>**;
-    struct Slot
-    {
-        MDL_Array<Record>* list = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.list; }
+    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
     static std::string Write(const Slot& slot)
     {
         std::string text;
@@ -1610,46 +1532,22 @@ struct InSpreadTiers
 namespace DL::HubCallShapes
 {
 // (security, side) records handed out: written as "code:side" joined by ",".
-struct OutSecuritiesBySide
+struct OutSecuritiesBySide : OutHandedList<MDL_Array<MDL_SecurityBySide>>
 {
-    using Param = MDL_Array<MDL_SecurityBySide>**;
-    struct Slot
-    {
-        MDL_Array<MDL_SecurityBySide>* records = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    using Slot = typename OutHandedList<MDL_Array<MDL_SecurityBySide>>::Slot;
     static std::string Write(const Slot& slot);
 };
 
 // Records handed out, written by Writer joined by Join.
 template <class Record, std::string (*Writer)(const Record&), char Join>
-struct OutRecords
+struct OutRecords : OutHandedList<MDL_Array<Record>>
 {
-    using Param = MDL_Array<Record>**;
-    struct Slot
-    {
-        MDL_Array<Record>* records = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.records; }
+    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
     static std::string Write(const Slot& slot)
     {
         std::string text;
-        for (uint64_t i = 0; slot.records != nullptr && i < slot.records->count; ++i)
-            text += (i == 0 ? "" : std::string(1, Join)) + Writer(slot.records->items[i]);
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : std::string(1, Join)) + Writer(slot.list->items[i]);
         return text;
     }
 };
@@ -1963,21 +1861,9 @@ struct InCodecRecords
 
 // A list of records handed out: written as the records joined by ";".
 template <class Codec>
-struct OutCodecRecords
+struct OutCodecRecords : OutHandedList<MDL_Array<typename Codec::Record>>
 {
-    using Param = MDL_Array<typename Codec::Record>**;
-    struct Slot
-    {
-        MDL_Array<typename Codec::Record>* list = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.list; }
+    using Slot = typename OutHandedList<MDL_Array<typename Codec::Record>>::Slot;
     static std::string Write(const Slot& slot)
     {
         std::string text;

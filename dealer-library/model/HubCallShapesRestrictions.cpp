@@ -9,15 +9,15 @@ namespace DL::HubCallShapes
 std::string OutSecuritiesBySide::Write(const Slot& slot)
 {
     std::string text;
-    if (slot.records == nullptr)
+    if (slot.list == nullptr)
         return text;
-    for (uint64_t i = 0; i < slot.records->count; ++i)
+    for (uint64_t i = 0; i < slot.list->count; ++i)
     {
         if (i != 0)
             text += ',';
-        text += slot.records->items[i].secCode;
+        text += slot.list->items[i].secCode;
         text += ':';
-        text += std::to_string(slot.records->items[i].side);
+        text += std::to_string(slot.list->items[i].side);
     }
     return text;
 }
