@@ -141,6 +141,8 @@ public:
     const std::string& GetMainCurrency() const override { return m_baseCurrency; }
     bool IsUseClientSettingsProfiles() const override { return m_useClientSettingsProfiles; }
     int32_t CreditLag(const char* clientCode) const override;
+    const std::set<TVolumeBasedCommission>* FindVolumeBasedCommissionSettings(ESettingsType kind,
+                                                                              const std::string& name) const override;
 
     // ---- Frame ----
     TIniParser* GetOldParserPointer() const { return m_parser.get(); }

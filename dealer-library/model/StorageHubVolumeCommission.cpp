@@ -191,6 +191,18 @@ const TVolumeBasedCommission* FindItem(const TStorageHub::TVbcSet& entries, cons
 
 // ---- Reading and writing the stores ----
 
+const TStorageHub::TVbcSet* TStorageHub::FindVolumeBasedCommissionSettings(ESettingsType kind,
+                                                                           const std::string& name) const
+{
+    if (kind == estsGlobal)
+        return &m_globalVolumeBasedCommission;
+    if (kind != estsClient && kind != estsTemplate)
+        return nullptr;
+    const auto& stores = kind == estsClient ? m_clientVolumeBasedCommission : m_templateVolumeBasedCommission;
+    const auto found = stores.find(name);
+    return found == stores.end() ? nullptr : &found->second;
+}
+
 void TStorageHub::ParseVolumeBasedCommission()
 {
     std::vector<std::string> names;

@@ -136,14 +136,24 @@ void TTagToStrListStorage::AddToStorage(const std::string& tag, const std::set<s
     }
 }
 
+namespace
+{
+template <class Map>
+const char* keyIn(const Map& map, const std::string& name)
+{
+    const auto it = map.find(name);
+    return it == map.end() ? nullptr : it->first.c_str();
+}
+} // namespace
+
 const char* TBoardComm::GetGroupWithRate(const std::string& name) const
 {
-    for (const auto& map : rates)
+    for (const char* key : {keyIn(fixed, name), keyIn(trade, name), keyIn(tradeMax, name), keyIn(oneSec, name),
+                            keyIn(tradeLot, name), keyIn(tradeMaxOneSec, name)})
     {
-        const auto it = map.find(name);
-        if (it != map.end())
+        if (key != nullptr)
         {
-            return it->first.c_str();
+            return key;
         }
     }
     return nullptr;

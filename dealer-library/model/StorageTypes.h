@@ -78,13 +78,33 @@ private:
     TStorage m_storage;
 };
 
-// Rates by group or class name, six kinds.
+// A percentage of the deal with a fixed amount, or with a percentage per
+// security, that bounds it.
+struct TCommFixedTrade
+{
+    double trade = 0;
+    double fixed = 0;
+};
+
+struct TCommShareTrade
+{
+    double trade = 0;
+    double oneSec = 0;
+};
+
+// Commission rates by group or class name, one map per kind of rate; the
+// name "DEFAULT" stands for every class without a row of its own.
 struct TBoardComm
 {
     // The name when any of the maps holds it, else null.
     const char* GetGroupWithRate(const std::string& name) const;
 
-    std::map<std::string, double> rates[6];
+    std::map<std::string, double> fixed;
+    std::map<std::string, double> trade;
+    std::map<std::string, TCommFixedTrade> tradeMax;
+    std::map<std::string, double> oneSec;
+    std::map<std::string, double> tradeLot;
+    std::map<std::string, TCommShareTrade> tradeMaxOneSec;
 };
 
 class TGroupOfInstrumentsAndClassesStorage

@@ -58,7 +58,7 @@ TEST(InstrumentGroups, PriorityAndLists)
     EXPECT_STREQ(storage.GetEffectiveGroup("EQOB", "SBER"), "");
     TBoardComm boardComm;
     EXPECT_EQ(storage.GetEffectiveGroup("EQOB", "SBER", boardComm, nullptr), "EQOB");
-    boardComm.rates[4]["ANYSEC"] = 0.1;
+    boardComm.tradeLot["ANYSEC"] = 0.1;
     EXPECT_EQ(storage.GetEffectiveGroup("TQBR", "SBER", boardComm, nullptr), "ANYSEC");
     std::set<TVolumeBasedCommission> settings = {TVolumeBasedCommission({"EXACT"})};
     EXPECT_EQ(storage.GetEffectiveGroup("TQBR", "SBER", boardComm, &settings), "EXACT");
