@@ -1,10 +1,11 @@
 // The settings caches over a generated library of 50,000 client sections
 // (half of the clients without a section of their own) and 1,000 client,
 // margin and restriction templates. Measured: the first lookup of every
-// client through the security, margin, commission scale and restriction
-// caches at 10,000 and 50,000 clients (target: 50,000 within 6 times the
-// 10,000 time), a repeated lookup against a plain map lookup of the same
-// key (target: within 3 times), and the heap held after 100,000 distinct
+// client through the security, margin, commission scale, client commission
+// and restriction caches at 10,000 and 50,000 clients (target: 50,000
+// within 6 times the 10,000 time), the same through the client commission
+// cache alone, a repeated lookup against a plain map lookup of the same key
+// (target: within 3 times), and the heap held after 100,000 distinct
 // unknown client codes were asked for.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -18,6 +19,7 @@
 #include "HubServices.h"
 #include "TCommScaleParser.h"
 #include "TIniSettingCache.h"
+#include "TIniSettingCacheClientComm.h"
 #include "TIniSettingCacheMargin.h"
 
 namespace
@@ -34,7 +36,7 @@ std::string clientCode(int i)
 std::string library(int clients)
 {
     std::string text = "[General]\nUseCorrelation=1\n[CommissionScale]\n0=0.1\n";
-    char line[512];
+    char line[1024];
     for (int t = 0; t < TEMPLATES; ++t)
     {
         std::string list;
@@ -43,7 +45,7 @@ std::string library(int clients)
             list += (list.empty() ? "" : ",") + clientCode(c);
         }
         std::snprintf(line, sizeof line,
-                      "[clT%d_Client_Template]\nTemplateDescription=t\nClients=%s\n"
+                      "[clT%d_Client_Template]\nTemplateDescription=t\nClients=%s\nCommissionType=3\n"
                       "[clT%d_Margin_Template]\nClients=%s\nSHORTMONEYTOBUYLONG=1\n"
                       "[clT%d_Restriction_Template]\nClients=%s\nSecurityRestricted_S%d=CLS\n",
                       t, list.c_str(), t, list.c_str(), t, list.c_str(), t);
@@ -53,7 +55,8 @@ std::string library(int clients)
     {
         const std::string code = clientCode(c);
         std::snprintf(line, sizeof line,
-                      "[cl%s]\nX_SECURITY=S1,S2\nPriceLimit_TQBR=5\n[cl%s_Margin]\nClassToLimitKind_1=TQBR\n"
+                      "[cl%s]\nX_SECURITY=S1,S2\nPriceLimit_TQBR=5\nCommissionType=4\nTQBR_TRADE_MAX=0.1,50\n"
+                      "REPOBROKER_7=0.02\n[cl%s_Margin]\nClassToLimitKind_1=TQBR\n"
                       "[cl%s_Margin_LimitKind_1]\nSHORTMONEYTOBUYLONG=0\n[CL%s_COMMISSIONSCALE]\n0=0.2\n",
                       code.c_str(), code.c_str(), code.c_str(), code.c_str());
         text += line;
@@ -81,6 +84,7 @@ struct Caches
         security = std::make_unique<DL::TCacheOfSecurityRestrictions>(*reader, &hub);
         margin = std::make_unique<DL::TCacheOfClientMarginRestrictions>(*reader, nullptr, &hub);
         scales = std::make_unique<DL::TCacheOfCommScales>(reader.get(), &hub);
+        commissions = std::make_unique<DL::TCacheOfClientSettings>(reader.get(), &hub);
         restrictions = std::make_unique<DL::TCacheOfRestrictions>(reader.get());
     }
 
@@ -90,6 +94,7 @@ struct Caches
         benchmark::DoNotOptimize(security->FindOrParse(request));
         benchmark::DoNotOptimize(margin->GetIniSetting(request));
         benchmark::DoNotOptimize(scales->GetIniSetting(request));
+        benchmark::DoNotOptimize(commissions->GetIniSetting(request));
         benchmark::DoNotOptimize(restrictions->GetSettings(request));
     }
 
@@ -98,6 +103,7 @@ struct Caches
     std::unique_ptr<DL::TCacheOfSecurityRestrictions> security;
     std::unique_ptr<DL::TCacheOfClientMarginRestrictions> margin;
     std::unique_ptr<DL::TCacheOfCommScales> scales;
+    std::unique_ptr<DL::TCacheOfClientSettings> commissions;
     std::unique_ptr<DL::TCacheOfRestrictions> restrictions;
 };
 
@@ -117,6 +123,37 @@ void FirstLookups(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * clients);
 }
 BENCHMARK(FirstLookups)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void FirstCommissionLookups(benchmark::State& state)
+{
+    const int clients = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Caches caches(clients);
+        state.ResumeTiming();
+        for (int c = 0; c < clients; ++c)
+        {
+            benchmark::DoNotOptimize(
+                caches.commissions->GetIniSetting(DL::TIniCacheItemID(clientCode(c).c_str(), -1.0)));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * clients);
+}
+BENCHMARK(FirstCommissionLookups)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void RepeatedCommissionLookup(benchmark::State& state)
+{
+    Caches caches(10000);
+    const std::string client = clientCode(1);
+    const DL::TIniCacheItemID request(client.c_str(), -1.0);
+    caches.commissions->GetIniSetting(request);
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(caches.commissions->GetIniSetting(request));
+    }
+}
+BENCHMARK(RepeatedCommissionLookup);
 
 void RepeatedLookup(benchmark::State& state)
 {
