@@ -8,6 +8,7 @@
 #include "EmptyValues.h"
 #include "Rounding.h"
 #include "StringUtils.h"
+#include "TIniSettingCacheClientComm.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,36 +80,6 @@ bool AcceptedClasses(const TSettingsSection& section, const std::string& keyClas
         ParseRowWithDelimsToListRows(&classes, *value, ",");
     classes.erase(std::string());
     return !classes.empty() && classes.count("<ALL>") == 0 && *classes.begin() == keyClass;
-}
-
-// One rate line: volume[_SIDE_B|_SIDE_S]_TYPE_type = rate1,rate2.
-void ReadRateLine(const std::string& key, const std::string& value, TVolumeBasedCommission& item)
-{
-    const std::string upper = StrUpper(key);
-    const std::string typeWord = P::GetIniParamCodeUp(P::ipc_TYPE_);
-    const std::string sideWord = P::GetIniParamCodeUp(P::ipc_Side_);
-    const std::size_t at = upper.find(typeWord);
-    if (at == std::string::npos || at == 0)
-        return;
-    const ECommType type = TCommType(upper.substr(at + typeWord.size())).type;
-    std::string volumeText = upper.substr(0, at);
-    ESide side = esBoth;
-    const std::size_t sideAt = volumeText.find(sideWord);
-    if (sideAt != std::string::npos)
-    {
-        if (sideAt + sideWord.size() + 1 != volumeText.size())
-            return;
-        side = CharToEnumSide(volumeText.back());
-        volumeText.resize(sideAt);
-    }
-    char* end = nullptr;
-    const double volume = std::strtod(volumeText.c_str(), &end);
-    if (volumeText.empty() || *end != '\0')
-        return;
-    const std::size_t comma = value.find(',');
-    const double rate = P::ReadDouble(std::string(Trim(value.substr(0, comma))));
-    const double fixed = comma == std::string::npos ? 0.0 : P::ReadDouble(std::string(Trim(value.substr(comma + 1))));
-    item.AddSetting(volume, side, type, rate, fixed);
 }
 
 // The lines of one item's section: "Classes" and its rate lines.
@@ -223,8 +194,7 @@ void TStorageHub::ParseVolumeBasedCommission()
         TVolumeBasedCommission item(classes);
         if (store->count(item) != 0)
             continue;
-        for (const auto& [key, value] : section)
-            ReadRateLine(key, value, item);
+        TCacheOfClientSettings::ParseSectionVolumeBasedCommission(section, &item);
         store->insert(item);
     }
     // The sections the stores do not hold (ignored ones, repeated key

@@ -394,7 +394,10 @@ TEST(ClientCommSettings, StorageHubKeepsTheSettingsByOwner)
     const DL::IHubServices& services = hub;
     const TVbcSet* global = services.FindVolumeBasedCommissionSettings(DL::estsGlobal, "");
     ASSERT_NE(global, nullptr);
-    EXPECT_EQ(global->size(), 1u);
+    ASSERT_EQ(global->size(), 1u);
+    // The hub reads its sections with the cache's entry rules: a key that
+    // is only a volume is both sides at a fixed rate.
+    EXPECT_EQ(entriesText(*global->begin()), "100/0/0/1/0;");
     const TVbcSet* client = services.FindVolumeBasedCommissionSettings(DL::estsClient, "C1");
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->begin()->GetFirstClass(), "B");
