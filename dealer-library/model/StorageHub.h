@@ -168,23 +168,20 @@ public:
                             const TSection* rows, const Record* record,
                             const std::map<unsigned long, Renderer>& renderers, bool flag) const;
     using TSectionNameBuilder = void (*)(std::string*, const std::string&, unsigned long);
-    // What one rendering of the library looks up: the reader's section
-    // names as written by the address of their rows, the parsed client and
-    // template records by upper-case code, and the margin owners written.
+    // What one rendering of the library keeps: the reader's section names
+    // as written by the address of their rows, and the margin owners
+    // written so far.
     struct TRenderContext
     {
         std::map<const TSection*, const std::string*> names;
-        std::map<std::string, const TClientSecurityRestrictions*> clients;
-        std::map<std::string, const TClientSecurityRestrictions*> clientTemplates;
         std::set<std::string> marginOwners;
     };
     // Every limit kind of a margin owner, from its record and its rows, the
     // sections separated by an empty line.
-    void GetRowFromAllLkSettings(std::string* out, TIniParser::ESectType clientKind,
-                                 TIniParser::ESectType templateKind, TSectionNameBuilder clientBuilder,
-                                 TSectionNameBuilder templateBuilder, TIniParser::ESectType renderedKind,
-                                 const std::string& name, const TIniParser::TLimitKindMap* rows,
-                                 const TClientMarginRestrictions* records,
+    void GetRowFromAllLkSettings(std::string* out, TIniParser::ESectType clientKind, TIniParser::ESectType templateKind,
+                                 TSectionNameBuilder clientBuilder, TSectionNameBuilder templateBuilder,
+                                 TIniParser::ESectType renderedKind, const std::string& name,
+                                 const TIniParser::TLimitKindMap* rows, const TClientMarginRestrictions* records,
                                  const std::map<unsigned long, TMarginTemplateRenderer>& renderers,
                                  const TRenderContext* context = nullptr) const;
     void PrepareRendering(TRenderContext& context) const;

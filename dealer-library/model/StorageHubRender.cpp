@@ -136,13 +136,6 @@ void CollectKeys(const std::string& text, std::set<std::string>& keys)
     }
 }
 
-// The margin cache keys its records by the names of the reader's groups.
-const TClientMarginRestrictions* ParsedMargin(const TCacheOfClientMarginRestrictions::TParsed& parsed,
-                                              const std::string& code)
-{
-    const auto found = parsed.find(code);
-    return found == parsed.end() ? nullptr : found->second.get();
-}
 } // namespace
 
 template <class Record, class Renderer>
@@ -365,33 +358,6 @@ void TStorageHub::PrepareRendering(TRenderContext& context) const
 {
     for (const auto& [name, section] : m_parser->GetSections())
         context.names.emplace(&section, &name);
-    // Every section the writer renders is written from its record, so the
-    // saved text depends on what the library holds, never on which records
-    // a query happened to parse before.
-    for (const auto& [code, rows] : m_parser->GetClientSettings())
-        m_securityRestrictionsCache->GetClientSettings(code);
-    for (const auto& [name, rows] : m_parser->GetClientTemplateSettings())
-        m_securityRestrictionsCache->GetTemplateSettings(name);
-    for (const auto& [name, rows] : m_parser->GetRestrictionTemplateSettings())
-        m_restrictionsCache->GetTemplateSettings(name);
-    for (const auto& [code, kinds] : m_parser->GetMarginClientSettings())
-        m_clientMarginCache->GetClientSettings(code);
-    for (const auto& [prefix, kinds] : m_parser->GetMarginPrefixClientSettings())
-        m_clientMarginCache->GetPrefixClientSettings(prefix);
-    for (const auto& [name, kinds] : m_parser->GetMarginTemplateSettings())
-        m_clientMarginCache->GetTemplateSettings(name);
-    // One record serves a section whatever the case of the code it was
-    // asked for by.
-    const auto index = [](const TCacheOfSecurityRestrictions::TParsedSettings& parsed, auto& to)
-    {
-        for (const auto& [code, record] : parsed)
-        {
-            if (record)
-                to.emplace(StrUpper(code), record.get());
-        }
-    };
-    index(m_securityRestrictionsCache->GetParsedClientSettings(), context.clients);
-    index(m_securityRestrictionsCache->GetParsedTemplateSettings(), context.clientTemplates);
 }
 
 bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& section, TRenderContext& context,
@@ -408,16 +374,14 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
     {
     case TIniParser::estClient:
     {
-        const auto found = context.clients.find(StrUpper(clientCode));
-        const TClientSecurityRestrictions* record = found == context.clients.end() ? nullptr : found->second;
+        const TClientSecurityRestrictions* record = m_securityRestrictionsCache->ParseSettingsFromSection(name).get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClient, name,
                            record, &section, record, maps.clientTemplate, false);
         return true;
     }
     case TIniParser::estClientTemplate:
     {
-        const auto found = context.clientTemplates.find(StrUpper(templateName));
-        const TClientSecurityRestrictions* record = found == context.clientTemplates.end() ? nullptr : found->second;
+        const TClientSecurityRestrictions* record = m_securityRestrictionsCache->ParseSettingsFromSection(name).get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClientTemplate,
                            name, record, &section, record, maps.clientTemplate, false);
         return true;
@@ -428,9 +392,9 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
         if (section.empty())
             return true;
         // The cache keys a template by its name as the reader's group does.
-        const auto& parsed = m_restrictionsCache->GetParsedTemplateSettings();
-        const auto found = parsed.find(templateName);
-        const TRestrictions* record = found == parsed.end() ? nullptr : found->second.m_parsed.get();
+        const auto found = m_restrictionsCache->GetTemplateIterator(templateName);
+        const TRestrictions* record =
+            m_restrictionsCache->IsTemplateExist(found) ? m_restrictionsCache->GetTemplateSettings(found) : nullptr;
         GetRowFromSettings(&out, TIniParser::estNone, TIniParser::estRestrictionTemplate,
                            TIniParser::estRestrictionTemplate, name, record, &section, record, maps.restrictionTemplate,
                            false);
@@ -452,7 +416,7 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
         {
             const auto found = m_parser->GetMarginTemplateSettings().find(code);
             rows = found == m_parser->GetMarginTemplateSettings().end() ? nullptr : &found->second;
-            record = ParsedMargin(m_clientMarginCache->GetParsedTemplateSettings(), code);
+            record = m_clientMarginCache->GetTemplateSettings(code);
         }
         else if (subType == TIniParser::esstGeneral)
         {
@@ -464,14 +428,14 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
         {
             const auto found = m_parser->GetMarginPrefixClientSettings().find(code);
             rows = found == m_parser->GetMarginPrefixClientSettings().end() ? nullptr : &found->second;
-            record = ParsedMargin(m_clientMarginCache->GetParsedPrefixSettings(), code);
+            record = m_clientMarginCache->GetPrefixClientSettings(code);
             key = code + "*";
         }
         else if (subType == TIniParser::esstClient)
         {
             const auto found = m_parser->GetMarginClientSettings().find(code);
             rows = found == m_parser->GetMarginClientSettings().end() ? nullptr : &found->second;
-            record = ParsedMargin(m_clientMarginCache->GetParsedClientSettings(), code);
+            record = m_clientMarginCache->GetClientSettings(code);
         }
         else
         {
