@@ -159,6 +159,40 @@ public:
     // cannot be made.
     bool RenderLibrary(std::string& text, std::string* error = nullptr) const;
 
+    // ---- Sections of clients and templates rendered from parsed records ----
+    // One section: the settings the record holds through the renderers,
+    // the keys no renderer takes as read, in the order of their upper-case
+    // names; without a record the rows as read. Kinds: the writer's, the
+    // table's and the one rendered for; a template gets its "Clients" line.
+    template <class Record, class Renderer>
+    void GetRowFromSettings(std::string* out, TIniParser::ESectType callKind, TIniParser::ESectType tableKind,
+                            TIniParser::ESectType renderedKind, const std::string& name, const Record* base,
+                            const TSection* rows, const Record* record,
+                            const std::map<unsigned long, Renderer>& renderers, bool flag) const;
+    using TSectionNameBuilder = void (*)(std::string*, const std::string&, unsigned long);
+    // What one rendering of the library keeps: the reader's section names
+    // as written by the address of their rows, and the margin owners
+    // written so far.
+    struct TRenderContext
+    {
+        std::map<const TSection*, const std::string*> names;
+        std::set<std::string> marginOwners;
+    };
+    // Every limit kind of a margin owner, from its record and its rows, the
+    // sections separated by an empty line.
+    void GetRowFromAllLkSettings(std::string* out, TIniParser::ESectType clientKind, TIniParser::ESectType templateKind,
+                                 TSectionNameBuilder clientBuilder, TSectionNameBuilder templateBuilder,
+                                 TIniParser::ESectType renderedKind, const std::string& name,
+                                 const TIniParser::TLimitKindMap* rows, const TClientMarginRestrictions* records,
+                                 const std::map<unsigned long, TMarginTemplateRenderer>& renderers,
+                                 const TRenderContext* context = nullptr) const;
+    void PrepareRendering(TRenderContext& context) const;
+    // The text of a client, template or margin section of the reader (out
+    // empty for nothing to write, and for margin sections an owner already
+    // written); false for a section of another group.
+    bool RenderOwnedSection(const std::string& name, const TSection& section, TRenderContext& context,
+                            std::string& out) const;
+
     // One global section with its header through the renderer tables.
     void SettingToStrGlobalSettings(const TSection* section, std::string* out, EIniSectCodeNum code) const;
 

@@ -145,6 +145,8 @@ bool TStorageHub::RenderLibrary(std::string& text, std::string* error) const
 {
     std::string rendered;
     std::set<EIniSectCodeNum> seen;
+    TRenderContext context;
+    PrepareRendering(context);
     text.clear();
     for (const auto& [name, section] : m_parser->GetSections())
     {
@@ -159,7 +161,7 @@ bool TStorageHub::RenderLibrary(std::string& text, std::string* error) const
                 continue;
             SettingToStrGlobalSettings(&section, &rendered, code);
         }
-        else
+        else if (code != iscNone || !RenderOwnedSection(name, section, context, rendered))
         {
             TIniParser::GetRowFromSection(&rendered, name, section);
         }

@@ -1,0 +1,293 @@
+// The client, template, margin and restriction-template sections the
+// library writer renders from the parsed records: edits reach the saved
+// section, modelled settings come out in their canonical spelling, keys the
+// hub does not model go out as read, and every library saves, reloads and
+// saves to the same bytes however many of its records were parsed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "StorageHub.h"
+#include "TIniSettingCache.h"
+
+namespace
+{
+using DL::TStorageHub;
+
+std::string Saved(const TStorageHub& hub)
+{
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    return text;
+}
+
+// The lines of one section of a saved text, without its header.
+std::vector<std::string> SectionLines(const std::string& saved, const std::string& name)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(saved);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '[')
+        {
+            inside = line == "[" + name + "]";
+            continue;
+        }
+        if (inside && !line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+bool HasSection(const std::string& saved, const std::string& name)
+{
+    return saved.find("[" + name + "]\r\n") != std::string::npos;
+}
+
+struct Codes
+{
+    explicit Codes(std::vector<std::string> items) : texts(std::move(items))
+    {
+        for (std::string& text : texts)
+            pointers.push_back(text.data());
+        list.count = pointers.size();
+        list.items = pointers.data();
+    }
+    std::vector<std::string> texts;
+    std::vector<char*> pointers;
+    MDL_Array<char*> list{0, nullptr};
+};
+
+// Parses the record of every client, client template, margin owner and
+// restriction template the reader has, so the writer renders them all.
+void ParseEveryRecord(TStorageHub& hub)
+{
+    TIniParser& reader = *hub.GetOldParserPointer();
+    std::vector<std::string> clients, templates, marginClients, marginTemplates, restrictions;
+    for (const auto& [code, rows] : reader.GetClientSettings())
+        clients.push_back(code);
+    for (const auto& [name, rows] : reader.GetClientTemplateSettings())
+        templates.push_back(name);
+    for (const auto& [code, kinds] : reader.GetMarginClientSettings())
+        marginClients.push_back(code);
+    for (const auto& [name, kinds] : reader.GetMarginTemplateSettings())
+        marginTemplates.push_back(name);
+    for (const auto& [name, rows] : reader.GetRestrictionTemplateSettings())
+        restrictions.push_back(name);
+    for (const std::string& code : clients)
+    {
+        DL::TClientSecurityRestrictions* record = nullptr;
+        hub.GetClientTemplateSettings(code.c_str(), false, record);
+    }
+    for (const std::string& name : templates)
+    {
+        DL::TClientSecurityRestrictions* record = nullptr;
+        hub.GetClientTemplateSettings(name.c_str(), true, record);
+    }
+    for (const std::string& code : marginClients)
+    {
+        DL::TClientMarginRestrictions* record = nullptr;
+        hub.GetMarginSettingsByCode(code.c_str(), false, record);
+    }
+    for (const std::string& name : marginTemplates)
+    {
+        DL::TClientMarginRestrictions* record = nullptr;
+        hub.GetMarginSettingsByCode(name.c_str(), true, record);
+    }
+    for (const std::string& name : restrictions)
+        hub.RestrictionsCache().GetTemplateSettings(name);
+}
+
+const char* const kLibrary = "[General]\n"
+                             "LimitKinds=0,2\n"
+                             "\n"
+                             "[clABC]\n"
+                             "AllowedPartners=P2,P1\n"
+                             "AllowedPartnersAndSettleCodes_CLS1,SC1=CP1\n"
+                             "OwnKey=kept as written\n"
+                             "\n"
+                             "[clT1_Client_Template]\n"
+                             "prohibitedpartners=Q1\n"
+                             "OwnTemplateKey=1\n"
+                             "\n"
+                             "[clR1_Restriction_Template]\n"
+                             "Clients=C1\n"
+                             "MaxOrderQuantity_TQBR=SBER=10\n"
+                             "SecurityRestricted_SBER=TQBR\n"
+                             "\n"
+                             "[clM1_Margin_Template]\n"
+                             "Clients=C7\n"
+                             "UseCorrelation=1\n"
+                             "\n"
+                             "[clM1_Margin_Template_LimitKind_2]\n"
+                             "UseCorrelation=0\n";
+
+TEST(StorageHubRender, AnEditReachesTheRenderedClientSection)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    Codes partners({"P3"});
+    ASSERT_EQ(hub.SetAllowedPartnersToClientSettings("ABC", &partners.list), MDL_OK);
+    const std::string saved = Saved(hub);
+    const std::vector<std::string> lines = SectionLines(saved, "clABC");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AllowedPartners=P3"), lines.end()) << saved;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.rfind("AllowedPartners=", 0) == 0; }),
+              1)
+        << saved;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AllowedPartnersAndSettleCodes_CLS1,SC1=CP1"), lines.end())
+        << saved;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "OwnKey=kept as written"), lines.end()) << saved;
+
+    TStorageHub reloaded{saved};
+    MDL_Array<char*>* out = nullptr;
+    ASSERT_EQ(reloaded.GetAllowedPartnersFromClientSettings("ABC", &out), MDL_OK);
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(out->count, 1u);
+    EXPECT_STREQ(out->items[0], "P3");
+    void* holder = out;
+    reloaded.FreeMemory(&holder);
+    EXPECT_EQ(Saved(reloaded), saved);
+}
+
+TEST(StorageHubRender, AClientAskedForInAnotherCaseIsWrittenOnce)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    Codes partners({"P9"});
+    ASSERT_EQ(hub.SetAllowedPartnersToClientSettings("abc", &partners.list), MDL_OK);
+    DL::TClientSecurityRestrictions* record = nullptr;
+    ASSERT_EQ(hub.GetClientTemplateSettings("ABC", false, record), MDL_OK);
+    const std::string saved = Saved(hub);
+    std::string upper = saved;
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    EXPECT_EQ(upper.find("[CLABC]"), upper.rfind("[CLABC]")) << saved;
+    const std::vector<std::string> lines = SectionLines(saved, "clABC");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AllowedPartners=P9"), lines.end()) << saved;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "OwnKey=kept as written"), lines.end()) << saved;
+}
+
+TEST(StorageHubRender, ATemplateIsWrittenInItsCanonicalForm)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    const std::string saved = Saved(hub);
+    // The modelled list takes its keyword's spelling, the template gains its
+    // client line, and the key no renderer takes stays as written.
+    EXPECT_EQ(SectionLines(saved, "clT1_Client_Template"),
+              (std::vector<std::string>{"Clients=", "ProhibitedPartners=Q1", "OwnTemplateKey=1"}))
+        << saved;
+    // Querying the template first parses nothing the save would not.
+    DL::TClientSecurityRestrictions* record = nullptr;
+    ASSERT_EQ(hub.GetClientTemplateSettings("T1", true, record), MDL_OK);
+    EXPECT_EQ(Saved(hub), saved);
+
+    TStorageHub reloaded{saved};
+    EXPECT_EQ(Saved(reloaded), saved);
+}
+
+TEST(StorageHubRender, TheClientListKeepsItsKeyAsRead)
+{
+    TStorageHub hub{std::string("[clR1_Restriction_Template]\n"
+                                "CLIENTS=C1,C2\n"
+                                "SecurityAllowed_SBER=TQBR,EQBR\n")};
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(SectionLines(saved, "clR1_Restriction_Template"),
+              (std::vector<std::string>{"CLIENTS=C1,C2", "SecurityAllowed_SBER=EQBR,TQBR"}))
+        << saved;
+}
+
+TEST(StorageHubRender, KeysNoRendererHoldsGoOutAsRead)
+{
+    // A partners line the record cannot hold (no class) is matched by its
+    // renderer, which does not write it again: it stays as read.
+    TStorageHub hub{std::string("[clABC]\n"
+                                "AllowedPartnersAndSettleCodes_=CP1\n"
+                                "AllowedPartnersAndSettleCodes_CLS2=CP2\n"
+                                "\n"
+                                "[clR1_Restriction_Template]\n"
+                                "Clients=C1\n"
+                                "MaxOrderQuantity_TQBR=SBER=10\n"
+                                "SecurityRestricted_SBER=TQBR\n")};
+    ParseEveryRecord(hub);
+    const std::string saved = Saved(hub);
+    const std::vector<std::string> client = SectionLines(saved, "clABC");
+    EXPECT_NE(std::find(client.begin(), client.end(), "AllowedPartnersAndSettleCodes_=CP1"), client.end()) << saved;
+    EXPECT_NE(std::find(client.begin(), client.end(), "AllowedPartnersAndSettleCodes_CLS2=CP2"), client.end()) << saved;
+    const std::vector<std::string> restriction = SectionLines(saved, "clR1_Restriction_Template");
+    EXPECT_NE(std::find(restriction.begin(), restriction.end(), "MaxOrderQuantity_TQBR=SBER=10"), restriction.end())
+        << saved;
+    EXPECT_NE(std::find(restriction.begin(), restriction.end(), "SecurityRestricted_SBER=TQBR"), restriction.end())
+        << saved;
+    EXPECT_NE(std::find(restriction.begin(), restriction.end(), "Clients=C1"), restriction.end()) << saved;
+}
+
+TEST(StorageHubRender, EveryLimitKindOfAMarginOwnerIsWritten)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    ParseEveryRecord(hub);
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(SectionLines(saved, "clM1_Margin_Template"), (std::vector<std::string>{"Clients=C7", "UseCorrelation=1"}))
+        << saved;
+    const std::vector<std::string> kind2 = SectionLines(saved, "clM1_Margin_Template_LimitKind_2");
+    EXPECT_NE(std::find(kind2.begin(), kind2.end(), "UseCorrelation=0"), kind2.end()) << saved;
+}
+
+TEST(StorageHubRender, EmptySectionsFollowTheirKind)
+{
+    TStorageHub hub{std::string("[clABC]\n"
+                                "\n"
+                                "[clT1_Client_Template]\n"
+                                "Clients=C1\n"
+                                "\n"
+                                "[clR1_Restriction_Template]\n")};
+    ParseEveryRecord(hub);
+    const std::string saved = Saved(hub);
+    // A client without settings and an empty restriction template are left
+    // out; a template with only its clients keeps its header and client line.
+    EXPECT_FALSE(HasSection(saved, "clABC")) << saved;
+    EXPECT_FALSE(HasSection(saved, "clR1_Restriction_Template")) << saved;
+    EXPECT_EQ(SectionLines(saved, "clT1_Client_Template"), (std::vector<std::string>{"Clients=C1"})) << saved;
+}
+
+TEST(StorageHubRender, EveryFixtureRoundTripsWithItsRecordsParsed)
+{
+    const std::filesystem::path fixtures =
+        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "commands" / "tests" / "hub_fixtures";
+    ASSERT_TRUE(std::filesystem::is_directory(fixtures)) << fixtures;
+    int seen = 0;
+    for (const auto& file : std::filesystem::directory_iterator(fixtures))
+    {
+        if (file.path().extension() != ".ini")
+            continue;
+        ++seen;
+        std::ifstream in(file.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        SCOPED_TRACE(file.path().filename().string());
+
+        TStorageHub plain{text.str()};
+        TStorageHub parsed{text.str()};
+        ParseEveryRecord(parsed);
+        const std::string once = Saved(parsed);
+        TStorageHub again{once};
+        EXPECT_EQ(Saved(again), once);
+        ParseEveryRecord(again);
+        EXPECT_EQ(Saved(again), once);
+        // What the library holds is the same whether or not its records
+        // were parsed before the save.
+        TStorageHub fromPlain{Saved(plain)};
+        ParseEveryRecord(fromPlain);
+        EXPECT_EQ(Saved(fromPlain), once);
+    }
+    EXPECT_GT(seen, 0);
+}
+} // namespace
