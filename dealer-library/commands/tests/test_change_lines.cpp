@@ -218,6 +218,9 @@ TEST(ChangeLines, LineBreaksAreFoundInEveryText)
     TDL_PairOfStringPairs pairs;
     pairs.pair2.str1 = "\r";
     EXPECT_TRUE(HoldsLineBreak(pairs)) << "in a section";
+    EXPECT_TRUE(HoldsLineBreak(Delimiter('\n'))) << "a char";
+    EXPECT_TRUE(HoldsLineBreak(Delimiter('\r')));
+    EXPECT_FALSE(HoldsLineBreak(Delimiter('\0')));
 }
 
 TEST(Converters, CodesAreRefusedNotCut)

@@ -14,6 +14,9 @@
 #include <set>
 #include <thread>
 
+// The commands whose cases test_command_families.cpp runs.
+std::set<std::string> FamilyRowCases();
+
 namespace
 {
 constexpr int kEditor = 41;
@@ -254,6 +257,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
                                      "GetMDPlusMinMarginCalcRateFromGlobal",
                                      "GetAdditionalSubClientDelimiterFromGlobal",
                                      "GetFullDealerLibrarySettings"};
+    const std::set<std::string> families = FamilyRowCases();
+    covered.insert(families.begin(), families.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||
