@@ -2452,20 +2452,26 @@ std::set<std::string> FamilyRowCases()
             names.insert(c.command);
     for (const PreparedCase& c : PreparedCases())
         names.insert(c.row.command);
-    for (const char* name :
-         {"AddUserSettings", "RemoveUserSettings", "RemoveAllRestSecuritiesFromUserSettings",
-          "SetBaseDiscCoeffToGlobal", "GetBaseDiscCoeffFromGlobal", "GetListOfUserSettings",
-          "RemoveLimitAllowedSecurityByClassesFromMarginTemplate",
-          "RemoveLimitAllowedSecurityByClassesFromClientSettings",
-          "RemoveLimitAllowedSecurityByInstrumentsFromMarginTemplate",
-          "RemoveLimitAllowedSecurityByInstrumentsFromClientSettings",
-          "RemoveAssetSecuritiesByClassesFromMarginTemplate", "RemoveAssetSecuritiesByClassesFromClientSettings",
-          "RemoveAssetSecuritiesByInstrumentsFromMarginTemplate",
-          "RemoveAssetSecuritiesByInstrumentsFromClientSettings",
-          "RemoveRestShortSecuritiesByClassesFromMarginTemplate",
-          "RemoveRestShortSecuritiesByClassesFromClientSettings",
-          "RemoveRestShortSecuritiesByInstrumentsFromMarginTemplate",
-          "RemoveRestShortSecuritiesByInstrumentsFromClientSettings"})
+    for (const char* name : {"AddUserSettings",
+                             "RemoveUserSettings",
+                             "RemoveAllRestSecuritiesFromUserSettings",
+                             "SetBaseDiscCoeffToGlobal",
+                             "GetBaseDiscCoeffFromGlobal",
+                             "GetListOfUserSettings",
+                             "RenameClientTemplate",
+                             "RenameRestrictionTemplate",
+                             "RemoveLimitAllowedSecurityByClassesFromMarginTemplate",
+                             "RemoveLimitAllowedSecurityByClassesFromClientSettings",
+                             "RemoveLimitAllowedSecurityByInstrumentsFromMarginTemplate",
+                             "RemoveLimitAllowedSecurityByInstrumentsFromClientSettings",
+                             "RemoveAssetSecuritiesByClassesFromMarginTemplate",
+                             "RemoveAssetSecuritiesByClassesFromClientSettings",
+                             "RemoveAssetSecuritiesByInstrumentsFromMarginTemplate",
+                             "RemoveAssetSecuritiesByInstrumentsFromClientSettings",
+                             "RemoveRestShortSecuritiesByClassesFromMarginTemplate",
+                             "RemoveRestShortSecuritiesByClassesFromClientSettings",
+                             "RemoveRestShortSecuritiesByInstrumentsFromMarginTemplate",
+                             "RemoveRestShortSecuritiesByInstrumentsFromClientSettings"})
         names.insert(name);
     return names;
 }
@@ -2621,6 +2627,24 @@ TEST_F(Families, GoldenLinesOfTheGenericAndListRows)
         {"commissions-rates.ini", "SetFuturesCommissionToGlobal",
          Req<TDL_SetFuturesCommissionToGlobal>([](TDL_SetFuturesCommissionToGlobal& r) { r.firmCode = "F1"; }),
          "SetFuturesCommissionToGlobal,\"main\",(\"F1\",),,"},
+        {"templates-base.ini", "RenameClientTemplate",
+         Req<TDL_ThreeStrings>(
+             [](TDL_ThreeStrings& r)
+             {
+                 r.firmCode = "F1";
+                 r.strParam1 = "A";
+                 r.strParam2 = "NEW";
+             }),
+         "RenameClientTemplate, A, , NEW"},
+        {"templates-base.ini", "RenameRestrictionTemplate",
+         Req<TDL_ThreeStrings>(
+             [](TDL_ThreeStrings& r)
+             {
+                 r.firmCode = "F1";
+                 r.strParam1 = "R";
+                 r.strParam2 = "R2";
+             }),
+         "RenameRestrictionTemplate, R, , R2"},
     };
     for (const auto& c : cases)
     {
@@ -2880,4 +2904,42 @@ TEST_F(Families, RowsOnPreparedLibraries)
         }
         RunCase(c.row);
     }
+}
+
+// A caller who holds no library for writing: the change rule answers 12
+// for the commands it knows by name; a renamer reaches its row and meets
+// the firm check.
+TEST_F(Families, WithoutALibraryHeldForWriting)
+{
+    Load("templates-base.ini");
+    ASSERT_EQ(Open("F1", 1, kReader), 0);
+    auto rename = Req<TDL_ThreeStrings>(
+        [](TDL_ThreeStrings& r)
+        {
+            r.firmCode = "F1";
+            r.strParam1 = "A";
+            r.strParam2 = "NEW";
+        });
+    const auto sent = rename;
+    EXPECT_EQ(Run("RenameClientTemplate", rename, kReader), 11);
+    EXPECT_EQ(rename, sent);
+    auto add = Req<TDL_AddClientTemplate>(
+        [](TDL_AddClientTemplate& r)
+        {
+            r.firmCode = "F1";
+            r.templateCode = "GOLD";
+        });
+    EXPECT_EQ(Run("AddClientTemplate", add, kReader), 12);
+    EXPECT_EQ(Run("AddClientToBaseAssetsTemplate", add, kReader), 12);
+    EXPECT_EQ(Lines(), "");
+    auto tag = Req<TDL_GetBoardTagFromPortfolioRiskConfigTemplate>(
+        [](TDL_GetBoardTagFromPortfolioRiskConfigTemplate& r)
+        {
+            r.firmCode = "F1";
+            r.templateName = "NONE";
+        });
+    const auto asked = tag;
+    EXPECT_EQ(Run("GetBoardTagFromPortfolioRiskConfigTemplate", tag, kReader), 1004)
+        << "read, and refused by the library";
+    EXPECT_EQ(tag, asked);
 }
