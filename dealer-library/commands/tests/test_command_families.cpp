@@ -2939,7 +2939,6 @@ TEST_F(Families, WithoutALibraryHeldForWriting)
             r.templateName = "NONE";
         });
     const auto asked = tag;
-    EXPECT_EQ(Run("GetBoardTagFromPortfolioRiskConfigTemplate", tag, kReader), 1004)
-        << "read, and refused by the library";
+    EXPECT_EQ(Run("GetBoardTagFromPortfolioRiskConfigTemplate", tag, kReader), 1015) << "read; no such template";
     EXPECT_EQ(tag, asked);
 }
