@@ -2438,6 +2438,119 @@ const std::vector<PreparedCase>& PreparedCases()
           "RemoveItemFromRestrictionTemplateProhibitRepoByFirstPartSideAndTerm,\"main\",(\"T2\",\"SBER\",\"S\",\"7\","
           "\"TQBR\"),1,,",
           {}}},
+        {"clients-risk.ini",
+         "",
+         {},
+         {"",
+          "AddPortfolioRiskConfigOnBaseAssetSection",
+          Req<TDL_AddPortfolioRiskConfigOnBaseAssetSection>(
+              [](TDL_AddPortfolioRiskConfigOnBaseAssetSection& r)
+              {
+                  r.firmCode = "F1";
+                  r.baseAsset = "BA9";
+              }),
+          0,
+          "AddPortfolioRiskConfigOnBaseAssetSection,\"main\",\"BA9\",1,,",
+          {}}},
+        {"clients-baseassets.ini",
+         "",
+         {},
+         {"",
+          "RemoveClientFromBaseAssetsTemplate",
+          Req<TDL_RemoveClientFromBaseAssetsTemplate>(
+              [](TDL_RemoveClientFromBaseAssetsTemplate& r)
+              {
+                  r.firmCode = "F1";
+                  r.templateCode = "T1";
+                  r.clientCode = "C1";
+              }),
+          0,
+          "RemoveClientFromBaseAssetsTemplate,\"main\",\"T1\",1,(\"C1\"),",
+          {}}},
+        {"templates-base.ini",
+         "SetUseGlobalSetsInMarginCalculationToMarginTemplate",
+         {"M10", "1"},
+         {"", "GetUseGlobalGroupsInMarginCalculationFromMarginTemplate",
+          Req<TDL_GetUseGlobalSetsInMarginCalculationFromMarginTemplate>(
+              [](TDL_GetUseGlobalSetsInMarginCalculationFromMarginTemplate& r)
+              {
+                  r.firmCode = "F1";
+                  r.templateCode = "M10";
+              }),
+          0, nullptr,
+          Req<TDL_GetUseGlobalSetsInMarginCalculationFromMarginTemplate>(
+              [](TDL_GetUseGlobalSetsInMarginCalculationFromMarginTemplate& r)
+              {
+                  r.firmCode = "F1";
+                  r.templateCode = "M10";
+                  r.value = true;
+              })}},
+        {"templates-base.ini",
+         "SetIncludeClientsWithLeverageToMarginTemplate",
+         {"M1", "4"},
+         {"", "GetIncludeClientsWithLeverageFromMarginTemplate",
+          Req<TDL_GetIncludeClientsWithLeverageFromMarginTemplate>(
+              [](TDL_GetIncludeClientsWithLeverageFromMarginTemplate& r)
+              {
+                  r.firmCode = "F1";
+                  r.templateCode = "M1";
+              }),
+          0, nullptr,
+          Req<TDL_GetIncludeClientsWithLeverageFromMarginTemplate>(
+              [](TDL_GetIncludeClientsWithLeverageFromMarginTemplate& r)
+              {
+                  r.firmCode = "F1";
+                  r.templateCode = "M1";
+                  r.lsLeverages = {4};
+              })}},
+        {"restrictions-counterparty.ini",
+         "",
+         {},
+         {"",
+          "RemoveRestrictREPOWithCPBasedOnTermFromRestrictionTemplate",
+          Req<TDL_RemoveRestrictREPOWithCPBasedOnTermFromRestrictionTemplate>(
+              [](TDL_RemoveRestrictREPOWithCPBasedOnTermFromRestrictionTemplate& r)
+              {
+                  r.firmCode = "F1";
+                  r.templateCode = "T1";
+              }),
+          0,
+          "RemoveRestrictREPOWithCPBasedOnTermFromRestrictionTemplate,\"main\",(\"F1\",\"T1\",),,",
+          {}}},
+        {"commissions-scales.ini",
+         "",
+         {},
+         {"",
+          "SetCommissionScaleJumpToClientTemplate",
+          Req<TDL_SetCommissionScaleJumpToSection>(
+              [](TDL_SetCommissionScaleJumpToSection& r)
+              {
+                  r.firmCode = "F1";
+                  r.templateName = "T1";
+                  r.commissionScaleJump = 1;
+              }),
+          0,
+          "SetCommissionScaleJumpToClientTemplate,\"main\",(\"F1\",\"T1\",\"1\"),,",
+          {}}},
+        {"commissions-rates.ini",
+         "SetTPNameToClientTemplate",
+         {"T1", "TP1"},
+         {"", "GetTPNameFromClientTemplate",
+          Req<TDL_GetTPNameFromSection>(
+              [](TDL_GetTPNameFromSection& r)
+              {
+                  r.firmCode = "F1";
+                  r.templateName = "T1";
+                  r.TPName = "OLD";
+              }),
+          0, nullptr,
+          Req<TDL_GetTPNameFromSection>(
+              [](TDL_GetTPNameFromSection& r)
+              {
+                  r.firmCode = "F1";
+                  r.templateName = "T1";
+                  r.TPName = "TP1";
+              })}},
     };
     return cases;
 }
