@@ -2065,6 +2065,412 @@ const std::vector<RowCase>& TradeAccountsAndSubClientsCases()
     return cases;
 }
 
+// Requests of the generic shapes, all for F1; a getter's reply is the same
+// record with its result filled in.
+std::vector<unsigned char> GlobalOnly()
+{
+    return Req<TDL_String>([](TDL_String& r) { r.firmCode = "F1"; });
+}
+std::vector<unsigned char> GlobalFlag(bool value)
+{
+    return Req<TDL_StringAndBool>(
+        [&](TDL_StringAndBool& r)
+        {
+            r.firmCode = "F1";
+            r.boolParam1 = value;
+        });
+}
+std::vector<unsigned char> Text(const char* text)
+{
+    return Req<TDL_TwoStrings>(
+        [&](TDL_TwoStrings& r)
+        {
+            r.firmCode = "F1";
+            r.strParam = text;
+        });
+}
+std::vector<unsigned char> Texts(const char* first, const char* second)
+{
+    return Req<TDL_ThreeStrings>(
+        [&](TDL_ThreeStrings& r)
+        {
+            r.firmCode = "F1";
+            r.strParam1 = first;
+            r.strParam2 = second;
+        });
+}
+std::vector<unsigned char> NumberedTexts(int number, const char* classCode, const char* settleCode, const char* secCode)
+{
+    return Req<TDL_FourStringsAndInt>(
+        [&](TDL_FourStringsAndInt& r)
+        {
+            r.strPara1 = "F1";
+            r.intParam = number;
+            r.strParam2 = classCode;
+            r.strParam3 = settleCode;
+            r.strParam4 = secCode;
+        });
+}
+std::vector<unsigned char> TextAndInt(const char* text, int value)
+{
+    return Req<TDL_TwoStringsAndInt>(
+        [&](TDL_TwoStringsAndInt& r)
+        {
+            r.firmCode = "F1";
+            r.strParam1 = text;
+            r.intParam1 = value;
+        });
+}
+std::vector<unsigned char> TextAndFlag(const char* text, bool value)
+{
+    return Req<TDL_TwoStringsAndBool>(
+        [&](TDL_TwoStringsAndBool& r)
+        {
+            r.firmCode = "F1";
+            r.strParam1 = text;
+            r.boolParam1 = value;
+        });
+}
+std::vector<unsigned char> TextAndCoeffs(const char* text, double first, double second, double third)
+{
+    return Req<TDL_TwoStringsAndThreeDouble>(
+        [&](TDL_TwoStringsAndThreeDouble& r)
+        {
+            r.firmCode = "F1";
+            r.strParam1 = text;
+            r.doubleParam1 = first;
+            r.doubleParam2 = second;
+            r.doubleParam3 = third;
+        });
+}
+std::vector<unsigned char> BaseAssetPairs(std::vector<TDL_StringsPair> pairs)
+{
+    return Req<TDL_StringAndDerivativesBaseAssetsList>(
+        [&](TDL_StringAndDerivativesBaseAssetsList& r)
+        {
+            r.firmCode = "F1";
+            r.derivativesBaseAsset = pairs;
+        });
+}
+std::vector<unsigned char> Leverages(const char* restrictionTemplate, std::vector<double> values)
+{
+    return Req<TDL_TwoStringsAndArrayOfDoubles>(
+        [&](TDL_TwoStringsAndArrayOfDoubles& r)
+        {
+            r.firmCode = "F1";
+            r.strParam = restrictionTemplate;
+            r.lsDouble = values;
+        });
+}
+std::vector<unsigned char> LeverageTemplate(double leverage, const char* found)
+{
+    return Req<TDL_TwoStringsAndDouble>(
+        [&](TDL_TwoStringsAndDouble& r)
+        {
+            r.strParam1 = "F1";
+            r.value = leverage;
+            r.strParam2 = found;
+        });
+}
+
+// The generic setters of texts, ints and flags: the line of the row's
+// adapter, whatever the record's texts and numbers.
+const std::vector<RowCase>& GenericTextIntAndFlagSettersCases()
+{
+    static const std::vector<RowCase> cases = {
+        {"clients-codes.ini",
+         "SetChangeClientCodesStrictToGlobal",
+         GlobalFlag(true),
+         0,
+         "SetChangeClientCodesStrictToGlobal,main,,,\"true\"",
+         {}},
+        {"orders-market.ini",
+         "SetClientMarketOrderToGlobal",
+         GlobalFlag(false),
+         0,
+         "SetClientMarketOrderToGlobal,main,,,\"false\"",
+         {}},
+        {"commissions-currencies.ini",
+         "SetMDPlusCurrencyRiskNettingToGlobal",
+         GlobalFlag(false),
+         0,
+         "SetMDPlusCurrencyRiskNettingToGlobal,main,,,\"false\"",
+         {}},
+        {"empty.ini",
+         "SetRestrictDerivativesToGlobal",
+         GlobalFlag(false),
+         0,
+         "SetRestrictDerivativesToGlobal,main,,,\"false\"",
+         {}},
+        {"commissions-currencies.ini",
+         "SetSupportMultiCurrencyToGlobal",
+         GlobalFlag(false),
+         0,
+         "SetSupportMultiCurrencyToGlobal,main,,,\"false\"",
+         {}},
+        {"templates-margin.ini",
+         "SetUseCorrelationBetweenSecuritiesToGlobal",
+         GlobalFlag(false),
+         0,
+         "SetUseCorrelationBetweenSecuritiesToGlobal,main,,,\"false\"",
+         {}},
+        {"templates-margin.ini",
+         "SetRestrictWithdrawalOfCashToGlobal",
+         GlobalFlag(false),
+         0,
+         "SetRestrictWithdrawalOfCashToGlobal,main,,,\"false\"",
+         {}},
+        {"general.ini",
+         "SetInformClientsAboutShortPosToGlobal",
+         GlobalFlag(true),
+         0,
+         "SetInformClientsAboutShortPosToGlobal,main,,,\"true\"",
+         {}},
+        {"orders-users.ini",
+         "AddInstrumentForClassWithSettleCodeToUserSettingsRestSecurities",
+         NumberedTexts(5, "TQBR", "Y0", "SBER"),
+         0,
+         "AddInstrumentForClassWithSettleCodeToUserSettingsRestSecurities, main, 5, , TQBR, Y0, SBER",
+         {}},
+        {"orders-users.ini",
+         "RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestSecurities",
+         NumberedTexts(5, "TQBR", "Y0", "LKOH"),
+         0,
+         "RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestSecurities, main, 5, , TQBR, Y0, LKOH",
+         {}},
+        // The line tells only whether the number is 0: -1 clears the
+        // switch and still shows true.
+        {"templates-margin.ini",
+         "SetRestrictCashDebtForComplexReportToClientSettings",
+         TextAndInt("C1", 1),
+         0,
+         "SetRestrictCashDebtForComplexReportToClientSettings, main,,,\"true\"",
+         {}},
+        {"templates-margin.ini",
+         "SetRestrictCashDebtForComplexReportToMarginTemplate",
+         TextAndInt("M1", 0),
+         0,
+         "SetRestrictCashDebtForComplexReportToMarginTemplate, main,,,\"false\"",
+         {}},
+        {"templates-margin.ini",
+         "SetCalcNegDealToClientSettings",
+         TextAndInt("C1", -1),
+         0,
+         "SetCalcNegDealToClientSettings, main,,,\"true\"",
+         {}},
+        {"templates-margin.ini",
+         "SetCalcNegDealToMarginTemplate",
+         TextAndInt("M1", 1),
+         0,
+         "SetCalcNegDealToMarginTemplate, main,,,\"true\"",
+         {}},
+        {"templates-margin.ini",
+         "SetRestrictDerivativesToClientSettings",
+         TextAndInt("C1", 1),
+         0,
+         "SetRestrictDerivativesToClientSettings, main,,,\"true\"",
+         {}},
+        {"templates-margin.ini",
+         "SetRestrictDerivativesToMarginTemplate",
+         TextAndInt("M1", 0),
+         0,
+         "SetRestrictDerivativesToMarginTemplate, main,,,\"false\"",
+         {}},
+        {"templates-margin.ini",
+         "SetUseCorrelationBetweenSecuritiesToClientSettings",
+         TextAndInt("C2", 0),
+         0,
+         "SetUseCorrelationBetweenSecuritiesToClientSettings, main,,,\"false\"",
+         {}},
+        {"templates-margin.ini",
+         "SetUseCorrelationBetweenSecuritiesToMarginTemplate",
+         TextAndInt("M1", 1),
+         0,
+         "SetUseCorrelationBetweenSecuritiesToMarginTemplate, main,,,\"true\"",
+         {}},
+        {"templates-margin.ini",
+         "SetRestrictWithdrawalOfCashToMarginTemplate",
+         TextAndInt("M1", 0),
+         0,
+         "SetRestrictWithdrawalOfCashToMarginTemplate, main,,,\"false\"",
+         {}},
+        {"templates-margin.ini",
+         "SetUseDiscCoeffForCHRatesToClientSettings",
+         TextAndInt("C1", 1),
+         0,
+         "SetUseDiscCoeffForCHRatesToClientSettings, main,,,\"true\"",
+         {}},
+        {"templates-margin.ini",
+         "SetUseDiscCoeffForCHRatesToMarginTemplate",
+         TextAndInt("M1", 0),
+         0,
+         "SetUseDiscCoeffForCHRatesToMarginTemplate, main,,,\"false\"",
+         {}},
+        {"templates-margin.ini",
+         "SetInformClientsAboutShortPosToMarginTemplate",
+         TextAndInt("M1", 3),
+         0,
+         "SetInformClientsAboutShortPosToMarginTemplate, main,,,\"true\"",
+         {}},
+        {"templates-margin.ini",
+         "SetInformClientsAboutShortPosToClientSettings",
+         TextAndInt("C2", 7),
+         0,
+         "SetInformClientsAboutShortPosToClientSettings, main,,,\"true\"",
+         {}},
+        {"templates-base.ini",
+         "SetQualifiedInvestorsToRestrictionTemplate",
+         TextAndFlag("R", true),
+         0,
+         "SetQualifiedInvestorsSignToRestrictionTemplate, main,,,\"R\",\"true\"",
+         {}},
+        {"templates-margin.ini",
+         "SetDoNotUseGlobalDiscountsToClientSettings",
+         TextAndFlag("C2", true),
+         0,
+         "SetDoNotUseGlobalDiscountsToClientSettings, main,,,\"C2\",\"true\"",
+         {}},
+        {"templates-margin.ini",
+         "SetDoNotUseGlobalDiscountsToMarginTemplate",
+         TextAndFlag("M1", false),
+         0,
+         "SetDoNotUseGlobalDiscountsToMarginTemplate, main,,,\"M1\",\"false\"",
+         {}},
+        {"clients-complex.ini",
+         "RemoveComplexFIApprovedClientsFromGlobal",
+         Text("C2"),
+         0,
+         "RemoveComplexFIApprovedClientsFromGlobal, C2, , ",
+         {}},
+        {"clients-complex.ini",
+         "RemoveComplexInstrumentsFromGlobal",
+         Text("c1"),
+         0,
+         "RemoveComplexInstrumentsFromGlobal, c1, , ",
+         {}},
+        {"clients-complex.ini",
+         "RemoveGroupsOfInstrumentsAndClassesFromGlobal",
+         Text("G1"),
+         0,
+         "RemoveGroupsOfInstrumentsAndClassesFromGlobal, G1, , ",
+         {}},
+        {"commissions-currency-settings.ini",
+         "RemoveClassListForCurrencyFromClientTemplateCommissionWriteOffCurrency",
+         Texts("T1", "eur"),
+         0,
+         "RemoveClassListForCurrencyFromClientTemplateCommissionWriteOffCurrency, T1, , eur",
+         {}},
+        {"templates-base.ini",
+         "SetTemplateDescriptionToMarginTemplate",
+         Texts("M1", "Mm"),
+         0,
+         "SetTemplateDescriptionToMarginTemplate, M1, , Mm",
+         {}},
+        {"templates-base.ini",
+         "SetTemplateDescriptionToClientTemplate",
+         Texts("A", "Gold, the best"),
+         0,
+         "SetTemplateDescriptionToClientTemplate, A, , Gold, the best",
+         {}},
+        {"templates-base.ini",
+         "SetTemplateDescriptionToRestrictionTemplate",
+         Texts("R", "Other"),
+         0,
+         "SetTemplateDescriptionToRestrictionTemplate, R, , Other",
+         {}},
+        {"templates-margin.ini",
+         "RemoveBaseDiscCoeffFromGlobal",
+         GlobalOnly(),
+         0,
+         "RemoveBaseDiscCoeffFromGlobal, main, , ,",
+         {}},
+        {"templates-margin.ini",
+         "RemoveBaseDiscCoeffFromClientSettings",
+         Text("C1"),
+         0,
+         "RemoveBaseDiscCoeffFromClientSettings, C1, , ",
+         {}},
+    };
+    return cases;
+}
+
+// The generic setters of numbers, coefficient records and lists.
+const std::vector<RowCase>& GenericNumberAndListSettersCases()
+{
+    static const std::vector<RowCase> cases = {
+        {"templates-margin.ini",
+         "SetBaseDiscCoeffToClientSettings",
+         TextAndCoeffs("C2", 12.5, -1, 30),
+         0,
+         "SetBaseDiscCoeffToClientSettings,main,,,\"C2\"\"12.500000\"\"-1.000000\"\"30.000000\"",
+         {}},
+        {"templates-margin.ini",
+         "SetBaseDiscCoeffToMarginTemplate",
+         TextAndCoeffs("M1", 0.125, 2, 3),
+         0,
+         "SetBaseDiscCoeffToMarginTemplate,main,,,\"M1\"\"0.125000\"\"2.000000\"\"3.000000\"",
+         {}},
+        {"clients-baseassets.ini",
+         "SetDerivativesBaseAssetsToGlobal",
+         BaseAssetPairs({Pair("A1", "B1"), Pair("A1", "B2")}),
+         0,
+         "SetDerivativesBaseAssetsToGlobal,main,,,\"A1\"\"B1\"\"A1\"\"B2\"",
+         {}},
+        {"templates-base.ini",
+         "SetIncludeClientsWithLeverageToRestrictionTemplate",
+         Leverages("R", {1, 2.5}),
+         0,
+         "SetIncludeClientsWithLeverageToRestrictionTemplate(\"R\",1.000000\n2.500000\n),",
+         {}},
+    };
+    return cases;
+}
+
+// The generic getters: the request's fields beside the result, an out
+// field's earlier value replaced and a list's earlier items kept in front.
+const std::vector<RowCase>& GenericGettersCases()
+{
+    static const std::vector<RowCase> cases = {
+        {"clients-codes.ini", "GetChangeClientCodesStrictFromGlobal", GlobalFlag(true), 0, nullptr, GlobalFlag(false)},
+        {"orders-market.ini", "GetClientMarketOrderFromGlobal", GlobalFlag(false), 0, nullptr, GlobalFlag(true)},
+        {"commissions-currencies.ini", "GetMDPlusCurrencyRiskNettingFromGlobal", GlobalFlag(false), 0, nullptr,
+         GlobalFlag(true)},
+        {"empty.ini", "GetRestrictDerivativesFromGlobal", GlobalFlag(false), 0, nullptr, GlobalFlag(true)},
+        {"commissions-currencies.ini", "GetSupportMultiCurrencyFromGlobal", GlobalFlag(false), 0, nullptr,
+         GlobalFlag(true)},
+        {"templates-margin.ini", "GetUseCorrelationBetweenSecuritiesFromGlobal", GlobalFlag(false), 0, nullptr,
+         GlobalFlag(true)},
+        {"templates-margin.ini", "GetRestrictWithdrawalOfCashFromGlobal", GlobalFlag(false), 0, nullptr,
+         GlobalFlag(true)},
+        {"general.ini", "GetInformClientsAboutShortPosFromGlobal", GlobalFlag(false), 0, nullptr, GlobalFlag(true)},
+        {"templates-margin.ini", "GetCalcNegDealFromClientSettings", TextAndInt("C1", 9), 0, nullptr,
+         TextAndInt("C1", 1)},
+        {"templates-margin.ini", "GetRestrictDerivativesFromClientSettings", TextAndInt("C1", 9), 0, nullptr,
+         TextAndInt("C1", 0)},
+        {"templates-margin.ini", "GetInformClientsAboutShortPosFromMarginTemplate", TextAndInt("M1", 9), 0, nullptr,
+         TextAndInt("M1", 7)},
+        // A switch that is not set reads as -1.
+        {"templates-margin.ini", "GetUseCorrelationBetweenSecuritiesFromMarginTemplate", TextAndInt("M1", 9), 0,
+         nullptr, TextAndInt("M1", -1)},
+        {"templates-margin.ini", "GetDoNotUseGlobalDiscountsFromClientSettings", TextAndFlag("C1", true), 0, nullptr,
+         TextAndFlag("C1", false)},
+        {"templates-margin.ini", "GetDoNotUseGlobalDiscountsFromMarginTemplate", TextAndFlag("M1", false), 0, nullptr,
+         TextAndFlag("M1", true)},
+        {"templates-base.ini", "GetClientTemplateNameByClientCode", Texts("C3", "OLD"), 0, nullptr, Texts("C3", "B")},
+        {"templates-base.ini", "GetClientTemplateNameByLeverage", LeverageTemplate(2.5, ""), 0, nullptr,
+         LeverageTemplate(2.5, "A")},
+        {"templates-base.ini", "GetTemplateDescriptionFromClientTemplate", Texts("125", ""), 0, nullptr,
+         Texts("125", "Profile one")},
+        {"templates-base.ini", "GetTemplateDescriptionFromRestrictionTemplate", Texts("R", ""), 0, nullptr,
+         Texts("R", "Restricted")},
+        {"templates-margin.ini", "GetBaseDiscCoeffFromClientSettings", TextAndCoeffs("C1", 0, 0, 0), 0, nullptr,
+         TextAndCoeffs("C1", 5, 6, 7)},
+        {"clients-baseassets.ini", "GetDerivativesBaseAssetsFromGlobal", BaseAssetPairs({Pair("X", "Y")}), 0, nullptr,
+         BaseAssetPairs({Pair("X", "Y"), Pair("RIH5", "RTSI"), Pair("SiH5", "USD000UTSTOM")})},
+    };
+    return cases;
+}
+
 const std::vector<const std::vector<RowCase>*>& AllFamilies()
 {
     static const std::vector<const std::vector<RowCase>*> families = {
@@ -2083,6 +2489,9 @@ const std::vector<const std::vector<RowCase>*>& AllFamilies()
         &SecurityWeightsAndMarginSchemesCases(),
         &MinimumOrderAndSettleDateRemovalsCases(),
         &TradeAccountsAndSubClientsCases(),
+        &GenericTextIntAndFlagSettersCases(),
+        &GenericNumberAndListSettersCases(),
+        &GenericGettersCases(),
     };
     return families;
 }
@@ -2551,6 +2960,69 @@ const std::vector<PreparedCase>& PreparedCases()
                   r.templateName = "T1";
                   r.TPName = "TP1";
               })}},
+        // The generic rows whose library needs the value set first.
+        {"templates-margin.ini",
+         "SetBaseDiscCoeffToMarginTemplate",
+         {"M1", "0.125,2,3"},
+         {"",
+          "RemoveBaseDiscCoeffFromMarginTemplate",
+          Text("M1"),
+          0,
+          "RemoveBaseDiscCoeffFromMarginTemplate, M1, , ",
+          {}}},
+        {"templates-margin.ini",
+         "SetBaseDiscCoeffToMarginTemplate",
+         {"M1", "0.125,2,3"},
+         {"", "GetBaseDiscCoeffFromMarginTemplate", TextAndCoeffs("M1", 0, 0, 0), 0, nullptr,
+          TextAndCoeffs("M1", 0.125, 2, 3)}},
+        {"templates-base.ini",
+         "SetTemplateDescriptionToMarginTemplate",
+         {"M1", "Mm"},
+         {"", "GetTemplateDescriptionFromMarginTemplate", Texts("M1", ""), 0, nullptr, Texts("M1", "Mm")}},
+        {"templates-base.ini",
+         "SetIncludeClientsWithLeverageToRestrictionTemplate",
+         {"R", "4,1.5"},
+         {"", "GetIncludeClientsWithLeverageFromRestrictionTemplate", Leverages("R", {0.5}), 0, nullptr,
+          Leverages("R", {0.5, 4, 1.5})}},
+        {"templates-margin.ini",
+         "SetRestrictCashDebtForComplexReportToClientSettings",
+         {"C1", "1"},
+         {"", "GetRestrictCashDebtForComplexReportFromClientSettings", TextAndInt("C1", 9), 0, nullptr,
+          TextAndInt("C1", 1)}},
+        {"templates-margin.ini",
+         "SetRestrictCashDebtForComplexReportToMarginTemplate",
+         {"M1", "0"},
+         {"", "GetRestrictCashDebtForComplexReportFromMarginTemplate", TextAndInt("M1", 9), 0, nullptr,
+          TextAndInt("M1", 0)}},
+        {"templates-margin.ini",
+         "SetCalcNegDealToMarginTemplate",
+         {"M1", "1"},
+         {"", "GetCalcNegDealFromMarginTemplate", TextAndInt("M1", 9), 0, nullptr, TextAndInt("M1", 1)}},
+        {"templates-margin.ini",
+         "SetRestrictDerivativesToMarginTemplate",
+         {"M1", "1"},
+         {"", "GetRestrictDerivativesFromMarginTemplate", TextAndInt("M1", 9), 0, nullptr, TextAndInt("M1", 1)}},
+        {"templates-margin.ini",
+         "SetUseCorrelationBetweenSecuritiesToClientSettings",
+         {"C1", "1"},
+         {"", "GetUseCorrelationBetweenSecuritiesFromClientSettings", TextAndInt("C1", 9), 0, nullptr,
+          TextAndInt("C1", 1)}},
+        {"templates-margin.ini",
+         "SetRestrictWithdrawalOfCashToMarginTemplate",
+         {"M1", "1"},
+         {"", "GetRestrictWithdrawalOfCashFromMarginTemplate", TextAndInt("M1", 9), 0, nullptr, TextAndInt("M1", 1)}},
+        {"templates-margin.ini",
+         "SetUseDiscCoeffForCHRatesToClientSettings",
+         {"C1", "0"},
+         {"", "GetUseDiscCoeffForCHRatesFromClientSettings", TextAndInt("C1", 9), 0, nullptr, TextAndInt("C1", 0)}},
+        {"templates-margin.ini",
+         "SetUseDiscCoeffForCHRatesToMarginTemplate",
+         {"M1", "1"},
+         {"", "GetUseDiscCoeffForCHRatesFromMarginTemplate", TextAndInt("M1", 9), 0, nullptr, TextAndInt("M1", 1)}},
+        {"templates-margin.ini",
+         "SetInformClientsAboutShortPosToClientSettings",
+         {"C1", "5"},
+         {"", "GetInformClientsAboutShortPosFromClientSettings", TextAndInt("C1", 9), 0, nullptr, TextAndInt("C1", 5)}},
     };
     return cases;
 }
@@ -2662,6 +3134,21 @@ TEST_F(Families, MinimumOrderAndSettleDateRemovals)
 TEST_F(Families, TradeAccountsAndSubClients)
 {
     RunCases(TradeAccountsAndSubClientsCases());
+}
+
+TEST_F(Families, GenericTextIntAndFlagSetters)
+{
+    RunCases(GenericTextIntAndFlagSettersCases());
+}
+
+TEST_F(Families, GenericNumberAndListSetters)
+{
+    RunCases(GenericNumberAndListSettersCases());
+}
+
+TEST_F(Families, GenericGetters)
+{
+    RunCases(GenericGettersCases());
 }
 
 TEST_F(Families, GoldenLinesOfTheGenericAndListRows)
@@ -2937,6 +3424,46 @@ TEST_F(Families, ListsTheLibraryCannotTakeAreRefused)
                                r.lsClientLags = {Lag("AB*", 4), Lag("C1", 3)};
                            }));
     EXPECT_EQ(Lines(), "");
+}
+
+// Base assets go to the library in 13-byte fields: a longer code is
+// refused whole, never cut while the line shows it whole. An empty list
+// of pairs clears the list; an empty list of leverages goes as no list.
+TEST_F(Families, BaseAssetsAndLeveragesTheLibraryCannotTake)
+{
+    Load("clients-baseassets.ini");
+    const auto stored = BaseAssetPairs({Pair("RIH5", "RTSI"), Pair("SiH5", "USD000UTSTOM")});
+    for (const TDL_StringsPair& pair : {Pair("ABCDEFGHIJKLMN", "B1"), Pair("A1", "ABCDEFGHIJKLM")})
+    {
+        auto payload = BaseAssetPairs({Pair("A1", "B1"), pair});
+        const auto sent = payload;
+        EXPECT_EQ(Run("SetDerivativesBaseAssetsToGlobal", payload), 1013) << pair.str1 << " " << pair.str2;
+        EXPECT_EQ(payload, sent);
+        auto read = BaseAssetPairs({});
+        ASSERT_EQ(Run("GetDerivativesBaseAssetsFromGlobal", read), 0);
+        EXPECT_EQ(read, stored) << "nothing stored";
+    }
+    EXPECT_EQ(Lines(), "");
+    auto twelve = BaseAssetPairs({Pair("ABCDEFGHIJKL", "MNOPQRSTUVWX")});
+    EXPECT_EQ(Run("SetDerivativesBaseAssetsToGlobal", twelve), 0) << "twelve characters fit";
+    auto read = BaseAssetPairs({});
+    ASSERT_EQ(Run("GetDerivativesBaseAssetsFromGlobal", read), 0);
+    EXPECT_EQ(read, twelve);
+    auto none = BaseAssetPairs({});
+    EXPECT_EQ(Run("SetDerivativesBaseAssetsToGlobal", none), 0);
+    EXPECT_EQ(Lines(), "SetDerivativesBaseAssetsToGlobal,main,,,\"ABCDEFGHIJKL\"\"MNOPQRSTUVWX\"\r\n"
+                       "SetDerivativesBaseAssetsToGlobal,main,,,\r\n");
+    auto cleared = BaseAssetPairs({});
+    EXPECT_EQ(Run("GetDerivativesBaseAssetsFromGlobal", cleared), 1004) << "no pair left";
+    EXPECT_EQ(cleared, none);
+
+    Load("templates-base.ini");
+    auto empty = Leverages("R", {});
+    EXPECT_EQ(Run("SetIncludeClientsWithLeverageToRestrictionTemplate", empty), 1003) << "no list is no value";
+    EXPECT_EQ(Lines(), "");
+    auto leverages = Leverages("R", {});
+    ASSERT_EQ(Run("GetIncludeClientsWithLeverageFromRestrictionTemplate", leverages), 0);
+    EXPECT_EQ(leverages, Leverages("R", {})) << "none stored, none in the reply";
 }
 
 // The getters that compare the firm answer only the firm the caller holds

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -69,6 +70,19 @@ const std::vector<std::string>& RowNames()
 #undef DL_ROW_NAME
     };
     return names;
+}
+
+// The command each row serves, by the row's handler: its own name, but
+// for the rows whose handler bears a word other than the command's.
+std::string CommandOfRow(const std::string& row)
+{
+    static const std::map<std::string, std::string> commands = {
+#define DL_COMMAND(name, handler) {#handler, #name},
+#include "DealerCommands.def"
+#undef DL_COMMAND
+    };
+    const auto found = commands.find("MA_" + row);
+    return found == commands.end() ? std::string() : found->second;
 }
 
 class Handlers : public ::testing::Test
@@ -277,8 +291,10 @@ TEST_F(Handlers, EveryRowHasItsCase)
         covered.insert(name);
         covered.insert(getter);
     }
-    for (const std::string& name : RowNames())
+    for (const std::string& row : RowNames())
     {
+        const std::string name = CommandOfRow(row);
+        ASSERT_FALSE(name.empty()) << row << " serves no command of the table";
         EXPECT_EQ(covered.count(name), 1u) << name << " has no case";
         EXPECT_NE(ExecDealerAPI().FindCommand(name), nullptr) << name << " is no command of the table";
     }
