@@ -3466,6 +3466,25 @@ TEST_F(Families, BaseAssetsAndLeveragesTheLibraryCannotTake)
     EXPECT_EQ(leverages, Leverages("R", {})) << "none stored, none in the reply";
 }
 
+// The firm of a numbered user setting's instrument travels under
+// "strPara1": a request that names it under "strParam1" names no firm.
+TEST_F(Families, TheFirmKeyOfTheRowDecides)
+{
+    Load("orders-users.ini");
+    auto misnamed = Req<TDL_ThreeStringsAndInt>(
+        [](TDL_ThreeStringsAndInt& r)
+        {
+            r.strParam1 = "F1";
+            r.intParam1 = 5;
+            r.strParam2 = "TQBR";
+            r.strParam3 = "Y0";
+        });
+    const auto sent = misnamed;
+    EXPECT_EQ(Run("AddInstrumentForClassWithSettleCodeToUserSettingsRestSecurities", misnamed), 11);
+    EXPECT_EQ(misnamed, sent);
+    EXPECT_EQ(Lines(), "");
+}
+
 // The getters that compare the firm answer only the firm the caller holds
 // for writing; the others read any library the caller opened.
 TEST_F(Families, CheckingGettersAnswerOnlyTheHeldFirm)
