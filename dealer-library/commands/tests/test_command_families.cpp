@@ -2252,6 +2252,13 @@ const std::vector<RowCase>& GenericTextIntAndFlagSettersCases()
          0,
          "SetRestrictCashDebtForComplexReportToMarginTemplate, main,,,\"false\"",
          {}},
+        // A value the switch cannot hold changes nothing and logs nothing.
+        {"templates-margin.ini",
+         "SetRestrictCashDebtForComplexReportToMarginTemplate",
+         TextAndInt("M1", -2),
+         1003,
+         nullptr,
+         {}},
         {"templates-margin.ini",
          "SetCalcNegDealToClientSettings",
          TextAndInt("C1", -1),
@@ -2463,6 +2470,8 @@ const std::vector<RowCase>& GenericGettersCases()
          Texts("125", "Profile one")},
         {"templates-base.ini", "GetTemplateDescriptionFromRestrictionTemplate", Texts("R", ""), 0, nullptr,
          Texts("R", "Restricted")},
+        // A template without a description: the request comes back as sent.
+        {"templates-base.ini", "GetTemplateDescriptionFromMarginTemplate", Texts("M1", "OLD"), 1004, nullptr, {}},
         {"templates-margin.ini", "GetBaseDiscCoeffFromClientSettings", TextAndCoeffs("C1", 0, 0, 0), 0, nullptr,
          TextAndCoeffs("C1", 5, 6, 7)},
         {"clients-baseassets.ini", "GetDerivativesBaseAssetsFromGlobal", BaseAssetPairs({Pair("X", "Y")}), 0, nullptr,
