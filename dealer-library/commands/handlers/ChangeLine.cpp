@@ -192,7 +192,7 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
     {
         const char* name;
         char form;
-    } calls[] = {{"t", 't'}, {"b", 'b'}, {"n", 'n'}, {"items", 'i'}};
+    } calls[] = {{"t", 't'}, {"b", 'b'}, {"n", 'n'}, {"scope", 's'}, {"items", 'i'}};
     for (const auto& call : calls)
     {
         if (!StartsWith(body, std::string(call.name) + "("))
@@ -210,6 +210,9 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
             break;
         case 'n':
             line += std::to_string(Count(value, text));
+            break;
+        case 's':
+            line += Integer(value, text) == 0 ? "main" : "additional";
             break;
         default:
             if (value.kind != FieldKind::TextList && value.kind != FieldKind::IntList &&
@@ -303,6 +306,10 @@ bool HoldsLineBreak(const void* record, const DLRecords::RecordLayout& layout)
         {
         case FieldKind::Text:
             if (HasBreak(*static_cast<const std::string*>(at)))
+                return true;
+            break;
+        case FieldKind::Char:
+            if (*static_cast<const char*>(at) == '\r' || *static_cast<const char*>(at) == '\n')
                 return true;
             break;
         case FieldKind::TextList:

@@ -15,6 +15,7 @@
 //   {b(f)}       an int as the digit 1 when it is not 0, else 0
 //   {n(f)}       the number of items of a list
 //   {scope}      main when the record's "settingsScope" is 0, else additional
+//   {scope(f)}   the same word for the int field f
 //   {items(f)}   every item of a list of texts or numbers in double quotes,
 //                joined by commas (doubles with six decimals); nothing for
 //                an empty list
@@ -45,9 +46,9 @@ std::string RenderLine(std::string_view text, const R& record, std::string_view 
     return RenderLine(text, &record, DLRecords::LayoutOf<R>(), command);
 }
 
-// Whether a text field anywhere in the record (lists and nested records
-// included) holds a CR or an LF: such a text would split a library file's
-// line and forge lines of the audit text.
+// Whether a text or char field anywhere in the record (lists and nested
+// records included) holds a CR or an LF: such a value would split a
+// library file's line and forge lines of the audit text.
 bool HoldsLineBreak(const void* record, const DLRecords::RecordLayout& layout);
 
 template <class R>

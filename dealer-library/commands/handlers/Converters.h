@@ -16,12 +16,22 @@
 //                     code refuses the request
 //   Steps(list)       scale steps; an empty list is refused as invalid
 //   BaseAssets(list)  pairs of codes as base assets in 13-byte buffers
+//   AssetRates(list)  base-asset commission rates, each code in its 13-byte
+//                     field; a longer code is refused as a too-long security
+//                     code
+//   ClientLags(list)  client margin schemes, each client code in its 13-byte
+//                     field; a longer code is refused as a too-long client code
+//   TextPair(a, b)    two texts as the pointers of one MDL_StringToString
+//   Scope(n)          an int as the settings scope, unchanged
 //   Out(x)            a number, flag or char the call fills
 //   Out(text, firm)   a text the call hands out: copied into the field and
 //                     handed back to the firm's function layer
 //   Out<M>(copy)      a record the call fills, copied into the fields
+//   OutFlag(n)        a flag the call fills, into an int field as 1 or 0
 //   OutList(list, firm) a list the call hands out: its items appended to
 //                     the list field as loaded, the list handed back
+//   OutListOf<Item>(list, firm) the same for a list field whose items the
+//                     function layer hands out in another shape
 //
 // What a converter owns lives until the end of the row's call expression;
 // the out converters copy and hand back when it ends, before the frame
@@ -69,6 +79,28 @@ inline const char* Str(const std::string& text)
 inline const char* Opt(const std::string& text)
 {
     return text.empty() ? nullptr : text.c_str();
+}
+
+inline MDL_SettingsScope Scope(int scope)
+{
+    return static_cast<MDL_SettingsScope>(scope);
+}
+
+// Two texts the call reads through one record; it lives while the call runs.
+class TextPairArg
+{
+public:
+    TextPairArg(std::string& first, std::string& second) : m_pair{first.data(), second.data()} {}
+    TextPairArg(const TextPairArg&) = delete;
+    TextPairArg& operator=(const TextPairArg&) = delete;
+    operator const MDL_StringToString*() const { return &m_pair; }
+
+private:
+    MDL_StringToString m_pair;
+};
+inline TextPairArg TextPair(std::string& first, std::string& second)
+{
+    return TextPairArg(first, second);
 }
 
 // Copies a code into a fixed field; refuses one that does not fit whole.
@@ -181,6 +213,32 @@ inline ArrayArg<MDL_DerivativesBaseAsset> BaseAssets(const std::vector<TDL_Strin
     return ArrayArg<MDL_DerivativesBaseAsset>(std::move(items), std::move(texts), false);
 }
 
+// Base-asset commission rates; each code in its own cleared field.
+inline ArrayArg<MDL_BaseAssetCommissionRate> AssetRates(const std::vector<TDL_BaseAssetCommissionRate>& list)
+{
+    std::vector<MDL_BaseAssetCommissionRate> items(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        std::memset(items[i].baseAsset, 0, sizeof items[i].baseAsset);
+        CopyCode(items[i].baseAsset, list[i].baseAsse, Security);
+        items[i].rate = list[i].rate;
+    }
+    return ArrayArg<MDL_BaseAssetCommissionRate>(std::move(items), {}, false);
+}
+
+// Client margin schemes; each client code in its own cleared field.
+inline ArrayArg<MDL_ClientLag> ClientLags(const std::vector<TDL_ClientLag>& list)
+{
+    std::vector<MDL_ClientLag> items(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        std::memset(items[i].clientCode, 0, sizeof items[i].clientCode);
+        CopyCode(items[i].clientCode, list[i].clientCode, Client);
+        items[i].lagType = list[i].clientLag;
+    }
+    return ArrayArg<MDL_ClientLag>(std::move(items), {}, false);
+}
+
 // A list built by one of the module's New_ converters and released by its
 // Free_ converter when the call is over.
 template <class List, class Free>
@@ -277,6 +335,12 @@ RecordOut<M, Copy> Out(Copy copy)
     return RecordOut<M, Copy>(std::move(copy));
 }
 
+// A flag the call fills, kept in an int field as 1 or 0.
+inline auto OutFlag(int& field)
+{
+    return Out<bool>([&field](const bool& value) { field = value ? 1 : 0; });
+}
+
 // How the items of a list handed out go into a list field.
 inline void AppendItem(std::vector<int>& list, int item)
 {
@@ -298,6 +362,43 @@ inline void AppendItem(std::vector<TDL_StringsPair>& list, const MDL_Derivatives
     list.push_back(std::move(pair));
 }
 
+// A code field of the function layer as its text up to its NUL.
+template <std::size_t Width>
+std::string FieldText(const char (&field)[Width])
+{
+    return std::string(field, strnlen(field, Width));
+}
+inline void AppendItem(std::vector<TDL_StringsPair>& list, const MDL_ClientCodeToTrdAcc& item)
+{
+    TDL_StringsPair pair;
+    pair.str1 = FieldText(item.clientCode);
+    pair.str2 = FieldText(item.trdAcc);
+    list.push_back(std::move(pair));
+}
+inline void AppendItem(std::vector<TDL_ScaleRate>& list, const MDL_ScaleRate& item)
+{
+    TDL_ScaleRate step;
+    step.volume = item.volume;
+    step.rate = item.rate;
+    list.push_back(step);
+}
+inline void AppendItem(std::vector<TDL_BaseAssetCommissionRate>& list, const MDL_BaseAssetCommissionRate& item)
+{
+    TDL_BaseAssetCommissionRate rate;
+    rate.baseAsse = FieldText(item.baseAsset);
+    rate.rate = item.rate;
+    list.push_back(std::move(rate));
+}
+inline void AppendItem(std::vector<TDL_ClientLag>& list, const MDL_ClientLag& item)
+{
+    TDL_ClientLag lag;
+    lag.clientCode = FieldText(item.clientCode);
+    lag.clientLag = item.lagType;
+    list.push_back(std::move(lag));
+}
+
+// The list shape in which the function layer hands out a list field's
+// items.
 template <class Field>
 struct ItemOf;
 template <>
@@ -321,13 +422,34 @@ struct ItemOf<std::vector<TDL_StringsPair>>
     using Type = MDL_DerivativesBaseAsset;
 };
 
+template <>
+struct ItemOf<std::vector<TDL_BaseAssetCommissionRate>>
+{
+    using Type = MDL_BaseAssetCommissionRate;
+};
+template <>
+struct ItemOf<std::vector<TDL_ClientLag>>
+{
+    using Type = MDL_ClientLag;
+};
+template <class Field>
+struct ListOf
+{
+    using Type = MDL_Array<typename ItemOf<Field>::Type>;
+};
+// Scale steps come in a list of their own shape.
+template <>
+struct ListOf<std::vector<TDL_ScaleRate>>
+{
+    using Type = MDL_ArrayOfScaleRates;
+};
+
 // A list handed out by the firm's function layer; handed back also when it
 // holds no item.
-template <class Field>
+template <class Field, class List = typename ListOf<Field>::Type>
 class ListOut
 {
 public:
-    using Item = typename ItemOf<Field>::Type;
     ListOut(Field& field, const std::string& firm) : m_field(field), m_firm(firm) {}
     ListOut(const ListOut&) = delete;
     ListOut& operator=(const ListOut&) = delete;
@@ -340,17 +462,22 @@ public:
             AppendItem(m_field, m_list->items[i]);
         MDL_FreeMemory(m_firm.c_str(), reinterpret_cast<void**>(&m_list));
     }
-    operator MDL_Array<Item>**() { return &m_list; }
+    operator List**() { return &m_list; }
 
 private:
     Field& m_field;
     const std::string& m_firm;
-    MDL_Array<Item>* m_list = nullptr;
+    List* m_list = nullptr;
 };
 template <class Field>
 ListOut<Field> OutList(Field& field, const std::string& firm)
 {
     return ListOut<Field>(field, firm);
+}
+template <class Item, class Field>
+ListOut<Field, MDL_Array<Item>> OutListOf(Field& field, const std::string& firm)
+{
+    return ListOut<Field, MDL_Array<Item>>(field, firm);
 }
 } // namespace DLHandlers
 

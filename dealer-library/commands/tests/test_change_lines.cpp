@@ -118,6 +118,12 @@ TDL_SetUseSetsForNonTemplateClientsToGlobal Sets(bool value)
     r.value = value;
     return r;
 }
+TDL_RemoveAllFromSecurityRestrictedGlobal Scopes(int scope)
+{
+    TDL_RemoveAllFromSecurityRestrictedGlobal r;
+    r.settingsScopes = scope;
+    return r;
+}
 TDL_StringToArrayStrings Accounts()
 {
     TDL_StringToArrayStrings r;
@@ -150,6 +156,8 @@ TEST(ChangeLines, EveryNotationGolden)
          "AddPartnerAndSettleCodeToGlobalProhibitedPartnersAndSettleCodes,\"additional\",\"K1\",1,(\"null\",\"S1\"),"},
         {"scope 0", Over(Partner(0), "{scope}"), "main"},
         {"any other scope", Over(Partner(-7), "{scope}"), "additional"},
+        {"scope of another field", Over(Scopes(0), "\"{scope(settingsScopes)}\""), "\"main\""},
+        {"scope of another field, not 0", Over(Scopes(2), "{scope(settingsScopes)}"), "additional"},
         {"items of ints", Over(LimitKinds({0, 1, 2}), "SetGlobalLimitKinds,\"main\",,1,({items(lsLimitKinds)}),"),
          "SetGlobalLimitKinds,\"main\",,1,(\"0\",\"1\",\"2\"),"},
         {"items of none", Over(LimitKinds({}), "SetGlobalLimitKinds,\"main\",,1,({items(lsLimitKinds)}),"),
@@ -218,6 +226,9 @@ TEST(ChangeLines, LineBreaksAreFoundInEveryText)
     TDL_PairOfStringPairs pairs;
     pairs.pair2.str1 = "\r";
     EXPECT_TRUE(HoldsLineBreak(pairs)) << "in a section";
+    EXPECT_TRUE(HoldsLineBreak(Delimiter('\n'))) << "a char";
+    EXPECT_TRUE(HoldsLineBreak(Delimiter('\r')));
+    EXPECT_FALSE(HoldsLineBreak(Delimiter('\0')));
 }
 
 TEST(Converters, CodesAreRefusedNotCut)

@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <thread>
+
+// The commands whose cases test_command_families.cpp runs.
+std::set<std::string> FamilyRowCases();
 
 namespace
 {
@@ -66,6 +70,19 @@ const std::vector<std::string>& RowNames()
 #undef DL_ROW_NAME
     };
     return names;
+}
+
+// The command each row serves, by the row's handler: its own name, but
+// for the rows whose handler bears a word other than the command's.
+std::string CommandOfRow(const std::string& row)
+{
+    static const std::map<std::string, std::string> commands = {
+#define DL_COMMAND(name, handler) {#handler, #name},
+#include "DealerCommands.def"
+#undef DL_COMMAND
+    };
+    const auto found = commands.find("MA_" + row);
+    return found == commands.end() ? std::string() : found->second;
 }
 
 class Handlers : public ::testing::Test
@@ -254,6 +271,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
                                      "GetMDPlusMinMarginCalcRateFromGlobal",
                                      "GetAdditionalSubClientDelimiterFromGlobal",
                                      "GetFullDealerLibrarySettings"};
+    const std::set<std::string> families = FamilyRowCases();
+    covered.insert(families.begin(), families.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||
@@ -272,8 +291,10 @@ TEST_F(Handlers, EveryRowHasItsCase)
         covered.insert(name);
         covered.insert(getter);
     }
-    for (const std::string& name : RowNames())
+    for (const std::string& row : RowNames())
     {
+        const std::string name = CommandOfRow(row);
+        ASSERT_FALSE(name.empty()) << row << " serves no command of the table";
         EXPECT_EQ(covered.count(name), 1u) << name << " has no case";
         EXPECT_NE(ExecDealerAPI().FindCommand(name), nullptr) << name << " is no command of the table";
     }

@@ -169,8 +169,8 @@ TEST_F(Sessions, RightsDecideWhoMayOpen)
     for (int kind : {0, 3})
         EXPECT_EQ(Run("DLOpenFile", Firm("F1", 1), kEditor, kind), 11) << kind;
     EXPECT_EQ(Run("DLOpenFile", "F1", kReader, 1), 0);
-    EXPECT_EQ(Run("SetUsePGOToGlobal", std::vector<unsigned char>(), kReader), 12);
-    EXPECT_EQ(Run("GetGlobalLimitKinds", std::vector<unsigned char>(), kReader), 1) << "opened; no handler yet";
+    EXPECT_EQ(Run("SetUsePGOToClientSettings", std::vector<unsigned char>(), kReader), 12);
+    EXPECT_EQ(Run("GetUsePGOFromClientSettings", std::vector<unsigned char>(), kReader), 1) << "opened; no handler yet";
     EXPECT_EQ(Run("DLUpdateFile", "F1", kReader), 13);
 }
 
@@ -183,7 +183,7 @@ TEST_F(Sessions, OpenStoreAndClose)
     EXPECT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0) << "the holder may open again";
 
     // With a session the change rule lets the command through to its row.
-    EXPECT_EQ(Run("SetUsePGOToGlobal", std::vector<unsigned char>(), kEditor), 1);
+    EXPECT_EQ(Run("SetUsePGOToClientSettings", std::vector<unsigned char>(), kEditor), 1);
 
     ExecDealerAPI().AddChangeLogLine("F1", "first");
     ExecDealerAPI().AddChangeLogLine("F1", "second");
