@@ -973,3 +973,18 @@ TEST(StorageHubOrders, CommitmentTagsAreHandedOutWithTheTagsTheyCommit)
     TStorageHub none{std::string("[AddZadolgBoards]\r\nUseTotalBalance=1\r\n")};
     EXPECT_EQ(none.GetCommitmentTagsFromGlobal(&out), MDL_NOT_FOUND);
 }
+
+TEST(StorageHubOrders, TheMarketOrderPercentOfAClassFallsBackToTheFirmsDefault)
+{
+    TStorageHub hub{std::string("[General]\r\nClientMarketOrderPercent=2.5\r\n"
+                                "[ClientMarketOrderPercentByClasses]\r\nTQBR=10\r\nABCDEFGHIJKLMN=7\r\n"
+                                "ABCDEFGHIJKLXX=8\r\nEQBR=\r\nSPBX=x\r\n")};
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("TQBR"), 10);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("ABCDEFGHIJKL"), 7);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("EQBR"), 2.5);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("SPBX"), 0);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("tqbr"), 2.5);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses(nullptr), 2.5);
+    TStorageHub plain{std::string("[General]\r\nCheckClient=1\r\n")};
+    EXPECT_DOUBLE_EQ(plain.ClientMarketOrderPercentByClasses("TQBR"), 0);
+}
