@@ -1800,6 +1800,37 @@ struct TranoutTagCodec
     static std::string Write(const Record& record);
 };
 
+//   MDL_TwoStringsAndArrayStrings  first:second:codes ("null" in a text
+//   field passes a null text)
+struct TwoStringsAndCodesCodec
+{
+    using Record = MDL_TwoStringsAndArrayStrings;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+// Handed out only:
+//   MDL_ClassToSettleCodeToSecListElem  class:settle=codes/settle=codes
+//   MDL_ClassCodeToSettleCodeList       class:settle,settle
+struct ClassToSettleCodeToSecsCodec
+{
+    using Record = MDL_ClassToSettleCodeToSecListElem;
+    static std::string Write(const Record& record);
+};
+struct ClassToSettleCodesCodec
+{
+    using Record = MDL_ClassCodeToSettleCodeList;
+    static std::string Write(const Record& record);
+};
+
+//   MDL_CodeToCodeTrdaccToTrdacc  client:new client:account:new account
+//   ("null" in a field passes a null code)
+struct CodeToCodeCodec
+{
+    using Record = MDL_CodeToCodeTrdaccToTrdacc;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+
 // One record handed in: "null" passes a null pointer.
 template <class Codec>
 struct InCodecRecord
@@ -1892,5 +1923,10 @@ using OutVolumesByAvgTurnover = OutCodecRecords<VolumeByAvgTurnoverCodec>;
 using InVolumeRestrictions = InCodecRecords<VolumeRestrictionCodec>;
 using OutVolumeRestrictions = OutCodecRecords<VolumeRestrictionCodec>;
 using InTranoutTags = InCodecRecords<TranoutTagCodec>;
+using InCodeToCodes = InCodecRecords<CodeToCodeCodec>;
+using InTwoStringsAndCodes = InCodecRecord<TwoStringsAndCodesCodec>;
+using InTwoStringsAndCodesList = InCodecRecords<TwoStringsAndCodesCodec>;
+using OutClassToSettleCodeToSecs = OutCodecRecords<ClassToSettleCodeToSecsCodec>;
+using OutClassToSettleCodes = OutCodecRecords<ClassToSettleCodesCodec>;
 using OutTranoutTags = OutCodecRecords<TranoutTagCodec>;
 } // namespace DL::HubCallShapes

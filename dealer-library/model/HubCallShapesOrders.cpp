@@ -183,3 +183,77 @@ std::string TranoutTagCodec::Write(const Record& record)
     return std::string(record.nonTradeInstrument) + ":" + record.classCode + ":" + record.currency;
 }
 } // namespace DL::HubCallShapes
+
+namespace DL::HubCallShapes
+{
+bool CodeToCodeCodec::Read(const std::string& text, Record& record, TRecordStore& store)
+{
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
+    if (parts.size() != 4)
+        return false;
+    char** fields[] = {&record.clientCode, &record.newClientCode, &record.trdAcc, &record.newTrdAcc};
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        char*& field = *fields[i];
+        if (parts[i] == "null")
+        {
+            field = nullptr;
+            continue;
+        }
+        store.texts.push_back(std::make_unique<std::string>(parts[i]));
+        field = store.texts.back()->data();
+    }
+    return true;
+}
+
+std::string CodeToCodeCodec::Write(const Record& record)
+{
+    const auto code = [](const char* text) { return std::string(text == nullptr ? "null" : text); };
+    return code(record.clientCode) + ":" + code(record.newClientCode) + ":" + code(record.trdAcc) + ":" +
+           code(record.newTrdAcc);
+}
+} // namespace DL::HubCallShapes
+
+namespace DL::HubCallShapes
+{
+bool TwoStringsAndCodesCodec::Read(const std::string& text, Record& record, TRecordStore& store)
+{
+    const std::vector<std::string> parts = GetAllSubStrings(text, ':');
+    if (parts.size() != 3)
+        return false;
+    for (const auto& [part, field] : {std::pair{&parts[0], &record.strParam1}, std::pair{&parts[1], &record.strParam2}})
+    {
+        if (*part == "null")
+        {
+            *field = nullptr;
+            continue;
+        }
+        store.texts.push_back(std::make_unique<std::string>(*part));
+        *field = store.texts.back()->data();
+    }
+    ReadCodeList(parts[2], store, record.lsStrings);
+    return true;
+}
+
+std::string TwoStringsAndCodesCodec::Write(const Record& record)
+{
+    const auto text = [](const char* value) { return std::string(value == nullptr ? "null" : value); };
+    return text(record.strParam1) + ":" + text(record.strParam2) + ":" + WriteCodes(record.lsStrings);
+}
+
+std::string ClassToSettleCodeToSecsCodec::Write(const Record& record)
+{
+    std::string text = std::string(record.classCode) + ":";
+    for (uint64_t i = 0; i < record.settleCodes.count; ++i)
+    {
+        const MDL_SettleCodeToSecListElem& entry = record.settleCodes.items[i];
+        text += (i == 0 ? "" : "/") + std::string(entry.settleCode) + "=" + WriteCodes(entry.lsSecurities);
+    }
+    return text;
+}
+
+std::string ClassToSettleCodesCodec::Write(const Record& record)
+{
+    return std::string(record.classCode) + ":" + WriteCodes(record.lsSettleCodes);
+}
+} // namespace DL::HubCallShapes

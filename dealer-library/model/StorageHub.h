@@ -57,6 +57,7 @@ struct TSideToRepoTermAndClassList;
 struct TSideToSecListWithAll;
 struct TPartnersAndSettleCodes;
 struct TQtyToClassListAndSecList;
+struct TRestOrdVolumeByAvgTurnover;
 
 struct TClientCommSettings;
 

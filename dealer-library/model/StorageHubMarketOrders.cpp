@@ -8,6 +8,7 @@
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 
+#include <cstdlib>
 #include <ctime>
 
 namespace DL
@@ -129,5 +130,26 @@ double TStorageHub::GetNonCompBidShareRestrRate(const char* trdAcc, const char* 
     if (classCode == nullptr || *classCode == '\0' || secCode == nullptr || *secCode == '\0')
         return 1.0;
     return m_nonCompBidShareRestriction.GetSecShareVal(classCode, secCode) / 100;
+}
+void TStorageHub::ParseClientMarketOrderPercentByClasses() const
+{
+    std::map<std::string, double> percents;
+    if (const TSection* section = FindSection("CLIENTMARKETORDERPERCENTBYCLASSES"))
+    {
+        for (const auto& [key, value] : *section)
+            if (!value.empty())
+                percents.emplace(key.substr(0, kCodeLength), std::strtod(value.c_str(), nullptr));
+    }
+    m_clientMarketOrderPercentByClasses = std::move(percents);
+}
+
+double TStorageHub::ClientMarketOrderPercentByClasses(const char* classCode) const
+{
+    if (!m_clientMarketOrderPercentByClasses.has_value())
+        ParseClientMarketOrderPercentByClasses();
+    if (classCode == nullptr)
+        return m_clientMarketOrderPercent;
+    const auto found = m_clientMarketOrderPercentByClasses->find(classCode);
+    return found == m_clientMarketOrderPercentByClasses->end() ? m_clientMarketOrderPercent : found->second;
 }
 } // namespace DL

@@ -375,7 +375,12 @@ std::string TStorageHub::ClientSectionName(const char* code)
 
 void TStorageHub::RebuildRestrictionsCache()
 {
-    m_restrictionsCache = std::make_unique<TCacheOfRestrictions>(m_parser.get());
+    auto rebuilt = std::make_unique<TCacheOfRestrictions>(m_parser.get());
+    // A client context resolved earlier keeps its record of the replaced
+    // cache (it reflects the settings as they were when it was resolved),
+    // so that cache lives on until the hub ends.
+    m_replacedRestrictionsCaches.push_back(std::move(m_restrictionsCache));
+    m_restrictionsCache = std::move(rebuilt);
 }
 
 template <class Entry>

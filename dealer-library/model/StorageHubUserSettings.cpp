@@ -216,14 +216,7 @@ int32_t TStorageHub::RemoveAllRestSecuritiesFromUserSettings(int userId)
     const auto section = FindUserSection(userId);
     if (!m_parser->IsSectionExist(section))
         return MDL_USER_SETTINGS_MISSING;
-    std::vector<std::string> keys;
-    for (const auto& [key, value] : section->second)
-    {
-        std::string classCode;
-        std::string settleCode;
-        if (ReadRestSecurityKey(key, classCode, settleCode))
-            keys.push_back(key);
-    }
+    const std::vector<std::string> keys = RestSecurityKeysOf(section->second);
     if (keys.empty())
         return MDL_NOT_FOUND;
     for (const std::string& key : keys)
@@ -231,6 +224,171 @@ int32_t TStorageHub::RemoveAllRestSecuritiesFromUserSettings(int userId)
     RereadUserSettings(userId);
     return MDL_OK;
 }
+
+std::vector<std::string> TStorageHub::RestSecurityKeysOf(const TSection& section)
+{
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : section)
+    {
+        std::string classCode;
+        std::string settleCode;
+        if (ReadRestSecurityKey(key, classCode, settleCode))
+            keys.push_back(key);
+    }
+    return keys;
+}
+
+int32_t TStorageHub::RestSecurityLineOf(const MDL_TwoStringsAndArrayStrings& record, std::string& key,
+                                        std::string& value)
+{
+    const MDL_Array<char*>& list = record.lsStrings;
+    if (list.count != 0 && list.items == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t refused = CheckUserRestSecurityCodes(record.strParam1, record.strParam2, ""); refused != MDL_OK)
+        return refused;
+    std::set<std::string> securities;
+    for (uint64_t i = 0; i < list.count; ++i)
+    {
+        const char* security = list.items[i];
+        if (security == nullptr || *security == '\0')
+            return MDL_INVALID_ARGUMENT;
+        if (const int32_t refused = CheckUserRestSecurityCodes(record.strParam1, record.strParam2, security);
+            refused != MDL_OK)
+            return refused;
+        securities.insert(security);
+    }
+    key = UserRestSecurityKey(record.strParam1, record.strParam2);
+    value = ListToString(securities, ",");
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetRestSecuritiesFromUserSettings(int userId, MDL_Array<MDL_ClassToSettleCodeToSecListElem>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TUserIdSettings* settings = GetUserInfo(userId);
+    if (settings == nullptr)
+        return MDL_USER_SETTINGS_MISSING;
+    if (settings->restSecurities.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_ClassToSettleCodeToSecListElem>* list =
+        m_memory.ConstructClassToSettleCodeToSecList(settings->restSecurities.size());
+    std::size_t i = 0;
+    for (const auto& [classCode, bySettleCode] : settings->restSecurities)
+    {
+        MDL_ClassToSettleCodeToSecListElem& item = list->items[i++];
+        strncpy_0(item.classCode, classCode, sizeof item.classCode);
+        m_memory.ConstructSettleCodeToSecListByRef(item.settleCodes, bySettleCode.size());
+        std::size_t j = 0;
+        for (const auto& [settleCode, securities] : bySettleCode)
+        {
+            MDL_SettleCodeToSecListElem& entry = item.settleCodes.items[j++];
+            strncpy_0(entry.settleCode, settleCode, sizeof entry.settleCode);
+            m_memory.ConstructArrayStringsByRef(entry.lsSecurities, securities.size(), kCodeLength + 1);
+            if (entry.lsSecurities.count != 0)
+                StdContainerToMdlContainer(securities, entry.lsSecurities.items,
+                                           entry.lsSecurities.items + entry.lsSecurities.count, kCodeLength);
+        }
+    }
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetClassWithSettleCodeListFromUserSettingsRestSecurities(
+    int userId, MDL_Array<MDL_ClassCodeToSettleCodeList>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TUserIdSettings* settings = GetUserInfo(userId);
+    if (settings == nullptr)
+        return MDL_USER_SETTINGS_MISSING;
+    if (settings->restSecurities.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_ClassCodeToSettleCodeList>* list =
+        m_memory.ConstructArrayClassCodeToSettleCodeList(settings->restSecurities.size());
+    std::size_t i = 0;
+    for (const auto& [classCode, bySettleCode] : settings->restSecurities)
+    {
+        MDL_ClassCodeToSettleCodeList& item = list->items[i++];
+        strncpy_0(item.classCode, classCode, sizeof item.classCode);
+        std::set<std::string> settleCodes;
+        for (const auto& entry : bySettleCode)
+            settleCodes.insert(entry.first);
+        m_memory.ConstructArrayStringsByRef(item.lsSettleCodes, settleCodes.size(), kCodeLength + 1);
+        if (item.lsSettleCodes.count != 0)
+            StdContainerToMdlContainer(settleCodes, item.lsSettleCodes.items,
+                                       item.lsSettleCodes.items + item.lsSettleCodes.count, kCodeLength);
+    }
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddRestSecuritiesToUserSettings(int userId, MDL_TwoStringsAndArrayStrings* record)
+{
+    if (record == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    std::string key;
+    std::string value;
+    if (const int32_t refused = RestSecurityLineOf(*record, key, value); refused != MDL_OK)
+        return refused;
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    // A line of the key in any spelling is the reader's line of this key.
+    if (section->second.find(key) != section->second.end())
+        return MDL_ALREADY_EXISTS;
+    section->second[key] = value;
+    RereadUserSettings(userId);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetArrayRestSecuritiesToUserSettings(int userId, MDL_Array<MDL_TwoStringsAndArrayStrings>* list)
+{
+    if (list == nullptr || (list->count != 0 && list->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    std::vector<std::pair<std::string, std::string>> lines;
+    for (uint64_t i = 0; i < list->count; ++i)
+    {
+        std::string key;
+        std::string value;
+        if (const int32_t refused = RestSecurityLineOf(list->items[i], key, value); refused != MDL_OK)
+            return refused;
+        lines.emplace_back(std::move(key), std::move(value));
+    }
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    // Every line of the setting goes, also those added since the load.
+    for (const std::string& key : RestSecurityKeysOf(section->second))
+        section->second.erase(key);
+    // A line of the key in another spelling cannot stand beside it.
+    for (const auto& [key, value] : lines)
+    {
+        section->second.erase(key);
+        section->second[key] = value;
+    }
+    RereadUserSettings(userId);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveRestSecuritiesByClassWithSettleCodeFromUserSettings(int userId, const char* classCode,
+                                                                               const char* settleCode)
+{
+    if (const int32_t refused = CheckUserRestSecurityCodes(classCode, settleCode, ""); refused != MDL_OK)
+        return refused;
+    const auto section = FindUserSection(userId);
+    if (!m_parser->IsSectionExist(section))
+        return MDL_USER_SETTINGS_MISSING;
+    const std::string key = UserRestSecurityKey(classCode, settleCode);
+    const auto line = section->second.find(key);
+    // A line of this key in another spelling holds another class.
+    if (line == section->second.end() || line->first != key)
+        return MDL_NOT_FOUND;
+    section->second.erase(line);
+    RereadUserSettings(userId);
+    return MDL_OK;
+}
+
 int TStorageHub::UserIdOfSection(const std::string& name)
 {
     if (name.size() < 2 || (name[0] != 'u' && name[0] != 'U') || name.size() > 10 ||

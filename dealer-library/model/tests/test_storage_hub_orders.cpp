@@ -577,3 +577,414 @@ TEST(StorageHubOrders, TradeAccountQuestionsAndRegistrationsUnderTags)
     EXPECT_EQ(added.at("BoardTag").count("T2"), 0u);
     EXPECT_EQ(added.at("SecToBoard").at("T3"), std::set<std::string>{"ACC8"});
 }
+
+namespace
+{
+const char kTrdAccLibrary[] = "[AddLimitTrdacc]\r\nT1=LIM1,TL*\r\n[AddREPOTrdacc]\r\nT1=REP1\r\n"
+                              "[AddCommonTrdacc]\r\nT1=COM1\r\n[AddLockedTrdacc]\r\nT1=TA*,TL*\r\n"
+                              "[IGNORETRDACC]\r\nT1=IGN1\r\n[BoardTag]\r\nT1=TQBR\r\n[SecToBoard]\r\nT5=SBER\r\n"
+                              "[clC1_Margin]\r\nT2_TAG=SPBX\r\n"
+                              "[clC2_Margin]\r\nT2_TAG=SPBX\r\nAddCommonTrdAcc_T9=X1\r\n"
+                              "[clC3_Margin]\r\nT1_TAG=TQBR\r\nAddCommonTrdAcc_T1=OWN*\r\n";
+
+struct TTrdAccQuestion
+{
+    const char* client;
+    const char* mainTag;
+    const char* mainTrdAcc;
+    const char* trdAcc;
+    int flag;
+    int type;
+};
+} // namespace
+
+TEST(StorageHubOrders, TheKindOfATradeAccountTakesTheFirstRuleThatApplies)
+{
+    TStorageHub checked{"[General]\r\nCheckClient=1\r\n" + std::string(kTrdAccLibrary)};
+    TStorageHub unchecked{std::string(kTrdAccLibrary)};
+    checked.FillAddedAccounts("REG1", "TQBR");
+    unchecked.FillAddedAccounts("REG1", "TQBR");
+    const TTrdAccQuestion questions[] = {
+        // The firm's own settings (no margin section of the client).
+        {"ZZ", "", nullptr, "LIM1", 0, 0},
+        {"ZZ", "T1", nullptr, "", 0, 0},
+        {"ZZ", "QQ", "MAIN", "MAIN", 1, 1},
+        {"ZZ", "QQ", nullptr, "LIM1", 0, 0},
+        {"ZZ", "T1", nullptr, "LIM1", 1, 2},
+        {"ZZ", "T1", nullptr, "TL5", 1, 5},
+        {"ZZ", "T1", nullptr, "REP1", 1, 3},
+        {"ZZ", "T1", nullptr, "COM1", 1, 4},
+        {"ZZ", "T1", nullptr, "TA99", 1, 5},
+        {"ZZ", "T1", nullptr, "IGN1", 1, 6},
+        {"ZZ", "T1", nullptr, "REG1", 1, 1},
+        {"ZZ", "T1", nullptr, "NOPE", 0, 1},
+        {"ZZ", "T1", nullptr, "NOPE", 1, 0},
+        // A client whose body does not know T1: the firm-wide lists do,
+        // and without common entries of its own the firm-wide list decides.
+        {"C1", "T1", nullptr, "COM1", 1, 4},
+        {"C1", "T5", nullptr, "NOPE", 0, 1},
+        {"C1", "T2", nullptr, "LIM1", 1, 0},
+        {"C1", "T7", nullptr, "LIM1", 0, 0},
+        // Common entries for another tag only: no common account here.
+        {"C2", "T1", nullptr, "COM1", 1, 0},
+        // The client's own entry for the tag decides.
+        {"C3", "T1", nullptr, "OWN1", 1, 0},
+        {"C3", "T1", nullptr, "COM1", 1, 0},
+        {"C3", "T1", nullptr, "LIM1", 1, 2},
+    };
+    for (const TTrdAccQuestion& q : questions)
+    {
+        DL::TClientSettingsData context = checked.GetClientSettingsData(q.client, 1.0, std::nullopt, 0);
+        EXPECT_EQ(checked.GetTypeOfTrdAcc(context, q.mainTag, q.mainTrdAcc, q.trdAcc, 0, q.flag), q.type)
+            << q.client << " " << q.mainTag << " " << q.trdAcc << " " << q.flag;
+    }
+    // Without "CheckClient" only the client's own body knows its tags.
+    DL::TClientSettingsData c1 = unchecked.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    EXPECT_EQ(unchecked.GetTypeOfTrdAcc(c1, "T1", nullptr, "COM1", 0, 1), 0);
+    EXPECT_EQ(unchecked.GetTypeOfTrdAcc(c1, "T2", nullptr, "NOPE", 0, 0), 1);
+    DL::TClientSettingsData firm = unchecked.GetClientSettingsData("ZZ", 1.0, std::nullopt, 0);
+    EXPECT_EQ(unchecked.GetTypeOfTrdAcc(firm, "T1", nullptr, "COM1", 0, 1), 4);
+}
+
+TEST(StorageHubOrders, CommonTradeAccountsAndCommonSecurities)
+{
+    TStorageHub hub{
+        std::string("[AddCommonSecTrdacc]\r\nSBER,ACC1=SBERX\r\nSBERP,ACC2=SBERX\r\nGAZP,ACC1=GAZX\r\n"
+                    "[clC1_Margin]\r\nAddCommonTrdAcc_K=ACC*,B1,\r\n"
+                    "[clC2_Margin]\r\nUseCommonTrdAcc=0\r\nAddCommonTrdAcc_K=ACC*\r\n"
+                    "[clC3_Margin]\r\nAddCommonTrdAcc_K=*\r\n[clC4_Margin]\r\nIgnoreRestShortSecurity=0\r\n")};
+    EXPECT_FALSE(hub.IsAddCommonSecTrdAccEmpty());
+    EXPECT_TRUE(hub.IsAddCommonSecTrdAcc("SBERX", "ZZ", "SBERP", "ACC2"));
+    EXPECT_FALSE(hub.IsAddCommonSecTrdAcc("SBERX", "ZZ", "SBERP", "ACC1"));
+    EXPECT_TRUE(hub.IsAddCommonSecTrdAcc("SBER", "ZZ", "SBERX", "ACC1"));
+    // Through the entry of the first pair: another member of its group.
+    EXPECT_FALSE(hub.IsAddCommonSecTrdAcc("SBER", "ACC1", "X", "ACC1"));
+    EXPECT_FALSE(hub.IsAddCommonSecTrdAcc("NONE", nullptr, "X", "ACC1"));
+    EXPECT_FALSE(hub.IsAddCommonSecTrdAcc(nullptr, nullptr, nullptr, nullptr));
+
+    struct TCase
+    {
+        const char* client;
+        const char* secCode;
+        const char* trdAcc;
+        bool answer;
+        const char* out;
+    } cases[] = {
+        {"C1", "SBER", "ACC1", true, "SBERX"}, {"C1", "SBER", "ACC", true, "SBER"}, {"C1", "LKOH", "B1", true, "LKOH"},
+        {"C1", "SBER", "B2", false, ""},       {"C1", "SBER", "AC", false, ""},     {"C2", "SBER", "ACC1", false, ""},
+        {"C3", "GAZP", "ACC1", true, "GAZX"},  {"C3", "GAZP", "X", true, "GAZP"},   {"C4", "SBER", "ACC1", false, ""},
+    };
+    for (const TCase& c : cases)
+    {
+        DL::TClientSettingsData context = hub.GetClientSettingsData(c.client, 1.0, std::nullopt, 0);
+        std::string out = "old";
+        EXPECT_EQ(hub.GetCommonTrdAccParams(context, c.secCode, c.trdAcc, "K", out), c.answer)
+            << c.client << " " << c.trdAcc;
+        EXPECT_EQ(out, c.out) << c.client << " " << c.trdAcc;
+    }
+    DL::TClientSettingsData c1 = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    std::string untouched = "old";
+    EXPECT_FALSE(hub.GetCommonTrdAccParams(c1, "SBER", "ACC1", nullptr, untouched));
+    EXPECT_EQ(untouched, "old");
+    EXPECT_TRUE(hub.UseCommonTrdAcc(c1));
+    DL::TClientSettingsData c2 = hub.GetClientSettingsData("C2", 1.0, std::nullopt, 0);
+    EXPECT_FALSE(hub.UseCommonTrdAcc(c2));
+
+    TStorageHub empty{std::string("[AddCommonSecTrdacc]\r\n[clC1_Margin]\r\nTQBR=SBER\r\nTQBR_RESTSHORT=GAZP\r\n")};
+    EXPECT_TRUE(empty.IsAddCommonSecTrdAccEmpty());
+    EXPECT_FALSE(empty.IsAddCommonSecTrdAcc("SBER", "ACC1", "SBERX", "ACC1"));
+    DL::TClientSettingsData restricted = empty.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    EXPECT_TRUE(empty.IsAnySecurityRestricted(restricted));
+    EXPECT_TRUE(empty.IsAnySecurityShortRestricted(restricted));
+    DL::TClientSettingsData none = hub.GetClientSettingsData("C4", 1.0, std::nullopt, 0);
+    EXPECT_FALSE(hub.IsAnySecurityRestricted(none));
+    EXPECT_FALSE(hub.IsAnySecurityShortRestricted(none));
+    EXPECT_FALSE(hub.IgnoreRestShortSecurity());
+}
+
+TEST(StorageHubOrders, AContextResolvedBeforeAnEditOfTheLimitsStaysReadable)
+{
+    // Under the address sanitizer a context that held a record of the
+    // replaced restriction cache was a use after free.
+    TStorageHub hub{std::string(kLibrary)};
+    DL::TClientSettingsData context = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    ASSERT_NE(hub.GetPRestrictionsOfContext(context), nullptr);
+    ASSERT_NE(hub.GetEffectiveMaxPositionLimit(context, "SBER"), nullptr);
+
+    TCodes group({"VTBR"});
+    MDL_MaxPositionLimit limit{group.list, true, 100, true, 200};
+    MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
+    ASSERT_EQ(hub.SetMaxPositionLimitToGlobal(MDL_SCOPE_MAIN, &limits), MDL_OK);
+    TCodes classes({"B"});
+    TCodes none({});
+    MDL_MinOrderQty entry{classes.list, none.list, 7};
+    ASSERT_EQ(hub.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entry), MDL_OK);
+
+    EXPECT_EQ(hub.GetEffectiveMaxPositionLimit(context, "SBER"), nullptr);
+    const std::pair<int64_t, int64_t>* vtbr = hub.GetEffectiveMaxPositionLimit(context, "VTBR");
+    ASSERT_NE(vtbr, nullptr);
+    EXPECT_EQ(*vtbr, std::make_pair(int64_t{100}, int64_t{200}));
+    int restricted = -1;
+    EXPECT_EQ(hub.IsSoftSecurityRestricted(&restricted, context, "TQBR", "SBER", 0, 0), MDL_OK);
+    EXPECT_EQ(restricted, 0);
+    // A context made after the edit reads the new cache.
+    DL::TClientSettingsData fresh = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    EXPECT_NE(hub.GetPRestrictionsOfContext(fresh), nullptr);
+}
+
+TEST(StorageHubOrders, TheLimitListsThatApplyToAClientCoverItsSecurities)
+{
+    TStorageHub hub{std::string("[LimitAllowedSecurity]\r\nTQBR=SBER,GAZP\r\nSECURITY_LKOH=EQBR\r\nSPBX=<ALL>\r\n"
+                                "[clC1_Margin]\r\nTQBR=VTBR\r\n[clC2_Margin]\r\nIgnoreLimitSecurity=1\r\n")};
+    struct TCase
+    {
+        const char* client;
+        const char* classCode;
+        const char* secCode;
+        bool covered;
+    } cases[] = {
+        {"ZZ", "TQBR", "SBER", true},  {"ZZ", "TQBR", "VTBR", false}, {"ZZ", "EQBR", "LKOH", true},
+        {"ZZ", "TQBR", "LKOH", false}, {"ZZ", "SPBX", "AAPL", true},  {"ZZ", "tqbr", "SBER", false},
+        {"ZZ", nullptr, "SBER", true}, {"ZZ", "TQBR", nullptr, true}, {"C1", "TQBR", "VTBR", true},
+        {"C1", "TQBR", "SBER", false}, {"C1", "EQBR", "LKOH", true},  {"C2", "MOEX", "NONE", true},
+    };
+    for (const TCase& c : cases)
+    {
+        DL::TClientSettingsData context = hub.GetClientSettingsData(c.client, 1.0, std::nullopt, 0);
+        EXPECT_EQ(hub.IsSecurityRestricted(context, c.classCode, c.secCode, 0), c.covered)
+            << c.client << " " << (c.classCode ? c.classCode : "null") << " " << (c.secCode ? c.secCode : "null");
+    }
+    TStorageHub plain{std::string("[General]\r\nCheckClient=1\r\n")};
+    DL::TClientSettingsData context = plain.GetClientSettingsData("ZZ", 1.0, std::nullopt, 0);
+    EXPECT_FALSE(plain.IsSecurityRestricted(context, "TQBR", "SBER", 0));
+}
+
+TEST(StorageHubOrders, UserRestSecurityRecordsFollowEveryEditAndSetReplacesKeysAddedSinceTheLoad)
+{
+    TStorageHub hub{std::string("[u5]\r\nTQBR_RESTSECURITY=GAZP\r\nCOMMISSION=1\r\n")};
+    const auto read = [&hub]()
+    {
+        MDL_Array<MDL_ClassToSettleCodeToSecListElem>* out = nullptr;
+        const int32_t code = hub.GetRestSecuritiesFromUserSettings(5, &out);
+        std::string text = std::to_string(code) + ":";
+        for (uint64_t i = 0; code == MDL_OK && i < out->count; ++i)
+        {
+            text += std::string(i == 0 ? "" : ";") + out->items[i].classCode;
+            for (uint64_t j = 0; j < out->items[i].settleCodes.count; ++j)
+            {
+                const MDL_SettleCodeToSecListElem& entry = out->items[i].settleCodes.items[j];
+                text += std::string("/") + entry.settleCode + "=";
+                for (uint64_t k = 0; k < entry.lsSecurities.count; ++k)
+                    text += std::string(k == 0 ? "" : ",") + entry.lsSecurities.items[k];
+            }
+        }
+        if (out != nullptr)
+        {
+            EXPECT_EQ(hub.FreeMemory(reinterpret_cast<void**>(&out)), MDL_OK);
+        }
+        return text;
+    };
+    char tqbr[] = "TQBR";
+    char y0[] = "Y0";
+    char spaced[] = "Y 1";
+    TCodes securities({"S2", "S1", "S1"});
+    MDL_TwoStringsAndArrayStrings record{tqbr, y0, securities.list};
+    ASSERT_EQ(hub.AddRestSecuritiesToUserSettings(5, &record), MDL_OK);
+    EXPECT_EQ(read(), "0:TQBR/=GAZP/Y0=S1,S2");
+    // A settle code with a space names the class's key without one.
+    MDL_TwoStringsAndArrayStrings unsettled{tqbr, spaced, securities.list};
+    EXPECT_EQ(hub.AddRestSecuritiesToUserSettings(5, &unsettled), MDL_ALREADY_EXISTS);
+    EXPECT_EQ(hub.RemoveRestSecuritiesByClassWithSettleCodeFromUserSettings(5, "TQBR", "Y 1"), MDL_OK);
+    EXPECT_EQ(read(), "0:TQBR/Y0=S1,S2");
+
+    // Set drops the key added above, which the load never saw.
+    char eqbr[] = "EQBR";
+    char empty[] = "";
+    TCodes other({"S3"});
+    MDL_TwoStringsAndArrayStrings replacement{eqbr, empty, other.list};
+    MDL_Array<MDL_TwoStringsAndArrayStrings> list{1, &replacement};
+    ASSERT_EQ(hub.SetArrayRestSecuritiesToUserSettings(5, &list), MDL_OK);
+    EXPECT_EQ(read(), "0:EQBR/=S3");
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(saved.find("TQBR_RESTSECURITY"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("EQBR_RESTSECURITY=S3\r\n"), std::string::npos) << saved;
+
+    // A list with a count but no items, or a null text, changes nothing.
+    MDL_TwoStringsAndArrayStrings noItems{eqbr, empty, MDL_Array<char*>{2, nullptr}};
+    EXPECT_EQ(hub.AddRestSecuritiesToUserSettings(5, &noItems), MDL_INVALID_ARGUMENT);
+    MDL_Array<MDL_TwoStringsAndArrayStrings> noRecords{1, nullptr};
+    EXPECT_EQ(hub.SetArrayRestSecuritiesToUserSettings(5, &noRecords), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), saved);
+    MDL_Array<MDL_TwoStringsAndArrayStrings> nothing{0, nullptr};
+    ASSERT_EQ(hub.SetArrayRestSecuritiesToUserSettings(5, &nothing), MDL_OK);
+    EXPECT_EQ(read(), "4:");
+}
+
+TEST(StorageHubOrders, ReplacedClientCodesAreAppliedAndWrittenBack)
+{
+    TStorageHub hub{std::string("[ChangeClientCodes]\r\nC1=C2\r\nC12345678901234=Z1\r\n")};
+    char c5[] = "C5";
+    char c6[] = "C6";
+    char a5[] = "A5";
+    char a6[] = "A6";
+    MDL_CodeToCodeTrdaccToTrdacc record{c5, c6, a5, a6};
+    MDL_Array<MDL_CodeToCodeTrdaccToTrdacc> list{1, &record};
+    ASSERT_EQ(hub.SetReplacingCustomerCodesForClientsToGlobal(&list), MDL_OK);
+    std::string client;
+    std::string account;
+    EXPECT_TRUE(hub.GetMainClientCodeAndTradeAccount("C5", "A5", client, 12, account));
+    EXPECT_EQ(client, "C6");
+    EXPECT_EQ(account, "A6");
+    EXPECT_FALSE(hub.GetMainClientCodeAndTradeAccount("C1", "", client, 12, account));
+    const std::string saved = Saved(hub);
+    EXPECT_NE(saved.find("[ChangeClientCodes]\r\nC5,A5=C6,A6\r\n\r\n"), std::string::npos) << saved;
+    TStorageHub reloaded{saved};
+    EXPECT_EQ(Saved(reloaded), saved);
+
+    MDL_Array<MDL_CodeToCodeTrdaccToTrdacc> noItems{1, nullptr};
+    EXPECT_EQ(hub.SetReplacingCustomerCodesForClientsToGlobal(&noItems), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), saved);
+}
+
+TEST(StorageHubOrders, TagsRelateToTheMainTagByTheFirstListThatNamesThem)
+{
+    const std::string lists =
+        "[BoardTag]\r\nT1=TQBR\r\n[AddLimitBoards]\r\nT1=L1,LX*\r\n[AddREPOBoards]\r\nT1=R1,K1\r\n"
+        "[AddLockedBoards]\r\nT1=K1\r\n[AddZadolgBoards]\r\nT1=Z1\r\n"
+        "[AddNonMarginalBoard]\r\nT1=N1,B1\r\n[CommissionTags]\r\nBroker_B1=X\r\n"
+        "[clC1_Margin]\r\nLimitKinds=0,1\r\nT2_TAG=SPBX\r\n[clC1_Margin_LimitKind_1]\r\nT3_TAG=SPBX\r\n";
+    TStorageHub hub{"[General]\r\nCheckClient=1\r\nLimitKinds=0,1\r\n" + lists};
+    struct TCase
+    {
+        const char* client;
+        const char* mainTag;
+        const char* tag;
+        int limitKind;
+        int type;
+    } cases[] = {
+        {"ZZ", "T1", "t1", 0, 1}, {"ZZ", "T1", "L1", 0, 2}, {"ZZ", "T1", "LX5", 0, 0}, {"ZZ", "T1", "R1", 0, 3},
+        {"ZZ", "T1", "K1", 0, 3}, {"ZZ", "T1", "Z1", 0, 5}, {"ZZ", "T1", "N1", 0, 6},  {"ZZ", "T1", "B1", 0, 7},
+        {"ZZ", "T1", "QQ", 0, 0}, {"ZZ", "T1", "", 0, 0},   {"ZZ", "", "T1", 0, 0},    {"ZZ", "T9", "T9", 0, 0},
+        {"C1", "T1", "K1", 0, 3}, {"C1", "T2", "T2", 0, 1}, {"C1", "T2", "T2", 1, 1},  {"C1", "T3", "T3", 1, 1},
+        {"C1", "T3", "T3", 0, 0},
+    };
+    for (const TCase& c : cases)
+    {
+        DL::TClientSettingsData context = hub.GetClientSettingsData(c.client, 1.0, std::nullopt, 0);
+        EXPECT_EQ(hub.GetTypeOfTag(context, c.mainTag, c.tag, c.limitKind), c.type)
+            << c.client << " " << c.mainTag << " " << c.tag << " " << c.limitKind;
+    }
+    DL::TClientSettingsData firm = hub.GetClientSettingsData("ZZ", 1.0, std::nullopt, 0);
+    EXPECT_EQ(hub.GetTypeOfTag(firm, "T1", nullptr, 0), 0);
+    // Without "CheckClient" a client knows only its own tags.
+    TStorageHub unchecked{lists};
+    DL::TClientSettingsData c1 = unchecked.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    EXPECT_EQ(unchecked.GetTypeOfTag(c1, "T1", "R1", 0), 0);
+
+    EXPECT_TRUE(hub.IsAddREPOBoards("t1", "R1"));
+    EXPECT_FALSE(hub.IsAddREPOBoards("T1", "Z1"));
+    EXPECT_EQ(hub.GetAddREPOBoards("T1"), (std::set<std::string>{"K1", "R1"}));
+    EXPECT_EQ(hub.GetAddLockedBoards("T1"), std::set<std::string>{"K1"});
+    EXPECT_TRUE(hub.GetAddZadolgBoards("T9").empty());
+    EXPECT_TRUE(hub.IsAddNonMarginalBoard("T1", "N1"));
+    EXPECT_FALSE(hub.IsAddNonMarginalBoard("T1", "R1"));
+}
+
+TEST(StorageHubOrders, TheAdditionalLockedBoardsApplyByTheListThatNamesClasses)
+{
+    struct TCase
+    {
+        const char* library;
+        const char* classCode;
+        bool uses;
+    } cases[] = {
+        {"", "TQTF", true},
+        {"[AddLockedBoards]\r\nAddLockedBoardsClasses=TQBR\r\n", "tqbr", true},
+        {"[AddLockedBoards]\r\nAddLockedBoardsClasses=TQBR\r\n", "TQTF", false},
+        {"[AddLockedBoards]\r\nAddLockedBoardsClasses=TQBR\r\n[clC1_Margin]\r\nAddLockedBoardsClasses=TQTF\r\n", "TQTF",
+         true},
+        {"[AddLockedBoards]\r\nAddLockedBoardsClasses=TQBR\r\n[clC1_Margin]\r\nAddLockedBoardsClasses=TQTF\r\n", "TQBR",
+         false},
+    };
+    for (const TCase& c : cases)
+    {
+        TStorageHub hub{std::string(c.library)};
+        DL::TClientSettingsData context = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+        EXPECT_EQ(hub.UseAddLockedBoards(context, c.classCode), c.uses) << c.library << " " << c.classCode;
+    }
+}
+
+TEST(StorageHubOrders, TheEngineReadsOrderSizesOfTheClientsSetAsTheyStand)
+{
+    TStorageHub hub{std::string("[RestOrdVolumeByAvgTurnover]\r\nBasePeriod=30\r\nTQBR=5,1,spbx\r\n"
+                                "EQBR_INSTR_SBER=7,,MOEX\r\n[Soft_RestOrdVolumeByAvgTurnover]\r\nBasePeriod=7\r\n"
+                                "[clR_Restriction_Template]\r\nCLIENTS=C1\r\nMinOrderQuantity_TQBR=10\r\n"
+                                "RestOrdVolumeByAvgTurnover_TQBR=5,2,EQBR\r\n")};
+    EXPECT_EQ(hub.GetBasePeriodForRestOrdVolume(), 30);
+    EXPECT_EQ(hub.GetBasePeriodForSoftRestOrdVolume(), 7);
+    EXPECT_EQ(hub.GetClassListForValuationFromRestOrdVolumeByAvgTurnover(), (std::set<std::string>{"MOEX", "SPBX"}));
+    EXPECT_TRUE(hub.GetSoftClassListForValuationFromRestOrdVolumeByAvgTurnover().empty());
+    ASSERT_NE(hub.GetGlobalRestOrdVolumeByAvgTurnover(), nullptr);
+    EXPECT_EQ(hub.GetGlobalRestOrdVolumeByAvgTurnover()->m_byClass.count("TQBR"), 1u);
+
+    DL::TClientSettingsData context = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    const DL::TQtyToClassListAndSecList* minimum = hub.GetMinOrderQuantityFromTemplate(context);
+    ASSERT_NE(minimum, nullptr);
+    EXPECT_EQ(minimum->qtyByClass.at("TQBR"), 10);
+    EXPECT_NE(hub.GetMaxOrderQuantityFromTemplate(context), nullptr);
+    const DL::TRestOrdVolumeByAvgTurnover* own = hub.GetTemplateRestOrdVolumeByAvgTurnover(context);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->m_byClass.at("TQBR").m_valuationClass, "EQBR");
+    ASSERT_NE(hub.GetTemplateSoftRestOrdVolumeByAvgTurnover(context), nullptr);
+    EXPECT_TRUE(hub.GetTemplateSoftRestOrdVolumeByAvgTurnover(context)->m_byClass.empty());
+
+    // Edits are read at once, by contexts made after them.
+    ASSERT_EQ(hub.SetBasePeriodToGlobalRestOrdVolumeByAvgTurnover(MDL_SCOPE_MAIN, 40), MDL_OK);
+    EXPECT_EQ(hub.GetBasePeriodForRestOrdVolume(), 40);
+    ASSERT_EQ(hub.RemoveClassSettingsFromGlobalRestOrdVolumeByAvgTurnover(MDL_SCOPE_MAIN, "TQBR"), MDL_OK);
+    EXPECT_EQ(hub.GetClassListForValuationFromRestOrdVolumeByAvgTurnover(), std::set<std::string>{"MOEX"});
+    TCodes classes({"TQBR"});
+    TCodes none({});
+    MDL_MinOrderQty entry{classes.list, none.list, 20};
+    MDL_Array<MDL_MinOrderQty> entries{1, &entry};
+    ASSERT_EQ(hub.SetMinOrderQtyToRestrictionTemplate(MDL_SCOPE_MAIN, "R", &entries), MDL_OK);
+    DL::TClientSettingsData fresh = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    ASSERT_NE(hub.GetMinOrderQuantityFromTemplate(fresh), nullptr);
+    EXPECT_EQ(hub.GetMinOrderQuantityFromTemplate(fresh)->qtyByClass.at("TQBR"), 20);
+
+    TStorageHub empty{std::string("[General]\r\nCheckClient=1\r\n")};
+    EXPECT_EQ(empty.GetBasePeriodForRestOrdVolume(), 0);
+    EXPECT_TRUE(empty.GetClassListForValuationFromRestOrdVolumeByAvgTurnover().empty());
+}
+
+TEST(StorageHubOrders, CommitmentTagsAreHandedOutWithTheTagsTheyCommit)
+{
+    TStorageHub hub{std::string("[AddZadolgBoards]\r\nUseTotalBalance=1\r\nZ2=A1\r\nZ1=B2, B1\r\n")};
+    MDL_Array<MDL_StringListToTag>* out = nullptr;
+    ASSERT_EQ(hub.GetCommitmentTagsFromGlobal(&out), MDL_OK);
+    ASSERT_EQ(out->count, 2u);
+    EXPECT_STREQ(out->items[0].tag, "Z1");
+    ASSERT_EQ(out->items[0].list.count, 2u);
+    EXPECT_STREQ(out->items[0].list.items[0], "B1");
+    EXPECT_STREQ(out->items[0].list.items[1], "B2");
+    EXPECT_STREQ(out->items[1].tag, "Z2");
+    EXPECT_EQ(hub.FreeMemory(reinterpret_cast<void**>(&out)), MDL_OK);
+    EXPECT_EQ(hub.GetCommitmentTagsFromGlobal(nullptr), MDL_INVALID_ARGUMENT);
+    TStorageHub none{std::string("[AddZadolgBoards]\r\nUseTotalBalance=1\r\n")};
+    EXPECT_EQ(none.GetCommitmentTagsFromGlobal(&out), MDL_NOT_FOUND);
+}
+
+TEST(StorageHubOrders, TheMarketOrderPercentOfAClassFallsBackToTheFirmsDefault)
+{
+    TStorageHub hub{std::string("[General]\r\nClientMarketOrderPercent=2.5\r\n"
+                                "[ClientMarketOrderPercentByClasses]\r\nTQBR=10\r\nABCDEFGHIJKLMN=7\r\n"
+                                "ABCDEFGHIJKLXX=8\r\nEQBR=\r\nSPBX=x\r\n")};
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("TQBR"), 10);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("ABCDEFGHIJKL"), 7);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("EQBR"), 2.5);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("SPBX"), 0);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses("tqbr"), 2.5);
+    EXPECT_DOUBLE_EQ(hub.ClientMarketOrderPercentByClasses(nullptr), 2.5);
+    TStorageHub plain{std::string("[General]\r\nCheckClient=1\r\n")};
+    EXPECT_DOUBLE_EQ(plain.ClientMarketOrderPercentByClasses("TQBR"), 0);
+}
