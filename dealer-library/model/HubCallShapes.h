@@ -1704,6 +1704,64 @@ using OutMaxSettleDateRecords = OutRecords<MDL_MaxSettleDateByAssetType, WriteMa
 std::string WritePartnersRecord(const MDL_PartnersAndSettleCodesRestrictions& record);
 using OutPartnersRecords = OutRecords<MDL_PartnersAndSettleCodesRestrictions, WritePartnersRecord, ' '>;
 using OutProhibitRepoTerms = OutRecords<MDL_ProhibitREPOByFirstPartSideAndTerm, WriteProhibitRepoTerms, ' '>;
+// The counterparty, settlement-currency and maximum-value records handed
+// out, each written in the form its "In" shape reads.
+std::string WriteProhibitedCP(const MDL_ProhibitedCPAndSettlementCurrency& record);
+std::string WriteProhibitedSC(const MDL_ProhibitedSettlementCurrency& record);
+std::string WriteRepoWithCP(const MDL_RestrictREPOWithCPBasedOnTerm& record);
+std::string WriteRepoByTerm(const MDL_RestrictREPOBasedOnTerm& record);
+std::string WriteMaxValueSC(const MDL_RestrictMaxValueForSettlementCurrency& record);
+std::string WriteMaxValue(const MDL_RestrictMaxValue& record);
+using OutProhibitedCPRecords = OutRecords<MDL_ProhibitedCPAndSettlementCurrency, WriteProhibitedCP, ' '>;
+using OutProhibitedSCRecords = OutRecords<MDL_ProhibitedSettlementCurrency, WriteProhibitedSC, ' '>;
+using OutRepoWithCPRecords = OutRecords<MDL_RestrictREPOWithCPBasedOnTerm, WriteRepoWithCP, ' '>;
+using OutRepoByTermRecords = OutRecords<MDL_RestrictREPOBasedOnTerm, WriteRepoByTerm, ' '>;
+using OutMaxValueSCRecords = OutRecords<MDL_RestrictMaxValueForSettlementCurrency, WriteMaxValueSC, ' '>;
+using OutMaxValueRecords = OutRecords<MDL_RestrictMaxValue, WriteMaxValue, ' '>;
+// One option-order restriction handed in, read in the form its writer
+// gives ("asset=day.month.year,deviation,minimum term,maximum term"), and
+// the body of one handed out ("day.month.year,deviation,minimum,maximum").
+struct InOptionOrderRecord
+{
+    using Param = const MDL_RestrictOptionOrders*;
+    struct Slot
+    {
+        std::string asset;
+        MDL_RestrictOptionOrders record{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot);
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.record.base_asset = slot.asset.data();
+        return &slot.record;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+std::string WriteOptionOrderBody(const MDL_RestrictOptionOrdersBody& body);
+struct OutOptionOrderBody
+{
+    using Param = MDL_RestrictOptionOrdersBody**;
+    struct Slot
+    {
+        MDL_RestrictOptionOrdersBody* body = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.body; }
+    static std::string Write(const Slot& slot)
+    {
+        return slot.body == nullptr ? std::string() : WriteOptionOrderBody(*slot.body);
+    }
+};
 } // namespace DL::HubCallShapes
 
 // ---- Orders family ----

@@ -252,4 +252,73 @@ std::string WriteMaxSettleDate(const MDL_MaxSettleDateByAssetType& record)
     return Joined(record.lsClasses) + "/" + std::to_string(record.assetType) + "/" + std::to_string(record.side) + "/" +
            std::to_string(record.maxSettleDate);
 }
+
+namespace
+{
+template <std::size_t N>
+std::string Field(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+} // namespace
+
+std::string WriteProhibitedCP(const MDL_ProhibitedCPAndSettlementCurrency& record)
+{
+    return Field(record.cP) + "/" + Field(record.settlementCurrency) + "/" + Joined(record.lsClassCodes) + "/" +
+           Joined(record.lsInstrumentCodes);
+}
+
+std::string WriteProhibitedSC(const MDL_ProhibitedSettlementCurrency& record)
+{
+    return Field(record.settlementCurrency) + "/" + Joined(record.lsClassCodes) + "/" +
+           Joined(record.lsInstrumentCodes);
+}
+
+std::string WriteRepoWithCP(const MDL_RestrictREPOWithCPBasedOnTerm& record)
+{
+    return Field(record.cP) + "/" + Field(record.settlementCurrency) + "/" + Field(record.faceValueCurrency) + "/" +
+           Joined(record.lsClassCodes) + "/" + std::to_string(record.maxTerm);
+}
+
+std::string WriteRepoByTerm(const MDL_RestrictREPOBasedOnTerm& record)
+{
+    return Field(record.settlementCurrency) + "/" + Field(record.faceValueCurrency) + "/" +
+           Joined(record.lsClassCodes) + "/" + std::to_string(record.maxTerm);
+}
+
+std::string WriteMaxValueSC(const MDL_RestrictMaxValueForSettlementCurrency& record)
+{
+    return Field(record.settlementCurrency) + "/" + Joined(record.lsClassCodes) + "/" + std::to_string(record.side) +
+           "/" + WriteDouble(record.maxValue);
+}
+
+std::string WriteMaxValue(const MDL_RestrictMaxValue& record)
+{
+    return Joined(record.lsClassCodes) + "/" + std::to_string(record.side) + "/" + WriteDouble(record.maxValue);
+}
+
+std::string WriteOptionOrderBody(const MDL_RestrictOptionOrdersBody& body)
+{
+    return std::to_string(body.day) + "." + std::to_string(body.month) + "." + std::to_string(body.year) + "," +
+           WriteDouble(body.max_dev_strike) + "," + std::to_string(body.minTerm) + "," + std::to_string(body.maxTerm);
+}
+
+bool InOptionOrderRecord::Read(const std::string& text, Slot& slot)
+{
+    slot.null = text == "null";
+    if (slot.null)
+        return true;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string::npos)
+        return false;
+    slot.asset = text.substr(0, equals) == "\"\"" ? std::string() : text.substr(0, equals);
+    const std::vector<std::string> parts = GetAllSubStrings(text.substr(equals + 1), ',');
+    if (parts.size() != 4)
+        return false;
+    const std::vector<std::string> date = GetAllSubStrings(parts[0], '.');
+    MDL_RestrictOptionOrdersBody& body = slot.record.restrBody;
+    return date.size() == 3 && ReadInt(date[0], body.day) && ReadInt(date[1], body.month) &&
+           ReadInt(date[2], body.year) && ReadDouble(parts[1], body.max_dev_strike) &&
+           ReadInt(parts[2], body.minTerm) && ReadInt(parts[3], body.maxTerm);
+}
 } // namespace DL::HubCallShapes

@@ -5,6 +5,8 @@
 // list may replace a list) are fields of its policy.
 #pragma once
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -58,6 +60,28 @@ int32_t MarkedListFromItems(const MDL_Array<char*>* items, const TMarkedListPoli
 int32_t HandOutMarkedList(TMemory& memory, const TRowListWithAll* list, MDL_Array<char*>** out);
 // head "=" "<ALL>" or the codes joined by ","; nothing for an empty list.
 void AppendMarkedListLine(std::string& text, const std::string& head, const TRowListWithAll& list);
+// Replaces the list of one class (upper-cased): no items remove it, "<ALL>"
+// as the first item marks it, other items are taken as given. Always 0; the
+// items are checked by the caller.
+int32_t SetInstrumentListForClassToClassToRowListWithAll(const std::string& classCode, const MDL_Array<char*>* list,
+                                                         TClassToRowListWithAll& map);
+// Whether key differs only in case from another key of map whose entry
+// holds something: the library's keys ignore case, so both would be
+// written on lines the reader takes for one.
+template <class Map, class Holds>
+bool CollidesByCase(const Map& map, const std::string& key, Holds holds)
+{
+    for (const auto& [other, entry] : map)
+        if (other.size() == key.size() && other != key &&
+            std::equal(other.begin(), other.end(), key.begin(),
+                       [](char a, char b) {
+                           return std::toupper(static_cast<unsigned char>(a)) ==
+                                  std::toupper(static_cast<unsigned char>(b));
+                       }) &&
+            holds(entry))
+            return true;
+    return false;
+}
 // code cut to size - 1 bytes and terminated.
 void CopyCode(char* buffer, std::size_t size, const std::string& code);
 } // namespace DL

@@ -6,6 +6,7 @@
 #include "CodeLists.h"
 #include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
+#include "StringUtils.h"
 
 #include <cerrno>
 #include <cmath>
@@ -132,5 +133,43 @@ int32_t TStorageHub::RemoveRestrictFromGlobalRestrictOptionOrders(const char* ba
     if (std::strlen(baseAsset) > kRstCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
     return m_restrictOptionOrders.erase(baseAsset) != 0 ? MDL_OK : MDL_NOT_FOUND;
+}
+
+int32_t TStorageHub::AddRestrictToGlobalRestrictOptionOrders(const MDL_RestrictOptionOrders* entry)
+{
+    if (entry == nullptr || IsEmptyText(entry->base_asset) || !IsStorableCode(entry->base_asset))
+        return MDL_INVALID_ARGUMENT;
+    const MDL_RestrictOptionOrdersBody& body = entry->restrBody;
+    if (body.day < 1 || body.day > 31 || body.month < 1 || body.month > 12 || body.year < 1970 || body.year > 5000)
+        return MDL_INVALID_ARGUMENT;
+    // A deviation that is no finite number would be written as a word the
+    // reader takes for none.
+    if (!std::isfinite(body.max_dev_strike))
+        return MDL_INVALID_ARGUMENT;
+    const std::string asset(entry->base_asset);
+    if (asset.size() > kRstCodeLength)
+        return MDL_SECURITY_CODE_TOO_LONG;
+    // The section's keys ignore case: an asset that differs from a listed
+    // one only in case would be read back as that one.
+    for (const auto& [listed, kept] : m_restrictOptionOrders)
+        if (StrUpper(listed) == StrUpper(asset))
+            return MDL_ALREADY_EXISTS;
+    m_restrictOptionOrders.emplace(asset, body);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetRestrictionGlobalRestrictOptionOrders(const char* baseAsset, MDL_RestrictOptionOrdersBody** out)
+{
+    if (IsEmptyText(baseAsset) || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(baseAsset) > kRstCodeLength)
+        return MDL_SECURITY_CODE_TOO_LONG;
+    const auto found = m_restrictOptionOrders.find(baseAsset);
+    if (found == m_restrictOptionOrders.end())
+        return MDL_NOT_FOUND;
+    MDL_RestrictOptionOrdersBody* body = m_memory.ConstructRestrictOptionOrdersBody();
+    *body = found->second;
+    *out = body;
+    return MDL_OK;
 }
 } // namespace DL

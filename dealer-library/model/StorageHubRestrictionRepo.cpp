@@ -11,6 +11,7 @@
 #include "StringUtils.h"
 #include "TIniSettingCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace DL
@@ -31,6 +32,15 @@ bool RepoArgumentsValid(int isSideExist, char side, int isRepoTermExist, int rep
     const auto termExist = static_cast<unsigned>(isRepoTermExist);
     return sideExist <= 1 && (sideExist == 0 || side == 'B' || side == 'S') && termExist <= 1 &&
            (termExist == 0 || repoTerm >= 0);
+}
+
+bool HoldsRepoParts(const TSideToRepoTermAndClassList& entry)
+{
+    return std::any_of(entry.m_bySide.begin(), entry.m_bySide.end(),
+                       [](const TRepoTermToClassList& part) {
+                           return part.all || !part.terms.empty() || !part.classes.empty() ||
+                                  !part.classesByTerm.empty();
+                       });
 }
 
 TRepoTermToClassList& RepoPart(TSideToRepoTermAndClassList& entry, int isSideExist, char side)
@@ -62,6 +72,8 @@ int32_t TStorageHub::AddClassToProhibitRepoByFirstPartSideAndTerm(TRepoLists* ma
         CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
     if (checked != MDL_OK)
         return checked;
+    if (CollidesByCase(*map, security, HoldsRepoParts))
+        return MDL_ALREADY_EXISTS;
     TRepoTermToClassList& part = RepoPart((*map)[security], isSideExist, side);
     // What a mark covers is never added again beneath it.
     if (part.all)
@@ -103,6 +115,8 @@ int32_t TStorageHub::SetClassListToProhibitRepoByFirstPartSideAndTerm(TRepoLists
     checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
     if (checked != MDL_OK)
         return checked;
+    if (CollidesByCase(*map, security, HoldsRepoParts))
+        return MDL_ALREADY_EXISTS;
     TRepoTermToClassList& part = RepoPart((*map)[security], isSideExist, side);
     if (isRepoTermExist == 1)
     {
@@ -665,5 +679,49 @@ int32_t TStorageHub::IsSoftProhibitRepoByFirstPartSideAndTerm(bool* out, const T
             return MDL_OK;
     }
     return MDL_OK;
+}
+
+int32_t TStorageHub::GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(int* allClasses,
+                                                                       const std::set<std::string>** classes,
+                                                                       const TClientSettingsData& context,
+                                                                       const char* secCode, int isSideExist, char side,
+                                                                       int isRepoTermExist, int repoTerm) const
+{
+    if (allClasses == nullptr || classes == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    *allClasses = 0;
+    *classes = nullptr;
+    if (IsEmptyText(secCode) || isSideExist < 0 || isSideExist > 1 ||
+        (isSideExist == 1 && side != 'B' && side != 'S') || isRepoTermExist < 0 || isRepoTermExist > 1 ||
+        (isRepoTermExist == 1 && repoTerm < 0))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(secCode) > kRstCodeLength)
+        return MDL_SECURITY_CODE_TOO_LONG;
+    const TRepoLists& global = m_restrictionsCache->GetGlobalSettings()->m_softProhibitRepoByFirstPartSideAndTerm;
+    const TRestrictions* own = GetPRestrictionsOfContext(context);
+    const TRepoLists* map = own != nullptr && !own->m_softProhibitRepoByFirstPartSideAndTerm.empty()
+                                ? &own->m_softProhibitRepoByFirstPartSideAndTerm
+                            : !global.empty() ? &global
+                                              : nullptr;
+    if (map == nullptr)
+        return MDL_NOT_FOUND;
+    const auto entry = map->find(secCode);
+    if (entry == map->end())
+        return MDL_NOT_FOUND;
+    const TRepoTermToClassList& part = entry->second.m_bySide[isSideExist == 0 ? ersAny
+                                                              : side == 'B'    ? ersBuy
+                                                                               : ersSell];
+    if (isRepoTermExist == 0)
+    {
+        *allClasses = part.all ? 1 : 0;
+        *classes = &part.classes;
+        return MDL_OK;
+    }
+    const bool inTerms = part.terms.count(repoTerm) != 0;
+    *allClasses = inTerms ? 1 : 0;
+    const auto byTerm = part.classesByTerm.find(repoTerm);
+    if (byTerm != part.classesByTerm.end())
+        *classes = &byTerm->second;
+    return inTerms || byTerm != part.classesByTerm.end() ? MDL_OK : MDL_NOT_FOUND;
 }
 } // namespace DL

@@ -11,7 +11,9 @@
 #include "StringUtils.h"
 #include "TIniSettingCache.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace DL
 {
@@ -33,6 +35,16 @@ bool SideArgumentsValid(int isSideExist, char side)
 }
 
 const char* const kSideSuffix[] = {"", ",B", ",S"};
+
+bool HoldsClasses(const TRowListWithAll& list)
+{
+    return list.isAll || !list.rows.empty();
+}
+
+bool HoldsSides(const TSideToClassListWithAll& entry)
+{
+    return std::any_of(std::begin(entry.m_bySide), std::end(entry.m_bySide), HoldsClasses);
+}
 } // namespace
 
 // ---- The cores over one map ----
@@ -48,6 +60,8 @@ int32_t TStorageHub::AddClassToSecurityRestricted(TSideToClassLists* map, const 
         CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
     if (checked != MDL_OK)
         return checked;
+    if (CollidesByCase(*map, security, HoldsSides))
+        return MDL_ALREADY_EXISTS;
     return MarkedListAdd((*map)[security].m_bySide[SideSlot(isSideExist, side)], classOne);
 }
 
@@ -64,6 +78,8 @@ int32_t TStorageHub::SetClassListToSecurityRestricted(TSideToClassLists* map, co
     checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
     if (checked != MDL_OK)
         return checked;
+    if (CollidesByCase(*map, security, HoldsSides))
+        return MDL_ALREADY_EXISTS;
     (*map)[security].m_bySide[SideSlot(isSideExist, side)] = std::move(list);
     return MDL_OK;
 }
@@ -109,6 +125,8 @@ int32_t TStorageHub::AddItemToSecurityAllowed(TClassLists* map, const char* secC
         CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
     if (checked != MDL_OK)
         return checked;
+    if (CollidesByCase(*map, security, HoldsClasses))
+        return MDL_ALREADY_EXISTS;
     return MarkedListAdd((*map)[security], classOne);
 }
 
@@ -125,6 +143,8 @@ int32_t TStorageHub::SetItemToSecurityAllowed(TClassLists* map, const char* secC
     checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
     if (checked != MDL_OK)
         return checked;
+    if (CollidesByCase(*map, security, HoldsClasses))
+        return MDL_ALREADY_EXISTS;
     static_cast<TRowListWithAll&>((*map)[security]) = std::move(list);
     return MDL_OK;
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -585,4 +587,175 @@ TEST(HubMaxSettleDate, CheckAndRemoveAll)
     DL::ESide side = DL::esBuy;
     EXPECT_FALSE(hub.CheckRestrictMaxSettleDateByAssetTypeSettings(context, "CETS", date, type, side));
     EXPECT_EQ(Saved(hub).find("MaxSettleDate"), std::string::npos);
+}
+
+TEST(HubProhibitRepo, SoftEntryOfASecurityByPartAndTerm)
+{
+    TStorageHub hub{std::string("[Soft_ProhibitREPOByFirstPartSideAndTerm]\n"
+                                "SBER=TQBR,EQBR\n"
+                                "SBER,B=<ALL>\n"
+                                "SBER,S,7=<ALL>\n"
+                                "SBER,S,30=SMAL\n"
+                                "[clT1_Restriction_Template]\n"
+                                "Clients=C1\n"
+                                "Soft_ProhibitREPOByFirstPartSideAndTerm_GAZP=TQBR\n")};
+    const DL::TClientSettingsData other(std::nullopt, 0, "C2", 0);
+    const DL::TClientSettingsData own(std::nullopt, 0, "C1", 0);
+    int all = 7;
+    const std::set<std::string>* classes = nullptr;
+    ASSERT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, other, "SBER", 0, ' ', 0, 0),
+              MDL_OK);
+    EXPECT_EQ(all, 0);
+    ASSERT_NE(classes, nullptr);
+    EXPECT_EQ(*classes, (std::set<std::string>{"EQBR", "TQBR"}));
+    ASSERT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, other, "SBER", 1, 'B', 0, 0),
+              MDL_OK);
+    EXPECT_EQ(all, 1);
+    EXPECT_TRUE(classes->empty());
+    // A term: listed for every class, or the classes of exactly that term.
+    ASSERT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, other, "SBER", 1, 'S', 1, 7),
+              MDL_OK);
+    EXPECT_EQ(all, 1);
+    EXPECT_EQ(classes, nullptr);
+    ASSERT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, other, "SBER", 1, 'S', 1, 30),
+              MDL_OK);
+    EXPECT_EQ(all, 0);
+    ASSERT_NE(classes, nullptr);
+    EXPECT_EQ(*classes, (std::set<std::string>{"SMAL"}));
+    EXPECT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, other, "SBER", 1, 'S', 1, 8),
+              MDL_NOT_FOUND);
+    EXPECT_EQ(all, 0);
+    EXPECT_EQ(classes, nullptr);
+    // The client's own soft map, when it has one, stands for the global.
+    EXPECT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, own, "SBER", 0, ' ', 0, 0),
+              MDL_NOT_FOUND);
+    EXPECT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, own, "GAZP", 0, ' ', 0, 0), MDL_OK);
+    EXPECT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, other, "GAZP", 0, ' ', 0, 0),
+              MDL_NOT_FOUND);
+    struct Refused
+    {
+        const char* secCode;
+        int isSideExist;
+        char side;
+        int isRepoTermExist;
+        int repoTerm;
+        int32_t code;
+    };
+    const Refused refused[] = {
+        {nullptr, 0, ' ', 0, 0, MDL_INVALID_ARGUMENT},
+        {"", 0, ' ', 0, 0, MDL_INVALID_ARGUMENT},
+        {"SBER", 2, 'B', 0, 0, MDL_INVALID_ARGUMENT},
+        {"SBER", 1, 'b', 0, 0, MDL_INVALID_ARGUMENT},
+        {"SBER", 0, ' ', 2, 0, MDL_INVALID_ARGUMENT},
+        {"SBER", 0, ' ', 1, -1, MDL_INVALID_ARGUMENT},
+        {"ABCDEFGHIJKLM", 0, ' ', 0, 0, MDL_SECURITY_CODE_TOO_LONG},
+    };
+    for (const Refused& r : refused)
+    {
+        all = 7;
+        EXPECT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, other, r.secCode, r.isSideExist,
+                                                                        r.side, r.isRepoTermExist, r.repoTerm),
+                  r.code);
+        EXPECT_EQ(all, 0);
+    }
+    EXPECT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(nullptr, &classes, other, "SBER", 0, ' ', 0, 0),
+              MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, nullptr, other, "SBER", 0, ' ', 0, 0),
+              MDL_INVALID_ARGUMENT);
+    TStorageHub none{std::string("[ProhibitREPOByFirstPartSideAndTerm]\nSBER=TQBR\n")};
+    EXPECT_EQ(none.GetItemFromSoftProhibitRepoByFirstPartSideAndTerm(&all, &classes, other, "SBER", 0, ' ', 0, 0),
+              MDL_NOT_FOUND);
+}
+
+namespace
+{
+const char kClientLines[] = "[clABC]\n"
+                            "TQBR_RESTSECURITY=SBER\n"
+                            "tqob_RESTSECURITY=OFZ1\n"
+                            "EQBR_RestrictOpen=SBER\n"
+                            "[clT1_Client_Template]\n"
+                            "Clients=C1\n";
+
+std::map<std::string, std::set<std::string>> RestrictedOf(const TStorageHub& hub, const char* client)
+{
+    std::map<std::string, std::set<std::string>> lists;
+    const DL::TClientSecurityRestrictions* record = hub.SecurityRestrictionsCache().GetClientSettings(client);
+    if (record != nullptr)
+        for (const auto& [classCode, list] : record->m_restrictedSecurities)
+            lists[classCode] = list.rows;
+    return lists;
+}
+} // namespace
+
+TEST(HubClientRestrictedSecurities, EditsOfTheLinesReachTheParsedRestrictions)
+{
+    TStorageHub hub{std::string(kClientLines)};
+    using Lists = std::map<std::string, std::set<std::string>>;
+    EXPECT_EQ(RestrictedOf(hub, "ABC"), (Lists{{"TQBR", {"SBER"}}, {"tqob", {"OFZ1"}}}));
+    EXPECT_EQ(hub.AddInstrForClassToClientSettingsRestrictedSecurity(0, "ABC", "TQBR", "LKOH"), MDL_OK);
+    EXPECT_EQ(RestrictedOf(hub, "ABC"), (Lists{{"TQBR", {"LKOH", "SBER"}}, {"tqob", {"OFZ1"}}}));
+    EXPECT_EQ(hub.RemoveInstrForClassFromClientSettingsRestrictedSecurity(0, "ABC", "tqob", "OFZ1"), MDL_OK);
+    EXPECT_EQ(RestrictedOf(hub, "ABC"), (Lists{{"TQBR", {"LKOH", "SBER"}}}));
+    Codes securities({"GAZP"});
+    EXPECT_EQ(hub.SetInstrListForClassToClientSettingsRestrictedSecurity(0, "ABC", "SPBX", &securities.list), MDL_OK);
+    EXPECT_EQ(RestrictedOf(hub, "ABC"), (Lists{{"SPBX", {"GAZP"}}, {"TQBR", {"LKOH", "SBER"}}}));
+    // A refused edit leaves the lines and the parsed record as they were.
+    EXPECT_EQ(hub.AddInstrForClassToClientSettingsRestrictedSecurity(0, "ABC", "TQBR", "SBER"), MDL_ALREADY_EXISTS);
+    EXPECT_EQ(RestrictedOf(hub, "ABC"), (Lists{{"SPBX", {"GAZP"}}, {"TQBR", {"LKOH", "SBER"}}}));
+
+    // What was edited reads back the same from the saved library.
+    const std::string saved = Saved(hub);
+    TStorageHub reloaded{saved};
+    EXPECT_EQ(RestrictedOf(reloaded, "ABC"), RestrictedOf(hub, "ABC"));
+    EXPECT_EQ(Saved(reloaded), saved);
+}
+
+TEST(HubRestrictOpenSecurity, EditsReadBackAndSurviveReload)
+{
+    TStorageHub hub{std::string(kClientLines)};
+    Codes all({"<ALL>", "SBER"});
+    EXPECT_EQ(hub.SetInstrumentListForClassToRestrictOpenSecurityClientSettings("ABC", "tqbr", &all.list), MDL_OK);
+    Codes both({"SBER", "<ALL>"});
+    EXPECT_EQ(hub.SetInstrumentListForClassToRestrictOpenSecurityClientTemplate("T1", "TQOB", &both.list), MDL_OK);
+    EXPECT_EQ(hub.SetInstrumentListForClassToRestrictOpenSecurityGlobal("spbx", &both.list), MDL_OK);
+    const auto check = [](TStorageHub& h)
+    {
+        MDL_Array<char*>* out = nullptr;
+        ASSERT_EQ(h.GetInstrumentListForClassFromRestrictOpenSecurityClientSettings("ABC", "TQBR", &out), MDL_OK);
+        EXPECT_EQ(Taken(h, out), Strings{"<ALL>"});
+        ASSERT_EQ(h.GetClassListFromRestrictOpenSecurityClientSettings("ABC", &out), MDL_OK);
+        EXPECT_EQ(Taken(h, out), (Strings{"EQBR", "TQBR"}));
+        ASSERT_EQ(h.GetInstrumentListForClassFromRestrictOpenSecurityClientTemplate("T1", "tqob", &out), MDL_OK);
+        EXPECT_EQ(Taken(h, out), (Strings{"<ALL>", "SBER"}));
+        ASSERT_EQ(h.GetInstrumentListForClassFromRestrictOpenSecurityGlobal("SPBX", &out), MDL_OK);
+        EXPECT_EQ(Taken(h, out), (Strings{"<ALL>", "SBER"}));
+    };
+    check(hub);
+    const DL::TClientSecurityRestrictions* record = hub.SecurityRestrictionsCache().GetClientSettings("ABC");
+    ASSERT_NE(record, nullptr);
+    EXPECT_TRUE(record->m_restrictOpenSecurities.GetElem("TQBR").isAll);
+    const std::string saved = Saved(hub);
+    EXPECT_TRUE(Holds(saved, "TQBR_RESTRICTOPEN=<ALL>")) << saved;
+    EXPECT_TRUE(Holds(saved, "TQOB_RESTRICTOPEN=<ALL>,SBER")) << saved;
+    EXPECT_TRUE(Holds(saved, "SPBX=<ALL>,SBER")) << saved;
+    TStorageHub reloaded{saved};
+    check(reloaded);
+    EXPECT_EQ(Saved(reloaded), saved);
+    // Emptying every class leaves no line behind.
+    EXPECT_EQ(reloaded.RemoveClassFromRestrictOpenSecurityGlobal("Spbx"), MDL_OK);
+    EXPECT_EQ(reloaded.RemoveClassFromRestrictOpenSecurityGlobal("SPBX"), MDL_NOT_FOUND);
+    EXPECT_EQ(Saved(reloaded).find("SPBX"), std::string::npos);
+}
+
+TEST(HubRestrictOpenSecurity, RendererWritesTheSuffixOutsideTheGlobalSection)
+{
+    TStorageHub hub{std::string("[RestrictOpenSecurity]\nTQBR=<ALL>\nEQBR=SBER,GAZP\n")};
+    const DL::TClientSecurityRestrictions* global = hub.SecurityRestrictionsCache().GetGlobalSettings();
+    std::string text = "stale";
+    hub.SettingToStrSectionRestrictOpenSecurity(&text, TIniParser::estGlobal, nullptr, global, false);
+    EXPECT_EQ(text, "EQBR=GAZP,SBER\nTQBR=<ALL>\n");
+    hub.SettingToStrSectionRestrictOpenSecurity(&text, TIniParser::estClient, nullptr, global, false);
+    EXPECT_EQ(text, "EQBR_RESTRICTOPEN=GAZP,SBER\nTQBR_RESTRICTOPEN=<ALL>\n");
+    hub.SettingToStrSectionRestrictOpenSecurity(&text, TIniParser::estClient, nullptr, nullptr, false);
+    EXPECT_EQ(text, "");
 }
