@@ -793,6 +793,69 @@ struct InTagLists
 using OutClassLists = OutListOf<MDL_Array<MDL_ClassListForCurrency>, MDL_ClassListForCurrency>;
 using OutClassGroups = OutListOf<MDL_Array<MDL_ClassGroupWithScale>, MDL_ClassGroupWithScale>;
 
+// Class groups with their scales handed in, in the form they are written
+// out: "classes/minValue:maxValue:minTurnover/volume:rate,volume:rate",
+// groups split at ";" ("{}" none); empty classes or steps give empty lists.
+struct InClassGroups
+{
+    using Param = const MDL_Array<MDL_ClassGroupWithScale>*;
+    struct Slot
+    {
+        std::vector<std::vector<std::string>> codes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<std::vector<MDL_ScaleRate>> steps;
+        std::vector<MDL_ClassGroupWithScale> items;
+        MDL_Array<MDL_ClassGroupWithScale> list{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "{}")
+            return true;
+        for (const std::string& item : GetAllSubStrings(text, ';'))
+        {
+            const std::vector<std::string> parts = GetAllSubStrings(item, '/');
+            if (parts.size() != 3)
+                return false;
+            slot.items.emplace_back();
+            MdlInit(slot.items.back());
+            if (!ReadRecord(parts[1], slot.items.back().scaleParams))
+                return false;
+            slot.codes.push_back(parts[0].empty() ? std::vector<std::string>() : GetAllSubStrings(parts[0], ','));
+            slot.steps.emplace_back();
+            if (!parts[2].empty())
+                for (const std::string& step : GetAllSubStrings(parts[2], ','))
+                {
+                    slot.steps.back().emplace_back();
+                    if (!ReadRecord(step, slot.steps.back().back()))
+                        return false;
+                }
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.assign(slot.codes.size(), {});
+        for (std::size_t i = 0; i < slot.codes.size(); ++i)
+        {
+            for (std::string& code : slot.codes[i])
+                slot.pointers[i].push_back(code.data());
+            slot.items[i].lsClassCodes.count = slot.pointers[i].size();
+            slot.items[i].lsClassCodes.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
+            slot.items[i].scale.count = slot.steps[i].size();
+            slot.items[i].scale.items = slot.steps[i].empty() ? nullptr : slot.steps[i].data();
+        }
+        slot.list.count = slot.items.size();
+        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
+        return &slot.list;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
 // Currencies with their classes handed in: "currency:class,class;...".
 struct InClassLists
 {

@@ -85,6 +85,7 @@ TStorageHub::TStorageHub(const std::string& text)
 
     // Step 4: currencies.
     ReadCurrencies();
+    ParsePositionPriceCurrencySection();
 
     // Step 5: global sections through the parse table.
     DispatchGlobalSections(m_tables);

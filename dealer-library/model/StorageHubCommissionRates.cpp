@@ -4,6 +4,7 @@
 // and the global "Commission" and "FuturesComission" sections.
 #include "StorageHub.h"
 
+#include "HubRowHelpers.h"
 #include "Rounding.h"
 #include "StringUtils.h"
 #include "TIniSettingCacheTariffPlans.h"
@@ -22,6 +23,11 @@ using P = TIniParser;
 const std::string& Key(P::EIniParamCodeNum code)
 {
     return P::GetIniParamCode(code);
+}
+
+const std::string& PartUp(P::EPartIniSectCodeNum part)
+{
+    return P::GetPartIniSectCodeUp(part);
 }
 
 std::string Number(double value)
@@ -722,8 +728,9 @@ int32_t TStorageHub::GetTPList(const MDL_Array<char*>* classCodes, MDL_Array<cha
     std::vector<std::string> plans = m_tariffPlansCache->GetAllPlanesNames();
     if (plans.empty())
         return MDL_NOT_FOUND;
-    if (m_tariffPlansCache->SetClassCodes(classCodes) != MDL_OK)
+    if (CheckTariffPlanClassCodes(classCodes) != MDL_OK)
         return MDL_INVALID_ARGUMENT;
+    m_tariffPlansCache->SetClassCodes(classCodes);
     std::sort(plans.begin(), plans.end());
     MDL_Array<char*>* list = nullptr;
     if (m_memory.ConstructArrayStrings(&list, plans.size(), 13) != MDL_OK)
@@ -738,8 +745,9 @@ int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* 
 {
     if (plan == nullptr || *plan == '\0' || classCodes == nullptr)
         return MDL_INVALID_ARGUMENT;
-    if (m_tariffPlansCache->SetClassCodes(classCodes) != MDL_OK)
+    if (CheckTariffPlanClassCodes(classCodes) != MDL_OK)
         return MDL_INVALID_ARGUMENT;
+    m_tariffPlansCache->SetClassCodes(classCodes);
     if (!m_tariffPlansCache->RemoveTariffPlan(plan))
         return MDL_TEMPLATE_MISSING;
     const std::string name = plan;
@@ -759,21 +767,9 @@ int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* 
     }
     for (TSection* section : owners)
         section->erase(Key(P::ipcTPName));
-    // The plan's sections go with it, so that the saved library and the
-    // plan list agree.
-    const std::string boards = StrUpper(P::GetPartIniSectCode(P::piscCommissionScaleBoards_) + name);
-    const std::string scalePrefix =
-        StrUpper(P::GetPartIniSectCode(P::pisctp) + name + P::GetPartIniSectCode(P::pisc_bd));
-    const std::string scaleSuffix = StrUpper(P::GetPartIniSectCode(P::pisc_CommissionScale));
-    std::vector<std::string> planSections;
-    for (const auto& [section, keys] : m_parser->GetSections())
-    {
-        const std::string upper = StrUpper(section);
-        if (upper == boards || (StringStartsCaseSens(upper, scalePrefix) && EndsWith(upper, scaleSuffix)))
-            planSections.push_back(section);
-    }
-    for (const std::string& section : planSections)
-        m_parser->RemoveIniSection(section);
+    // The plan's sections leave the library when the plans are written
+    // from the caches.
+    m_removedTariffPlans.insert(name);
     return MDL_OK;
 }
 } // namespace DL
@@ -799,6 +795,8 @@ int32_t TStorageHub::GetTPSettings(const char* plan, const MDL_Array<char*>* cla
             return MDL_NOT_FOUND;
         scales.push_back(scale);
     }
+    if (CheckTariffPlanClassCodes(classCodes) != MDL_OK)
+        return MDL_INVALID_ARGUMENT;
     m_tariffPlansCache->SetClassCodes(classCodes);
     MDL_Array<MDL_ClassGroupWithScale>* list = m_memory.ConstructArrayOfClassGroup(groups->size());
     for (std::size_t g = 0; g < groups->size(); ++g)
@@ -821,5 +819,153 @@ int32_t TStorageHub::GetTPSettings(const char* plan, const MDL_Array<char*>* cla
     }
     *out = list;
     return MDL_OK;
+}
+
+bool TStorageHub::IsStorableTariffPlanName(const std::string& text, bool isClass)
+{
+    // The plan and the class are cut out of the scale section's name at the
+    // first "_bd" and the first "_CommissionScale"; a name holding either
+    // would be read back as another plan or class. The boards line drops
+    // blanks.
+    const std::string upper = StrUpper(text);
+    if (text.empty() || !IsStorableText(text) || upper.find(PartUp(P::pisc_bd)) != std::string::npos ||
+        upper.find(PartUp(P::pisc_CommissionScale)) != std::string::npos)
+        return false;
+    return !isClass || text.find(' ') == std::string::npos;
+}
+
+int32_t TStorageHub::CheckTariffPlanClassCodes(const MDL_Array<char*>* classCodes)
+{
+    if (classCodes == nullptr || (classCodes->count != 0 && classCodes->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    // Every known class gets a scale section of its own in every plan.
+    for (uint64_t i = 0; i < classCodes->count; ++i)
+        if (classCodes->items[i] != nullptr && *classCodes->items[i] != '\0' &&
+            !IsStorableTariffPlanName(classCodes->items[i], true))
+            return MDL_INVALID_ARGUMENT;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetTPSettings(const char* plan, const MDL_Array<MDL_ClassGroupWithScale>* groups,
+                                   const MDL_Array<char*>* classCodes)
+{
+    if (plan == nullptr || *plan == '\0' || groups == nullptr || (groups->count != 0 && groups->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    if (!IsStorableTariffPlanName(plan, false))
+        return MDL_INVALID_ARGUMENT;
+    std::set<std::string, StringMapComparerFunc> seen;
+    for (uint64_t g = 0; g < groups->count; ++g)
+    {
+        const MDL_ClassGroupWithScale& group = groups->items[g];
+        const MDL_Array<char*>& codes = group.lsClassCodes;
+        // A group without classes would be a boards line without a key.
+        if (codes.count == 0 || codes.items == nullptr)
+            return MDL_INVALID_ARGUMENT;
+        for (uint64_t i = 0; i < codes.count; ++i)
+        {
+            const char* code = codes.items[i];
+            if (code == nullptr || *code == '\0')
+                return MDL_INVALID_ARGUMENT;
+            if (std::strlen(code) > 12)
+                return MDL_CLASS_CODE_TOO_LONG;
+            if (!IsStorableTariffPlanName(code, true))
+                return MDL_INVALID_ARGUMENT;
+            // The plan keeps one scale per class, names compared as the
+            // plan cache compares them.
+            if (!seen.insert(code).second)
+                return MDL_NOT_ALLOWED;
+        }
+    }
+    if (CheckTariffPlanClassCodes(classCodes) != MDL_OK || classCodes->count == 0)
+        return MDL_INVALID_ARGUMENT;
+    // What the text cannot hold is refused: amounts are written only above
+    // zero, and the steps are keyed by their volume rounded to a whole
+    // number.
+    for (uint64_t g = 0; g < groups->count; ++g)
+    {
+        const MDL_ClassGroupWithScale& group = groups->items[g];
+        const MDL_ScaleCommExParams& params = group.scaleParams;
+        if (MIsLTZero(params.minValue) || MIsLTZero(params.maxValue) || MIsLTZero(params.minTurnover))
+            return MDL_INVALID_ARGUMENT;
+        if (group.scale.count != 0 && group.scale.items == nullptr)
+            return MDL_INVALID_ARGUMENT;
+        std::set<long long> volumes;
+        for (uint64_t i = 0; i < group.scale.count; ++i)
+            if (!volumes.insert(static_cast<long long>(MRound(group.scale.items[i].volume))).second)
+                return MDL_INVALID_ARGUMENT;
+    }
+    // The groups are the keys of the plan's boards section, which a
+    // library read back holds in key order: they are kept in that order.
+    const auto keyOf = [](const MDL_ClassGroupWithScale& group)
+    {
+        std::string key;
+        for (uint64_t i = 0; i < group.lsClassCodes.count; ++i)
+            key += (i == 0 ? "" : ", ") + std::string(group.lsClassCodes.items[i]);
+        return key;
+    };
+    std::vector<MDL_ClassGroupWithScale> ordered(groups->items, groups->items + groups->count);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [&keyOf](const MDL_ClassGroupWithScale& a, const MDL_ClassGroupWithScale& b)
+                     { return StringMapComparerFunc()(keyOf(a), keyOf(b)); });
+    const MDL_Array<MDL_ClassGroupWithScale> sorted{ordered.size(), ordered.empty() ? nullptr : ordered.data()};
+    m_tariffPlansCache->SetClassCodes(classCodes);
+    m_tariffPlansCache->SetTariffPlaneCache(plan, &sorted, *m_tariffPlansWithCommRatesCache);
+    m_removedTariffPlans.erase(plan);
+    // A class with a scale section is a known class of a library read
+    // back; it is one from now on, so that every plan writes it alike.
+    for (const MDL_ClassGroupWithScale& group : ordered)
+        for (uint64_t i = 0; i < group.lsClassCodes.count; ++i)
+            m_tariffPlansCache->AddClassCode(group.lsClassCodes.items[i]);
+    // The steps as a library read back holds them: ascending by volume.
+    for (uint64_t g = 0; g < groups->count; ++g)
+    {
+        const MDL_Array<char*>& codes = groups->items[g].lsClassCodes;
+        for (uint64_t i = 0; i < codes.count; ++i)
+        {
+            const TScaleRatesAndParams* stored =
+                m_tariffPlansWithCommRatesCache->GetClassSettingsByPlane(plan, codes.items[i]);
+            if (stored == nullptr)
+                continue;
+            TScaleRatesAndParams sorted = *stored;
+            std::stable_sort(sorted.m_steps.begin(), sorted.m_steps.end());
+            m_tariffPlansWithCommRatesCache->SetClassSettingsByPlane(plan, codes.items[i], sorted);
+        }
+    }
+    return MDL_OK;
+}
+
+bool TStorageHub::IsTariffPlanSection(const std::string& name)
+{
+    // The sections the library reader hands to the tariff-plan caches.
+    const std::string upper = StrUpper(name);
+    const std::string& boardsPart = PartUp(P::piscCommissionScaleBoards_);
+    if (upper.find(boardsPart.substr(0, boardsPart.size() - 1)) != std::string::npos)
+        return true;
+    const std::size_t scale = upper.find(PartUp(P::pisc_CommissionScale));
+    const std::size_t plain = upper.find(PartUp(P::piscbd));
+    if (scale == std::string::npos || plain == std::string::npos)
+        return false;
+    if (plain == 0)
+        return true;
+    const std::string& marker = PartUp(P::pisc_bd);
+    const std::size_t at = upper.find(marker);
+    const std::size_t planStart = PartUp(P::pisctp).size();
+    // "tp" + plan + "_bd" + class + "_CommissionScale", with a class.
+    return StringStartsCaseSens(upper, PartUp(P::pisctp)) && at != std::string::npos && at >= planStart &&
+           at + marker.size() < scale;
+}
+
+std::string TStorageHub::SettingToStringCommissionScaleBoards() const
+{
+    if (m_removedTariffPlans.empty())
+        return m_tariffPlansCache->MakeString(*m_tariffPlansWithCommRatesCache);
+    // A removed plan keeps its scales in the cache, but its sections leave
+    // the library with it.
+    TCacheOfTariffPlansWithCommRates kept;
+    for (const auto& [plan, byClass] : m_tariffPlansWithCommRatesCache->GetPlans())
+        if (m_removedTariffPlans.count(plan) == 0)
+            for (const auto& [classCode, scale] : byClass)
+                kept.SetClassSettingsByPlane(plan, classCode, scale);
+    return m_tariffPlansCache->MakeString(kept);
 }
 } // namespace DL

@@ -107,6 +107,10 @@ void TStorageHub::SettingsToStrSectionCommissionScale(const TSection* section, s
     if (section == nullptr)
         return;
     m_commScalesCache->MakeSettingsString(text);
+    // Keys the scale does not hold go back as they were read.
+    for (const auto& [key, value] : *section)
+        if (!TCommScaleParser::IsScaleKey(key))
+            *text += key + "=" + value + "\n";
 }
 
 int32_t TStorageHub::GetUseCommissionScaleFromGlobal(bool* out)

@@ -150,7 +150,7 @@ bool TStorageHub::RenderLibrary(std::string& text, std::string* error) const
     text.clear();
     for (const auto& [name, section] : m_parser->GetSections())
     {
-        if (IsChangeFutClientCodesSection(name))
+        if (IsChangeFutClientCodesSection(name) || IsTariffPlanSection(name))
             continue;
         const auto global = m_tables.globalByName.find(StrUpper(name));
         const EIniSectCodeNum code = global == m_tables.globalByName.end() ? iscNone : global->second;
@@ -178,6 +178,8 @@ bool TStorageHub::RenderLibrary(std::string& text, std::string* error) const
     }
     SettingToStrGlobalChangeFutClientCodes(&rendered);
     text += rendered;
+    // The tariff plans are written from their caches.
+    text += SettingToStringCommissionScaleBoards();
     return NormalizeSettingsText(text, error);
 }
 

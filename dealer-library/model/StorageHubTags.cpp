@@ -187,7 +187,8 @@ void TStorageHub::ReadTariffPlanSection(const TIniSections::value_type& section,
         const std::string& marker = PartUp(TIniParser::pisc_bd);
         const std::size_t at = upper.find(marker);
         const std::size_t planStart = PartUp(TIniParser::pisctp).size();
-        if (at == std::string::npos || at < planStart || at + marker.size() > scale)
+        if (!StringStartsCaseSens(upper, PartUp(TIniParser::pisctp)) || at == std::string::npos || at < planStart ||
+            at + marker.size() >= scale)
             return;
         plan = name.substr(planStart, at - planStart);
         board = name.substr(at + marker.size(), scale - at - marker.size());

@@ -34,6 +34,30 @@ const TScaleAmount SCALE_AMOUNTS[] = {
 };
 } // namespace
 
+bool TCommScaleParser::IsScaleStepKey(const std::string& key)
+{
+    // A key with no number in front is no threshold: read as 0 it would
+    // replace the rate of the first step.
+    std::size_t at = key.find_first_not_of(" \t");
+    if (at != std::string::npos && (key[at] == '+' || key[at] == '-'))
+    {
+        ++at;
+    }
+    if (at != std::string::npos && at < key.size() && key[at] == '.')
+    {
+        ++at;
+    }
+    return at != std::string::npos && at < key.size() && key[at] >= '0' && key[at] <= '9';
+}
+
+bool TCommScaleParser::IsScaleKey(const std::string& key)
+{
+    const std::string upper = DL::StrUpper(key);
+    return IsScaleStepKey(key) || upper == P::GetIniParamCodeUp(P::ipcConsiderRepoTerm) ||
+           std::any_of(std::begin(SCALE_AMOUNTS), std::end(SCALE_AMOUNTS),
+                       [&upper](const TScaleAmount& a) { return upper == P::GetIniParamCodeUp(a.key); });
+}
+
 std::unique_ptr<DL::TCommScale> TCommScaleParser::CommScaleFromSection(const std::string& name) const
 {
     const DL::TSettingsSection* section = m_reader.SectionOf(name);
@@ -56,7 +80,7 @@ std::unique_ptr<DL::TCommScale> TCommScaleParser::CommScaleFromSection(const std
         {
             scale->considerRepoTerm = value == "1";
         }
-        else if (upper != P::GetIniParamCodeUp(P::ipcClients))
+        else if (IsScaleStepKey(key))
         {
             scale->scale[TIniParser::ReadDouble(key) * 100] = TIniParser::ReadDouble(value);
         }

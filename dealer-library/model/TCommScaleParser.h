@@ -27,6 +27,11 @@ class TCommScaleParser
 public:
     explicit TCommScaleParser(const TIniParser& reader) : m_reader(reader) {}
 
+    // Whether a key of a scale section is a step (a threshold number), and
+    // whether it is any key the scale holds (amounts, flag, steps).
+    static bool IsScaleStepKey(const std::string& key);
+    static bool IsScaleKey(const std::string& key);
+
     std::unique_ptr<DL::TCommScale> CommScaleFromSection(const std::string& name) const;
     std::unique_ptr<DL::TCommScale> PersonalCommScale(const std::string& client) const;
     std::unique_ptr<DL::TCommScale> GlobalCommScale() const;

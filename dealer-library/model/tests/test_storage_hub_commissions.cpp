@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Rounding.h"
 #include "StorageHub.h"
+#include "TIniSettingCache.h"
 
 namespace
 {
@@ -491,4 +493,361 @@ TEST(StorageHubCommissions, AMultiCurrencyTagFillingItsFieldIsTooLong)
     EXPECT_EQ(hub.SetAddMultiCurrencyToClientSettings("C1", &list), MDL_TAG_TOO_LONG);
     EXPECT_EQ(hub.SetAddMultiCurrencyToClientSettings("C1", nullptr), MDL_INVALID_ARGUMENT);
     EXPECT_EQ(Saved(hub), before);
+}
+
+namespace
+{
+// A class group of a tariff plan over caller-owned codes and steps.
+MDL_ClassGroupWithScale Group(std::vector<char*>& codes, std::vector<MDL_ScaleRate>& steps, double minValue = 0)
+{
+    MDL_ClassGroupWithScale group;
+    MdlInit(group);
+    group.lsClassCodes.count = codes.size();
+    group.lsClassCodes.items = codes.data();
+    group.scaleParams.minValue = minValue;
+    group.scale.count = steps.size();
+    group.scale.items = steps.empty() ? nullptr : steps.data();
+    return group;
+}
+
+std::string PlanText(TStorageHub& hub, const char* plan)
+{
+    MDL_Array<char*> classes{0, nullptr};
+    MDL_Array<MDL_ClassGroupWithScale>* groups = nullptr;
+    const int32_t code = hub.GetTPSettings(plan, &classes, &groups);
+    if (code != 0)
+        return std::to_string(code);
+    std::string text;
+    for (uint64_t g = 0; g < groups->count; ++g)
+    {
+        const MDL_ClassGroupWithScale& group = groups->items[g];
+        for (uint64_t i = 0; i < group.lsClassCodes.count; ++i)
+            text += std::string(i == 0 ? "" : ",") + group.lsClassCodes.items[i];
+        text += "/" + DL::DoubleToString(group.scaleParams.minValue, 13) + "/";
+        for (uint64_t i = 0; i < group.scale.count; ++i)
+            text += DL::DoubleToString(group.scale.items[i].volume, 13) + ":" +
+                    DL::DoubleToString(group.scale.items[i].rate, 13) + " ";
+        text += ";";
+    }
+    return text;
+}
+} // namespace
+
+TEST(StorageHubCommissions, ATariffPlanSetIsWrittenFromTheCachesAndReadBackTheSame)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[CommissionScaleBoards_TP1]\nEQBR=\n"
+                                "[tpTP1_bdEQBR_CommissionScale]\n0=0.1\n"
+                                "[clABD_CommissionScale]\n0=0.5\n[clABD]\nClients=X\n"
+                                "[clA_BD_CommissionScale]\n0=0.7\n"));
+    char tqbr[] = "TQBR", tqtf[] = "TQTF", spbfut[] = "SPBFUT";
+    std::vector<char*> first = {tqbr, tqtf};
+    std::vector<char*> second = {spbfut};
+    // Steps given out of order are kept as a library read back holds them.
+    std::vector<MDL_ScaleRate> steps = {{1000, 0.05}, {0, 0.1}};
+    std::vector<MDL_ScaleRate> flat = {{0, 0.2}};
+    std::vector<MDL_ClassGroupWithScale> records = {Group(first, steps, 150.25), Group(second, flat)};
+    MDL_Array<MDL_ClassGroupWithScale> groups{records.size(), records.data()};
+    char* knownList[] = {tqbr};
+    MDL_Array<char*> classes{1, knownList};
+    ASSERT_EQ(hub.SetTPSettings("TP3", &groups, &classes), 0);
+
+    // The groups come in the order of their keys in the boards section.
+    EXPECT_EQ(PlanText(hub, "TP3"), "SPBFUT/0/0:0.2 ;TQBR,TQTF/150.25/0:0.1 1000:0.05 ;");
+    EXPECT_EQ(SavedSection(hub, "CommissionScaleBoards_TP3"), "SPBFUT=\nTQBR, TQTF=\n");
+    // Every known class has a scale section in every plan.
+    EXPECT_EQ(SavedSection(hub, "tpTP1_bdTQTF_CommissionScale"), "0=0\n");
+    EXPECT_EQ(SavedSection(hub, "tpTP3_bdTQBR_CommissionScale"), "MinValue=150.25\n0=0.1\n1000=0.05\n");
+    EXPECT_EQ(SavedSection(hub, "tpTP3_bdSPBFUT_CommissionScale"), "0=0.2\n");
+    // A client's own scale section is no section of a plan.
+    EXPECT_EQ(SavedSection(hub, "clABD_CommissionScale"), "0=0.5\n");
+    EXPECT_EQ(SavedSection(hub, "clA_BD_CommissionScale"), "0=0.7\n");
+    EXPECT_EQ(Saved(hub).find("[tpA_"), std::string::npos);
+
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_EQ(PlanText(again, "TP3"), PlanText(hub, "TP3"));
+    EXPECT_EQ(PlanText(again, "TP1"), PlanText(hub, "TP1"));
+
+    // An empty group list removes the plan.
+    MDL_Array<MDL_ClassGroupWithScale> none{0, nullptr};
+    ASSERT_EQ(again.SetTPSettings("TP3", &none, &classes), 0);
+    EXPECT_EQ(PlanText(again, "TP3"), "4");
+}
+
+TEST(StorageHubCommissions, ATariffPlanTheTextCannotHoldIsRefusedAndChangesNothing)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[CommissionScaleBoards_TP1]\nEQBR=\n"
+                                "[tpTP1_bdEQBR_CommissionScale]\n0=0.1\n"));
+    const std::string before = Saved(hub);
+    char tqbr[] = "TQBR", lower[] = "tqbr", longCode[] = "ABCDEFGHIJKLM", bracket[] = "TQ]BR", blank[] = "TQ BR",
+         empty[] = "";
+    char* knownList[] = {tqbr};
+    MDL_Array<char*> classes{1, knownList};
+    MDL_Array<char*> noClasses{0, nullptr};
+    std::vector<MDL_ScaleRate> steps = {{0, 0.1}};
+    std::vector<MDL_ScaleRate> sameVolume = {{1000, 0.1}, {1000.2, 0.2}};
+    struct Case
+    {
+        std::vector<std::vector<char*>> codes;
+        std::vector<MDL_ScaleRate>* steps;
+        double minValue;
+        const char* plan;
+        MDL_Array<char*>* classes;
+        int32_t answer;
+    };
+    std::vector<Case> cases = {
+        {{{tqbr}, {lower}}, &steps, 0, "TP3", &classes, MDL_NOT_ALLOWED},
+        {{{tqbr, tqbr}}, &steps, 0, "TP3", &classes, MDL_NOT_ALLOWED},
+        {{{longCode}}, &steps, 0, "TP3", &classes, MDL_CLASS_CODE_TOO_LONG},
+        {{{empty}}, &steps, 0, "TP3", &classes, MDL_INVALID_ARGUMENT},
+        {{{bracket}}, &steps, 0, "TP3", &classes, MDL_INVALID_ARGUMENT},
+        {{{blank}}, &steps, 0, "TP3", &classes, MDL_INVALID_ARGUMENT},
+        {{{}}, &steps, 0, "TP3", &classes, MDL_INVALID_ARGUMENT},
+        {{{tqbr}}, &sameVolume, 0, "TP3", &classes, MDL_INVALID_ARGUMENT},
+        {{{tqbr}}, &steps, -1, "TP3", &classes, MDL_INVALID_ARGUMENT},
+        {{{tqbr}}, &steps, 0, "TP3", &noClasses, MDL_INVALID_ARGUMENT},
+        {{{tqbr}}, &steps, 0, "TP3", nullptr, MDL_INVALID_ARGUMENT},
+        {{{tqbr}}, &steps, 0, "", &classes, MDL_INVALID_ARGUMENT},
+        {{{tqbr}}, &steps, 0, "X_bdY", &classes, MDL_INVALID_ARGUMENT},
+        {{{tqbr}}, &steps, 0, "TP[3", &classes, MDL_INVALID_ARGUMENT},
+    };
+    for (Case& c : cases)
+    {
+        std::vector<MDL_ClassGroupWithScale> records;
+        for (std::vector<char*>& codes : c.codes)
+            records.push_back(Group(codes, *c.steps, c.minValue));
+        MDL_Array<MDL_ClassGroupWithScale> groups{records.size(), records.data()};
+        EXPECT_EQ(hub.SetTPSettings(c.plan, &groups, c.classes), c.answer) << c.plan << " " << c.codes.size();
+        // The plan the call would have replaced is kept as it was.
+        EXPECT_EQ(PlanText(hub, "TP1"), "EQBR/0/0:0.1 ;");
+        EXPECT_EQ(PlanText(hub, "TP3"), "4");
+    }
+    EXPECT_EQ(hub.SetTPSettings("TP1", nullptr, &classes), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+}
+
+TEST(StorageHubCommissions, ARemovedTariffPlanLeavesTheLibraryWithItsScales)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[CommissionScaleBoards_TP1]\nTQBR=\n"
+                                "[tpTP1_bdTQBR_CommissionScale]\n0=0.1\n[CommissionScaleBoards_TP2]\nEQBR=\n"
+                                "[tpTP2_bdEQBR_CommissionScale]\n0=0.3\n"
+                                "[clC1]\nCommissionType=2\nTPName=TP1\n"));
+    MDL_Array<char*> classes{0, nullptr};
+    ASSERT_EQ(hub.RemoveTPSettings("TP1", &classes), 0);
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(saved.find("TP1"), std::string::npos) << saved;
+    EXPECT_EQ(SavedSection(hub, "tpTP2_bdEQBR_CommissionScale"), "0=0.3\n");
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_EQ(PlanText(again, "TP1"), "4");
+}
+
+namespace
+{
+using TRenderer = TStorageHub::TClientTemplateRenderer;
+
+// The family's renderers of client sections and templates with the lines
+// of each.
+const std::vector<std::pair<TRenderer, std::string>>& TemplateRenderers()
+{
+    static const std::vector<std::pair<TRenderer, std::string>> renderers = {
+        {&TStorageHub::SettingToStrClassPriceLimit, "PriceLimit_MIDDLE=WAPRICE\nPriceLimit_TQBR=10\n"
+                                                    "PriceLimit_TQBR_MIDDLE=LAST\n"},
+        {&TStorageHub::SettingToStrSecPriceLimit, "SecPriceLimit_SBER=3\n"},
+        {&TStorageHub::SettingToStrSoftClassPriceLimit, "Soft_PriceLimit_EQBR=2.5\n"},
+        {&TStorageHub::SettingToStrSoftSecPriceLimit, ""},
+        {&TStorageHub::SettingToStrAddMultiCurrency, "AddMultiCurrency_T1=EUR,USD\n"},
+        {&TStorageHub::SettingToStrCommissionWriteOffCurrency,
+         "WithinAvailableCurrencyBalance=1\nDoNotCheckForDiffSettlCurr=1\nCommissionWriteOffCurrency_USD=A,B\n"
+         "TSCommission_EUR=C\nBrokerCommission_GBP=D\n"},
+        {&TStorageHub::SettingToStrCurrencyReplacementClientTemplate, "Currency_USD,EUR=0.100000\n"
+                                                                      "Currency_USD,GBP=0.200000\n"},
+        {&TStorageHub::SettingToStrBrokerQuoteBoardToClientTemplate, "BrokerQuoteBoard=B2,B1\n"},
+        {&TStorageHub::SettingToStrTransferBoard, "TransferBoard=B,A,B\n"},
+    };
+    return renderers;
+}
+
+std::string Rendered(const TStorageHub& hub, TRenderer renderer, TIniParser::ESectType type,
+                     const DL::TClientSecurityRestrictions* record)
+{
+    std::string text = "stale";
+    (hub.*renderer)(&text, type, record, record, false);
+    return text;
+}
+} // namespace
+
+TEST(StorageHubCommissions, TemplateSettingsAreWrittenFromTheRecordAsTheReaderReadsThemBack)
+{
+    const std::string lines = "PriceLimit_TQBR=10\nPriceLimit_TQBR_MIDDLE=LAST\nPriceLimit_MIDDLE=WAPRICE\n"
+                              "SecPriceLimit_SBER=3\nSoft_PriceLimit_EQBR=2.5\nAddMultiCurrency_T1=USD,EUR\n"
+                              "WithinAvailableCurrencyBalance=1\nDoNotCheckForDiffSettlCurr=1\n"
+                              "CommissionWriteOffCurrency_USD=B,A\nTSCommission_EUR=C\nBrokerCommission_GBP=D\n"
+                              "Currency_USD,EUR=0.1\nCurrency_USD,GBP=0.2\nBrokerQuoteBoard=B2,B1\n"
+                              "TransferBoard=B,A,B\n";
+    TStorageHub hub("[General]\nLimitKinds=0\n[clT1_Client_Template]\nClients=C1\n" + lines + "[clC1]\n" + lines);
+    for (const bool isTemplate : {true, false})
+    {
+        DL::TClientSecurityRestrictions* record = nullptr;
+        ASSERT_EQ(hub.GetClientTemplateSettings(isTemplate ? "T1" : "C1", isTemplate, record), 0);
+        const auto type = isTemplate ? TIniParser::estClientTemplate : TIniParser::estClient;
+        std::string all;
+        for (const auto& [renderer, expected] : TemplateRenderers())
+        {
+            EXPECT_EQ(Rendered(hub, renderer, type, record), expected);
+            all += expected;
+            // No record, or a margin section, writes nothing.
+            EXPECT_EQ(Rendered(hub, renderer, TIniParser::estMargin, record), "");
+            EXPECT_EQ(Rendered(hub, renderer, type, nullptr), "");
+        }
+        // The lines written read back as the same record.
+        TStorageHub again("[General]\nLimitKinds=0\n[clT1_Client_Template]\nClients=C1\n" + all);
+        DL::TClientSecurityRestrictions* reread = nullptr;
+        ASSERT_EQ(again.GetClientTemplateSettings("T1", true, reread), 0);
+        for (const auto& [renderer, expected] : TemplateRenderers())
+            EXPECT_EQ(Rendered(again, renderer, TIniParser::estClientTemplate, reread), expected);
+    }
+}
+
+TEST(StorageHubCommissions, TemplateRenderersFollowTheSetters)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[clT1_Client_Template]\nClients=C1\nTransferBoard=A\n"));
+    char a[] = "X1", b[] = "X2";
+    char* boards[] = {b, a};
+    MDL_Array<char*> list{2, boards};
+    ASSERT_EQ(hub.SetTransferBoardToClientTemplate("T1", &list), 0);
+    ASSERT_EQ(hub.SetClassesWithoutCalculationAndControlLimitsToClientTemplate("T1", &list), 0);
+    MDL_PriceLimit limit;
+    MdlInit(limit);
+    std::strcpy(limit.activeCode, "TQBR");
+    limit.deviationPercent = 5;
+    limit.priceType = 0;
+    MDL_Array<MDL_PriceLimit> limits{1, &limit};
+    ASSERT_EQ(hub.SetSettingListToClientTemplatePriceLimit(1, "T1", &limits), 0);
+    DL::TClientSecurityRestrictions* record = nullptr;
+    ASSERT_EQ(hub.GetClientTemplateSettings("T1", true, record), 0);
+    const auto type = TIniParser::estClientTemplate;
+    EXPECT_EQ(Rendered(hub, &TStorageHub::SettingToStrTransferBoard, type, record), "TransferBoard=X2,X1\n");
+    EXPECT_EQ(Rendered(hub, &TStorageHub::SettingToStrBrokerQuoteBoardToClientTemplate, type, record),
+              "BrokerQuoteBoard=X2,X1\n");
+    EXPECT_EQ(Rendered(hub, &TStorageHub::SettingToStrSoftClassPriceLimit, type, record), "Soft_PriceLimit_TQBR=5\n");
+    EXPECT_EQ(Rendered(hub, &TStorageHub::SettingToStrClassPriceLimit, type, record), "");
+}
+
+TEST(StorageHubCommissions, AGlobalScaleKeyWithoutANumberIsNoStepAndIsKeptOnSave)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[CommissionScale]\n0=0.1\n1000=0.05\nabc=1\n"
+                                "Clients=X\nTradeCommission=0.5\n"));
+    MDL_ArrayOfScaleRates* rates = nullptr;
+    ASSERT_EQ(hub.GetCommissionScaleRatesFromGlobal(&rates), 0);
+    ASSERT_EQ(rates->count, 2u);
+    EXPECT_DOUBLE_EQ(rates->items[0].volume, 0);
+    EXPECT_DOUBLE_EQ(rates->items[0].rate, 0.1);
+    // The trade commission and the keys the scale does not hold stay.
+    EXPECT_EQ(SavedSection(hub, "CommissionScale"), "TradeCommission=0.5\n0=0.1\n1000=0.05\nClients=X\nabc=1\n");
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+}
+
+TEST(StorageHubCommissions, CommissionSettingsOfInstrumentGroupsAndUserRatesAnswerTheEngine)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[GroupsOfInstrumentsAndClasses]\nG1_CLASSES_TQBR=SBER\n"
+                                "G2_CLASSES_TQBR=SBER,GAZP\n[CurrBoardsCommission]\nG2=\n"
+                                "[CommissionSettingsCurrency]\nRUB=<ALL>\nUSD=G2\n"
+                                "[u7]\nCOMMISSION=0.1\nTradeOblCommission=0.4\nClassesWithoutOrderCheck=<ALL>\n"
+                                "[u8]\nClassesWithoutOrderCheck=TQBR\n"));
+    EXPECT_TRUE(hub.IsClassInCurrBoardsCommission("TQBR", "GAZP"));
+    EXPECT_FALSE(hub.IsClassInCurrBoardsCommission("TQBR", "LKOH"));
+    EXPECT_FALSE(hub.IsClassInCurrBoardsCommission(nullptr, "GAZP"));
+    // The first group with a currency, else the currency of all classes.
+    ASSERT_NE(hub.GetEffectiveCommSettingsCurrency("TQBR", "SBER"), nullptr);
+    EXPECT_EQ(*hub.GetEffectiveCommSettingsCurrency("TQBR", "SBER"), "USD");
+    ASSERT_NE(hub.GetEffectiveCommSettingsCurrency("EQBR", "SBER"), nullptr);
+    EXPECT_EQ(*hub.GetEffectiveCommSettingsCurrency("EQBR", "SBER"), "RUB");
+
+    const TStorageHub::TUserCommRates rates = hub.GetUserIDCommRates(7);
+    EXPECT_DOUBLE_EQ(rates.commission, 0.1);
+    EXPECT_DOUBLE_EQ(rates.oblCommission, 0);
+    EXPECT_DOUBLE_EQ(rates.tradeOblCommission, 0.4);
+    EXPECT_DOUBLE_EQ(hub.GetUserIDCommRates(9).commission, 0);
+    EXPECT_TRUE(hub.IsClassWithoutOrderCheck(7, "ANY"));
+    EXPECT_FALSE(hub.IsClassWithoutOrderCheck(7, ""));
+    EXPECT_TRUE(hub.IsClassWithoutOrderCheck(8, "TQBR"));
+    EXPECT_FALSE(hub.IsClassWithoutOrderCheck(8, "EQBR"));
+    EXPECT_FALSE(hub.IsClassWithoutOrderCheck(9, "TQBR"));
+
+    EXPECT_NE(hub.GetMoexCurrencyCommission(), nullptr);
+    EXPECT_EQ(hub.GetMoexCurrencyCommission(), hub.GetMoexCurrencyCommission());
+    EXPECT_EQ(&hub.GetIndBoardCommRate(), &hub.GetIndividualCommRates());
+}
+
+TEST(StorageHubCommissions, MarginBasedChecksReadTheClientsOwnSettingsBeforeTheGlobalOnes)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0,2\nMainMarginClasses=TQBR\nRstrTransfer=0\n"
+                                "[SecToBoard]\nEQBR=GAZP\n"
+                                "[clC1_Margin]\nRstrTransfer=1\nClassesWithIgnoreRstrTransfer=tqbr\n"
+                                "SECTOBOARD_TQBR=sber\nMainMarginClasses=SPBFUT\n"));
+    const DL::TClientSettingsData own = hub.GetClientSettingsData("C1", -1, std::nullopt, 2);
+    const DL::TClientSettingsData other = hub.GetClientSettingsData("C9", -1, std::nullopt, 0);
+    EXPECT_TRUE(hub.RestrictTransferOperations(own, "SPBFUT"));
+    EXPECT_FALSE(hub.RestrictTransferOperations(own, "TqBr"));
+    EXPECT_FALSE(hub.RestrictTransferOperations(own, nullptr));
+    EXPECT_FALSE(hub.RestrictTransferOperations(other, "SPBFUT"));
+
+    // A security mapped only globally is no board of a client with its own
+    // settings; limit kind 2 without a body of its own falls back to 0.
+    ASSERT_NE(hub.GetSecToBoard("X", own, 2, "Sber"), nullptr);
+    EXPECT_STREQ(hub.GetSecToBoard("X", own, 2, "Sber"), "TQBR");
+    EXPECT_EQ(hub.GetSecToBoard("X", own, 0, "GAZP"), nullptr);
+    ASSERT_NE(hub.GetSecToBoard("X", other, 0, "gazp"), nullptr);
+    EXPECT_STREQ(hub.GetSecToBoard("X", other, 0, "gazp"), "EQBR");
+    EXPECT_EQ(hub.GetSecToBoard("", other, 0, "GAZP"), nullptr);
+    EXPECT_TRUE(hub.IsSecToBoardApplicable(own, "tqbr", 0));
+    EXPECT_TRUE(hub.IsSecToBoardApplicable(own, "EQBR", 0));
+    EXPECT_FALSE(hub.IsSecToBoardApplicable(other, "TQBR", 0));
+
+    // A client's own main margin classes replace the global ones.
+    EXPECT_TRUE(hub.IsBoardInMainMarginClasses(own, "SPBFUT"));
+    EXPECT_FALSE(hub.IsBoardInMainMarginClasses(own, "TQBR"));
+    EXPECT_TRUE(hub.IsBoardInMainMarginClasses(other, "TQBR"));
+    EXPECT_FALSE(hub.IsBoardInMainMarginClasses(other, "SPBFUT"));
+    EXPECT_FALSE(hub.IsBoardInMainMarginClasses(other, nullptr));
+}
+
+TEST(StorageHubCommissions, PriceLimitsByTimeComeFromTheGlobalSectionAndTheClientsRestrictionTemplate)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[PriceLimitByTime]\nCLS1=5\n"
+                                "[clR1_Restriction_Template]\nClients=C1\nPriceLimitByTime_CLS2=7\n"));
+    ASSERT_NE(hub.GetPriceLimitByTimeGlobal(), nullptr);
+    EXPECT_EQ(hub.GetPriceLimitByTimeGlobal()->m_byClass.at("CLS1").deviation, 5);
+    const DL::TClientSettingsData own = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    const DL::TPriceLimitToClassListAndSecListAndTime* limits = hub.GetPriceLimitByTimeFromTemplate(own);
+    ASSERT_NE(limits, nullptr);
+    EXPECT_EQ(limits->m_byClass.count("CLS1"), 0u);
+    EXPECT_EQ(limits->m_byClass.at("CLS2").deviation, 7);
+    // A client no template names has only the global limits.
+    EXPECT_EQ(hub.GetPriceLimitByTimeFromTemplate(hub.GetClientSettingsData("C9", -1, std::nullopt, 0)), nullptr);
+}
+
+TEST(StorageHubCommissions, InstrumentsWithoutCurrencyRiskComeFromTheClientsMarginBodyElseTheGlobalSection)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[InstrumentsWithoutCurrencyRisk]\nTQBR=SBER\n"
+                                "[clC1_Margin]\nInstrumentsWithoutCurrencyRisk_CETS=USD000UTSTOM\n"
+                                "[clC2_Margin]\nRstrTransfer=0\n"
+                                "[ClassesWithTradeCurrency]\nSPBXM=\nCETS=\nSPBXM=1\n"));
+    const DL::TClientSettingsData own = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    const DL::TClientSettingsData plain = hub.GetClientSettingsData("C2", -1, std::nullopt, 0);
+    const DL::TClientSettingsData none = hub.GetClientSettingsData("C9", -1, std::nullopt, 0);
+    EXPECT_TRUE(hub.IsInstrumentWithoutCurrencyRisk("CETS", "USD000UTSTOM", own));
+    EXPECT_FALSE(hub.IsInstrumentWithoutCurrencyRisk("TQBR", "SBER", own));
+    // Own settings that name no instrument, and no own settings, answer
+    // from the global section.
+    EXPECT_TRUE(hub.IsInstrumentWithoutCurrencyRisk("TQBR", "SBER", plain));
+    EXPECT_TRUE(hub.IsInstrumentWithoutCurrencyRisk("TQBR", "SBER", none));
+    EXPECT_FALSE(hub.IsInstrumentWithoutCurrencyRisk("TQBR", "GAZP", none));
+    EXPECT_FALSE(hub.IsInstrumentWithoutCurrencyRisk(nullptr, "SBER", none));
+
+    EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency"), "CETS=\nSPBXM=\n");
 }
