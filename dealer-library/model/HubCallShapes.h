@@ -1556,6 +1556,95 @@ struct InSpreadTiers
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
+
+// The main settings of the global configuration the call allocates:
+// written as InMainRiskSettings reads them, the fields it marks present.
+struct OutMainRiskSettings
+{
+    using Param = MDL_MainSettingsOfPortfolioRiskConfigGlobal**;
+    struct Slot
+    {
+        MDL_MainSettingsOfPortfolioRiskConfigGlobal* record = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
+    static std::string Write(const Slot& slot)
+    {
+        if (slot.record == nullptr)
+            return std::string();
+        const MDL_MainSettingsOfPortfolioRiskConfigGlobal& r = *slot.record;
+        std::string text;
+        const auto add = [&text](const char* key, const std::string& value)
+        { text += (text.empty() ? "" : ",") + std::string(key) + "=" + value; };
+        if (r.boardTag[0] != '\0')
+            add("BoardTag", std::string(r.boardTag, ::strnlen(r.boardTag, sizeof r.boardTag)));
+        if (r.currency[0] != '\0')
+            add("Currency", std::string(r.currency, ::strnlen(r.currency, sizeof r.currency)));
+        if (r.isLimitKind)
+            add("LimitKind", WriteInt(r.limitKind));
+        if (r.optionLiquidationValueByTheoreticalPrice != 0)
+            add("OptionLiquidationValueByTheoreticalPrice", WriteInt(r.optionLiquidationValueByTheoreticalPrice));
+        if (r.isPortfolioValueMode)
+            add("PortfolioValueMode", WriteInt(r.portfolioValueMode));
+        if (r.useFullPortfolioValue != 0)
+            add("UseFullPortfolioValue", WriteInt(r.useFullPortfolioValue));
+        return text;
+    }
+};
+
+// Portfolio-risk templates handed out as "template=main asset" joined by
+// ";".
+inline std::string WriteRiskTemplate(const MDL_PortfolioRiskConfigTemplateIdentifier& record)
+{
+    return std::string(record.templateCode == nullptr ? "" : record.templateCode) + "=" + record.mainAsset;
+}
+using OutRiskTemplates = OutWrittenRecords<MDL_PortfolioRiskConfigTemplateIdentifier, WriteRiskTemplate>;
+
+// A template handed in as "template=main asset"; "null" a null record, a
+// template written "null" a null code. A main asset as long as its field
+// stays unterminated, as a caller may hand it.
+struct InRiskTemplate
+{
+    using Param = const MDL_PortfolioRiskConfigTemplateIdentifier*;
+    struct Slot
+    {
+        std::string code;
+        MDL_PortfolioRiskConfigTemplateIdentifier record{};
+        bool nullCode = false;
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null)
+            return true;
+        const std::size_t at = text.find('=');
+        if (at == std::string::npos)
+            return false;
+        slot.code = text.substr(0, at);
+        slot.nullCode = slot.code == "null";
+        const std::string asset = text.substr(at + 1);
+        if (asset.size() > sizeof slot.record.mainAsset)
+            return false;
+        asset.copy(slot.record.mainAsset, asset.size());
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.record.templateCode = slot.nullCode ? nullptr : slot.code.data();
+        return &slot.record;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

@@ -436,6 +436,11 @@ MDL_ScaleCommExParams* TMemory::ConstructScaleCommExParams()
     return constructSingle<MDL_ScaleCommExParams>(emtScaleCommExParams);
 }
 
+MDL_MainSettingsOfPortfolioRiskConfigGlobal* TMemory::ConstructMainSettingsOfPortfolioRiskConfigGlobal()
+{
+    return constructSingle<MDL_MainSettingsOfPortfolioRiskConfigGlobal>(emtMainSettingsOfPortfolioRiskConfigGlobal);
+}
+
 MDL_PortfolioRiskConfigSettings* TMemory::ConstructPortfolioRiskConfigSettings(uint64_t interSpreads,
                                                                                uint64_t intraSpreads, uint64_t slopes)
 {

@@ -73,6 +73,7 @@ public:
     MDL_RestrictOptionOrdersBody* ConstructRestrictOptionOrdersBody();
     MDL_CommissionTypeAndRate* ConstructCommissionTypeAndRate();
     MDL_ScaleCommExParams* ConstructScaleCommExParams();
+    MDL_MainSettingsOfPortfolioRiskConfigGlobal* ConstructMainSettingsOfPortfolioRiskConfigGlobal();
     // A portfolio-risk settings record (flags clear, values 0) with its three
     // lists of the given lengths; handing back the record releases them all.
     MDL_PortfolioRiskConfigSettings* ConstructPortfolioRiskConfigSettings(uint64_t interSpreads, uint64_t intraSpreads,

@@ -134,6 +134,16 @@ void SetCode(char (&field)[13], const std::string& text)
     strncpy_0(field, text, sizeof field);
 }
 
+// A lot factor that is no number at all counts as 1, the factor of a spot
+// listed without one, rather than 0, which would erase the spot's volume.
+double LotFactorOf(const std::string& text)
+{
+    const std::string trimmed(Trim(text));
+    char* end = nullptr;
+    const double value = std::strtod(trimmed.c_str(), &end);
+    return end == trimmed.c_str() ? 1.0 : value;
+}
+
 // The first and second items of a one- or two-item list.
 std::pair<std::string, std::string> PairOf(const std::vector<std::string>& items)
 {
@@ -515,6 +525,7 @@ void TStorageHub::ParsePortfolioRiskConfigs()
 {
     TRiskSections all;
     GetAllRiskIDFromIniFile(all);
+    FormPortfolioRiskConfigGroupsByBaseAsset(all);
     // Every collected section in the order its parameters are read: the
     // templates with a base asset, the base-asset sections, the templates
     // without one, then the global section.
@@ -559,10 +570,13 @@ void TStorageHub::FillBaseAssets()
             const std::vector<std::string> items = BoardListToVector(value.c_str(), ',', false);
             for (std::size_t i = 0; i < items.size(); i += 2)
             {
-                const double ratio = i + 1 < items.size() ? TIniParser::ReadDouble(items[i + 1]) : 1.0;
+                const double ratio = i + 1 < items.size() ? LotFactorOf(items[i + 1]) : 1.0;
                 spots.emplace(items[i], TSpotParams{items[i], key, ratio});
             }
         }
+        // The same lists by template name, for the spot queries that name
+        // a template rather than a client.
+        m_spotParamsByTemplate.emplace(isTemplate ? name.substr(templatePrefix.size()) : std::string("DEFAULT"), spots);
         if (!isTemplate)
         {
             m_spotParams.emplace("DEFAULT", std::move(spots));

@@ -336,6 +336,56 @@ int32_t TStorageHub::SetUsePGOToGlobal(int value)
     return MDL_OK;
 }
 
+// A margin template (scope 2) or a client's margin section (scope 1): the
+// limit-kind-0 section whose settings the engine reads, read again after
+// an edit so that its switch follows the text.
+int32_t TStorageHub::GetUsePGOFromMarginSection(const char* code, int scope, int* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section;
+    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
+        return found;
+    const std::string* value = TIniParser::FindParam(&section->second, kUsePgo);
+    *out = value == nullptr ? -1 : static_cast<int>(std::strtol(value->c_str(), nullptr, 10));
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetUsePGOToMarginSection(const char* code, int scope, int value)
+{
+    if (value < -1 || value > 1)
+        return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section;
+    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
+        return found;
+    if (value == -1)
+        section->second.erase(kUsePgo);
+    else
+        m_parser->SetIniParam(section, kUsePgo, std::to_string(value));
+    MarginSectionEdited(code, scope);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetUsePGOFromMarginTemplate(const char* code, int* out)
+{
+    return GetUsePGOFromMarginSection(code, 2, out);
+}
+
+int32_t TStorageHub::SetUsePGOToMarginTemplate(const char* code, int value)
+{
+    return SetUsePGOToMarginSection(code, 2, value);
+}
+
+int32_t TStorageHub::GetUsePGOFromClientSettings(const char* code, int* out)
+{
+    return GetUsePGOFromMarginSection(code, 1, out);
+}
+
+int32_t TStorageHub::SetUsePGOToClientSettings(const char* code, int value)
+{
+    return SetUsePGOToMarginSection(code, 1, value);
+}
+
 namespace
 {
 const std::string kClients = "Clients";
@@ -490,6 +540,7 @@ void TStorageHub::RereadClientTemplates()
 {
     RereadPortfolioRiskConfigs();
     m_spotParams.clear();
+    m_spotParamsByTemplate.clear();
     FillBaseAssets();
 }
 
@@ -652,6 +703,94 @@ int32_t TStorageHub::SetMainSettingsToPortfolioRiskConfigGlobal(
     number("PortfolioValueMode", settings->isPortfolioValueMode, settings->portfolioValueMode);
     number("UseFullPortfolioValue", settings->useFullPortfolioValue != 0, settings->useFullPortfolioValue);
     RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+// Templates are the sections that name clients and a main asset a base
+// asset can hold; one whose main asset is too long for a code is left out
+// rather than listed under a cut name.
+int32_t TStorageHub::GetPortfolioRiskConfigTemplatesList(MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const std::string prefix = StrUpper(kSectionPrefix);
+    std::vector<std::pair<std::string, std::string>> templates;
+    for (const auto& [name, section] : m_parser->GetSections())
+    {
+        if (name.size() < prefix.size() || StrUpper(name.substr(0, prefix.size())) != prefix)
+            continue;
+        const std::string* asset = TIniParser::FindParam(&section, kMainAsset);
+        if (TIniParser::FindParam(&section, kClients) == nullptr || asset == nullptr || asset->size() > kCodeLength)
+            continue;
+        templates.emplace_back(name.substr(prefix.size()), *asset);
+    }
+    MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>* list =
+        m_memory.ConstructArrayPortfolioRiskConfigTemplateIdentifier(templates.size());
+    if (list == nullptr)
+        return MDL_OUT_OF_MEMORY;
+    for (std::size_t i = 0; i < templates.size(); ++i)
+    {
+        const std::string& code = templates[i].first;
+        MDL_PortfolioRiskConfigTemplateIdentifier& row = list->items[i];
+        row.templateCode = new char[code.size() + 1];
+        std::memcpy(row.templateCode, code.c_str(), code.size() + 1);
+        strncpy_0(row.mainAsset, templates[i].second, sizeof row.mainAsset);
+    }
+    *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::AddPortfolioRiskConfigTemplate(const MDL_PortfolioRiskConfigTemplateIdentifier* record)
+{
+    if (record == nullptr || record->mainAsset[0] == '\0' || Missing(record->templateCode))
+        return MDL_INVALID_ARGUMENT;
+    // Both names must read back as given: the main asset as a terminated
+    // code, the template inside a section name.
+    if (!IsStorableField(record->mainAsset) || !IsStorableText(record->templateCode))
+        return MDL_INVALID_ARGUMENT;
+    const std::string name = RiskSectionName(record->templateCode);
+    if (m_parser->IsSectionExist(m_parser->FindIniSection(name)))
+        return MDL_ALREADY_EXISTS;
+    const TIniParser::TSectionIt section = m_parser->FindOrCreateIniSection(name);
+    m_parser->SetIniParam(section, kMainAsset, std::string(record->mainAsset));
+    m_parser->SetIniParam(section, kClients, std::string());
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetMainSettingsFromPortfolioRiskConfigGlobal(MDL_MainSettingsOfPortfolioRiskConfigGlobal** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* section = FindSection(kGlobalSection.c_str());
+    if (section == nullptr)
+        return MDL_NOT_FOUND;
+    MDL_MainSettingsOfPortfolioRiskConfigGlobal* record = m_memory.ConstructMainSettingsOfPortfolioRiskConfigGlobal();
+    if (record == nullptr)
+        return MDL_OUT_OF_MEMORY;
+    const auto number = [section](const char* key, int32_t& field)
+    {
+        const std::string* value = TIniParser::FindParam(section, std::string(key));
+        if (value != nullptr)
+            field = static_cast<int32_t>(std::strtol(value->c_str(), nullptr, 10));
+        return value != nullptr;
+    };
+    // The tag is held to the four characters a board tag has, terminated.
+    if (const std::string* tag = TIniParser::FindParam(section, kBoardTag))
+        strncpy_0(record->boardTag, tag->substr(0, kTagLength), sizeof record->boardTag);
+    if (const std::string* currency = TIniParser::FindParam(section, std::string("Currency")))
+        strncpy_0(record->currency, currency->substr(0, kCodeLength), sizeof record->currency);
+    if (number("LimitKind", record->limitKind))
+        record->isLimitKind = record->limitKind >= 0;
+    number("OptionLiquidationValueByTheoreticalPrice", record->optionLiquidationValueByTheoreticalPrice);
+    int32_t mode = 0;
+    if (number("PortfolioValueMode", mode) && mode >= 0 && mode <= 3)
+    {
+        record->portfolioValueMode = mode;
+        record->isPortfolioValueMode = true;
+    }
+    number("UseFullPortfolioValue", record->useFullPortfolioValue);
+    *out = record;
     return MDL_OK;
 }
 

@@ -4,11 +4,16 @@
 // chain walk, each also after the edited library is saved and read again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "StorageHub.h"
+#include "TIniSettingCache.h"
+#include "TIniSettingCacheMargin.h"
 
 namespace
 {
@@ -545,5 +550,298 @@ TEST(StorageHubClients, TheEffectiveBaseAssetOfADerivativeFollowsTheTable)
     ASSERT_EQ(hub.SetDerivativesBaseAssetsToGlobal(&pairs), MDL_OK);
     EXPECT_EQ(hub.GetEffectiveDerivativesBaseAssets("RIH5"), "");
     EXPECT_EQ(Reloaded(hub)->GetEffectiveDerivativesBaseAssets("SiH5"), "USD");
+}
+
+// Each section's "KGO" tells which configuration answered.
+const char* const kRiskLookup = "[PortfolioRiskConfig]\nKGO=1\nAC*_KGO=9\nACC1_KGO=10\n"
+                                "[PortfolioRiskConfig_TAB]\nClients=AB*\nKGO=2\n"
+                                "[PortfolioRiskConfig_TABC]\nClients=ABC*\nKGO=3\n"
+                                "[PortfolioRiskConfig_GAB]\nClients=AB*\nMainAsset=SI\nKGO=4\n"
+                                "[PortfolioRiskConfig_GABC]\nClients=ABC*\nMainAsset=SI\nKGO=5\n"
+                                "[PortfolioRiskConfig_TP]\nClients=T1\nMainSec=P\nMainAsset=CH\nKGO=6\n"
+                                "[PortfolioRiskConfig_Q]\nMainSec=Q,QS\nMainAsset=CQ\nKGO=7\n"
+                                "[PortfolioRiskConfig_TQ]\nClients=T1\nMainSec=Q\nKGO=8\n";
+
+struct RiskLookupCase
+{
+    const char* baseAsset;
+    const char* tradeAccount;
+    double kgo;
+};
+
+TEST(StorageHubClients, TheRiskConfigurationOfABaseAssetAndTradeAccountFollowsItsLinksGroupsAndIndex)
+{
+    TStorageHub hub{std::string(kRiskLookup)};
+    const RiskLookupCase cases[] = {
+        // No parent and no group: the firm-wide index.
+        {"RTS", "", 1},
+        {nullptr, nullptr, 1},
+        {"", "XYZ", 1},
+        // The index takes the shortest matching prefix, a group the longest.
+        {"RTS", "ABC12", 2},
+        {"SI", "ABC12", 5},
+        {"SI", "AB7", 4},
+        {"SI", "ZZ", 1},
+        // A child whose first tier sends T1 to P takes P's template for T1.
+        {"CH", "T1", 6},
+        {"CH", "T2", 1},
+        // A parent chosen for every account answers its own section even
+        // where its group lists the trade account.
+        {"CQ", "T1", 7},
+        {"CQ", "", 7},
+        {"Q", "T1", 8},
+        {"Q", "", 7},
+        // Inside a configuration: the exact override, else the prefix one.
+        {"RTS", "ACC1", 10},
+        {"RTS", "ACC2", 9},
+    };
+    for (const RiskLookupCase& c : cases)
+    {
+        const DL::TRiskConfig* config = hub.PortfolioRiskConfig(c.baseAsset, c.tradeAccount);
+        ASSERT_NE(config, nullptr);
+        EXPECT_DOUBLE_EQ(config->kgo, c.kgo)
+            << (c.baseAsset ? c.baseAsset : "null") << " / " << (c.tradeAccount ? c.tradeAccount : "null");
+    }
+    EXPECT_EQ(hub.GetMainSec("CQ", ""), (std::pair<std::string, std::string>{"Q", "QS"}));
+    EXPECT_EQ(hub.GetMainAsset("CQ", ""), (std::pair<std::string, std::string>{"CQ", ""}));
+    EXPECT_EQ(hub.GetMainSec("RTS", ""), (std::pair<std::string, std::string>{}));
+
+    // An edit of a template's clients reaches the lookup at once, and the
+    // saved library answers alike.
+    ASSERT_EQ(hub.AddClientToPortfolioRiskConfigTemplate("TABC", "XYZ"), MDL_OK);
+    EXPECT_DOUBLE_EQ(hub.PortfolioRiskConfig("RTS", "XYZ")->kgo, 3);
+    const auto again = Reloaded(hub);
+    for (const RiskLookupCase& c : cases)
+        EXPECT_DOUBLE_EQ(again->PortfolioRiskConfig(c.baseAsset, c.tradeAccount)->kgo,
+                         hub.PortfolioRiskConfig(c.baseAsset, c.tradeAccount)->kgo);
+    EXPECT_DOUBLE_EQ(again->PortfolioRiskConfig("RTS", "XYZ")->kgo, 3);
+}
+
+TEST(StorageHubClients, ALibraryWithoutRiskSectionsStillAnswersTheGlobalDefaults)
+{
+    const TStorageHub hub{std::string("[General]\n")};
+    const DL::TRiskConfig* config = hub.PortfolioRiskConfig("SI", "ACC1");
+    ASSERT_EQ(config, &hub.GetPortRiskConfigs().at("PortfolioRiskConfig").common);
+    EXPECT_DOUBLE_EQ(config->kgo, 1);
+    EXPECT_STREQ(config->boardTag, "EQTV");
+}
+
+TEST(StorageHubClients, UsePgoOfATemplateOrClientReachesItsMarginSettingsAndLeavesTheGlobalFlag)
+{
+    TStorageHub hub{
+        std::string("[General]\nUsePGO=1\n[clM1_Margin_Template]\nBaseDiscCoeff=0.5\n[clC1_Margin]\nUsePGO=0\n")};
+    const auto bodyOf = [](const TStorageHub& h, const char* code, bool isTemplate)
+    {
+        DL::TClientMarginRestrictionsBody* body = nullptr;
+        EXPECT_EQ(h.GetMarginTemplateSettings(code, isTemplate, body), MDL_OK);
+        return body;
+    };
+    ASSERT_FALSE(bodyOf(hub, "C1", false)->m_usePgo);
+    ASSERT_EQ(hub.SetUsePGOToMarginTemplate("M1", 0), MDL_OK);
+    EXPECT_FALSE(bodyOf(hub, "M1", true)->m_usePgo);
+    ASSERT_EQ(hub.SetUsePGOToClientSettings("C1", 1), MDL_OK);
+    EXPECT_TRUE(bodyOf(hub, "C1", false)->m_usePgo);
+    int value = 5;
+    EXPECT_EQ(hub.GetUsePGOFromClientSettings("C1", &value), MDL_OK);
+    EXPECT_EQ(value, 1);
+    // A refused value changes nothing.
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.SetUsePGOToMarginTemplate("M1", 3), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+    // The firm-wide switch stays the General one, whatever a template says.
+    EXPECT_TRUE(hub.DoUsePGO());
+    const auto again = Reloaded(hub);
+    EXPECT_EQ(again->GetUsePGOFromMarginTemplate("M1", &value), MDL_OK);
+    EXPECT_EQ(value, 0);
+    EXPECT_FALSE(bodyOf(*again, "M1", true)->m_usePgo);
+    EXPECT_TRUE(bodyOf(*again, "C1", false)->m_usePgo);
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+std::vector<std::string> RiskTemplates(TStorageHub& hub)
+{
+    MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>* list = nullptr;
+    EXPECT_EQ(hub.GetPortfolioRiskConfigTemplatesList(&list), MDL_OK);
+    std::vector<std::string> rows;
+    for (uint64_t i = 0; list != nullptr && i < list->count; ++i)
+        rows.push_back(std::string(list->items[i].templateCode) + "=" + list->items[i].mainAsset);
+    void* holder = list;
+    EXPECT_EQ(hub.FreeMemory(&holder), MDL_OK);
+    return rows;
+}
+
+TEST(StorageHubClients, TheRiskTemplateListHoldsTemplatesWithClientsAndAStorableMainAsset)
+{
+    TStorageHub hub{std::string("[PortfolioRiskConfig_A]\nClients=C1\nMainAsset=SI\n"
+                                "[PortfolioRiskConfig_LONG]\nClients=C2\nMainAsset=SI1234567890123\n"
+                                "[PortfolioRiskConfig_NOCLIENTS]\nMainAsset=RTS\n"
+                                "[PortfolioRiskConfig_RTS]\nKGO=2\n")};
+    EXPECT_EQ(RiskTemplates(hub), (std::vector<std::string>{"A=SI"}));
+    MDL_PortfolioRiskConfigTemplateIdentifier added{};
+    std::string code = "A VERY LONG TEMPLATE NAME";
+    added.templateCode = code.data();
+    std::strcpy(added.mainAsset, "MX");
+    ASSERT_EQ(hub.AddPortfolioRiskConfigTemplate(&added), MDL_OK);
+    EXPECT_EQ(hub.AddPortfolioRiskConfigTemplate(&added), MDL_ALREADY_EXISTS);
+    // The new template takes clients at once, and its clients reach the
+    // lookup by base asset.
+    ASSERT_EQ(hub.AddClientToPortfolioRiskConfigTemplate(code.c_str(), "C7"), MDL_OK);
+    EXPECT_EQ(std::string(hub.PortfolioRiskConfig("MX", "C7")->baseAsset), "MX");
+    const auto again = Reloaded(hub);
+    const std::vector<std::string> expected{"A=SI", "A VERY LONG TEMPLATE NAME=MX"};
+    std::vector<std::string> rows = RiskTemplates(*again);
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::string> sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(rows, sorted);
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+TEST(StorageHubClients, SpotLotFactorsAndBaseAssetsAnswerByTemplate)
+{
+    TStorageHub hub{std::string("[BaseAssets]\nSI=USDRUB,1000,EURRUB\nRTS=INDX,abc\n"
+                                "[BaseAssets_Template_T1]\nClients=C1\nBR=OIL,10\n")};
+    struct Case
+    {
+        const char* spot;
+        const char* templateName;
+        double factor;
+        const char* base;
+    };
+    const Case cases[] = {
+        {"USDRUB", nullptr, 1000, "SI"},
+        {"USDRUB", "", 1000, "SI"},
+        {"EURRUB", "", 1, "SI"},
+        {"EURRUB", "T9", 1, "SI"},
+        // A lot factor that is no number counts as none given.
+        {"INDX", nullptr, 1, "RTS"},
+        // A template the table holds answers alone, without the default.
+        {"USDRUB", "T1", 1, nullptr},
+        {"OIL", "T1", 10, "BR"},
+        {"oil", "T1", 1, "BR"},
+        {"NONE", nullptr, 1, nullptr},
+        {nullptr, nullptr, 1, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string label =
+            std::string(c.spot ? c.spot : "null") + " / " + (c.templateName ? c.templateName : "null");
+        EXPECT_DOUBLE_EQ(hub.LotFactorForSpot(c.spot, c.templateName), c.factor) << label;
+        const char* base = hub.DerivativesForSpot(c.spot, c.templateName);
+        EXPECT_EQ(base == nullptr ? std::string("null") : std::string(base),
+                  c.base == nullptr ? std::string("null") : std::string(c.base))
+            << label;
+    }
+    // The lists follow an edit of a template's spots.
+    MDL_AdditionalSpotActive spot{};
+    std::strcpy(spot.spotCode, "GAS");
+    spot.lotRatio = 5;
+    const MDL_Array<MDL_AdditionalSpotActive> spots{1, &spot};
+    ASSERT_EQ(hub.SetSettingsToBaseAssetsTemplate("T1", "NG", &spots), MDL_OK);
+    EXPECT_DOUBLE_EQ(hub.LotFactorForSpot("GAS", "T1"), 5);
+    EXPECT_STREQ(hub.DerivativesForSpot("gas", "T1"), "NG");
+    EXPECT_DOUBLE_EQ(Reloaded(hub)->LotFactorForSpot("GAS", "T1"), 5);
+}
+
+TEST(StorageHubClients, CurrencyRiskExemptionsOfTemplatesAndClientsReachTheirMarginSettings)
+{
+    TStorageHub hub{std::string("[clM1_Margin_Template]\nBaseDiscCoeff=0.5\n"
+                                "[clC1_Margin]\nBaseDiscCoeff=0.5\nInstrumentsWithoutCurrencyRisk_EQBR=FXUS\n")};
+    const auto exempt = [](const TStorageHub& h, const char* code, bool isTemplate)
+    {
+        DL::TClientMarginRestrictionsBody* body = nullptr;
+        EXPECT_EQ(h.GetMarginTemplateSettings(code, isTemplate, body), MDL_OK);
+        std::map<std::string, std::set<std::string>> classes;
+        if (body != nullptr)
+            for (const auto& [classCode, instruments] : body->m_instrumentsWithoutCurrencyRiskByClass)
+                classes.emplace(classCode, instruments);
+        return classes;
+    };
+    using Classes = std::map<std::string, std::set<std::string>>;
+    ASSERT_EQ(exempt(hub, "C1", false), (Classes{{"EQBR", {"FXUS"}}}));
+    // The last instrument leaves with its class: the class is not exempt,
+    // now and after a reload.
+    ASSERT_EQ(hub.RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskClientSettings("C1", "EQBR", "FXUS"),
+              MDL_OK);
+    EXPECT_EQ(exempt(hub, "C1", false), Classes{});
+    EXPECT_EQ(exempt(*Reloaded(hub), "C1", false), Classes{});
+    // A class added now is listed, exempts nothing yet and takes
+    // instruments at once.
+    ASSERT_EQ(hub.AddClassToInstrumentsWithoutCurrencyRiskClientTemplate("M1", "TQBR"), MDL_OK);
+    EXPECT_EQ(exempt(hub, "M1", true), Classes{});
+    ASSERT_EQ(hub.AddInstrumentForClassToInstrumentsWithoutCurrencyRiskClientTemplate("M1", "TQBR", "SBER"), MDL_OK);
+    EXPECT_EQ(exempt(hub, "M1", true), (Classes{{"TQBR", {"SBER"}}}));
+    // Adding it again keeps its instruments.
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.AddClassToInstrumentsWithoutCurrencyRiskClientTemplate("M1", "TQBR"), MDL_ALREADY_EXISTS);
+    EXPECT_EQ(Saved(hub), before);
+    const auto again = Reloaded(hub);
+    EXPECT_EQ(exempt(*again, "M1", true), (Classes{{"TQBR", {"SBER"}}}));
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+TEST(StorageHubClients, RestrictionTemplateAccessToComplexInstrumentsReachesItsSetAndTheSavedText)
+{
+    TStorageHub hub{std::string("[clR_Restriction_Template]\nClients=C7\nAccessToComplexInstruments=cat2\n")};
+    const auto access = [](const TStorageHub& h)
+    {
+        const DL::TRestrictions* record = h.RestrictionsCache().GetTemplateSettings("R");
+        return record == nullptr ? std::set<std::string>{"none"} : record->m_accessToComplexInstruments;
+    };
+    ASSERT_EQ(access(hub), (std::set<std::string>{"CAT2"}));
+    char b[] = "b";
+    char a[] = "a";
+    char* items[] = {b, a};
+    const MDL_Array<char*> list{2, items};
+    ASSERT_EQ(hub.SetAccessToComplexInstrumentsToRestrictionTemplate("R", &list), MDL_OK);
+    EXPECT_EQ(access(hub), (std::set<std::string>{"A", "B"}));
+    EXPECT_EQ(access(*Reloaded(hub)), (std::set<std::string>{"A", "B"}));
+    // An empty list opens nothing, also after a reload (no empty category).
+    const MDL_Array<char*> none{0, nullptr};
+    ASSERT_EQ(hub.SetAccessToComplexInstrumentsToRestrictionTemplate("R", &none), MDL_OK);
+    EXPECT_EQ(access(hub), std::set<std::string>{});
+    const auto again = Reloaded(hub);
+    EXPECT_EQ(access(*again), std::set<std::string>{});
+    MDL_Array<char*>* out = nullptr;
+    EXPECT_EQ(again->GetAccessToComplexInstrumentsFromRestrictionTemplate("R", &out), MDL_NOT_FOUND);
+    EXPECT_EQ(Saved(*again), Saved(hub));
+}
+
+TEST(StorageHubClients, MainRiskSettingsReadBackAsSetAndAreHandedBackToTheRegistry)
+{
+    TStorageHub hub{std::string("[PortfolioRiskConfig]\nBoardTag=EQTVXY\nPortfolioValueMode=9\n")};
+    MDL_MainSettingsOfPortfolioRiskConfigGlobal* read = nullptr;
+    ASSERT_EQ(hub.GetMainSettingsFromPortfolioRiskConfigGlobal(&read), MDL_OK);
+    ASSERT_NE(read, nullptr);
+    // The tag is held to four characters; a mode out of range is no mode.
+    EXPECT_STREQ(read->boardTag, "EQTV");
+    EXPECT_FALSE(read->isPortfolioValueMode);
+    EXPECT_FALSE(read->isLimitKind);
+    EXPECT_EQ(read->limitKind, -1);
+    void* holder = read;
+    ASSERT_EQ(hub.FreeMemory(&holder), MDL_OK);
+
+    MDL_MainSettingsOfPortfolioRiskConfigGlobal set{};
+    MdlInit(set);
+    std::strcpy(set.boardTag, "TQBR");
+    std::strcpy(set.currency, "USD");
+    set.isLimitKind = true;
+    set.limitKind = 0;
+    set.isPortfolioValueMode = true;
+    set.portfolioValueMode = 2;
+    set.useFullPortfolioValue = 1;
+    ASSERT_EQ(hub.SetMainSettingsToPortfolioRiskConfigGlobal(&set), MDL_OK);
+    const auto again = Reloaded(hub);
+    ASSERT_EQ(again->GetMainSettingsFromPortfolioRiskConfigGlobal(&read), MDL_OK);
+    EXPECT_STREQ(read->boardTag, "TQBR");
+    EXPECT_STREQ(read->currency, "USD");
+    EXPECT_TRUE(read->isLimitKind);
+    EXPECT_EQ(read->limitKind, 0);
+    EXPECT_TRUE(read->isPortfolioValueMode);
+    EXPECT_EQ(read->portfolioValueMode, 2);
+    EXPECT_EQ(read->useFullPortfolioValue, 1);
+    holder = read;
+    EXPECT_EQ(again->FreeMemory(&holder), MDL_OK);
+    EXPECT_EQ(again->GetMainSettingsFromPortfolioRiskConfigGlobal(nullptr), MDL_INVALID_ARGUMENT);
 }
 } // namespace

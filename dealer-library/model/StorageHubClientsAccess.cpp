@@ -1,0 +1,65 @@
+// The complexity categories a restriction template opens to its clients
+// ("AccessToComplexInstruments"). The template's section text and its
+// restriction set are edited together, so the permission check and the
+// saved library agree with every edit.
+#include "StorageHub.h"
+
+#include "HubRowHelpers.h"
+#include "StringUtils.h"
+#include "TIniSettingCache.h"
+
+namespace DL
+{
+namespace
+{
+constexpr std::size_t kCodeLength = 12;
+
+bool Missing(const char* text)
+{
+    return text == nullptr || *text == '\0';
+}
+} // namespace
+
+int32_t TStorageHub::GetAccessToComplexInstrumentsFromRestrictionTemplate(const char* name, MDL_Array<char*>** out)
+{
+    if (Missing(name) || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (!m_restrictionsCache->IsTemplateExist(name))
+        return MDL_TEMPLATE_MISSING;
+    const TRestrictions* record = m_restrictionsCache->GetTemplateSettings(name);
+    if (record == nullptr || record->m_accessToComplexInstruments.empty())
+        return MDL_NOT_FOUND;
+    const std::set<std::string>& categories = record->m_accessToComplexInstruments;
+    return ConstructAndFillArrayStringsFromElemList(m_memory, out, categories, categories.size(), kCodeLength + 1);
+}
+
+int32_t TStorageHub::SetAccessToComplexInstrumentsToRestrictionTemplate(const char* name, const MDL_Array<char*>* list)
+{
+    if (Missing(name) || list == nullptr || (list->count != 0 && list->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    std::set<std::string> categories;
+    for (uint64_t i = 0; i < list->count; ++i)
+    {
+        // A category the list could not read back as one item is refused.
+        if (Missing(list->items[i]) || !IsStorableText(list->items[i]))
+            return MDL_INVALID_ARGUMENT;
+        categories.insert(StrUpper(list->items[i]));
+    }
+    if (!m_restrictionsCache->IsTemplateExist(name))
+        return MDL_TEMPLATE_MISSING;
+    const auto section = m_parser->FindOrCreateIniSection(TemplateSectionName(ettRestrictionTemplate, name));
+    // Every key the reader takes for this list is replaced by one line; an
+    // empty list leaves none, since an empty value would read back as one
+    // empty category.
+    const std::string key = TIniParser::GetIniParamCode(TIniParser::ipcAccessToComplexInstruments);
+    const std::string prefix = StrUpper(key);
+    for (auto it = section->second.begin(); it != section->second.end();)
+        it = StrUpper(it->first).compare(0, prefix.size(), prefix) == 0 ? section->second.erase(it) : std::next(it);
+    if (!categories.empty())
+        m_parser->SetIniParam(section, key, ListToString(categories, ","));
+    if (TRestrictions* record = m_restrictionsCache->GetTemplateSettings(name))
+        record->m_accessToComplexInstruments = categories;
+    TemplatesEdited();
+    return MDL_OK;
+}
+} // namespace DL
