@@ -434,6 +434,17 @@ struct SecurityFields<MDL_SecWithCoeffs>
     static constexpr double MDL_SecWithCoeffs::*kFields[] = {&MDL_SecWithCoeffs::longCoeff,
                                                              &MDL_SecWithCoeffs::shortCoeff};
 };
+template <>
+struct SecurityFields<MDL_SecWithRestrictions>
+{
+    static constexpr double MDL_SecWithRestrictions::*kFields[] = {&MDL_SecWithRestrictions::longRestriction,
+                                                                   &MDL_SecWithRestrictions::shortRestriction};
+};
+template <>
+struct SecurityFields<MDL_SecWithVariance>
+{
+    static constexpr double MDL_SecWithVariance::*kFields[] = {&MDL_SecWithVariance::maxVariancePerscent};
+};
 template <class Record>
 bool ReadSecurityRecord(const std::string& text, Record& record)
 {
@@ -533,6 +544,8 @@ using OutWeights = OutSecurityRecords<MDL_SecWithWeightAndRestrictions>;
 using InCoeffs = InSecurityRecord<MDL_SecWithCoeffs>;
 using InCoeffsList = InSecurityRecords<MDL_SecWithCoeffs>;
 using OutCoeffsList = OutSecurityRecords<MDL_SecWithCoeffs>;
+using OutRestrictionsList = OutSecurityRecords<MDL_SecWithRestrictions>;
+using OutVarianceList = OutSecurityRecords<MDL_SecWithVariance>;
 // Client margin schemes handed in and out as "code=scheme" joined by ";".
 struct InClientLags
 {
@@ -586,6 +599,52 @@ struct OutClientLags : OutHandedList<MDL_Array<MDL_ClientLag>>
                     WriteInt(slot.list->items[i].lagType);
         return text;
     }
+};
+// A security's discounts handed in as "KLong,KShort,DLong,DShort,DLong_min,
+// DShort_min" with an optional ":currency:collateral:short" ("null" for a
+// null record; a record without the tail has a null risk currency), and
+// handed out in the same form with the tail always written.
+struct DiscountsSlot
+{
+    MDL_Discounts value{};
+    std::string currency;
+    bool withCurrency = false;
+    bool null = false;
+};
+bool ReadDiscounts(const std::string& text, DiscountsSlot& slot);
+std::string WriteDiscounts(const MDL_Discounts& value);
+struct InDiscounts
+{
+    using Param = const MDL_Discounts*;
+    using Slot = DiscountsSlot;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot) { return ReadDiscounts(text, slot); }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        // The text is pointed at only now: the slot may have moved since it was read.
+        slot.value.riskCurrency = slot.withCurrency ? slot.currency.data() : nullptr;
+        return &slot.value;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct OutDiscounts
+{
+    using Param = MDL_Discounts*;
+    struct Slot
+    {
+        MDL_Discounts value{};
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot) { return WriteDiscounts(slot.value); }
 };
 // ---- Commissions family ----
 // Records as text: fields split at ":" in the record's order, the records
