@@ -310,6 +310,65 @@ struct OutKindLists : OutHandedList<MDL_Array<Record>>
         return text;
     }
 };
+// Lists of codes by limit kind handed in in the same form ("\"\"" for no
+// record, "kind=" for a kind without codes).
+template <class Record, MDL_Array<char*> Record::*Codes>
+struct InKindLists
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        std::vector<int> kinds;
+        std::vector<std::vector<std::string>> codes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<Record> records;
+        MDL_Array<Record> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        for (const std::string& entry : GetAllSubStrings(text, ';'))
+        {
+            const std::size_t equals = entry.find('=');
+            int kind = 0;
+            if (equals == std::string::npos || !ReadInt(entry.substr(0, equals), kind))
+                return false;
+            slot.kinds.push_back(kind);
+            const std::string codes = entry.substr(equals + 1);
+            slot.codes.push_back(codes.empty() ? std::vector<std::string>() : GetAllSubStrings(codes, ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        slot.records.assign(slot.kinds.size(), Record{});
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            std::vector<char*>& pointers = slot.pointers.emplace_back();
+            for (std::string& code : slot.codes[i])
+                pointers.push_back(code.data());
+        }
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            slot.records[i].limitKind = slot.kinds[i];
+            (slot.records[i].*Codes).count = slot.pointers[i].size();
+            (slot.records[i].*Codes).items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
+        }
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+using InClassToLimitKinds = InKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
+using InSecToLimitKinds = InKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
 using OutClassToLimitKinds = OutKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
 using OutSecToLimitKinds = OutKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
 // Base discount coefficients handed in as "c1,c2,c3" (false for another

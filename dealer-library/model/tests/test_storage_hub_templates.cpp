@@ -785,3 +785,35 @@ TEST(StorageHubTemplates, TheSettingsOfAClientFollowItsMoveToAnotherTemplate)
     EXPECT_TRUE(
         hub.GetEffectiveFuturesDiscountFromCollateralAmount(hub.GetClientSettingsData("C6", -1, std::nullopt, 0)));
 }
+
+TEST(StorageHubLimitKinds, ListsAssignedToKindsAreReadBackAndUsedAtOnce)
+{
+    TStorageHub hub{std::string("[General]\n"
+                                "LimitKinds=0,2,5\n"
+                                "[ClassToLimitKind]\n"
+                                "3=TQBR\n"
+                                "[clC1_Margin]\n"
+                                "LimitKinds=0,2,5\n"
+                                "ClassToLimitKind_2=TQCB\n")};
+    const DL::TClientSettingsData c1 = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    EXPECT_EQ(hub.ClassToLimitKind(c1, "TQCB"), 2);
+    char tqob[] = "tqob";
+    char* classes[] = {tqob};
+    const MDL_ClassToLimitKind records[] = {{5, MDL_Array<char*>{1, classes}}};
+    const MDL_Array<MDL_ClassToLimitKind> list{1, const_cast<MDL_ClassToLimitKind*>(records)};
+    ASSERT_EQ(hub.SetClassToLimitKindToClientSettings("C1", &list), MDL_OK);
+    const DL::TClientSettingsData again = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    EXPECT_EQ(hub.ClassToLimitKind(again, "TQCB"), 0);
+    EXPECT_EQ(hub.ClassToLimitKind(again, "TQOB"), 5);
+    MDL_Array<MDL_ClassToLimitKind>* read = nullptr;
+    ASSERT_EQ(hub.GetClassToLimitKindFromClientSettings("C1", &read), MDL_OK);
+    ASSERT_EQ(read->count, 1u);
+    EXPECT_EQ(read->items[0].limitKind, 5);
+    EXPECT_EQ(Codes(&read->items[0].lsClasses), (std::vector<std::string>{"TQOB"}));
+
+    ASSERT_EQ(hub.SetClassToLimitKindToGlobal(&list), MDL_OK);
+    ASSERT_EQ(hub.GetClassToLimitKindFromGlobal(&read), MDL_OK);
+    EXPECT_EQ(read->items[0].limitKind, 5);
+    EXPECT_EQ(Codes(&read->items[0].lsClasses), (std::vector<std::string>{"TQOB"}));
+    ExpectSaveLoadSave(hub);
+}
