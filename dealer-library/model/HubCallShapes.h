@@ -310,6 +310,65 @@ struct OutKindLists : OutHandedList<MDL_Array<Record>>
         return text;
     }
 };
+// Lists of codes by limit kind handed in in the same form ("\"\"" for no
+// record, "kind=" for a kind without codes).
+template <class Record, MDL_Array<char*> Record::*Codes>
+struct InKindLists
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        std::vector<int> kinds;
+        std::vector<std::vector<std::string>> codes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<Record> records;
+        MDL_Array<Record> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        for (const std::string& entry : GetAllSubStrings(text, ';'))
+        {
+            const std::size_t equals = entry.find('=');
+            int kind = 0;
+            if (equals == std::string::npos || !ReadInt(entry.substr(0, equals), kind))
+                return false;
+            slot.kinds.push_back(kind);
+            const std::string codes = entry.substr(equals + 1);
+            slot.codes.push_back(codes.empty() ? std::vector<std::string>() : GetAllSubStrings(codes, ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        slot.records.assign(slot.kinds.size(), Record{});
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            std::vector<char*>& pointers = slot.pointers.emplace_back();
+            for (std::string& code : slot.codes[i])
+                pointers.push_back(code.data());
+        }
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            slot.records[i].limitKind = slot.kinds[i];
+            (slot.records[i].*Codes).count = slot.pointers[i].size();
+            (slot.records[i].*Codes).items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
+        }
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+using InClassToLimitKinds = InKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
+using InSecToLimitKinds = InKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
 using OutClassToLimitKinds = OutKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
 using OutSecToLimitKinds = OutKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
 // Base discount coefficients handed in as "c1,c2,c3" (false for another
@@ -434,6 +493,17 @@ struct SecurityFields<MDL_SecWithCoeffs>
     static constexpr double MDL_SecWithCoeffs::*kFields[] = {&MDL_SecWithCoeffs::longCoeff,
                                                              &MDL_SecWithCoeffs::shortCoeff};
 };
+template <>
+struct SecurityFields<MDL_SecWithRestrictions>
+{
+    static constexpr double MDL_SecWithRestrictions::*kFields[] = {&MDL_SecWithRestrictions::longRestriction,
+                                                                   &MDL_SecWithRestrictions::shortRestriction};
+};
+template <>
+struct SecurityFields<MDL_SecWithVariance>
+{
+    static constexpr double MDL_SecWithVariance::*kFields[] = {&MDL_SecWithVariance::maxVariancePerscent};
+};
 template <class Record>
 bool ReadSecurityRecord(const std::string& text, Record& record)
 {
@@ -533,6 +603,8 @@ using OutWeights = OutSecurityRecords<MDL_SecWithWeightAndRestrictions>;
 using InCoeffs = InSecurityRecord<MDL_SecWithCoeffs>;
 using InCoeffsList = InSecurityRecords<MDL_SecWithCoeffs>;
 using OutCoeffsList = OutSecurityRecords<MDL_SecWithCoeffs>;
+using OutRestrictionsList = OutSecurityRecords<MDL_SecWithRestrictions>;
+using OutVarianceList = OutSecurityRecords<MDL_SecWithVariance>;
 // Client margin schemes handed in and out as "code=scheme" joined by ";".
 struct InClientLags
 {
@@ -586,6 +658,52 @@ struct OutClientLags : OutHandedList<MDL_Array<MDL_ClientLag>>
                     WriteInt(slot.list->items[i].lagType);
         return text;
     }
+};
+// A security's discounts handed in as "KLong,KShort,DLong,DShort,DLong_min,
+// DShort_min" with an optional ":currency:collateral:short" ("null" for a
+// null record; a record without the tail has a null risk currency), and
+// handed out in the same form with the tail always written.
+struct DiscountsSlot
+{
+    MDL_Discounts value{};
+    std::string currency;
+    bool withCurrency = false;
+    bool null = false;
+};
+bool ReadDiscounts(const std::string& text, DiscountsSlot& slot);
+std::string WriteDiscounts(const MDL_Discounts& value);
+struct InDiscounts
+{
+    using Param = const MDL_Discounts*;
+    using Slot = DiscountsSlot;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot) { return ReadDiscounts(text, slot); }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        // The text is pointed at only now: the slot may have moved since it was read.
+        slot.value.riskCurrency = slot.withCurrency ? slot.currency.data() : nullptr;
+        return &slot.value;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct OutDiscounts
+{
+    using Param = MDL_Discounts*;
+    struct Slot
+    {
+        MDL_Discounts value{};
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot) { return WriteDiscounts(slot.value); }
 };
 // ---- Commissions family ----
 // Records as text: fields split at ":" in the record's order, the records

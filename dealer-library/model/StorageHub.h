@@ -16,6 +16,7 @@
 #include "HubRecords.h"
 #include "HubServices.h"
 #include "HubUserSettings.h"
+#include "MDepoCount.h"
 #include "Memory.h"
 #include "StorageTypes.h"
 #include "TIniLogicParser.h"

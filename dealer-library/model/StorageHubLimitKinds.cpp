@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 namespace DL
 {
@@ -482,4 +483,127 @@ int32_t TStorageHub::RemoveClientMarginSchemeFromGlobal(const char* code)
     ClientLagsEdited();
     return MDL_OK;
 }
+
+// ---- Lists assigned to kinds, replaced whole ----
+
+int32_t TStorageHub::SetKindLists(const char* code, int scope, bool classes,
+                                  const std::vector<std::pair<int, const MDL_Array<char*>*>>& lists)
+{
+    int32_t result = MDL_OK;
+    TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
+    if (body == nullptr)
+        return result;
+    // Every record is checked before anything changes.
+    std::set<int> kinds;
+    for (const auto& [kind, codes] : lists)
+    {
+        if (kind < 0 || !kinds.insert(kind).second || codes == nullptr ||
+            (codes->count != 0 && codes->items == nullptr))
+            return MDL_INVALID_ARGUMENT;
+        for (uint64_t i = 0; i < codes->count; ++i)
+        {
+            const char* item = codes->items[i];
+            if (IsNullOrEmpty(item) || !IsStorableText(item))
+                return MDL_INVALID_ARGUMENT;
+            if (std::strlen(item) > 12)
+                return classes ? MDL_CLASS_CODE_TOO_LONG : MDL_SECURITY_CODE_TOO_LONG;
+        }
+    }
+    const auto joined = [](const MDL_Array<char*>& codes)
+    {
+        std::string text;
+        for (uint64_t i = 0; i < codes.count; ++i)
+            text += (i == 0 ? "" : ",") + std::string(codes.items[i]);
+        return text;
+    };
+    if (scope == 0)
+    {
+        const std::string name = TIniParser::GetIniSectCode(classes ? iscClassToLimitKind : iscSecurityToLimitKind);
+        m_parser->RemoveIniSection(name);
+        TLimitKindsOfCodes& field = classes ? body->m_classLimitKinds : body->m_securityLimitKinds;
+        field = TLimitKindsOfCodes();
+        if (!lists.empty())
+        {
+            TIniParser::TSectionIt section = m_parser->FindOrCreateIniSection(name);
+            for (const auto& [kind, codes] : lists)
+            {
+                m_parser->SetIniParam(section, std::to_string(kind), joined(*codes));
+                // As the reader takes them: class codes in upper case.
+                std::vector<std::string> read;
+                for (uint64_t i = 0; i < codes->count; ++i)
+                    read.push_back(classes ? StrUpper(codes->items[i]) : std::string(codes->items[i]));
+                field.second.emplace(kind, read);
+                for (const std::string& item : read)
+                    field.first.emplace(item, kind);
+            }
+        }
+        TemplatesEdited();
+        MarginRecordsEdited();
+        return MDL_OK;
+    }
+    TIniParser::TSectionIt section;
+    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
+        return found;
+    const std::string& prefix =
+        TIniParser::GetIniParamCode(classes ? TIniParser::ipcClassToLimitKind_ : TIniParser::ipcSecurityToLimitKind_);
+    const std::string prefixUp = StrUpper(prefix);
+    std::erase_if(section->second,
+                  [&prefixUp](const auto& entry) { return StrUpper(entry.first).rfind(prefixUp, 0) == 0; });
+    for (const auto& [kind, codes] : lists)
+        m_parser->SetIniParam(section, prefix + std::to_string(kind), joined(*codes));
+    MarginSectionEdited(code, scope);
+    return MDL_OK;
+}
+
+template <class Record, MDL_Array<char*> Record::*Codes>
+static std::vector<std::pair<int, const MDL_Array<char*>*>> KindListsOf(const MDL_Array<Record>& items)
+{
+    std::vector<std::pair<int, const MDL_Array<char*>*>> lists;
+    for (uint64_t i = 0; i < items.count; ++i)
+        lists.emplace_back(items.items[i].limitKind, &(items.items[i].*Codes));
+    return lists;
+}
+
+int32_t TStorageHub::SetClassToLimitKind_Body(const char* code, int scope, const MDL_Array<MDL_ClassToLimitKind>* items)
+{
+    if (items == nullptr || (items->count != 0 && items->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    return SetKindLists(code, scope, true, KindListsOf<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>(*items));
+}
+
+int32_t TStorageHub::SetSecurityToLimitKind_Body(const char* code, int scope,
+                                                 const MDL_Array<MDL_SecToLimitKind>* items)
+{
+    if (items == nullptr || (items->count != 0 && items->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    return SetKindLists(code, scope, false, KindListsOf<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>(*items));
+}
+
+#define HUB_KIND_LIST_SETTERS(target, scope)                                                                           \
+    int32_t TStorageHub::SetClassToLimitKindTo##target(                                                                \
+        HUB_KIND_LIST_CODE_##target const MDL_Array<MDL_ClassToLimitKind>* items)                                      \
+    {                                                                                                                  \
+        return SetClassToLimitKind_Body(HUB_KIND_LIST_ARG_##target, scope, items);                                     \
+    }                                                                                                                  \
+    int32_t TStorageHub::SetSecurityToLimitKindTo##target(                                                             \
+        HUB_KIND_LIST_CODE_##target const MDL_Array<MDL_SecToLimitKind>* items)                                        \
+    {                                                                                                                  \
+        return SetSecurityToLimitKind_Body(HUB_KIND_LIST_ARG_##target, scope, items);                                  \
+    }
+#define HUB_KIND_LIST_CODE_Global
+#define HUB_KIND_LIST_ARG_Global nullptr
+#define HUB_KIND_LIST_CODE_ClientSettings const char *code,
+#define HUB_KIND_LIST_ARG_ClientSettings code
+#define HUB_KIND_LIST_CODE_MarginTemplate const char *code,
+#define HUB_KIND_LIST_ARG_MarginTemplate code
+HUB_KIND_LIST_SETTERS(Global, 0)
+HUB_KIND_LIST_SETTERS(ClientSettings, 1)
+HUB_KIND_LIST_SETTERS(MarginTemplate, 2)
+#undef HUB_KIND_LIST_ARG_MarginTemplate
+#undef HUB_KIND_LIST_CODE_MarginTemplate
+#undef HUB_KIND_LIST_ARG_ClientSettings
+#undef HUB_KIND_LIST_CODE_ClientSettings
+#undef HUB_KIND_LIST_ARG_Global
+#undef HUB_KIND_LIST_CODE_Global
+#undef HUB_KIND_LIST_SETTERS
 } // namespace DL

@@ -182,6 +182,10 @@ void TStorageHub::TemplatesEdited()
     m_parser->RefreshSectionNames();
     m_logicParser = std::make_unique<TIniLogicParser>(*m_parser);
     m_clientTemplateNames = m_logicParser->GetClientTemplateNames("CL", "_CLIENT_TEMPLATE");
+    // The caches' own look-ups of a client's or leverage's template follow.
+    m_clientMarginCache->ForgetTemplateLookups();
+    m_securityRestrictionsCache->ForgetTemplateLookups();
+    m_restrictionsCache->ForgetTemplateLookups();
 }
 
 int32_t TStorageHub::HandOutText(const std::string& text, std::size_t width, char** out)

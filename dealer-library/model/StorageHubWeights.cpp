@@ -195,6 +195,99 @@ int32_t TStorageHub::GetInstrumentListWithCoefficientsFromGlobalSecurityWeight(M
     return GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);
 }
 
+// ---- Listings of a template's or client's weights ----
+
+int32_t TStorageHub::GetWeightListing(const char* code, int limitKind, int scope, bool emptyNamePasses,
+                                      MDL_Array<MDL_SecWithWeightAndRestrictions>** weights)
+{
+    if (code == nullptr || limitKind < 0 || (*code == '\0' && !emptyNamePasses))
+        return MDL_INVALID_ARGUMENT;
+    if (*code == '\0')
+    {
+        // No section is named for an empty code but by the text itself.
+        TIniParser::TSectionIt section = m_parser->FindIniSection(DiscountSectionName(code, limitKind, scope));
+        if (!m_parser->IsSectionExist(section))
+            return scope == 2 ? MDL_TEMPLATE_MISSING : MDL_CLIENT_SECTION_MISSING;
+        return GetSecurityWeight(section, scope, weights);
+    }
+    TIniParser::TSectionIt section;
+    if (const int32_t found = WeightSection(code, limitKind, scope, ewsMissing, section); found != MDL_OK)
+        return found;
+    return GetSecurityWeight(section, scope, weights);
+}
+
+template <class Record>
+int32_t TStorageHub::FilterWeights(const MDL_Array<MDL_SecWithWeightAndRestrictions>& weights,
+                                   MDL_Array<Record>* (TMemory::*construct)(uint64_t),
+                                   bool (*keep)(const MDL_SecWithWeightAndRestrictions&),
+                                   void (*fill)(const MDL_SecWithWeightAndRestrictions&, Record&),
+                                   MDL_Array<Record>** out)
+{
+    MDL_Array<Record>* list = (m_memory.*construct)(weights.count);
+    uint64_t kept = 0;
+    for (uint64_t i = 0; i < weights.count; ++i)
+    {
+        const MDL_SecWithWeightAndRestrictions& weight = weights.items[i];
+        if (!keep(weight))
+            continue;
+        Record& target = list->items[kept++];
+        std::memcpy(target.secCode, weight.secCode, sizeof target.secCode);
+        fill(weight, target);
+    }
+    list->count = kept;
+    *out = list;
+    return kept == 0 ? MDL_NOT_FOUND : MDL_OK;
+}
+
+#define HUB_WEIGHT_LISTINGS(target, scope)                                                                             \
+    int32_t TStorageHub::GetInstrumentListWithCoefficientsFrom##target##SecurityWeight(                                \
+        const char* code, int limitKind, MDL_Array<MDL_SecWithCoeffs>** out)                                           \
+    {                                                                                                                  \
+        if (out == nullptr)                                                                                            \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;                                                \
+        if (const int32_t found = GetWeightListing(code, limitKind, scope, false, &weights); found != MDL_OK)          \
+            return found;                                                                                              \
+        return GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);             \
+    }                                                                                                                  \
+    int32_t TStorageHub::GetInstrumentListWithPositionRestrictionFrom##target##SecurityWeight(                         \
+        const char* code, int limitKind, MDL_Array<MDL_SecWithRestrictions>** out)                                     \
+    {                                                                                                                  \
+        if (out == nullptr)                                                                                            \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;                                                \
+        if (const int32_t found = GetWeightListing(code, limitKind, scope, true, &weights); found != MDL_OK)           \
+            return found;                                                                                              \
+        return FilterWeights<MDL_SecWithRestrictions>(                                                                 \
+            *weights, &TMemory::ConstructSecsWithRestrictionsList,                                                     \
+            [](const MDL_SecWithWeightAndRestrictions& weight)                                                         \
+            { return !MIsEqual(weight.longRestriction, 0) || !MIsEqual(weight.shortRestriction, 0); },                 \
+            [](const MDL_SecWithWeightAndRestrictions& weight, MDL_SecWithRestrictions& record)                        \
+            {                                                                                                          \
+                record.longRestriction = weight.longRestriction;                                                       \
+                record.shortRestriction = weight.shortRestriction;                                                     \
+            },                                                                                                         \
+            out);                                                                                                      \
+    }                                                                                                                  \
+    int32_t TStorageHub::GetInstrumentListWithRepoDiscountRestrictionFrom##target##SecurityWeight(                     \
+        const char* code, int limitKind, MDL_Array<MDL_SecWithVariance>** out)                                         \
+    {                                                                                                                  \
+        if (out == nullptr)                                                                                            \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;                                                \
+        if (const int32_t found = GetWeightListing(code, limitKind, scope, true, &weights); found != MDL_OK)           \
+            return found;                                                                                              \
+        return FilterWeights<MDL_SecWithVariance>(                                                                     \
+            *weights, &TMemory::ConstructSecsWithVarianceList,                                                         \
+            [](const MDL_SecWithWeightAndRestrictions& weight) { return !MIsEqual(weight.maxVariancePerscent, 0); },   \
+            [](const MDL_SecWithWeightAndRestrictions& weight, MDL_SecWithVariance& record)                            \
+            { record.maxVariancePerscent = weight.maxVariancePerscent; },                                              \
+            out);                                                                                                      \
+    }
+HUB_WEIGHT_LISTINGS(MarginTemplate, 2)
+HUB_WEIGHT_LISTINGS(ClientSettings, 1)
+#undef HUB_WEIGHT_LISTINGS
+
 // ---- Whole weights ----
 
 int32_t TStorageHub::SetSecurityWeight(const char* code, int limitKind, int scope,

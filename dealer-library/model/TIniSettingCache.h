@@ -200,6 +200,9 @@ public:
     int32_t RenameTemplate(const char* oldName, const char* newName);
     // 0, 4 when the name has no entry.
     int32_t RemoveTemplate(const char* name);
+    // The look-ups of templates by client, leverage and identifier are made
+    // again from the reader after the hub edited template sections.
+    void ForgetTemplateLookups();
 
     // The parse members: one per setting and form; each reads what it can
     // and passes over what does not read.
@@ -375,6 +378,9 @@ public:
     int32_t RenameParsedTemplate(const char* oldName, const char* newName);
     // 0, 15 when the name is missing.
     int32_t RemoveParsedTemplateSettings(const char* name);
+    // The look-ups of templates by client and leverage are made again from
+    // the reader after the hub edited template sections.
+    void ForgetTemplateLookups();
     // The record of a section, read once per section whatever the case of
     // the name asked for; empty when the section does not exist.
     TRecordPtr ParseSettingsFromSection(const std::string& sectionName) const;

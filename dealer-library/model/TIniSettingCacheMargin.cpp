@@ -51,27 +51,40 @@ TCacheOfClientMarginRestrictions::TCacheOfClientMarginRestrictions(TIniParser& r
     {
         m_templates.emplace(name, nullptr);
     }
-    for (const auto& [leverage, entry] : reader.GetMarginTemplateWithLeverageSettings())
+    indexTemplates();
+}
+
+void TCacheOfClientMarginRestrictions::indexTemplates()
+{
+    m_templatesByLeverage.clear();
+    m_templatesById.clear();
+    m_templatesByClient.clear();
+    for (const auto& [leverage, entry] : m_reader->GetMarginTemplateWithLeverageSettings())
     {
         if (m_templates.count(entry->first) != 0)
         {
             m_templatesByLeverage.emplace(leverage, entry->first);
         }
     }
-    for (const auto& [id, entry] : reader.GetMarginTemplateSettingsByTemplateID())
+    for (const auto& [id, entry] : m_reader->GetMarginTemplateSettingsByTemplateID())
     {
         if (m_templates.count(entry->first) != 0)
         {
             m_templatesById.emplace(id, entry->first);
         }
     }
-    for (const auto& [client, entry] : reader.GetMarginTemplateWithClientCodeSettings())
+    for (const auto& [client, entry] : m_reader->GetMarginTemplateWithClientCodeSettings())
     {
         if (m_templates.count(entry->first) != 0)
         {
             m_templatesByClient.emplace(client, entry->first);
         }
     }
+}
+
+void TCacheOfClientMarginRestrictions::ForgetTemplateLookups()
+{
+    indexTemplates();
 }
 
 const TClientMarginRestrictionsBody& TCacheOfClientMarginRestrictions::defaultBody() const

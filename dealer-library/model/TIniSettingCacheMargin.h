@@ -217,6 +217,9 @@ public:
     // sections at their next request, after the hub edited them; records
     // handed out before are no longer valid.
     void ReparseSettings(const std::string& code, bool isTemplate);
+    // The templates by leverage, identifier and client are looked up anew
+    // in the reader after the hub edited template sections.
+    void ForgetTemplateLookups();
     // Every settings object that exists: general, global, then the parsed
     // clients, prefixes and templates.
     void IterateClientMarginRestrictionsCaches(const std::function<void(TClientMarginRestrictions*)>& function) const;
@@ -251,6 +254,7 @@ protected:
         const TIniCacheItemID& request) const override;
 
 private:
+    void indexTemplates();
     TClientMarginRestrictions* lazyParse(TParsed& parsed, const TIniParser::TLimitKindsByName& groups,
                                          const std::string& name) const;
     TClientMarginRestrictions* templateOf(const std::string* name) const;

@@ -297,4 +297,12 @@ int32_t TCacheOfRestrictions::RemoveTemplate(const char* name)
     m_templates.erase(it);
     return MDL_OK;
 }
+void TCacheOfRestrictions::ForgetTemplateLookups()
+{
+    m_byClient.clear();
+    m_byLeverage.clear();
+    m_byTemplateId.clear();
+    m_templateByClient.reset();
+    m_logicParser = std::make_unique<TIniLogicParser>(*m_parser);
+}
 } // namespace DL

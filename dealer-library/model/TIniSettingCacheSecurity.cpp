@@ -769,4 +769,9 @@ std::pair<TClientSecurityRestrictions*, EParsedRecordKind> TCacheOfSecurityRestr
     TClientSecurityRestrictions* record = ParseSettingsFromSection(StrUpper(section)).get();
     return record == nullptr ? std::make_pair(m_global, eprkGlobal) : std::make_pair(record, kind);
 }
+void TCacheOfSecurityRestrictions::ForgetTemplateLookups()
+{
+    m_templateByClient.reset();
+    m_logicParser = std::make_unique<TIniLogicParser>(*m_reader);
+}
 } // namespace DL

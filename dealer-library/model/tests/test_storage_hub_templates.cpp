@@ -464,3 +464,356 @@ TEST(StorageHubClientLags, SchemesFollowEveryEditAndTheDefaultStays)
     EXPECT_EQ(hub.CreditLag("OTHER"), 2);
     ExpectSaveLoadSave(hub);
 }
+
+namespace
+{
+const char kDiscounts[] = "[General]\n"
+                          "LimitKinds=0,3\n"
+                          "[SecurityDiscounts]\n"
+                          "GAZP=0.5,0.5,0.3,0.4,,|USD|1|\n"
+                          "[clC1_Margin]\n"
+                          "SBER_DISC=1,1,0.25,0.5,,\n"
+                          "[clM1_Margin_Template]\n"
+                          "Clients=C5\n"
+                          "FuturesDiscountFromCollateralAmount=1\n";
+
+MDL_Discounts Discounts(double kLong, double kShort, double dLong, double dShort, const char* currency = nullptr)
+{
+    return MDL_Discounts{kLong, kShort, dLong, dShort, -1, -1, const_cast<char*>(currency), false, false};
+}
+
+const DL::TSecurityDiscounts* TemplateEntry(TStorageHub& hub, const char* name, int limitKind, const char* code)
+{
+    DL::TClientMarginRestrictions* record = nullptr;
+    if (hub.GetMarginSettingsByCode(name, true, record) != MDL_OK || record->find(limitKind) == record->end())
+        return nullptr;
+    const DL::TClientMarginRestrictionsBody& body = record->find(limitKind)->second;
+    return TStorageHub::FindSecurityDiscountsWithPrefix(body.m_securityDiscounts, body.m_securityDiscountsByPrefix,
+                                                        true, code);
+}
+} // namespace
+
+TEST(StorageHubDiscounts, TheBodiesTheEngineReadsFollowEveryEdit)
+{
+    TStorageHub hub{std::string(kDiscounts)};
+    const MDL_Discounts prefix = Discounts(-1, -1, 0.2, -1);
+    ASSERT_EQ(hub.SetSecurityDiscountsToMarginTemplate("M1", 0, "SBER*", &prefix), MDL_OK);
+    const DL::TSecurityDiscounts* entry = TemplateEntry(hub, "M1", 0, "SBERP");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_DOUBLE_EQ(entry->DLong, 0.2);
+    EXPECT_EQ(Section(hub, "clM1_Margin_Template")->at("SBER*_DISC"), ",,0.2,,,");
+
+    // A limit kind without a body gets one that holds the new entry.
+    const MDL_Discounts third = Discounts(-1, -1, 0.4, -1);
+    ASSERT_EQ(hub.SetSecurityDiscountsToMarginTemplate("M1", 3, "LKOH", &third), MDL_OK);
+    ASSERT_NE(TemplateEntry(hub, "M1", 3, "LKOH"), nullptr);
+    EXPECT_EQ(TemplateEntry(hub, "M1", 3, "SBERP"), nullptr);
+
+    ASSERT_EQ(hub.RemoveSecurityDiscountsFromMarginTemplate("M1", 0, "SBER*"), MDL_OK);
+    EXPECT_EQ(TemplateEntry(hub, "M1", 0, "SBERP"), nullptr);
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubDiscounts, AnUpdateWithoutACurrencyKeepsTheCurrencyAndFlags)
+{
+    TStorageHub hub{std::string(kDiscounts)};
+    const MDL_Discounts update = Discounts(0.6, 0.5, 0.3, 0.4);
+    ASSERT_EQ(hub.SetSecurityDiscountsToGlobal("GAZP", &update), MDL_OK);
+    MDL_Discounts read{};
+    ASSERT_EQ(hub.GetSecurityDiscountsFromGlobal("GAZP", &read), MDL_OK);
+    EXPECT_DOUBLE_EQ(read.KLong, 0.6);
+    EXPECT_STREQ(read.riskCurrency, "USD");
+    EXPECT_TRUE(read.isCollateral);
+    EXPECT_FALSE(read.isShortPosAllowed);
+    EXPECT_EQ(Section(hub, "SecurityDiscounts")->at("GAZP"), "0.6,0.5,0.3,0.4,,|USD|1|");
+
+    // A record whose numbers are all unset and without currency or flags
+    // writes no line, and the reader has no entry for it either.
+    const MDL_Discounts none = Discounts(-1, -1, -1, -1, "");
+    ASSERT_EQ(hub.SetSecurityDiscountsToGlobal("GAZP", &none), MDL_OK);
+    EXPECT_EQ(Section(hub, "SecurityDiscounts")->count("GAZP"), 0u);
+    EXPECT_EQ(hub.GetSecurityDiscountsFromGlobal("GAZP", &read), MDL_NOT_FOUND);
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubDiscounts, TheHomeCurrencyEntryIsWrittenOnceItWasSet)
+{
+    TStorageHub hub{std::string(kDiscounts)};
+    // The home currency always has an entry, which the text does not hold.
+    MDL_Discounts read{};
+    ASSERT_EQ(hub.GetSecurityDiscountsFromGlobal("SUR", &read), MDL_OK);
+    EXPECT_EQ(Saved(hub).find("SUR="), std::string::npos);
+    const MDL_Discounts own = Discounts(-1, -1, 0.1, -1);
+    ASSERT_EQ(hub.SetSecurityDiscountsToGlobal("SUR", &own), MDL_OK);
+    // The entry keeps the currency and flags it had: the home currency is
+    // collateral and may be short.
+    EXPECT_NE(Saved(hub).find("SUR=,,0.1,,,||1|1\r\n"), std::string::npos);
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubDiscounts, TheDiscountCurves)
+{
+    struct Case
+    {
+        double rate, own, exponent;
+        bool ownWithoutCoeff;
+        double dLong, dShort;
+    };
+    const Case cases[] = {
+        {0.3, 0.2, 2, false, 0.51, 0.69},
+        {0.3, 0.2, 2, true, 0.51, 0.69},
+        {0.3, 0.6, 2, true, 0.6, 0.69},
+        {1e30, 0, 1, false, 1, 1e50},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_NEAR(TStorageHub::GetEffectiveDLong(c.rate, c.own, c.exponent, c.ownWithoutCoeff), c.dLong, 1e-12)
+            << c.rate << " " << c.own;
+        EXPECT_NEAR(TStorageHub::GetEffectiveDShort(c.rate, c.own, c.exponent, c.ownWithoutCoeff), c.dShort,
+                    c.dShort * 1e-12)
+            << c.rate << " " << c.own;
+    }
+}
+
+TEST(StorageHubDiscounts, EffectiveLongAndShortDiscounts)
+{
+    TStorageHub plain{std::string("[General]\n")};
+    DL::TEffectiveDiscounts own;
+    own.DLong = 0.3;
+    own.KLong = 2;
+    own.flags[0] = true; // the library's own discounts apply
+    DL::TDiscountsEx out;
+    // A rate of 100 % is no rate: the own discount.
+    plain.GetEffectiveDiscountsLong(1, own, false, 100, MDepoCount(), false, out);
+    EXPECT_DOUBLE_EQ(out.DLong, 0.3);
+    own.flags[0] = false;
+    plain.GetEffectiveDiscountsLong(1, own, false, 100, MDepoCount(), false, out);
+    EXPECT_DOUBLE_EQ(out.DLong, 1);
+
+    DL::TEffectiveDiscounts clearing;
+    clearing.flags[1] = true; // the clearing house's rates apply
+    plain.GetEffectiveDiscountsLong(1, clearing, false, 150, MDepoCount(), false, out);
+    EXPECT_DOUBLE_EQ(out.DLong, 1);
+    plain.GetEffectiveDiscountsLong(1, clearing, true, 150, MDepoCount(), false, out);
+    EXPECT_DOUBLE_EQ(out.DLong, 1.5);
+    plain.GetEffectiveDiscountsShort(1, clearing, false, 30, MDepoCount(), false, out);
+    EXPECT_DOUBLE_EQ(out.DShort, 0.3);
+    plain.GetEffectiveDiscountsShort(1, DL::TEffectiveDiscounts(), false, 30, MDepoCount(), false, out);
+    EXPECT_DOUBLE_EQ(out.DShort, 1e50);
+
+    // A depository quantity decides only with "DISCOUNTTRDACC" set.
+    TStorageHub depo{std::string("[General]\nDISCOUNTTRDACC=DEPO1\n")};
+    depo.GetEffectiveDiscountsLong(1, clearing, false, 30, MDepoCount(250.0), false, out);
+    EXPECT_DOUBLE_EQ(out.DLong, 0.25);
+    depo.GetEffectiveDiscountsLong(1, clearing, false, 30, MDepoCount(1500.0), false, out);
+    EXPECT_DOUBLE_EQ(out.DLong, 1);
+    depo.GetEffectiveDiscountsLong(1, clearing, false, 30, MDepoCount(), false, out);
+    EXPECT_DOUBLE_EQ(out.DLong, 0.3);
+    depo.GetEffectiveDiscountsShort(1, clearing, false, 30, MDepoCount(-1.0), false, out);
+    EXPECT_DOUBLE_EQ(out.DShort, 1e50);
+    plain.GetEffectiveDiscountsLong(1, clearing, false, 30, MDepoCount(250.0), false, out);
+    EXPECT_DOUBLE_EQ(out.DLong, 0.3);
+}
+
+TEST(StorageHubDiscounts, MinimumDiscounts)
+{
+    DL::TEffectiveDiscounts settings;
+    DL::TDiscountsEx out;
+    out.DLong = 1.00000005;
+    TStorageHub::GetEffectiveDiscountsLongMin(settings, out);
+    EXPECT_DOUBLE_EQ(out.longValue2, 1);
+    out.DLong = 0.36;
+    TStorageHub::GetEffectiveDiscountsLongMin(settings, out);
+    EXPECT_NEAR(out.longValue2, 0.2, 1e-12);
+    out.DShort = 0.44;
+    TStorageHub::GetEffectiveDiscountsShortMin(settings, out);
+    EXPECT_NEAR(out.shortValue2, 0.2, 1e-12);
+    out.DShort = 1e50;
+    TStorageHub::GetEffectiveDiscountsShortMin(settings, out);
+    EXPECT_DOUBLE_EQ(out.shortValue2, 1e50);
+}
+
+TEST(StorageHubDiscounts, TheFuturesFlagOfAClientComesFromItsTemplateElseGeneral)
+{
+    TStorageHub hub{std::string(kDiscounts)};
+    // C5 is a client of the template, which sets the flag.
+    EXPECT_TRUE(
+        hub.GetEffectiveFuturesDiscountFromCollateralAmount(hub.GetClientSettingsData("C5", -1, std::nullopt, 0)));
+    ASSERT_EQ(hub.SetFuturesDiscountFromCollateralAmountToMarginTemplate("M1", false), MDL_OK);
+    EXPECT_FALSE(
+        hub.GetEffectiveFuturesDiscountFromCollateralAmount(hub.GetClientSettingsData("C5", -1, std::nullopt, 0)));
+    EXPECT_FALSE(
+        hub.GetEffectiveFuturesDiscountFromCollateralAmount(hub.GetClientSettingsData("NOBODY", -1, std::nullopt, 0)));
+    ASSERT_EQ(hub.SetFuturesDiscountFromCollateralAmountToGlobal(true), MDL_OK);
+    EXPECT_TRUE(
+        hub.GetEffectiveFuturesDiscountFromCollateralAmount(hub.GetClientSettingsData("NOBODY", -1, std::nullopt, 0)));
+    // The client's own sections inherit the General value.
+    EXPECT_TRUE(
+        hub.GetEffectiveFuturesDiscountFromCollateralAmount(hub.GetClientSettingsData("C1", -1, std::nullopt, 0)));
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubDiscounts, TheLongestPrefixOfACodeCutTo11CharactersWins)
+{
+    std::map<std::string, DL::TSecurityDiscounts> exact;
+    std::map<std::string, DL::TSecurityDiscounts> prefixes;
+    prefixes["AB"].DLong = 0.1;
+    prefixes["ABC"].DLong = 0.2;
+    prefixes["ABCDEFGHIJKL"].DLong = 0.3;
+    const auto dLong = [&](const char* code)
+    {
+        const DL::TSecurityDiscounts* found = TStorageHub::FindSecurityDiscountsWithPrefix(exact, prefixes, true, code);
+        return found == nullptr ? -9.0 : found->DLong;
+    };
+    EXPECT_DOUBLE_EQ(dLong("ABCD"), 0.2);
+    EXPECT_DOUBLE_EQ(dLong("ABX"), 0.1);
+    EXPECT_DOUBLE_EQ(dLong("ABCD*"), 0.2);
+    // Twelve characters are cut to eleven, so a twelve-character prefix is
+    // never found.
+    EXPECT_DOUBLE_EQ(dLong("ABCDEFGHIJKL"), 0.2);
+    EXPECT_DOUBLE_EQ(dLong("X"), -9.0);
+    EXPECT_EQ(TStorageHub::FindSecurityDiscountsWithPrefix(exact, prefixes, false, "ABCD"), nullptr);
+    exact["ABCD"].DLong = 0.5;
+    EXPECT_DOUBLE_EQ(dLong("ABCD"), 0.5);
+}
+
+TEST(StorageHubDiscounts, QueriesOfAClientContext)
+{
+    TStorageHub hub{std::string("[General]\n"
+                                "CREDITLAG=5\n"
+                                "[SecurityDiscounts]\n"
+                                "GAZP=0.5,0.5,0.3,0.4,,\n"
+                                "[clC1_Margin]\n"
+                                "BaseDiscCoeff=0.7,,\n"
+                                "SBER_DISC=,,0.25,0.5,,\n"
+                                "AB*_DISC=,,0.1,,,\n"
+                                "DiscountsTypeByClasses_2=TQBR\n"
+                                "[clC2_Margin]\n"
+                                "DoNotUseGlobalDiscounts=1\n"
+                                "LKOH_DISC=,,0.4,,,\n")};
+    const DL::TClientSettingsData c1 = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    EXPECT_EQ(hub.GetDiscountType("tqbr", c1), 2);
+    EXPECT_EQ(hub.GetDiscountType("", c1), 3);
+
+    // Scheme 5 with a base coefficient: an unset coefficient takes it.
+    const DL::TEffectiveDiscounts sber = hub.GetActualEffectiveDiscountsSettings("C1", "SBER", "TQBR", 0, true, c1);
+    EXPECT_EQ(sber.secCode, "SBER");
+    EXPECT_DOUBLE_EQ(sber.KLong, 0.7);
+    EXPECT_DOUBLE_EQ(sber.DLong, 0.25);
+    // A security the client has no discount for reads the global one.
+    EXPECT_DOUBLE_EQ(hub.GetActualEffectiveDiscountsSettings("C1", "GAZP", "TQBR", 0, true, c1).DLong, 0.3);
+
+    const DL::TClientSettingsData c2 = hub.GetClientSettingsData("C2", -1, std::nullopt, 0);
+    EXPECT_TRUE(hub.GetActualEffectiveDiscountsSettings("C2", "GAZP", "TQBR", 0, true, c2).secCode.empty());
+
+    const std::unordered_set<std::string>& codes = hub.GetSecCodesWithDiscounts(c1);
+    EXPECT_EQ(codes.count("AB*"), 1u);
+    EXPECT_EQ(codes.count("SBER"), 1u);
+    EXPECT_EQ(codes.count("GAZP"), 1u);
+
+    // Scheme 5 with a client code: the minimums are the widest.
+    DL::TDiscountsEx out;
+    EXPECT_EQ(hub.GetEffectiveDiscountsEx2(sber, "SUR", "C1", false, false, -1, -1, MDepoCount(), MDepoCount(), out),
+              1);
+    EXPECT_DOUBLE_EQ(out.longValue2, 1);
+    EXPECT_DOUBLE_EQ(out.shortValue2, 1e50);
+}
+
+TEST(StorageHubDiscounts, MainMarginClassesComeFirstInTheirTextOrder)
+{
+    std::vector<int> list;
+    int count = -1;
+    TStorageHub::MakeMainMarginClassesIDs(list, count, "X,W", {{"W", 0}, {"X", 1}, {"Y", 2}});
+    EXPECT_EQ(list, (std::vector<int>{1, 0, 2}));
+    EXPECT_EQ(count, 2);
+    TStorageHub::MakeMainMarginClassesIDs(list, count, "X", {});
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(count, 0);
+}
+
+TEST(StorageHubDiscounts, TheSecurityParamsCacheMissesOnceAfterItWasMarkedInvalid)
+{
+    TStorageHub hub{std::string("[General]\n[clC1_Margin]\nSBER_DISC=,,0.25,,,\n")};
+    const DL::TClientSettingsData c1 = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    DL::TSecurityMarginParams params;
+    params.m_values[0] = 7;
+    hub.AddSecurityParamsInCache(c1, "SBER", "TQBR", params);
+    DL::TSecurityMarginParams read;
+    ASSERT_TRUE(hub.GetCachedSecurityParams(c1, "SBER", "TQBR", read));
+    EXPECT_DOUBLE_EQ(read.m_values[0], 7);
+    hub.GetPClientMarginRestrictions(c1)->find(0)->second.m_securityParamsCacheValid = false;
+    EXPECT_FALSE(hub.GetCachedSecurityParams(c1, "SBER", "TQBR", read));
+    EXPECT_FALSE(hub.GetCachedSecurityParams(c1, "SBER", "TQBR", read));
+    hub.AddSecurityParamsInCache(c1, "SBER", "TQBR", params);
+    EXPECT_TRUE(hub.GetCachedSecurityParams(c1, "SBER", "TQBR", read));
+    hub.ClearSecurityParamsCache(c1, "SBER");
+    EXPECT_FALSE(hub.GetCachedSecurityParams(c1, "SBER", "TQBR", read));
+}
+
+TEST(StorageHubDiscounts, ACurrencyAndFlagsAreWrittenAfterTheNumbers)
+{
+    TStorageHub hub{std::string(kDiscounts)};
+    MDL_Discounts euro = Discounts(-1, -1, -1, -1, "EUR");
+    euro.isCollateral = true;
+    ASSERT_EQ(hub.SetSecurityDiscountsToMarginTemplate("M1", 0, "EURX", &euro), MDL_OK);
+    EXPECT_EQ(Section(hub, "clM1_Margin_Template")->at("EURX_DISC"), ",,,,,|EUR|1|");
+    // A currency the line could not hold back is refused, nothing written.
+    const std::string before = Saved(hub);
+    const MDL_Discounts bar = Discounts(-1, -1, 0.1, -1, "A|B");
+    EXPECT_EQ(hub.SetSecurityDiscountsToMarginTemplate("M1", 0, "EURX", &bar), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubTemplates, TheSettingsOfAClientFollowItsMoveToAnotherTemplate)
+{
+    TStorageHub hub{std::string("[General]\n"
+                                "[clM1_Margin_Template]\n"
+                                "Clients=C5\n"
+                                "FuturesDiscountFromCollateralAmount=1\n"
+                                "[clM2_Margin_Template]\n"
+                                "Clients=\n")};
+    EXPECT_TRUE(
+        hub.GetEffectiveFuturesDiscountFromCollateralAmount(hub.GetClientSettingsData("C5", -1, std::nullopt, 0)));
+    ASSERT_EQ(hub.MoveItemBetweenMarginTemplateClients("M1", "M2", "C5"), MDL_OK);
+    DL::TClientMarginRestrictions* m2 = nullptr;
+    ASSERT_EQ(hub.GetMarginSettingsByCode("M2", true, m2), MDL_OK);
+    EXPECT_EQ(hub.GetPClientMarginRestrictions(hub.GetClientSettingsData("C5", -1, std::nullopt, 0)), m2);
+    EXPECT_FALSE(
+        hub.GetEffectiveFuturesDiscountFromCollateralAmount(hub.GetClientSettingsData("C5", -1, std::nullopt, 0)));
+    ASSERT_EQ(hub.AddItemToMarginTemplateClients("M1", "C6"), MDL_OK);
+    EXPECT_TRUE(
+        hub.GetEffectiveFuturesDiscountFromCollateralAmount(hub.GetClientSettingsData("C6", -1, std::nullopt, 0)));
+}
+
+TEST(StorageHubLimitKinds, ListsAssignedToKindsAreReadBackAndUsedAtOnce)
+{
+    TStorageHub hub{std::string("[General]\n"
+                                "LimitKinds=0,2,5\n"
+                                "[ClassToLimitKind]\n"
+                                "3=TQBR\n"
+                                "[clC1_Margin]\n"
+                                "LimitKinds=0,2,5\n"
+                                "ClassToLimitKind_2=TQCB\n")};
+    const DL::TClientSettingsData c1 = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    EXPECT_EQ(hub.ClassToLimitKind(c1, "TQCB"), 2);
+    char tqob[] = "tqob";
+    char* classes[] = {tqob};
+    const MDL_ClassToLimitKind records[] = {{5, MDL_Array<char*>{1, classes}}};
+    const MDL_Array<MDL_ClassToLimitKind> list{1, const_cast<MDL_ClassToLimitKind*>(records)};
+    ASSERT_EQ(hub.SetClassToLimitKindToClientSettings("C1", &list), MDL_OK);
+    const DL::TClientSettingsData again = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    EXPECT_EQ(hub.ClassToLimitKind(again, "TQCB"), 0);
+    EXPECT_EQ(hub.ClassToLimitKind(again, "TQOB"), 5);
+    MDL_Array<MDL_ClassToLimitKind>* read = nullptr;
+    ASSERT_EQ(hub.GetClassToLimitKindFromClientSettings("C1", &read), MDL_OK);
+    ASSERT_EQ(read->count, 1u);
+    EXPECT_EQ(read->items[0].limitKind, 5);
+    EXPECT_EQ(Codes(&read->items[0].lsClasses), (std::vector<std::string>{"TQOB"}));
+
+    ASSERT_EQ(hub.SetClassToLimitKindToGlobal(&list), MDL_OK);
+    ASSERT_EQ(hub.GetClassToLimitKindFromGlobal(&read), MDL_OK);
+    EXPECT_EQ(read->items[0].limitKind, 5);
+    EXPECT_EQ(Codes(&read->items[0].lsClasses), (std::vector<std::string>{"TQOB"}));
+    ExpectSaveLoadSave(hub);
+}
