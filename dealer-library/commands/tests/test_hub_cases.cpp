@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 namespace
@@ -199,13 +201,34 @@ TEST(HubCases, EveryCaseThroughTheFunctionLayer)
 
 TEST(HubCases, EveryCaseThroughTheProbe)
 {
-    for (const Case& c : Cases())
+    std::vector<Case> cases = Cases();
+    std::erase_if(cases, [](const Case& c) { return c.library == "-"; });
+    // Each case is a process of its own, so they run side by side; the
+    // answers are judged afterwards in the table's order.
+    struct Answer
     {
-        if (c.library == "-")
-            continue;
-        SCOPED_TRACE(c.file + " line " + std::to_string(c.line) + ": " + c.call);
         int status = -1;
-        const std::string output = Probe(c, status);
+        std::string output;
+    };
+    std::vector<Answer> answers(cases.size());
+    std::atomic<std::size_t> next{0};
+    const unsigned workers = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    std::vector<std::thread> pool;
+    for (unsigned w = 0; w < workers; ++w)
+        pool.emplace_back(
+            [&]
+            {
+                for (std::size_t i = next++; i < cases.size(); i = next++)
+                    answers[i].output = Probe(cases[i], answers[i].status);
+            });
+    for (std::thread& t : pool)
+        t.join();
+    for (std::size_t i = 0; i < cases.size(); ++i)
+    {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.file + " line " + std::to_string(c.line) + ": " + c.call);
+        const int status = answers[i].status;
+        const std::string& output = answers[i].output;
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
         const std::string head = "code=" + std::to_string(c.code) + "\nout=" + c.out + "\nsaved:";
         ASSERT_EQ(output.compare(0, head.size(), head), 0) << output;
