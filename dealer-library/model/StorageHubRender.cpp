@@ -299,21 +299,21 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
         out->clear();
         if (rows == nullptr)
             return;
-        std::vector<std::string> pieces;
+        std::vector<std::string> blocks;
         for (const auto& [kind, section] : *rows)
         {
             if (section == nullptr)
                 continue;
-            std::string piece;
+            std::string block;
             if (renderedKind == templateKind)
-                TIniParser::GetRowFromTemplateSection(&piece, sectionName(kind, section), *section);
+                TIniParser::GetRowFromTemplateSection(&block, sectionName(kind, section), *section);
             else
-                TIniParser::GetRowFromSection(&piece, sectionName(kind, section), *section);
-            if (!piece.empty())
-                pieces.push_back(std::move(piece));
+                TIniParser::GetRowFromSection(&block, sectionName(kind, section), *section);
+            if (!block.empty())
+                blocks.push_back(std::move(block));
         }
-        for (size_t i = 0; i < pieces.size(); ++i)
-            *out += pieces[i] + (i + 1 < pieces.size() ? "\n" : "");
+        for (size_t i = 0; i < blocks.size(); ++i)
+            *out += blocks[i] + (i + 1 < blocks.size() ? "\n" : "");
         return;
     }
     // Every limit kind the record or the rows hold, ascending.
@@ -328,30 +328,30 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
                 kinds.insert(kind);
         }
     }
-    std::vector<std::string> pieces;
+    std::vector<std::string> blocks;
     for (unsigned long kind : kinds)
     {
         const TSection* section = rowsOf(kind);
         const auto body = bodies.find(kind);
         const TClientMarginRestrictionsBody* record = body == bodies.end() ? nullptr : body->second;
         const std::string sectName = sectionName(kind, section);
-        std::string piece;
+        std::string block;
         if (section == nullptr)
         {
             // A limit kind the file had no section for is written only when
             // its record holds a setting.
-            GetRowFromSettings(&piece, renderedKind, templateKind, renderedKind, sectName, baseBody->second, section,
+            GetRowFromSettings(&block, renderedKind, templateKind, renderedKind, sectName, baseBody->second, section,
                                record, renderers, kind == 0);
-            if (piece.empty())
+            if (block.empty())
                 continue;
         }
-        GetRowFromSettings(&piece, clientKind, templateKind, renderedKind, sectName, baseBody->second, section, record,
+        GetRowFromSettings(&block, clientKind, templateKind, renderedKind, sectName, baseBody->second, section, record,
                            renderers, kind == 0);
-        if (!piece.empty())
-            pieces.push_back(std::move(piece));
+        if (!block.empty())
+            blocks.push_back(std::move(block));
     }
-    for (size_t i = 0; i < pieces.size(); ++i)
-        *out += pieces[i] + (i + 1 < pieces.size() ? "\n" : "");
+    for (size_t i = 0; i < blocks.size(); ++i)
+        *out += blocks[i] + (i + 1 < blocks.size() ? "\n" : "");
 }
 
 void TStorageHub::PrepareRendering(TRenderContext& context) const
