@@ -280,8 +280,7 @@ TEST_F(ServerLogOn, AllowedAddressesThroughATrustedProxy)
             EXPECT_EQ(database.Query("SELECT LAST_IP FROM dbo.USER_LOGIN_INFO WHERE USER_ID = 208"), "192.168.1.5");
             client->Send("call MIVO GetOptions");
             EXPECT_EQ(client->WaitLine("reply "), "reply flag=1");
-            EXPECT_NE(Logs().find("User[208][" + std::to_string(port) + "]: the log-on was refused"),
-                      std::string::npos);
+            EXPECT_TRUE(WaitLog("User[208][" + std::to_string(port) + "]: the log-on was refused")) << Logs();
         }
         else
         {

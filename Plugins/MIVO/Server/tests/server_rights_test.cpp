@@ -231,7 +231,8 @@ TEST_F(ServerRights, MergedRightsOfTradeRoles)
         Fields news(answer.Nested());
         EXPECT_TRUE(news.Bool());
     }
-    EXPECT_NE(Logs().find("Difference in permission \"Subadministrator\""), std::string::npos);
+    // The log is written by its own thread, so the line may follow the reply.
+    EXPECT_TRUE(WaitLog("Difference in permission \"Subadministrator\"")) << Logs();
 
     // A request that names no roles: the read error, with no detail.
     const WireReply reply = Read(*main, "PERMS_INFO", "[\"FILTER\" \"TRADE_ROLES_IDS\"]");
