@@ -85,9 +85,10 @@ void TStorageHub::ReloadRestrictionTemplates(const TIniParser* source)
     // The parameter registry is kept: its General values are unchanged,
     // and the margin cache holds it.
     auto logic = std::make_unique<TIniLogicParser>(*m_parser);
-    auto restrictions = std::make_unique<TCacheOfRestrictions>(m_parser.get());
+    // Client contexts resolved earlier may hold records of the cache being
+    // replaced, so it goes the way of every rebuilt restriction cache.
+    RebuildRestrictionsCache();
     m_logicParser = std::move(logic);
-    m_restrictionsCache = std::move(restrictions);
 }
 
 int32_t TStorageHub::InitLite(const char* text)

@@ -732,6 +732,42 @@ TEST(StorageHubOrders, AContextResolvedBeforeAnEditOfTheLimitsStaysReadable)
     EXPECT_NE(hub.GetPRestrictionsOfContext(fresh), nullptr);
 }
 
+TEST(StorageHubOrders, AContextResolvedBeforeALightLoadStaysReadable)
+{
+    // The light load takes over the restriction templates and builds the
+    // restriction cache anew; under the address sanitizer a context that
+    // held a template record of the replaced cache was a use after free.
+    TStorageHub hub{std::string("[clR_Restriction_Template]\r\nCLIENTS=C1\r\nMaxPositionLimit_SBER=5,6\r\n")};
+    DL::TClientSettingsData context = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    ASSERT_NE(hub.GetPRestrictionsOfContext(context), nullptr);
+    const std::pair<int64_t, int64_t>* before = hub.GetEffectiveMaxPositionLimit(context, "SBER");
+    ASSERT_NE(before, nullptr);
+    EXPECT_EQ(*before, std::make_pair(int64_t{5}, int64_t{6}));
+
+    // Twice, so that a cache replaced by the first load is replaced again.
+    for (const char* limit : {"7,8", "9,10"})
+    {
+        const std::string text =
+            std::string("[clR_Restriction_Template]\r\nCLIENTS=C1\r\nMaxPositionLimit_SBER=") + limit + "\r\n";
+        ASSERT_EQ(hub.InitLite(text.c_str()), MDL_OK);
+    }
+
+    // The earlier context keeps the record as it was when it was resolved.
+    const std::pair<int64_t, int64_t>* kept = hub.GetEffectiveMaxPositionLimit(context, "SBER");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, std::make_pair(int64_t{5}, int64_t{6}));
+    int restricted = -1;
+    EXPECT_EQ(hub.IsSoftSecurityRestricted(&restricted, context, "TQBR", "SBER", 0, 0), MDL_OK);
+    EXPECT_EQ(restricted, 0);
+
+    // A context made after the load reads the templates it took over.
+    DL::TClientSettingsData fresh = hub.GetClientSettingsData("C1", 1.0, std::nullopt, 0);
+    ASSERT_NE(hub.GetPRestrictionsOfContext(fresh), nullptr);
+    const std::pair<int64_t, int64_t>* now = hub.GetEffectiveMaxPositionLimit(fresh, "SBER");
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(*now, std::make_pair(int64_t{9}, int64_t{10}));
+}
+
 TEST(StorageHubOrders, TheLimitListsThatApplyToAClientCoverItsSecurities)
 {
     TStorageHub hub{std::string("[LimitAllowedSecurity]\r\nTQBR=SBER,GAZP\r\nSECURITY_LKOH=EQBR\r\nSPBX=<ALL>\r\n"
@@ -818,6 +854,69 @@ TEST(StorageHubOrders, UserRestSecurityRecordsFollowEveryEditAndSetReplacesKeysA
     MDL_Array<MDL_TwoStringsAndArrayStrings> nothing{0, nullptr};
     ASSERT_EQ(hub.SetArrayRestSecuritiesToUserSettings(5, &nothing), MDL_OK);
     EXPECT_EQ(read(), "4:");
+}
+
+TEST(StorageHubOrders, UserRestSecurityRecordsSurviveASaveAndLongCodesAreCut)
+{
+    TStorageHub hub{std::string("[u5]\r\nABCDEFGHIJKLMN_RESTSECURITY_SETTLE1234567=SECURITY12345,S1\r\n"
+                                "COMMISSION=1\r\n")};
+    const auto read = [](TStorageHub& from)
+    {
+        MDL_Array<MDL_ClassToSettleCodeToSecListElem>* out = nullptr;
+        const int32_t code = from.GetRestSecuritiesFromUserSettings(5, &out);
+        std::string text = std::to_string(code) + ":";
+        for (uint64_t i = 0; code == MDL_OK && i < out->count; ++i)
+        {
+            text += std::string(i == 0 ? "" : ";") + out->items[i].classCode;
+            for (uint64_t j = 0; j < out->items[i].settleCodes.count; ++j)
+            {
+                const MDL_SettleCodeToSecListElem& entry = out->items[i].settleCodes.items[j];
+                text += std::string("/") + entry.settleCode + "=";
+                for (uint64_t k = 0; k < entry.lsSecurities.count; ++k)
+                    text += std::string(k == 0 ? "" : ",") + entry.lsSecurities.items[k];
+            }
+        }
+        if (out != nullptr)
+        {
+            EXPECT_EQ(from.FreeMemory(reinterpret_cast<void**>(&out)), MDL_OK);
+        }
+        MDL_Array<MDL_ClassCodeToSettleCodeList>* classes = nullptr;
+        const int32_t listed = from.GetClassWithSettleCodeListFromUserSettingsRestSecurities(5, &classes);
+        text += " " + std::to_string(listed) + ":";
+        for (uint64_t i = 0; listed == MDL_OK && i < classes->count; ++i)
+        {
+            text += std::string(i == 0 ? "" : ";") + classes->items[i].classCode;
+            for (uint64_t j = 0; j < classes->items[i].lsSettleCodes.count; ++j)
+                text += std::string("/") + classes->items[i].lsSettleCodes.items[j];
+        }
+        if (classes != nullptr)
+        {
+            EXPECT_EQ(from.FreeMemory(reinterpret_cast<void**>(&classes)), MDL_OK);
+        }
+        return text;
+    };
+    // Codes a hand-written line holds beyond 12 characters are handed out
+    // cut, in terminated fields.
+    EXPECT_EQ(read(hub), "0:ABCDEFGHIJKL/SETTLE123456=S1,SECURITY1234 0:ABCDEFGHIJKL/SETTLE123456");
+
+    char tqbr[] = "TQBR";
+    char y0[] = "Y0";
+    char empty[] = "";
+    TCodes first({"SBER", "GAZP", "SBER"});
+    TCodes second({"LKOH"});
+    MDL_TwoStringsAndArrayStrings records[] = {{tqbr, y0, first.list}, {tqbr, empty, second.list}};
+    MDL_Array<MDL_TwoStringsAndArrayStrings> list{2, records};
+    ASSERT_EQ(hub.SetArrayRestSecuritiesToUserSettings(5, &list), MDL_OK);
+    const std::string edited = read(hub);
+    EXPECT_EQ(edited, "0:TQBR/=LKOH/Y0=GAZP,SBER 0:TQBR//Y0");
+    const std::string saved = Saved(hub);
+    EXPECT_NE(saved.find("TQBR_RESTSECURITY_Y0=GAZP,SBER\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("COMMISSION=1\r\n"), std::string::npos) << saved;
+
+    // The saved library reads back to the same answers and the same bytes.
+    TStorageHub again{saved};
+    EXPECT_EQ(read(again), edited);
+    EXPECT_EQ(Saved(again), saved);
 }
 
 TEST(StorageHubOrders, ReplacedClientCodesAreAppliedAndWrittenBack)
