@@ -95,7 +95,13 @@ Storage* TInfoStorage::Model()
     {                                                                                                                  \
         return m_impl->hub->name(HUB_CALL_ARGS(__VA_ARGS__));                                                          \
     }
+#define HUB_CALL_AS(name, member, ...)                                                                                 \
+    int32_t TInfoStorage::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                           \
+    {                                                                                                                  \
+        return m_impl->hub->member(HUB_CALL_ARGS(__VA_ARGS__));                                                        \
+    }
 #include "HubCalls.def"
+#undef HUB_CALL_AS
 #undef HUB_CALL
 
 struct TFirmManager::Impl
@@ -265,7 +271,15 @@ int32_t MDL_FinishWorkWithFirm(const char* firm)
         DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
         return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(HUB_CALL_ARGS(__VA_ARGS__));                   \
     }
+// A call that takes its two arguments in the other order than its member.
+#define HUB_CALL_SWAPPED(name, s1, s2)                                                                                 \
+    int32_t MDL_##name(HUB_CALL_FIRM_PARAMS(s2, s1))                                                                   \
+    {                                                                                                                  \
+        DL::TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);                                                \
+        return storage == nullptr ? MDL_NO_FIRM_LIBRARY : storage->name(a2, a1);                                       \
+    }
 #include "HubCalls.def"
+#undef HUB_CALL_SWAPPED
 #undef HUB_CALL_CHECKED
 #undef HUB_CALL
 
@@ -285,7 +299,9 @@ const std::map<std::string, TInvoker>& Invokers()
              [firm](HUB_CALL_PARAMS(__VA_ARGS__)) { return MDL_##name(HUB_CALL_FIRM_ARGS(__VA_ARGS__)); }, args, code, \
              out);                                                                                                     \
      }},
+#define HUB_CALL_SWAPPED(name, s1, s2) HUB_CALL(name, s2, s1)
 #include "HubCalls.def"
+#undef HUB_CALL_SWAPPED
 #undef HUB_CALL
     };
     return invokers;

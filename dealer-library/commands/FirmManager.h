@@ -137,7 +137,9 @@ int32_t MDL_FinishWorkWithFirm(const char* firm);
 // The calls of HubCalls.def for a firm: 2 when it has no library, else the
 // hub's answer.
 #define HUB_CALL(name, ...) int32_t MDL_##name(HUB_CALL_FIRM_PARAMS(__VA_ARGS__));
+#define HUB_CALL_SWAPPED(name, s1, s2) HUB_CALL(name, s2, s1)
 #include "HubCalls.def"
+#undef HUB_CALL_SWAPPED
 #undef HUB_CALL
 
 namespace DL

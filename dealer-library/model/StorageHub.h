@@ -208,7 +208,10 @@ public:
     // flag, the valuation sign and the minimum margin rate are (also) kept
     // in the General text; "SetSecPricePriorityToGlobal" takes 0 or 1.
 #define HUB_CALL(name, ...) int32_t name(HUB_CALL_PARAMS(__VA_ARGS__));
+    // A call under another name is served by its member's own row.
+#define HUB_CALL_AS(name, member, ...)
 #include "HubCalls.def"
+#undef HUB_CALL_AS
 #undef HUB_CALL
     // Registry pass-throughs.
     int32_t GetCharParamFromGlobalSection(char* out, EIniSectCodeNum code, unsigned slot) const;

@@ -145,6 +145,190 @@ const std::vector<RowCase>& TemplatesAndClientMembershipCases()
          0,
          "RemoveRestrictionTemplate,\"main\",\"R\",1,,",
          {}},
+        {"templates-base.ini",
+         "AddClientToClientTemplate",
+         Req<TDL_AddClientToClientTemplate>(
+             [](TDL_AddClientToClientTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "A";
+                 r.clientCode = "C4";
+             }),
+         0,
+         "AddClientToClientTemplate,\"main\",\"A\",1,\"C4\",",
+         {}},
+        {"templates-base.ini",
+         "AddClientToClientTemplate",
+         Req<TDL_AddClientToClientTemplate>(
+             [](TDL_AddClientToClientTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "B";
+                 r.clientCode = "C1";
+             }),
+         1016,
+         nullptr,
+         {}},
+        {"templates-base.ini",
+         "MoveClientBetweenClientTemplates",
+         Req<TDL_MoveClientBetweenClientTemplates>(
+             [](TDL_MoveClientBetweenClientTemplates& r)
+             {
+                 r.firmCode = "F1";
+                 r.fromTemplateCode = "A";
+                 r.toTemplateCode = "B";
+                 r.clientCode = "C1";
+             }),
+         0,
+         "MoveClientBetweenClientTemplates,\"main\",(\"A\"->\"B\"),1,\"C1\",",
+         {}},
+        {"templates-base.ini",
+         "MoveClientBetweenClientTemplates",
+         Req<TDL_MoveClientBetweenClientTemplates>(
+             [](TDL_MoveClientBetweenClientTemplates& r)
+             {
+                 r.firmCode = "F1";
+                 r.fromTemplateCode = "A";
+                 r.toTemplateCode = "NONE";
+                 r.clientCode = "C1";
+             }),
+         1015,
+         nullptr,
+         {}},
+        {"templates-base.ini",
+         "RemoveClientFromClientTemplate",
+         Req<TDL_RemoveClientFromClientTemplate>(
+             [](TDL_RemoveClientFromClientTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "A";
+                 r.clientCode = "C2";
+             }),
+         0,
+         "RemoveClientFromClientTemplate,\"main\",(\"A\",\"C2\"),1,,",
+         {}},
+        {"templates-base.ini",
+         "RemoveClientFromClientTemplate",
+         Req<TDL_RemoveClientFromClientTemplate>(
+             [](TDL_RemoveClientFromClientTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "A";
+                 r.clientCode = "C9";
+             }),
+         1004,
+         nullptr,
+         {}},
+        {"templates-base.ini",
+         "AddClientToMarginTemplate",
+         Req<TDL_AddClientToMarginTemplate>(
+             [](TDL_AddClientToMarginTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "M10";
+                 r.clientCode = "C6";
+             }),
+         0,
+         "AddClientToMarginTemplate,\"main\",\"M10\",1,\"C6\",",
+         {}},
+        {"templates-base.ini",
+         "AddClientToMarginTemplate",
+         Req<TDL_AddClientToMarginTemplate>(
+             [](TDL_AddClientToMarginTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "M10";
+                 r.clientCode = "C5";
+             }),
+         1016,
+         nullptr,
+         {}},
+        {"templates-base.ini",
+         "MoveClientBetweenMarginTemplates",
+         Req<TDL_MoveClientBetweenMarginTemplates>(
+             [](TDL_MoveClientBetweenMarginTemplates& r)
+             {
+                 r.firmCode = "F1";
+                 r.fromTemplateCode = "M1";
+                 r.toTemplateCode = "M10";
+                 r.clientCode = "C5";
+             }),
+         0,
+         "MoveClientBetweenMarginTemplates,\"main\",(\"M1\"->\"M10\"),1,\"C5\",",
+         {}},
+        {"templates-base.ini",
+         "RemoveClientFromMarginTemplate",
+         Req<TDL_RemoveClientFromMarginTemplate>(
+             [](TDL_RemoveClientFromMarginTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "M1";
+                 r.clientCode = "C5";
+             }),
+         0,
+         "RemoveClientFromMarginTemplate,\"main\",(\"M1\",\"C5\"),1,,",
+         {}},
+        {"templates-base.ini",
+         "AddClientToRestrictionTemplate",
+         Req<TDL_AddClientToRestrictionTemplate>(
+             [](TDL_AddClientToRestrictionTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "R";
+                 r.clientCode = "C8";
+             }),
+         0,
+         "AddClientToRestrictionTemplate,\"main\",\"R\",1,\"C8\",",
+         {}},
+        {"templates-base.ini",
+         "AddClientToRestrictionTemplate",
+         Req<TDL_AddClientToRestrictionTemplate>(
+             [](TDL_AddClientToRestrictionTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "ABCDEFGHIJKLM";
+                 r.clientCode = "C8";
+             }),
+         1021,
+         nullptr,
+         {}},
+        {"templates-moves.ini",
+         "MoveClientBetweenRestrictionTemplates",
+         Req<TDL_MoveClientBetweenRestrictionTemplates>(
+             [](TDL_MoveClientBetweenRestrictionTemplates& r)
+             {
+                 r.firmCode = "F1";
+                 r.fromTemplateCode = "R";
+                 r.toTemplateCode = "R2";
+                 r.clientCode = "C7";
+             }),
+         0,
+         "MoveClientBetweenRestrictionTemplates,\"main\",(\"R\"->\"R2\"),1,\"C7\",",
+         {}},
+        {"templates-base.ini",
+         "RemoveClientFromRestrictionTemplate",
+         Req<TDL_RemoveClientFromRestrictionTemplate>(
+             [](TDL_RemoveClientFromRestrictionTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "R";
+                 r.clientCode = "C7";
+             }),
+         0,
+         "RemoveClientFromRestrictionTemplate,\"main\",(\"R\",\"C7\"),1,,",
+         {}},
+        {"templates-base.ini",
+         "RemoveClientFromRestrictionTemplate",
+         Req<TDL_RemoveClientFromRestrictionTemplate>(
+             [](TDL_RemoveClientFromRestrictionTemplate& r)
+             {
+                 r.firmCode = "F1";
+                 r.templateCode = "NONE";
+                 r.clientCode = "C7";
+             }),
+         1015,
+         nullptr,
+         {}},
         {"clients-baseassets.ini",
          "AddBaseAssetsTemplate",
          Req<TDL_AddBaseAssetsTemplate>(

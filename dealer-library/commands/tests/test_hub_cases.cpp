@@ -268,3 +268,62 @@ TEST(HubCases, EveryFixtureSavesReloadsAndSavesToTheSameBytes)
     }
     EXPECT_GT(seen, 0);
 }
+
+// The calls whose member bears another name or takes its arguments in
+// another order keep the function layer's own names and argument types.
+TEST(HubCases, TheIrregularCallsKeepTheirOwnTypes)
+{
+    int32_t (*const setDiscount)(const char*, const char*, bool) =
+        &MDL_SetFuturesDiscountFromCollateralAmountToMarginTemplate;
+    int32_t (*const removeTypes)(const char*) = &MDL_RemoveComplexInstrumentsTypeWithoutRestrictionsFromGlobal;
+    int32_t (*const removeRepo)(const char*, int, const char*) =
+        &MDL_RemoveAllFromProhibitREPOByFirstPartSideAndTermRestrictionTemplate;
+    int32_t (*const addClient)(const char*, const char*, const char*) = &MDL_AddClientToClientTemplate;
+    int32_t (*const moveClient)(const char*, const char*, const char*, const char*) =
+        &MDL_MoveClientBetweenClientTemplates;
+    int32_t (*const clientsOf)(const char*, const char*, MDL_Array<char*>**) = &MDL_GetClientsListOfClientTemplate;
+
+    EXPECT_EQ(setDiscount("NOFIRM", "M1", true), MDL_NO_FIRM_LIBRARY);
+    EXPECT_EQ(removeTypes("NOFIRM"), MDL_NO_FIRM_LIBRARY);
+    EXPECT_EQ(removeRepo("NOFIRM", 0, "T1"), MDL_NO_FIRM_LIBRARY);
+    EXPECT_EQ(removeRepo(nullptr, 0, "T1"), MDL_NO_FIRM_LIBRARY);
+
+    // The scope comes first and reaches the member as its second argument.
+    ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, (kFixtures / "restrictions-repo.ini").c_str(), 1), MDL_OK);
+    EXPECT_EQ(removeRepo(kFirm, 0, "NOPE"), 15);
+    int32_t code = -1;
+    std::string out;
+    ASSERT_TRUE(DL::InvokeHubCall("AddClassToRestrictionTemplateProhibitRepoByFirstPartSideAndTerm", kFirm,
+                                  {"1", "T1", "SBER", "1", "S", "1", "5", "<ALL>"}, code, out));
+    ASSERT_EQ(code, MDL_OK);
+    EXPECT_EQ(removeRepo(kFirm, 1, "T1"), MDL_OK);
+    EXPECT_EQ(Saved().find("Soft_ProhibitREPOByFirstPartSideAndTerm_SBER,S,5=<ALL>"), std::string::npos);
+    EXPECT_NE(Saved().find("ProhibitREPOByFirstPartSideAndTerm_LKOH,B,10=EQBR"), std::string::npos);
+    EXPECT_EQ(removeRepo(kFirm, 0, "T1"), MDL_OK);
+    EXPECT_EQ(Saved().find("ProhibitREPOByFirstPartSideAndTerm_LKOH,B,10=EQBR"), std::string::npos);
+    EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+
+    // The template's client list is one list, whichever name edits it.
+    ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, (kFixtures / "templates-base.ini").c_str(), 1), MDL_OK);
+    ASSERT_EQ(addClient(kFirm, "A", "C4"), MDL_OK);
+    ASSERT_EQ(moveClient(kFirm, "A", "B", "C1"), MDL_OK);
+    MDL_Array<char*>* byCall = nullptr;
+    MDL_Array<char*>* byMember = nullptr;
+    ASSERT_EQ(clientsOf(kFirm, "A", &byCall), MDL_OK);
+    ASSERT_EQ(MDL_GetItemsFromClientTemplateClients(kFirm, "A", &byMember), MDL_OK);
+    ASSERT_NE(byCall, nullptr);
+    ASSERT_NE(byMember, nullptr);
+    std::vector<std::string> seenByCall;
+    std::vector<std::string> seenByMember;
+    for (uint64_t i = 0; i < byCall->count; ++i)
+        seenByCall.emplace_back(byCall->items[i]);
+    for (uint64_t i = 0; i < byMember->count; ++i)
+        seenByMember.emplace_back(byMember->items[i]);
+    EXPECT_EQ(seenByCall, (std::vector<std::string>{"C2", "C4"}));
+    EXPECT_EQ(seenByCall, seenByMember);
+    void* holder = byCall;
+    EXPECT_EQ(MDL_FreeMemory(kFirm, &holder), MDL_OK);
+    holder = byMember;
+    EXPECT_EQ(MDL_FreeMemory(kFirm, &holder), MDL_OK);
+    EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+}
