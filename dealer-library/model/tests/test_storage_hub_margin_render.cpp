@@ -97,7 +97,7 @@ TEST(StorageHubMarginRender, SectionsAreWrittenInCanonicalForm)
         {"keys take their keyword's spelling, values their decimal form",
          "[clM1_Margin_Template]\nClients=C1\nusecorrelation=01\ncalcnegdeal= 1\nINFORMCLIENTSABOUTSHORTPOS=7\n",
          "clM1_Margin_Template",
-         {"Clients=C1", "CalcNegDeal=1", "InformClientsAboutShortPos=7", "UseCorrelation=1"}},
+         {"Clients=C1", "CalcNegDeal=1", "UseCorrelation=1", "InformClientsAboutShortPos=7"}},
         {"coefficients with 13 significant digits, unset ones empty",
          "[clM1_Margin_Template]\nClients=\nBaseDiscCoeff=12.50,-1,30.000\n",
          "clM1_Margin_Template",
@@ -113,7 +113,7 @@ TEST(StorageHubMarginRender, SectionsAreWrittenInCanonicalForm)
         {"a client's netting type is not modelled and stays as read",
          "[clC1_Margin]\nmdplusdefaultnettingtype=1\nRstrTransfer=1\n",
          "clC1_Margin",
-         {"mdplusdefaultnettingtype=1", "RstrTransfer=1"}},
+         {"RstrTransfer=1", "mdplusdefaultnettingtype=1"}},
         {"a limit kind writes what differs from limit kind 0",
          "[clM1_Margin_Template]\nClients=\nUseSecurityDiscounts=1\nRstrDerivatives=1\n\n"
          "[clM1_Margin_Template_LimitKind_2]\nUseSecurityDiscounts=0\nRstrDerivatives=0\n",
