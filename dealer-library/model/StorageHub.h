@@ -674,7 +674,9 @@ private:
 #define HUB_CLIENT_TEMPLATE_Pending(member) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
 #define HUB_CLIENT_TEMPLATE_Empty(member) HUB_TEMPLATE_PLACEHOLDER(member, TClientSecurityRestrictions)
 #define HUB_CLIENT_TEMPLATE_RENDER(key, member, state) HUB_CLIENT_TEMPLATE_##state(member)
-#define HUB_MARGIN_TEMPLATE_RENDER(key, member, state) HUB_TEMPLATE_PLACEHOLDER(member, TClientMarginRestrictionsBody)
+#define HUB_MARGIN_TEMPLATE_Landed(member)
+#define HUB_MARGIN_TEMPLATE_Pending(member) HUB_TEMPLATE_PLACEHOLDER(member, TClientMarginRestrictionsBody)
+#define HUB_MARGIN_TEMPLATE_RENDER(key, member, state) HUB_MARGIN_TEMPLATE_##state(member)
 #define HUB_MARGIN_TEMPLATE_RENDER_AGAIN(key, member)
 #define HUB_RESTRICTION_TEMPLATE_Landed(member)
 #define HUB_RESTRICTION_TEMPLATE_Pending(member) HUB_TEMPLATE_PLACEHOLDER(member, TRestrictions)
@@ -699,6 +701,8 @@ private:
 #undef HUB_RESTRICTION_TEMPLATE_Landed
 #undef HUB_MARGIN_TEMPLATE_RENDER_AGAIN
 #undef HUB_MARGIN_TEMPLATE_RENDER
+#undef HUB_MARGIN_TEMPLATE_Pending
+#undef HUB_MARGIN_TEMPLATE_Landed
 #undef HUB_CLIENT_TEMPLATE_RENDER
 #undef HUB_CLIENT_TEMPLATE_Empty
 #undef HUB_CLIENT_TEMPLATE_Pending

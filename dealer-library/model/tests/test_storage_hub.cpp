@@ -350,7 +350,7 @@ TEST(StorageHub, ALibrarySavesReloadsAndSavesToTheSameBytes)
     EXPECT_NE(saved.find("[NonCompBidShareRestriction]\r\nX=25\r\nX,S1,S2=30\r\n\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("ThresMarginCoeff=10\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("UnknownKey=v\r\n"), std::string::npos) << saved;
-    EXPECT_NE(saved.find("[clC1_Margin]\r\nBaseDiscCoeff=0.5\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("[clC1_Margin]\r\nBaseDiscCoeff=0.5,,\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("[ClientCval]\r\nC1=2\r\n"), std::string::npos) << "the General sign is off" << saved;
 
     TStorageHub second(saved);

@@ -1,0 +1,193 @@
+// The margin-body switches, "DoNotUseGlobalDiscounts", "BaseDiscCoeff" and
+// "MDPlusDefaultNettingType" as the library writer renders them into client
+// margin sections and margin templates: edits reach the saved section,
+// values come out in their canonical form, settings a limit kind takes from
+// limit kind 0 or leaves unset are not written, and the saved text loads
+// back to the same answers and the same bytes.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "StorageHub.h"
+#include "TIniSettingCache.h"
+
+namespace
+{
+using DL::TStorageHub;
+
+std::string Saved(const TStorageHub& hub)
+{
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    return text;
+}
+
+std::vector<std::string> SectionLines(const std::string& saved, const std::string& name)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(saved);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '[')
+        {
+            inside = line == "[" + name + "]";
+            continue;
+        }
+        if (inside && !line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+// Parses the margin records of every client and margin template, so the
+// writer renders their sections from them.
+void ParseMarginRecords(TStorageHub& hub)
+{
+    TIniParser& reader = *hub.GetOldParserPointer();
+    std::vector<std::string> clients, templates;
+    for (const auto& [code, kinds] : reader.GetMarginClientSettings())
+        clients.push_back(code);
+    for (const auto& [name, kinds] : reader.GetMarginTemplateSettings())
+        templates.push_back(name);
+    for (const std::string& code : clients)
+    {
+        DL::TClientMarginRestrictions* record = nullptr;
+        hub.GetMarginSettingsByCode(code.c_str(), false, record);
+    }
+    for (const std::string& name : templates)
+    {
+        DL::TClientMarginRestrictions* record = nullptr;
+        hub.GetMarginSettingsByCode(name.c_str(), true, record);
+    }
+}
+
+// Saves with the records parsed and checks that the text loads and saves
+// back to itself.
+std::string SavedStable(const std::string& library)
+{
+    TStorageHub hub{library};
+    ParseMarginRecords(hub);
+    const std::string saved = Saved(hub);
+    TStorageHub reloaded{saved};
+    ParseMarginRecords(reloaded);
+    EXPECT_EQ(Saved(reloaded), saved);
+    return saved;
+}
+
+struct RenderCase
+{
+    const char* what;
+    const char* library;
+    const char* section;
+    std::vector<std::string> lines;
+};
+
+const std::string kHead = "[General]\nLimitKinds=0,2\n\n";
+
+TEST(StorageHubMarginRender, SectionsAreWrittenInCanonicalForm)
+{
+    const std::vector<RenderCase> cases = {
+        {"keys take their keyword's spelling, values their decimal form",
+         "[clM1_Margin_Template]\nClients=C1\nusecorrelation=01\ncalcnegdeal= 1\nINFORMCLIENTSABOUTSHORTPOS=7\n",
+         "clM1_Margin_Template",
+         {"Clients=C1", "CalcNegDeal=1", "UseCorrelation=1", "InformClientsAboutShortPos=7"}},
+        {"coefficients with 13 significant digits, unset ones empty",
+         "[clM1_Margin_Template]\nClients=\nBaseDiscCoeff=12.50,-1,30.000\n",
+         "clM1_Margin_Template",
+         {"Clients=", "BaseDiscCoeff=12.5,,30"}},
+        {"a coefficient beyond 13 digits is rounded",
+         "[clM1_Margin_Template]\nClients=\nBaseDiscCoeff=1.00000000000004\n",
+         "clM1_Margin_Template",
+         {"Clients=", "BaseDiscCoeff=1,,"}},
+        {"the template's netting type keeps its value",
+         "[clM1_Margin_Template]\nClients=\nMDPlusDefaultNettingType=1\nDoNotUseGlobalDiscounts=1\n",
+         "clM1_Margin_Template",
+         {"Clients=", "DoNotUseGlobalDiscounts=1", "MDPlusDefaultNettingType=1"}},
+        {"a client's netting type is not modelled and stays as read",
+         "[clC1_Margin]\nmdplusdefaultnettingtype=1\nRstrTransfer=1\n",
+         "clC1_Margin",
+         {"RstrTransfer=1", "mdplusdefaultnettingtype=1"}},
+        {"a limit kind writes what differs from limit kind 0",
+         "[clM1_Margin_Template]\nClients=\nUseSecurityDiscounts=1\nRstrDerivatives=1\n\n"
+         "[clM1_Margin_Template_LimitKind_2]\nUseSecurityDiscounts=0\nRstrDerivatives=0\n",
+         "clM1_Margin_Template_LimitKind_2",
+         {"Clients=", "RstrDerivatives=0", "UseSecurityDiscounts=0"}},
+        {"negotiated-deal classes in ascending order, each once, in upper case",
+         "[clC1_Margin]\nNegDealClasses=TQBR,eqbr,TQBR\n",
+         "clC1_Margin",
+         {"NegDealClasses=EQBR,TQBR"}},
+        {"an explicit -1 of a further limit kind points at the firm's value and is kept",
+         "[clM1_Margin_Template]\nClients=\nUseDiscountsType=2\n\n"
+         "[clM1_Margin_Template_LimitKind_2]\nUseDiscountsType=-1\n",
+         "clM1_Margin_Template_LimitKind_2",
+         {"Clients=", "UseDiscountsType=-1"}},
+    };
+    for (const RenderCase& row : cases)
+    {
+        SCOPED_TRACE(row.what);
+        const std::string saved = SavedStable(kHead + row.library);
+        EXPECT_EQ(SectionLines(saved, row.section), row.lines) << saved;
+    }
+}
+
+TEST(StorageHubMarginRender, WhatALimitKindInheritsOrLeavesUnsetIsNotWritten)
+{
+    // Limit kind 2 has a section of its own but none of these keys: it takes
+    // every switch from limit kind 0, and the writer adds no line for any.
+    const std::string saved =
+        SavedStable(kHead + "[clM1_Margin_Template]\nClients=\n"
+                            "UseSecurityDiscounts=1\nUseCHSecurityDiscounts=1\nUseDiscountsType=3\n"
+                            "RstrDerivatives=1\nUseCorrelation=1\nRstrTransfer=1\n"
+                            "UseDiscCoeffForCHRates=1\nCalcNegDeal=0\nRstrCashDebtForComplexReport=0\n"
+                            "MDPlusDefaultNettingType=0\nBaseDiscCoeff=5,,\n\n"
+                            "[clM1_Margin_Template_LimitKind_2]\nOwnKey=x\n");
+    EXPECT_EQ(SectionLines(saved, "clM1_Margin_Template_LimitKind_2"),
+              (std::vector<std::string>{"Clients=", "OwnKey=x"}))
+        << saved;
+    EXPECT_EQ(SectionLines(saved, "clM1_Margin_Template").size(), 12u) << saved;
+}
+
+TEST(StorageHubMarginRender, EditsReachTheRenderedMarginSection)
+{
+    TStorageHub hub{kHead + "[clM1_Margin_Template]\nClients=C1\nUseSecurityDiscounts=1\n\n"
+                            "[clM1_Margin_Template_LimitKind_2]\nUseSecurityDiscounts=0\n\n"
+                            "[clC1_Margin]\nCalcNegDeal=1\n"};
+    ParseMarginRecords(hub);
+    // Limit kind 0 drops its value first, so limit kind 2 no longer inherits 1.
+    ASSERT_EQ(hub.SetUseSecurityDiscountsToMarginTemplate("M1", 0, -1), MDL_OK);
+    ASSERT_EQ(hub.SetUseSecurityDiscountsToMarginTemplate("M1", 2, 1), MDL_OK);
+    ASSERT_EQ(hub.SetCalcNegDealToMarginTemplate("M1", 1), MDL_OK);
+    ASSERT_EQ(hub.SetCalcNegDealToClientSettings("C1", -1), MDL_OK);
+    ASSERT_EQ(hub.SetBaseDiscCoeffToClientSettings("C1", MDL_BaseDiscCoeff{12.5, -1, 30}), MDL_OK);
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(SectionLines(saved, "clM1_Margin_Template"), (std::vector<std::string>{"Clients=C1", "CalcNegDeal=1"}))
+        << saved;
+    EXPECT_EQ(SectionLines(saved, "clM1_Margin_Template_LimitKind_2"),
+              (std::vector<std::string>{"Clients=", "UseSecurityDiscounts=1"}))
+        << saved;
+    EXPECT_EQ(SectionLines(saved, "clC1_Margin"), (std::vector<std::string>{"BaseDiscCoeff=12.5,,30"})) << saved;
+
+    TStorageHub reloaded{saved};
+    int value = 0;
+    ASSERT_EQ(reloaded.GetUseSecurityDiscountsFromMarginTemplate("M1", 0, &value), MDL_OK);
+    EXPECT_EQ(value, -1);
+    ASSERT_EQ(reloaded.GetUseSecurityDiscountsFromMarginTemplate("M1", 2, &value), MDL_OK);
+    EXPECT_EQ(value, 1);
+    ASSERT_EQ(reloaded.GetCalcNegDealFromClientSettings("C1", &value), MDL_OK);
+    EXPECT_EQ(value, -1);
+    MDL_BaseDiscCoeff coeffs{};
+    ASSERT_EQ(reloaded.GetBaseDiscCoeffFromClientSettings("C1", &coeffs), MDL_OK);
+    EXPECT_DOUBLE_EQ(coeffs.coeff1, 12.5);
+    EXPECT_DOUBLE_EQ(coeffs.coeff2, -1);
+    EXPECT_DOUBLE_EQ(coeffs.coeff3, 30);
+    ParseMarginRecords(reloaded);
+    EXPECT_EQ(Saved(reloaded), saved);
+}
+} // namespace
