@@ -48,6 +48,8 @@ bool TStorageHub::IsMarketBoardApplicable(const char* board) const
 {
     if (board == nullptr)
         return false;
+    // Each owner's boards are keyed as its margin settings name them, and
+    // that map compares them without regard to case.
     const std::string code(board);
     for (const auto& [owner, boards] : m_tagBoards)
         if (boards.count(code) != 0)
