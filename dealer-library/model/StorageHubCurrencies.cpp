@@ -252,6 +252,16 @@ void TStorageHub::FillSupportMultiCurrency()
     m_addMultiCurrencyFilled = !m_addMultiCurrency.empty();
     for (auto& [tag, codes] : m_addMultiCurrency)
         ReplaceRubRurToSurInSet(codes);
+    m_addMultiCurrencyLines.clear();
+    if (const TSection* section = CommSection(P::GetIniSectCode(iscAddMultiCurrency)))
+        m_addMultiCurrencyLines = *section;
+}
+
+void TStorageHub::SettingToStrAddMultiCurrencyGlobal(const TSection*, std::string* text) const
+{
+    text->clear();
+    for (const auto& [tag, codes] : m_addMultiCurrencyLines)
+        *text += tag + "=" + codes + "\n";
 }
 
 void TStorageHub::WriteAddMultiCurrencySection()
@@ -259,6 +269,7 @@ void TStorageHub::WriteAddMultiCurrencySection()
     const std::string& name = P::GetIniSectCode(iscAddMultiCurrency);
     if (CommSection(name) != nullptr)
         m_parser->RemoveIniSection(name);
+    m_addMultiCurrencyLines.clear();
     if (m_addMultiCurrency.empty())
         return;
     TSection keys;
@@ -268,6 +279,7 @@ void TStorageHub::WriteAddMultiCurrencySection()
         GetRowWithDelimsFromListRows(joined, codes.begin(), codes.end(), ",");
         keys.emplace(tag, joined);
     }
+    m_addMultiCurrencyLines = keys;
     m_parser->AddIniSection(name, keys);
 }
 

@@ -851,3 +851,136 @@ TEST(StorageHubCommissions, InstrumentsWithoutCurrencyRiskComeFromTheClientsMarg
 
     EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency"), "CETS=\nSPBXM=\n");
 }
+
+namespace
+{
+// A tag with its codes over caller-owned texts.
+MDL_StringListToTag TagList(const char* tag, std::vector<char*>& codes)
+{
+    MDL_StringListToTag item;
+    MdlInit(item);
+    std::strncpy(item.tag, tag, sizeof item.tag - 1);
+    item.list.count = codes.size();
+    item.list.items = codes.empty() ? nullptr : codes.data();
+    return item;
+}
+} // namespace
+
+TEST(StorageHubCommissions, TheGlobalMultiCurrencyListsGoOutAsReadUntilASetterReplacesThem)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[AddMultiCurrency]\nmc1=usd, rur\nMC2=EUR\n"));
+    // The engine's map is upper-cased with the rouble codes replaced; the
+    // saved lines keep the library's own spelling (in byte order).
+    EXPECT_EQ(hub.GetAddMultiCurrency().at("MC1"), (std::set<std::string>{"SUR", "USD"}));
+    EXPECT_EQ(SavedSection(hub, "AddMultiCurrency"), "MC2=EUR\nmc1=usd, rur\n");
+
+    std::string eur = "eur";
+    std::string rub = "rub";
+    std::vector<char*> codes = {eur.data(), rub.data()};
+    MDL_StringListToTag item = TagList("mc3", codes);
+    MDL_Array<MDL_StringListToTag> list{1, &item};
+    ASSERT_EQ(hub.SetAddMultiCurrencyToGlobal(&list), MDL_OK);
+    EXPECT_EQ(SavedSection(hub, "AddMultiCurrency"), "MC3=EUR,SUR\n");
+    EXPECT_EQ(hub.GetAddMultiCurrency().count("MC1"), 0u);
+
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_EQ(again.GetAddMultiCurrency(), hub.GetAddMultiCurrency());
+
+    // An empty list leaves no section behind, in this hub or a reloaded one.
+    MDL_Array<MDL_StringListToTag> none{0, nullptr};
+    ASSERT_EQ(again.SetAddMultiCurrencyToGlobal(&none), MDL_OK);
+    EXPECT_EQ(SavedSection(again, "AddMultiCurrency"), "-");
+    TStorageHub cleared(Saved(again));
+    EXPECT_TRUE(cleared.GetAddMultiCurrency().empty());
+    EXPECT_EQ(SavedSection(cleared, "AddMultiCurrency"), "-");
+}
+
+TEST(StorageHubCommissions, AGlobalMultiCurrencyListSetInALibraryWithoutOneIsSavedAndReadBack)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n"));
+    std::string usd = "USD";
+    std::vector<char*> codes = {usd.data()};
+    MDL_StringListToTag item = TagList("T1", codes);
+    MDL_Array<MDL_StringListToTag> list{1, &item};
+    ASSERT_EQ(hub.SetAddMultiCurrencyToGlobal(&list), MDL_OK);
+    EXPECT_EQ(SavedSection(hub, "AddMultiCurrency"), "T1=USD\n");
+    TStorageHub again(Saved(hub));
+    EXPECT_EQ(again.GetAddMultiCurrency().at("T1"), (std::set<std::string>{"USD"}));
+    EXPECT_TRUE(again.IsAddMultiCurrencyFilled());
+}
+
+TEST(StorageHubCommissions, LotBoardsAreReadByExactKeyAndTheSectionGoesOutAsRead)
+{
+    const std::string lines = "GAZP=\nLKOH=TQBR,,EQBR\nSBER=TQBR, SMAL\n";
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[SecLotBoard]\n") + lines);
+    const struct
+    {
+        const char* code;
+        std::set<std::string> boards;
+    } cases[] = {
+        {"SBER", {"SMAL", "TQBR"}},
+        {"LKOH", {"EQBR", "TQBR"}},
+        // A line without codes, another case and an unknown code give none.
+        {"GAZP", {}},
+        {"sber", {}},
+        {"VTBR", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hub.GetBaseCursString(c.code), c.boards) << c.code;
+
+    // Nothing edits the section: its lines, the empty one too, are kept.
+    EXPECT_EQ(SavedSection(hub, "SecLotBoard"), lines);
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_EQ(again.GetBaseCursString("LKOH"), (std::set<std::string>{"EQBR", "TQBR"}));
+
+    std::string rendered;
+    hub.SettingToStrSecLotBoard(nullptr, &rendered);
+    EXPECT_EQ(rendered, "LKOH=EQBR,TQBR\nSBER=SMAL,TQBR\n");
+    TStorageHub empty(std::string("[General]\nLimitKinds=0\n"));
+    EXPECT_TRUE(empty.GetBaseCursString("SBER").empty());
+}
+
+TEST(StorageHubCommissions, NonMarginalAndMarketBoardsComeFromTheirSectionsAndAreKeptOnSave)
+{
+    const std::string text = "[General]\nLimitKinds=0\n[AddNonMarginalBoard]\nTQBR=EQNL,EQ*\n"
+                             "[clM1_Margin_Template]\nLimitKinds=0\nSmal_TAG=SMAL,TQBR\nSECTOBOARD_fqbr=SBER\n"
+                             "[clC1_Margin]\nCETS_TAG=CETS\n";
+    TStorageHub hub(text);
+    const DL::TFastStrAndPrefixList* boards = hub.GetAddNonMarginalBoard("TQBR");
+    ASSERT_NE(boards, nullptr);
+    EXPECT_TRUE(boards->IsStrInList("EQNL"));
+    EXPECT_TRUE(boards->IsStrInList("EQXX"));
+    EXPECT_FALSE(boards->IsStrInList("SMAL"));
+    EXPECT_EQ(hub.GetAddNonMarginalBoard("tqbr"), nullptr);
+    EXPECT_EQ(hub.GetAddNonMarginalBoard("SMAL"), nullptr);
+    EXPECT_EQ(hub.GetAddNonMarginalBoard(nullptr), nullptr);
+
+    const struct
+    {
+        const char* board;
+        bool applicable;
+    } cases[] = {
+        {"SMAL", true},  // a board list's tag of a margin template
+        {"FQBR", true},  // a security-to-board tag
+        {"CETS", true},  // a board list's tag of a client's margin section
+        {"smal", true},  // the map compares its boards without regard to case
+        {"TQBR", false}, // only listed as a board, never a tag
+        {"EQNL", false}, {nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hub.IsMarketBoardApplicable(c.board), c.applicable) << (c.board == nullptr ? "null" : c.board);
+
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(SavedSection(hub, "AddNonMarginalBoard"), "TQBR=EQNL,EQ*\n");
+    EXPECT_NE(saved.find("Smal_TAG=SMAL,TQBR\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("CETS_TAG=CETS\r\n"), std::string::npos) << saved;
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_TRUE(again.IsMarketBoardApplicable("FQBR"));
+    ASSERT_NE(again.GetAddNonMarginalBoard("TQBR"), nullptr);
+    EXPECT_FALSE(TStorageHub(std::string("[General]\nLimitKinds=0\n")).IsMarketBoardApplicable("SMAL"));
+}
