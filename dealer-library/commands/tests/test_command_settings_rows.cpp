@@ -80,8 +80,10 @@ std::vector<unsigned char> Rec(const std::string& fields)
 
 // One row's case: the library, a hub call that prepares it (none when
 // empty, arguments split at spaces), the request, the answer, and the line
-// logged (a changing command) or the whole reply (a getter). A refused
-// request logs nothing and leaves the request bytes.
+// logged (a changing command) or the whole reply (a getter); for a change,
+// lines the saved library holds afterwards where the case shows which
+// place or value the call reached. A refused request logs nothing, leaves
+// the request bytes and the library as they were.
 struct RowCase
 {
     const char* fixture;
@@ -92,6 +94,7 @@ struct RowCase
     int code;
     const char* line;
     std::vector<unsigned char> reply;
+    const char* holds = nullptr;
 };
 
 const std::vector<RowCase>& PartnersAndSettleCodesCases()
@@ -131,7 +134,8 @@ const std::vector<RowCase>& PartnersAndSettleCodesCases()
          Rec<TDL_AddItemToClientSettingsAllowedPartnersAndSettleCodes>("clientCode=ABC;classCode=CLS2;partnerCode=P1"),
          0,
          "AddItemToClientSettingsAllowedPartnersAndSettleCodes,\"main\",,1,(\"ABC\",\"CLS2\",\"P1\",\"null\"),",
-         {}},
+         {},
+         "AllowedPartnersAndSettleCodes_CLS1,SC1=CP1\r\nAllowedPartnersAndSettleCodes_CLS2=P1\r\n\r\n"},
         {kLib,
          "",
          "",
@@ -198,7 +202,8 @@ const std::vector<RowCase>& PartnersAndSettleCodesCases()
              "clientCode=ABC;classCode=CLS2;partnerCode=P1;settleCode=S1"),
          0,
          "AddItemToClientSettingsProhibitedPartnersAndSettleCodes,\"main\",(\"ABC\",\"CLS2\"),1,(\"P1\",\"S1\"),",
-         {}},
+         {},
+         "ProhibitedPartnersAndSettleCodes_CLS2,S1=P1\r\n"},
         {kLib,
          "",
          "",
@@ -253,7 +258,8 @@ const std::vector<RowCase>& PartnersAndSettleCodesCases()
              "settingsScope=1;classCode=K1;settleCode=S1"),
          0,
          "AddPartnerAndSettleCodeToGlobalProhibitedPartnersAndSettleCodes,\"additional\",\"K1\",1,(\"null\",\"S1\"),",
-         {}},
+         {},
+         "[Soft_ProhibitedPartnersAndSettleCodes]\r\nK1,S1=<ALL>\r\n"},
         {kLib,
          "",
          "",
@@ -301,7 +307,8 @@ const std::vector<RowCase>& PartnersAndSettleCodesCases()
          0,
          "AddPartnerAndSettleCodeToClientTemplateProhibitedPartnersAndSettleCodes,\"additional\",(\"T1\",\"CLS2\"),1,("
          "\"P1\",\"S1\"),",
-         {}},
+         {},
+         "Soft_ProhibitedPartnersAndSettleCodes_CLS2,S1=P1\r\n"},
         {kLib,
          "AddPartnerAndSettleCodeToGlobalProhibitedPartnersAndSettleCodes",
          "1 CLS2 P1 null",
@@ -355,7 +362,8 @@ const std::vector<RowCase>& PriceLimitsCases()
          Rec<TDL_AddClassSettingsToGlobalPriceLimit>("settingsScope=1;classCode=K1;deviationPercent=2.5;priceType=3"),
          0,
          "AddClassSettingsToGlobalPriceLimit,\"additional\",\"K1\",1,(\"2.500000\",\"3\"),",
-         {}},
+         {},
+         "[Soft_PriceLimit]\r\nK1=2.5\r\nK1_MIDDLE=OPEN\r\n"},
         {kLib,
          "",
          "",
@@ -405,7 +413,8 @@ const std::vector<RowCase>& PriceLimitsCases()
              "settingsScope=1;templateCode=T1;classCode=TQBR;deviationPercent=1.25;priceType=2"),
          0,
          "AddClassSettingsToClientTemplatePriceLimit,\"additional\",\"TQBR\",1,(\"T1\",\"1.250000\",\"2\"),",
-         {}},
+         {},
+         "Soft_PriceLimit_TQBR=1.25\r\nSoft_PriceLimit_TQBR_MIDDLE=LAST\r\n"},
         {kLib,
          "",
          "",
@@ -422,7 +431,8 @@ const std::vector<RowCase>& PriceLimitsCases()
              "clientCode=C1;secCode=SBER;deviationPercent=2;priceType=1"),
          0,
          "AddSecuritySettingsToClientSettingsSecPriceLimit,\"main\",\"SBER\",1,(\"C1\",\"2.000000\",\"1\"),",
-         {}},
+         {},
+         "SecPriceLimit_SBER=2\r\nSecPriceLimit_SBER_MIDDLE=WAPRICE\r\n"},
         {kLib,
          "",
          "",
@@ -527,7 +537,8 @@ const std::vector<RowCase>& PriceLimitsCases()
          Rec<TDL_SetMiddlePriceToGlobalSecPriceLimit>("settingsScope=1;priceType=6"),
          0,
          "SetMiddlePriceToGlobalSecPriceLimit,\"additional\",,1,\"6\",",
-         {}},
+         {},
+         "[Soft_SecPriceLimit]\r\nMIDDLE=THEORPRICE\r\n"},
         {kLib,
          "",
          "",
@@ -968,7 +979,8 @@ const std::vector<RowCase>& JoinedFamilyRowsCases()
          Rec<TDL_AddInstrForClassToClientTemplateRestrictedSecurity>("templateCode=T1;classCode=SPBX;instrument=GOOG"),
          0,
          "AddInstrForClassToClientTemplateRestrictedSecurity,\"main\",(\"T1\",\"SPBX\"),1,\"GOOG\",",
-         {}},
+         {},
+         "SPBX_RESTSECURITY=AAPL,GOOG,MSFT\r\n"},
         {"restrictions-client.ini",
          "",
          "",
@@ -1004,7 +1016,8 @@ const std::vector<RowCase>& JoinedFamilyRowsCases()
          Rec<TDL_AddInstrForTradeAccToSecAllowedTrdAccsGlobal>("tradeAccount=TB01;instrument=AFLT"),
          0,
          "AddInstrForTradeAccToSecAllowedTrdAccsGlobal,\"main\",\"TB01\",1,\"AFLT\",",
-         {}},
+         {},
+         "TB01=AFLT,GAZP,LKOH\r\n"},
         {"orders-trdacc.ini",
          "",
          "",
@@ -1287,7 +1300,10 @@ protected:
             {
                 EXPECT_EQ(Lines(), std::string(c.line) + "\r\n");
                 EXPECT_EQ(payload, c.request) << "a changing command replies with the request";
-                EXPECT_NE(Saved(), before) << "the change reached the library";
+                const std::string after = Saved();
+                EXPECT_NE(after, before) << "the change reached the library";
+                if (c.holds != nullptr)
+                    EXPECT_NE(after.find(c.holds), std::string::npos) << after;
             }
             else if (c.code == 0)
             {
