@@ -23,11 +23,13 @@
 //                     field; a longer code is refused as a too-long client code
 //   TextPair(a, b)    two texts as the pointers of one MDL_StringToString
 //   Scope(n)          an int as the settings scope, unchanged
+//   PriceType(n)      an int as the price type, unchanged
 //   Out(x)            a number, flag or char the call fills
 //   Out(text, firm)   a text the call hands out: copied into the field and
 //                     handed back to the firm's function layer
 //   Out<M>(copy)      a record the call fills, copied into the fields
 //   OutFlag(n)        a flag the call fills, into an int field as 1 or 0
+//   OutPriceType(n)   a price type the call fills, into an int field
 //   OutList(list, firm) a list the call hands out: its items appended to
 //                     the list field as loaded, the list handed back
 //   OutListOf<Item>(list, firm) the same for a list field whose items the
@@ -84,6 +86,13 @@ inline const char* Opt(const std::string& text)
 inline MDL_SettingsScope Scope(int scope)
 {
     return static_cast<MDL_SettingsScope>(scope);
+}
+
+// A price type as its number, unchanged: a negative one reaches the call as
+// a number above every type, which the call refuses.
+inline MDL_PriceType PriceType(int type)
+{
+    return static_cast<MDL_PriceType>(type);
 }
 
 // Two texts the call reads through one record; it lives while the call runs.
@@ -339,6 +348,12 @@ RecordOut<M, Copy> Out(Copy copy)
 inline auto OutFlag(int& field)
 {
     return Out<bool>([&field](const bool& value) { field = value ? 1 : 0; });
+}
+
+// A price type the call fills, kept in an int field as its number.
+inline auto OutPriceType(int& field)
+{
+    return Out<MDL_PriceType>([&field](const MDL_PriceType& value) { field = static_cast<int>(value); });
 }
 
 // How the items of a list handed out go into a list field.

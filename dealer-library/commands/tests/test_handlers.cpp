@@ -15,8 +15,10 @@
 #include <set>
 #include <thread>
 
-// The commands whose cases test_command_families.cpp runs.
+// The commands whose cases test_command_families.cpp and
+// test_command_settings_rows.cpp run.
 std::set<std::string> FamilyRowCases();
+std::set<std::string> SettingsRowCases();
 
 namespace
 {
@@ -273,6 +275,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
                                      "GetFullDealerLibrarySettings"};
     const std::set<std::string> families = FamilyRowCases();
     covered.insert(families.begin(), families.end());
+    const std::set<std::string> settings = SettingsRowCases();
+    covered.insert(settings.begin(), settings.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||
