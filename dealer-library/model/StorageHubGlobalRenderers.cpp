@@ -1,0 +1,256 @@
+// Global sections and template keys written back from what the hub parsed:
+// the counterparty and settlement-currency storages of the global
+// restriction set, the securities whose share in collateral is limited, the
+// non-competitive bid shares, the debt boards, the user-template keys, the
+// ISIN prefixes and the complexity categories of restriction templates.
+// A row the parsed form cannot hold goes out as it was read, so a save
+// never loses a line the next load would still read.
+#include "StorageHub.h"
+
+#include "CodeLists.h"
+#include "HubRowHelpers.h"
+#include "RestrictionStorages.h"
+#include "Rounding.h"
+#include "StringUtils.h"
+#include "TIniSettingCache.h"
+#include "Tolerance.h"
+
+#include <map>
+#include <set>
+#include <vector>
+
+namespace DL
+{
+namespace
+{
+// Security codes of the collateral-share list are 1 to 12 characters.
+constexpr std::size_t kSecurityCodeLength = 12;
+
+std::string Joined(const std::set<std::string>& codes)
+{
+    std::string text;
+    GetRowWithDelimsFromListRows(text, codes.begin(), codes.end(), ",");
+    return text;
+}
+
+// Appends the lines of rendered, one per key (compared as the reader
+// compares keys): two entries the storage holds apart may render one key,
+// and then the later one is written, as the setters write them into the
+// reader's rows.
+void AppendByKey(const std::string& rendered, std::set<std::string>& written, std::string& text)
+{
+    std::vector<std::string> lines;
+    std::map<std::string, std::size_t> lineOfKey;
+    std::size_t from = 0;
+    while (from < rendered.size())
+    {
+        std::size_t end = rendered.find('\n', from);
+        if (end == std::string::npos)
+            end = rendered.size();
+        std::string line = rendered.substr(from, end - from);
+        const std::string key = StrUpper(line.substr(0, line.find('=')));
+        const auto [at, added] = lineOfKey.emplace(key, lines.size());
+        if (added)
+            lines.push_back(std::move(line));
+        else
+            lines[at->second] = std::move(line);
+        written.insert(key);
+        from = end + 1;
+    }
+    for (const std::string& line : lines)
+        text += line + "\n";
+}
+
+void AppendAsRead(const std::string& key, const std::string& value, std::set<std::string>& written, std::string& text)
+{
+    if (written.insert(StrUpper(key)).second)
+        text += key + "=" + value + "\n";
+}
+
+bool IsUserSectionType(TIniParser::ESectType type)
+{
+    return type == TIniParser::estClient || type == TIniParser::estClientTemplate;
+}
+} // namespace
+
+// ---- Counterparty and settlement-currency storages of the global set ----
+
+#define HUB_GLOBAL_STORAGE_RENDER(member, field, storage)                                                              \
+    void TStorageHub::member(const TSection* section, std::string* text) const                                         \
+    {                                                                                                                  \
+        text->clear();                                                                                                 \
+        const TRestrictions* set = m_restrictionsCache->GetGlobalSettings();                                           \
+        std::set<std::string> written;                                                                                 \
+        if (set != nullptr)                                                                                            \
+        {                                                                                                              \
+            std::string rendered;                                                                                      \
+            set->field.MakeSettingsString(&rendered, false, false);                                                    \
+            AppendByKey(rendered, written, *text);                                                                     \
+        }                                                                                                              \
+        if (section == nullptr)                                                                                        \
+            return;                                                                                                    \
+        for (const auto& [key, value] : *section)                                                                      \
+        {                                                                                                              \
+            storage probe;                                                                                             \
+            if (!probe.ParseSettingString(key, value))                                                                 \
+                AppendAsRead(key, value, written, *text);                                                              \
+        }                                                                                                              \
+    }
+#include "HubGlobalStorageRenderers.def"
+#undef HUB_GLOBAL_STORAGE_RENDER
+
+bool TStorageHub::IsRowUnreadForSetting(ERstSetting setting, const std::string& key, const std::string& value)
+{
+    const auto unread = [&key, &value](auto probe) { return !probe.ParseSettingString(key, value); };
+    switch (setting)
+    {
+    case ERstSetting::ProhibitedCP:
+    case ERstSetting::SoftProhibitedCP:
+        return unread(TProhibitedCPAndSettlementCurrencyStorage());
+    case ERstSetting::RepoWithCP:
+    case ERstSetting::SoftRepoWithCP:
+        return unread(TRestrictREPOWithCPBasedOnTermStorage());
+    case ERstSetting::MaxValue:
+    case ERstSetting::SoftMaxValue:
+        return unread(TRestrictMaxValueForSettlementCurrencyStorage());
+    default:
+        return false;
+    }
+}
+
+// ---- ISIN prefixes ----
+
+void TStorageHub::SettingToStrAllowedIsinTemplate(std::string* text, TIniParser::ESectType type, const TRestrictions*,
+                                                  const TRestrictions* own, bool) const
+{
+    text->clear();
+    if (own == nullptr || own->m_allowedIsinPrefix.empty())
+        return;
+    if (type != TIniParser::estGlobal && type != TIniParser::estRestrictionTemplate)
+        return;
+    *text =
+        TIniParser::GetIniParamCode(TIniParser::ipcAllowedISINPrefix) + "=" + Joined(own->m_allowedIsinPrefix) + "\n";
+}
+
+void TStorageHub::SettingToStrAllowedIsin(std::string* text, TIniParser::ESectType, const TClientSecurityRestrictions*,
+                                          const TClientSecurityRestrictions*, bool) const
+{
+    text->clear();
+}
+
+// ---- Securities whose share in collateral is limited ----
+
+void TStorageHub::ParseRestrictSecuritiesProportionInCollateral(const TSection& section)
+{
+    for (const auto& [key, value] : section)
+    {
+        if (!key.empty() && key.size() <= kSecurityCodeLength)
+            m_restrictSecuritiesProportionInCollateral.insert(key);
+    }
+}
+
+void TStorageHub::SettingToStrGlobalRestrictSecuritiesProportionInCollateral(const TSection* section,
+                                                                             std::string* text) const
+{
+    text->clear();
+    std::set<std::string> written;
+    for (const std::string& code : m_restrictSecuritiesProportionInCollateral)
+        AppendAsRead(code, std::string(), written, *text);
+    // A key the list cannot hold still counts for the engine's questions.
+    if (section == nullptr)
+        return;
+    for (const auto& [key, value] : *section)
+    {
+        if (key.size() > kSecurityCodeLength)
+            AppendAsRead(key, value, written, *text);
+    }
+}
+
+// ---- Non-competitive bid shares ----
+
+void TStorageHub::SettingToStrNonCompBidShareRestriction(const TSection* section, std::string* text) const
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    std::set<std::string> written;
+    const std::string& excludedKey = TIniParser::GetIniParamCode(TIniParser::ipcExcludedTrdAccs);
+    // The excluded trade accounts are kept even while no class has a share:
+    // a save must not drop a list the next load reads.
+    const std::string excluded = m_nonCompBidShareRestriction.GetExcludedTrdAccs().AsString();
+    if (!excluded.empty())
+        AppendAsRead(excludedKey, excluded, written, *text);
+    const std::string& allKey = m_nonCompBidShareRestriction.GetDefaultClassShareCode();
+    for (const auto& [classCode, shares] : m_nonCompBidShareRestriction.GetRestrictions())
+    {
+        if (shares.size() == 1 && shares.begin()->first == allKey)
+        {
+            AppendAsRead(classCode, DoubleToString(shares.begin()->second, 13), written, *text);
+            continue;
+        }
+        std::map<double, std::set<std::string>> byShare;
+        for (const auto& [security, share] : shares)
+            byShare[share].insert(security);
+        for (const auto& [share, securities] : byShare)
+        {
+            const std::string joined = Joined(securities);
+            AppendAsRead(joined == allKey ? classCode : classCode + "," + joined, DoubleToString(share, 13), written,
+                         *text);
+        }
+    }
+    // The reader passes over shares of 100 and more (no restriction); their
+    // lines go out as read.
+    if (section == nullptr)
+        return;
+    for (const auto& [key, value] : *section)
+    {
+        if (StrUpper(key) != StrUpper(excludedKey) && MIsGE(StrToDouble(value.c_str()), 100))
+            AppendAsRead(key, value, written, *text);
+    }
+}
+
+// ---- Debt boards ----
+
+void TStorageHub::SettingToStrAddZadolgBoards(const TSection*, std::string* text) const
+{
+    text->clear();
+    if (m_assessTotalDebtByMarket)
+        *text += TIniParser::GetIniParamCode(TIniParser::ipcUseTotalBalance) + "=1\n";
+    for (const auto& [tag, codes] : m_addZadolgBoards)
+        *text += tag + "=" + Joined(codes) + "\n";
+}
+
+// ---- User-template keys of client and client-template sections ----
+
+void TStorageHub::SettingToStrLinkedUserTemplate(std::string* text, TIniParser::ESectType type,
+                                                 const TClientSecurityRestrictions*,
+                                                 const TClientSecurityRestrictions* own, bool) const
+{
+    text->clear();
+    if (IsUserSectionType(type) && own != nullptr && !own->m_linkedUserTemplate.empty())
+        *text = TIniParser::GetIniParamCode(TIniParser::ipcLinkedUserTemplate) + "=" + own->m_linkedUserTemplate + "\n";
+}
+
+void TStorageHub::SettingToStrUserTemplate(std::string* text, TIniParser::ESectType type,
+                                           const TClientSecurityRestrictions*, const TClientSecurityRestrictions* own,
+                                           bool) const
+{
+    text->clear();
+    if (IsUserSectionType(type) && own != nullptr && own->m_isUserTemplate)
+        *text = TIniParser::GetIniParamCode(TIniParser::ipcUserTemplate) + "=1\n";
+}
+
+// ---- Complexity categories a restriction template opens ----
+
+void TStorageHub::SettingToStrSectionTemplateAndGlobalComplexFIApprovedClientsList(std::string* text,
+                                                                                   TIniParser::ESectType type,
+                                                                                   const TRestrictions*,
+                                                                                   const TRestrictions* own, bool) const
+{
+    text->clear();
+    if (type != TIniParser::estRestrictionTemplate || own == nullptr || own->m_accessToComplexInstruments.empty())
+        return;
+    *text = TIniParser::GetIniParamCode(TIniParser::ipcAccessToComplexInstruments) + "=" +
+            StrUpper(Joined(own->m_accessToComplexInstruments)) + "\n";
+}
+} // namespace DL

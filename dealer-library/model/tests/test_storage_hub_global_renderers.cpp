@@ -1,0 +1,261 @@
+// The global sections and template keys the library writer renders from
+// what the hub parsed: the counterparty and settlement-currency storages of
+// the global set, the collateral-share list, the non-competitive bid
+// shares, the debt boards, the user-template keys and the restriction
+// templates' ISIN prefixes and complexity categories. Each comes out in its
+// canonical spelling, a line the parsed form cannot hold goes out as read,
+// and what the engine answers survives save and load.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "StorageHub.h"
+#include "TIniSettingCache.h"
+
+namespace
+{
+using DL::TStorageHub;
+
+std::string Saved(const TStorageHub& hub)
+{
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    return text;
+}
+
+// The lines of one section of a saved text, without its header; present
+// tells whether the section is written at all.
+std::vector<std::string> SectionLines(const std::string& saved, const std::string& name, bool* present = nullptr)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(saved);
+    std::string line;
+    bool inside = false;
+    if (present != nullptr)
+        *present = false;
+    while (std::getline(in, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty() && line.front() == '[')
+        {
+            inside = line == "[" + name + "]";
+            if (inside && present != nullptr)
+                *present = true;
+            continue;
+        }
+        if (inside && !line.empty())
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+struct TRenderCase
+{
+    const char* what;
+    const char* library;
+    const char* section;
+    std::vector<std::string> lines;
+};
+
+// A save of each library writes the section with exactly these lines, and
+// the saved text reads back to the same save.
+const TRenderCase kRenderCases[] = {
+    {"prohibited counterparties in canonical spelling, an unreadable row as read",
+     "[ProhibitedCPAndSettlementCurrency]\n"
+     "cp_CP1_settlementcurrency_USD_classlist_TQBR,EQBR=SBER,GAZP\n"
+     "CP_CP2_SettlementCurrency_EUR=XX\n",
+     "ProhibitedCPAndSettlementCurrency",
+     {"CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP,SBER", "CP_CP2_SettlementCurrency_EUR=XX"}},
+    {"two rows of one canonical key give one line, the later entry's",
+     "[ProhibitedCPAndSettlementCurrency]\n"
+     "CP_CP1_SettlementCurrency_USD_ClassList_TQBR,EQBR=SBER\n"
+     "CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=GAZP\n",
+     "ProhibitedCPAndSettlementCurrency",
+     {"CP_CP1_SettlementCurrency_USD_ClassList_EQBR,TQBR=SBER"}},
+    {"maximum values in canonical numbers, an unset value empty, an unknown side as read",
+     "[RestrictMaxValueForSettlementCurrency]\n"
+     "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.50\n"
+     "settlementcurrency_EUR_ClassList_TQBR_Side_<ALL>=0\n"
+     "SettlementCurrency_CHF_ClassList_TQBR_Side_b=5\n",
+     "RestrictMaxValueForSettlementCurrency",
+     {"SettlementCurrency_CHF_ClassList_TQBR_Side_b=5",
+      "SettlementCurrency_EUR_ClassList_TQBR_Side_<ALL>=", "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000.5"}},
+    {"REPO terms as integers, a term that is no number as read",
+     "[RestrictREPOWithCPBasedOnTerm]\n"
+     "CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=030\n"
+     "CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=x\n",
+     "RestrictREPOWithCPBasedOnTerm",
+     {"CP_CP1_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=30",
+      "CP_CP2_SettlementCurrency_SUR_FaceValueCurrency_SUR_ClassList_EQRP=x"}},
+    {"a soft section keeps its rows, never the main storage's",
+     "[ProhibitedCPAndSettlementCurrency]\n"
+     "CP_CP1_SettlementCurrency_USD_ClassList_TQBR=SBER\n"
+     "[Soft_ProhibitedCPAndSettlementCurrency]\n"
+     "cp_CP9_SettlementCurrency_USD_ClassList_TQBR=\n",
+     "Soft_ProhibitedCPAndSettlementCurrency",
+     {"cp_CP9_SettlementCurrency_USD_ClassList_TQBR="}},
+    {"collateral codes with empty values, a key too long for the list as read",
+     "[RestrictSecuritiesPropotionInCollateral]\nSBER=1\nABCDEFGHIJKLM=2\nGAZP=\n",
+     "RestrictSecuritiesPropotionInCollateral",
+     {"ABCDEFGHIJKLM=2", "GAZP=", "SBER="}},
+    {"bid shares grouped by share, the excluded accounts first, shares of 100 as read",
+     "[NonCompBidShareRestriction]\n"
+     "TQBR,SBER,GAZP=50\nTQBR,LKOH=50.0\nTQBR=30.50\nEQBR,AAA=10\nEQBR,<ALL>=20\nFQBR=150\n"
+     "ExcludedTrdAccs=X1,TA*\n",
+     "NonCompBidShareRestriction",
+     {"ExcludedTrdAccs=X1,TA*", "EQBR=20", "EQBR,AAA=10", "FQBR=150", "TQBR=30.5", "TQBR,GAZP,LKOH,SBER=50"}},
+    {"excluded trade accounts are kept without any class share",
+     "[NonCompBidShareRestriction]\nExcludedTrdAccs=X1\n",
+     "NonCompBidShareRestriction",
+     {"ExcludedTrdAccs=X1"}},
+    {"debt boards with the total-balance flag in its keyword's spelling",
+     "[AddZadolgBoards]\nusetotalbalance=1\nZ2=A1\nZ1= B2 ,B1\n",
+     "AddZadolgBoards",
+     {"UseTotalBalance=1", "Z1=B1,B2", "Z2=A1"}},
+    {"a total-balance flag that is off writes no line",
+     "[AddZadolgBoards]\nUseTotalBalance=0\nZ1=B1\n",
+     "AddZadolgBoards",
+     {"Z1=B1"}},
+    {"user-template keys of a client template; its ISIN prefixes as read",
+     "[clT1_Client_Template]\nClients=C1\nlinkedusertemplate=UT1\nUserTemplate=0\nAllowedISINPrefix=RU\n",
+     "clT1_Client_Template",
+     {"Clients=C1", "AllowedISINPrefix=RU", "LinkedUserTemplate=UT1", "UserTemplate=1"}},
+    {"an empty linked template stays as read in a client section",
+     "[clC1]\nLinkedUserTemplate=\nUSERTEMPLATE=1\n",
+     "clC1",
+     {"LinkedUserTemplate=", "UserTemplate=1"}},
+    {"ISIN prefixes and complexity categories of a restriction template",
+     "[clR1_Restriction_Template]\nClients=C1\nAllowedISINPrefix=US,RU000\nAccessToComplexInstruments=cat2,Cat1\n",
+     "clR1_Restriction_Template",
+     {"Clients=C1", "AccessToComplexInstruments=CAT1,CAT2", "AllowedISINPrefix=RU000,US"}},
+};
+} // namespace
+
+TEST(StorageHubGlobalRenderers, EachSectionIsWrittenInItsCanonicalForm)
+{
+    for (const TRenderCase& c : kRenderCases)
+    {
+        SCOPED_TRACE(c.what);
+        TStorageHub hub{std::string(c.library)};
+        const std::string saved = Saved(hub);
+        bool present = false;
+        EXPECT_EQ(SectionLines(saved, c.section, &present), c.lines) << saved;
+        EXPECT_TRUE(present);
+        TStorageHub reloaded{saved};
+        EXPECT_EQ(Saved(reloaded), saved);
+    }
+}
+
+TEST(StorageHubGlobalRenderers, SectionsWithNothingToWriteAreLeftOut)
+{
+    const struct
+    {
+        const char* library;
+        const char* section;
+    } cases[] = {
+        {"[NonCompBidShareRestriction]\nExcludedTrdAccs=\n", "NonCompBidShareRestriction"},
+        {"[AddZadolgBoards]\nUseTotalBalance=0\n", "AddZadolgBoards"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.library);
+        TStorageHub hub{std::string(c.library)};
+        bool present = true;
+        SectionLines(Saved(hub), c.section, &present);
+        EXPECT_FALSE(present);
+    }
+}
+
+TEST(StorageHubGlobalRenderers, AnEditOfTheGlobalSetReachesTheSavedSection)
+{
+    TStorageHub hub{std::string("[RestrictMaxValueForSettlementCurrency]\n"
+                                "SettlementCurrency_USD_ClassList_TQBR_Side_B=1000\n"
+                                "[Soft_RestrictMaxValueForSettlementCurrency]\n"
+                                "SettlementCurrency_EUR_ClassList_TQBR_Side_S=7\n")};
+    char classCode[] = "EQBR";
+    char* classes[] = {classCode};
+    MDL_RestrictMaxValue value{};
+    value.lsClassCodes = {1, classes};
+    value.side = MDL_SIDE_SELL;
+    value.maxValue = 2.5e6;
+    MDL_Array<MDL_RestrictMaxValue> values{1, &value};
+    ASSERT_EQ(hub.SetSCSettingsToGlobalRestrictMaxValueForSettlementCurrency("USD", MDL_SCOPE_MAIN, &values), MDL_OK);
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(SectionLines(saved, "RestrictMaxValueForSettlementCurrency"),
+              std::vector<std::string>{"SettlementCurrency_USD_ClassList_EQBR_Side_S=2500000"});
+    EXPECT_EQ(SectionLines(saved, "Soft_RestrictMaxValueForSettlementCurrency"),
+              std::vector<std::string>{"SettlementCurrency_EUR_ClassList_TQBR_Side_S=7"});
+
+    TStorageHub reloaded{saved};
+    MDL_Array<MDL_RestrictMaxValueForSettlementCurrency>* read = nullptr;
+    ASSERT_EQ(reloaded.GetRestrictMaxValueForSettlementCurrencyFromGlobal(MDL_SCOPE_MAIN, &read), MDL_OK);
+    ASSERT_EQ(read->count, 1u);
+    EXPECT_STREQ(read->items[0].settlementCurrency, "USD");
+    EXPECT_DOUBLE_EQ(read->items[0].maxValue, 2.5e6);
+}
+
+TEST(StorageHubGlobalRenderers, TheEngineSeesEveryCollateralKeyAfterASave)
+{
+    TStorageHub hub{std::string("[RestrictSecuritiesPropotionInCollateral]\nSBER=\nABCDEFGHIJKLM=\n")};
+    TStorageHub reloaded{Saved(hub)};
+    for (const TStorageHub* h : {&hub, &reloaded})
+    {
+        EXPECT_TRUE(h->IsRestrictSecuritiesPropotionInCollateralUsed());
+        EXPECT_TRUE(h->IsRestrictSecuritiesPropotionInCollateral("SBER"));
+        EXPECT_TRUE(h->IsRestrictSecuritiesPropotionInCollateral("ABCDEFGHIJKLM"));
+        EXPECT_FALSE(h->IsRestrictSecuritiesPropotionInCollateral("sber"));
+        EXPECT_FALSE(h->IsRestrictSecuritiesPropotionInCollateral(""));
+    }
+    TStorageHub none{std::string("[General]\nCheckClient=1\n")};
+    EXPECT_FALSE(none.IsRestrictSecuritiesPropotionInCollateralUsed());
+    EXPECT_FALSE(none.IsRestrictSecuritiesPropotionInCollateral("SBER"));
+}
+
+TEST(StorageHubGlobalRenderers, BidSharesAnswerTheSameAfterASave)
+{
+    TStorageHub hub{std::string("[NonCompBidShareRestriction]\nExcludedTrdAccs=TA*\n"
+                                "TQBR=30\nTQBR,SBER=100\nTQBR,GAZP,LKOH=12.50\n")};
+    TStorageHub reloaded{Saved(hub)};
+    const struct
+    {
+        const char* account;
+        const char* security;
+    } asks[] = {{"B1", "SBER"}, {"B1", "GAZP"}, {"B1", "LKOH"}, {"B1", "VTBR"}, {"TA01", "GAZP"}};
+    for (const auto& ask : asks)
+    {
+        SCOPED_TRACE(std::string(ask.account) + " " + ask.security);
+        EXPECT_DOUBLE_EQ(reloaded.GetNonCompBidShareRestrRate(ask.account, "TQBR", ask.security),
+                         hub.GetNonCompBidShareRestrRate(ask.account, "TQBR", ask.security));
+        EXPECT_EQ(reloaded.IsNonCompBidShareRestrCheckNeed(ask.account, "TQBR"),
+                  hub.IsNonCompBidShareRestrCheckNeed(ask.account, "TQBR"));
+    }
+    EXPECT_DOUBLE_EQ(reloaded.GetNonCompBidShareRestrRate("B1", "TQBR", "GAZP"), 0.125);
+}
+
+TEST(StorageHubGlobalRenderers, AnEditKeepsTheTemplateRowsItsStorageCannotRead)
+{
+    TStorageHub hub{std::string("[clR1_Restriction_Template]\nClients=C1\n"
+                                "ProhibitedCPAndSettlementCurrency_junk=1\n"
+                                "ProhibitedCPAndSettlementCurrency_CP_CP1_SettlementCurrency_USD_ClassList_TQBR=\n")};
+    MDL_ProhibitedCPAndSettlementCurrency record{};
+    std::snprintf(record.cP, sizeof record.cP, "%s", "CP2");
+    std::snprintf(record.settlementCurrency, sizeof record.settlementCurrency, "%s", "EUR");
+    char classCode[] = "EQBR";
+    char* classes[] = {classCode};
+    record.lsClassCodes = {1, classes};
+    MDL_Array<MDL_ProhibitedCPAndSettlementCurrency> records{1, &record};
+    ASSERT_EQ(hub.SetProhibitedCPAndSettlementCurrencyToRestrictionTemplate("R1", MDL_SCOPE_MAIN, &records), MDL_OK);
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(SectionLines(saved, "clR1_Restriction_Template"),
+              (std::vector<std::string>{
+                  "Clients=C1", "ProhibitedCPAndSettlementCurrency_CP_CP2_SettlementCurrency_EUR_ClassList_EQBR=",
+                  "ProhibitedCPAndSettlementCurrency_junk=1"}))
+        << saved;
+    TStorageHub reloaded{saved};
+    EXPECT_EQ(Saved(reloaded), saved);
+}
