@@ -204,8 +204,8 @@ TClientCommSettings* TStorageHub::ClientCommSettings(TClientSettingsData& contex
         record.m_hasClassCommissions = false;
         if (record.m_commissionType != SCALE_TYPE)
         {
-            const std::string& general = P::GetIniSectCode(iscGeneral);
-            if (m_parser->GetIniParamInt(general, P::ipcUseCommissionScale, 0) == 1)
+            // The setting as last set, which the text holds only once saved.
+            if (m_useCommissionScale)
             {
                 record.m_commissionType = SCALE_TYPE;
                 record.m_brokerCommission = 0;

@@ -565,3 +565,31 @@ TEST(StorageHubClientQueries, TheSoftProhibitionIsAnErrorNumberWithAnAnswer)
     EXPECT_EQ(hub.IsSoftProhibitedPartnersAndSettleCodes(nullptr, context, "EQRP", 0, 0, REPO, 0, "P1", 'B', 1, "SC"),
               3);
 }
+
+TEST(StorageHubClientQueries, CommissionAnswersFollowAnEditOfTheCommissionSettings)
+{
+    TStorageHub hub{std::string("[Commission]\nRepoBroker=0.3\n[clC1]\nCommissionType=1\nRepoBroker=0.1\n")};
+    TClientSettingsData before = Context(hub, "C1");
+    EXPECT_EQ(hub.ClientCommSettings(before, "C1", "TQBR", {"TQBR"}, true)->m_repoBrokerCommission, 0.1);
+    ASSERT_EQ(hub.SetRepoBrokerRateToClientSettings("C1", 0.4), 0);
+    TClientSettingsData after = Context(hub, "C1");
+    EXPECT_EQ(hub.ClientCommSettings(after, "C1", "TQBR", {"TQBR"}, true)->m_repoBrokerCommission, 0.4);
+    // A context filled before the edit keeps the record it found.
+    EXPECT_EQ(hub.ClientCommSettings(before, "C1", "TQBR", {"TQBR"}, true)->m_repoBrokerCommission, 0.1);
+    ASSERT_EQ(hub.SetRepoBrokerRateToClientSettings("C1", 0), 0);
+    TClientSettingsData cleared = Context(hub, "C1");
+    const TClientCommSettings* record = hub.ClientCommSettings(cleared, "C1", "TQBR", {"TQBR"}, true);
+    EXPECT_EQ(record->m_repoBrokerCommission, 0.3);
+    EXPECT_TRUE(record->m_repoBrokerCommissionInherited);
+}
+
+TEST(StorageHubClientQueries, ASecurityIsPermittedOnlyWhenEveryCheckAgrees)
+{
+    TStorageHub hub{std::string("[General]\nCheckClient=1\n[clC1]\nTQBR_SECURITY=SBER,GAZP\nACC*_TRDACC=SBER\n")};
+    TClientSettingsData context = Context(hub, "C1");
+    EXPECT_TRUE(hub.CheckSecurityPermission(-1, context, "ACC1", "TQBR", "", "SBER", 'B'));
+    // Allowed in the class but not for the trade account.
+    EXPECT_FALSE(hub.CheckSecurityPermission(-1, context, "ACC1", "TQBR", "", "GAZP", 'B'));
+    EXPECT_TRUE(hub.CheckSecurityPermission(-1, context, "XYZ", "TQBR", "", "GAZP", 'B'));
+    EXPECT_FALSE(hub.CheckSecurityPermission(-1, context, "XYZ", "TQBR", "", "LKOH", 'B'));
+}
