@@ -593,3 +593,24 @@ TEST(StorageHubClientQueries, ASecurityIsPermittedOnlyWhenEveryCheckAgrees)
     EXPECT_TRUE(hub.CheckSecurityPermission(-1, context, "XYZ", "TQBR", "", "GAZP", 'B'));
     EXPECT_FALSE(hub.CheckSecurityPermission(-1, context, "XYZ", "TQBR", "", "LKOH", 'B'));
 }
+
+TEST(StorageHubClientQueries, AClientOfATemplateHasTheTemplatesSecurityRestrictions)
+{
+    TStorageHub hub{std::string("[PriceLimit]\nTQBR=9\n[clT1_Client_Template]\nClients=C2\nPriceLimit_TQBR=4\n"
+                                "[clC1]\nPriceLimit_TQBR=5\n")};
+    struct Case
+    {
+        const char* client;
+        double percent;
+    };
+    for (const Case& c : {Case{"C1", 5}, Case{"C2", 4}, Case{"C3", 9}})
+    {
+        TClientSettingsData context = Context(hub, c.client);
+        MDL_PriceTypeAndPercent out{};
+        ASSERT_EQ(hub.GetPriceLimit(&out, 0, context, "TQBR", "SBER"), 0) << c.client;
+        EXPECT_DOUBLE_EQ(out.percent, c.percent) << c.client;
+        EXPECT_EQ(hub.GetPClientSecurityRestrictions(context), context.securityRestrictions) << c.client;
+    }
+    TClientSettingsData c3 = Context(hub, "C3");
+    EXPECT_EQ(hub.GetPClientSecurityRestrictions(c3), hub.SecurityRestrictionsCache().GetGlobalSettings());
+}
