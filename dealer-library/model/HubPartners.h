@@ -24,8 +24,8 @@ struct PartnersAndSettleCodes_Data
 // Whether an entry of the side map (the either-side entries, then those of
 // side) holds the deal: a term entry applies when terms are ignored, has
 // no term, or (reverseTerm: lies below the deal's term) reaches it; the
-// first settle-code set that holds the code decides for its term. sides
-// may gain empty side entries.
+// first settle-code set that holds the code decides for its term. The map
+// is only read.
 bool PartnersAndSettleCodes_CheckRestriction(const char* settleCode, char side, int64_t term, const char* partner,
-                                             bool ignoreTerm, bool reverseTerm, m_fromSideToMaxTerm* sides);
+                                             bool ignoreTerm, bool reverseTerm, const m_fromSideToMaxTerm* sides);
 } // namespace DL

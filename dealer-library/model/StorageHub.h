@@ -61,6 +61,9 @@ struct TQtyToClassListAndSecList;
 struct TRestOrdVolumeByAvgTurnover;
 
 struct TClientCommSettings;
+class TCacheOfClientSettings;
+struct TBoardListForIteration;
+struct TRepoCommRates;
 
 // The client context of one engine question: the template identifiers (when
 // the library uses client settings profiles), the leverage, the client code

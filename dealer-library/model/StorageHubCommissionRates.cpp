@@ -212,6 +212,7 @@ int32_t TStorageHub::SetCommissionTypeAndSimpleRatesToSection(const std::string&
         keys.erase(Key(P::ipcRepoBroker));
     else
         m_parser->SetIniParam(it, Key(P::ipcRepoBroker), Number(rates->repoBrokerRate));
+    ForgetClientCommSettings();
     return MDL_OK;
 }
 
@@ -390,6 +391,7 @@ int32_t TStorageHub::SetCommissionByClassesToSection(const std::string& section,
     EraseClassCommissions(it->second);
     for (const auto& [key, value] : lines)
         m_parser->SetIniParam(it, key, value);
+    ForgetClientCommSettings();
     return MDL_OK;
 }
 
@@ -413,6 +415,7 @@ int32_t TStorageHub::SetCommissionByClassesToGlobal(MDL_Array<MDL_ClassCommissio
     {
         if (exists)
             EraseClassCommissions(it->second);
+        ForgetClientCommSettings();
         return MDL_OK;
     }
     if (!exists)
@@ -423,6 +426,7 @@ int32_t TStorageHub::SetCommissionByClassesToGlobal(MDL_Array<MDL_ClassCommissio
     EraseClassCommissions(it->second);
     for (const auto& [key, value] : lines)
         m_parser->SetIniParam(it, key, value);
+    ForgetClientCommSettings();
     return MDL_OK;
 }
 
@@ -621,6 +625,7 @@ int32_t TStorageHub::SetTPNameToSection(const std::string& section, const char* 
         it->second.erase(Key(P::ipcTPName));
     else
         m_parser->SetIniParam(it, Key(P::ipcTPName), plan);
+    ForgetClientCommSettings();
     return MDL_OK;
 }
 
@@ -650,6 +655,7 @@ int32_t TStorageHub::SetRepoBrokerRateToSection(const std::string& section, doub
         it->second.erase(Key(P::ipcRepoBroker));
     else
         m_parser->SetIniParam(it, Key(P::ipcRepoBroker), Number(rate));
+    ForgetClientCommSettings();
     return MDL_OK;
 }
 

@@ -95,6 +95,7 @@ TStorageHub::TSection* TStorageHub::CommSection(const std::string& name) const
 void TStorageHub::ForgetCommScales()
 {
     m_commScalesCache->ForgetClientScales();
+    ForgetClientCommSettings();
 }
 
 // ---- Global scale ----

@@ -166,14 +166,16 @@ void FillCodes(TMemory& memory, MDL_Array<char*>& list, const TCodes& codes)
 } // namespace
 
 bool PartnersAndSettleCodes_CheckRestriction(const char* settleCode, char side, int64_t term, const char* partner,
-                                             bool ignoreTerm, bool reverseTerm, m_fromSideToMaxTerm* sides)
+                                             bool ignoreTerm, bool reverseTerm, const m_fromSideToMaxTerm* sides)
 {
     if (sides == nullptr || settleCode == nullptr || partner == nullptr)
         return false;
     for (const std::string& sideText : {allWord(), std::string(1, side)})
     {
-        const m_fromMaxTermToSetOfCodes& terms = (*sides)[sideText];
-        for (const auto& [maxTerm, pairs] : terms)
+        const auto found = sides->find(sideText);
+        if (found == sides->end())
+            continue;
+        for (const auto& [maxTerm, pairs] : found->second)
         {
             const bool applies = ignoreTerm || maxTerm == -1 || (reverseTerm ? maxTerm < term : maxTerm >= term);
             if (!applies)

@@ -277,12 +277,7 @@ int32_t TStorageHub::GetPriceLimit(MDL_PriceTypeAndPercent* out, int32_t scope, 
     if (scope != MDL_SCOPE_MAIN && scope != MDL_SCOPE_SOFT)
         return MDL_NOT_ALLOWED;
     const TClientSecurityRestrictions* global = m_securityRestrictionsCache->GetGlobalSettings();
-    if (context.securityRestrictions == nullptr)
-    {
-        TClientSecurityRestrictions* own = m_securityRestrictionsCache->GetClientSettings(context.clientCode);
-        context.securityRestrictions = own != nullptr ? own : m_securityRestrictionsCache->GetGlobalSettings();
-    }
-    const TClientSecurityRestrictions* own = context.securityRestrictions;
+    const TClientSecurityRestrictions* own = GetPClientSecurityRestrictions(context);
     if (own == nullptr || global == nullptr)
         return MDL_NOT_FOUND;
     const bool main = scope == MDL_SCOPE_MAIN;
