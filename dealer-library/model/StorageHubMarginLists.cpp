@@ -1,8 +1,11 @@
-// The negotiated-deal classes and the tags of trading modes of a client's
-// own margin section and of a margin template. An edit writes the keys of
-// the limit-kind-0 section in the form the reader takes back and has the
-// section's settings read again, so the getters, the bodies the margin
-// engine reads and the saved text agree at once.
+// The negotiated-deal classes and the tags of trading modes of the global
+// settings, a client's own margin section and a margin template. An edit of
+// a client or template writes the keys of its limit-kind-0 section in the
+// form the reader takes back and has the section's settings read again; an
+// edit of the global settings replaces the hub's lists (and the global
+// margin body's tags), from which the global sections are written. So the
+// getters, the bodies the margin engine reads and the saved text agree at
+// once.
 #include "StorageHub.h"
 
 #include "CodeLists.h"
@@ -200,5 +203,94 @@ int32_t TStorageHub::SetTagForTradingModeClientSettings(const char* clientCode, 
 int32_t TStorageHub::SetTagForTradingModeMarginTemplate(const char* templateName, MDL_Array<MDL_StringListToTag>* tags)
 {
     return SetTagForTradingModeToBody(templateName, 2, tags);
+}
+
+// ---- The global settings ----
+
+int32_t TStorageHub::SetNegDealClassesToGlobal(const MDL_Array<char*>* codes)
+{
+    if (codes == nullptr || (codes->count != 0 && codes->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    // Each class is a key of the global section: two spellings of one key
+    // would be one line.
+    std::set<std::string> classes;
+    std::set<std::string> keys;
+    for (uint64_t i = 0; i < codes->count; ++i)
+    {
+        if (const int32_t checked = CheckListCode(codes->items[i]); checked != MDL_OK)
+            return checked;
+        if (std::strlen(codes->items[i]) > kCodeLength)
+            return MDL_CLASS_CODE_TOO_LONG;
+        if (classes.insert(codes->items[i]).second && !keys.insert(StrUpper(codes->items[i])).second)
+            return MDL_INVALID_ARGUMENT;
+    }
+    m_negDealClasses = std::move(classes);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetTagForTradingModeFromGlobal(MDL_Array<MDL_StringListToTag>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    // The codes with the prefixes ("SM*") a tag lists.
+    std::map<std::string, std::set<std::string>> tags;
+    for (const auto& [tag, codes] : m_boardTags.GetStorage())
+    {
+        const std::vector<std::string> items = BoardListToVector(codes.AsString().c_str(), ',', false);
+        tags[tag].insert(items.begin(), items.end());
+    }
+    return HandOutTagLists(tags, out);
+}
+
+int32_t TStorageHub::SetTagForTradingModeToGlobal(MDL_Array<MDL_StringListToTag>* tags)
+{
+    if (tags == nullptr || (tags->count != 0 && tags->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    // Every record is checked first, its tag before its classes. A tag is a
+    // key of the global section, so two spellings of it would be one line.
+    std::map<std::string, std::set<std::string>> written;
+    std::set<std::string> keys;
+    for (uint64_t i = 0; i < tags->count; ++i)
+    {
+        const MDL_StringListToTag& record = tags->items[i];
+        const std::string tag(record.tag, strnlen(record.tag, kTagField));
+        if (tag.size() > 4)
+            return MDL_TAG_TOO_LONG;
+        if (CheckListCode(tag.c_str()) != MDL_OK || (record.list.count != 0 && record.list.items == nullptr))
+            return MDL_INVALID_ARGUMENT;
+        std::set<std::string> classes;
+        for (uint64_t k = 0; k < record.list.count; ++k)
+        {
+            if (const int32_t checked = CheckListCode(record.list.items[k]); checked != MDL_OK)
+                return checked;
+            if (std::strlen(record.list.items[k]) > kCodeLength)
+                return MDL_CLASS_CODE_TOO_LONG;
+            classes.insert(record.list.items[k]);
+        }
+        if (!keys.insert(StrUpper(tag)).second)
+            return MDL_INVALID_ARGUMENT;
+        written.emplace(tag, std::move(classes));
+    }
+    // The hub's storage, the lists by section and the global margin body
+    // take the tags as a reload reads them.
+    const std::string section = TIniParser::GetIniSectCode(iscBoardTag);
+    m_boardTags = TTagToStrListStorage();
+    auto& lists = m_tagListsBySection[section];
+    lists.clear();
+    TClientMarginRestrictionsBody* global = GlobalBaseBody();
+    if (global != nullptr)
+        global->m_boardTags.clear();
+    for (const auto& [tag, classes] : written)
+    {
+        const std::string joined = Joined(classes);
+        std::string parsedTag;
+        m_boardTags.ParseSettingsString(std::make_pair(tag, joined), std::string(), parsedTag);
+        lists[tag] = m_boardTags.GetStorage().at(tag).GetData();
+        m_allTagsBySettings.insert(tag);
+        if (global != nullptr && !classes.empty())
+            global->m_boardTags[tag] = classes;
+    }
+    MarginRecordsEdited();
+    return MDL_OK;
 }
 } // namespace DL

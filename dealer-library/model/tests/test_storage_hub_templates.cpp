@@ -1028,3 +1028,37 @@ TEST(StorageHubSecurityLists, TheEnginesQuestionsFollowTheirSettingsRules)
         EXPECT_EQ(hub.IsSecurityShortRestricted(context, c.classCode, c.secCode, 0), c.shortRestricted);
     }
 }
+
+TEST(StorageHubMarginFlags, GlobalTradingModeTagsAreMeasuredAndReadAtOnce)
+{
+    TStorageHub hub{std::string("[BoardTag]\n"
+                                "T1=TQBR\n")};
+    MDL_StringListToTag tag{};
+    std::memcpy(tag.tag, "ABCDE", 5);
+    const char* classes[] = {"TQOB", "SM*"};
+    tag.list = MDL_Array<char*>{2, const_cast<char**>(classes)};
+    MDL_Array<MDL_StringListToTag> list{1, &tag};
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.SetTagForTradingModeToGlobal(&list), MDL_TAG_TOO_LONG);
+    EXPECT_EQ(Saved(hub), before);
+
+    std::memcpy(tag.tag, "T9", 3);
+    ASSERT_EQ(hub.SetTagForTradingModeToGlobal(&list), MDL_OK);
+    // The global body the engine reads, the lists by section and the
+    // getter follow at once, as after a reload; the old tag is gone.
+    const DL::TClientSettingsData context = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    const DL::TClientMarginRestrictionsBody* global = hub.GetPClientMarginRestrictionsBody(context);
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->m_boardTags.count("T1"), 0u);
+    EXPECT_EQ(global->m_boardTags.at("T9"), (std::set<std::string>{"SM*", "TQOB"}));
+    EXPECT_EQ(hub.GetTagListsBySection().at("BoardTag").at("T9"), (std::set<std::string>{"TQOB"}));
+    MDL_Array<MDL_StringListToTag>* read = nullptr;
+    ASSERT_EQ(hub.GetTagForTradingModeFromGlobal(&read), MDL_OK);
+    ASSERT_EQ(read->count, 1u);
+    EXPECT_STREQ(read->items[0].tag, "T9");
+    EXPECT_EQ(Codes(&read->items[0].list), (std::vector<std::string>{"SM*", "TQOB"}));
+    TStorageHub again(Saved(hub));
+    const DL::TClientSettingsData reloaded = again.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    EXPECT_EQ(again.GetPClientMarginRestrictionsBody(reloaded)->m_boardTags, global->m_boardTags);
+    ExpectSaveLoadSave(hub);
+}
