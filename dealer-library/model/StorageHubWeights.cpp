@@ -1,6 +1,7 @@
 // Security weights of the global settings ("SecurityWeight"), margin
-// templates and client margin sections: whole weights, the coefficients
-// of one security, the global coefficient list, and the removers.
+// templates and client margin sections: whole weights, the coefficients,
+// position restrictions or repo variance of one security and their lists,
+// the listings, and the removers.
 //
 // Weights are read from the section text at every request, so a read
 // always answers what the text holds; an edit of a template's or client's
