@@ -605,6 +605,10 @@ using InCoeffsList = InSecurityRecords<MDL_SecWithCoeffs>;
 using OutCoeffsList = OutSecurityRecords<MDL_SecWithCoeffs>;
 using OutRestrictionsList = OutSecurityRecords<MDL_SecWithRestrictions>;
 using OutVarianceList = OutSecurityRecords<MDL_SecWithVariance>;
+using InRestrictions = InSecurityRecord<MDL_SecWithRestrictions>;
+using InRestrictionsList = InSecurityRecords<MDL_SecWithRestrictions>;
+using InVariance = InSecurityRecord<MDL_SecWithVariance>;
+using InVarianceList = InSecurityRecords<MDL_SecWithVariance>;
 // Client margin schemes handed in and out as "code=scheme" joined by ";".
 struct InClientLags
 {
@@ -704,6 +708,93 @@ struct OutDiscounts
     }
     static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
     static std::string Write(const Slot& slot) { return WriteDiscounts(slot.value); }
+};
+// Settle codes of classes assigned to limit kinds, in the form the
+// library stores them: "kind,class,class=settle,settle" per record, joined
+// by ";" ("\"\"" for no record; "kind=" for a record without classes).
+struct OutSettleKindRows : OutHandedList<MDL_Array<MDL_LimitKindToSettleCodeListToClassList>>
+{
+    using Slot = typename OutHandedList<MDL_Array<MDL_LimitKindToSettleCodeListToClassList>>::Slot;
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+        {
+            const MDL_LimitKindToSettleCodeListToClassList& row = slot.list->items[i];
+            const std::string classes = WriteCodes(row.lsClasses);
+            text += (i == 0 ? "" : ";") + WriteInt(row.limitKind) + (classes.empty() ? "" : ",") + classes + "=" +
+                    WriteCodes(row.lsSettleCodes);
+        }
+        return text;
+    }
+};
+struct InSettleKindRows
+{
+    using Param = const MDL_Array<MDL_LimitKindToSettleCodeListToClassList>*;
+    struct Slot
+    {
+        std::vector<int> kinds;
+        std::vector<std::vector<std::string>> classes;
+        std::vector<std::vector<std::string>> settleCodes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<MDL_LimitKindToSettleCodeListToClassList> records;
+        MDL_Array<MDL_LimitKindToSettleCodeListToClassList> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        for (const std::string& entry : GetAllSubStrings(text, ';'))
+        {
+            const std::size_t equals = entry.find('=');
+            if (equals == std::string::npos)
+                return false;
+            const std::vector<std::string> key = GetAllSubStrings(entry.substr(0, equals), ',');
+            int kind = 0;
+            if (key.empty() || !ReadInt(key.front(), kind))
+                return false;
+            slot.kinds.push_back(kind);
+            slot.classes.emplace_back(key.begin() + 1, key.end());
+            const std::string settleCodes = entry.substr(equals + 1);
+            slot.settleCodes.push_back(settleCodes.empty() ? std::vector<std::string>()
+                                                           : GetAllSubStrings(settleCodes, ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        slot.records.assign(slot.kinds.size(), MDL_LimitKindToSettleCodeListToClassList{});
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            for (std::vector<std::string>* codes : {&slot.classes[i], &slot.settleCodes[i]})
+            {
+                std::vector<char*>& pointers = slot.pointers.emplace_back();
+                for (std::string& code : *codes)
+                    pointers.push_back(code.data());
+            }
+        }
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            MDL_LimitKindToSettleCodeListToClassList& record = slot.records[i];
+            record.limitKind = slot.kinds[i];
+            std::vector<char*>& classes = slot.pointers[2 * i];
+            std::vector<char*>& settleCodes = slot.pointers[2 * i + 1];
+            record.lsClasses.count = classes.size();
+            record.lsClasses.items = classes.empty() ? nullptr : classes.data();
+            record.lsSettleCodes.count = settleCodes.size();
+            record.lsSettleCodes.items = settleCodes.empty() ? nullptr : settleCodes.data();
+        }
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
 };
 // ---- Commissions family ----
 // Records as text: fields split at ":" in the record's order, the records

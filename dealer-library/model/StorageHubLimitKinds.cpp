@@ -579,6 +579,174 @@ int32_t TStorageHub::SetSecurityToLimitKind_Body(const char* code, int scope,
     return SetKindLists(code, scope, false, KindListsOf<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>(*items));
 }
 
+// ---- Settle codes of classes assigned to kinds ----
+// The rows are keyed as the reader keys them (the kind and the classes in
+// the key, the settle codes in the value), so that what a setter writes is
+// what a reload reads.
+
+int32_t TStorageHub::GetSettleCodeToLimitKind_Body(const char* code, int scope,
+                                                   MDL_Array<MDL_LimitKindToSettleCodeListToClassList>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    int32_t result = MDL_OK;
+    const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
+    if (body == nullptr)
+        return result;
+    const auto& rows = body->m_settleCodeRows;
+    if (rows.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_LimitKindToSettleCodeListToClassList>* records =
+        m_memory.ConstructArrayLimitKindToSettleCodeListToClassList(rows.size());
+    std::size_t i = 0;
+    for (const auto& [key, settleCodes] : rows)
+    {
+        records->items[i].limitKind = key.first;
+        FillCodes(m_memory, records->items[i].lsClasses, key.second);
+        FillCodes(m_memory, records->items[i].lsSettleCodes, settleCodes);
+        ++i;
+    }
+    *out = records;
+    return MDL_OK;
+}
+
+namespace
+{
+struct TSettleCodeRow
+{
+    int kind = 0;
+    std::vector<std::string> classes;
+    std::vector<std::string> settleCodes;
+};
+
+// The codes of one list of a record as the reader takes them back: 0, or 3
+// for a null, empty or unstorable code (a blank is dropped by the reader),
+// tooLong for a code over 12 characters.
+int32_t TakeCodes(const MDL_Array<char*>& codes, bool upper, int32_t tooLong, std::vector<std::string>& out)
+{
+    if (codes.count != 0 && codes.items == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    for (uint64_t i = 0; i < codes.count; ++i)
+    {
+        const char* item = codes.items[i];
+        if (IsNullOrEmpty(item) || !IsStorableText(item) || std::strchr(item, ' ') != nullptr)
+            return MDL_INVALID_ARGUMENT;
+        if (std::strlen(item) > kCodeLength)
+            return tooLong;
+        out.push_back(upper ? StrUpper(item) : std::string(item));
+    }
+    return MDL_OK;
+}
+
+std::string JoinedCodes(const std::vector<std::string>& codes)
+{
+    std::string text;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        text += (i == 0 ? "" : ",") + codes[i];
+    return text;
+}
+} // namespace
+
+int32_t TStorageHub::SetSettleCodeToLimitKind_Body(const char* code, int scope,
+                                                   const MDL_Array<MDL_LimitKindToSettleCodeListToClassList>* items)
+{
+    if (items == nullptr || (items->count != 0 && items->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    int32_t result = MDL_OK;
+    TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
+    if (body == nullptr)
+        return result;
+    // Every record is checked before the old rows go.
+    std::vector<TSettleCodeRow> rows;
+    std::set<std::pair<int, std::vector<std::string>>> keys;
+    for (uint64_t i = 0; i < items->count; ++i)
+    {
+        const MDL_LimitKindToSettleCodeListToClassList& item = items->items[i];
+        TSettleCodeRow row;
+        row.kind = item.limitKind;
+        if (row.kind < 0)
+            return MDL_INVALID_ARGUMENT;
+        if (const int32_t taken = TakeCodes(item.lsClasses, true, MDL_CLASS_CODE_TOO_LONG, row.classes);
+            taken != MDL_OK)
+            return taken;
+        if (const int32_t taken = TakeCodes(item.lsSettleCodes, false, MDL_SETTLE_CODE_TOO_LONG, row.settleCodes);
+            taken != MDL_OK)
+            return taken;
+        // A key without classes is not read back, and two records of one
+        // key would be one line.
+        if (row.classes.empty() || !keys.emplace(row.kind, row.classes).second)
+            return MDL_INVALID_ARGUMENT;
+        rows.push_back(std::move(row));
+    }
+    const auto keyOf = [](const std::string& prefix, const TSettleCodeRow& row)
+    { return prefix + std::to_string(row.kind) + "," + JoinedCodes(row.classes); };
+    if (scope == 0)
+    {
+        const std::string name = TIniParser::GetIniSectCode(iscSettleCodeToLimitKind);
+        m_parser->RemoveIniSection(name);
+        body->m_settleCodeRows.clear();
+        body->m_settleCodeLimitKinds.clear();
+        if (!rows.empty())
+        {
+            TIniParser::TSectionIt section = m_parser->FindOrCreateIniSection(name);
+            for (const TSettleCodeRow& row : rows)
+                m_parser->SetIniParam(section, keyOf(std::string(), row), JoinedCodes(row.settleCodes));
+            // The rows and the per-class index as a reload reads them, in the
+            // section's order.
+            for (const auto& [key, value] : section->second)
+                AddSettleCodeLimitKinds(*body, BoardListToVector(StrUpper(key).c_str(), ',', false), 0, value);
+        }
+        TemplatesEdited();
+        MarginRecordsEdited();
+        return MDL_OK;
+    }
+    TIniParser::TSectionIt section;
+    if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
+        return found;
+    const std::string& prefix = TIniParser::GetIniParamCode(TIniParser::ipcSettleCodeToLimitKind_);
+    const std::string prefixUp = StrUpper(prefix);
+    std::erase_if(section->second,
+                  [&prefixUp](const auto& entry) { return StrUpper(entry.first).rfind(prefixUp, 0) == 0; });
+    for (const TSettleCodeRow& row : rows)
+        m_parser->SetIniParam(section, keyOf(prefix, row), JoinedCodes(row.settleCodes));
+    MarginSectionEdited(code, scope);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::GetSettleCodeToLimitKindFromGlobal(MDL_Array<MDL_LimitKindToSettleCodeListToClassList>** out)
+{
+    return GetSettleCodeToLimitKind_Body(nullptr, 0, out);
+}
+
+int32_t TStorageHub::GetSettleCodeToLimitKindFromClientSettings(
+    const char* clientCode, MDL_Array<MDL_LimitKindToSettleCodeListToClassList>** out)
+{
+    return GetSettleCodeToLimitKind_Body(clientCode, 1, out);
+}
+
+int32_t TStorageHub::GetSettleCodeToLimitKindFromMarginTemplate(
+    const char* templateName, MDL_Array<MDL_LimitKindToSettleCodeListToClassList>** out)
+{
+    return GetSettleCodeToLimitKind_Body(templateName, 2, out);
+}
+
+int32_t TStorageHub::SetSettleCodeToLimitKindToGlobal(const MDL_Array<MDL_LimitKindToSettleCodeListToClassList>* items)
+{
+    return SetSettleCodeToLimitKind_Body(nullptr, 0, items);
+}
+
+int32_t TStorageHub::SetSettleCodeToLimitKindToClientSettings(
+    const char* clientCode, const MDL_Array<MDL_LimitKindToSettleCodeListToClassList>* items)
+{
+    return SetSettleCodeToLimitKind_Body(clientCode, 1, items);
+}
+
+int32_t TStorageHub::SetSettleCodeToLimitKindToMarginTemplate(
+    const char* templateName, const MDL_Array<MDL_LimitKindToSettleCodeListToClassList>* items)
+{
+    return SetSettleCodeToLimitKind_Body(templateName, 2, items);
+}
+
 #define HUB_KIND_LIST_SETTERS(target, scope)                                                                           \
     int32_t TStorageHub::SetClassToLimitKindTo##target(                                                                \
         HUB_KIND_LIST_CODE_##target const MDL_Array<MDL_ClassToLimitKind>* items)                                      \

@@ -4,6 +4,7 @@
 // the section writer, which keeps it as read.
 #include "StorageHub.h"
 
+#include "CodeLists.h"
 #include "TIniSettingCacheMargin.h"
 #include "Tolerance.h"
 
@@ -51,6 +52,43 @@ std::string CoeffText(double value)
     char text[64];
     std::snprintf(text, sizeof text, "%.*G", 13, value);
     return text;
+}
+
+template <class Range>
+std::string Joined(const Range& codes)
+{
+    std::string text;
+    GetRowWithDelimsFromListRows(text, codes.begin(), codes.end(), ",");
+    return text;
+}
+
+// The lines of a list assigned to limit kinds: prefix + kind + "=" + codes.
+void WriteKindLists(std::string* text, const std::string& prefix,
+                    const std::map<int32_t, std::vector<std::string>>& lists)
+{
+    for (const auto& [kind, codes] : lists)
+        *text += prefix + std::to_string(kind) + "=" + Joined(codes) + "\n";
+}
+
+// The settle-code lines as the reader takes them back: the kind and the
+// classes in the key, the settle codes in the value.
+void WriteSettleCodeRows(std::string* text, const std::string& prefix,
+                         const std::map<std::pair<int32_t, std::vector<std::string>>, std::vector<std::string>>& rows)
+{
+    for (const auto& [key, settleCodes] : rows)
+        *text += prefix + std::to_string(key.first) + "," + Joined(key.second) + "=" + Joined(settleCodes) + "\n";
+}
+
+// A margin section's own prefix of a limit-kind key; the global sections
+// carry the bare kind.
+std::string KindPrefix(TIniParser::ESectType sectType, TIniParser::EIniParamCodeNum key)
+{
+    return sectType == TIniParser::estGlobal ? std::string() : TIniParser::GetIniParamCode(key);
+}
+
+bool IsMarginSection(TIniParser::ESectType sectType)
+{
+    return sectType == TIniParser::estMargin || sectType == TIniParser::estMarginTemplate;
 }
 } // namespace
 
@@ -129,5 +167,147 @@ void TStorageHub::SettingToStrNegDealClasses(std::string* text, TIniParser::ESec
     for (const std::string& code : record->m_negDealClasses)
         classes += (classes.empty() ? "" : ",") + code;
     *text = TIniParser::GetIniParamCode(TIniParser::ipcNegDealClasses) + "=" + classes + "\n";
+}
+
+// ---- Lists assigned to limit kinds ----
+
+void TStorageHub::SettingToStrClassToLimitKindToMarginTemplate(std::string* text, TIniParser::ESectType sectType,
+                                                               const TClientMarginRestrictionsBody*,
+                                                               const TClientMarginRestrictionsBody* record, bool) const
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    if (record != nullptr)
+        WriteKindLists(text, KindPrefix(sectType, TIniParser::ipcClassToLimitKind_), record->m_classLimitKinds.second);
+}
+
+void TStorageHub::SettingToStrSecurityToLimitKind(std::string* text, TIniParser::ESectType sectType,
+                                                  const TClientMarginRestrictionsBody*,
+                                                  const TClientMarginRestrictionsBody* record, bool) const
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    if (record != nullptr)
+        WriteKindLists(text, KindPrefix(sectType, TIniParser::ipcSecurityToLimitKind_),
+                       record->m_securityLimitKinds.second);
+}
+
+void TStorageHub::SettingToStrSettleCodeToLimitKind(std::string* text, TIniParser::ESectType sectType,
+                                                    const TClientMarginRestrictionsBody*,
+                                                    const TClientMarginRestrictionsBody* record, bool) const
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    if (record != nullptr)
+        WriteSettleCodeRows(text, KindPrefix(sectType, TIniParser::ipcSettleCodeToLimitKind_),
+                            record->m_settleCodeRows);
+}
+
+void TStorageHub::SettingToStrClassToLimitKindGlob(const TSection*, std::string* text) const
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    SettingToStrClassToLimitKindToMarginTemplate(text, TIniParser::estGlobal, nullptr, GlobalBaseBody(), true);
+}
+
+void TStorageHub::SettingToStrSecurityToLimitKindGlob(const TSection*, std::string* text) const
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    SettingToStrSecurityToLimitKind(text, TIniParser::estGlobal, nullptr, GlobalBaseBody(), true);
+}
+
+void TStorageHub::SettingToStrSettleCodeToLimitKindGlob(const TSection*, std::string* text) const
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    SettingToStrSettleCodeToLimitKind(text, TIniParser::estGlobal, nullptr, GlobalBaseBody(), true);
+}
+
+// ---- Board tags ----
+
+// The global tags with their codes and, marked by "*", their prefixes, so
+// that a prefix the reader keeps is written back too.
+void TStorageHub::SettingToStrBoardTagGlob(const TSection*, std::string* text) const
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    for (const auto& [tag, codes] : m_boardTags.GetStorage())
+        *text += tag + "=" + codes.AsString() + "\n";
+}
+
+void TStorageHub::SettingToStrBoardTag(std::string* text, TIniParser::ESectType sectType,
+                                       const TClientMarginRestrictionsBody*,
+                                       const TClientMarginRestrictionsBody* record, bool) const
+{
+    if (text == nullptr)
+        return;
+    if (sectType == TIniParser::estGlobal)
+    {
+        SettingToStrBoardTagGlob(nullptr, text);
+        return;
+    }
+    text->clear();
+    if (record == nullptr || !IsMarginSection(sectType))
+        return;
+    const std::string& suffix = TIniParser::GetPartIniParamCodeUp(TIniParser::pipc_TAG);
+    for (const auto& [tag, classes] : record->m_boardTags)
+        *text += tag + suffix + "=" + Joined(classes) + "\n";
+}
+
+// ---- Security discounts ----
+
+void TStorageHub::SettingToStrSecurityDiscountsForSectType(std::string* text, const TSecurityDiscountsMap& exact,
+                                                           const TSecurityDiscountsMap& prefixes,
+                                                           const std::string& suffix)
+{
+    // The reader keeps no entry without a code or without a value; a line
+    // it skipped stays in the section as read.
+    for (const auto& [code, discounts] : exact)
+    {
+        const std::string value = SecurityDiscountsText(discounts);
+        if (!code.empty() && !value.empty())
+            *text += code + suffix + "=" + value + "\n";
+    }
+    for (const auto& [prefix, discounts] : prefixes)
+    {
+        const std::string value = SecurityDiscountsText(discounts);
+        if (!prefix.empty() && !value.empty())
+            *text += prefix + "*" + suffix + "=" + value + "\n";
+    }
+}
+
+void TStorageHub::SettingToStrGlobalSecurityDiscounts(std::string* text,
+                                                      const TClientMarginRestrictionsBody* record) const
+{
+    text->clear();
+    if (record != nullptr)
+        SettingToStrSecurityDiscountsForSectType(text, record->m_securityDiscounts, record->m_securityDiscountsByPrefix,
+                                                 std::string());
+}
+
+void TStorageHub::SettingToStrSecurityDiscounts(std::string* text, TIniParser::ESectType sectType,
+                                                const TClientMarginRestrictionsBody*,
+                                                const TClientMarginRestrictionsBody* record, bool) const
+{
+    if (text == nullptr)
+        return;
+    text->clear();
+    if (sectType == TIniParser::estGlobal)
+    {
+        SettingToStrGlobalSecurityDiscounts(text, record);
+        return;
+    }
+    if (record == nullptr || !IsMarginSection(sectType))
+        return;
+    SettingToStrSecurityDiscountsForSectType(text, record->m_securityDiscounts, record->m_securityDiscountsByPrefix,
+                                             TIniParser::GetPartIniParamCodeUp(TIniParser::pipc_DISC));
 }
 } // namespace DL

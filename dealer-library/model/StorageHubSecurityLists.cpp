@@ -428,4 +428,75 @@ void TStorageHub::RenderSecurityLists(const TSecurityListMap& byClasses, const T
 #undef HUB_COMMA
 #undef HUB_SECURITY_LIST
 #undef HUB_SECURITY_LIST_SCOPE
+
+// ---- The engine's questions ----
+
+bool TStorageHub::IsSecurityListed(TClientSettingsData& context, const TSecurityListQuestion& question,
+                                   const char* classCode, const char* secCode, int limitKind) const
+{
+    if (classCode == nullptr || secCode == nullptr)
+        return question.nullAnswer;
+    const TClientMarginRestrictions* record = GetPClientMarginRestrictions(context);
+    if (record == nullptr)
+        return false;
+    auto found = record->find(limitKind);
+    if (found == record->end())
+        found = record->find(0);
+    const TClientMarginRestrictionsBody* body = found == record->end() ? nullptr : &found->second;
+    if (body != nullptr && body->*question.ignoreFlag)
+        return question.ignoredAnswer;
+    const TSecurityListKind& classKind = SecurityListKind(question.setting, false);
+    const TSecurityListKind& securityKind = SecurityListKind(question.setting, true);
+    const TSecurityListMap* byClass = &(this->*classKind.hubMap);
+    const TSecurityListMap* bySecurity = &(this->*securityKind.hubMap);
+    if (body != nullptr)
+    {
+        // 2 the body's own list, 1 that of the limit-kind-0 body (the
+        // firm-wide one without such a body), else the firm-wide one.
+        const auto zero = record->find(0);
+        const TClientMarginRestrictionsBody* base = zero == record->end() ? nullptr : &zero->second;
+        const auto follow = [&](int32_t source, const TSecurityListKind& kind, const TSecurityListMap* global)
+        {
+            if (source == 2)
+                return &(body->*kind.bodyMap);
+            if (source == 1 && base != nullptr)
+                return &(base->*kind.bodyMap);
+            return global;
+        };
+        byClass = follow(body->*question.byClassSource, classKind, byClass);
+        bySecurity = follow(body->*question.bySecuritySource, securityKind, bySecurity);
+    }
+    if (question.fallsBackOnLimits && byClass == &(this->*classKind.hubMap) &&
+        bySecurity == &(this->*securityKind.hubMap) && byClass->empty() && bySecurity->empty())
+        return IsSecurityRestricted(context, classCode, secCode, limitKind);
+    const std::string classText = question.upperClass ? StrUpper(classCode) : std::string(classCode);
+    const auto lists = [](const TSecurityRestrictions& entry, const std::string& code)
+    {
+        return entry.m_all ||
+               std::find(entry.m_securities.begin(), entry.m_securities.end(), code) != entry.m_securities.end();
+    };
+    if (const auto security = bySecurity->find(secCode);
+        security != bySecurity->end() && lists(security->second, classText))
+        return true;
+    const auto entry = byClass->find(classText);
+    return entry != byClass->end() && lists(entry->second, secCode);
+}
+
+#define HUB_SECURITY_LIST_QUESTION(member, setting, ignoreFlag, ignoredAnswer, byClassSource, bySecuritySource,        \
+                                   upperClass, fallsBackOnLimits, nullAnswer)                                          \
+    bool TStorageHub::member(TClientSettingsData& context, const char* classCode, const char* secCode, int limitKind)  \
+        const                                                                                                          \
+    {                                                                                                                  \
+        static const TSecurityListQuestion question{setting,                                                           \
+                                                    &TClientMarginRestrictionsBody::ignoreFlag,                        \
+                                                    ignoredAnswer,                                                     \
+                                                    &TClientMarginRestrictionsBody::byClassSource,                     \
+                                                    &TClientMarginRestrictionsBody::bySecuritySource,                  \
+                                                    upperClass,                                                        \
+                                                    fallsBackOnLimits,                                                 \
+                                                    nullAnswer};                                                       \
+        return IsSecurityListed(context, question, classCode, secCode, limitKind);                                     \
+    }
+#include "HubSecurityListQuestions.def"
+#undef HUB_SECURITY_LIST_QUESTION
 } // namespace DL

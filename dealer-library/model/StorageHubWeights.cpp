@@ -1,6 +1,7 @@
 // Security weights of the global settings ("SecurityWeight"), margin
-// templates and client margin sections: whole weights, the coefficients
-// of one security, the global coefficient list, and the removers.
+// templates and client margin sections: whole weights, the coefficients,
+// position restrictions or repo variance of one security and their lists,
+// the listings, and the removers.
 //
 // Weights are read from the section text at every request, so a read
 // always answers what the text holds; an edit of a template's or client's
@@ -119,7 +120,21 @@ int32_t TStorageHub::WeightSection(const char* code, int limitKind, int scope, E
 void TStorageHub::WeightsEdited(const char* code, int scope)
 {
     if (scope != 0)
+    {
         m_clientMarginCache->ReparseSettings(code, scope == 2);
+        return;
+    }
+    // The global body, read once when the library is built, takes the
+    // coefficients the section now holds, and the records that fall back on
+    // it are read again.
+    TClientMarginRestrictionsBody* global = GlobalBaseBody();
+    if (global == nullptr)
+        return;
+    global->m_securityCoefs.clear();
+    if (const TSection* section = m_parser->SectionOf(TIniParser::GetIniSectCode(iscSecurityWeight)))
+        for (const auto& [key, value] : *section)
+            TCacheOfClientMarginRestrictions::ParceSecurityCoeffsForSection(value, key, *global);
+    MarginRecordsEdited();
 }
 
 // ---- Reading ----
@@ -193,6 +208,54 @@ int32_t TStorageHub::GetInstrumentListWithCoefficientsFromGlobalSecurityWeight(M
     if (found != MDL_OK)
         return found;
     return GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);
+}
+
+namespace
+{
+bool HasRestriction(const MDL_SecWithWeightAndRestrictions& weight)
+{
+    return !MIsEqual(weight.longRestriction, 0) || !MIsEqual(weight.shortRestriction, 0);
+}
+
+void FillRestriction(const MDL_SecWithWeightAndRestrictions& weight, MDL_SecWithRestrictions& record)
+{
+    record.longRestriction = weight.longRestriction;
+    record.shortRestriction = weight.shortRestriction;
+}
+
+bool HasVariance(const MDL_SecWithWeightAndRestrictions& weight)
+{
+    return !MIsEqual(weight.maxVariancePerscent, 0);
+}
+
+void FillVariance(const MDL_SecWithWeightAndRestrictions& weight, MDL_SecWithVariance& record)
+{
+    record.maxVariancePerscent = weight.maxVariancePerscent;
+}
+} // namespace
+
+int32_t TStorageHub::GetInstrumentListWithPositionRestrictionFromGlobalSecurityWeight(
+    MDL_Array<MDL_SecWithRestrictions>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
+    if (const int32_t found = GetSecurityWeightFromGlobal(&weights); found != MDL_OK)
+        return found;
+    return FilterWeights<MDL_SecWithRestrictions>(*weights, &TMemory::ConstructSecsWithRestrictionsList, HasRestriction,
+                                                  FillRestriction, out);
+}
+
+int32_t TStorageHub::GetInstrumentListWithRepoDiscountRestrictionFromGlobalSecurityWeight(
+    MDL_Array<MDL_SecWithVariance>** out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
+    if (const int32_t found = GetSecurityWeightFromGlobal(&weights); found != MDL_OK)
+        return found;
+    return FilterWeights<MDL_SecWithVariance>(*weights, &TMemory::ConstructSecsWithVarianceList, HasVariance,
+                                              FillVariance, out);
 }
 
 // ---- Listings of a template's or client's weights ----
@@ -350,32 +413,99 @@ int32_t TStorageHub::SetSecurityWeightToClientSettings(const char* client, int l
     return SetSecurityWeight(client, limitKind, 1, weights);
 }
 
-// ---- Coefficients of one security ----
+// ---- Fields of one security, and field lists ----
 
-int32_t TStorageHub::SetInstrumentCoefficients(const char* code, int limitKind, int scope,
-                                               const MDL_SecWithCoeffs* coeffs)
+namespace
 {
-    if (coeffs == nullptr || (scope != 0 && limitKind < 0))
-        return MDL_INVALID_ARGUMENT;
-    const std::string security(coeffs->secCode, strnlen(coeffs->secCode, sizeof coeffs->secCode));
-    if (scope != 0)
+// The fields of a weight, in the order of the stored value.
+constexpr double MDL_SecWithWeightAndRestrictions::*kWeightFields[5] = {
+    &MDL_SecWithWeightAndRestrictions::longCoeff, &MDL_SecWithWeightAndRestrictions::shortCoeff,
+    &MDL_SecWithWeightAndRestrictions::longRestriction, &MDL_SecWithWeightAndRestrictions::shortRestriction,
+    &MDL_SecWithWeightAndRestrictions::maxVariancePerscent};
+
+// What one field record sets: the weight fields from first on, the range
+// it is held to, and what a field list answers for an item it refuses (0:
+// the item's own code).
+template <class Record>
+struct TWeightFields;
+template <>
+struct TWeightFields<MDL_SecWithCoeffs>
+{
+    static constexpr std::size_t first = 0;
+    static constexpr double MDL_SecWithCoeffs::*fields[] = {&MDL_SecWithCoeffs::longCoeff,
+                                                            &MDL_SecWithCoeffs::shortCoeff};
+    static bool InRange(const MDL_SecWithCoeffs& record)
     {
-        if (IsNullOrEmpty(code))
-            return MDL_INVALID_ARGUMENT;
-        if (std::strlen(code) > kCodeLength)
-            return scope == 2 ? MDL_TEMPLATE_CODE_TOO_LONG : MDL_CLIENT_CODE_TOO_LONG;
+        return !MIsLTZero(record.longCoeff) && !MIsGT(record.longCoeff, 1) && !MIsLT(record.shortCoeff, 1);
     }
+    static constexpr int32_t listRefusal = MDL_OK;
+};
+template <>
+struct TWeightFields<MDL_SecWithRestrictions>
+{
+    static constexpr std::size_t first = 2;
+    static constexpr double MDL_SecWithRestrictions::*fields[] = {&MDL_SecWithRestrictions::longRestriction,
+                                                                  &MDL_SecWithRestrictions::shortRestriction};
+    static bool InRange(const MDL_SecWithRestrictions&) { return true; }
+    static constexpr int32_t listRefusal = MDL_NOT_FOUND;
+};
+template <>
+struct TWeightFields<MDL_SecWithVariance>
+{
+    static constexpr std::size_t first = 4;
+    static constexpr double MDL_SecWithVariance::*fields[] = {&MDL_SecWithVariance::maxVariancePerscent};
+    static bool InRange(const MDL_SecWithVariance&) { return true; }
+    static constexpr int32_t listRefusal = MDL_NOT_FOUND;
+};
+
+template <class Record>
+bool SetsField(std::size_t index)
+{
+    return index >= TWeightFields<Record>::first &&
+           index < TWeightFields<Record>::first + std::size(TWeightFields<Record>::fields);
+}
+
+// The checks of a record's security and range: 0, 3 or 13.
+template <class Record>
+int32_t CheckFieldRecord(const Record& record)
+{
+    const std::string security(record.secCode, strnlen(record.secCode, sizeof record.secCode));
     if (security.size() > kCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
-    if (security.empty() || !IsCodeText(security.c_str()))
+    if (security.empty() || !IsCodeText(security.c_str()) || !TWeightFields<Record>::InRange(record))
         return MDL_INVALID_ARGUMENT;
-    if (MIsLTZero(coeffs->longCoeff) || MIsGT(coeffs->longCoeff, 1) || MIsLT(coeffs->shortCoeff, 1))
+    return MDL_OK;
+}
+
+// The checks of a template's or client's code handed in: 0, 3, 10 or 21.
+int32_t CheckOwnerCode(const char* code, int scope)
+{
+    if (scope == 0)
+        return MDL_OK;
+    if (IsNullOrEmpty(code))
         return MDL_INVALID_ARGUMENT;
+    if (std::strlen(code) > kCodeLength)
+        return scope == 2 ? MDL_TEMPLATE_CODE_TOO_LONG : MDL_CLIENT_CODE_TOO_LONG;
+    return MDL_OK;
+}
+} // namespace
+
+template <class Record>
+int32_t TStorageHub::SetInstrumentFields(const char* code, int limitKind, int scope, const Record* record)
+{
+    if (record == nullptr || (scope != 0 && limitKind < 0))
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckOwnerCode(code, scope); checked != MDL_OK)
+        return checked;
+    if (const int32_t checked = CheckFieldRecord(*record); checked != MDL_OK)
+        return checked;
+    const std::string security(record->secCode, strnlen(record->secCode, sizeof record->secCode));
     MDL_SecWithWeightAndRestrictions weight{};
     std::memcpy(weight.secCode, security.data(), security.size());
-    weight.longCoeff = coeffs->longCoeff;
-    weight.shortCoeff = coeffs->shortCoeff;
+    weight.longCoeff = weight.shortCoeff = 1;
     weight.longRestriction = weight.shortRestriction = weight.maxVariancePerscent = -1;
+    for (std::size_t i = 0; i < std::size(TWeightFields<Record>::fields); ++i)
+        weight.*kWeightFields[TWeightFields<Record>::first + i] = record->*TWeightFields<Record>::fields[i];
     // The fields this setter does not set come from a stored weight; a
     // missing section is made (only a stored value can refuse the edit,
     // and a new section holds none).
@@ -387,56 +517,101 @@ int32_t TStorageHub::SetInstrumentCoefficients(const char* code, int limitKind, 
         double fields[5];
         if (!ReadWeight(*stored, fields))
             return MDL_INVALID_ARGUMENT;
-        // A field the text leaves empty stays empty.
+        // A restriction or variance the text leaves empty stays empty.
         const std::vector<std::string> items = BoardListToVector(stored->c_str(), ',', false);
-        const auto kept = [&items](std::size_t i, double value)
-        { return i < items.size() && Trim(items[i]).empty() ? -1.0 : value; };
-        weight.longRestriction = kept(2, fields[2]);
-        weight.shortRestriction = kept(3, fields[3]);
-        weight.maxVariancePerscent = kept(4, fields[4]);
+        for (std::size_t i = 0; i < 5; ++i)
+        {
+            if (SetsField<Record>(i))
+                continue;
+            const bool empty = i >= 2 && i < items.size() && Trim(items[i]).empty();
+            weight.*kWeightFields[i] = empty ? -1.0 : fields[i];
+        }
     }
     SetIniParam(*m_parser, section, WeightKey(security, scope), weight);
     WeightsEdited(code, scope);
     return MDL_OK;
 }
 
-int32_t TStorageHub::SetInstrumentCoefficientsToGlobalSecurityWeight(const MDL_SecWithCoeffs* coeffs)
+template <class Record>
+int32_t TStorageHub::SetInstrumentFieldList(const char* code, int limitKind, int scope, const MDL_Array<Record>* list)
 {
-    return SetInstrumentCoefficients(nullptr, 0, 0, coeffs);
+    if (list == nullptr || list->count == 0 || list->items == nullptr || (scope != 0 && limitKind < 0))
+        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckOwnerCode(code, scope); checked != MDL_OK)
+        return checked;
+    // Every item is checked before the weights go, so a refusal keeps them.
+    for (uint64_t i = 0; i < list->count; ++i)
+    {
+        if (const int32_t checked = CheckFieldRecord(list->items[i]); checked != MDL_OK)
+            return TWeightFields<Record>::listRefusal == MDL_OK ? checked : TWeightFields<Record>::listRefusal;
+    }
+    TIniParser::TSectionIt section;
+    if (const int32_t found = WeightSection(code, limitKind, scope, ewsCreate, section); found != MDL_OK)
+        return found;
+    if (scope == 0)
+        m_parser->RemoveIniSection(section);
+    else
+        std::erase_if(section->second, [](const auto& entry) { return IsCoefKey(entry.first); });
+    // Every listed security gets the given fields and the others' values
+    // for fields not set; none can be refused now.
+    for (uint64_t i = 0; i < list->count; ++i)
+        SetInstrumentFields(code, limitKind, scope, &list->items[i]);
+    TemplatesEdited();
+    return MDL_OK;
 }
+
+int32_t TStorageHub::SetInstrumentCoefficients(const char* code, int limitKind, int scope,
+                                               const MDL_SecWithCoeffs* coeffs)
+{
+    return SetInstrumentFields(code, limitKind, scope, coeffs);
+}
+
+#define HUB_WEIGHT_FIELD_SETTERS(field, Record, list)                                                                  \
+    int32_t TStorageHub::SetInstrument##field##ToGlobalSecurityWeight(const Record* record)                            \
+    {                                                                                                                  \
+        return SetInstrumentFields(nullptr, 0, 0, record);                                                             \
+    }                                                                                                                  \
+    int32_t TStorageHub::SetInstrument##field##ToClientSettingsSecurityWeight(const char* client, int limitKind,       \
+                                                                              const Record* record)                    \
+    {                                                                                                                  \
+        return SetInstrumentFields(client, limitKind, 1, record);                                                      \
+    }                                                                                                                  \
+    int32_t TStorageHub::SetInstrumentListWith##list##ToGlobalSecurityWeight(const MDL_Array<Record>* items)           \
+    {                                                                                                                  \
+        return SetInstrumentFieldList(nullptr, 0, 0, items);                                                           \
+    }                                                                                                                  \
+    int32_t TStorageHub::SetInstrumentListWith##list##ToMarginTemplateSecurityWeight(const char* name, int limitKind,  \
+                                                                                     const MDL_Array<Record>* items)   \
+    {                                                                                                                  \
+        return SetInstrumentFieldList(name, limitKind, 2, items);                                                      \
+    }                                                                                                                  \
+    int32_t TStorageHub::SetInstrumentListWith##list##ToClientSettingsSecurityWeight(                                  \
+        const char* client, int limitKind, const MDL_Array<Record>* items)                                             \
+    {                                                                                                                  \
+        return SetInstrumentFieldList(client, limitKind, 1, items);                                                    \
+    }
+HUB_WEIGHT_FIELD_SETTERS(Coefficients, MDL_SecWithCoeffs, Coefficients)
+HUB_WEIGHT_FIELD_SETTERS(PositionRestriction, MDL_SecWithRestrictions, PositionRestriction)
+HUB_WEIGHT_FIELD_SETTERS(RepoDiscountRestriction, MDL_SecWithVariance, RepoDiscountRestriction)
+#undef HUB_WEIGHT_FIELD_SETTERS
 
 int32_t TStorageHub::SetInstrumentCoefficientsToMarginTemplateSecurityWeight(const char* name, int limitKind,
                                                                              const MDL_SecWithCoeffs* coeffs)
 {
-    return SetInstrumentCoefficients(name, limitKind, 2, coeffs);
+    return SetInstrumentFields(name, limitKind, 2, coeffs);
 }
 
-int32_t TStorageHub::SetInstrumentCoefficientsToClientSettingsSecurityWeight(const char* client, int limitKind,
-                                                                             const MDL_SecWithCoeffs* coeffs)
+int32_t TStorageHub::SetInstrumentPositionRestrictionToMarginTemplateSecurityWeight(
+    const char* name, int limitKind, const MDL_SecWithRestrictions* restrictions)
 {
-    return SetInstrumentCoefficients(client, limitKind, 1, coeffs);
+    return SetInstrumentFields(name, limitKind, 2, restrictions);
 }
 
-int32_t TStorageHub::SetInstrumentListWithCoefficientsToGlobalSecurityWeight(const MDL_Array<MDL_SecWithCoeffs>* list)
+// This one call takes a limit kind below 0 for the template's main section.
+int32_t TStorageHub::SetInstrumentRepoDiscountRestrictionToMarginTemplateSecurityWeight(
+    const char* name, int limitKind, const MDL_SecWithVariance* variance)
 {
-    if (list == nullptr || list->count == 0 || list->items == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    // Every item is checked before the weights go, so a refusal keeps them.
-    for (uint64_t i = 0; i < list->count; ++i)
-    {
-        const MDL_SecWithCoeffs& coeffs = list->items[i];
-        const std::string security(coeffs.secCode, strnlen(coeffs.secCode, sizeof coeffs.secCode));
-        if (security.size() > kCodeLength)
-            return MDL_SECURITY_CODE_TOO_LONG;
-        if (security.empty() || !IsCodeText(security.c_str()) || MIsLTZero(coeffs.longCoeff) ||
-            MIsGT(coeffs.longCoeff, 1) || MIsLT(coeffs.shortCoeff, 1))
-            return MDL_INVALID_ARGUMENT;
-    }
-    m_parser->RemoveIniSection(TIniParser::GetIniSectCode(iscSecurityWeight));
-    for (uint64_t i = 0; i < list->count; ++i)
-        SetInstrumentCoefficients(nullptr, 0, 0, &list->items[i]);
-    TemplatesEdited();
-    return MDL_OK;
+    return SetInstrumentFields(name, std::max(limitKind, 0), 2, variance);
 }
 
 // ---- Removers ----

@@ -4,6 +4,8 @@
 // save-load-save identity after edits.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -815,5 +817,248 @@ TEST(StorageHubLimitKinds, ListsAssignedToKindsAreReadBackAndUsedAtOnce)
     ASSERT_EQ(hub.GetClassToLimitKindFromGlobal(&read), MDL_OK);
     EXPECT_EQ(read->items[0].limitKind, 5);
     EXPECT_EQ(Codes(&read->items[0].lsClasses), (std::vector<std::string>{"TQOB"}));
+    ExpectSaveLoadSave(hub);
+}
+
+namespace
+{
+// One record of settle codes by limit kind over texts the test keeps.
+struct SettleRow
+{
+    SettleRow(int kind, std::vector<const char*> classCodes, std::vector<const char*> settleCodes)
+        : classes(std::move(classCodes)), settles(std::move(settleCodes))
+    {
+        record.limitKind = kind;
+        record.lsClasses = MDL_Array<char*>{classes.size(), const_cast<char**>(classes.data())};
+        record.lsSettleCodes = MDL_Array<char*>{settles.size(), const_cast<char**>(settles.data())};
+    }
+    std::vector<const char*> classes;
+    std::vector<const char*> settles;
+    MDL_LimitKindToSettleCodeListToClassList record{};
+};
+
+const char kSettleLibrary[] = "[General]\n"
+                              "LimitKinds=0,1,2\n"
+                              "[SettleCodeToLimitKind]\n"
+                              "1,TQBR=Y0\n"
+                              "[clC1_Margin]\n"
+                              "LimitKinds=0,1,2\n"
+                              "SettleCodeToLimitKind_2,TQOB=Y2\n";
+} // namespace
+
+TEST(StorageHubLimitKinds, SettleCodeListsAreCheckedWholeThenUsedAtOnce)
+{
+    TStorageHub hub{std::string(kSettleLibrary)};
+    const auto kindOf = [&hub](const char* classCode, const char* settleCode)
+    {
+        const DL::TClientSettingsData context = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+        return hub.GetLimitKindForOperationFromIni(context, nullptr, classCode, settleCode);
+    };
+    EXPECT_EQ(kindOf("TQBR", "Y0"), 1);
+    EXPECT_EQ(kindOf("TQOB", "Y2"), 2);
+
+    // A null code in a later record refuses the whole list before the old
+    // rows go.
+    SettleRow good(2, {"TQTF"}, {"Y3"});
+    SettleRow bad(1, {"TQBR", nullptr}, {"Y0"});
+    const std::vector<MDL_LimitKindToSettleCodeListToClassList> refused{good.record, bad.record};
+    const MDL_Array<MDL_LimitKindToSettleCodeListToClassList> refusedList{
+        refused.size(), const_cast<MDL_LimitKindToSettleCodeListToClassList*>(refused.data())};
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.SetSettleCodeToLimitKindToGlobal(&refusedList), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.SetSettleCodeToLimitKindToClientSettings("C1", &refusedList), MDL_INVALID_ARGUMENT);
+    SettleRow nullSettle(1, {"TQBR"}, {nullptr});
+    const MDL_Array<MDL_LimitKindToSettleCodeListToClassList> nullSettleList{1, &nullSettle.record};
+    EXPECT_EQ(hub.SetSettleCodeToLimitKindToGlobal(&nullSettleList), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(Saved(hub), before);
+    EXPECT_EQ(kindOf("TQBR", "Y0"), 1);
+
+    // The lookup the engine reads follows an edit of either scope at once.
+    SettleRow global(2, {"tqbr"}, {"Y0"});
+    const MDL_Array<MDL_LimitKindToSettleCodeListToClassList> globalList{1, &global.record};
+    ASSERT_EQ(hub.SetSettleCodeToLimitKindToGlobal(&globalList), MDL_OK);
+    EXPECT_EQ(kindOf("TQBR", "Y0"), 2);
+    SettleRow client(1, {"TQCB"}, {"Y9"});
+    const MDL_Array<MDL_LimitKindToSettleCodeListToClassList> clientList{1, &client.record};
+    ASSERT_EQ(hub.SetSettleCodeToLimitKindToClientSettings("C1", &clientList), MDL_OK);
+    EXPECT_EQ(kindOf("TQOB", "Y2"), 0);
+    EXPECT_EQ(kindOf("TQCB", "Y9"), 1);
+
+    // What was written loads back to the same rows and lookups.
+    TStorageHub again(Saved(hub));
+    const DL::TClientSettingsData context = again.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    EXPECT_EQ(again.GetLimitKindForOperationFromIni(context, nullptr, "TQBR", "Y0"), 2);
+    EXPECT_EQ(again.GetLimitKindForOperationFromIni(context, nullptr, "TQCB", "Y9"), 1);
+    MDL_Array<MDL_LimitKindToSettleCodeListToClassList>* rows = nullptr;
+    ASSERT_EQ(again.GetSettleCodeToLimitKindFromGlobal(&rows), MDL_OK);
+    ASSERT_EQ(rows->count, 1u);
+    EXPECT_EQ(Codes(&rows->items[0].lsClasses), (std::vector<std::string>{"TQBR"}));
+    EXPECT_EQ(Codes(&rows->items[0].lsSettleCodes), (std::vector<std::string>{"Y0"}));
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubMarginFlags, NegotiatedClassesAndTagsFollowEditsAndLoadBack)
+{
+    TStorageHub hub{std::string("[clC1_Margin]\n"
+                                "NegDealClasses=PSOB\n"
+                                "NegDealClassesOld=PTOB\n"
+                                "T1_TAG=TQBR\n"
+                                "x_TAG=\n"
+                                "ClassToLimitKind_2=TQCB\n")};
+    const auto body = [&hub]() -> const DL::TClientMarginRestrictionsBody*
+    {
+        DL::TClientMarginRestrictionsBody* found = nullptr;
+        return hub.GetMarginTemplateSettings("C1", false, found) == MDL_OK ? found : nullptr;
+    };
+    ASSERT_NE(body(), nullptr);
+    EXPECT_EQ(body()->m_negDealClasses, (std::set<std::string>{"PSOB", "PTOB"}));
+
+    // Every key the reader folds into the classes goes, so none comes back.
+    const char* classes[] = {"eqbr"};
+    const MDL_Array<char*> list{1, const_cast<char**>(classes)};
+    ASSERT_EQ(hub.SetNegDealClassesToClientSettings("C1", &list), MDL_OK);
+    EXPECT_EQ(body()->m_negDealClasses, (std::set<std::string>{"EQBR"}));
+
+    // A tag of the whole 5-byte field is taken in the client's section.
+    MDL_StringListToTag tags[2]{};
+    std::memcpy(tags[0].tag, "ABCDE", 5);
+    const char* tagged[] = {"SMAL", "TQBR"};
+    tags[0].list = MDL_Array<char*>{2, const_cast<char**>(tagged)};
+    std::memcpy(tags[1].tag, "t2", 3);
+    tags[1].list = MDL_Array<char*>{1, const_cast<char**>(tagged)};
+    MDL_Array<MDL_StringListToTag> tagList{2, tags};
+    ASSERT_EQ(hub.SetTagForTradingModeClientSettings("C1", &tagList), MDL_OK);
+    ASSERT_NE(body(), nullptr);
+    EXPECT_EQ(body()->m_boardTags.count("T1"), 0u);
+    EXPECT_EQ(body()->m_boardTags.at("ABCDE"), (std::set<std::string>{"SMAL", "TQBR"}));
+    EXPECT_EQ(body()->m_boardTags.at("T2"), (std::set<std::string>{"SMAL"}));
+
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    DL::TClientMarginRestrictionsBody* reloaded = nullptr;
+    ASSERT_EQ(again.GetMarginTemplateSettings("C1", false, reloaded), MDL_OK);
+    EXPECT_EQ(reloaded->m_negDealClasses, (std::set<std::string>{"EQBR"}));
+    EXPECT_EQ(reloaded->m_boardTags.size(), 2u);
+    // The line the reader does not take as a tag stays as it was read.
+    EXPECT_NE(saved.find("x_TAG=\r\n"), std::string::npos) << saved;
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubWeights, TheGlobalCoefficientsTheEngineReadsFollowAnEdit)
+{
+    TStorageHub hub{std::string("[SecurityWeight]\n"
+                                "SBER=0.5,1.25,,,\n")};
+    const DL::TClientSettingsData context = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    ASSERT_NE(hub.GetMarginSecurityCoef(context, "SBER"), nullptr);
+    EXPECT_DOUBLE_EQ(hub.GetMarginSecurityCoef(context, "SBER")->m_coef[0], 0.5);
+
+    const MDL_SecWithCoeffs coeffs{"SBER", 0.25, 2};
+    ASSERT_EQ(hub.SetInstrumentCoefficientsToGlobalSecurityWeight(&coeffs), MDL_OK);
+    ASSERT_NE(hub.GetMarginSecurityCoef(context, "SBER"), nullptr);
+    EXPECT_DOUBLE_EQ(hub.GetMarginSecurityCoef(context, "SBER")->m_coef[0], 0.25);
+    EXPECT_DOUBLE_EQ(hub.GetMarginSecurityCoef(context, "SBER")->m_coef[1], 2);
+
+    // A refused list keeps every weight; an accepted one replaces them.
+    const MDL_SecWithRestrictions restrictions[] = {{"GAZP", 1, 2}, {"ABCDEFGHIJKL", 3, 4}};
+    MDL_SecWithRestrictions tooLong{};
+    std::memset(tooLong.secCode, 'A', sizeof tooLong.secCode);
+    const MDL_SecWithRestrictions refused[] = {restrictions[0], tooLong};
+    const MDL_Array<MDL_SecWithRestrictions> refusedList{2, const_cast<MDL_SecWithRestrictions*>(refused)};
+    EXPECT_EQ(hub.SetInstrumentListWithPositionRestrictionToGlobalSecurityWeight(&refusedList), MDL_NOT_FOUND);
+    EXPECT_NE(hub.GetMarginSecurityCoef(context, "SBER"), nullptr);
+    const MDL_Array<MDL_SecWithRestrictions> list{2, const_cast<MDL_SecWithRestrictions*>(restrictions)};
+    ASSERT_EQ(hub.SetInstrumentListWithPositionRestrictionToGlobalSecurityWeight(&list), MDL_OK);
+    EXPECT_EQ(hub.GetMarginSecurityCoef(context, "SBER"), nullptr);
+    MDL_Array<MDL_SecWithRestrictions>* read = nullptr;
+    ASSERT_EQ(hub.GetInstrumentListWithPositionRestrictionFromGlobalSecurityWeight(&read), MDL_OK);
+    ASSERT_EQ(read->count, 2u);
+    EXPECT_STREQ(read->items[0].secCode, "ABCDEFGHIJKL");
+    EXPECT_DOUBLE_EQ(read->items[1].shortRestriction, 2);
+    ExpectSaveLoadSave(hub);
+}
+
+TEST(StorageHubSecurityLists, TheEnginesQuestionsFollowTheirSettingsRules)
+{
+    TStorageHub hub{std::string("[LimitAllowedSecurity]\n"
+                                "TQBR=SBER\n"
+                                "[RestShortSecurities]\n"
+                                "TQBR=GAZP\n"
+                                "SECURITY_LKOH=TQBR\n"
+                                "[clC1_Margin]\n"
+                                "TQOB_ASSET=SU26\n"
+                                "[clC2_Margin]\n"
+                                "IGNOREASSETSECURITY=1\n"
+                                "IGNORERESTSHORTSECURITY=1\n"
+                                "[clC3_Margin]\n"
+                                "TQBR_RESTSHORT=<ALL>\n")};
+    struct Case
+    {
+        const char* client;
+        const char* classCode;
+        const char* secCode;
+        bool asseted;
+        bool shortRestricted;
+    };
+    const Case cases[] = {
+        // C1 has asset lists of its own, and the firm-wide short lists.
+        {"C1", "TQOB", "SU26", true, false},
+        {"C1", "TQBR", "SBER", false, false},
+        {"C1", "tqbr", "GAZP", false, true},
+        {"C1", "tqbr", "LKOH", false, true},
+        {"C1", "TQBR", "MTSS", false, false},
+        // C2 ignores both lists.
+        {"C2", "TQOB", "XXXX", true, false},
+        {"C2", "TQBR", "GAZP", true, false},
+        // C4 has no section: no asset list anywhere falls back on the
+        // limit lists.
+        {"C4", "TQBR", "SBER", true, false},
+        {"C4", "TQBR", "GAZP", false, true},
+        // C3 restricts short sales of every security of its class.
+        {"C3", "TQBR", "MTSS", false, true},
+        // A code missing answers the closed way.
+        {"C1", nullptr, "SBER", false, true},
+        {"C1", "TQBR", nullptr, false, true},
+    };
+    for (const Case& c : cases)
+    {
+        DL::TClientSettingsData context = hub.GetClientSettingsData(c.client, -1, std::nullopt, 0);
+        SCOPED_TRACE(std::string(c.client) + " " + (c.classCode ? c.classCode : "null") + " " +
+                     (c.secCode ? c.secCode : "null"));
+        EXPECT_EQ(hub.IsSecurityAsseted(context, c.classCode, c.secCode, 0), c.asseted);
+        EXPECT_EQ(hub.IsSecurityShortRestricted(context, c.classCode, c.secCode, 0), c.shortRestricted);
+    }
+}
+
+TEST(StorageHubMarginFlags, GlobalTradingModeTagsAreMeasuredAndReadAtOnce)
+{
+    TStorageHub hub{std::string("[BoardTag]\n"
+                                "T1=TQBR\n")};
+    MDL_StringListToTag tag{};
+    std::memcpy(tag.tag, "ABCDE", 5);
+    const char* classes[] = {"TQOB", "SM*"};
+    tag.list = MDL_Array<char*>{2, const_cast<char**>(classes)};
+    MDL_Array<MDL_StringListToTag> list{1, &tag};
+    const std::string before = Saved(hub);
+    EXPECT_EQ(hub.SetTagForTradingModeToGlobal(&list), MDL_TAG_TOO_LONG);
+    EXPECT_EQ(Saved(hub), before);
+
+    std::memcpy(tag.tag, "T9", 3);
+    ASSERT_EQ(hub.SetTagForTradingModeToGlobal(&list), MDL_OK);
+    // The global body the engine reads, the lists by section and the
+    // getter follow at once, as after a reload; the old tag is gone.
+    const DL::TClientSettingsData context = hub.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    const DL::TClientMarginRestrictionsBody* global = hub.GetPClientMarginRestrictionsBody(context);
+    ASSERT_NE(global, nullptr);
+    EXPECT_EQ(global->m_boardTags.count("T1"), 0u);
+    EXPECT_EQ(global->m_boardTags.at("T9"), (std::set<std::string>{"SM*", "TQOB"}));
+    EXPECT_EQ(hub.GetTagListsBySection().at("BoardTag").at("T9"), (std::set<std::string>{"TQOB"}));
+    MDL_Array<MDL_StringListToTag>* read = nullptr;
+    ASSERT_EQ(hub.GetTagForTradingModeFromGlobal(&read), MDL_OK);
+    ASSERT_EQ(read->count, 1u);
+    EXPECT_STREQ(read->items[0].tag, "T9");
+    EXPECT_EQ(Codes(&read->items[0].list), (std::vector<std::string>{"SM*", "TQOB"}));
+    TStorageHub again(Saved(hub));
+    const DL::TClientSettingsData reloaded = again.GetClientSettingsData("C1", -1, std::nullopt, 0);
+    EXPECT_EQ(again.GetPClientMarginRestrictionsBody(reloaded)->m_boardTags, global->m_boardTags);
     ExpectSaveLoadSave(hub);
 }
