@@ -6,6 +6,7 @@
 #include "MdlTypes.h"
 #include "Rounding.h"
 #include "StorageHub.h"
+#include "StorageHubSetsSnapshot.h"
 #include "StringUtils.h"
 #include "Tolerance.h"
 
@@ -113,6 +114,22 @@ DLTypes::SetOfInstruments EmptySet(const std::string& baseIndicator)
 } // namespace
 
 // ---- The model and the sections ----
+
+std::map<std::string, DLTypes::SetOfInstruments> NamedSetSnapshot(const Storage& model, const char* templateName,
+                                                                  const char* setName)
+{
+    std::map<std::string, DLTypes::SetOfInstruments> sets;
+    if (setName == nullptr)
+        return sets;
+    const DLTypes::SetOfInstruments* set = nullptr;
+    if (templateName == nullptr)
+        set = model.GetSetOfInstruments(setName);
+    else if (model.GetMarginTemplateByName(templateName) != nullptr)
+        set = model.GetSetOfInstrumentsByTemplate(templateName, setName);
+    if (set != nullptr)
+        sets.emplace(setName, *set);
+    return sets;
+}
 
 Storage& TStorageHub::SetModel() const
 {
@@ -494,7 +511,8 @@ int32_t TStorageHub::GetInstrumentListFromSetWithDependentPricesGlobal(const cha
     const int32_t code = IsSetNameValid(setName);
     if (code != MDL_OK)
         return code;
-    return GetInstrumentListFromSetWithDependentBody(GlobalSetSnapshot(), setName, GlobalSetSection(setName), out);
+    return GetInstrumentListFromSetWithDependentBody(NamedSetSnapshot(SetModel(), nullptr, setName), setName,
+                                                     GlobalSetSection(setName), out);
 }
 
 int32_t TStorageHub::GetInstrumentListFromSetWithDependentMarginTemplate(const char* templateName, const char* setName,
@@ -507,7 +525,7 @@ int32_t TStorageHub::GetInstrumentListFromSetWithDependentMarginTemplate(const c
     const int32_t code = IsSetNameValid(setName);
     if (code != MDL_OK)
         return code;
-    return GetInstrumentListFromSetWithDependentBody(TemplateSetSnapshot(templateName), setName,
+    return GetInstrumentListFromSetWithDependentBody(NamedSetSnapshot(SetModel(), templateName, setName), setName,
                                                      TemplateSetSection(templateName, setName), out);
 }
 
@@ -569,8 +587,8 @@ int32_t TStorageHub::SetInstrumentListToSetWithDependentPricesGlobal(const char*
     const int32_t code = IsSetNameValid(setName);
     if (code != MDL_OK)
         return code;
-    return SetInstrumentListToSetWithDependentBody(GlobalSetSnapshot(), std::string(), setName,
-                                                   GlobalSetSection(setName), items);
+    return SetInstrumentListToSetWithDependentBody(NamedSetSnapshot(SetModel(), nullptr, setName), std::string(),
+                                                   setName, GlobalSetSection(setName), items);
 }
 
 int32_t TStorageHub::SetInstrumentListToSetWithDependentPricesMarginTemplate(
@@ -583,7 +601,7 @@ int32_t TStorageHub::SetInstrumentListToSetWithDependentPricesMarginTemplate(
     const int32_t code = IsSetNameValid(setName);
     if (code != MDL_OK)
         return code;
-    return SetInstrumentListToSetWithDependentBody(TemplateSetSnapshot(templateName), templateName, setName,
-                                                   TemplateSetSection(templateName, setName), items);
+    return SetInstrumentListToSetWithDependentBody(NamedSetSnapshot(SetModel(), templateName, setName), templateName,
+                                                   setName, TemplateSetSection(templateName, setName), items);
 }
 } // namespace DL

@@ -5,6 +5,7 @@
 #include "MdlTypes.h"
 #include "Rounding.h"
 #include "StorageHub.h"
+#include "StorageHubSetsSnapshot.h"
 #include "StringUtils.h"
 #include "Tolerance.h"
 
@@ -127,7 +128,8 @@ int32_t TStorageHub::SetDerivativesAutoInclusionToSetWithDependentPricesGlobal(c
 
 int32_t TStorageHub::GetDerivativesAutoInclusionFromSetWithDependentPricesGlobal(const char* setName, bool* out)
 {
-    return GetDerivativesAutoInclusionFromSetWithDependentPricesBody(GlobalSetSnapshot(), "", setName, egmcGlobal, out);
+    return GetDerivativesAutoInclusionFromSetWithDependentPricesBody(NamedSetSnapshot(SetModel(), nullptr, setName), "",
+                                                                     setName, egmcGlobal, out);
 }
 
 int32_t TStorageHub::SetDerivativesAutoInclusionToSetWithDependentPricesMarginTemplate(const char* templateName,
@@ -139,8 +141,9 @@ int32_t TStorageHub::SetDerivativesAutoInclusionToSetWithDependentPricesMarginTe
 int32_t TStorageHub::GetDerivativesAutoInclusionFromSetWithDependentPricesMarginTemplate(const char* templateName,
                                                                                          const char* setName, bool* out)
 {
-    return GetDerivativesAutoInclusionFromSetWithDependentPricesBody(TemplateSetSnapshot(templateName), templateName,
-                                                                     setName, egmcMarginTemplate, out);
+    return GetDerivativesAutoInclusionFromSetWithDependentPricesBody(
+        NamedSetSnapshot(SetModel(), Text(templateName).c_str(), setName), templateName, setName, egmcMarginTemplate,
+        out);
 }
 
 int32_t TStorageHub::GetUseSetsForNonTemplateClientsFromGlobal(bool* out)
@@ -251,7 +254,7 @@ int32_t TStorageHub::GetThresMarginCoeffFromSetWithDependentPricesGlobal(const c
 {
     if (IsNullOrEmpty(setName))
         return MDL_INVALID_ARGUMENT;
-    return GetThresMarginCoeffBody(GlobalSetSnapshot(), setName, "", egmcGlobal, out);
+    return GetThresMarginCoeffBody(NamedSetSnapshot(SetModel(), nullptr, setName), setName, "", egmcGlobal, out);
 }
 
 int32_t TStorageHub::SetThresMarginCoeffToSetWithDependentPricesGlobal(const char* setName, double value)
@@ -264,7 +267,8 @@ int32_t TStorageHub::SetThresMarginCoeffToSetWithDependentPricesGlobal(const cha
 int32_t TStorageHub::GetThresMarginCoeffFromSetWithDependentPricesMarginTemplate(const char* setName,
                                                                                  const char* templateName, double* out)
 {
-    return GetThresMarginCoeffBody(TemplateSetSnapshot(templateName), setName, templateName, egmcMarginTemplate, out);
+    return GetThresMarginCoeffBody(NamedSetSnapshot(SetModel(), Text(templateName).c_str(), setName), setName,
+                                   templateName, egmcMarginTemplate, out);
 }
 
 int32_t TStorageHub::SetThresMarginCoeffToSetWithDependentPricesMarginTemplate(const char* setName,
@@ -386,7 +390,8 @@ int32_t TStorageHub::GetVolatilityChangeScenariosFromSetWithDependentPricesGloba
                                                                                   MDL_VolatilityChangeScenarios* out)
 {
     // The set's own pair: an empty set name is refused as for a template.
-    return GetVolatilityChangeScenariosBody(GlobalSetSnapshot(), setName, egmcMarginTemplate, out);
+    return GetVolatilityChangeScenariosBody(NamedSetSnapshot(SetModel(), nullptr, setName), setName, egmcMarginTemplate,
+                                            out);
 }
 
 int32_t TStorageHub::SetVolatilityChangeScenariosToSetWithDependentPricesGlobal(const char* setName,
@@ -407,7 +412,8 @@ int32_t TStorageHub::RemoveVolatilityChangeScenariosFromSetWithDependentPricesGl
 int32_t TStorageHub::GetVolatilityChangeScenariosFromSetWithDependentPricesMarginTemplate(
     const char* setName, const char* templateName, MDL_VolatilityChangeScenarios* out)
 {
-    return GetVolatilityChangeScenariosBody(TemplateSetSnapshot(templateName), setName, egmcMarginTemplate, out);
+    return GetVolatilityChangeScenariosBody(NamedSetSnapshot(SetModel(), Text(templateName).c_str(), setName), setName,
+                                            egmcMarginTemplate, out);
 }
 
 int32_t TStorageHub::SetVolatilityChangeScenariosToSetWithDependentPricesMarginTemplate(

@@ -263,4 +263,23 @@ TEST(StorageHubSets, TheFirmWideCoefficientSectionIsWrittenOnlyWhereItIsRead)
     EXPECT_DOUBLE_EQ(coefficient, 12.5);
     EXPECT_EQ(Saved(reloaded), Saved(with));
 }
+
+TEST(StorageHubSets, AnAttachedModelIsTheOneKeptInStep)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    DL::Storage model(hub.GetOldParserPointer());
+    hub.AttachSetModel(&model);
+    ASSERT_EQ(hub.SetDerivativesAutoInclusionToSetWithDependentPricesMarginTemplate("T1", "TS", true), MDL_OK);
+    EXPECT_TRUE(model.GetSetOfInstrumentsByTemplate("T1", "TS")->GetDerivativesAutoInclusion());
+    bool flag = false;
+    ASSERT_EQ(hub.GetDerivativesAutoInclusionFromSetWithDependentPricesMarginTemplate("T1", "TS", &flag), MDL_OK);
+    EXPECT_TRUE(flag);
+    ASSERT_EQ(hub.SetVolatilityChangeScenariosToSetWithDependentPricesMarginTemplate("TS", "T1", {-1, 20}), MDL_OK);
+    EXPECT_EQ(model.GetSetOfInstrumentsByTemplate("T1", "TS")->GetVolatilityChangeScenariosSettings(),
+              (std::pair<double, double>{-1, 20}));
+    ASSERT_EQ(hub.RemoveSetWithDependentPricesFromMarginTemplate("T1", "TS"), MDL_OK);
+    EXPECT_EQ(model.GetSetOfInstrumentsByTemplate("T1", "TS"), nullptr);
+    // The set a client of the template uses goes with it.
+    EXPECT_TRUE(hub.GetEffectiveSetOfInstrumentsByClient("C1", -1, nullptr).empty());
+}
 } // namespace
