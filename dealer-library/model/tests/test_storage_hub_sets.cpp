@@ -282,4 +282,19 @@ TEST(StorageHubSets, AnAttachedModelIsTheOneKeptInStep)
     // The set a client of the template uses goes with it.
     EXPECT_TRUE(hub.GetEffectiveSetOfInstrumentsByClient("C1", -1, nullptr).empty());
 }
+
+TEST(StorageHubSets, ClientsWithoutATemplateFollowTheGeneralFlagAtOnce)
+{
+    TStorageHub hub{std::string(kLibrary)};
+    EXPECT_EQ(hub.GetEffectiveSetOfInstrumentsByClient("NOBODY", -1, nullptr).size(), 2u);
+    ASSERT_EQ(hub.SetUseSetsForNonTemplateClientsToGlobal(false), MDL_OK);
+    EXPECT_TRUE(hub.GetEffectiveSetOfInstrumentsByClient("NOBODY", -1, nullptr).empty());
+    bool flag = true;
+    ASSERT_EQ(hub.GetUseSetsForNonTemplateClientsFromGlobal(&flag), MDL_OK);
+    EXPECT_FALSE(flag);
+    TStorageHub reloaded{Saved(hub)};
+    EXPECT_TRUE(reloaded.GetEffectiveSetOfInstrumentsByClient("NOBODY", -1, nullptr).empty());
+    ASSERT_EQ(hub.SetUseSetsForNonTemplateClientsToGlobal(true), MDL_OK);
+    EXPECT_EQ(hub.GetEffectiveSetOfInstrumentsByClient("NOBODY", -1, nullptr).size(), 2u);
+}
 } // namespace
