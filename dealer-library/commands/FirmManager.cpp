@@ -33,7 +33,11 @@ TInfoStorage::Impl* TInfoStorage::Build(bool withModel, const Source&... source)
     std::unique_ptr<Impl, pImplDeleter> impl(new Impl);
     impl->hub = std::make_unique<TStorageHub>(source...);
     if (withModel)
+    {
         impl->model = std::make_unique<Storage>(impl->hub->GetOldParserPointer());
+        // The hub's set members read and keep this model.
+        impl->hub->AttachSetModel(impl->model.get());
+    }
     return impl.release();
 }
 

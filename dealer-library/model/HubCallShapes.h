@@ -2349,3 +2349,60 @@ using OutClassToSettleCodeToSecs = OutCodecRecords<ClassToSettleCodeToSecsCodec>
 using OutClassToSettleCodes = OutCodecRecords<ClassToSettleCodesCodec>;
 using OutTranoutTags = OutCodecRecords<TranoutTagCodec>;
 } // namespace DL::HubCallShapes
+
+// ---- Sets family ----
+namespace DL::HubCallShapes
+{
+// Record codecs: fields joined by ":"; a text as long as its field fills
+// it without a terminating zero.
+//   MDL_SetOfDependentInstruments  name:baseAsset
+//   MDL_InstrumentOfDependentSet   name:risk:trend
+struct SetOfDependentCodec
+{
+    using Record = MDL_SetOfDependentInstruments;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+struct DependentInstrumentCodec
+{
+    using Record = MDL_InstrumentOfDependentSet;
+    static bool Read(const std::string& text, Record& record, TRecordStore& store);
+    static std::string Write(const Record& record);
+};
+using InSetOfDependent = InCodecRecord<SetOfDependentCodec>;
+using OutSetsOfDependent = OutCodecRecords<SetOfDependentCodec>;
+using InDependentInstrument = InCodecRecord<DependentInstrumentCodec>;
+using InDependentInstruments = InCodecRecords<DependentInstrumentCodec>;
+using OutDependentInstruments = OutCodecRecords<DependentInstrumentCodec>;
+
+// The pair of volatility change scenarios "first,second", handed in by
+// value or filled by the call.
+bool ReadScenarios(const std::string& text, MDL_VolatilityChangeScenarios& value);
+std::string WriteScenarios(const MDL_VolatilityChangeScenarios& value);
+struct InScenarios
+{
+    using Param = MDL_VolatilityChangeScenarios;
+    using Slot = MDL_VolatilityChangeScenarios;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot) { return ReadScenarios(text, slot); }
+    static Param Pass(Slot& slot) { return slot; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct OutScenarios
+{
+    using Param = MDL_VolatilityChangeScenarios*;
+    struct Slot
+    {
+        MDL_VolatilityChangeScenarios value{};
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot) { return WriteScenarios(slot.value); }
+};
+} // namespace DL::HubCallShapes

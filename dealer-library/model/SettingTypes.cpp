@@ -1120,6 +1120,15 @@ void Storage::RemoveSetOfInstrumentsByTemplate(const std::string& templateName, 
     templateSets.erase(TemplateSectionParams{{tspOwnerName, templateName}, {tspSetName, setName}});
 }
 
+DLTypes::SetOfInstruments* Storage::EditSetOfInstruments(const std::string& templateName, const std::string& setName)
+{
+    SetMap& sets = templateName.empty() ? globalSets : templateSets;
+    const auto it = templateName.empty()
+                        ? sets.find(TemplateSectionParams{{tspSetName, setName}})
+                        : sets.find(TemplateSectionParams{{tspOwnerName, templateName}, {tspSetName, setName}});
+    return it == sets.end() ? nullptr : &it->second;
+}
+
 void Storage::AddMarginTemplateToMapOfMarginTemplates(const std::string& name)
 {
     mapOfMarginTemplates.emplace(name, DLTypes::MarginTemplate());

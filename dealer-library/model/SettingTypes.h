@@ -302,6 +302,9 @@ public:
     void AddSetOfInstrumentsByTemplate(const std::string& templateName, const std::string& setName);
     void RemoveSetOfInstruments(const std::string& setName);
     void RemoveSetOfInstrumentsByTemplate(const std::string& templateName, const std::string& setName);
+    // The set of a margin template, or for an empty template name the
+    // global set, to change in place; null when the model has none.
+    DLTypes::SetOfInstruments* EditSetOfInstruments(const std::string& templateName, const std::string& setName);
     void AddMarginTemplateToMapOfMarginTemplates(const std::string& name);
     void RemoveMarginTemplateToMapOfMarginTemplates(const std::string& name);
 

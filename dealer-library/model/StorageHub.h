@@ -18,6 +18,7 @@
 #include "HubUserSettings.h"
 #include "MDepoCount.h"
 #include "Memory.h"
+#include "SettingTypes.h"
 #include "StorageTypes.h"
 #include "TIniLogicParser.h"
 #include "TIniParser.h"

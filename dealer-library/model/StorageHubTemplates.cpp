@@ -1151,6 +1151,8 @@ int32_t TStorageHub::SetUseSetsForNonTemplateClientsToGlobal(bool value)
         m_parser->SetIniParam(general, Key(TIniParser::ipcUseSetsForNonTemplateClients), std::string("1"));
     else
         general->second.erase(Key(TIniParser::ipcUseSetsForNonTemplateClients));
+    // The sets a client without a template gets follow the flag at once.
+    SetModel().SetFlagToGeneralSection(SettingTypeFlag::UseSetsForNonTemplateClients, value);
     return MDL_OK;
 }
 
