@@ -31,6 +31,8 @@
 //                          code its field cannot hold whole is refused
 //   OutOne<M>(s, firm)     one record of shape M handed out, into a section
 //   KnownClasses()         a copy of the port's class codes, as a text list
+//   Securities<M>(l), Coeffs(s) security weights and coefficients; a code
+//                          its field cannot hold whole is refused
 //   SettleDates(l)         maximum settle dates by asset type, the array
 //                          built here, each class list in its own buffers
 //   OutEach<Item>(l, firm) a list handed out in the function layer's shape
@@ -614,6 +616,53 @@ inline void Fill(TDL_ProhibitREPOByFirstPartSideAndTerm& out, const MDL_Prohibit
 inline ArrayArg<char*> KnownClasses()
 {
     return Arr(ExecDealerAPI().RequestClassList());
+}
+
+inline void Fill(TDL_SecWithWeightAndRestrictions& out, const MDL_SecWithWeightAndRestrictions& in)
+{
+    out.secCode = FieldText(in.secCode);
+    out.longCoeff = in.longCoeff;
+    out.shortCoeff = in.shortCoeff;
+    out.longRestriction = in.longRestriction;
+    out.shortRestriction = in.shortRestriction;
+    out.maxVariancePerscent = in.maxVariancePerscent;
+}
+inline void Fill(TDL_SecWithCoeffs& out, const MDL_SecWithCoeffs& in)
+{
+    out.secCode = FieldText(in.secCode);
+    out.longCoeff = in.longCoeff;
+    out.shortCoeff = in.shortCoeff;
+}
+// The reverse, for the setters; a security code its field cannot hold whole
+// is refused.
+inline void Put(MDL_SecWithWeightAndRestrictions& out, const TDL_SecWithWeightAndRestrictions& in)
+{
+    CopyCode(out.secCode, in.secCode, Security);
+    out.longCoeff = in.longCoeff;
+    out.shortCoeff = in.shortCoeff;
+    out.longRestriction = in.longRestriction;
+    out.shortRestriction = in.shortRestriction;
+    out.maxVariancePerscent = in.maxVariancePerscent;
+}
+inline void Put(MDL_SecWithCoeffs& out, const TDL_SecWithCoeffs& in)
+{
+    CopyCode(out.secCode, in.secCode, Security);
+    out.longCoeff = in.longCoeff;
+    out.shortCoeff = in.shortCoeff;
+}
+template <class M, class P>
+ArrayArg<M> Securities(const std::vector<P>& list)
+{
+    std::vector<M> items(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        Put(items[i], list[i]);
+    return ArrayArg<M>(std::move(items), {}, false);
+}
+inline RecordArg<MDL_SecWithCoeffs> Coeffs(const TDL_SecWithCoeffs& security)
+{
+    RecordArg<MDL_SecWithCoeffs> arg;
+    Put(arg.value, security);
+    return arg;
 }
 
 template <class Item, class Field>

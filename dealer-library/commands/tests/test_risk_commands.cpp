@@ -2275,6 +2275,153 @@ const std::vector<RowCase>& TariffPlanAndRepoTermCases()
     };
     return cases;
 }
+
+// ---- security weights and instrument coefficients
+
+TDL_SecWithWeightAndRestrictions Weight(const char* security, double longCoeff, double shortCoeff,
+                                        double longRestriction, double shortRestriction, double variance)
+{
+    TDL_SecWithWeightAndRestrictions e;
+    e.secCode = security;
+    e.longCoeff = longCoeff;
+    e.shortCoeff = shortCoeff;
+    e.longRestriction = longRestriction;
+    e.shortRestriction = shortRestriction;
+    e.maxVariancePerscent = variance;
+    return e;
+}
+TDL_SecWithCoeffs Coeff(const char* security, double longCoeff, double shortCoeff)
+{
+    TDL_SecWithCoeffs e;
+    e.secCode = security;
+    e.longCoeff = longCoeff;
+    e.shortCoeff = shortCoeff;
+    return e;
+}
+// A request on the place its record R names (templateCode, templateName or
+// clientCode with limit kind 0), with the value under its key.
+template <class R, class Value>
+std::vector<unsigned char> WeightReq(const char* code, Value value)
+{
+    return Req<R>(
+        [&](R& r)
+        {
+            r.firmCode = "F1";
+            if constexpr (requires { r.templateCode; })
+                r.templateCode = code;
+            if constexpr (requires { r.templateName; })
+                r.templateName = code;
+            if constexpr (requires { r.clientCode; })
+                r.clientCode = code;
+            if constexpr (requires { r.secWithCoeffs; })
+                r.secWithCoeffs = value;
+            else if constexpr (requires { r.lsSecs; })
+                r.lsSecs = value;
+            else if constexpr (requires { r.lsBaseAssetCommission; })
+                r.lsBaseAssetCommission = value;
+            else
+                r.lsSec = value;
+        });
+}
+using Weights = std::vector<TDL_SecWithWeightAndRestrictions>;
+using Coeffs = std::vector<TDL_SecWithCoeffs>;
+
+const std::vector<RowCase>& SecurityWeightCases()
+{
+    static const std::vector<RowCase> cases = {
+        {"templates-weights.ini",
+         "SetSecurityWeightToGlobal",
+         WeightReq<TDL_SetSecurityWeightToGlobal>(
+             "", Weights{Weight("SBER", 0.5, 1.25, 0, 0, 0), Weight("GAZP", 1, 1, 100, 0, 0)}),
+         0,
+         "SetSecurityWeightToGlobal,\"main\",(\"F1\",\"SBER\",\"0.500000\",\"1.250000\",\"0.000000\",\"0.000000\",\"0."
+         "000000\",\"GAZP\",\"1.000000\",\"1.000000\",\"100.000000\",\"0.000000\",\"0.000000\",),,",
+         {}},
+        {nullptr, "GetSecurityWeightFromGlobal", WeightReq<TDL_GetSecurityWeightFromGlobal>("", Weights{}), 0, nullptr,
+         WeightReq<TDL_GetSecurityWeightFromGlobal>(
+             "", Weights{Weight("GAZP", 1, 1, 100, 0, 0), Weight("SBER", 0.5, 1.25, 0, 0, 0)})},
+        // A code the field cannot hold whole is refused and stores nothing.
+        {nullptr,
+         "SetSecurityWeightToGlobal",
+         WeightReq<TDL_SetSecurityWeightToGlobal>("", Weights{Weight("SBER12345678901", 0.5, 1.25, 0, 0, 0)}),
+         1013,
+         nullptr,
+         {}},
+        {nullptr,
+         "SetSecurityWeightToGlobal",
+         WeightReq<TDL_SetSecurityWeightToGlobal>("", Weights{Weight("SBER", 0.5, 0.5, 0, 0, 0)}),
+         1003,
+         nullptr,
+         {}},
+        {nullptr, "GetSecurityWeightFromGlobal", WeightReq<TDL_GetSecurityWeightFromGlobal>("", Weights{}), 0, nullptr,
+         WeightReq<TDL_GetSecurityWeightFromGlobal>(
+             "", Weights{Weight("GAZP", 1, 1, 100, 0, 0), Weight("SBER", 0.5, 1.25, 0, 0, 0)})},
+        {nullptr,
+         "SetInstrumentCoefficientsToGlobal",
+         WeightReq<TDL_SetInstrumentCoefficientsToGlobal>("", Coeff("GAZP", 0.5, 2)),
+         0,
+         "SetInstrumentCoefficientsToGlobalSecurityWeight,\"main\",(\"F1\",\"GAZP\",\"0.500000\",\"2.000000\",),,",
+         {}},
+        {nullptr,
+         "SetInstrumentListWithCoefficientsToGlobal",
+         WeightReq<TDL_SetInstrumentListWithCoefficientsToGlobal>("", Coeffs{}),
+         1003,
+         nullptr,
+         {}},
+        {nullptr,
+         "SetInstrumentListWithCoefficientsToGlobal",
+         WeightReq<TDL_SetInstrumentListWithCoefficientsToGlobal>("", Coeffs{Coeff("SBER", 0.4, 1.5)}),
+         0,
+         "SetInstrumentListWithCoefficientsToGlobalSecurityWeight,\"main\",(\"F1\",\"SBER\",\"0.400000\",\"1.500000\","
+         "),,",
+         {}},
+        {nullptr, "GetInstrumentListWithCoefficientsFromGlobal",
+         WeightReq<TDL_GetInstrumentListWithCoefficientsFromGlobal>("", Coeffs{Coeff("X", 1, 1)}), 0, nullptr,
+         WeightReq<TDL_GetInstrumentListWithCoefficientsFromGlobal>("",
+                                                                    Coeffs{Coeff("X", 1, 1), Coeff("SBER", 0.4, 1.5)})},
+        {nullptr,
+         "SetSecurityWeightToMarginTemplate",
+         WeightReq<TDL_SetSecurityWeightToMarginTemplate>("M1", Weights{Weight("LKOH", 1, 1, 0, 0, 0)}),
+         0,
+         "SetSecurityWeightToMarginTemplate,\"main\",(\"F1\",\"LKOH\",\"1.000000\",\"1.000000\",\"0.000000\",\"0."
+         "000000\",\"0.000000\",),,",
+         {}},
+        {nullptr, "GetSecurityWeightFromMarginTemplate",
+         WeightReq<TDL_GetSecurityWeightFromMarginTemplate>("M1", Weights{}), 0, nullptr,
+         WeightReq<TDL_GetSecurityWeightFromMarginTemplate>("M1", Weights{Weight("LKOH", 1, 1, 0, 0, 0)})},
+        {nullptr,
+         "SetInstrumentCoefficientsToMarginTemplate",
+         WeightReq<TDL_SetInstrumentCoefficientsToMarginTemplate>("M1", Coeff("SBER", 0.8, 1.2)),
+         0,
+         "SetInstrumentCoefficientsToMarginTemplateSecurityWeight,\"main\",(\"F1\",\"SBER\",\"0.800000\",\"1.200000\","
+         "),,",
+         {}},
+        {nullptr, "GetInstrumentListWithCoefficientsFromMarginTemplate",
+         WeightReq<TDL_GetInstrumentListWithCoefficientsFromMarginTemplate>("M1", Coeffs{}), 0, nullptr,
+         WeightReq<TDL_GetInstrumentListWithCoefficientsFromMarginTemplate>("M1", Coeffs{Coeff("SBER", 0.8, 1.2)})},
+        {nullptr,
+         "SetSecurityWeightToClientSettings",
+         WeightReq<TDL_SetSecurityWeightToClientSettings>("C1", Weights{Weight("SBER", 1, 1, 5, 6, 7)}),
+         0,
+         "SetSecurityWeightToClientSettings,\"main\",(\"F1\",\"SBER\",\"1.000000\",\"1.000000\",\"5.000000\",\"6."
+         "000000\",\"7.000000\",),,",
+         {}},
+        {nullptr, "GetSecurityWeightFromClientSettings",
+         WeightReq<TDL_GetSecurityWeightFromClientSettings>("C1", Weights{}), 0, nullptr,
+         WeightReq<TDL_GetSecurityWeightFromClientSettings>("C1", Weights{Weight("SBER", 1, 1, 5, 6, 7)})},
+        {nullptr,
+         "SetInstrumentCoefficientsToClientSettings",
+         WeightReq<TDL_SetInstrumentCoefficientsToClientSettings>("C1", Coeff("SBER", 0.9, 1.1)),
+         0,
+         "SetInstrumentCoefficientsToClientSettingsSecurityWeight,\"main\",(\"F1\",\"SBER\",\"0.900000\",\"1.100000\","
+         "),,",
+         {}},
+        {nullptr, "GetInstrumentListWithCoefficientsFromClientSettings",
+         WeightReq<TDL_GetInstrumentListWithCoefficientsFromClientSettings>("C1", Coeffs{}), 0, nullptr,
+         WeightReq<TDL_GetInstrumentListWithCoefficientsFromClientSettings>("C1", Coeffs{Coeff("SBER", 0.9, 1.1)})},
+    };
+    return cases;
+}
 } // namespace
 
 // The commands that the cases of this file run.
@@ -2328,6 +2475,11 @@ TEST_F(RiskCommands, PerClassMinimumOrders)
 TEST_F(RiskCommands, CommissionTypesClassesAndScaleRestrictions)
 {
     RunCases(CommissionTypeCases());
+}
+
+TEST_F(RiskCommands, SecurityWeightsAndCoefficients)
+{
+    RunCases(SecurityWeightCases());
 }
 
 TEST_F(RiskCommands, TariffPlansAndRepoProhibitedByFirstPartSideAndTerm)
@@ -2465,7 +2617,8 @@ std::set<std::string> RiskRowCases()
     for (const auto* family :
          {&PortfolioRiskSettingsCases(), &SpreadVolumeAndOptionOrderCases(), &SecurityDiscountAndTagCases(),
           &PositionAndSettleDateCases(), &PartnerListCases(), &CounterpartyAndTermCases(), &MinOrderCases(),
-          &VolumeCommissionCases(), &ClassMinOrderCases(), &CommissionTypeCases(), &TariffPlanAndRepoTermCases()})
+          &VolumeCommissionCases(), &ClassMinOrderCases(), &CommissionTypeCases(), &TariffPlanAndRepoTermCases(),
+          &SecurityWeightCases()})
         for (const RowCase& c : *family)
             names.insert(c.command);
     return names;
