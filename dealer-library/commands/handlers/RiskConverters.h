@@ -33,6 +33,10 @@
 //   KnownClasses()         a copy of the port's class codes, as a text list
 //   Securities<M>(l), Coeffs(s) security weights and coefficients; a code
 //                          its field cannot hold whole is refused
+//   MaxValues(l)           maximum values by settlement currency
+//   ComplexInstruments(l), ApprovedClients(l), InstrumentGroups(l)
+//                          the named lists of the global settings
+//   NameOrAll(t)           null for an empty name or "<ALL>", else the text
 //   SettleDates(l)         maximum settle dates by asset type, the array
 //                          built here, each class list in its own buffers
 //   OutEach<Item>(l, firm) a list handed out in the function layer's shape
@@ -663,6 +667,87 @@ inline RecordArg<MDL_SecWithCoeffs> Coeffs(const TDL_SecWithCoeffs& security)
     RecordArg<MDL_SecWithCoeffs> arg;
     Put(arg.value, security);
     return arg;
+}
+
+inline void Fill(TDL_RestrictMaxValueForSettlementCurrency& out, const MDL_RestrictMaxValueForSettlementCurrency& in)
+{
+    out.settlementCurrency = FieldText(in.settlementCurrency);
+    FillTexts(out.lsClassCodes, in.lsClassCodes);
+    out.side = in.side;
+    out.maxValue = in.maxValue;
+}
+// Maximum values by settlement currency: a currency its field cannot hold
+// whole is refused; class codes go whole.
+inline EntriesArg<MDL_RestrictMaxValueForSettlementCurrency> MaxValues(
+    const std::vector<TDL_RestrictMaxValueForSettlementCurrency>& list)
+{
+    return EntriesArg<MDL_RestrictMaxValueForSettlementCurrency>(
+        list,
+        [&](auto& arg, MDL_RestrictMaxValueForSettlementCurrency& e, const TDL_RestrictMaxValueForSettlementCurrency& p)
+        {
+            CopyCode(e.settlementCurrency, p.settlementCurrency, Currency);
+            arg.Codes(e.lsClassCodes, p.lsClassCodes);
+            e.side = p.side;
+            e.maxValue = p.maxValue;
+        });
+}
+
+inline void Fill(TDL_ComplexInstrument& out, const MDL_ComplexInstruments& in)
+{
+    out.complexityType = FieldText(in.complexityType);
+    FillTexts(out.lsClasses, in.lsClasses);
+    FillTexts(out.lsInstruments, in.lsInstruments);
+}
+inline void Fill(TDL_ClientFIApproves& out, const MDL_ClientFIApproves& in)
+{
+    out.clientCode = FieldText(in.complexityType);
+    FillTexts(out.lsApproves, in.lsClients);
+}
+inline void Fill(TDL_GroupsOfInstrumentsAndClasses& out, const MDL_GroupOfInstrumentsAndClasses& in)
+{
+    out.groupName = FieldText(in.groupName);
+    FillTexts(out.lsClassCodes, in.lsClassCodes);
+    FillTexts(out.lsInstrumentCodes, in.lsInstrumentCodes);
+}
+// The lists of the global complex instruments, approved clients and groups:
+// a name its 13-byte field cannot hold whole is refused (a client code as
+// a client code too long, a complexity type or group name as a name too
+// long); the lists of codes go whole.
+inline EntriesArg<MDL_ComplexInstruments> ComplexInstruments(const std::vector<TDL_ComplexInstrument>& list)
+{
+    return EntriesArg<MDL_ComplexInstruments>(list,
+                                              [&](auto& arg, MDL_ComplexInstruments& e, const TDL_ComplexInstrument& p)
+                                              {
+                                                  CopyCode(e.complexityType, p.complexityType, Name);
+                                                  arg.Codes(e.lsClasses, p.lsClasses);
+                                                  arg.Codes(e.lsInstruments, p.lsInstruments);
+                                              });
+}
+inline EntriesArg<MDL_ClientFIApproves> ApprovedClients(const std::vector<TDL_ClientFIApproves>& list)
+{
+    return EntriesArg<MDL_ClientFIApproves>(list,
+                                            [&](auto& arg, MDL_ClientFIApproves& e, const TDL_ClientFIApproves& p)
+                                            {
+                                                CopyCode(e.complexityType, p.clientCode, Client);
+                                                arg.Codes(e.lsClients, p.lsApproves);
+                                            });
+}
+inline EntriesArg<MDL_GroupOfInstrumentsAndClasses> InstrumentGroups(
+    const std::vector<TDL_GroupsOfInstrumentsAndClasses>& list)
+{
+    return EntriesArg<MDL_GroupOfInstrumentsAndClasses>(
+        list,
+        [&](auto& arg, MDL_GroupOfInstrumentsAndClasses& e, const TDL_GroupsOfInstrumentsAndClasses& p)
+        {
+            CopyCode(e.groupName, p.groupName, Name);
+            arg.Codes(e.lsClassCodes, p.lsClassCodes);
+            arg.Codes(e.lsInstrumentCodes, p.lsInstrumentCodes);
+        });
+}
+// A name that asks for every entry: empty, or the word <ALL> as written.
+inline const char* NameOrAll(const std::string& name)
+{
+    return name.empty() || name == "<ALL>" ? nullptr : name.c_str();
 }
 
 template <class Item, class Field>

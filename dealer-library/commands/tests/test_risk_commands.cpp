@@ -2422,6 +2422,232 @@ const std::vector<RowCase>& SecurityWeightCases()
     };
     return cases;
 }
+
+// ---- maximum values by settlement currency
+
+TDL_RestrictMaxValueForSettlementCurrency MaxValue(const char* currency, std::vector<std::string> classes, int side,
+                                                   double value)
+{
+    TDL_RestrictMaxValueForSettlementCurrency e;
+    e.settlementCurrency = currency;
+    e.lsClassCodes = std::move(classes);
+    e.side = side;
+    e.maxValue = value;
+    return e;
+}
+template <class R>
+std::vector<unsigned char> MaxValuesReq(int scope, const char* templateCode,
+                                        std::vector<TDL_RestrictMaxValueForSettlementCurrency> entries)
+{
+    return Req<R>(
+        [&](R& r)
+        {
+            r.firmCode = "F1";
+            if constexpr (requires { r.templateCode; })
+                r.templateCode = templateCode;
+            r.settingsScopes = scope;
+            r.lsCp = entries;
+        });
+}
+
+const std::vector<RowCase>& SettlementMaxValueCases()
+{
+    static const std::vector<RowCase> cases = {
+        {kTemplateLibrary,
+         "SetRestrictMaxValueForSettlementCurrencyToGlobal",
+         MaxValuesReq<TDL_SetRestrictMaxValueForSettlementCurrencyToGlobal>(
+             0, "", {MaxValue("USD", {"TQBR", "CETS"}, 2, 1000000)}),
+         0,
+         "SetRestrictMaxValueForSettlementCurrencyToGlobal,\"main\",(\"F1\",\"1\",\"USD\",\"TQBR\",\"CETS\",\"2\","
+         "\"1000000.000000\",),,",
+         {}},
+        {nullptr, "GetRestrictMaxValueForSettlementCurrencyFromGlobal",
+         MaxValuesReq<TDL_GetRestrictMaxValueForSettlementCurrencyFromGlobal>(0, "", {}), 0, nullptr,
+         MaxValuesReq<TDL_GetRestrictMaxValueForSettlementCurrencyFromGlobal>(
+             0, "", {MaxValue("USD", {"CETS", "TQBR"}, 2, 1000000)})},
+        {nullptr,
+         "SetRestrictMaxValueForSettlementCurrencyToGlobal",
+         MaxValuesReq<TDL_SetRestrictMaxValueForSettlementCurrencyToGlobal>(0, "",
+                                                                            {MaxValue("USD4567890123", {}, 1, 1)}),
+         1011,
+         nullptr,
+         {}},
+        {nullptr,
+         "SetRestrictMaxValueForSettlementCurrencyToGlobal",
+         MaxValuesReq<TDL_SetRestrictMaxValueForSettlementCurrencyToGlobal>(0, "", {}),
+         0,
+         "SetRestrictMaxValueForSettlementCurrencyToGlobal,\"main\",(\"F1\",\"0\",),,",
+         {}},
+        {nullptr,
+         "GetRestrictMaxValueForSettlementCurrencyFromGlobal",
+         MaxValuesReq<TDL_GetRestrictMaxValueForSettlementCurrencyFromGlobal>(0, "", {}),
+         1004,
+         nullptr,
+         {}},
+        {nullptr,
+         "SetRestrictMaxValueForSettlementCurrencyToRestrictionTemplate",
+         MaxValuesReq<TDL_SetRestrictMaxValueForSettlementCurrencyToRestrictionTemplate>(1, "R",
+                                                                                         {MaxValue("EUR", {}, 3, 5)}),
+         0,
+         "SetRestrictMaxValueForSettlementCurrencyToRestrictionTemplate,\"additional\",(\"F1\",\"R\",\"1\",\"EUR\","
+         "\"3\",\"5.000000\",),,",
+         {}},
+        {nullptr, "GetRestrictMaxValueForSettlementCurrencyFromRestrictionTemplate",
+         MaxValuesReq<TDL_GetRestrictMaxValueForSettlementCurrencyFromRestrictionTemplate>(1, "R", {}), 0, nullptr,
+         MaxValuesReq<TDL_GetRestrictMaxValueForSettlementCurrencyFromRestrictionTemplate>(
+             1, "R", {MaxValue("EUR", {}, 3, 5)})},
+        {nullptr,
+         "GetRestrictMaxValueForSettlementCurrencyFromRestrictionTemplate",
+         MaxValuesReq<TDL_GetRestrictMaxValueForSettlementCurrencyFromRestrictionTemplate>(0, "NONE", {}),
+         1015,
+         nullptr,
+         {}},
+    };
+    return cases;
+}
+
+// ---- complex instruments, approved clients, instrument groups
+
+TDL_ComplexInstrument Complex(const char* type, std::vector<std::string> classes, std::vector<std::string> instruments)
+{
+    TDL_ComplexInstrument e;
+    e.complexityType = type;
+    e.lsClasses = std::move(classes);
+    e.lsInstruments = std::move(instruments);
+    return e;
+}
+TDL_ClientFIApproves Approved(const char* client, std::vector<std::string> approvals)
+{
+    TDL_ClientFIApproves e;
+    e.clientCode = client;
+    e.lsApproves = std::move(approvals);
+    return e;
+}
+TDL_GroupsOfInstrumentsAndClasses InstrumentGroup(const char* name, std::vector<std::string> classes,
+                                                  std::vector<std::string> instruments)
+{
+    TDL_GroupsOfInstrumentsAndClasses e;
+    e.groupName = name;
+    e.lsClassCodes = std::move(classes);
+    e.lsInstrumentCodes = std::move(instruments);
+    return e;
+}
+std::vector<unsigned char> ComplexReq(const char* type, bool all, std::vector<TDL_ComplexInstrument> list)
+{
+    return Req<TDL_ComplexInstrumentsFromGlobal>(
+        [&](auto& r)
+        {
+            r.firmCode = "F1";
+            r.complexityType = type;
+            r.isGettingAll = all;
+            r.lsComplexSecs = list;
+        });
+}
+std::vector<unsigned char> ApprovedReq(const char* client, bool all, std::vector<TDL_ClientFIApproves> list)
+{
+    return Req<TDL_ComplexFIApprovedClientsFromGlobal>(
+        [&](auto& r)
+        {
+            r.firmCode = "F1";
+            r.clientCode = client;
+            r.isGettingAll = all;
+            r.lsApproves = list;
+        });
+}
+template <class R>
+std::vector<unsigned char> GroupsReq(std::vector<TDL_GroupsOfInstrumentsAndClasses> list, const char* name = "")
+{
+    return Req<R>(
+        [&](R& r)
+        {
+            r.firmCode = "F1";
+            if constexpr (requires { r.groupName; })
+                r.groupName = name;
+            r.lsGroups = list;
+        });
+}
+
+const std::vector<RowCase>& ComplexInstrumentCases()
+{
+    static const std::vector<RowCase> cases = {
+        {"[General]\n",
+         "AddComplexInstrumentsToGlobal",
+         ComplexReq("", false, {Complex("T1", {"TQBR"}, {"SBER"})}),
+         0,
+         "AddComplexInstrumentsToGlobal\"main\",,(\"F1\"\"T1\"\"TQBR\"\"SBER\"),",
+         {}},
+        {nullptr,
+         "AddComplexInstrumentsToGlobal",
+         ComplexReq("", false, {Complex("T1", {"EQBR"}, {"GAZP"})}),
+         1016,
+         nullptr,
+         {}},
+        {nullptr,
+         "AddComplexInstrumentsToGlobal",
+         ComplexReq("", false, {Complex("T234567890123", {"EQBR"}, {"GAZP"})}),
+         1024,
+         nullptr,
+         {}},
+        // An empty type reads every entry, whatever the request said.
+        {nullptr, "GetComplexInstrumentsFromGlobal", ComplexReq("", false, {}), 0, nullptr,
+         ComplexReq("", true, {Complex("T1", {"TQBR"}, {"SBER"})})},
+        {nullptr, "GetComplexInstrumentsFromGlobal", ComplexReq("T1", true, {}), 0, nullptr,
+         ComplexReq("T1", false, {Complex("T1", {"TQBR"}, {"SBER"})})},
+        {nullptr,
+         "SetComplexInstrumentsToGlobal",
+         ComplexReq("", false, {}),
+         0,
+         "SetComplexInstrumentsToGlobal\"main\",,(\"F1\"),",
+         {}},
+        {nullptr, "GetComplexInstrumentsFromGlobal", ComplexReq("T1", false, {}), 1004, nullptr, {}},
+        {nullptr,
+         "AddComplexFIApprovedClientsToGlobal",
+         ApprovedReq("", false, {Approved("C1", {"CAT1", "CAT2"})}),
+         0,
+         "AddComplexFIApprovedClientsToGlobal\"main\",,(\"F1\"\"C1\"\"CAT1\"\"CAT2\"),",
+         {}},
+        {nullptr,
+         "AddComplexFIApprovedClientsToGlobal",
+         ApprovedReq("", false, {Approved("C1234567890123", {"CAT1"})}),
+         1010,
+         nullptr,
+         {}},
+        {nullptr, "GetComplexFIApprovedClientsFromGlobal", ApprovedReq("C1", true, {}), 0, nullptr,
+         ApprovedReq("C1", false, {Approved("C1", {"CAT1", "CAT2"})})},
+        {nullptr,
+         "SetComplexFIApprovedClientsToGlobal",
+         ApprovedReq("", false, {Approved("C2", {"CAT3"})}),
+         0,
+         "SetComplexFIApprovedClientsToGlobal\"main\",(\"F1\"\"C2\"\"CAT3\"),",
+         {}},
+        {nullptr, "GetComplexFIApprovedClientsFromGlobal", ApprovedReq("", false, {}), 0, nullptr,
+         ApprovedReq("", true, {Approved("C2", {"CAT3"})})},
+        {nullptr,
+         "AddGroupsOfInstrumentsAndClassesToGlobal",
+         GroupsReq<TDL_AddGroupsOfInstrumentsAndClassesToGlobal>({InstrumentGroup("G1", {"TQBR", "TQTF"}, {"SBER"})}),
+         0,
+         "AddGroupsOfInstrumentsAndClassesToGlobal,\"main\",,(\"F1\",<<G1:(TQBR,TQTF,;SBER,]),",
+         {}},
+        // Names are compared in upper case.
+        {nullptr,
+         "AddGroupsOfInstrumentsAndClassesToGlobal",
+         GroupsReq<TDL_AddGroupsOfInstrumentsAndClassesToGlobal>({InstrumentGroup("g1", {"EQBR"}, {"GAZP"})}),
+         1016,
+         nullptr,
+         {}},
+        {nullptr, "GetGroupsOfInstrumentsAndClassesFromGlobal",
+         GroupsReq<TDL_GetGroupsOfInstrumentsAndClassesFromGlobal>({}, "<ALL>"), 0, nullptr,
+         GroupsReq<TDL_GetGroupsOfInstrumentsAndClassesFromGlobal>({InstrumentGroup("G1", {"TQBR", "TQTF"}, {"SBER"})},
+                                                                   "<ALL>")},
+        {nullptr,
+         "SetGroupsOfInstrumentsAndClassesToGlobal",
+         GroupsReq<TDL_SetGroupsOfInstrumentsAndClassesToGlobal>({}),
+         0,
+         "SetGroupsOfInstrumentsAndClassesToGlobal,\"main\",,(\"F1\",<]),",
+         {}},
+    };
+    return cases;
+}
 } // namespace
 
 // The commands that the cases of this file run.
@@ -2480,6 +2706,27 @@ TEST_F(RiskCommands, CommissionTypesClassesAndScaleRestrictions)
 TEST_F(RiskCommands, SecurityWeightsAndCoefficients)
 {
     RunCases(SecurityWeightCases());
+}
+
+TEST_F(RiskCommands, SettlementCurrencyMaximumValues)
+{
+    RunCases(SettlementMaxValueCases());
+}
+
+TEST_F(RiskCommands, ComplexInstrumentsApprovedClientsAndGroups)
+{
+    RunCases(ComplexInstrumentCases());
+}
+
+// The group getter compares the firm; the other two read any opened library.
+TEST_F(RiskCommands, InstrumentGroupGetterComparesTheFirm)
+{
+    Load("clients-complex.ini");
+    ASSERT_EQ(Open("F1", 1, kReader), 0);
+    auto groups = GroupsReq<TDL_GetGroupsOfInstrumentsAndClassesFromGlobal>({});
+    EXPECT_EQ(Run("GetGroupsOfInstrumentsAndClassesFromGlobal", groups, kReader), 11);
+    auto complex = ComplexReq("", false, {});
+    EXPECT_EQ(Run("GetComplexInstrumentsFromGlobal", complex, kReader), 0);
 }
 
 TEST_F(RiskCommands, TariffPlansAndRepoProhibitedByFirstPartSideAndTerm)
@@ -2618,7 +2865,7 @@ std::set<std::string> RiskRowCases()
          {&PortfolioRiskSettingsCases(), &SpreadVolumeAndOptionOrderCases(), &SecurityDiscountAndTagCases(),
           &PositionAndSettleDateCases(), &PartnerListCases(), &CounterpartyAndTermCases(), &MinOrderCases(),
           &VolumeCommissionCases(), &ClassMinOrderCases(), &CommissionTypeCases(), &TariffPlanAndRepoTermCases(),
-          &SecurityWeightCases()})
+          &SecurityWeightCases(), &SettlementMaxValueCases(), &ComplexInstrumentCases()})
         for (const RowCase& c : *family)
             names.insert(c.command);
     return names;
