@@ -637,6 +637,17 @@ inline void Fill(TDL_SecWithCoeffs& out, const MDL_SecWithCoeffs& in)
     out.longCoeff = in.longCoeff;
     out.shortCoeff = in.shortCoeff;
 }
+inline void Fill(TDL_SecWithRestrictions& out, const MDL_SecWithRestrictions& in)
+{
+    out.secCode = FieldText(in.secCode);
+    out.longRestriction = in.longRestriction;
+    out.shortRestriction = in.shortRestriction;
+}
+inline void Fill(TDL_SecWithVariance& out, const MDL_SecWithVariance& in)
+{
+    out.secCode = FieldText(in.secCode);
+    out.maxVariancePerscent = in.maxVariancePerscent;
+}
 // The reverse, for the setters; a security code its field cannot hold whole
 // is refused.
 inline void Put(MDL_SecWithWeightAndRestrictions& out, const TDL_SecWithWeightAndRestrictions& in)

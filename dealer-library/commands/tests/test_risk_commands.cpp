@@ -2648,6 +2648,70 @@ const std::vector<RowCase>& ComplexInstrumentCases()
     };
     return cases;
 }
+
+// ---- position and repo-discount restrictions of margin templates and clients
+
+TDL_SecWithRestrictions Restriction(const char* security, double longRestriction, double shortRestriction)
+{
+    TDL_SecWithRestrictions e;
+    e.secCode = security;
+    e.longRestriction = longRestriction;
+    e.shortRestriction = shortRestriction;
+    return e;
+}
+TDL_SecWithVariance Variance(const char* security, double variance)
+{
+    TDL_SecWithVariance e;
+    e.secCode = security;
+    e.maxVariancePerscent = variance;
+    return e;
+}
+using Restrictions = std::vector<TDL_SecWithRestrictions>;
+using Variances = std::vector<TDL_SecWithVariance>;
+
+const std::vector<RowCase>& SecurityRestrictionListCases()
+{
+    static const std::vector<RowCase> cases = {
+        {"templates-weightlists.ini", "GetInstrumentListWithPositionRestrictionFromMarginTemplate",
+         WeightReq<TDL_GetInstrumentListWithPositionRestrictionFromMarginTemplate>(
+             "M1", Restrictions{Restriction("X", 1, 1)}),
+         0, nullptr,
+         WeightReq<TDL_GetInstrumentListWithPositionRestrictionFromMarginTemplate>(
+             "M1", Restrictions{Restriction("X", 1, 1), Restriction("GAZP", 10, 0)})},
+        {nullptr, "GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate",
+         WeightReq<TDL_GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate>("M1", Variances{}), 0, nullptr,
+         WeightReq<TDL_GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate>("M1",
+                                                                                       Variances{Variance("LKOH", 5)})},
+        {nullptr,
+         "GetInstrumentListWithPositionRestrictionFromClientSettings",
+         WeightReq<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>("C1", Restrictions{}),
+         1004,
+         nullptr,
+         {}},
+        {nullptr,
+         "SetSecurityWeightToClientSettings",
+         WeightReq<TDL_SetSecurityWeightToClientSettings>("C1", Weights{Weight("SBER", 1, 1, 5, 6, 7)}),
+         0,
+         "SetSecurityWeightToClientSettings,\"main\",(\"F1\",\"SBER\",\"1.000000\",\"1.000000\",\"5.000000\",\"6."
+         "000000\",\"7.000000\",),,",
+         {}},
+        {nullptr, "GetInstrumentListWithPositionRestrictionFromClientSettings",
+         WeightReq<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>("C1", Restrictions{}), 0, nullptr,
+         WeightReq<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(
+             "C1", Restrictions{Restriction("SBER", 5, 6)})},
+        {nullptr, "GetInstrumentListWithRepoDiscountRestrictionFromClientSettings",
+         WeightReq<TDL_GetInstrumentListWithRepoDiscountRestrictionFromClientSettings>("C1", Variances{}), 0, nullptr,
+         WeightReq<TDL_GetInstrumentListWithRepoDiscountRestrictionFromClientSettings>("C1",
+                                                                                       Variances{Variance("SBER", 7)})},
+        {nullptr,
+         "GetInstrumentListWithRepoDiscountRestrictionFromClientSettings",
+         WeightReq<TDL_GetInstrumentListWithRepoDiscountRestrictionFromClientSettings>("NOBODY", Variances{}),
+         1020,
+         nullptr,
+         {}},
+    };
+    return cases;
+}
 } // namespace
 
 // The commands that the cases of this file run.
@@ -2706,6 +2770,11 @@ TEST_F(RiskCommands, CommissionTypesClassesAndScaleRestrictions)
 TEST_F(RiskCommands, SecurityWeightsAndCoefficients)
 {
     RunCases(SecurityWeightCases());
+}
+
+TEST_F(RiskCommands, PositionAndRepoDiscountRestrictionLists)
+{
+    RunCases(SecurityRestrictionListCases());
 }
 
 TEST_F(RiskCommands, SettlementCurrencyMaximumValues)
@@ -2865,7 +2934,8 @@ std::set<std::string> RiskRowCases()
          {&PortfolioRiskSettingsCases(), &SpreadVolumeAndOptionOrderCases(), &SecurityDiscountAndTagCases(),
           &PositionAndSettleDateCases(), &PartnerListCases(), &CounterpartyAndTermCases(), &MinOrderCases(),
           &VolumeCommissionCases(), &ClassMinOrderCases(), &CommissionTypeCases(), &TariffPlanAndRepoTermCases(),
-          &SecurityWeightCases(), &SettlementMaxValueCases(), &ComplexInstrumentCases()})
+          &SecurityWeightCases(), &SettlementMaxValueCases(), &ComplexInstrumentCases(),
+          &SecurityRestrictionListCases()})
         for (const RowCase& c : *family)
             names.insert(c.command);
     return names;
