@@ -6,6 +6,7 @@
 #include "ExecDealerAPI.h"
 #include "FirmManager.h"
 #include "PayloadDump.h"
+#include "handlers/ChangeLine.h"
 
 #include "ModuleInterface.h"
 
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 namespace
 {
@@ -2716,6 +2718,33 @@ const std::vector<RowCase>& SecurityRestrictionListCases()
 
 // The commands that the cases of this file run.
 std::set<std::string> RiskRowCases();
+
+// The notations these rows add to the renderer: the first item of a list
+// apart from the rest, and a nested record in its own audit text, which a
+// template may name only over a record that has one.
+TEST(RiskLines, FirstAndRestSplitAList)
+{
+    TDL_SetSettingsToTranoutTagGlobal tags;
+    const char text[] = "{first(lsSettings)<{nonTradeInstrument}>}{rest(lsSettings)[{nonTradeInstrument}]}";
+    EXPECT_EQ(DLHandlers::RenderLine(text, tags, "X"), "");
+    tags.lsSettings = {{"A", "", ""}};
+    EXPECT_EQ(DLHandlers::RenderLine(text, tags, "X"), "<A>");
+    tags.lsSettings = {{"A", "", ""}, {"B", "", ""}, {"C", "", ""}};
+    EXPECT_EQ(DLHandlers::RenderLine(text, tags, "X"), "<A>[B][C]");
+}
+
+TEST(RiskLines, AnAuditTextOverAnotherValueIsATemplateFault)
+{
+    TDL_SetSettingsToTranoutTagGlobal tags;
+    TDL_SetSettingsToPortfolioSpreadOrder pair;
+    EXPECT_THROW(DLHandlers::RenderLine("{audit(firmCode)}", tags, "X"), std::logic_error);
+    EXPECT_THROW(DLHandlers::RenderLine("{audit(lsSettings)}", tags, "X"), std::logic_error);
+    EXPECT_THROW(DLHandlers::RenderLine("{audit(lsSpreadOrderSettings)}", pair, "X"), std::logic_error);
+    TDL_AddRestrictToGlobalRestrictOptionOrders option;
+    option.restr.base_asset = "SI";
+    option.restr.restrBody = {5, 3, 2025, 10, 30, 1.5};
+    EXPECT_EQ(DLHandlers::RenderLine("{audit(restr)}", option, "X"), "SI=5.3.2025,1.500000,10,30");
+}
 
 TEST_F(RiskCommands, PortfolioRiskSettings)
 {
