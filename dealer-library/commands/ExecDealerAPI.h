@@ -57,6 +57,9 @@ public:
     std::size_t ChangeLogSize(const std::string& firm);
     // The class codes the last "DLGetClassList" of the port read.
     std::vector<std::string> ClassList(int port);
+    // The same for the port of the request a handler serves; empty outside
+    // a request.
+    std::vector<std::string> RequestClassList();
 
     // The table entry of the name, or null. For the dispatcher and tests.
     const Handler* FindCommand(const std::string& name) const;

@@ -174,7 +174,15 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
         return;
     }
     std::string_view rest;
-    for (const std::string_view name : {"each", "join"})
+    if (StartsWith(body, "audit("))
+    {
+        const Value value = Find(scope, Argument(body, "audit", rest, text), text);
+        if (!rest.empty() || value.kind != FieldKind::Section)
+            Fault("audit over a value that is no record", text);
+        line += RecordAuditText(value.at, value.slot->ops->elementLayout());
+        return;
+    }
+    for (const std::string_view name : {"each", "join", "first", "rest"})
     {
         if (!StartsWith(body, std::string(name) + "("))
             continue;
@@ -182,6 +190,8 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
         const std::size_t count = Count(list, text);
         for (std::size_t i = 0; i < count; ++i)
         {
+            if ((name == "first" && i != 0) || (name == "rest" && i == 0))
+                continue;
             if (i != 0 && name == "join")
                 line += ',';
             Render(rest, Item(list, i), command, line);

@@ -23,6 +23,9 @@
 //                inside S the fields of a record item are named by their
 //                keys, and {.} (or {.:N}) is a text or number item itself
 //   {join(f)S}   as each, with a comma between two items
+//   {first(f)S}  the template S for the first item of a list only
+//   {rest(f)S}   as each, for every item but the first
+//   {audit(f)}   a nested record in its own audit text (RecordAuditText)
 // Values are never escaped. A template that names a field the record does
 // not have is a fault of its row: the renderer throws std::logic_error, so
 // the table test of the rows finds it before a client can.
@@ -45,6 +48,11 @@ std::string RenderLine(std::string_view text, const R& record, std::string_view 
 {
     return RenderLine(text, &record, DLRecords::LayoutOf<R>(), command);
 }
+
+// The audit text of a nested record whose kind has one (portfolio-risk
+// settings, discounts, option-order restrictions); any other kind is a fault
+// of the row's template and throws std::logic_error.
+std::string RecordAuditText(const void* record, const DLRecords::RecordLayout& layout);
 
 // Whether a text or char field anywhere in the record (lists and nested
 // records included) holds a CR or an LF: such a value would split a

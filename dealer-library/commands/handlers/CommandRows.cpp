@@ -1,5 +1,6 @@
 // The handlers of the command rows, each one call of the frame.
 #include "HandlerFrame.h"
+#include "RiskConverters.h"
 
 namespace DLHandlers
 {

@@ -19,6 +19,8 @@
 // test_command_settings_rows.cpp run.
 std::set<std::string> FamilyRowCases();
 std::set<std::string> SettingsRowCases();
+// The commands whose cases test_risk_commands.cpp runs.
+std::set<std::string> RiskRowCases();
 
 namespace
 {
@@ -277,6 +279,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
     covered.insert(families.begin(), families.end());
     const std::set<std::string> settings = SettingsRowCases();
     covered.insert(settings.begin(), settings.end());
+    const std::set<std::string> risk = RiskRowCases();
+    covered.insert(risk.begin(), risk.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||
