@@ -1303,7 +1303,9 @@ protected:
                 const std::string after = Saved();
                 EXPECT_NE(after, before) << "the change reached the library";
                 if (c.holds != nullptr)
+                {
                     EXPECT_NE(after.find(c.holds), std::string::npos) << after;
+                }
             }
             else if (c.code == 0)
             {
