@@ -1018,6 +1018,8 @@ TEST(StorageHubCommissions, MultiCurrencyEditsReachTheLibrarysTagsAndTheGlobalRe
     EXPECT_EQ(Saved(again), saved);
     EXPECT_EQ(again.GetAllTags(), hub.GetAllTags());
     EXPECT_EQ(again.SecurityRestrictionsCache().GetGlobalSettings()->m_addMultiCurrency, global.m_addMultiCurrency);
+    EXPECT_EQ(again.SecurityRestrictionsCache().GetClientSettings("C1")->m_addMultiCurrency,
+              hub.SecurityRestrictionsCache().GetClientSettings("C1")->m_addMultiCurrency);
 
     MDL_Array<MDL_StringListToTag> none{0, nullptr};
     ASSERT_EQ(hub.SetAddMultiCurrencyToGlobal(&none), MDL_OK);
