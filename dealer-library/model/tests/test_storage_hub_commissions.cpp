@@ -1088,3 +1088,28 @@ TEST(StorageHubCommissions, ClientsKeptOutOfMultiCurrencyStayOutWhenTheSwitchIsT
     ASSERT_EQ(hub.SetSupportMultiCurrencyToGlobal(false), MDL_OK);
     EXPECT_FALSE(hub.DoesClientSupportMultiCurrency("C2"));
 }
+
+TEST(StorageHubCommissions, TheLibrarysLimitKindsFollowTheLimitKindSetters)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0,2\n[clT_Margin_Template]\nLimitKinds=0,2\n"));
+    ASSERT_EQ(hub.GetAllFirmLimitKinds(), (std::vector<int>{0, 2}));
+    ASSERT_FALSE(hub.IsSpecialLimitKindsListSetInTemplates());
+
+    int templateKinds[] = {0, 1, 2};
+    MDL_Array<int> forTemplate{3, templateKinds};
+    ASSERT_EQ(hub.SetMarginTemplateLimitKinds("T", 0, &forTemplate), MDL_OK);
+    EXPECT_EQ(hub.GetAllFirmLimitKinds(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(hub.IsSpecialLimitKindsListSetInTemplates());
+
+    int generalKinds[] = {0, 3};
+    MDL_Array<int> forGeneral{2, generalKinds};
+    ASSERT_EQ(hub.SetGlobalLimitKinds(&forGeneral), MDL_OK);
+    EXPECT_EQ(hub.GetAllFirmLimitKinds(), (std::vector<int>{0, 1, 2, 3}));
+
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_EQ(again.GetAllFirmLimitKinds(), hub.GetAllFirmLimitKinds());
+    EXPECT_EQ(again.IsTxLimitKindEqualForAllTemplates(), hub.IsTxLimitKindEqualForAllTemplates());
+    EXPECT_EQ(again.IsSpecialLimitKindsListSetInTemplates(), hub.IsSpecialLimitKindsListSetInTemplates());
+}
