@@ -92,12 +92,11 @@ TStorageHub::TStorageHub(const std::string& text)
 
     // Step 6: commission parameters, caches and credit lags.
     ReadGeneralRows(1, 7);
-    if (m_supportMultiCurrency)
-    {
-        if (const TSection* section = FindSection("CLIENTSNOMULTICURRENCY"))
-            for (const auto& [key, value] : *section)
-                m_clientsNoMultiCurrency.insert(key);
-    }
+    // Read whatever the switch says: the switch may be turned on later,
+    // and the clients listed here stay out all the same.
+    if (const TSection* section = FindSection("CLIENTSNOMULTICURRENCY"))
+        for (const auto& [key, value] : *section)
+            m_clientsNoMultiCurrency.insert(key);
     if (const TSection* section = FindSection("IGNORETRDACC"); section != nullptr && !section->empty())
         ParseSectionIgnoreTrdAcc(*section);
     ReadGeneralRows(8, 8);

@@ -607,6 +607,7 @@ public:
     }
     const std::set<std::string>& GetAllTags() const
     {
+        RefreshSectionIndexes();
         return m_allTags;
     }
     const std::set<std::string>& GetBrokerCommissionTags() const
@@ -618,27 +619,33 @@ public:
     const std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>>& GetTagBoards()
         const
     {
+        RefreshSectionIndexes();
         return m_tagBoards;
     }
     // Every limit kind a limit section names, ascending.
     const std::vector<int>& GetAllFirmLimitKinds() const
     {
+        RefreshSectionIndexes();
         return m_allFirmLimitKinds;
     }
     bool IsTxLimitKindEqualForAllTemplates() const
     {
+        RefreshSectionIndexes();
         return m_txLimitKindEqualForAllTemplates;
     }
     bool IsAnyMainMarginClassesSetInTemplates() const
     {
+        RefreshSectionIndexes();
         return m_mainMarginClassesSetInTemplates;
     }
     bool IsSpecialLimitKindsListSetInTemplates() const
     {
+        RefreshSectionIndexes();
         return m_specialLimitKindsSetInTemplates;
     }
     const std::set<std::string>& GetAllSecsWithDiscs() const
     {
+        RefreshSectionIndexes();
         return m_allSecsWithDiscs;
     }
     const TCacheOfTariffPlans& TariffPlans() const
@@ -736,10 +743,24 @@ private:
     void ReadVolatilityChangeScenarios();
     void DeriveIndexes();
     void ReadTagLists();
-    void CollectNamedTags();
+    void CollectNamedTags() const;
     void ReadTariffPlanSection(const TIniSections::value_type& section, const std::string& upper);
     void ReadLimitSection(const TSection& section, const std::string& owner, bool isGeneral,
-                          const std::string* generalLimitKinds, std::set<int>& limitKinds);
+                          const std::string* generalLimitKinds, std::set<int>& limitKinds) const;
+    // The tags, tag boards, limit kinds, margin-template marks and
+    // securities with discounts are derived from the sections as they stand;
+    // an edit that may change them marks them stale and the next read
+    // derives them again.
+    void RebuildSectionIndexes() const;
+    void RefreshSectionIndexes() const
+    {
+        if (m_sectionIndexesStale)
+            RebuildSectionIndexes();
+    }
+    void SectionIndexesEdited()
+    {
+        m_sectionIndexesStale = true;
+    }
 
     // General lines with writing rules of their own.
     void WriteNettingTypeLine(std::string& out) const;
@@ -967,14 +988,16 @@ private:
     std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>> m_tagListsBySection;
     std::map<std::string, std::set<std::string>, StringMapComparerFunc> m_addZadolgBoards;
     bool m_assessTotalDebtByMarket = false;
-    std::set<std::string> m_allTags;
     std::set<std::string> m_brokerCommissionTags;
-    std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>> m_tagBoards;
-    std::vector<int> m_allFirmLimitKinds;
-    bool m_txLimitKindEqualForAllTemplates = true;
-    bool m_mainMarginClassesSetInTemplates = false;
-    bool m_specialLimitKindsSetInTemplates = false;
-    std::set<std::string> m_allSecsWithDiscs;
+    // Derived again on the first read after an edit marked them stale.
+    mutable bool m_sectionIndexesStale = false;
+    mutable std::set<std::string> m_allTags;
+    mutable std::map<std::string, std::map<std::string, std::set<std::string>, StringMapComparerFunc>> m_tagBoards;
+    mutable std::vector<int> m_allFirmLimitKinds;
+    mutable bool m_txLimitKindEqualForAllTemplates = true;
+    mutable bool m_mainMarginClassesSetInTemplates = false;
+    mutable bool m_specialLimitKindsSetInTemplates = false;
+    mutable std::set<std::string> m_allSecsWithDiscs;
 
     // Each settings family declares its own helpers and state in a file of
     // its own, so the families grow apart. Each file starts private and

@@ -51,7 +51,7 @@ bool TStorageHub::IsMarketBoardApplicable(const char* board) const
     // Each owner's boards are keyed as its margin settings name them, and
     // that map compares them without regard to case.
     const std::string code(board);
-    for (const auto& [owner, boards] : m_tagBoards)
+    for (const auto& [owner, boards] : GetTagBoards())
         if (boards.count(code) != 0)
             return true;
     return false;

@@ -134,7 +134,7 @@ bool TStorageHub::IsBoardInMainMarginClasses(const TClientSettingsData& context,
 {
     if (board == nullptr)
         return false;
-    if (m_mainMarginClassesSetInTemplates)
+    if (IsAnyMainMarginClassesSetInTemplates())
     {
         if (const TClientMarginRestrictions* settings = GetPClientMarginRestrictions(context))
         {

@@ -283,6 +283,19 @@ void TStorageHub::WriteAddMultiCurrencySection()
     m_parser->AddIniSection(name, keys);
 }
 
+void TStorageHub::RereadGlobalAddMultiCurrency()
+{
+    // The security restrictions' global record read its lists when the
+    // cache was built; it reads the section again as it is now written.
+    TClientSecurityRestrictions* global = m_securityRestrictionsCache->GetGlobalSettings();
+    if (global == nullptr)
+        return;
+    global->m_addMultiCurrency.clear();
+    global->m_hasAddMultiCurrency = false;
+    if (const TSection* section = CommSection(P::GetIniSectCode(iscAddMultiCurrency)))
+        m_securityRestrictionsCache->ParseGlobalAddMultiCurrency(global, *section);
+}
+
 int32_t TStorageHub::HandOutTagLists(const std::map<std::string, std::set<std::string>>& lists,
                                      MDL_Array<MDL_StringListToTag>** out) const
 {
@@ -324,6 +337,8 @@ int32_t TStorageHub::SetAddMultiCurrencyToGlobal(MDL_Array<MDL_StringListToTag>*
     m_addMultiCurrency = std::move(lists);
     m_addMultiCurrencyFilled = !m_addMultiCurrency.empty();
     WriteAddMultiCurrencySection();
+    RereadGlobalAddMultiCurrency();
+    SectionIndexesEdited();
     return MDL_OK;
 }
 
@@ -361,6 +376,8 @@ int32_t TStorageHub::SetAddMultiCurrency_Body(const char* code, bool isTemplate,
         GetRowWithDelimsFromListRows(joined, codes.begin(), codes.end(), ",");
         m_parser->SetIniParam(section, P::GetIniParamCode(P::ipcAddMultiCurrency) + "_" + tag, joined);
     }
+    // The keys of a client section count among the library's tags.
+    SectionIndexesEdited();
     return MDL_OK;
 }
 

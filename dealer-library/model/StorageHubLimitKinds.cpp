@@ -112,9 +112,11 @@ int32_t TStorageHub::SetGlobalLimitKinds(const MDL_Array<int>* kinds)
     {
         if (m_parser->IsSectionExist(general))
             general->second.erase(TIniParser::GetIniParamCode(TIniParser::ipcLimitKinds));
+        SectionIndexesEdited();
         return MDL_OK;
     }
     m_parser->SetIniParam(GeneralSection(), TIniParser::GetIniParamCode(TIniParser::ipcLimitKinds), text);
+    SectionIndexesEdited();
     return MDL_OK;
 }
 
@@ -174,6 +176,7 @@ void TStorageHub::LimitKindsEdited(const std::string& code, bool isTemplate)
     // The parsed bodies read "LimitKinds" with their inheritance, so the
     // record is read anew from the edited sections.
     m_clientMarginCache->ReparseSettings(code, isTemplate);
+    SectionIndexesEdited();
 }
 
 int32_t TStorageHub::GetClientSettingsLimitKinds(const char* clientCode, int limitKind, MDL_Array<int>** out)

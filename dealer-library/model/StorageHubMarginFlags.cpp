@@ -77,6 +77,7 @@ int32_t TStorageHub::MarginBaseSection(const char* code, int scope, TIniParser::
 void TStorageHub::MarginSectionEdited(const char* code, int scope)
 {
     m_clientMarginCache->ReparseSettings(code, scope == 2);
+    SectionIndexesEdited();
 }
 
 // ---- Switches ----

@@ -89,6 +89,7 @@ int32_t TStorageHub::SetSettingsToTranoutTagGlobal(MDL_Array<MDL_TranoutTag>* ta
         m_parser->FindOrCreateIniSection(name)->second = std::move(lines);
     m_tranoutTags.clear();
     ReadTranoutTags();
+    SectionIndexesEdited();
     return MDL_OK;
 }
 

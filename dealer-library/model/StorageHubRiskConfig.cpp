@@ -112,6 +112,7 @@ void TStorageHub::RereadPortfolioRiskConfigs()
     m_portRiskConfigs.clear();
     m_portfolioSpreadOrder.clear();
     ParsePortfolioRiskConfigs();
+    SectionIndexesEdited();
 }
 
 int32_t TStorageHub::GetCommonSettingsFromPortfolioRiskConfig(const std::string& name,

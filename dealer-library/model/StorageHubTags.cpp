@@ -1,8 +1,9 @@
-// The indexes the storage hub derives once the library is read: the tag
-// storages of the tag-list sections, the commitment tags, every tag any
-// setting names, the board sets of tags per owner, the limit kinds the
-// library uses, the securities that carry discounts and the tariff plans.
-// The sections themselves stay in the reader and are written back from it.
+// The indexes the storage hub derives from the library: the tag storages of
+// the tag-list sections, the commitment tags and the tariff plans, read once
+// the library is read; every tag any setting names, the board sets of tags
+// per owner, the limit kinds the library uses and the securities that carry
+// discounts, derived again after an edit that may change them. The sections
+// themselves stay in the reader and are written back from it.
 #include "StorageHub.h"
 
 #include "CodeLists.h"
@@ -37,6 +38,16 @@ std::set<std::string> CodesOf(const std::string& value)
 {
     const std::vector<std::string> items = BoardListToVector(value.c_str(), ',', false);
     return std::set<std::string>(items.begin(), items.end());
+}
+
+// A tariff plan's boards section, or a scale section of a plan and board.
+bool IsTariffPlanSection(const std::string& upper)
+{
+    const std::string& boardsPart = PartUp(TIniParser::piscCommissionScaleBoards_);
+    const std::string boards = boardsPart.substr(0, boardsPart.size() - 1);
+    return upper.find(boards) != std::string::npos ||
+           (upper.find(PartUp(TIniParser::piscbd)) != std::string::npos &&
+            upper.find(PartUp(TIniParser::pisc_CommissionScale)) != std::string::npos);
 }
 
 // The items of a "NegativeMoneyToShort" value after the first (the first
@@ -107,7 +118,7 @@ void TStorageHub::ReadTagLists()
         m_brokerCommissionTags.insert(tag);
 }
 
-void TStorageHub::CollectNamedTags()
+void TStorageHub::CollectNamedTags() const
 {
     for (const TTranoutTag& tag : m_tranoutTags)
         m_allTags.insert(tag.code);
@@ -198,7 +209,7 @@ void TStorageHub::ReadTariffPlanSection(const TIniSections::value_type& section,
 }
 
 void TStorageHub::ReadLimitSection(const TSection& section, const std::string& owner, bool isGeneral,
-                                   const std::string* generalLimitKinds, std::set<int>& limitKinds)
+                                   const std::string* generalLimitKinds, std::set<int>& limitKinds) const
 {
     const std::string& limitKindsKey = ParamUp(TIniParser::ipcLimitKinds);
     const std::string& mainMarginKey = ParamUp(TIniParser::ipcMainMarginClasses);
@@ -252,8 +263,28 @@ void TStorageHub::ReadLimitSection(const TSection& section, const std::string& o
 
 void TStorageHub::DeriveIndexes()
 {
-    m_txLimitKindEqualForAllTemplates = true;
+    // The tag-list storages and the tariff-plan caches are read once here
+    // and edited by their setters; the rest is derived from the sections.
     ReadTagLists();
+    for (const auto& named : m_parser->GetSections())
+    {
+        const std::string upper = StrUpper(named.first);
+        if (IsTariffPlanSection(upper))
+            ReadTariffPlanSection(named, upper);
+    }
+    RebuildSectionIndexes();
+}
+
+void TStorageHub::RebuildSectionIndexes() const
+{
+    m_sectionIndexesStale = false;
+    m_allTags.clear();
+    m_tagBoards.clear();
+    m_allFirmLimitKinds.clear();
+    m_txLimitKindEqualForAllTemplates = true;
+    m_mainMarginClassesSetInTemplates = false;
+    m_specialLimitKindsSetInTemplates = false;
+    m_allSecsWithDiscs.clear();
     CollectNamedTags();
 
     const std::string* generalLimitKinds = nullptr;
@@ -269,21 +300,14 @@ void TStorageHub::DeriveIndexes()
     const std::string& discPart = TIniParser::GetPartIniParamCodeUp(TIniParser::pipc_DISC);
     const std::string& discountsUp = TIniParser::GetIniSectCodeUp(iscSecurityDiscounts);
     const std::string& multiCurrency = PartUp(TIniParser::piscAddMultiCurrency_);
-    const std::string& scalePart = PartUp(TIniParser::pisc_CommissionScale);
-    const std::string& boardsPart = PartUp(TIniParser::piscCommissionScaleBoards_);
-    const std::string boards = boardsPart.substr(0, boardsPart.size() - 1);
     std::set<int> limitKinds;
     for (const auto& named : m_parser->GetSections())
     {
         const std::string& name = named.first;
         const TSection& section = named.second;
         const std::string upper = StrUpper(name);
-        if (upper.find(boards) != std::string::npos ||
-            (upper.find(PartUp(TIniParser::piscbd)) != std::string::npos && upper.find(scalePart) != std::string::npos))
-        {
-            ReadTariffPlanSection(named, upper);
+        if (IsTariffPlanSection(upper))
             continue;
-        }
         const std::size_t marginAt = upper.find(margin);
         const bool isMarginTemplate = marginAt != std::string::npos && marginAt + margin.size() < upper.size() &&
                                       upper[marginAt + margin.size()] == '_';

@@ -186,6 +186,8 @@ void TStorageHub::TemplatesEdited()
     m_clientMarginCache->ForgetTemplateLookups();
     m_securityRestrictionsCache->ForgetTemplateLookups();
     m_restrictionsCache->ForgetTemplateLookups();
+    // Sections came or went: the tags and boards they named with them.
+    SectionIndexesEdited();
 }
 
 int32_t TStorageHub::HandOutText(const std::string& text, std::size_t width, char** out)

@@ -180,6 +180,7 @@ void TStorageHub::MarginRecordsEdited()
         parsed.emplace_back(code, true);
     for (const auto& [code, isTemplate] : parsed)
         m_clientMarginCache->ReparseSettings(code, isTemplate);
+    SectionIndexesEdited();
 }
 
 // ---- Entries ----

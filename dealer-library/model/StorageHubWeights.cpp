@@ -119,6 +119,7 @@ int32_t TStorageHub::WeightSection(const char* code, int limitKind, int scope, E
 
 void TStorageHub::WeightsEdited(const char* code, int scope)
 {
+    SectionIndexesEdited();
     if (scope != 0)
     {
         m_clientMarginCache->ReparseSettings(code, scope == 2);

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -983,4 +986,130 @@ TEST(StorageHubCommissions, NonMarginalAndMarketBoardsComeFromTheirSectionsAndAr
     EXPECT_TRUE(again.IsMarketBoardApplicable("FQBR"));
     ASSERT_NE(again.GetAddNonMarginalBoard("TQBR"), nullptr);
     EXPECT_FALSE(TStorageHub(std::string("[General]\nLimitKinds=0\n")).IsMarketBoardApplicable("SMAL"));
+}
+
+TEST(StorageHubCommissions, MultiCurrencyEditsReachTheLibrarysTagsAndTheGlobalRestrictionRecord)
+{
+    TStorageHub hub(
+        std::string("[General]\nLimitKinds=0\n[AddMultiCurrency]\nMC1=USD\n[clC1]\nAddMultiCurrency_CT=EUR\n"));
+    // "EQTV" is the board tag of the built-in portfolio-risk settings.
+    ASSERT_EQ(hub.GetAllTags(), (std::set<std::string>{"CT", "EQTV", "MC1"}));
+    const DL::TClientSecurityRestrictions& global = *hub.SecurityRestrictionsCache().GetGlobalSettings();
+    using TLists = std::map<std::string, std::set<std::string>>;
+    ASSERT_EQ(global.m_addMultiCurrency, (TLists{{"MC1", {"USD"}}}));
+
+    std::string eur = "EUR";
+    std::vector<char*> codes = {eur.data()};
+    MDL_StringListToTag globalItem = TagList("MC3", codes);
+    MDL_Array<MDL_StringListToTag> globalList{1, &globalItem};
+    ASSERT_EQ(hub.SetAddMultiCurrencyToGlobal(&globalList), MDL_OK);
+    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"CT", "EQTV", "MC3"}));
+    EXPECT_TRUE(global.m_hasAddMultiCurrency);
+    EXPECT_EQ(global.m_addMultiCurrency, (TLists{{"MC3", {"EUR"}}}));
+
+    MDL_StringListToTag clientItem = TagList("T2", codes);
+    MDL_Array<MDL_StringListToTag> clientList{1, &clientItem};
+    ASSERT_EQ(hub.SetAddMultiCurrencyToClientSettings("C1", &clientList), MDL_OK);
+    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"EQTV", "MC3", "T2"}));
+
+    // The edited hub answers as the library it saves, read again.
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_EQ(again.GetAllTags(), hub.GetAllTags());
+    EXPECT_EQ(again.SecurityRestrictionsCache().GetGlobalSettings()->m_addMultiCurrency, global.m_addMultiCurrency);
+    EXPECT_EQ(again.SecurityRestrictionsCache().GetClientSettings("C1")->m_addMultiCurrency,
+              hub.SecurityRestrictionsCache().GetClientSettings("C1")->m_addMultiCurrency);
+
+    MDL_Array<MDL_StringListToTag> none{0, nullptr};
+    ASSERT_EQ(hub.SetAddMultiCurrencyToGlobal(&none), MDL_OK);
+    EXPECT_FALSE(global.m_hasAddMultiCurrency);
+    EXPECT_TRUE(global.m_addMultiCurrency.empty());
+    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"EQTV", "T2"}));
+    TStorageHub cleared(Saved(hub));
+    EXPECT_FALSE(cleared.SecurityRestrictionsCache().GetGlobalSettings()->m_hasAddMultiCurrency);
+    EXPECT_EQ(cleared.GetAllTags(), hub.GetAllTags());
+}
+
+TEST(StorageHubCommissions, MarketBoardsFollowTheMarginTemplatesThatNameThem)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n"
+                                "[clM1_Margin_Template]\nLimitKinds=0\nSmal_TAG=SMAL\nSECTOBOARD_FQBR=SBER\n"
+                                "[clM2_Margin_Template]\nLimitKinds=0\nCETS_TAG=CETS\n"));
+    ASSERT_EQ(hub.AddItemToMarginTemplateClients("M1", "C9"), MDL_OK);
+    const DL::TClientSettingsData before = hub.GetClientSettingsData("C9", -1, std::nullopt, 0);
+    ASSERT_NE(hub.GetSecToBoard("X", before, 0, "SBER"), nullptr);
+    EXPECT_STREQ(hub.GetSecToBoard("X", before, 0, "SBER"), "FQBR");
+    ASSERT_TRUE(hub.IsMarketBoardApplicable("SMAL"));
+    ASSERT_TRUE(hub.IsMarketBoardApplicable("FQBR"));
+
+    ASSERT_EQ(hub.RemoveMarginTemplate("M1"), MDL_OK);
+    const struct
+    {
+        const char* board;
+        bool applicable;
+    } cases[] = {
+        {"SMAL", false}, // gone with the template that named it
+        {"FQBR", false},
+        {"CETS", true}, // another template's tag stays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(hub.IsMarketBoardApplicable(c.board), c.applicable) << c.board;
+    EXPECT_EQ(hub.GetTagBoards().count("M1"), 0u);
+    EXPECT_EQ(hub.GetAllTags(), (std::set<std::string>{"CETS", "EQTV"}));
+    const DL::TClientSettingsData after = hub.GetClientSettingsData("C9", -1, std::nullopt, 0);
+    EXPECT_EQ(hub.GetSecToBoard("X", after, 0, "SBER"), nullptr);
+
+    // A template added again under the name names no board.
+    ASSERT_EQ(hub.AddMarginTemplate("M1"), MDL_OK);
+    EXPECT_FALSE(hub.IsMarketBoardApplicable("SMAL"));
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_EQ(again.GetTagBoards(), hub.GetTagBoards());
+    EXPECT_EQ(again.GetAllTags(), hub.GetAllTags());
+    for (const auto& c : cases)
+        EXPECT_EQ(again.IsMarketBoardApplicable(c.board), c.applicable) << c.board;
+}
+
+TEST(StorageHubCommissions, ClientsKeptOutOfMultiCurrencyStayOutWhenTheSwitchIsTurnedOn)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\nSupportMultiCurrency=0\n[ClientsNoMultiCurrency]\nC1=\n"));
+    EXPECT_FALSE(hub.DoesClientSupportMultiCurrency("C2"));
+    ASSERT_EQ(hub.SetSupportMultiCurrencyToGlobal(true), MDL_OK);
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    for (TStorageHub* h : {&hub, &again})
+    {
+        EXPECT_FALSE(h->DoesClientSupportMultiCurrency("C1"));
+        EXPECT_TRUE(h->DoesClientSupportMultiCurrency("C2"));
+    }
+    ASSERT_EQ(hub.SetSupportMultiCurrencyToGlobal(false), MDL_OK);
+    EXPECT_FALSE(hub.DoesClientSupportMultiCurrency("C2"));
+}
+
+TEST(StorageHubCommissions, TheLibrarysLimitKindsFollowTheLimitKindSetters)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0,2\n[clT_Margin_Template]\nLimitKinds=0,2\n"));
+    ASSERT_EQ(hub.GetAllFirmLimitKinds(), (std::vector<int>{0, 2}));
+    ASSERT_FALSE(hub.IsSpecialLimitKindsListSetInTemplates());
+
+    int templateKinds[] = {0, 1, 2};
+    MDL_Array<int> forTemplate{3, templateKinds};
+    ASSERT_EQ(hub.SetMarginTemplateLimitKinds("T", 0, &forTemplate), MDL_OK);
+    EXPECT_EQ(hub.GetAllFirmLimitKinds(), (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(hub.IsSpecialLimitKindsListSetInTemplates());
+
+    int generalKinds[] = {0, 3};
+    MDL_Array<int> forGeneral{2, generalKinds};
+    ASSERT_EQ(hub.SetGlobalLimitKinds(&forGeneral), MDL_OK);
+    EXPECT_EQ(hub.GetAllFirmLimitKinds(), (std::vector<int>{0, 1, 2, 3}));
+
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_EQ(again.GetAllFirmLimitKinds(), hub.GetAllFirmLimitKinds());
+    EXPECT_EQ(again.IsTxLimitKindEqualForAllTemplates(), hub.IsTxLimitKindEqualForAllTemplates());
+    EXPECT_EQ(again.IsSpecialLimitKindsListSetInTemplates(), hub.IsSpecialLimitKindsListSetInTemplates());
 }
