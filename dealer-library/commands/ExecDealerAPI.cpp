@@ -168,6 +168,12 @@ std::vector<std::string> CExecDealerAPI::ClassList(int port)
     return found == m_ClassList.end() ? std::vector<std::string>() : found->second;
 }
 
+std::vector<std::string> CExecDealerAPI::RequestClassList()
+{
+    Library::Thread::Lock lock(g_Locker);
+    return m_requestState == nullptr ? std::vector<std::string>() : ClassList(m_requestState->port);
+}
+
 int CExecDealerAPI::MA_DLGetClassList(std::vector<unsigned char>& payload, tagDL_work&, int user, int,
                                       const std::string& host, int port)
 {

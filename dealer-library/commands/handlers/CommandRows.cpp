@@ -1,5 +1,6 @@
 // The handlers of the command rows, each one call of the frame.
 #include "HandlerFrame.h"
+#include "ListConverters.h"
 
 namespace DLHandlers
 {
@@ -32,6 +33,7 @@ namespace DLHandlers
         }                                                                                                              \
     };
 #include "Adapters.def"
+#include "ListAdapters.def"
 #undef DL_SET_ADAPTER
 #undef DL_GET_ADAPTER
 } // namespace DLHandlers

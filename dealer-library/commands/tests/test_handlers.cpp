@@ -17,6 +17,8 @@
 
 // The commands whose cases test_command_families.cpp runs.
 std::set<std::string> FamilyRowCases();
+// The commands whose cases test_list_commands.cpp runs.
+std::set<std::string> ListRowCases();
 
 namespace
 {
@@ -273,6 +275,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
                                      "GetFullDealerLibrarySettings"};
     const std::set<std::string> families = FamilyRowCases();
     covered.insert(families.begin(), families.end());
+    const std::set<std::string> lists = ListRowCases();
+    covered.insert(lists.begin(), lists.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||
