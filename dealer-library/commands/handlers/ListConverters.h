@@ -37,6 +37,7 @@
 //                     13-byte field (a longer one refused as a too-long
 //                     security code)
 //   Spot              the copy of a spot record of the function layer
+//   PriceLimit        the copy of a price-limit record of the function layer
 //   LimitKindCodes, CodePair, Discount, ClassSettleSecurities the copies of
 //                     the function layer's records of these lists
 //
@@ -362,6 +363,15 @@ inline void Spot(std::vector<TDL_AdditionalSpotActive>& list, const MDL_Addition
     spot.spotCode = FieldText(item.spotCode);
     spot.lotRatio = item.lotRatio;
     list.push_back(std::move(spot));
+}
+
+inline void PriceLimit(std::vector<TDL_PriceLimit>& list, const MDL_PriceLimit& item)
+{
+    TDL_PriceLimit limit;
+    limit.activeCode = FieldText(item.activeCode);
+    limit.priceType = item.priceType;
+    limit.deviationPercent = item.deviationPercent;
+    list.push_back(std::move(limit));
 }
 
 inline std::string TextOf(const char* text)

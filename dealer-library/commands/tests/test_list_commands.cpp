@@ -2145,13 +2145,93 @@ const Family& StoredCodeListFamily()
     return family;
 }
 
+TDL_PriceLimit Limit(const char* code, int type, double deviation)
+{
+    TDL_PriceLimit limit;
+    limit.activeCode = code;
+    limit.priceType = type;
+    limit.deviationPercent = deviation;
+    return limit;
+}
+
+// A price-limit list in one place: written, read back, and left as it was
+// by the requests the library cannot take whole.
+template <class Set, class Get>
+void AddPriceLimitSteps(std::vector<Step>& steps, const std::string& kind, const std::string& place,
+                        const std::string& owner)
+{
+    static std::deque<std::string> keep;
+    auto name = [&](const std::string& text) { return keep.emplace_back(text).c_str(); };
+    const std::string setter = "SetSettingListTo" + place + kind;
+    const std::string getter = "GetSettingListFrom" + place + kind;
+    const std::string target = owner.empty() ? "," : "\"" + owner + "\",";
+    auto set = [&](int scope, const std::vector<TDL_PriceLimit>& limits)
+    {
+        return Req<Set>(
+            [&](auto& r)
+            {
+                r.firmCode = "F1";
+                r.settingsScope = scope;
+                SetOwner(r, owner);
+                r.priceLimitList = limits;
+            });
+    };
+    auto get = [&](const std::vector<TDL_PriceLimit>& limits)
+    {
+        return Req<Get>(
+            [&](auto& r)
+            {
+                r.firmCode = "F1";
+                SetOwner(r, owner);
+                r.priceLimitList = limits;
+            });
+    };
+    steps.push_back(
+        {name(setter), set(0, {Limit("CLS2", 7, 2.5), Limit("CLS1", 1, 0.1234567)}), 0,
+         name(setter + ",\"main\"," + target + "2,((\"CLS2\",\"7\",\"2.500000\")(\"CLS1\",\"1\",\"0.123457\")),")});
+    steps.push_back({name(getter), get({Limit("X", 0, 1)}), 0, nullptr,
+                     get({Limit("X", 0, 1), Limit("CLS1", 1, 0.1234567), Limit("CLS2", 7, 2.5)})});
+    // Entries the library would leave out are refused: nothing changes.
+    steps.push_back({name(setter), set(0, {Limit("CLS3", 8, 1)}), 1003});
+    steps.push_back({name(setter), set(0, {Limit("CLS3", 1, -1)}), 1003});
+    steps.push_back({name(setter), set(0, {Limit("CLASS00000013", 1, 1)}), 1013});
+    steps.push_back({name(setter), set(2, {}), 1019});
+    steps.push_back({name(getter), get({}), 0, nullptr, get({Limit("CLS1", 1, 0.1234567), Limit("CLS2", 7, 2.5)})});
+    if (place == "ClientSettings")
+        steps.push_back({name(setter), set(1, {}), 1019});
+    else
+        steps.push_back({name(setter), set(1, {}), 0, name(setter + ",\"additional\"," + target + "0,(),")});
+    steps.push_back({name(setter), set(0, {}), 0, name(setter + ",\"main\"," + target + "0,(),")});
+    steps.push_back({name(getter), get({}), 0, nullptr, get({})});
+}
+
+const Family& PriceLimitFamily()
+{
+    static const Family family = []
+    {
+        Family f{"price limits", kBase, {}};
+#define PRICE_LIMIT_STEPS(Kind, Place, owner)                                                                          \
+    AddPriceLimitSteps<TDL_SetSettingListTo##Place##Kind, TDL_GetSettingListFrom##Place##Kind>(f.steps, #Kind, #Place, \
+                                                                                               owner);
+        PRICE_LIMIT_STEPS(PriceLimit, Global, "")
+        PRICE_LIMIT_STEPS(PriceLimit, ClientSettings, "C1")
+        PRICE_LIMIT_STEPS(PriceLimit, ClientTemplate, "T1")
+        PRICE_LIMIT_STEPS(SecPriceLimit, Global, "")
+        PRICE_LIMIT_STEPS(SecPriceLimit, ClientSettings, "C1")
+        PRICE_LIMIT_STEPS(SecPriceLimit, ClientTemplate, "T1")
+#undef PRICE_LIMIT_STEPS
+        return f;
+    }();
+    return family;
+}
+
 const std::vector<const Family*>& Families()
 {
     static const std::vector<const Family*> families = {
-        &CodeListFamily(),      &TemplateClientListFamily(), &KeyedListFamily(),    &SecurityViewFamily(),
-        &TradeAccountFamily(),  &LimitKindFamily(),          &PartnerFamily(),      &RestrictionFamily(),
-        &RemovalFamily(),       &CommissionClassFamily(),    &CurrencyRiskFamily(), &BaseAssetFamily(),
-        &StoredCodeListFamily()};
+        &CodeListFamily(),       &TemplateClientListFamily(), &KeyedListFamily(),    &SecurityViewFamily(),
+        &TradeAccountFamily(),   &LimitKindFamily(),          &PartnerFamily(),      &RestrictionFamily(),
+        &RemovalFamily(),        &CommissionClassFamily(),    &CurrencyRiskFamily(), &BaseAssetFamily(),
+        &StoredCodeListFamily(), &PriceLimitFamily()};
     return families;
 }
 
@@ -2317,4 +2397,9 @@ TEST_F(ListCommands, BaseAssets)
 TEST_F(ListCommands, StoredCodeLists)
 {
     RunFamily(StoredCodeListFamily());
+}
+
+TEST_F(ListCommands, PriceLimits)
+{
+    RunFamily(PriceLimitFamily());
 }
