@@ -38,6 +38,19 @@
 //                     security code)
 //   Spot              the copy of a spot record of the function layer
 //   PriceLimit        the copy of a price-limit record of the function layer
+//   Tiers(list)       spread tiers, each name in its 13-byte field (a longer
+//                     one refused as invalid: the library has no code for it)
+//   MainSettings(s)   the main settings of a portfolio risk configuration in
+//                     one record handed over by its address; a board tag or
+//                     currency its field cannot hold whole is refused with
+//                     the tag's or the currency's too-long code
+//   TemplateId(id)    a template code and its main asset in one record; a
+//                     main asset its field cannot hold is refused as a
+//                     too-long security code
+//   OutMainSettings(s, firm) the one record the call hands out, copied into
+//                     the section and handed back to the firm's function
+//                     layer
+//   Tier              the copy of a spread tier of the function layer
 //   LimitKindCodes, CodePair, Discount, ClassSettleSecurities the copies of
 //                     the function layer's records of these lists
 //
@@ -372,6 +385,108 @@ inline void PriceLimit(std::vector<TDL_PriceLimit>& list, const MDL_PriceLimit& 
     limit.priceType = item.priceType;
     limit.deviationPercent = item.deviationPercent;
     list.push_back(std::move(limit));
+}
+
+inline BuiltArray<MDL_SpreadTier> Tiers(const std::vector<TDL_SpreadTier>& list)
+{
+    BuiltArray<MDL_SpreadTier> built;
+    built.items.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        CopyCode(built.items[i].tierName, list[i].tierName, static_cast<CodeKind>(MDL_INVALID_ARGUMENT));
+        built.items[i].tierTerm = list[i].tierTerm;
+    }
+    return built;
+}
+
+inline void Tier(std::vector<TDL_SpreadTier>& list, const MDL_SpreadTier& item)
+{
+    TDL_SpreadTier tier;
+    tier.tierName = FieldText(item.tierName);
+    tier.tierTerm = item.tierTerm;
+    list.push_back(std::move(tier));
+}
+
+class MainSettingsArg
+{
+public:
+    explicit MainSettingsArg(const TDL_MainSettingsOfPortfolioRiskConfigGlobal& settings)
+    {
+        std::memset(&m_record, 0, sizeof m_record);
+        CopyCode(m_record.boardTag, settings.boardTag, static_cast<CodeKind>(MDL_TAG_TOO_LONG));
+        CopyCode(m_record.currency, settings.currency, Currency);
+        m_record.isLimitKind = settings.isLimitKind;
+        m_record.limitKind = settings.limitKind;
+        m_record.optionLiquidationValueByTheoreticalPrice = settings.optionLiquidationValueByTheoreticalPrice;
+        m_record.isPortfolioValueMode = settings.isPortfolioValueMode;
+        m_record.portfolioValueMode = settings.portfolioValueMode;
+        m_record.useFullPortfolioValue = settings.useFullPortfolioValue;
+    }
+    operator const MDL_MainSettingsOfPortfolioRiskConfigGlobal*() const { return &m_record; }
+
+private:
+    MDL_MainSettingsOfPortfolioRiskConfigGlobal m_record;
+};
+inline MainSettingsArg MainSettings(const TDL_MainSettingsOfPortfolioRiskConfigGlobal& settings)
+{
+    return MainSettingsArg(settings);
+}
+
+class TemplateIdArg
+{
+public:
+    explicit TemplateIdArg(const TDL_PortfolioRiskConfigTemplateIdentifier& id)
+    {
+        std::memset(&m_record, 0, sizeof m_record);
+        CopyCode(m_record.mainAsset, id.mainAsset, Security);
+        m_record.templateCode = KeepText(m_texts, id.templateCode, id.templateCode.size() + 1);
+    }
+    TemplateIdArg(const TemplateIdArg&) = delete;
+    TemplateIdArg& operator=(const TemplateIdArg&) = delete;
+    operator const MDL_PortfolioRiskConfigTemplateIdentifier*() const { return &m_record; }
+
+private:
+    TextBuffers m_texts;
+    MDL_PortfolioRiskConfigTemplateIdentifier m_record;
+};
+inline TemplateIdArg TemplateId(const TDL_PortfolioRiskConfigTemplateIdentifier& id)
+{
+    return TemplateIdArg(id);
+}
+
+class MainSettingsOut
+{
+public:
+    MainSettingsOut(TDL_MainSettingsOfPortfolioRiskConfigGlobal& settings, const std::string& firm)
+        : m_settings(settings), m_firm(firm)
+    {
+    }
+    MainSettingsOut(const MainSettingsOut&) = delete;
+    MainSettingsOut& operator=(const MainSettingsOut&) = delete;
+    ~MainSettingsOut()
+    {
+        if (m_record == nullptr)
+            return;
+        m_settings.boardTag = FieldText(m_record->boardTag);
+        m_settings.currency = FieldText(m_record->currency);
+        m_settings.isLimitKind = m_record->isLimitKind;
+        m_settings.limitKind = m_record->limitKind;
+        m_settings.optionLiquidationValueByTheoreticalPrice = m_record->optionLiquidationValueByTheoreticalPrice;
+        m_settings.isPortfolioValueMode = m_record->isPortfolioValueMode;
+        m_settings.portfolioValueMode = m_record->portfolioValueMode;
+        m_settings.useFullPortfolioValue = m_record->useFullPortfolioValue;
+        MDL_FreeMemory(m_firm.c_str(), reinterpret_cast<void**>(&m_record));
+    }
+    operator MDL_MainSettingsOfPortfolioRiskConfigGlobal**() { return &m_record; }
+
+private:
+    TDL_MainSettingsOfPortfolioRiskConfigGlobal& m_settings;
+    const std::string& m_firm;
+    MDL_MainSettingsOfPortfolioRiskConfigGlobal* m_record = nullptr;
+};
+inline MainSettingsOut OutMainSettings(TDL_MainSettingsOfPortfolioRiskConfigGlobal& settings, const std::string& firm)
+{
+    return MainSettingsOut(settings, firm);
 }
 
 inline std::string TextOf(const char* text)

@@ -2225,13 +2225,277 @@ const Family& PriceLimitFamily()
     return family;
 }
 
+TDL_SpreadTier TierOf(const char* name, int term)
+{
+    TDL_SpreadTier tier;
+    tier.tierName = name;
+    tier.tierTerm = term;
+    return tier;
+}
+
+const char kPortfolioRisk[] = "[PortfolioRiskConfig]\nKGO=1.5\nACC1_KGO=2\n"
+                              "[PortfolioRiskConfig_TPL1]\nClients=C1,C2\nMainAsset=BA1\nAddBaseAssets=BA3,BA2\n"
+                              "[PortfolioRiskConfig_BA1]\nPriceScanRange=10\n";
+
+// The portfolio risk configuration: its lists, tiers, main settings and
+// new templates.
+const Family& PortfolioRiskFamily()
+{
+    static const Family family = []
+    {
+        Family f{"portfolio risk", kPortfolioRisk, {}};
+        auto tiersGlobal = [](const std::vector<TDL_SpreadTier>& tiers)
+        {
+            return Req<TDL_GetSpreadTiersFromPortfolioRiskConfigGlobal>(
+                [&](auto& r)
+                {
+                    r.firmCode = "F1";
+                    r.lsTiers = tiers;
+                });
+        };
+        auto tiersOf = [](const char* templateName, const std::vector<TDL_SpreadTier>& tiers)
+        {
+            return Req<TDL_GetSpreadTiersFromPortfolioRiskConfigTemplate>(
+                [&](auto& r)
+                {
+                    r.firmCode = "F1";
+                    r.templateName = templateName;
+                    r.lsTiers = tiers;
+                });
+        };
+        auto tiersOn = [](const char* asset, const std::vector<TDL_SpreadTier>& tiers)
+        {
+            return Req<TDL_GetSpreadTiersFromPortfolioRiskConfigOnBaseAsset>(
+                [&](auto& r)
+                {
+                    r.firmCode = "F1";
+                    r.baseAsset = asset;
+                    r.lsTiers = tiers;
+                });
+        };
+        auto assetsOf = [](const char* templateName, const Texts& assets)
+        {
+            return Req<TDL_GetAdditionalBaseAssetsListFromPortfolioRiskConfigTemplate>(
+                [&](auto& r)
+                {
+                    r.firmCode = "F1";
+                    r.templateName = templateName;
+                    r.lsAdditionalBaseAssets = assets;
+                });
+        };
+        auto assetsOn = [](const char* asset, const Texts& assets)
+        {
+            return Req<TDL_GetAdditionalBaseAssetsListFromPortfolioRiskConfigOnBaseAsset>(
+                [&](auto& r)
+                {
+                    r.firmCode = "F1";
+                    r.baseAsset = asset;
+                    r.lsAdditionalBaseAssets = assets;
+                });
+        };
+        auto clientsOf = [](const char* templateName, const Texts& clients)
+        {
+            return Req<TDL_GetClientsListFromPortfolioRiskConfigTemplate>(
+                [&](auto& r)
+                {
+                    r.firmCode = "F1";
+                    r.templateName = templateName;
+                    r.lsClientCodes = clients;
+                });
+        };
+        auto main = [](const char* tag, const char* currency, bool isKind, int kind, int liquidation, bool isMode,
+                       int mode, int full)
+        {
+            TDL_MainSettingsOfPortfolioRiskConfigGlobal m;
+            m.boardTag = tag;
+            m.currency = currency;
+            m.isLimitKind = isKind;
+            m.limitKind = kind;
+            m.optionLiquidationValueByTheoreticalPrice = liquidation;
+            m.isPortfolioValueMode = isMode;
+            m.portfolioValueMode = mode;
+            m.useFullPortfolioValue = full;
+            return m;
+        };
+        auto setMain = [](const TDL_MainSettingsOfPortfolioRiskConfigGlobal& m)
+        {
+            return Req<TDL_SetMainSettingsToPortfolioRiskConfigGlobal>(
+                [&](auto& r)
+                {
+                    r.firmCode = "F1";
+                    r.settings = m;
+                });
+        };
+        auto getMain = [](const TDL_MainSettingsOfPortfolioRiskConfigGlobal& m)
+        {
+            return Req<TDL_GetMainSettingsFromPortfolioRiskConfigGlobal>(
+                [&](auto& r)
+                {
+                    r.firmCode = "F1";
+                    r.settings = m;
+                });
+        };
+        auto add = [](const char* code, const char* asset)
+        {
+            return Req<TDL_AddPortfolioRiskConfigTemplate>(
+                [&](auto& r)
+                {
+                    r.firmCode = "F1";
+                    r.templateId.templateCode = code;
+                    r.templateId.mainAsset = asset;
+                });
+        };
+        f.steps = {
+
+            {"SetMainSettingsToPortfolioRiskConfigGlobal", setMain(main("TAG1", "USD", true, 2, 1, false, 0, 0)), 0,
+             "SetMainSettingsToPortfolioRiskConfigGlobal,\"main\",,1,(TAG1,USD,1,2,1,0,0,0)"},
+            {"GetMainSettingsFromPortfolioRiskConfigGlobal", getMain(main("X", "Y", false, 9, 9, true, 9, 9)), 0,
+             nullptr, getMain(main("TAG1", "USD", true, 2, 1, false, 0, 0))},
+            {"SetMainSettingsToPortfolioRiskConfigGlobal", setMain(main("TAG55", "USD", true, 2, 1, false, 0, 0)),
+             1022},
+            {"SetMainSettingsToPortfolioRiskConfigGlobal",
+             setMain(main("TAG1", "CURRENCY00013", true, 2, 1, false, 0, 0)), 1011},
+            {"SetMainSettingsToPortfolioRiskConfigGlobal",
+             Req<TDL_SetMainSettingsToPortfolioRiskConfigGlobal>([](auto& r) { r.firmCode = "F1"; }), 0,
+             "SetMainSettingsToPortfolioRiskConfigGlobal,\"main\",,1,(,,0,0,0,0,0,0)"},
+            {"GetMainSettingsFromPortfolioRiskConfigGlobal", getMain({}), 0, nullptr,
+             getMain(main("TAG1", "USD", false, -1, 0, false, 0, 0))},
+
+            {"SetSpreadTiersToPortfolioRiskConfigTemplate",
+             Req<TDL_SetSpreadTiersToPortfolioRiskConfigTemplate>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.templateName = "TPL1";
+                     r.lsTiers = {TierOf("T1", 30), TierOf("T2", 90)};
+                 }),
+             0, "SetSpreadTiersToPortfolioRiskConfigTemplate,\"main\",TPL1,2,((T1,30),(T2,90)),"},
+            {"GetSpreadTiersFromPortfolioRiskConfigTemplate", tiersOf("TPL1", {TierOf("X", 1)}), 0, nullptr,
+             tiersOf("TPL1", {TierOf("X", 1), TierOf("T1", 30), TierOf("T2", 90)})},
+            {"SetSpreadTiersToPortfolioRiskConfigGlobal",
+             Req<TDL_SetSpreadTiersToPortfolioRiskConfigGlobal>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.lsTiers = {TierOf("T9", 5)};
+                 }),
+             0, "SetSpreadTiersToPortfolioRiskConfigGlobal,\"main\",,1,((T9,5)),"},
+            {"GetSpreadTiersFromPortfolioRiskConfigGlobal", tiersGlobal({}), 0, nullptr,
+             tiersGlobal({TierOf("T9", 5)})},
+            // A tier name its field cannot hold is refused; nothing changes.
+            {"SetSpreadTiersToPortfolioRiskConfigGlobal",
+             Req<TDL_SetSpreadTiersToPortfolioRiskConfigGlobal>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.lsTiers = {TierOf("TIER000000013", 5)};
+                 }),
+             1003},
+            {"GetSpreadTiersFromPortfolioRiskConfigGlobal", tiersGlobal({}), 0, nullptr,
+             tiersGlobal({TierOf("T9", 5)})},
+            {"SetSpreadTiersToPortfolioRiskConfigOnBaseAsset",
+             Req<TDL_SetSpreadTiersToPortfolioRiskConfigOnBaseAsset>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.baseAsset = "BA1";
+                     r.lsTiers = {TierOf("T3", 7)};
+                 }),
+             0, "SetSpreadTiersToPortfolioRiskConfigOnBaseAsset,\"main\",BA1,1,((T3,7)),"},
+            {"GetSpreadTiersFromPortfolioRiskConfigOnBaseAsset", tiersOn("BA1", {}), 0, nullptr,
+             tiersOn("BA1", {TierOf("T3", 7)})},
+            {"GetSpreadTiersFromPortfolioRiskConfigOnBaseAsset", tiersOn("BA12345678901", {}), 1003},
+
+            {"GetAdditionalBaseAssetsListFromPortfolioRiskConfigTemplate", assetsOf("TPL1", {}), 0, nullptr,
+             assetsOf("TPL1", {"BA3", "BA2"})},
+            {"SetAdditionalBaseAssetsListToPortfolioRiskConfigTemplate",
+             Req<TDL_SetAdditionalBaseAssetsListToPortfolioRiskConfigTemplate>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.templateName = "TPL1";
+                     r.lsAdditionalBaseAssets = {"BA4", "BA5"};
+                 }),
+             0, "SetAdditionalBaseAssetsListToPortfolioRiskConfigTemplate,\"main\",TPL1,2,(BA4,BA5),"},
+            {"GetAdditionalBaseAssetsListFromPortfolioRiskConfigTemplate", assetsOf("TPL1", {}), 0, nullptr,
+             assetsOf("TPL1", {"BA4", "BA5"})},
+            {"SetAdditionalBaseAssetsListToPortfolioRiskConfigOnBaseAsset",
+             Req<TDL_SetAdditionalBaseAssetsListToPortfolioRiskConfigOnBaseAsset>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.baseAsset = "BA1";
+                     r.lsAdditionalBaseAssets = {"BA6"};
+                 }),
+             0, "SetAdditionalBaseAssetsListToPortfolioRiskConfigOnBaseAsset,\"main\",BA1,1,(BA6),"},
+            {"GetAdditionalBaseAssetsListFromPortfolioRiskConfigOnBaseAsset", assetsOn("BA1", {}), 0, nullptr,
+             assetsOn("BA1", {"BA6"})},
+            {"GetClientsListFromPortfolioRiskConfigTemplate", clientsOf("TPL1", {"X"}), 0, nullptr,
+             clientsOf("TPL1", {"X", "C1", "C2"})},
+            {"SetClientsListOfPortfolioRiskConfigTemplate",
+             Req<TDL_SetClientsListOfPortfolioRiskConfigTemplate>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.templateName = "TPL1";
+                 }),
+             0, "SetClientsListOfPortfolioRiskConfigTemplate,\"main\",TPL1,0,(),"},
+            {"AddPortfolioRiskConfigTemplate", add("TPL2", "BA2"), 0,
+             "AddPortfolioRiskConfigTemplate,\"main\",,1,(\"TPL2\",\"BA2\"),"},
+            {"AddPortfolioRiskConfigTemplate", add("TPL2", "BA2"), 1016},
+            {"AddPortfolioRiskConfigTemplate", add("TPL3", "BASEASSET0013"), 1013},
+            {"GetTrdAccListFromPortfolioRiskConfigGlobal",
+             Req<TDL_GetTrdAccListFromPortfolioRiskConfigGlobal>([](auto& r) { r.firmCode = "F1"; }), 0, nullptr,
+             Req<TDL_GetTrdAccListFromPortfolioRiskConfigGlobal>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.lsTrdAccs = {"ACC1"};
+                 })},
+            {"GetTrdAccListFromPortfolioRiskConfigTemplate",
+             Req<TDL_GetTrdAccListFromPortfolioRiskConfigTemplate>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.templateName = "NONE";
+                 }),
+             1015},
+            {"GetTrdAccListFromPortfolioRiskConfigOnBaseAsset",
+             Req<TDL_GetTrdAccListFromPortfolioRiskConfigOnBaseAsset>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.baseAsset = "BA1";
+                 }),
+             0, nullptr,
+             Req<TDL_GetTrdAccListFromPortfolioRiskConfigOnBaseAsset>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.baseAsset = "BA1";
+                 })},
+            {"GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection",
+             Req<TDL_GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection>([](auto& r) { r.firmCode = "F1"; }), 0,
+             nullptr,
+             Req<TDL_GetBaseAssetsListWithPortfolioRiskConfigOnBaseAssetSection>(
+                 [](auto& r)
+                 {
+                     r.firmCode = "F1";
+                     r.lsBaseAssets = {"BA1"};
+                 })},
+        };
+        return f;
+    }();
+    return family;
+}
+
 const std::vector<const Family*>& Families()
 {
     static const std::vector<const Family*> families = {
         &CodeListFamily(),       &TemplateClientListFamily(), &KeyedListFamily(),    &SecurityViewFamily(),
         &TradeAccountFamily(),   &LimitKindFamily(),          &PartnerFamily(),      &RestrictionFamily(),
         &RemovalFamily(),        &CommissionClassFamily(),    &CurrencyRiskFamily(), &BaseAssetFamily(),
-        &StoredCodeListFamily(), &PriceLimitFamily()};
+        &StoredCodeListFamily(), &PriceLimitFamily(),         &PortfolioRiskFamily()};
     return families;
 }
 
@@ -2402,4 +2666,9 @@ TEST_F(ListCommands, StoredCodeLists)
 TEST_F(ListCommands, PriceLimits)
 {
     RunFamily(PriceLimitFamily());
+}
+
+TEST_F(ListCommands, PortfolioRiskConfiguration)
+{
+    RunFamily(PortfolioRiskFamily());
 }
