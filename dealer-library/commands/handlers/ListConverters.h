@@ -51,6 +51,13 @@
 //                     the section and handed back to the firm's function
 //                     layer
 //   Tier              the copy of a spread tier of the function layer
+//   MaxValues(list)   class codes with a side and a maximum value, each code
+//                     whole
+//   ProhibitedSCs(list) settlement currencies with class and instrument
+//                     codes, each in a 13-byte field or buffer: a longer
+//                     currency, class or instrument code is refused with its
+//                     too-long code
+//   MaxValue, ProhibitedSC the copies of these records of the function layer
 //   LimitKindCodes, CodePair, Discount, ClassSettleSecurities the copies of
 //                     the function layer's records of these lists
 //
@@ -487,6 +494,62 @@ private:
 inline MainSettingsOut OutMainSettings(TDL_MainSettingsOfPortfolioRiskConfigGlobal& settings, const std::string& firm)
 {
     return MainSettingsOut(settings, firm);
+}
+
+inline BuiltArray<MDL_RestrictMaxValue> MaxValues(const std::vector<TDL_RestrictMaxValue>& list)
+{
+    BuiltArray<MDL_RestrictMaxValue> built;
+    built.items.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        built.items[i].lsClassCodes = KeepWhole(built, list[i].lsClassCodes);
+        built.items[i].side = list[i].side;
+        built.items[i].maxValue = list[i].maxValue;
+    }
+    return built;
+}
+
+// Codes each in a 13-byte buffer; a longer one is refused with tooLong.
+template <class T>
+MDL_Array<char*> KeepCodes(BuiltArray<T>& built, const std::vector<std::string>& list, int32_t tooLong)
+{
+    for (const std::string& code : list)
+        if (code.size() > 12)
+            throw Refusal{tooLong};
+    return KeepTexts(built, list, 13);
+}
+
+inline BuiltArray<MDL_ProhibitedSettlementCurrency> ProhibitedSCs(
+    const std::vector<TDL_ProhibitedSettlementCurrency>& list)
+{
+    BuiltArray<MDL_ProhibitedSettlementCurrency> built;
+    built.items.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+    {
+        CopyCode(built.items[i].settlementCurrency, list[i].settlementCurrency, Currency);
+        built.items[i].lsClassCodes = KeepCodes(built, list[i].lsClassCodes, MDL_CLASS_CODE_TOO_LONG);
+        built.items[i].lsInstrumentCodes = KeepCodes(built, list[i].lsInstrumentCodes, MDL_SECURITY_CODE_TOO_LONG);
+    }
+    return built;
+}
+
+inline void MaxValue(std::vector<TDL_RestrictMaxValue>& list, const MDL_RestrictMaxValue& item)
+{
+    TDL_RestrictMaxValue entry;
+    Copy_MDL_To_TDL(item.lsClassCodes, entry.lsClassCodes);
+    entry.side = item.side;
+    entry.maxValue = item.maxValue;
+    list.push_back(std::move(entry));
+}
+
+inline void ProhibitedSC(std::vector<TDL_ProhibitedSettlementCurrency>& list,
+                         const MDL_ProhibitedSettlementCurrency& item)
+{
+    TDL_ProhibitedSettlementCurrency entry;
+    entry.settlementCurrency = FieldText(item.settlementCurrency);
+    Copy_MDL_To_TDL(item.lsClassCodes, entry.lsClassCodes);
+    Copy_MDL_To_TDL(item.lsInstrumentCodes, entry.lsInstrumentCodes);
+    list.push_back(std::move(entry));
 }
 
 inline std::string TextOf(const char* text)

@@ -2489,13 +2489,119 @@ const Family& PortfolioRiskFamily()
     return family;
 }
 
+TDL_RestrictMaxValue MaxValueOf(const Texts& classes, int side, double value)
+{
+    TDL_RestrictMaxValue e;
+    e.lsClassCodes = classes;
+    e.side = side;
+    e.maxValue = value;
+    return e;
+}
+TDL_ProhibitedSettlementCurrency ProhibitedOf(const char* currency, const Texts& classes, const Texts& instruments)
+{
+    TDL_ProhibitedSettlementCurrency e;
+    e.settlementCurrency = currency;
+    e.lsClassCodes = classes;
+    e.lsInstrumentCodes = instruments;
+    return e;
+}
+
+// The settings of one settlement currency and of one counterparty, in the
+// global settings and in a restriction template.
+const Family& SettlementCurrencyFamily()
+{
+    static const Family family = []
+    {
+        Family f{"settlement currencies", kBase, {}};
+        auto sc = [](const char* templateCode, int scope, const std::vector<TDL_RestrictMaxValue>& items)
+        {
+            TDL_GetSCSettingsFromRestrictMaxValueForSettlementCurrencyRestrictionTemplate r;
+            r.firmCode = "F1";
+            r.templateCode = templateCode;
+            r.settlementCurrency = "USD";
+            r.settingsScopes = scope;
+            r.lsCp = items;
+            return r;
+        };
+        auto scGlobal = [](int scope, const std::vector<TDL_RestrictMaxValue>& items)
+        {
+            TDL_GetSCSettingsFromRestrictMaxValueForSettlementCurrencyGlobal r;
+            r.firmCode = "F1";
+            r.settlementCurrency = "USD";
+            r.settingsScopes = scope;
+            r.lsCp = items;
+            return P(r);
+        };
+        auto cp = [](const char* templateCode, int scope, const std::vector<TDL_ProhibitedSettlementCurrency>& items)
+        {
+            TDL_GetCPSettingsFromProhibitedCPAndSettlementCurrencyRestrictionTemplate r;
+            r.firmCode = "F1";
+            r.templateCode = templateCode;
+            r.cP = "CP01";
+            r.settingsScopes = scope;
+            r.lsCp = items;
+            return r;
+        };
+        auto cpGlobal = [](int scope, const std::vector<TDL_ProhibitedSettlementCurrency>& items)
+        {
+            TDL_GetCPSettingsFromProhibitedCPAndSettlementCurrencyGlobal r;
+            r.firmCode = "F1";
+            r.cP = "CP01";
+            r.settingsScopes = scope;
+            r.lsCp = items;
+            return P(r);
+        };
+        f.steps = {
+            {"SetSCSettingsToRestrictMaxValueForSettlementCurrencyGlobal",
+             scGlobal(0, {MaxValueOf({"CLS1", "CLS2"}, 2, 1000)}), 0,
+             "SetSCSettingsToRestrictMaxValueForSettlementCurrencyGlobal,\"main\",(\"F1\",\"USD\",\"1\",\"CLS1\","
+             "\"CLS2\","
+             "\"2\",\"1000.000000\",),,"},
+            {"GetSCSettingsFromRestrictMaxValueForSettlementCurrencyGlobal", scGlobal(0, {}), 0, nullptr,
+             scGlobal(0, {MaxValueOf({"CLS1", "CLS2"}, 2, 1000)})},
+            {"GetSCSettingsFromRestrictMaxValueForSettlementCurrencyGlobal", scGlobal(1, {}), 1004},
+            {"SetSCSettingsToRestrictMaxValueForSettlementCurrencyRestrictionTemplate",
+             P(sc("R1", 1, {MaxValueOf({"CLS1"}, 1, 0.5), MaxValueOf({}, 3, 2)})), 0,
+             "SetSCSettingsToRestrictMaxValueForSettlementCurrencyRestrictionTemplate,\"additional\",(\"F1\",\"R1\","
+             "\"USD\",\"2\",\"CLS1\",\"1\",\"0.500000\",\"3\",\"2.000000\",),,"},
+            {"GetSCSettingsFromRestrictMaxValueForSettlementCurrencyRestrictionTemplate", P(sc("R1", 1, {})), 0,
+             nullptr, P(sc("R1", 1, {MaxValueOf({"CLS1"}, 1, 0.5), MaxValueOf({}, 3, 2)}))},
+            {"SetSCSettingsToRestrictMaxValueForSettlementCurrencyRestrictionTemplate", P(sc("NONE", 0, {})), 1015},
+            {"SetCPSettingsToProhibitedCPAndSettlementCurrencyRestrictionTemplate",
+             P(cp("R1", 1, {ProhibitedOf("USD", {"CLS1"}, {"SEC1", "SEC2"})})), 0,
+             "SetCPSettingsToProhibitedCPAndSettlementCurrencyRestrictionTemplate,\"additional\",(\"F1\",\"R1\","
+             "\"CP01\","
+             "\"1\",\"USD\",\"CLS1\",\"SEC1\",\"SEC2\",),,"},
+            {"GetCPSettingsFromProhibitedCPAndSettlementCurrencyRestrictionTemplate", P(cp("R1", 1, {})), 0, nullptr,
+             P(cp("R1", 1, {ProhibitedOf("USD", {"CLS1"}, {"SEC1", "SEC2"})}))},
+            {"SetCPSettingsToProhibitedCPAndSettlementCurrencyGlobal", cpGlobal(0, {ProhibitedOf("EUR", {}, {"SEC1"})}),
+             0,
+             "SetCPSettingsToProhibitedCPAndSettlementCurrencyGlobal,\"main\",(\"F1\",\"CP01\",\"1\",\"EUR\",\"SEC1\",)"
+             ",,"},
+            {"GetCPSettingsFromProhibitedCPAndSettlementCurrencyGlobal", cpGlobal(0, {}), 0, nullptr,
+             cpGlobal(0, {ProhibitedOf("EUR", {}, {"SEC1"})})},
+            // Codes their fields cannot hold whole are refused before the call.
+            {"SetCPSettingsToProhibitedCPAndSettlementCurrencyGlobal",
+             cpGlobal(0, {ProhibitedOf("CURRENCY00013", {}, {"SEC1"})}), 1011},
+            {"SetCPSettingsToProhibitedCPAndSettlementCurrencyGlobal",
+             cpGlobal(0, {ProhibitedOf("USD", {"CLASS00000013"}, {})}), 1009},
+            {"SetCPSettingsToProhibitedCPAndSettlementCurrencyGlobal",
+             cpGlobal(0, {ProhibitedOf("USD", {}, {"SECURITY00013"})}), 1013},
+            {"GetCPSettingsFromProhibitedCPAndSettlementCurrencyGlobal", cpGlobal(0, {}), 0, nullptr,
+             cpGlobal(0, {ProhibitedOf("EUR", {}, {"SEC1"})})},
+        };
+        return f;
+    }();
+    return family;
+}
+
 const std::vector<const Family*>& Families()
 {
     static const std::vector<const Family*> families = {
-        &CodeListFamily(),       &TemplateClientListFamily(), &KeyedListFamily(),    &SecurityViewFamily(),
-        &TradeAccountFamily(),   &LimitKindFamily(),          &PartnerFamily(),      &RestrictionFamily(),
-        &RemovalFamily(),        &CommissionClassFamily(),    &CurrencyRiskFamily(), &BaseAssetFamily(),
-        &StoredCodeListFamily(), &PriceLimitFamily(),         &PortfolioRiskFamily()};
+        &CodeListFamily(),       &TemplateClientListFamily(), &KeyedListFamily(),     &SecurityViewFamily(),
+        &TradeAccountFamily(),   &LimitKindFamily(),          &PartnerFamily(),       &RestrictionFamily(),
+        &RemovalFamily(),        &CommissionClassFamily(),    &CurrencyRiskFamily(),  &BaseAssetFamily(),
+        &StoredCodeListFamily(), &PriceLimitFamily(),         &PortfolioRiskFamily(), &SettlementCurrencyFamily()};
     return families;
 }
 
@@ -2671,4 +2777,9 @@ TEST_F(ListCommands, PriceLimits)
 TEST_F(ListCommands, PortfolioRiskConfiguration)
 {
     RunFamily(PortfolioRiskFamily());
+}
+
+TEST_F(ListCommands, SettlementCurrencyAndCounterpartySettings)
+{
+    RunFamily(SettlementCurrencyFamily());
 }
