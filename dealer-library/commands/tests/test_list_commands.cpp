@@ -2783,3 +2783,59 @@ TEST_F(ListCommands, SettlementCurrencyAndCounterpartySettings)
 {
     RunFamily(SettlementCurrencyFamily());
 }
+
+// A side sent without its character stays in its line as a zero byte, and
+// neither that line nor the next one is cut where the lines are joined.
+TEST_F(ListCommands, AMissingSideStaysWholeInTheJoinedLines)
+{
+    Load(kBase);
+    auto restriction = Req<TDL_SetItemToGlobalSecurityRestricted>(
+        [](auto& r)
+        {
+            r.firmCode = "F1";
+            r.secCode = "SBER";
+            r.lsClassCodes = {"TQBR"};
+        });
+    ASSERT_EQ(Run("SetItemToGlobalSecurityRestricted", restriction), 0);
+    auto repo = Req<TDL_SetItemToGlobalProhibitRepoByFirstPartSideAndTerm>(
+        [](auto& r)
+        {
+            r.firmCode = "F1";
+            r.secCode = "GAZP";
+            r.repoTerm = 3;
+            r.lsClassCodes = {"EQBR"};
+        });
+    ASSERT_EQ(Run("SetItemToGlobalProhibitRepoByFirstPartSideAndTerm", repo), 0);
+    auto partners = List({"P1"});
+    ASSERT_EQ(Run("SetAllowedPartnersToGlobal", partners), 0);
+    const std::string expected = std::string("SetItemToGlobalSecurityRestricted,\"main\",(\"SBER\",\"") + '\0' +
+                                 "\"),1,(\"TQBR\"),\r\n"
+                                 "SetItemToGlobalProhibitRepoByFirstPartSideAndTerm,\"main\",(\"GAZP\",\"" +
+                                 '\0' + "\",\"3\"),1,(\"EQBR\"),\r\n" + "SetAllowedPartnersToGlobal,main,,1[P1]\r\n";
+    EXPECT_EQ(Lines(), expected);
+}
+
+// The whole-view and one-entry lines of a named margin template.
+TEST_F(ListCommands, OneEntryLineOfAMarginTemplate)
+{
+    Load("[General]\n[clTPL1_Margin_Template]\nClients=C1\n");
+    auto entry = Req<TDL_SetInstrListForClassToMarginTemplateLimitAllowedSecurityByClasses>(
+        [](auto& r)
+        {
+            r.firmCode = "F1";
+            r.templateCode = "TPL1";
+            r.classCode = "CLS1";
+            r.lsInstruments = {"SEC1", "SEC2"};
+        });
+    ASSERT_EQ(Run("SetInstrListForClassToMarginTemplateLimitAllowedSecurityByClasses", entry), 0);
+    EXPECT_EQ(Lines(),
+              "SetInstrListForClassToMarginTemplateLimitAllowedSecurityByClasses, main, TPL1, 1, CLS1=SEC1, SEC2\r\n");
+    auto view = Req<TDL_SetAssetSecuritiesByClassesToGlobal>(
+        [](auto& r)
+        {
+            r.firmCode = "F1";
+            r.lsSettings = {CodeWith("CLS1", {"SEC1", "SEC2"}), CodeWith("CLS2", {})};
+        });
+    ASSERT_EQ(Run("SetAssetSecuritiesByClassesToGlobal", view), 0);
+    EXPECT_EQ(Lines(), "SetAssetSecuritiesByClassesToGlobal, main, , 2, CLS1=SEC1, SEC2, CLS2=\r\n");
+}
