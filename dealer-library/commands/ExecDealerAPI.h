@@ -57,8 +57,9 @@ public:
     std::size_t ChangeLogSize(const std::string& firm);
     // The class codes the last "DLGetClassList" of the port read.
     std::vector<std::string> ClassList(int port);
-    // The same for the port of the request a handler serves; empty outside
-    // a request.
+    // A copy of the class codes of the port whose request a handler serves,
+    // taken under g_Locker so that a "DLGetClassList" never replaces them
+    // half way; empty outside a request or before the port read any.
     std::vector<std::string> RequestClassList();
 
     // The table entry of the name, or null. For the dispatcher and tests.

@@ -25,6 +25,9 @@ struct Scope
     // A text or number item of a list: its kind and where it lies.
     FieldKind itemKind = FieldKind::Text;
     const void* item = nullptr;
+    // The scope of the record whose list holds the item: a field the item
+    // does not have is one of the record's.
+    const Scope* outer = nullptr;
 };
 
 struct Value
@@ -46,6 +49,8 @@ Value Find(const Scope& scope, std::string_view key, std::string_view text)
         for (const FieldSlot& slot : scope.layout->fields)
             if (key == slot.key)
                 return {slot.ops->kind, static_cast<const char*>(scope.record) + slot.offset, &slot};
+    if (scope.outer != nullptr)
+        return Find(*scope.outer, key, text);
     Fault("no field \"" + std::string(key) + "\"", text);
 }
 
@@ -103,10 +108,11 @@ std::size_t Count(const Value& value, std::string_view text)
     }
 }
 
-// The scope of one item of a list.
-Scope Item(const Value& list, std::size_t index)
+// The scope of one item of a list of the outer scope.
+Scope Item(const Value& list, std::size_t index, const Scope* outer = nullptr)
 {
     Scope scope;
+    scope.outer = outer;
     switch (list.kind)
     {
     case FieldKind::TextList:
@@ -186,15 +192,27 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
     {
         if (!StartsWith(body, std::string(name) + "("))
             continue;
-        const Value list = Find(scope, Argument(body, name, rest, text), text);
+        std::string_view key = Argument(body, name, rest, text);
+        // join(f,"S") puts S between two items instead of a comma.
+        std::string_view separator = ",";
+        const std::size_t comma = key.find(',');
+        if (comma != std::string_view::npos)
+        {
+            separator = key.substr(comma + 1);
+            if (name != "join" || separator.size() < 2 || separator.front() != '"' || separator.back() != '"')
+                Fault("an unknown separator", text);
+            separator = separator.substr(1, separator.size() - 2);
+            key = key.substr(0, comma);
+        }
+        const Value list = Find(scope, key, text);
         const std::size_t count = Count(list, text);
         for (std::size_t i = 0; i < count; ++i)
         {
             if ((name == "first" && i != 0) || (name == "rest" && i == 0))
                 continue;
             if (i != 0 && name == "join")
-                line += ',';
-            Render(rest, Item(list, i), command, line);
+                line += separator;
+            Render(rest, Item(list, i, &scope), command, line);
         }
         return;
     }
@@ -202,13 +220,17 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
     {
         const char* name;
         char form;
-    } calls[] = {{"t", 't'}, {"b", 'b'}, {"n", 'n'}, {"scope", 's'}, {"items", 'i'}};
+    } calls[] = {{"t", 't'},     {"b", 'b'},        {"n", 'n'},      {"scope", 's'},
+                 {"items", 'i'}, {"brackets", 'k'}, {"joined", 'j'}, {"scope1", 'o'}};
     for (const auto& call : calls)
     {
         if (!StartsWith(body, std::string(call.name) + "("))
             continue;
         const Value value = Find(scope, Argument(body, call.name, rest, text), text);
-        if (!rest.empty())
+        // A bracketed list may stand as NULL when it is empty, a joined one
+        // as null.
+        const bool nullWhenEmpty = (call.form == 'k' && rest == "|NULL") || (call.form == 'j' && rest == "|null");
+        if (!rest.empty() && !nullWhenEmpty)
             Fault("text after a call", text);
         switch (call.form)
         {
@@ -223,6 +245,42 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
             break;
         case 's':
             line += Integer(value, text) == 0 ? "main" : "additional";
+            break;
+        case 'o':
+            line += Integer(value, text) == 1 ? "additional" : "main";
+            break;
+        case 'j':
+            if (value.kind != FieldKind::TextList && value.kind != FieldKind::IntList &&
+                value.kind != FieldKind::DoubleList)
+                Fault("joined items of a list of records", text);
+            if (nullWhenEmpty && Count(value, text) == 0)
+                line += "null";
+            for (std::size_t i = 0, n = Count(value, text); i < n; ++i)
+            {
+                if (i != 0)
+                    line += ',';
+                const Scope item = Item(value, i);
+                line += Plain({item.itemKind, item.item, nullptr}, text);
+            }
+            break;
+        case 'k':
+            if (value.kind != FieldKind::TextList && value.kind != FieldKind::IntList &&
+                value.kind != FieldKind::DoubleList)
+                Fault("brackets of a list of records", text);
+            if (nullWhenEmpty && Count(value, text) == 0)
+            {
+                line += "NULL";
+                break;
+            }
+            line += '[';
+            for (std::size_t i = 0, n = Count(value, text); i < n; ++i)
+            {
+                if (i != 0)
+                    line += ',';
+                const Scope item = Item(value, i);
+                line += Plain({item.itemKind, item.item, nullptr}, text);
+            }
+            line += ']';
             break;
         default:
             if (value.kind != FieldKind::TextList && value.kind != FieldKind::IntList &&

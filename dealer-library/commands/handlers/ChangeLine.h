@@ -19,13 +19,23 @@
 //   {items(f)}   every item of a list of texts or numbers in double quotes,
 //                joined by commas (doubles with six decimals); nothing for
 //                an empty list
+//   {brackets(f)} every item of a list of texts or numbers joined by commas
+//                in square brackets: [] for an empty list
+//   {brackets(f)|NULL} the same, but the word NULL for an empty list
+//   {joined(f)}  every item of a list of texts or numbers joined by commas,
+//                without quotes; nothing for an empty list
+//   {joined(f)|null} the same, but the word null for an empty list
+//   {scope1(f)}  additional when the int field f is 1, else main
 //   {each(f)S}   the template S once for every item of a list, back to back;
 //                inside S the fields of a record item are named by their
-//                keys, and {.} (or {.:N}) is a text or number item itself
+//                keys, and {.} (or {.:N}) is a text or number item itself;
+//                a key the item does not have names a field of the record
+//                that holds the list
 //   {join(f)S}   as each, with a comma between two items
 //   {first(f)S}  the template S for the first item of a list only
 //   {rest(f)S}   as each, for every item but the first
 //   {audit(f)}   a nested record in its own audit text (RecordAuditText)
+//   {join(f,"T")S} as each, with the text T between two items
 // Values are never escaped. A template that names a field the record does
 // not have is a fault of its row: the renderer throws std::logic_error, so
 // the table test of the rows finds it before a client can.

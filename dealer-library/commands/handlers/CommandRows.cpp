@@ -1,6 +1,7 @@
 // The handlers of the command rows, each one call of the frame.
 #include "HandlerFrame.h"
 #include "RiskConverters.h"
+#include "ListConverters.h"
 
 namespace DLHandlers
 {
@@ -33,6 +34,7 @@ namespace DLHandlers
         }                                                                                                              \
     };
 #include "Adapters.def"
+#include "ListAdapters.def"
 #undef DL_SET_ADAPTER
 #undef DL_GET_ADAPTER
 } // namespace DLHandlers

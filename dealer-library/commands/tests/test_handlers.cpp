@@ -21,6 +21,8 @@ std::set<std::string> FamilyRowCases();
 std::set<std::string> SettingsRowCases();
 // The commands whose cases test_risk_commands.cpp runs.
 std::set<std::string> RiskRowCases();
+// The commands whose cases test_list_commands.cpp runs.
+std::set<std::string> ListRowCases();
 
 namespace
 {
@@ -281,6 +283,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
     covered.insert(settings.begin(), settings.end());
     const std::set<std::string> risk = RiskRowCases();
     covered.insert(risk.begin(), risk.end());
+    const std::set<std::string> lists = ListRowCases();
+    covered.insert(lists.begin(), lists.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||
