@@ -104,6 +104,15 @@ int TStorageHub::GetTypeOfTag(TClientSettingsData& context, const std::string& m
     return 0;
 }
 
+void TStorageHub::SettingToStrAddZadolgBoards(const TSection*, std::string* text) const
+{
+    text->clear();
+    if (m_assessTotalDebtByMarket)
+        *text += TIniParser::GetIniParamCode(TIniParser::ipcUseTotalBalance) + "=1\n";
+    for (const auto& [tag, codes] : m_addZadolgBoards)
+        *text += tag + "=" + ListToString(codes, ",") + "\n";
+}
+
 int32_t TStorageHub::GetCommitmentTagsFromGlobal(MDL_Array<MDL_StringListToTag>** out)
 {
     if (out == nullptr)

@@ -1154,6 +1154,27 @@ int32_t TStorageHub::SetUseSetsForNonTemplateClientsToGlobal(bool value)
     return MDL_OK;
 }
 
+// The setter writes "1" or drops the key, so any other value was written by
+// hand and is not taken as either answer.
+int32_t TStorageHub::GetUseSetsForNonTemplateClientsFromGlobal(bool* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TSection* general = FindSection("General");
+    if (general == nullptr)
+        return MDL_NOT_FOUND;
+    const std::string* value = TIniParser::FindParam(general, TIniParser::ipcUseSetsForNonTemplateClients);
+    if (value == nullptr)
+    {
+        *out = false;
+        return MDL_OK;
+    }
+    if (*value != "1")
+        return MDL_NOT_COMPLETED;
+    *out = true;
+    return MDL_OK;
+}
+
 int32_t TStorageHub::AddUserSettings(int userId)
 {
     const std::string section = PartText(TIniParser::piscu) + std::to_string(userId);
