@@ -1,5 +1,6 @@
 // The complexity categories a restriction template opens to its clients
-// ("AccessToComplexInstruments"). The template's section text and its
+// ("AccessToComplexInstruments") and whether it takes them for qualified
+// investors ("QualifiedInvestors"). The template's section text and its
 // restriction set are edited together, so the permission check and the
 // saved library agree with every edit.
 #include "StorageHub.h"
@@ -31,6 +32,17 @@ int32_t TStorageHub::GetAccessToComplexInstrumentsFromRestrictionTemplate(const 
         return MDL_NOT_FOUND;
     const std::set<std::string>& categories = record->m_accessToComplexInstruments;
     return ConstructAndFillArrayStringsFromElemList(m_memory, out, categories, categories.size(), kCodeLength + 1);
+}
+
+int32_t TStorageHub::GetQualifiedInvestorsFromRestrictionTemplate(const char* name, bool* out)
+{
+    if (Missing(name) || out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    if (!m_restrictionsCache->IsTemplateExist(name))
+        return MDL_TEMPLATE_MISSING;
+    const TRestrictions* record = m_restrictionsCache->GetTemplateSettings(name);
+    *out = record != nullptr && record->m_qualifiedInvestors;
+    return MDL_OK;
 }
 
 int32_t TStorageHub::SetAccessToComplexInstrumentsToRestrictionTemplate(const char* name, const MDL_Array<char*>* list)

@@ -225,6 +225,12 @@ int32_t TStorageHub::RemoveGroupsOfInstrumentsAndClassesFromGlobal(const char* n
     return m_groupsOfInstrumentsAndClasses.GetGroups().erase(StrUpper(name)) == 0 ? MDL_NOT_FOUND : MDL_OK;
 }
 
+int32_t TStorageHub::RemoveAllGroupsOfInstrumentsAndClassesFromGlobal()
+{
+    m_groupsOfInstrumentsAndClasses.GetGroups().clear();
+    return MDL_OK;
+}
+
 int32_t TStorageHub::GetComplexInstrumentsTypeWithoutRestrictionsFromGlobal(MDL_Array<char*>** out)
 {
     return HandOutCodes(m_complexInstrumentsTypesWithoutRestrictions, out, MDL_NOT_FOUND);

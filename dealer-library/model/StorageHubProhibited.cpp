@@ -156,6 +156,24 @@ int32_t TStorageHub::RemoveClientFromGlobalProhibitOrders(const char* client)
     return m_globalProhibitOrders.erase(client) != 0 ? MDL_OK : MDL_NOT_FOUND;
 }
 
+int32_t TStorageHub::GetManagerCanClosePosFromGlobal(bool* out)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    *out = m_managerCanClosePos;
+    return MDL_OK;
+}
+
+// The manager's right belongs to the prohibited clients: without any there
+// is nothing for it to open up.
+int32_t TStorageHub::SetManagerCanClosePosToGlobal(bool value)
+{
+    if (m_globalProhibitOrders.empty())
+        return MDL_NOT_FOUND;
+    m_managerCanClosePos = value;
+    return MDL_OK;
+}
+
 int32_t TStorageHub::GetGlobalProhibedTrdAcc(MDL_Array<char*>** out)
 {
     return HandOutCodes(m_globalProhibedTrdAcc, out, MDL_OK);

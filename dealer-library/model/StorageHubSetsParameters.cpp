@@ -146,6 +146,8 @@ int32_t TStorageHub::GetDerivativesAutoInclusionFromSetWithDependentPricesMargin
         out);
 }
 
+// The setter writes "1" or drops the key, so any other value was written by
+// hand and is not taken as either answer.
 int32_t TStorageHub::GetUseSetsForNonTemplateClientsFromGlobal(bool* out)
 {
     if (out == nullptr)

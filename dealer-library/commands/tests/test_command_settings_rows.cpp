@@ -1196,6 +1196,125 @@ const std::vector<RowCase>& JoinedGenericRowsCases()
          Rec<TDL_StringAndBool>(""), 0, nullptr, Rec<TDL_StringAndBool>("boolParam1=1")},
         {"templates-discounts.ini", "", "", "GetUseMarginalSignsFromDiscSettingsFromGlobal",
          Rec<TDL_StringAndBool>("boolParam1=1"), 0, nullptr, Rec<TDL_StringAndBool>("")},
+        // The manager's right belongs to the prohibited clients: without them
+        // it is refused and nothing is logged.
+        {"orders-manager.ini",
+         "",
+         "",
+         "SetManagerCanClosePosToGlobal",
+         Rec<TDL_StringAndBool>("boolParam1=1"),
+         0,
+         "SetManagerCanClosePosToGlobal,main,,,\"true\"",
+         {},
+         "[ProhibitOrders]\r\nClients=C1\r\nManagerCanClosePos=1\r\n"},
+        {"orders-prohibit.ini",
+         "",
+         "",
+         "SetManagerCanClosePosToGlobal",
+         Rec<TDL_StringAndBool>(""),
+         0,
+         "SetManagerCanClosePosToGlobal,main,,,\"false\"",
+         {}},
+        {"orders-ignore.ini",
+         "",
+         "",
+         "SetManagerCanClosePosToGlobal",
+         Rec<TDL_StringAndBool>("boolParam1=1"),
+         1004,
+         nullptr,
+         {}},
+        {"orders-prohibit.ini", "", "", "GetManagerCanClosePosFromGlobal", Rec<TDL_StringAndBool>(""), 0, nullptr,
+         Rec<TDL_StringAndBool>("boolParam1=1")},
+        {"orders-manager.ini", "", "", "GetManagerCanClosePosFromGlobal", Rec<TDL_StringAndBool>("boolParam1=1"), 0,
+         nullptr, Rec<TDL_StringAndBool>("")},
+        // The debt switch lands in the commitment tags' section.
+        {"empty.ini",
+         "",
+         "",
+         "SetAssessTotalDebtByMarketToGlobal",
+         Rec<TDL_StringAndBool>("boolParam1=1"),
+         0,
+         "SetAssessTotalDebtByMarketToGlobal,main,,,\"true\"",
+         {},
+         "[AddZadolgBoards]\r\nUseTotalBalance=1\r\n"},
+        {"orders-tags.ini",
+         "",
+         "",
+         "SetAssessTotalDebtByMarketToGlobal",
+         Rec<TDL_StringAndBool>(""),
+         0,
+         "SetAssessTotalDebtByMarketToGlobal,main,,,\"false\"",
+         {},
+         "[AddZadolgBoards]\r\nZ1=B1,B2\r\nZ2=A1\r\n"},
+        {"orders-tags.ini", "", "", "GetAssessTotalDebtByMarketFromGlobal", Rec<TDL_StringAndBool>(""), 0, nullptr,
+         Rec<TDL_StringAndBool>("boolParam1=1")},
+        {"orders-debt.ini", "", "", "GetAssessTotalDebtByMarketFromGlobal", Rec<TDL_StringAndBool>("boolParam1=1"), 0,
+         nullptr, Rec<TDL_StringAndBool>("")},
+        {"clients-complex.ini",
+         "",
+         "",
+         "RemoveAllGroupsOfInstrumentsAndClassesFromGlobal",
+         Rec<TDL_String>(""),
+         0,
+         "RemoveAllGroupsOfInstrumentsAndClassesFromGlobal, main, , ,",
+         {}},
+        // The command keeps its name; its handler bears the word Sign.
+        {"clients-qualified.ini", "", "", "GetQualifiedInvestorsFromRestrictionTemplate",
+         Rec<TDL_TwoStringsAndBool>("strParam1=Q"), 0, nullptr, Rec<TDL_TwoStringsAndBool>("strParam1=Q;boolParam1=1")},
+        {"clients-qualified.ini", "", "", "GetQualifiedInvestorsFromRestrictionTemplate",
+         Rec<TDL_TwoStringsAndBool>("strParam1=E;boolParam1=1"), 0, nullptr, Rec<TDL_TwoStringsAndBool>("strParam1=E")},
+        {"clients-qualified.ini",
+         "",
+         "",
+         "GetQualifiedInvestorsFromRestrictionTemplate",
+         Rec<TDL_TwoStringsAndBool>("strParam1=X"),
+         1015,
+         nullptr,
+         {}},
+        {"clients-qualified.ini",
+         "",
+         "",
+         "GetQualifiedInvestorsFromRestrictionTemplate",
+         Rec<TDL_TwoStringsAndBool>(""),
+         1003,
+         nullptr,
+         {}},
+    };
+    return cases;
+}
+
+// The margin flag rows that joined once their function-layer calls existed.
+const std::vector<RowCase>& JoinedMarginFlagRowsCases()
+{
+    static const std::vector<RowCase> cases = {
+        {"templates-usesets.ini", "", "", "GetUseGroupsForNonTemplateClientsFromGlobal",
+         Rec<TDL_GetUseSetsForNonTemplateClientsFromGlobal>(""), 0, nullptr,
+         Rec<TDL_GetUseSetsForNonTemplateClientsFromGlobal>("value=1")},
+        {"templates-base.ini", "", "", "GetUseGroupsForNonTemplateClientsFromGlobal",
+         Rec<TDL_GetUseSetsForNonTemplateClientsFromGlobal>("value=1"), 0, nullptr,
+         Rec<TDL_GetUseSetsForNonTemplateClientsFromGlobal>("")},
+        // What the getter reads follows the setter's command.
+        {"templates-base.ini", "SetUseSetsForNonTemplateClientsToGlobal", "1",
+         "GetUseGroupsForNonTemplateClientsFromGlobal", Rec<TDL_GetUseSetsForNonTemplateClientsFromGlobal>(""), 0,
+         nullptr, Rec<TDL_GetUseSetsForNonTemplateClientsFromGlobal>("value=1")},
+        // A value the setter never writes is no answer; the request comes back
+        // as it was.
+        {"templates-usesets-hand.ini",
+         "",
+         "",
+         "GetUseGroupsForNonTemplateClientsFromGlobal",
+         Rec<TDL_GetUseSetsForNonTemplateClientsFromGlobal>("value=1"),
+         1001,
+         nullptr,
+         {}},
+        {"empty.ini",
+         "",
+         "",
+         "GetUseGroupsForNonTemplateClientsFromGlobal",
+         Rec<TDL_GetUseSetsForNonTemplateClientsFromGlobal>(""),
+         1004,
+         nullptr,
+         {}},
     };
     return cases;
 }
@@ -1204,7 +1323,7 @@ const std::vector<const std::vector<RowCase>*>& AllFamilies()
 {
     static const std::vector<const std::vector<RowCase>*> families = {
         &PartnersAndSettleCodesCases(), &PriceLimitsCases(),       &DiscountsCases(),
-        &JoinedFamilyRowsCases(),       &JoinedGenericRowsCases(),
+        &JoinedFamilyRowsCases(),       &JoinedGenericRowsCases(), &JoinedMarginFlagRowsCases(),
     };
     return families;
 }
@@ -1361,6 +1480,11 @@ TEST_F(SettingsRows, JoinedFamilyRows)
 TEST_F(SettingsRows, JoinedGenericRows)
 {
     RunCases(JoinedGenericRowsCases());
+}
+
+TEST_F(SettingsRows, JoinedMarginFlagRows)
+{
+    RunCases(JoinedMarginFlagRowsCases());
 }
 
 // A changing row whose firm is not the session's, or whose text holds a

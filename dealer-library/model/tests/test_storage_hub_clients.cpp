@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -845,3 +847,63 @@ TEST(StorageHubClients, MainRiskSettingsReadBackAsSetAndAreHandedBackToTheRegist
     EXPECT_EQ(again->GetMainSettingsFromPortfolioRiskConfigGlobal(nullptr), MDL_INVALID_ARGUMENT);
 }
 } // namespace
+
+// A restriction template's qualified-investor mark reads back what its
+// setter left, from the saved and reloaded library too, and the engine's
+// check of a template client agrees with it.
+TEST(StorageHubClients, TheQualifiedInvestorMarkOfARestrictionTemplateSurvivesSaveAndReload)
+{
+    for (const bool value : {true, false})
+    {
+        SCOPED_TRACE(value);
+        TStorageHub hub{std::string("[General]\r\nClientCval=1\r\n"
+                                    "[clQ_Restriction_Template]\r\nClients=C1\r\nQualifiedInvestors=1\r\n"
+                                    "[clE_Restriction_Template]\r\nClients=C2\r\n")};
+        const char* name = value ? "E" : "Q";
+        ASSERT_EQ(hub.SetQualifiedInvestorsToRestrictionTemplate(name, value), MDL_OK);
+        bool read = !value;
+        ASSERT_EQ(hub.GetQualifiedInvestorsFromRestrictionTemplate(name, &read), MDL_OK);
+        EXPECT_EQ(read, value);
+        const std::unique_ptr<TStorageHub> again = Reloaded(hub);
+        read = !value;
+        EXPECT_EQ(again->GetQualifiedInvestorsFromRestrictionTemplate(name, &read), MDL_OK);
+        EXPECT_EQ(read, value);
+        const char* client = value ? "C2" : "C1";
+        DL::TClientSettingsData context = again->GetClientSettingsData(client, 1.0, std::nullopt, 0);
+        ASSERT_NE(again->GetPRestrictionsOfContext(context), nullptr);
+        EXPECT_EQ(again->IsQualClient(client, context), value);
+        // The other template keeps its own mark.
+        const char* other = value ? "Q" : "E";
+        read = !value;
+        EXPECT_EQ(again->GetQualifiedInvestorsFromRestrictionTemplate(other, &read), MDL_OK);
+        EXPECT_EQ(read, other[0] == 'Q');
+    }
+}
+
+// Emptying the instrument groups drops their section from the saved library
+// and the reloaded library finds no group for any instrument, while the
+// complexity groups kept in the same form stay whole.
+TEST(StorageHubClients, RemovingEveryInstrumentGroupSurvivesSaveAndReload)
+{
+    TStorageHub hub{
+        std::string("[ComplexInstruments]\r\nC1_Classes_TQBR=SBER\r\n"
+                    "[GroupsOfInstrumentsAndClasses]\r\nG1_CLASSES_TQBR=SBER\r\nG0_CLASSES_<ALL>=<ALL>\r\n")};
+    ASSERT_STREQ(hub.GetGroupsOfInstrumentsAndClasses().GetEffectiveGroup("TQBR", "SBER"), "G1");
+    ASSERT_EQ(hub.RemoveAllGroupsOfInstrumentsAndClassesFromGlobal(), MDL_OK);
+    EXPECT_STREQ(hub.GetGroupsOfInstrumentsAndClasses().GetEffectiveGroup("TQBR", "SBER"), "");
+    const std::string saved = Saved(hub);
+    EXPECT_EQ(saved.find("GroupsOfInstrumentsAndClasses"), std::string::npos) << saved;
+    const std::unique_ptr<TStorageHub> again = Reloaded(hub);
+    MDL_Array<MDL_GroupOfInstrumentsAndClasses>* groups = nullptr;
+    ASSERT_EQ(again->GetGroupsOfInstrumentsAndClassesFromGlobal(nullptr, &groups), MDL_OK);
+    ASSERT_NE(groups, nullptr);
+    EXPECT_EQ(groups->count, 0u);
+    EXPECT_EQ(again->FreeMemory(reinterpret_cast<void**>(&groups)), MDL_OK);
+    EXPECT_EQ(again->GetGroupsOfInstrumentsAndClassesFromGlobal("G1", &groups), MDL_NOT_FOUND);
+    EXPECT_STREQ(again->GetGroupsOfInstrumentsAndClasses().GetEffectiveGroup("EQBR", "GAZP"), "");
+    EXPECT_STREQ(again->GetComplexInstruments().GetEffectiveGroup("TQBR", "SBER"), "C1");
+    EXPECT_EQ(Saved(*again), saved);
+    // Nothing left to remove is no refusal.
+    EXPECT_EQ(again->RemoveAllGroupsOfInstrumentsAndClassesFromGlobal(), MDL_OK);
+    EXPECT_EQ(Saved(*again), saved);
+}

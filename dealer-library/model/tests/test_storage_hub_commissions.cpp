@@ -979,7 +979,9 @@ TEST(StorageHubCommissions, NonMarginalAndMarketBoardsComeFromTheirSectionsAndAr
 
     const std::string saved = Saved(hub);
     EXPECT_EQ(SavedSection(hub, "AddNonMarginalBoard"), "TQBR=EQNL,EQ*\n");
-    EXPECT_NE(saved.find("Smal_TAG=SMAL,TQBR\r\n"), std::string::npos) << saved;
+    // A margin section's board tags are written from its record, in the
+    // upper case the reader keeps them in.
+    EXPECT_NE(saved.find("SMAL_TAG=SMAL,TQBR\r\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("CETS_TAG=CETS\r\n"), std::string::npos) << saved;
     TStorageHub again(saved);
     EXPECT_EQ(Saved(again), saved);

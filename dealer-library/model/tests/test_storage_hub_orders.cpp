@@ -1087,3 +1087,59 @@ TEST(StorageHubOrders, TheMarketOrderPercentOfAClassFallsBackToTheFirmsDefault)
     TStorageHub plain{std::string("[General]\r\nCheckClient=1\r\n")};
     EXPECT_DOUBLE_EQ(plain.ClientMarketOrderPercentByClasses("TQBR"), 0);
 }
+
+// The switches kept outside General: each edit is in the saved library, and
+// the reloaded library reads it back; the commitment tags beside the debt
+// switch come back whole.
+TEST(StorageHubOrders, TheSwitchesOfProhibitedOrdersAndCommitmentTagsSurviveSaveAndReload)
+{
+    using TSetter = int32_t (TStorageHub::*)(bool);
+    using TGetter = int32_t (TStorageHub::*)(bool*);
+    struct TRow
+    {
+        const char* library;
+        TSetter set;
+        TGetter get;
+        bool value;
+        const char* savedSection;
+    };
+    const TRow rows[] = {
+        {"[ProhibitOrders]\r\nClients=C1\r\nManagerCanClosePos=0\r\n", &TStorageHub::SetManagerCanClosePosToGlobal,
+         &TStorageHub::GetManagerCanClosePosFromGlobal, true,
+         "[ProhibitOrders]\r\nClients=C1\r\nManagerCanClosePos=1\r\n"},
+        {"[ProhibitOrders]\r\nClients=C1\r\nManagerCanClosePos=1\r\n", &TStorageHub::SetManagerCanClosePosToGlobal,
+         &TStorageHub::GetManagerCanClosePosFromGlobal, false, "[ProhibitOrders]\r\nClients=C1\r\n"},
+        {"[AddZadolgBoards]\r\nZ1=B2, B1\r\n", &TStorageHub::SetAssessTotalDebtByMarketToGlobal,
+         &TStorageHub::GetAssessTotalDebtByMarketFromGlobal, true,
+         "[AddZadolgBoards]\r\nUseTotalBalance=1\r\nZ1=B1,B2\r\n"},
+        {"[AddZadolgBoards]\r\nusetotalbalance=1\r\nZ1=B1\r\n", &TStorageHub::SetAssessTotalDebtByMarketToGlobal,
+         &TStorageHub::GetAssessTotalDebtByMarketFromGlobal, false, "[AddZadolgBoards]\r\nZ1=B1\r\n"},
+        {"[General]\r\nCheckClient=1\r\n", &TStorageHub::SetAssessTotalDebtByMarketToGlobal,
+         &TStorageHub::GetAssessTotalDebtByMarketFromGlobal, true, "[AddZadolgBoards]\r\nUseTotalBalance=1\r\n"},
+    };
+    for (const TRow& row : rows)
+    {
+        SCOPED_TRACE(row.library);
+        TStorageHub hub{std::string(row.library)};
+        ASSERT_EQ((hub.*row.set)(row.value), MDL_OK);
+        const std::string saved = Saved(hub);
+        EXPECT_NE(saved.find(row.savedSection), std::string::npos) << saved;
+        TStorageHub again{saved};
+        bool read = !row.value;
+        EXPECT_EQ((again.*row.get)(&read), MDL_OK);
+        EXPECT_EQ(read, row.value);
+        EXPECT_EQ(again.IsAssessTotalDebtByMarket(), hub.IsAssessTotalDebtByMarket());
+        EXPECT_EQ(Saved(again), saved);
+    }
+
+    // Without prohibited clients the manager's right is refused and the
+    // library keeps its bytes; the switch still reads as it was.
+    TStorageHub none{std::string("[ProhibitOrders]\r\nIgnoreClasses=TQBR\r\n")};
+    const std::string before = Saved(none);
+    EXPECT_EQ(none.SetManagerCanClosePosToGlobal(true), MDL_NOT_FOUND);
+    EXPECT_EQ(Saved(none), before);
+    bool read = true;
+    EXPECT_EQ(none.GetManagerCanClosePosFromGlobal(&read), MDL_OK);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(none.GetManagerCanClosePosFromGlobal(nullptr), MDL_INVALID_ARGUMENT);
+}

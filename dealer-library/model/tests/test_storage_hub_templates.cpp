@@ -1061,4 +1061,38 @@ TEST(StorageHubMarginFlags, GlobalTradingModeTagsAreMeasuredAndReadAtOnce)
     const DL::TClientSettingsData reloaded = again.GetClientSettingsData("C1", -1, std::nullopt, 0);
     EXPECT_EQ(again.GetPClientMarginRestrictionsBody(reloaded)->m_boardTags, global->m_boardTags);
     ExpectSaveLoadSave(hub);
+// The switch of the global sets for clients without a margin template reads
+// back what its setter left, also from the saved and reloaded library; a
+// value the setter never writes is no answer and leaves the caller's flag.
+TEST(StorageHubTemplates, TheGlobalSetsSwitchReadsBackThroughSaveAndReload)
+{
+    for (const bool value : {true, false})
+    {
+        SCOPED_TRACE(value);
+        TStorageHub hub{std::string("[General]\r\nUseSetsForNonTemplateClients=1\r\nCheckClient=1\r\n")};
+        ASSERT_EQ(hub.SetUseSetsForNonTemplateClientsToGlobal(value), MDL_OK);
+        bool read = !value;
+        ASSERT_EQ(hub.GetUseSetsForNonTemplateClientsFromGlobal(&read), MDL_OK);
+        EXPECT_EQ(read, value);
+        TStorageHub again{Saved(hub)};
+        read = !value;
+        EXPECT_EQ(again.GetUseSetsForNonTemplateClientsFromGlobal(&read), MDL_OK);
+        EXPECT_EQ(read, value);
+    }
+
+    TStorageHub hand{std::string("[General]\r\nUseSetsForNonTemplateClients=0\r\n")};
+    for (const bool before : {true, false})
+    {
+        bool read = before;
+        EXPECT_EQ(hand.GetUseSetsForNonTemplateClientsFromGlobal(&read), MDL_NOT_COMPLETED);
+        EXPECT_EQ(read, before);
+    }
+    TStorageHub none{std::string("[ProhibitOrders]\r\nClients=C1\r\n")};
+    bool read = true;
+    EXPECT_EQ(none.GetUseSetsForNonTemplateClientsFromGlobal(&read), MDL_NOT_FOUND);
+    EXPECT_TRUE(read);
+    // The setter gives the library a General section of its own.
+    ASSERT_EQ(none.SetUseSetsForNonTemplateClientsToGlobal(true), MDL_OK);
+    EXPECT_EQ(none.GetUseSetsForNonTemplateClientsFromGlobal(&read), MDL_OK);
+    EXPECT_TRUE(read);
 }
