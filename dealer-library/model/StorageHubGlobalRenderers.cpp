@@ -15,6 +15,8 @@
 #include "TIniSettingCache.h"
 #include "Tolerance.h"
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -65,6 +67,14 @@ void AppendAsRead(const std::string& key, const std::string& value, std::set<std
 {
     if (written.insert(StrUpper(key)).second)
         text += key + "=" + value + "\n";
+}
+
+// Whether codes holds key as the reader compares keys.
+bool HoldsKey(const std::set<std::string>& codes, const std::string& key)
+{
+    const StringMapComparerFunc less;
+    return std::any_of(codes.begin(), codes.end(),
+                       [&](const std::string& code) { return !less(code, key) && !less(key, code); });
 }
 
 bool IsUserSectionType(TIniParser::ESectType type)
@@ -164,6 +174,55 @@ void TStorageHub::SettingToStrGlobalRestrictSecuritiesProportionInCollateral(con
         if (key.size() > kSecurityCodeLength)
             AppendAsRead(key, value, written, *text);
     }
+}
+
+// The engine's questions read every key of the section, so each edit of
+// the list reaches that set too; a key too long for the list stays there
+// (and in the saved text) whatever the list becomes.
+int32_t TStorageHub::GetGlobalRestrictSecuritiesProportionInCollateral(MDL_Array<char*>** out)
+{
+    return HandOutCodes(m_restrictSecuritiesProportionInCollateral, out, MDL_OK);
+}
+
+int32_t TStorageHub::AddSecurityToGlobalRestrictSecuritiesProportionInCollateral(const char* secCode)
+{
+    // The reader folds the case of keys: a code in another case would be
+    // read back as the one already listed.
+    if (secCode != nullptr && HoldsKey(m_restrictSecuritiesProportionInCollateral, secCode))
+        return MDL_ALREADY_EXISTS;
+    if (const int32_t refused =
+            AddCodeToSet(m_restrictSecuritiesProportionInCollateral, secCode, MDL_SECURITY_CODE_TOO_LONG);
+        refused != MDL_OK)
+        return refused;
+    m_restrictSecuritiesProportionInCollateralClasses.insert(secCode);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::RemoveSecurityFromGlobalRestrictSecuritiesProportionInCollateral(const char* secCode)
+{
+    if (secCode == nullptr || *secCode == '\0')
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(secCode) > kSecurityCodeLength)
+        return MDL_SECURITY_CODE_TOO_LONG;
+    if (m_restrictSecuritiesProportionInCollateral.erase(secCode) == 0)
+        return MDL_NOT_FOUND;
+    m_restrictSecuritiesProportionInCollateralClasses.erase(secCode);
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetGlobalRestrictSecuritiesProportionInCollateral(const MDL_Array<char*>* securities)
+{
+    std::set<std::string> codes;
+    if (const int32_t refused = CodeSetOfList(securities, MDL_SECURITY_CODE_TOO_LONG, codes); refused != MDL_OK)
+        return refused;
+    // Two codes that differ only in case would be read back as one key.
+    if (std::set<std::string, StringMapComparerFunc>(codes.begin(), codes.end()).size() != codes.size())
+        return MDL_INVALID_ARGUMENT;
+    std::erase_if(m_restrictSecuritiesProportionInCollateralClasses,
+                  [](const std::string& key) { return key.size() <= kSecurityCodeLength; });
+    m_restrictSecuritiesProportionInCollateralClasses.insert(codes.begin(), codes.end());
+    m_restrictSecuritiesProportionInCollateral = std::move(codes);
+    return MDL_OK;
 }
 
 // ---- Non-competitive bid shares ----

@@ -3,6 +3,7 @@
 // marked, and that every edit survives a save and a reload.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -758,4 +759,51 @@ TEST(HubRestrictOpenSecurity, RendererWritesTheSuffixOutsideTheGlobalSection)
     EXPECT_EQ(text, "EQBR_RESTRICTOPEN=GAZP,SBER\nTQBR_RESTRICTOPEN=<ALL>\n");
     hub.SettingToStrSectionRestrictOpenSecurity(&text, TIniParser::estClient, nullptr, nullptr, false);
     EXPECT_EQ(text, "");
+}
+
+// The engine asks about the securities of the collateral list as it stands
+// after the edits, not as the library was read; a key too long for the list
+// keeps its answer through every edit, a save and a reload.
+TEST(HubCollateralShare, EditsReachTheEngineAndSurviveAReload)
+{
+    TStorageHub hub{std::string("[RestrictSecuritiesPropotionInCollateral]\nSBER=1\nABCDEFGHIJKLM=\n")};
+    ASSERT_EQ(hub.AddSecurityToGlobalRestrictSecuritiesProportionInCollateral("GAZP"), MDL_OK);
+    ASSERT_EQ(hub.RemoveSecurityFromGlobalRestrictSecuritiesProportionInCollateral("SBER"), MDL_OK);
+    const auto check = [](TStorageHub& h, const Strings& listed)
+    {
+        MDL_Array<char*>* out = nullptr;
+        ASSERT_EQ(h.GetGlobalRestrictSecuritiesProportionInCollateral(&out), MDL_OK);
+        EXPECT_EQ(Taken(h, out), listed);
+        for (const std::string& code : listed)
+            EXPECT_TRUE(h.IsRestrictSecuritiesPropotionInCollateral(code)) << code;
+        for (const char* gone : {"SBER", "GAZP", "LKOH"})
+            if (std::find(listed.begin(), listed.end(), gone) == listed.end())
+                EXPECT_FALSE(h.IsRestrictSecuritiesPropotionInCollateral(gone)) << gone;
+        EXPECT_TRUE(h.IsRestrictSecuritiesPropotionInCollateral("ABCDEFGHIJKLM"));
+        EXPECT_TRUE(h.IsRestrictSecuritiesPropotionInCollateralUsed());
+    };
+    check(hub, {"GAZP"});
+    std::string saved = Saved(hub);
+    TStorageHub reloaded{saved};
+    check(reloaded, {"GAZP"});
+    EXPECT_EQ(Saved(reloaded), saved);
+
+    Codes replaced({"LKOH", "SBER"});
+    ASSERT_EQ(reloaded.SetGlobalRestrictSecuritiesProportionInCollateral(&replaced.list), MDL_OK);
+    check(reloaded, {"LKOH", "SBER"});
+    saved = Saved(reloaded);
+    TStorageHub again{saved};
+    check(again, {"LKOH", "SBER"});
+    EXPECT_EQ(Saved(again), saved);
+
+    // Emptied, the list leaves the engine only the key it cannot hold.
+    Codes none({});
+    ASSERT_EQ(again.SetGlobalRestrictSecuritiesProportionInCollateral(&none.list), MDL_OK);
+    check(again, {});
+    TStorageHub plain{std::string("[RestrictSecuritiesPropotionInCollateral]\nSBER=\n")};
+    ASSERT_EQ(plain.RemoveSecurityFromGlobalRestrictSecuritiesProportionInCollateral("SBER"), MDL_OK);
+    EXPECT_FALSE(plain.IsRestrictSecuritiesPropotionInCollateralUsed());
+    EXPECT_EQ(Saved(plain).find("RestrictSecuritiesPropotionInCollateral"), std::string::npos) << Saved(plain);
+    ASSERT_EQ(plain.AddSecurityToGlobalRestrictSecuritiesProportionInCollateral("SBER"), MDL_OK);
+    EXPECT_TRUE(plain.IsRestrictSecuritiesPropotionInCollateralUsed());
 }
