@@ -40,16 +40,6 @@ std::set<std::string> CodesOf(const std::string& value)
     return std::set<std::string>(items.begin(), items.end());
 }
 
-// A tariff plan's boards section, or a scale section of a plan and board.
-bool IsTariffPlanSection(const std::string& upper)
-{
-    const std::string& boardsPart = PartUp(TIniParser::piscCommissionScaleBoards_);
-    const std::string boards = boardsPart.substr(0, boardsPart.size() - 1);
-    return upper.find(boards) != std::string::npos ||
-           (upper.find(PartUp(TIniParser::piscbd)) != std::string::npos &&
-            upper.find(PartUp(TIniParser::pisc_CommissionScale)) != std::string::npos);
-}
-
 // The items of a "NegativeMoneyToShort" value after the first (the first
 // carries the mode).
 void AddItemsAfterFirst(const std::string& value, std::set<std::string>& tags)

@@ -777,8 +777,12 @@ TEST(HubCollateralShare, EditsReachTheEngineAndSurviveAReload)
         for (const std::string& code : listed)
             EXPECT_TRUE(h.IsRestrictSecuritiesPropotionInCollateral(code)) << code;
         for (const char* gone : {"SBER", "GAZP", "LKOH"})
+        {
             if (std::find(listed.begin(), listed.end(), gone) == listed.end())
+            {
                 EXPECT_FALSE(h.IsRestrictSecuritiesPropotionInCollateral(gone)) << gone;
+            }
+        }
         EXPECT_TRUE(h.IsRestrictSecuritiesPropotionInCollateral("ABCDEFGHIJKLM"));
         EXPECT_TRUE(h.IsRestrictSecuritiesPropotionInCollateralUsed());
     };

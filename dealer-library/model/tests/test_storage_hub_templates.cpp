@@ -1061,6 +1061,8 @@ TEST(StorageHubMarginFlags, GlobalTradingModeTagsAreMeasuredAndReadAtOnce)
     const DL::TClientSettingsData reloaded = again.GetClientSettingsData("C1", -1, std::nullopt, 0);
     EXPECT_EQ(again.GetPClientMarginRestrictionsBody(reloaded)->m_boardTags, global->m_boardTags);
     ExpectSaveLoadSave(hub);
+}
+
 // The switch of the global sets for clients without a margin template reads
 // back what its setter left, also from the saved and reloaded library; a
 // value the setter never writes is no answer and leaves the caller's flag.
