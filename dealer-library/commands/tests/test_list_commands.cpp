@@ -485,7 +485,7 @@ void SetOwner(R& r, const std::string& owner)
 template <class ByClass, class ByInstrument, class ClassView, class InstrumentView>
 void AddViewSteps(std::vector<Step>& steps, const std::string& family, const std::string& place, const char* owner)
 {
-    const std::string ownerPiece = owner == nullptr ? std::string() : owner;
+    const std::string ownerText = owner == nullptr ? std::string() : owner;
     const bool global = owner == nullptr;
     auto names = [&](const char* head, const char* view) { return head + place + family + view; };
     static std::deque<std::string> keep;
@@ -510,11 +510,11 @@ void AddViewSteps(std::vector<Step>& steps, const std::string& family, const std
                          [&](auto& r)
                          {
                              r.firmCode = "F1";
-                             SetOwner(r, ownerPiece);
+                             SetOwner(r, ownerText);
                              r.classCode = "TQBR";
                              r.lsInstruments = {"SBER", "GAZP"};
                          }),
-                     0, name(byClass + ", main, " + ownerPiece + ", 1, TQBR=SBER, GAZP")});
+                     0, name(byClass + ", main, " + ownerText + ", 1, TQBR=SBER, GAZP")});
     steps.push_back({name(names("GetInstrListForClassFrom", "ByClasses")), codes("TQBR", {}), 0, nullptr,
                      codes("TQBR", {"GAZP", "SBER"})});
     steps.push_back({name(names("GetClassListFrom", "ByClasses")), codeList({}), 0, nullptr, codeList({"TQBR"})});
@@ -525,11 +525,11 @@ void AddViewSteps(std::vector<Step>& steps, const std::string& family, const std
                          [&](auto& r)
                          {
                              r.firmCode = "F1";
-                             SetOwner(r, ownerPiece);
+                             SetOwner(r, ownerText);
                              r.secCode = "SBER";
                              r.lsClasses = {"TQBR", "SMAL"};
                          }),
-                     0, name(byInstrument + ", main, " + ownerPiece + ", 1, SBER=TQBR, SMAL")});
+                     0, name(byInstrument + ", main, " + ownerText + ", 1, SBER=TQBR, SMAL")});
     steps.push_back({name(names("GetClassListForInstrFrom", "ByInstruments")), codes("SBER", {}), 0, nullptr,
                      codes("SBER", {"SMAL", "TQBR"})});
     steps.push_back(
@@ -541,10 +541,10 @@ void AddViewSteps(std::vector<Step>& steps, const std::string& family, const std
                          [&](auto& r)
                          {
                              r.firmCode = "F1";
-                             SetOwner(r, ownerPiece);
+                             SetOwner(r, ownerText);
                              r.lsSettings = {CodeWith("CLS1", {"SEC2", "SEC1"}), CodeWith("CLS2", {})};
                          }),
-                     0, name(classView + ", main, " + ownerPiece + ", 2, CLS1=SEC2, SEC1, CLS2=")});
+                     0, name(classView + ", main, " + ownerText + ", 2, CLS1=SEC2, SEC1, CLS2=")});
     steps.push_back({name("Get" + family + "ByClassesFrom" + place), view({}), 0, nullptr,
                      view({Keyed("CLS1", {"SEC1", "SEC2"}), Keyed("CLS2", {})})});
     const std::string instrumentView = "Set" + family + "ByInstrumentsTo" + place;
@@ -553,10 +553,10 @@ void AddViewSteps(std::vector<Step>& steps, const std::string& family, const std
                          [&](auto& r)
                          {
                              r.firmCode = "F1";
-                             SetOwner(r, ownerPiece);
+                             SetOwner(r, ownerText);
                              r.lsSettings = {CodeWith("SEC1", {"CLS1"})};
                          }),
-                     0, name(instrumentView + ", main, " + ownerPiece + ", 1, SEC1=CLS1")});
+                     0, name(instrumentView + ", main, " + ownerText + ", 1, SEC1=CLS1")});
     steps.push_back(
         {name("Get" + family + "ByInstrumentsFrom" + place), view({}), 0, nullptr, view({Keyed("SEC1", {"CLS1"})})});
     // A code its record field cannot hold whole never reaches the library.
@@ -565,7 +565,7 @@ void AddViewSteps(std::vector<Step>& steps, const std::string& family, const std
                          [&](auto& r)
                          {
                              r.firmCode = "F1";
-                             SetOwner(r, ownerPiece);
+                             SetOwner(r, ownerText);
                              r.lsSettings = {CodeWith("CLS1", {"SEC1"}), CodeWith("CLASS00000013", {})};
                          }),
                      1009});
@@ -574,7 +574,7 @@ void AddViewSteps(std::vector<Step>& steps, const std::string& family, const std
                          [&](auto& r)
                          {
                              r.firmCode = "F1";
-                             SetOwner(r, ownerPiece);
+                             SetOwner(r, ownerText);
                              r.lsSettings = {CodeWith("SECURITY00013", {"CLS1"})};
                          }),
                      1013});
