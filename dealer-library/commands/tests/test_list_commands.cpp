@@ -1932,7 +1932,7 @@ const Family& CommissionClassFamily()
 // class, read again.
 template <class Classes, class Instruments, class Set>
 void AddCurrencyRiskSteps(std::vector<Step>& steps, const std::string& place, const std::string& owner,
-                          const std::string& linePiece)
+                          const std::string& lineHead)
 {
     static std::deque<std::string> keep;
     auto name = [&](const std::string& text) { return keep.emplace_back(text).c_str(); };
@@ -1969,7 +1969,7 @@ void AddCurrencyRiskSteps(std::vector<Step>& steps, const std::string& place, co
                              r.classCode = "TQBR";
                              r.lsInstruments = {"GAZP", "LKOH"};
                          }),
-                     0, name(setter + ",\"main\",,(" + linePiece + "\"TQBR\",[GAZP,LKOH]),")});
+                     0, name(setter + ",\"main\",,(" + lineHead + "\"TQBR\",[GAZP,LKOH]),")});
     steps.push_back(
         {name("GetInstrumentListForClassFrom" + W), instruments({}), 0, nullptr, instruments({"GAZP", "LKOH"})});
     steps.push_back({name("GetInstrumentListForClassFrom" + W),
