@@ -6,6 +6,7 @@
 #include "StorageHub.h"
 
 #include "CodeLists.h"
+#include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
 #include "Rounding.h"
 #include "StringUtils.h"
@@ -21,11 +22,6 @@ const std::string kGlobalBaseAssets = "BaseAssets";
 const std::string kTemplatePrefix = "BaseAssets_Template_";
 const std::string kClients = "Clients";
 const std::string kSpreadOrder = "PortfolioSpreadOrder";
-
-bool Missing(const char* text)
-{
-    return text == nullptr || *text == '\0';
-}
 
 // The spot list of a base asset as written, or the refusal of an item:
 // an empty or unreadable code 3, a code over 12 characters 13, a negative
@@ -85,7 +81,7 @@ int32_t TStorageHub::GetListOfBaseAssetsTemplates(MDL_Array<char*>** out)
 
 int32_t TStorageHub::AddBaseAssetsTemplate(const char* name)
 {
-    if (Missing(name) || !IsStorableText(name))
+    if (IsEmptyText(name) || !IsStorableText(name))
         return MDL_INVALID_ARGUMENT;
     const std::string section = kTemplatePrefix + name;
     if (m_parser->IsSectionExist(m_parser->FindIniSection(section)))
@@ -99,7 +95,7 @@ int32_t TStorageHub::AddBaseAssetsTemplate(const char* name)
 
 int32_t TStorageHub::RemoveBaseAssetsTemplate(const char* name)
 {
-    if (Missing(name))
+    if (IsEmptyText(name))
         return MDL_INVALID_ARGUMENT;
     const TIniParser::TSectionIt section = m_parser->FindIniSection(kTemplatePrefix + name);
     if (!m_parser->IsSectionExist(section))
@@ -136,7 +132,7 @@ int32_t TStorageHub::MoveClientBetweenBaseAssetsTemplates(const char* from, cons
 
 int32_t TStorageHub::SetSettingsToBaseAssetsGlobal(const char* asset, const MDL_Array<MDL_AdditionalSpotActive>* spots)
 {
-    if (spots == nullptr || (spots->count != 0 && spots->items == nullptr) || Missing(asset))
+    if (spots == nullptr || (spots->count != 0 && spots->items == nullptr) || IsEmptyText(asset))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(asset) > kCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
@@ -161,7 +157,7 @@ int32_t TStorageHub::SetSettingsToBaseAssetsGlobal(const char* asset, const MDL_
 int32_t TStorageHub::SetSettingsToBaseAssetsTemplate(const char* name, const char* asset,
                                                      const MDL_Array<MDL_AdditionalSpotActive>* spots)
 {
-    if (spots == nullptr || (spots->count != 0 && spots->items == nullptr) || Missing(asset) || Missing(name))
+    if (spots == nullptr || (spots->count != 0 && spots->items == nullptr) || IsEmptyText(asset) || IsEmptyText(name))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(asset) > kCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
@@ -194,7 +190,7 @@ int32_t TStorageHub::SetSettingsToBaseAssetsTemplate(const char* name, const cha
 int32_t TStorageHub::GetSpotListForBaseAssetFromBaseAssetsTemplate(const char* name, const char* asset,
                                                                    MDL_Array<MDL_AdditionalSpotActive>** out)
 {
-    if (Missing(name) || Missing(asset) || out == nullptr)
+    if (IsEmptyText(name) || IsEmptyText(asset) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(name) > kCodeLength)
         return MDL_TEMPLATE_CODE_TOO_LONG;
@@ -209,7 +205,7 @@ int32_t TStorageHub::GetSpotListForBaseAssetFromBaseAssetsTemplate(const char* n
 int32_t TStorageHub::GetSpotListForBaseAssetFromBaseAssetsGlobal(const char* asset,
                                                                  MDL_Array<MDL_AdditionalSpotActive>** out)
 {
-    if (Missing(asset) || out == nullptr)
+    if (IsEmptyText(asset) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(asset) > kCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
@@ -260,7 +256,7 @@ int32_t TStorageHub::GetBaseAssetsListFromBaseAssetsGlobal(MDL_Array<char*>** ou
 
 int32_t TStorageHub::GetBaseAssetsListFromBaseAssetsTemplate(const char* name, MDL_Array<char*>** out)
 {
-    if (Missing(name) || out == nullptr)
+    if (IsEmptyText(name) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     const TSection* section = FindSection((kTemplatePrefix + name).c_str());
     if (section == nullptr)
@@ -372,7 +368,7 @@ int32_t TStorageHub::SetDerivativesBaseAssetsToGlobal(const MDL_Array<MDL_Deriva
     for (uint64_t i = 0; i < pairs->count; ++i)
     {
         const MDL_DerivativesBaseAsset& pair = pairs->items[i];
-        if (Missing(pair.code) || Missing(pair.mappedCode) || !IsStorableText(pair.code) ||
+        if (IsEmptyText(pair.code) || IsEmptyText(pair.mappedCode) || !IsStorableText(pair.code) ||
             !IsStorableText(pair.mappedCode))
             return MDL_INVALID_ARGUMENT;
         if (std::strlen(pair.code) > kCodeLength || std::strlen(pair.mappedCode) > kCodeLength)

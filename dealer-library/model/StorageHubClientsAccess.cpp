@@ -5,6 +5,7 @@
 // saved library agree with every edit.
 #include "StorageHub.h"
 
+#include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 #include "TIniSettingCache.h"
@@ -14,16 +15,11 @@ namespace DL
 namespace
 {
 constexpr std::size_t kCodeLength = 12;
-
-bool Missing(const char* text)
-{
-    return text == nullptr || *text == '\0';
-}
 } // namespace
 
 int32_t TStorageHub::GetAccessToComplexInstrumentsFromRestrictionTemplate(const char* name, MDL_Array<char*>** out)
 {
-    if (Missing(name) || out == nullptr)
+    if (IsEmptyText(name) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (!m_restrictionsCache->IsTemplateExist(name))
         return MDL_TEMPLATE_MISSING;
@@ -36,7 +32,7 @@ int32_t TStorageHub::GetAccessToComplexInstrumentsFromRestrictionTemplate(const 
 
 int32_t TStorageHub::GetQualifiedInvestorsFromRestrictionTemplate(const char* name, bool* out)
 {
-    if (Missing(name) || out == nullptr)
+    if (IsEmptyText(name) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (!m_restrictionsCache->IsTemplateExist(name))
         return MDL_TEMPLATE_MISSING;
@@ -47,13 +43,13 @@ int32_t TStorageHub::GetQualifiedInvestorsFromRestrictionTemplate(const char* na
 
 int32_t TStorageHub::SetAccessToComplexInstrumentsToRestrictionTemplate(const char* name, const MDL_Array<char*>* list)
 {
-    if (Missing(name) || list == nullptr || (list->count != 0 && list->items == nullptr))
+    if (IsEmptyText(name) || list == nullptr || (list->count != 0 && list->items == nullptr))
         return MDL_INVALID_ARGUMENT;
     std::set<std::string> categories;
     for (uint64_t i = 0; i < list->count; ++i)
     {
         // A category the list could not read back as one item is refused.
-        if (Missing(list->items[i]) || !IsStorableText(list->items[i]))
+        if (IsEmptyText(list->items[i]) || !IsStorableText(list->items[i]))
             return MDL_INVALID_ARGUMENT;
         categories.insert(StrUpper(list->items[i]));
     }

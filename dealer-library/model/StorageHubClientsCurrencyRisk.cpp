@@ -7,6 +7,7 @@
 #include "StorageHub.h"
 
 #include "CodeLists.h"
+#include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 
@@ -18,11 +19,6 @@ namespace
 {
 constexpr std::size_t kCodeLength = 12;
 const std::string kAll = "<ALL>";
-
-bool Missing(const char* text)
-{
-    return text == nullptr || *text == '\0';
-}
 
 std::string KeyPrefix()
 {
@@ -46,7 +42,7 @@ std::set<std::string> InstrumentsOf(const std::string& value)
 
 int32_t TStorageHub::ExemptionSectionOf(const char* owner, int scope, TIniParser::TSectionIt& section) const
 {
-    if (Missing(owner))
+    if (IsEmptyText(owner))
         return MDL_INVALID_ARGUMENT;
     return MarginSectionOf(owner, scope, section);
 }
@@ -54,7 +50,7 @@ int32_t TStorageHub::ExemptionSectionOf(const char* owner, int scope, TIniParser
 int32_t TStorageHub::AddClassToInstrumentsWithoutCurrencyRiskSection(const char* owner, int scope,
                                                                      const char* classCode)
 {
-    if (Missing(owner) || Missing(classCode))
+    if (IsEmptyText(owner) || IsEmptyText(classCode))
         return MDL_INVALID_ARGUMENT;
     if (!IsStorableText(classCode))
         return MDL_INVALID_ARGUMENT;
@@ -75,7 +71,7 @@ int32_t TStorageHub::AddClassToInstrumentsWithoutCurrencyRiskSection(const char*
 int32_t TStorageHub::RemoveClassFromInstrumentsWithoutCurrencyRiskSection(const char* owner, int scope,
                                                                           const char* classCode)
 {
-    if (Missing(owner) || Missing(classCode))
+    if (IsEmptyText(owner) || IsEmptyText(classCode))
         return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;
     if (const int32_t found = ExemptionSectionOf(owner, scope, section); found != MDL_OK)
@@ -90,7 +86,7 @@ int32_t TStorageHub::AddInstrumentForClassToInstrumentsWithoutCurrencyRiskSectio
                                                                                   const char* classCode,
                                                                                   const char* instrument)
 {
-    if (Missing(owner) || Missing(classCode) || Missing(instrument))
+    if (IsEmptyText(owner) || IsEmptyText(classCode) || IsEmptyText(instrument))
         return MDL_INVALID_ARGUMENT;
     if (!IsStorableText(instrument))
         return MDL_INVALID_ARGUMENT;
@@ -119,7 +115,7 @@ int32_t TStorageHub::RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskS
                                                                                        const char* classCode,
                                                                                        const char* instrument)
 {
-    if (Missing(owner) || Missing(classCode) || Missing(instrument))
+    if (IsEmptyText(owner) || IsEmptyText(classCode) || IsEmptyText(instrument))
         return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;
     if (const int32_t found = ExemptionSectionOf(owner, scope, section); found != MDL_OK)
@@ -145,12 +141,12 @@ int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskSe
                                                                                       const char* classCode,
                                                                                       const MDL_Array<char*>* list)
 {
-    if (Missing(owner) || Missing(classCode) || list == nullptr || (list->count != 0 && list->items == nullptr))
+    if (IsEmptyText(owner) || IsEmptyText(classCode) || list == nullptr || (list->count != 0 && list->items == nullptr))
         return MDL_INVALID_ARGUMENT;
     std::set<std::string> instruments;
     for (uint64_t i = 0; i < list->count; ++i)
     {
-        if (Missing(list->items[i]) || !IsStorableText(list->items[i]))
+        if (IsEmptyText(list->items[i]) || !IsStorableText(list->items[i]))
             return MDL_INVALID_ARGUMENT;
         instruments.insert(list->items[i]);
     }
@@ -172,7 +168,7 @@ int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskSe
 int32_t TStorageHub::GetClassListFromInstrumentsWithoutCurrencyRiskSection(const char* owner, int scope,
                                                                            MDL_Array<char*>** out)
 {
-    if (Missing(owner) || out == nullptr)
+    if (IsEmptyText(owner) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;
     if (const int32_t found = ExemptionSectionOf(owner, scope, section); found != MDL_OK)
@@ -194,7 +190,7 @@ int32_t TStorageHub::GetInstrumentListForClassFromInstrumentsWithoutCurrencyRisk
                                                                                         const char* classCode,
                                                                                         MDL_Array<char*>** out)
 {
-    if (Missing(owner) || Missing(classCode) || out == nullptr)
+    if (IsEmptyText(owner) || IsEmptyText(classCode) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;
     if (const int32_t found = ExemptionSectionOf(owner, scope, section); found != MDL_OK)

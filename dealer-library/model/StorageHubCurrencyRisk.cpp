@@ -6,6 +6,7 @@
 #include "StorageHub.h"
 
 #include "CodeLists.h"
+#include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 
@@ -17,11 +18,6 @@ namespace
 {
 constexpr std::size_t kCodeLength = 12;
 const std::string kAll = "<ALL>";
-
-bool Missing(const char* text)
-{
-    return text == nullptr || *text == '\0';
-}
 
 bool IsAllKey(const std::string& classCode)
 {
@@ -83,7 +79,7 @@ bool KeyOf(const TSettingsSection& section, const std::string& classCode, std::s
 
 int32_t TStorageHub::AddClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode)
 {
-    if (Missing(classCode) || !IsStorableText(classCode))
+    if (IsEmptyText(classCode) || !IsStorableText(classCode))
         return MDL_INVALID_ARGUMENT;
     const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
     if (!m_parser->IsSectionExist(section))
@@ -109,7 +105,7 @@ int32_t TStorageHub::AddClassToInstrumentsWithoutCurrencyRiskGlobal(const char* 
 
 int32_t TStorageHub::RemoveClassFromInstrumentsWithoutCurrencyRiskGlobal(const char* classCode)
 {
-    if (Missing(classCode))
+    if (IsEmptyText(classCode))
         return MDL_INVALID_ARGUMENT;
     const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
     if (!m_parser->IsSectionExist(section))
@@ -134,7 +130,7 @@ int32_t TStorageHub::RemoveClassFromInstrumentsWithoutCurrencyRiskGlobal(const c
 int32_t TStorageHub::AddInstrumentForClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
                                                                                  const char* instrument)
 {
-    if (Missing(classCode) || Missing(instrument) || !IsStorableText(instrument))
+    if (IsEmptyText(classCode) || IsEmptyText(instrument) || !IsStorableText(instrument))
         return MDL_INVALID_ARGUMENT;
     const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
     if (!m_parser->IsSectionExist(section))
@@ -174,7 +170,7 @@ int32_t TStorageHub::AddInstrumentForClassToInstrumentsWithoutCurrencyRiskGlobal
 int32_t TStorageHub::RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
                                                                                       const char* instrument)
 {
-    if (Missing(classCode) || Missing(instrument))
+    if (IsEmptyText(classCode) || IsEmptyText(instrument))
         return MDL_INVALID_ARGUMENT;
     const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
     if (!m_parser->IsSectionExist(section))
@@ -204,12 +200,12 @@ int32_t TStorageHub::RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskG
 int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
                                                                                      const MDL_Array<char*>* list)
 {
-    if (Missing(classCode) || list == nullptr || (list->count != 0 && list->items == nullptr))
+    if (IsEmptyText(classCode) || list == nullptr || (list->count != 0 && list->items == nullptr))
         return MDL_INVALID_ARGUMENT;
     std::set<std::string> instruments;
     for (uint64_t i = 0; i < list->count; ++i)
     {
-        if (Missing(list->items[i]) || !IsStorableText(list->items[i]))
+        if (IsEmptyText(list->items[i]) || !IsStorableText(list->items[i]))
             return MDL_INVALID_ARGUMENT;
         instruments.insert(list->items[i]);
     }
@@ -270,7 +266,7 @@ int32_t TStorageHub::GetClassListFromInstrumentsWithoutCurrencyRiskGlobal(MDL_Ar
 int32_t TStorageHub::GetInstrumentListForClassFromInstrumentsWithoutCurrencyRiskGlobal(const char* classCode,
                                                                                        MDL_Array<char*>** out)
 {
-    if (Missing(classCode) || out == nullptr)
+    if (IsEmptyText(classCode) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (FindSection(TIniParser::GetIniSectCode(iscInstrumentsWithoutCurrencyRisk).c_str()) == nullptr)
         return MDL_NOT_FOUND;

@@ -6,6 +6,7 @@
 #include "StorageHub.h"
 
 #include "CodeLists.h"
+#include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 
@@ -16,11 +17,6 @@ namespace DL
 namespace
 {
 constexpr std::size_t kCodeLength = 12;
-
-bool Missing(const char* text)
-{
-    return text == nullptr || *text == '\0';
-}
 
 // A code the reader reads back as given: no control character, no
 // comment mark, nothing that ends a section name or a key, and no ","
@@ -84,7 +80,7 @@ void TStorageHub::RefreshFutClientShared(const std::string& client)
 
 const TStorageHub::TFutClientCodes* TStorageHub::FutClientsOf(const char* firm) const
 {
-    if (Missing(firm))
+    if (IsEmptyText(firm))
         return nullptr;
     const auto found = m_changeFutClientCodesByFirm.find(firm);
     return found == m_changeFutClientCodesByFirm.end() ? nullptr : &found->second;
@@ -105,7 +101,7 @@ int32_t TStorageHub::GetListOfFirmsGlobalChangeFutClientCodes(MDL_Array<char*>**
 
 int32_t TStorageHub::AddCorrespToGlobalChangeFutClientCodes(const char* firm, const MDL_StringToString* corresp)
 {
-    if (Missing(firm) || corresp == nullptr || Missing(corresp->clientCode) || Missing(corresp->trdAccList))
+    if (IsEmptyText(firm) || corresp == nullptr || IsEmptyText(corresp->clientCode) || IsEmptyText(corresp->trdAccList))
         return MDL_INVALID_ARGUMENT;
     const std::string firmCode(firm);
     const std::string client(corresp->clientCode);
@@ -156,7 +152,7 @@ int32_t TStorageHub::AddCorrespToGlobalChangeFutClientCodes(const char* firm, co
 
 int32_t TStorageHub::GetTrdAccGlobalChangeFutClientCodesByClientCode(const char* firm, const char* client, char** out)
 {
-    if (Missing(firm) || Missing(client) || out == nullptr)
+    if (IsEmptyText(firm) || IsEmptyText(client) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(firm) > kCodeLength)
         return MDL_FIRM_CODE_TOO_LONG;
@@ -174,7 +170,7 @@ int32_t TStorageHub::GetTrdAccGlobalChangeFutClientCodesByClientCode(const char*
 
 int32_t TStorageHub::GetClientCodeGlobalChangeFutClientCodesByTrdAcc(const char* firm, const char* account, char** out)
 {
-    if (Missing(firm) || Missing(account) || out == nullptr)
+    if (IsEmptyText(firm) || IsEmptyText(account) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(firm) > kCodeLength)
         return MDL_FIRM_CODE_TOO_LONG;
@@ -191,7 +187,7 @@ int32_t TStorageHub::GetClientCodeGlobalChangeFutClientCodesByTrdAcc(const char*
 
 int32_t TStorageHub::RemoveAllCorrespsFromGlobalChangeFutClientCodes(const char* firm)
 {
-    if (Missing(firm))
+    if (IsEmptyText(firm))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(firm) > kCodeLength)
         return MDL_FIRM_CODE_TOO_LONG;
@@ -211,7 +207,7 @@ int32_t TStorageHub::RemoveAllCorrespsFromGlobalChangeFutClientCodes(const char*
 
 int32_t TStorageHub::RemoveCorrespFromGlobalChangeFutClientCodesByTrdAcc(const char* firm, const char* account)
 {
-    if (Missing(firm) || Missing(account))
+    if (IsEmptyText(firm) || IsEmptyText(account))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(firm) > kCodeLength)
         return MDL_FIRM_CODE_TOO_LONG;
@@ -245,7 +241,7 @@ int32_t TStorageHub::RemoveCorrespFromGlobalChangeFutClientCodesByTrdAcc(const c
 
 int32_t TStorageHub::RemoveCorrespFromGlobalChangeFutClientCodesByClientCode(const char* firm, const char* client)
 {
-    if (Missing(firm) || Missing(client))
+    if (IsEmptyText(firm) || IsEmptyText(client))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(firm) > kCodeLength)
         return MDL_FIRM_CODE_TOO_LONG;
@@ -275,7 +271,7 @@ int32_t TStorageHub::RemoveCorrespFromGlobalChangeFutClientCodesByClientCode(con
 
 int32_t TStorageHub::GetChangeFutClientCodesByFirmFromGlobal(const char* firm, MDL_Array<MDL_ClientCodeToTrdAcc>** out)
 {
-    if (Missing(firm) || out == nullptr)
+    if (IsEmptyText(firm) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(firm) > kCodeLength)
         return MDL_FIRM_CODE_TOO_LONG;
@@ -298,7 +294,7 @@ int32_t TStorageHub::GetChangeFutClientCodesByFirmFromGlobal(const char* firm, M
 int32_t TStorageHub::GetChangeFutClientCodesByFirmFromGlobalEx(const char* firm,
                                                                MDL_Array<MDL_ClientCodeToTrdAccList>** out)
 {
-    if (Missing(firm) || out == nullptr)
+    if (IsEmptyText(firm) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(firm) > kCodeLength)
         return MDL_FIRM_CODE_TOO_LONG;
@@ -323,7 +319,7 @@ int32_t TStorageHub::GetChangeFutClientCodesByFirmFromGlobalEx(const char* firm,
 const char* TStorageHub::GetFutTrdAccFromClientCode(const char* firm, const char* client) const
 {
     const TFutClientCodes* clients = FutClientsOf(firm);
-    if (clients == nullptr || Missing(client))
+    if (clients == nullptr || IsEmptyText(client))
         return nullptr;
     const auto found = clients->find(client);
     return found == clients->end() ? nullptr : found->second.c_str();
@@ -331,7 +327,7 @@ const char* TStorageHub::GetFutTrdAccFromClientCode(const char* firm, const char
 
 const char* TStorageHub::GetFutTrdAccFromClientCode(const char* client) const
 {
-    if (Missing(client))
+    if (IsEmptyText(client))
         return nullptr;
     for (const auto& [firm, clients] : m_changeFutClientCodesByFirm)
     {
@@ -344,7 +340,7 @@ const char* TStorageHub::GetFutTrdAccFromClientCode(const char* client) const
 
 bool TStorageHub::GetFutTrdAccAndBaseFirmByClientCode(const char* client, char (&account)[13], char (&firm)[13]) const
 {
-    if (Missing(client))
+    if (IsEmptyText(client))
         return false;
     for (const auto& [firmCode, clients] : m_changeFutClientCodesByFirm)
     {
@@ -362,7 +358,7 @@ std::vector<const char*> TStorageHub::GetAllFutTrdAccsFromClientCode(const char*
                                                                      unsigned long* totalLength) const
 {
     std::vector<const char*> lists;
-    if (Missing(client))
+    if (IsEmptyText(client))
         return lists;
     unsigned long total = 0;
     for (const auto& [firm, clients] : m_changeFutClientCodesByFirm)
@@ -380,7 +376,7 @@ std::vector<const char*> TStorageHub::GetAllFutTrdAccsFromClientCode(const char*
 
 const char* TStorageHub::GetClientCodeFromFutTrdAcc(const char* firm, const char* account) const
 {
-    if (Missing(firm) || Missing(account))
+    if (IsEmptyText(firm) || IsEmptyText(account))
         return nullptr;
     const auto accounts = m_changeFutClientCodesByTrdAcc.find(firm);
     if (accounts == m_changeFutClientCodesByTrdAcc.end())
@@ -391,7 +387,7 @@ const char* TStorageHub::GetClientCodeFromFutTrdAcc(const char* firm, const char
 
 const char* TStorageHub::GetClientCodeFromFutTrdAcc(const char* account) const
 {
-    if (Missing(account))
+    if (IsEmptyText(account))
         return nullptr;
     for (const auto& [firm, accounts] : m_changeFutClientCodesByTrdAcc)
     {
@@ -404,7 +400,7 @@ const char* TStorageHub::GetClientCodeFromFutTrdAcc(const char* account) const
 
 bool TStorageHub::GetClientCodeAndBaseFirmByFutTrdAcc(const char* account, char (&client)[13], char (&firm)[13]) const
 {
-    if (Missing(account))
+    if (IsEmptyText(account))
         return false;
     for (const auto& [firmCode, accounts] : m_changeFutClientCodesByTrdAcc)
     {
@@ -420,7 +416,7 @@ bool TStorageHub::GetClientCodeAndBaseFirmByFutTrdAcc(const char* account, char 
 
 int32_t TStorageHub::GetFutClientCodePairNumber(const char* account) const
 {
-    if (Missing(account))
+    if (IsEmptyText(account))
         return 0;
     for (const auto& [firm, accounts] : m_changeFutClientCodesByTrdAcc)
     {
@@ -434,7 +430,7 @@ int32_t TStorageHub::GetFutClientCodePairNumber(const char* account) const
 void TStorageHub::ForEachChangeFutClientCodesFirms(const char* account, const std::function<bool(const char*)>& accept,
                                                    const std::function<void()>& action) const
 {
-    if (Missing(account))
+    if (IsEmptyText(account))
         return;
     for (const auto& [firm, accounts] : m_changeFutClientCodesByTrdAcc)
         if (accept(firm.c_str()) && accounts.count(account) != 0)

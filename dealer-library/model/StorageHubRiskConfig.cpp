@@ -8,6 +8,7 @@
 #include "StorageHub.h"
 
 #include "CodeLists.h"
+#include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 
@@ -23,11 +24,6 @@ const std::string kSectionPrefix = "PortfolioRiskConfig_";
 const std::string kSpreadTiers = "SpreadTiers";
 const std::string kAddBaseAssets = "AddBaseAssets";
 const std::string kUsePgo = "UsePGO";
-
-bool Missing(const char* text)
-{
-    return text == nullptr || *text == '\0';
-}
 
 // A code the reader reads back as given inside a comma list.
 bool IsStorable(const char* code, std::size_t size)
@@ -70,7 +66,7 @@ bool IsStorableRecord(const MDL_PortfolioRiskConfigSettings& record)
 
 int32_t CheckAccount(const char* account)
 {
-    if (Missing(account))
+    if (IsEmptyText(account))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(account) > kCodeLength)
         return MDL_TRADE_ACCOUNT_TOO_LONG;
@@ -80,12 +76,12 @@ int32_t CheckAccount(const char* account)
 
 int32_t TStorageHub::CheckRiskTemplateName(const char* name)
 {
-    return Missing(name) ? MDL_INVALID_ARGUMENT : MDL_OK;
+    return IsEmptyText(name) ? MDL_INVALID_ARGUMENT : MDL_OK;
 }
 
 int32_t TStorageHub::CheckRiskBaseAssetName(const char* name)
 {
-    return Missing(name) || std::strlen(name) > kCodeLength ? MDL_INVALID_ARGUMENT : MDL_OK;
+    return IsEmptyText(name) || std::strlen(name) > kCodeLength ? MDL_INVALID_ARGUMENT : MDL_OK;
 }
 
 std::string TStorageHub::RiskSectionName(const char* name)
@@ -145,7 +141,7 @@ int32_t TStorageHub::SetCommonSettingsToPortfolioRiskConfig(const std::string& n
 int32_t TStorageHub::GetIndividualSettingsFromPortfolioRiskConfig(const std::string& name, const char* account,
                                                                   MDL_PortfolioRiskConfigSettings** out)
 {
-    if (name.empty() || out == nullptr || Missing(account))
+    if (name.empty() || out == nullptr || IsEmptyText(account))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(account) > kCodeLength)
         return MDL_TRADE_ACCOUNT_TOO_LONG;
@@ -300,7 +296,7 @@ int32_t TStorageHub::SetAdditionalBaseAssetsListToPortfolioRiskConfig(const std:
     for (uint64_t i = 0; i < assets->count; ++i)
     {
         const char* code = assets->items[i];
-        if (Missing(code) || std::strlen(code) > kCodeLength || !IsStorable(code, kCodeLength))
+        if (IsEmptyText(code) || std::strlen(code) > kCodeLength || !IsStorable(code, kCodeLength))
             return MDL_INVALID_ARGUMENT;
         codes.emplace_back(code);
     }
@@ -409,7 +405,7 @@ bool Lists(const std::vector<std::string>& items, const std::string& code)
 // The client lists of the portfolio-risk and base-assets templates.
 int32_t TStorageHub::GetTemplateClients(const std::string& prefix, const char* name, MDL_Array<char*>** out)
 {
-    if (out == nullptr || Missing(name))
+    if (out == nullptr || IsEmptyText(name))
         return MDL_INVALID_ARGUMENT;
     const TSection* section = FindSection((prefix + name).c_str());
     if (section == nullptr)
@@ -427,13 +423,13 @@ int32_t TStorageHub::GetTemplateClients(const std::string& prefix, const char* n
 
 int32_t TStorageHub::SetTemplateClients(const std::string& prefix, const char* name, const MDL_Array<char*>* clients)
 {
-    if (Missing(name) || clients == nullptr || (clients->count != 0 && clients->items == nullptr))
+    if (IsEmptyText(name) || clients == nullptr || (clients->count != 0 && clients->items == nullptr))
         return MDL_INVALID_ARGUMENT;
     std::vector<std::string> codes;
     for (uint64_t i = 0; i < clients->count; ++i)
     {
         const char* code = clients->items[i];
-        if (Missing(code) || !IsStorable(code, std::strlen(code)))
+        if (IsEmptyText(code) || !IsStorable(code, std::strlen(code)))
             return MDL_INVALID_ARGUMENT;
         if (std::strlen(code) > kCodeLength)
             return MDL_CLIENT_CODE_TOO_LONG;
@@ -452,7 +448,7 @@ int32_t TStorageHub::SetTemplateClients(const std::string& prefix, const char* n
 
 int32_t TStorageHub::AddTemplateClient(const std::string& prefix, const char* name, const char* client)
 {
-    if (Missing(name) || Missing(client))
+    if (IsEmptyText(name) || IsEmptyText(client))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(client) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
@@ -468,7 +464,7 @@ int32_t TStorageHub::AddTemplateClient(const std::string& prefix, const char* na
 
 int32_t TStorageHub::RemoveTemplateClient(const std::string& prefix, const char* name, const char* client)
 {
-    if (Missing(name) || Missing(client))
+    if (IsEmptyText(name) || IsEmptyText(client))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(client) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
@@ -547,7 +543,7 @@ void TStorageHub::RereadClientTemplates()
 
 int32_t TStorageHub::RemovePortfolioRiskConfigTemplate(const char* name)
 {
-    if (Missing(name))
+    if (IsEmptyText(name))
         return MDL_INVALID_ARGUMENT;
     const TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(name));
     if (!m_parser->IsSectionExist(section))
@@ -559,7 +555,7 @@ int32_t TStorageHub::RemovePortfolioRiskConfigTemplate(const char* name)
 
 int32_t TStorageHub::GetBoardTagFromPortfolioRiskConfigTemplate(const char* name, char** out)
 {
-    if (Missing(name) || out == nullptr)
+    if (IsEmptyText(name) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     const TSection* section = FindSection(RiskSectionName(name).c_str());
     if (section == nullptr)
@@ -575,7 +571,7 @@ int32_t TStorageHub::GetBoardTagFromPortfolioRiskConfigTemplate(const char* name
 
 int32_t TStorageHub::SetBoardTagToPortfolioRiskConfigTemplate(const char* name, const char* tag)
 {
-    if (Missing(name) || tag == nullptr)
+    if (IsEmptyText(name) || tag == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(tag) > kTagLength)
         return MDL_TAG_TOO_LONG;
@@ -594,7 +590,7 @@ int32_t TStorageHub::SetBoardTagToPortfolioRiskConfigTemplate(const char* name, 
 
 int32_t TStorageHub::SetMainAssetToPortfolioRiskConfigTemplate(const char* name, const char* asset)
 {
-    if (Missing(name) || Missing(asset))
+    if (IsEmptyText(name) || IsEmptyText(asset))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(asset) > kCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
@@ -615,7 +611,7 @@ int32_t TStorageHub::SetMainAssetToPortfolioRiskConfigTemplate(const char* name,
 
 int32_t TStorageHub::AddPortfolioRiskConfigOnBaseAssetSection(const char* asset)
 {
-    if (Missing(asset))
+    if (IsEmptyText(asset))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(asset) > kCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
@@ -630,7 +626,7 @@ int32_t TStorageHub::AddPortfolioRiskConfigOnBaseAssetSection(const char* asset)
 
 int32_t TStorageHub::RemovePortfolioRiskConfigOnBaseAssetSection(const char* asset)
 {
-    if (Missing(asset))
+    if (IsEmptyText(asset))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(asset) > kCodeLength)
         return MDL_SECURITY_CODE_TOO_LONG;
@@ -743,7 +739,7 @@ int32_t TStorageHub::GetPortfolioRiskConfigTemplatesList(MDL_Array<MDL_Portfolio
 
 int32_t TStorageHub::AddPortfolioRiskConfigTemplate(const MDL_PortfolioRiskConfigTemplateIdentifier* record)
 {
-    if (record == nullptr || record->mainAsset[0] == '\0' || Missing(record->templateCode))
+    if (record == nullptr || record->mainAsset[0] == '\0' || IsEmptyText(record->templateCode))
         return MDL_INVALID_ARGUMENT;
     // Both names must read back as given: the main asset as a terminated
     // code, the template inside a section name.

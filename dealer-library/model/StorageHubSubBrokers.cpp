@@ -5,6 +5,7 @@
 #include "StorageHub.h"
 
 #include "CodeLists.h"
+#include "HubRestrictionEdits.h"
 #include "HubRowHelpers.h"
 #include "StringUtils.h"
 
@@ -15,11 +16,6 @@ namespace DL
 namespace
 {
 constexpr std::size_t kCodeLength = 12;
-
-bool Missing(const char* text)
-{
-    return text == nullptr || *text == '\0';
-}
 
 // A code the reader reads back as given as a key and inside a comma list.
 // The codes of a list line, trimmed; empty and over-long ones dropped.
@@ -248,7 +244,7 @@ int32_t TStorageHub::GetSubBrokerListFromGlobal(MDL_Array<char*>** out)
 
 int32_t TStorageHub::GetSubClientListFromGlobal(const char* subBroker, MDL_Array<char*>** out)
 {
-    if (Missing(subBroker) || out == nullptr)
+    if (IsEmptyText(subBroker) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
     const auto found = m_subBrokers.find(subBroker);
     if (found == m_subBrokers.end())
@@ -270,7 +266,7 @@ int32_t TStorageHub::GetSubClientListFromGlobal(const char* subBroker, MDL_Array
 
 int32_t TStorageHub::RemoveSubClientFromGlobal(const char* subBroker, const char* client)
 {
-    if (Missing(subBroker) || Missing(client))
+    if (IsEmptyText(subBroker) || IsEmptyText(client))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(subBroker) > kCodeLength || std::strlen(client) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
@@ -293,7 +289,7 @@ int32_t TStorageHub::RemoveSubClientFromGlobal(const char* subBroker, const char
 
 int32_t TStorageHub::RemoveSubBrokerFromGlobal(const char* subBroker)
 {
-    if (Missing(subBroker))
+    if (IsEmptyText(subBroker))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(subBroker) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
@@ -314,7 +310,7 @@ int32_t TStorageHub::RemoveSubBrokerFromGlobal(const char* subBroker)
 
 int32_t TStorageHub::AddSubClientToGlobal(const char* subBroker, const char* subClient)
 {
-    if (Missing(subBroker) || Missing(subClient))
+    if (IsEmptyText(subBroker) || IsEmptyText(subClient))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(subBroker) > kCodeLength || std::strlen(subClient) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
@@ -341,7 +337,7 @@ int32_t TStorageHub::AddSubClientToGlobal(const char* subBroker, const char* sub
 
 int32_t TStorageHub::SetSubClientListToGlobal(const char* subBroker, const MDL_Array<char*>* subClients)
 {
-    if (Missing(subBroker) || subClients == nullptr || (subClients->count != 0 && subClients->items == nullptr))
+    if (IsEmptyText(subBroker) || subClients == nullptr || (subClients->count != 0 && subClients->items == nullptr))
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(subBroker) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
@@ -384,7 +380,7 @@ int32_t TStorageHub::SetSubClientListToGlobal(const char* subBroker, const MDL_A
 int32_t TStorageHub::GetSubBrokerSettingsFromGlobal(const char* subBroker, int* flagNotAffectedOnGlobalLimit,
                                                     int* flagAffectedOnGlobalLimit, char** globalLimit)
 {
-    if (Missing(subBroker) || flagNotAffectedOnGlobalLimit == nullptr || flagAffectedOnGlobalLimit == nullptr ||
+    if (IsEmptyText(subBroker) || flagNotAffectedOnGlobalLimit == nullptr || flagAffectedOnGlobalLimit == nullptr ||
         globalLimit == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(subBroker) > kCodeLength)
@@ -403,7 +399,7 @@ int32_t TStorageHub::GetSubBrokerSettingsFromGlobal(const char* subBroker, int* 
 int32_t TStorageHub::SetSubBrokerSettingsToGlobal(const char* subBroker, int flagNotAffectedOnGlobalLimit,
                                                   int flagAffectedOnGlobalLimit, const char* globalLimit)
 {
-    if (Missing(subBroker) || globalLimit == nullptr)
+    if (IsEmptyText(subBroker) || globalLimit == nullptr)
         return MDL_INVALID_ARGUMENT;
     if (std::strlen(subBroker) > kCodeLength || std::strlen(globalLimit) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;

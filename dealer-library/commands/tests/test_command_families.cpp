@@ -3,6 +3,7 @@
 // a row (the change-log line of a changing command, the whole reply of a
 // getter, or the refusal where the library cannot take the call), one table
 // a family; then the cases of the families' own rules.
+#include "CommandFirms.h"
 #include "ExecDealerAPI.h"
 #include "FirmManager.h"
 #include "PayloadDump.h"
@@ -19,19 +20,13 @@
 
 namespace
 {
+using command_tests::Dump;
+using command_tests::Fixture;
+using command_tests::Req;
+
 constexpr int kEditor = 51;
 constexpr int kReader = 52;
 constexpr int kPort = 7264;
-
-template <class R, class Fill>
-std::vector<unsigned char> Req(Fill fill)
-{
-    R record{};
-    fill(record);
-    std::vector<unsigned char> payload;
-    DLRecords::WritePayload(record, payload);
-    return payload;
-}
 
 TDL_ScaleRate Step(double volume, double rate)
 {
@@ -2689,62 +2684,10 @@ const std::vector<const std::vector<RowCase>*>& AllFamilies()
     return families;
 }
 
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(HUB_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_TRUE(in.good() || in.eof()) << name;
-    return text.str();
-}
-
-std::string Dump(const std::vector<unsigned char>& payload)
-{
-    std::ostringstream out;
-    DLRecords::DumpPayload(out, payload);
-    return out.str();
-}
-
-class Families : public ::testing::Test
+class Families : public command_tests::CommandFirms
 {
 protected:
-    Families()
-    {
-        dir.Write("libs/f1.ini", "[General]\n");
-        dir.Write("libs/f2.ini", "[General]\n");
-        InitDB(dir.Write("dl.ini", "[dealer-library]\nF1=libs/f1.lib\nF2=libs/f2.lib\n"), dir.File("none.ini"), kPort);
-        state = FindDLWork(kPort);
-        state->mapUserRights[kEditor] = DealLibRight::Read | DealLibRight::Edit;
-        state->mapUserRights[kReader] = DealLibRight::Read;
-        EXPECT_EQ(Open("F1", 0), 0);
-    }
-    ~Families() override
-    {
-        for (int user : {kEditor, kReader})
-            Reset(user, kPort, "h");
-        state->mapFileOpened.clear();
-        for (const char* firm : {"F1", "F2"})
-        {
-            ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str(firm);
-            MDL_FinishWorkWithFirm(firm);
-            SetLoadedFrom(firm, std::string());
-        }
-    }
-
-    int Run(const std::string& name, std::vector<unsigned char>& payload, int user = kEditor)
-    {
-        return ExecDealerAPI().ExecuteDealerAPI(name, payload, *state, user, 1, "127.0.0.1", kPort);
-    }
-    int Open(const std::string& firm, int mode, int user = kEditor)
-    {
-        auto payload = Req<TDL_DLOpenFile>(
-            [&](TDL_DLOpenFile& r)
-            {
-                r.firmCode = firm;
-                r.nMode = mode;
-            });
-        return Run("DLOpenFile", payload, user);
-    }
+    Families() : CommandFirms("tessary-families", kPort, kEditor, kReader) {}
     // F1's library replaced by a fixture, its change log emptied.
     void Load(const std::string& fixture)
     {
@@ -2759,7 +2702,6 @@ protected:
         ASSERT_TRUE(DL::InvokeHubCall(call, "F1", args, code, out)) << call;
         ASSERT_EQ(code, 0) << call;
     }
-    static std::string Lines() { return ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str("F1"); }
 
     void RunCases(const std::vector<RowCase>& cases)
     {
@@ -2793,9 +2735,6 @@ protected:
             }
         }
     }
-
-    platform_test::TempDir dir{"tessary-families"};
-    tagDL_work* state = nullptr;
 };
 } // namespace
 

@@ -4,6 +4,7 @@
 // on the real function layer over the libraries of the hub's case table, a
 // golden case a row (the exact change-log line and the unchanged payload of
 // a changing command, the whole reply of a getter), refusals beside them.
+#include "CommandFirms.h"
 #include "ExecDealerAPI.h"
 #include "FirmManager.h"
 #include "PayloadDump.h"
@@ -21,6 +22,10 @@
 
 namespace
 {
+using command_tests::Dump;
+using command_tests::Fixture;
+using command_tests::Req;
+
 constexpr int kEditor = 61;
 constexpr int kPort = 7265;
 
@@ -1388,22 +1393,6 @@ const std::vector<const std::vector<RowCase>*>& AllFamilies()
     return families;
 }
 
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(HUB_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_TRUE(in.good() || in.eof()) << name;
-    return text.str();
-}
-
-std::string Dump(const std::vector<unsigned char>& payload)
-{
-    std::ostringstream out;
-    DLRecords::DumpPayload(out, payload);
-    return out.str();
-}
-
 std::vector<std::string> Words(const std::string& text)
 {
     std::vector<std::string> words;
@@ -1413,42 +1402,10 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-class SettingsRows : public ::testing::Test
+class SettingsRows : public command_tests::CommandFirms
 {
 protected:
-    SettingsRows()
-    {
-        dir.Write("libs/f1.ini", "[General]\n");
-        dir.Write("libs/f2.ini", "[General]\n");
-        InitDB(dir.Write("dl.ini", "[dealer-library]\nF1=libs/f1.lib\nF2=libs/f2.lib\n"), dir.File("none.ini"), kPort);
-        state = FindDLWork(kPort);
-        state->mapUserRights[kEditor] = DealLibRight::Read | DealLibRight::Edit;
-        EXPECT_EQ(Open("F1", 0), 0);
-    }
-    ~SettingsRows() override
-    {
-        Reset(kEditor, kPort, "h");
-        state->mapFileOpened.clear();
-        for (const char* firm : {"F1", "F2"})
-        {
-            ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str(firm);
-            MDL_FinishWorkWithFirm(firm);
-            SetLoadedFrom(firm, std::string());
-        }
-    }
-
-    int Run(const std::string& name, std::vector<unsigned char>& payload)
-    {
-        return ExecDealerAPI().ExecuteDealerAPI(name, payload, *state, kEditor, 1, "127.0.0.1", kPort);
-    }
-    int Open(const std::string& firm, int mode)
-    {
-        auto payload = Rec<TDL_DLOpenFile>("nMode=" + std::to_string(mode));
-        if (firm != "F1")
-            payload = Rec<TDL_DLOpenFile>("firmCode=" + firm + ";nMode=" + std::to_string(mode));
-        return Run("DLOpenFile", payload);
-    }
-    static std::string Lines() { return ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str("F1"); }
+    SettingsRows() : CommandFirms("tessary-settings-rows", kPort, kEditor) {}
     static std::string Saved()
     {
         char* text = nullptr;
@@ -1500,9 +1457,6 @@ protected:
             }
         }
     }
-
-    platform_test::TempDir dir{"tessary-settings-rows"};
-    tagDL_work* state = nullptr;
 };
 } // namespace
 

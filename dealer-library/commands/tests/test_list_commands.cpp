@@ -2,6 +2,7 @@
 // table a family, run step by step on one library, so that a setter's line
 // and the getter that reads its list back check each other; then the
 // families' own refusals.
+#include "CommandFirms.h"
 #include "ExecDealerAPI.h"
 #include "FirmManager.h"
 #include "PayloadDump.h"
@@ -22,6 +23,10 @@ std::set<std::string> ListRowCases();
 
 namespace
 {
+using command_tests::Dump;
+using command_tests::Fixture;
+using command_tests::Req;
+
 constexpr int kEditor = 61;
 constexpr int kReader = 62;
 constexpr int kPort = 7265;
@@ -34,14 +39,6 @@ std::vector<unsigned char> P(const R& record)
     std::vector<unsigned char> payload;
     DLRecords::WritePayload(record, payload);
     return payload;
-}
-
-template <class R, class Fill>
-std::vector<unsigned char> Req(Fill fill)
-{
-    R record{};
-    fill(record);
-    return P(record);
 }
 
 // The shapes of the generic code-list commands, for firm F1.
@@ -2605,60 +2602,16 @@ const std::vector<const Family*>& Families()
     return families;
 }
 
-std::string Dump(const std::vector<unsigned char>& payload)
-{
-    std::ostringstream out;
-    DLRecords::DumpPayload(out, payload);
-    return out.str();
-}
-
-class ListCommands : public ::testing::Test
+class ListCommands : public command_tests::CommandFirms
 {
 protected:
-    ListCommands()
-    {
-        dir.Write("libs/f1.ini", "[General]\n");
-        dir.Write("libs/f2.ini", "[General]\n");
-        InitDB(dir.Write("dl.ini", "[dealer-library]\nF1=libs/f1.lib\nF2=libs/f2.lib\n"), dir.File("none.ini"), kPort);
-        state = FindDLWork(kPort);
-        state->mapUserRights[kEditor] = DealLibRight::Read | DealLibRight::Edit;
-        state->mapUserRights[kReader] = DealLibRight::Read;
-        EXPECT_EQ(Open("F1", 0), 0);
-    }
-    ~ListCommands() override
-    {
-        for (int user : {kEditor, kReader})
-            Reset(user, kPort, "h");
-        state->mapFileOpened.clear();
-        for (const char* firm : {"F1", "F2"})
-        {
-            ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str(firm);
-            MDL_FinishWorkWithFirm(firm);
-            SetLoadedFrom(firm, std::string());
-        }
-    }
-
-    int Run(const std::string& name, std::vector<unsigned char>& payload, int user = kEditor)
-    {
-        return ExecDealerAPI().ExecuteDealerAPI(name, payload, *state, user, 1, "127.0.0.1", kPort);
-    }
-    int Open(const std::string& firm, int mode, int user = kEditor)
-    {
-        auto payload = Req<TDL_DLOpenFile>(
-            [&](TDL_DLOpenFile& r)
-            {
-                r.firmCode = firm;
-                r.nMode = mode;
-            });
-        return Run("DLOpenFile", payload, user);
-    }
+    ListCommands() : CommandFirms("tessary-lists", kPort, kEditor, kReader) {}
     // F1's library replaced by the text, its change log emptied.
     void Load(const std::string& text)
     {
         ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << text;
         Lines();
     }
-    static std::string Lines() { return ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str("F1"); }
 
     void RunStep(const Step& s)
     {
@@ -2689,9 +2642,6 @@ protected:
         for (const Step& s : family.steps)
             RunStep(s);
     }
-
-    platform_test::TempDir dir{"tessary-lists"};
-    tagDL_work* state = nullptr;
 };
 } // namespace
 

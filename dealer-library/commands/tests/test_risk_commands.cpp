@@ -3,6 +3,7 @@
 // (a text of its own, a fixture of the hub's case table, or the library as
 // the case before left it), with the change-log line of a changing command
 // or the whole reply of a getter, and the refusals that log nothing.
+#include "CommandFirms.h"
 #include "ExecDealerAPI.h"
 #include "FirmManager.h"
 #include "PayloadDump.h"
@@ -21,19 +22,13 @@
 
 namespace
 {
+using command_tests::Dump;
+using command_tests::Fixture;
+using command_tests::Req;
+
 constexpr int kEditor = 61;
 constexpr int kReader = 62;
 constexpr int kPort = 7265;
-
-template <class R, class Fill>
-std::vector<unsigned char> Req(Fill fill)
-{
-    R record{};
-    fill(record);
-    std::vector<unsigned char> payload;
-    DLRecords::WritePayload(record, payload);
-    return payload;
-}
 
 // One case: the library (a text beginning with "[", a fixture's file name,
 // or null for the library as the case before left it), the request, the
@@ -49,69 +44,16 @@ struct RowCase
     std::vector<unsigned char> reply;
 };
 
-std::string Fixture(const std::string& name)
-{
-    std::ifstream in(std::string(HUB_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    EXPECT_TRUE(in.good() || in.eof()) << name;
-    return text.str();
-}
-
-std::string Dump(const std::vector<unsigned char>& payload)
-{
-    std::ostringstream out;
-    DLRecords::DumpPayload(out, payload);
-    return out.str();
-}
-
-class RiskCommands : public ::testing::Test
+class RiskCommands : public command_tests::CommandFirms
 {
 protected:
-    RiskCommands()
-    {
-        dir.Write("libs/f1.ini", "[General]\n");
-        dir.Write("libs/f2.ini", "[General]\n");
-        InitDB(dir.Write("dl.ini", "[dealer-library]\nF1=libs/f1.lib\nF2=libs/f2.lib\n"), dir.File("none.ini"), kPort);
-        state = FindDLWork(kPort);
-        state->mapUserRights[kEditor] = DealLibRight::Read | DealLibRight::Edit;
-        state->mapUserRights[kReader] = DealLibRight::Read;
-        EXPECT_EQ(Open("F1", 0), 0);
-    }
-    ~RiskCommands() override
-    {
-        for (int user : {kEditor, kReader})
-            Reset(user, kPort, "h");
-        state->mapFileOpened.clear();
-        for (const char* firm : {"F1", "F2"})
-        {
-            ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str(firm);
-            MDL_FinishWorkWithFirm(firm);
-            SetLoadedFrom(firm, std::string());
-        }
-    }
-
-    int Run(const std::string& name, std::vector<unsigned char>& payload, int user = kEditor)
-    {
-        return ExecDealerAPI().ExecuteDealerAPI(name, payload, *state, user, 1, "127.0.0.1", kPort);
-    }
-    int Open(const std::string& firm, int mode, int user = kEditor)
-    {
-        auto payload = Req<TDL_DLOpenFile>(
-            [&](TDL_DLOpenFile& r)
-            {
-                r.firmCode = firm;
-                r.nMode = mode;
-            });
-        return Run("DLOpenFile", payload, user);
-    }
+    RiskCommands() : CommandFirms("tessary-risk", kPort, kEditor, kReader) {}
     void Load(const std::string& library)
     {
         const std::string text = library.compare(0, 1, "[") == 0 ? library : Fixture(library);
         ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << library;
         Lines();
     }
-    static std::string Lines() { return ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str("F1"); }
 
     void RunCases(const std::vector<RowCase>& cases)
     {
@@ -141,9 +83,6 @@ protected:
             }
         }
     }
-
-    platform_test::TempDir dir{"tessary-risk"};
-    tagDL_work* state = nullptr;
 };
 
 // ---- portfolio-risk settings

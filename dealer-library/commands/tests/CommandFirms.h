@@ -1,0 +1,110 @@
+// The module as the command tables see it: two firms' libraries, "F1" and
+// "F2", registered for a port, with an editor and a reader; F1 opened for
+// editing. Commands run through the dispatcher, and the end of a test
+// empties the change logs and forgets both firms again.
+#pragma once
+
+#include "ExecDealerAPI.h"
+#include "FirmManager.h"
+#include "PayloadDump.h"
+
+#include "ModuleInterface.h"
+
+#include <platform_test/PlatformTest.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace command_tests
+{
+// A request payload of record R, filled by fill.
+template <class R, class Fill>
+std::vector<unsigned char> Req(Fill fill)
+{
+    R record{};
+    fill(record);
+    std::vector<unsigned char> payload;
+    DLRecords::WritePayload(record, payload);
+    return payload;
+}
+
+// A library of the hub case table's fixtures.
+inline std::string Fixture(const std::string& name)
+{
+    std::ifstream in(std::string(HUB_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_TRUE(in.good() || in.eof()) << name;
+    return text.str();
+}
+
+// A payload as readable text, so that a failed comparison shows its keys.
+inline std::string Dump(const std::vector<unsigned char>& payload)
+{
+    std::ostringstream out;
+    DLRecords::DumpPayload(out, payload);
+    return out.str();
+}
+
+class CommandFirms : public ::testing::Test
+{
+protected:
+    // reader < 0: the tests have no reading user.
+    CommandFirms(const char* dirName, int port, int editor, int reader = -1)
+        : dir(dirName), m_port(port), m_editor(editor), m_reader(reader)
+    {
+        dir.Write("libs/f1.ini", "[General]\n");
+        dir.Write("libs/f2.ini", "[General]\n");
+        InitDB(dir.Write("dl.ini", "[dealer-library]\nF1=libs/f1.lib\nF2=libs/f2.lib\n"), dir.File("none.ini"), m_port);
+        state = FindDLWork(m_port);
+        state->mapUserRights[m_editor] = DealLibRight::Read | DealLibRight::Edit;
+        if (m_reader >= 0)
+            state->mapUserRights[m_reader] = DealLibRight::Read;
+        EXPECT_EQ(Open("F1", 0), 0);
+    }
+    ~CommandFirms() override
+    {
+        Reset(m_editor, m_port, "h");
+        if (m_reader >= 0)
+            Reset(m_reader, m_port, "h");
+        state->mapFileOpened.clear();
+        for (const char* firm : {"F1", "F2"})
+        {
+            ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str(firm);
+            MDL_FinishWorkWithFirm(firm);
+            SetLoadedFrom(firm, std::string());
+        }
+    }
+
+    int Run(const std::string& name, std::vector<unsigned char>& payload) { return Run(name, payload, m_editor); }
+    int Run(const std::string& name, std::vector<unsigned char>& payload, int user)
+    {
+        return ExecDealerAPI().ExecuteDealerAPI(name, payload, *state, user, 1, "127.0.0.1", m_port);
+    }
+    int Open(const std::string& firm, int mode) { return Open(firm, mode, m_editor); }
+    int Open(const std::string& firm, int mode, int user)
+    {
+        auto payload = Req<TDL_DLOpenFile>(
+            [&](TDL_DLOpenFile& r)
+            {
+                r.firmCode = firm;
+                r.nMode = mode;
+            });
+        return Run("DLOpenFile", payload, user);
+    }
+    // F1's change-log lines since the last call.
+    static std::string Lines() { return ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str("F1"); }
+
+    platform_test::TempDir dir;
+    tagDL_work* state = nullptr;
+
+private:
+    int m_port;
+    int m_editor;
+    int m_reader;
+};
+} // namespace command_tests
