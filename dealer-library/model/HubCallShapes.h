@@ -371,25 +371,25 @@ using InClassToLimitKinds = InKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitK
 using InSecToLimitKinds = InKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
 using OutClassToLimitKinds = OutKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
 using OutSecToLimitKinds = OutKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
-// Base discount coefficients handed in as "c1,c2,c3" (false for another
-// shape), and handed out in the same form.
-bool ReadBaseDiscCoeff(const std::string& text, MDL_BaseDiscCoeff& value);
-std::string WriteBaseDiscCoeff(const MDL_BaseDiscCoeff& value);
-struct InBaseDiscCoeff
+// A small record handed in by value, or filled by the call (null for
+// "null"), read from and written as text by the given functions.
+template <class Record, bool (*ReadText)(const std::string&, Record&), std::string (*WriteText)(const Record&)>
+struct InRecordValue
 {
-    using Param = MDL_BaseDiscCoeff;
-    using Slot = MDL_BaseDiscCoeff;
+    using Param = Record;
+    using Slot = Record;
     static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot) { return ReadBaseDiscCoeff(text, slot); }
+    static bool Read(const std::string& text, Slot& slot) { return ReadText(text, slot); }
     static Param Pass(Slot& slot) { return slot; }
     static std::string Write(const Slot&) { return std::string(); }
 };
-struct OutBaseDiscCoeff
+template <class Record, std::string (*WriteText)(const Record&)>
+struct OutRecordValue
 {
-    using Param = MDL_BaseDiscCoeff*;
+    using Param = Record*;
     struct Slot
     {
-        MDL_BaseDiscCoeff value{};
+        Record value{};
         bool null = false;
     };
     static constexpr bool kOut = true;
@@ -399,8 +399,14 @@ struct OutBaseDiscCoeff
         return true;
     }
     static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
-    static std::string Write(const Slot& slot) { return WriteBaseDiscCoeff(slot.value); }
+    static std::string Write(const Slot& slot) { return WriteText(slot.value); }
 };
+// Base discount coefficients handed in as "c1,c2,c3" (false for another
+// shape), and handed out in the same form.
+bool ReadBaseDiscCoeff(const std::string& text, MDL_BaseDiscCoeff& value);
+std::string WriteBaseDiscCoeff(const MDL_BaseDiscCoeff& value);
+using InBaseDiscCoeff = InRecordValue<MDL_BaseDiscCoeff, ReadBaseDiscCoeff, WriteBaseDiscCoeff>;
+using OutBaseDiscCoeff = OutRecordValue<MDL_BaseDiscCoeff, WriteBaseDiscCoeff>;
 // Lists of codes by code handed in as "code=a,b;code=c" ("\"\"" for none,
 // "code=" for a code without items), and handed out in the same form.
 template <class Record, char (Record::*Code)[13]>
@@ -2379,30 +2385,6 @@ using OutDependentInstruments = OutCodecRecords<DependentInstrumentCodec>;
 // value or filled by the call.
 bool ReadScenarios(const std::string& text, MDL_VolatilityChangeScenarios& value);
 std::string WriteScenarios(const MDL_VolatilityChangeScenarios& value);
-struct InScenarios
-{
-    using Param = MDL_VolatilityChangeScenarios;
-    using Slot = MDL_VolatilityChangeScenarios;
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot) { return ReadScenarios(text, slot); }
-    static Param Pass(Slot& slot) { return slot; }
-    static std::string Write(const Slot&) { return std::string(); }
-};
-struct OutScenarios
-{
-    using Param = MDL_VolatilityChangeScenarios*;
-    struct Slot
-    {
-        MDL_VolatilityChangeScenarios value{};
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
-    static std::string Write(const Slot& slot) { return WriteScenarios(slot.value); }
-};
+using InScenarios = InRecordValue<MDL_VolatilityChangeScenarios, ReadScenarios, WriteScenarios>;
+using OutScenarios = OutRecordValue<MDL_VolatilityChangeScenarios, WriteScenarios>;
 } // namespace DL::HubCallShapes
