@@ -252,15 +252,16 @@ void TStorageHub::FillSupportMultiCurrency()
     m_addMultiCurrencyFilled = !m_addMultiCurrency.empty();
     for (auto& [tag, codes] : m_addMultiCurrency)
         ReplaceRubRurToSurInSet(codes);
-    m_addMultiCurrencyLines.clear();
-    if (const TSection* section = CommSection(P::GetIniSectCode(iscAddMultiCurrency)))
-        m_addMultiCurrencyLines = *section;
 }
 
-void TStorageHub::SettingToStrAddMultiCurrencyGlobal(const TSection*, std::string* text) const
+void TStorageHub::SettingToStrAddMultiCurrencyGlobal(const TSection* section, std::string* text) const
 {
+    // The section's own lines: the setter writes them in the library's
+    // spelling, while the engine's map is upper-cased and rouble-replaced.
     text->clear();
-    for (const auto& [tag, codes] : m_addMultiCurrencyLines)
+    if (section == nullptr)
+        return;
+    for (const auto& [tag, codes] : *section)
         *text += tag + "=" + codes + "\n";
 }
 
@@ -269,7 +270,6 @@ void TStorageHub::WriteAddMultiCurrencySection()
     const std::string& name = P::GetIniSectCode(iscAddMultiCurrency);
     if (CommSection(name) != nullptr)
         m_parser->RemoveIniSection(name);
-    m_addMultiCurrencyLines.clear();
     if (m_addMultiCurrency.empty())
         return;
     TSection keys;
@@ -279,7 +279,6 @@ void TStorageHub::WriteAddMultiCurrencySection()
         GetRowWithDelimsFromListRows(joined, codes.begin(), codes.end(), ",");
         keys.emplace(tag, joined);
     }
-    m_addMultiCurrencyLines = keys;
     m_parser->AddIniSection(name, keys);
 }
 
