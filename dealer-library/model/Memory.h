@@ -14,7 +14,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "MdlTypes.h"
@@ -115,5 +115,7 @@ private:
     template <class List, class R>
     void constructBlockByRef(List& list, uint64_t count, EMEM_TYPE kind);
 
-    std::map<void*, TEntry> m_memory;
+    // Looked up by address only: a block is found, added and freed in
+    // constant time, so handing out many small records stays linear.
+    std::unordered_map<void*, TEntry> m_memory;
 };
