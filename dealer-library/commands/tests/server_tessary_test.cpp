@@ -320,3 +320,122 @@ TEST_F(DealerLibraryServer, ATableCommandChangesTheLibraryAndLogsItsLine)
                           "action = 'SRV_USER_BO_DEALLIB_PACKET_CHANGE' AND action_parameter2 = 'F1'",
                           "1|SetCalcNegDealToGlobal,main,,,\"true\"\r\n"));
 }
+
+// A restriction sent without its side character keeps the zero byte in its
+// change line, and the audit record of the store holds that line and the
+// next one whole.
+TEST_F(DealerLibraryServer, AMissingSideStaysWholeInTheAuditRecord)
+{
+    auto editor = LoggedOn("editor");
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(Open(*editor, "F1", 0).result, 0);
+
+    TDL_SetItemToGlobalSecurityRestricted restriction;
+    restriction.firmCode = "F1";
+    restriction.secCode = "SBER";
+    restriction.lsClassCodes = {"TQBR"};
+    ASSERT_EQ(Api(*editor, "SetItemToGlobalSecurityRestricted", restriction).result, 0);
+    TDL_StringAndArray partners;
+    partners.firmCode = "F1";
+    partners.lsStrings = {"P1"};
+    ASSERT_EQ(Api(*editor, "SetAllowedPartnersToGlobal", partners).result, 0);
+
+    TDL_DLUpdateFile update;
+    update.firmCode = "F1";
+    ASSERT_EQ(Api(*editor, "DLUpdateFile", update).result, 0);
+    // The text holds a zero byte, which no database text can: it is read
+    // back in the escape form, where that byte is "\000".
+    EXPECT_TRUE(WaitQuery("SELECT action_parameter4 || '|' || encode(blob, 'escape') FROM audit.AUDIT_LOG WHERE "
+                          "action = 'SRV_USER_BO_DEALLIB_PACKET_CHANGE' AND action_parameter2 = 'F1'",
+                          "2|SetItemToGlobalSecurityRestricted,\"main\",(\"SBER\",\"\\000\"),1,(\"TQBR\"),\r\n"
+                          "SetAllowedPartnersToGlobal,main,,1[P1]\r\n"));
+}
+
+// Setters of several families, the tariff plan over the port's class list
+// read through the main module, then one store: the audit record holds the
+// count and every line in call order, and a reader of the stored library
+// gets the values back.
+TEST_F(DealerLibraryServer, OneStoreAuditsEveryLineInCallOrderAndReadersSeeTheValues)
+{
+    auto editor = LoggedOn("editor");
+    auto reader = LoggedOn("reader");
+    ASSERT_TRUE(editor && reader);
+    database.Exec("INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, DISABLED, BEHAVIOR) "
+                  "VALUES (81, 'CL1', 'n', 0), (82, 'CL2', 'n', 0), (83, 'CL3', 'n', 0)");
+    ASSERT_EQ(Open(*editor, "F1", 0).result, 0);
+
+    const auto group = [](std::vector<std::string> classes, double rate)
+    {
+        TDL_ClassGroupWithScale g;
+        g.lsClassCodes = std::move(classes);
+        TDL_ScaleRate step;
+        step.volume = 0;
+        step.rate = rate;
+        g.scale = {step};
+        return g;
+    };
+    TDL_GetTPSettings before;
+    before.firmCode = "F1";
+    before.tPName = "TP1";
+
+    CAlert table;
+    table << std::string("TABLENAME") << std::string("SECCLASSES");
+    CAlert read;
+    read << table;
+    CAlert classList;
+    classList << std::string("DLGetClassList")
+              << std::vector<unsigned char>(read.get_data(), read.get_data() + read.get_size());
+    ASSERT_EQ(Call(*editor, "MDealerAPI", classList).errorFlag, 0);
+
+    TDL_SetTPSettings plan;
+    plan.firmCode = "F1";
+    plan.tPName = "TP1";
+    plan.lsClassGroups = {group({"CL1", "CL2"}, 0.1), group({"CL3"}, 0.2)};
+    ASSERT_EQ(Api(*editor, "SetTPSettings", plan).result, 0);
+
+    TDL_AddMinOrderQtyToGlobal minimum;
+    minimum.firmCode = "F1";
+    minimum.restriction.lsClasses = {"C1", "C2"};
+    minimum.restriction.qty = 100;
+    ASSERT_EQ(Api(*editor, "AddMinOrderQtyToGlobal", minimum).result, 0);
+
+    TDL_StringAndBool flag;
+    flag.firmCode = "F1";
+    flag.boolParam1 = true;
+    ASSERT_EQ(Api(*editor, "SetCalcNegDealToGlobal", flag).result, 0);
+
+    TDL_DLUpdateFile update;
+    update.firmCode = "F1";
+    ASSERT_EQ(Api(*editor, "DLUpdateFile", update).result, 0);
+    EXPECT_TRUE(WaitQuery("SELECT action_parameter4 || '|' || convert_from(blob, 'UTF8') FROM audit.AUDIT_LOG WHERE "
+                          "action = 'SRV_USER_BO_DEALLIB_PACKET_CHANGE' AND action_parameter2 = 'F1'",
+                          "3|SetTPSettings,\"main\",,(\"F1\",\"TP1\",[CL1,CL2:,CL3:]),\r\n"
+                          "AddMinOrderQtyToGlobal,\"main\",\"100\";(\"C1\",\"C2\");(),\r\n"
+                          "SetCalcNegDealToGlobal,main,,,\"true\"\r\n"));
+
+    // A second user reads the stored values back: the stored text, and a
+    // getter over the library opened for reading.
+    const std::string stored = program.Read("libs/f1.ini");
+    EXPECT_NE(stored.find("[CommissionScaleBoards_TP1]\r\nCL1, CL2=\r\nCL3=\r\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("[tpTP1_bdCL3_CommissionScale]\r\n0=0.2\r\n"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("[MinOrderQuantity]\r\nC1,C2=100\r\n"), std::string::npos) << stored;
+    EXPECT_EQ(Fetch(*reader, "F1", 1), std::make_pair(1, stored));
+    ASSERT_EQ(Open(*reader, "F1", 1).result, 0);
+    TDL_StringAndBool ask2;
+    ask2.firmCode = "F1";
+    const ApiReply calc = Api(*reader, "GetCalcNegDealFromGlobal", ask2);
+    ASSERT_EQ(calc.result, 0);
+    TDL_StringAndBool calcReply;
+    ASSERT_TRUE(DLRecords::ReadPayload(calcReply, calc.payload));
+    EXPECT_TRUE(calcReply.boolParam1);
+
+    // The plan through its getter, which compares the library held for
+    // writing with the stored one.
+    const ApiReply got = Api(*editor, "GetTPSettings", before);
+    ASSERT_EQ(got.result, 0);
+    TDL_GetTPSettings plans;
+    ASSERT_TRUE(DLRecords::ReadPayload(plans, got.payload));
+    ASSERT_EQ(plans.lsClassGroups.size(), 2u);
+    EXPECT_EQ(plans.lsClassGroups[0].lsClassCodes, (std::vector<std::string>{"CL1", "CL2"}));
+    EXPECT_EQ(plans.lsClassGroups[1].lsClassCodes, (std::vector<std::string>{"CL3"}));
+}
