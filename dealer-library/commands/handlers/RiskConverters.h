@@ -31,8 +31,10 @@
 //                          code its field cannot hold whole is refused
 //   OutOne<M>(s, firm)     one record of shape M handed out, into a section
 //   KnownClasses()         a copy of the port's class codes, as a text list
-//   Securities<M>(l), Coeffs(s) security weights and coefficients; a code
-//                          its field cannot hold whole is refused
+//   Securities<M>(l), Coeffs(s), OneSecurity<M>(s)
+//                          security weights, coefficients, position and
+//                          repo-discount restrictions; a code its field
+//                          cannot hold whole is refused
 //   MaxValues(l)           maximum values by settlement currency
 //   ComplexInstruments(l), ApprovedClients(l), InstrumentGroups(l)
 //                          the named lists of the global settings
@@ -665,6 +667,17 @@ inline void Put(MDL_SecWithCoeffs& out, const TDL_SecWithCoeffs& in)
     out.longCoeff = in.longCoeff;
     out.shortCoeff = in.shortCoeff;
 }
+inline void Put(MDL_SecWithRestrictions& out, const TDL_SecWithRestrictions& in)
+{
+    CopyCode(out.secCode, in.secCode, Security);
+    out.longRestriction = in.longRestriction;
+    out.shortRestriction = in.shortRestriction;
+}
+inline void Put(MDL_SecWithVariance& out, const TDL_SecWithVariance& in)
+{
+    CopyCode(out.secCode, in.secCode, Security);
+    out.maxVariancePerscent = in.maxVariancePerscent;
+}
 template <class M, class P>
 ArrayArg<M> Securities(const std::vector<P>& list)
 {
@@ -676,6 +689,13 @@ ArrayArg<M> Securities(const std::vector<P>& list)
 inline RecordArg<MDL_SecWithCoeffs> Coeffs(const TDL_SecWithCoeffs& security)
 {
     RecordArg<MDL_SecWithCoeffs> arg;
+    Put(arg.value, security);
+    return arg;
+}
+template <class M, class P>
+RecordArg<M> OneSecurity(const P& security)
+{
+    RecordArg<M> arg;
     Put(arg.value, security);
     return arg;
 }

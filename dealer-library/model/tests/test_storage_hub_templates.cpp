@@ -371,6 +371,74 @@ TEST(StorageHubSecurityLists, GlobalSectionsAreWrittenByClassesFirstAndNotAtAllW
     EXPECT_EQ(text, "");
 }
 
+// Each global remover empties its one keying for good: the saved library
+// loads back without it, the other keying and the other settings as they
+// were, and a second removal finds nothing.
+TEST(StorageHubSecurityLists, GlobalRemovalsLastThroughSaveAndReload)
+{
+    using Remove = int32_t (TStorageHub::*)();
+    using Codes_ = int32_t (TStorageHub::*)(MDL_Array<char*>**);
+    struct Case
+    {
+        const char* name;
+        Remove remove;
+        Codes_ removed;
+        Codes_ kept;
+        std::vector<std::string> keptCodes;
+    };
+    const Case cases[] = {
+        {"limit-allowed by classes",
+         &TStorageHub::RemoveLimitAllowedSecurityByClassesFromGlobal,
+         &TStorageHub::GetClassListFromGlobalLimitAllowedSecurityByClasses,
+         &TStorageHub::GetInstrListFromGlobalLimitAllowedSecurityByInstruments,
+         {"SBER"}},
+        {"limit-allowed by instruments",
+         &TStorageHub::RemoveLimitAllowedSecurityByInstrumentsFromGlobal,
+         &TStorageHub::GetInstrListFromGlobalLimitAllowedSecurityByInstruments,
+         &TStorageHub::GetClassListFromGlobalLimitAllowedSecurityByClasses,
+         {"TQBR"}},
+        {"asset by classes",
+         &TStorageHub::RemoveAssetSecuritiesByClassesFromGlobal,
+         &TStorageHub::GetClassListFromGlobalAssetSecuritiesByClasses,
+         &TStorageHub::GetInstrListFromGlobalAssetSecuritiesByInstruments,
+         {"GAZP"}},
+        {"asset by instruments",
+         &TStorageHub::RemoveAssetSecuritiesByInstrumentsFromGlobal,
+         &TStorageHub::GetInstrListFromGlobalAssetSecuritiesByInstruments,
+         &TStorageHub::GetClassListFromGlobalAssetSecuritiesByClasses,
+         {"EQBR"}},
+        {"rest-short by classes",
+         &TStorageHub::RemoveRestShortSecuritiesByClassesFromGlobal,
+         &TStorageHub::GetClassListFromGlobalRestShortSecuritiesByClasses,
+         &TStorageHub::GetInstrListFromGlobalRestShortSecuritiesByInstruments,
+         {"LKOH"}},
+        {"rest-short by instruments",
+         &TStorageHub::RemoveRestShortSecuritiesByInstrumentsFromGlobal,
+         &TStorageHub::GetInstrListFromGlobalRestShortSecuritiesByInstruments,
+         &TStorageHub::GetClassListFromGlobalRestShortSecuritiesByClasses,
+         {"SMAL"}},
+    };
+    const std::string library = "[LimitAllowedSecurity]\nTQBR=SBER\nSECURITY_SBER=TQBR\n"
+                                "[AssetSecurities]\nEQBR=GAZP\nSECURITY_GAZP=TQBR\n"
+                                "[RestShortSecurities]\nSMAL=LKOH\nSECURITY_LKOH=SMAL\n"
+                                "[clC1_Margin]\nTQBR=SBER\n";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TStorageHub hub{library};
+        ASSERT_EQ((hub.*c.remove)(), MDL_OK);
+        TStorageHub again(Saved(hub));
+        EXPECT_EQ(Saved(again), Saved(hub));
+        MDL_Array<char*>* list = nullptr;
+        EXPECT_EQ((again.*c.removed)(&list), MDL_NOT_FOUND);
+        list = nullptr;
+        ASSERT_EQ((again.*c.kept)(&list), MDL_OK);
+        EXPECT_EQ(Codes(list), c.keptCodes);
+        EXPECT_EQ((again.*c.remove)(), MDL_NOT_FOUND);
+        EXPECT_NE(Saved(again).find("[clC1_Margin]\r\nTQBR=SBER\r\n"), std::string::npos) << Saved(again);
+    }
+}
+
 TEST(StorageHubSecurityLists, AListWithAllLoadsBackMarked)
 {
     TStorageHub hub{std::string("[clM1_Margin_Template]\nClients=\n")};
