@@ -481,6 +481,8 @@ using InClassCodeLists = InKeyedCodeLists<MDL_StringListToClass, &MDL_StringList
 using InSecCodeLists = InKeyedCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
 using OutClassCodeLists = OutKeyedCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
 using OutSecCodeLists = OutKeyedCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
+using InCurrencyCodeLists = InKeyedCodeLists<MDL_StringListToCurrency, &MDL_StringListToCurrency::currency>;
+using OutCurrencyCodeLists = OutKeyedCodeLists<MDL_StringListToCurrency, &MDL_StringListToCurrency::currency>;
 // Security records of a code and numbers, handed in and out as
 // "code=n,n,..." joined by ";" (one record for the single-record shapes).
 template <class Record>

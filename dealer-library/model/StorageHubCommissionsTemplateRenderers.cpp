@@ -91,9 +91,7 @@ void TStorageHub::SettingToStrAddMultiCurrency(std::string* text, TIniParser::ES
     text->clear();
     if (record == nullptr || !IsClientOrTemplate(type))
         return;
-    const std::string prefix = P::GetIniParamCode(P::ipcAddMultiCurrency) + "_";
-    for (const auto& [tag, codes] : record->m_addMultiCurrency)
-        *text += prefix + tag + "=" + Joined(codes) + "\n";
+    SettingToStrAddMultiCurrencyTemplate(text, record->m_addMultiCurrency, P::GetIniParamCode(P::ipcAddMultiCurrency));
 }
 
 void TStorageHub::SettingToStrCommissionWriteOffCurrency(std::string* text, TIniParser::ESectType type,

@@ -643,8 +643,13 @@ int32_t TStorageHub::SetCurrencyReplacementToGlobal(const char* mainCurrency, MD
 int32_t TStorageHub::GetCurrencyReplacementFromClientTemplate(const char* name, const char* mainCurrency,
                                                               MDL_Array<MDL_CurrencyWithDiscount>** out)
 {
-    if (out == nullptr || mainCurrency == nullptr)
+    if (IsNullOrEmpty(name) || IsNullOrEmpty(mainCurrency) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
+    if (std::strlen(name) > 12)
+        return MDL_TEMPLATE_CODE_TOO_LONG;
+    // A code no currency can have is refused rather than looked up.
+    if (std::strlen(mainCurrency) > 12)
+        return MDL_CURRENCY_CODE_TOO_LONG;
     TClientSecurityRestrictions* record = nullptr;
     if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
         return found;

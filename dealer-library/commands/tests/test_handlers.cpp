@@ -25,6 +25,8 @@ std::set<std::string> RiskRowCases();
 std::set<std::string> ListRowCases();
 // The commands whose cases test_instrument_restriction_commands.cpp runs.
 std::set<std::string> InstrumentRestrictionRowCases();
+// ... and test_template_scoped_commands.cpp.
+std::set<std::string> TemplateScopedRowCases();
 
 namespace
 {
@@ -289,6 +291,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
     covered.insert(lists.begin(), lists.end());
     const std::set<std::string> restrictions = InstrumentRestrictionRowCases();
     covered.insert(restrictions.begin(), restrictions.end());
+    const std::set<std::string> templateScoped = TemplateScopedRowCases();
+    covered.insert(templateScoped.begin(), templateScoped.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||
