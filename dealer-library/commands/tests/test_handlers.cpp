@@ -25,7 +25,7 @@ std::set<std::string> RiskRowCases();
 std::set<std::string> ListRowCases();
 // The commands whose cases test_instrument_restriction_commands.cpp runs.
 std::set<std::string> InstrumentRestrictionRowCases();
-// ... and test_template_scoped_commands.cpp.
+// The commands whose cases test_template_scoped_commands.cpp runs.
 std::set<std::string> TemplateScopedRowCases();
 
 namespace
