@@ -20,9 +20,10 @@ namespace
 using DL::TStorageHub;
 
 // Three templates of every kind, one of them empty, a commission-scale
-// companion, limit-kind sections of margin templates, a client with a
-// section of its own and one template written in capitals (whose suffix a
-// case-sensitive search does not find).
+// companion, limit-kind sections of margin templates (one listing more
+// than its main section), a list with a space after a comma, a client with
+// a section of its own and one template written in capitals (whose suffix
+// a case-sensitive search does not find).
 const char kLibrary[] = "[General]\n"
                         "LimitKinds=0,1\n"
                         "UseCommissionScale=1\n"
@@ -35,7 +36,7 @@ const char kLibrary[] = "[General]\n"
                         "Clients=C1,C2\n"
                         "0=0.3\n"
                         "[clB_Client_Template]\n"
-                        "Clients=C3\n"
+                        "Clients=C3, C11\n"
                         "TemplateDescription=client B\n"
                         "[clZ_Client_Template]\n"
                         "Clients=\n"
@@ -52,7 +53,7 @@ const char kLibrary[] = "[General]\n"
                         "Clients=C5\n"
                         "TemplateDescription=margin M2\n"
                         "[clM2_Margin_Template_LimitKind_1]\n"
-                        "Clients=C5\n"
+                        "Clients=C5,C12\n"
                         "[clZ_Margin_Template]\n"
                         "Clients=\n"
                         "TemplateDescription=margin Z\n"
@@ -70,7 +71,7 @@ const char kLibrary[] = "[General]\n"
                         "[clC8]\n"
                         "MaxOrderValue=10\n";
 
-const char* const kClients[] = {"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "C10"};
+const char* const kClients[] = {"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "C10", "C11", "C12"};
 
 std::string Saved(TStorageHub& hub)
 {
