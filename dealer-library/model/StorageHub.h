@@ -410,7 +410,7 @@ public:
     bool IsClassWithoutLimitKinds(const std::string& classCode) const;
     const std::vector<TClientTemplateNames>& GetClientTemplateNames() const
     {
-        return m_clientTemplateNames;
+        return ClientTemplateNamesView();
     }
 
     TBoardTariffTable& BoardTariffs()
@@ -958,7 +958,7 @@ private:
     std::set<std::string> m_restrictSecuritiesProportionInCollateralClasses;
     std::set<std::string> m_classesWithTradeCurrency;
     std::map<std::string, std::string> m_replaceableInstruments;
-    std::vector<TClientTemplateNames> m_clientTemplateNames;
+    mutable std::vector<TClientTemplateNames> m_clientTemplateNames;
 
     std::map<std::string, std::set<std::string>> m_ignoreTrdAcc;
     std::map<std::string, std::set<std::string>> m_addMultiCurrency;

@@ -82,6 +82,8 @@ void TStorageHub::ParseClientCVal_Lite(const TIniParser& reader)
 void TStorageHub::ReloadRestrictionTemplates(const TIniParser* source)
 {
     m_parser->ReloadRestrictionsTemplates(source);
+    // The client lists of the sections replaced are read again.
+    m_templateClientIndex.reset();
     // The parameter registry is kept: its General values are unchanged,
     // and the margin cache holds it.
     auto logic = std::make_unique<TIniLogicParser>(*m_parser);

@@ -153,13 +153,18 @@ std::vector<std::string> TStorageHub::TemplateSections(const std::string& mainSe
     const auto main = m_parser->FindIniSection(mainSection);
     if (m_parser->IsSectionExist(main))
         names.push_back(main->first);
+    // The dictionary orders names by their upper-case bytes: those that
+    // start with one upper-case text follow each other from its lower bound.
     const std::string limitKinds =
         StrUpper(mainSection) + TIniParser::GetPartIniSectCodeUp(TIniParser::pisc_LimitKind_);
-    for (const auto& [name, section] : m_parser->GetSections())
+    const TIniSections& sections = m_parser->GetSections();
+    for (auto it = sections.lower_bound(limitKinds); it != sections.end(); ++it)
     {
-        const std::string upper = StrUpper(name);
-        if (upper.size() > limitKinds.size() && StartsWith(upper, limitKinds))
-            names.push_back(name);
+        const std::string upper = StrUpper(it->first);
+        if (!StartsWith(upper, limitKinds))
+            break;
+        if (upper.size() > limitKinds.size())
+            names.push_back(it->first);
     }
     return names;
 }
@@ -182,6 +187,9 @@ void TStorageHub::TemplatesEdited()
     m_parser->RefreshSectionNames();
     m_logicParser = std::make_unique<TIniLogicParser>(*m_parser);
     m_clientTemplateNames = m_logicParser->GetClientTemplateNames("CL", "_CLIENT_TEMPLATE");
+    m_clientTemplateNamesBySection.reset();
+    m_clientTemplateNamesStale = false;
+    m_templateClientIndex.reset();
     // The caches' own look-ups of a client's or leverage's template follow.
     m_clientMarginCache->ForgetTemplateLookups();
     m_securityRestrictionsCache->ForgetTemplateLookups();
@@ -555,14 +563,19 @@ bool TStorageHub::IsClientInKind(ETemplateType type, const std::string& clientCo
     const std::string suffix = TemplateSuffix(type);
     const std::string exceptUp = StrUpper(except);
     const std::string exceptKinds = exceptUp + TIniParser::GetPartIniSectCodeUp(TIniParser::pisc_LimitKind_);
-    for (const auto& [name, section] : m_parser->GetSections())
+    // Only the sections the index files under the code can list it.
+    const TTemplateClientIndex& index = TemplateClientIndex();
+    const auto candidates = index.find(clientCode);
+    if (candidates == index.end())
+        return false;
+    for (const std::string& name : candidates->second)
     {
         if (name.find(suffix) == std::string::npos)
             continue;
         const std::string upper = StrUpper(name);
         if (!except.empty() && (upper == exceptUp || StartsWith(upper, exceptKinds)))
             continue;
-        if (ReadClientList(&section).count(clientCode) != 0)
+        if (ReadClientList(m_parser->SectionOf(name)).count(clientCode) != 0)
             return true;
     }
     return false;
@@ -596,11 +609,7 @@ int32_t TStorageHub::AddItemToTemplateClients(ETemplateType type, const char* na
     }
     std::set<std::string> codes = ReadClientList(m_parser->SectionOf(section));
     codes.insert(clientCode);
-    const int32_t code = SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(type, name, TIniParser::ipcClients,
-                                                                                    ListToString(codes, ","));
-    RefileSection(section);
-    TemplatesEdited();
-    return code;
+    return WriteTemplateClients(type, name, section, ListToString(codes, ","));
 }
 
 int32_t TStorageHub::RemoveItemFromTemplateClients(ETemplateType type, const char* name, const char* clientCode)
@@ -615,11 +624,7 @@ int32_t TStorageHub::RemoveItemFromTemplateClients(ETemplateType type, const cha
     std::set<std::string> codes = ReadClientList(m_parser->SectionOf(section));
     if (codes.erase(clientCode) == 0)
         return MDL_NOT_FOUND;
-    const int32_t code = SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(type, name, TIniParser::ipcClients,
-                                                                                    ListToString(codes, ","));
-    RefileSection(section);
-    TemplatesEdited();
-    return code;
+    return WriteTemplateClients(type, name, section, ListToString(codes, ","));
 }
 
 int32_t TStorageHub::MoveItemBetweenTemplatesClients(ETemplateType type, const char* from, const char* to,
@@ -672,11 +677,7 @@ int32_t TStorageHub::SetItemsToTemplateClients(ETemplateType type, const char* n
             return checked;
         list.insert(code);
     }
-    const int32_t code = SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(type, name, TIniParser::ipcClients,
-                                                                                    ListToString(list, ","));
-    RefileSection(section);
-    TemplatesEdited();
-    return code;
+    return WriteTemplateClients(type, name, section, ListToString(list, ","));
 }
 
 // The client-list calls of the kinds that callers assign clients to.
@@ -984,7 +985,8 @@ bool TStorageHub::CheckCaseForTemplateName(const std::string& sectionName, const
 
 void TStorageHub::GetClientTemplateNames(std::vector<TClientTemplateNames>& out) const
 {
-    out.insert(out.end(), m_clientTemplateNames.begin(), m_clientTemplateNames.end());
+    const std::vector<TClientTemplateNames>& names = ClientTemplateNamesView();
+    out.insert(out.end(), names.begin(), names.end());
 }
 
 // ---- Identifiers ----

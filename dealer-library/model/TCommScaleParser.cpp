@@ -282,6 +282,20 @@ void TCacheOfCommScales::ForgetClientScales()
     m_templateScaleByClient = TCommScaleParser(*m_reader).TemplateScalesByClient();
 }
 
+void TCacheOfCommScales::ForgetClientScales(const std::map<std::string, std::string>& templateScales)
+{
+    m_cache.clear();
+    m_parsed.clear();
+    for (const auto& [client, section] : templateScales)
+    {
+        m_templateScaleByClient.erase(client);
+        if (!section.empty())
+        {
+            m_templateScaleByClient.emplace(client, section);
+        }
+    }
+}
+
 void TCacheOfCommScales::MakeSettingsString(std::string* text) const
 {
     if (text == nullptr)

@@ -83,6 +83,11 @@ public:
     // Scales kept for requests are parsed again on their next request,
     // after an edit of the sections they come from.
     void ForgetClientScales();
+    // The same after an edit of client lists alone: the scales kept for
+    // requests are parsed again, and of the template scales by client only
+    // those of the clients given change, each to its section (the
+    // upper-case name; none when empty).
+    void ForgetClientScales(const std::map<std::string, std::string>& templateScales);
     // Every request's scale is kept under its key, the global one too.
     TCommScale* GetIniSetting(const TIniCacheItemID& request) { return FindOrParse(request, true); }
 

@@ -221,3 +221,12 @@ void TIniLogicParser::ParseOrderMaxValueItem(DL::TMaxOrderValue& value, const st
         value.m_amount = DL::MRound(DL::StrToDouble(items[0].c_str()) * 100);
     }
 }
+
+void TIniLogicParser::ForgetTemplateSection(const std::string& client)
+{
+    const auto found = m_results.find(client);
+    if (found != m_results.end())
+    {
+        found->second.templateSection = kDefault;
+    }
+}

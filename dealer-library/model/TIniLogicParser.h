@@ -66,6 +66,9 @@ public:
                                                      const std::string& suffix) const;
     std::vector<DL::TClientTemplateNames> GetClientTemplateNames(std::string prefix, std::string suffix) const;
     void ParseOrderMaxValueItem(DL::TMaxOrderValue& value, const std::string& text) const;
+    // Forgets the template section found for the client, after a client
+    // list that names or named it was edited; its other answers stay.
+    void ForgetTemplateSection(const std::string& client);
 
 private:
     TLogicFindResults& results(const std::string& client) const;

@@ -425,6 +425,20 @@ public:
     // Whether the section's "CLIENTS" list names the client exactly; the
     // sorted list is kept per section name until the next reload.
     bool FindTemplateString(const std::string& sectionName, const std::string& clientCode);
+    // Drops the sorted list FindTemplateString keeps for the section, after
+    // its "CLIENTS" key was written.
+    void ForgetTemplateClientList(const std::string& sectionName);
+    // After the "CLIENTS" key of a template's main section was written (its
+    // list before in oldClients, null when it had none): files the template
+    // anew in the client index, as removing and adding the sections would
+    // (codes it held and no longer lists go, codes it lists now and no
+    // other template holds come). sections are those that filing anew
+    // would take, main among them; a list is read only from a margin
+    // template's limit-kind-0 section. False, nothing changed, when another
+    // of them would be read as the template's limit kind 0 too, or the
+    // group holds another section as main's limit kind 0: only filing them
+    // all anew gives their answer.
+    bool RefileTemplateClients(TSectionIt main, const std::vector<TSectionIt>& sections, const std::string* oldClients);
     // The well-known global sections: upper-case keyword to keyword.
     static const std::map<std::string, std::string>& GetGlobSectCodes();
 
@@ -467,6 +481,11 @@ public:
                                              const std::string& values, bool replace, bool keepOrder);
     int32_t SetTemplateParamToAllLimitKinds(DL::ETemplateType type, const std::string& templateName,
                                             EIniParamCodeNum parameter, const std::string& value);
+    // The sections SetTemplateParamToAllLimitKinds writes: the template's
+    // main section when it exists, then every section whose name starts
+    // with the main one's and "_LimitKind_" (any case), in dictionary
+    // order; none for an empty name or a kind without a suffix.
+    std::vector<TSectionIt> TemplateSectionsOfAllLimitKinds(DL::ETemplateType type, const std::string& templateName);
     static void GetRowFromSection(std::string* out, const std::string& name, const DL::TSettingsSection& parameters);
     static void GetRowFromTemplateSection(std::string* out, const std::string& name,
                                           const DL::TSettingsSection& parameters);

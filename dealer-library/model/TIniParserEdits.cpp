@@ -285,6 +285,32 @@ void TIniParser::ChangeIniParamValueListByKey(DL::TSettingsSection* section, con
     DL::GetRowWithDelimsFromListRows(current, items.begin(), items.end(), ",");
 }
 
+std::vector<TIniParser::TSectionIt> TIniParser::TemplateSectionsOfAllLimitKinds(DL::ETemplateType type,
+                                                                                const std::string& templateName)
+{
+    std::vector<TSectionIt> sections;
+    EPartIniSectCodeNum suffix = pisc_Template;
+    if (templateName.empty() || GetPartIniSectCodeNum__XXX_Template(&suffix, type) != MDL_OK)
+    {
+        return sections;
+    }
+    const std::string base = part(pisccl) + templateName + part(suffix);
+    if (const auto main = m_sections.find(base); main != m_sections.end())
+    {
+        sections.push_back(main);
+    }
+    // The dictionary orders names by their upper-case bytes, so the names
+    // that start with one upper-case text are those from its lower bound on
+    // for as long as they start with it.
+    const std::string limitKinds = DL::StrUpper(base) + GetPartIniSectCodeUp(pisc_LimitKind_);
+    for (auto it = m_sections.lower_bound(limitKinds);
+         it != m_sections.end() && DL::StringStartsCaseSens(DL::StrUpper(it->first), limitKinds); ++it)
+    {
+        sections.push_back(it);
+    }
+    return sections;
+}
+
 int32_t TIniParser::SetTemplateParamToAllLimitKinds(DL::ETemplateType type, const std::string& templateName,
                                                     EIniParamCodeNum parameter, const std::string& value)
 {
@@ -297,16 +323,10 @@ int32_t TIniParser::SetTemplateParamToAllLimitKinds(DL::ETemplateType type, cons
     {
         return MDL_TEMPLATE_MISSING;
     }
-    const std::string base = part(pisccl) + templateName + part(suffix);
     const std::string& keyword = GetIniParamCode(parameter);
-    SetIniParam(m_sections.find(base), keyword, value);
-    const std::string limitKinds = DL::StrUpper(base) + GetPartIniSectCodeUp(pisc_LimitKind_);
-    for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
+    for (const TSectionIt it : TemplateSectionsOfAllLimitKinds(type, templateName))
     {
-        if (DL::StringStartsCaseSens(DL::StrUpper(it->first), limitKinds))
-        {
-            SetIniParam(it, keyword, value);
-        }
+        SetIniParam(it, keyword, value);
     }
     return MDL_OK;
 }

@@ -507,3 +507,69 @@ bool TIniParser::FindTemplateString(const std::string& sectionName, const std::s
     }
     return std::binary_search(cached->second.begin(), cached->second.end(), clientCode);
 }
+
+void TIniParser::ForgetTemplateClientList(const std::string& sectionName)
+{
+    m_templateClientLists.erase(sectionName);
+}
+
+bool TIniParser::RefileTemplateClients(TSectionIt main, const std::vector<TSectionIt>& sections,
+                                       const std::string* oldClients)
+{
+    if (main == m_sections.end())
+    {
+        return false;
+    }
+    std::string globalName, clientCode, templateName;
+    int32_t number = -1;
+    ESectSubType subType = esstNone;
+    // Another section read as limit kind 0 would lend its clients to the
+    // index as it is filed again.
+    for (const TSectionIt it : sections)
+    {
+        std::string otherTemplate;
+        int32_t otherNumber = -1;
+        if (it != main &&
+            GetSectionsGroupNum(it, globalName, clientCode, otherTemplate, otherNumber, subType) == estMarginTemplate &&
+            otherNumber == 0)
+        {
+            return false;
+        }
+    }
+    if (GetSectionsGroupNum(main, globalName, clientCode, templateName, number, subType) != estMarginTemplate ||
+        number != 0)
+    {
+        // Only a margin template's limit-kind-0 section feeds the client
+        // index; the other groups file a section by its name and keys
+        // other than "CLIENTS".
+        return true;
+    }
+    const TMarginTemplateIt entry = m_marginTemplates.find(templateName);
+    if (entry == m_marginTemplates.end())
+    {
+        return false;
+    }
+    const auto base = entry->second.find(0);
+    if (base == entry->second.end() || base->second != &main->second)
+    {
+        return false;
+    }
+    std::set<std::string> before;
+    if (oldClients != nullptr)
+    {
+        DL::ParseRowWithDelimsToListRows(&before, *oldClients, ",");
+    }
+    for (const std::string& client : before)
+    {
+        const auto held = m_marginTemplatesByClient.find(client);
+        if (held != m_marginTemplatesByClient.end() && held->second == entry)
+        {
+            m_marginTemplatesByClient.erase(held);
+        }
+    }
+    for (const std::string& client : listParam(&main->second, ipcClients))
+    {
+        m_marginTemplatesByClient.emplace(client, entry);
+    }
+    return true;
+}

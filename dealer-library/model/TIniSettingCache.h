@@ -203,6 +203,11 @@ public:
     // The look-ups of templates by client, leverage and identifier are made
     // again from the reader after the hub edited template sections.
     void ForgetTemplateLookups();
+    // After a client list that names or named the client was edited: the
+    // client's template is section (its name as written; none when empty),
+    // the first restriction template section, in the order of the names as
+    // written, that lists it.
+    void RefileTemplateClient(const std::string& client, const std::string& section);
 
     // The parse members: one per setting and form; each reads what it can
     // and passes over what does not read.
@@ -381,6 +386,11 @@ public:
     // The look-ups of templates by client and leverage are made again from
     // the reader after the hub edited template sections.
     void ForgetTemplateLookups();
+    // After a client list that names or named the client was edited: the
+    // client's template is section (its name as written; none when empty),
+    // the first client template section, in the order of the names as
+    // written, that lists it.
+    void RefileTemplateClient(const std::string& client, const std::string& section);
     // The record of a section, read once per section whatever the case of
     // the name asked for; empty when the section does not exist.
     TRecordPtr ParseSettingsFromSection(const std::string& sectionName) const;

@@ -87,6 +87,17 @@ void TCacheOfClientMarginRestrictions::ForgetTemplateLookups()
     indexTemplates();
 }
 
+void TCacheOfClientMarginRestrictions::RefileTemplateClient(const std::string& clientCode)
+{
+    m_templatesByClient.erase(clientCode);
+    const auto& byClient = m_reader->GetMarginTemplateWithClientCodeSettings();
+    const auto listed = byClient.find(clientCode);
+    if (listed != byClient.end() && m_templates.count(listed->second->first) != 0)
+    {
+        m_templatesByClient.emplace(clientCode, listed->second->first);
+    }
+}
+
 const TClientMarginRestrictionsBody& TCacheOfClientMarginRestrictions::defaultBody() const
 {
     return m_globalSettings->AtKind(0);

@@ -220,6 +220,9 @@ public:
     // The templates by leverage, identifier and client are looked up anew
     // in the reader after the hub edited template sections.
     void ForgetTemplateLookups();
+    // The template of one client is looked up anew in the reader's client
+    // index, after a client list that names or named the client was edited.
+    void RefileTemplateClient(const std::string& clientCode);
     // Every settings object that exists: general, global, then the parsed
     // clients, prefixes and templates.
     void IterateClientMarginRestrictionsCaches(const std::function<void(TClientMarginRestrictions*)>& function) const;

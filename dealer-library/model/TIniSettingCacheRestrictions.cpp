@@ -305,4 +305,20 @@ void TCacheOfRestrictions::ForgetTemplateLookups()
     m_templateByClient.reset();
     m_logicParser = std::make_unique<TIniLogicParser>(*m_parser);
 }
+
+void TCacheOfRestrictions::RefileTemplateClient(const std::string& client, const std::string& section)
+{
+    m_byClient.erase(client);
+    // The index is built whole on the first client look-up; until then
+    // there is nothing to follow.
+    if (m_templateByClient == nullptr)
+    {
+        return;
+    }
+    m_templateByClient->erase(client);
+    if (!section.empty())
+    {
+        m_templateByClient->emplace(client, section);
+    }
+}
 } // namespace DL

@@ -774,4 +774,19 @@ void TCacheOfSecurityRestrictions::ForgetTemplateLookups()
     m_templateByClient.reset();
     m_logicParser = std::make_unique<TIniLogicParser>(*m_reader);
 }
+
+void TCacheOfSecurityRestrictions::RefileTemplateClient(const std::string& client, const std::string& section)
+{
+    // The index is built whole on the first client look-up; until then
+    // there is nothing to follow.
+    if (m_templateByClient == nullptr)
+    {
+        return;
+    }
+    m_templateByClient->erase(client);
+    if (!section.empty())
+    {
+        m_templateByClient->emplace(client, section);
+    }
+}
 } // namespace DL
