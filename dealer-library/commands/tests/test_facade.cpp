@@ -453,3 +453,17 @@ TEST(Facade, TheSecondPartOfARepoIsTheFreeFunctionsValue)
     params.term = 30;
     EXPECT_DOUBLE_EQ(storage.CalcSecondPartRepoValue(1000, params), DL::CalcSecondPartRepoValue(1000, params));
 }
+
+TEST(Facade, AStorageWithoutAModelAnswersFromTheModelTheHubKeepsForItsSets)
+{
+    TInfoStorage storage(std::string(kLibrary), false);
+    ASSERT_EQ(storage.Model(), nullptr);
+    ASSERT_EQ(storage.AddMarginTemplate("X"), MDL_OK);
+    MDL_SetOfDependentInstruments own = Set("S7", "EUR");
+    ASSERT_EQ(storage.AddSetWithDependentPricesToMarginTemplate("X", &own), MDL_OK);
+    EXPECT_NE(storage.GetSetOfInstrumentsByTemplate("X", "S7"), nullptr);
+    ASSERT_EQ(storage.RenameMarginTemplate("X", "Y"), MDL_OK);
+    EXPECT_EQ(storage.GetSetOfInstrumentsByTemplate("X", "S7"), nullptr);
+    EXPECT_NE(storage.GetSetOfInstrumentsByTemplate("Y", "S7"), nullptr);
+    EXPECT_TRUE(Holds(Saved(storage), "[clY_SetOfInstruments_S7_Template]"));
+}
