@@ -3,10 +3,15 @@
 #include "LogWriter.h"
 #include "SettingTypes.h"
 #include "StorageHub.h"
+#include "StringUtils.h"
 
 #include <cstring>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <string_view>
+#include <strings.h>
+#include <type_traits>
 
 namespace DL
 {
@@ -94,19 +99,135 @@ Storage* TInfoStorage::Model()
     return m_impl->model.get();
 }
 
+namespace
+{
+// The hub's edits that the typed model takes over once the hub has accepted
+// them, so that the model's templates and flags answer as the file does.
+// The sets with dependent prices and the General flag of the sets of
+// clients without a template are kept in step by the hub's own members.
+enum class EModelFollows
+{
+    Nothing,
+    AddedMarginTemplate,
+    RemovedMarginTemplate,
+    GeneralFuturesDiscount,
+    TemplateFuturesDiscount,
+    HighRiskLevelClients,
+    UseGlobalSets,
+};
+
+constexpr EModelFollows ModelFollowsOf(std::string_view call)
+{
+    if (call == "AddMarginTemplate")
+        return EModelFollows::AddedMarginTemplate;
+    if (call == "RemoveMarginTemplate")
+        return EModelFollows::RemovedMarginTemplate;
+    if (call == "SetFuturesDiscountFromCollateralAmountToGlobal")
+        return EModelFollows::GeneralFuturesDiscount;
+    if (call == "SetFuturesDiscountFromCollateralAmountToMarginTemplate")
+        return EModelFollows::TemplateFuturesDiscount;
+    if (call == "SetHighRiskLevelClientsToMarginTemplate")
+        return EModelFollows::HighRiskLevelClients;
+    if (call == "SetUseGlobalSetsInMarginCalculationToMarginTemplate")
+        return EModelFollows::UseGlobalSets;
+    return EModelFollows::Nothing;
+}
+
+template <EModelFollows Kind>
+using TFollows = std::integral_constant<EModelFollows, Kind>;
+
+template <class... Args>
+void FollowInModel(TFollows<EModelFollows::Nothing>, Storage*, const Args&...)
+{
+}
+
+void FollowInModel(TFollows<EModelFollows::AddedMarginTemplate>, Storage* model, const char* name)
+{
+    model->AddMarginTemplateToMapOfMarginTemplates(name);
+}
+
+void FollowInModel(TFollows<EModelFollows::RemovedMarginTemplate>, Storage* model, const char* name)
+{
+    model->RemoveMarginTemplateToMapOfMarginTemplates(name);
+}
+
+void FollowInModel(TFollows<EModelFollows::GeneralFuturesDiscount>, Storage* model, bool value)
+{
+    model->SetFlagToGeneralSection(SettingTypeFlag::GeneralFuturesDiscountFromCollateralAmount, value);
+}
+
+void FollowInModel(TFollows<EModelFollows::TemplateFuturesDiscount>, Storage* model, const char* name, bool value)
+{
+    model->SetFlagToMarginTemplate(name, SettingTypeFlag::TemplateFuturesDiscountFromCollateralAmount, value);
+}
+
+void FollowInModel(TFollows<EModelFollows::HighRiskLevelClients>, Storage* model, const char* name, bool value)
+{
+    model->SetFlagToMarginTemplate(name, SettingTypeFlag::HighRiskLevelClients, value);
+}
+
+void FollowInModel(TFollows<EModelFollows::UseGlobalSets>, Storage* model, const char* name, bool value)
+{
+    model->SetFlagToMarginTemplate(name, SettingTypeFlag::UseGlobalSets, value);
+}
+} // namespace
+
+Storage& TInfoStorage::TypedModel()
+{
+    return m_impl->model != nullptr ? *m_impl->model : m_impl->hub->SetModel();
+}
+
+// A model the hub built for itself (a storage without one) follows the
+// same edits.
 #define HUB_CALL(name, ...)                                                                                            \
     int32_t TInfoStorage::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                           \
     {                                                                                                                  \
-        return m_impl->hub->name(HUB_CALL_ARGS(__VA_ARGS__));                                                          \
+        const int32_t code = m_impl->hub->name(HUB_CALL_ARGS(__VA_ARGS__));                                            \
+        if (code == MDL_OK && ModelFollowsOf(#name) != EModelFollows::Nothing)                                         \
+            FollowInModel(TFollows<ModelFollowsOf(#name)>{}, &TypedModel() __VA_OPT__(, HUB_CALL_ARGS(__VA_ARGS__)));  \
+        return code;                                                                                                   \
     }
 #define HUB_CALL_AS(name, member, ...)                                                                                 \
     int32_t TInfoStorage::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                           \
     {                                                                                                                  \
         return m_impl->hub->member(HUB_CALL_ARGS(__VA_ARGS__));                                                        \
     }
+// Written out below.
+#define HUB_CALL_FACADE(name, ...)
 #include "HubCalls.def"
+#undef HUB_CALL_FACADE
 #undef HUB_CALL_AS
 #undef HUB_CALL
+
+int32_t TInfoStorage::RenameMarginTemplate(const char* oldName, const char* newName)
+{
+    if (oldName == nullptr || *oldName == '\0' || newName == nullptr || *newName == '\0')
+        return MDL_INVALID_ARGUMENT;
+    if (IsTemplateCodeLengthGreaterMaxLength(oldName) || IsTemplateCodeLengthGreaterMaxLength(newName))
+        return MDL_TEMPLATE_CODE_TOO_LONG;
+    Storage& model = TypedModel();
+    // The model holds the template's sets exactly as the file does, so
+    // their names tell the hub which set sections move with the template.
+    const std::string held = model.MarginTemplateSpelling(oldName);
+    // Set names compare as the library's section names do.
+    std::set<std::string, StringMapComparerFunc> names;
+    for (const auto& [setName, set] : model.GetSetOfInstrumentsByTemplateEx(held))
+        names.insert(setName);
+    // A set section the model could not read is the template's all the
+    // same: left under the old name it would belong to no template.
+    const std::string head = "cl" + std::string(oldName) + "_SetOfInstruments_";
+    const std::string tail = "_Template";
+    for (const auto& [section, keys] : m_impl->hub->GetOldParserPointer()->GetSections())
+        if (section.size() > head.size() + tail.size() &&
+            strncasecmp(section.c_str(), head.c_str(), head.size()) == 0 &&
+            strcasecmp(section.c_str() + section.size() - tail.size(), tail.c_str()) == 0)
+            names.insert(section.substr(head.size(), section.size() - head.size() - tail.size()));
+    const std::vector<std::string> setNames(names.begin(), names.end());
+    const int32_t code = m_impl->hub->RenameMarginTemplate(setNames, oldName, newName);
+    if (code == MDL_OK)
+        model.RenameMarginTemplate(held, newName);
+    return code;
+}
 
 struct TFirmManager::Impl
 {

@@ -18,16 +18,37 @@
 #include "MdlTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class TLogWriter;
+class MDepoCount;
+
+namespace DLTypes
+{
+class General;
+class MarginTemplate;
+class SetOfInstruments;
+} // namespace DLTypes
 
 namespace DL
 {
 class TStorageHub;
 class Storage;
+
+// Records of the engine queries of the storage.
+struct TClientSettingsData;
+struct TClientCommSettings;
+struct TBoardListForIteration;
+struct TRepoCommRates;
+struct TRepoParams;
+struct TDiscountsEx;
+struct TEffectiveDiscounts;
+class TVolumeBasedCommission;
 
 // One loaded library: its hub and, when built, its typed model.
 class TInfoStorage
@@ -56,6 +77,80 @@ public:
     // Null when no model was built.
     Storage* Model();
 
+    // ---- The typed model's own members ----
+    // They read or change the model alone, never the settings file; a
+    // storage built without a model uses the one the hub builds for its
+    // sets.
+    const DLTypes::General& GetGeneralSection();
+    std::map<std::string, DLTypes::SetOfInstruments> GetSetOfInstruments();
+    // Null when the model has no global set of that name.
+    const DLTypes::SetOfInstruments* GetSetOfInstruments(const std::string& setName);
+    std::map<std::string, DLTypes::SetOfInstruments> GetSetOfInstrumentsByTemplate(const std::string& templateName);
+    const DLTypes::SetOfInstruments* GetSetOfInstrumentsByTemplate(const std::string& templateName,
+                                                                   const std::string& setName);
+    std::map<std::string, DLTypes::SetOfInstruments> GetSetOfInstrumentsByTemplateEx(const std::string& templateName);
+    // A set of that name is left as it is.
+    void AddSetOfInstruments(const std::string& setName);
+    void AddSetOfInstrumentsByTemplate(const std::string& templateName, const std::string& setName);
+    void RemoveSetOfInstruments(const std::string& setName);
+    void RemoveSetOfInstrumentsByTemplate(const std::string& templateName, const std::string& setName);
+    void AddMarginTemplateToMapOfMarginTemplates(const std::string& name);
+    void RemoveMarginTemplateToMapOfMarginTemplates(const std::string& name);
+    // The template of the identifier when one is given, else that of the
+    // leverage, else the client's own; null for the global settings.
+    const DLTypes::MarginTemplate* GetMarginTemplate(const std::string& clientCode, double leverage,
+                                                     const unsigned short* templateId);
+
+    // ---- Engine queries with logic of their own ----
+    // A missing code gets the neutral answer (false, null or the shared
+    // empty set) without asking the hub; a code the hub takes as text is
+    // passed as an empty one when null.
+    const std::set<std::string>& AddMultiCurrency(const char* code, const char* currency, TClientSettingsData& context);
+    bool IsClassWithTradeCurrency(const char* classCode);
+    const char* GetSubBroker(const char* clientCode);
+    const std::set<std::string>& GetAddZadolgBoards(const char* board);
+    const std::set<std::string>& GetAddLockedBoards(const char* board);
+    const std::set<std::string>& GetAddREPOBoards(const char* board);
+    bool IsInCurrBoards(TClientSettingsData& context, const char* board);
+    bool IsAddREPOBoards(const char* board, const char* repoBoard);
+    // The codes and prefixes of the board's additional non-marginal boards;
+    // null for a board without them.
+    const std::set<std::string>* GetAddNonMarginalBoard(const char* board);
+    bool UseAddLockedBoards(TClientSettingsData& context, const char* classCode);
+    bool IsVolumeBasedCommForClass(const std::set<TVolumeBasedCommission>& entries, const char* classCode);
+    bool GetRepoPerDayCommissionSettings(TClientSettingsData& context, const char* classCode, TRepoCommRates* out);
+    bool GetRepoScaleByClassesSettings(TClientSettingsData& context, const char* classCode, short term,
+                                       TRepoCommRates* out);
+    // Copies of what the hub keeps in one record it reuses, so that a later
+    // call does not change an earlier answer.
+    std::vector<std::string> GetStopOrdersCalcLimitClasses();
+    TBoardListForIteration CommissionScaleBoards(TClientSettingsData& context, const char* classCode,
+                                                 const char* secCode, const char* clientCode);
+    TClientCommSettings ClientCommSettings(TClientSettingsData& context, const char* clientCode, const char* classCode,
+                                           const std::vector<std::string>& groups, bool flag);
+    // The callback is called with the currency and its equivalents until
+    // it answers true (the Ex form asks the currency itself first).
+    bool IterateRublesEquivalents(const std::string& currency, std::function<bool(const std::string&)> callback);
+    bool IterateRublesEquivalentsEx(const std::string& currency, std::function<bool(const std::string&)> callback);
+    // The main currency of a code ("RUB" and "RUR" the main rouble code),
+    // replaced by the firm's substitute currency when one is set.
+    std::string GetMainCurrWithSubstCurr(const std::string& currency);
+    // The same for the base currency of the typed model's General section.
+    std::string GetBaseCurrWithSubstCurr();
+    // The hub's effective discounts in the base currency.
+    int GetEffectiveDiscountsEx(const char* clientCode, const char* secCode, const char* classCode, bool forceUnit,
+                                bool rateGiven, int limitKind, double longRate, double shortRate, MDepoCount longCount,
+                                MDepoCount shortCount, TClientSettingsData& context, TDiscountsEx& out);
+    int GetEffectiveDiscountsEx2(const TEffectiveDiscounts& settings, const char* clientCode, bool forceUnit,
+                                 bool rateGiven, double longRate, double shortRate, MDepoCount longCount,
+                                 MDepoCount shortCount, TDiscountsEx& out);
+    // The sets that apply to a client, each with the firm-wide coefficient
+    // and scenarios where it sets none; the model is not changed.
+    std::map<std::string, DLTypes::SetOfInstruments> GetEffectiveSetOfInstrumentsByClient(
+        const std::string& clientCode, double leverage, const unsigned short* templateId);
+    // The value of a REPO's second part; the storage's settings play no part.
+    double CalcSecondPartRepoValue(double value, const TRepoParams& params);
+
     // The hub's calls, forwarded unchanged.
 #define HUB_CALL(name, ...) int32_t name(HUB_CALL_PARAMS(__VA_ARGS__));
 #include "HubCalls.def"
@@ -69,6 +164,8 @@ private:
     };
     template <class... Source>
     static Impl* Build(bool withModel, const Source&... source);
+    // The model, or the one the hub built for its sets when none was.
+    Storage& TypedModel();
 
     std::unique_ptr<Impl, pImplDeleter> m_impl;
 };

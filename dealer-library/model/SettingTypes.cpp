@@ -1,6 +1,8 @@
 #include "SettingTypes.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <strings.h>
 
 #include "EngineConstants.h"
 #include "Rounding.h"
@@ -714,6 +716,11 @@ bool MarginTemplate::GetFlag(SettingTypeFlag flag) const
     return it != flags.end() && it->second;
 }
 
+void MarginTemplate::SetFlag(SettingTypeFlag flag, bool value)
+{
+    flags[flag] = value;
+}
+
 void MarginTemplate::SetFlags(const std::map<SettingTypeFlag, bool>& values)
 {
     flags = values;
@@ -1137,5 +1144,78 @@ void Storage::AddMarginTemplateToMapOfMarginTemplates(const std::string& name)
 void Storage::RemoveMarginTemplateToMapOfMarginTemplates(const std::string& name)
 {
     mapOfMarginTemplates.erase(name);
+}
+
+std::string Storage::MarginTemplateSpelling(const std::string& name) const
+{
+    // The library finds its templates in any case.
+    if (mapOfMarginTemplates.count(name) != 0)
+    {
+        return name;
+    }
+    const auto it =
+        std::find_if(mapOfMarginTemplates.begin(), mapOfMarginTemplates.end(),
+                     [&name](const auto& entry) { return strcasecmp(entry.first.c_str(), name.c_str()) == 0; });
+    return it == mapOfMarginTemplates.end() ? name : it->first;
+}
+
+void Storage::SetFlagToMarginTemplate(const std::string& name, SettingTypeFlag flag, bool value)
+{
+    const auto it = mapOfMarginTemplates.find(MarginTemplateSpelling(name));
+    if (it != mapOfMarginTemplates.end())
+    {
+        it->second.SetFlag(flag, value);
+    }
+}
+
+void Storage::RenameMarginTemplate(const std::string& oldName, const std::string& newName)
+{
+    if (oldName == newName)
+    {
+        return;
+    }
+    const auto margin = mapOfMarginTemplates.find(oldName);
+    if (margin != mapOfMarginTemplates.end())
+    {
+        DLTypes::MarginTemplate moved = margin->second;
+        mapOfMarginTemplates.erase(margin);
+        mapOfMarginTemplates[newName] = moved;
+    }
+    std::vector<std::pair<TemplateSectionParams, DLTypes::SetOfInstruments>> sets;
+    for (auto it = templateSets.begin(); it != templateSets.end();)
+    {
+        if (paramText(it->first, tspOwnerName) != oldName)
+        {
+            ++it;
+            continue;
+        }
+        TemplateSectionParams key{{tspOwnerName, newName}, {tspSetName, paramText(it->first, tspSetName)}};
+        sets.emplace_back(std::move(key), it->second);
+        it = templateSets.erase(it);
+    }
+    for (auto& [key, set] : sets)
+    {
+        templateSets.erase(key);
+        templateSets.emplace(key, set);
+    }
+    const auto follow = [&](Registration& registration)
+    {
+        if (registration.first == ByMarginTemplate && registration.second == oldName)
+        {
+            registration.second = newName;
+        }
+    };
+    for (auto& [client, registration] : clientSettings)
+    {
+        follow(registration);
+    }
+    for (auto& [leverage, registration] : leverageSettings)
+    {
+        follow(registration);
+    }
+    for (auto& [id, registration] : templateIdSettings)
+    {
+        follow(registration);
+    }
 }
 } // namespace DL

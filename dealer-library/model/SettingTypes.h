@@ -252,6 +252,7 @@ public:
     }
 
     bool GetFlag(SettingTypeFlag flag) const;
+    void SetFlag(SettingTypeFlag flag, bool value);
     void SetFlags(const std::map<SettingTypeFlag, bool>& values);
 
 private:
@@ -307,6 +308,15 @@ public:
     DLTypes::SetOfInstruments* EditSetOfInstruments(const std::string& templateName, const std::string& setName);
     void AddMarginTemplateToMapOfMarginTemplates(const std::string& name);
     void RemoveMarginTemplateToMapOfMarginTemplates(const std::string& name);
+    // The spelling the model holds of a margin template named in any case;
+    // the name itself when it holds none.
+    std::string MarginTemplateSpelling(const std::string& name) const;
+    // A flag of the margin template of that name in any case; nothing
+    // for a template the model does not hold.
+    void SetFlagToMarginTemplate(const std::string& name, SettingTypeFlag flag, bool value);
+    // The margin template, its own sets and the clients, leverages and
+    // identifiers that find it, under the new name.
+    void RenameMarginTemplate(const std::string& oldName, const std::string& newName);
 
 private:
     const Registration* resolve(const std::string& client, double leverage, const unsigned short* templateId) const;

@@ -214,7 +214,10 @@ public:
 #define HUB_CALL(name, ...) int32_t name(HUB_CALL_PARAMS(__VA_ARGS__));
     // A call under another name is served by its member's own row.
 #define HUB_CALL_AS(name, member, ...)
+    // A call the firm's storage serves itself declares nothing here.
+#define HUB_CALL_FACADE(name, ...)
 #include "HubCalls.def"
+#undef HUB_CALL_FACADE
 #undef HUB_CALL_AS
 #undef HUB_CALL
     // Registry pass-throughs.

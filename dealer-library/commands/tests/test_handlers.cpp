@@ -27,6 +27,8 @@ std::set<std::string> ListRowCases();
 std::set<std::string> InstrumentRestrictionRowCases();
 // The commands whose cases test_template_scoped_commands.cpp runs.
 std::set<std::string> TemplateScopedRowCases();
+// The commands whose cases test_facade_commands.cpp runs.
+std::set<std::string> FacadeRowCases();
 
 namespace
 {
@@ -293,6 +295,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
     covered.insert(restrictions.begin(), restrictions.end());
     const std::set<std::string> templateScoped = TemplateScopedRowCases();
     covered.insert(templateScoped.begin(), templateScoped.end());
+    const std::set<std::string> facade = FacadeRowCases();
+    covered.insert(facade.begin(), facade.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||
