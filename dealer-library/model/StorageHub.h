@@ -1009,6 +1009,7 @@ private:
 #include "StorageHubCommissions.inc"
 #include "StorageHubClients.inc"
 #include "StorageHubSets.inc"
+#include "StorageHubEngineQueries.inc"
     // clang-format on
 };
 } // namespace DL
