@@ -16,6 +16,7 @@
 
 #include "HubCallShapes.h"
 #include "MdlTypes.h"
+#include "StorageHub.h"
 
 #include <cstdint>
 #include <functional>
@@ -155,6 +156,7 @@ public:
 #define HUB_CALL(name, ...) int32_t name(HUB_CALL_PARAMS(__VA_ARGS__));
 #include "HubCalls.def"
 #undef HUB_CALL
+#include "EngineQueries.inc"
 
 private:
     struct Impl;

@@ -1013,6 +1013,7 @@ private:
 #include "StorageHubClients.inc"
 #include "StorageHubSets.inc"
 #include "StorageHubTemplateScoped.inc"
+#include "StorageHubEngineQueries.inc"
     // clang-format on
 };
 } // namespace DL
