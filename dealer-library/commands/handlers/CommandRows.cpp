@@ -1,7 +1,8 @@
 // The handlers of the command rows, each one call of the frame.
+#include "DependentPriceConverters.h"
 #include "HandlerFrame.h"
-#include "RiskConverters.h"
 #include "ListConverters.h"
+#include "RiskConverters.h"
 
 namespace DLHandlers
 {

@@ -29,6 +29,8 @@ std::set<std::string> InstrumentRestrictionRowCases();
 std::set<std::string> TemplateScopedRowCases();
 // The commands whose cases test_facade_commands.cpp runs.
 std::set<std::string> FacadeRowCases();
+// The commands whose cases test_dependent_price_commands.cpp runs.
+std::set<std::string> DependentPriceRowCases();
 
 namespace
 {
@@ -297,6 +299,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
     covered.insert(templateScoped.begin(), templateScoped.end());
     const std::set<std::string> facade = FacadeRowCases();
     covered.insert(facade.begin(), facade.end());
+    const std::set<std::string> sets = DependentPriceRowCases();
+    covered.insert(sets.begin(), sets.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||

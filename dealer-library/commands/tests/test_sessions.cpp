@@ -170,8 +170,8 @@ TEST_F(Sessions, RightsDecideWhoMayOpen)
         EXPECT_EQ(Run("DLOpenFile", Firm("F1", 1), kEditor, kind), 11) << kind;
     EXPECT_EQ(Run("DLOpenFile", "F1", kReader, 1), 0);
     EXPECT_EQ(Run("SetUsePGOToClientSettings", std::vector<unsigned char>(), kReader), 12);
-    EXPECT_EQ(Run("GetThresMarginCoeffFromGlobal", std::vector<unsigned char>(), kReader), 1)
-        << "opened; no handler yet";
+    EXPECT_EQ(Run("GetThresMarginCoeffFromGlobal", Payload(TDL_StringAndDouble{.str = "F1"}), kReader), 0)
+        << "opened for reading: the getter's row serves him";
     EXPECT_EQ(Run("DLUpdateFile", "F1", kReader), 13);
 }
 
@@ -184,7 +184,8 @@ TEST_F(Sessions, OpenStoreAndClose)
     EXPECT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0) << "the holder may open again";
 
     // With a session the change rule lets the command through to its row.
-    EXPECT_EQ(Run("SetThresMarginCoeffToGlobal", std::vector<unsigned char>(), kEditor), 1);
+    EXPECT_EQ(Run("SetThresMarginCoeffToGlobal", Payload(TDL_StringAndDouble{.str = "F2", .value = 50}), kEditor), 11)
+        << "its row's firm check";
     EXPECT_EQ(Run("SetUsePGOToClientSettings", std::vector<unsigned char>(), kEditor), 1003) << "a joined row";
 
     ExecDealerAPI().AddChangeLogLine("F1", "first");
