@@ -206,7 +206,7 @@ void TStorageHub::TemplateClientsEdited(const std::vector<TIniParser::TSectionIt
 {
     if (!m_clientTemplateNamesBySection.has_value())
     {
-        // Pieced from the sections as they stand, the edited ones read
+        // Put together from the sections as they stand, the edited ones read
         // anew below all the same.
         TClientTemplateNamesBySection bySection;
         for (const std::string& upper : m_parser->GetIniSectionNames())
