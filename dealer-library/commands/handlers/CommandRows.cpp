@@ -2,6 +2,7 @@
 #include "HandlerFrame.h"
 #include "RiskConverters.h"
 #include "ListConverters.h"
+#include "SettleKindConverters.h"
 
 namespace DLHandlers
 {

@@ -23,6 +23,8 @@ std::set<std::string> SettingsRowCases();
 std::set<std::string> RiskRowCases();
 // The commands whose cases test_list_commands.cpp runs.
 std::set<std::string> ListRowCases();
+// The commands whose cases test_trading_mode_commands.cpp runs.
+std::set<std::string> TradingModeRowCases();
 
 namespace
 {
@@ -285,6 +287,8 @@ TEST_F(Handlers, EveryRowHasItsCase)
     covered.insert(risk.begin(), risk.end());
     const std::set<std::string> lists = ListRowCases();
     covered.insert(lists.begin(), lists.end());
+    const std::set<std::string> tradingModes = TradingModeRowCases();
+    covered.insert(tradingModes.begin(), tradingModes.end());
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||
