@@ -1130,6 +1130,11 @@ TEST(StorageHubCommissions, TheClassesWithConsiderationOfSettleCurrencySurviveSa
     std::vector<char*> refused = {spbfut.data(), tooLong.data()};
     const MDL_Array<char*> refusedList{refused.size(), refused.data()};
     EXPECT_EQ(hub.SetClassesWithConsiderationOfSettleCurrencyToGlobal(&refusedList), MDL_CLASS_CODE_TOO_LONG);
+    // Two spellings of one class would be read back as one key.
+    std::string lower = "spbfut";
+    std::vector<char*> spellings = {spbfut.data(), lower.data()};
+    const MDL_Array<char*> spellingList{spellings.size(), spellings.data()};
+    EXPECT_EQ(hub.SetClassesWithConsiderationOfSettleCurrencyToGlobal(&spellingList), MDL_INVALID_ARGUMENT);
     EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency"), "CETS=\n");
 
     std::string eqbr = "EQBR";
