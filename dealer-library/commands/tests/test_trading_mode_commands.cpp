@@ -264,7 +264,7 @@ const std::vector<Step>& Steps()
         {"SetClassesWithConsiderationOfSettleCurrencyToGlobal", Codes({"SPBFUT"}, "F2"), 11},
         {"GetClassesWithConsiderationOfSettleCurrencyFromGlobal", Codes({}), 0, nullptr, Codes({"EQBR", "SPBFUT"})},
 
-        // ---- settle codes of limit kinds: quoted pieces back to back, the
+        // ---- settle codes of limit kinds: quoted codes back to back, the
         // classes before the settle codes
         {"GetSettleCodeToLimitKindFromGlobal", Kinds({}), 0, nullptr, Kinds({Kind(1, {"TQBR", "EQBR"}, {"Y0", "Y1"})})},
         {"SetSettleCodeToLimitKindToGlobal", Kinds({Kind(2, {"TQBR"}, {"Y5"}), Kind(0, {"EQ", "FX"}, {})}), 0,
