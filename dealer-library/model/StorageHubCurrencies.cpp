@@ -216,6 +216,22 @@ int32_t TStorageHub::GetClassesWithConsiderationOfSettleCurrencyFromGlobal(MDL_A
     return HandOutCodes(m_classesWithTradeCurrency, out, MDL_NOT_FOUND);
 }
 
+int32_t TStorageHub::SetClassesWithConsiderationOfSettleCurrencyToGlobal(const MDL_Array<char*>* classes)
+{
+    // A missing list keeps the classes: that is how a caller leaves them be.
+    if (classes == nullptr)
+        return MDL_OK;
+    if (const int32_t code = CheckCodes(classes); code != MDL_OK)
+        return code;
+    // Each class is a key of its section, which a reload reads without
+    // regard to case: two spellings of one class would come back as one.
+    std::set<std::string> replaced(classes->items, classes->items + classes->count);
+    if (std::set<std::string, StringMapComparerFunc>(replaced.begin(), replaced.end()).size() != replaced.size())
+        return MDL_INVALID_ARGUMENT;
+    m_classesWithTradeCurrency = std::move(replaced);
+    return MDL_OK;
+}
+
 void TStorageHub::SettingToStrBrokerQuoteBoardGlob(const TSection* /*section*/, std::string* text) const
 {
     text->clear();

@@ -7,6 +7,8 @@
 #include "StringUtils.h"
 #include "TIniSettingCacheMargin.h"
 
+#include <cstring>
+
 namespace DL
 {
 namespace
@@ -20,6 +22,13 @@ const std::set<std::string>& BoardsOf(const TTagBoards& boards, const std::strin
     static const std::set<std::string> kNone;
     const auto found = boards.find(tag);
     return found == boards.end() ? kNone : found->second;
+}
+
+// A tag or a code of a comma list of the section: the reader drops blanks
+// and would split at a comma.
+bool IsStorableListCode(const char* code)
+{
+    return !IsNullOrEmpty(code) && IsStorableText(code) && std::strchr(code, ' ') == nullptr;
 }
 
 bool ListsCode(const TTagToStrListStorage& storage, const std::string& tag, const std::string& code)
@@ -121,6 +130,44 @@ int32_t TStorageHub::GetCommitmentTagsFromGlobal(MDL_Array<MDL_StringListToTag>*
             StdContainerToMdlContainer(tags, item.list.items, item.list.items + item.list.count, kTagTextSize - 1);
     }
     *out = list;
+    return MDL_OK;
+}
+
+int32_t TStorageHub::SetCommitmentTagsToGlobal(MDL_Array<MDL_StringListToTag>* tags)
+{
+    if (tags == nullptr || (tags->count != 0 && tags->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    // Every record is checked before the map is touched. A tag is a key of
+    // the section and its codes a comma list the reader trims, so a text it
+    // would not read back as given is refused, and so is a tag written twice
+    // (in any case), which the reader would take once.
+    TTagBoards written;
+    for (uint64_t i = 0; i < tags->count; ++i)
+    {
+        const MDL_StringListToTag& record = tags->items[i];
+        const std::string tag(record.tag, strnlen(record.tag, sizeof record.tag));
+        if (tag.size() >= kTagTextSize)
+            return MDL_TAG_TOO_LONG;
+        if (record.list.count != 0 && record.list.items == nullptr)
+            return MDL_INVALID_ARGUMENT;
+        std::set<std::string> codes;
+        for (uint64_t k = 0; k < record.list.count; ++k)
+        {
+            const char* code = record.list.items[k];
+            if (code == nullptr)
+                return MDL_INVALID_ARGUMENT;
+            if (std::strlen(code) >= kTagTextSize)
+                return MDL_TAG_TOO_LONG;
+            if (!IsStorableListCode(code))
+                return MDL_INVALID_ARGUMENT;
+            codes.insert(code);
+        }
+        if (!IsStorableListCode(tag.c_str()) || !written.emplace(tag, std::move(codes)).second)
+            return MDL_INVALID_ARGUMENT;
+    }
+    m_addZadolgBoards = std::move(written);
+    // The tags of the firm are derived from the sections and this map.
+    SectionIndexesEdited();
     return MDL_OK;
 }
 } // namespace DL

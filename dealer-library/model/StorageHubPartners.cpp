@@ -617,7 +617,7 @@ int32_t TStorageHub::OnPartners(EPscOwner owner, EPscList list, bool scoped, int
         if (record == nullptr)
             return missing;
     }
-    int index = list == pscAllowed ? 0 : 1;
+    int index = list == pscAllowed ? 0 : list == pscSoftProhibited ? 2 : 1;
     if (scoped)
     {
         if (list == pscByScope && scope == MDL_SCOPE_SOFT)

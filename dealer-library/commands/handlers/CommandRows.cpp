@@ -3,6 +3,7 @@
 #include "HandlerFrame.h"
 #include "ListConverters.h"
 #include "RiskConverters.h"
+#include "SettleKindConverters.h"
 
 namespace DLHandlers
 {

@@ -31,6 +31,8 @@ std::set<std::string> TemplateScopedRowCases();
 std::set<std::string> FacadeRowCases();
 // The commands whose cases test_dependent_price_commands.cpp runs.
 std::set<std::string> DependentPriceRowCases();
+// The commands whose cases test_trading_mode_commands.cpp runs.
+std::set<std::string> TradingModeRowCases();
 
 namespace
 {
@@ -285,22 +287,13 @@ TEST_F(Handlers, EveryRowHasItsCase)
                                      "GetMDPlusMinMarginCalcRateFromGlobal",
                                      "GetAdditionalSubClientDelimiterFromGlobal",
                                      "GetFullDealerLibrarySettings"};
-    const std::set<std::string> families = FamilyRowCases();
-    covered.insert(families.begin(), families.end());
-    const std::set<std::string> settings = SettingsRowCases();
-    covered.insert(settings.begin(), settings.end());
-    const std::set<std::string> risk = RiskRowCases();
-    covered.insert(risk.begin(), risk.end());
-    const std::set<std::string> lists = ListRowCases();
-    covered.insert(lists.begin(), lists.end());
-    const std::set<std::string> restrictions = InstrumentRestrictionRowCases();
-    covered.insert(restrictions.begin(), restrictions.end());
-    const std::set<std::string> templateScoped = TemplateScopedRowCases();
-    covered.insert(templateScoped.begin(), templateScoped.end());
-    const std::set<std::string> facade = FacadeRowCases();
-    covered.insert(facade.begin(), facade.end());
-    const std::set<std::string> sets = DependentPriceRowCases();
-    covered.insert(sets.begin(), sets.end());
+    for (const auto cases :
+         {FamilyRowCases, SettingsRowCases, RiskRowCases, ListRowCases, InstrumentRestrictionRowCases,
+          TemplateScopedRowCases, FacadeRowCases, DependentPriceRowCases, TradingModeRowCases})
+    {
+        const std::set<std::string> names = cases();
+        covered.insert(names.begin(), names.end());
+    }
     for (const std::string& name : RowNames())
     {
         if (name.compare(0, 3, "Set") != 0 || name.size() < 8 || name.compare(name.size() - 8, 8, "ToGlobal") != 0 ||

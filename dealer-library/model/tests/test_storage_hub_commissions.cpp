@@ -1115,3 +1115,53 @@ TEST(StorageHubCommissions, TheLibrarysLimitKindsFollowTheLimitKindSetters)
     EXPECT_EQ(again.IsTxLimitKindEqualForAllTemplates(), hub.IsTxLimitKindEqualForAllTemplates());
     EXPECT_EQ(again.IsSpecialLimitKindsListSetInTemplates(), hub.IsSpecialLimitKindsListSetInTemplates());
 }
+
+// The classes whose settle currency is considered: a replaced set is what
+// the engine asks, what the library saves and what a reload reads; a
+// missing list keeps the set, and a refused list changes nothing.
+TEST(StorageHubCommissions, TheClassesWithConsiderationOfSettleCurrencySurviveSaveAndReload)
+{
+    TStorageHub hub(std::string("[General]\nLimitKinds=0\n[ClassesWithTradeCurrency]\nCETS=\n"));
+    ASSERT_EQ(hub.SetClassesWithConsiderationOfSettleCurrencyToGlobal(nullptr), MDL_OK);
+    EXPECT_TRUE(hub.IsClassWithTradeCurrency("CETS"));
+
+    std::string tooLong = "ABCDEFGHIJKLM";
+    std::string spbfut = "SPBFUT";
+    std::vector<char*> refused = {spbfut.data(), tooLong.data()};
+    const MDL_Array<char*> refusedList{refused.size(), refused.data()};
+    EXPECT_EQ(hub.SetClassesWithConsiderationOfSettleCurrencyToGlobal(&refusedList), MDL_CLASS_CODE_TOO_LONG);
+    // Two spellings of one class would be read back as one key.
+    std::string lower = "spbfut";
+    std::vector<char*> spellings = {spbfut.data(), lower.data()};
+    const MDL_Array<char*> spellingList{spellings.size(), spellings.data()};
+    EXPECT_EQ(hub.SetClassesWithConsiderationOfSettleCurrencyToGlobal(&spellingList), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency"), "CETS=\n");
+
+    std::string eqbr = "EQBR";
+    std::vector<char*> codes = {spbfut.data(), eqbr.data()};
+    const MDL_Array<char*> list{codes.size(), codes.data()};
+    ASSERT_EQ(hub.SetClassesWithConsiderationOfSettleCurrencyToGlobal(&list), MDL_OK);
+    EXPECT_FALSE(hub.IsClassWithTradeCurrency("CETS"));
+    EXPECT_TRUE(hub.IsClassWithTradeCurrency("SPBFUT"));
+    EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency"), "EQBR=\nSPBFUT=\n");
+
+    const std::string saved = Saved(hub);
+    TStorageHub again(saved);
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_TRUE(again.IsClassWithTradeCurrency("EQBR"));
+    MDL_Array<char*>* read = nullptr;
+    ASSERT_EQ(again.GetClassesWithConsiderationOfSettleCurrencyFromGlobal(&read), MDL_OK);
+    ASSERT_EQ(read->count, 2u);
+    EXPECT_STREQ(read->items[0], "EQBR");
+    EXPECT_STREQ(read->items[1], "SPBFUT");
+
+    // An empty list empties the set; the reloaded library has none.
+    const MDL_Array<char*> none{0, nullptr};
+    ASSERT_EQ(again.SetClassesWithConsiderationOfSettleCurrencyToGlobal(&none), MDL_OK);
+    TStorageHub cleared(Saved(again));
+    EXPECT_FALSE(cleared.IsClassWithTradeCurrency("EQBR"));
+    MDL_Array<char*>* empty = nullptr;
+    EXPECT_EQ(cleared.GetClassesWithConsiderationOfSettleCurrencyFromGlobal(&empty), MDL_NOT_FOUND);
+    TStorageHub reread(Saved(cleared));
+    EXPECT_EQ(Saved(reread), Saved(cleared));
+}

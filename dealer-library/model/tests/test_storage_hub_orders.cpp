@@ -5,6 +5,7 @@
 // of minimum orders over every small combination of entries.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <set>
 #include <string>
@@ -1142,4 +1143,66 @@ TEST(StorageHubOrders, TheSwitchesOfProhibitedOrdersAndCommitmentTagsSurviveSave
     EXPECT_EQ(none.GetManagerCanClosePosFromGlobal(&read), MDL_OK);
     EXPECT_FALSE(read);
     EXPECT_EQ(none.GetManagerCanClosePosFromGlobal(nullptr), MDL_INVALID_ARGUMENT);
+}
+
+// The commitment tags replaced whole: the engine's boards of a tag, the
+// saved section (the debt switch kept beside them) and a reloaded library
+// agree; a refused list leaves the old tags.
+TEST(StorageHubOrders, ReplacedCommitmentTagsSurviveSaveAndReload)
+{
+    TStorageHub hub{std::string("[AddZadolgBoards]\r\nUseTotalBalance=1\r\nZ2=A1\r\nZ1=B2, B1\r\n")};
+    TCodes z3({"B1", "A1", "B1"});
+    TCodes z4({});
+    MDL_StringListToTag tags[2]{};
+    std::strcpy(tags[0].tag, "Z3");
+    tags[0].list = z3.list;
+    std::strcpy(tags[1].tag, "z4");
+    tags[1].list = z4.list;
+
+    // Refusals first: each keeps the old map.
+    TCodes longCode({"ABCDE"});
+    MDL_StringListToTag longItem{};
+    std::strcpy(longItem.tag, "Z5");
+    longItem.list = longCode.list;
+    MDL_StringListToTag refused[2] = {tags[0], longItem};
+    MDL_Array<MDL_StringListToTag> refusedList{2, refused};
+    EXPECT_EQ(hub.SetCommitmentTagsToGlobal(&refusedList), MDL_TAG_TOO_LONG);
+    MDL_StringListToTag twice[2] = {tags[0], tags[0]};
+    std::strcpy(twice[1].tag, "z3");
+    MDL_Array<MDL_StringListToTag> twiceList{2, twice};
+    EXPECT_EQ(hub.SetCommitmentTagsToGlobal(&twiceList), MDL_INVALID_ARGUMENT);
+    EXPECT_EQ(hub.SetCommitmentTagsToGlobal(nullptr), MDL_INVALID_ARGUMENT);
+    // A tag that fills its field to the last byte has no room for its end.
+    MDL_StringListToTag whole = tags[0];
+    std::memcpy(whole.tag, "ZABCD", sizeof whole.tag);
+    MDL_Array<MDL_StringListToTag> wholeList{1, &whole};
+    EXPECT_EQ(hub.SetCommitmentTagsToGlobal(&wholeList), MDL_TAG_TOO_LONG);
+    EXPECT_EQ(hub.GetAddZadolgBoards("Z1"), (std::set<std::string>{"B1", "B2"}));
+
+    MDL_Array<MDL_StringListToTag> list{2, tags};
+    ASSERT_EQ(hub.SetCommitmentTagsToGlobal(&list), MDL_OK);
+    EXPECT_TRUE(hub.GetAddZadolgBoards("Z1").empty());
+    EXPECT_EQ(hub.GetAddZadolgBoards("Z3"), (std::set<std::string>{"A1", "B1"}));
+    const std::string saved = Saved(hub);
+    EXPECT_NE(saved.find("[AddZadolgBoards]\r\nUseTotalBalance=1\r\nZ3=A1,B1\r\nz4=\r\n"), std::string::npos) << saved;
+
+    TStorageHub again{saved};
+    EXPECT_EQ(Saved(again), saved);
+    EXPECT_TRUE(again.IsAssessTotalDebtByMarket());
+    EXPECT_EQ(again.GetAddZadolgBoards(), hub.GetAddZadolgBoards());
+    MDL_Array<MDL_StringListToTag>* read = nullptr;
+    ASSERT_EQ(again.GetCommitmentTagsFromGlobal(&read), MDL_OK);
+    ASSERT_EQ(read->count, 2u);
+    EXPECT_STREQ(read->items[0].tag, "Z3");
+    EXPECT_EQ(read->items[0].list.count, 2u);
+    EXPECT_STREQ(read->items[1].tag, "z4");
+    EXPECT_EQ(read->items[1].list.count, 0u);
+
+    // An empty array empties the map; the getter then finds none.
+    MDL_Array<MDL_StringListToTag> none{0, nullptr};
+    ASSERT_EQ(again.SetCommitmentTagsToGlobal(&none), MDL_OK);
+    TStorageHub cleared{Saved(again)};
+    MDL_Array<MDL_StringListToTag>* nothing = nullptr;
+    EXPECT_EQ(cleared.GetCommitmentTagsFromGlobal(&nothing), MDL_NOT_FOUND);
+    EXPECT_TRUE(cleared.IsAssessTotalDebtByMarket());
 }
