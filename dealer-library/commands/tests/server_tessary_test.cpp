@@ -307,6 +307,11 @@ TEST_F(DealerLibraryServer, ATableCommandChangesTheLibraryAndLogsItsLine)
     EXPECT_EQ(refused.payload, otherBytes);
     EXPECT_EQ(ApiBytes(*editor, "SetCalcNegDealToGlobal", {0x07, 0x01, 0xff}).result, 1003) << "garbage";
     EXPECT_EQ(Api(*reader, "AddClientToClientTemplate", flag).result, 12);
+    TDL_ThreeStrings rename;
+    rename.firmCode = "F1";
+    rename.strParam1 = "A";
+    rename.strParam2 = "NEW";
+    EXPECT_EQ(Api(*reader, "RenameClientTemplate", rename).result, 11) << "its row compares the library held";
     EXPECT_EQ(Api(*reader, "GetCalcNegDealFromGlobal", ask).result, 1002) << "not opened by the reader";
     ASSERT_EQ(Open(*reader, "F1", 1).result, 0);
     EXPECT_EQ(Api(*reader, "GetCalcNegDealFromGlobal", ask).result, 0);
@@ -392,6 +397,10 @@ TEST_F(DealerLibraryServer, OneStoreAuditsEveryLineInCallOrderAndReadersSeeTheVa
     plan.tPName = "TP1";
     plan.lsClassGroups = {group({"CL1", "CL2"}, 0.1), group({"CL3"}, 0.2)};
     ASSERT_EQ(Api(*editor, "SetTPSettings", plan).result, 0);
+    TDL_SetTPSettings emptyPlan;
+    emptyPlan.firmCode = "F1";
+    emptyPlan.tPName = "TP2";
+    ASSERT_EQ(Api(*editor, "SetTPSettings", emptyPlan).result, 0);
 
     TDL_AddMinOrderQtyToGlobal minimum;
     minimum.firmCode = "F1";
@@ -409,7 +418,8 @@ TEST_F(DealerLibraryServer, OneStoreAuditsEveryLineInCallOrderAndReadersSeeTheVa
     ASSERT_EQ(Api(*editor, "DLUpdateFile", update).result, 0);
     EXPECT_TRUE(WaitQuery("SELECT action_parameter4 || '|' || convert_from(blob, 'UTF8') FROM audit.AUDIT_LOG WHERE "
                           "action = 'SRV_USER_BO_DEALLIB_PACKET_CHANGE' AND action_parameter2 = 'F1'",
-                          "3|SetTPSettings,\"main\",,(\"F1\",\"TP1\",[CL1,CL2:,CL3:]),\r\n"
+                          "4|SetTPSettings,\"main\",,(\"F1\",\"TP1\",[CL1,CL2:,CL3:]),\r\n"
+                          "SetTPSettings,\"main\",,(\"F1\",\"TP2\",[]),\r\n"
                           "AddMinOrderQtyToGlobal,\"main\",\"100\";(\"C1\",\"C2\");(),\r\n"
                           "SetCalcNegDealToGlobal,main,,,\"true\"\r\n"));
 
