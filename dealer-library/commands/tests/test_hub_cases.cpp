@@ -300,8 +300,8 @@ TEST(HubCases, DISABLED_EditsReadBackTheSameAfterSaveAndReload)
 }
 
 // What a call hands out comes back whole through MDL_FreeMemory: no block
-// stays registered after the call's own are handed back. Disabled while the
-// records with nested lists still register those lists on their own.
+// stays registered after the call's own are handed back. Disabled while a
+// few getters still leave a working copy or a nested list registered.
 TEST(HubCases, DISABLED_EveryHandedBlockGoesBackThroughFreeMemory)
 {
     std::set<std::string> leaking;
