@@ -412,17 +412,19 @@ namespace DL
 {
 namespace
 {
-using TInvoker = bool (*)(const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out);
+using TInvoker = bool (*)(const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out,
+                          std::vector<void*>* handed);
 
 const std::map<std::string, TInvoker>& Invokers()
 {
     static const std::map<std::string, TInvoker> invokers = {
 #define HUB_CALL(name, ...)                                                                                            \
-    {#name, [](const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out)                \
+    {#name, [](const char* firm, const std::vector<std::string>& args, int32_t& code, std::string& out,                \
+               std::vector<void*>* handed)                                                                             \
      {                                                                                                                 \
          return HubCallShapes::Call<HUB_CALL_TYPES(__VA_ARGS__)>::Invoke(                                              \
              [firm](HUB_CALL_PARAMS(__VA_ARGS__)) { return MDL_##name(HUB_CALL_FIRM_ARGS(__VA_ARGS__)); }, args, code, \
-             out);                                                                                                     \
+             out, handed);                                                                                             \
      }},
 #define HUB_CALL_SWAPPED(name, s1, s2) HUB_CALL(name, s2, s1)
 #include "HubCalls.def"
@@ -434,10 +436,16 @@ const std::map<std::string, TInvoker>& Invokers()
 } // namespace
 
 bool InvokeHubCall(const std::string& name, const char* firm, const std::vector<std::string>& args, int32_t& code,
-                   std::string& out)
+                   std::string& out, std::vector<void*>* handed)
 {
     const auto found = Invokers().find(name);
-    return found != Invokers().end() && found->second(firm, args, code, out);
+    return found != Invokers().end() && found->second(firm, args, code, out, handed);
+}
+
+std::size_t HubRegisteredBlocks(const char* firm)
+{
+    TInfoStorage* storage = m_firmManager.GetInfoStorage(firm);
+    return storage == nullptr ? 0 : storage->Hub().RegisteredBlocks();
 }
 
 std::vector<std::string> HubCallNames()

@@ -247,8 +247,13 @@ namespace DL
 // arguments from text; code gets the call's answer and out what it handed
 // out, as text. False, with nothing called, for an unknown name or
 // arguments that do not read.
+// handed, when given, receives the blocks the call handed out, which the
+// caller hands back through MDL_FreeMemory.
 bool InvokeHubCall(const std::string& name, const char* firm, const std::vector<std::string>& args, int32_t& code,
-                   std::string& out);
+                   std::string& out, std::vector<void*>* handed = nullptr);
+// The blocks the firm's memory registry holds; 0 for a firm without a
+// library.
+std::size_t HubRegisteredBlocks(const char* firm);
 // The names of the calls, in ascending order.
 std::vector<std::string> HubCallNames();
 } // namespace DL

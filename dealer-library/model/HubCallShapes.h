@@ -27,6 +27,7 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -133,8 +134,11 @@ struct OutCodes : OutHandedList<MDL_Array<char*>>
 template <class... Shapes>
 struct Call
 {
+    // handed, when given, receives every block the call stored behind an
+    // out pointer (whatever it answered), for the caller to hand back.
     template <class Function>
-    static bool Invoke(Function function, const std::vector<std::string>& args, int32_t& code, std::string& out)
+    static bool Invoke(Function function, const std::vector<std::string>& args, int32_t& code, std::string& out,
+                       std::vector<void*>* handed = nullptr)
     {
         if (args.size() > sizeof...(Shapes))
             return false;
@@ -145,10 +149,31 @@ struct Call
         out.clear();
         if (code == 0)
             WriteAll(slots, out, std::index_sequence_for<Shapes...>{});
+        if (handed != nullptr)
+            CollectAll(slots, *handed, std::index_sequence_for<Shapes...>{});
         return true;
     }
 
 private:
+    // A shape whose parameter is a pointer to a pointer hands out a block:
+    // the pointer it passed is where the call stored it.
+    template <class Shape>
+    static void Collect(typename Shape::Slot& slot, std::vector<void*>& handed)
+    {
+        using Param = typename Shape::Param;
+        if constexpr (Shape::kOut && std::is_pointer_v<Param> && std::is_pointer_v<std::remove_pointer_t<Param>>)
+        {
+            const Param where = Shape::Pass(slot);
+            if (where != nullptr && *where != nullptr)
+                handed.push_back(const_cast<void*>(static_cast<const void*>(*where)));
+        }
+    }
+    template <std::size_t... I>
+    static void CollectAll(std::tuple<typename Shapes::Slot...>& slots, std::vector<void*>& handed,
+                           std::index_sequence<I...>)
+    {
+        (Collect<Shapes>(std::get<I>(slots), handed), ...);
+    }
     template <std::size_t... I>
     static bool ReadAll(const std::vector<std::string>& args, std::tuple<typename Shapes::Slot...>& slots,
                         std::index_sequence<I...>)

@@ -156,6 +156,8 @@ public:
     void DeactivateLog() { m_logWriter = nullptr; }
     TLogWriter* LogWriter() const { return m_logWriter; }
     int32_t FreeMemory(void** address) { return m_memory.FreeMemory(address); }
+    // How many handed-out blocks the registry still holds.
+    std::size_t RegisteredBlocks() const { return m_memory.Count(); }
     // The whole library as settings text in the stored order (CR LF, an
     // empty line after each section), registered in the memory registry:
     // 0; 3 for a null out; 1 when the text cannot be put in order (nothing

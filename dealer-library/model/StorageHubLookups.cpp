@@ -58,8 +58,15 @@ int32_t TStorageHub::GetInstrumentListWithCoefficientsFromInstrumentListWithWeig
         target.shortCoeff = weight.shortCoeff;
     }
     list->count = copied;
+    if (copied == 0)
+    {
+        // A refused listing hands out nothing.
+        void* held = list;
+        m_memory.FreeMemory(&held);
+        return MDL_NOT_FOUND;
+    }
     *out = list;
-    return copied == 0 ? MDL_NOT_FOUND : MDL_OK;
+    return MDL_OK;
 }
 
 TClientMarginRestrictions* TStorageHub::GetPClientMarginRestrictions(const TClientSettingsData& context) const

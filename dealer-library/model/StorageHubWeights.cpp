@@ -66,6 +66,14 @@ bool IsCodeText(const char* code)
     return true;
 }
 
+// Hands a block the hub made for its own use back to the registry.
+template <class T>
+void HandBack(TMemory& memory, T* block)
+{
+    void* held = block;
+    if (held != nullptr)
+        memory.FreeMemory(&held);
+}
 } // namespace
 
 bool TStorageHub::IsSecurityWeightIncorrect(const MDL_SecWithWeightAndRestrictions& weight)
@@ -208,7 +216,9 @@ int32_t TStorageHub::GetInstrumentListWithCoefficientsFromGlobalSecurityWeight(M
     const int32_t found = GetSecurityWeightFromGlobal(&weights);
     if (found != MDL_OK)
         return found;
-    return GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);
+    const int32_t made = GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);
+    HandBack(m_memory, weights);
+    return made;
 }
 
 namespace
@@ -243,8 +253,10 @@ int32_t TStorageHub::GetInstrumentListWithPositionRestrictionFromGlobalSecurityW
     MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
     if (const int32_t found = GetSecurityWeightFromGlobal(&weights); found != MDL_OK)
         return found;
-    return FilterWeights<MDL_SecWithRestrictions>(*weights, &TMemory::ConstructSecsWithRestrictionsList, HasRestriction,
-                                                  FillRestriction, out);
+    const int32_t made = FilterWeights<MDL_SecWithRestrictions>(*weights, &TMemory::ConstructSecsWithRestrictionsList,
+                                                                HasRestriction, FillRestriction, out);
+    HandBack(m_memory, weights);
+    return made;
 }
 
 int32_t TStorageHub::GetInstrumentListWithRepoDiscountRestrictionFromGlobalSecurityWeight(
@@ -255,8 +267,10 @@ int32_t TStorageHub::GetInstrumentListWithRepoDiscountRestrictionFromGlobalSecur
     MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
     if (const int32_t found = GetSecurityWeightFromGlobal(&weights); found != MDL_OK)
         return found;
-    return FilterWeights<MDL_SecWithVariance>(*weights, &TMemory::ConstructSecsWithVarianceList, HasVariance,
-                                              FillVariance, out);
+    const int32_t made = FilterWeights<MDL_SecWithVariance>(*weights, &TMemory::ConstructSecsWithVarianceList,
+                                                            HasVariance, FillVariance, out);
+    HandBack(m_memory, weights);
+    return made;
 }
 
 // ---- Listings of a template's or client's weights ----
@@ -299,8 +313,14 @@ int32_t TStorageHub::FilterWeights(const MDL_Array<MDL_SecWithWeightAndRestricti
         fill(weight, target);
     }
     list->count = kept;
+    if (kept == 0)
+    {
+        // A refused listing hands out nothing.
+        HandBack(m_memory, list);
+        return MDL_NOT_FOUND;
+    }
     *out = list;
-    return kept == 0 ? MDL_NOT_FOUND : MDL_OK;
+    return MDL_OK;
 }
 
 #define HUB_WEIGHT_LISTINGS(target, scope)                                                                             \
@@ -312,7 +332,10 @@ int32_t TStorageHub::FilterWeights(const MDL_Array<MDL_SecWithWeightAndRestricti
         MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;                                                \
         if (const int32_t found = GetWeightListing(code, limitKind, scope, false, &weights); found != MDL_OK)          \
             return found;                                                                                              \
-        return GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);             \
+        const int32_t made =                                                                                           \
+            GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);                \
+        HandBack(m_memory, weights);                                                                                   \
+        return made;                                                                                                   \
     }                                                                                                                  \
     int32_t TStorageHub::GetInstrumentListWithPositionRestrictionFrom##target##SecurityWeight(                         \
         const char* code, int limitKind, MDL_Array<MDL_SecWithRestrictions>** out)                                     \
@@ -322,7 +345,7 @@ int32_t TStorageHub::FilterWeights(const MDL_Array<MDL_SecWithWeightAndRestricti
         MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;                                                \
         if (const int32_t found = GetWeightListing(code, limitKind, scope, true, &weights); found != MDL_OK)           \
             return found;                                                                                              \
-        return FilterWeights<MDL_SecWithRestrictions>(                                                                 \
+        const int32_t made = FilterWeights<MDL_SecWithRestrictions>(                                                   \
             *weights, &TMemory::ConstructSecsWithRestrictionsList,                                                     \
             [](const MDL_SecWithWeightAndRestrictions& weight)                                                         \
             { return !MIsEqual(weight.longRestriction, 0) || !MIsEqual(weight.shortRestriction, 0); },                 \
@@ -332,6 +355,8 @@ int32_t TStorageHub::FilterWeights(const MDL_Array<MDL_SecWithWeightAndRestricti
                 record.shortRestriction = weight.shortRestriction;                                                     \
             },                                                                                                         \
             out);                                                                                                      \
+        HandBack(m_memory, weights);                                                                                   \
+        return made;                                                                                                   \
     }                                                                                                                  \
     int32_t TStorageHub::GetInstrumentListWithRepoDiscountRestrictionFrom##target##SecurityWeight(                     \
         const char* code, int limitKind, MDL_Array<MDL_SecWithVariance>** out)                                         \
@@ -341,12 +366,14 @@ int32_t TStorageHub::FilterWeights(const MDL_Array<MDL_SecWithWeightAndRestricti
         MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;                                                \
         if (const int32_t found = GetWeightListing(code, limitKind, scope, true, &weights); found != MDL_OK)           \
             return found;                                                                                              \
-        return FilterWeights<MDL_SecWithVariance>(                                                                     \
+        const int32_t made = FilterWeights<MDL_SecWithVariance>(                                                       \
             *weights, &TMemory::ConstructSecsWithVarianceList,                                                         \
             [](const MDL_SecWithWeightAndRestrictions& weight) { return !MIsEqual(weight.maxVariancePerscent, 0); },   \
             [](const MDL_SecWithWeightAndRestrictions& weight, MDL_SecWithVariance& record)                            \
             { record.maxVariancePerscent = weight.maxVariancePerscent; },                                              \
             out);                                                                                                      \
+        HandBack(m_memory, weights);                                                                                   \
+        return made;                                                                                                   \
     }
 HUB_WEIGHT_LISTINGS(MarginTemplate, 2)
 HUB_WEIGHT_LISTINGS(ClientSettings, 1)

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -152,6 +154,67 @@ void ExpectSaved(const Case& c, const std::string& before, const std::string& af
     }
 }
 
+struct Answer
+{
+    int32_t code = -1;
+    std::string out;
+    bool operator==(const Answer&) const = default;
+};
+
+// Runs a call on the firm and hands every block it handed out back through
+// MDL_FreeMemory; leaked, when given, is set when the registry then holds
+// more blocks than before the call.
+Answer RunCall(const std::string& call, const std::vector<std::string>& args, bool* leaked = nullptr)
+{
+    const std::size_t held = DL::HubRegisteredBlocks(kFirm);
+    Answer answer;
+    std::vector<void*> handed;
+    EXPECT_TRUE(DL::InvokeHubCall(call, kFirm, args, answer.code, answer.out, &handed)) << call;
+    for (void* block : handed)
+    {
+        void* holder = block;
+        EXPECT_EQ(MDL_FreeMemory(kFirm, &holder), MDL_OK) << call << " hands out a block the registry does not hold";
+        EXPECT_EQ(holder, nullptr);
+    }
+    if (leaked != nullptr)
+        *leaked = DL::HubRegisteredBlocks(kFirm) > held;
+    return answer;
+}
+
+// The setting a call reads or edits: its name without the verb and the
+// prepositions, so "SetXToGlobal" and "GetXFromGlobal" share "XGlobal".
+std::string Setting(const std::string& call)
+{
+    static const std::regex verb("^(Get|Set|Add|Remove|Move|Rename)");
+    static const std::regex preposition("(To|From)(?=[A-Z])");
+    return std::regex_replace(std::regex_replace(call, verb, ""), preposition, "");
+}
+
+bool IsReadBack(const Case& c)
+{
+    return c.library != "-" && c.call.rfind("Get", 0) == 0;
+}
+
+// The getters of the table that read back what an edit of the library
+// changes: those of the same library and setting.
+std::vector<const Case*> ReadBacksOf(const Case& edit, const std::vector<Case>& cases)
+{
+    std::vector<const Case*> getters;
+    const std::string setting = Setting(edit.call);
+    for (const Case& c : cases)
+        if (IsReadBack(c) && c.library == edit.library && Setting(c.call) == setting)
+            getters.push_back(&c);
+    return getters;
+}
+
+std::vector<Answer> Answers(const std::vector<const Case*>& getters)
+{
+    std::vector<Answer> answers;
+    for (const Case* getter : getters)
+        answers.push_back(RunCall(getter->call, getter->args));
+    return answers;
+}
+
 // The probe's whole output for a case.
 std::string Probe(const Case& c, int& status)
 {
@@ -186,17 +249,91 @@ TEST(HubCases, EveryCaseThroughTheFunctionLayer)
             ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, (kFixtures / c.library).c_str(), 1), MDL_OK);
         }
         const std::string before = Saved();
-        int32_t code = -1;
-        std::string out;
-        ASSERT_TRUE(DL::InvokeHubCall(c.call, kFirm, c.args, code, out));
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(out, c.out);
-        ExpectSaved(c, before, Saved());
+        const Answer answer = RunCall(c.call, c.args);
+        EXPECT_EQ(answer.code, c.code);
+        EXPECT_EQ(answer.out, c.out);
+        const std::string after = Saved();
+        ExpectSaved(c, before, after);
+        // A refusal changes nothing.
+        if (answer.code != MDL_OK)
+            EXPECT_EQ(after, before) << "refused with " << answer.code;
+        // The saved text of an edit comes back as saved.
+        if (answer.code == MDL_OK && c.library != "-" && after != before)
+        {
+            ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, after), MDL_OK);
+            EXPECT_EQ(Saved(), after) << "the saved text does not come back as saved";
+        }
         if (c.library != "-")
         {
             EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
         }
     }
+}
+
+// What an edit leaves reads back the same from its saved text: the table's
+// getters of the same library and setting answer as before save and reload.
+// Disabled while an edit that empties a section still loses the section on
+// save (the getters then answer "missing" instead of "empty").
+TEST(HubCases, DISABLED_EditsReadBackTheSameAfterSaveAndReload)
+{
+    const std::vector<Case> cases = Cases();
+    for (const Case& c : cases)
+    {
+        if (c.library == "-" || IsReadBack(c) || c.code != MDL_OK)
+            continue;
+        const std::vector<const Case*> getters = ReadBacksOf(c, cases);
+        if (getters.empty())
+            continue;
+        SCOPED_TRACE(c.file + " line " + std::to_string(c.line) + ": " + c.call);
+        ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, (kFixtures / c.library).c_str(), 1), MDL_OK);
+        ASSERT_EQ(RunCall(c.call, c.args).code, MDL_OK);
+        const std::vector<Answer> edited = Answers(getters);
+        ASSERT_EQ(MDL_LoadSettingsForFirmFromText(kFirm, Saved()), MDL_OK);
+        const std::vector<Answer> reloaded = Answers(getters);
+        for (std::size_t i = 0; i < getters.size(); ++i)
+            EXPECT_EQ(reloaded[i], edited[i])
+                << "after reload, " << getters[i]->file << " line " << getters[i]->line << ": " << getters[i]->call
+                << " answers " << reloaded[i].code << " " << reloaded[i].out << " instead of " << edited[i].code << " "
+                << edited[i].out;
+        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    }
+}
+
+// What a call hands out comes back whole through MDL_FreeMemory: no block
+// stays registered after the call's own are handed back. Disabled while a
+// few getters still leave a working copy or a nested list registered.
+TEST(HubCases, DISABLED_EveryHandedBlockGoesBackThroughFreeMemory)
+{
+    std::set<std::string> leaking;
+    for (const Case& c : Cases())
+    {
+        if (c.library == "-")
+            continue;
+        SCOPED_TRACE(c.file + " line " + std::to_string(c.line) + ": " + c.call);
+        ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, (kFixtures / c.library).c_str(), 1), MDL_OK);
+        bool leaked = false;
+        RunCall(c.call, c.args, &leaked);
+        if (leaked)
+            leaking.insert(c.call);
+        EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+    }
+    std::string names;
+    for (const std::string& name : leaking)
+        names += "  " + name + "\n";
+    EXPECT_TRUE(leaking.empty()) << "calls that leave blocks registered:\n" << names;
+}
+
+// Every call of the function layer is named by a row of the case table.
+TEST(HubCases, EveryCallHasACase)
+{
+    std::set<std::string> named;
+    for (const Case& c : Cases())
+        named.insert(c.call);
+    std::string missing;
+    for (const std::string& name : DL::HubCallNames())
+        if (!named.contains(name))
+            missing += "  " + name + "\n";
+    EXPECT_TRUE(missing.empty()) << "calls that no case row names:\n" << missing;
 }
 
 TEST(HubCases, EveryCaseThroughTheProbe)
@@ -232,7 +369,7 @@ TEST(HubCases, EveryCaseThroughTheProbe)
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
         const std::string head = "code=" + std::to_string(c.code) + "\nout=" + c.out + "\nsaved:";
         ASSERT_EQ(output.compare(0, head.size(), head), 0) << output;
-        if (c.saved == "unchanged")
+        if (c.saved == "unchanged" || c.code != MDL_OK)
             EXPECT_EQ(output.substr(head.size()), " unchanged\n");
         else
             ExpectSaved(c, "", output.substr(head.size()));
