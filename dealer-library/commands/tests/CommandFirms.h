@@ -32,6 +32,15 @@ std::vector<unsigned char> Req(Fill fill)
     return payload;
 }
 
+// The payload of a record as it stands.
+template <class R>
+std::vector<unsigned char> P(const R& record)
+{
+    std::vector<unsigned char> payload;
+    DLRecords::WritePayload(record, payload);
+    return payload;
+}
+
 // A library of the hub case table's fixtures.
 inline std::string Fixture(const std::string& name)
 {
@@ -106,5 +115,61 @@ private:
     int m_port;
     int m_editor;
     int m_reader;
+};
+// One case of a command table: the library (a text beginning with "[", a
+// fixture's file name, or null for the library as the case before left
+// it), the request, the answer, and the line logged or the whole reply. A
+// refusal logs nothing and leaves the request bytes.
+struct RowCase
+{
+    const char* library;
+    const char* command;
+    std::vector<unsigned char> request;
+    int code;
+    const char* line;
+    std::vector<unsigned char> reply;
+};
+
+// The firms with a table of cases run in order on F1.
+class CommandTable : public CommandFirms
+{
+protected:
+    using CommandFirms::CommandFirms;
+
+    void Load(const std::string& library)
+    {
+        const std::string text = library.compare(0, 1, "[") == 0 ? library : Fixture(library);
+        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << library;
+        Lines();
+    }
+
+    void RunCases(const std::vector<RowCase>& cases)
+    {
+        for (std::size_t i = 0; i < cases.size(); ++i)
+        {
+            const RowCase& c = cases[i];
+            SCOPED_TRACE("case " + std::to_string(i) + ": " + c.command);
+            if (c.library != nullptr)
+                Load(c.library);
+            auto payload = c.request;
+            EXPECT_EQ(Run(c.command, payload), c.code);
+            if (c.line != nullptr)
+            {
+                EXPECT_EQ(Lines(), std::string(c.line) + "\r\n");
+                EXPECT_EQ(payload, c.request) << "a changing command replies with the request";
+            }
+            else if (c.code == 0)
+            {
+                EXPECT_EQ(Lines(), "");
+                EXPECT_EQ(Dump(payload), Dump(c.reply));
+                EXPECT_EQ(payload, c.reply);
+            }
+            else
+            {
+                EXPECT_EQ(Lines(), "") << "a refused call logs nothing";
+                EXPECT_EQ(payload, c.request);
+            }
+        }
+    }
 };
 } // namespace command_tests

@@ -22,62 +22,14 @@ constexpr int kEditor = 71;
 constexpr int kReader = 72;
 constexpr int kPort = 7266;
 
-template <class R>
-std::vector<unsigned char> P(const R& record)
-{
-    std::vector<unsigned char> payload;
-    DLRecords::WritePayload(record, payload);
-    return payload;
-}
+using command_tests::P;
 
-struct RowCase
-{
-    const char* library;
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    const char* line;
-    std::vector<unsigned char> reply;
-};
+using command_tests::RowCase;
 
-class DependentPriceCommands : public command_tests::CommandFirms
+class DependentPriceCommands : public command_tests::CommandTable
 {
 protected:
-    DependentPriceCommands() : CommandFirms("tessary-sets", kPort, kEditor, kReader) {}
-    void Load(const std::string& library)
-    {
-        const std::string text = library.compare(0, 1, "[") == 0 ? library : Fixture(library);
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << library;
-        Lines();
-    }
-
-    void RunCases(const std::vector<RowCase>& cases)
-    {
-        for (std::size_t i = 0; i < cases.size(); ++i)
-        {
-            const RowCase& c = cases[i];
-            SCOPED_TRACE("case " + std::to_string(i) + ": " + c.command);
-            if (c.library != nullptr)
-                Load(c.library);
-            auto payload = c.request;
-            EXPECT_EQ(Run(c.command, payload), c.code);
-            if (c.line != nullptr)
-            {
-                EXPECT_EQ(Lines(), std::string(c.line) + "\r\n");
-                EXPECT_EQ(payload, c.request) << "a changing command replies with the request";
-            }
-            else if (c.code == 0)
-            {
-                EXPECT_EQ(Lines(), "");
-                EXPECT_EQ(Dump(payload), Dump(c.reply));
-            }
-            else
-            {
-                EXPECT_EQ(Lines(), "") << "a refused call logs nothing";
-                EXPECT_EQ(payload, c.request);
-            }
-        }
-    }
+    DependentPriceCommands() : CommandTable("tessary-sets", kPort, kEditor, kReader) {}
 };
 
 // ---- requests

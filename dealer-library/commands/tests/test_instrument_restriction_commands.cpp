@@ -31,13 +31,7 @@ constexpr int kEditor = 71;
 constexpr int kReader = 72;
 constexpr int kPort = 7266;
 
-template <class R>
-std::vector<unsigned char> P(const R& record)
-{
-    std::vector<unsigned char> payload;
-    DLRecords::WritePayload(record, payload);
-    return payload;
-}
+using command_tests::P;
 
 TDL_SecWithRestrictions Pos(const char* code, double longRestriction, double shortRestriction)
 {

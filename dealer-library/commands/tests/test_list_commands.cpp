@@ -33,13 +33,7 @@ constexpr int kPort = 7265;
 
 using Texts = std::vector<std::string>;
 
-template <class R>
-std::vector<unsigned char> P(const R& record)
-{
-    std::vector<unsigned char> payload;
-    DLRecords::WritePayload(record, payload);
-    return payload;
-}
+using command_tests::P;
 
 // The shapes of the generic code-list commands, for firm F1.
 std::vector<unsigned char> List(const Texts& items, const char* firm = "F1")

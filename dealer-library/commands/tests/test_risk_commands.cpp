@@ -30,59 +30,12 @@ constexpr int kEditor = 61;
 constexpr int kReader = 62;
 constexpr int kPort = 7265;
 
-// One case: the library (a text beginning with "[", a fixture's file name,
-// or null for the library as the case before left it), the request, the
-// answer, and the line logged or the whole reply. A refusal logs nothing
-// and leaves the request bytes.
-struct RowCase
-{
-    const char* library;
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    const char* line;
-    std::vector<unsigned char> reply;
-};
+using command_tests::RowCase;
 
-class RiskCommands : public command_tests::CommandFirms
+class RiskCommands : public command_tests::CommandTable
 {
 protected:
-    RiskCommands() : CommandFirms("tessary-risk", kPort, kEditor, kReader) {}
-    void Load(const std::string& library)
-    {
-        const std::string text = library.compare(0, 1, "[") == 0 ? library : Fixture(library);
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << library;
-        Lines();
-    }
-
-    void RunCases(const std::vector<RowCase>& cases)
-    {
-        for (std::size_t i = 0; i < cases.size(); ++i)
-        {
-            const RowCase& c = cases[i];
-            SCOPED_TRACE("case " + std::to_string(i) + ": " + c.command);
-            if (c.library != nullptr)
-                Load(c.library);
-            auto payload = c.request;
-            EXPECT_EQ(Run(c.command, payload), c.code);
-            if (c.line != nullptr)
-            {
-                EXPECT_EQ(Lines(), std::string(c.line) + "\r\n");
-                EXPECT_EQ(payload, c.request) << "a changing command replies with the request";
-            }
-            else if (c.code == 0)
-            {
-                EXPECT_EQ(Lines(), "");
-                EXPECT_EQ(Dump(payload), Dump(c.reply));
-                EXPECT_EQ(payload, c.reply);
-            }
-            else
-            {
-                EXPECT_EQ(Lines(), "") << "a refused call logs nothing";
-                EXPECT_EQ(payload, c.request);
-            }
-        }
-    }
+    RiskCommands() : CommandTable("tessary-risk", kPort, kEditor, kReader) {}
 };
 
 // ---- portfolio-risk settings

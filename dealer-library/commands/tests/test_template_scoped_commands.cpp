@@ -27,13 +27,7 @@ constexpr int kPort = 7275;
 
 using Texts = std::vector<std::string>;
 
-template <class R>
-std::vector<unsigned char> P(const R& record)
-{
-    std::vector<unsigned char> payload;
-    DLRecords::WritePayload(record, payload);
-    return payload;
-}
+using command_tests::P;
 
 std::vector<unsigned char> Two(const char* param, const char* firm = "F1")
 {

@@ -33,13 +33,7 @@ constexpr int kPort = 7267;
 
 using Texts = std::vector<std::string>;
 
-template <class R>
-std::vector<unsigned char> P(const R& record)
-{
-    std::vector<unsigned char> payload;
-    DLRecords::WritePayload(record, payload);
-    return payload;
-}
+using command_tests::P;
 
 std::vector<unsigned char> Codes(const Texts& items, const char* firm = "F1")
 {
