@@ -167,6 +167,9 @@ private:
             if (where != nullptr && *where != nullptr)
                 handed.push_back(const_cast<void*>(static_cast<const void*>(*where)));
         }
+        // A record filled in the caller's place may hold blocks of its own.
+        if constexpr (requires { Shape::Collect(slot, handed); })
+            Shape::Collect(slot, handed);
     }
     template <std::size_t... I>
     static void CollectAll(std::tuple<typename Shapes::Slot...>& slots, std::vector<void*>& handed,
@@ -741,6 +744,12 @@ struct OutDiscounts
     }
     static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
     static std::string Write(const Slot& slot) { return WriteDiscounts(slot.value); }
+    // The risk currency is a registered buffer the caller hands back.
+    static void Collect(Slot& slot, std::vector<void*>& handed)
+    {
+        if (slot.value.riskCurrency != nullptr)
+            handed.push_back(slot.value.riskCurrency);
+    }
 };
 // Settle codes of classes assigned to limit kinds, in the form the
 // library stores them: "kind,class,class=settle,settle" per record, joined

@@ -186,12 +186,34 @@ void TMemory::releaseNested(void* address, const TEntry& entry, Fields... fields
     }
     const auto handBack = [this](auto& nested)
     {
-        if (nested.items != nullptr)
+        using Nested = std::remove_cvref_t<decltype(nested)>;
+        if constexpr (std::is_same_v<Nested, MDL_REPOBySideToTerm>)
         {
-            FreeMemory(static_cast<void*>(nested.items));
+            // The side's term list is a registered list of its own.
+            if (nested.maxTerm != nullptr)
+            {
+                FreeMemory(static_cast<void*>(nested.maxTerm));
+            }
+            nested.maxTerm = nullptr;
         }
-        nested.count = 0;
-        nested.items = nullptr;
+        else if constexpr (std::is_same_v<Nested, char*>)
+        {
+            // A text field is a registered buffer of its own.
+            if (nested != nullptr)
+            {
+                FreeMemory(static_cast<void*>(nested));
+            }
+            nested = nullptr;
+        }
+        else
+        {
+            if (nested.items != nullptr)
+            {
+                FreeMemory(static_cast<void*>(nested.items));
+            }
+            nested.count = 0;
+            nested.items = nullptr;
+        }
     };
     if (items != nullptr)
     {
@@ -230,6 +252,21 @@ void TMemory::release(void* address, const TEntry& entry)
             }
             deallocate(pointers);
         }
+        deallocate(address);
+    };
+    const auto releaseStringLists = [this, address]()
+    {
+        // Each element is a string list filled in place: its strings go
+        // back first.
+        auto* list = static_cast<MDL_Array<MDL_Array<char*>>*>(address);
+        for (uint64_t i = 0; list->items != nullptr && i < list->count; ++i)
+        {
+            if (list->items[i].items != nullptr)
+            {
+                FreeMemory(static_cast<void*>(list->items[i].items));
+            }
+        }
+        deallocate(list->items);
         deallocate(address);
     };
     const auto releaseSharedCodes = [address]()
@@ -295,9 +332,12 @@ void TMemory::release(void* address, const TEntry& entry)
 
 #define STRING_LIST releaseStringList()
 #define PLAIN releasePlain()
+#define STRING_LISTS releaseStringLists()
 #define SHARED_CODES releaseSharedCodes()
 #define NESTED1(R, f) releaseNested<R>(address, entry, &R::f)
 #define NESTED2(R, f1, f2) releaseNested<R>(address, entry, &R::f1, &R::f2)
+#define NESTED3(R, f1, f2, f3) releaseNested<R>(address, entry, &R::f1, &R::f2, &R::f3)
+#define NESTED4(R, f1, f2, f3, f4) releaseNested<R>(address, entry, &R::f1, &R::f2, &R::f3, &R::f4)
 #define SINGLE deallocate(address)
 #define BUFFER releaseBuffer()
 #define CHAR2D releaseChar2d()
@@ -317,9 +357,12 @@ void TMemory::release(void* address, const TEntry& entry)
     }
 #undef STRING_LIST
 #undef PLAIN
+#undef STRING_LISTS
 #undef SHARED_CODES
 #undef NESTED1
 #undef NESTED2
+#undef NESTED3
+#undef NESTED4
 #undef SINGLE
 #undef BUFFER
 #undef CHAR2D

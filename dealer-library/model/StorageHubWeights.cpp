@@ -215,7 +215,10 @@ int32_t TStorageHub::GetInstrumentListWithCoefficientsFromGlobalSecurityWeight(M
     MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
     const int32_t found = GetSecurityWeightFromGlobal(&weights);
     if (found != MDL_OK)
+    {
+        HandBack(m_memory, weights);
         return found;
+    }
     const int32_t made = GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);
     HandBack(m_memory, weights);
     return made;
@@ -252,7 +255,10 @@ int32_t TStorageHub::GetInstrumentListWithPositionRestrictionFromGlobalSecurityW
         return MDL_INVALID_ARGUMENT;
     MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
     if (const int32_t found = GetSecurityWeightFromGlobal(&weights); found != MDL_OK)
+    {
+        HandBack(m_memory, weights);
         return found;
+    }
     const int32_t made = FilterWeights<MDL_SecWithRestrictions>(*weights, &TMemory::ConstructSecsWithRestrictionsList,
                                                                 HasRestriction, FillRestriction, out);
     HandBack(m_memory, weights);
@@ -266,7 +272,10 @@ int32_t TStorageHub::GetInstrumentListWithRepoDiscountRestrictionFromGlobalSecur
         return MDL_INVALID_ARGUMENT;
     MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
     if (const int32_t found = GetSecurityWeightFromGlobal(&weights); found != MDL_OK)
+    {
+        HandBack(m_memory, weights);
         return found;
+    }
     const int32_t made = FilterWeights<MDL_SecWithVariance>(*weights, &TMemory::ConstructSecsWithVarianceList,
                                                             HasVariance, FillVariance, out);
     HandBack(m_memory, weights);
@@ -280,18 +289,25 @@ int32_t TStorageHub::GetWeightListing(const char* code, int limitKind, int scope
 {
     if (code == nullptr || limitKind < 0 || (*code == '\0' && !emptyNamePasses))
         return MDL_INVALID_ARGUMENT;
+    TIniParser::TSectionIt section;
     if (*code == '\0')
     {
         // No section is named for an empty code but by the text itself.
-        TIniParser::TSectionIt section = m_parser->FindIniSection(DiscountSectionName(code, limitKind, scope));
+        section = m_parser->FindIniSection(DiscountSectionName(code, limitKind, scope));
         if (!m_parser->IsSectionExist(section))
             return scope == 2 ? MDL_TEMPLATE_MISSING : MDL_CLIENT_SECTION_MISSING;
-        return GetSecurityWeight(section, scope, weights);
     }
-    TIniParser::TSectionIt section;
-    if (const int32_t found = WeightSection(code, limitKind, scope, ewsMissing, section); found != MDL_OK)
+    else if (const int32_t found = WeightSection(code, limitKind, scope, ewsMissing, section); found != MDL_OK)
         return found;
-    return GetSecurityWeight(section, scope, weights);
+    const int32_t read = GetSecurityWeight(section, scope, weights);
+    if (read != MDL_OK)
+    {
+        // The working copy of a section without weights is the listing's
+        // own: it goes back before the listing refuses.
+        HandBack(m_memory, *weights);
+        *weights = nullptr;
+    }
+    return read;
 }
 
 template <class Record>

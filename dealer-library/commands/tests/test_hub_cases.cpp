@@ -300,9 +300,9 @@ TEST(HubCases, DISABLED_EditsReadBackTheSameAfterSaveAndReload)
 }
 
 // What a call hands out comes back whole through MDL_FreeMemory: no block
-// stays registered after the call's own are handed back. Disabled while a
-// few getters still leave a working copy or a nested list registered.
-TEST(HubCases, DISABLED_EveryHandedBlockGoesBackThroughFreeMemory)
+// stays registered after the call's own are handed back, so a call keeps no
+// working copy and a record's nested lists go back with it.
+TEST(HubCases, EveryHandedBlockGoesBackThroughFreeMemory)
 {
     std::set<std::string> leaking;
     for (const Case& c : Cases())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "Memory.h"
 
@@ -83,13 +84,81 @@ TEST(TMemory, NestedListsAreReleasedWithTheirOwner)
     EXPECT_EQ(memory.FreeMemory(static_cast<void*>(nested)), 4);
 }
 
-TEST(TMemory, PlainListsLeaveNestedListsToTheEnd)
+TEST(TMemory, ClassListsForCurrencyReleaseTheirNestedLists)
 {
     TMemory memory;
     MDL_Array<MDL_ClassListForCurrency>* perCurrency = memory.ConstructArrayClassListForCurrency(1);
     fillCodes(memory, perCurrency->items[0].lsClasses, {"CETS"});
+    char** nested = perCurrency->items[0].lsClasses.items;
     EXPECT_EQ(memory.FreeMemory(static_cast<void*>(perCurrency)), 0);
-    EXPECT_EQ(memory.Count(), 1u);
+    EXPECT_EQ(memory.Count(), 0u);
+    EXPECT_EQ(memory.FreeMemory(static_cast<void*>(nested)), 4);
+}
+
+// Records whose nested blocks are not inline code lists, or whose layouts
+// share a shape: handing back the owner hands back every nested block.
+TEST(TMemory, EveryNestedBlockGoesBackWithItsOwner)
+{
+    struct Row
+    {
+        const char* what;
+        // Builds an owner with nested blocks; answers the owner and one
+        // nested block.
+        std::pair<void*, void*> (*build)(TMemory&);
+    };
+    const Row rows[] = {
+        {"lists of code lists",
+         [](TMemory& memory)
+         {
+             MDL_Array<MDL_Array<char*>>* lists = memory.ConstructArrayOfStringArrays(2);
+             memory.ConstructArrayStringsByRef(lists->items[0], 2, 13);
+             memory.ConstructArrayStringsByRef(lists->items[1], 0, 13);
+             return std::pair<void*, void*>{lists, lists->items[0].items};
+         }},
+        {"maximum values",
+         [](TMemory& memory)
+         {
+             MDL_Array<MDL_RestrictMaxValue>* values = memory.ConstructArrayRestrictMaxValue(1);
+             memory.ConstructArrayStringsByRef(values->items[0].lsClassCodes, 1, 13);
+             return std::pair<void*, void*>{values, values->items[0].lsClassCodes.items};
+         }},
+        {"maximum values by settlement currency",
+         [](TMemory& memory)
+         {
+             MDL_Array<MDL_RestrictMaxValueForSettlementCurrency>* values =
+                 memory.ConstructArrayRestrictMaxValueForSettlementCurrency(2);
+             memory.ConstructArrayStringsByRef(values->items[1].lsClassCodes, 3, 13);
+             return std::pair<void*, void*>{values, values->items[1].lsClassCodes.items};
+         }},
+        {"terms by first-part side",
+         [](TMemory& memory)
+         {
+             MDL_Array<MDL_ProhibitREPOByFirstPartSideAndTerm>* items =
+                 memory.ConstructArrayProhibitREPOByFirstPartSideAndTerm(1);
+             items->items[0].termByAny.maxTerm = memory.ConstructArrayIntNumbers(2);
+             items->items[0].termBySell.maxTerm = memory.ConstructArrayIntNumbers(1);
+             return std::pair<void*, void*>{items, items->items[0].termBySell.maxTerm};
+         }},
+        {"replaced client codes",
+         [](TMemory& memory)
+         {
+             MDL_Array<MDL_CodeToCodeTrdaccToTrdacc>* codes = memory.ConstructArrayCodeToCodeTrdaccToTrdacc(1);
+             codes->items[0].clientCode = memory.ConstructString(13);
+             codes->items[0].newClientCode = memory.ConstructString(13);
+             codes->items[0].trdAcc = memory.ConstructString(13);
+             codes->items[0].newTrdAcc = memory.ConstructString(13);
+             return std::pair<void*, void*>{codes, codes->items[0].newTrdAcc};
+         }},
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.what);
+        TMemory memory;
+        const auto [owner, nested] = row.build(memory);
+        EXPECT_EQ(memory.FreeMemory(owner), 0);
+        EXPECT_EQ(memory.Count(), 0u);
+        EXPECT_EQ(memory.FreeMemory(nested), 4);
+    }
 }
 
 TEST(TMemory, RegistryEndReleasesEverythingOnce)
