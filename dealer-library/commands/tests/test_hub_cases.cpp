@@ -256,7 +256,9 @@ TEST(HubCases, EveryCaseThroughTheFunctionLayer)
         ExpectSaved(c, before, after);
         // A refusal changes nothing.
         if (answer.code != MDL_OK)
+        {
             EXPECT_EQ(after, before) << "refused with " << answer.code;
+        }
         // The saved text of an edit comes back as saved.
         if (answer.code == MDL_OK && c.library != "-" && after != before)
         {
