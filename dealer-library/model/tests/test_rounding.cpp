@@ -81,6 +81,10 @@ TEST(NumberTexts, Table)
         {DoubleToStringWithWidth(12.5, 4, 10), "12.5"},
         {DoubleToStringWithWidth(3, 2, 10), "3"},
         {DoubleToStringWithWidth(1e50, 4, 20), "1E+50"},
+        // A number in exponent form keeps its exponent; only the mantissa
+        // loses trailing zeros.
+        {DoubleToStringWithWidth(1.5e20, 4, 20), "1.5E+20"},
+        {DoubleToStringWithWidth(1e30, 2, 20), "1E+30"},
         {DoubleToStringWithWidth(1e20, 2, -1), "100000000000000000000"},
         {IntToString(-42), "-42"},
         {BoolToString(true), "T"},
