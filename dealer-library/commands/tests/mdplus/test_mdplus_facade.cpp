@@ -26,6 +26,7 @@ struct Ask
     int32_t limitKind = 0;
     std::string code;
     std::string code2;
+    std::optional<TClientTemplateIds> templateIds;
 };
 
 std::string Text(bool value)
@@ -77,12 +78,12 @@ std::string Text(const std::map<std::string, DLTypes::SetOfInstruments>& sets)
 
 TClientSettingsData EngineContext(TInfoStorage& storage, const Ask& a)
 {
-    return storage.GetClientSettingsData(a.client.c_str(), a.leverage, std::nullopt, a.limitKind);
+    return storage.GetClientSettingsData(a.client.c_str(), a.leverage, a.templateIds, a.limitKind);
 }
 
 std::unique_ptr<IMDPlusClientContext> ViewContext(const IMDPlusStorage& view, const Ask& a)
 {
-    return view.GetClientSettingsData(a.client, a.leverage, std::nullopt, a.limitKind);
+    return view.GetClientSettingsData(a.client, a.leverage, a.templateIds, a.limitKind);
 }
 
 // A question of the view and the storage's own engine query that answers
@@ -276,6 +277,23 @@ Ask Client(const char* client, double leverage = -1, int32_t limitKind = 0)
     return a;
 }
 
+// A client of the margin template of profile number 7 (a profile is a
+// described template whose code is its number).
+Ask Profile7(const char* client)
+{
+    Ask a = Client(client);
+    a.templateIds = TClientTemplateIds{{0, 7, 0}};
+    return a;
+}
+
+const char kProfiles[] = "[General]\n"
+                         "UseClientSettingsProfiles=1\n"
+                         "MDPlusMinMarginCalcRate=0.3\n"
+                         "[cl7_Margin_Template]\n"
+                         "TemplateDescription=Profile 7\n"
+                         "MDPlusMinMarginCalcRate=0.6\n"
+                         "MDPlusDefaultNettingType=1\n";
+
 Ask Code(const char* code, const char* code2 = "")
 {
     Ask a;
@@ -332,6 +350,10 @@ TEST(MDPlusFacade, EachQuestionReadsItsLibraryLines)
         {kOverridden, "MinMarginRate", Client("C1"), "0.4"},
         {kOverridden, "MinMarginRate", Client("C1", -1, 1), "0.2"},
         {kOverridden, "MinMarginRate", Client("C2", 3), "0.1"},
+        // With client settings profiles the template identifiers choose.
+        {kProfiles, "MinMarginRate", Profile7("C5"), "0.6"},
+        {kProfiles, "MinMarginRate", Client("C5"), "0.3"},
+        {kProfiles, "DefaultNettingType", Profile7("C5"), "2"},
         {kEmpty, "FuturesDiscountFromCollateral", Client("C1"), "F"},
         {kGlobal, "FuturesDiscountFromCollateral", Client("C1"), "T"},
         {kOverridden, "FuturesDiscountFromCollateral", Client("C2"), "T"},
