@@ -125,6 +125,9 @@ const std::map<std::string, Question>& Questions()
         {"GeneralMinMarginRate",
          {[](const IMDPlusStorage& v, const Ask&) { return Text(v.GetGeneralSection().GetMDPlusMinMarginCalcRate()); },
           [](TInfoStorage& s, const Ask&) { return Text(s.GetGeneralSection().GetMDPlusMinMarginCalcRate()); }}},
+        {"GeneralBaseCurrency",
+         {[](const IMDPlusStorage& v, const Ask&) { return v.GetGeneralSection().GetMainCurr(); },
+          [](TInfoStorage& s, const Ask&) { return s.GetGeneralSection().GetMainCurr(); }}},
         {"MinMarginRate",
          {[](const IMDPlusStorage& v, const Ask& a)
           { return Text(v.GetEffectiveMDPlusMinMarginCalcRate(*ViewContext(v, a), a.limitKind)); },
@@ -342,6 +345,7 @@ TEST(MDPlusFacade, EachQuestionReadsItsLibraryLines)
         {kOverridden, "EffectiveSets", Client("C2"), ""},
         {kEmpty, "GeneralMinMarginRate", {}, "0.5"},
         {kGlobal, "GeneralMinMarginRate", {}, "0.3"},
+        {"[General]\nBaseCurrency=USD\n", "GeneralBaseCurrency", {}, "USD"},
         // The minimum margin rate: General, the client's template, its limit
         // kind's body, the template of the client's leverage.
         {kEmpty, "MinMarginRate", Client("C1"), "0.5"},
