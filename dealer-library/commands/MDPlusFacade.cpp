@@ -10,14 +10,28 @@ namespace
 {
 // Every context the model hands back came from this view; another kind is
 // a caller's fault that must not be read as a hub record.
-TClientSettingsData& DataOf(const IMDPlusClientContext& context)
+TClientSettingsData DataOf(const IMDPlusClientContext& context)
 {
     const auto* own = dynamic_cast<const TMDPlusClientContext*>(&context);
     if (own == nullptr)
         throw std::invalid_argument("MD+ client context of another storage");
-    return own->Data();
+    return own->Fresh();
+}
+
+TClientSettingsData Unresolved(const TClientSettingsData& data)
+{
+    return TClientSettingsData(data.templateIds, data.leverage, data.clientCode.c_str(), data.limitKind);
 }
 } // namespace
+
+TMDPlusClientContext::TMDPlusClientContext(const TClientSettingsData& data) : m_data(Unresolved(data))
+{
+}
+
+TClientSettingsData TMDPlusClientContext::Fresh() const
+{
+    return Unresolved(m_data);
+}
 
 std::unique_ptr<IMDPlusClientContext> TMDPlusClientContext::Clone() const
 {
@@ -82,22 +96,26 @@ const DLTypes::General& TMDPlusFacade::GetGeneralSection() const
 
 double TMDPlusFacade::GetEffectiveMDPlusMinMarginCalcRate(const IMDPlusClientContext& context, int32_t limitKind) const
 {
-    return m_storage.GetEffectiveMDPlusMinMarginCalcRate(DataOf(context), limitKind);
+    TClientSettingsData data = DataOf(context);
+    return m_storage.GetEffectiveMDPlusMinMarginCalcRate(data, limitKind);
 }
 
 bool TMDPlusFacade::GetEffectiveFuturesDiscountFromCollateralAmount(const IMDPlusClientContext& context) const
 {
-    return m_storage.GetEffectiveFuturesDiscountFromCollateralAmount(DataOf(context));
+    TClientSettingsData data = DataOf(context);
+    return m_storage.GetEffectiveFuturesDiscountFromCollateralAmount(data);
 }
 
 int32_t TMDPlusFacade::GetMDPlusDefaultNettingType(const IMDPlusClientContext& context) const
 {
-    return m_storage.GetMDPlusDefaultNettingType(DataOf(context));
+    TClientSettingsData data = DataOf(context);
+    return m_storage.GetMDPlusDefaultNettingType(data);
 }
 
 bool TMDPlusFacade::IsMDPlusDiffCurrAssetsInSets(const IMDPlusClientContext& context) const
 {
-    return m_storage.IsMDPlusDiffCurrAssetsInSets(DataOf(context));
+    TClientSettingsData data = DataOf(context);
+    return m_storage.IsMDPlusDiffCurrAssetsInSets(data);
 }
 
 bool TMDPlusFacade::IsMDPlusCurrRiskNetting() const
@@ -108,7 +126,8 @@ bool TMDPlusFacade::IsMDPlusCurrRiskNetting() const
 const std::set<std::string>& TMDPlusFacade::AddMultiCurrency(const std::string& clientCode, const std::string& tag,
                                                              const IMDPlusClientContext& context) const
 {
-    return m_storage.AddMultiCurrency(clientCode.c_str(), tag.c_str(), DataOf(context));
+    TClientSettingsData data = DataOf(context);
+    return m_storage.AddMultiCurrency(clientCode.c_str(), tag.c_str(), data);
 }
 
 bool TMDPlusFacade::IsNonMarginTrdAcc(const std::string& tag, const std::string& tradeAccount) const

@@ -12,19 +12,23 @@ namespace DL
 {
 class TInfoStorage;
 
-// The model's client context: the hub's own context record, whose resolved
-// settings the hub fills on first use and the copies share.
+// The model's client context: the client code, leverage, template
+// identifiers and limit kind of a hub context record. A portfolio keeps it
+// for as long as it lives, while an edit makes the hub parse a template
+// again and a refresh replaces the whole hub; so the view resolves it afresh
+// for every question and never reads records resolved for an earlier one.
 class TMDPlusClientContext : public IMDPlusClientContext
 {
 public:
-    explicit TMDPlusClientContext(TClientSettingsData data) : m_data(std::move(data)) {}
+    explicit TMDPlusClientContext(const TClientSettingsData& data);
     std::unique_ptr<IMDPlusClientContext> Clone() const override;
     bool operator!=(const IMDPlusClientContext& other) const override;
 
-    TClientSettingsData& Data() const { return m_data; }
+    // A record of the same client with nothing resolved yet.
+    TClientSettingsData Fresh() const;
 
 private:
-    mutable TClientSettingsData m_data;
+    TClientSettingsData m_data;
 };
 
 class TMDPlusFacade : public IMDPlusStorage

@@ -171,6 +171,17 @@ TEST(OptionCalc, OptionScenarioChangesAndFloor)
     {
         EXPECT_EQ(r, -0.01);
     }
+    // An expired call struck just below one scenario: no change takes the
+    // floor's negative, a change of 0.004 the floor, a larger one stays.
+    const TOptParams expired = Option(ctCall_P, 100, 101.996, 0, 0, 0.05, 0.2);
+    const std::vector<double> edges = ScenarioOptRisk(&expired, grid, 0.01);
+    ASSERT_EQ(edges.size(), 22u);
+    for (uint64_t half : {uint64_t{0}, grid.count})
+    {
+        EXPECT_EQ(edges[half + 3], -0.01); // 99: out of the money
+        EXPECT_EQ(edges[half + 4], 0.01);  // 102: 0.004
+        EXPECT_NEAR(edges[half + 5], 3.004, 1e-9);
+    }
     // Deep out of the money: tiny positive changes become the floor itself.
     TOptParams far = Option(ctCall_P, 100, 1000, 0.1, 0, 0.0, 0.2);
     const std::vector<double> floored = ScenarioOptRisk(&far, grid, 0.01);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MDPlusAsset.h"
-#include "MDPlusTestStorage.h"
+#include "MDPlusFirm.h"
 
 using namespace DL;
 using namespace DL::MDPLUS;
@@ -44,8 +44,8 @@ TAsset SecurityWithOrders()
 
 TEST(MDPlusAsset, NewAssetAndSetters)
 {
-    MDPlusTestStorage storage;
-    storage.substitutes["EUR"] = "USD";
+    MDPlusFirm firm("[General]\nBaseCurrency=SUR\n[SubstitutableCurrencies]\nUSD=EUR\n");
+    const IMDPlusStorage& storage = firm.view;
     TAsset a;
     EXPECT_EQ(a.type, atUndef);
     EXPECT_EQ(a.lotSize, 1);
@@ -78,9 +78,41 @@ TEST(MDPlusAsset, NewAssetAndSetters)
     EXPECT_EQ(a.optParams->strike, 5);
 }
 
+TEST(MDPlusAsset, CurrencyCodesAreTheMainCurrenciesOfTheLibrary)
+{
+    struct Case
+    {
+        const char* library;
+        const char* code;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"[General]\n", "RUB", "SUR"},
+        {"[General]\n", "RUR", "SUR"},
+        {"[General]\n", "EUR", "EUR"},
+        {"[General]\n", "", ""},
+        // A substitute takes its group's main currency; the main one stays.
+        {"[SubstitutableCurrencies]\nUSD=EUR,CNY\n", "CNY", "USD"},
+        {"[SubstitutableCurrencies]\nUSD=EUR,CNY\n", "USD", "USD"},
+        // The rouble codes become the default one first, then its main one.
+        {"[SubstitutableCurrencies]\nRUB=SUR\n", "RUR", "RUB"},
+        {"[SubstitutableCurrencies]\nRUB=SUR\n", "SUR", "RUB"},
+    };
+    for (const Case& c : cases)
+    {
+        MDPlusFirm firm(c.library);
+        TAsset a;
+        a.SetCurrCode(&firm.view, c.code);
+        a.SetVarMargCurrCode(&firm.view, c.code);
+        EXPECT_EQ(a.GetCurrCode(), c.expected) << c.library << c.code;
+        EXPECT_EQ(a.GetVarMargCurrCode(), c.expected) << c.library << c.code;
+    }
+}
+
 TEST(MDPlusAsset, MarginalSecurity)
 {
-    MDPlusTestStorage storage;
+    MDPlusFirm byValues;
+    MDPlusFirm bySigns("[General]\nUseMarginalSignsFromDiscSettings=1\n");
     struct Case
     {
         bool signs;
@@ -93,7 +125,7 @@ TEST(MDPlusAsset, MarginalSecurity)
     };
     for (const Case& c : cases)
     {
-        storage.marginalSigns = c.signs;
+        const IMDPlusStorage& storage = c.signs ? bySigns.view : byValues.view;
         EXPECT_EQ(IsSecMarginForMDPlusClient(storage, c.discounts), c.marginal)
             << c.signs << " " << c.discounts.DLong << " " << c.discounts.DShort;
     }
@@ -144,7 +176,8 @@ TEST(MDPlusAsset, InitialValuations)
 
 TEST(MDPlusAsset, CostsAndReductions)
 {
-    MDPlusTestStorage storage;
+    MDPlusFirm firm;
+    const IMDPlusStorage& storage = firm.view;
     TAsset sec;
     sec.type = atDepo;
     sec.qty = 10;

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "MDPlusFirm.h"
 #include "MDPlusRisk.h"
-#include "MDPlusTestStorage.h"
 
 using namespace DL;
 using namespace DL::MDPLUS;
@@ -164,8 +164,9 @@ TEST(MDPlusRisk, OrderedAssetMapKeepsInsertionOrderAndAddresses)
 
 TEST(MDPlusRisk, GroupCostAndTurnover)
 {
-    MDPlusTestStorage storage;
-    storage.marginalSigns = true;
+    MDPlusFirm bySigns("[General]\nUseMarginalSignsFromDiscSettings=1\n");
+    MDPlusFirm byValues;
+    const IMDPlusStorage& storage = bySigns.view;
     TAssetGroup group("SBER", "SUR");
     group.AddAsset("SUR", Make(atMoney, 1000, 1));
     group.AddAsset("SBER", Make(atDepo, 10, 100, Discs(0.2, 0.3, true)));
@@ -193,14 +194,13 @@ TEST(MDPlusRisk, GroupCostAndTurnover)
     EXPECT_DOUBLE_EQ(group.CalcTotalCost(storage), 1867);
     // Without marginal signs the money adds its cost, which for money that
     // is not marginal counts only as a debt.
-    storage.marginalSigns = false;
     group.GetAssetPointer("SUR")->discounts = NM_Discs;
-    EXPECT_DOUBLE_EQ(group.CalcTotalCost(storage), 810);
+    EXPECT_DOUBLE_EQ(group.CalcTotalCost(byValues.view), 810);
     group.GetAssetPointer("SUR")->discounts = Discs(0.5, 0.5);
-    EXPECT_DOUBLE_EQ(group.CalcTotalCost(storage), 1867);
+    EXPECT_DOUBLE_EQ(group.CalcTotalCost(byValues.view), 1867);
 
     // |1000| + 1000 + |-200| + 500 + |-300| + 10 + 10.
-    EXPECT_DOUBLE_EQ(group.CalcTotalTurnover(storage), 3020);
+    EXPECT_DOUBLE_EQ(group.CalcTotalTurnover(byValues.view), 3020);
 }
 
 TEST(MDPlusRisk, GroupRiskTotalAndClear)
