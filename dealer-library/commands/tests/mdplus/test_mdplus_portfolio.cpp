@@ -282,6 +282,48 @@ TEST(MDPlusPortfolio, RepeatedCalculationsReportTheSame)
     EXPECT_GT(netto.other, 0);
 }
 
+TEST(MDPlusPortfolio, MarginParametersStartAfresh)
+{
+    // 250 roubles of the money position are debited: the decrease-risk
+    // amount of one calculation is 250, however often it is asked.
+    {
+        MDPlusFirm firm(Library());
+        TPortfolio p(firm.view, "C1", 1, std::nullopt, "EQTV", 0, true);
+        Fill(p, firm.view, true);
+        p.GetAssetPointer("SUR")->lockedDebitQty = 250;
+        TMargParams params;
+        p.CalcMargParams(params, 0, nullptr);
+        const std::string log = params.ToLog();
+        EXPECT_EQ(params.decreaseRisk, 250);
+        p.CalcMargParams(params, 0, nullptr);
+        EXPECT_EQ(params.ToLog(), log);
+        EXPECT_EQ(params.decreaseRisk, 250);
+        EXPECT_EQ(p.GetDecreaseRiskTotal(), 250);
+    }
+
+    // With marginal signs taken from the discounts, a short the bS flag
+    // does not allow marks the record as short of a non-marginal asset
+    // without making the portfolio unmarginable; once it is gone the same
+    // record reports the portfolio as it was.
+    MDPlusFirm firm(Library(NO_CURR_RISK_NETTING + "UseMarginalSignsFromDiscSettings=1\n"));
+    TPortfolio p(firm.view, "C1", 1, std::nullopt, "EQTV", 0, false);
+    p.AddAsset("SBER", Security(firm.view, 100, 250, Discs(0.2, 0.3, true, true)), Group("EQ", "SUR", Discs(0.2, 0.3)),
+               true, false);
+    TMargParams params;
+    p.CalcMargParams(params, 0, nullptr);
+    const std::string log = params.ToLog();
+    ASSERT_FALSE(params.nmShort);
+    p.AddAsset("XXXX", Security(firm.view, -5, 10, Discs(0.2, 0.3, true, false)), Group("XXXX", "SUR", Discs(0.2, 0.3)),
+               true, false);
+    p.CalcMargParams(params, 0, nullptr);
+    EXPECT_TRUE(params.nmShort);
+    EXPECT_LT(params.corrMarg, 1e25);
+    p.RemoveAsset("XXXX");
+    p.CalcMargParams(params, 0, nullptr);
+    EXPECT_FALSE(params.nmShort);
+    EXPECT_EQ(params.ToLog(), log);
+}
+
 TEST(MDPlusPortfolio, NettoMarginIsTheSumOfTheRoundedAmounts)
 {
     // Four groups with fractions, each landing in the netto amount of its
