@@ -1,17 +1,19 @@
 // The MD+ margin parameters of a portfolio of 1,000 options over 20 base
 // assets plus 200 futures, against replaying alone the option pricing the
 // calculation does (the relative-risk deltas of every option, once for the
-// initial and once for the corrected margin). The whole calculation should
-// stay within twice the pricing.
+// initial and once for the corrected margin). The portfolio reads a
+// firm's storage loaded from a generated library text, through the
+// storage's MD+ view. The whole calculation should stay within twice the
+// pricing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "FirmManager.h"
+#include "MDPlusFacade.h"
 #include "MDPlusPortfolio.h"
-#include "SettingTypes.h"
-#include "TIniParser.h"
 
 namespace
 {
@@ -22,77 +24,42 @@ constexpr int BASES = 20;
 constexpr int OPTIONS_PER_BASE = 50;
 constexpr int FUTURES_PER_BASE = 10;
 
-class Context : public IMDPlusClientContext
+// The firm's library, generated: one set of instruments per base asset
+// (the base and its options and futures), read by the real reader and hub
+// into the firm's storage. Currency-risk netting is turned off, as it was
+// for this portfolio before it read a real storage, so that the figures
+// stay comparable.
+std::string FirmLibrary()
 {
-public:
-    std::unique_ptr<IMDPlusClientContext> Clone() const override { return std::make_unique<Context>(); }
-    bool operator!=(const IMDPlusClientContext&) const override { return false; }
-};
-
-// A firm with the defaults of an empty library.
-class Storage : public IMDPlusStorage
-{
-public:
-    Storage()
+    std::string text = "[General]\nBaseCurrency=SUR\nUseSetsForNonTemplateClients=1\nMDPlusCurrRiskNetting=0\n";
+    for (int b = 0; b < BASES; ++b)
     {
-        TIniParser reader;
-        reader.InitFromText("[General]\nBaseCurrency=SUR\n", ';');
-        model = std::make_unique<DL::Storage>(&reader);
+        const std::string base = std::string("B") + std::to_string(b);
+        text += "[SetOfInstruments_" + base + "]\nBaseIndicator=" + base + "\n";
+        text += base + "=RelativeRiskRate<0.02>, DependencyTrend<1>\n";
+        for (int f = 0; f < FUTURES_PER_BASE; ++f)
+            text += base + "-F" + std::to_string(f) + "=RelativeRiskRate<0.02>, DependencyTrend<1>\n";
+        for (int o = 0; o < OPTIONS_PER_BASE; ++o)
+            text += base + "-O" + std::to_string(o) + "=RelativeRiskRate<0.05>, DependencyTrend<1>\n";
     }
-    const char* GetMainSubstituteCurrency(const char*) const override { return nullptr; }
-    const std::string& GetMainCurrency() const override { return main; }
-    bool IsUseClientSettingsProfiles() const override { return false; }
-    int32_t CreditLag(const char*) const override { return 1; }
-    bool IsUseMarginalSignsFromDiscSettings() const override { return false; }
-    std::unique_ptr<IMDPlusClientContext> GetClientSettingsData(const std::string&, double,
-                                                                const std::optional<TClientTemplateIds>&,
-                                                                int32_t) const override
-    {
-        return std::make_unique<Context>();
-    }
-    std::map<std::string, DLTypes::SetOfInstruments> GetEffectiveSetOfInstrumentsByClient(
-        const std::string& client, double leverage, const unsigned short* id) const override
-    {
-        return model->GetEffectiveSetOfInstruments(client, leverage, id);
-    }
-    const DLTypes::General& GetGeneralSection() const override { return model->GetGeneralSection(); }
-    double GetEffectiveMDPlusMinMarginCalcRate(const IMDPlusClientContext&, int32_t) const override { return 0.5; }
-    bool GetEffectiveFuturesDiscountFromCollateralAmount(const IMDPlusClientContext&) const override { return false; }
-    int32_t GetMDPlusDefaultNettingType(const IMDPlusClientContext&) const override { return 1; }
-    bool IsMDPlusDiffCurrAssetsInSets(const IMDPlusClientContext&) const override { return false; }
-    bool IsMDPlusCurrRiskNetting() const override { return false; }
-    const std::set<std::string>& AddMultiCurrency(const std::string&, const std::string&,
-                                                  const IMDPlusClientContext&) const override
-    {
-        return none;
-    }
-    bool IsNonMarginTrdAcc(const std::string&, const std::string&) const override { return false; }
-    bool IsEnableDiscountPerevorot() const override { return false; }
-    bool IsUseOwnAssetDiscInSets() const override { return false; }
-    bool IsRestrictSecuritiesPropotionInCollateral(const std::string&) const override { return false; }
-    bool IsRublesEquivalent(const std::string&) const override { return false; }
-    bool IsMetal(const std::string&) const override { return false; }
-
-private:
-    std::unique_ptr<DL::Storage> model;
-    std::string main = "SUR";
-    std::set<std::string> none;
-};
+    return text;
+}
 
 const TDiscountsEx GROUP_DISCOUNTS(0.15, 0.15, 1, 1e50, "SUR", false, false);
 
 struct Book
 {
-    Storage storage;
+    TInfoStorage storage{FirmLibrary(), true};
+    TMDPlusFacade view{storage};
     std::unique_ptr<TPortfolio> portfolio;
     std::vector<TOptParams> options;
 
     Book()
     {
-        portfolio = std::make_unique<TPortfolio>(storage, "C1", 1, std::nullopt, "EQTV", 0, false);
+        portfolio = std::make_unique<TPortfolio>(view, "C1", 1, std::nullopt, "EQTV", 0, false);
         for (int b = 0; b < BASES; ++b)
         {
-            const std::string base = "B" + std::to_string(b);
+            const std::string base = std::string("B") + std::to_string(b);
             const double price = 50 + 10 * b;
             TAssetGroup group(base, "SUR", GROUP_DISCOUNTS);
             group.keyPart = base;
