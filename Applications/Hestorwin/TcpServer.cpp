@@ -101,6 +101,7 @@ TcpServer::TcpServer()
 TcpServer::~TcpServer()
 {
     network_stop();
+    CloseHomeSets();
     for (int fd : {m_outEpoll, m_epoll, m_stopFd, m_wakeFd})
         if (fd >= 0)
             ::close(fd);
@@ -144,6 +145,11 @@ bool TcpServer::network_start()
     std::uint64_t drained = 0;
     [[maybe_unused]] const ssize_t got = ::read(m_stopFd, &drained, sizeof(drained));
     const unsigned poolSize = PoolSize(m_settings.poolSize);
+    if (!MakeHomeSets(poolSize + 1))
+    {
+        devent(0, "epoll_create1() failed");
+        return false;
+    }
     m_pool.Initialize(
         m_port, poolSize,
         [this](unsigned index)
@@ -152,7 +158,7 @@ bool TcpServer::network_start()
             util_init(m_settings.eventsLogFile.c_str(), m_settings.errorsLogFile.c_str(), mark.c_str(), nullptr);
         },
         [this](std::unique_ptr<CTaskWorker> task, unsigned index) { ProcessTask(std::move(task), index); },
-        [this](unsigned) { EventPass(); }, poolSize);
+        [this](unsigned index) { EventPass(index); }, poolSize);
 
     {
         hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
@@ -306,7 +312,7 @@ void TcpServer::control()
         }
         if (m_pool.TakeIdleTurn(std::chrono::milliseconds(kPollTimeoutMs)))
         {
-            EventPass();
+            EventPass(m_homeSets.size() - 1);
             m_pool.ReleaseIdleTurn();
         }
         {
@@ -320,12 +326,47 @@ void TcpServer::control()
     ended();
 }
 
-void TcpServer::EventPass()
+bool TcpServer::MakeHomeSets(std::size_t count)
+{
+    if (m_homeSets.size() == count)
+        return true;
+    CloseHomeSets();
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const int set = ::epoll_create1(EPOLL_CLOEXEC);
+        if (set < 0)
+        {
+            CloseHomeSets();
+            return false;
+        }
+        m_homeSets.push_back(set);
+        // Every waiting thread sees the shared set's events; its one-shot
+        // members give each of them to one thread.
+        if (!EpollControl(set, EPOLL_CTL_ADD, m_epoll, EPOLLIN, EventData(m_epoll, 0)))
+        {
+            CloseHomeSets();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TcpServer::CloseHomeSets()
+{
+    for (int set : m_homeSets)
+        ::close(set);
+    m_homeSets.clear();
+}
+
+void TcpServer::EventPass(std::size_t set)
 {
     try
     {
         epoll_event event{};
-        const int count = ::epoll_wait(m_epoll, &event, 1, kPollTimeoutMs);
+        int count = ::epoll_wait(m_homeSets[set], &event, 1, kPollTimeoutMs);
+        // The shared set is ready: its event, unless another thread took it.
+        if (count > 0 && EventSerial(event.data.u64) == 0 && EventSocket(event.data.u64) == m_epoll)
+            count = ::epoll_wait(m_epoll, &event, 1, 0);
         if (count < 0)
         {
             const int error = errno;
@@ -382,7 +423,8 @@ void TcpServer::ServeConnection(const SocketInfoPtr& record, std::uint32_t event
         if (!close && (events & EPOLLIN) != 0)
         {
             hestor::ExclusiveLock<hestor::Mutex> reading(record->readLock);
-            close = !DoRead(record);
+            bool filled = false;
+            close = !DoRead(record, filled);
         }
         // A failed write marks the record; close it now.
         if (close || record->closing.load() || hungUp)
@@ -393,19 +435,41 @@ void TcpServer::ServeConnection(const SocketInfoPtr& record, std::uint32_t event
     }
     else
     {
+        ReadEstablished(record, events);
+        return;
+    }
+    Arm(*record, false);
+}
+
+void TcpServer::ReadEstablished(const SocketInfoPtr& record, std::uint32_t events)
+{
+    // Another thread reads the socket: it reads again for this event too.
+    if (record->readRequests.fetch_add(1) != 0)
+        return;
+    const bool hungUp = (events & (EPOLLERR | EPOLLHUP)) != 0;
+    int answered = 1;
+    for (;;)
+    {
         bool close = record->closing.load();
-        if (!close && (events & EPOLLIN) != 0)
         {
             hestor::ExclusiveLock<hestor::Mutex> reading(record->readLock);
-            close = !DoRead(record);
+            // Edge-triggered: read until a read leaves the buffer unfilled;
+            // what comes after it is a new event.
+            bool filled = true;
+            while (!close && filled)
+                close = !DoRead(record, filled);
         }
         if (close || record->closing.load() || hungUp)
         {
+            // The count stays up: nobody reads a closing connection again.
             DoClose(record);
             return;
         }
+        // Events that came during the reads are answered by another pass.
+        answered = record->readRequests.fetch_sub(answered) - answered;
+        if (answered == 0)
+            return;
     }
-    Arm(*record, false);
 }
 
 void TcpServer::SendParked()
@@ -437,8 +501,25 @@ void TcpServer::CloseMarked()
         DoClose(record);
 }
 
-void TcpServer::Arm(const _SOCKET_INFORMATION& record, bool add)
+void TcpServer::Arm(_SOCKET_INFORMATION& record, bool add)
 {
+    if (record.handshakeDone.load() != 0)
+    {
+        if (record.inHomeSets.exchange(true))
+            return;
+        // Its own home first: the first waiting thread in this order takes
+        // each event. Added edge-triggered, so data that came meanwhile is
+        // an event at once.
+        ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, record.socket, nullptr);
+        const std::size_t pool = m_homeSets.size() - 1;
+        const std::size_t home = m_nextHome.fetch_add(1) % pool;
+        constexpr std::uint32_t events = EPOLLIN | EPOLLET | EPOLLEXCLUSIVE;
+        const std::uint64_t data = EventData(record.socket, record.serial);
+        for (std::size_t i = 0; i < pool; ++i)
+            EpollControl(m_homeSets[(home + i) % pool], EPOLL_CTL_ADD, record.socket, events, data);
+        EpollControl(m_homeSets[pool], EPOLL_CTL_ADD, record.socket, events, data);
+        return;
+    }
     // A record that has left the table (its socket shut down) may no
     // longer be in the set; nothing to arm then.
     EpollControl(m_epoll, add ? EPOLL_CTL_ADD : EPOLL_CTL_MOD, record.socket, EPOLLIN | EPOLLONESHOT,
@@ -503,6 +584,9 @@ std::size_t TcpServer::FreeSocketInformation(int socket)
             ::shutdown(socket, SHUT_RDWR);
             ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, socket, nullptr);
             ::epoll_ctl(m_outEpoll, EPOLL_CTL_DEL, socket, nullptr);
+            if (record->inHomeSets.load())
+                for (int set : m_homeSets)
+                    ::epoll_ctl(set, EPOLL_CTL_DEL, socket, nullptr);
             record->closed.store(true);
             if (record->handshakeDone.load() == 0)
             {

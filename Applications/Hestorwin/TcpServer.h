@@ -33,17 +33,27 @@
 //   lock and the crypto wrapper's lock; nobody waits for a record's lock
 //   while holding the instance lock;
 // - every idle pool thread (and the control thread while all of them work)
-//   waits in the port's epoll set. Each socket is armed one-shot and armed
-//   again after its read, so one thread at a time reads a connection: it
-//   runs the handshake step or queues each request's ciphertext, then runs
-//   the first request it queued itself (no wake-up of another thread); a
-//   pool thread decrypts and inflates a request, runs it, compresses and
-//   encrypts the reply and sends it. A send that finds the socket full
-//   parks the rest in a second epoll set (one-shot, for writability),
-//   whose readiness is itself an event of the first; the wake event (a
-//   record marked for closing) and the listener are armed one-shot too.
-//   No socket event waits for a record's send lock: a write that finds it
-//   busy is left to the thread that holds it;
+//   waits in an epoll set of its own, its home set, which holds the port's
+//   shared set and the established connections. The shared set holds the
+//   listener, the wake event (a record marked for closing), the set of
+//   parked sends and the connections still in their handshake, each armed
+//   one-shot and armed again after its event, so one thread at a time
+//   accepts or runs a handshake step. A connection whose handshake is done
+//   leaves the shared set and joins every home set once, edge-triggered and
+//   exclusive, its own home first: its data wakes the thread of its home
+//   when that one waits, else one other waiting thread, and is never armed
+//   again. So a connection is mostly served by one thread, which wakes the
+//   same peer every time, and a busy thread holds up none of its
+//   connections. The thread an event reaches reads the socket to a short
+//   read unless another one reads it already (the record's read requests
+//   count them; the reader reads again for those that came meanwhile); it
+//   queues each request's ciphertext, then runs the first request it queued
+//   itself (no wake-up of another thread); a pool thread decrypts and
+//   inflates a request, runs it, compresses and encrypts the reply and
+//   sends it. A send that finds the socket full parks the rest in a second
+//   epoll set (one-shot, for writability), whose readiness is itself an
+//   event of the shared set. No socket event waits for a record's send
+//   lock: a write that finds it busy is left to the thread that holds it;
 // - a handshake step, and the key lookup or log-on check inside it, holds
 //   only the event lock, its connection's lock and wrapper lock: a slow
 //   lookup on one port holds up no other port;
@@ -175,6 +185,13 @@ struct _SOCKET_INFORMATION
     // The main database module refused the log-on in its "Init" (versions,
     // allowed addresses, database): no later request reaches a module.
     std::atomic<bool> logOnRefused{false};
+    // The socket events of an established connection not yet answered by a
+    // read: the thread that raises it from 0 reads, the others leave it
+    // their event.
+    std::atomic<int> readRequests{0};
+    // Whether the socket has joined the home sets (once its handshake is
+    // done; changed only by the thread that runs its handshake steps).
+    std::atomic<bool> inHomeSets{false};
     // Whether the user owes a second factor (TwoFactorGate); until he has
     // passed it only "2FA" requests are served.
     std::atomic<int> twoFactorGate{0};
@@ -331,12 +348,21 @@ private:
     // a read (a handshake step or queued requests), parked sends or the
     // closes of marked records. Run by any idle pool thread, and by the
     // control thread while it holds the pool's outside turn.
-    void EventPass();
+    // set: the thread's home set (the pool thread's index; the control
+    // thread's is the last).
+    void EventPass(std::size_t set);
     void ServeConnection(const SocketInfoPtr& record, std::uint32_t events);
+    // Reads an established connection for its socket event, unless another
+    // thread reads it already.
+    void ReadEstablished(const SocketInfoPtr& record, std::uint32_t events);
     void SendParked();
     void CloseMarked();
-    // Arms the record's socket for its next read (add: first time).
-    void Arm(const _SOCKET_INFORMATION& record, bool add);
+    // Arms the record's socket for its next read (add: first time); an
+    // established connection joins the home sets instead, once.
+    void Arm(_SOCKET_INFORMATION& record, bool add);
+    // Makes one home set per pool thread and one for the control thread.
+    bool MakeHomeSets(std::size_t count);
+    void CloseHomeSets();
     // Asks for the record's socket to become writable (a parked send).
     void ParkSend(const _SOCKET_INFORMATION& record);
     SocketInfoPtr CreateSocketInformation(int socket);
@@ -345,7 +371,9 @@ private:
     void DoClose(const SocketInfoPtr& record) HESTOR_EXCLUDES(m_eventLock);
     void CloseRecord(const SocketInfoPtr& record) HESTOR_REQUIRES(m_eventLock);
     bool DoAccept(int listeningSocket) HESTOR_REQUIRES(m_eventLock);
-    bool DoRead(const SocketInfoPtr& record) HESTOR_REQUIRES(record->readLock);
+    // One read and the frames it completes; filled: the read filled the
+    // receive buffer, so more may be waiting.
+    bool DoRead(const SocketInfoPtr& record, bool& filled) HESTOR_REQUIRES(record->readLock);
     SocketInfoPtr FindSockeInfoBySocket(int socket) const;
     SocketInfoPtr FindSockeInfoByUserID(int userId) const;
     // Tells the connection why and closes it; the user's reason was noted
@@ -419,7 +447,13 @@ private:
     bool m_controlEnded HESTOR_GUARDED_BY(m_stateLock) = false;
     bool m_stopRequested HESTOR_GUARDED_BY(m_stateLock) = false;
     int m_wakeFd = -1;
-    int m_stopFd = -1;   // signalled at stop: every waiting thread returns
-    int m_epoll = -1;    // every socket (one-shot), the wake and stop events, m_outEpoll
-    int m_outEpoll = -1; // the sockets with parked sends (one-shot, writable)
+    int m_stopFd = -1; // signalled at stop: every waiting thread returns
+    // The shared set: the listener, the handshaking sockets (one-shot), the
+    // wake and stop events, m_outEpoll.
+    int m_epoll = -1;
+    // The home sets: m_epoll and every established socket (edge-triggered,
+    // exclusive). Made before the threads start, closed after they end.
+    std::vector<int> m_homeSets;
+    std::atomic<std::size_t> m_nextHome{0}; // the home of the next established connection
+    int m_outEpoll = -1;                    // the sockets with parked sends (one-shot, writable)
 };

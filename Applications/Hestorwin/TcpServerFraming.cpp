@@ -168,14 +168,18 @@ bool TcpServer::SendEncrypted(_SOCKET_INFORMATION& record, const CAlert& alert, 
     return Send(record);
 }
 
-bool TcpServer::DoRead(const SocketInfoPtr& record)
+bool TcpServer::DoRead(const SocketInfoPtr& record, bool& filled)
 {
     _SOCKET_INFORMATION& r = *record;
     const int socket = r.socket;
     record->input.Compact(kCompactAfter);
 
+    filled = false;
     std::vector<char>& scratch = Scratch();
-    const ssize_t got = ::recv(socket, scratch.data(), scratch.size(), 0);
+    ssize_t got = 0;
+    do
+        got = ::recv(socket, scratch.data(), scratch.size(), 0);
+    while (got < 0 && errno == EINTR);
     if (got == 0)
     {
         devent(10, "Remote socket (%d) closed: %d", socket, errno);
@@ -184,11 +188,12 @@ bool TcpServer::DoRead(const SocketInfoPtr& record)
     if (got < 0)
     {
         const int error = errno;
-        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
+        if (error == EAGAIN || error == EWOULDBLOCK)
             return true;
         devent(0, "WSARecv() failed with error %d", error);
         return false;
     }
+    filled = static_cast<std::size_t>(got) == scratch.size();
     r.keepAliveCount.store(0);
     try
     {

@@ -982,6 +982,57 @@ TEST(HestorNetwork, PipelinedRequestsAndChangesComeBackWholeAndInOrder)
         EXPECT_EQ(RoundTrip(*clients[c], "MIVO", "Echo", 7, IntData(7)).errorFlag, 0);
 }
 
+TEST(HestorNetwork, RequestsBeyondOneReadAreReadToTheirEnd)
+{
+    // A connection's socket is read until a read leaves the receive buffer
+    // unfilled: what is already waiting raises no new event. Requests
+    // larger than the buffer, sent back to back before any reply is read,
+    // and then silence: every one is answered once, whole (the pool may
+    // answer them in any order).
+    const struct
+    {
+        int requests;
+        std::size_t size;
+    } cases[] = {
+        {1, 1000000},
+        {6, 150000},
+        {40, 70000},
+    };
+    NetServer server;
+    auto client = server.Connect(0);
+    int number = 100;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.requests) + " x " + std::to_string(c.size));
+        const int first = number;
+        for (int i = 0; i < c.requests; ++i, ++number)
+        {
+            CAlert data;
+            data << number << std::string(c.size, static_cast<char>('a' + number % 26));
+            ASSERT_TRUE(client->Request("MIVO", "Echo", number, data)) << client->Error();
+        }
+        std::map<int, bool> replies;
+        for (int i = 0; i < c.requests; ++i)
+        {
+            auto received = client->ReadAlert();
+            ASSERT_TRUE(received) << "replies missing after " << i << ": " << client->Error();
+            Reply reply = ReadEnvelope(received->alert);
+            int echoed = -1;
+            std::string text;
+            reply.data >> echoed >> text;
+            const bool whole =
+                echoed == reply.number && text == std::string(c.size, static_cast<char>('a' + reply.number % 26));
+            EXPECT_TRUE(replies.emplace(reply.number, whole).second) << "a second reply to " << reply.number;
+        }
+        ASSERT_EQ(replies.size(), static_cast<std::size_t>(c.requests));
+        for (const auto& [n, whole] : replies)
+        {
+            EXPECT_TRUE(n >= first && n < number) << n;
+            EXPECT_TRUE(whole) << "reply " << n << " does not carry its request's data";
+        }
+    }
+}
+
 TEST(HestorNetwork, ClientsLeavingInTheMiddleOfALargeReply)
 {
     // Uncompressed, a large reply is still on its way when its client
