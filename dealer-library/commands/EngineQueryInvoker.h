@@ -33,12 +33,12 @@
 //
 // The answer: the query's result (none for void), then each output and
 // callback in parameter order, joined by " / ". Texts as they are ("\"\""
-// empty, "null" for a null pointer, "|", CR and LF written "%7C", "%0D",
-// "%0A"), bools "1"/"0", doubles in the hub's
-// shortest exact form, sequences "[a,b]", sets (in ascending order, the
-// unordered ones too) "{a,b}", maps "{k=v,k=v}", pairs "(a,b)", records their
-// fields in declaration order as "(a,b,...)", and a record whose fields no
-// caller reads here as "set" (or "null").
+// empty, "null" for a null pointer; "|", CR and LF written "%7C", "%0D" and
+// "%0A"), bools "1"/"0", doubles as "%.13G" writes them (as the hub
+// calls' table does), sequences "[a,b]", sets (in ascending
+// order, the unordered ones too) "{a,b}", maps "{k=v,k=v}", pairs "(a,b)",
+// records their fields in declaration order as "(a,b,...)", and a record
+// without a writer here as "set" (or "null").
 #pragma once
 
 #include <cstddef>

@@ -38,6 +38,9 @@ int Usage()
     std::fprintf(stderr, "usage: dlhub_probe <library file> <call or query> [<argument>...]\ncalls:\n");
     for (const std::string& name : DL::HubCallNames())
         std::fprintf(stderr, "  %s\n", name.c_str());
+    std::fprintf(stderr, "queries (name, argument count):\n");
+    for (const auto& [name, count] : DL::EngineQueryRows())
+        std::fprintf(stderr, "  %s %zu\n", name.c_str(), count);
     return 2;
 }
 } // namespace

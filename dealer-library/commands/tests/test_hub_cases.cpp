@@ -369,6 +369,37 @@ TEST(HubCases, EveryEngineQueryHasACase)
     EXPECT_TRUE(missing.empty()) << "engine queries that no case row names:\n" << missing;
 }
 
+// An engine query is asked only with arguments it can read: an unknown
+// name, a count no overload takes, a text where a number belongs or a firm
+// without a library asks nothing.
+TEST(HubCases, AnEngineQueryIsNotAskedWithWhatItCannotRead)
+{
+    struct Refused
+    {
+        const char* query;
+        std::vector<std::string> args;
+    };
+    const std::vector<Refused> refused = {
+        {"NoSuchQuery", {}},
+        {"GetClientCodeFromFutTrdAcc", {"F1", "A1", "X"}},
+        {"IsLastLimitKind", {"C1", "two"}},
+        {"GetClientTemplateLeverage", {"C1", "0", "1.5x"}},
+        {"IsSecurityTimeTrdaccRestrictedForUnitTests", {"CLS1", "SEC1", "ACC1", "25:00"}},
+        {"ClientLimitKinds", {"C1/x"}},
+    };
+    std::string answer;
+    EXPECT_FALSE(DL::InvokeEngineQuery("IsEDPSectionsExists", kFirm, {}, answer)) << "no library is filed";
+    ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, (kFixtures / "engine-queries.ini").c_str(), 1), MDL_OK);
+    for (const Refused& r : refused)
+        EXPECT_FALSE(DL::InvokeEngineQuery(r.query, kFirm, r.args, answer)) << r.query;
+    // Each overload is reached by its own count.
+    ASSERT_TRUE(DL::InvokeEngineQuery("GetClientCodeFromFutTrdAcc", kFirm, {"A1"}, answer));
+    EXPECT_EQ(answer, "C1");
+    ASSERT_TRUE(DL::InvokeEngineQuery("GetClientCodeFromFutTrdAcc", kFirm, {"F1", "A1"}, answer));
+    EXPECT_EQ(answer, "C1");
+    EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
+}
+
 TEST(HubCases, EveryCaseThroughTheProbe)
 {
     std::vector<Case> cases = Cases();
