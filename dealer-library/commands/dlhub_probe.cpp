@@ -1,12 +1,15 @@
-// Runs one call of the function layer's hub calls on a library file, the
-// way the case table of the tests does, and prints the call's answer, what
-// it handed out and the saved library after it (or "unchanged").
+// Runs one call of the function layer's hub calls, or one engine query of
+// the storage, on a library file, the way the case table of the tests does,
+// and prints the call's answer, what it handed out and the saved library
+// after it (or "unchanged"). An engine query answers code 0 and hands out
+// its answer as text (EngineQueryInvoker.h).
 //
-//   dlhub_probe <library file> <call> [<argument>...]
+//   dlhub_probe <library file> <call or query> [<argument>...]
 //
 // Exit status: 0 when the call ran, 2 for a wrong command line, an unknown
 // call or arguments that do not read, 1 when the library cannot be loaded
 // or saved.
+#include "EngineQueryInvoker.h"
 #include "Errors.h"
 #include "FirmManager.h"
 
@@ -32,9 +35,12 @@ bool Save(std::string& text)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: dlhub_probe <library file> <call> [<argument>...]\ncalls:\n");
+    std::fprintf(stderr, "usage: dlhub_probe <library file> <call or query> [<argument>...]\ncalls:\n");
     for (const std::string& name : DL::HubCallNames())
         std::fprintf(stderr, "  %s\n", name.c_str());
+    std::fprintf(stderr, "queries (name, argument count):\n");
+    for (const auto& [name, count] : DL::EngineQueryRows())
+        std::fprintf(stderr, "  %s %zu\n", name.c_str(), count);
     return 2;
 }
 } // namespace
@@ -66,7 +72,9 @@ int main(int argc, char** argv)
     const std::vector<std::string> args(argv + 3, argv + argc);
     int32_t code = 0;
     std::string out;
-    if (!DL::InvokeHubCall(argv[2], kFirm, args, code, out))
+    const bool asked = DL::IsEngineQuery(argv[2]) ? DL::InvokeEngineQuery(argv[2], kFirm, args, out)
+                                                  : DL::InvokeHubCall(argv[2], kFirm, args, code, out);
+    if (!asked)
         return Usage();
     std::string after;
     if (!Save(after))

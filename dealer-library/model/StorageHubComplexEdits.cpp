@@ -385,7 +385,10 @@ bool TStorageHub::IsQualClient(const std::string& client, const TClientSettingsD
     const bool listed = m_clientCvals.count(client) != 0;
     if ((m_clientCvalMode == 1 && listed) || (m_clientCvalMode == 2 && !listed))
         return true;
-    return context.restrictions != nullptr && context.restrictions->m_qualifiedInvestors;
+    // The context's restriction set is resolved here, so a context no
+    // earlier query has resolved is answered from its template too.
+    const TRestrictions* restrictions = GetPRestrictionsOfContext(context);
+    return restrictions != nullptr && restrictions->m_qualifiedInvestors;
 }
 
 bool TStorageHub::CheckInstrumentComplexityPermission(const TClientSettingsData& context, const char* client,

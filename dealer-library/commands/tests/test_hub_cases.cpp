@@ -1,6 +1,7 @@
 // The hub calls' case tables (hub_cases*.txt) over the fixture libraries,
 // run through the real MDL_ calls and again through the dlhub_probe
 // program, and the fixtures' save-load-save identity.
+#include "EngineQueryInvoker.h"
 #include "FirmManager.h"
 
 #include <gtest/gtest.h>
@@ -161,11 +162,27 @@ struct Answer
     bool operator==(const Answer&) const = default;
 };
 
+// An engine query of the storage asked as the case table's rows ask it:
+// code 0 when it was asked, its answer as what it handed out; it hands out
+// no block, so the registry holds as many as before.
+Answer RunEngineQuery(const std::string& query, const std::vector<std::string>& args, bool* leaked)
+{
+    const std::size_t held = DL::HubRegisteredBlocks(kFirm);
+    Answer answer;
+    EXPECT_TRUE(DL::InvokeEngineQuery(query, kFirm, args, answer.out)) << query << " does not read its arguments";
+    answer.code = MDL_OK;
+    if (leaked != nullptr)
+        *leaked = DL::HubRegisteredBlocks(kFirm) > held;
+    return answer;
+}
+
 // Runs a call on the firm and hands every block it handed out back through
 // MDL_FreeMemory; leaked, when given, is set when the registry then holds
 // more blocks than before the call.
 Answer RunCall(const std::string& call, const std::vector<std::string>& args, bool* leaked = nullptr)
 {
+    if (DL::IsEngineQuery(call))
+        return RunEngineQuery(call, args, leaked);
     const std::size_t held = DL::HubRegisteredBlocks(kFirm);
     Answer answer;
     std::vector<void*> handed;
@@ -336,6 +353,51 @@ TEST(HubCases, EveryCallHasACase)
         if (!named.contains(name))
             missing += "  " + name + "\n";
     EXPECT_TRUE(missing.empty()) << "calls that no case row names:\n" << missing;
+}
+
+// Every engine query of the storage (each overload by its parameter
+// count) is named by a row of the case table.
+TEST(HubCases, EveryEngineQueryHasACase)
+{
+    std::set<std::pair<std::string, std::size_t>> named;
+    for (const Case& c : Cases())
+        named.emplace(c.call, c.args.size());
+    std::string missing;
+    for (const auto& [name, count] : DL::EngineQueryRows())
+        if (!named.contains({name, count}))
+            missing += "  " + name + " (" + std::to_string(count) + " arguments)\n";
+    EXPECT_TRUE(missing.empty()) << "engine queries that no case row names:\n" << missing;
+}
+
+// An engine query is asked only with arguments it can read: an unknown
+// name, a count no overload takes, a text where a number belongs or a firm
+// without a library asks nothing.
+TEST(HubCases, AnEngineQueryIsNotAskedWithWhatItCannotRead)
+{
+    struct Refused
+    {
+        const char* query;
+        std::vector<std::string> args;
+    };
+    const std::vector<Refused> refused = {
+        {"NoSuchQuery", {}},
+        {"GetClientCodeFromFutTrdAcc", {"F1", "A1", "X"}},
+        {"IsLastLimitKind", {"C1", "two"}},
+        {"GetClientTemplateLeverage", {"C1", "0", "1.5x"}},
+        {"IsSecurityTimeTrdaccRestrictedForUnitTests", {"CLS1", "SEC1", "ACC1", "25:00"}},
+        {"ClientLimitKinds", {"C1/x"}},
+    };
+    std::string answer;
+    EXPECT_FALSE(DL::InvokeEngineQuery("IsEDPSectionsExists", kFirm, {}, answer)) << "no library is filed";
+    ASSERT_EQ(MDL_LoadSettingsForFirm(kFirm, (kFixtures / "engine-queries.ini").c_str(), 1), MDL_OK);
+    for (const Refused& r : refused)
+        EXPECT_FALSE(DL::InvokeEngineQuery(r.query, kFirm, r.args, answer)) << r.query;
+    // Each overload is reached by its own count.
+    ASSERT_TRUE(DL::InvokeEngineQuery("GetClientCodeFromFutTrdAcc", kFirm, {"A1"}, answer));
+    EXPECT_EQ(answer, "C1");
+    ASSERT_TRUE(DL::InvokeEngineQuery("GetClientCodeFromFutTrdAcc", kFirm, {"F1", "A1"}, answer));
+    EXPECT_EQ(answer, "C1");
+    EXPECT_EQ(MDL_FinishWorkWithFirm(kFirm), MDL_OK);
 }
 
 TEST(HubCases, EveryCaseThroughTheProbe)
