@@ -117,6 +117,7 @@ TStorageHub::TStorageHub(const std::string& text)
     ReadSecurityRestrictionSections();
     ReadCounterpartyLimits();
     ParseCheckPriceBoard();
+    ParseGlobalFloodControlByInstrument();
     ParseFutRiskLimitingPrice();
     SetRepoTermForRepoCCP();
     ReadTranoutTags();

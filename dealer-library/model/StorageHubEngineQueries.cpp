@@ -4,6 +4,7 @@
 // lists and groups, pre-trade client data, and the upkeep of the margin
 // caches between engine passes. Nothing here edits the library text.
 #include "BoardTariffs.h"
+#include "CodeLists.h"
 #include "IniSettingCache.h"
 #include "StorageHub.h"
 #include "StringUtils.h"
@@ -233,6 +234,88 @@ bool TStorageHub::GetFloodControlPersonalClientDataList(
             out.emplace_back(client, settings);
     }
     return !out.empty();
+}
+
+// ---- Flood control by instrument ----
+
+const TQtyToClassListAndSecListAndInterval* TStorageHub::GetFloodControlByInstrumentUId(const int& userId) const
+{
+    const auto user = m_userIdSettings.find(userId);
+    return user == m_userIdSettings.end() ? nullptr : &user->second.floodControlByInstrument;
+}
+
+void TStorageHub::ParseGlobalFloodControlByInstrument()
+{
+    const TSection* section = FindSection(TIniParser::GetIniSectCodeUp(iscFloodControlByInstrument).c_str());
+    if (section == nullptr)
+        return;
+    for (const auto& [key, value] : *section)
+        ParseFloodControlByInstrument(&m_floodControlByInstrument, key, value);
+}
+
+void TStorageHub::ParseFloodControlByInstrument(TQtyToClassListAndSecListAndInterval* target, const std::string& key,
+                                                const std::string& value)
+{
+    if (target != nullptr)
+        Utils::ParseQtyToClassListAndSecListAndInterval(*target, key, value);
+}
+
+// ---- Reference prices ----
+
+const std::map<std::string, std::pair<double, std::string>>* TStorageHub::GetReferencePriceGlobal() const
+{
+    const TRestrictions* global = m_restrictionsCache->GetGlobalSettings();
+    return global == nullptr ? nullptr : &global->m_referencePrice;
+}
+
+// ---- Money tags ----
+
+namespace
+{
+// The first tag, in the map's order, whose codes hold the code.
+const char* TagHolding(const TNamedCodeSets& tags, const std::string& code)
+{
+    for (const auto& [tag, codes] : tags)
+    {
+        if (codes.count(code) != 0)
+            return tag.c_str();
+    }
+    return nullptr;
+}
+} // namespace
+
+const char* TStorageHub::GetMoneyTags(const TClientSettingsData& context, const char* classCode, const char* secCode,
+                                      int limitKind) const
+{
+    if (classCode == nullptr || *classCode == '\0' || secCode == nullptr || *secCode == '\0')
+        return nullptr;
+    const std::string board = StrUpper(classCode);
+    const std::string security = StrUpper(secCode);
+    // The client's own body only counts while clients are checked; an empty
+    // list of a limit kind's body reads its base body's.
+    const TClientMarginRestrictionsBody* own = nullptr;
+    const TClientMarginRestrictionsBody* ownBase = nullptr;
+    if (IsCheckClient())
+    {
+        const TClientMarginRestrictions* record = GetPClientMarginRestrictions(context);
+        ownBase = BodyOfKind(record, 0);
+        own = BodyOfKind(record, limitKind);
+        if (own == nullptr)
+            own = ownBase;
+    }
+    const auto ownTags = [&](TNamedCodeSets TClientMarginRestrictionsBody::*tags) -> const TNamedCodeSets&
+    { return (own->*tags).empty() && ownBase != nullptr ? ownBase->*tags : own->*tags; };
+    const TClientMarginRestrictionsBody* global = GlobalBaseBody();
+    const char* tag = nullptr;
+    if (own != nullptr)
+        tag = TagHolding(ownTags(&TClientMarginRestrictionsBody::m_secToBoard), security);
+    if (tag == nullptr && global != nullptr)
+        tag = TagHolding(global->m_secToBoard, security);
+    if (tag == nullptr && own != nullptr)
+        tag = TagHolding(ownTags(&TClientMarginRestrictionsBody::m_boardTags), board);
+    if (tag == nullptr && global != nullptr)
+        tag = TagHolding(global->m_boardTags, board);
+    return tag;
 }
 
 // ---- Groups of instruments ----

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -208,6 +209,41 @@ const std::vector<Row>& Rows()
         SAME_QUESTION("clients-complex.ini", "GetInstrumentComplexity",
                       return Text(x.GetInstrumentComplexity("TQBR", "SBER")) + " " +
                              Text(x.GetInstrumentComplexity("EQBR", "GAZP"));),
+        OTHER_FORM(
+            "restrictions-counterparty.ini", "CheckProhibitedCPAndSettlementCurrencySettings",
+            TClientSettingsData c = ContextOf(x, "C9");
+            return Text(x.CheckProhibitedCPAndSettlementCurrencySettings(c, "TQBR", "SBER", "USD", "CP1",
+                                                                         MDL_SettingsScope(0))) +
+                   " " +
+                   Text(x.CheckProhibitedCPAndSettlementCurrencySettings(c, "TQBR", "GAZP", "USD", "CP1",
+                                                                         MDL_SettingsScope(0))) +
+                   " " +
+                   Text(x.CheckProhibitedCPAndSettlementCurrencySettings(c, nullptr, "SBER", "USD", "CP1",
+                                                                         MDL_SettingsScope(0)));
+            , TClientSettingsData c = ContextOf(x, "C9");
+            return Text(x.CheckProhibitedCPAndSettlementCurrencySettings(c, "TQBR", "SBER", "USD", "CP1", 0)) + " " +
+                   Text(x.CheckProhibitedCPAndSettlementCurrencySettings(c, "TQBR", "GAZP", "USD", "CP1", 0)) + " " +
+                   Text(x.CheckProhibitedCPAndSettlementCurrencySettings(c, nullptr, "SBER", "USD", "CP1", 0));),
+        OTHER_FORM("restrictions-counterparty.ini", "CheckRestrictREPOWithCPBasedOnTermSettings",
+                   TClientSettingsData c = ContextOf(x, "C9");
+                   short over = 999; short within = 999;
+                   const bool longer = x.CheckRestrictREPOWithCPBasedOnTermSettings(c, "EQRP", "SUR", 31, "SUR", "CP1",
+                                                                                    MDL_SettingsScope(0), &over);
+                   const bool shorter = x.CheckRestrictREPOWithCPBasedOnTermSettings(c, "EQRP", "SUR", 14, "SUR", "CP2",
+                                                                                     MDL_SettingsScope(0), &within);
+                   return Text(longer) + " " + Text(static_cast<int>(over)) + " " + Text(shorter) + " " +
+                          Text(static_cast<int>(within));
+                   , TClientSettingsData c = ContextOf(x, "C9"); short over = 999; short within = 999;
+                   const bool longer =
+                       x.CheckRestrictREPOWithCPBasedOnTermSettings(c, "EQRP", "SUR", 31, "SUR", "CP1", 0, &over);
+                   const bool shorter =
+                       x.CheckRestrictREPOWithCPBasedOnTermSettings(c, "EQRP", "SUR", 14, "SUR", "CP2", 0, &within);
+                   return Text(longer) + " " + Text(static_cast<int>(over)) + " " + Text(shorter) + " " +
+                          Text(static_cast<int>(within));),
+        SAME_QUESTION(
+            "engine-forwarders.ini", "GetReferencePriceGlobal", const auto* prices = x.GetReferencePriceGlobal();
+            return Text(static_cast<const void*>(prices)) + " " + Text(static_cast<unsigned long>(prices->size())) +
+                   " " + Text(prices->at("SBER").first) + " " + Text(prices->at("SBER").second);),
         // Margin calculation.
         SAME_QUESTION("engine-queries.ini", "GetEffectiveMDPlusMinMarginCalcRate",
                       TClientSettingsData c = ContextOf(x, "C1");
@@ -278,7 +314,23 @@ const std::vector<Row>& Rows()
         // Clients, users and sub-brokers.
         SAME_QUESTION("general.ini", "ClientCval and CreditLag",
                       return Text(static_cast<int>(x.ClientCval())) + " " + Text(static_cast<int>(x.CreditLag("C1")));),
+        SAME_QUESTION("engine-forwarders.ini", "GetFloodControlByInstrumentGlobal and GetFloodControlByInstrumentUId",
+                      const DL::TQtyToClassListAndSecListAndInterval* firm = x.GetFloodControlByInstrumentGlobal();
+                      const int user = 7; const int stranger = 8;
+                      const DL::TQtyToClassListAndSecListAndInterval* own = x.GetFloodControlByInstrumentUId(user);
+                      return Text(static_cast<const void*>(firm)) + " " + Text(static_cast<int>(firm->qtyForAll)) +
+                             " " + Text(static_cast<int>(firm->qtyByClass.at("TQBR"))) + " " +
+                             Text(static_cast<const void*>(own)) + " " +
+                             Text(static_cast<int>(own->qtyByClass.at("TQBR"))) + " " +
+                             Text(static_cast<const void*>(x.GetFloodControlByInstrumentUId(stranger)));),
         // Boards, classes, trade accounts and tags.
+        SAME_QUESTION(
+            "engine-forwarders.ini", "GetMoneyTags", TClientSettingsData c = ContextOf(x, "C1");
+            TClientSettingsData kind = ContextOf(x, "C1", 1);
+            return Text(x.GetMoneyTags(c, "TQBR", "GAZP", 0)) + " " + Text(x.GetMoneyTags(c, "TQBR", "SBER", 0)) + " " +
+                   Text(x.GetMoneyTags(c, "tqbr", "LKOH", 0)) + " " + Text(x.GetMoneyTags(kind, "SPBX", "LKOH", 1)) +
+                   " " + Text(x.GetMoneyTags(c, "SMAL", "LKOH", 0)) + " " +
+                   Text(x.GetMoneyTags(c, nullptr, "SBER", 0));),
         SAME_QUESTION("orders-market.ini", "IsClassWithPriceExportForMarketOrders",
                       return Text(x.IsClassWithPriceExportForMarketOrders("EQBR")) + " " +
                              Text(x.IsClassWithPriceExportForMarketOrders("SPBX"));),
@@ -326,6 +378,32 @@ TEST(EngineQueries, AnswersDependOnTheLibrary)
     EXPECT_NE(storage.GetEffectiveMDPlusMinMarginCalcRate(c, 1), empty.GetEffectiveMDPlusMinMarginCalcRate(e, 1));
     EXPECT_TRUE(storage.IsEDPSectionsExists());
     EXPECT_FALSE(empty.IsEDPSectionsExists());
+
+    TInfoStorage forwarders(Library("engine-forwarders.ini"), true);
+    TClientSettingsData f = ContextOf(forwarders, "C1");
+    EXPECT_STREQ(forwarders.GetMoneyTags(f, "TQBR", "GAZP", 0), "OSEC");
+    EXPECT_EQ(empty.GetMoneyTags(e, "TQBR", "GAZP", 0), nullptr);
+    EXPECT_EQ(forwarders.GetFloodControlByInstrumentGlobal()->qtyForAll, 100);
+    EXPECT_TRUE(empty.GetFloodControlByInstrumentGlobal()->qtyByClass.empty());
+    EXPECT_EQ(forwarders.GetFloodControlByInstrumentUId(7)->qtyByClass.at("TQBR"), 20);
+    EXPECT_EQ(empty.GetFloodControlByInstrumentUId(7), nullptr);
+    EXPECT_DOUBLE_EQ(forwarders.GetReferencePriceGlobal()->at("SBER").first, 250.5);
+    EXPECT_TRUE(empty.GetReferencePriceGlobal()->empty());
+
+    TInfoStorage partners(Library("restrictions-counterparty.ini"), true);
+    TClientSettingsData p = ContextOf(partners, "C9");
+    EXPECT_TRUE(
+        partners.CheckProhibitedCPAndSettlementCurrencySettings(p, "TQBR", "SBER", "USD", "CP1", MDL_SettingsScope(0)));
+    EXPECT_FALSE(
+        partners.CheckProhibitedCPAndSettlementCurrencySettings(p, "TQBR", "GAZP", "USD", "CP1", MDL_SettingsScope(0)));
+    EXPECT_FALSE(
+        empty.CheckProhibitedCPAndSettlementCurrencySettings(e, "TQBR", "SBER", "USD", "CP1", MDL_SettingsScope(0)));
+    short maxTerm = 0;
+    EXPECT_TRUE(partners.CheckRestrictREPOWithCPBasedOnTermSettings(p, "EQRP", "SUR", 31, "SUR", "CP1",
+                                                                    MDL_SettingsScope(0), &maxTerm));
+    EXPECT_EQ(maxTerm, 30);
+    EXPECT_FALSE(empty.CheckRestrictREPOWithCPBasedOnTermSettings(e, "EQRP", "SUR", 31, "SUR", "CP1",
+                                                                  MDL_SettingsScope(0), &maxTerm));
 }
 
 // A query leaves the client context as the hub leaves it: the slots it
@@ -401,6 +479,19 @@ TEST(EngineQueries, IrregularMembersKeepTheirExactTypes)
         &TInfoStorage::IsClassInCurrBoardsCommission;
     bool (TInfoStorage::*const withoutCurrencyRisk)(const std::string&, const std::string&, TClientSettingsData&) =
         &TInfoStorage::IsInstrumentWithoutCurrencyRisk;
+    // The reference prices as the hub holds them, by security: price and kind.
+    const std::map<std::string, std::pair<double, std::string>>* (TInfoStorage::*const referencePrices)() =
+        &TInfoStorage::GetReferencePriceGlobal;
+    // A user number by reference, as the hub takes it.
+    const DL::TQtyToClassListAndSecListAndInterval* (TInfoStorage::*const userFloodControl)(const int&) =
+        &TInfoStorage::GetFloodControlByInstrumentUId;
+    // The scope as the function layer's type, which the hub takes as a number.
+    bool (TInfoStorage::*const prohibitedPartner)(TClientSettingsData&, const char*, const char*, const char*,
+                                                  const char*, MDL_SettingsScope) =
+        &TInfoStorage::CheckProhibitedCPAndSettlementCurrencySettings;
+    bool (TInfoStorage::*const repoTerm)(TClientSettingsData&, const char*, const char*, short, const char*,
+                                         const char*, MDL_SettingsScope, short*) =
+        &TInfoStorage::CheckRestrictREPOWithCPBasedOnTermSettings;
     // Narrow arguments reach the hub at their own width.
     int32_t (TInfoStorage::*const setChar)(char, DL::EIniSectCodeNum, unsigned int) =
         &TInfoStorage::SetCharParamToGlobalSection;
@@ -414,6 +505,7 @@ TEST(EngineQueries, IrregularMembersKeepTheirExactTypes)
     Declared(userRates, mainMarginInTemplates, clientOfFirm, accountOfFirm, maxValue, maxValueOfClass, oldMarginGlobal,
              oldMarginOfClient, context, accounts, mainSec, mainAsset, limitKinds, allLimitKinds, discounts,
              individualRate, groupOfInstrument, groupForCommission, groupsList, sectionName, nmBuy, withoutLimitKinds,
-             qualified, currBoards, withoutCurrencyRisk, setChar, maxVolume);
+             qualified, currBoards, withoutCurrencyRisk, referencePrices, userFloodControl, prohibitedPartner, repoTerm,
+             setChar, maxVolume);
 }
 } // namespace

@@ -5,10 +5,15 @@
 // tags, the leverage of a client template and the cache upkeep calls.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "BoardTariffs.h"
 #include "StorageHub.h"
+#include "TIniSettingCache.h"
 #include "TIniSettingCacheMargin.h"
 
 namespace
@@ -358,5 +363,226 @@ TEST(StorageHubEngineQueries, AlertPercentOfAClass)
     EXPECT_FALSE(hub.IsAlertPercentSet(""));
     TStorageHub plain(std::string{"[General]\nLimitKinds=0\n"});
     EXPECT_FALSE(plain.IsAlertPercentSet("TQBR"));
+}
+
+// ---- Flood control by instrument, reference prices and money tags ----
+
+const char kTagsLibrary[] = "[General]\n"
+                            "CheckClient=1\n"
+                            "LimitKinds=0,1\n"
+                            "[BoardTag]\n"
+                            "GLOB=TQBR,EQBR\n"
+                            "[SecToBoard]\n"
+                            "GSEC=SBER\n"
+                            "[clM1_Margin_Template]\n"
+                            "Clients=C1\n"
+                            "LimitKinds=0,1\n"
+                            "OWN_TAG=TQBR\n"
+                            "EMPTY_TAG=\n"
+                            "SECTOBOARD_OSEC=GAZP\n"
+                            "[clM1_Margin_Template_LimitKind_1]\n"
+                            "Clients=C1\n"
+                            "KIND_TAG=SPBX\n"
+                            "[clM2_Margin_Template]\n"
+                            "Clients=C2\n"
+                            "LimitKinds=0\n"
+                            "[FloodControlByInstrument]\n"
+                            "TQBR=10\n"
+                            "TQBR_INTERVAL_5=3\n"
+                            "TQBR_INTERVAL_9=4\n"
+                            "TQBR_INSTR_SBER=7\n"
+                            "<ALL>=100\n"
+                            "EQBR=abc\n"
+                            "SPBX_INTERVAL_1=4\n"
+                            "_INSTR_GAZP=5\n"
+                            "[u7]\n"
+                            "FloodControlByInstrument_TQBR=20\n"
+                            "[u8]\n"
+                            "COMMISSION=1\n"
+                            "[PriceLimitByTime]\n"
+                            "ReferencePrice_SBER=250.5,last\n"
+                            "ReferencePrice_GAZP=\n"
+                            "ReferencePrice_LKOH=abc\n"
+                            "referenceprice_VTBR=12,bid,extra\n"
+                            "ReferencePrice_=5\n"
+                            "TQBR=5\n";
+
+std::string Saved(TStorageHub& hub)
+{
+    std::string text;
+    std::string error;
+    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    return text;
+}
+
+std::string MoneyTag(TStorageHub& hub, const char* client, const char* classCode, const char* secCode, int limitKind)
+{
+    TClientSettingsData context = Context(hub, client, limitKind);
+    const char* tag = hub.GetMoneyTags(context, classCode, secCode, limitKind);
+    return tag == nullptr ? "(null)" : tag;
+}
+
+void ExpectGlobalFloodControl(const DL::TQtyToClassListAndSecListAndInterval& flood)
+{
+    EXPECT_EQ(flood.interval, 1);
+    EXPECT_TRUE(flood.allWithoutInterval);
+    EXPECT_EQ(flood.qtyForAll, 100);
+    EXPECT_FALSE(flood.allWithIntervals);
+    // An interval of 1 is the record's own, so it counts as none; a
+    // quantity that is not a plain number reads -1; a key naming no class
+    // leaves the record as it was.
+    EXPECT_EQ(flood.qtyByClass, (std::map<std::string, int64_t>{{"EQBR", -1}, {"SPBX", 4}, {"TQBR", 10}}));
+    EXPECT_TRUE(flood.qtyBySec.empty());
+    EXPECT_EQ(flood.qtyByClassAndSec, (std::map<std::pair<std::string, std::string>, int64_t>{{{"TQBR", "SBER"}, 7}}));
+    ASSERT_EQ(flood.intervalsByClass.count("TQBR"), 1u);
+    EXPECT_EQ(flood.intervalsByClass.at("TQBR"), (DL::TIntervalAndQtyList{{5, 3}, {9, 4}}));
+    EXPECT_EQ(flood.intervalsByClass.size(), 1u);
+}
+
+TEST(StorageHubEngineQueries, FloodControlByInstrumentOfTheFirmAndOfAUser)
+{
+    TStorageHub hub(std::string{kTagsLibrary});
+    const DL::TQtyToClassListAndSecListAndInterval* flood = hub.GetFloodControlByInstrumentGlobal();
+    ASSERT_NE(flood, nullptr);
+    ExpectGlobalFloodControl(*flood);
+
+    const DL::TQtyToClassListAndSecListAndInterval* user = hub.GetFloodControlByInstrumentUId(7);
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(user->qtyByClass, (std::map<std::string, int64_t>{{"TQBR", 20}}));
+    EXPECT_EQ(user, &hub.GetUserInfo(7)->floodControlByInstrument);
+    // A user section without such lines has empty settings; a user without
+    // a section has none.
+    ASSERT_NE(hub.GetFloodControlByInstrumentUId(8), nullptr);
+    EXPECT_TRUE(hub.GetFloodControlByInstrumentUId(8)->qtyByClass.empty());
+    EXPECT_EQ(hub.GetFloodControlByInstrumentUId(9), nullptr);
+
+    // Without the section the firm's settings are empty, with their interval.
+    TStorageHub plain(std::string{"[General]\nLimitKinds=0\n"});
+    ASSERT_NE(plain.GetFloodControlByInstrumentGlobal(), nullptr);
+    EXPECT_EQ(plain.GetFloodControlByInstrumentGlobal()->interval, 1);
+    EXPECT_FALSE(plain.GetFloodControlByInstrumentGlobal()->allWithoutInterval);
+    EXPECT_TRUE(plain.GetFloodControlByInstrumentGlobal()->qtyByClass.empty());
+    EXPECT_EQ(plain.GetFloodControlByInstrumentUId(7), nullptr);
+}
+
+TEST(StorageHubEngineQueries, FloodControlLinesParseIntoTheTargetGiven)
+{
+    DL::TQtyToClassListAndSecListAndInterval target;
+    target.interval = 1;
+    TStorageHub::ParseFloodControlByInstrument(&target, "TQBR_INSTR_SBER,GAZP", "2");
+    TStorageHub::ParseFloodControlByInstrument(&target, "TQBR_INSTR_SBER", "3");
+    TStorageHub::ParseFloodControlByInstrument(&target, "", "3");
+    TStorageHub::ParseFloodControlByInstrument(nullptr, "TQBR", "3");
+    // The first quantity of a pair stays.
+    EXPECT_EQ(target.qtyByClassAndSec,
+              (std::map<std::pair<std::string, std::string>, int64_t>{{{"TQBR", "GAZP"}, 2}, {{"TQBR", "SBER"}, 2}}));
+    EXPECT_TRUE(target.qtyByClass.empty());
+}
+
+TEST(StorageHubEngineQueries, ReferencePricesOfTheGlobalPriceLimitsByTime)
+{
+    TStorageHub hub(std::string{kTagsLibrary});
+    const auto* prices = hub.GetReferencePriceGlobal();
+    ASSERT_NE(prices, nullptr);
+    using TPrices = std::map<std::string, std::pair<double, std::string>>;
+    // A price that does not read is 0, a line without one -1; the kind is
+    // kept in upper case; a key without a security is left out, and the
+    // price limits of the section are no reference prices.
+    EXPECT_EQ(*prices,
+              (TPrices{{"GAZP", {-1, ""}}, {"LKOH", {0, ""}}, {"SBER", {250.5, "LAST"}}, {"VTBR", {12, "BID"}}}));
+    EXPECT_EQ(prices, &hub.RestrictionsCache().GetGlobalSettings()->m_referencePrice);
+
+    TStorageHub plain(std::string{"[General]\nLimitKinds=0\n"});
+    ASSERT_NE(plain.GetReferencePriceGlobal(), nullptr);
+    EXPECT_TRUE(plain.GetReferencePriceGlobal()->empty());
+}
+
+TEST(StorageHubEngineQueries, MoneyTagsOfAClientContext)
+{
+    TStorageHub hub(std::string{kTagsLibrary});
+    struct Case
+    {
+        const char* client;
+        const char* classCode;
+        const char* secCode;
+        int limitKind;
+        const char* tag;
+    };
+    const Case cases[] = {
+        // The client's security tag, then the global one, before any class tag.
+        {"C1", "TQBR", "GAZP", 0, "OSEC"},
+        {"C1", "TQBR", "SBER", 0, "GSEC"},
+        // Codes are compared in upper case.
+        {"C1", "tqbr", "gazp", 0, "OSEC"},
+        // Class tags: the client's, then the global one.
+        {"C1", "TQBR", "LKOH", 0, "OWN"},
+        {"C1", "EQBR", "LKOH", 0, "GLOB"},
+        // A limit kind's body lists its own classes; its empty security
+        // list reads the base body's.
+        {"C1", "SPBX", "LKOH", 1, "KIND"},
+        {"C1", "SPBX", "GAZP", 1, "OSEC"},
+        {"C1", "SPBX", "LKOH", 0, "(null)"},
+        // A kind without a body of its own reads the base body.
+        {"C1", "TQBR", "LKOH", 5, "OWN"},
+        // A client whose template lists no tags gets the global ones.
+        {"C2", "TQBR", "GAZP", 0, "GLOB"},
+        {"C2", "TQBR", "SBER", 0, "GSEC"},
+        {"C9", "EQBR", "LKOH", 0, "GLOB"},
+        // Nothing lists either code, or a code is missing.
+        {"C1", "SMAL", "LKOH", 0, "(null)"},
+        {"C1", "", "SBER", 0, "(null)"},
+        {"C1", "TQBR", "", 0, "(null)"},
+        {"C1", nullptr, "SBER", 0, "(null)"},
+        {"C1", "TQBR", nullptr, 0, "(null)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.client) + " " + (c.classCode ? c.classCode : "null") + " " +
+                     (c.secCode ? c.secCode : "null") + " " + std::to_string(c.limitKind));
+        EXPECT_EQ(MoneyTag(hub, c.client, c.classCode, c.secCode, c.limitKind), c.tag);
+    }
+}
+
+TEST(StorageHubEngineQueries, MoneyTagsFollowTheClientCheckAndTheGlobalTags)
+{
+    TStorageHub hub(std::string{kTagsLibrary});
+    // Without the client check only the global body counts.
+    ASSERT_EQ(hub.SetCheckClientRestrictionsToGlobal(false), MDL_OK);
+    EXPECT_EQ(MoneyTag(hub, "C1", "TQBR", "GAZP", 0), "GLOB");
+    EXPECT_EQ(MoneyTag(hub, "C1", "SPBX", "LKOH", 1), "(null)");
+    ASSERT_EQ(hub.SetCheckClientRestrictionsToGlobal(true), MDL_OK);
+    EXPECT_EQ(MoneyTag(hub, "C1", "TQBR", "GAZP", 0), "OSEC");
+
+    // New global tags are the ones asked next.
+    MDL_StringListToTag record{};
+    std::memcpy(record.tag, "NEW", 4);
+    const char* classes[] = {"SMAL"};
+    record.list = MDL_Array<char*>{1, const_cast<char**>(classes)};
+    MDL_Array<MDL_StringListToTag> tags{1, &record};
+    ASSERT_EQ(hub.SetTagForTradingModeToGlobal(&tags), MDL_OK);
+    EXPECT_EQ(MoneyTag(hub, "C2", "SMAL", "LKOH", 0), "NEW");
+    EXPECT_EQ(MoneyTag(hub, "C2", "EQBR", "LKOH", 0), "(null)");
+}
+
+TEST(StorageHubEngineQueries, FloodControlReferencePricesAndMoneyTagsSurviveSaveAndReload)
+{
+    TStorageHub hub(std::string{kTagsLibrary});
+    const std::string saved = Saved(hub);
+    TStorageHub reloaded(saved);
+    EXPECT_EQ(Saved(reloaded), saved);
+    ExpectGlobalFloodControl(*reloaded.GetFloodControlByInstrumentGlobal());
+    ASSERT_NE(reloaded.GetFloodControlByInstrumentUId(7), nullptr);
+    EXPECT_EQ(reloaded.GetFloodControlByInstrumentUId(7)->qtyByClass,
+              hub.GetFloodControlByInstrumentUId(7)->qtyByClass);
+    EXPECT_EQ(reloaded.GetFloodControlByInstrumentUId(9), nullptr);
+    EXPECT_EQ(*reloaded.GetReferencePriceGlobal(), *hub.GetReferencePriceGlobal());
+    for (const auto& [client, classCode, secCode, limitKind] :
+         {std::tuple{"C1", "TQBR", "GAZP", 0}, std::tuple{"C1", "TQBR", "SBER", 0}, std::tuple{"C1", "TQBR", "LKOH", 0},
+          std::tuple{"C1", "SPBX", "LKOH", 1}, std::tuple{"C2", "EQBR", "LKOH", 0}})
+    {
+        SCOPED_TRACE(std::string(client) + " " + classCode + " " + secCode);
+        EXPECT_EQ(MoneyTag(reloaded, client, classCode, secCode, limitKind),
+                  MoneyTag(hub, client, classCode, secCode, limitKind));
+    }
 }
 } // namespace
