@@ -169,6 +169,7 @@ std::string Render(const TAddMarketMarginalZadolg& value);
 std::string Render(const TCorrelationLine& value);
 std::string Render(const TMarginSecurityCoef& value);
 std::string Render(const TQtyToClassListAndSecList& value);
+std::string Render(const TQtyToClassListAndSecListAndInterval& value);
 std::string Render(const TRestOrdVolumeValues& value);
 std::string Render(const TRestOrdVolumeByAvgTurnover& value);
 std::string Render(const TUserIdSettings& value);
@@ -446,6 +447,13 @@ std::string Render(const TMarginSecurityCoef& value)
 std::string Render(const TQtyToClassListAndSecList& value)
 {
     return Fields(value.all, value.qtyForAll, value.qtyByClass, value.qtyBySec, value.qtyByClassAndSec);
+}
+
+std::string Render(const TQtyToClassListAndSecListAndInterval& value)
+{
+    return Fields(value.interval, value.allWithoutInterval, value.qtyForAll, value.allWithIntervals,
+                  value.intervalsForAll, value.qtyByClass, value.qtyBySec, value.qtyByClassAndSec,
+                  value.intervalsByClass, value.intervalsBySec, value.intervalsByClassAndSec);
 }
 
 std::string Render(const TRestOrdVolumeValues& value)
