@@ -100,24 +100,9 @@ using PosList = std::vector<TDL_SecWithRestrictions>;
 using VarList = std::vector<TDL_SecWithVariance>;
 using CoefList = std::vector<TDL_SecWithCoeffs>;
 
-// One step of a family's table: the request, the answer, and either the
-// line logged (a changing command) or the whole reply (a getter). A step
-// with neither is refused: nothing logged, the request bytes returned.
-struct Step
-{
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    const char* line = nullptr;
-    std::vector<unsigned char> reply = {};
-};
-
-struct Family
-{
-    const char* name;
-    const char* library;
-    std::vector<Step> steps;
-};
+using command_tests::Family;
+using command_tests::Refusal;
+using command_tests::Step;
 
 const char kWeights[] = "[SecurityWeight]\n"
                         "SBER=0.5,1.25,,,\n"
@@ -373,52 +358,6 @@ class InstrumentRestrictionCommands : public command_tests::CommandFirms
 {
 protected:
     InstrumentRestrictionCommands() : CommandFirms("tessary-instrument-restrictions", kPort, kEditor, kReader) {}
-    // F1's library replaced by the text, its change log emptied.
-    void Load(const std::string& text)
-    {
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << text;
-        Lines();
-    }
-    static std::string Saved()
-    {
-        char* text = nullptr;
-        EXPECT_EQ(MDL_SaveSettingsToMemory("F1", &text), 0);
-        std::string saved = text != nullptr ? text : "";
-        MDL_FreeMemory("F1", reinterpret_cast<void**>(&text));
-        return saved;
-    }
-
-    void RunStep(const Step& s)
-    {
-        SCOPED_TRACE(s.command);
-        const std::string before = Saved();
-        auto payload = s.request;
-        EXPECT_EQ(Run(s.command, payload), s.code);
-        if (s.line != nullptr)
-        {
-            EXPECT_EQ(Lines(), std::string(s.line) + "\r\n");
-            EXPECT_EQ(payload, s.request) << "a changing command replies with the request";
-        }
-        else if (!s.reply.empty())
-        {
-            EXPECT_EQ(Lines(), "");
-            EXPECT_EQ(Dump(payload), Dump(s.reply));
-            EXPECT_EQ(payload, s.reply);
-        }
-        else
-        {
-            EXPECT_EQ(Lines(), "") << "a refusal logs nothing";
-            EXPECT_EQ(payload, s.request);
-            EXPECT_EQ(Saved(), before) << "a refused call changes nothing";
-        }
-    }
-    void RunFamily(const Family& family)
-    {
-        SCOPED_TRACE(family.name);
-        Load(family.library);
-        for (const Step& s : family.steps)
-            RunStep(s);
-    }
 };
 } // namespace
 
@@ -433,22 +372,22 @@ std::set<std::string> InstrumentRestrictionRowCases()
 
 TEST_F(InstrumentRestrictionCommands, GlobalRestrictions)
 {
-    RunFamily(GlobalFamily());
+    RunFamily(GlobalFamily(), Refusal::KeepsTheLibrary);
 }
 
 TEST_F(InstrumentRestrictionCommands, TemplateAndClientRestrictions)
 {
-    RunFamily(TemplateAndClientFamily());
+    RunFamily(TemplateAndClientFamily(), Refusal::KeepsTheLibrary);
 }
 
 TEST_F(InstrumentRestrictionCommands, CoefficientLists)
 {
-    RunFamily(CoefficientFamily());
+    RunFamily(CoefficientFamily(), Refusal::KeepsTheLibrary);
 }
 
 TEST_F(InstrumentRestrictionCommands, GlobalSecurityListRemovals)
 {
-    RunFamily(GlobalRemovalFamily());
+    RunFamily(GlobalRemovalFamily(), Refusal::KeepsTheLibrary);
     const std::string saved = Saved();
     for (const char* section : {"LimitAllowedSecurity", "AssetSecurities", "RestShortSecurities"})
         EXPECT_EQ(saved.find(section), std::string::npos) << section << " in\n" << saved;

@@ -127,17 +127,7 @@ std::vector<unsigned char> Item(const char* owner, const Texts& partners = {}, c
     return P(r);
 }
 
-// One step: the request, the answer, and either the line logged (a
-// changing command) or the whole reply (a getter); a step with neither is
-// refused: nothing logged, the request bytes returned.
-struct Step
-{
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    const char* line = nullptr;
-    std::vector<unsigned char> reply = {};
-};
+using command_tests::Step;
 
 const char kLibrary[] = "[General]\n"
                         "LimitKinds=0,1,2\n"
@@ -333,30 +323,8 @@ std::set<std::string> TradingModeRowCases()
 
 TEST_F(TradingModeCommands, EveryStepAnswersLogsAndRepliesAsItsRowSays)
 {
-    ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", kLibrary), 0);
-    Lines();
-    for (const Step& s : Steps())
-    {
-        SCOPED_TRACE(s.command);
-        auto payload = s.request;
-        EXPECT_EQ(Run(s.command, payload), s.code);
-        if (s.line != nullptr)
-        {
-            EXPECT_EQ(Lines(), std::string(s.line) + "\r\n");
-            EXPECT_EQ(payload, s.request) << "a changing command replies with the request";
-        }
-        else if (!s.reply.empty())
-        {
-            EXPECT_EQ(Lines(), "");
-            EXPECT_EQ(Dump(payload), Dump(s.reply));
-            EXPECT_EQ(payload, s.reply);
-        }
-        else
-        {
-            EXPECT_EQ(Lines(), "") << "a refusal logs nothing";
-            EXPECT_EQ(payload, s.request);
-        }
-    }
+    Load(kLibrary);
+    RunSteps(Steps());
 }
 
 // The library the commands edited saves and reloads to what the getters
@@ -372,11 +340,7 @@ TEST_F(TradingModeCommands, EditedSettingsComeBackFromTheSavedLibrary)
     ASSERT_EQ(Run("SetSettleCodeToLimitKindToGlobal", kinds), 0);
     Lines();
 
-    char* text = nullptr;
-    ASSERT_EQ(MDL_SaveSettingsToMemory("F1", &text), 0);
-    const std::string saved = text;
-    void* holder = text;
-    MDL_FreeMemory("F1", &holder);
+    const std::string saved = Saved();
     ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", saved), 0);
 
     const Step reads[] = {
