@@ -59,6 +59,77 @@ inline std::string Dump(const std::vector<unsigned char>& payload)
     return out.str();
 }
 
+using Texts = std::vector<std::string>;
+
+// The generic code-list requests on F1 (or the firm given): the list
+// alone, or after a parameter (an owner's code).
+inline std::vector<unsigned char> List(const Texts& items, const char* firm = "F1")
+{
+    TDL_StringAndArray r;
+    r.firmCode = firm;
+    r.lsStrings = items;
+    return P(r);
+}
+inline std::vector<unsigned char> List(const char* param, const Texts& items, const char* firm = "F1")
+{
+    TDL_TwoStringsAndArray r;
+    r.firmCode = firm;
+    r.strParam = param;
+    r.lsStrings = items;
+    return P(r);
+}
+// The keyed code lists: one entry, and the requests that carry them.
+inline TDL_StringListToString Keyed(const std::string& key, const Texts& items)
+{
+    TDL_StringListToString e;
+    e.str = key;
+    e.lsStrings = items;
+    return e;
+}
+inline std::vector<unsigned char> KeyedLists(const std::vector<TDL_StringListToString>& entries,
+                                             const char* firm = "F1")
+{
+    TDL_StringAndArrayStringListToString r;
+    r.firmCode = firm;
+    r.lsStringToArrayStrings = entries;
+    return P(r);
+}
+inline std::vector<unsigned char> KeyedLists(const char* param, const std::vector<TDL_StringListToString>& entries,
+                                             const char* firm = "F1")
+{
+    TDL_TwoStringsAndArrayStringListToString r;
+    r.firmCode = firm;
+    r.strParam1 = param;
+    r.lsStringToArrayStrings = entries;
+    return P(r);
+}
+
+// The entries of a security's position restrictions, repo-discount
+// variance and coefficients.
+inline TDL_SecWithRestrictions Restriction(const char* security, double longRestriction, double shortRestriction)
+{
+    TDL_SecWithRestrictions e;
+    e.secCode = security;
+    e.longRestriction = longRestriction;
+    e.shortRestriction = shortRestriction;
+    return e;
+}
+inline TDL_SecWithVariance Variance(const char* security, double variance)
+{
+    TDL_SecWithVariance e;
+    e.secCode = security;
+    e.maxVariancePerscent = variance;
+    return e;
+}
+inline TDL_SecWithCoeffs Coeff(const char* security, double longCoeff, double shortCoeff)
+{
+    TDL_SecWithCoeffs e;
+    e.secCode = security;
+    e.longCoeff = longCoeff;
+    e.shortCoeff = shortCoeff;
+    return e;
+}
+
 // The line a row expects, or none; a line may hold any byte.
 struct Line
 {

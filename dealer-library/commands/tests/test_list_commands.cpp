@@ -31,26 +31,16 @@ constexpr int kEditor = 61;
 constexpr int kReader = 62;
 constexpr int kPort = 7265;
 
-using Texts = std::vector<std::string>;
+using command_tests::Keyed;
+using command_tests::KeyedLists;
+using command_tests::List;
+using command_tests::Texts;
 
+using command_tests::Family;
 using command_tests::P;
+using command_tests::Step;
 
-// The shapes of the generic code-list commands, for firm F1.
-std::vector<unsigned char> List(const Texts& items, const char* firm = "F1")
-{
-    TDL_StringAndArray r;
-    r.firmCode = firm;
-    r.lsStrings = items;
-    return P(r);
-}
-std::vector<unsigned char> List(const char* param, const Texts& items)
-{
-    TDL_TwoStringsAndArray r;
-    r.firmCode = "F1";
-    r.strParam = param;
-    r.lsStrings = items;
-    return P(r);
-}
+// A code list after two parameters, for firm F1.
 std::vector<unsigned char> List(const char* param1, const char* param2, const Texts& items)
 {
     TDL_ThreeStringsAndArray r;
@@ -78,31 +68,6 @@ TDL_StringToArrayStrings CodeWith(const char* code, const Texts& codes)
     e.lsStrings = codes;
     return e;
 }
-TDL_StringListToString Keyed(const char* key, const Texts& items)
-{
-    TDL_StringListToString e;
-    e.str = key;
-    e.lsStrings = items;
-    return e;
-}
-std::vector<unsigned char> KeyedLists(const std::vector<TDL_StringListToString>& entries)
-{
-    TDL_StringAndArrayStringListToString r;
-    r.firmCode = "F1";
-    r.lsStringToArrayStrings = entries;
-    return P(r);
-}
-std::vector<unsigned char> KeyedLists(const char* param, const std::vector<TDL_StringListToString>& entries)
-{
-    TDL_TwoStringsAndArrayStringListToString r;
-    r.firmCode = "F1";
-    r.strParam1 = param;
-    r.lsStringToArrayStrings = entries;
-    return P(r);
-}
-
-using command_tests::Family;
-using command_tests::Step;
 
 const char kBase[] = "[General]\n"
                      "[clT1_Client_Template]\nClients=C1\n"

@@ -25,7 +25,10 @@ constexpr int kEditor = 71;
 constexpr int kReader = 72;
 constexpr int kPort = 7275;
 
-using Texts = std::vector<std::string>;
+using command_tests::Keyed;
+using command_tests::KeyedLists;
+using command_tests::List;
+using command_tests::Texts;
 
 using command_tests::P;
 
@@ -58,30 +61,6 @@ std::vector<unsigned char> Number(const char* param, int value)
     r.firmCode = "F1";
     r.strParam1 = param;
     r.intParam1 = value;
-    return P(r);
-}
-std::vector<unsigned char> List(const char* param, const Texts& items, const char* firm = "F1")
-{
-    TDL_TwoStringsAndArray r;
-    r.firmCode = firm;
-    r.strParam = param;
-    r.lsStrings = items;
-    return P(r);
-}
-TDL_StringListToString Keyed(const std::string& key, const Texts& items)
-{
-    TDL_StringListToString e;
-    e.str = key;
-    e.lsStrings = items;
-    return e;
-}
-std::vector<unsigned char> KeyedLists(const char* param, const std::vector<TDL_StringListToString>& entries,
-                                      const char* firm = "F1")
-{
-    TDL_TwoStringsAndArrayStringListToString r;
-    r.firmCode = firm;
-    r.strParam1 = param;
-    r.lsStringToArrayStrings = entries;
     return P(r);
 }
 
