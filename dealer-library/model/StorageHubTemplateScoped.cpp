@@ -57,6 +57,40 @@ void EraseKeysWithPrefix(TSettingsSection& section, std::initializer_list<std::s
                       return false;
                   });
 }
+
+// A template's lookup: the client or the margin template's parsed record.
+template <class Record>
+using TemplateLookup = int32_t (TStorageHub::*)(const char*, bool, Record*&) const;
+
+// A getter of a template's setting: 3 for a null out, the lookup's answer
+// where the template is not there, else what read answers of its record.
+template <class Record, class Out, class Read>
+int32_t ReadTemplateSetting(const TStorageHub& hub, TemplateLookup<Record> lookup, const char* name, Out* out,
+                            Read read)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    Record* record = nullptr;
+    if (const int32_t found = (hub.*lookup)(name, true, record); found != MDL_OK)
+        return found;
+    return read(*record);
+}
+
+// A removal of a template's setting: the lookup's answer where the
+// template is not there; 4, nothing changed, where clear finds the record
+// holds none; else the record is cleared and drop takes its keys.
+template <class Record, class Clear, class Drop>
+int32_t RemoveTemplateSetting(const TStorageHub& hub, TemplateLookup<Record> lookup, const char* name, Clear clear,
+                              Drop drop)
+{
+    Record* record = nullptr;
+    if (const int32_t found = (hub.*lookup)(name, true, record); found != MDL_OK)
+        return found;
+    if (!clear(*record))
+        return MDL_NOT_FOUND;
+    drop();
+    return MDL_OK;
+}
 } // namespace
 
 void TStorageHub::SettingToStrAddMultiCurrencyTemplate(std::string* out,
@@ -83,14 +117,13 @@ int32_t TStorageHub::ClientTemplateForEdit(const char* name, TClientSecurityRest
 
 int32_t TStorageHub::GetLinkedUserTemplateFromClientTemplate(const char* name, char** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
-    if (record->m_linkedUserTemplate.empty())
-        return MDL_NOT_FOUND;
-    return HandOutText(record->m_linkedUserTemplate, kCodeLength + 1, out);
+    return ReadTemplateSetting(*this, &TStorageHub::GetClientTemplateSettings, name, out,
+                               [&](const TClientSecurityRestrictions& record) -> int32_t
+                               {
+                                   if (record.m_linkedUserTemplate.empty())
+                                       return MDL_NOT_FOUND;
+                                   return HandOutText(record.m_linkedUserTemplate, kCodeLength + 1, out);
+                               });
 }
 
 int32_t TStorageHub::SetLinkedUserTemplateToClientTemplate(const char* name, const char* linked)
@@ -115,27 +148,31 @@ int32_t TStorageHub::SetLinkedUserTemplateToClientTemplate(const char* name, con
 
 int32_t TStorageHub::RemoveLinkedUserTemplateFromClientTemplate(const char* name)
 {
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
-    if (record->m_linkedUserTemplate.empty())
-        return MDL_NOT_FOUND;
-    record->m_linkedUserTemplate.clear();
-    const auto section = m_parser->FindIniSection(CommTemplateSection(name));
-    if (m_parser->IsSectionExist(section))
-        section->second.erase(P::GetIniParamCode(P::ipcLinkedUserTemplate));
-    return MDL_OK;
+    return RemoveTemplateSetting(
+        *this, &TStorageHub::GetClientTemplateSettings, name,
+        [](TClientSecurityRestrictions& record)
+        {
+            if (record.m_linkedUserTemplate.empty())
+                return false;
+            record.m_linkedUserTemplate.clear();
+            return true;
+        },
+        [&]
+        {
+            const auto section = m_parser->FindIniSection(CommTemplateSection(name));
+            if (m_parser->IsSectionExist(section))
+                section->second.erase(P::GetIniParamCode(P::ipcLinkedUserTemplate));
+        });
 }
 
 int32_t TStorageHub::GetUserTemplateFromClientTemplate(const char* name, bool* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
-    *out = record->m_isUserTemplate;
-    return MDL_OK;
+    return ReadTemplateSetting(*this, &TStorageHub::GetClientTemplateSettings, name, out,
+                               [&](const TClientSecurityRestrictions& record) -> int32_t
+                               {
+                                   *out = record.m_isUserTemplate;
+                                   return MDL_OK;
+                               });
 }
 
 int32_t TStorageHub::SetUserTemplateToClientTemplate(const char* name, bool value)
@@ -220,26 +257,26 @@ int32_t TStorageHub::RemoveCurrencyReplacementByMainCurrCodeFromClientTemplate(c
 int32_t TStorageHub::GetCommissionWriteOffCurrencyFromClientTemplate(const char* name,
                                                                      MDL_Array<MDL_StringListToCurrency>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
-    const auto& entries = record->m_commissionWriteOffCurrency.brokerCurrencies;
-    if (entries.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_StringListToCurrency>* list = m_memory.ConstructArrayOfStringListToCurrency(entries.size());
-    std::size_t i = 0;
-    for (const auto& [currency, classes] : entries)
-    {
-        MDL_StringListToCurrency& item = list->items[i++];
-        std::memset(item.currency, 0, sizeof item.currency);
-        std::memcpy(item.currency, currency.data(), std::min(currency.size(), kCodeLength));
-        m_memory.ConstructArrayStringsByRef(item.list, classes.size(), kCodeLength + 1);
-        StdContainerToMdlContainer(classes, item.list.items, item.list.items + classes.size(), kCodeLength);
-    }
-    *out = list;
-    return MDL_OK;
+    return ReadTemplateSetting(
+        *this, &TStorageHub::GetClientTemplateSettings, name, out,
+        [&](const TClientSecurityRestrictions& record) -> int32_t
+        {
+            const auto& entries = record.m_commissionWriteOffCurrency.brokerCurrencies;
+            if (entries.empty())
+                return MDL_NOT_FOUND;
+            MDL_Array<MDL_StringListToCurrency>* list = m_memory.ConstructArrayOfStringListToCurrency(entries.size());
+            std::size_t i = 0;
+            for (const auto& [currency, classes] : entries)
+            {
+                MDL_StringListToCurrency& item = list->items[i++];
+                std::memset(item.currency, 0, sizeof item.currency);
+                std::memcpy(item.currency, currency.data(), std::min(currency.size(), kCodeLength));
+                m_memory.ConstructArrayStringsByRef(item.list, classes.size(), kCodeLength + 1);
+                StdContainerToMdlContainer(classes, item.list.items, item.list.items + classes.size(), kCodeLength);
+            }
+            *out = list;
+            return MDL_OK;
+        });
 }
 
 int32_t TStorageHub::SetCommissionWriteOffCurrencyToClientTemplate(const char* name,
@@ -289,31 +326,35 @@ int32_t TStorageHub::SetCommissionWriteOffCurrencyToClientTemplate(const char* n
 
 int32_t TStorageHub::RemoveCommissionWriteOffCurrencyFromClientTemplate(const char* name)
 {
-    TClientSecurityRestrictions* record = nullptr;
-    if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
-        return found;
-    auto& entries = record->m_commissionWriteOffCurrency.brokerCurrencies;
-    if (entries.empty())
-        return MDL_NOT_FOUND;
-    entries.clear();
-    const auto section = m_parser->FindIniSection(CommTemplateSection(name));
-    if (m_parser->IsSectionExist(section))
-        EraseKeysWithPrefix(section->second, {StrUpper(P::GetIniParamCode(P::ipcCommissionWriteOffCurrency_))});
-    return MDL_OK;
+    return RemoveTemplateSetting(
+        *this, &TStorageHub::GetClientTemplateSettings, name,
+        [](TClientSecurityRestrictions& record)
+        {
+            auto& entries = record.m_commissionWriteOffCurrency.brokerCurrencies;
+            if (entries.empty())
+                return false;
+            entries.clear();
+            return true;
+        },
+        [&]
+        {
+            const auto section = m_parser->FindIniSection(CommTemplateSection(name));
+            if (m_parser->IsSectionExist(section))
+                EraseKeysWithPrefix(section->second, {StrUpper(P::GetIniParamCode(P::ipcCommissionWriteOffCurrency_))});
+        });
 }
 
 // ---- MD+ default netting type of a margin template ----
 
 int32_t TStorageHub::GetMDPlusDefaultNettingTypeFromMarginTemplate(const char* name, int* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    TClientMarginRestrictionsBody* body = nullptr;
-    if (const int32_t found = GetMarginTemplateSettings(name, true, body); found != MDL_OK)
-        return found;
-    // Kept as the written value plus one, so that 0 is "not set".
-    *out = body->m_mdPlusDefaultNettingType - 1;
-    return MDL_OK;
+    return ReadTemplateSetting(*this, &TStorageHub::GetMarginTemplateSettings, name, out,
+                               [&](const TClientMarginRestrictionsBody& body) -> int32_t
+                               {
+                                   // Kept as the written value plus one, so that 0 is "not set".
+                                   *out = body.m_mdPlusDefaultNettingType - 1;
+                                   return MDL_OK;
+                               });
 }
 
 int32_t TStorageHub::SetMDPlusDefaultNettingTypeToMarginTemplate(const char* name, int value)

@@ -59,6 +59,128 @@ inline std::string Dump(const std::vector<unsigned char>& payload)
     return out.str();
 }
 
+using Texts = std::vector<std::string>;
+
+// The generic code-list requests on F1 (or the firm given): the list
+// alone, or after a parameter (an owner's code).
+inline std::vector<unsigned char> List(const Texts& items, const char* firm = "F1")
+{
+    TDL_StringAndArray r;
+    r.firmCode = firm;
+    r.lsStrings = items;
+    return P(r);
+}
+inline std::vector<unsigned char> List(const char* param, const Texts& items, const char* firm = "F1")
+{
+    TDL_TwoStringsAndArray r;
+    r.firmCode = firm;
+    r.strParam = param;
+    r.lsStrings = items;
+    return P(r);
+}
+// The keyed code lists: one entry, and the requests that carry them.
+inline TDL_StringListToString Keyed(const std::string& key, const Texts& items)
+{
+    TDL_StringListToString e;
+    e.str = key;
+    e.lsStrings = items;
+    return e;
+}
+inline std::vector<unsigned char> KeyedLists(const std::vector<TDL_StringListToString>& entries,
+                                             const char* firm = "F1")
+{
+    TDL_StringAndArrayStringListToString r;
+    r.firmCode = firm;
+    r.lsStringToArrayStrings = entries;
+    return P(r);
+}
+inline std::vector<unsigned char> KeyedLists(const char* param, const std::vector<TDL_StringListToString>& entries,
+                                             const char* firm = "F1")
+{
+    TDL_TwoStringsAndArrayStringListToString r;
+    r.firmCode = firm;
+    r.strParam1 = param;
+    r.lsStringToArrayStrings = entries;
+    return P(r);
+}
+
+// The entries of a security's position restrictions, repo-discount
+// variance and coefficients.
+inline TDL_SecWithRestrictions Restriction(const char* security, double longRestriction, double shortRestriction)
+{
+    TDL_SecWithRestrictions e;
+    e.secCode = security;
+    e.longRestriction = longRestriction;
+    e.shortRestriction = shortRestriction;
+    return e;
+}
+inline TDL_SecWithVariance Variance(const char* security, double variance)
+{
+    TDL_SecWithVariance e;
+    e.secCode = security;
+    e.maxVariancePerscent = variance;
+    return e;
+}
+inline TDL_SecWithCoeffs Coeff(const char* security, double longCoeff, double shortCoeff)
+{
+    TDL_SecWithCoeffs e;
+    e.secCode = security;
+    e.longCoeff = longCoeff;
+    e.shortCoeff = shortCoeff;
+    return e;
+}
+
+// The line a row expects, or none; a line may hold any byte.
+struct Line
+{
+    Line(std::nullptr_t = nullptr) {}
+    Line(const char* line) : set(line != nullptr), text(line != nullptr ? line : "") {}
+    Line(std::string line) : set(true), text(std::move(line)) {}
+    bool set = false;
+    std::string text;
+};
+
+// One case of a command table: the library (a text beginning with "[", a
+// fixture's file name, or null for the library as the case before left
+// it), the request, the answer, and the line logged or the whole reply. A
+// refusal logs nothing and leaves the request bytes.
+struct RowCase
+{
+    const char* library;
+    const char* command;
+    std::vector<unsigned char> request;
+    int code;
+    Line line;
+    std::vector<unsigned char> reply;
+};
+
+// One step of a table run in order on one library: the request, the
+// answer, and either the line logged (a changing command) or the whole
+// reply (a getter). A step with neither is refused.
+struct Step
+{
+    const char* command;
+    std::vector<unsigned char> request;
+    int code;
+    Line line = nullptr;
+    std::vector<unsigned char> reply = {};
+};
+
+// A family: the library its steps run on, in order.
+struct Family
+{
+    const char* name;
+    const char* library;
+    std::vector<Step> steps;
+};
+
+// What a refused step must leave as it was besides the change log.
+enum class Refusal
+{
+    LogsNothing,
+    KeepsTheLibrary,
+};
+
 class CommandFirms : public ::testing::Test
 {
 protected:
@@ -107,6 +229,80 @@ protected:
     }
     // F1's change-log lines since the last call.
     static std::string Lines() { return ExecDealerAPI().m_DEALLIB_PACKET_CHANGE_map_To_Str("F1"); }
+    // F1's library as it would be saved.
+    static std::string Saved()
+    {
+        char* text = nullptr;
+        EXPECT_EQ(MDL_SaveSettingsToMemory("F1", &text), 0);
+        std::string saved = text != nullptr ? text : "";
+        EXPECT_EQ(MDL_FreeMemory("F1", reinterpret_cast<void**>(&text)), 0);
+        return saved;
+    }
+    // F1's library replaced by a text (one that begins with "[") or by a
+    // fixture of that name, its change log emptied.
+    void Load(const std::string& library)
+    {
+        const std::string text = library.compare(0, 1, "[") == 0 ? library : Fixture(library);
+        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << library;
+        Lines();
+    }
+
+    // One row of a table run as the editor and checked as it says: a
+    // changing command (a row with a line) logs that line and replies with
+    // the request; a getter (a row with a reply) logs nothing and replies as
+    // the row's reply; a refusal logs nothing and leaves the request bytes
+    // and, where the library before the call is given, the library too.
+    template <class Row>
+    void RunRow(const Row& row, const std::string* libraryBefore = nullptr)
+    {
+        const Line line = row.line;
+        auto payload = row.request;
+        EXPECT_EQ(Run(row.command, payload), row.code);
+        if (line.set)
+        {
+            EXPECT_EQ(Lines(), line.text + "\r\n");
+            EXPECT_EQ(payload, row.request) << "a changing command replies with the request";
+        }
+        else if (!row.reply.empty())
+        {
+            EXPECT_EQ(Lines(), "");
+            EXPECT_EQ(Dump(payload), Dump(row.reply));
+            EXPECT_EQ(payload, row.reply);
+        }
+        else
+        {
+            EXPECT_EQ(Lines(), "") << "a refused call logs nothing";
+            EXPECT_EQ(payload, row.request);
+            if (libraryBefore != nullptr)
+            {
+                EXPECT_EQ(Saved(), *libraryBefore) << "a refused call changes nothing";
+            }
+        }
+    }
+    // The steps in order on the library as it stands.
+    void RunSteps(const std::vector<Step>& steps, Refusal refusal = Refusal::LogsNothing)
+    {
+        for (std::size_t i = 0; i < steps.size(); ++i)
+        {
+            SCOPED_TRACE("step " + std::to_string(i) + ": " + steps[i].command);
+            if (refusal == Refusal::KeepsTheLibrary)
+            {
+                const std::string before = Saved();
+                RunRow(steps[i], &before);
+            }
+            else
+            {
+                RunRow(steps[i]);
+            }
+        }
+    }
+    // A family's steps on its library.
+    void RunFamily(const Family& family, Refusal refusal = Refusal::LogsNothing)
+    {
+        SCOPED_TRACE(family.name);
+        Load(family.library);
+        RunSteps(family.steps, refusal);
+    }
 
     platform_test::TempDir dir;
     tagDL_work* state = nullptr;
@@ -116,32 +312,11 @@ private:
     int m_editor;
     int m_reader;
 };
-// One case of a command table: the library (a text beginning with "[", a
-// fixture's file name, or null for the library as the case before left
-// it), the request, the answer, and the line logged or the whole reply. A
-// refusal logs nothing and leaves the request bytes.
-struct RowCase
-{
-    const char* library;
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    const char* line;
-    std::vector<unsigned char> reply;
-};
-
 // The firms with a table of cases run in order on F1.
 class CommandTable : public CommandFirms
 {
 protected:
     using CommandFirms::CommandFirms;
-
-    void Load(const std::string& library)
-    {
-        const std::string text = library.compare(0, 1, "[") == 0 ? library : Fixture(library);
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << library;
-        Lines();
-    }
 
     void RunCases(const std::vector<RowCase>& cases)
     {
@@ -151,24 +326,7 @@ protected:
             SCOPED_TRACE("case " + std::to_string(i) + ": " + c.command);
             if (c.library != nullptr)
                 Load(c.library);
-            auto payload = c.request;
-            EXPECT_EQ(Run(c.command, payload), c.code);
-            if (c.line != nullptr)
-            {
-                EXPECT_EQ(Lines(), std::string(c.line) + "\r\n");
-                EXPECT_EQ(payload, c.request) << "a changing command replies with the request";
-            }
-            else if (c.code == 0)
-            {
-                EXPECT_EQ(Lines(), "");
-                EXPECT_EQ(Dump(payload), Dump(c.reply));
-                EXPECT_EQ(payload, c.reply);
-            }
-            else
-            {
-                EXPECT_EQ(Lines(), "") << "a refused call logs nothing";
-                EXPECT_EQ(payload, c.request);
-            }
+            RunRow(c);
         }
     }
 };

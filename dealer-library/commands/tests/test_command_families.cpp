@@ -57,18 +57,7 @@ TDL_StringsPair Pair(const char* first, const char* second)
     return pair;
 }
 
-// One row's case: the library it runs on, the request, the answer, and
-// either the line logged (a changing command) or the whole reply (a
-// getter). A refused request logs nothing and leaves the request bytes.
-struct RowCase
-{
-    const char* fixture;
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    const char* line;
-    std::vector<unsigned char> reply;
-};
+using command_tests::RowCase;
 
 // Templates and the clients placed in them.
 const std::vector<RowCase>& TemplatesAndClientMembershipCases()
@@ -2684,16 +2673,10 @@ const std::vector<const std::vector<RowCase>*>& AllFamilies()
     return families;
 }
 
-class Families : public command_tests::CommandFirms
+class Families : public command_tests::CommandTable
 {
 protected:
-    Families() : CommandFirms("tessary-families", kPort, kEditor, kReader) {}
-    // F1's library replaced by a fixture, its change log emptied.
-    void Load(const std::string& fixture)
-    {
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", Fixture(fixture)), 0) << fixture;
-        Lines();
-    }
+    Families() : CommandTable("tessary-families", kPort, kEditor, kReader) {}
     // A hub call run on F1 to prepare a case.
     void Prepare(const std::string& call, const std::vector<std::string>& args)
     {
@@ -2701,39 +2684,6 @@ protected:
         std::string out;
         ASSERT_TRUE(DL::InvokeHubCall(call, "F1", args, code, out)) << call;
         ASSERT_EQ(code, 0) << call;
-    }
-
-    void RunCases(const std::vector<RowCase>& cases)
-    {
-        for (const RowCase& c : cases)
-        {
-            SCOPED_TRACE(std::string(c.command) + " on " + c.fixture);
-            Load(c.fixture);
-            RunCase(c);
-        }
-    }
-    void RunCase(const RowCase& c)
-    {
-        {
-            auto payload = c.request;
-            EXPECT_EQ(Run(c.command, payload), c.code);
-            if (c.line != nullptr)
-            {
-                EXPECT_EQ(Lines(), std::string(c.line) + "\r\n");
-                EXPECT_EQ(payload, c.request) << "a changing command replies with the request";
-            }
-            else if (c.code == 0)
-            {
-                EXPECT_EQ(Lines(), "");
-                EXPECT_EQ(Dump(payload), Dump(c.reply));
-                EXPECT_EQ(payload, c.reply);
-            }
-            else
-            {
-                EXPECT_EQ(Lines(), "") << "a refused call logs nothing";
-                EXPECT_EQ(payload, c.request);
-            }
-        }
     }
 };
 } // namespace
@@ -3693,7 +3643,7 @@ TEST_F(Families, RowsOnPreparedLibraries)
             Prepare(c.prepare, c.args);
             Lines();
         }
-        RunCase(c.row);
+        RunRow(c.row);
     }
 }
 

@@ -1406,54 +1406,30 @@ class SettingsRows : public command_tests::CommandFirms
 {
 protected:
     SettingsRows() : CommandFirms("tessary-settings-rows", kPort, kEditor) {}
-    static std::string Saved()
-    {
-        char* text = nullptr;
-        EXPECT_EQ(MDL_SaveSettingsToMemory("F1", &text), 0);
-        std::string saved = text != nullptr ? text : "";
-        MDL_FreeMemory("F1", reinterpret_cast<void**>(&text));
-        return saved;
-    }
-
     void RunCases(const std::vector<RowCase>& cases)
     {
         for (const RowCase& c : cases)
         {
             SCOPED_TRACE(std::string(c.command) + " on " + c.fixture);
-            ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", Fixture(c.fixture)), 0) << c.fixture;
+            Load(c.fixture);
             if (*c.prepare != '\0')
             {
                 int32_t code = -1;
                 std::string out;
                 ASSERT_TRUE(DL::InvokeHubCall(c.prepare, "F1", Words(c.args), code, out)) << c.prepare;
                 ASSERT_EQ(code, 0) << c.prepare;
+                Lines();
             }
-            Lines();
             const std::string before = Saved();
-            auto payload = c.request;
-            EXPECT_EQ(Run(c.command, payload), c.code);
+            RunRow(c, &before);
             if (c.line != nullptr)
             {
-                EXPECT_EQ(Lines(), std::string(c.line) + "\r\n");
-                EXPECT_EQ(payload, c.request) << "a changing command replies with the request";
                 const std::string after = Saved();
                 EXPECT_NE(after, before) << "the change reached the library";
                 if (c.holds != nullptr)
                 {
                     EXPECT_NE(after.find(c.holds), std::string::npos) << after;
                 }
-            }
-            else if (c.code == 0)
-            {
-                EXPECT_EQ(Lines(), "");
-                EXPECT_EQ(Dump(payload), Dump(c.reply));
-                EXPECT_EQ(payload, c.reply);
-            }
-            else
-            {
-                EXPECT_EQ(Lines(), "") << "a refused call logs nothing";
-                EXPECT_EQ(payload, c.request);
-                EXPECT_EQ(Saved(), before) << "a refused call changes nothing";
             }
         }
     }

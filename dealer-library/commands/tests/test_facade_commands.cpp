@@ -22,19 +22,6 @@ class FacadeCommands : public command_tests::CommandFirms
 {
 protected:
     FacadeCommands() : CommandFirms("tessary-facade", kPort, kEditor) {}
-    void Load(const std::string& fixture)
-    {
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", Fixture(fixture)), 0) << fixture;
-        Lines();
-    }
-    static std::string Saved()
-    {
-        char* text = nullptr;
-        EXPECT_EQ(MDL_SaveSettingsToMemory("F1", &text), 0);
-        const std::string saved = text == nullptr ? std::string() : std::string(text);
-        EXPECT_EQ(MDL_FreeMemory("F1", reinterpret_cast<void**>(&text)), 0);
-        return saved;
-    }
 };
 
 std::vector<unsigned char> Rename(const std::string& from, const std::string& to, const std::string& firm = "F1")

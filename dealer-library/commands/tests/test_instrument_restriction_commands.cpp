@@ -33,29 +33,9 @@ constexpr int kPort = 7266;
 
 using command_tests::P;
 
-TDL_SecWithRestrictions Pos(const char* code, double longRestriction, double shortRestriction)
-{
-    TDL_SecWithRestrictions e;
-    e.secCode = code;
-    e.longRestriction = longRestriction;
-    e.shortRestriction = shortRestriction;
-    return e;
-}
-TDL_SecWithVariance Var(const char* code, double variance)
-{
-    TDL_SecWithVariance e;
-    e.secCode = code;
-    e.maxVariancePerscent = variance;
-    return e;
-}
-TDL_SecWithCoeffs Coef(const char* code, double longCoeff, double shortCoeff)
-{
-    TDL_SecWithCoeffs e;
-    e.secCode = code;
-    e.longCoeff = longCoeff;
-    e.shortCoeff = shortCoeff;
-    return e;
-}
+using command_tests::Coeff;
+using command_tests::Restriction;
+using command_tests::Variance;
 
 // A record of the place: the global settings (owner and kind unused), or
 // the template or client owner for limit kind kind.
@@ -100,24 +80,9 @@ using PosList = std::vector<TDL_SecWithRestrictions>;
 using VarList = std::vector<TDL_SecWithVariance>;
 using CoefList = std::vector<TDL_SecWithCoeffs>;
 
-// One step of a family's table: the request, the answer, and either the
-// line logged (a changing command) or the whole reply (a getter). A step
-// with neither is refused: nothing logged, the request bytes returned.
-struct Step
-{
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    const char* line = nullptr;
-    std::vector<unsigned char> reply = {};
-};
-
-struct Family
-{
-    const char* name;
-    const char* library;
-    std::vector<Step> steps;
-};
+using command_tests::Family;
+using command_tests::Refusal;
+using command_tests::Step;
 
 const char kWeights[] = "[SecurityWeight]\n"
                         "SBER=0.5,1.25,,,\n"
@@ -139,58 +104,61 @@ const Family& GlobalFamily()
         kWeights,
         {
             {"GetInstrumentListWithPositionRestrictionFromGlobal",
-             Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{Pos("X", 1, 2)}), 0, nullptr,
+             Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{Restriction("X", 1, 2)}), 0, nullptr,
              Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(
-                 PosList{Pos("X", 1, 2), Pos("GAZP", 100, 0)})},
+                 PosList{Restriction("X", 1, 2), Restriction("GAZP", 100, 0)})},
             {"GetInstrumentListWithRepoDiscountRestrictionFromGlobal",
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{}), 0, nullptr,
-             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{Var("GAZP", 7)})},
+             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{Variance("GAZP", 7)})},
             {"SetInstrumentPositionRestrictionToGlobal",
-             One<TDL_SetInstrumentPositionRestrictionToGlobal>(Pos("SBER", 10, 20)), 0,
+             One<TDL_SetInstrumentPositionRestrictionToGlobal>(Restriction("SBER", 10, 20)), 0,
              "SetInstrumentPositionRestrictionToGlobalSecurityWeight,\"main\",(\"F1\",\"SBER\",\"10.000000\","
              "\"20.000000\",),,"},
             {"GetInstrumentListWithPositionRestrictionFromGlobal",
              Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{}), 0, nullptr,
              Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(
-                 PosList{Pos("GAZP", 100, 0), Pos("SBER", 10, 20)})},
+                 PosList{Restriction("GAZP", 100, 0), Restriction("SBER", 10, 20)})},
             // A code the field cannot hold whole is refused, never cut.
             {"SetInstrumentRepoDiscountRestrictionToGlobal",
-             One<TDL_SetInstrumentRepoDiscountRestrictionToGlobal>(Var(kLong, 3)), 1013},
+             One<TDL_SetInstrumentRepoDiscountRestrictionToGlobal>(Variance(kLong, 3)), 1013},
             {"SetInstrumentRepoDiscountRestrictionToGlobal",
-             One<TDL_SetInstrumentRepoDiscountRestrictionToGlobal>(Var("SBER", 3.5)), 0,
+             One<TDL_SetInstrumentRepoDiscountRestrictionToGlobal>(Variance("SBER", 3.5)), 0,
              "SetInstrumentRepoDiscountRestrictionToGlobalSecurityWeight,\"main\",(\"F1\",\"SBER\",\"3.500000\",),,"},
             {"GetInstrumentListWithRepoDiscountRestrictionFromGlobal",
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{}), 0, nullptr,
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(
-                 VarList{Var("GAZP", 7), Var("SBER", 3.5)})},
+                 VarList{Variance("GAZP", 7), Variance("SBER", 3.5)})},
             {"SetInstrumentListWithPositionRestrictionToGlobal",
-             Many<TDL_SetInstrumentListWithPositionRestrictionToGlobal>(PosList{Pos("LKOH", 1, 2), Pos("SBER", 3, 4)}),
+             Many<TDL_SetInstrumentListWithPositionRestrictionToGlobal>(
+                 PosList{Restriction("LKOH", 1, 2), Restriction("SBER", 3, 4)}),
              0,
              "SetInstrumentListWithPositionRestrictionToGlobalSecurityWeight,\"main\",(\"F1\",\"LKOH\",\"1.000000\","
              "\"2.000000\",\"SBER\",\"3.000000\",\"4.000000\",),,"},
             {"GetInstrumentListWithPositionRestrictionFromGlobal",
              Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{}), 0, nullptr,
              Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(
-                 PosList{Pos("LKOH", 1, 2), Pos("SBER", 3, 4)})},
+                 PosList{Restriction("LKOH", 1, 2), Restriction("SBER", 3, 4)})},
             // The list replaced every entry: no variance is left.
             {"GetInstrumentListWithRepoDiscountRestrictionFromGlobal",
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{}), 1004},
             {"SetInstrumentListWithPositionRestrictionToGlobal",
-             Many<TDL_SetInstrumentListWithPositionRestrictionToGlobal>(PosList{Pos("GAZP", 1, 2), Pos(kLong, 3, 4)}),
+             Many<TDL_SetInstrumentListWithPositionRestrictionToGlobal>(
+                 PosList{Restriction("GAZP", 1, 2), Restriction(kLong, 3, 4)}),
              1013},
             {"SetInstrumentListWithPositionRestrictionToGlobal",
              Many<TDL_SetInstrumentListWithPositionRestrictionToGlobal>(PosList{}), 1003},
             {"SetInstrumentListWithRepoDiscountRestrictionToGlobal",
-             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToGlobal>(VarList{Var("GAZP", 9)}), 0,
+             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToGlobal>(VarList{Variance("GAZP", 9)}), 0,
              "SetInstrumentListWithRepoDiscountRestrictionToGlobalSecurityWeight,\"main\",(\"F1\",\"GAZP\","
              "\"9.000000\",),,"},
             {"GetInstrumentListWithRepoDiscountRestrictionFromGlobal",
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{}), 0, nullptr,
-             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{Var("GAZP", 9)})},
+             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{Variance("GAZP", 9)})},
             {"GetInstrumentListWithPositionRestrictionFromGlobal",
              Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{}), 1004},
             {"SetInstrumentListWithRepoDiscountRestrictionToGlobal",
-             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToGlobal>(VarList{Var("SBER", 1)}, "", 0, "F2"), 11},
+             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToGlobal>(VarList{Variance("SBER", 1)}, "", 0, "F2"),
+             11},
             {"SetInstrumentListWithRepoDiscountRestrictionToGlobal",
              Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToGlobal>(VarList{}), 1003},
             // A firm without a library on the port.
@@ -208,83 +176,95 @@ const Family& TemplateAndClientFamily()
         kWeights,
         {
             {"SetInstrumentPositionRestrictionToMarginTemplate",
-             One<TDL_SetInstrumentPositionRestrictionToMarginTemplate>(Pos("GAZP", 5, 6), "M1", 0), 0,
+             One<TDL_SetInstrumentPositionRestrictionToMarginTemplate>(Restriction("GAZP", 5, 6), "M1", 0), 0,
              "SetInstrumentPositionRestrictionToMarginTemplateSecurityWeight,\"main\",(\"F1\",\"GAZP\",\"5.000000\","
              "\"6.000000\",),,"},
             {"GetInstrumentListWithPositionRestrictionFromMarginTemplate",
              Many<TDL_GetInstrumentListWithPositionRestrictionFromMarginTemplate>(PosList{}, "M1", 0), 0, nullptr,
-             Many<TDL_GetInstrumentListWithPositionRestrictionFromMarginTemplate>(PosList{Pos("GAZP", 5, 6)}, "M1", 0)},
+             Many<TDL_GetInstrumentListWithPositionRestrictionFromMarginTemplate>(PosList{Restriction("GAZP", 5, 6)},
+                                                                                  "M1", 0)},
             {"SetInstrumentPositionRestrictionToMarginTemplate",
-             One<TDL_SetInstrumentPositionRestrictionToMarginTemplate>(Pos("GAZP", 5, 6), "M9", 1), 1015},
+             One<TDL_SetInstrumentPositionRestrictionToMarginTemplate>(Restriction("GAZP", 5, 6), "M9", 1), 1015},
             {"SetInstrumentPositionRestrictionToMarginTemplate",
-             One<TDL_SetInstrumentPositionRestrictionToMarginTemplate>(Pos(kLong, 5, 6), "M1", 0), 1013},
+             One<TDL_SetInstrumentPositionRestrictionToMarginTemplate>(Restriction(kLong, 5, 6), "M1", 0), 1013},
             {"SetInstrumentRepoDiscountRestrictionToMarginTemplate",
-             One<TDL_SetInstrumentRepoDiscountRestrictionToMarginTemplate>(Var("GAZP", 2), "M1", 0), 0,
+             One<TDL_SetInstrumentRepoDiscountRestrictionToMarginTemplate>(Variance("GAZP", 2), "M1", 0), 0,
              "SetInstrumentRepoDiscountRestrictionToMarginTemplateSecurityWeight,\"main\",(\"F1\",\"GAZP\","
              "\"2.000000\",),,"},
             {"GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate",
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate>(VarList{}, "M1", 0), 0, nullptr,
-             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate>(VarList{Var("GAZP", 2)}, "M1",
-                                                                                      0)},
+             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate>(VarList{Variance("GAZP", 2)},
+                                                                                      "M1", 0)},
             {"SetInstrumentPositionRestrictionToClientSettings",
-             One<TDL_SetInstrumentPositionRestrictionToClientSettings>(Pos("LKOH", 5, 6), "C1", 0), 0,
+             One<TDL_SetInstrumentPositionRestrictionToClientSettings>(Restriction("LKOH", 5, 6), "C1", 0), 0,
              "SetInstrumentPositionRestrictionToClientSettingsSecurityWeight,\"main\",(\"F1\",\"LKOH\",\"5.000000\","
              "\"6.000000\",),,"},
             {"SetInstrumentRepoDiscountRestrictionToClientSettings",
-             One<TDL_SetInstrumentRepoDiscountRestrictionToClientSettings>(Var("LKOH", 2), "C1", 0), 0,
+             One<TDL_SetInstrumentRepoDiscountRestrictionToClientSettings>(Variance("LKOH", 2), "C1", 0), 0,
              "SetInstrumentRepoDiscountRestrictionToClientSettingsSecurityWeight,\"main\",(\"F1\",\"LKOH\","
              "\"2.000000\",),,"},
             {"GetInstrumentListWithPositionRestrictionFromClientSettings",
              Many<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(PosList{}, "C1", 0), 0, nullptr,
-             Many<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(PosList{Pos("LKOH", 5, 6)}, "C1", 0)},
+             Many<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(PosList{Restriction("LKOH", 5, 6)},
+                                                                                  "C1", 0)},
             {"GetInstrumentListWithRepoDiscountRestrictionFromClientSettings",
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromClientSettings>(VarList{}, "C1", 0), 0, nullptr,
-             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromClientSettings>(VarList{Var("LKOH", 2)}, "C1",
-                                                                                      0)},
+             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromClientSettings>(VarList{Variance("LKOH", 2)},
+                                                                                      "C1", 0)},
             {"SetInstrumentRepoDiscountRestrictionToClientSettings",
-             One<TDL_SetInstrumentRepoDiscountRestrictionToClientSettings>(Var("LKOH", 2), "C2", 2), 1020},
+             One<TDL_SetInstrumentRepoDiscountRestrictionToClientSettings>(Variance("LKOH", 2), "C2", 2), 1020},
             {"SetInstrumentListWithPositionRestrictionToMarginTemplate",
-             Many<TDL_SetInstrumentListWithPositionRestrictionToMarginTemplate>(PosList{Pos("SBER", 1, 2)}, "M1", 0), 0,
+             Many<TDL_SetInstrumentListWithPositionRestrictionToMarginTemplate>(PosList{Restriction("SBER", 1, 2)},
+                                                                                "M1", 0),
+             0,
              "SetInstrumentListWithPositionRestrictionToMarginTemplateSecurityWeight,\"main\",(\"F1\",\"SBER\","
              "\"1.000000\",\"2.000000\",),,"},
             {"GetInstrumentListWithPositionRestrictionFromMarginTemplate",
              Many<TDL_GetInstrumentListWithPositionRestrictionFromMarginTemplate>(PosList{}, "M1", 0), 0, nullptr,
-             Many<TDL_GetInstrumentListWithPositionRestrictionFromMarginTemplate>(PosList{Pos("SBER", 1, 2)}, "M1", 0)},
+             Many<TDL_GetInstrumentListWithPositionRestrictionFromMarginTemplate>(PosList{Restriction("SBER", 1, 2)},
+                                                                                  "M1", 0)},
             {"GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate",
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate>(VarList{}, "M1", 0), 1004},
             {"SetInstrumentListWithRepoDiscountRestrictionToMarginTemplate",
-             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToMarginTemplate>(VarList{Var("GAZP", 4)}, "M1", 0),
+             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToMarginTemplate>(VarList{Variance("GAZP", 4)}, "M1",
+                                                                                    0),
              0,
              "SetInstrumentListWithRepoDiscountRestrictionToMarginTemplateSecurityWeight,\"main\",(\"F1\",\"GAZP\","
              "\"4.000000\",),,"},
             {"GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate",
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate>(VarList{}, "M1", 0), 0, nullptr,
-             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate>(VarList{Var("GAZP", 4)}, "M1",
-                                                                                      0)},
+             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromMarginTemplate>(VarList{Variance("GAZP", 4)},
+                                                                                      "M1", 0)},
             {"SetInstrumentListWithRepoDiscountRestrictionToMarginTemplate",
-             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToMarginTemplate>(VarList{Var(kLong, 4)}, "M1", 0),
+             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToMarginTemplate>(VarList{Variance(kLong, 4)}, "M1",
+                                                                                    0),
              1013},
             {"SetInstrumentListWithPositionRestrictionToClientSettings",
-             Many<TDL_SetInstrumentListWithPositionRestrictionToClientSettings>(PosList{Pos("LKOH", 7, 8)}, "C1", 0), 0,
+             Many<TDL_SetInstrumentListWithPositionRestrictionToClientSettings>(PosList{Restriction("LKOH", 7, 8)},
+                                                                                "C1", 0),
+             0,
              "SetInstrumentListWithPositionRestrictionToClientSettingsSecurityWeight,\"main\",(\"F1\",\"LKOH\","
              "\"7.000000\",\"8.000000\",),,"},
             {"GetInstrumentListWithPositionRestrictionFromClientSettings",
              Many<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(PosList{}, "C1", 0), 0, nullptr,
-             Many<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(PosList{Pos("LKOH", 7, 8)}, "C1", 0)},
+             Many<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(PosList{Restriction("LKOH", 7, 8)},
+                                                                                  "C1", 0)},
             {"SetInstrumentListWithPositionRestrictionToClientSettings",
-             Many<TDL_SetInstrumentListWithPositionRestrictionToClientSettings>(PosList{Pos("LKOH", 1, 2)}, "C1", -1),
+             Many<TDL_SetInstrumentListWithPositionRestrictionToClientSettings>(PosList{Restriction("LKOH", 1, 2)},
+                                                                                "C1", -1),
              1003},
             {"SetInstrumentListWithRepoDiscountRestrictionToClientSettings",
-             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToClientSettings>(VarList{Var("LKOH", 3)}, "C1", 0),
+             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToClientSettings>(VarList{Variance("LKOH", 3)}, "C1",
+                                                                                    0),
              0,
              "SetInstrumentListWithRepoDiscountRestrictionToClientSettingsSecurityWeight,\"main\",(\"F1\",\"LKOH\","
              "\"3.000000\",),,"},
             {"GetInstrumentListWithRepoDiscountRestrictionFromClientSettings",
              Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromClientSettings>(VarList{}, "C1", 0), 0, nullptr,
-             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromClientSettings>(VarList{Var("LKOH", 3)}, "C1",
-                                                                                      0)},
+             Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromClientSettings>(VarList{Variance("LKOH", 3)},
+                                                                                      "C1", 0)},
             {"SetInstrumentListWithRepoDiscountRestrictionToClientSettings",
-             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToClientSettings>(VarList{Var("LKOH", 3)},
+             Many<TDL_SetInstrumentListWithRepoDiscountRestrictionToClientSettings>(VarList{Variance("LKOH", 3)},
                                                                                     "ABCDEFGHIJKLM", 0),
              1010},
         }};
@@ -301,31 +281,32 @@ const Family& CoefficientFamily()
         {
             {"SetInstrumentListWithCoefficientsToMarginTemplate",
              Many<TDL_SetInstrumentListWithCoefficientsToMarginTemplate>(
-                 CoefList{Coef("SBER", 0.5, 1.5), Coef("GAZP", 1, 2)}, "M1", 0),
+                 CoefList{Coeff("SBER", 0.5, 1.5), Coeff("GAZP", 1, 2)}, "M1", 0),
              0,
              "SetInstrumentListWithCoefficientsToMarginTemplateSecurityWeight,\"main\",(\"F1\",\"SBER\",\"0.500000\","
              "\"1.500000\",\"GAZP\",\"1.000000\",\"2.000000\",),,"},
             {"GetInstrumentListWithCoefficientsFromMarginTemplate",
              Many<TDL_GetInstrumentListWithCoefficientsFromMarginTemplate>(CoefList{}, "M1", 0), 0, nullptr,
              Many<TDL_GetInstrumentListWithCoefficientsFromMarginTemplate>(
-                 CoefList{Coef("GAZP", 1, 2), Coef("SBER", 0.5, 1.5)}, "M1", 0)},
+                 CoefList{Coeff("GAZP", 1, 2), Coeff("SBER", 0.5, 1.5)}, "M1", 0)},
             {"SetInstrumentListWithCoefficientsToMarginTemplate",
              Many<TDL_SetInstrumentListWithCoefficientsToMarginTemplate>(
-                 CoefList{Coef("SBER", 0.5, 1), Coef("GAZP", 1, 1), Coef("LKOH", 2, 1)}, "M1", 0),
+                 CoefList{Coeff("SBER", 0.5, 1), Coeff("GAZP", 1, 1), Coeff("LKOH", 2, 1)}, "M1", 0),
              1003},
             {"SetInstrumentListWithCoefficientsToMarginTemplate",
              Many<TDL_SetInstrumentListWithCoefficientsToMarginTemplate>(CoefList{}, "M1", 0), 1003},
             {"SetInstrumentListWithCoefficientsToClientSettings",
-             Many<TDL_SetInstrumentListWithCoefficientsToClientSettings>(CoefList{Coef("LKOH", 0.5, 1)}, "C1", 0), 0,
+             Many<TDL_SetInstrumentListWithCoefficientsToClientSettings>(CoefList{Coeff("LKOH", 0.5, 1)}, "C1", 0), 0,
              "SetInstrumentListWithCoefficientsToClientSettingsSecurityWeight,\"main\",(\"F1\",\"LKOH\",\"0.500000\","
              "\"1.000000\",),,"},
             {"GetInstrumentListWithCoefficientsFromClientSettings",
              Many<TDL_GetInstrumentListWithCoefficientsFromClientSettings>(CoefList{}, "C1", 0), 0, nullptr,
-             Many<TDL_GetInstrumentListWithCoefficientsFromClientSettings>(CoefList{Coef("LKOH", 0.5, 1)}, "C1", 0)},
+             Many<TDL_GetInstrumentListWithCoefficientsFromClientSettings>(CoefList{Coeff("LKOH", 0.5, 1)}, "C1", 0)},
             {"SetInstrumentListWithCoefficientsToClientSettings",
-             Many<TDL_SetInstrumentListWithCoefficientsToClientSettings>(CoefList{Coef(kLong, 0.5, 1)}, "C1", 0), 1013},
+             Many<TDL_SetInstrumentListWithCoefficientsToClientSettings>(CoefList{Coeff(kLong, 0.5, 1)}, "C1", 0),
+             1013},
             {"SetInstrumentListWithCoefficientsToClientSettings",
-             Many<TDL_SetInstrumentListWithCoefficientsToClientSettings>(CoefList{Coef("LKOH", 0.5, 1)}, "C2", 2),
+             Many<TDL_SetInstrumentListWithCoefficientsToClientSettings>(CoefList{Coeff("LKOH", 0.5, 1)}, "C2", 2),
              1020},
         }};
     return family;
@@ -373,52 +354,6 @@ class InstrumentRestrictionCommands : public command_tests::CommandFirms
 {
 protected:
     InstrumentRestrictionCommands() : CommandFirms("tessary-instrument-restrictions", kPort, kEditor, kReader) {}
-    // F1's library replaced by the text, its change log emptied.
-    void Load(const std::string& text)
-    {
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << text;
-        Lines();
-    }
-    static std::string Saved()
-    {
-        char* text = nullptr;
-        EXPECT_EQ(MDL_SaveSettingsToMemory("F1", &text), 0);
-        std::string saved = text != nullptr ? text : "";
-        MDL_FreeMemory("F1", reinterpret_cast<void**>(&text));
-        return saved;
-    }
-
-    void RunStep(const Step& s)
-    {
-        SCOPED_TRACE(s.command);
-        const std::string before = Saved();
-        auto payload = s.request;
-        EXPECT_EQ(Run(s.command, payload), s.code);
-        if (s.line != nullptr)
-        {
-            EXPECT_EQ(Lines(), std::string(s.line) + "\r\n");
-            EXPECT_EQ(payload, s.request) << "a changing command replies with the request";
-        }
-        else if (!s.reply.empty())
-        {
-            EXPECT_EQ(Lines(), "");
-            EXPECT_EQ(Dump(payload), Dump(s.reply));
-            EXPECT_EQ(payload, s.reply);
-        }
-        else
-        {
-            EXPECT_EQ(Lines(), "") << "a refusal logs nothing";
-            EXPECT_EQ(payload, s.request);
-            EXPECT_EQ(Saved(), before) << "a refused call changes nothing";
-        }
-    }
-    void RunFamily(const Family& family)
-    {
-        SCOPED_TRACE(family.name);
-        Load(family.library);
-        for (const Step& s : family.steps)
-            RunStep(s);
-    }
 };
 } // namespace
 
@@ -433,22 +368,22 @@ std::set<std::string> InstrumentRestrictionRowCases()
 
 TEST_F(InstrumentRestrictionCommands, GlobalRestrictions)
 {
-    RunFamily(GlobalFamily());
+    RunFamily(GlobalFamily(), Refusal::KeepsTheLibrary);
 }
 
 TEST_F(InstrumentRestrictionCommands, TemplateAndClientRestrictions)
 {
-    RunFamily(TemplateAndClientFamily());
+    RunFamily(TemplateAndClientFamily(), Refusal::KeepsTheLibrary);
 }
 
 TEST_F(InstrumentRestrictionCommands, CoefficientLists)
 {
-    RunFamily(CoefficientFamily());
+    RunFamily(CoefficientFamily(), Refusal::KeepsTheLibrary);
 }
 
 TEST_F(InstrumentRestrictionCommands, GlobalSecurityListRemovals)
 {
-    RunFamily(GlobalRemovalFamily());
+    RunFamily(GlobalRemovalFamily(), Refusal::KeepsTheLibrary);
     const std::string saved = Saved();
     for (const char* section : {"LimitAllowedSecurity", "AssetSecurities", "RestShortSecurities"})
         EXPECT_EQ(saved.find(section), std::string::npos) << section << " in\n" << saved;
@@ -459,11 +394,12 @@ TEST_F(InstrumentRestrictionCommands, GlobalSecurityListRemovals)
 TEST_F(InstrumentRestrictionCommands, EditsAreStoredAndReadBack)
 {
     Load(kWeights);
-    auto single = One<TDL_SetInstrumentPositionRestrictionToGlobal>(Pos("SBER", 10, 20));
+    auto single = One<TDL_SetInstrumentPositionRestrictionToGlobal>(Restriction("SBER", 10, 20));
     ASSERT_EQ(Run("SetInstrumentPositionRestrictionToGlobal", single), 0);
-    auto repo = One<TDL_SetInstrumentRepoDiscountRestrictionToMarginTemplate>(Var("GAZP", 2), "M1", 0);
+    auto repo = One<TDL_SetInstrumentRepoDiscountRestrictionToMarginTemplate>(Variance("GAZP", 2), "M1", 0);
     ASSERT_EQ(Run("SetInstrumentRepoDiscountRestrictionToMarginTemplate", repo), 0);
-    auto list = Many<TDL_SetInstrumentListWithPositionRestrictionToClientSettings>(PosList{Pos("LKOH", 7, 8)}, "C1", 0);
+    auto list =
+        Many<TDL_SetInstrumentListWithPositionRestrictionToClientSettings>(PosList{Restriction("LKOH", 7, 8)}, "C1", 0);
     ASSERT_EQ(Run("SetInstrumentListWithPositionRestrictionToClientSettings", list), 0);
     const std::string saved = Saved();
     for (const char* line : {"SBER=0.5,1.25,10,20,", "GAZP_COEF=0.9,1,10,,2", "LKOH_COEF=1,1,7,8,"})
@@ -473,11 +409,11 @@ TEST_F(InstrumentRestrictionCommands, EditsAreStoredAndReadBack)
     auto global = Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{});
     ASSERT_EQ(Run("GetInstrumentListWithPositionRestrictionFromGlobal", global), 0);
     EXPECT_EQ(global, Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(
-                          PosList{Pos("GAZP", 100, 0), Pos("SBER", 10, 20)}));
+                          PosList{Restriction("GAZP", 100, 0), Restriction("SBER", 10, 20)}));
     auto client = Many<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(PosList{}, "C1", 0);
     ASSERT_EQ(Run("GetInstrumentListWithPositionRestrictionFromClientSettings", client), 0);
-    EXPECT_EQ(client, Many<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(PosList{Pos("LKOH", 7, 8)},
-                                                                                           "C1", 0));
+    EXPECT_EQ(client, Many<TDL_GetInstrumentListWithPositionRestrictionFromClientSettings>(
+                          PosList{Restriction("LKOH", 7, 8)}, "C1", 0));
     EXPECT_EQ(Saved(), saved);
 }
 
@@ -489,13 +425,14 @@ TEST_F(InstrumentRestrictionCommands, GettersServeAReader)
     ASSERT_EQ(Open("F1", 1, kReader), 0);
     auto position = Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{});
     ASSERT_EQ(Run("GetInstrumentListWithPositionRestrictionFromGlobal", position, kReader), 0);
-    EXPECT_EQ(position, Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{Pos("GAZP", 100, 0)}));
+    EXPECT_EQ(position,
+              Many<TDL_GetInstrumentListWithPositionRestrictionFromGlobal>(PosList{Restriction("GAZP", 100, 0)}));
     auto repo = Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{});
     ASSERT_EQ(Run("GetInstrumentListWithRepoDiscountRestrictionFromGlobal", repo, kReader), 0);
-    EXPECT_EQ(repo, Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{Var("GAZP", 7)}));
+    EXPECT_EQ(repo, Many<TDL_GetInstrumentListWithRepoDiscountRestrictionFromGlobal>(VarList{Variance("GAZP", 7)}));
 
     const std::string before = Saved();
-    auto set = One<TDL_SetInstrumentPositionRestrictionToGlobal>(Pos("SBER", 10, 20));
+    auto set = One<TDL_SetInstrumentPositionRestrictionToGlobal>(Restriction("SBER", 10, 20));
     EXPECT_EQ(Run("SetInstrumentPositionRestrictionToGlobal", set, kReader), 12);
     EXPECT_EQ(Lines(), "");
     EXPECT_EQ(Saved(), before);

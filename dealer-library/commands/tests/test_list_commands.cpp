@@ -31,26 +31,16 @@ constexpr int kEditor = 61;
 constexpr int kReader = 62;
 constexpr int kPort = 7265;
 
-using Texts = std::vector<std::string>;
+using command_tests::Keyed;
+using command_tests::KeyedLists;
+using command_tests::List;
+using command_tests::Texts;
 
+using command_tests::Family;
 using command_tests::P;
+using command_tests::Step;
 
-// The shapes of the generic code-list commands, for firm F1.
-std::vector<unsigned char> List(const Texts& items, const char* firm = "F1")
-{
-    TDL_StringAndArray r;
-    r.firmCode = firm;
-    r.lsStrings = items;
-    return P(r);
-}
-std::vector<unsigned char> List(const char* param, const Texts& items)
-{
-    TDL_TwoStringsAndArray r;
-    r.firmCode = "F1";
-    r.strParam = param;
-    r.lsStrings = items;
-    return P(r);
-}
+// A code list after two parameters, for firm F1.
 std::vector<unsigned char> List(const char* param1, const char* param2, const Texts& items)
 {
     TDL_ThreeStringsAndArray r;
@@ -78,58 +68,6 @@ TDL_StringToArrayStrings CodeWith(const char* code, const Texts& codes)
     e.lsStrings = codes;
     return e;
 }
-TDL_StringListToString Keyed(const char* key, const Texts& items)
-{
-    TDL_StringListToString e;
-    e.str = key;
-    e.lsStrings = items;
-    return e;
-}
-std::vector<unsigned char> KeyedLists(const std::vector<TDL_StringListToString>& entries)
-{
-    TDL_StringAndArrayStringListToString r;
-    r.firmCode = "F1";
-    r.lsStringToArrayStrings = entries;
-    return P(r);
-}
-std::vector<unsigned char> KeyedLists(const char* param, const std::vector<TDL_StringListToString>& entries)
-{
-    TDL_TwoStringsAndArrayStringListToString r;
-    r.firmCode = "F1";
-    r.strParam1 = param;
-    r.lsStringToArrayStrings = entries;
-    return P(r);
-}
-
-// One step of a family's table: the request, the answer, and either the
-// line logged (a changing command) or the whole reply (a getter). A step
-// with neither is refused: nothing logged, the request bytes returned.
-// The line a step expects, or none; a line may hold any byte.
-struct Line
-{
-    Line(std::nullptr_t = nullptr) {}
-    Line(const char* line) : set(line != nullptr), text(line != nullptr ? line : "") {}
-    Line(std::string line) : set(true), text(std::move(line)) {}
-    bool set = false;
-    std::string text;
-};
-
-struct Step
-{
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    Line line = nullptr;
-    std::vector<unsigned char> reply = {};
-};
-
-// A family: the library its steps run on, in order.
-struct Family
-{
-    const char* name;
-    const char* library;
-    std::vector<Step> steps;
-};
 
 const char kBase[] = "[General]\n"
                      "[clT1_Client_Template]\nClients=C1\n"
@@ -2600,42 +2538,6 @@ class ListCommands : public command_tests::CommandFirms
 {
 protected:
     ListCommands() : CommandFirms("tessary-lists", kPort, kEditor, kReader) {}
-    // F1's library replaced by the text, its change log emptied.
-    void Load(const std::string& text)
-    {
-        ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", text), 0) << text;
-        Lines();
-    }
-
-    void RunStep(const Step& s)
-    {
-        SCOPED_TRACE(s.command);
-        auto payload = s.request;
-        EXPECT_EQ(Run(s.command, payload), s.code);
-        if (s.line.set)
-        {
-            EXPECT_EQ(Lines(), s.line.text + "\r\n");
-            EXPECT_EQ(payload, s.request) << "a changing command replies with the request";
-        }
-        else if (!s.reply.empty())
-        {
-            EXPECT_EQ(Lines(), "");
-            EXPECT_EQ(Dump(payload), Dump(s.reply));
-            EXPECT_EQ(payload, s.reply);
-        }
-        else
-        {
-            EXPECT_EQ(Lines(), "") << "a refusal logs nothing";
-            EXPECT_EQ(payload, s.request);
-        }
-    }
-    void RunFamily(const Family& family)
-    {
-        SCOPED_TRACE(family.name);
-        Load(family.library);
-        for (const Step& s : family.steps)
-            RunStep(s);
-    }
 };
 } // namespace
 

@@ -2184,14 +2184,7 @@ TDL_SecWithWeightAndRestrictions Weight(const char* security, double longCoeff, 
     e.maxVariancePerscent = variance;
     return e;
 }
-TDL_SecWithCoeffs Coeff(const char* security, double longCoeff, double shortCoeff)
-{
-    TDL_SecWithCoeffs e;
-    e.secCode = security;
-    e.longCoeff = longCoeff;
-    e.shortCoeff = shortCoeff;
-    return e;
-}
+using command_tests::Coeff;
 // A request on the place its record R names (templateCode, templateName or
 // clientCode with limit kind 0), with the value under its key.
 template <class R, class Value>
@@ -2545,21 +2538,8 @@ const std::vector<RowCase>& ComplexInstrumentCases()
 
 // ---- position and repo-discount restrictions of margin templates and clients
 
-TDL_SecWithRestrictions Restriction(const char* security, double longRestriction, double shortRestriction)
-{
-    TDL_SecWithRestrictions e;
-    e.secCode = security;
-    e.longRestriction = longRestriction;
-    e.shortRestriction = shortRestriction;
-    return e;
-}
-TDL_SecWithVariance Variance(const char* security, double variance)
-{
-    TDL_SecWithVariance e;
-    e.secCode = security;
-    e.maxVariancePerscent = variance;
-    return e;
-}
+using command_tests::Restriction;
+using command_tests::Variance;
 using Restrictions = std::vector<TDL_SecWithRestrictions>;
 using Variances = std::vector<TDL_SecWithVariance>;
 

@@ -25,7 +25,10 @@ constexpr int kEditor = 71;
 constexpr int kReader = 72;
 constexpr int kPort = 7275;
 
-using Texts = std::vector<std::string>;
+using command_tests::Keyed;
+using command_tests::KeyedLists;
+using command_tests::List;
+using command_tests::Texts;
 
 using command_tests::P;
 
@@ -60,42 +63,8 @@ std::vector<unsigned char> Number(const char* param, int value)
     r.intParam1 = value;
     return P(r);
 }
-std::vector<unsigned char> List(const char* param, const Texts& items, const char* firm = "F1")
-{
-    TDL_TwoStringsAndArray r;
-    r.firmCode = firm;
-    r.strParam = param;
-    r.lsStrings = items;
-    return P(r);
-}
-TDL_StringListToString Keyed(const std::string& key, const Texts& items)
-{
-    TDL_StringListToString e;
-    e.str = key;
-    e.lsStrings = items;
-    return e;
-}
-std::vector<unsigned char> KeyedLists(const char* param, const std::vector<TDL_StringListToString>& entries,
-                                      const char* firm = "F1")
-{
-    TDL_TwoStringsAndArrayStringListToString r;
-    r.firmCode = firm;
-    r.strParam1 = param;
-    r.lsStringToArrayStrings = entries;
-    return P(r);
-}
 
-// One step: the request, the answer, and either the line logged (a
-// changing command) or the whole reply (a getter); a step with neither is
-// refused: nothing logged, the request bytes returned.
-struct Step
-{
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    const char* line = nullptr;
-    std::vector<unsigned char> reply = {};
-};
+using command_tests::Step;
 
 const char kLibrary[] = "[General]\nLimitKinds=0\n"
                         "[clT1_Client_Template]\nClients=C1\nLinkedUserTemplate=T2\n"
@@ -192,29 +161,6 @@ class TemplateScopedCommands : public command_tests::CommandFirms
 {
 protected:
     TemplateScopedCommands() : CommandFirms("tessary-templatescoped", kPort, kEditor, kReader) {}
-
-    void RunStep(const Step& s)
-    {
-        SCOPED_TRACE(s.command);
-        auto payload = s.request;
-        EXPECT_EQ(Run(s.command, payload), s.code);
-        if (s.line != nullptr)
-        {
-            EXPECT_EQ(Lines(), std::string(s.line) + "\r\n");
-            EXPECT_EQ(payload, s.request) << "a changing command replies with the request";
-        }
-        else if (!s.reply.empty())
-        {
-            EXPECT_EQ(Lines(), "");
-            EXPECT_EQ(Dump(payload), Dump(s.reply));
-            EXPECT_EQ(payload, s.reply);
-        }
-        else
-        {
-            EXPECT_EQ(Lines(), "") << "a refusal logs nothing";
-            EXPECT_EQ(payload, s.request);
-        }
-    }
 };
 } // namespace
 
@@ -228,10 +174,8 @@ std::set<std::string> TemplateScopedRowCases()
 
 TEST_F(TemplateScopedCommands, EveryStepInOrderOnOneLibrary)
 {
-    ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", kLibrary), 0);
-    Lines();
-    for (const Step& s : Steps())
-        RunStep(s);
+    Load(kLibrary);
+    RunSteps(Steps());
 }
 
 // A reader that has not opened the library gets 1002 from a getter; the
@@ -250,11 +194,7 @@ TEST_F(TemplateScopedCommands, TheEditsReachTheSavedLibrary)
     }
     auto netting = Number("M1", 1);
     ASSERT_EQ(Run("SetMDPlusDefaultNettingTypeToMarginTemplate", netting), 0);
-    char* text = nullptr;
-    ASSERT_EQ(MDL_SaveSettingsToMemory("F1", &text), 0);
-    const std::string saved = text;
-    void* holder = text;
-    MDL_FreeMemory("F1", &holder);
+    const std::string saved = Saved();
     for (const char* line : {"[clT2_Client_Template]\r\nClients=C2\r\nLinkedUserTemplate=T1\r\n",
                              "AllowedISINPrefix=RU,XS\r\n", "MDPlusDefaultNettingType=1\r\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;

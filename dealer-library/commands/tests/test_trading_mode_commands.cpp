@@ -31,48 +31,12 @@ constexpr int kEditor = 71;
 constexpr int kReader = 72;
 constexpr int kPort = 7267;
 
-using Texts = std::vector<std::string>;
+using command_tests::Keyed;
+using command_tests::KeyedLists;
+using command_tests::List;
+using command_tests::Texts;
 
 using command_tests::P;
-
-std::vector<unsigned char> Codes(const Texts& items, const char* firm = "F1")
-{
-    TDL_StringAndArray r;
-    r.firmCode = firm;
-    r.lsStrings = items;
-    return P(r);
-}
-std::vector<unsigned char> Codes(const char* param, const Texts& items)
-{
-    TDL_TwoStringsAndArray r;
-    r.firmCode = "F1";
-    r.strParam = param;
-    r.lsStrings = items;
-    return P(r);
-}
-
-TDL_StringListToString Tag(const char* tag, const Texts& items)
-{
-    TDL_StringListToString e;
-    e.str = tag;
-    e.lsStrings = items;
-    return e;
-}
-std::vector<unsigned char> Tags(const std::vector<TDL_StringListToString>& entries, const char* firm = "F1")
-{
-    TDL_StringAndArrayStringListToString r;
-    r.firmCode = firm;
-    r.lsStringToArrayStrings = entries;
-    return P(r);
-}
-std::vector<unsigned char> Tags(const char* param, const std::vector<TDL_StringListToString>& entries)
-{
-    TDL_TwoStringsAndArrayStringListToString r;
-    r.firmCode = "F1";
-    r.strParam1 = param;
-    r.lsStringToArrayStrings = entries;
-    return P(r);
-}
 
 TDL_IntTwoArrayStrings Kind(int kind, const Texts& classes, const Texts& settleCodes)
 {
@@ -127,17 +91,7 @@ std::vector<unsigned char> Item(const char* owner, const Texts& partners = {}, c
     return P(r);
 }
 
-// One step: the request, the answer, and either the line logged (a
-// changing command) or the whole reply (a getter); a step with neither is
-// refused: nothing logged, the request bytes returned.
-struct Step
-{
-    const char* command;
-    std::vector<unsigned char> request;
-    int code;
-    const char* line = nullptr;
-    std::vector<unsigned char> reply = {};
-};
+using command_tests::Step;
 
 const char kLibrary[] = "[General]\n"
                         "LimitKinds=0,1,2\n"
@@ -184,79 +138,82 @@ const std::vector<Step>& Steps()
     const std::string longItem(256, 'A');
     static const std::vector<Step> steps = {
         // ---- tags of trading modes, global: the tag entry run, no separators
-        {"GetTagForTradingModeFromGlobal", Tags({}), 0, nullptr, Tags({Tag("T1", {"SM*", "TQBR"})})},
-        {"SetTagForTradingModeToGlobal", Tags({Tag("T3", {"EQBR", "SMAL"}), Tag("T4", {})}), 0,
+        {"GetTagForTradingModeFromGlobal", KeyedLists({}), 0, nullptr, KeyedLists({Keyed("T1", {"SM*", "TQBR"})})},
+        {"SetTagForTradingModeToGlobal", KeyedLists({Keyed("T3", {"EQBR", "SMAL"}), Keyed("T4", {})}), 0,
          "SetTagForTradingModeToGlobal,main,,2,\"T3=\"\"EQBR\"\"SMAL\"\"T4=\"),"},
         // The entries the request carries come first.
-        {"GetTagForTradingModeFromGlobal", Tags({Tag("X", {"Y"})}), 0, nullptr,
-         Tags({Tag("X", {"Y"}), Tag("T3", {"EQBR", "SMAL"}), Tag("T4", {})})},
+        {"GetTagForTradingModeFromGlobal", KeyedLists({Keyed("X", {"Y"})}), 0, nullptr,
+         KeyedLists({Keyed("X", {"Y"}), Keyed("T3", {"EQBR", "SMAL"}), Keyed("T4", {})})},
         // A tag its field cannot hold, an item no buffer holds: refused
         // before the call; a tag written twice: refused by the library.
-        {"SetTagForTradingModeToGlobal", Tags({Tag("T1234", {"EQBR"})}), 1022},
-        {"SetTagForTradingModeToGlobal", Tags({Tag("T5", {longItem})}), 1003},
-        {"SetTagForTradingModeToGlobal", Tags({Tag("T5", {"EQBR"}), Tag("t5", {})}), 1003},
-        {"SetTagForTradingModeToGlobal", Tags({Tag("T5", {"EQ\nBR"})}), 1003},
-        {"SetTagForTradingModeToGlobal", Tags({Tag("T5", {"EQBR"})}, "F2"), 11},
-        {"GetTagForTradingModeFromGlobal", Tags({}), 0, nullptr, Tags({Tag("T3", {"EQBR", "SMAL"}), Tag("T4", {})})},
+        {"SetTagForTradingModeToGlobal", KeyedLists({Keyed("T1234", {"EQBR"})}), 1022},
+        {"SetTagForTradingModeToGlobal", KeyedLists({Keyed("T5", {longItem})}), 1003},
+        {"SetTagForTradingModeToGlobal", KeyedLists({Keyed("T5", {"EQBR"}), Keyed("t5", {})}), 1003},
+        {"SetTagForTradingModeToGlobal", KeyedLists({Keyed("T5", {"EQ\nBR"})}), 1003},
+        {"SetTagForTradingModeToGlobal", KeyedLists({Keyed("T5", {"EQBR"})}, "F2"), 11},
+        {"GetTagForTradingModeFromGlobal", KeyedLists({}), 0, nullptr,
+         KeyedLists({Keyed("T3", {"EQBR", "SMAL"}), Keyed("T4", {})})},
 
         // ---- tags of trading modes of a client and a margin template: the
         // coded tag line
-        {"GetTagForTradingModeFromClientSettings", Tags("C1", {}), 0, nullptr,
-         Tags("C1", {Tag("T1", {"TQBR", "TQOB"})})},
-        {"SetTagForTradingModeClientSettings", Tags("C1", {Tag("T2", {"SMAL", "EQBR"})}), 0,
+        {"GetTagForTradingModeFromClientSettings", KeyedLists("C1", {}), 0, nullptr,
+         KeyedLists("C1", {Keyed("T1", {"TQBR", "TQOB"})})},
+        {"SetTagForTradingModeClientSettings", KeyedLists("C1", {Keyed("T2", {"SMAL", "EQBR"})}), 0,
          "SetTagForTradingModeClientSettings(\"C1\"\"T2\"\"SMAL\"\"EQBR\"),"},
-        {"GetTagForTradingModeFromClientSettings", Tags("C1", {}), 0, nullptr,
-         Tags("C1", {Tag("T2", {"EQBR", "SMAL"})})},
-        {"SetTagForTradingModeClientSettings", Tags("C9", {Tag("T2", {"SMAL"})}), 1020},
-        {"SetTagForTradingModeClientSettings", Tags("", {Tag("T2", {"SMAL"})}), 1003},
-        {"GetTagForTradingModeFromClientSettings", Tags("C9", {}), 1020},
-        {"GetTagForTradingModeFromMarginTemplate", Tags("M1", {}), 1004},
-        {"SetTagForTradingModeMarginTemplate", Tags("M1", {Tag("T9", {"TQBR"})}), 0,
+        {"GetTagForTradingModeFromClientSettings", KeyedLists("C1", {}), 0, nullptr,
+         KeyedLists("C1", {Keyed("T2", {"EQBR", "SMAL"})})},
+        {"SetTagForTradingModeClientSettings", KeyedLists("C9", {Keyed("T2", {"SMAL"})}), 1020},
+        {"SetTagForTradingModeClientSettings", KeyedLists("", {Keyed("T2", {"SMAL"})}), 1003},
+        {"GetTagForTradingModeFromClientSettings", KeyedLists("C9", {}), 1020},
+        {"GetTagForTradingModeFromMarginTemplate", KeyedLists("M1", {}), 1004},
+        {"SetTagForTradingModeMarginTemplate", KeyedLists("M1", {Keyed("T9", {"TQBR"})}), 0,
          "SetTagForTradingModeMarginTemplate(\"M1\"\"T9\"\"TQBR\"),"},
-        {"GetTagForTradingModeFromMarginTemplate", Tags("M1", {}), 0, nullptr, Tags("M1", {Tag("T9", {"TQBR"})})},
-        {"SetTagForTradingModeMarginTemplate", Tags("M2", {Tag("T9", {"TQBR"})}), 1015},
+        {"GetTagForTradingModeFromMarginTemplate", KeyedLists("M1", {}), 0, nullptr,
+         KeyedLists("M1", {Keyed("T9", {"TQBR"})})},
+        {"SetTagForTradingModeMarginTemplate", KeyedLists("M2", {Keyed("T9", {"TQBR"})}), 1015},
 
         // ---- commitment tags: the global tag line
-        {"SetCommitmentTagsToGlobal", Tags({Tag("Z3", {"B1", "A1"}), Tag("Z4", {})}), 0,
+        {"SetCommitmentTagsToGlobal", KeyedLists({Keyed("Z3", {"B1", "A1"}), Keyed("Z4", {})}), 0,
          "SetCommitmentTagsToGlobal,main,,2,\"Z3=\"\"B1\"\"A1\"\"Z4=\"),"},
-        {"SetCommitmentTagsToGlobal", Tags({Tag("Z5", {"ABCDE"})}), 1022},
-        {"SetCommitmentTagsToGlobal", Tags({Tag("Z12345", {"A1"})}), 1022},
-        {"SetCommitmentTagsToGlobal", Tags({Tag("Z5", {"A,1"})}), 1003},
-        {"SetCommitmentTagsToGlobal", Tags({Tag("Z5", {"A1"})}, "F2"), 11},
-        {"GetCommitmentTagsFromGlobal", Tags({}), 0, nullptr, Tags({Tag("Z3", {"A1", "B1"}), Tag("Z4", {})})},
-        {"SetCommitmentTagsToGlobal", Tags({}), 0, "SetCommitmentTagsToGlobal,main,,0,),"},
-        {"GetCommitmentTagsFromGlobal", Tags({}), 1004},
+        {"SetCommitmentTagsToGlobal", KeyedLists({Keyed("Z5", {"ABCDE"})}), 1022},
+        {"SetCommitmentTagsToGlobal", KeyedLists({Keyed("Z12345", {"A1"})}), 1022},
+        {"SetCommitmentTagsToGlobal", KeyedLists({Keyed("Z5", {"A,1"})}), 1003},
+        {"SetCommitmentTagsToGlobal", KeyedLists({Keyed("Z5", {"A1"})}, "F2"), 11},
+        {"GetCommitmentTagsFromGlobal", KeyedLists({}), 0, nullptr,
+         KeyedLists({Keyed("Z3", {"A1", "B1"}), Keyed("Z4", {})})},
+        {"SetCommitmentTagsToGlobal", KeyedLists({}), 0, "SetCommitmentTagsToGlobal,main,,0,),"},
+        {"GetCommitmentTagsFromGlobal", KeyedLists({}), 1004},
 
         // ---- negotiated-deal classes: an empty list goes as none, which the
         // library refuses, so it cannot clear a list
-        {"SetNegDealClassesToGlobal", Codes({"SMAL", "EQBR"}), 0, "SetNegDealClassesToGlobal,main,,2[SMAL,EQBR]"},
-        {"SetNegDealClassesToGlobal", Codes({}), 1003},
-        {"SetNegDealClassesToGlobal", Codes({"SMAL", "smal"}), 1003},
-        {"GetNegDealClassesFromGlobal", Codes({}), 0, nullptr, Codes({"EQBR", "SMAL"})},
-        {"GetNegDealClassesFromClientSettings", Codes("C1", {}), 0, nullptr, Codes("C1", {"PSOB"})},
-        {"SetNegDealClassesToClientSettings", Codes("C1", {"TQBR"}), 0,
+        {"SetNegDealClassesToGlobal", List({"SMAL", "EQBR"}), 0, "SetNegDealClassesToGlobal,main,,2[SMAL,EQBR]"},
+        {"SetNegDealClassesToGlobal", List({}), 1003},
+        {"SetNegDealClassesToGlobal", List({"SMAL", "smal"}), 1003},
+        {"GetNegDealClassesFromGlobal", List({}), 0, nullptr, List({"EQBR", "SMAL"})},
+        {"GetNegDealClassesFromClientSettings", List("C1", {}), 0, nullptr, List("C1", {"PSOB"})},
+        {"SetNegDealClassesToClientSettings", List("C1", {"TQBR"}), 0,
          "SetNegDealClassesToClientSettings(\"C1\",[TQBR]),"},
-        {"SetNegDealClassesToClientSettings", Codes("C1", {}), 1003},
-        {"SetNegDealClassesToClientSettings", Codes("C1", {"ABCDEFGHIJKLM"}), 1009},
-        {"GetNegDealClassesFromClientSettings", Codes("C1", {"X"}), 0, nullptr, Codes("C1", {"X", "TQBR"})},
-        {"GetNegDealClassesFromClientSettings", Codes("C9", {}), 1020},
-        {"GetNegDealClassesFromMarginTemplate", Codes("M1", {}), 0, nullptr, Codes("M1", {"SMAL"})},
-        {"SetNegDealClassesToMarginTemplate", Codes("M1", {"TQBR", "EQBR"}), 0,
+        {"SetNegDealClassesToClientSettings", List("C1", {}), 1003},
+        {"SetNegDealClassesToClientSettings", List("C1", {"ABCDEFGHIJKLM"}), 1009},
+        {"GetNegDealClassesFromClientSettings", List("C1", {"X"}), 0, nullptr, List("C1", {"X", "TQBR"})},
+        {"GetNegDealClassesFromClientSettings", List("C9", {}), 1020},
+        {"GetNegDealClassesFromMarginTemplate", List("M1", {}), 0, nullptr, List("M1", {"SMAL"})},
+        {"SetNegDealClassesToMarginTemplate", List("M1", {"TQBR", "EQBR"}), 0,
          "SetNegDealClassesToMarginTemplate(\"M1\",[TQBR,EQBR]),"},
-        {"GetNegDealClassesFromMarginTemplate", Codes("M1", {}), 0, nullptr, Codes("M1", {"EQBR", "TQBR"})},
-        {"SetNegDealClassesToMarginTemplate", Codes("NONE", {"TQBR"}), 1015},
-        {"GetNegDealClassesFromMarginTemplate", Codes("NONE", {}), 1015},
+        {"GetNegDealClassesFromMarginTemplate", List("M1", {}), 0, nullptr, List("M1", {"EQBR", "TQBR"})},
+        {"SetNegDealClassesToMarginTemplate", List("NONE", {"TQBR"}), 1015},
+        {"GetNegDealClassesFromMarginTemplate", List("NONE", {}), 1015},
 
         // ---- classes with consideration of the settle currency: an empty
         // list goes as none, which the library takes as no change
-        {"SetClassesWithConsiderationOfSettleCurrencyToGlobal", Codes({}), 0,
+        {"SetClassesWithConsiderationOfSettleCurrencyToGlobal", List({}), 0,
          "SetClassesWithConsiderationOfSettleCurrencyToGlobal,main,,0NULL"},
-        {"GetClassesWithConsiderationOfSettleCurrencyFromGlobal", Codes({}), 0, nullptr, Codes({"CETS"})},
-        {"SetClassesWithConsiderationOfSettleCurrencyToGlobal", Codes({"SPBFUT", "EQBR"}), 0,
+        {"GetClassesWithConsiderationOfSettleCurrencyFromGlobal", List({}), 0, nullptr, List({"CETS"})},
+        {"SetClassesWithConsiderationOfSettleCurrencyToGlobal", List({"SPBFUT", "EQBR"}), 0,
          "SetClassesWithConsiderationOfSettleCurrencyToGlobal,main,,2[SPBFUT,EQBR]"},
-        {"SetClassesWithConsiderationOfSettleCurrencyToGlobal", Codes({"SPBFUT", "ABCDEFGHIJKLM"}), 1009},
-        {"SetClassesWithConsiderationOfSettleCurrencyToGlobal", Codes({"SPBFUT"}, "F2"), 11},
-        {"GetClassesWithConsiderationOfSettleCurrencyFromGlobal", Codes({}), 0, nullptr, Codes({"EQBR", "SPBFUT"})},
+        {"SetClassesWithConsiderationOfSettleCurrencyToGlobal", List({"SPBFUT", "ABCDEFGHIJKLM"}), 1009},
+        {"SetClassesWithConsiderationOfSettleCurrencyToGlobal", List({"SPBFUT"}, "F2"), 11},
+        {"GetClassesWithConsiderationOfSettleCurrencyFromGlobal", List({}), 0, nullptr, List({"EQBR", "SPBFUT"})},
 
         // ---- settle codes of limit kinds: quoted codes back to back, the
         // classes before the settle codes
@@ -333,30 +290,8 @@ std::set<std::string> TradingModeRowCases()
 
 TEST_F(TradingModeCommands, EveryStepAnswersLogsAndRepliesAsItsRowSays)
 {
-    ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", kLibrary), 0);
-    Lines();
-    for (const Step& s : Steps())
-    {
-        SCOPED_TRACE(s.command);
-        auto payload = s.request;
-        EXPECT_EQ(Run(s.command, payload), s.code);
-        if (s.line != nullptr)
-        {
-            EXPECT_EQ(Lines(), std::string(s.line) + "\r\n");
-            EXPECT_EQ(payload, s.request) << "a changing command replies with the request";
-        }
-        else if (!s.reply.empty())
-        {
-            EXPECT_EQ(Lines(), "");
-            EXPECT_EQ(Dump(payload), Dump(s.reply));
-            EXPECT_EQ(payload, s.reply);
-        }
-        else
-        {
-            EXPECT_EQ(Lines(), "") << "a refusal logs nothing";
-            EXPECT_EQ(payload, s.request);
-        }
-    }
+    Load(kLibrary);
+    RunSteps(Steps());
 }
 
 // The library the commands edited saves and reloads to what the getters
@@ -364,24 +299,20 @@ TEST_F(TradingModeCommands, EveryStepAnswersLogsAndRepliesAsItsRowSays)
 TEST_F(TradingModeCommands, EditedSettingsComeBackFromTheSavedLibrary)
 {
     ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", kLibrary), 0);
-    auto tags = Tags({Tag("Z3", {"B1", "A1"})});
+    auto tags = KeyedLists({Keyed("Z3", {"B1", "A1"})});
     ASSERT_EQ(Run("SetCommitmentTagsToGlobal", tags), 0);
-    auto classes = Codes({"SPBFUT"});
+    auto classes = List({"SPBFUT"});
     ASSERT_EQ(Run("SetClassesWithConsiderationOfSettleCurrencyToGlobal", classes), 0);
     auto kinds = Kinds({Kind(2, {"TQBR"}, {"Y5"})});
     ASSERT_EQ(Run("SetSettleCodeToLimitKindToGlobal", kinds), 0);
     Lines();
 
-    char* text = nullptr;
-    ASSERT_EQ(MDL_SaveSettingsToMemory("F1", &text), 0);
-    const std::string saved = text;
-    void* holder = text;
-    MDL_FreeMemory("F1", &holder);
+    const std::string saved = Saved();
     ASSERT_EQ(MDL_LoadSettingsForFirmFromText("F1", saved), 0);
 
     const Step reads[] = {
-        {"GetCommitmentTagsFromGlobal", Tags({}), 0, nullptr, Tags({Tag("Z3", {"A1", "B1"})})},
-        {"GetClassesWithConsiderationOfSettleCurrencyFromGlobal", Codes({}), 0, nullptr, Codes({"SPBFUT"})},
+        {"GetCommitmentTagsFromGlobal", KeyedLists({}), 0, nullptr, KeyedLists({Keyed("Z3", {"A1", "B1"})})},
+        {"GetClassesWithConsiderationOfSettleCurrencyFromGlobal", List({}), 0, nullptr, List({"SPBFUT"})},
         {"GetSettleCodeToLimitKindFromGlobal", Kinds({}), 0, nullptr, Kinds({Kind(2, {"TQBR"}, {"Y5"})})},
     };
     for (const Step& s : reads)
