@@ -1,6 +1,7 @@
 // The line grammar of the settings text. It reads the text in place, one
 // line at a time, and allocates only the names and values it keeps.
 #include <cstring>
+#include <tuple>
 
 #include "StringUtils.h"
 #include "TIniParser.h"
@@ -25,33 +26,15 @@ bool equalsIgnoringCase(std::string_view a, const std::string& b)
     return true;
 }
 
-// The place of a new key, or end when the key is there already. Settings
-// texts are mostly written in key order, so a key after the last one is
-// placed with one comparison.
+// Insertion that never replaces. Settings texts are mostly written in key
+// order, so the end is offered as the place: a key after the last one goes
+// there after one comparison, any other is looked up. The entry is built
+// in place from the views.
 template <class Map>
-typename Map::iterator placeOf(Map& map, const std::string& name, bool& present)
+typename Map::iterator insertFirstWins(Map& map, std::string_view key, std::string_view value)
 {
-    present = false;
-    if (map.empty() || map.key_comp()(map.rbegin()->first, name))
-    {
-        return map.end();
-    }
-    const auto it = map.lower_bound(name);
-    present = it != map.end() && !map.key_comp()(name, it->first);
-    return it;
-}
-
-// Insertion that never replaces.
-template <class Map>
-void insertFirstWins(Map& map, std::string_view key, std::string_view value)
-{
-    std::string name(key);
-    bool present = false;
-    const auto at = placeOf(map, name, present);
-    if (!present)
-    {
-        map.emplace_hint(at, std::move(name), std::string(value));
-    }
+    return map.emplace_hint(map.end(), std::piecewise_construct, std::forward_as_tuple(key),
+                            std::forward_as_tuple(value));
 }
 
 bool isBlank(char c)
@@ -80,10 +63,11 @@ std::string_view trimStart(std::string_view text)
 
 TSettingsSection& findOrAdd(TIniSections& sections, std::string_view pendingName)
 {
-    std::string name(pendingName);
-    bool present = false;
-    const auto at = placeOf(sections, name, present);
-    return present ? at->second : sections.emplace_hint(at, std::move(name), TSettingsSection())->second;
+    // A section met again (any case) answers its first entry.
+    return sections
+        .emplace_hint(sections.end(), std::piecewise_construct, std::forward_as_tuple(pendingName),
+                      std::forward_as_tuple())
+        ->second;
 }
 } // namespace
 

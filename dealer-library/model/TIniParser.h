@@ -238,15 +238,15 @@ public:
     // reload of the restriction templates.
     const std::vector<std::string>& GetIniSectionNames() const
     {
-        return m_namesUp;
+        return names().up;
     }
     const std::vector<std::string>& GetIniSectionNamesNotUpper() const
     {
-        return m_namesWritten;
+        return names().written;
     }
     const std::vector<std::string>& GetIniSectionNamesUpperOrdered() const
     {
-        return m_namesUpOrdered;
+        return names().upOrdered;
     }
     const DL::TClientCvalSection& GetCValSection() const
     {
@@ -526,7 +526,25 @@ private:
     {
         return key == nullptr ? std::string() : std::string(key);
     }
+    // The three name lists, built from the dictionary when first asked for
+    // after a load or a refresh (most loads never ask).
+    struct SectionNames
+    {
+        std::vector<std::string> up;
+        std::vector<std::string> upOrdered;
+        std::vector<std::string> written;
+        bool ready = false;
+    };
+    const SectionNames& names() const;
+    // Before a section is added, removed or renamed: the lists keep the
+    // names as of their last rebuild, so they are built first if a rebuild
+    // is still owed.
+    void keepSectionNames()
+    {
+        names();
+    }
     void clearAll();
+    // Drops the lists; the next ask rebuilds them from the dictionary.
     void InitSectionNames();
     // Sorts section names by their bytes; they come in dictionary order.
     static void sortByBytes(std::vector<const std::string*>& names);
@@ -535,9 +553,7 @@ private:
 
     DL::TIniSections m_sections;
     DL::TClientCvalSection m_cval;
-    std::vector<std::string> m_namesUp;
-    std::vector<std::string> m_namesUpOrdered;
-    std::vector<std::string> m_namesWritten;
+    mutable SectionNames m_names;
 
     TSectionByName m_global;
     TSectionByName m_clients;

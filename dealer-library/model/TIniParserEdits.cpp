@@ -121,9 +121,9 @@ std::string TIniParser::DoesSectionExist(std::string prefix, std::string suffix)
     DL::RealStrToUpper(suffix);
     if (suffix.empty())
     {
-        return std::binary_search(m_namesUp.begin(), m_namesUp.end(), prefix) ? prefix : std::string();
+        return std::binary_search(names().up.begin(), names().up.end(), prefix) ? prefix : std::string();
     }
-    for (const std::string& name : m_namesUp)
+    for (const std::string& name : names().up)
     {
         if (name.size() >= prefix.size() + suffix.size() && DL::StringStartsCaseSens(name, prefix) &&
             DL::StringFinishesCaseSens(name, suffix))
@@ -172,6 +172,7 @@ int32_t TIniParser::RenameIniSection(const std::string& oldName, const std::stri
     {
         return MDL_ALREADY_EXISTS;
     }
+    keepSectionNames();
     // The parameters stay in their node, so group entries keep pointing
     // at them.
     auto node = m_sections.extract(it);
@@ -237,6 +238,7 @@ void TIniParser::RemoveIniSection(TSectionIt section)
         return;
     }
     RemoveSectionFromSectionsGroup(section);
+    keepSectionNames();
     m_sections.erase(section);
 }
 
@@ -250,6 +252,7 @@ TIniParser::TSectionIt TIniParser::AddIniSection(const std::string& name, const 
     auto it = m_sections.find(name);
     if (it == m_sections.end())
     {
+        keepSectionNames();
         it = m_sections.emplace(name, parameters).first;
     }
     AddSectionIntoSectionsGroup(it);
@@ -376,6 +379,10 @@ void TIniParser::SettingIntValueToStr(std::string* out, EIniParamCodeNum paramet
 void TIniParser::ReloadRestrictionsTemplates(const TIniParser* source)
 {
     m_templateClientLists.clear();
+    // The lists are rebuilt once the templates are in: the edits on the
+    // way need not keep the old ones.
+    m_names = SectionNames();
+    m_names.ready = true;
     for (auto it = m_sections.begin(); it != m_sections.end();)
     {
         std::string globalName, clientCode, templateName;

@@ -117,9 +117,7 @@ void TIniParser::clearAll()
     m_sections.clear();
     m_cval.clear();
     m_templateClientLists.clear();
-    m_namesUp.clear();
-    m_namesUpOrdered.clear();
-    m_namesWritten.clear();
+    m_names = SectionNames();
 }
 
 bool TIniParser::Init(const char* source, int sourceType, char comment, unsigned /*flags*/)
@@ -162,12 +160,19 @@ void TIniParser::RefreshSectionNames()
 
 void TIniParser::InitSectionNames()
 {
-    m_namesUp.clear();
-    m_namesWritten.clear();
-    m_namesUpOrdered.clear();
-    m_namesUp.reserve(m_sections.size());
-    m_namesWritten.reserve(m_sections.size());
-    m_namesUpOrdered.reserve(m_sections.size());
+    m_names = SectionNames();
+}
+
+const TIniParser::SectionNames& TIniParser::names() const
+{
+    if (m_names.ready)
+    {
+        return m_names;
+    }
+    SectionNames& built = m_names;
+    built.up.reserve(m_sections.size());
+    built.written.reserve(m_sections.size());
+    built.upOrdered.reserve(m_sections.size());
     // The dictionary orders names by their upper-case bytes, so their upper
     // cases come out of it sorted. The spellings as written are sorted by
     // their bytes through pointers, and copied once.
@@ -176,14 +181,16 @@ void TIniParser::InitSectionNames()
     for (const auto& [name, parameters] : m_sections)
     {
         written.push_back(&name);
-        m_namesUp.push_back(DL::StrUpper(name));
+        built.up.push_back(DL::StrUpper(name));
     }
     sortByBytes(written);
     for (const std::string* name : written)
     {
-        m_namesWritten.push_back(*name);
-        m_namesUpOrdered.push_back(DL::StrUpper(*name));
+        built.written.push_back(*name);
+        built.upOrdered.push_back(DL::StrUpper(*name));
     }
+    built.ready = true;
+    return m_names;
 }
 
 TIniParser::TSectionIt TIniParser::FindIniSection(const std::string& name)
@@ -234,7 +241,7 @@ DL::TSettingsSection TIniParser::GetIniSection(DL::EIniSectCodeNum code) const
 
 bool TIniParser::DoesSectionEmpty(const std::string& name) const
 {
-    return std::binary_search(m_namesUp.begin(), m_namesUp.end(), DL::StrUpper(name));
+    return std::binary_search(names().up.begin(), names().up.end(), DL::StrUpper(name));
 }
 
 std::vector<std::string> TIniParser::GetIniSettingByKey(const DL::TSettingsSection* section, const std::string& key)

@@ -63,6 +63,10 @@ TEST(IniGrammar, LinesBecomeSectionsAsTheGrammarSays)
         {"split at the first =", "[a]\nm=a=b\n", "a{m=a=b,};"},
         {"header without lines makes no section", "[a]\n[b]\nk=1\n", "b{k=1,};"},
         {"case-insensitive merge, first spelling and value", "[Abc]\nK=1\n[aBC]\nk=2\nz=3\n", "Abc{K=1,z=3,};"},
+        {"a key met again behind later keys keeps its first value", "[a]\nb=1\nc=2\nB=3\na=4\nc=5\n",
+         "a{a=4,b=1,c=2,};"},
+        {"a section met again behind later sections keeps its entry", "[b]\nk=1\n[c]\nk=2\n[B]\nk=3\nj=4\n",
+         "b{j=4,k=1,};c{k=2,};"},
         {"line before any header ignored", "k=1\n[a]\nj=2\n", "a{j=2,};"},
         {"CR LF reads as LF", "[a]\r\nk=1\r\nj = 2 \r\n", "a{j=2,k=1,};"},
         {"anything after ] ignored", "[a] trailing\nk=1\n", "a{k=1,};"},
@@ -182,6 +186,61 @@ TEST(IniReader, NameListsSortUpperCasesAndSpellingsByTheirBytes)
     EXPECT_EQ(reader.GetIniSectionNames(), (std::vector<std::string>{"A", "AB", "A_B", "ZZ", "_Q"}));
     EXPECT_EQ(reader.GetIniSectionNamesNotUpper(), (std::vector<std::string>{"Zz", "_q", "a", "aB", "a_b"}));
     EXPECT_EQ(reader.GetIniSectionNamesUpperOrdered(), (std::vector<std::string>{"ZZ", "_Q", "A", "AB", "A_B"}));
+}
+
+TEST(IniReader, NameListsKeepTheLoadedNamesUntilRefreshed)
+{
+    // The lists answer as of the load (or the last refresh) whatever edits
+    // come between, whether or not they were read before the edits.
+    struct Case
+    {
+        const char* what;
+        void (*edit)(TIniParser&);
+        std::vector<std::string> refreshed;
+    };
+    const Case cases[] = {
+        {"a section added",
+         [](TIniParser& r) {
+             r.AddIniSection("cNew", DL::TSettingsSection{{"k", "1"}});
+         },
+         {"aB", "cNew", "Zz"}},
+        {"a section created", [](TIniParser& r) { r.FindOrCreateIniSection("b"); }, {"aB", "b", "Zz"}},
+        {"a section removed", [](TIniParser& r) { r.RemoveIniSection("ZZ"); }, {"aB"}},
+        {"a section renamed", [](TIniParser& r) { EXPECT_EQ(r.RenameIniSection("ab", "Ya"), MDL_OK); }, {"Ya", "Zz"}},
+        {"a parameter written", [](TIniParser& r) { r.SetIniParam(r.FindIniSection("zz"), "k", "2"); }, {"aB", "Zz"}},
+    };
+    const std::vector<std::string> loaded{"AB", "ZZ"};
+    for (const bool readFirst : {false, true})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.what) + (readFirst ? ", lists read first" : ""));
+            auto owned = fromText("[Zz]\nk=1\n[aB]\nk=1\n");
+            TIniParser& reader = *owned;
+            if (readFirst)
+            {
+                EXPECT_EQ(reader.GetIniSectionNames(), loaded);
+            }
+            c.edit(reader);
+            EXPECT_EQ(reader.GetIniSectionNames(), loaded);
+            EXPECT_EQ(reader.GetIniSectionNamesUpperOrdered(), (std::vector<std::string>{"ZZ", "AB"}));
+            EXPECT_EQ(reader.GetIniSectionNamesNotUpper(), (std::vector<std::string>{"Zz", "aB"}));
+            EXPECT_TRUE(reader.DoesSectionEmpty("zz"));
+            EXPECT_EQ(reader.DoesSectionExist("A", "b"), "AB");
+            reader.RefreshSectionNames();
+            std::vector<std::string> upper;
+            for (std::string name : c.refreshed)
+            {
+                std::transform(name.begin(), name.end(), name.begin(),
+                               [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+                upper.push_back(name);
+            }
+            EXPECT_EQ(reader.GetIniSectionNames(), upper);
+            std::vector<std::string> written = c.refreshed;
+            std::sort(written.begin(), written.end());
+            EXPECT_EQ(reader.GetIniSectionNamesNotUpper(), written);
+        }
+    }
 }
 
 TEST(IniReader, SpellingsSortedByBytesWhateverTheirCaseRuns)
