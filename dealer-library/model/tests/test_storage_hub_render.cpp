@@ -260,8 +260,7 @@ TEST(StorageHubRender, EmptySectionsFollowTheirKind)
 
 TEST(StorageHubRender, EveryFixtureRoundTripsWithItsRecordsParsed)
 {
-    const std::filesystem::path fixtures =
-        std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "commands" / "tests" / "hub_fixtures";
+    const std::filesystem::path fixtures = HUB_FIXTURES_DIR;
     ASSERT_TRUE(std::filesystem::is_directory(fixtures)) << fixtures;
     int seen = 0;
     for (const auto& file : std::filesystem::directory_iterator(fixtures))
