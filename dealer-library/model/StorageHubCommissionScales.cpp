@@ -363,6 +363,10 @@ int32_t TStorageHub::RemoveCommissionScaleFromSection(const std::string& base, c
     if (hasScale)
         m_parser->RemoveIniSection(scale);
     owner->second.erase(Key(P::ipcCommissionScaleJump));
+    // As when the jump alone is erased: a client's section left without
+    // lines goes now rather than at the next save.
+    if (!isTemplate && owner->second.empty())
+        m_parser->RemoveIniSection(owner);
     ForgetCommScales();
     return MDL_OK;
 }

@@ -126,6 +126,12 @@ int32_t ScaleJump(TStorageHub& hub)
     return hub.GetCommissionScaleJumpFromGlobal(&value);
 }
 
+int32_t FuturesDiscount(TStorageHub& hub)
+{
+    bool value = true;
+    return hub.GetFuturesDiscountFromCollateralAmountFromGlobal(&value);
+}
+
 int32_t NettingOn(TStorageHub& hub)
 {
     return hub.SetMDPlusDefaultNettingTypeToGlobal(true);
@@ -158,6 +164,7 @@ TEST(StorageHubEmptiedSections, TheGettersAnswerAfterTheEditAsAfterAReload)
         {"the same for the global scale jump", "[clC1]\nx=1\n", NettingOn, ScaleJump, MDL_OK},
         {"the same for the sets flag", "[clC1]\nx=1\n", NettingOn, UseSets, MDL_OK},
         {"the same for the limit kinds", "[clC1]\nx=1\n", NettingOn, LimitKinds, MDL_OK},
+        {"the same for the futures discount flag", "[clC1]\nx=1\n", NettingOn, FuturesDiscount, MDL_OK},
         {"sets flag off empties General", "[General]\nUseSetsForNonTemplateClients=1\n",
          [](TStorageHub& hub) { return hub.SetUseSetsForNonTemplateClientsToGlobal(false); }, UseSets, MDL_NOT_FOUND},
         {"no limit kinds empties General", "[General]\nLimitKinds=1,2\n",
@@ -179,6 +186,10 @@ TEST(StorageHubEmptiedSections, TheGettersAnswerAfterTheEditAsAfterAReload)
         {"a client's scale jump beside other lines", "[clC1]\nCommissionScaleJump=1\nMinOrderQuantity_TQBR=5\n",
          [](TStorageHub& hub) { return hub.SetCommissionScaleJumpToClientSettings("C1", -1); }, ClientScaleJump,
          MDL_OK},
+        {"a client's scale removed with its last line",
+         "[clC1]\nCommissionScaleJump=1\n[clC1_CommissionScale]\n0=0.1\n",
+         [](TStorageHub& hub) { return hub.RemoveCommissionScaleFromClientSettings("C1"); }, ClientScaleJump,
+         MDL_CLIENT_SECTION_MISSING},
         {"a client's last minimum order removed", "[clC1]\nMinOrderQuantity_TQBR=-5\n",
          [](TStorageHub& hub) { return hub.RemoveMinOrderQtyFromClientSettings(MDL_SCOPE_MAIN, "C1", "TQBR"); },
          ClientMinOrders, MDL_CLIENT_SECTION_MISSING},
