@@ -787,6 +787,11 @@ private:
     // The General section of the reader, created when missing.
     TIniParser::TSectionIt GeneralSection();
     const TSection* FindSection(const char* name) const;
+    // Whether the library has a General section: one with lines, or one a
+    // save writes from members alone. A General an edit left without lines
+    // is dropped by a save, so it counts as missing. The getters that
+    // answer "no General" ask this.
+    bool IsGeneralWritten() const;
 
     // Readers and registry.
     std::unique_ptr<TIniParser> m_parser;

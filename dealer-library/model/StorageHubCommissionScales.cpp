@@ -136,7 +136,7 @@ int32_t TStorageHub::GetCommissionScaleJumpFromGlobal(bool* out)
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    if (FindSection("General") == nullptr)
+    if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
     *out = m_commissionScaleJump;
     return MDL_OK;
@@ -241,7 +241,13 @@ int32_t TStorageHub::SetCommissionScaleJumpToSection(const std::string& section,
     if (!m_parser->IsSectionExist(it))
         return MissingCommSection(isTemplate);
     if (jump == -1)
+    {
         it->second.erase(Key(P::ipcCommissionScaleJump));
+        // A client's section left without lines is not saved: it goes now,
+        // so the getters answer as they will after a reload.
+        if (!isTemplate && it->second.empty())
+            m_parser->RemoveIniSection(it);
+    }
     else
         m_parser->SetIniParam(it, Key(P::ipcCommissionScaleJump), std::to_string(jump));
     ForgetCommScales();
@@ -357,6 +363,10 @@ int32_t TStorageHub::RemoveCommissionScaleFromSection(const std::string& base, c
     if (hasScale)
         m_parser->RemoveIniSection(scale);
     owner->second.erase(Key(P::ipcCommissionScaleJump));
+    // As when the jump alone is erased: a client's section left without
+    // lines goes now rather than at the next save.
+    if (!isTemplate && owner->second.empty())
+        m_parser->RemoveIniSection(owner);
     ForgetCommScales();
     return MDL_OK;
 }

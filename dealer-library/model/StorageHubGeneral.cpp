@@ -352,6 +352,16 @@ void TStorageHub::SettingToStrGlobalGeneral(const TSection* /*section*/, std::st
 #undef HUB_LINE_FLAG
 }
 
+bool TStorageHub::IsGeneralWritten() const
+{
+    const TSection* general = FindSection("General");
+    if (general != nullptr && !general->empty())
+        return true;
+    std::string body;
+    SettingToStrGlobalGeneral(nullptr, &body);
+    return !body.empty();
+}
+
 void TStorageHub::WriteNettingTypeLine(std::string& out) const
 {
     if (m_mdPlusDefaultNettingType == 2)
@@ -461,10 +471,11 @@ int32_t TStorageHub::GetMDPlusMinMarginCalcRateFromGlobal(double* out)
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    const TSection* general = FindSection("General");
-    if (general == nullptr)
+    if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
-    const std::string* value = TIniParser::FindParam(general, TIniParser::ipcMDPlusMinMarginCalcRate);
+    const TSection* general = FindSection("General");
+    const std::string* value =
+        general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcMDPlusMinMarginCalcRate);
     *out = value == nullptr ? 0.5 : MinMarginCalcRate(*value);
     return MDL_OK;
 }

@@ -95,10 +95,10 @@ int32_t TStorageHub::GetGlobalLimitKinds(MDL_Array<int>** out)
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    const TSection* general = m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral));
-    if (general == nullptr)
+    if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
-    const std::string* value = TIniParser::FindParam(general, TIniParser::ipcLimitKinds);
+    const TSection* general = m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral));
+    const std::string* value = general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcLimitKinds);
     return HandOutKinds(value == nullptr ? std::vector<int>() : KindsInTextOrder(*value), out);
 }
 

@@ -664,6 +664,19 @@ int32_t Missing(bool isTemplate)
 {
     return isTemplate ? MDL_TEMPLATE_MISSING : MDL_CLIENT_SECTION_MISSING;
 }
+
+// A client's section that an edit leaves without lines is not saved: it goes
+// at once, so the getters answer as they will after a reload. A client
+// template keeps its section (it is saved with its client list).
+int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& sectionName, int32_t done)
+{
+    if (done != MDL_OK || isTemplate)
+        return done;
+    const auto section = parser.FindIniSection(sectionName);
+    if (parser.IsSectionExist(section) && section->second.empty())
+        parser.RemoveIniSection(section);
+    return done;
+}
 } // namespace
 
 #define HUB_MIN_ORDER(Kind, Entry, ClassEntry, section, keyPrefix)                                                     \
@@ -762,7 +775,9 @@ int32_t Missing(bool isTemplate)
         const std::string sectionName = sectionOf(code);                                                               \
         if (FindSection(sectionName.c_str()) == nullptr)                                                               \
             return Missing(isTemplate);                                                                                \
-        return RemoveClassMinOrderFromSection(scope, classCode, Keyword(TIniParser::keyPrefix), sectionName);          \
+        return DroppingEmptied(                                                                                        \
+            *m_parser, isTemplate, sectionName,                                                                        \
+            RemoveClassMinOrderFromSection(scope, classCode, Keyword(TIniParser::keyPrefix), sectionName));            \
     }                                                                                                                  \
     int32_t TStorageHub::SetMinOrder##Kind##To##Target(MDL_SettingsScope scope, const char* code,                      \
                                                        MDL_Array<ClassEntry>* list)                                    \
@@ -772,7 +787,8 @@ int32_t Missing(bool isTemplate)
         const std::string sectionName = sectionOf(code);                                                               \
         if (FindSection(sectionName.c_str()) == nullptr)                                                               \
             return Missing(isTemplate);                                                                                \
-        return SetClassMinOrderToSection(scope, list, Keyword(TIniParser::keyPrefix), sectionName);                    \
+        return DroppingEmptied(*m_parser, isTemplate, sectionName,                                                     \
+                               SetClassMinOrderToSection(scope, list, Keyword(TIniParser::keyPrefix), sectionName));   \
     }
 #include "HubMinOrders.def"
 #undef HUB_CLASS_MIN_ORDER

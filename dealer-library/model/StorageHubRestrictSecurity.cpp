@@ -10,6 +10,7 @@
 #include "HubRowHelpers.h"
 #include "TIniSettingCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -403,22 +404,37 @@ int32_t TStorageHub::RemoveSecurityListFromRestrictSecurity(TRestrictSecurity* m
         FindRestrictSecuritySlot(*map, classOne, tradeAccounts, isPeriodExists, interval, slot, &entryAt);
     if (found != MDL_OK)
         return found;
-    if (securities.size() == 1 && *securities.begin() == keyword(TIniParser::ipcALL))
+    TTimeTrdAccSec& entry = map->at(classOne);
+    TTrdAccListToSecListWithAll& part = isPeriodExists ? entry.byTime.at(interval) : entry.wholeDay;
+    const bool everything = securities.size() == 1 && *securities.begin() == keyword(TIniParser::ipcALL);
+    if (everything && tradeAccounts.empty())
     {
-        if (tradeAccounts.empty())
-        {
-            *slot = TRowListWithAll();
-            return MDL_OK;
-        }
-        TTimeTrdAccSec& entry = map->at(classOne);
-        TTrdAccListToSecListWithAll& part = isPeriodExists ? entry.byTime.at(interval) : entry.wholeDay;
-        part.byTradeAccounts.erase(part.byTradeAccounts.begin() + static_cast<std::ptrdiff_t>(entryAt));
-        return MDL_OK;
+        *slot = TRowListWithAll();
     }
-    std::size_t erased = 0;
-    for (const std::string& security : securities)
-        erased += slot->rows.erase(security);
-    return erased != 0 ? MDL_OK : MDL_NOT_FOUND;
+    else if (!everything)
+    {
+        std::size_t erased = 0;
+        for (const std::string& security : securities)
+            erased += slot->rows.erase(security);
+        if (erased == 0)
+            return MDL_NOT_FOUND;
+    }
+    // A list left empty has no line in the saved section, and a window or
+    // class left without lines is not read back: they go now, so the
+    // getters answer as they will after a save and reload.
+    if (!tradeAccounts.empty() && (everything || !HasSomething(*slot)))
+        part.byTradeAccounts.erase(part.byTradeAccounts.begin() + static_cast<std::ptrdiff_t>(entryAt));
+    const auto unwritten = [](const TTrdAccListToSecListWithAll& rules)
+    {
+        return !HasSomething(rules.list) &&
+               std::none_of(rules.byTradeAccounts.begin(), rules.byTradeAccounts.end(),
+                            [](const TTrdAccSecList& pair) { return HasSomething(pair.list); });
+    };
+    if (isPeriodExists && unwritten(part))
+        entry.byTime.erase(interval);
+    if (unwritten(entry.wholeDay) && entry.byTime.empty())
+        map->erase(classOne);
+    return MDL_OK;
 }
 
 // ---- The global members: the main scope only ----

@@ -313,10 +313,10 @@ int32_t TStorageHub::GetUsePGOFromGlobal(int* out)
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    const TSection* general = FindSection("General");
-    if (general == nullptr)
+    if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
-    const std::string* value = TIniParser::FindParam(general, kUsePgo);
+    const TSection* general = FindSection("General");
+    const std::string* value = general == nullptr ? nullptr : TIniParser::FindParam(general, kUsePgo);
     *out = value == nullptr ? 0 : static_cast<int>(std::strtol(value->c_str(), nullptr, 10));
     return MDL_OK;
 }
@@ -699,6 +699,10 @@ int32_t TStorageHub::SetMainSettingsToPortfolioRiskConfigGlobal(
            settings->optionLiquidationValueByTheoreticalPrice);
     number("PortfolioValueMode", settings->isPortfolioValueMode, settings->portfolioValueMode);
     number("UseFullPortfolioValue", settings->useFullPortfolioValue != 0, settings->useFullPortfolioValue);
+    // A section left without lines is not saved: it goes now, so the
+    // getters answer as they will after a reload.
+    if (keys.empty())
+        m_parser->RemoveIniSection(section);
     RereadPortfolioRiskConfigs();
     return MDL_OK;
 }

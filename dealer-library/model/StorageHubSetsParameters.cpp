@@ -152,10 +152,11 @@ int32_t TStorageHub::GetUseSetsForNonTemplateClientsFromGlobal(bool* out)
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    const TSection* general = FindSection("General");
-    if (general == nullptr)
+    if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
-    const std::string* value = TIniParser::FindParam(general, TIniParser::ipcUseSetsForNonTemplateClients);
+    const TSection* general = FindSection("General");
+    const std::string* value =
+        general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcUseSetsForNonTemplateClients);
     if (value == nullptr)
     {
         *out = false;

@@ -589,10 +589,10 @@ int32_t TStorageHub::GetFuturesDiscountFromCollateralAmountFromGlobal(bool* out)
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    const TSettingsSection* general = m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral));
-    if (general == nullptr)
+    if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
-    return FuturesDiscountFlagOf(*general, out);
+    const TSettingsSection* general = m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral));
+    return FuturesDiscountFlagOf(general == nullptr ? TSettingsSection() : *general, out);
 }
 
 int32_t TStorageHub::SetFuturesDiscountFromCollateralAmountToGlobal(bool on)

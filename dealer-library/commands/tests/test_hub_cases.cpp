@@ -291,9 +291,7 @@ TEST(HubCases, EveryCaseThroughTheFunctionLayer)
 
 // What an edit leaves reads back the same from its saved text: the table's
 // getters of the same library and setting answer as before save and reload.
-// Disabled while an edit that empties a section still loses the section on
-// save (the getters then answer "missing" instead of "empty").
-TEST(HubCases, DISABLED_EditsReadBackTheSameAfterSaveAndReload)
+TEST(HubCases, EditsReadBackTheSameAfterSaveAndReload)
 {
     const std::vector<Case> cases = Cases();
     for (const Case& c : cases)
