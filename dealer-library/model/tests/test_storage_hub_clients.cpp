@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "HubSaved.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 #include "TIniSettingCacheMargin.h"
@@ -20,14 +21,6 @@
 namespace
 {
 using DL::TStorageHub;
-
-std::string Saved(const TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
 
 // The hub read again from what the hub saves.
 std::unique_ptr<TStorageHub> Reloaded(const TStorageHub& hub)

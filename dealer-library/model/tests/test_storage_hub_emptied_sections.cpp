@@ -8,19 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "HubSaved.h"
 #include "StorageHub.h"
 
 namespace
 {
 using DL::TStorageHub;
-
-std::string Saved(const TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
 
 // Hands a block back to the hub that handed it out.
 template <class T>

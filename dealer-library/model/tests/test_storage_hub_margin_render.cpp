@@ -10,20 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "HubSaved.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 
 namespace
 {
 using DL::TStorageHub;
-
-std::string Saved(const TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
 
 std::vector<std::string> SectionLines(const std::string& saved, const std::string& name)
 {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "HubSaved.h"
 #include "StorageHub.h"
 
 namespace
@@ -32,14 +33,6 @@ const char kLibrary[] = "[General]\n"
                         "[clT1_SetOfInstruments_TS_Template]\n"
                         "BaseIndicator=SI\n"
                         "USD=RelativeRiskRate<0.75>,DependencyTrend<-1>\n";
-
-std::string Saved(const TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
 
 MDL_InstrumentOfDependentSet Instrument(const char* code, double risk, int32_t trend)
 {
