@@ -400,45 +400,40 @@ void TStorageHub::WriteTemplateIsinPrefixes(const std::string& sectionName, cons
         m_parser->SetIniParam(section, key, Joined(set.m_allowedIsinPrefix));
 }
 
-int32_t TStorageHub::AddAllowedISINPrefixToRestrictionTemplate(const char* name, const char* prefix)
+int32_t TStorageHub::EditTemplateIsinPrefixes(const char* name,
+                                              const std::function<int32_t(std::set<std::string>*)>& edit)
 {
-    if (name == nullptr || IsEmptyCode(prefix))
-        return MDL_INVALID_ARGUMENT;
     TRestrictions* set = nullptr;
     std::string sectionName;
     if (const int32_t found = RestrictionTemplateForPrefixes(name, set, sectionName); found != MDL_OK)
         return found;
-    const int32_t added = AddAllowedISINPrefixToBody(&set->m_allowedIsinPrefix, prefix);
-    if (added == MDL_OK)
+    const int32_t edited = edit(&set->m_allowedIsinPrefix);
+    if (edited == MDL_OK)
         WriteTemplateIsinPrefixes(sectionName, *set);
-    return added;
+    return edited;
+}
+
+int32_t TStorageHub::AddAllowedISINPrefixToRestrictionTemplate(const char* name, const char* prefix)
+{
+    if (name == nullptr || IsEmptyCode(prefix))
+        return MDL_INVALID_ARGUMENT;
+    return EditTemplateIsinPrefixes(name, [prefix](std::set<std::string>* prefixes)
+                                    { return AddAllowedISINPrefixToBody(prefixes, prefix); });
 }
 
 int32_t TStorageHub::RemoveAllowedISINPrefixFromRestrictionTemplate(const char* name, const char* prefix)
 {
     if (name == nullptr || IsEmptyCode(prefix))
         return MDL_INVALID_ARGUMENT;
-    TRestrictions* set = nullptr;
-    std::string sectionName;
-    if (const int32_t found = RestrictionTemplateForPrefixes(name, set, sectionName); found != MDL_OK)
-        return found;
-    const int32_t removed = RemoveAllowedISINPrefixFromBody(&set->m_allowedIsinPrefix, prefix);
-    if (removed == MDL_OK)
-        WriteTemplateIsinPrefixes(sectionName, *set);
-    return removed;
+    return EditTemplateIsinPrefixes(name, [prefix](std::set<std::string>* prefixes)
+                                    { return RemoveAllowedISINPrefixFromBody(prefixes, prefix); });
 }
 
 int32_t TStorageHub::SetAllowedISINPrefixToRestrictionTemplate(const char* name, const MDL_Array<char*>* list)
 {
     if (name == nullptr || list == nullptr)
         return MDL_INVALID_ARGUMENT;
-    TRestrictions* set = nullptr;
-    std::string sectionName;
-    if (const int32_t found = RestrictionTemplateForPrefixes(name, set, sectionName); found != MDL_OK)
-        return found;
-    const int32_t replaced = SetAllowedISINPrefixToBody(&set->m_allowedIsinPrefix, list);
-    if (replaced == MDL_OK)
-        WriteTemplateIsinPrefixes(sectionName, *set);
-    return replaced;
+    return EditTemplateIsinPrefixes(name, [list](std::set<std::string>* prefixes)
+                                    { return SetAllowedISINPrefixToBody(prefixes, list); });
 }
 } // namespace DL
