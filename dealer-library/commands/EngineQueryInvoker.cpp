@@ -16,7 +16,6 @@
 #include "VolumeBasedCommission.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,16 +51,6 @@ std::vector<std::string> Items(const std::string& text, char separator)
     }
 }
 
-bool ReadLong(const std::string& text, long long& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return *end == '\0' && errno == 0;
-}
-
 template <class T>
 concept Scalar = std::is_arithmetic_v<T> || std::is_enum_v<T>;
 
@@ -88,8 +77,8 @@ bool ReadScalar(const std::string& text, T& value)
     else
     {
         using TNumber = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
-        long long number = 0;
-        if (!ReadLong(text, number) || !std::in_range<TNumber>(number))
+        int64_t number = 0;
+        if (!HubCallShapes::ReadInt64(text, number) || !std::in_range<TNumber>(number))
             return false;
         value = static_cast<T>(number);
         return true;

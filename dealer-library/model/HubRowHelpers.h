@@ -34,6 +34,15 @@ inline bool IsStorableText(std::string_view code)
     return true;
 }
 
+// A client's section that an edit leaves without lines is not saved: it
+// goes at once, so the getters answer as they will after a reload. A
+// template keeps its section (it is saved with its client list).
+inline void DropEmptiedClientSection(TIniParser& parser, TIniParser::TSectionIt section, bool isTemplate)
+{
+    if (!isTemplate && parser.IsSectionExist(section) && section->second.empty())
+        parser.RemoveIniSection(section);
+}
+
 // The items in the container's order with delimiter between each two.
 template <class Container>
 std::string ListToString(const Container& items, std::string delimiter)

@@ -3,6 +3,7 @@
 // sections of clients and client templates kept as text.
 #include "StorageHub.h"
 
+#include "HubRowHelpers.h"
 #include "Rounding.h"
 #include "StringUtils.h"
 #include "TCommScaleParser.h"
@@ -243,10 +244,7 @@ int32_t TStorageHub::SetCommissionScaleJumpToSection(const std::string& section,
     if (jump == -1)
     {
         it->second.erase(Key(P::ipcCommissionScaleJump));
-        // A client's section left without lines is not saved: it goes now,
-        // so the getters answer as they will after a reload.
-        if (!isTemplate && it->second.empty())
-            m_parser->RemoveIniSection(it);
+        DropEmptiedClientSection(*m_parser, it, isTemplate);
     }
     else
         m_parser->SetIniParam(it, Key(P::ipcCommissionScaleJump), std::to_string(jump));
@@ -363,10 +361,7 @@ int32_t TStorageHub::RemoveCommissionScaleFromSection(const std::string& base, c
     if (hasScale)
         m_parser->RemoveIniSection(scale);
     owner->second.erase(Key(P::ipcCommissionScaleJump));
-    // As when the jump alone is erased: a client's section left without
-    // lines goes now rather than at the next save.
-    if (!isTemplate && owner->second.empty())
-        m_parser->RemoveIniSection(owner);
+    DropEmptiedClientSection(*m_parser, owner, isTemplate);
     ForgetCommScales();
     return MDL_OK;
 }

@@ -665,16 +665,11 @@ int32_t Missing(bool isTemplate)
     return isTemplate ? MDL_TEMPLATE_MISSING : MDL_CLIENT_SECTION_MISSING;
 }
 
-// A client's section that an edit leaves without lines is not saved: it goes
-// at once, so the getters answer as they will after a reload. A client
-// template keeps its section (it is saved with its client list).
+// The answer of an edit, after a client's section it emptied has gone.
 int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& sectionName, int32_t done)
 {
-    if (done != MDL_OK || isTemplate)
-        return done;
-    const auto section = parser.FindIniSection(sectionName);
-    if (parser.IsSectionExist(section) && section->second.empty())
-        parser.RemoveIniSection(section);
+    if (done == MDL_OK)
+        DropEmptiedClientSection(parser, parser.FindIniSection(sectionName), isTemplate);
     return done;
 }
 } // namespace

@@ -480,6 +480,36 @@ TEST(MDPlusPortfolio, RemovedAssetNoLongerCounts)
     EXPECT_EQ(with.GetAssetsCount(), 2u);
 }
 
+namespace
+{
+// An additional board's asset as a row: it is filed under key with the
+// portfolio's money "SUR" and discounts of 0.1.
+struct AdditionalBoard
+{
+    const char* key;
+    EAssetType type;
+    int32_t tagType, trdAccType;
+    double qty, qty2, debit, price;
+};
+
+template <size_t N>
+void AddBoards(TPortfolio& p, const AdditionalBoard (&boards)[N])
+{
+    for (const AdditionalBoard& b : boards)
+    {
+        TAsset a;
+        a.type = b.type;
+        a.tagType = b.tagType;
+        a.trdAccType = b.trdAccType;
+        a.qty = b.qty;
+        a.qty2 = b.qty2;
+        a.lockedDebitQty = b.debit;
+        a.price = b.price;
+        p.AddAdditionalAsset(b.key, a, "SUR", Discs(0.1, 0.1));
+    }
+}
+} // namespace
+
 TEST(MDPlusPortfolio, AdditionalBoardsComeOffAsTheyWentOn)
 {
     MDPlusFirm firm(Library());
@@ -491,29 +521,14 @@ TEST(MDPlusPortfolio, AdditionalBoardsComeOffAsTheyWentOn)
     p.ApplyAddBoards(tags, accounts);
     EXPECT_TRUE(tags.empty() && accounts.empty());
 
-    struct Board
-    {
-        const char* key;
-        EAssetType type;
-        int32_t tagType, trdAccType;
-        double qty, debit;
+    // key, type, tag type, trade-account type, qty, qty2, debit, price.
+    const AdditionalBoard boards[] = {
+        {"SUR", atMoney, 3, 1, 50, 0, 5, 1}, {"SUR", atMoney, 4, 1, -20, 0, 0, 1},
+        {"SUR", atMoney, 5, 1, -7, 0, 0, 1}, {"SUR", atMoney, 2, 1, 1000, 0, 0, 1},
+        {"SUR", atMoney, 6, 1, -9, 0, 0, 1}, {"SBER", atDepo, 1, 5, -3, 0, 0, 1},
+        {"USD", atDepo, 3, 1, 4, 0, 0, 1}, // another type than the portfolio's asset
     };
-    const Board boards[] = {
-        {"SUR", atMoney, 3, 1, 50, 5},   {"SUR", atMoney, 4, 1, -20, 0}, {"SUR", atMoney, 5, 1, -7, 0},
-        {"SUR", atMoney, 2, 1, 1000, 0}, {"SUR", atMoney, 6, 1, -9, 0},  {"SBER", atDepo, 1, 5, -3, 0},
-        {"USD", atDepo, 3, 1, 4, 0}, // another type than the portfolio's asset
-    };
-    for (const Board& b : boards)
-    {
-        TAsset a;
-        a.type = b.type;
-        a.tagType = b.tagType;
-        a.trdAccType = b.trdAccType;
-        a.qty = b.qty;
-        a.lockedDebitQty = b.debit;
-        a.price = 1;
-        p.AddAdditionalAsset(b.key, a, "SUR", Discs(0.1, 0.1));
-    }
+    AddBoards(p, boards);
     const TAsset before = *p.GetAssetPointer("SUR");
     const TAsset sberBefore = *p.GetAssetPointer("SBER");
     const std::string log = MarginLog(p);
@@ -569,31 +584,13 @@ TEST(MDPlusPortfolio, AdditionalBoardsRestoreEveryQuantity)
     p.GetAssetPointer("USD")->lockedDebitQty = 1.25;
     p.SetOperationAssets("NMS", "USD", "", "");
 
-    struct Board
-    {
-        const char* key;
-        EAssetType type;
-        int32_t tagType, trdAccType;
-        double qty, qty2, debit, price;
-    };
-    const Board boards[] = {
+    const AdditionalBoard boards[] = {
         {"SUR", atMoney, 3, 0, 50.5, 0, 5.25, 1}, {"SUR", atMoney, 4, 0, -20.1, 0, 0, 1},
         {"SUR", atMoney, 5, 0, -7.3, 0, 0, 1},    {"SUR", atMoney, 6, 0, -9, -4.4, 0, 1},
         {"SUR", atMoney, 7, 0, -900, 0, 100, 1},  {"USD", atMoney, 3, 0, 2.5, 0, 0.5, 90},
         {"SBER", atDepo, 0, 5, -3.5, 0, 0, 250},  {"GAZP", atDepo, 0, 5, -1, 0, 0, 150},
     };
-    for (const Board& b : boards)
-    {
-        TAsset a;
-        a.type = b.type;
-        a.tagType = b.tagType;
-        a.trdAccType = b.trdAccType;
-        a.qty = b.qty;
-        a.qty2 = b.qty2;
-        a.lockedDebitQty = b.debit;
-        a.price = b.price;
-        p.AddAdditionalAsset(b.key, a, "SUR", Discs(0.1, 0.1));
-    }
+    AddBoards(p, boards);
 
     const std::vector<MDepoCount> before = Quantities(p);
     const std::string log = MarginLog(p);
