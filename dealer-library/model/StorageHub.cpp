@@ -211,14 +211,20 @@ int32_t TStorageHub::CreditLag(const char* clientCode) const
 {
     if (clientCode != nullptr)
     {
-        const auto own = m_clientLag.find(clientCode);
+        // A client without a code has its own line under the empty-client code.
+        const std::string code = *clientCode == '\0' ? DLConst::EMPTY_CLIENT_INI_CODE : std::string(clientCode);
+        const auto own = m_clientLag.find(code);
         if (own != m_clientLag.end())
             return own->second.lag;
-        // The longest prefix that the client code begins with.
-        const std::string code(clientCode);
-        for (auto it = m_clientLagByPrefix.rbegin(); it != m_clientLagByPrefix.rend(); ++it)
-            if (code.compare(0, it->first.size(), it->first) == 0)
-                return it->second.lag;
+        // The first prefix in key order that the code begins with decides,
+        // unless its scheme is not a scheme at all.
+        for (const auto& [prefix, type] : m_clientLagByPrefix)
+            if (code.compare(0, prefix.size(), prefix) == 0)
+            {
+                if (type.lag >= 1)
+                    return type.lag;
+                break;
+            }
     }
     const auto fallback = m_clientLag.find("DEFAULT");
     return fallback == m_clientLag.end() ? 1 : fallback->second.lag;

@@ -84,7 +84,9 @@ const TQtyToClassListAndSecList* TStorageHub::GetMinOrderQuantityGlobal() const
 const std::pair<int64_t, int64_t>* TStorageHub::GetEffectiveMaxPositionLimit(const TClientSettingsData& context,
                                                                              const std::string& secCode) const
 {
-    for (const TRestrictions* record : {static_cast<const TRestrictions*>(context.restrictions),
+    // The client's set is resolved here: a context no earlier query has
+    // resolved must still answer from the client's restriction template.
+    for (const TRestrictions* record : {static_cast<const TRestrictions*>(GetPRestrictionsOfContext(context)),
                                         static_cast<const TRestrictions*>(m_restrictionsCache->GetGlobalSettings())})
     {
         if (record == nullptr)

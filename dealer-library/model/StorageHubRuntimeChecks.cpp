@@ -45,7 +45,9 @@ int32_t TStorageHub::IsSoftSecurityRestricted(int* out, TClientSettingsData& con
         return MDL_SECURITY_CODE_TOO_LONG;
     *out = 0;
     const TRestrictions* global = m_restrictionsCache->GetGlobalSettings();
-    const TRestrictions* own = context.restrictions;
+    // The client's set is resolved here, so the answer does not depend on
+    // whether an earlier query on the same context resolved it.
+    const TRestrictions* own = GetPRestrictionsOfContext(context);
     const bool globalSet = global != nullptr && !global->m_softSecurityRestricted.empty();
     const bool ownSet = own != nullptr && !own->m_softSecurityRestricted.empty();
     const std::map<std::string, TSideToClassListWithAll>* restricted = nullptr;
