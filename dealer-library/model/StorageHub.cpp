@@ -211,9 +211,10 @@ int32_t TStorageHub::CreditLag(const char* clientCode) const
 {
     if (clientCode != nullptr)
     {
-        // A client without a code has its own line under the empty-client code.
-        const std::string code = *clientCode == '\0' ? DLConst::EMPTY_CLIENT_INI_CODE : std::string(clientCode);
-        const auto own = m_clientLag.find(code);
+        // A client without a code has its own line under the empty-client
+        // code; prefixes are matched against the code as given.
+        const std::string code(clientCode);
+        const auto own = m_clientLag.find(code.empty() ? std::string(DLConst::EMPTY_CLIENT_INI_CODE) : code);
         if (own != m_clientLag.end())
             return own->second.lag;
         // The first prefix in key order that the code begins with decides,
