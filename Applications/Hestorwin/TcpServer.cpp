@@ -388,10 +388,10 @@ void TcpServer::EventPass(std::size_t set)
                 CloseMarked();
             return;
         }
-        SocketInfoPtr record = FindSockeInfoBySocket(socket);
+        SocketInfoPtr record = EventRecord(socket, serial);
         // An event of a record that has gone (or of an earlier one of the
         // same socket number) concerns nobody.
-        if (!record || record->serial != serial)
+        if (!record)
             return;
         if (socket == m_listenSocket)
         {
@@ -410,6 +410,37 @@ void TcpServer::EventPass(std::size_t set)
         // The pass is run again; one that failed must not end its thread.
         devent(0, "Error: poll pass failed: %s", e.what());
     }
+}
+
+SocketInfoPtr TcpServer::EventRecord(int socket, std::uint32_t serial) const
+{
+    // The record this thread's last event came from. A connection's events
+    // mostly reach the same thread, which so finds its record without the
+    // instance lock that every thread's lookups share. A record is in the
+    // table exactly while it is not marked closed, so a live one that is
+    // not closed is what the table would give.
+    struct LastEvent
+    {
+        const TcpServer* server = nullptr;
+        int socket = -1;
+        std::uint32_t serial = 0;
+        std::weak_ptr<_SOCKET_INFORMATION> record;
+    };
+    thread_local LastEvent last;
+    if (last.server == this && last.socket == socket && last.serial == serial)
+    {
+        SocketInfoPtr record = last.record.lock();
+        if (record && !record->closed.load())
+            return record;
+    }
+    SocketInfoPtr record = FindSockeInfoBySocket(socket);
+    if (!record || record->serial != serial)
+        return SocketInfoPtr();
+    last.server = this;
+    last.socket = socket;
+    last.serial = serial;
+    last.record = record;
+    return record;
 }
 
 void TcpServer::ServeConnection(const SocketInfoPtr& record, std::uint32_t events)

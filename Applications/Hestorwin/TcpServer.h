@@ -375,6 +375,9 @@ private:
     // receive buffer, so more may be waiting.
     bool DoRead(const SocketInfoPtr& record, bool& filled) HESTOR_REQUIRES(record->readLock);
     SocketInfoPtr FindSockeInfoBySocket(int socket) const;
+    // The record of a socket event (socket and serial), null when it has
+    // left the table.
+    SocketInfoPtr EventRecord(int socket, std::uint32_t serial) const;
     SocketInfoPtr FindSockeInfoByUserID(int userId) const;
     // Tells the connection why and closes it; the user's reason was noted
     // in the connected-users table. Holds no lock of the listener.
