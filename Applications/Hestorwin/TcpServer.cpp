@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -414,32 +415,34 @@ void TcpServer::EventPass(std::size_t set)
 
 SocketInfoPtr TcpServer::EventRecord(int socket, std::uint32_t serial) const
 {
-    // The record this thread's last event came from. A connection's events
-    // mostly reach the same thread, which so finds its record without the
-    // instance lock that every thread's lookups share. A record is in the
-    // table exactly while it is not marked closed, so a live one that is
-    // not closed is what the table would give.
-    struct LastEvent
+    // The records of the connections whose events this thread took last,
+    // one place per socket number modulo the size. A connection's events
+    // mostly reach the threads that served it before, which so find its
+    // record without the instance lock that every thread's lookups share.
+    // A record is in the table exactly while it is not marked closed, so a
+    // live one that is not closed is what the table would give.
+    struct Seen
     {
         const TcpServer* server = nullptr;
         int socket = -1;
         std::uint32_t serial = 0;
         std::weak_ptr<_SOCKET_INFORMATION> record;
     };
-    thread_local LastEvent last;
-    if (last.server == this && last.socket == socket && last.serial == serial)
+    thread_local std::array<Seen, kMaxPollEntries> seen;
+    Seen& place = seen[static_cast<unsigned>(socket) % seen.size()];
+    if (place.server == this && place.socket == socket && place.serial == serial)
     {
-        SocketInfoPtr record = last.record.lock();
+        SocketInfoPtr record = place.record.lock();
         if (record && !record->closed.load())
             return record;
     }
     SocketInfoPtr record = FindSockeInfoBySocket(socket);
     if (!record || record->serial != serial)
         return SocketInfoPtr();
-    last.server = this;
-    last.socket = socket;
-    last.serial = serial;
-    last.record = record;
+    place.server = this;
+    place.socket = socket;
+    place.serial = serial;
+    place.record = record;
     return record;
 }
 
