@@ -473,8 +473,11 @@ void HestorSmallBesideLarge(benchmark::State& state)
 
 BENCHMARK(HestorRoundTrip)->Arg(64)->Arg(4096)->Arg(65536)->UseRealTime();
 BENCHMARK(BareTcpEcho)->Arg(64)->Arg(4096)->Arg(65536)->UseRealTime();
-BENCHMARK(HestorSixteenClients)->Arg(4)->Arg(16)->UseManualTime()->Iterations(5);
-BENCHMARK(BareTcpEchoSixteenClients)->UseManualTime()->Iterations(5);
-BENCHMARK(HestorSmallBesideLarge)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5);
+// Twenty runs of every client each: a figure of a few runs swings with
+// whatever else the machine does, and the large client of
+// HestorSmallBesideLarge overlaps the small ones only for a few replies.
+BENCHMARK(HestorSixteenClients)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
+BENCHMARK(BareTcpEchoSixteenClients)->UseManualTime()->Iterations(20);
+BENCHMARK(HestorSmallBesideLarge)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -10,7 +10,8 @@
 // Idle work (optional, the listener's poll pass): while it is enabled, one
 // thread at a time that finds the queue empty runs idle(i) over and over
 // instead of sleeping; that one holds the idle turn. Items queued from the
-// turn holder's own thread wake nobody: when its work returns with items
+// turn holder's own thread wake nobody and take no lock: they join the
+// queue when its work returns. When its work returns with items
 // queued, it gives the turn up, takes the oldest item itself and wakes one
 // thread for the next turn and one for each further item. So an item read
 // by the idle work runs on the thread that read it, without a hand-off. A
@@ -92,15 +93,19 @@ public:
 
     void Queue(std::unique_ptr<T> item)
     {
+        // The turn holder takes it (or wakes others for it) once its idle
+        // work returns; it joins the queue then, under the lock taken for
+        // that anyway.
+        if (t_turnHolder == this)
+        {
+            t_queuedByIdleWork.push_back(std::move(item));
+            return;
+        }
         {
             std::lock_guard<std::mutex> guard(m_queueLock);
             if (!m_running.load())
                 return;
             m_queue.push_back(std::move(item));
-            // The turn holder takes it (or wakes others for it) once its
-            // idle work returns.
-            if (t_turnHolder == this)
-                return;
         }
         m_wake.notify_one();
     }
@@ -239,6 +244,11 @@ private:
                     m_idle(index);
                     t_turnHolder = nullptr;
                     guard.lock();
+                    // In the order the idle work queued them; Stop drops
+                    // them with the rest once this thread has ended.
+                    for (std::unique_ptr<T>& queued : t_queuedByIdleWork)
+                        m_queue.push_back(std::move(queued));
+                    t_queuedByIdleWork.clear();
                     if (!m_running.load() || !m_idleEnabled)
                         break;
                     if (m_queue.empty())
@@ -304,6 +314,8 @@ private:
     // The pool whose idle turn this thread holds (set only around a pool
     // thread's run of the idle work).
     static inline thread_local const CMAThreadPool* t_turnHolder = nullptr;
+    // What the turn holder's idle work queued in its current run.
+    static inline thread_local std::vector<std::unique_ptr<T>> t_queuedByIdleWork;
     // Serialises Initialize and Stop.
     std::mutex m_controlLock;
     Handler m_handler;

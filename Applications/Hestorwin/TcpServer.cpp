@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -388,10 +389,10 @@ void TcpServer::EventPass(std::size_t set)
                 CloseMarked();
             return;
         }
-        SocketInfoPtr record = FindSockeInfoBySocket(socket);
+        SocketInfoPtr record = EventRecord(socket, serial);
         // An event of a record that has gone (or of an earlier one of the
         // same socket number) concerns nobody.
-        if (!record || record->serial != serial)
+        if (!record)
             return;
         if (socket == m_listenSocket)
         {
@@ -410,6 +411,39 @@ void TcpServer::EventPass(std::size_t set)
         // The pass is run again; one that failed must not end its thread.
         devent(0, "Error: poll pass failed: %s", e.what());
     }
+}
+
+SocketInfoPtr TcpServer::EventRecord(int socket, std::uint32_t serial) const
+{
+    // The records of the connections whose events this thread took last,
+    // one place per socket number modulo the size. A connection's events
+    // mostly reach the threads that served it before, which so find its
+    // record without the instance lock that every thread's lookups share.
+    // A record is in the table exactly while it is not marked closed, so a
+    // live one that is not closed is what the table would give.
+    struct Seen
+    {
+        const TcpServer* server = nullptr;
+        int socket = -1;
+        std::uint32_t serial = 0;
+        std::weak_ptr<_SOCKET_INFORMATION> record;
+    };
+    thread_local std::array<Seen, kMaxPollEntries> seen;
+    Seen& place = seen[static_cast<unsigned>(socket) % seen.size()];
+    if (place.server == this && place.socket == socket && place.serial == serial)
+    {
+        SocketInfoPtr record = place.record.lock();
+        if (record && !record->closed.load())
+            return record;
+    }
+    SocketInfoPtr record = FindSockeInfoBySocket(socket);
+    if (!record || record->serial != serial)
+        return SocketInfoPtr();
+    place.server = this;
+    place.socket = socket;
+    place.serial = serial;
+    place.record = record;
+    return record;
 }
 
 void TcpServer::ServeConnection(const SocketInfoPtr& record, std::uint32_t events)

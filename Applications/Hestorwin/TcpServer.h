@@ -24,7 +24,7 @@
 //   step, encryption, compression or a send;
 // - each record has its own locks (see _SOCKET_INFORMATION): the
 //   connection lock for its crypto state, the send lock for its queue of
-//   outgoing frames and the socket's writes, the receive lock for its
+//   outgoing frames and the role of its one writer, the receive lock for its
 //   ciphertexts waiting for the pool, the read lock for its reads;
 // - the event lock serialises accepts, handshake steps and closes (with
 //   their close hooks), as one poll thread did: no new connection of a
@@ -52,8 +52,9 @@
 //   inflates a request, runs it, compresses and encrypts the reply and
 //   sends it. A send that finds the socket full parks the rest in a second
 //   epoll set (one-shot, for writability), whose readiness is itself an
-//   event of the shared set. No socket event waits for a record's send
-//   lock: a write that finds it busy is left to the thread that holds it;
+//   event of the shared set. Nobody waits for a record's writes: the send
+//   lock is held only to queue frames and to take them over, and a write
+//   that finds another thread writing leaves its frames to that one;
 // - a handshake step, and the key lookup or log-on check inside it, holds
 //   only the event lock, its connection's lock and wrapper lock: a slow
 //   lookup on one port holds up no other port;
@@ -146,9 +147,10 @@ struct _SOCKET_INFORMATION
     // The connection lock: the crypto state. Ciphertexts are made and
     // opened under it, in the order of the peer's message counters.
     hestor::Mutex lock HESTOR_ACQUIRED_BEFORE(sendLock);
-    // The queue of outgoing frames and the writes to the socket. Taken
-    // under the connection lock to queue an encrypted frame, so frames
-    // leave in the order they were encrypted.
+    // The queue of outgoing frames and the role of the socket's writer.
+    // Taken under the connection lock to queue an encrypted frame, so frames
+    // leave in the order they were encrypted; held only to queue and to
+    // take the queue over, never through a write.
     hestor::Mutex sendLock;
     // The ciphertexts the socket's reads have queued and the pool has not
     // taken yet.
@@ -174,6 +176,11 @@ struct _SOCKET_INFORMATION
     std::atomic<int> provider{-1};                       // the provider of crypto, -1 without one
     std::atomic<int> handshakeDone{0};                   // from then on every frame is encrypted
     Library::TBuffer output HESTOR_GUARDED_BY(sendLock); // framed bytes waiting to be sent
+    bool writing HESTOR_GUARDED_BY(sendLock) = false;    // a thread writes the socket (Send)
+    // The bytes the writer took over from output and has not sent yet; only
+    // the thread that set writing touches them, and a parked rest waits
+    // here for the next writer, in front of everything queued later.
+    Library::TBuffer sending;
     std::deque<Received> received HESTOR_GUARDED_BY(receiveLock);
     // Received bytes not yet parsed (a frame header read: no proxy line after it).
     Protocol::FrameReader input HESTOR_GUARDED_BY(readLock);
@@ -375,6 +382,9 @@ private:
     // receive buffer, so more may be waiting.
     bool DoRead(const SocketInfoPtr& record, bool& filled) HESTOR_REQUIRES(record->readLock);
     SocketInfoPtr FindSockeInfoBySocket(int socket) const;
+    // The record of a socket event (socket and serial), null when it has
+    // left the table.
+    SocketInfoPtr EventRecord(int socket, std::uint32_t serial) const;
     SocketInfoPtr FindSockeInfoByUserID(int userId) const;
     // Tells the connection why and closes it; the user's reason was noted
     // in the connected-users table. Holds no lock of the listener.
@@ -401,8 +411,8 @@ private:
     bool QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
         HESTOR_REQUIRES(record.sendLock);
     // Sends the queue as far as the socket takes it, unless another thread
-    // holds the send lock: that one sends it. False when the rest waits for
-    // POLLOUT or the connection failed.
+    // writes the socket already: that one sends it. False when the rest
+    // waits for POLLOUT or the connection failed.
     bool Send(_SOCKET_INFORMATION& record) HESTOR_EXCLUDES(record.sendLock);
     // The oldest ciphertext of the connection, decrypted into task.alert
     // (pool thread). False when there is none or it does not decrypt.

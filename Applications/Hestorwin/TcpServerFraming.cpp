@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 namespace
@@ -89,21 +90,50 @@ bool TcpServer::SendBuffer(const void* data, std::uint32_t length, int socket, s
 
 bool TcpServer::Send(_SOCKET_INFORMATION& record)
 {
-    // Whoever holds the send lock either sends the queue itself or has just
-    // queued a frame and sends right after: nobody need wait for it, and
-    // a socket event must not.
-    if (!record.sendLock.try_lock())
-        return true;
+    // One thread at a time writes the socket; whoever writes already sends
+    // what is queued meanwhile, so nobody need wait for it. The send lock
+    // is held only to queue frames and to take them over, never through a
+    // write: a thread that would queue a reply while the writer's send call
+    // is under way (or the writer is preempted in it) goes on at once.
+    {
+        hestor::ExclusiveLock<hestor::Mutex> lock(record.sendLock);
+        if (record.writing)
+            return true;
+        record.writing = true;
+    }
+    Library::TBuffer& sending = record.sending;
     bool parked = false;
     bool failed = record.closed.load();
     const unsigned long chunk = static_cast<unsigned long>(std::max(m_settings.sendChunk, 1));
-    while (!failed && record.output.size() > 0)
+    for (;;)
     {
-        const ssize_t sent =
-            ::send(record.socket, record.output.data(), std::min(record.output.size(), chunk), MSG_NOSIGNAL);
+        if (!failed && !parked && sending.size() == 0)
+        {
+            // Keeps a small block, gives a large one back.
+            sending.clear();
+            hestor::ExclusiveLock<hestor::Mutex> lock(record.sendLock);
+            if (record.output.size() == 0)
+            {
+                record.writing = false;
+                break;
+            }
+            // The frames in the order they were queued; later ones queue
+            // behind them in the emptied buffer.
+            std::swap(sending, record.output);
+            continue;
+        }
+        if (failed || parked)
+        {
+            // What is left stays in front of what is queued later, for the
+            // next writer.
+            hestor::ExclusiveLock<hestor::Mutex> lock(record.sendLock);
+            record.writing = false;
+            break;
+        }
+        const ssize_t sent = ::send(record.socket, sending.data(), std::min(sending.size(), chunk), MSG_NOSIGNAL);
         if (sent > 0)
         {
-            record.output.skip(static_cast<unsigned long>(sent));
+            sending.skip(static_cast<unsigned long>(sent));
             continue;
         }
         const int error = sent < 0 ? errno : EPIPE;
@@ -112,18 +142,16 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
         if (error == EAGAIN || error == EWOULDBLOCK)
         {
             parked = true;
-            break;
+            continue;
         }
         devent(0, "Send() has failed with error %d: %s", error, std::strerror(error));
         failed = true;
     }
-    if (!parked && !failed)
-        record.output.clear();
-    record.sendLock.unlock();
     if (parked)
     {
         // The rest waits for the socket to become writable. Asked for only
-        // now that the lock is free, so the event's write finds it so.
+        // now that the writer's role is free, so the event's write finds it
+        // so.
         ParkSend(record);
         return false;
     }

@@ -112,13 +112,13 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     SocketInfoPtr record = task->record.lock();
     if (!record)
         return;
-    {
-        Library::Thread::Lock lock(m_lock);
-        userId = record->userId;
-        port = record->localPort;
-        address = record->remoteAddress;
-        refused = record->logOnRefused.load();
-    }
+    // Read without the instance lock: the user, the port and the address
+    // of a connection are settled before its handshake is done, and only
+    // then are its requests queued.
+    userId = record->userId;
+    port = record->localPort;
+    address = record->remoteAddress;
+    refused = record->logOnRefused.load();
     // Decrypted here even when the connection has closed meanwhile: its
     // ciphertexts are opened in order, one per task.
     if (!OpenRequest(*record, *task) || record->closed.load())

@@ -72,11 +72,18 @@ void TBuffer::set_length(unsigned long length)
         if (length > std::numeric_limits<unsigned long>::max() - step)
             bad_alloc();
         const unsigned long capacity = length < step ? step : length + step;
-        char* block = static_cast<char*>(std::realloc(m_block, capacity));
-        if (!block)
-            bad_alloc();
-        m_block = block;
-        m_capacity = capacity;
+        // Emptying a block of the smallest size keeps it: a connection's
+        // queue is emptied after every send, and a realloc to the same size
+        // still takes the lock of the heap the block came from, which is
+        // another thread's as often as not.
+        if (m_block == nullptr || capacity != m_capacity)
+        {
+            char* block = static_cast<char*>(std::realloc(m_block, capacity));
+            if (!block)
+                bad_alloc();
+            m_block = block;
+            m_capacity = capacity;
+        }
     }
     m_used = length;
 }

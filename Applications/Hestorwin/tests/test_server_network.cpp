@@ -15,9 +15,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <thread>
 
 using namespace hestor_test;
@@ -1070,4 +1072,91 @@ TEST(HestorNetwork, ClientsLeavingInTheMiddleOfALargeReply)
             << server.Logs();
     }
     EXPECT_EQ(RoundTrip(*steady, "MIVO", "Echo", 999, IntData(1)).errorFlag, 0);
+}
+
+TEST(HestorNetwork, FramesQueuedWhileTheSocketIsFullFollowWhatWaitsInOrder)
+{
+    // One client asks for large replies, small ones and a run of changes at
+    // once and reads nothing for a while: its socket fills, the writer
+    // parks the rest, and the frames of the other pool threads queue behind
+    // it. The other client is served all the while. Once read, every frame
+    // is there whole and opens in order (the counter refuses anything
+    // else), and the changes come in the order they were made.
+    // Far beyond what the socket buffers of loopback take.
+    constexpr int kBigBytes = 4 << 20;
+    constexpr int kRounds = 8;
+    constexpr int kRows = 200;
+    constexpr int kNotifyNumber = 100000;
+    NetServerOptions options;
+    options.users = 2;
+    options.concurrentLinks = 8;
+    options.general = "Compress=0\n";
+    NetServer server(options);
+    auto filling = server.Connect(0);
+    auto other = server.Connect(1);
+    ASSERT_TRUE(filling->Request("MIVO", "Notify", kNotifyNumber, IntData(kRows))) << filling->Error();
+    for (int n = 0; n < kRounds; ++n)
+    {
+        ASSERT_TRUE(filling->Request("MIVO", "Big", n, IntData(kBigBytes))) << filling->Error();
+        CAlert data;
+        data << (100 + n) << PayloadOf(0, n);
+        ASSERT_TRUE(filling->Request("MIVO", "Echo", 100 + n, data)) << filling->Error();
+    }
+    pollfd entry{filling->Raw().Fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&entry, 1, 30000), 1);
+    for (int n = 0; n < 5; ++n)
+    {
+        Reply reply = RoundTrip(*other, "MIVO", "Echo", 500 + n, IntData(n));
+        EXPECT_EQ(reply.number, 500 + n);
+        EXPECT_EQ(reply.errorFlag, 0);
+    }
+
+    std::set<int> bigReplies;
+    std::set<int> echoReplies;
+    bool notifyReplied = false;
+    std::vector<int> rows;
+    while (static_cast<int>(bigReplies.size() + echoReplies.size()) < 2 * kRounds || !notifyReplied ||
+           static_cast<int>(rows.size()) < kRows)
+    {
+        std::optional<TestClient::Received> received = filling->ReadAlert();
+        ASSERT_TRUE(received) << "frames missing: " << filling->Error();
+        const int row = ChangedRow(received->alert);
+        if (row >= 0)
+        {
+            EXPECT_TRUE(notifyReplied) << "change " << row << " came before the reply that caused it";
+            rows.push_back(row);
+            continue;
+        }
+        Reply reply = ReadEnvelope(received->alert);
+        EXPECT_EQ(reply.errorFlag, 0) << reply.number;
+        if (reply.number == kNotifyNumber)
+        {
+            notifyReplied = true;
+        }
+        else if (reply.function == "Big")
+        {
+            std::vector<unsigned char> blob;
+            reply.data.set_begin();
+            reply.data >> blob;
+            EXPECT_EQ(blob.size(), static_cast<std::size_t>(kBigBytes)) << reply.number;
+            EXPECT_TRUE(std::all_of(blob.begin(), blob.end(), [](unsigned char b) { return b == 0x5A; }))
+                << reply.number;
+            EXPECT_TRUE(bigReplies.insert(reply.number).second) << reply.number;
+        }
+        else
+        {
+            int echoed = -1;
+            std::string text;
+            reply.data.set_begin();
+            reply.data >> echoed >> text;
+            EXPECT_EQ(echoed, reply.number);
+            EXPECT_EQ(text, PayloadOf(0, reply.number - 100));
+            EXPECT_TRUE(echoReplies.insert(reply.number).second) << reply.number;
+        }
+    }
+    std::vector<int> inOrder(kRows);
+    for (int i = 0; i < kRows; ++i)
+        inOrder[i] = i;
+    EXPECT_EQ(rows, inOrder);
+    EXPECT_EQ(RoundTrip(*filling, "MIVO", "Echo", 999, IntData(1)).errorFlag, 0);
 }

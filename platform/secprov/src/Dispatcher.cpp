@@ -572,7 +572,13 @@ extern "C"
                                return 0;
                            }
                            std::lock_guard<std::mutex> lock(ctx->mutex);
-                           ERR_clear_error();
+                           // Cleared only when something is queued: clearing
+                           // walks the whole queue of the thread, on every
+                           // message.
+                           if (ERR_peek_error() != 0)
+                           {
+                               ERR_clear_error();
+                           }
                            Block block;
                            const auto* bytes = static_cast<const uint8_t*>(data);
                            bool ok = encrypt ? ctx->session->Encrypt(bytes, length, block, error)
