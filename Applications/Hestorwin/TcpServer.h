@@ -399,9 +399,10 @@ private:
 
     // Framing. SendBuffer queues one frame and sends what the socket
     // takes; SendEncrypted encrypts and queues under the connection lock.
-    // Both answer false when the frame could not be queued, or the queue
-    // could not be sent at once (parked for POLLOUT, or the connection
-    // failed). Callers hold no lock of the record or the instance.
+    // Both answer false when the frame could not be queued or the
+    // connection failed; a queue the socket cannot take at once waits for
+    // POLLOUT and counts as sent. Callers hold no lock of the record or the
+    // instance.
     bool SendBuffer(const void* data, std::uint32_t length, _SOCKET_INFORMATION& record, std::uint8_t flags)
         HESTOR_EXCLUDES(record.sendLock);
     bool SendBuffer(const void* data, std::uint32_t length, int socket, std::uint8_t flags);
@@ -411,8 +412,8 @@ private:
     bool QueueFrame(_SOCKET_INFORMATION& record, const void* data, std::uint32_t length, std::uint8_t flags)
         HESTOR_REQUIRES(record.sendLock);
     // Sends the queue as far as the socket takes it, unless another thread
-    // writes the socket already: that one sends it. False when the rest
-    // waits for POLLOUT or the connection failed.
+    // writes the socket already: that one sends it. False when the
+    // connection failed; what the socket cannot take yet waits for POLLOUT.
     bool Send(_SOCKET_INFORMATION& record) HESTOR_EXCLUDES(record.sendLock);
     // The oldest ciphertext of the connection, decrypted into task.alert
     // (pool thread). False when there is none or it does not decrypt.

@@ -151,9 +151,10 @@ bool TcpServer::Send(_SOCKET_INFORMATION& record)
     {
         // The rest waits for the socket to become writable. Asked for only
         // now that the writer's role is free, so the event's write finds it
-        // so.
+        // so. The frames are queued and go then: for the caller they are
+        // sent, as when another thread is writing them.
         ParkSend(record);
-        return false;
+        return true;
     }
     if (failed)
     {

@@ -552,6 +552,57 @@ TEST(HestorNetwork, ModulesNotifyOneUserOrEveryClient)
     EXPECT_FALSE(other->ReadAlert(300ms));
 }
 
+TEST(HestorNetwork, AChangeQueuedBehindAFullSocketCountsAsSent)
+{
+    // One client asks for a reply far larger than the socket buffers take
+    // and reads nothing: the rest of it waits for the socket to drain.
+    // Meanwhile the other client's module sends a change to every client;
+    // the full client's copy waits in its queue and goes once the socket
+    // drains, so the module is told it was sent and each request succeeds.
+    constexpr int kBigBytes = 64 << 20;
+    constexpr int kPushes = 20;
+    NetServerOptions options;
+    options.users = 2;
+    options.general = "Compress=0\n";
+    NetServer server(options);
+    auto full = server.Connect(0);
+    auto pusher = server.Connect(1);
+    ASSERT_TRUE(full->Request("MIVO", "Big", 1, IntData(kBigBytes))) << full->Error();
+    // The first bytes have come: the whole reply is queued.
+    pollfd entry{full->Raw().Fd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&entry, 1, 30000), 1);
+
+    for (int n = 0; n < kPushes; ++n)
+    {
+        ASSERT_TRUE(pusher->Request("MIVO", "Push", 40 + n, IntData(n))) << pusher->Error();
+        // The pushed alert, the change, then the reply.
+        std::optional<TestClient::Received> received;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            received = pusher->ReadAlert();
+            ASSERT_TRUE(received) << pusher->Error();
+        }
+        Reply reply = ReadEnvelope(received->alert);
+        EXPECT_EQ(reply.number, 40 + n);
+        EXPECT_EQ(reply.errorFlag, 0) << "push " << n;
+    }
+
+    std::optional<TestClient::Received> big = full->ReadAlert();
+    ASSERT_TRUE(big) << full->Error();
+    Reply reply = ReadEnvelope(big->alert);
+    EXPECT_EQ(reply.function, "Big");
+    EXPECT_EQ(reply.errorFlag, 0);
+    for (int n = 0; n < kPushes; ++n)
+    {
+        std::optional<TestClient::Received> change = full->ReadAlert();
+        ASSERT_TRUE(change) << "change " << n << ": " << full->Error();
+        std::string target;
+        std::string function;
+        change->alert >> target >> function;
+        EXPECT_EQ(function, "TableChanged");
+    }
+}
+
 TEST(HestorNetwork, GateTargetsGetTheWholeName)
 {
     NetServerOptions options;
