@@ -174,3 +174,27 @@ TEST(IniSection, SectionsBuiltFromScratchAndAddedKeepTheirTexts)
     EXPECT_EQ(dump(reader->FindIniSectionRef("NEW")), "Clients=A,B,Limit=1,Temp=temporary,");
     EXPECT_EQ(reader->GetIniParamString("new", "temp", nullptr, 0, nullptr), 10);
 }
+
+TEST(IniSection, ASectionReadFromTwoTextsKeepsBothAfterTheTextsAreGone)
+{
+    DL::TIniSections sections;
+    DL::TClientCvalSection cval;
+    {
+        std::string first = "[S]\na=1\n;c\n[T]\nt=x\n";
+        DL::ParseSettings(first, ';', &sections, cval);
+        first.assign(first.size(), '#');
+    }
+    {
+        std::string second = "[s]\nb = 2 \nA=9\n[T]\nu=y;z\n";
+        DL::ParseSettings(second, ';', &sections, cval);
+        second.assign(second.size(), '#');
+    }
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections.begin()->first, "S");
+    EXPECT_EQ(dump(sections.begin()->second), "a=1,b=2,");
+    EXPECT_EQ(dump(std::next(sections.begin())->second), "t=x,u=y,");
+    expectTerminated(sections.begin()->second);
+    const DL::TSettingsSection copy = sections.begin()->second;
+    sections.clear();
+    EXPECT_EQ(dump(copy), "a=1,b=2,");
+}
