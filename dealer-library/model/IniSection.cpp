@@ -91,6 +91,18 @@ void TIniSection::release(const TIniText& text) noexcept
     m_owned.remove_if([data](const std::string& owned) { return owned.data() == data; });
 }
 
+void TIniSection::releaseAll(std::vector<const char*>& starts)
+{
+    if (starts.empty())
+    {
+        return;
+    }
+    const std::less<const char*> before;
+    std::sort(starts.begin(), starts.end(), before);
+    m_owned.remove_if([&](const std::string& owned)
+                      { return std::binary_search(starts.begin(), starts.end(), owned.data(), before); });
+}
+
 size_t TIniSection::indexOf(std::string_view key, bool& found) const
 {
     // Keys are mostly looked up and added in order: the last entry is

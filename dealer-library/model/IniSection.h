@@ -221,22 +221,33 @@ public:
     iterator erase(const_iterator it);
     size_t erase(std::string_view key);
     void clear() noexcept;
+    // Erases every entry the predicate accepts, in one pass over the
+    // entries and one over the texts the section owns.
     template <class Pred>
     friend size_t erase_if(TIniSection& section, Pred pred)
     {
-        size_t erased = 0;
-        for (auto it = section.begin(); it != section.end();)
+        std::vector<const char*> released;
+        auto kept = section.m_entries.begin();
+        for (auto it = section.m_entries.begin(); it != section.m_entries.end(); ++it)
         {
-            if (pred(*it))
+            if (pred(std::as_const(*it)))
             {
-                it = section.erase(it);
-                ++erased;
+                for (const TIniText* text : {&it->first, &it->second})
+                {
+                    if (!section.inText(*text))
+                    {
+                        released.push_back(text->data());
+                    }
+                }
             }
             else
             {
-                ++it;
+                *kept++ = *it;
             }
         }
+        const auto erased = static_cast<size_t>(section.m_entries.end() - kept);
+        section.m_entries.erase(kept, section.m_entries.end());
+        section.releaseAll(released);
         return erased;
     }
 
@@ -254,6 +265,8 @@ private:
     bool inText(std::string_view text) const noexcept;
     TIniText own(std::string_view text);
     void release(const TIniText& text) noexcept;
+    // Drops the owned texts that start at the given places.
+    void releaseAll(std::vector<const char*>& starts);
     void assignAt(size_t index, std::string_view value);
 
     std::vector<value_type> m_entries;
