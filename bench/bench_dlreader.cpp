@@ -5,7 +5,9 @@
 // string_view, no dictionary. Targets: the reader at least one third of the
 // anchor's throughput, the memory it holds at most 3 times the text, and
 // the 50 MB library within 5.5 times the 10 MB time. A third benchmark
-// measures building the dictionary alone from the same pairs.
+// measures building the dictionary alone from the same pairs. The reader
+// keeps one copy of the text, shared by its sections, whose parameters are
+// views into it in one sorted vector per section.
 #include "TIniParser.h"
 
 #include <benchmark/benchmark.h>
@@ -118,18 +120,20 @@ BENCHMARK(BM_Anchor_SplitLines)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // What building the dictionary alone costs, for judging the reader against
 // the anchor: the same pairs, split beforehand, put into the reader's own
-// dictionary type in text order, each at the end. No grammar, no groups.
+// dictionary type in text order, each section's views moved in at once as
+// the grammar does. No grammar, no groups, no copy of the text.
 void BM_Floor_DictionaryOnly(benchmark::State& state)
 {
     const std::string& text = Text(static_cast<int>(state.range(0)));
+    const auto buffer = std::make_shared<const std::string>(text);
     struct Pair
     {
         std::string_view section;
-        std::string_view key;
-        std::string_view value;
+        DL::TIniText key;
+        DL::TIniText value;
     };
     std::vector<Pair> pairs;
-    std::string_view rest = text;
+    std::string_view rest = *buffer;
     std::string_view section;
     while (!rest.empty())
     {
@@ -144,9 +148,11 @@ void BM_Floor_DictionaryOnly(benchmark::State& state)
         const size_t eq = line.find('=');
         if (!line.empty() && eq != std::string_view::npos)
         {
-            pairs.push_back({section, TrimView(line.substr(0, eq)), TrimView(line.substr(eq + 1))});
+            pairs.push_back(
+                {section, DL::TIniText(TrimView(line.substr(0, eq))), DL::TIniText(TrimView(line.substr(eq + 1)))});
         }
     }
+    std::vector<DL::TSettingsSection::value_type> entries;
     for (auto _ : state)
     {
         auto sections = std::make_unique<DL::TIniSections>();
@@ -156,12 +162,22 @@ void BM_Floor_DictionaryOnly(benchmark::State& state)
         {
             if (current == nullptr || pair.section.data() != currentName.data())
             {
+                if (current != nullptr)
+                {
+                    current->AdoptParsed(buffer, entries.data(), entries.data() + entries.size(), true);
+                }
+                entries.clear();
                 currentName = pair.section;
                 current =
                     &sections->emplace_hint(sections->end(), std::string(pair.section), DL::TSettingsSection())->second;
             }
-            current->emplace_hint(current->end(), std::string(pair.key), std::string(pair.value));
+            entries.emplace_back(pair.key, pair.value);
         }
+        if (current != nullptr)
+        {
+            current->AdoptParsed(buffer, entries.data(), entries.data() + entries.size(), true);
+        }
+        entries.clear();
         benchmark::DoNotOptimize(sections->size());
         state.PauseTiming();
         sections.reset();

@@ -484,7 +484,7 @@ void TStorageHub::ReadKeyedSections()
 void TStorageHub::ReadVolatilityChangeScenarios()
 {
     const TSection* general = FindSection("General");
-    const std::string* value =
+    const DL::TIniText* value =
         general == nullptr ? nullptr : TIniParser::FindParam(general, "VolatilityChangeScenarios");
     if (value == nullptr)
         return;

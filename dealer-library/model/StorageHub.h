@@ -751,7 +751,7 @@ private:
     void CollectNamedTags() const;
     void ReadTariffPlanSection(const TIniSections::value_type& section, const std::string& upper);
     void ReadLimitSection(const TSection& section, const std::string& owner, bool isGeneral,
-                          const std::string* generalLimitKinds, std::set<int>& limitKinds) const;
+                          const DL::TIniText* generalLimitKinds, std::set<int>& limitKinds) const;
     // The tags, tag boards, limit kinds, margin-template marks and
     // securities with discounts are derived from the sections as they stand;
     // an edit that may change them marks them stale and the next read
@@ -774,14 +774,14 @@ private:
     void WriteBaseDiscCoeffLine(std::string& out) const;
 
     // General rows with reading rules of their own (value null: absent).
-    void ReadIncludeAccruedInt(const std::string* value);
-    void ReadCreditLags(const std::string* value);
-    void ReadSettlCodesRegardlessCalendar(const std::string* value);
-    void ReadDetailedDebugLog(const std::string* value);
-    void ReadMDPlusDefaultNettingType(const std::string* value);
-    void ReadBaseDiscCoeff(const std::string* value);
-    void ReadThresMarginCoeff(const std::string* value);
-    void ReadMultiCurrInstrClasses(const std::string* value);
+    void ReadIncludeAccruedInt(const DL::TIniText* value);
+    void ReadCreditLags(const DL::TIniText* value);
+    void ReadSettlCodesRegardlessCalendar(const DL::TIniText* value);
+    void ReadDetailedDebugLog(const DL::TIniText* value);
+    void ReadMDPlusDefaultNettingType(const DL::TIniText* value);
+    void ReadBaseDiscCoeff(const DL::TIniText* value);
+    void ReadThresMarginCoeff(const DL::TIniText* value);
+    void ReadMultiCurrInstrClasses(const DL::TIniText* value);
 
     static std::vector<std::string> SplitCodesOf(const std::string& text);
     // The General section of the reader, created when missing.

@@ -40,9 +40,9 @@ std::pair<int64_t, int64_t> TStorageHub::GetFloodControlOnDuplicateTransactions(
 {
     std::pair<int64_t, int64_t> pair{-1, 1};
     const TSection* general = FindSection(TIniParser::GetIniSectCode(iscGeneral).c_str());
-    const std::string* value = general == nullptr
-                                   ? nullptr
-                                   : TIniParser::FindParam(general, TIniParser::ipcFloodControlOnDuplicateTransactions);
+    const DL::TIniText* value =
+        general == nullptr ? nullptr
+                           : TIniParser::FindParam(general, TIniParser::ipcFloodControlOnDuplicateTransactions);
     if (value == nullptr)
         return pair;
     const std::vector<std::string> items = BoardListToVector(value->c_str(), ',', false);

@@ -149,11 +149,11 @@ int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromSection(const std::strin
     if (keys == nullptr)
         return MissingCommSection(isTemplate);
     MDL_CommissionTypeAndRate* record = m_memory.ConstructCommissionTypeAndRate();
-    const std::string* type = P::FindParam(keys, P::ipcCommissionType);
+    const DL::TIniText* type = P::FindParam(keys, P::ipcCommissionType);
     record->commissionType = type != nullptr ? P::ReadInt(*type) : m_useCommissionScale ? kTariffPlanType : 1;
     if (record->commissionType == kTariffPlanType)
     {
-        const std::string* plan = P::FindParam(keys, P::ipcTPName);
+        const DL::TIniText* plan = P::FindParam(keys, P::ipcTPName);
         CopyCode(record->TPName, sizeof record->TPName, plan == nullptr ? std::string() : *plan);
     }
     else if (record->commissionType > 0 && record->commissionType < static_cast<int32_t>(std::size(kTypeRates)))
@@ -161,10 +161,10 @@ int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromSection(const std::strin
         const TTypeRates& rates = kTypeRates[record->commissionType];
         for (const TRateKey* rate : {rates.first, rates.second})
             if (rate != nullptr)
-                if (const std::string* value = P::FindParam(keys, rate->key); value != nullptr)
+                if (const DL::TIniText* value = P::FindParam(keys, rate->key); value != nullptr)
                     record->*rate->field = P::ReadDouble(*value);
     }
-    if (const std::string* repo = P::FindParam(keys, P::ipcRepoBroker); repo != nullptr)
+    if (const DL::TIniText* repo = P::FindParam(keys, P::ipcRepoBroker); repo != nullptr)
         record->repoBrokerRate = P::ReadDouble(*repo);
     *out = record;
     return MDL_OK;
@@ -596,8 +596,8 @@ int32_t TStorageHub::GetTPNameFromSection(const std::string& section, char** out
     const TSection* keys = CommSection(section);
     if (keys == nullptr)
         return MissingCommSection(isTemplate);
-    const std::string* type = P::FindParam(keys, P::ipcCommissionType);
-    const std::string* plan = P::FindParam(keys, P::ipcTPName);
+    const DL::TIniText* type = P::FindParam(keys, P::ipcCommissionType);
+    const DL::TIniText* plan = P::FindParam(keys, P::ipcTPName);
     if (type == nullptr || P::ReadInt(*type) != kTariffPlanType || plan == nullptr)
         return MDL_NOT_FOUND;
     char* text = m_memory.ConstructString(13);
@@ -616,7 +616,7 @@ int32_t TStorageHub::SetTPNameToSection(const std::string& section, const char* 
     const auto it = m_parser->FindIniSection(section);
     if (!m_parser->IsSectionExist(it))
         return MissingCommSection(isTemplate);
-    const std::string* type = P::FindParam(&it->second, P::ipcCommissionType);
+    const DL::TIniText* type = P::FindParam(&it->second, P::ipcCommissionType);
     if (type == nullptr)
         return MDL_NOT_FOUND;
     if (P::ReadInt(*type) != kTariffPlanType)
@@ -636,7 +636,7 @@ int32_t TStorageHub::GetRepoBrokerRateFromSection(const std::string& section, do
     const TSection* keys = CommSection(section);
     if (keys == nullptr)
         return MissingCommSection(isTemplate);
-    const std::string* value = P::FindParam(keys, P::ipcRepoBroker);
+    const DL::TIniText* value = P::FindParam(keys, P::ipcRepoBroker);
     const double rate = value == nullptr ? -1.0 : P::ReadDouble(*value);
     if (IsUnset(rate))
         return MDL_NOT_FOUND;
@@ -764,8 +764,8 @@ int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* 
     {
         for (const auto& [code, section] : *group)
         {
-            const std::string* owned = P::FindParam(section, P::ipcTPName);
-            const std::string* commissionType = P::FindParam(section, P::ipcCommissionType);
+            const DL::TIniText* owned = P::FindParam(section, P::ipcTPName);
+            const DL::TIniText* commissionType = P::FindParam(section, P::ipcCommissionType);
             if (owned != nullptr && *owned == name && commissionType != nullptr &&
                 P::ReadInt(*commissionType) == kTariffPlanType)
                 owners.push_back(section);

@@ -229,7 +229,7 @@ int32_t TStorageHub::GetCommissionScaleJumpFromSection(const std::string& sectio
     const TSection* keys = CommSection(section);
     if (keys == nullptr)
         return MissingCommSection(isTemplate);
-    const std::string* value = P::FindParam(keys, P::ipcCommissionScaleJump);
+    const DL::TIniText* value = P::FindParam(keys, P::ipcCommissionScaleJump);
     *out = value == nullptr || value->empty() ? -1 : P::ReadInt(*value);
     return MDL_OK;
 }
@@ -264,7 +264,7 @@ int32_t TStorageHub::GetCommissionScaleRestrictionsFromSection(const std::string
     MDL_ScaleCommExParams values{};
     for (const TScaleLimit& limit : kScaleLimits)
     {
-        const std::string* value = P::FindParam(keys, limit.key);
+        const DL::TIniText* value = P::FindParam(keys, limit.key);
         if (value == nullptr)
             continue;
         any = true;
@@ -334,7 +334,7 @@ int32_t TStorageHub::SetCommissionScaleRatesToSection(const std::string& name, T
     if (!m_parser->IsSectionExist(it))
     {
         TSection keys;
-        if (const std::string* clients = P::FindParam(&owner->second, P::ipcClients); clients != nullptr)
+        if (const DL::TIniText* clients = P::FindParam(&owner->second, P::ipcClients); clients != nullptr)
             keys.emplace(Key(P::ipcClients), *clients);
         it = m_parser->AddIniSection(name, keys);
     }

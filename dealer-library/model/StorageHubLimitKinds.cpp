@@ -73,7 +73,7 @@ TClientMarginRestrictionsBody* BaseBody(TClientMarginRestrictions* record)
 
 bool TStorageHub::IsLimitKindExistInGeneral(int limitKind) const
 {
-    const std::string* value =
+    const DL::TIniText* value =
         TIniParser::FindParam(m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral)), TIniParser::ipcLimitKinds);
     if (value == nullptr)
         return false;
@@ -98,7 +98,8 @@ int32_t TStorageHub::GetGlobalLimitKinds(MDL_Array<int>** out)
     if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
     const TSection* general = m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral));
-    const std::string* value = general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcLimitKinds);
+    const DL::TIniText* value =
+        general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcLimitKinds);
     return HandOutKinds(value == nullptr ? std::vector<int>() : KindsInTextOrder(*value), out);
 }
 
@@ -144,7 +145,7 @@ int32_t TStorageHub::GetLimitKindsOf(const char* code, int limitKind, bool isTem
     std::string section;
     if (const int32_t found = LimitKindsSection(code, limitKind, isTemplate, section); found != MDL_OK)
         return found;
-    const std::string* value = TIniParser::FindParam(m_parser->SectionOf(section), TIniParser::ipcLimitKinds);
+    const DL::TIniText* value = TIniParser::FindParam(m_parser->SectionOf(section), TIniParser::ipcLimitKinds);
     return HandOutKinds(value == nullptr ? std::vector<int>() : KindsInTextOrder(*value), out);
 }
 
@@ -550,8 +551,7 @@ int32_t TStorageHub::SetKindLists(const char* code, int scope, bool classes,
     const std::string& prefix =
         TIniParser::GetIniParamCode(classes ? TIniParser::ipcClassToLimitKind_ : TIniParser::ipcSecurityToLimitKind_);
     const std::string prefixUp = StrUpper(prefix);
-    std::erase_if(section->second,
-                  [&prefixUp](const auto& entry) { return StrUpper(entry.first).rfind(prefixUp, 0) == 0; });
+    erase_if(section->second, [&prefixUp](const auto& entry) { return StrUpper(entry.first).rfind(prefixUp, 0) == 0; });
     for (const auto& [kind, codes] : lists)
         m_parser->SetIniParam(section, prefix + std::to_string(kind), joined(*codes));
     MarginSectionEdited(code, scope);
@@ -708,8 +708,7 @@ int32_t TStorageHub::SetSettleCodeToLimitKind_Body(const char* code, int scope,
         return found;
     const std::string& prefix = TIniParser::GetIniParamCode(TIniParser::ipcSettleCodeToLimitKind_);
     const std::string prefixUp = StrUpper(prefix);
-    std::erase_if(section->second,
-                  [&prefixUp](const auto& entry) { return StrUpper(entry.first).rfind(prefixUp, 0) == 0; });
+    erase_if(section->second, [&prefixUp](const auto& entry) { return StrUpper(entry.first).rfind(prefixUp, 0) == 0; });
     for (const TSettleCodeRow& row : rows)
         m_parser->SetIniParam(section, keyOf(prefix, row), JoinedCodes(row.settleCodes));
     MarginSectionEdited(code, scope);

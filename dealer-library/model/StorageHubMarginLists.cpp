@@ -84,7 +84,7 @@ int32_t TStorageHub::SetNegDealClasses_Body(const char* code, int scope, const M
     // classes comes back on a reload.
     const std::string& key = TIniParser::GetIniParamCode(TIniParser::ipcNegDealClasses);
     const std::string& keyUp = TIniParser::GetIniParamCodeUp(TIniParser::ipcNegDealClasses);
-    std::erase_if(section->second, [&keyUp](const auto& entry) { return StartsWith(StrUpper(entry.first), keyUp); });
+    erase_if(section->second, [&keyUp](const auto& entry) { return StartsWith(StrUpper(entry.first), keyUp); });
     if (!classes.empty())
         m_parser->SetIniParam(section, key, Joined(classes));
     MarginSectionEdited(code, scope);
@@ -163,16 +163,16 @@ int32_t TStorageHub::SetTagForTradingModeToBody(const char* code, int scope, con
     const std::string owner =
         marginAt == std::string::npos || marginAt < 2 ? std::string() : section->first.substr(2, marginAt - 2);
     auto& ownerBoards = m_tagBoards[owner];
-    std::erase_if(section->second,
-                  [&](const auto& entry)
-                  {
-                      const std::string upper = StrUpper(entry.first);
-                      if (!EndsWith(upper, suffix) ||
-                          body->m_boardTags.count(upper.substr(0, upper.size() - suffix.size())) == 0)
-                          return false;
-                      ownerBoards.erase(entry.first.substr(0, upper.find(suffix)));
-                      return true;
-                  });
+    erase_if(section->second,
+             [&](const auto& entry)
+             {
+                 const std::string upper = StrUpper(entry.first);
+                 if (!EndsWith(upper, suffix) ||
+                     body->m_boardTags.count(upper.substr(0, upper.size() - suffix.size())) == 0)
+                     return false;
+                 ownerBoards.erase(entry.first.substr(0, upper.find(suffix)));
+                 return true;
+             });
     for (const auto& [tag, classes] : written)
     {
         m_parser->SetIniParam(section, tag + suffix, Joined(classes));

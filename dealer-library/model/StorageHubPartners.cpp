@@ -572,8 +572,8 @@ void TStorageHub::SyncPartners(EPscOwner owner, const std::string& code, int lis
             TIniParser::GetClientTemplateSectionCode(&name, code);
         section = m_parser->FindOrCreateIniSection(name);
         const std::string upper = StrUpper(keyword);
-        std::erase_if(section->second, [&upper](const auto& entry)
-                      { return StrUpper(entry.first).compare(0, upper.size(), upper) == 0; });
+        erase_if(section->second,
+                 [&upper](const auto& entry) { return StrUpper(entry.first).compare(0, upper.size(), upper) == 0; });
     }
     std::size_t from = 0;
     while (from < text.size())

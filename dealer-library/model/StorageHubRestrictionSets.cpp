@@ -259,8 +259,8 @@ void TStorageHub::SyncRestrictionSetting(const TRestrictions* set, const std::st
                 return;
             section = m_parser->FindOrCreateIniSection(TIniParser::GetIniSectCode(row.section));
         }
-        std::erase_if(section->second, [setting](const auto& entry)
-                      { return !IsRowUnreadForSetting(setting, entry.first, entry.second); });
+        erase_if(section->second,
+                 [setting](const auto& entry) { return !IsRowUnreadForSetting(setting, entry.first, entry.second); });
     }
     else
     {
@@ -269,12 +269,12 @@ void TStorageHub::SyncRestrictionSetting(const TRestrictions* set, const std::st
         TIniParser::GetRestrictionTemplateSectionCode(&name, *templateName);
         section = m_parser->FindOrCreateIniSection(name);
         const std::string& keyword = TIniParser::GetIniParamCodeUp(row.parameter);
-        std::erase_if(section->second,
-                      [&keyword, setting](const auto& entry)
-                      {
-                          return StrUpper(entry.first).compare(0, keyword.size(), keyword) == 0 &&
-                                 !IsRowUnreadForSetting(setting, entry.first.substr(keyword.size()), entry.second);
-                      });
+        erase_if(section->second,
+                 [&keyword, setting](const auto& entry)
+                 {
+                     return StrUpper(entry.first).compare(0, keyword.size(), keyword) == 0 &&
+                            !IsRowUnreadForSetting(setting, entry.first.substr(keyword.size()), entry.second);
+                 });
     }
     std::size_t from = 0;
     while (from < text.size())

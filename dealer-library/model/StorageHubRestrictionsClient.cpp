@@ -162,7 +162,7 @@ int32_t TStorageHub::AddInstrForClassToRestrictedSecuritySetting(TSection& secti
     std::set<std::string> codes = CodeSetOf(line->second);
     if (!codes.insert(instrument).second)
         return MDL_ALREADY_EXISTS;
-    line->second = ListToString(codes, ",");
+    section.assign(line, ListToString(codes, ","));
     return MDL_OK;
 }
 
@@ -184,7 +184,7 @@ int32_t TStorageHub::RemoveInstrForClassFromRestrictedSecuritySetting(TSection& 
     if (codes.empty())
         section.erase(line);
     else
-        line->second = ListToString(codes, ",");
+        section.assign(line, ListToString(codes, ","));
     return MDL_OK;
 }
 

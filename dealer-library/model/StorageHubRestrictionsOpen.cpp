@@ -118,7 +118,7 @@ int32_t TStorageHub::OnRestrictOpenSecurity(int owner, const char* code, bool ed
     else
     {
         section = m_parser->FindIniSection(name);
-        std::erase_if(section->second, [](const auto& entry) { return IsOpenKey(entry.first); });
+        erase_if(section->second, [](const auto& entry) { return IsOpenKey(entry.first); });
     }
     const std::string suffix = owner == 0 ? std::string() : openSuffix();
     for (const auto& [classCode, list] : lists)

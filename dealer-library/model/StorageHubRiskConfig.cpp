@@ -187,7 +187,7 @@ int32_t TStorageHub::GetSpreadTiersFromPortfolioRiskConfig(const std::string& na
     const int32_t found = FindRiskSection(name, false, section);
     if (found != MDL_OK)
         return found;
-    const std::string* value = TIniParser::FindParam(&section->second, kSpreadTiers);
+    const DL::TIniText* value = TIniParser::FindParam(&section->second, kSpreadTiers);
     const std::vector<std::string> items =
         value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', false);
     if (items.size() % 2 != 0)
@@ -274,7 +274,7 @@ int32_t TStorageHub::GetAdditionalBaseAssetsListFromPortfolioRiskConfig(const st
     const int32_t found = FindRiskSection(name, false, section);
     if (found != MDL_OK)
         return found;
-    const std::string* value = TIniParser::FindParam(&section->second, kAddBaseAssets);
+    const DL::TIniText* value = TIniParser::FindParam(&section->second, kAddBaseAssets);
     const std::vector<std::string> items =
         value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', true);
     if (items.empty())
@@ -316,7 +316,7 @@ int32_t TStorageHub::GetUsePGOFromGlobal(int* out)
     if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
     const TSection* general = FindSection("General");
-    const std::string* value = general == nullptr ? nullptr : TIniParser::FindParam(general, kUsePgo);
+    const DL::TIniText* value = general == nullptr ? nullptr : TIniParser::FindParam(general, kUsePgo);
     *out = value == nullptr ? 0 : static_cast<int>(std::strtol(value->c_str(), nullptr, 10));
     return MDL_OK;
 }
@@ -343,7 +343,7 @@ int32_t TStorageHub::GetUsePGOFromMarginSection(const char* code, int scope, int
     TIniParser::TSectionIt section;
     if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
         return found;
-    const std::string* value = TIniParser::FindParam(&section->second, kUsePgo);
+    const DL::TIniText* value = TIniParser::FindParam(&section->second, kUsePgo);
     *out = value == nullptr ? -1 : static_cast<int>(std::strtol(value->c_str(), nullptr, 10));
     return MDL_OK;
 }
@@ -392,7 +392,7 @@ constexpr std::size_t kTagLength = 4;
 
 std::vector<std::string> ItemsOf(const TSettingsSection& section, const std::string& key)
 {
-    const std::string* value = TIniParser::FindParam(&section, key);
+    const DL::TIniText* value = TIniParser::FindParam(&section, key);
     return value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', false);
 }
 
@@ -471,7 +471,7 @@ int32_t TStorageHub::RemoveTemplateClient(const std::string& prefix, const char*
     TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
     if (!m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;
-    const std::string* value = TIniParser::FindParam(&section->second, kClients);
+    const DL::TIniText* value = TIniParser::FindParam(&section->second, kClients);
     if (value == nullptr)
         return MDL_NOT_FOUND;
     // Decided by the list itself, not by whether the stored text would
@@ -499,7 +499,7 @@ int32_t TStorageHub::MoveTemplateClient(const std::string& prefix, bool emptyFir
     TIniParser::TSectionIt target = m_parser->FindIniSection((prefix + to));
     if (!m_parser->IsSectionExist(target))
         return MDL_TEMPLATE_MISSING;
-    const std::string* value = TIniParser::FindParam(&source->second, kClients);
+    const DL::TIniText* value = TIniParser::FindParam(&source->second, kClients);
     if (value == nullptr || !Lists(ItemsOf(source->second, kClients), client))
         return MDL_NOT_FOUND;
     m_parser->SetIniParam(source, kClients, RemoveFromStringList(*value, client));
@@ -560,7 +560,7 @@ int32_t TStorageHub::GetBoardTagFromPortfolioRiskConfigTemplate(const char* name
     const TSection* section = FindSection(RiskSectionName(name).c_str());
     if (section == nullptr)
         return MDL_TEMPLATE_MISSING;
-    const std::string* tag = TIniParser::FindParam(section, kBoardTag);
+    const DL::TIniText* tag = TIniParser::FindParam(section, kBoardTag);
     if (tag == nullptr || tag->empty())
         return MDL_NOT_FOUND;
     char* copy = m_memory.ConstructString(tag->size() + 1);
@@ -599,7 +599,7 @@ int32_t TStorageHub::SetMainAssetToPortfolioRiskConfigTemplate(const char* name,
     TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(name));
     if (!m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;
-    const std::string* current = TIniParser::FindParam(&section->second, kMainAsset);
+    const DL::TIniText* current = TIniParser::FindParam(&section->second, kMainAsset);
     if (current == nullptr)
         return MDL_TEMPLATE_MISSING;
     if (*current == asset)
@@ -720,7 +720,7 @@ int32_t TStorageHub::GetPortfolioRiskConfigTemplatesList(MDL_Array<MDL_Portfolio
     {
         if (name.size() < prefix.size() || StrUpper(name.substr(0, prefix.size())) != prefix)
             continue;
-        const std::string* asset = TIniParser::FindParam(&section, kMainAsset);
+        const DL::TIniText* asset = TIniParser::FindParam(&section, kMainAsset);
         if (TIniParser::FindParam(&section, kClients) == nullptr || asset == nullptr || asset->size() > kCodeLength)
             continue;
         templates.emplace_back(name.substr(prefix.size()), *asset);
@@ -771,15 +771,15 @@ int32_t TStorageHub::GetMainSettingsFromPortfolioRiskConfigGlobal(MDL_MainSettin
         return MDL_OUT_OF_MEMORY;
     const auto number = [section](const char* key, int32_t& field)
     {
-        const std::string* value = TIniParser::FindParam(section, std::string(key));
+        const DL::TIniText* value = TIniParser::FindParam(section, std::string(key));
         if (value != nullptr)
             field = static_cast<int32_t>(std::strtol(value->c_str(), nullptr, 10));
         return value != nullptr;
     };
     // The tag is held to the four characters a board tag has, terminated.
-    if (const std::string* tag = TIniParser::FindParam(section, kBoardTag))
+    if (const DL::TIniText* tag = TIniParser::FindParam(section, kBoardTag))
         strncpy_0(record->boardTag, tag->substr(0, kTagLength), sizeof record->boardTag);
-    if (const std::string* currency = TIniParser::FindParam(section, std::string("Currency")))
+    if (const DL::TIniText* currency = TIniParser::FindParam(section, std::string("Currency")))
         strncpy_0(record->currency, currency->substr(0, kCodeLength), sizeof record->currency);
     if (number("LimitKind", record->limitKind))
         record->isLimitKind = record->limitKind >= 0;

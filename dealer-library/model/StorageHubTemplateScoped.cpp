@@ -45,17 +45,17 @@ std::string Joined(const std::set<std::string>& codes)
 // (compared without case).
 void EraseKeysWithPrefix(TSettingsSection& section, std::initializer_list<std::string> prefixes)
 {
-    std::erase_if(section,
-                  [&prefixes](const auto& entry)
-                  {
-                      const std::string upper = StrUpper(entry.first);
-                      for (const std::string& prefix : prefixes)
-                      {
-                          if (upper.compare(0, prefix.size(), prefix) == 0)
-                              return true;
-                      }
-                      return false;
-                  });
+    erase_if(section,
+             [&prefixes](const auto& entry)
+             {
+                 const std::string upper = StrUpper(entry.first);
+                 for (const std::string& prefix : prefixes)
+                 {
+                     if (upper.compare(0, prefix.size(), prefix) == 0)
+                         return true;
+                 }
+                 return false;
+             });
 }
 
 // A template's lookup: the client or the margin template's parsed record.

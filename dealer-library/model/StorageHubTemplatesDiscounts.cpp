@@ -573,7 +573,7 @@ int32_t TStorageHub::SetUseMarginalSignsFromDiscSettingsToGlobal(bool value)
 
 int32_t TStorageHub::FuturesDiscountFlagOf(const TSettingsSection& section, bool* out) const
 {
-    const std::string* value = TIniParser::FindParam(&section, TIniParser::ipcFuturesDiscountFromCollateralAmount);
+    const DL::TIniText* value = TIniParser::FindParam(&section, TIniParser::ipcFuturesDiscountFromCollateralAmount);
     if (value == nullptr)
     {
         *out = false;

@@ -44,7 +44,7 @@ bool FramedBy(const std::string& upper, const std::string& prefix, const std::st
 
 // A list as the commission scales read it: every space taken out, cut at
 // every comma, the empty items included.
-std::vector<std::string> ScaleListOf(const std::string* value)
+std::vector<std::string> ScaleListOf(const DL::TIniText* value)
 {
     std::vector<std::string> codes;
     std::string clients = value == nullptr ? std::string() : *value;
@@ -62,7 +62,7 @@ std::vector<std::string> ScaleListOf(const std::string* value)
 // Every code a reader of a "Clients" list may find in it: items with their
 // spaces and without, empty items among them, the items of the reader's
 // own client index, and those of the list with every space taken out.
-std::set<std::string> CodesOf(const std::string* value)
+std::set<std::string> CodesOf(const DL::TIniText* value)
 {
     // Without a list the scales still read one empty item.
     if (value == nullptr)
@@ -78,7 +78,7 @@ std::set<std::string> CodesOf(const std::string* value)
     return codes;
 }
 
-const std::string* ClientsOf(const TSettingsSection* section)
+const DL::TIniText* ClientsOf(const TSettingsSection* section)
 {
     return TIniParser::FindParam(section, TIniParser::ipcClients);
 }
@@ -117,7 +117,7 @@ std::string TStorageHub::FirstSectionListing(const std::string& client, const st
     {
         if (!FramedBy(StrUpper(name), prefixUp, suffixUp))
             continue;
-        const std::string* clients = ClientsOf(m_parser->SectionOf(name));
+        const DL::TIniText* clients = ClientsOf(m_parser->SectionOf(name));
         for (const std::string& code : BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
             if (code == client)
                 return name;
@@ -133,7 +133,7 @@ std::vector<TClientTemplateNames> TStorageHub::ClientTemplateNamesOf(const std::
     if (!FramedBy(upperName, prefix, suffix))
         return names;
     const std::string templateName = upperName.substr(prefix.size(), upperName.size() - prefix.size() - suffix.size());
-    const std::string* clients = ClientsOf(m_parser->SectionOf(upperName));
+    const DL::TIniText* clients = ClientsOf(m_parser->SectionOf(upperName));
     for (const std::string& client : BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
         names.push_back({client, templateName});
     return names;
@@ -165,7 +165,7 @@ int32_t TStorageHub::WriteTemplateClients(ETemplateType type, const std::string&
     std::optional<std::string> mainBefore;
     for (const TIniParser::TSectionIt it : written)
     {
-        const std::string* value = ClientsOf(&it->second);
+        const DL::TIniText* value = ClientsOf(&it->second);
         before.push_back(value == nullptr ? std::nullopt : std::optional<std::string>(*value));
         if (it == main)
             mainBefore = before.back();
@@ -218,7 +218,8 @@ void TStorageHub::TemplateClientsEdited(const std::vector<TIniParser::TSectionIt
     for (std::size_t i = 0; i < written.size(); ++i)
     {
         const std::string& name = written[i]->first;
-        const std::set<std::string> old = CodesOf(before[i].has_value() ? &*before[i] : nullptr);
+        const DL::TIniText oldText = before[i].has_value() ? DL::TIniText(*before[i]) : DL::TIniText();
+        const std::set<std::string> old = CodesOf(before[i].has_value() ? &oldText : nullptr);
         const std::set<std::string> now = CodesOf(ClientsOf(&written[i]->second));
         clients.insert(old.begin(), old.end());
         clients.insert(now.begin(), now.end());

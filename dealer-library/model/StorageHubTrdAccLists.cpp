@@ -232,7 +232,7 @@ int32_t TStorageHub::AddInstrForTradeAccToSecTrdAccsGlobal(const std::string& se
             codes.erase(std::string());
             if (!codes.insert(secCode).second)
                 return MDL_ALREADY_EXISTS;
-            line->second = ListToString(codes, ",");
+            found->second.assign(line, ListToString(codes, ","));
             return MDL_OK;
         }
     }
@@ -261,7 +261,7 @@ int32_t TStorageHub::RemoveInstrForTradeAccFromSecTrdAccsGlobal(const std::strin
     if (codes.empty())
         section->second.erase(line);
     else
-        line->second = ListToString(codes, ",");
+        section->second.assign(line, ListToString(codes, ","));
     return MDL_OK;
 }
 

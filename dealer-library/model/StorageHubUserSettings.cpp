@@ -181,7 +181,7 @@ int32_t TStorageHub::AddInstrumentForClassWithSettleCodeToUserSettingsRestSecuri
         return MDL_NOT_FOUND;
     if (SecuritiesOf(line->second).count(security) != 0)
         return MDL_ALREADY_EXISTS;
-    line->second += (line->second.empty() ? "" : ",") + std::string(security);
+    section->second.assign(line, line->second + (line->second.empty() ? "" : ",") + std::string(security));
     RereadUserSettings(userId);
     return MDL_OK;
 }
@@ -206,7 +206,7 @@ int32_t TStorageHub::RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestS
     if (codes.empty())
         section->second.erase(line);
     else
-        line->second = ListToString(codes, ",");
+        section->second.assign(line, ListToString(codes, ","));
     RereadUserSettings(userId);
     return MDL_OK;
 }

@@ -425,7 +425,7 @@ int32_t TStorageHub::SetSecurityWeight(const char* code, int limitKind, int scop
     }
     else
     {
-        std::erase_if(section->second, [](const auto& entry) { return IsCoefKey(entry.first); });
+        erase_if(section->second, [](const auto& entry) { return IsCoefKey(entry.first); });
     }
     for (uint64_t i = 0; i < weights->count; ++i)
     {
@@ -556,7 +556,7 @@ int32_t TStorageHub::SetInstrumentFields(const char* code, int limitKind, int sc
     TIniParser::TSectionIt section;
     if (const int32_t found = WeightSection(code, limitKind, scope, ewsCreate, section); found != MDL_OK)
         return found;
-    if (const std::string* stored = TIniParser::FindParam(&section->second, WeightKey(security, scope)))
+    if (const DL::TIniText* stored = TIniParser::FindParam(&section->second, WeightKey(security, scope)))
     {
         double fields[5];
         if (!ReadWeight(*stored, fields))
@@ -595,7 +595,7 @@ int32_t TStorageHub::SetInstrumentFieldList(const char* code, int limitKind, int
     if (scope == 0)
         m_parser->RemoveIniSection(section);
     else
-        std::erase_if(section->second, [](const auto& entry) { return IsCoefKey(entry.first); });
+        erase_if(section->second, [](const auto& entry) { return IsCoefKey(entry.first); });
     // Every listed security gets the given fields and the others' values
     // for fields not set; none can be refused now.
     for (uint64_t i = 0; i < list->count; ++i)
@@ -707,7 +707,7 @@ int32_t TStorageHub::RemoveAllSecurityWeight(const char* code, int limitKind, in
         TemplatesEdited();
         return MDL_OK;
     }
-    std::erase_if(section->second, [](const auto& entry) { return IsCoefKey(entry.first); });
+    erase_if(section->second, [](const auto& entry) { return IsCoefKey(entry.first); });
     WeightsEdited(code, scope);
     return MDL_OK;
 }

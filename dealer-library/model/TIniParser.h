@@ -11,6 +11,13 @@
 // edits them here. A reader belongs to one hub and is used by one thread at
 // a time; it takes no lock. Group entries point into the dictionary, whose
 // nodes never move, so they stay valid until their section is removed.
+//
+// The text read is copied once into a buffer that every section read from
+// it shares; a section's parameters are views into that buffer, kept flat
+// and sorted (IniSection.h), so a load allocates per section, not per
+// parameter. Values written by edits belong to their section. The buffer
+// lives as long as any section, or copy of one, that points into it, so a
+// copy taken from the reader stays valid after the reader reloads or goes.
 #pragma once
 
 #include <cstdint>
@@ -44,13 +51,15 @@ enum ETemplateType : int32_t
     ettCommissionScaleTemplate = 4,
 };
 
-// Section name to its parameters, names compared without regard to case.
+// Section name to its parameters, names compared without regard to case;
+// the nodes never move.
 using TIniSections = std::map<std::string, TSettingsSection, StringMapComparerFunc>;
 // The lines of the ClientCval section, names compared byte by byte.
 using TClientCvalSection = std::map<std::string, std::string>;
 
 // The line grammar of the settings text: sections and their parameters go
-// into the dictionary, the lines of the first ClientCval section into cval.
+// into the dictionary (their texts in a copy of the text the sections
+// share), the lines of the first ClientCval section into cval.
 // A null dictionary does nothing. A leading UTF-8 byte-order mark is
 // skipped; the rest of the text is taken as bytes.
 void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval);
@@ -295,44 +304,47 @@ public:
     {
         return &section;
     }
-    // The value text of a parameter, or null.
-    static const std::string* FindParam(const DL::TSettingsSection* section, const std::string& key);
-    static const std::string* FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code);
+    // The value text of a parameter, or null; valid while the parameter
+    // stays in the section.
+    static const DL::TIniText* FindParam(const DL::TSettingsSection* section, const std::string& key);
+    static const DL::TIniText* FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code);
 
     template <class Section, class Key>
     char GetIniParamChar(const Section& section, const Key& key, char def) const
     {
-        const std::string* v = FindParam(SectionOf(section), keyText(key));
+        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
         return v == nullptr || v->empty() ? def : (*v)[0];
     }
     template <class Section, class Key>
     const std::string& GetIniParamString(const Section& section, const Key& key, const std::string& def) const
     {
-        const std::string* v = FindParam(SectionOf(section), keyText(key));
-        return v == nullptr ? def : *v;
+        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
+        return v == nullptr ? def : paramString(*v);
     }
     template <class Section, class Key>
     int32_t GetIniParamInt(const Section& section, const Key& key, int32_t def) const
     {
-        const std::string* v = FindParam(SectionOf(section), keyText(key));
+        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
         return v == nullptr || v->empty() ? def : ReadInt(*v);
     }
     template <class Section, class Key>
     bool GetIniParamBool(const Section& section, const Key& key, bool def) const
     {
-        const std::string* v = FindParam(SectionOf(section), keyText(key));
+        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
         return v == nullptr || v->empty() ? def : ReadInt(*v) != 0;
     }
     template <class Section, class Key>
     double GetIniParamDouble(const Section& section, const Key& key, double def) const
     {
-        const std::string* v = FindParam(SectionOf(section), keyText(key));
+        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
         return v == nullptr || v->empty() ? def : ReadDouble(*v);
     }
     // strtol in base 10 kept to 32 bits; a text without a number reads 0.
     static int32_t ReadInt(const std::string& text);
+    static int32_t ReadInt(const DL::TIniText& text);
     // strtod in the C locale; a text without a number reads 0.
     static double ReadDouble(const std::string& text);
+    static double ReadDouble(const DL::TIniText& text);
 
     // Stores the value's text under key (an existing key, any case, keeps
     // its spelling); the dictionary's end does nothing.
@@ -544,6 +556,9 @@ private:
         names();
     }
     void clearAll();
+    // The value as a std::string the reader keeps until its next load, one
+    // per value asked for: callers of the string getter hold a reference.
+    const std::string& paramString(const DL::TIniText& value) const;
     // Drops the lists; the next ask rebuilds them from the dictionary.
     void InitSectionNames();
     // Sorts section names by their bytes; they come in dictionary order.
@@ -554,6 +569,7 @@ private:
     DL::TIniSections m_sections;
     DL::TClientCvalSection m_cval;
     mutable SectionNames m_names;
+    mutable std::map<const char*, std::string> m_paramStrings;
 
     TSectionByName m_global;
     TSectionByName m_clients;

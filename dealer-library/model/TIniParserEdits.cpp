@@ -272,11 +272,11 @@ void TIniParser::ChangeIniParamValueListByKey(DL::TSettingsSection* section, con
     {
         return;
     }
-    std::string& current = (*section)[key];
+    auto entry = (*section)[key];
     std::vector<std::string> items;
     if (!replace)
     {
-        items = DL::BoardListToVector(current.c_str(), ',', false);
+        items = DL::BoardListToVector(entry.c_str(), ',', false);
     }
     const std::vector<std::string> added = DL::BoardListToVector(values.c_str(), ',', false);
     items.insert(items.end(), added.begin(), added.end());
@@ -285,7 +285,9 @@ void TIniParser::ChangeIniParamValueListByKey(DL::TSettingsSection* section, con
         std::sort(items.begin(), items.end());
         items.erase(std::unique(items.begin(), items.end()), items.end());
     }
+    std::string current;
     DL::GetRowWithDelimsFromListRows(current, items.begin(), items.end(), ",");
+    entry = current;
 }
 
 std::vector<TIniParser::TSectionIt> TIniParser::TemplateSectionsOfAllLimitKinds(DL::ETemplateType type,
@@ -360,7 +362,7 @@ void TIniParser::GetRowFromTemplateSection(std::string* out, const std::string& 
         return;
     }
     const std::string& clientsKey = GetIniParamCode(ipcClients);
-    const std::string* clients = FindParam(&parameters, clientsKey);
+    const DL::TIniText* clients = FindParam(&parameters, clientsKey);
     *out = "[" + name + "]\n" + clientsKey + "=" + (clients == nullptr ? std::string() : *clients) + "\n";
     for (const auto& [key, value] : parameters)
     {

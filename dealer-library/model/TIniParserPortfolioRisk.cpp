@@ -48,9 +48,9 @@ void writeScalar(DL::TSettingsSection& keys, const std::string& p, const char* k
     }
 }
 
-const std::string* findScalar(const DL::TSettingsSection& keys, const char* key, const char* older)
+const DL::TIniText* findScalar(const DL::TSettingsSection& keys, const char* key, const char* older)
 {
-    const std::string* found = TIniParser::FindParam(&keys, std::string(key));
+    const DL::TIniText* found = TIniParser::FindParam(&keys, std::string(key));
     return found != nullptr || older == nullptr ? found : TIniParser::FindParam(&keys, std::string(older));
 }
 
@@ -102,8 +102,8 @@ size_t underscores(const std::string& key)
 
 void eraseSpreads(DL::TSettingsSection& section, const std::string& prefix, size_t count)
 {
-    std::erase_if(section, [&](const auto& entry)
-                  { return DL::StringStartsCaseSens(entry.first, prefix) && underscores(entry.first) == count; });
+    erase_if(section, [&](const auto& entry)
+             { return DL::StringStartsCaseSens(entry.first, prefix) && underscores(entry.first) == count; });
 }
 
 std::vector<std::string> splitAt(const std::string& key, char separator)
@@ -257,7 +257,7 @@ void TIniParser::GetPortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings*
     MDL_PortfolioRiskConfigSettings* record =
         memory->ConstructPortfolioRiskConfigSettings(inter.size(), intra.size(), slopeCount);
 #define RISK_SCALAR(key, value, flag, kind, older)                                                                     \
-    if (const std::string* found = findScalar(section, key, older))                                                    \
+    if (const DL::TIniText* found = findScalar(section, key, older))                                                   \
     {                                                                                                                  \
         record->flag = true;                                                                                           \
         read(*found, record->value);                                                                                   \

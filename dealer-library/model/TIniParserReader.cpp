@@ -118,6 +118,19 @@ void TIniParser::clearAll()
     m_cval.clear();
     m_templateClientLists.clear();
     m_names = SectionNames();
+    m_paramStrings.clear();
+}
+
+const std::string& TIniParser::paramString(const DL::TIniText& value) const
+{
+    // Keyed by where the value's bytes stand; an edit may put other bytes
+    // there since, so the copy is checked and renewed.
+    std::string& kept = m_paramStrings[value.data()];
+    if (std::string_view(kept) != value)
+    {
+        kept.assign(value.data(), value.size());
+    }
+    return kept;
 }
 
 bool TIniParser::Init(const char* source, int sourceType, char comment, unsigned /*flags*/)
@@ -246,7 +259,7 @@ bool TIniParser::DoesSectionEmpty(const std::string& name) const
 
 std::vector<std::string> TIniParser::GetIniSettingByKey(const DL::TSettingsSection* section, const std::string& key)
 {
-    const std::string* value = FindParam(section, key);
+    const DL::TIniText* value = FindParam(section, key);
     return value == nullptr ? std::vector<std::string>() : DL::BoardListToVector(value->c_str(), ',', false);
 }
 
@@ -294,7 +307,7 @@ const DL::TSettingsSection* TIniParser::SectionOf(TSectionCIt it) const
     return it == m_sections.end() ? nullptr : &it->second;
 }
 
-const std::string* TIniParser::FindParam(const DL::TSettingsSection* section, const std::string& key)
+const DL::TIniText* TIniParser::FindParam(const DL::TSettingsSection* section, const std::string& key)
 {
     if (section == nullptr)
     {
@@ -304,7 +317,7 @@ const std::string* TIniParser::FindParam(const DL::TSettingsSection* section, co
     return it == section->end() ? nullptr : &it->second;
 }
 
-const std::string* TIniParser::FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code)
+const DL::TIniText* TIniParser::FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code)
 {
     return FindParam(section, GetIniParamCode(code));
 }
@@ -319,13 +332,23 @@ double TIniParser::ReadDouble(const std::string& text)
     return DL::StrToDouble(text.c_str());
 }
 
+int32_t TIniParser::ReadInt(const DL::TIniText& text)
+{
+    return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+}
+
+double TIniParser::ReadDouble(const DL::TIniText& text)
+{
+    return DL::StrToDouble(text.c_str());
+}
+
 void TIniParser::SetIniParam(TSectionIt section, const std::string& key, const std::string& value)
 {
     if (section == m_sections.end())
     {
         return;
     }
-    section->second[key] = value;
+    section->second.insert_or_assign(key, value);
 }
 
 void TIniParser::SetIniParam(TSectionIt section, const std::string& key, const char* value)
@@ -373,7 +396,7 @@ long TIniParser::GetIniParamString(const char* section, const char* key, char* b
                                    const char* defaultValue) const
 {
     const std::string fallback = defaultValue == nullptr ? std::string() : std::string(defaultValue);
-    const std::string* found =
+    const DL::TIniText* found =
         section == nullptr || key == nullptr ? nullptr : FindParam(SectionOf(std::string(section)), std::string(key));
     const std::string& value = found == nullptr ? fallback : *found;
     if (buffer == nullptr || value.size() + 1 > size)

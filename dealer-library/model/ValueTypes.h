@@ -1,6 +1,7 @@
 // The small value types with which the engine describes its settings:
 // sides and commission types with their texts and function-layer codes,
-// the case-insensitive order of settings dictionaries, times of day, code
+// the settings section (IniSection.h, with the case-insensitive order of
+// settings dictionaries), times of day, code
 // lists that may stand for every code ("<ALL>"), per-side and exchange fee
 // rates, discount records and a few records that only carry defaults.
 // All are plain values owned by whoever holds them; none takes a lock.
@@ -13,56 +14,14 @@
 #include <set>
 #include <string>
 
+#include "IniSection.h"
 #include "MdlTypes.h"
 
 namespace DL
 {
-// Order of every map keyed by a settings section or parameter name: ASCII
-// letters compare without regard to case, every other byte as its unsigned
-// value; a name and its capitalised form are one key.
-struct StringMapComparerFunc
-{
-    static bool nocase_compare(char a, char b);
-    bool operator()(const std::string& a, const std::string& b) const
-    {
-        // Every lookup of the settings dictionaries runs through here: equal
-        // bytes are passed over before any case folding.
-        const size_t common = a.size() < b.size() ? a.size() : b.size();
-        const auto* x = reinterpret_cast<const unsigned char*>(a.data());
-        const auto* y = reinterpret_cast<const unsigned char*>(b.data());
-        // Names of one dictionary share long beginnings: those go eight
-        // bytes at a time.
-        size_t i = 0;
-        for (; i + sizeof(uint64_t) <= common; i += sizeof(uint64_t))
-        {
-            uint64_t wx = 0;
-            uint64_t wy = 0;
-            std::memcpy(&wx, x + i, sizeof wx);
-            std::memcpy(&wy, y + i, sizeof wy);
-            if (wx != wy)
-            {
-                break;
-            }
-        }
-        for (; i < common; ++i)
-        {
-            if (x[i] != y[i])
-            {
-                const unsigned char ux = x[i] >= 'a' && x[i] <= 'z' ? static_cast<unsigned char>(x[i] - 32) : x[i];
-                const unsigned char uy = y[i] >= 'a' && y[i] <= 'z' ? static_cast<unsigned char>(y[i] - 32) : y[i];
-                if (ux != uy)
-                {
-                    return ux < uy;
-                }
-            }
-        }
-        return a.size() < b.size();
-    }
-};
-
 // The parameters of one settings section: name to value text, names
 // compared without regard to case, each kept in its first spelling.
-using TSettingsSection = std::map<std::string, std::string, StringMapComparerFunc>;
+using TSettingsSection = TIniSection;
 
 enum ESide : int32_t
 {

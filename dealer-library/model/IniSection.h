@@ -1,0 +1,278 @@
+// The parameters of one settings section, kept flat: the texts of a library
+// are read into one buffer that every section parsed from it shares, and a
+// section's names and values are views into that buffer, held in one vector
+// sorted by name. Reading a library thus costs one allocation per section,
+// none per parameter. A text written by an edit is owned by the section
+// itself, in nodes that never move, so its view stays valid; a copy of a
+// section shares the buffer and copies the texts the section owns, so no
+// copy ever points into storage that can go away before it.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <forward_list>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace DL
+{
+// Order of every map keyed by a settings section or parameter name: ASCII
+// letters compare without regard to case, every other byte as its unsigned
+// value; a name and its capitalised form are one key.
+struct StringMapComparerFunc
+{
+    static bool nocase_compare(char a, char b);
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        // Every lookup of the settings dictionaries runs through here: equal
+        // bytes are passed over before any case folding.
+        const size_t common = a.size() < b.size() ? a.size() : b.size();
+        const auto* x = reinterpret_cast<const unsigned char*>(a.data());
+        const auto* y = reinterpret_cast<const unsigned char*>(b.data());
+        // Names of one dictionary share long beginnings: those go eight
+        // bytes at a time.
+        size_t i = 0;
+        for (; i + sizeof(uint64_t) <= common; i += sizeof(uint64_t))
+        {
+            uint64_t wx = 0;
+            uint64_t wy = 0;
+            std::memcpy(&wx, x + i, sizeof wx);
+            std::memcpy(&wy, y + i, sizeof wy);
+            if (wx != wy)
+            {
+                break;
+            }
+        }
+        for (; i < common; ++i)
+        {
+            if (x[i] != y[i])
+            {
+                const unsigned char ux = x[i] >= 'a' && x[i] <= 'z' ? static_cast<unsigned char>(x[i] - 32) : x[i];
+                const unsigned char uy = y[i] >= 'a' && y[i] <= 'z' ? static_cast<unsigned char>(y[i] - 32) : y[i];
+                if (ux != uy)
+                {
+                    return ux < uy;
+                }
+            }
+        }
+        return a.size() < b.size();
+    }
+};
+
+// A name or value of a settings section: a view of bytes that a NUL
+// follows, so c_str() hands it to C functions as it is. It converts to a
+// std::string (a copy) wherever one is asked for. A text is valid as long
+// as the section it came from (or a copy of it) holds the parameter.
+class TIniText : public std::string_view
+{
+public:
+    TIniText() noexcept : std::string_view("", 0) {}
+    // The bytes must be followed by a NUL and outlive the text.
+    explicit TIniText(std::string_view bytes) noexcept : std::string_view(bytes) {}
+    explicit TIniText(const std::string& text) noexcept : std::string_view(text) {}
+    const char* c_str() const noexcept { return data(); }
+    // A part as a std::string of its own, as the std::string texts of the
+    // sections' users had it.
+    std::string substr(size_t from = 0, size_t count = npos) const
+    {
+        return std::string(std::string_view::substr(from, count));
+    }
+    std::string str() const { return std::string(data(), size()); }
+    operator std::string() const { return str(); }
+};
+
+inline std::string operator+(const TIniText& a, const TIniText& b)
+{
+    return a.str().append(b);
+}
+inline std::string operator+(const TIniText& a, const std::string& b)
+{
+    return a.str().append(b);
+}
+inline std::string operator+(const TIniText& a, const char* b)
+{
+    return a.str().append(b);
+}
+inline std::string operator+(const TIniText& a, char b)
+{
+    std::string s = a.str();
+    s.push_back(b);
+    return s;
+}
+inline std::string operator+(const std::string& a, const TIniText& b)
+{
+    return std::string(a).append(b);
+}
+inline std::string operator+(std::string&& a, const TIniText& b)
+{
+    return std::move(a.append(b));
+}
+inline std::string operator+(const char* a, const TIniText& b)
+{
+    return std::string(a).append(b);
+}
+inline std::string operator+(char a, const TIniText& b)
+{
+    return std::string(1, a).append(b);
+}
+
+class TIniSection
+{
+public:
+    using key_type = TIniText;
+    using mapped_type = TIniText;
+    using value_type = std::pair<TIniText, TIniText>;
+    using size_type = size_t;
+    using key_compare = StringMapComparerFunc;
+    // Entries are read through the section only: a text is changed by the
+    // section's edits, which keep its storage.
+    using const_iterator = std::vector<value_type>::const_iterator;
+    using iterator = const_iterator;
+
+    // The parameter a subscript names: assigning stores the text in the
+    // section; reading gives the value. It finds its entry by key at each
+    // use, so other edits in between (another subscript of the same
+    // section among them) do not mislead it.
+    class TValueRef
+    {
+    public:
+        TValueRef(TIniSection& section, const TIniText& key) noexcept : m_section(&section), m_key(key) {}
+        TValueRef(const TValueRef&) = default;
+        TValueRef& operator=(std::string_view value)
+        {
+            m_section->insert_or_assign(m_key, value);
+            return *this;
+        }
+        TValueRef& operator=(const TValueRef& other)
+        {
+            const std::string value = other.text().str();
+            return *this = std::string_view(value);
+        }
+        const TIniText& text() const { return m_section->at(m_key); }
+        operator const TIniText&() const { return text(); }
+        operator std::string() const { return text().str(); }
+        const char* c_str() const { return text().c_str(); }
+        bool empty() const { return text().empty(); }
+        size_t size() const { return text().size(); }
+
+    private:
+        TIniSection* m_section;
+        // A view of the entry's own key, which stays while the entry does.
+        TIniText m_key;
+    };
+
+    TIniSection() = default;
+    TIniSection(std::initializer_list<std::pair<std::string_view, std::string_view>> entries);
+    TIniSection(const TIniSection& other);
+    TIniSection(TIniSection&& other) noexcept = default;
+    TIniSection& operator=(const TIniSection& other);
+    TIniSection& operator=(TIniSection&& other) noexcept = default;
+    ~TIniSection() = default;
+
+    const_iterator begin() const noexcept { return m_entries.begin(); }
+    const_iterator end() const noexcept { return m_entries.end(); }
+    const_iterator cbegin() const noexcept { return m_entries.begin(); }
+    const_iterator cend() const noexcept { return m_entries.end(); }
+    size_t size() const noexcept { return m_entries.size(); }
+    bool empty() const noexcept { return m_entries.empty(); }
+
+    // The entry of the key, any case, or end().
+    const_iterator find(std::string_view key) const;
+    size_t count(std::string_view key) const { return find(key) == end() ? 0 : 1; }
+    bool contains(std::string_view key) const { return find(key) != end(); }
+    // The value of the key (any case); throws std::out_of_range when the
+    // key is missing.
+    const TIniText& at(std::string_view key) const;
+    // The first entry not before the key.
+    const_iterator lower_bound(std::string_view key) const;
+
+    // Adds the pair unless the key (any case) is there already; the entry
+    // of the key and whether it was added. The section keeps its own copy.
+    std::pair<iterator, bool> emplace(std::string_view key, std::string_view value);
+    template <class Pair>
+    std::pair<iterator, bool> insert(const Pair& entry)
+    {
+        return emplace(entry.first, entry.second);
+    }
+    template <class It>
+    void insert(It first, It last)
+    {
+        for (; first != last; ++first)
+        {
+            emplace(first->first, first->second);
+        }
+    }
+    // Stores the value under the key: an existing key (any case) keeps its
+    // spelling, a new one is added with an empty value first.
+    TValueRef operator[](std::string_view key);
+    // Stores the value; an existing key keeps its spelling.
+    iterator insert_or_assign(std::string_view key, std::string_view value);
+
+    // Stores the value of the entry; its key stays.
+    void assign(const_iterator it, std::string_view value)
+    {
+        assignAt(static_cast<size_t>(it - m_entries.cbegin()), value);
+    }
+
+    iterator erase(const_iterator it);
+    size_t erase(std::string_view key);
+    void clear() noexcept;
+    // Erases every entry the predicate accepts, in one pass over the
+    // entries and one over the texts the section owns.
+    template <class Pred>
+    friend size_t erase_if(TIniSection& section, Pred pred)
+    {
+        std::vector<const char*> released;
+        auto kept = section.m_entries.begin();
+        for (auto it = section.m_entries.begin(); it != section.m_entries.end(); ++it)
+        {
+            if (pred(std::as_const(*it)))
+            {
+                for (const TIniText* text : {&it->first, &it->second})
+                {
+                    if (!section.inText(*text))
+                    {
+                        released.push_back(text->data());
+                    }
+                }
+            }
+            else
+            {
+                *kept++ = *it;
+            }
+        }
+        const auto erased = static_cast<size_t>(section.m_entries.end() - kept);
+        section.m_entries.erase(kept, section.m_entries.end());
+        section.releaseAll(released);
+        return erased;
+    }
+
+    // Names and values byte for byte, in order.
+    friend bool operator==(const TIniSection& a, const TIniSection& b);
+
+    // The grammar's way in: entries whose texts lie in text, in the order
+    // read. sorted tells that each key is after the one before it. Keys
+    // the section holds already, and repeated keys, keep their first value.
+    void AdoptParsed(const std::shared_ptr<const std::string>& text, const value_type* first, const value_type* last,
+                     bool sorted);
+
+private:
+    size_t indexOf(std::string_view key, bool& found) const;
+    bool inText(std::string_view text) const noexcept;
+    TIniText own(std::string_view text);
+    void release(const TIniText& text) noexcept;
+    // Drops the owned texts that start at the given places.
+    void releaseAll(std::vector<const char*>& starts);
+    void assignAt(size_t index, std::string_view value);
+
+    std::vector<value_type> m_entries;
+    // The buffer of the text the section was read from, or null.
+    std::shared_ptr<const std::string> m_text;
+    // The texts the section owns: nodes never move, so views stay valid.
+    std::forward_list<std::string> m_owned;
+};
+} // namespace DL

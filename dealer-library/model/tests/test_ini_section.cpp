@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TIniParser.h"
+
+namespace
+{
+// key=value,... in iteration order.
+std::string dump(const DL::TSettingsSection& section)
+{
+    std::string out;
+    for (const auto& [key, value] : section)
+    {
+        out += key + "=" + value + ",";
+    }
+    return out;
+}
+
+std::unique_ptr<TIniParser> fromText(const std::string& text)
+{
+    auto reader = std::make_unique<TIniParser>();
+    reader->InitFromText(text, ';');
+    return reader;
+}
+
+// Every text a section hands out is followed by its NUL.
+void expectTerminated(const DL::TSettingsSection& section)
+{
+    for (const auto& [key, value] : section)
+    {
+        EXPECT_EQ(std::strlen(key.c_str()), key.size()) << key;
+        EXPECT_EQ(std::strlen(value.c_str()), value.size()) << value;
+    }
+}
+} // namespace
+
+TEST(IniSection, FirstInsertionOfAKeyWinsInAnyCase)
+{
+    struct Case
+    {
+        std::vector<std::pair<std::string, std::string>> inserts;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{{"Key", "1"}, {"KEY", "2"}, {"key", "3"}}, "Key=1,"},
+        {{{"b", "1"}, {"A", "2"}, {"a", "3"}, {"B", "4"}}, "A=2,b=1,"},
+        {{{"x_1", "1"}, {"X_1", ""}, {"x_2", "2"}}, "x_1=1,x_2=2,"},
+        {{{"k", ""}, {"K", "late"}}, "k=,"},
+    };
+    for (const Case& c : cases)
+    {
+        DL::TSettingsSection section;
+        for (const auto& [key, value] : c.inserts)
+        {
+            section.emplace(key, value);
+        }
+        EXPECT_EQ(dump(section), c.expected);
+        expectTerminated(section);
+    }
+    DL::TSettingsSection section;
+    EXPECT_TRUE(section.emplace("Limit", "1").second);
+    const auto [it, added] = section.emplace("LIMIT", "2");
+    EXPECT_FALSE(added);
+    EXPECT_EQ(it->first, "Limit");
+    EXPECT_EQ(it->second, "1");
+}
+
+TEST(IniSection, IteratesInTheDictionaryOrder)
+{
+    // Letters without regard to case, every other byte by its value: "_"
+    // (0x5F) stands between the upper- and the lower-case letters.
+    DL::TSettingsSection section;
+    for (const char* key : {"b", "A_", "a", "Z", "_x", "a1", "[", "B_"})
+    {
+        section.emplace(key, "v");
+    }
+    EXPECT_EQ(dump(section), "a=v,a1=v,A_=v,b=v,B_=v,Z=v,[=v,_x=v,");
+    const DL::StringMapComparerFunc less;
+    for (auto it = section.begin(); std::next(it) != section.end(); ++it)
+    {
+        EXPECT_TRUE(less(it->first, std::next(it)->first)) << it->first;
+    }
+}
+
+TEST(IniSection, ReadKeysOutOfOrderRepeatedAndReopenedKeepTheirFirstValues)
+{
+    auto reader = fromText("[S]\nz=1\nb=2\nB=3\na=4\n[T]\nq=1\n[s]\nA=5\nc=6\n");
+    const DL::TSettingsSection& s = reader->FindIniSectionRef("S");
+    EXPECT_EQ(dump(s), "a=4,b=2,c=6,z=1,");
+    expectTerminated(s);
+    EXPECT_EQ(s.at("Z"), "1");
+    EXPECT_THROW(s.at("missing"), std::out_of_range);
+}
+
+TEST(IniSection, EditsThenIteration)
+{
+    auto reader = fromText("[S]\na=1\nb=2\nc=3\nd=4\n");
+    auto it = reader->FindIniSection(std::string("S"));
+    DL::TSettingsSection& s = it->second;
+    s["B"] = "two";
+    reader->SetIniParam(it, "c", std::string("three"));
+    s.erase("a");
+    s.erase(s.find("D"));
+    s.emplace("e", "5");
+    s["f"] = s["b"];
+    s["b"] = s.find("b")->second + "!";
+    EXPECT_EQ(dump(s), "b=two!,c=three,e=5,f=two,");
+    expectTerminated(s);
+    EXPECT_EQ(s.size(), 4u);
+    EXPECT_EQ(s.count("F"), 1u);
+    EXPECT_EQ(s.erase("zz"), 0u);
+    erase_if(s, [](const auto& entry) { return entry.first == "c" || entry.first == "e"; });
+    EXPECT_EQ(dump(s), "b=two!,f=two,");
+    s.clear();
+    EXPECT_TRUE(s.empty());
+    s["n"] = "new";
+    EXPECT_EQ(dump(s), "n=new,");
+}
+
+TEST(IniSection, EditedValuesReadFromTextRenderAsBefore)
+{
+    auto reader = fromText("[General]\nList = X,Y ; note\nKeep=k\n");
+    auto it = reader->FindIniSection(std::string("General"));
+    TIniParser::ChangeIniParamValueListByKey(&it->second, "list", "Z", false, false);
+    reader->SetIniParam(it, "Keep", 12);
+    std::string row;
+    TIniParser::GetRowFromSection(&row, it->first, it->second);
+    EXPECT_EQ(row, "[General]\nKeep=12\nList=X,Y,Z\n");
+    EXPECT_EQ(reader->GetIniParamInt(it, std::string("KEEP"), 0), 12);
+    EXPECT_EQ(reader->GetIniParamString(it, std::string("list"), std::string()), "X,Y,Z");
+}
+
+TEST(IniSection, CopiesOutliveTheirReaderAndItsReload)
+{
+    std::optional<DL::TSettingsSection> copy;
+    DL::TSettingsSection assigned;
+    {
+        auto reader = fromText("[S]\nread=from text\nother=2\n");
+        DL::TSettingsSection& s = reader->FindIniSection(std::string("S"))->second;
+        s["edited"] = std::string(40, 'e');
+        copy.emplace(reader->GetIniSection(std::string("S")));
+        assigned = *copy;
+        s["edited"] = "changed";
+        reader->InitFromText("[S]\nread=other text\n", ';');
+        EXPECT_EQ(dump(reader->FindIniSectionRef("S")), "read=other text,");
+    }
+    const std::string expected = "edited=" + std::string(40, 'e') + ",other=2,read=from text,";
+    EXPECT_EQ(dump(*copy), expected);
+    EXPECT_EQ(dump(assigned), expected);
+    expectTerminated(*copy);
+    EXPECT_TRUE(*copy == assigned);
+    copy->erase("edited");
+    EXPECT_FALSE(*copy == assigned);
+    DL::TSettingsSection moved = std::move(assigned);
+    copy.reset();
+    EXPECT_EQ(dump(moved), expected);
+}
+
+TEST(IniSection, SectionsBuiltFromScratchAndAddedKeepTheirTexts)
+{
+    auto reader = fromText("[Old]\nk=v\n");
+    {
+        DL::TSettingsSection fresh{{"Limit", "1"}, {"Clients", std::string("A,B")}};
+        std::string temporary = "temporary";
+        fresh.emplace("Temp", temporary);
+        temporary.assign(30, 'x');
+        reader->AddIniSection("New", fresh);
+    }
+    EXPECT_EQ(dump(reader->FindIniSectionRef("NEW")), "Clients=A,B,Limit=1,Temp=temporary,");
+    EXPECT_EQ(reader->GetIniParamString("new", "temp", nullptr, 0, nullptr), 10);
+}
+
+TEST(IniSection, ASectionReadFromTwoTextsKeepsBothAfterTheTextsAreGone)
+{
+    DL::TIniSections sections;
+    DL::TClientCvalSection cval;
+    {
+        std::string first = "[S]\na=1\n;c\n[T]\nt=x\n";
+        DL::ParseSettings(first, ';', &sections, cval);
+        first.assign(first.size(), '#');
+    }
+    {
+        std::string second = "[s]\nb = 2 \nA=9\n[T]\nu=y;z\n";
+        DL::ParseSettings(second, ';', &sections, cval);
+        second.assign(second.size(), '#');
+    }
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections.begin()->first, "S");
+    EXPECT_EQ(dump(sections.begin()->second), "a=1,b=2,");
+    EXPECT_EQ(dump(std::next(sections.begin())->second), "t=x,u=y,");
+    expectTerminated(sections.begin()->second);
+    const DL::TSettingsSection copy = sections.begin()->second;
+    sections.clear();
+    EXPECT_EQ(dump(copy), "a=1,b=2,");
+}
