@@ -2,8 +2,11 @@
 // their names, and the indexes over the groups by template identifier,
 // leverage and client code.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
 #include <set>
+#include <string_view>
 
 #include "CodeLists.h"
 #include "EngineConstants.h"
@@ -15,14 +18,158 @@ namespace
 {
 using Part = TIniParser::EPartIniSectCodeNum;
 
-const std::string& up(Part part)
+// The upper-case parts of compound names, looked up once: the classifier
+// asks for them several times per section.
+std::string_view up(Part part)
 {
-    return TIniParser::GetPartIniSectCodeUp(part);
+    static const auto parts = []
+    {
+        std::array<std::string_view, TIniParser::PART_SECT_CODE_COUNT> built{};
+        for (size_t i = 0; i < built.size(); ++i)
+        {
+            built[i] = TIniParser::GetPartIniSectCodeUp(static_cast<Part>(i));
+        }
+        return built;
+    }();
+    return static_cast<size_t>(part) < parts.size() ? parts[static_cast<size_t>(part)] : std::string_view{};
 }
 
-bool endsAt(size_t position, const std::string& part, const std::string& text)
+bool endsAt(size_t position, std::string_view part, std::string_view text)
 {
     return position != std::string::npos && position + part.size() == text.size();
+}
+
+// Section names are matched against upper-case keyword parts without an
+// upper-case copy of the name: every section of a load passes through here.
+bool sameUpper(char c, char upper)
+{
+    return DL::AsciiUpper(static_cast<unsigned char>(c)) == static_cast<unsigned char>(upper);
+}
+
+bool startsUpper(std::string_view text, std::string_view upper)
+{
+    if (text.size() < upper.size())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < upper.size(); ++i)
+    {
+        if (!sameUpper(text[i], upper[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool equalsUpper(std::string_view text, std::string_view upper)
+{
+    return text.size() == upper.size() && startsUpper(text, upper);
+}
+
+// The first place at or after from where upper stands in text, cases
+// folded; npos when it does not. Most keyword parts begin with a byte
+// that has no case ("_Margin"), found by memchr.
+size_t findUpper(std::string_view text, std::string_view upper, size_t from = 0)
+{
+    if (upper.empty())
+    {
+        return from <= text.size() ? from : std::string_view::npos;
+    }
+    if (upper.size() > text.size() || from > text.size() - upper.size())
+    {
+        return std::string_view::npos;
+    }
+    const char first = upper.front();
+    const std::string_view rest = upper.substr(1);
+    const size_t last = text.size() - upper.size();
+    const auto byte = static_cast<unsigned char>(first);
+    if (DL::AsciiLower(byte) == byte && DL::AsciiUpper(byte) == byte)
+    {
+        const char* const begin = text.data();
+        const char* at = begin + from;
+        const char* const end = begin + last + 1;
+        while (at < end)
+        {
+            at = static_cast<const char*>(std::memchr(at, first, static_cast<size_t>(end - at)));
+            if (at == nullptr)
+            {
+                return std::string_view::npos;
+            }
+            const auto position = static_cast<size_t>(at - begin);
+            if (startsUpper(text.substr(position + 1), rest))
+            {
+                return position;
+            }
+            ++at;
+        }
+        return std::string_view::npos;
+    }
+    for (size_t at = from; at <= last; ++at)
+    {
+        if (sameUpper(text[at], first) && startsUpper(text.substr(at + 1), rest))
+        {
+            return at;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// -1, 0 or 1 as text, cases folded, sorts before, with or after upper.
+int compareUpper(std::string_view text, std::string_view upper)
+{
+    const size_t common = std::min(text.size(), upper.size());
+    for (size_t i = 0; i < common; ++i)
+    {
+        const unsigned char a = DL::AsciiUpper(static_cast<unsigned char>(text[i]));
+        const auto b = static_cast<unsigned char>(upper[i]);
+        if (a != b)
+        {
+            return a < b ? -1 : 1;
+        }
+    }
+    return text.size() == upper.size() ? 0 : (text.size() < upper.size() ? -1 : 1);
+}
+
+// The well-known global sections, upper-case keyword to its spelling,
+// sorted byte by byte on the keyword; ClientLag and ClientCval come first
+// among equal keywords.
+struct TKnownGlobal
+{
+    std::string_view upper;
+    const std::string* written;
+};
+
+const std::vector<TKnownGlobal>& knownGlobals()
+{
+    static const std::vector<TKnownGlobal> table = []
+    {
+        std::vector<TKnownGlobal> built;
+        for (const DL::EIniSectCodeNum code : {DL::iscClientLag, DL::iscClientCval})
+        {
+            built.push_back({TIniParser::GetIniSectCodeUp(code), &TIniParser::GetIniSectCode(code)});
+        }
+        for (const auto& [upper, written] : TIniParser::GetGlobSectCodes())
+        {
+            built.push_back({upper, &written});
+        }
+        std::stable_sort(built.begin(), built.end(),
+                         [](const TKnownGlobal& a, const TKnownGlobal& b) { return a.upper < b.upper; });
+        built.erase(std::unique(built.begin(), built.end(),
+                                [](const TKnownGlobal& a, const TKnownGlobal& b) { return a.upper == b.upper; }),
+                    built.end());
+        return built;
+    }();
+    return table;
+}
+
+const std::string* findKnownGlobal(std::string_view name)
+{
+    const std::vector<TKnownGlobal>& table = knownGlobals();
+    const auto it = std::lower_bound(table.begin(), table.end(), name,
+                                     [](const TKnownGlobal& entry, std::string_view n)
+                                     { return compareUpper(n, entry.upper) > 0; });
+    return it != table.end() && compareUpper(name, it->upper) == 0 ? it->written : nullptr;
 }
 
 int32_t readLimitKind(const std::string& name, size_t from)
@@ -103,65 +250,58 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
                                                       std::string& clientCode, std::string& templateName,
                                                       int32_t& number, ESectSubType& subType)
 {
-    static const std::map<std::string, std::string> lagAndCval = {
-        {GetIniSectCodeUp(DL::iscClientLag), GetIniSectCode(DL::iscClientLag)},
-        {GetIniSectCodeUp(DL::iscClientCval), GetIniSectCode(DL::iscClientCval)},
-    };
-    const std::string u = DL::StrUpper(name);
+    static const std::string_view boards = GetIniSectCodeUp(DL::iscCommissionScaleBoards);
+    static const std::string_view changeFut = GetIniSectCodeUp(DL::iscChangeFutClientCodes);
+    const std::string_view n = name;
 
-    if (DL::StringStartsCaseSens(u, GetIniSectCodeUp(DL::iscCommissionScaleBoards)) ||
-        (u.find(up(piscbd)) != std::string::npos &&
-         endsAt(u.find(up(pisc_CommissionScale)), up(pisc_CommissionScale), u)))
+    if (startsUpper(n, boards) || (findUpper(n, up(piscbd)) != std::string::npos &&
+                                   endsAt(findUpper(n, up(pisc_CommissionScale)), up(pisc_CommissionScale), name)))
     {
         globalName = name;
         return estCommissionScaleBoards;
     }
-    const std::string& changeFut = GetIniSectCodeUp(DL::iscChangeFutClientCodes);
-    if (DL::StringStartsCaseSens(u, changeFut))
+    if (startsUpper(n, changeFut))
     {
-        globalName = GetIniSectCode(DL::iscChangeFutClientCodes) + name.substr(changeFut.size());
+        globalName = GetIniSectCode(DL::iscChangeFutClientCodes);
+        globalName.append(n.substr(changeFut.size()));
         return estGlobal;
     }
-    for (const auto* known : {&lagAndCval, &GetGlobSectCodes()})
+    if (const std::string* written = findKnownGlobal(n))
     {
-        const auto it = known->find(u);
-        if (it != known->end())
-        {
-            globalName = it->second;
-            return estGlobal;
-        }
+        globalName = *written;
+        return estGlobal;
     }
-    if (!DL::StringStartsCaseSens(u, up(pisccl)))
+    if (!startsUpper(n, up(pisccl)))
     {
         globalName = name;
         return estGlobal;
     }
-    if (u.find(up(piscVolumeBasedCommission_)) != std::string::npos)
+    if (findUpper(n, up(piscVolumeBasedCommission_)) != std::string::npos)
     {
         globalName = name;
         return estVolumeBasedCommission;
     }
-    if (u.find(up(piscSetOfInstruments_)) != std::string::npos)
+    if (findUpper(n, up(piscSetOfInstruments_)) != std::string::npos)
     {
         globalName = name;
         return estSetOfInstruments;
     }
     const size_t from = up(pisccl).size();
-    const size_t margin = u.find(up(pisc_Margin), from);
+    const size_t margin = findUpper(n, up(pisc_Margin), from);
     if (margin != std::string::npos)
     {
         const size_t afterMargin = margin + up(pisc_Margin).size();
-        const std::string middle = name.substr(from, margin - from);
-        const size_t templ = u.find(up(pisc_Template), afterMargin);
+        const std::string_view middle = n.substr(from, margin - from);
+        const size_t templ = findUpper(n, up(pisc_Template), afterMargin);
         if (templ != std::string::npos)
         {
             templateName = middle;
-            if (endsAt(templ, up(pisc_Template), u))
+            if (endsAt(templ, up(pisc_Template), name))
             {
                 number = 0;
                 return estMarginTemplate;
             }
-            const size_t kind = u.find(up(pisc_LimitKind_), templ + up(pisc_Template).size());
+            const size_t kind = findUpper(n, up(pisc_LimitKind_), templ + up(pisc_Template).size());
             if (kind == std::string::npos)
             {
                 // "_Template" with anything else after it names no template.
@@ -173,7 +313,7 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
         const auto marginSubType = [&]
         {
             clientCode = middle;
-            if (DL::StrUpper(middle) == up(piscGeneral))
+            if (equalsUpper(middle, up(piscGeneral)))
             {
                 subType = esstGeneral;
             }
@@ -187,13 +327,13 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
                 subType = esstClient;
             }
         };
-        if (afterMargin == u.size())
+        if (afterMargin == n.size())
         {
             number = 0;
             marginSubType();
             return estMargin;
         }
-        const size_t kind = u.find(up(pisc_LimitKind_), afterMargin);
+        const size_t kind = findUpper(n, up(pisc_LimitKind_), afterMargin);
         if (kind != std::string::npos)
         {
             clientCode = middle;
@@ -206,19 +346,19 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
             return estMargin;
         }
     }
-    const size_t restriction = u.find(up(pisc_Restriction_Template), from);
-    if (endsAt(restriction, up(pisc_Restriction_Template), u))
+    const size_t restriction = findUpper(n, up(pisc_Restriction_Template), from);
+    if (endsAt(restriction, up(pisc_Restriction_Template), name))
     {
-        templateName = name.substr(from, restriction - from);
+        templateName = n.substr(from, restriction - from);
         return estRestrictionTemplate;
     }
-    const size_t client = u.find(up(pisc_Client_Template), from);
-    if (endsAt(client, up(pisc_Client_Template), u))
+    const size_t client = findUpper(n, up(pisc_Client_Template), from);
+    if (endsAt(client, up(pisc_Client_Template), name))
     {
-        templateName = name.substr(from, client - from);
+        templateName = n.substr(from, client - from);
         return estClientTemplate;
     }
-    clientCode = name.substr(from);
+    clientCode = n.substr(from);
     if (clientCode.size() > DL::GetCodeSymbCount(DL::ecstClientCode))
     {
         globalName = name;

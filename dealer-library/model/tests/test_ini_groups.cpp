@@ -55,6 +55,27 @@ TEST(IniGroups, ClassificationTable)
         {"clX_VolumeBasedCommission_1", T::estVolumeBasedCommission, "clX_VolumeBasedCommission_1", "", "", -1,
          T::esstNone},
         {"clX_SetOfInstruments_S", T::estSetOfInstruments, "clX_SetOfInstruments_S", "", "", -1, T::esstNone},
+        // Keywords written in another case, and keywords that only begin
+        // a longer name.
+        {"CLIENTCVAL", T::estGlobal, "ClientCval", "", "", -1, T::esstNone},
+        {"ClientLagX", T::estClient, "", "ientLagX", "", -1, T::esstNone},
+        {"GeneralX", T::estGlobal, "GeneralX", "", "", -1, T::esstNone},
+        {"CHANGEFUTCLIENTCODES", T::estGlobal, "ChangeFutClientCodes", "", "", -1, T::esstNone},
+        {"commissionscaleboards", T::estCommissionScaleBoards, "commissionscaleboards", "", "", -1, T::esstNone},
+        {"CommissionScaleBoard", T::estGlobal, "CommissionScaleBoard", "", "", -1, T::esstNone},
+        {"tp_BD_commissionscale", T::estCommissionScaleBoards, "tp_BD_commissionscale", "", "", -1, T::esstNone},
+        // Only the first "_CommissionScale" counts, and it must end the name.
+        {"xbd_CommissionScale_CommissionScale", T::estGlobal, "xbd_CommissionScale_CommissionScale", "", "", -1,
+         T::esstNone},
+        {"CLK", T::estClient, "", "K", "", -1, T::esstNone},
+        {"clr_restriction_template", T::estRestrictionTemplate, "", "", "r", -1, T::esstNone},
+        {"clT_Restriction_Template_Client_Template", T::estClientTemplate, "", "", "T_Restriction_Template", -1,
+         T::esstNone},
+        {"clT_Client_TemplateX", T::estGlobal, "clT_Client_TemplateX", "T_Client_TemplateX", "", -1, T::esstNone},
+        {"clK_MarginX", T::estClient, "", "K_MarginX", "", -1, T::esstNone},
+        {"CLm_MARGIN_template", T::estMarginTemplate, "", "", "m", 0, T::esstNone},
+        {"clK*_margin_LimitKind_2", T::estMargin, "", "K", "", 2, T::esstPrefix},
+        {"Cl<General>X_Margin", T::estMargin, "", "<General>X", "", 0, T::esstClient},
         {"Anything", T::estGlobal, "Anything", "", "", -1, T::esstNone},
     };
     for (const NameCase& c : cases)
