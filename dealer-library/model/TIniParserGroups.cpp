@@ -20,18 +20,20 @@ using Part = TIniParser::EPartIniSectCodeNum;
 
 // The upper-case parts of compound names, looked up once: the classifier
 // asks for them several times per section.
-std::string_view up(Part part)
+using TUpperParts = std::array<std::string_view, TIniParser::PART_SECT_CODE_COUNT>;
+
+const TUpperParts& upperParts()
 {
-    static const auto parts = []
+    static const TUpperParts parts = []
     {
-        std::array<std::string_view, TIniParser::PART_SECT_CODE_COUNT> built{};
+        TUpperParts built{};
         for (size_t i = 0; i < built.size(); ++i)
         {
             built[i] = TIniParser::GetPartIniSectCodeUp(static_cast<Part>(i));
         }
         return built;
     }();
-    return static_cast<size_t>(part) < parts.size() ? parts[static_cast<size_t>(part)] : std::string_view{};
+    return parts;
 }
 
 bool endsAt(size_t position, std::string_view part, std::string_view text)
@@ -252,6 +254,8 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
 {
     static const std::string_view boards = GetIniSectCodeUp(DL::iscCommissionScaleBoards);
     static const std::string_view changeFut = GetIniSectCodeUp(DL::iscChangeFutClientCodes);
+    const TUpperParts& parts = upperParts();
+    const auto up = [&parts](Part part) { return parts[static_cast<size_t>(part)]; };
     const std::string_view n = name;
 
     if (startsUpper(n, boards) || (findUpper(n, up(piscbd)) != std::string::npos &&
@@ -398,7 +402,7 @@ void TIniParser::AddSectionIntoSectionsGroup_Body(TSectionIt section, ESectType 
         break;
     case estClientTemplate:
     {
-        const TTemplateIt entry = m_clientTemplates.emplace(templateName, p).first;
+        const TTemplateIt entry = m_clientTemplates.try_emplace(m_clientTemplates.end(), templateName, p);
         if (templateId(p, templateName, id))
         {
             m_clientTemplatesById.emplace(id, entry);
@@ -412,8 +416,10 @@ void TIniParser::AddSectionIntoSectionsGroup_Body(TSectionIt section, ESectType 
     case estGlobal:
     case estSetOfInstruments:
     {
-        const auto [entry, inserted] = m_global.emplace(globalName, p);
-        if (!inserted && entry->second == nullptr)
+        // A well-known name held as absent takes the section; any other
+        // name keeps the first section filed under it.
+        const auto entry = m_global.try_emplace(m_global.end(), globalName, p);
+        if (entry->second == nullptr)
         {
             entry->second = p;
         }
@@ -426,16 +432,17 @@ void TIniParser::AddSectionIntoSectionsGroup_Body(TSectionIt section, ESectType 
         }
         else if (subType == esstPrefix)
         {
-            m_marginPrefixes[clientCode].emplace(limitKind, p);
+            m_marginPrefixes.try_emplace(m_marginPrefixes.end(), clientCode)->second.emplace(limitKind, p);
         }
         else if (subType == esstClient)
         {
-            m_marginClients[clientCode].emplace(limitKind, p);
+            m_marginClients.try_emplace(m_marginClients.end(), clientCode)->second.emplace(limitKind, p);
         }
         break;
     case estMarginTemplate:
     {
-        const TMarginTemplateIt entry = m_marginTemplates.emplace(templateName, m_emptyLimitKinds).first;
+        const TMarginTemplateIt entry =
+            m_marginTemplates.try_emplace(m_marginTemplates.end(), templateName, m_emptyLimitKinds);
         entry->second.emplace(limitKind, p);
         if (number != 0)
         {
@@ -457,7 +464,7 @@ void TIniParser::AddSectionIntoSectionsGroup_Body(TSectionIt section, ESectType 
     }
     case estRestrictionTemplate:
     {
-        const TTemplateIt entry = m_restrictionTemplates.emplace(templateName, p).first;
+        const TTemplateIt entry = m_restrictionTemplates.try_emplace(m_restrictionTemplates.end(), templateName, p);
         if (templateId(p, templateName, id))
         {
             m_restrictionTemplatesById.emplace(id, entry);
@@ -605,9 +612,19 @@ void TIniParser::DivideSectionsIntoGroups()
     m_clientTemplatesById.clear();
     m_restrictionTemplatesById.clear();
     m_restrictionTemplates.clear();
+    // The dictionary is walked in order, so names mostly reach each group
+    // in order too: the groups are filled with end hints, and the parts of
+    // each name reuse the same buffers.
+    std::string globalName, clientCode, templateName;
     for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
     {
-        AddSectionIntoSectionsGroup(it);
+        globalName.clear();
+        clientCode.clear();
+        templateName.clear();
+        int32_t number = -1;
+        ESectSubType subType = esstNone;
+        const ESectType type = GetSectionsGroupNum(it, globalName, clientCode, templateName, number, subType);
+        AddSectionIntoSectionsGroup_Body(it, type, subType, globalName, clientCode, templateName, number);
     }
     for (const auto& [upper, written] : GetGlobSectCodes())
     {
