@@ -134,6 +134,47 @@ TEST(IniGroups, GroupsAndIndexes)
     EXPECT_EQ(reader.GetGlobalSettings().at("General"), nullptr);
 }
 
+TEST(IniGroups, NamesWhoseCaseOrdersThemOtherwiseReachTheirGroups)
+{
+    // The dictionary orders names with cases folded, the groups byte by
+    // byte: here the two orders differ, and a client comes back after
+    // another one.
+    auto owned = fromText("[cla_Margin_LimitKind_1]\nx=1\n[clA_Margin_LimitKind_2]\nx=2\n"
+                          "[cla_Margin_LimitKind_3]\nx=3\n[clb]\nx=4\n[clA]\nx=5\n[cl_b]\nx=6\n"
+                          "[Zeta]\nx=7\n[alpha]\nx=8\n[general]\nx=9\n"
+                          "[clt_Client_Template]\nx=10\n[clT_Margin_Template]\nx=11\n"
+                          "[clt_Margin_Template_LimitKind_1]\nx=12\n[clT_Margin_Template_LimitKind_2]\nx=13\n");
+    const TIniParser& reader = *owned;
+    const auto value = [](const DL::TSettingsSection* section) { return section->at("x").str(); };
+
+    const auto& margin = reader.GetMarginClientSettings();
+    ASSERT_EQ(margin.size(), 2u);
+    EXPECT_EQ(value(margin.at("a").at(1)), "1");
+    EXPECT_EQ(value(margin.at("a").at(3)), "3");
+    EXPECT_EQ(margin.at("a").size(), 2u);
+    EXPECT_EQ(value(margin.at("A").at(2)), "2");
+    EXPECT_EQ(margin.at("A").size(), 1u);
+
+    const auto& clients = reader.GetClientSettings();
+    ASSERT_EQ(clients.size(), 3u);
+    EXPECT_EQ(value(clients.at("b")), "4");
+    EXPECT_EQ(value(clients.at("A")), "5");
+    EXPECT_EQ(value(clients.at("_b")), "6");
+
+    const auto& global = reader.GetGlobalSettings();
+    EXPECT_EQ(value(global.at("Zeta")), "7");
+    EXPECT_EQ(value(global.at("alpha")), "8");
+    EXPECT_EQ(value(global.at("General")), "9");
+    EXPECT_EQ(global.count("general"), 0u);
+
+    EXPECT_EQ(value(reader.GetClientTemplateSettings().at("t")), "10");
+    const auto& templates = reader.GetMarginTemplateSettings();
+    ASSERT_EQ(templates.size(), 2u);
+    EXPECT_EQ(value(templates.at("T").at(0)), "11");
+    EXPECT_EQ(value(templates.at("T").at(2)), "13");
+    EXPECT_EQ(value(templates.at("t").at(1)), "12");
+}
+
 TEST(IniGroups, AnAliasOfAGroupKeyDoesNotTakeTheOthersEntry)
 {
     auto owned = fromText("[clK_Margin]\nx=1\n");
