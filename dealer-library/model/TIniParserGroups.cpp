@@ -258,8 +258,10 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
     const auto up = [&parts](Part part) { return parts[static_cast<size_t>(part)]; };
     const std::string_view n = name;
 
-    if (startsUpper(n, boards) || (findUpper(n, up(piscbd)) != std::string::npos &&
-                                   endsAt(findUpper(n, up(pisc_CommissionScale)), up(pisc_CommissionScale), name)))
+    // The ending is tested before "bd" is searched for: most names are too
+    // short for it, and both tests only read the name.
+    if (startsUpper(n, boards) || (endsAt(findUpper(n, up(pisc_CommissionScale)), up(pisc_CommissionScale), name) &&
+                                   findUpper(n, up(piscbd)) != std::string::npos))
     {
         globalName = name;
         return estCommissionScaleBoards;
