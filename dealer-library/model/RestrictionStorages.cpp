@@ -163,6 +163,34 @@ std::vector<ESide> sideCandidates(ESide side)
 {
     return side == esBoth ? std::vector<ESide>{esBoth} : std::vector<ESide>{esBoth, side};
 }
+// What a storage writes for its lines, as the global section has them.
+void writeLines(const TMaxSettleDateByAssetTypeAndClassListStorage& storage, std::string* out)
+{
+    storage.MakeSettingsString(out, false);
+}
+
+template <class Storage>
+void writeLines(const Storage& storage, std::string* out)
+{
+    storage.MakeSettingsString(out, false, false);
+}
+
+// Whether the key a setting is written with reads back to the same setting.
+// The parts of a key are trimmed, so a code that blanks kept apart from a
+// marker can run into it once written (a currency "CLASSLIST" before
+// "_ClassList_"); such a line would be lost at the next save and reload.
+template <class Storage, class Setting>
+bool keyReadsBack(const Setting& setting, const std::string& value,
+                  bool (Storage::*parse)(const std::string&, const std::string&, bool))
+{
+    Storage written;
+    written.GetRestriction().push_back(setting);
+    std::string line;
+    writeLines(written, &line);
+    Storage back;
+    return (back.*parse)(line.substr(0, line.find('=')), value, false) && back.GetConstRestriction().size() == 1 &&
+           back.GetConstRestriction().front() == setting;
+}
 } // namespace
 
 int64_t AddElemToVector(const std::string& value, std::vector<std::string>& vector)
@@ -183,7 +211,8 @@ int64_t GetVectorElemIndex(const std::string& value, const std::vector<std::stri
 
 // ---- Counterparties prohibited with a settlement currency ----
 
-bool TProhibitedCPAndSettlementCurrencyStorage::ParseSettingString(const std::string& key, const std::string& value)
+bool TProhibitedCPAndSettlementCurrencyStorage::ParseLine(const std::string& key, const std::string& value,
+                                                          bool checkWritten)
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key), {upper(P::ipcCP_), upper(P::ipc_SettlementCurrency_), upper(P::ipc_ClassList_)},
@@ -201,6 +230,10 @@ bool TProhibitedCPAndSettlementCurrencyStorage::ParseSettingString(const std::st
     }
     setting.classes = codeList(classText);
     setting.instruments = codeList(value);
+    if (checkWritten && !keyReadsBack(setting, value, &TProhibitedCPAndSettlementCurrencyStorage::ParseLine))
+    {
+        return false;
+    }
     m_list.push_back(std::move(setting));
     RebuildSettingsIndex();
     return true;
@@ -271,7 +304,8 @@ void TProhibitedCPAndSettlementCurrencyStorage::MakeSettingsString(std::string* 
 
 // ---- REPO with a counterparty restricted by term ----
 
-bool TRestrictREPOWithCPBasedOnTermStorage::ParseSettingString(const std::string& key, const std::string& value)
+bool TRestrictREPOWithCPBasedOnTermStorage::ParseLine(const std::string& key, const std::string& value,
+                                                      bool checkWritten)
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key),
@@ -301,6 +335,10 @@ bool TRestrictREPOWithCPBasedOnTermStorage::ParseSettingString(const std::string
         setting.maxTerm = static_cast<int16_t>(term);
     }
     setting.classes = codeList(classText);
+    if (checkWritten && !keyReadsBack(setting, value, &TRestrictREPOWithCPBasedOnTermStorage::ParseLine))
+    {
+        return false;
+    }
     m_list.push_back(std::move(setting));
     RebuildSettingsIndex();
     return true;
@@ -373,7 +411,8 @@ void TRestrictREPOWithCPBasedOnTermStorage::MakeSettingsString(std::string* out,
 
 // ---- Largest value in a settlement currency ----
 
-bool TRestrictMaxValueForSettlementCurrencyStorage::ParseSettingString(const std::string& key, const std::string& value)
+bool TRestrictMaxValueForSettlementCurrencyStorage::ParseLine(const std::string& key, const std::string& value,
+                                                              bool checkWritten)
 {
     std::vector<size_t> begins, ends;
     if (!findMarkers(StrUpper(key),
@@ -411,6 +450,10 @@ bool TRestrictMaxValueForSettlementCurrencyStorage::ParseSettingString(const std
         }
     }
     setting.classes = codeList(classText);
+    if (checkWritten && !keyReadsBack(setting, value, &TRestrictMaxValueForSettlementCurrencyStorage::ParseLine))
+    {
+        return false;
+    }
     m_list.push_back(std::move(setting));
     RebuildSettingsIndex();
     return true;
@@ -485,7 +528,8 @@ void TRestrictMaxValueForSettlementCurrencyStorage::MakeSettingsString(std::stri
 
 // ---- Latest settle date by class, asset type and side ----
 
-bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseSettingString(const std::string& key, const std::string& value)
+bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine(const std::string& key, const std::string& value,
+                                                             bool checkWritten)
 {
     const std::string upperKey = StrUpper(key);
     std::vector<size_t> begins, ends;
@@ -529,6 +573,10 @@ bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseSettingString(const std:
         }
     }
     setting.classes = codeList(classText);
+    if (checkWritten && !keyReadsBack(setting, value, &TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine))
+    {
+        return false;
+    }
     m_list.push_back(std::move(setting));
     RebuildSettingsIndex();
     return true;

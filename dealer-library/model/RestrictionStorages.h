@@ -67,7 +67,12 @@ class TProhibitedCPAndSettlementCurrencyStorage
     : public IRepoSettingStorage<std::vector<TProhibitedCPAndSettlementCurrency>, std::set<std::array<int64_t, 4>>>
 {
 public:
-    bool ParseSettingString(const std::string& key, const std::string& value) override;
+    // A line is taken only when the key its parts are written with reads
+    // back to the same parts (the line's own value beside it).
+    bool ParseSettingString(const std::string& key, const std::string& value) override
+    {
+        return ParseLine(key, value, true);
+    }
     void RebuildSettingsIndex() override;
     // True: prohibited.
     bool CheckRestriction(const std::string& counterparty, const std::string& currency, const std::string& classCode,
@@ -75,6 +80,7 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
 
 private:
+    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten);
     std::array<std::vector<std::string>, 4> m_values;
     std::array<int64_t, 4> m_all = {-1, -1, -1, -1};
 };
@@ -94,7 +100,12 @@ class TRestrictREPOWithCPBasedOnTermStorage
     : public IRepoSettingStorage<std::vector<TRestrictREPOWithCPBasedOnTerm>, std::map<std::array<int64_t, 4>, int16_t>>
 {
 public:
-    bool ParseSettingString(const std::string& key, const std::string& value) override;
+    // A line is taken only when the key its parts are written with reads
+    // back to the same parts (the line's own value beside it).
+    bool ParseSettingString(const std::string& key, const std::string& value) override
+    {
+        return ParseLine(key, value, true);
+    }
     void RebuildSettingsIndex() override;
     // True when the term exceeds the applicable maximum, written to maxTerm.
     bool CheckRestriction(const std::string& counterparty, const std::string& currency,
@@ -103,6 +114,7 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
 
 private:
+    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten);
     std::array<std::vector<std::string>, 4> m_values;
     std::array<int64_t, 4> m_all = {-1, -1, -1, -1};
 };
@@ -122,7 +134,12 @@ class TRestrictMaxValueForSettlementCurrencyStorage
                                  std::map<std::tuple<int64_t, int64_t, ESide>, double>>
 {
 public:
-    bool ParseSettingString(const std::string& key, const std::string& value) override;
+    // A line is taken only when the key its parts are written with reads
+    // back to the same parts (the line's own value beside it).
+    bool ParseSettingString(const std::string& key, const std::string& value) override
+    {
+        return ParseLine(key, value, true);
+    }
     void RebuildSettingsIndex() override;
     // True when the value exceeds the applicable maximum, written to max.
     bool CheckRestriction(const std::string& currency, const std::string& classCode, ESide side, double value,
@@ -130,6 +147,7 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix, bool soft) const;
 
 private:
+    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten);
     std::array<std::vector<std::string>, 2> m_values;
     int64_t m_allClasses = -1;
 };
@@ -149,7 +167,12 @@ class TMaxSettleDateByAssetTypeAndClassListStorage
                                  std::map<std::tuple<int64_t, MDL_AssetType, ESide>, int32_t>>
 {
 public:
-    bool ParseSettingString(const std::string& key, const std::string& value) override;
+    // A line is taken only when the key its parts are written with reads
+    // back to the same parts (the line's own value beside it).
+    bool ParseSettingString(const std::string& key, const std::string& value) override
+    {
+        return ParseLine(key, value, true);
+    }
     void RebuildSettingsIndex() override;
     // True when the date reaches the applicable maximum; the maximum, its
     // asset type and its side are written back.
@@ -157,6 +180,7 @@ public:
     void MakeSettingsString(std::string* out, bool withPrefix) const;
 
 private:
+    bool ParseLine(const std::string& key, const std::string& value, bool checkWritten);
     std::vector<std::string> m_classes;
     int64_t m_allClasses = -1;
 };

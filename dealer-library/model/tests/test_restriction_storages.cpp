@@ -123,3 +123,51 @@ TEST(RestrictionStorages, SettleDateLines)
     EXPECT_EQ(side, esBoth);
     EXPECT_EQ(reread(s, true).GetConstRestriction(), s.GetConstRestriction());
 }
+
+TEST(RestrictionStorages, ALineWhoseWrittenKeyReadsOtherwiseIsRefused)
+{
+    // The parts of a key are trimmed: a code that blanks kept apart from a
+    // marker runs into it once written, and the written line would read as
+    // another one or none. Such a line is refused as it is read; blanks
+    // around ordinary codes are not.
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        bool accepted;
+    };
+    const Case counterparty[] = {
+        {"CP_X_SettlementCurrency_\fCLASSLIST_ClassList_A", "", false},
+        {"CP_X_SettlementCurrency_X_CLASSLIST\f_ClassList_A", "", false},
+        {"CP_ X _SettlementCurrency_ USD _ClassList_A", "", true},
+    };
+    TProhibitedCPAndSettlementCurrencyStorage cp;
+    for (const Case& c : counterparty)
+    {
+        EXPECT_EQ(cp.ParseSettingString(c.key, c.value), c.accepted) << c.key;
+    }
+    EXPECT_EQ(reread(cp, false, false).GetConstRestriction(), cp.GetConstRestriction());
+
+    const Case repo[] = {
+        {"CP_P_SettlementCurrency_USD_FaceValueCurrency_\fCLASSLIST_ClassList_C", "1", false},
+        {"CP_P_SettlementCurrency_\fFACEVALUECURRENCY_FaceValueCurrency_EUR_ClassList_C", "1", false},
+        {"CP_P_SettlementCurrency_ USD _FaceValueCurrency_ EUR _ClassList_C", "1", true},
+    };
+    TRestrictREPOWithCPBasedOnTermStorage term;
+    for (const Case& c : repo)
+    {
+        EXPECT_EQ(term.ParseSettingString(c.key, c.value), c.accepted) << c.key;
+    }
+    EXPECT_EQ(reread(term, false, false).GetConstRestriction(), term.GetConstRestriction());
+
+    const Case maxValue[] = {
+        {"SettlementCurrency_X_CLASSLIST\f_ClassList_A_Side_B", "5", false},
+        {"SettlementCurrency_ USD _ClassList_A_Side_B", "5", true},
+    };
+    TRestrictMaxValueForSettlementCurrencyStorage value;
+    for (const Case& c : maxValue)
+    {
+        EXPECT_EQ(value.ParseSettingString(c.key, c.value), c.accepted) << c.key;
+    }
+    EXPECT_EQ(reread(value, false, false).GetConstRestriction(), value.GetConstRestriction());
+}
