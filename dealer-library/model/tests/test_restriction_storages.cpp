@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "RestrictionLines.h"
@@ -16,30 +17,37 @@ Storage reread(const Storage& storage, Flags... flags)
     EXPECT_TRUE(accepted);
     return std::move(back);
 }
+
+// One line to read: whether the storage takes it.
+struct LineCase
+{
+    const char* key;
+    const char* value;
+    bool accepted;
+};
+
+template <class Storage>
+void ExpectLines(Storage& storage, std::initializer_list<LineCase> cases)
+{
+    for (const LineCase& c : cases)
+    {
+        EXPECT_EQ(storage.ParseSettingString(c.key, c.value), c.accepted) << c.key;
+    }
+}
 } // namespace
 
 TEST(RestrictionStorages, ProhibitedCounterpartyLines)
 {
     TProhibitedCPAndSettlementCurrencyStorage s;
-    struct Case
-    {
-        const char* key;
-        const char* value;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {"CP_X_SettlementCurrency_USD_ClassList_CLS1", "", true},
-        {"cp_<ALL>_settlementcurrency_EUR_classlist_C2, C3", "I1,I2", true},
-        {"CP_X_ClassList_A_SettlementCurrency_USD", "", false},
-        {"CP_  _SettlementCurrency_USD_ClassList_A", "", false},
-        {"CP_X_SettlementCurrency_ _ClassList_A", "", false},
-        {"CP_X_SettlementCurrency_USD_ClassList_", "", false},
-        {"CP_SettlementCurrency_USD_ClassList_A", "", false},
-    };
-    for (const Case& c : cases)
-    {
-        EXPECT_EQ(s.ParseSettingString(c.key, c.value), c.accepted) << c.key;
-    }
+    ExpectLines(s, {
+                       {"CP_X_SettlementCurrency_USD_ClassList_CLS1", "", true},
+                       {"cp_<ALL>_settlementcurrency_EUR_classlist_C2, C3", "I1,I2", true},
+                       {"CP_X_ClassList_A_SettlementCurrency_USD", "", false},
+                       {"CP_  _SettlementCurrency_USD_ClassList_A", "", false},
+                       {"CP_X_SettlementCurrency_ _ClassList_A", "", false},
+                       {"CP_X_SettlementCurrency_USD_ClassList_", "", false},
+                       {"CP_SettlementCurrency_USD_ClassList_A", "", false},
+                   });
     EXPECT_EQ(s.GetConstRestriction().size(), 2u);
     EXPECT_TRUE(s.CheckRestriction("X", "USD", "CLS1", "ANY"));
     EXPECT_FALSE(s.CheckRestriction("X", "EUR", "CLS1", "ANY"));
@@ -129,45 +137,33 @@ TEST(RestrictionStorages, ALineWhoseWrittenKeyReadsOtherwiseIsRefused)
     // The parts of a key are trimmed: a code that blanks kept apart from a
     // marker runs into it once written, and the written line would read as
     // another one or none. Such a line is refused as it is read; blanks
-    // around ordinary codes are not.
-    struct Case
-    {
-        const char* key;
-        const char* value;
-        bool accepted;
-    };
-    const Case counterparty[] = {
-        {"CP_X_SettlementCurrency_\fCLASSLIST_ClassList_A", "", false},
-        {"CP_X_SettlementCurrency_X_CLASSLIST\f_ClassList_A", "", false},
-        {"CP_ X _SettlementCurrency_ USD _ClassList_A", "", true},
-    };
+    // around ordinary codes are not. What is taken reads back the same.
     TProhibitedCPAndSettlementCurrencyStorage cp;
-    for (const Case& c : counterparty)
-    {
-        EXPECT_EQ(cp.ParseSettingString(c.key, c.value), c.accepted) << c.key;
-    }
+    ExpectLines(cp, {
+                        {"CP_X_SettlementCurrency_\fCLASSLIST_ClassList_A", "", false},
+                        {"CP_X_SettlementCurrency_X_CLASSLIST\f_ClassList_A", "", false},
+                        {"CP_ X _SettlementCurrency_ USD _ClassList_A", "", true},
+                    });
     EXPECT_EQ(reread(cp, false, false).GetConstRestriction(), cp.GetConstRestriction());
 
-    const Case repo[] = {
-        {"CP_P_SettlementCurrency_USD_FaceValueCurrency_\fCLASSLIST_ClassList_C", "1", false},
-        {"CP_P_SettlementCurrency_\fFACEVALUECURRENCY_FaceValueCurrency_EUR_ClassList_C", "1", false},
-        {"CP_P_SettlementCurrency_ USD _FaceValueCurrency_ EUR _ClassList_C", "1", true},
-    };
     TRestrictREPOWithCPBasedOnTermStorage term;
-    for (const Case& c : repo)
-    {
-        EXPECT_EQ(term.ParseSettingString(c.key, c.value), c.accepted) << c.key;
-    }
+    ExpectLines(term, {
+                          {"CP_P_SettlementCurrency_USD_FaceValueCurrency_\fCLASSLIST_ClassList_C", "1", false},
+                          {"CP_P_SettlementCurrency_\fFACEVALUECURRENCY_FaceValueCurrency_EUR_ClassList_C", "1", false},
+                          {"CP_P_SettlementCurrency_ USD _FaceValueCurrency_ EUR _ClassList_C", "1", true},
+                      });
     EXPECT_EQ(reread(term, false, false).GetConstRestriction(), term.GetConstRestriction());
 
-    const Case maxValue[] = {
-        {"SettlementCurrency_X_CLASSLIST\f_ClassList_A_Side_B", "5", false},
-        {"SettlementCurrency_ USD _ClassList_A_Side_B", "5", true},
-    };
     TRestrictMaxValueForSettlementCurrencyStorage value;
-    for (const Case& c : maxValue)
-    {
-        EXPECT_EQ(value.ParseSettingString(c.key, c.value), c.accepted) << c.key;
-    }
+    ExpectLines(value, {
+                           {"SettlementCurrency_X_CLASSLIST\f_ClassList_A_Side_B", "5", false},
+                           {"SettlementCurrency_ USD _ClassList_A_Side_B", "5", true},
+                       });
     EXPECT_EQ(reread(value, false, false).GetConstRestriction(), value.GetConstRestriction());
+
+    TMaxSettleDateByAssetTypeAndClassListStorage date;
+    ExpectLines(date, {
+                          {"ClassList_ X _AssetType_SPOT", "20240101", true},
+                      });
+    EXPECT_EQ(reread(date, false).GetConstRestriction(), date.GetConstRestriction());
 }
