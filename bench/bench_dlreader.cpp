@@ -4,16 +4,18 @@
 // anchor: the same text split into lines and key/value pairs with
 // string_view, no dictionary. Targets: the reader at least one third of the
 // anchor's throughput, the memory it holds at most 3 times the text, and
-// the 50 MB library within 5.5 times the 10 MB time. A third benchmark
-// measures building the dictionary alone from the same pairs. The reader
-// keeps one copy of the text, shared by its sections, whose parameters are
-// views into it in one sorted vector per section.
+// the 50 MB library within 5.5 times the 10 MB time. The reader is measured
+// over a text it must copy and over a text handed to it (the hub's way);
+// beside them its parts alone: the grammar, the dictionary from pairs split
+// beforehand, and the sorting of section names into groups. Sections share
+// the text and, until edited, the one vector of all parameters read.
 #include "TIniParser.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -119,22 +121,27 @@ void BM_Anchor_SplitLines(benchmark::State& state)
 BENCHMARK(BM_Anchor_SplitLines)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // What building the dictionary alone costs, for judging the reader against
-// the anchor: the same pairs, split beforehand, put into the reader's own
-// dictionary type in text order, each section's views moved in at once as
-// the grammar does. No grammar, no groups, no copy of the text.
+// the anchor: the same pairs, split beforehand into the reader's own text
+// type, put into the reader's own dictionary in text order, each section
+// taking its run of the entries as the grammar hands it. No grammar, no
+// groups, no copy of the text.
 void BM_Floor_DictionaryOnly(benchmark::State& state)
 {
     const std::string& text = Text(static_cast<int>(state.range(0)));
-    const auto buffer = std::make_shared<const std::string>(text);
-    struct Pair
+    auto store = std::make_shared<DL::TIniParsedText>();
+    store->size = text.size();
+    store->handed = text;
+    struct Run
     {
         std::string_view section;
-        DL::TIniText key;
-        DL::TIniText value;
+        size_t first;
+        size_t last;
+        bool sorted;
     };
-    std::vector<Pair> pairs;
-    std::string_view rest = *buffer;
-    std::string_view section;
+    const DL::StringMapComparerFunc less;
+    std::vector<Run> runs;
+    char* const bytes = store->handed.data();
+    std::string_view rest(bytes, text.size());
     while (!rest.empty())
     {
         const size_t end = rest.find('\n');
@@ -142,42 +149,36 @@ void BM_Floor_DictionaryOnly(benchmark::State& state)
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (!line.empty() && line[0] == '[')
         {
-            section = line.substr(1, line.size() - 2);
+            runs.push_back({line.substr(1, line.size() - 2), store->entries.size(), store->entries.size(), true});
             continue;
         }
         const size_t eq = line.find('=');
-        if (!line.empty() && eq != std::string_view::npos)
+        if (!line.empty() && eq != std::string_view::npos && !runs.empty())
         {
-            pairs.push_back(
-                {section, DL::TIniText(TrimView(line.substr(0, eq))), DL::TIniText(TrimView(line.substr(eq + 1)))});
+            const std::string_view key = TrimView(line.substr(0, eq));
+            const std::string_view value = TrimView(line.substr(eq + 1));
+            bytes[key.data() + key.size() - bytes] = '\0';
+            bytes[value.data() + value.size() - bytes] = '\0';
+            if (runs.back().last > runs.back().first && !less(store->entries.back().first, key))
+            {
+                runs.back().sorted = false;
+            }
+            store->entries.emplace_back(DL::TIniText(key), DL::TIniText(value));
+            runs.back().last = store->entries.size();
         }
     }
-    std::vector<DL::TSettingsSection::value_type> entries;
+    const std::shared_ptr<const DL::TIniParsedText> shared = std::move(store);
     for (auto _ : state)
     {
         auto sections = std::make_unique<DL::TIniSections>();
-        DL::TSettingsSection* current = nullptr;
-        std::string_view currentName;
-        for (const Pair& pair : pairs)
+        auto last = sections->end();
+        for (const Run& run : runs)
         {
-            if (current == nullptr || pair.section.data() != currentName.data())
-            {
-                if (current != nullptr)
-                {
-                    current->AdoptParsed(buffer, entries.data(), entries.data() + entries.size(), true);
-                }
-                entries.clear();
-                currentName = pair.section;
-                current =
-                    &sections->emplace_hint(sections->end(), std::string(pair.section), DL::TSettingsSection())->second;
-            }
-            entries.emplace_back(pair.key, pair.value);
+            last = sections->emplace_hint(last == sections->end() ? last : std::next(last), std::string(run.section),
+                                          DL::TSettingsSection());
+            last->second.AdoptParsed(shared, shared->entries.data() + run.first, shared->entries.data() + run.last,
+                                     run.sorted);
         }
-        if (current != nullptr)
-        {
-            current->AdoptParsed(buffer, entries.data(), entries.data() + entries.size(), true);
-        }
-        entries.clear();
         benchmark::DoNotOptimize(sections->size());
         state.PauseTiming();
         sections.reset();
@@ -186,6 +187,56 @@ void BM_Floor_DictionaryOnly(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Floor_DictionaryOnly)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The grammar alone: the text read into the dictionary, without the
+// groups and indexes the reader builds over it.
+void BM_Grammar_Only(benchmark::State& state)
+{
+    const std::string& text = Text(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        auto sections = std::make_unique<DL::TIniSections>();
+        DL::TClientCvalSection cval;
+        DL::ParseSettings(text, ';', sections.get(), cval);
+        benchmark::DoNotOptimize(sections->size());
+        state.PauseTiming();
+        sections.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Grammar_Only)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Sorting the library's section names into groups by their shape, alone:
+// every section of a load passes through it.
+void BM_Classify_SectionNames(benchmark::State& state)
+{
+    TIniParser reader;
+    reader.InitFromText(Text(1), ';');
+    std::vector<std::string> names;
+    for (const auto& [name, section] : reader.GetSections())
+    {
+        names.push_back(name);
+    }
+    std::string globalName, clientCode, templateName;
+    for (auto _ : state)
+    {
+        size_t types = 0;
+        for (const std::string& name : names)
+        {
+            globalName.clear();
+            clientCode.clear();
+            templateName.clear();
+            int32_t number = -1;
+            TIniParser::ESectSubType subType = TIniParser::esstNone;
+            types += static_cast<size_t>(
+                TIniParser::ClassifySectionName(name, globalName, clientCode, templateName, number, subType));
+        }
+        benchmark::DoNotOptimize(types);
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * names.size()));
+}
+BENCHMARK(BM_Classify_SectionNames)->Unit(benchmark::kMillisecond);
 
 void BM_Reader_Parse(benchmark::State& state)
 {
@@ -200,15 +251,42 @@ void BM_Reader_Parse(benchmark::State& state)
         state.ResumeTiming();
     }
     // What the reader holds once the text is read, as a multiple of it.
-    const size_t before = mallinfo2().uordblks;
+    // Large blocks are mapped apart from the heap: both are counted.
+    const auto held = []
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const size_t before = held();
     TIniParser reader;
     reader.InitFromText(text, ';');
-    state.counters["memory_x_text"] =
-        static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(text.size());
+    state.counters["memory_x_text"] = static_cast<double>(held() - before) / static_cast<double>(text.size());
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
     state.counters["text_MB"] = static_cast<double>(text.size()) / 1e6;
 }
 BENCHMARK(BM_Reader_Parse)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The reader over a text handed over, as the hub hands it the library it
+// read or was sent: the reader keeps the string, so no copy is made. The
+// string is made before the clock runs, as the hub's exists before.
+void BM_Reader_ParseHanded(benchmark::State& state)
+{
+    const std::string& text = Text(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        std::string handed = text;
+        auto reader = std::make_unique<TIniParser>();
+        state.ResumeTiming();
+        reader->InitFromText(std::move(handed), ';');
+        benchmark::DoNotOptimize(reader->GetSections().size());
+        state.PauseTiming();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_Reader_ParseHanded)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

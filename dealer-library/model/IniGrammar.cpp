@@ -1,8 +1,10 @@
 // The line grammar of the settings text. It copies the text once into a
 // buffer the sections it fills share, reads that buffer one line at a time
 // and ends each kept name and value there with a NUL (the byte after a
-// trimmed name or value is never part of it). A section's parameters are
-// collected as views and moved into it at once, with one allocation.
+// trimmed name or value is never part of it). The parameters of all
+// sections are collected as views in one vector, of which each section
+// takes its run.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -76,27 +78,32 @@ TIniSections::iterator findOrAdd(TIniSections& sections, TIniSections::iterator 
     return sections.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(pendingName),
                                  std::forward_as_tuple());
 }
-} // namespace
 
-void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval)
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+size_t byteOrderMarkSize(std::string_view text)
 {
-    if (sections == nullptr)
-    {
-        return;
-    }
-    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (text.substr(0, byteOrderMark.size()) == byteOrderMark)
-    {
-        text.remove_prefix(byteOrderMark.size());
-    }
-    const std::string& clientCvalUp = TIniParser::GetIniSectCodeUp(iscClientCval);
+    return text.substr(0, byteOrderMark.size()) == byteOrderMark ? byteOrderMark.size() : 0;
+}
 
-    // The buffer the sections share; its NULs are written while reading,
-    // each behind bytes already read.
-    auto buffer = std::make_shared<std::string>(text);
-    char* const bytes = buffer->data();
-    const std::shared_ptr<const std::string> shared = buffer;
-    text = std::string_view(*buffer);
+// Reads the text at bytes, whose NUL stands at bytes[size], into the
+// sections. The buffer is the store's; its NULs are written while reading,
+// each behind bytes already read. With a source, the text is copied from it
+// into the buffer a block at a time, just before the block is read, so the
+// lines are read (and their NULs written) while the block is still in the
+// cache.
+void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const char* const source, const size_t size,
+               char comment, TIniSections* sections, TClientCvalSection& cval)
+{
+    const std::string& clientCvalUp = TIniParser::GetIniSectCodeUp(iscClientCval);
+    size_t copied = source == nullptr ? size : 0;
+    static constexpr size_t block = 16 * 1024;
+    const auto copyBlock = [&]()
+    {
+        const size_t upTo = size - copied < block ? size : copied + block;
+        std::memcpy(bytes + copied, source + copied, upTo - copied);
+        copied = upTo;
+    };
     const StringMapComparerFunc less;
 
     std::string_view pending;
@@ -105,9 +112,9 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
     auto last = sections->end();
     bool cvalSeen = false;
     bool inCval = false;
-    // The entries of every section, in text order, go into one vector and
-    // into their sections only at the end: the dictionary's nodes are then
-    // allocated side by side, and the walks over them stay in few pages.
+    // The entries of every section, in text order, go into one vector the
+    // sections share; they take their runs of it only at the end, when it
+    // no longer grows.
     struct Run
     {
         TSettingsSection* section;
@@ -115,8 +122,8 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
         size_t last;
         bool sorted;
     };
-    std::vector<TSettingsSection::value_type> parsed;
-    parsed.reserve(text.size() / 64);
+    auto& parsed = store->entries;
+    parsed.reserve(size / 64);
     std::vector<Run> runs;
     size_t runFirst = 0;
     bool sorted = true;
@@ -129,23 +136,55 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
         runFirst = parsed.size();
         sorted = true;
     };
-    // Where the next comment sign stands: most texts have few, so the text
-    // is searched for it once, not every line.
-    size_t commentAt = text.find(comment);
+    // Where the next comment sign stands, searched for a block at a time
+    // (and never past what is copied): most texts have few. When commentAt
+    // is npos, none stands between the line read and commentSearched.
+    size_t commentAt = std::string_view::npos;
+    size_t commentSearched = 0;
 
     size_t from = 0;
-    while (from < text.size())
+    while (from < size)
     {
-        const size_t lineEnd = text.find('\n', from);
-        const size_t end = lineEnd == std::string_view::npos ? text.size() : lineEnd;
+        // The line's end, in the copied part of the buffer; a block more is
+        // copied until the line is whole or the text ends.
+        size_t end = size;
+        for (;;)
+        {
+            if (copied > from)
+            {
+                const void* lf = std::memchr(bytes + from, '\n', copied - from);
+                if (lf != nullptr)
+                {
+                    end = static_cast<size_t>(static_cast<const char*>(lf) - bytes);
+                    break;
+                }
+            }
+            if (copied == size)
+            {
+                break;
+            }
+            copyBlock();
+        }
         const size_t start = from;
-        std::string_view line = text.substr(start, end - start);
         from = end + 1;
 
         if (commentAt != std::string_view::npos && commentAt < start)
         {
-            commentAt = text.find(comment, start);
+            commentAt = std::string_view::npos;
+            commentSearched = start;
         }
+        if (commentAt == std::string_view::npos && commentSearched < end)
+        {
+            const size_t searchFrom = commentSearched < start ? start : commentSearched;
+            const size_t searchTo = std::min(copied, std::max(end, searchFrom + block));
+            const void* sign = std::memchr(bytes + searchFrom, comment, searchTo - searchFrom);
+            if (sign != nullptr)
+            {
+                commentAt = static_cast<size_t>(static_cast<const char*>(sign) - bytes);
+            }
+            commentSearched = searchTo;
+        }
+        std::string_view line(bytes + start, end - start);
         if (commentAt != std::string_view::npos && commentAt < end)
         {
             line = line.substr(0, commentAt - start);
@@ -203,8 +242,8 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
         }
         // Behind the key stand blanks or "=", behind the value blanks, the
         // comment sign, the line feed or the buffer's own NUL.
-        bytes[key.data() + key.size() - text.data()] = '\0';
-        bytes[value.data() + value.size() - text.data()] = '\0';
+        bytes[key.data() + key.size() - bytes] = '\0';
+        bytes[value.data() + value.size() - bytes] = '\0';
         if (sorted && parsed.size() > runFirst && !less(parsed.back().first, key))
         {
             sorted = false;
@@ -212,10 +251,43 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
         parsed.emplace_back(TIniText(key), TIniText(value));
     }
     closeRun();
+    const std::shared_ptr<const TIniParsedText> shared = std::move(store);
     for (const Run& run : runs)
     {
-        run.section->AdoptParsed(shared, parsed.data() + run.first, parsed.data() + run.last, run.sorted);
+        run.section->AdoptParsed(shared, shared->entries.data() + run.first, shared->entries.data() + run.last,
+                                 run.sorted);
     }
+}
+} // namespace
+
+void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval)
+{
+    if (sections == nullptr)
+    {
+        return;
+    }
+    text.remove_prefix(byteOrderMarkSize(text));
+    auto store = std::make_shared<TIniParsedText>();
+    store->size = text.size();
+    store->copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    char* const bytes = store->copy.get();
+    bytes[text.size()] = '\0';
+    parseInto(std::move(store), bytes, text.data(), text.size(), comment, sections, cval);
+}
+
+void ParseSettingsText(std::string&& text, char comment, TIniSections* sections, TClientCvalSection& cval)
+{
+    if (sections == nullptr)
+    {
+        return;
+    }
+    auto store = std::make_shared<TIniParsedText>();
+    store->handed = std::move(text);
+    store->size = store->handed.size();
+    const size_t from = byteOrderMarkSize(store->handed);
+    char* const bytes = store->handed.data() + from;
+    const size_t size = store->handed.size() - from;
+    parseInto(std::move(store), bytes, nullptr, size, comment, sections, cval);
 }
 
 void (*const ParseSettings)(std::string_view, char, TIniSections*, TClientCvalSection&) = &ParseSettings_T;

@@ -28,7 +28,8 @@ TIniSection::TIniSection(std::initializer_list<std::pair<std::string_view, std::
     }
 }
 
-TIniSection::TIniSection(const TIniSection& other) : m_entries(other.m_entries), m_text(other.m_text)
+TIniSection::TIniSection(const TIniSection& other)
+    : m_entries(other.m_entries), m_runFirst(other.m_runFirst), m_runLast(other.m_runLast), m_text(other.m_text)
 {
     // Texts of the shared buffer stay views into it; those the other
     // section owns are copied into this one's nodes.
@@ -45,6 +46,31 @@ TIniSection::TIniSection(const TIniSection& other) : m_entries(other.m_entries),
     }
 }
 
+// A moved-from section is empty: it must not keep answering from a run of
+// a text it no longer holds.
+TIniSection::TIniSection(TIniSection&& other) noexcept
+    : m_entries(std::move(other.m_entries)), m_runFirst(std::exchange(other.m_runFirst, nullptr)),
+      m_runLast(std::exchange(other.m_runLast, nullptr)), m_text(std::move(other.m_text)),
+      m_owned(std::move(other.m_owned))
+{
+    other.m_entries.clear();
+}
+
+TIniSection& TIniSection::operator=(TIniSection&& other) noexcept
+{
+    if (this != &other)
+    {
+        m_entries = std::move(other.m_entries);
+        other.m_entries.clear();
+        m_runFirst = std::exchange(other.m_runFirst, nullptr);
+        m_runLast = std::exchange(other.m_runLast, nullptr);
+        m_text = std::move(other.m_text);
+        m_owned = std::move(other.m_owned);
+        other.m_owned.clear();
+    }
+    return *this;
+}
+
 TIniSection& TIniSection::operator=(const TIniSection& other)
 {
     if (this != &other)
@@ -53,6 +79,16 @@ TIniSection& TIniSection::operator=(const TIniSection& other)
         *this = std::move(copy);
     }
     return *this;
+}
+
+void TIniSection::unshare()
+{
+    if (m_runFirst != nullptr)
+    {
+        m_entries.assign(m_runFirst, m_runLast);
+        m_runFirst = nullptr;
+        m_runLast = nullptr;
+    }
 }
 
 bool TIniSection::inText(std::string_view text) const noexcept
@@ -68,7 +104,7 @@ bool TIniSection::inText(std::string_view text) const noexcept
     }
     const std::less<const char*> before;
     const char* first = m_text->data();
-    return !before(text.data(), first) && !before(first + m_text->size(), text.data());
+    return !before(text.data(), first) && !before(first + m_text->size, text.data());
 }
 
 TIniText TIniSection::own(std::string_view text)
@@ -107,23 +143,24 @@ size_t TIniSection::indexOf(std::string_view key, bool& found) const
 {
     // Keys are mostly looked up and added in order: the last entry is
     // tried before the search.
-    const size_t n = m_entries.size();
-    if (n == 0 || kLess(m_entries.back().first, key))
+    const value_type* const first = begin();
+    const value_type* const last = end();
+    if (first == last || kLess(last[-1].first, key))
     {
         found = false;
-        return n;
+        return static_cast<size_t>(last - first);
     }
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), key,
+    const auto it = std::lower_bound(first, last, key,
                                      [](const value_type& entry, std::string_view k) { return kLess(entry.first, k); });
     found = !kLess(key, it->first);
-    return static_cast<size_t>(it - m_entries.begin());
+    return static_cast<size_t>(it - first);
 }
 
 TIniSection::const_iterator TIniSection::find(std::string_view key) const
 {
     bool found = false;
     const size_t i = indexOf(key, found);
-    return found ? m_entries.begin() + static_cast<std::ptrdiff_t>(i) : m_entries.end();
+    return found ? begin() + i : end();
 }
 
 const TIniText& TIniSection::at(std::string_view key) const
@@ -139,7 +176,7 @@ const TIniText& TIniSection::at(std::string_view key) const
 TIniSection::const_iterator TIniSection::lower_bound(std::string_view key) const
 {
     bool found = false;
-    return m_entries.begin() + static_cast<std::ptrdiff_t>(indexOf(key, found));
+    return begin() + indexOf(key, found);
 }
 
 std::pair<TIniSection::iterator, bool> TIniSection::emplace(std::string_view key, std::string_view value)
@@ -148,14 +185,15 @@ std::pair<TIniSection::iterator, bool> TIniSection::emplace(std::string_view key
     const size_t i = indexOf(key, found);
     if (found)
     {
-        return {m_entries.begin() + static_cast<std::ptrdiff_t>(i), false};
+        return {begin() + i, false};
     }
     // Both copies are made before the entry exists, so a key or value read
     // from this very section is still whole when it is copied.
     const TIniText ownedKey = own(key);
     const TIniText ownedValue = own(value);
-    const auto at = m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(i), {ownedKey, ownedValue});
-    return {at, true};
+    unshare();
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(i), {ownedKey, ownedValue});
+    return {begin() + i, true};
 }
 
 TIniSection::TValueRef TIniSection::operator[](std::string_view key)
@@ -172,7 +210,7 @@ TIniSection::iterator TIniSection::insert_or_assign(std::string_view key, std::s
         return emplace(key, value).first;
     }
     assignAt(i, value);
-    return m_entries.begin() + static_cast<std::ptrdiff_t>(i);
+    return begin() + i;
 }
 
 void TIniSection::assignAt(size_t index, std::string_view value)
@@ -180,15 +218,19 @@ void TIniSection::assignAt(size_t index, std::string_view value)
     // The new text is copied before the old one goes: the value may be a
     // view of the old one.
     const TIniText stored = own(value);
+    unshare();
     release(m_entries[index].second);
     m_entries[index].second = stored;
 }
 
 TIniSection::iterator TIniSection::erase(const_iterator it)
 {
-    release(it->first);
-    release(it->second);
-    return m_entries.erase(it);
+    const auto index = static_cast<size_t>(it - begin());
+    unshare();
+    release(m_entries[index].first);
+    release(m_entries[index].second);
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+    return begin() + index;
 }
 
 size_t TIniSection::erase(std::string_view key)
@@ -205,20 +247,22 @@ size_t TIniSection::erase(std::string_view key)
 void TIniSection::clear() noexcept
 {
     m_entries.clear();
+    m_runFirst = nullptr;
+    m_runLast = nullptr;
     m_owned.clear();
     m_text.reset();
 }
 
 bool operator==(const TIniSection& a, const TIniSection& b)
 {
-    if (a.m_entries.size() != b.m_entries.size())
+    if (a.size() != b.size())
     {
         return false;
     }
-    for (size_t i = 0; i < a.m_entries.size(); ++i)
+    for (size_t i = 0; i < a.size(); ++i)
     {
-        const auto& x = a.m_entries[i];
-        const auto& y = b.m_entries[i];
+        const auto& x = a.begin()[i];
+        const auto& y = b.begin()[i];
         if (std::string_view(x.first) != std::string_view(y.first) ||
             std::string_view(x.second) != std::string_view(y.second))
         {
@@ -228,7 +272,7 @@ bool operator==(const TIniSection& a, const TIniSection& b)
     return true;
 }
 
-void TIniSection::AdoptParsed(const std::shared_ptr<const std::string>& text, const value_type* first,
+void TIniSection::AdoptParsed(const std::shared_ptr<const TIniParsedText>& text, const value_type* first,
                               const value_type* last, bool sorted)
 {
     if (first == last)
@@ -246,12 +290,16 @@ void TIniSection::AdoptParsed(const std::shared_ptr<const std::string>& text, co
         return;
     }
     m_text = text;
-    if (m_entries.empty() && sorted)
+    if (empty() && sorted)
     {
-        // The usual case: a section met once, its keys in order.
-        m_entries.assign(parsed.begin(), parsed.end());
+        // The usual case: a section met once, its keys in order. Its run
+        // is held where the grammar left it.
+        m_entries.clear();
+        m_runFirst = first;
+        m_runLast = last;
         return;
     }
+    unshare();
     // Keys out of order or repeated, or the section met again: the new
     // entries are sorted (a repeated key's first value first) and merged
     // behind the present ones, which win.

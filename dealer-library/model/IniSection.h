@@ -1,8 +1,11 @@
 // The parameters of one settings section, kept flat: the texts of a library
 // are read into one buffer that every section parsed from it shares, and a
-// section's names and values are views into that buffer, held in one vector
-// sorted by name. Reading a library thus costs one allocation per section,
-// none per parameter. A text written by an edit is owned by the section
+// section's names and values are views into that buffer, sorted by name.
+// The entries themselves are shared too: the reader keeps all of them in
+// one vector, and a section not edited since it was read answers from its
+// run of that vector. Reading a library thus costs no allocation per
+// section or parameter. The first edit copies the section's run into a
+// vector of its own. A text written by an edit is owned by the section
 // itself, in nodes that never move, so its view stays valid; a copy of a
 // section shares the buffer and copies the texts the section owns, so no
 // copy ever points into storage that can go away before it.
@@ -120,6 +123,22 @@ inline std::string operator+(char a, const TIniText& b)
     return std::string(1, a).append(b);
 }
 
+// A text as the grammar read it: its bytes, a NUL behind each kept name and
+// value, and every parameter read, section after section. It never changes
+// once read; sections parsed from it hold it, and those not edited since
+// hold a run of its entries.
+struct TIniParsedText
+{
+    // The bytes are a copy the reader made, or the string a caller handed
+    // over; a NUL stands at data()[size].
+    std::unique_ptr<char[]> copy;
+    std::string handed;
+    size_t size = 0;
+    std::vector<std::pair<TIniText, TIniText>> entries;
+
+    const char* data() const noexcept { return copy != nullptr ? copy.get() : handed.data(); }
+};
+
 class TIniSection
 {
 public:
@@ -130,7 +149,7 @@ public:
     using key_compare = StringMapComparerFunc;
     // Entries are read through the section only: a text is changed by the
     // section's edits, which keep its storage.
-    using const_iterator = std::vector<value_type>::const_iterator;
+    using const_iterator = const value_type*;
     using iterator = const_iterator;
 
     // The parameter a subscript names: assigning stores the text in the
@@ -168,17 +187,20 @@ public:
     TIniSection() = default;
     TIniSection(std::initializer_list<std::pair<std::string_view, std::string_view>> entries);
     TIniSection(const TIniSection& other);
-    TIniSection(TIniSection&& other) noexcept = default;
+    TIniSection(TIniSection&& other) noexcept;
     TIniSection& operator=(const TIniSection& other);
-    TIniSection& operator=(TIniSection&& other) noexcept = default;
+    TIniSection& operator=(TIniSection&& other) noexcept;
     ~TIniSection() = default;
 
-    const_iterator begin() const noexcept { return m_entries.begin(); }
-    const_iterator end() const noexcept { return m_entries.end(); }
-    const_iterator cbegin() const noexcept { return m_entries.begin(); }
-    const_iterator cend() const noexcept { return m_entries.end(); }
-    size_t size() const noexcept { return m_entries.size(); }
-    bool empty() const noexcept { return m_entries.empty(); }
+    const_iterator begin() const noexcept { return m_runFirst != nullptr ? m_runFirst : m_entries.data(); }
+    const_iterator end() const noexcept
+    {
+        return m_runFirst != nullptr ? m_runLast : m_entries.data() + m_entries.size();
+    }
+    const_iterator cbegin() const noexcept { return begin(); }
+    const_iterator cend() const noexcept { return end(); }
+    size_t size() const noexcept { return static_cast<size_t>(end() - begin()); }
+    bool empty() const noexcept { return begin() == end(); }
 
     // The entry of the key, any case, or end().
     const_iterator find(std::string_view key) const;
@@ -213,10 +235,7 @@ public:
     iterator insert_or_assign(std::string_view key, std::string_view value);
 
     // Stores the value of the entry; its key stays.
-    void assign(const_iterator it, std::string_view value)
-    {
-        assignAt(static_cast<size_t>(it - m_entries.cbegin()), value);
-    }
+    void assign(const_iterator it, std::string_view value) { assignAt(static_cast<size_t>(it - begin()), value); }
 
     iterator erase(const_iterator it);
     size_t erase(std::string_view key);
@@ -226,6 +245,7 @@ public:
     template <class Pred>
     friend size_t erase_if(TIniSection& section, Pred pred)
     {
+        section.unshare();
         std::vector<const char*> released;
         auto kept = section.m_entries.begin();
         for (auto it = section.m_entries.begin(); it != section.m_entries.end(); ++it)
@@ -257,10 +277,14 @@ public:
     // The grammar's way in: entries whose texts lie in text, in the order
     // read. sorted tells that each key is after the one before it. Keys
     // the section holds already, and repeated keys, keep their first value.
-    void AdoptParsed(const std::shared_ptr<const std::string>& text, const value_type* first, const value_type* last,
+    // A sorted run of a section met once is held as it is, not copied:
+    // the entries must stay where they are as long as the text does.
+    void AdoptParsed(const std::shared_ptr<const TIniParsedText>& text, const value_type* first, const value_type* last,
                      bool sorted);
 
 private:
+    // Before an edit: the run read from the text becomes the section's own.
+    void unshare();
     size_t indexOf(std::string_view key, bool& found) const;
     bool inText(std::string_view text) const noexcept;
     TIniText own(std::string_view text);
@@ -269,9 +293,13 @@ private:
     void releaseAll(std::vector<const char*>& starts);
     void assignAt(size_t index, std::string_view value);
 
+    // The section's own entries, once it was edited (or built by hand).
     std::vector<value_type> m_entries;
-    // The buffer of the text the section was read from, or null.
-    std::shared_ptr<const std::string> m_text;
+    // While the section is as read: its run of the text's entries.
+    const value_type* m_runFirst = nullptr;
+    const value_type* m_runLast = nullptr;
+    // The text the section was read from, or null.
+    std::shared_ptr<const TIniParsedText> m_text;
     // The texts the section owns: nodes never move, so views stay valid.
     std::forward_list<std::string> m_owned;
 };

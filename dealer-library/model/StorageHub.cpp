@@ -70,11 +70,15 @@ TStorageHub::TStorageHub(const char* source, int sourceType) : TStorageHub(Sourc
 {
 }
 
-TStorageHub::TStorageHub(const std::string& text)
+TStorageHub::TStorageHub(const std::string& text) : TStorageHub(std::string(text))
+{
+}
+
+TStorageHub::TStorageHub(std::string&& text)
 {
     // Step 2: the readers.
     m_parser = std::make_unique<TIniParser>();
-    m_parser->InitFromText(text, kComment);
+    m_parser->InitFromText(std::move(text), kComment);
     m_logicParser = std::make_unique<TIniLogicParser>(*m_parser);
     m_universalParser = std::make_unique<TUniversalParser>(m_parser.get());
     m_universalParser->ParseGlobalSettings();

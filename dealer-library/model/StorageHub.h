@@ -130,6 +130,8 @@ public:
     TStorageHub(const char* source, int sourceType);
     // The library text itself, which may hold any byte.
     explicit TStorageHub(const std::string& text);
+    // A library text handed over: the reader keeps it instead of a copy.
+    explicit TStorageHub(std::string&& text);
     ~TStorageHub() override;
     TStorageHub(const TStorageHub&) = delete;
     TStorageHub& operator=(const TStorageHub&) = delete;

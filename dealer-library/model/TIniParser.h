@@ -63,6 +63,9 @@ using TClientCvalSection = std::map<std::string, std::string>;
 // A null dictionary does nothing. A leading UTF-8 byte-order mark is
 // skipped; the rest of the text is taken as bytes.
 void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval);
+// The same grammar over a text handed over: the sections keep the string
+// itself instead of a copy.
+void ParseSettingsText(std::string&& text, char comment, TIniSections* sections, TClientCvalSection& cval);
 // A volatility slope: strike deviation and volatility ratio; ordered
 // ascending by strike deviation.
 using TVolatilitySlopes = std::pair<double, double>;
@@ -219,6 +222,12 @@ public:
     bool Init(const char* source, int sourceType, char comment, unsigned flags);
     // The text itself, which may hold any byte.
     bool InitFromText(std::string_view text, char comment);
+    // A text handed over: the reader keeps the string instead of a copy.
+    bool InitFromText(std::string&& text, char comment);
+    bool InitFromText(const char* text, char comment)
+    {
+        return InitFromText(std::string_view(text), comment);
+    }
 
     // ---- Dictionary ----
     TSectionIt GetIniSectionsBegin()

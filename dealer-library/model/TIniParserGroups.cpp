@@ -165,8 +165,39 @@ const std::vector<TKnownGlobal>& knownGlobals()
     return table;
 }
 
+// A name's length and first and last bytes, cases folded, as one bit of a
+// small filter: most section names (client sections above all) share none
+// with a well-known global, and are told apart without a search.
+size_t filterBit(std::string_view upperOrName)
+{
+    const size_t first = DL::AsciiUpper(static_cast<unsigned char>(upperOrName.front()));
+    const size_t last = DL::AsciiUpper(static_cast<unsigned char>(upperOrName.back()));
+    return (upperOrName.size() * 31 + first * 7 + last) % 4096;
+}
+
+const std::vector<bool>& knownGlobalFilter()
+{
+    static const std::vector<bool> filter = []
+    {
+        std::vector<bool> built(4096, false);
+        for (const TKnownGlobal& entry : knownGlobals())
+        {
+            if (!entry.upper.empty())
+            {
+                built[filterBit(entry.upper)] = true;
+            }
+        }
+        return built;
+    }();
+    return filter;
+}
+
 const std::string* findKnownGlobal(std::string_view name)
 {
+    if (name.empty() || !knownGlobalFilter()[filterBit(name)])
+    {
+        return nullptr;
+    }
     const std::vector<TKnownGlobal>& table = knownGlobals();
     const auto it = std::lower_bound(table.begin(), table.end(), name,
                                      [](const TKnownGlobal& entry, std::string_view n)
@@ -257,11 +288,15 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
     const TUpperParts& parts = upperParts();
     const auto up = [&parts](Part part) { return parts[static_cast<size_t>(part)]; };
     const std::string_view n = name;
+    // Every compound part searched for below holds a "_": a name without
+    // one (most client sections) matches none of them.
+    const bool compound = n.find('_') != std::string_view::npos;
 
     // The ending is tested before "bd" is searched for: most names are too
     // short for it, and both tests only read the name.
-    if (startsUpper(n, boards) || (endsAt(findUpper(n, up(pisc_CommissionScale)), up(pisc_CommissionScale), name) &&
-                                   findUpper(n, up(piscbd)) != std::string::npos))
+    if (startsUpper(n, boards) ||
+        (compound && endsAt(findUpper(n, up(pisc_CommissionScale)), up(pisc_CommissionScale), name) &&
+         findUpper(n, up(piscbd)) != std::string::npos))
     {
         globalName = name;
         return estCommissionScaleBoards;
@@ -282,6 +317,22 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
         globalName = name;
         return estGlobal;
     }
+    const size_t from = up(pisccl).size();
+    // A client section, or a global one when the code is too long.
+    const auto clientOrGlobal = [&]
+    {
+        clientCode = n.substr(from);
+        if (clientCode.size() > DL::GetCodeSymbCount(DL::ecstClientCode))
+        {
+            globalName = name;
+            return estGlobal;
+        }
+        return estClient;
+    };
+    if (!compound)
+    {
+        return clientOrGlobal();
+    }
     if (findUpper(n, up(piscVolumeBasedCommission_)) != std::string::npos)
     {
         globalName = name;
@@ -292,7 +343,6 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
         globalName = name;
         return estSetOfInstruments;
     }
-    const size_t from = up(pisccl).size();
     const size_t margin = findUpper(n, up(pisc_Margin), from);
     if (margin != std::string::npos)
     {
@@ -364,13 +414,7 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
         templateName = n.substr(from, client - from);
         return estClientTemplate;
     }
-    clientCode = n.substr(from);
-    if (clientCode.size() > DL::GetCodeSymbCount(DL::ecstClientCode))
-    {
-        globalName = name;
-        return estGlobal;
-    }
-    return estClient;
+    return clientOrGlobal();
 }
 
 TIniParser::ESectType TIniParser::GetSectionsGroupNum(TSectionCIt section, std::string& globalName,

@@ -145,8 +145,8 @@ bool TIniParser::Init(const char* source, int sourceType, char comment, unsigned
         std::ifstream file(source, std::ios::binary);
         if (file)
         {
-            const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            DL::ParseSettings(text, comment, &m_sections, m_cval);
+            std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+            DL::ParseSettingsText(std::move(text), comment, &m_sections, m_cval);
             InitSectionNames();
             DivideSectionsIntoGroups();
             return true;
@@ -160,6 +160,15 @@ bool TIniParser::InitFromText(std::string_view text, char comment)
 {
     clearAll();
     DL::ParseSettings(text, comment, &m_sections, m_cval);
+    InitSectionNames();
+    DivideSectionsIntoGroups();
+    return true;
+}
+
+bool TIniParser::InitFromText(std::string&& text, char comment)
+{
+    clearAll();
+    DL::ParseSettingsText(std::move(text), comment, &m_sections, m_cval);
     InitSectionNames();
     DivideSectionsIntoGroups();
     return true;

@@ -79,7 +79,41 @@ TEST(IniGrammar, LinesBecomeSectionsAsTheGrammarSays)
     for (const GrammarCase& c : cases)
     {
         EXPECT_EQ(dump(*fromText(c.text)), c.expected) << c.title;
+        // A text handed over is read in place, to the same result.
+        TIniParser handed;
+        handed.InitFromText(std::string(c.text), ';');
+        EXPECT_EQ(dump(handed), c.expected) << c.title << " (handed over)";
     }
+}
+
+// A copied text is read a block at a time: lines, comments and values that
+// straddle the blocks, or are longer than one, read as any other.
+TEST(IniGrammar, LinesAcrossCopiedBlocksReadAsInAHandedText)
+{
+    std::string text = "[s0]\n";
+    std::string expected = "s0{";
+    std::vector<std::string> entries;
+    for (int i = 0; text.size() < 200000; ++i)
+    {
+        // Line lengths that fall on every offset of a block sooner or
+        // later, some longer than a block, some cut by a comment.
+        const size_t length = i % 97 == 0 ? 20000 + static_cast<size_t>(i) : static_cast<size_t>(i % 61);
+        const std::string value(length, static_cast<char>('a' + i % 26));
+        char key[16];
+        std::snprintf(key, sizeof key, "k%05d", i);
+        text += std::string(key) + " = " + value + (i % 5 == 0 ? " ;c=x\r\n" : "\n");
+        entries.push_back(std::string(key) + "=" + value + ",");
+    }
+    std::sort(entries.begin(), entries.end());
+    for (const std::string& entry : entries)
+    {
+        expected += entry;
+    }
+    expected += "};";
+    EXPECT_EQ(dump(*fromText(text)), expected);
+    TIniParser handed;
+    handed.InitFromText(std::string(text), ';');
+    EXPECT_EQ(dump(handed), expected);
 }
 
 TEST(IniReader, TypedGettersTable)

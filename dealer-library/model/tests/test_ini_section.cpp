@@ -198,3 +198,43 @@ TEST(IniSection, ASectionReadFromTwoTextsKeepsBothAfterTheTextsAreGone)
     sections.clear();
     EXPECT_EQ(dump(copy), "a=1,b=2,");
 }
+
+// A section read from a text answers from the text's own entries until its
+// first edit; the edit touches that section alone, and earlier copies keep
+// what they saw.
+TEST(IniSection, AnEditTouchesTheEditedSectionAlone)
+{
+    auto reader = fromText("[A]\na=1\nb=2\nc=3\n[B]\nx=1\n");
+    DL::TSettingsSection& a = reader->FindIniSection(std::string("A"))->second;
+    const DL::TSettingsSection before = a;
+    a.assign(a.find("A"), "9");
+    a.erase(a.find("b"));
+    EXPECT_EQ(dump(a), "a=9,c=3,");
+    erase_if(a, [](const auto& entry) { return entry.first == "c"; });
+    EXPECT_EQ(dump(a), "a=9,");
+    expectTerminated(a);
+    EXPECT_EQ(dump(before), "a=1,b=2,c=3,");
+    EXPECT_EQ(dump(reader->FindIniSectionRef("B")), "x=1,");
+    DL::TSettingsSection& b = reader->FindIniSection(std::string("B"))->second;
+    const auto at = b.erase(b.find("x"));
+    EXPECT_EQ(at, b.end());
+    EXPECT_TRUE(b.empty());
+}
+
+// A section moved from is empty, not a view of a text it gave away.
+TEST(IniSection, AMovedFromSectionIsEmpty)
+{
+    auto reader = fromText("[A]\na=1\nb=2\n");
+    DL::TSettingsSection& read = reader->FindIniSection(std::string("A"))->second;
+    DL::TSettingsSection moved(std::move(read));
+    EXPECT_TRUE(read.empty());
+    EXPECT_EQ(read.find("a"), read.end());
+    DL::TSettingsSection assigned;
+    assigned["own"] = "value";
+    assigned = std::move(moved);
+    EXPECT_TRUE(moved.empty());
+    read["n"] = "new";
+    EXPECT_EQ(dump(read), "n=new,");
+    reader.reset();
+    EXPECT_EQ(dump(assigned), "a=1,b=2,");
+}
