@@ -11,6 +11,7 @@
 // copy ever points into storage that can go away before it.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <forward_list>
@@ -47,6 +48,11 @@ struct StringMapComparerFunc
             std::memcpy(&wy, y + i, sizeof wy);
             if (wx != wy)
             {
+                // The first byte that differs, in the order of the text.
+                if constexpr (std::endian::native == std::endian::little)
+                {
+                    i += static_cast<size_t>(std::countr_zero(wx ^ wy)) / 8;
+                }
                 break;
             }
         }
