@@ -40,6 +40,15 @@ std::string Target(const CAlert& request)
     return Library::Utils::UppercaseConvert(head.target);
 }
 
+// Whether the request is one of the second factor's own ("2FA" in any
+// case, its head an envelope). Most requests are not, which their first
+// field tells in place; only one that reads like it is has its head read
+// whole, from a copy of the request.
+bool IsTwoFactorRequest(const CAlert& request)
+{
+    return Protocol::TargetIsAnyCase(request, kTwoFactorTarget) && Target(request) == kTwoFactorTarget;
+}
+
 // Desktop-session events of the inactivity check.
 struct SessionEvent
 {
@@ -128,7 +137,6 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
     // Inflated here, off the socket's read; one that does not inflate is
     // already the reply to a damaged request.
     const bool readable = InflateRequest(task->alert, task->flags);
-    const std::string target = Target(task->alert);
     if (!readable)
     {
         // Answered as it stands.
@@ -138,7 +146,7 @@ void TcpServer::ProcessTask(std::unique_ptr<CTaskWorker> task, unsigned)
         // A connection whose log-on was refused reaches no module any more.
         RefuseRequest(task->alert, "The log-on was refused");
     }
-    else if (target != kTwoFactorTarget && !SecondFactorPassed(*record, userId, port))
+    else if (!IsTwoFactorRequest(task->alert) && !SecondFactorPassed(*record, userId, port))
     {
         // Until the second factor is passed only "2FA" requests are served.
         devent(10, "User[%d][%d]: the second factor is not passed; the request is refused.", userId, port);

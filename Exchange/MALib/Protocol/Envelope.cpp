@@ -104,6 +104,23 @@ bool TargetStartsWith(const CAlert& alert, const std::string& prefix)
     return length >= prefix.size() && std::memcmp(data + kFirstTextBytes, prefix.data(), prefix.size()) == 0;
 }
 
+bool TargetIsAnyCase(const CAlert& alert, const std::string& name)
+{
+    const char* data = alert.get_data();
+    const unsigned size = alert.get_size();
+    if (size < kFirstTextBytes + name.size() || static_cast<unsigned char>(data[kFirstFieldType]) != CAlert::FT_STRING)
+        return false;
+    std::uint32_t length = 0;
+    std::memcpy(&length, data + kFirstTextLength, sizeof(length));
+    if (length != name.size())
+        return false;
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (upper(data[kFirstTextBytes + i]) != upper(name[i]))
+            return false;
+    return true;
+}
+
 void WriteDisconnect(CAlert& alert, std::int32_t reason)
 {
     alert.clear();

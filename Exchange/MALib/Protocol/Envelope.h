@@ -62,6 +62,9 @@ void RefuseRequest(CAlert& request, int code, const std::string& text);
 // True when the alert's first field is a text that begins with prefix; reads
 // only the head of the image (a reply of any size is not copied).
 bool TargetStartsWith(const CAlert& alert, const std::string& prefix);
+// True when the alert's first field is a text that is name in any case of
+// its ASCII letters; reads only the head of the image, in place.
+bool TargetIsAnyCase(const CAlert& alert, const std::string& name);
 
 // The server's forced-disconnect command with its reason.
 void WriteDisconnect(CAlert& alert, std::int32_t reason);

@@ -135,6 +135,40 @@ TEST(ProtocolEnvelope, TargetStartsWithReadsOnlyTheHead)
     EXPECT_FALSE(Protocol::TargetStartsWith(CAlert(), "SERVICE_BASENAME"));
 }
 
+TEST(ProtocolEnvelope, TargetIsAnyCaseWantsTheWholeName)
+{
+    struct Case
+    {
+        const char* target;
+        bool same;
+    };
+    const Case cases[] = {
+        {"2FA", true},
+        {"2fa", true},
+        {"2fA", true},
+        {"2FAX", false},
+        {"2F", false},
+        {"", false},
+        {"3FA", false},
+        // Only ASCII letters fold: a byte above 127 is never one of them.
+        {"2F\xC1", false},
+    };
+    for (const Case& c : cases)
+    {
+        CAlert alert;
+        alert << std::string(c.target) << std::string("Code") << 1;
+        EXPECT_EQ(Protocol::TargetIsAnyCase(alert, "2FA"), c.same) << c.target;
+    }
+    CAlert number;
+    number << 2 << std::string("2FA");
+    EXPECT_FALSE(Protocol::TargetIsAnyCase(number, "2FA"));
+    EXPECT_FALSE(Protocol::TargetIsAnyCase(CAlert(), "2FA"));
+    // A text that claims more bytes than the image holds.
+    CAlert cut;
+    cut << std::string("2FA");
+    EXPECT_FALSE(Protocol::TargetIsAnyCase(CAlert(cut.get_data(), cut.get_size() - 1), "2FA"));
+}
+
 TEST(ProtocolEnvelope, Disconnect)
 {
     CAlert alert;
