@@ -49,25 +49,6 @@ bool isBlank(char c)
     return AsciiIsSpace(static_cast<unsigned char>(c));
 }
 
-// The text without blanks at its end; and at its start.
-std::string_view trimEnd(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.back()))
-    {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string_view trimStart(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-    {
-        text.remove_prefix(1);
-    }
-    return text;
-}
-
 // A section met again (any case) answers its first entry. Headers are
 // mostly written in dictionary order, at least in long runs: the place
 // after the section added last is offered first, which a name in order
@@ -184,24 +165,31 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
             }
             commentSearched = searchTo;
         }
-        std::string_view line(bytes + start, end - start);
-        if (commentAt != std::string_view::npos && commentAt < end)
+        // The line, without its comment and the blanks around it, as
+        // pointers: every line passes here.
+        const char* lineFirst = bytes + start;
+        const char* lineLast = bytes + (commentAt != std::string_view::npos && commentAt < end ? commentAt : end);
+        while (lineLast > lineFirst && isBlank(lineLast[-1]))
         {
-            line = line.substr(0, commentAt - start);
+            --lineLast;
         }
-        line = trimStart(trimEnd(line));
-        if (line.empty())
+        while (lineFirst < lineLast && isBlank(*lineFirst))
+        {
+            ++lineFirst;
+        }
+        if (lineFirst == lineLast)
         {
             continue;
         }
-        if (line[0] == '[')
+        if (*lineFirst == '[')
         {
-            const size_t close = line.find(']', 1);
-            if (close == std::string_view::npos || close == 1)
+            const auto* close = static_cast<const char*>(
+                std::memchr(lineFirst + 1, ']', static_cast<size_t>(lineLast - lineFirst - 1)));
+            if (close == nullptr || close == lineFirst + 1)
             {
                 continue;
             }
-            pending = line.substr(1, close - 1);
+            pending = std::string_view(lineFirst + 1, static_cast<size_t>(close - lineFirst - 1));
             hasPending = true;
             continue;
         }
@@ -209,15 +197,26 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         {
             continue;
         }
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos || eq == 0)
+        const auto* eq =
+            static_cast<const char*>(std::memchr(lineFirst, '=', static_cast<size_t>(lineLast - lineFirst)));
+        if (eq == nullptr || eq == lineFirst)
         {
             continue;
         }
-        // The line is trimmed already: its key can end in blanks, its value
-        // start with them.
-        const std::string_view key = trimEnd(line.substr(0, eq));
-        const std::string_view value = trimStart(line.substr(eq + 1));
+        // The line is trimmed already: its key can end in blanks (never
+        // all of it: its first byte is none), its value start with them.
+        const char* keyLast = eq;
+        while (isBlank(keyLast[-1]))
+        {
+            --keyLast;
+        }
+        const char* valueFirst = eq + 1;
+        while (valueFirst < lineLast && isBlank(*valueFirst))
+        {
+            ++valueFirst;
+        }
+        const std::string_view key(lineFirst, static_cast<size_t>(keyLast - lineFirst));
+        const std::string_view value(valueFirst, static_cast<size_t>(lineLast - valueFirst));
 
         if (hasPending)
         {
@@ -242,8 +241,8 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         }
         // Behind the key stand blanks or "=", behind the value blanks, the
         // comment sign, the line feed or the buffer's own NUL.
-        bytes[key.data() + key.size() - bytes] = '\0';
-        bytes[value.data() + value.size() - bytes] = '\0';
+        bytes[keyLast - bytes] = '\0';
+        bytes[lineLast - bytes] = '\0';
         if (sorted && parsed.size() > runFirst && !less(parsed.back().first, key))
         {
             sorted = false;
