@@ -18,22 +18,6 @@ namespace DL
 {
 namespace
 {
-bool equalsIgnoringCase(std::string_view a, const std::string& b)
-{
-    if (a.size() != b.size())
-    {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        if (AsciiUpper(static_cast<unsigned char>(a[i])) != static_cast<unsigned char>(b[i]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Insertion that never replaces. Settings texts are mostly written in key
 // order, so the end is offered as the place: a key after the last one goes
 // there after one comparison, any other is looked up. The entry is built
@@ -225,7 +209,7 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
                 cvalSeen = true;
             }
             inCval = false;
-            if (!cvalSeen && equalsIgnoringCase(pending, clientCvalUp))
+            if (!cvalSeen && EqualsUpper(pending, clientCvalUp))
             {
                 inCval = true;
             }

@@ -48,6 +48,28 @@ inline bool AsciiIsDigit(unsigned char c)
 {
     return c >= '0' && c <= '9';
 }
+// Whether text begins with (or is) upper, its ASCII letters compared
+// without regard to case; upper is written in capitals. Names are matched
+// against keywords this way without an upper-case copy of the name.
+inline bool StartsWithUpper(std::string_view text, std::string_view upper)
+{
+    if (text.size() < upper.size())
+    {
+        return false;
+    }
+    for (size_t i = 0; i < upper.size(); ++i)
+    {
+        if (AsciiUpper(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(upper[i]))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+inline bool EqualsUpper(std::string_view text, std::string_view upper)
+{
+    return text.size() == upper.size() && StartsWithUpper(text, upper);
+}
 
 // Longest code of the kind (12, a tag 4, an unknown kind 0) and its field
 // size with the terminating NUL (13, 5, 0).

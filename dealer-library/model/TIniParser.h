@@ -224,9 +224,10 @@ public:
     bool InitFromText(std::string_view text, char comment);
     // A text handed over: the reader keeps the string instead of a copy.
     bool InitFromText(std::string&& text, char comment);
+    // A null text reads as the empty one.
     bool InitFromText(const char* text, char comment)
     {
-        return InitFromText(std::string_view(text), comment);
+        return InitFromText(text == nullptr ? std::string_view() : std::string_view(text), comment);
     }
 
     // ---- Dictionary ----

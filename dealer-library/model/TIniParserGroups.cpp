@@ -41,32 +41,10 @@ bool endsAt(size_t position, std::string_view part, std::string_view text)
     return position != std::string::npos && position + part.size() == text.size();
 }
 
-// Section names are matched against upper-case keyword parts without an
-// upper-case copy of the name: every section of a load passes through here.
+// One byte of a name against one of an upper-case keyword part.
 bool sameUpper(char c, char upper)
 {
     return DL::AsciiUpper(static_cast<unsigned char>(c)) == static_cast<unsigned char>(upper);
-}
-
-bool startsUpper(std::string_view text, std::string_view upper)
-{
-    if (text.size() < upper.size())
-    {
-        return false;
-    }
-    for (size_t i = 0; i < upper.size(); ++i)
-    {
-        if (!sameUpper(text[i], upper[i]))
-        {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool equalsUpper(std::string_view text, std::string_view upper)
-{
-    return text.size() == upper.size() && startsUpper(text, upper);
 }
 
 // The first place at or after from where upper stands in text, cases
@@ -99,7 +77,7 @@ size_t findUpper(std::string_view text, std::string_view upper, size_t from = 0)
                 return std::string_view::npos;
             }
             const auto position = static_cast<size_t>(at - begin);
-            if (startsUpper(text.substr(position + 1), rest))
+            if (DL::StartsWithUpper(text.substr(position + 1), rest))
             {
                 return position;
             }
@@ -109,7 +87,7 @@ size_t findUpper(std::string_view text, std::string_view upper, size_t from = 0)
     }
     for (size_t at = from; at <= last; ++at)
     {
-        if (sameUpper(text[at], first) && startsUpper(text.substr(at + 1), rest))
+        if (sameUpper(text[at], first) && DL::StartsWithUpper(text.substr(at + 1), rest))
         {
             return at;
         }
@@ -294,14 +272,14 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
 
     // The ending is tested before "bd" is searched for: most names are too
     // short for it, and both tests only read the name.
-    if (startsUpper(n, boards) ||
+    if (DL::StartsWithUpper(n, boards) ||
         (compound && endsAt(findUpper(n, up(pisc_CommissionScale)), up(pisc_CommissionScale), name) &&
          findUpper(n, up(piscbd)) != std::string::npos))
     {
         globalName = name;
         return estCommissionScaleBoards;
     }
-    if (startsUpper(n, changeFut))
+    if (DL::StartsWithUpper(n, changeFut))
     {
         globalName = GetIniSectCode(DL::iscChangeFutClientCodes);
         globalName.append(n.substr(changeFut.size()));
@@ -312,7 +290,7 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
         globalName = *written;
         return estGlobal;
     }
-    if (!startsUpper(n, up(pisccl)))
+    if (!DL::StartsWithUpper(n, up(pisccl)))
     {
         globalName = name;
         return estGlobal;
@@ -369,7 +347,7 @@ TIniParser::ESectType TIniParser::ClassifySectionName(const std::string& name, s
         const auto marginSubType = [&]
         {
             clientCode = middle;
-            if (equalsUpper(middle, up(piscGeneral)))
+            if (DL::EqualsUpper(middle, up(piscGeneral)))
             {
                 subType = esstGeneral;
             }

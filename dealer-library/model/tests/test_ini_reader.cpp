@@ -86,6 +86,14 @@ TEST(IniGrammar, LinesBecomeSectionsAsTheGrammarSays)
     }
 }
 
+TEST(IniGrammar, ANullTextReadsAsTheEmptyOne)
+{
+    TIniParser reader;
+    reader.InitFromText("[a]\nk=1\n", ';');
+    EXPECT_TRUE(reader.InitFromText(static_cast<const char*>(nullptr), ';'));
+    EXPECT_TRUE(reader.GetSections().empty());
+}
+
 // A copied text is read a block at a time: lines, comments and values that
 // straddle the blocks, or are longer than one, read as any other.
 TEST(IniGrammar, LinesAcrossCopiedBlocksReadAsInAHandedText)
