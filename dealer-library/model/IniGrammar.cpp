@@ -4,7 +4,11 @@
 // trimmed name or value is never part of it). The parameters of all
 // sections are collected as views in one vector, of which each section
 // takes its run.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -42,6 +46,31 @@ TIniSections::iterator findOrAdd(TIniSections& sections, TIniSections::iterator 
     const auto hint = last == sections.end() ? sections.end() : std::next(last);
     return sections.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(pendingName),
                                  std::forward_as_tuple());
+}
+
+// The buffer a text is copied into. A large one comes fresh from the
+// system at every read (the allocator keeps no free block that large), and
+// faulting it in a page at a time costs more than reading it: it is asked
+// for in huge pages, which fault in 2 MiB at a time.
+char* copyBuffer(size_t size)
+{
+    static constexpr size_t hugePage = size_t{2} << 20;
+    static constexpr size_t large = size_t{32} << 20;
+    if (size >= large)
+    {
+        const size_t rounded = (size + hugePage - 1) & ~(hugePage - 1);
+        if (void* block = std::aligned_alloc(hugePage, rounded))
+        {
+            ::madvise(block, rounded, MADV_HUGEPAGE);
+            return static_cast<char*>(block);
+        }
+    }
+    void* block = std::malloc(size);
+    if (block == nullptr)
+    {
+        throw std::bad_alloc();
+    }
+    return static_cast<char*>(block);
 }
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -252,7 +281,7 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
     text.remove_prefix(byteOrderMarkSize(text));
     auto store = std::make_shared<TIniParsedText>();
     store->size = text.size();
-    store->copy = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    store->copy.reset(copyBuffer(text.size() + 1));
     char* const bytes = store->copy.get();
     bytes[text.size()] = '\0';
     parseInto(std::move(store), bytes, text.data(), text.size(), comment, sections, cval);

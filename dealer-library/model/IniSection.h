@@ -13,6 +13,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <forward_list>
 #include <initializer_list>
@@ -137,7 +138,11 @@ struct TIniParsedText
 {
     // The bytes are a copy the reader made, or the string a caller handed
     // over; a NUL stands at data()[size].
-    std::unique_ptr<char[]> copy;
+    struct TFreeBytes
+    {
+        void operator()(char* bytes) const noexcept { std::free(bytes); }
+    };
+    std::unique_ptr<char[], TFreeBytes> copy;
     std::string handed;
     size_t size = 0;
     std::vector<std::pair<TIniText, TIniText>> entries;

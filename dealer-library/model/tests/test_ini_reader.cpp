@@ -124,6 +124,25 @@ TEST(IniGrammar, LinesAcrossCopiedBlocksReadAsInAHandedText)
     EXPECT_EQ(dump(handed), expected);
 }
 
+// A text too large for the allocator's reused blocks is copied into a
+// buffer of its own kind; it reads to its last byte as any other.
+TEST(IniGrammar, ALargeCopiedTextReadsWhole)
+{
+    const size_t large = (size_t{33} << 20) + 7;
+    std::string text = "[a]\nk=1\n[big]\nv=<";
+    text.append(large, 'x');
+    text += ">\n[z]\nlast=2";
+    const auto owned = fromText(text);
+    const TIniParser& reader = *owned;
+    EXPECT_EQ(reader.GetIniParamString(std::string("a"), std::string("k"), std::string()), "1");
+    const std::string value = reader.GetIniParamString(std::string("big"), std::string("v"), std::string());
+    ASSERT_EQ(value.size(), large + 2);
+    EXPECT_EQ(value.front(), '<');
+    EXPECT_EQ(value.back(), '>');
+    EXPECT_EQ(value.find_first_not_of('x', 1), large + 1);
+    EXPECT_EQ(reader.GetIniParamString(std::string("z"), std::string("last"), std::string()), "2");
+}
+
 TEST(IniReader, TypedGettersTable)
 {
     const auto owned = fromText("[s]\nz=0\no=1\ne=\nw=word\nn=  42abc\nd=2.5x\nt=2\n");
