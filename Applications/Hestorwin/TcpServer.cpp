@@ -421,8 +421,12 @@ int TcpServer::LendBusySets()
         // back. A thread that ended first has changed its stamp, and the
         // exchange fails.
         hestor::ExclusiveLock<hestor::Mutex> lock(m_lendLock);
-        if (m_stamps[i].word.compare_exchange_strong(word, word | kLentFlag))
-            EpollControl(m_spareSet, EPOLL_CTL_ADD, m_lendSets[i], EPOLLIN | EPOLLONESHOT, i);
+        if (m_stamps[i].word.compare_exchange_strong(word, word | kLentFlag) &&
+            !EpollControl(m_spareSet, EPOLL_CTL_ADD, m_lendSets[i], EPOLLIN | EPOLLONESHOT, i))
+        {
+            const int error = errno;
+            devent(0, "Cannot lend the set of a busy thread: (%d) %s", error, std::strerror(error));
+        }
     }
     return static_cast<int>(std::max<std::uint64_t>(wait, 1));
 }

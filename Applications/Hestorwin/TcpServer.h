@@ -381,7 +381,7 @@ private:
     // The monitor of the control thread: lends the home set of every pool
     // thread busy with one piece of work for long to the spare set.
     // Answers how long the control thread may wait until the next look.
-    int LendBusySets();
+    int LendBusySets() HESTOR_EXCLUDES(m_lendLock);
     // Takes the thread's home set back from the spare set (its work ended).
     void TakeBackSet(std::size_t set) HESTOR_EXCLUDES(m_lendLock);
     // Takes back every lent set (the pool has stopped).
