@@ -1001,6 +1001,29 @@ TEST(HestorNetwork, ThreadsBackFromLongRequestsServeTheirConnectionsAgain)
         ExpectServedInTurn(*five.clients[i], 200, 10);
 }
 
+TEST(HestorNetwork, ConnectionsComeAndGoWhileTheirThreadsSleep)
+{
+    FiveOnFourThreads five;
+    five.SleepThreeAndServeTheFifth(2000);
+    // The fifth leaves while its threads' sets stand in for them ...
+    five.clients[4]->Raw().Close();
+    EXPECT_TRUE(five.server->WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(4)) + " "))
+        << five.server->Logs();
+    // ... and comes back: its new home (thread 1) and the next thread both
+    // still sleep, and it is served all the same.
+    five.clients[4] = five.server->Connect(4);
+    ExpectServedInTurn(*five.clients[4], 10, 10);
+    for (int i = 0; i < 3; ++i)
+    {
+        pollfd entry{five.clients[i]->Raw().Fd(), POLLIN, 0};
+        EXPECT_EQ(::poll(&entry, 1, 0), 0) << "the sleeper of connection " << i << " answered first";
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(five.clients[i]->ReadReply(1)) << i;
+    for (int i = 0; i < 5; ++i)
+        ExpectServedInTurn(*five.clients[i], 100, 10);
+}
+
 TEST(HestorNetwork, ServerStopsCleanlyWhileThreadsStandInForSleepers)
 {
     FiveOnFourThreads five;
