@@ -15,6 +15,7 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,23 @@ namespace
 // The listener and 63 clients.
 constexpr std::size_t kMaxPollEntries = 64;
 constexpr int kPollTimeoutMs = 50;
+
+// A pool thread busy for this long with one piece of work (a request, a
+// handshake step, a close) lends its set to the idle threads. Measured by
+// the coarse clock, whose tick may be 4 ms: a set is lent after two ticks,
+// so never for a piece of work of less than one.
+constexpr std::uint64_t kLendAfterMs = 5;
+// Set in a thread's work stamp while its set is lent.
+constexpr std::uint64_t kLentFlag = std::uint64_t(1) << 63;
+
+// Milliseconds of the coarse monotonic clock, never 0: read without a
+// system call, it is cheap enough for every event a thread takes.
+std::uint64_t CoarseMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000 + static_cast<std::uint64_t>(now.tv_nsec) / 1000000 + 1;
+}
 
 // An event's data: the socket in the low half, its record's serial in the
 // high half. Serial 0 marks the listener's own descriptors (the wake and
@@ -86,6 +104,7 @@ TcpServer::TcpServer()
     m_stopFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     m_epoll = ::epoll_create1(EPOLL_CLOEXEC);
     m_outEpoll = ::epoll_create1(EPOLL_CLOEXEC);
+    m_spareSet = ::epoll_create1(EPOLL_CLOEXEC);
     if (m_epoll >= 0)
     {
         // The wake event and the parked sends are taken by one thread at a
@@ -103,7 +122,7 @@ TcpServer::~TcpServer()
 {
     network_stop();
     CloseHomeSets();
-    for (int fd : {m_outEpoll, m_epoll, m_stopFd, m_wakeFd})
+    for (int fd : {m_spareSet, m_outEpoll, m_epoll, m_stopFd, m_wakeFd})
         if (fd >= 0)
             ::close(fd);
 }
@@ -137,7 +156,7 @@ bool TcpServer::init(const std::string& port, const std::string& serverName, con
 bool TcpServer::network_start()
 {
     m_running.store(false);
-    if (m_epoll < 0 || m_outEpoll < 0 || m_wakeFd < 0 || m_stopFd < 0)
+    if (m_epoll < 0 || m_outEpoll < 0 || m_spareSet < 0 || m_wakeFd < 0 || m_stopFd < 0)
     {
         devent(0, "epoll_create1() or eventfd() failed");
         return false;
@@ -151,6 +170,8 @@ bool TcpServer::network_start()
         devent(0, "epoll_create1() failed");
         return false;
     }
+    // A run that stopped while sets were lent left them in the spare set.
+    TakeBackAllSets();
     m_pool.Initialize(
         m_port, poolSize,
         [this](unsigned index)
@@ -159,7 +180,7 @@ bool TcpServer::network_start()
             util_init(m_settings.eventsLogFile.c_str(), m_settings.errorsLogFile.c_str(), mark.c_str(), nullptr);
         },
         [this](std::unique_ptr<CTaskWorker> task, unsigned index) { ProcessTask(std::move(task), index); },
-        [this](unsigned index) { EventPass(index); }, poolSize);
+        [this](unsigned index) { EventPass(index, kPollTimeoutMs); }, poolSize);
 
     {
         hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
@@ -215,6 +236,8 @@ bool TcpServer::network_stop()
             thread->join();
     }
     m_pool.Stop();
+    // A thread that ended in a long request left its set lent.
+    TakeBackAllSets();
     CloseAll();
     m_listening.store(false);
     return true;
@@ -302,7 +325,8 @@ void TcpServer::control()
     // nothing to do waits for one, and runs a request it reads itself, with
     // no hand-off on the way. This thread waits only while every pool
     // thread works, so a busy pool still accepts, hand-shakes, reads and
-    // closes.
+    // closes. Between its waits it lends the sets of threads that are busy
+    // for long, so that their connections are served by the idle ones.
     m_pool.EnableIdleWork(true);
     for (;;)
     {
@@ -311,9 +335,10 @@ void TcpServer::control()
             if (m_stopRequested)
                 break;
         }
-        if (m_pool.TakeIdleTurn(std::chrono::milliseconds(kPollTimeoutMs)))
+        const int waitMs = LendBusySets();
+        if (m_pool.TakeIdleTurn(std::chrono::milliseconds(waitMs)))
         {
-            EventPass(m_homeSets.size() - 1);
+            EventPass(m_homeSets.size() - 1, waitMs);
             m_pool.ReleaseIdleTurn();
         }
         {
@@ -341,14 +366,27 @@ bool TcpServer::MakeHomeSets(std::size_t count)
             return false;
         }
         m_homeSets.push_back(set);
-        // Every waiting thread sees the shared set's events; its one-shot
-        // members give each of them to one thread.
-        if (!EpollControl(set, EPOLL_CTL_ADD, m_epoll, EPOLLIN, EventData(m_epoll, 0)))
+        // Every waiting thread sees the shared set's and the spare set's
+        // events; their one-shot members give each of them to one thread.
+        if (!EpollControl(set, EPOLL_CTL_ADD, m_epoll, EPOLLIN, EventData(m_epoll, 0)) ||
+            !EpollControl(set, EPOLL_CTL_ADD, m_spareSet, EPOLLIN, EventData(m_spareSet, 0)))
         {
             CloseHomeSets();
             return false;
         }
     }
+    // The control thread has no lendable set: it runs no requests.
+    for (std::size_t i = 0; i + 1 < count; ++i)
+    {
+        const int set = ::epoll_create1(EPOLL_CLOEXEC);
+        if (set < 0)
+        {
+            CloseHomeSets();
+            return false;
+        }
+        m_lendSets.push_back(set);
+    }
+    m_stamps = std::make_unique<WorkStamp[]>(m_lendSets.size());
     return true;
 }
 
@@ -357,17 +395,95 @@ void TcpServer::CloseHomeSets()
     for (int set : m_homeSets)
         ::close(set);
     m_homeSets.clear();
+    for (int set : m_lendSets)
+        ::close(set);
+    m_lendSets.clear();
+    m_stamps.reset();
 }
 
-void TcpServer::EventPass(std::size_t set)
+int TcpServer::LendBusySets()
 {
+    const std::uint64_t now = CoarseMs();
+    std::uint64_t wait = kPollTimeoutMs;
+    for (std::size_t i = 0; i < m_lendSets.size(); ++i)
+    {
+        std::uint64_t word = m_stamps[i].word.load(std::memory_order_relaxed);
+        if (word == 0 || (word & kLentFlag) != 0)
+            continue;
+        // The stamp may be a tick later than this thread's reading.
+        const std::uint64_t busy = now > word ? now - word : 0;
+        if (busy < kLendAfterMs)
+        {
+            // Looked at again when it would be due.
+            wait = std::min(wait, kLendAfterMs - busy);
+            continue;
+        }
+        // The flag and the joining under one lock: a thread whose work ends
+        // in between finds the flag and waits for the join to take the set
+        // back. A thread that ended first has changed its stamp, and the
+        // exchange fails.
+        hestor::ExclusiveLock<hestor::Mutex> lock(m_lendLock);
+        if (m_stamps[i].word.compare_exchange_strong(word, word | kLentFlag) &&
+            !EpollControl(m_spareSet, EPOLL_CTL_ADD, m_lendSets[i], EPOLLIN | EPOLLONESHOT, i))
+        {
+            const int error = errno;
+            devent(0, "Cannot lend the set of a busy thread: (%d) %s", error, std::strerror(error));
+        }
+    }
+    return static_cast<int>(std::max<std::uint64_t>(wait, 1));
+}
+
+void TcpServer::TakeBackSet(std::size_t set)
+{
+    hestor::ExclusiveLock<hestor::Mutex> lock(m_lendLock);
+    ::epoll_ctl(m_spareSet, EPOLL_CTL_DEL, m_lendSets[set], nullptr);
+}
+
+void TcpServer::TakeBackAllSets()
+{
+    hestor::ExclusiveLock<hestor::Mutex> lock(m_lendLock);
+    for (std::size_t i = 0; i < m_lendSets.size(); ++i)
+    {
+        m_stamps[i].word.store(0);
+        ::epoll_ctl(m_spareSet, EPOLL_CTL_DEL, m_lendSets[i], nullptr);
+    }
+}
+
+int TcpServer::TakeLentEvent(epoll_event& event)
+{
+    epoll_event lent{};
+    if (::epoll_wait(m_spareSet, &lent, 1, 0) <= 0)
+        return 0;
+    const std::size_t owner = static_cast<std::size_t>(lent.data.u64);
+    if (owner >= m_lendSets.size())
+        return 0;
+    const int count = ::epoll_wait(m_lendSets[owner], &event, 1, 0);
+    // Armed again once its event is taken, so the next one goes to another
+    // thread; a set taken back meanwhile has left the spare set, and a set
+    // lent again is armed anyway.
+    EpollControl(m_spareSet, EPOLL_CTL_MOD, m_lendSets[owner], EPOLLIN | EPOLLONESHOT, owner);
+    return count;
+}
+
+void TcpServer::EventPass(std::size_t set, int waitMs)
+{
+    // A pool thread's work since its last event has ended; a set lent
+    // meanwhile comes back before the thread watches it again.
+    const bool pooled = set < m_lendSets.size();
+    if (pooled && (m_stamps[set].word.exchange(0) & kLentFlag) != 0)
+        TakeBackSet(set);
     try
     {
         epoll_event event{};
-        int count = ::epoll_wait(m_homeSets[set], &event, 1, kPollTimeoutMs);
-        // The shared set is ready: its event, unless another thread took it.
+        int count = ::epoll_wait(m_homeSets[set], &event, 1, waitMs);
+        if (count > 0 && pooled)
+            m_stamps[set].word.store(CoarseMs(), std::memory_order_relaxed);
+        // The shared set or the spare set is ready: its event, unless
+        // another thread took it.
         if (count > 0 && EventSerial(event.data.u64) == 0 && EventSocket(event.data.u64) == m_epoll)
             count = ::epoll_wait(m_epoll, &event, 1, 0);
+        else if (count > 0 && EventSerial(event.data.u64) == 0 && EventSocket(event.data.u64) == m_spareSet)
+            count = TakeLentEvent(event);
         if (count < 0)
         {
             const int error = errno;
@@ -541,17 +657,22 @@ void TcpServer::Arm(_SOCKET_INFORMATION& record, bool add)
     {
         if (record.inHomeSets.exchange(true))
             return;
-        // Its own home first: the first waiting thread in this order takes
-        // each event. Added edge-triggered, so data that came meanwhile is
-        // an event at once.
+        // Its own home first, then the next thread's, then its home's
+        // lendable set: the first waiting thread in this order takes each
+        // event, and the sets before it keep it queued (a thread that
+        // comes back to its set reads once more for nothing). Two threads
+        // serve a connection, so a short request on one holds it up for
+        // no one; behind two long ones it waits for the lent set. Added
+        // edge-triggered, so data that came meanwhile is an event at once.
         ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, record.socket, nullptr);
-        const std::size_t pool = m_homeSets.size() - 1;
+        const std::size_t pool = m_lendSets.size();
         const std::size_t home = m_nextHome.fetch_add(1) % pool;
+        record.home.store(home);
         constexpr std::uint32_t events = EPOLLIN | EPOLLET | EPOLLEXCLUSIVE;
         const std::uint64_t data = EventData(record.socket, record.serial);
-        for (std::size_t i = 0; i < pool; ++i)
-            EpollControl(m_homeSets[(home + i) % pool], EPOLL_CTL_ADD, record.socket, events, data);
-        EpollControl(m_homeSets[pool], EPOLL_CTL_ADD, record.socket, events, data);
+        EpollControl(m_homeSets[home], EPOLL_CTL_ADD, record.socket, events, data);
+        EpollControl(m_homeSets[(home + 1) % pool], EPOLL_CTL_ADD, record.socket, events, data);
+        EpollControl(m_lendSets[home], EPOLL_CTL_ADD, record.socket, events, data);
         return;
     }
     // A record that has left the table (its socket shut down) may no
@@ -619,8 +740,11 @@ std::size_t TcpServer::FreeSocketInformation(int socket)
             ::epoll_ctl(m_epoll, EPOLL_CTL_DEL, socket, nullptr);
             ::epoll_ctl(m_outEpoll, EPOLL_CTL_DEL, socket, nullptr);
             if (record->inHomeSets.load())
-                for (int set : m_homeSets)
+            {
+                const std::size_t home = record->home.load();
+                for (int set : {m_homeSets[home], m_homeSets[(home + 1) % m_lendSets.size()], m_lendSets[home]})
                     ::epoll_ctl(set, EPOLL_CTL_DEL, socket, nullptr);
+            }
             record->closed.store(true);
             if (record->handshakeDone.load() == 0)
             {

@@ -31,20 +31,31 @@
 //   user completes its handshake while his old one is being freed;
 // - lock order: event lock, read lock, connection lock, send lock, then the instance
 //   lock and the crypto wrapper's lock; nobody waits for a record's lock
-//   while holding the instance lock;
+//   while holding the instance lock; the lend lock is held alone;
 // - every idle pool thread (and the control thread while all of them work)
 //   waits in an epoll set of its own, its home set, which holds the port's
-//   shared set and the established connections. The shared set holds the
-//   listener, the wake event (a record marked for closing), the set of
-//   parked sends and the connections still in their handshake, each armed
-//   one-shot and armed again after its event, so one thread at a time
+//   shared set, the spare set and established connections. The shared set
+//   holds the listener, the wake event (a record marked for closing), the
+//   set of parked sends and the connections still in their handshake, each
+//   armed one-shot and armed again after its event, so one thread at a time
 //   accepts or runs a handshake step. A connection whose handshake is done
-//   leaves the shared set and joins every home set once, edge-triggered and
-//   exclusive, its own home first: its data wakes the thread of its home
-//   when that one waits, else one other waiting thread, and is never armed
-//   again. So a connection is mostly served by one thread, which wakes the
-//   same peer every time, and a busy thread holds up none of its
-//   connections. The thread an event reaches reads the socket to a short
+//   leaves the shared set and joins, once, edge-triggered and exclusive,
+//   the home set of its home thread, that of the next pool thread and its
+//   home's lendable set: its data wakes its home thread when that one
+//   waits, else the next one, and is never armed again. So a connection is
+//   mostly served by one thread, which wakes the same peer every time, and
+//   its event is queued in no more than three sets (a thread that comes
+//   back to a set where another one took the event reads once for
+//   nothing). A pool thread busy for a few milliseconds with one piece of
+//   work has its lendable set lent to the spare set by the control
+//   thread, which looks between its waits (a coarse clock stamp of each
+//   thread's last event, set without a system call); the events of the
+//   connections whose two threads are busy then wake an idle thread, which
+//   takes one event of the lent set (one-shot, armed again). The thread
+//   takes its set back as it comes back to wait, with a system call only
+//   when it was lent; the lend lock orders a lend and its taking back. So a
+//   long request holds up none of the connections of its thread for more
+//   than a few milliseconds. The thread an event reaches reads the socket to a short
 //   read unless another one reads it already (the record's read requests
 //   count them; the reader reads again for those that came meanwhile); it
 //   queues each request's ciphertext, then runs the first request it queued
@@ -88,6 +99,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/epoll.h>
 
 class MMailService;
 class TcpServer;
@@ -199,6 +212,9 @@ struct _SOCKET_INFORMATION
     // Whether the socket has joined the home sets (once its handshake is
     // done; changed only by the thread that runs its handshake steps).
     std::atomic<bool> inHomeSets{false};
+    // The pool thread whose home set is the socket's own (set as the
+    // socket joins the home sets).
+    std::atomic<std::size_t> home{0};
     // Whether the user owes a second factor (TwoFactorGate); until he has
     // passed it only "2FA" requests are served.
     std::atomic<int> twoFactorGate{0};
@@ -357,7 +373,19 @@ private:
     // control thread while it holds the pool's outside turn.
     // set: the thread's home set (the pool thread's index; the control
     // thread's is the last).
-    void EventPass(std::size_t set);
+    // waitMs: the longest wait for an event.
+    void EventPass(std::size_t set, int waitMs);
+    // One event of a home set lent to the spare set, in event (none: a
+    // lent set another thread took first, or one taken back meanwhile).
+    int TakeLentEvent(epoll_event& event);
+    // The monitor of the control thread: lends the home set of every pool
+    // thread busy with one piece of work for long to the spare set.
+    // Answers how long the control thread may wait until the next look.
+    int LendBusySets() HESTOR_EXCLUDES(m_lendLock);
+    // Takes the thread's home set back from the spare set (its work ended).
+    void TakeBackSet(std::size_t set) HESTOR_EXCLUDES(m_lendLock);
+    // Takes back every lent set (the pool has stopped).
+    void TakeBackAllSets() HESTOR_EXCLUDES(m_lendLock);
     void ServeConnection(const SocketInfoPtr& record, std::uint32_t events);
     // Reads an established connection for its socket event, unless another
     // thread reads it already.
@@ -462,9 +490,32 @@ private:
     // The shared set: the listener, the handshaking sockets (one-shot), the
     // wake and stop events, m_outEpoll.
     int m_epoll = -1;
-    // The home sets: m_epoll and every established socket (edge-triggered,
-    // exclusive). Made before the threads start, closed after they end.
+    // The home sets, one per pool thread and the control thread's last:
+    // m_epoll, m_spareSet and the established sockets whose home is the
+    // set's thread or the one before it (edge-triggered, exclusive).
+    // Made before the threads start, closed after they end.
     std::vector<int> m_homeSets;
+    // The lendable sets, one per pool thread: the established sockets
+    // whose home is that thread, joined after their two home sets (their
+    // events reach it only while both of those threads are busy), and
+    // nested in the spare set while the thread is busy for long.
+    std::vector<int> m_lendSets;
+    // The spare set, nested in every home set: the lent sets, each one-shot
+    // and armed again after each event taken from it.
+    int m_spareSet = -1;
+    // The work of each pool thread: the coarse clock (milliseconds, never
+    // 0) when it took its last event, 0 while it waits for one; kLentFlag
+    // added while its lendable set is in the spare set. The thread stores
+    // its stamp and clears the word; the monitor sets the flag.
+    struct alignas(64) WorkStamp
+    {
+        std::atomic<std::uint64_t> word{0};
+    };
+    std::unique_ptr<WorkStamp[]> m_stamps;
+    // Orders a lend and its taking back: held by the monitor from setting
+    // the flag to the set's joining the spare set, and by a thread that
+    // found the flag while it takes the set back.
+    hestor::Mutex m_lendLock;
     std::atomic<std::size_t> m_nextHome{0}; // the home of the next established connection
     int m_outEpoll = -1;                    // the sockets with parked sends (one-shot, writable)
 };

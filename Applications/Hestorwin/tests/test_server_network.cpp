@@ -19,6 +19,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -922,6 +924,113 @@ TEST(HestorNetwork, ThreadsBusyWithLongRequestsHoldUpNoneOfTheirConnections)
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(clients[i]->ReadReply(1)) << i;
+}
+
+namespace
+{
+
+// Five connections to a pool of four threads: their homes are threads 0,
+// 1, 2, 3 and 0 again.
+struct FiveOnFourThreads
+{
+    FiveOnFourThreads()
+    {
+        NetServerOptions options;
+        options.concurrentLinks = 4;
+        options.users = 5;
+        server = std::make_unique<NetServer>(options);
+        for (int i = 0; i < 5; ++i)
+            clients.push_back(server->Connect(i));
+    }
+
+    // Three long requests (number 1) put threads 0, 1 and 2 to sleep; the
+    // fifth connection, whose home and next thread both sleep, is answered
+    // while none of the sleepers has answered yet.
+    void SleepThreeAndServeTheFifth(int sleepMs)
+    {
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(clients[i]->Request("MIVO", "Sleep", 1, IntData(sleepMs)));
+        EXPECT_EQ(RoundTrip(*clients[4], "MIVO", "Echo", 2, IntData(2)).errorFlag, 0);
+        for (int i = 0; i < 3; ++i)
+        {
+            pollfd entry{clients[i]->Raw().Fd(), POLLIN, 0};
+            EXPECT_EQ(::poll(&entry, 1, 0), 0) << "the sleeper of connection " << i << " answered first";
+        }
+    }
+
+    std::unique_ptr<NetServer> server;
+    std::vector<std::unique_ptr<TestClient>> clients;
+};
+
+// Round trips one after the other: each reply is the next alert the
+// connection gets, with its own number and data.
+void ExpectServedInTurn(TestClient& client, int first, int count)
+{
+    for (int n = 0; n < count; ++n)
+    {
+        ASSERT_TRUE(client.Request("MIVO", "Echo", first + n, IntData(n))) << client.Error();
+        std::optional<TestClient::Received> received = client.ReadAlert();
+        ASSERT_TRUE(received) << "no reply to request " << first + n << ": " << client.Error();
+        Reply reply = ReadEnvelope(received->alert);
+        EXPECT_EQ(reply.number, first + n);
+        EXPECT_EQ(reply.errorFlag, 0);
+        EXPECT_EQ(Image(reply.data), Image(IntData(n)));
+    }
+}
+
+} // namespace
+
+TEST(HestorNetwork, ThreadsBackFromLongRequestsServeTheirConnectionsAgain)
+{
+    FiveOnFourThreads five;
+    five.SleepThreeAndServeTheFifth(1500);
+    // The fifth goes on while its threads sleep.
+    ExpectServedInTurn(*five.clients[4], 10, 20);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(five.clients[i]->ReadReply(1)) << i;
+    // Back from their requests, the threads serve every connection again,
+    // the sleepers' own ones too.
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 5; ++i)
+            ExpectServedInTurn(*five.clients[i], 100 + round * 10, 10);
+    // And they can be held up and stand in for each other again.
+    five.SleepThreeAndServeTheFifth(1500);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(five.clients[i]->ReadReply(1)) << i;
+    for (int i = 0; i < 5; ++i)
+        ExpectServedInTurn(*five.clients[i], 200, 10);
+}
+
+TEST(HestorNetwork, ConnectionsComeAndGoWhileTheirThreadsSleep)
+{
+    FiveOnFourThreads five;
+    five.SleepThreeAndServeTheFifth(2000);
+    // The fifth leaves while its threads' sets stand in for them ...
+    five.clients[4]->Raw().Close();
+    EXPECT_TRUE(five.server->WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(4)) + " "))
+        << five.server->Logs();
+    // ... and comes back: its new home (thread 1) and the next thread both
+    // still sleep, and it is served all the same.
+    five.clients[4] = five.server->Connect(4);
+    ExpectServedInTurn(*five.clients[4], 10, 10);
+    for (int i = 0; i < 3; ++i)
+    {
+        pollfd entry{five.clients[i]->Raw().Fd(), POLLIN, 0};
+        EXPECT_EQ(::poll(&entry, 1, 0), 0) << "the sleeper of connection " << i << " answered first";
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(five.clients[i]->ReadReply(1)) << i;
+    for (int i = 0; i < 5; ++i)
+        ExpectServedInTurn(*five.clients[i], 100, 10);
+}
+
+TEST(HestorNetwork, ServerStopsCleanlyWhileThreadsStandInForSleepers)
+{
+    FiveOnFourThreads five;
+    five.SleepThreeAndServeTheFifth(2000);
+    // Stopped while the three still sleep: the server waits for them and
+    // exits with 0 and no sanitizer report (the fixture's stop checks it).
+    five.server.reset();
 }
 
 namespace
