@@ -179,7 +179,11 @@ bool TcpServer::network_start()
             const std::string mark = "MA" + std::to_string(m_port) + "_" + std::to_string(index);
             util_init(m_settings.eventsLogFile.c_str(), m_settings.errorsLogFile.c_str(), mark.c_str(), nullptr);
         },
-        [this](std::unique_ptr<CTaskWorker> task, unsigned index) { ProcessTask(std::move(task), index); },
+        [this](std::unique_ptr<CTaskWorker> task, unsigned index)
+        {
+            StampQueuedWork(index);
+            ProcessTask(std::move(task), index);
+        },
         [this](unsigned index) { EventPass(index, kPollTimeoutMs); }, poolSize);
 
     {
@@ -399,6 +403,20 @@ void TcpServer::CloseHomeSets()
         ::close(set);
     m_lendSets.clear();
     m_stamps.reset();
+}
+
+void TcpServer::StampQueuedWork(std::size_t set)
+{
+    // A request taken from the queue by a thread whose last wait ended
+    // without an event would leave its stamp at 0, and a long one would
+    // then never lend the thread's set. Only the thread itself changes a
+    // stamp of 0 (the monitor flags busy ones only), so the test and the
+    // store need no exchange.
+    if (set >= m_lendSets.size())
+        return;
+    std::atomic<std::uint64_t>& word = m_stamps[set].word;
+    if (word.load(std::memory_order_relaxed) == 0)
+        word.store(CoarseMs(), std::memory_order_relaxed);
 }
 
 int TcpServer::LendBusySets()

@@ -382,6 +382,9 @@ private:
     // thread busy with one piece of work for long to the spare set.
     // Answers how long the control thread may wait until the next look.
     int LendBusySets() HESTOR_EXCLUDES(m_lendLock);
+    // Stamps the start of a queued request on a pool thread that took no
+    // event before it.
+    void StampQueuedWork(std::size_t set);
     // Takes the thread's home set back from the spare set (its work ended).
     void TakeBackSet(std::size_t set) HESTOR_EXCLUDES(m_lendLock);
     // Takes back every lent set (the pool has stopped).
