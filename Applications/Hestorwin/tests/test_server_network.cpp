@@ -951,6 +951,11 @@ struct FiveOnFourThreads
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(clients[i]->Request("MIVO", "Sleep", 1, IntData(sleepMs)));
         EXPECT_EQ(RoundTrip(*clients[4], "MIVO", "Echo", 2, IntData(2)).errorFlag, 0);
+        ExpectNoSleeperAnsweredYet();
+    }
+
+    void ExpectNoSleeperAnsweredYet()
+    {
         for (int i = 0; i < 3; ++i)
         {
             pollfd entry{clients[i]->Raw().Fd(), POLLIN, 0};
@@ -978,6 +983,15 @@ void ExpectServedInTurn(TestClient& client, int first, int count)
     }
 }
 
+// The sleepers' replies come, then every connection is served in turn.
+void ExpectSleepersAnsweredThenAllServed(FiveOnFourThreads& five, int first)
+{
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(five.clients[i]->ReadReply(1)) << i;
+    for (int i = 0; i < 5; ++i)
+        ExpectServedInTurn(*five.clients[i], first, 10);
+}
+
 } // namespace
 
 TEST(HestorNetwork, ThreadsBackFromLongRequestsServeTheirConnectionsAgain)
@@ -995,10 +1009,7 @@ TEST(HestorNetwork, ThreadsBackFromLongRequestsServeTheirConnectionsAgain)
             ExpectServedInTurn(*five.clients[i], 100 + round * 10, 10);
     // And they can be held up and stand in for each other again.
     five.SleepThreeAndServeTheFifth(1500);
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(five.clients[i]->ReadReply(1)) << i;
-    for (int i = 0; i < 5; ++i)
-        ExpectServedInTurn(*five.clients[i], 200, 10);
+    ExpectSleepersAnsweredThenAllServed(five, 200);
 }
 
 TEST(HestorNetwork, ConnectionsComeAndGoWhileTheirThreadsSleep)
@@ -1013,15 +1024,8 @@ TEST(HestorNetwork, ConnectionsComeAndGoWhileTheirThreadsSleep)
     // still sleep, and it is served all the same.
     five.clients[4] = five.server->Connect(4);
     ExpectServedInTurn(*five.clients[4], 10, 10);
-    for (int i = 0; i < 3; ++i)
-    {
-        pollfd entry{five.clients[i]->Raw().Fd(), POLLIN, 0};
-        EXPECT_EQ(::poll(&entry, 1, 0), 0) << "the sleeper of connection " << i << " answered first";
-    }
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(five.clients[i]->ReadReply(1)) << i;
-    for (int i = 0; i < 5; ++i)
-        ExpectServedInTurn(*five.clients[i], 100, 10);
+    five.ExpectNoSleeperAnsweredYet();
+    ExpectSleepersAnsweredThenAllServed(five, 100);
 }
 
 TEST(HestorNetwork, ServerStopsCleanlyWhileThreadsStandInForSleepers)
