@@ -33,10 +33,10 @@ namespace
 constexpr std::size_t kMaxPollEntries = 64;
 constexpr int kPollTimeoutMs = 50;
 
-// A pool thread busy for this long with one piece of work (a request, a
+// A pool thread busy for this long with one job (a request, a
 // handshake step, a close) lends its set to the idle threads. Measured by
 // the coarse clock, whose tick may be 4 ms: a set is lent after two ticks,
-// so never for a piece of work of less than one.
+// so never for a job of less than one.
 constexpr std::uint64_t kLendAfterMs = 5;
 // Set in a thread's work stamp while its set is lent.
 constexpr std::uint64_t kLentFlag = std::uint64_t(1) << 63;

@@ -46,8 +46,8 @@
 //   mostly served by one thread, which wakes the same peer every time, and
 //   its event is queued in no more than three sets (a thread that comes
 //   back to a set where another one took the event reads once for
-//   nothing). A pool thread busy for a few milliseconds with one piece of
-//   work has its lendable set lent to the spare set by the control
+//   nothing). A pool thread busy for a few milliseconds with one job
+//   has its lendable set lent to the spare set by the control
 //   thread, which looks between its waits (a coarse clock stamp of each
 //   thread's last event, set without a system call); the events of the
 //   connections whose two threads are busy then wake an idle thread, which
@@ -379,7 +379,7 @@ private:
     // lent set another thread took first, or one taken back meanwhile).
     int TakeLentEvent(epoll_event& event);
     // The monitor of the control thread: lends the home set of every pool
-    // thread busy with one piece of work for long to the spare set.
+    // thread busy with one job for long to the spare set.
     // Answers how long the control thread may wait until the next look.
     int LendBusySets() HESTOR_EXCLUDES(m_lendLock);
     // Stamps the start of a queued request on a pool thread that took no
