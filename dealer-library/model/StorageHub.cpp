@@ -27,14 +27,31 @@ namespace
 // The comment mark of library texts.
 constexpr char kComment = ';';
 
-// The library text of a source, or a CErrors list when there is none: a
-// file that cannot be read, or a source type the hub does not know.
-std::string SourceText(const char* source, int sourceType)
+// The reader of a library text: one it copies (a block at a time, as it
+// reads) or one handed over, which it keeps.
+std::unique_ptr<TIniParser> ReadText(std::string_view text)
+{
+    auto reader = std::make_unique<TIniParser>();
+    reader->InitFromText(text, kComment);
+    return reader;
+}
+
+std::unique_ptr<TIniParser> ReadText(std::string&& text)
+{
+    auto reader = std::make_unique<TIniParser>();
+    reader->InitFromText(std::move(text), kComment);
+    return reader;
+}
+
+// The reader of a source, or a CErrors list when there is none: a file
+// that cannot be read, or a source type the hub does not know. A text is
+// read where it stands, not copied into a string first.
+std::unique_ptr<TIniParser> ReadSource(const char* source, int sourceType)
 {
     if (source == nullptr)
         throw CErrors("The dealer library has no source.\n");
     if (sourceType == TIniParser::SOURCE_TEXT)
-        return source;
+        return ReadText(std::string_view(source));
     if (sourceType != TIniParser::SOURCE_FILE)
         throw CErrors("Unknown source type " + std::to_string(sourceType) + " of a dealer library.\n");
     std::ifstream file(source, std::ios::binary);
@@ -43,7 +60,7 @@ std::string SourceText(const char* source, int sourceType)
         text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (!file.is_open() || file.bad())
         throw CErrors(std::string("Cannot read the dealer library file \"") + source + "\".\n");
-    return text;
+    return ReadText(std::move(text));
 }
 
 std::vector<std::string> SplitCodes(const std::string& value)
@@ -66,19 +83,21 @@ double MarketToLimitPercent(const std::vector<std::string>& items, std::size_t i
 }
 } // namespace
 
-TStorageHub::TStorageHub(const char* source, int sourceType) : TStorageHub(SourceText(source, sourceType))
+TStorageHub::TStorageHub(const char* source, int sourceType) : TStorageHub(ReadSource(source, sourceType))
 {
 }
 
-TStorageHub::TStorageHub(const std::string& text) : TStorageHub(std::string(text))
+TStorageHub::TStorageHub(const std::string& text) : TStorageHub(ReadText(std::string_view(text)))
 {
 }
 
-TStorageHub::TStorageHub(std::string&& text)
+TStorageHub::TStorageHub(std::string&& text) : TStorageHub(ReadText(std::move(text)))
+{
+}
+
+TStorageHub::TStorageHub(std::unique_ptr<TIniParser> parser) : m_parser(std::move(parser))
 {
     // Step 2: the readers.
-    m_parser = std::make_unique<TIniParser>();
-    m_parser->InitFromText(std::move(text), kComment);
     m_logicParser = std::make_unique<TIniLogicParser>(*m_parser);
     m_universalParser = std::make_unique<TUniversalParser>(m_parser.get());
     m_universalParser->ParseGlobalSettings();

@@ -665,6 +665,9 @@ public:
     }
 
 private:
+    // The hub over a reader that has read its library.
+    explicit TStorageHub(std::unique_ptr<TIniParser> parser);
+
     // Placeholders of the families whose members have not landed.
     void SettingToStrAsRead(const TSection* section, std::string* text) const;
     void SettingToStrTemplateNothing(std::string* text) const
