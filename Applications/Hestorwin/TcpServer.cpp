@@ -170,8 +170,6 @@ bool TcpServer::network_start()
         devent(0, "epoll_create1() failed");
         return false;
     }
-    // A run that stopped while sets were lent left them in the spare set.
-    TakeBackAllSets();
     m_pool.Initialize(
         m_port, poolSize,
         [this](unsigned index)

@@ -898,34 +898,6 @@ TEST(HestorNetwork, VanishingClientsLeaveTheServerServingOthers)
     EXPECT_EQ(RoundTrip(*later, "MIVO", "Echo", 1, IntData(1)).errorFlag, 0);
 }
 
-TEST(HestorNetwork, ThreadsBusyWithLongRequestsHoldUpNoneOfTheirConnections)
-{
-    // Four pool threads; the connections take their home threads in turn,
-    // so the fifth shares its home with the first.
-    NetServerOptions options;
-    options.concurrentLinks = 4;
-    options.users = 5;
-    NetServer server(options);
-    std::vector<std::unique_ptr<TestClient>> clients;
-    for (int i = 0; i < 5; ++i)
-        clients.push_back(server.Connect(i));
-    // Three long requests keep three of the four threads, the first
-    // connection's home among them, asleep in the module.
-    for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(clients[i]->Request("MIVO", "Sleep", 1, IntData(3000)));
-    // The fourth thread serves the fifth connection at once: no sleeper has
-    // answered yet when its reply is in. Held up behind a sleeper, it would
-    // come only after that one's reply.
-    EXPECT_EQ(RoundTrip(*clients[4], "MIVO", "Echo", 2, IntData(2)).errorFlag, 0);
-    for (int i = 0; i < 3; ++i)
-    {
-        pollfd entry{clients[i]->Raw().Fd(), POLLIN, 0};
-        EXPECT_EQ(::poll(&entry, 1, 0), 0) << "the sleeper of connection " << i << " answered first";
-    }
-    for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(clients[i]->ReadReply(1)) << i;
-}
-
 namespace
 {
 
@@ -993,6 +965,19 @@ void ExpectSleepersAnsweredThenAllServed(FiveOnFourThreads& five, int first)
 }
 
 } // namespace
+
+TEST(HestorNetwork, ThreadsBusyWithLongRequestsHoldUpNoneOfTheirConnections)
+{
+    // Three long requests keep three of the four threads, the fifth
+    // connection's home and next thread among them, asleep in the module.
+    // The fourth thread serves the fifth connection at once: no sleeper has
+    // answered yet when its reply is in. Held up behind a sleeper, it would
+    // come only after that one's reply.
+    FiveOnFourThreads five;
+    five.SleepThreeAndServeTheFifth(3000);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(five.clients[i]->ReadReply(1)) << i;
+}
 
 TEST(HestorNetwork, ThreadsBackFromLongRequestsServeTheirConnectionsAgain)
 {
