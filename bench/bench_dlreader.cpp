@@ -257,6 +257,9 @@ void BM_Reader_Parse(benchmark::State& state)
         const struct mallinfo2 info = mallinfo2();
         return info.uordblks + info.hblkhd;
     };
+    // A large copy buffer kept from the reads above would count as memory
+    // taken anew: it goes back first.
+    DL::DropKeptTextCopy();
     const size_t before = held();
     TIniParser reader;
     reader.InitFromText(text, ';');

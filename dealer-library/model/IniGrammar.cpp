@@ -12,7 +12,9 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "StringUtils.h"
@@ -46,31 +48,6 @@ TIniSections::iterator findOrAdd(TIniSections& sections, TIniSections::iterator 
     const auto hint = last == sections.end() ? sections.end() : std::next(last);
     return sections.emplace_hint(hint, std::piecewise_construct, std::forward_as_tuple(pendingName),
                                  std::forward_as_tuple());
-}
-
-// The buffer a text is copied into. A large one comes fresh from the
-// system at every read (the allocator keeps no free block that large), and
-// faulting it in a page at a time costs more than reading it: it is asked
-// for in huge pages, which fault in 2 MiB at a time.
-char* copyBuffer(size_t size)
-{
-    static constexpr size_t hugePage = size_t{2} << 20;
-    static constexpr size_t large = size_t{32} << 20;
-    if (size >= large)
-    {
-        const size_t rounded = (size + hugePage - 1) & ~(hugePage - 1);
-        if (void* block = std::aligned_alloc(hugePage, rounded))
-        {
-            ::madvise(block, rounded, MADV_HUGEPAGE);
-            return static_cast<char*>(block);
-        }
-    }
-    void* block = std::malloc(size);
-    if (block == nullptr)
-    {
-        throw std::bad_alloc();
-    }
-    return static_cast<char*>(block);
 }
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -272,6 +249,88 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
 }
 } // namespace
 
+namespace
+{
+// A text this large gets a buffer of its own from the system at every
+// read (the allocator keeps no free block that large): it is asked for in
+// huge pages, which fault in 2 MiB at a time, and the last one handed back
+// is kept for the next read.
+constexpr size_t hugePage = size_t{2} << 20;
+constexpr size_t largeText = size_t{32} << 20;
+
+struct TKeptCopy
+{
+    std::mutex lock;
+    char* bytes = nullptr;
+    size_t capacity = 0;
+};
+
+// Never destroyed: a reader destroyed at exit still hands its buffer back.
+TKeptCopy& keptCopy()
+{
+    static TKeptCopy* const kept = new TKeptCopy;
+    return *kept;
+}
+} // namespace
+
+char* AllocateTextCopy(size_t size, size_t& capacity)
+{
+    if (size >= largeText)
+    {
+        const size_t rounded = (size + hugePage - 1) & ~(hugePage - 1);
+        TKeptCopy& kept = keptCopy();
+        char* stale = nullptr;
+        {
+            const std::lock_guard<std::mutex> guard(kept.lock);
+            // A kept buffer much larger than the text goes back to the
+            // system rather than stay held by a small text.
+            if (kept.bytes != nullptr && kept.capacity >= rounded && kept.capacity / 2 <= rounded)
+            {
+                capacity = kept.capacity;
+                return std::exchange(kept.bytes, nullptr);
+            }
+            stale = std::exchange(kept.bytes, nullptr);
+        }
+        std::free(stale);
+        if (void* block = std::aligned_alloc(hugePage, rounded))
+        {
+            ::madvise(block, rounded, MADV_HUGEPAGE);
+            capacity = rounded;
+            return static_cast<char*>(block);
+        }
+    }
+    void* block = std::malloc(size);
+    if (block == nullptr)
+    {
+        throw std::bad_alloc();
+    }
+    capacity = size;
+    return static_cast<char*>(block);
+}
+
+void ReleaseTextCopy(char* bytes, size_t capacity) noexcept
+{
+    if (bytes != nullptr && capacity >= largeText)
+    {
+        TKeptCopy& kept = keptCopy();
+        const std::lock_guard<std::mutex> guard(kept.lock);
+        std::swap(bytes, kept.bytes);
+        kept.capacity = capacity;
+    }
+    std::free(bytes);
+}
+
+void DropKeptTextCopy() noexcept
+{
+    TKeptCopy& kept = keptCopy();
+    char* bytes = nullptr;
+    {
+        const std::lock_guard<std::mutex> guard(kept.lock);
+        bytes = std::exchange(kept.bytes, nullptr);
+    }
+    std::free(bytes);
+}
+
 void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval)
 {
     if (sections == nullptr)
@@ -281,7 +340,9 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
     text.remove_prefix(byteOrderMarkSize(text));
     auto store = std::make_shared<TIniParsedText>();
     store->size = text.size();
-    store->copy.reset(copyBuffer(text.size() + 1));
+    size_t capacity = 0;
+    char* const copy = AllocateTextCopy(text.size() + 1, capacity);
+    store->copy = decltype(store->copy)(copy, TIniParsedText::TFreeBytes(capacity));
     char* const bytes = store->copy.get();
     bytes[text.size()] = '\0';
     parseInto(std::move(store), bytes, text.data(), text.size(), comment, sections, cval);

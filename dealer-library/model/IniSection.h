@@ -130,6 +130,15 @@ inline std::string operator+(char a, const TIniText& b)
     return std::string(1, a).append(b);
 }
 
+// Buffers for copies of settings texts. A large one handed back is kept,
+// one at a time, for the next text as large (a library reloaded): taken
+// fresh from the system, every page of it would be zeroed and faulted in
+// again. The capacity asked for comes back in capacity.
+char* AllocateTextCopy(size_t size, size_t& capacity);
+void ReleaseTextCopy(char* bytes, size_t capacity) noexcept;
+// Gives the kept buffer back to the system.
+void DropKeptTextCopy() noexcept;
+
 // A text as the grammar read it: its bytes, a NUL behind each kept name and
 // value, and every parameter read, section after section. It never changes
 // once read; sections parsed from it hold it, and those not edited since
@@ -140,7 +149,11 @@ struct TIniParsedText
     // over; a NUL stands at data()[size].
     struct TFreeBytes
     {
-        void operator()(char* bytes) const noexcept { std::free(bytes); }
+        TFreeBytes() noexcept : capacity(0) {}
+        explicit TFreeBytes(size_t allocated) noexcept : capacity(allocated) {}
+        // What was allocated for the copy, for handing it back.
+        size_t capacity;
+        void operator()(char* bytes) const noexcept { ReleaseTextCopy(bytes, capacity); }
     };
     std::unique_ptr<char[], TFreeBytes> copy;
     std::string handed;

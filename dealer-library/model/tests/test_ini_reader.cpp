@@ -125,22 +125,65 @@ TEST(IniGrammar, LinesAcrossCopiedBlocksReadAsInAHandedText)
 }
 
 // A text too large for the allocator's reused blocks is copied into a
-// buffer of its own kind; it reads to its last byte as any other.
-TEST(IniGrammar, ALargeCopiedTextReadsWhole)
+// buffer of its own kind; it reads to its last byte as any other. The
+// second, shorter one is read into the buffer the first handed back, and
+// nothing of the first shows in it.
+TEST(IniGrammar, LargeCopiedTextsReadWhole)
 {
-    const size_t large = (size_t{33} << 20) + 7;
-    std::string text = "[a]\nk=1\n[big]\nv=<";
-    text.append(large, 'x');
-    text += ">\n[z]\nlast=2";
-    const auto owned = fromText(text);
-    const TIniParser& reader = *owned;
-    EXPECT_EQ(reader.GetIniParamString(std::string("a"), std::string("k"), std::string()), "1");
-    const std::string value = reader.GetIniParamString(std::string("big"), std::string("v"), std::string());
-    ASSERT_EQ(value.size(), large + 2);
-    EXPECT_EQ(value.front(), '<');
-    EXPECT_EQ(value.back(), '>');
-    EXPECT_EQ(value.find_first_not_of('x', 1), large + 1);
-    EXPECT_EQ(reader.GetIniParamString(std::string("z"), std::string("last"), std::string()), "2");
+    for (const auto& [large, fill] : {std::pair{(size_t{35} << 20) + 7, 'x'}, std::pair{size_t{33} << 20, 'y'}})
+    {
+        std::string text = "[a]\nk=1\n[big]\nv=<";
+        text.append(large, fill);
+        text += ">\n[z]\nlast=2";
+        const auto owned = fromText(text);
+        const TIniParser& reader = *owned;
+        EXPECT_EQ(reader.GetIniParamString(std::string("a"), std::string("k"), std::string()), "1");
+        const std::string value = reader.GetIniParamString(std::string("big"), std::string("v"), std::string());
+        ASSERT_EQ(value.size(), large + 2);
+        EXPECT_EQ(value.front(), '<');
+        EXPECT_EQ(value.back(), '>');
+        EXPECT_EQ(value.find_first_not_of(fill, 1), large + 1);
+        EXPECT_EQ(reader.GetIniParamString(std::string("z"), std::string("last"), std::string()), "2");
+        EXPECT_EQ(reader.GetSections().size(), 3U);
+    }
+    // The buffer the last text was copied into was kept as it stood: the
+    // next large copy starts with that text (a NUL behind its first key),
+    // where a fresh one from the system would not.
+    size_t capacity = 0;
+    char* const kept = DL::AllocateTextCopy(size_t{33} << 20, capacity);
+    EXPECT_EQ(std::string(kept, 7), std::string("[a]\nk\0" "1", 7));
+    DL::ReleaseTextCopy(kept, capacity);
+    DL::DropKeptTextCopy();
+}
+
+// The last large buffer handed back is lent to the next text as large; a
+// small one is never kept, and a kept one more than twice the size asked
+// for goes back to the system instead.
+TEST(IniGrammar, ALargeCopyBufferIsKeptForTheNextLargeText)
+{
+    constexpr size_t megabyte = size_t{1} << 20;
+    size_t capacity = 0;
+    char* const first = DL::AllocateTextCopy(80 * megabyte, capacity);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(capacity, 80 * megabyte);
+    DL::ReleaseTextCopy(first, capacity);
+
+    size_t smallCapacity = 0;
+    char* const small = DL::AllocateTextCopy(1000, smallCapacity);
+    EXPECT_EQ(smallCapacity, 1000U);
+    DL::ReleaseTextCopy(small, smallCapacity);
+
+    size_t again = 0;
+    char* const second = DL::AllocateTextCopy(79 * megabyte + 1, again);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(again, 80 * megabyte);
+    DL::ReleaseTextCopy(second, again);
+
+    size_t lessThanHalf = 0;
+    char* const third = DL::AllocateTextCopy(33 * megabyte, lessThanHalf);
+    EXPECT_EQ(lessThanHalf, 34 * megabyte);
+    DL::ReleaseTextCopy(third, lessThanHalf);
+    DL::DropKeptTextCopy();
 }
 
 TEST(IniReader, TypedGettersTable)
