@@ -8,12 +8,16 @@
 // over a text it must copy and over a text handed to it (the hub's way);
 // beside them its parts alone: the grammar, the dictionary from pairs split
 // beforehand, and the sorting of section names into groups. Sections share
-// the text and, until edited, the one vector of all parameters read.
+// the text and, until edited, the one vector of all parameters read. The
+// targets' ratios are also given by pairs timed back to back, which a
+// machine shared with busy neighbours disturbs far less than ratios of
+// runs made apart.
 #include "TIniParser.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -93,28 +97,35 @@ std::string_view TrimView(std::string_view s)
     return s;
 }
 
+// The anchor's pass over a text: its lines split into trimmed key/value
+// pairs with string_view, counted.
+size_t AnchorPass(std::string_view text)
+{
+    size_t pairs = 0;
+    size_t bytes = 0;
+    std::string_view rest = text;
+    while (!rest.empty())
+    {
+        const size_t end = rest.find('\n');
+        std::string_view line = TrimView(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        const size_t eq = line.find('=');
+        if (!line.empty() && line[0] != '[' && eq != std::string_view::npos)
+        {
+            bytes += TrimView(line.substr(0, eq)).size() + TrimView(line.substr(eq + 1)).size();
+            ++pairs;
+        }
+    }
+    benchmark::DoNotOptimize(bytes);
+    return pairs;
+}
+
 void BM_Anchor_SplitLines(benchmark::State& state)
 {
     const std::string& text = Text(static_cast<int>(state.range(0)));
     for (auto _ : state)
     {
-        size_t pairs = 0;
-        size_t bytes = 0;
-        std::string_view rest = text;
-        while (!rest.empty())
-        {
-            const size_t end = rest.find('\n');
-            std::string_view line = TrimView(rest.substr(0, end));
-            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-            const size_t eq = line.find('=');
-            if (!line.empty() && line[0] != '[' && eq != std::string_view::npos)
-            {
-                bytes += TrimView(line.substr(0, eq)).size() + TrimView(line.substr(eq + 1)).size();
-                ++pairs;
-            }
-        }
-        benchmark::DoNotOptimize(pairs);
-        benchmark::DoNotOptimize(bytes);
+        benchmark::DoNotOptimize(AnchorPass(text));
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
@@ -290,6 +301,67 @@ void BM_Reader_ParseHanded(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_Reader_ParseHanded)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The targets' ratios, each from pairs timed back to back in one
+// iteration, so that a neighbour slowing the machine for a while slows
+// both sides of a pair alike: the reader's time over the anchor's on the
+// 10 MB library (range 0: a text the reader copies, 1: a text handed
+// over), and the 50 MB library's copied read over the 10 MB one's.
+double Milliseconds(std::chrono::steady_clock::duration elapsed)
+{
+    return std::chrono::duration<double, std::milli>(elapsed).count();
+}
+
+void BM_Ratio_ReaderToAnchor(benchmark::State& state)
+{
+    const bool handed = state.range(0) == 1;
+    const std::string& text = Text(1);
+    double anchor = 0;
+    double reader = 0;
+    for (auto _ : state)
+    {
+        std::string copy = handed ? text : std::string();
+        auto parsed = std::make_unique<TIniParser>();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(AnchorPass(text));
+        const auto between = std::chrono::steady_clock::now();
+        if (handed)
+        {
+            parsed->InitFromText(std::move(copy), ';');
+        }
+        else
+        {
+            parsed->InitFromText(text, ';');
+        }
+        benchmark::DoNotOptimize(parsed->GetSections().size());
+        const auto end = std::chrono::steady_clock::now();
+        anchor += Milliseconds(between - start);
+        reader += Milliseconds(end - between);
+    }
+    state.counters["ratio"] = reader / anchor;
+}
+BENCHMARK(BM_Ratio_ReaderToAnchor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_Ratio_50To10(benchmark::State& state)
+{
+    double ten = 0;
+    double fifty = 0;
+    for (auto _ : state)
+    {
+        auto small = std::make_unique<TIniParser>();
+        auto large = std::make_unique<TIniParser>();
+        const auto start = std::chrono::steady_clock::now();
+        small->InitFromText(Text(1), ';');
+        const auto between = std::chrono::steady_clock::now();
+        large->InitFromText(Text(5), ';');
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(small->GetSections().size() + large->GetSections().size());
+        ten += Milliseconds(between - start);
+        fifty += Milliseconds(end - between);
+    }
+    state.counters["ratio"] = fifty / ten;
+}
+BENCHMARK(BM_Ratio_50To10)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
