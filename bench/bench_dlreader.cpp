@@ -307,24 +307,42 @@ BENCHMARK(BM_Reader_ParseHanded)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 // both sides of a pair alike: the reader's time over the anchor's on the
 // 10 MB library (range 0: a text the reader copies, 1: a text handed
 // over), and the 50 MB library's copied read over the 10 MB one's.
-double Milliseconds(std::chrono::steady_clock::duration elapsed)
+// The times of pairs run back to back, summed: the first of a pair from
+// Start to Switch, the second from Switch to Stop.
+class TPairTimes
 {
-    return std::chrono::duration<double, std::milli>(elapsed).count();
-}
+public:
+    void Start() { m_at = std::chrono::steady_clock::now(); }
+    void Switch()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        m_first += now - m_at;
+        m_at = now;
+    }
+    void Stop() { m_second += std::chrono::steady_clock::now() - m_at; }
+    double SecondOverFirst() const
+    {
+        return std::chrono::duration<double>(m_second) / std::chrono::duration<double>(m_first);
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_at;
+    std::chrono::steady_clock::duration m_first{};
+    std::chrono::steady_clock::duration m_second{};
+};
 
 void BM_Ratio_ReaderToAnchor(benchmark::State& state)
 {
     const bool handed = state.range(0) == 1;
     const std::string& text = Text(1);
-    double anchor = 0;
-    double reader = 0;
+    TPairTimes times;
     for (auto _ : state)
     {
         std::string copy = handed ? text : std::string();
         auto parsed = std::make_unique<TIniParser>();
-        const auto start = std::chrono::steady_clock::now();
+        times.Start();
         benchmark::DoNotOptimize(AnchorPass(text));
-        const auto between = std::chrono::steady_clock::now();
+        times.Switch();
         if (handed)
         {
             parsed->InitFromText(std::move(copy), ';');
@@ -334,32 +352,27 @@ void BM_Ratio_ReaderToAnchor(benchmark::State& state)
             parsed->InitFromText(text, ';');
         }
         benchmark::DoNotOptimize(parsed->GetSections().size());
-        const auto end = std::chrono::steady_clock::now();
-        anchor += Milliseconds(between - start);
-        reader += Milliseconds(end - between);
+        times.Stop();
     }
-    state.counters["ratio"] = reader / anchor;
+    state.counters["ratio"] = times.SecondOverFirst();
 }
 BENCHMARK(BM_Ratio_ReaderToAnchor)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_Ratio_50To10(benchmark::State& state)
 {
-    double ten = 0;
-    double fifty = 0;
+    TPairTimes times;
     for (auto _ : state)
     {
         auto small = std::make_unique<TIniParser>();
         auto large = std::make_unique<TIniParser>();
-        const auto start = std::chrono::steady_clock::now();
+        times.Start();
         small->InitFromText(Text(1), ';');
-        const auto between = std::chrono::steady_clock::now();
+        times.Switch();
         large->InitFromText(Text(5), ';');
-        const auto end = std::chrono::steady_clock::now();
+        times.Stop();
         benchmark::DoNotOptimize(small->GetSections().size() + large->GetSections().size());
-        ten += Milliseconds(between - start);
-        fifty += Milliseconds(end - between);
     }
-    state.counters["ratio"] = fifty / ten;
+    state.counters["ratio"] = times.SecondOverFirst();
 }
 BENCHMARK(BM_Ratio_50To10)->Unit(benchmark::kMillisecond);
 } // namespace

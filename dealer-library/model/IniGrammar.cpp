@@ -247,10 +247,7 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
                                  run.sorted);
     }
 }
-} // namespace
 
-namespace
-{
 // A text this large gets a buffer of its own from the system at every
 // read (the allocator keeps no free block that large): it is asked for in
 // huge pages, which fault in 2 MiB at a time, and the last one handed back

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace DL
 {
@@ -29,17 +30,11 @@ constexpr char kComment = ';';
 
 // The reader of a library text: one it copies (a block at a time, as it
 // reads) or one handed over, which it keeps.
-std::unique_ptr<TIniParser> ReadText(std::string_view text)
+template <class Text>
+std::unique_ptr<TIniParser> ReadText(Text&& text)
 {
     auto reader = std::make_unique<TIniParser>();
-    reader->InitFromText(text, kComment);
-    return reader;
-}
-
-std::unique_ptr<TIniParser> ReadText(std::string&& text)
-{
-    auto reader = std::make_unique<TIniParser>();
-    reader->InitFromText(std::move(text), kComment);
+    reader->InitFromText(std::forward<Text>(text), kComment);
     return reader;
 }
 
