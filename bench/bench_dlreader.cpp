@@ -98,8 +98,11 @@ std::string_view TrimView(std::string_view s)
 }
 
 // The anchor's pass over a text: its lines split into trimmed key/value
-// pairs with string_view, counted.
-size_t AnchorPass(std::string_view text)
+// pairs with string_view, counted. Its code starts on a cache line of its
+// own: where the linker happened to put it, its loop could straddle lines
+// and run a fifth slower from one build to the next, with no change of its
+// own.
+__attribute__((aligned(64))) size_t AnchorPass(std::string_view text)
 {
     size_t pairs = 0;
     size_t bytes = 0;

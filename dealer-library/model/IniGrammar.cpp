@@ -50,6 +50,90 @@ TIniSections::iterator findOrAdd(TIniSections& sections, TIniSections::iterator 
                                  std::forward_as_tuple());
 }
 
+// Keeps the sections a read makes as runs in dictionary order: a section
+// after the one made before it goes on that one's run, any other starts a
+// run. A text written in order is one run; one with a few sections out of
+// place (a general section first, say) has a long run and a few short
+// ones, which are merged into it by binary search. A text out of order
+// more than that gives no order: walking the dictionary is then cheaper.
+class TOrderRecorder
+{
+public:
+    TOrderRecorder(TSectionOrder* order, const TIniSections& sections) : m_order(order)
+    {
+        if (m_order != nullptr)
+        {
+            m_order->clear();
+            if (!sections.empty())
+            {
+                m_order = nullptr;
+            }
+        }
+    }
+
+    void Made(TIniSections::iterator made)
+    {
+        if (m_order == nullptr)
+        {
+            return;
+        }
+        if (m_order->empty() || !m_less(m_order->back()->first, made->first))
+        {
+            m_runs.push_back(m_order->size());
+        }
+        m_order->push_back(made);
+    }
+
+    void Finish(const TIniSections& sections)
+    {
+        if (m_order == nullptr || m_runs.size() <= 1)
+        {
+            return;
+        }
+        TSectionOrder& made = *m_order;
+        m_runs.push_back(made.size());
+        size_t longest = 0;
+        for (size_t run = 1; run + 1 < m_runs.size(); ++run)
+        {
+            if (m_runs[run + 1] - m_runs[run] > m_runs[longest + 1] - m_runs[longest])
+            {
+                longest = run;
+            }
+        }
+        const auto first = made.begin() + static_cast<std::ptrdiff_t>(m_runs[longest]);
+        const auto last = made.begin() + static_cast<std::ptrdiff_t>(m_runs[longest + 1]);
+        const size_t others = made.size() - static_cast<size_t>(last - first);
+        if (others * 16 > made.size())
+        {
+            made.clear();
+            return;
+        }
+        const auto before = [less = sections.key_comp()](TIniSections::iterator a, TIniSections::iterator b)
+        { return less(a->first, b->first); };
+        TSectionOrder rest(made.begin(), first);
+        rest.insert(rest.end(), last, made.end());
+        std::sort(rest.begin(), rest.end(), before);
+        TSectionOrder merged;
+        merged.reserve(made.size());
+        auto from = first;
+        for (const TIniSections::iterator section : rest)
+        {
+            const auto to = std::upper_bound(from, last, section, before);
+            merged.insert(merged.end(), from, to);
+            merged.push_back(section);
+            from = to;
+        }
+        merged.insert(merged.end(), from, last);
+        made.swap(merged);
+    }
+
+private:
+    TSectionOrder* m_order;
+    TIniSections::key_compare m_less;
+    // Where each run starts in the order.
+    std::vector<size_t> m_runs;
+};
+
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 size_t byteOrderMarkSize(std::string_view text)
@@ -62,13 +146,15 @@ size_t byteOrderMarkSize(std::string_view text)
 // each behind bytes already read. With a source, the text is copied from it
 // into the buffer a block at a time, just before the block is read, so the
 // lines are read (and their NULs written) while the block is still in the
-// cache.
+// cache. With an order, the sections made are handed back in it, in the
+// dictionary's order, when that can be had without walking the dictionary.
 void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const char* const source, const size_t size,
-               char comment, TIniSections* sections, TClientCvalSection& cval)
+               char comment, TIniSections* sections, TClientCvalSection& cval, TSectionOrder* order)
 {
+    TOrderRecorder recorder(order, *sections);
     const std::string& clientCvalUp = TIniParser::GetIniSectCodeUp(iscClientCval);
     size_t copied = source == nullptr ? size : 0;
-    static constexpr size_t block = 16 * 1024;
+    static constexpr size_t block = 4 * 1024;
     const auto copyBlock = [&]()
     {
         const size_t upTo = size - copied < block ? size : copied + block;
@@ -220,7 +306,12 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
                 inCval = true;
             }
             closeRun();
+            const size_t held = sections->size();
             last = findOrAdd(*sections, last, pending);
+            if (sections->size() != held)
+            {
+                recorder.Made(last);
+            }
             current = &last->second;
             hasPending = false;
         }
@@ -240,6 +331,7 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         parsed.emplace_back(TIniText(key), TIniText(value));
     }
     closeRun();
+    recorder.Finish(*sections);
     const std::shared_ptr<const TIniParsedText> shared = std::move(store);
     for (const Run& run : runs)
     {
@@ -330,6 +422,12 @@ void DropKeptTextCopy() noexcept
 
 void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval)
 {
+    ParseSettings_T(text, comment, sections, cval, nullptr);
+}
+
+void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval,
+                     TSectionOrder* order)
+{
     if (sections == nullptr)
     {
         return;
@@ -342,10 +440,11 @@ void ParseSettings_T(std::string_view text, char comment, TIniSections* sections
     store->copy = decltype(store->copy)(copy, TIniParsedText::TFreeBytes(capacity));
     char* const bytes = store->copy.get();
     bytes[text.size()] = '\0';
-    parseInto(std::move(store), bytes, text.data(), text.size(), comment, sections, cval);
+    parseInto(std::move(store), bytes, text.data(), text.size(), comment, sections, cval, order);
 }
 
-void ParseSettingsText(std::string&& text, char comment, TIniSections* sections, TClientCvalSection& cval)
+void ParseSettingsText(std::string&& text, char comment, TIniSections* sections, TClientCvalSection& cval,
+                       TSectionOrder* order)
 {
     if (sections == nullptr)
     {
@@ -357,8 +456,8 @@ void ParseSettingsText(std::string&& text, char comment, TIniSections* sections,
     const size_t from = byteOrderMarkSize(store->handed);
     char* const bytes = store->handed.data() + from;
     const size_t size = store->handed.size() - from;
-    parseInto(std::move(store), bytes, nullptr, size, comment, sections, cval);
+    parseInto(std::move(store), bytes, nullptr, size, comment, sections, cval, order);
 }
 
-void (*const ParseSettings)(std::string_view, char, TIniSections*, TClientCvalSection&) = &ParseSettings_T;
+void (*const ParseSettings)(std::string_view, char, TIniSections*, TClientCvalSection&) = ParseSettings_T;
 } // namespace DL

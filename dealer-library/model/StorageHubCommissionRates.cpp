@@ -760,9 +760,9 @@ int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* 
     // Every template, then every client, that names the plan (the whole
     // name) loses its plan name.
     std::vector<TSection*> owners;
-    for (const P::TSectionByName* group : {&m_parser->GetClientTemplateSettings(), &m_parser->GetClientSettings()})
+    const auto collect = [&](const auto& group)
     {
-        for (const auto& [code, section] : *group)
+        for (const auto& [code, section] : group)
         {
             const DL::TIniText* owned = P::FindParam(section, P::ipcTPName);
             const DL::TIniText* commissionType = P::FindParam(section, P::ipcCommissionType);
@@ -770,7 +770,9 @@ int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* 
                 P::ReadInt(*commissionType) == kTariffPlanType)
                 owners.push_back(section);
         }
-    }
+    };
+    collect(m_parser->GetClientTemplateSettings());
+    collect(m_parser->GetClientSettings());
     for (TSection* section : owners)
         section->erase(Key(P::ipcTPName));
     // The plan's sections leave the library when the plans are written

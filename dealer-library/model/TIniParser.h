@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "FlatByName.h"
 #include "MdlTypes.h"
 #include "ValueTypes.h"
 
@@ -63,9 +64,20 @@ using TClientCvalSection = std::map<std::string, std::string>;
 // A null dictionary does nothing. A leading UTF-8 byte-order mark is
 // skipped; the rest of the text is taken as bytes.
 void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval);
+// The sections a read made into an empty dictionary, in the dictionary's
+// order: the order the text's headers made them in, with the few that came
+// out of place merged in. Empty when the dictionary held sections before,
+// or when so many came out of place that walking the dictionary is
+// cheaper. Walking it visits what a walk of the dictionary visits, in the
+// same order, without going from node to node.
+using TSectionOrder = std::vector<TIniSections::iterator>;
+// The grammar, also handing back the sections' order.
+void ParseSettings_T(std::string_view text, char comment, TIniSections* sections, TClientCvalSection& cval,
+                     TSectionOrder* order);
 // The same grammar over a text handed over: the sections keep the string
 // itself instead of a copy.
-void ParseSettingsText(std::string&& text, char comment, TIniSections* sections, TClientCvalSection& cval);
+void ParseSettingsText(std::string&& text, char comment, TIniSections* sections, TClientCvalSection& cval,
+                       TSectionOrder* order = nullptr);
 // A volatility slope: strike deviation and volatility ratio; ordered
 // ascending by strike deviation.
 using TVolatilitySlopes = std::pair<double, double>;
@@ -201,6 +213,10 @@ public:
     using TLimitKindMap = std::map<uint64_t, TSectionPtr>;
     using TSectionByName = std::map<std::string, TSectionPtr>;
     using TLimitKindsByName = std::map<std::string, TLimitKindMap>;
+    // The clients, the largest group by far, are held flat: a load fills
+    // the group with an append a client, where a tree would allocate a node
+    // and rebalance.
+    using TClientsByName = DL::TFlatByName<TSectionPtr>;
     using TTemplateIt = TSectionByName::iterator;
     using TMarginTemplateIt = TLimitKindsByName::iterator;
 
@@ -368,7 +384,7 @@ public:
     {
         return m_global;
     }
-    const TSectionByName& GetClientSettings() const
+    const TClientsByName& GetClientSettings() const
     {
         return m_clients;
     }
@@ -571,6 +587,10 @@ private:
     const std::string& paramString(const DL::TIniText& value) const;
     // Drops the lists; the next ask rebuilds them from the dictionary.
     void InitSectionNames();
+    // Sorts every section into its group, visiting them in the order
+    // given, which is the dictionary's, or walking the dictionary when
+    // none is.
+    void divideSections(const DL::TSectionOrder* order);
     // Sorts section names by their bytes; they come in dictionary order.
     static void sortByBytes(std::vector<const std::string*>& names);
     template <class Index, class It>
@@ -582,7 +602,7 @@ private:
     mutable std::map<const char*, std::string> m_paramStrings;
 
     TSectionByName m_global;
-    TSectionByName m_clients;
+    TClientsByName m_clients;
     TSectionByName m_clientTemplates;
     TLimitKindMap m_marginGeneral;
     TLimitKindsByName m_marginClients;

@@ -422,7 +422,7 @@ void TIniParser::AddSectionIntoSectionsGroup_Body(TSectionIt section, ESectType 
     {
     case estClient:
         // Sections come in dictionary order, so a client mostly goes last.
-        m_clients.emplace_hint(m_clients.end(), clientCode, p);
+        m_clients.try_emplace(clientCode, p);
         break;
     case estClientTemplate:
     {
@@ -622,6 +622,11 @@ void TIniParser::RemoveSectionFromSectionsGroup_Body(TSectionIt section, ESectTy
 
 void TIniParser::DivideSectionsIntoGroups()
 {
+    divideSections(nullptr);
+}
+
+void TIniParser::divideSections(const DL::TSectionOrder* order)
+{
     m_global.clear();
     m_clients.clear();
     m_clientTemplates.clear();
@@ -636,11 +641,11 @@ void TIniParser::DivideSectionsIntoGroups()
     m_clientTemplatesById.clear();
     m_restrictionTemplatesById.clear();
     m_restrictionTemplates.clear();
-    // The dictionary is walked in order, so names mostly reach each group
-    // in order too: the groups are filled with end hints, and the parts of
-    // each name reuse the same buffers.
+    // The sections come in dictionary order, so names mostly reach each
+    // group in order too: the groups are filled at their ends, and the parts
+    // of each name reuse the same buffers.
     std::string globalName, clientCode, templateName;
-    for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
+    const auto place = [&](TSectionIt it)
     {
         globalName.clear();
         clientCode.clear();
@@ -649,7 +654,48 @@ void TIniParser::DivideSectionsIntoGroups()
         ESectSubType subType = esstNone;
         const ESectType type = GetSectionsGroupNum(it, globalName, clientCode, templateName, number, subType);
         AddSectionIntoSectionsGroup_Body(it, type, subType, globalName, clientCode, templateName, number);
+    };
+    // Most sections of a large library are clients'.
+    m_clients.StartFill(m_sections.size());
+    // The sections of a library just read are no longer in the cache: the
+    // ones a few places ahead are asked for while one is sorted. Going from
+    // node to node, the next is known only once the one before is loaded;
+    // the order the read made of them has them all at hand.
+    constexpr size_t ahead = 8;
+    const auto prefetch = [](TSectionIt it)
+    {
+        const auto* entry = reinterpret_cast<const char*>(&*it);
+        __builtin_prefetch(entry);
+        __builtin_prefetch(entry + 64);
+    };
+    if (order != nullptr && order->size() == m_sections.size())
+    {
+        for (size_t i = 0; i < order->size(); ++i)
+        {
+            if (i + ahead < order->size())
+            {
+                prefetch((*order)[i + ahead]);
+            }
+            place((*order)[i]);
+        }
     }
+    else
+    {
+        auto next = m_sections.begin();
+        for (size_t i = 0; i < ahead && next != m_sections.end(); ++i)
+        {
+            ++next;
+        }
+        for (auto it = m_sections.begin(); it != m_sections.end(); ++it)
+        {
+            if (next != m_sections.end())
+            {
+                prefetch(next++);
+            }
+            place(it);
+        }
+    }
+    m_clients.EndFill();
     for (const auto& [upper, written] : GetGlobSectCodes())
     {
         m_global.emplace(written, nullptr);

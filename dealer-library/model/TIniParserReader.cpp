@@ -146,9 +146,10 @@ bool TIniParser::Init(const char* source, int sourceType, char comment, unsigned
         if (file)
         {
             std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            DL::ParseSettingsText(std::move(text), comment, &m_sections, m_cval);
+            DL::TSectionOrder order;
+            DL::ParseSettingsText(std::move(text), comment, &m_sections, m_cval, &order);
             InitSectionNames();
-            DivideSectionsIntoGroups();
+            divideSections(&order);
             return true;
         }
     }
@@ -159,18 +160,20 @@ bool TIniParser::Init(const char* source, int sourceType, char comment, unsigned
 bool TIniParser::InitFromText(std::string_view text, char comment)
 {
     clearAll();
-    DL::ParseSettings(text, comment, &m_sections, m_cval);
+    DL::TSectionOrder order;
+    DL::ParseSettings_T(text, comment, &m_sections, m_cval, &order);
     InitSectionNames();
-    DivideSectionsIntoGroups();
+    divideSections(&order);
     return true;
 }
 
 bool TIniParser::InitFromText(std::string&& text, char comment)
 {
     clearAll();
-    DL::ParseSettingsText(std::move(text), comment, &m_sections, m_cval);
+    DL::TSectionOrder order;
+    DL::ParseSettingsText(std::move(text), comment, &m_sections, m_cval, &order);
     InitSectionNames();
-    DivideSectionsIntoGroups();
+    divideSections(&order);
     return true;
 }
 

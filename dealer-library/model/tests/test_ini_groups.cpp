@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "TIniLogicParser.h"
 #include "TIniParser.h"
+#include "fuzz/IniReference.h"
 
 namespace
 {
@@ -173,6 +177,159 @@ TEST(IniGroups, NamesWhoseCaseOrdersThemOtherwiseReachTheirGroups)
     EXPECT_EQ(value(templates.at("T").at(0)), "11");
     EXPECT_EQ(value(templates.at("T").at(2)), "13");
     EXPECT_EQ(value(templates.at("t").at(1)), "12");
+}
+
+namespace
+{
+// Sections of 40 clients in order, around which the cases below put
+// sections out of place.
+std::string clientsInOrder()
+{
+    std::string text;
+    for (int c = 10; c < 50; ++c)
+    {
+        text += "[clC" + std::to_string(c) + "]\nx=" + std::to_string(c) + "\n";
+    }
+    return text;
+}
+
+std::vector<std::string> namesOf(const DL::TIniSections& sections)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, section] : sections)
+    {
+        names.push_back(name);
+    }
+    return names;
+}
+} // namespace
+
+// A read hands the grouping the sections in the order it made them,
+// merged into the dictionary's order when a few came out of place; the
+// groups are those a walk of the dictionary makes, whichever way it went.
+TEST(IniGroups, AReadGroupsSectionsAsAWalkOfTheDictionaryDoes)
+{
+    const std::string clients = clientsInOrder();
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool ordered;
+    };
+    const std::vector<Case> cases = {
+        {"in order", clients + "[General]\nx=1\n", true},
+        {"general first", "[General]\nx=1\n" + clients, true},
+        {"out of place in the middle", "[clC30_Margin]\nx=1\n" + clients + "[clA]\nx=2\n", true},
+        // The alias met first in the text comes after the other in the
+        // dictionary: the other takes the group's entry.
+        {"aliases out of order", "[clK_Margin_LimitKind_0]\nx=1\n" + clients + "[clK_Margin]\nx=2\n", true},
+        {"a section met again", clients + "[clC20]\ny=2\n[clZ]\nx=3\n", true},
+        {"names differing in case", clients + "[CLC15]\ny=1\n[clc99]\nx=2\n", true},
+        {"client values first", "[ClientCval]\nA=1\n" + clients, true},
+        {"reversed", "[clE]\nx=1\n[clD]\nx=1\n[clC]\nx=1\n[clB]\nx=1\n[clA]\nx=1\n", false},
+        {"interleaved halves", "[clA]\nx=1\n[clC]\nx=1\n[clE]\nx=1\n[clB]\nx=1\n[clD]\nx=1\n", false},
+        {"one section", "[clA]\nx=1\n", true},
+        {"nothing", "", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DL::TIniSections sections;
+        DL::TClientCvalSection cval;
+        DL::TSectionOrder order;
+        DL::ParseSettings_T(c.text, ';', &sections, cval, &order);
+        if (c.ordered)
+        {
+            ASSERT_EQ(order.size(), sections.size());
+        }
+        if (!order.empty())
+        {
+            std::vector<std::string> visited;
+            for (const auto it : order)
+            {
+                visited.push_back(it->first);
+            }
+            EXPECT_EQ(visited, namesOf(sections));
+        }
+
+        auto reader = fromText(c.text);
+        const std::string read = IniReference::groups(*reader);
+        reader->DivideSectionsIntoGroups();
+        EXPECT_EQ(IniReference::groups(*reader), read);
+    }
+
+    auto aliases = fromText("[clK_Margin_LimitKind_0]\nx=1\n" + clients + "[clK_Margin]\nx=2\n");
+    EXPECT_EQ(aliases->GetMarginClientSettings().at("K").at(0)->at("x"), "2");
+
+    // Into a dictionary that holds sections already, no order is given.
+    DL::TIniSections sections;
+    DL::TClientCvalSection cval;
+    DL::TSectionOrder order;
+    DL::ParseSettings_T("[clA]\nx=1\n", ';', &sections, cval, &order);
+    DL::ParseSettings_T("[clB]\nx=1\n", ';', &sections, cval, &order);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(sections.size(), 2u);
+}
+
+TEST(IniGroups, TheClientGroupIsSortedByBytesHoweverItsKeysCome)
+{
+    const auto dump = [](const DL::TFlatByName<int>& group)
+    {
+        std::string out;
+        for (const auto& [key, value] : group)
+        {
+            out += key + ":" + std::to_string(value) + ",";
+        }
+        return out;
+    };
+    // One at a time, as edits add them: the first entry of a key stays.
+    DL::TFlatByName<int> edited;
+    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
+             {"b", 1}, {"a", 2}, {"b", 3}, {"B", 4}, {"c", 5}, {"a", 6}})
+    {
+        edited.try_emplace(key, value);
+    }
+    EXPECT_EQ(dump(edited), "B:4,a:2,b:1,c:5,");
+    EXPECT_EQ(edited.at("a"), 2);
+    EXPECT_THROW(edited.at("A"), std::out_of_range);
+    EXPECT_EQ(edited.count("C"), 0u);
+    EXPECT_EQ(edited.erase("a"), 1u);
+    EXPECT_EQ(edited.erase("a"), 0u);
+    EXPECT_EQ(dump(edited), "B:4,b:1,c:5,");
+
+    // Filled in one go, out of order, with a key met twice: the same group.
+    DL::TFlatByName<int> filled;
+    filled.StartFill(64);
+    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
+             {"b", 1}, {"a", 2}, {"b", 3}, {"B", 4}, {"c", 5}, {"a", 6}})
+    {
+        filled.try_emplace(key, value);
+    }
+    filled.EndFill();
+    EXPECT_EQ(dump(filled), "B:4,a:2,b:1,c:5,");
+    filled.try_emplace("A", 7);
+    EXPECT_EQ(dump(filled), "A:7,B:4,a:2,b:1,c:5,");
+
+    // Client codes whose byte order is not the dictionary's: the dictionary
+    // puts every "x" code before every "Y" one, the bytes the other way.
+    std::string text;
+    for (int c = 10; c < 90; ++c)
+    {
+        text += std::string("[cl") + (c % 2 == 0 ? "x" : "Y") + std::to_string(c) + "]\nv=" + std::to_string(c) + "\n";
+    }
+    auto reader = fromText(text);
+    const auto& clients = reader->GetClientSettings();
+    ASSERT_EQ(clients.size(), 80u);
+    for (auto it = clients.begin(); std::next(it) != clients.end(); ++it)
+    {
+        EXPECT_LT(it->first, std::next(it)->first);
+    }
+    for (int c = 10; c < 90; ++c)
+    {
+        const std::string code = (c % 2 == 0 ? "x" : "Y") + std::to_string(c);
+        ASSERT_EQ(clients.count(code), 1u) << code;
+        EXPECT_EQ(clients.at(code)->at("v"), std::to_string(c));
+    }
 }
 
 TEST(IniGroups, AnAliasOfAGroupKeyDoesNotTakeTheOthersEntry)

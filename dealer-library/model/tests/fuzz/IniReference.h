@@ -224,15 +224,18 @@ inline std::string groups(const TIniParser& reader)
         require(inside(reader, p), "group entry inside the dictionary");
         return std::to_string(reinterpret_cast<uintptr_t>(p));
     };
-    for (const auto* byName : {&reader.GetGlobalSettings(), &reader.GetClientSettings(),
-                               &reader.GetClientTemplateSettings(), &reader.GetRestrictionTemplateSettings()})
+    const auto byName = [&](const auto& group)
     {
-        for (const auto& [key, p] : *byName)
+        for (const auto& [key, p] : group)
         {
             out += key + ":" + where(p) + ";";
         }
         out += "|";
-    }
+    };
+    byName(reader.GetGlobalSettings());
+    byName(reader.GetClientSettings());
+    byName(reader.GetClientTemplateSettings());
+    byName(reader.GetRestrictionTemplateSettings());
     for (const auto& [kind, p] : reader.GetMarginGlobalSettings())
     {
         out += std::to_string(kind) + ":" + where(p) + ";";

@@ -17,6 +17,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TIniParser reader;
     reader.InitFromText(text, ';');
     IniReference::compare(reader, IniReference::parse(text));
+    // The read sorts its sections into groups in the order it made them
+    // (merged into the dictionary's), or walks the dictionary: the same
+    // groups either way.
+    const std::string read = IniReference::groups(reader);
+    reader.DivideSectionsIntoGroups();
+    require(IniReference::groups(reader) == read, "a read groups as a walk of the dictionary does");
 
     const std::string canonical = reader.GetCanonicalText();
     TIniParser again;
