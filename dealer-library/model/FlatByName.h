@@ -28,7 +28,6 @@ public:
     using mapped_type = T;
     using value_type = std::pair<std::string, T>;
     using size_type = size_t;
-    using iterator = typename std::vector<value_type>::iterator;
     using const_iterator = typename std::vector<value_type>::const_iterator;
 
     const_iterator begin() const noexcept { return m_entries.begin(); }
