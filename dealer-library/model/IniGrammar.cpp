@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "LineScan.h"
 #include "StringUtils.h"
 #include "TIniParser.h"
 
@@ -193,58 +194,59 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         runFirst = parsed.size();
         sorted = true;
     };
-    // Where the next comment sign stands, searched for a block at a time
-    // (and never past what is copied): most texts have few. When commentAt
-    // is npos, none stands between the line read and commentSearched.
-    size_t commentAt = std::string_view::npos;
-    size_t commentSearched = 0;
+    const TLineScanner scan = LineScanner();
 
     size_t from = 0;
     while (from < size)
     {
-        // The line's end, in the copied part of the buffer; a block more is
-        // copied until the line is whole or the text ends.
-        size_t end = size;
+        // Where the line stops (its line feed or comment sign) and its first
+        // "=" before that, in the copied part of the buffer; a block more is
+        // copied until the stop is found or the text ends.
+        const size_t start = from;
+        const char* searched = bytes + start;
+        const char* eq = nullptr;
+        const char* stop = nullptr;
         for (;;)
         {
-            if (copied > from)
+            const TLineStop found = scan(searched, bytes + copied, comment);
+            if (eq == nullptr)
             {
-                const void* lf = std::memchr(bytes + from, '\n', copied - from);
+                eq = found.equals;
+            }
+            if (found.stop != bytes + copied || copied == size)
+            {
+                stop = found.stop;
+                break;
+            }
+            searched = found.stop;
+            copyBlock();
+        }
+        // After a comment sign, the line's end is searched for alone.
+        size_t end = static_cast<size_t>(stop - bytes);
+        if (end != size && *stop != '\n')
+        {
+            for (;;)
+            {
+                const void* lf = std::memchr(bytes + end, '\n', copied - end);
                 if (lf != nullptr)
                 {
                     end = static_cast<size_t>(static_cast<const char*>(lf) - bytes);
                     break;
                 }
+                end = copied;
+                if (copied == size)
+                {
+                    break;
+                }
+                copyBlock();
             }
-            if (copied == size)
-            {
-                break;
-            }
-            copyBlock();
         }
-        const size_t start = from;
         from = end + 1;
 
-        if (commentAt != std::string_view::npos && commentAt < start)
-        {
-            commentAt = std::string_view::npos;
-            commentSearched = start;
-        }
-        if (commentAt == std::string_view::npos && commentSearched < end)
-        {
-            const size_t searchFrom = commentSearched < start ? start : commentSearched;
-            const size_t searchTo = std::min(copied, std::max(end, searchFrom + block));
-            const void* sign = std::memchr(bytes + searchFrom, comment, searchTo - searchFrom);
-            if (sign != nullptr)
-            {
-                commentAt = static_cast<size_t>(static_cast<const char*>(sign) - bytes);
-            }
-            commentSearched = searchTo;
-        }
         // The line, without its comment and the blanks around it, as
         // pointers: every line passes here.
         const char* lineFirst = bytes + start;
-        const char* lineLast = bytes + (commentAt != std::string_view::npos && commentAt < end ? commentAt : end);
+        const char* lineLast = stop;
         while (lineLast > lineFirst && isBlank(lineLast[-1]))
         {
             --lineLast;
@@ -273,8 +275,7 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         {
             continue;
         }
-        const auto* eq =
-            static_cast<const char*>(std::memchr(lineFirst, '=', static_cast<size_t>(lineLast - lineFirst)));
+        // A "=" is no blank: the first one stands inside the trimmed line.
         if (eq == nullptr || eq == lineFirst)
         {
             continue;

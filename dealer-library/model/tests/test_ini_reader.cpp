@@ -124,6 +124,40 @@ TEST(IniGrammar, LinesAcrossCopiedBlocksReadAsInAHandedText)
     EXPECT_EQ(dump(handed), expected);
 }
 
+// Whatever the comment sign, a text reads alike copied and handed, and as
+// the sign means: the rest of its line is no part of it.
+TEST(IniGrammar, LinesAreCutAtAnyCommentSign)
+{
+    struct Case
+    {
+        char comment;
+        std::string text;
+        std::string expected;
+    };
+    const std::string longKey(100, 'k');
+    const Case cases[] = {
+        {';', "[s]\na=1;x=2\nb=2\n", "s{a=1,b=2,};"},
+        {'#', "[s]\na=1;x#b=2\n# c=3\nd = 4 # e=5\n", "s{a=1;x,d=4,};"},
+        // The sign "=" cuts each line before its first "=": no line keeps
+        // a parameter.
+        {'=', "[s]\na=1\nb=2\n", ""},
+        {'\n', "[s]\na=1\r\nb=2", "s{a=1,b=2,};"},
+        {'\0', std::string("[s]\na=1\0b=2\nc=3", 15), "s{a=1,c=3,};"},
+        // The comment sign and the "=" after a long key, past the first
+        // blocks the line search compares at once.
+        {'#', "[s]\n" + longKey + "=v#w\n" + longKey + "#=z\n", "s{" + longKey + "=v,};"},
+    };
+    for (const Case& c : cases)
+    {
+        TIniParser copied;
+        copied.InitFromText(c.text, c.comment);
+        EXPECT_EQ(dump(copied), c.expected) << c.text;
+        TIniParser handed;
+        handed.InitFromText(std::string(c.text), c.comment);
+        EXPECT_EQ(dump(handed), c.expected) << c.text;
+    }
+}
+
 // A text too large for the allocator's reused blocks is copied into a
 // buffer of its own kind; it reads to its last byte as any other. The
 // second, shorter one is read into the buffer the first handed back, and
