@@ -99,8 +99,7 @@ __attribute__((target("avx2"))) TLineStop scanAvx2(const char* from, const char*
             _mm256_movemask_epi8(_mm256_or_si256(_mm256_cmpeq_epi8(bytes, lf), _mm256_cmpeq_epi8(bytes, sign))));
         if (equals == nullptr)
         {
-            equals =
-                equalsBefore(p, static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, eq))), stops);
+            equals = equalsBefore(p, static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, eq))), stops);
         }
         if (stops != 0)
         {

@@ -145,12 +145,9 @@ bool TIniParser::Init(const char* source, int sourceType, char comment, unsigned
         std::ifstream file(source, std::ios::binary);
         if (file)
         {
-            std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            DL::TSectionOrder order;
-            DL::ParseSettingsText(std::move(text), comment, &m_sections, m_cval, &order);
-            InitSectionNames();
-            divideSections(&order);
-            return true;
+            // The reader keeps the string read, as it keeps any text handed over.
+            return InitFromText(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()),
+                                comment);
         }
     }
     DivideSectionsIntoGroups();

@@ -282,10 +282,12 @@ TEST(IniGroups, TheClientGroupIsSortedByBytesHoweverItsKeysCome)
         }
         return out;
     };
+    // Out of order, with keys met twice and one differing only in case.
+    const std::vector<std::pair<std::string, int>> entries = {{"b", 1}, {"a", 2}, {"b", 3},
+                                                              {"B", 4}, {"c", 5}, {"a", 6}};
     // One at a time, as edits add them: the first entry of a key stays.
     DL::TFlatByName<int> edited;
-    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
-             {"b", 1}, {"a", 2}, {"b", 3}, {"B", 4}, {"c", 5}, {"a", 6}})
+    for (const auto& [key, value] : entries)
     {
         edited.try_emplace(key, value);
     }
@@ -300,8 +302,7 @@ TEST(IniGroups, TheClientGroupIsSortedByBytesHoweverItsKeysCome)
     // Filled in one go, out of order, with a key met twice: the same group.
     DL::TFlatByName<int> filled;
     filled.StartFill(64);
-    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
-             {"b", 1}, {"a", 2}, {"b", 3}, {"B", 4}, {"c", 5}, {"a", 6}})
+    for (const auto& [key, value] : entries)
     {
         filled.try_emplace(key, value);
     }
