@@ -105,16 +105,6 @@ public:
     }
 
     void erase(const_iterator it) { m_entries.erase(it); }
-    size_t erase(std::string_view key)
-    {
-        const auto it = find(key);
-        if (it == end())
-        {
-            return 0;
-        }
-        m_entries.erase(it);
-        return 1;
-    }
     void clear() noexcept
     {
         m_entries.clear();

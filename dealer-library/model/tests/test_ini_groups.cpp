@@ -295,8 +295,8 @@ TEST(IniGroups, TheClientGroupIsSortedByBytesHoweverItsKeysCome)
     EXPECT_EQ(edited.at("a"), 2);
     EXPECT_THROW(edited.at("A"), std::out_of_range);
     EXPECT_EQ(edited.count("C"), 0u);
-    EXPECT_EQ(edited.erase("a"), 1u);
-    EXPECT_EQ(edited.erase("a"), 0u);
+    edited.erase(edited.find("a"));
+    EXPECT_EQ(edited.find("a"), edited.end());
     EXPECT_EQ(dump(edited), "B:4,b:1,c:5,");
 
     // Filled in one go, out of order, with a key met twice: the same group.
