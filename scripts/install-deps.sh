@@ -23,6 +23,7 @@ PACKAGES=(
     # database
     unixodbc unixodbc-dev odbc-postgresql postgresql-15 postgresql-client-15
     # tools the tests drive
+    libxml2-dev libpng-dev
     locales python3 python3-openpyxl libxml2-utils elfutils gdb xz-utils bzip2
     gzip tar file binutils procps iproute2 p7zip-full openssl
     # time zones the date and time tests run in

@@ -1,0 +1,33 @@
+// A person's input, as the presenter and the test kit both give it: posted
+// to the queue of the thread that owns the target window, as real input
+// arrives, so that IsDialogMessage, TranslateMessage, accelerators and
+// subclassed procedures see it exactly as they would.
+#pragma once
+
+#include <string>
+
+#include "win32ui/windef.h"
+
+namespace win32ui::input
+{
+
+// A key pressed and released on the focus window of hwnd's thread (or
+// hwnd itself when given and focus is elsewhere): WM_KEYDOWN, then the
+// WM_CHAR that TranslateMessage makes, then WM_KEYUP. Shift, Control and
+// Alt held while it is pressed when asked.
+void PressKey(HWND hwnd, UINT vk, bool shift = false, bool control = false, bool alt = false);
+// Each byte of the 1251 text as a character typed into hwnd (the focus is
+// moved there first).
+void Type(HWND hwnd, const std::string& text);
+// A left click at a client point of hwnd (its centre when none is given):
+// WM_LBUTTONDOWN and WM_LBUTTONUP, after the focus and activation a click
+// makes.
+void Click(HWND hwnd);
+void ClickAt(HWND hwnd, POINT client);
+void RightClickAt(HWND hwnd, POINT client);
+void DoubleClickAt(HWND hwnd, POINT client);
+// The mouse moved to a client point of hwnd (WM_MOUSEMOVE; hover and leave
+// follow from TrackMouseEvent as the clock moves).
+void MoveMouse(HWND hwnd, POINT client);
+
+} // namespace win32ui::input
