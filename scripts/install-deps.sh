@@ -13,7 +13,7 @@ fi
 
 PACKAGES=(
     # toolchain
-    build-essential g++ cmake ninja-build pkg-config clang libclang-rt-14-dev
+    build-essential g++ cmake ninja-build pkg-config clang libclang-rt-14-dev ccache
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev
     # libraries

@@ -17,6 +17,11 @@ TSAN_BUILD=${TSAN_BUILD_DIR:-$ROOT/build/tsan}
 
 bash "$ROOT/scripts/install-deps.sh"
 
+# Objects compiled once are reused by later runs from any clone of the
+# project: the keys ignore the clone's folder.
+export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=true
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
+
 echo "== configure (sanitized test build)"
 cmake -G Ninja -S "$ROOT" -B "$BUILD" \
     -DCMAKE_BUILD_TYPE=Debug \
