@@ -3,6 +3,7 @@
 // the test says time has passed.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 namespace win32ui
@@ -27,9 +28,11 @@ public:
     // Moves the clock forward and wakes every thread waiting for a timer;
     // due timers are made into WM_TIMER when their thread next pumps.
     void Advance(std::uint64_t ms);
+    // Back to 0 (between tests); wakes waiters as Advance does.
+    void Reset();
 
 private:
-    std::uint64_t now_ = 0;
+    std::atomic<std::uint64_t> now_{0};
 };
 
 // The clock in force; the real one until SetClock names another. The clock

@@ -20,18 +20,18 @@ namespace win32ui
 // What about a window changed, for a presenter to redraw.
 enum class Change
 {
-    Created,    // after WM_CREATE succeeded
-    Destroyed,  // before the handle goes (WM_NCDESTROY)
-    Text,       // the window text
-    Geometry,   // position or size
+    Created,   // after WM_CREATE succeeded
+    Destroyed, // before the handle goes (WM_NCDESTROY)
+    Text,      // the window text
+    Geometry,  // position or size
     Visibility,
     Enabled,
-    Style,      // style or extended style
+    Style, // style or extended style
     ZOrder,
     Parent,
-    Focus,      // the window got or lost the focus
-    State,      // a control's own state (check, selection, items, range, ...)
-    Redraw,     // InvalidateRect / RedrawWindow / WM_SETREDRAW on
+    Focus,  // the window got or lost the focus
+    State,  // a control's own state (check, selection, items, range, ...)
+    Redraw, // InvalidateRect / RedrawWindow / WM_SETREDRAW on
 };
 
 class IWindowObserver
@@ -58,8 +58,10 @@ class IEventPump
 public:
     virtual ~IEventPump() = default;
     // Runs the presenter's events until input arrived or Wake was called, or
-    // for at most timeoutMs (-1: no limit).
+    // for at most timeoutMs (-1: no limit). A Wake that came before the call
+    // makes it return at once.
     virtual void WaitForEvents(int timeoutMs) = 0;
+    // Called with the model's lock held: it must not call into the model.
     virtual void Wake() = 0;
 };
 // For the calling thread; null removes it.
@@ -70,7 +72,7 @@ void SetEventPump(IEventPump* pump);
 // it acted (the loop looks at the queue again), false when it had nothing to
 // do (the loop then waits). The test kit sets one to type, click and answer.
 using ModalIdleHandler = std::function<bool(HWND modal)>;
-void SetModalIdleHandler(ModalIdleHandler handler);  // for the calling thread
+void SetModalIdleHandler(ModalIdleHandler handler); // for the calling thread
 const ModalIdleHandler& GetModalIdleHandler();
 
 // Every message box raised, as the client code raised it, kept for tests.
@@ -80,11 +82,22 @@ struct MessageBoxRecord
     std::string caption;
     std::string text;
     UINT type = 0;
-    std::vector<std::string> buttons;  // the labels when the box was answered
+    std::vector<std::string> buttons; // the labels when the box was answered
     int answer = 0;
 };
 std::vector<MessageBoxRecord> MessageBoxLog();
 void ClearMessageBoxLog();
+
+// A running message box as it stands: owner, caption, text, type and the
+// buttons' current labels (answer 0). False for any other window.
+bool IsMessageBoxWindow(HWND hwnd);
+bool GetMessageBoxInfo(HWND box, MessageBoxRecord& out);
+// The answers a running box offers, one per button in order (IDOK, ...).
+std::vector<int> MessageBoxButtons(HWND box);
+// Whether the window was made by the dialog manager (CreateDialog*,
+// DialogBox*, MessageBox): such a window wants IsDialogMessage in the
+// message loop that serves it.
+bool IsDialogWindow(HWND hwnd);
 
 // The choices only a person makes. A presenter installs real dialogs; the
 // test kit installs scripted answers. Each answers false / empty / 0 for
@@ -98,17 +111,24 @@ public:
     virtual bool ChooseFile(HWND owner, bool save, const std::string& title, const std::string& filter,
                             DWORD& filterIndex, std::string& path, DWORD flags) = 0;
     // A folder; initial is preselected.
-    virtual bool ChooseFolder(HWND owner, const std::string& title, const std::string& initial,
-                              std::string& path) = 0;
+    virtual bool ChooseFolder(HWND owner, const std::string& title, const std::string& initial, std::string& path) = 0;
     // A command of a popup menu at a screen point; 0 for none.
     virtual UINT ChooseMenuCommand(HWND owner, HMENU menu, POINT at, UINT flags) = 0;
 };
-void SetSystemDialogs(ISystemDialogs* dialogs);  // null: cancel everything
+void SetSystemDialogs(ISystemDialogs* dialogs); // null: cancel everything
 ISystemDialogs* GetSystemDialogs();
 
 // Whether a presenter shows windows (some code sizes itself differently
 // when nothing is on screen). Set by the presenter.
 bool PresenterRunning();
 void SetPresenterRunning(bool running);
+
+// For the test kit between tests: destroys every window of the calling
+// thread and drops every hook, timer and observer, the message-box log,
+// the system dialogs, the presenter flag, the cursor and key state, the
+// calling thread's queue, focus, idle handler and event pump, and puts the
+// process and thread languages back to 1049. Windows of other live threads
+// stay: only their own thread may destroy them.
+void ResetModelState();
 
 } // namespace win32ui

@@ -540,6 +540,108 @@
 #define RT_VERSION MAKEINTRESOURCE(16)
 #define RT_HTML MAKEINTRESOURCE(23)
 
+// ------------------------------------------------- more of the same kinds
+#define VK_PACKET 0xE7
+#define VK_OEM_1 0xBA
+#define VK_OEM_PLUS 0xBB
+#define VK_OEM_COMMA 0xBC
+#define VK_OEM_MINUS 0xBD
+#define VK_OEM_PERIOD 0xBE
+#define VK_OEM_2 0xBF
+#define VK_OEM_3 0xC0
+#define VK_OEM_4 0xDB
+#define VK_OEM_5 0xDC
+#define VK_OEM_6 0xDD
+#define VK_OEM_7 0xDE
+#define VK_OEM_102 0xE2
+#define HTSYSMENU 3
+#define HTGROWBOX 4
+#define HTSIZE HTGROWBOX
+#define HTMENU 5
+#define HTHSCROLL 6
+#define HTVSCROLL 7
+#define HTMINBUTTON 8
+#define HTMAXBUTTON 9
+#define HTLEFT 10
+#define HTRIGHT 11
+#define HTTOP 12
+#define HTTOPLEFT 13
+#define HTTOPRIGHT 14
+#define HTBOTTOM 15
+#define HTBOTTOMLEFT 16
+#define HTBORDER 18
+#define HTCLOSE 20
+#define HTHELP 21
+#define MA_ACTIVATEANDEAT 2
+#define MA_NOACTIVATEANDEAT 4
+#define SIZE_MAXSHOW 3
+#define SIZE_MAXHIDE 4
+#define SW_OTHERUNZOOM 4
+#define SW_PARENTCLOSING 1
+#define SW_OTHERZOOM 2
+#define SW_PARENTOPENING 3
+#define SW_FORCEMINIMIZE 11
+#define SW_MAX 11
+// WM_NOTIFYFORMAT
+#define NFR_ANSI 1
+#define NFR_UNICODE 2
+#define NF_QUERY 3
+#define NF_REQUERY 4
+// WM_NCCALCSIZE answers
+#define WVR_ALIGNTOP 0x0010
+#define WVR_VALIDRECTS 0x0400
+// GetQueueStatus
+#define QS_KEY 0x0001
+#define QS_MOUSEMOVE 0x0002
+#define QS_MOUSEBUTTON 0x0004
+#define QS_POSTMESSAGE 0x0008
+#define QS_TIMER 0x0010
+#define QS_PAINT 0x0020
+#define QS_SENDMESSAGE 0x0040
+#define QS_HOTKEY 0x0080
+#define QS_MOUSE (QS_MOUSEMOVE | QS_MOUSEBUTTON)
+#define QS_INPUT (QS_MOUSE | QS_KEY)
+#define QS_ALLEVENTS (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY)
+#define QS_ALLINPUT (QS_INPUT | QS_POSTMESSAGE | QS_TIMER | QS_PAINT | QS_HOTKEY | QS_SENDMESSAGE)
+// Timers
+#define USER_TIMER_MINIMUM 0x0000000A
+#define USER_TIMER_MAXIMUM 0x7FFFFFFF
+// CBT hook codes and message-filter codes beside the common ones.
+#define HCBT_MOVESIZE 0
+#define HCBT_MINMAX 1
+#define HCBT_QS 2
+#define HCBT_CLICKSKIPPED 6
+#define HCBT_KEYSKIPPED 7
+#define HCBT_SYSCOMMAND 8
+#define HCBT_SETFOCUS 9
+#define MSGF_SCROLLBAR 5
+#define MSGF_NEXTWINDOW 6
+#define MSGF_USER 4096
+
+typedef struct tagCBT_CREATEWNDA
+{
+    LPCREATESTRUCTA lpcs;
+    HWND hwndInsertAfter;
+} CBT_CREATEWNDA, *LPCBT_CREATEWNDA, CBT_CREATEWND, *LPCBT_CREATEWND;
+
+typedef struct tagCBTACTIVATESTRUCT
+{
+    BOOL fMouse;
+    HWND hWndActive;
+} CBTACTIVATESTRUCT, *LPCBTACTIVATESTRUCT;
+
+typedef struct tagNCCALCSIZE_PARAMS
+{
+    RECT rgrc[3];
+    PWINDOWPOS lppos;
+} NCCALCSIZE_PARAMS, *LPNCCALCSIZE_PARAMS;
+
+typedef struct tagSTYLESTRUCT
+{
+    DWORD styleOld;
+    DWORD styleNew;
+} STYLESTRUCT, *LPSTYLESTRUCT;
+
 // ----------------------------------------------------------- the calls
 
 // Classes. A class is found by name (case-insensitive, as at home) or atom;
@@ -632,6 +734,9 @@ BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data);
 HANDLE GetPropA(HWND hwnd, LPCSTR name);
 HANDLE RemovePropA(HWND hwnd, LPCSTR name);
 
+// The update state of a window: nothing paints without a presenter, so no
+// WM_PAINT is made by the queue; UpdateWindow and RedrawWindow(RDW_UPDATENOW)
+// send it to a window that is invalid and visible, as at home.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const RECT* rect);
 BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags);
@@ -670,10 +775,12 @@ UINT RegisterWindowMessageA(LPCSTR name);
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
-// Hooks: WH_MSGFILTER (the modal loops of dialogs, message boxes and menus
-// call it with MSGF_DIALOGBOX, MSGF_MESSAGEBOX or MSGF_MENU and the message
-// before they act on it), WH_CBT (window creation, destruction and
-// activation) and WH_GETMESSAGE, for the calling thread.
+// Hooks: WH_MSGFILTER (the modal loops call it with the message before they
+// act on it: IsDialogMessage, and so dialogs and message boxes, with
+// MSGF_DIALOGBOX as at home, menus with MSGF_MENU), WH_CBT (window
+// creation, destruction and activation) and WH_GETMESSAGE, for the thread
+// named (0: every thread). CallNextHookEx goes on from the hook that is
+// running, whatever handle it is given.
 HHOOK SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE module, DWORD threadId);
 #define SetWindowsHookEx SetWindowsHookExA
 BOOL UnhookWindowsHookEx(HHOOK hook);
@@ -697,9 +804,14 @@ LANGID GetSystemDefaultUILanguage();
 LANGID GetUserDefaultLangID();
 LCID GetUserDefaultLCID();
 
-// Dialogs. Templates are the binary DLGTEMPLATE layout, from memory or from
-// a module's resources; dialog units are turned into pixels on the
-// dialog font's fixed metrics (win32ui/Metrics.h).
+// Dialogs. Templates are the binary DLGTEMPLATE or DLGTEMPLATEEX layout,
+// from memory or from a module's resources (read within the resource's
+// size: a cut or garbled template fails with null / -1); dialog units are
+// turned into pixels on the dialog font's fixed metrics (win32ui/Metrics.h).
+// A control text given in the template as an ordinal reaches the control
+// as the text "#<ordinal>", as CreateWindow callers write an icon id; the
+// creation data reaches it as lpCreateParams, pointing at its size WORD.
+// Every control gets WS_EX_NOPARENTNOTIFY and the dialog font (WM_SETFONT).
 HWND CreateDialogIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA tpl, HWND parent, DLGPROC proc, LPARAM param);
 HWND CreateDialogParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DLGPROC proc, LPARAM param);
 #define CreateDialogIndirectParam CreateDialogIndirectParamA
@@ -726,10 +838,11 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 BOOL MapDialogRect(HWND dialog, LPRECT rect);
 LONG GetDialogBaseUnits();
 
-// Message boxes are dialogs of the class "#32770" with a static text and
-// one button per answer (ids IDOK, IDCANCEL, IDYES, ...), run modally; the
-// WH_MSGFILTER hooks see them with MSGF_MESSAGEBOX, so a hook can relabel
-// their buttons. Who answers is win32ui/Presenter.h's business.
+// Message boxes are dialogs of the class "#32770" with a static text (id
+// 0xFFFF), an icon (id 20) when asked, and one push button per answer (ids
+// IDOK, IDCANCEL, IDYES, ...), run modally: the WH_CBT activation hook and
+// the WH_MSGFILTER hooks (MSGF_DIALOGBOX) see the finished box, so a hook
+// can relabel its buttons. Who answers is win32ui/Presenter.h's business.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 #define MessageBox MessageBoxA
 BOOL MessageBeep(UINT type);

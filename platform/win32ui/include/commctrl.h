@@ -1,0 +1,2399 @@
+// The common controls of the window model (what comctl32 is at home):
+// progress bar, up-down, tooltips, date-time picker, tab control, tree
+// view, list view, header, toolbar, rebar and status bar, the image lists
+// they draw from, and the subclassing calls that come with them.
+//
+// Each control keeps its own state and answers its messages as at home;
+// it notifies its parent with WM_NOTIFY and an NMHDR-headed record (or
+// WM_COMMAND where comctl32 does), and calls win32ui::NotifyChange when a
+// person would see a change. Nothing here draws: pixels are the
+// presenter's, and every rectangle a control answers is computed on the
+// model's fixed metrics (win32ui/Metrics.h). Texts are bytes in code page
+// 1251; only the ANSI messages exist.
+#pragma once
+
+#include <cstddef>
+
+#include "win32ui/controls.h"
+#include "win32ui/windef.h"
+#include "win32ui/winuser.h"
+
+// ------------------------------------------------------------ class names
+#define PROGRESS_CLASSA "msctls_progress32"
+#define UPDOWN_CLASSA "msctls_updown32"
+#define TOOLTIPS_CLASSA "tooltips_class32"
+#define DATETIMEPICK_CLASSA "SysDateTimePick32"
+#define WC_TABCONTROLA "SysTabControl32"
+#define WC_TREEVIEWA "SysTreeView32"
+#define WC_LISTVIEWA "SysListView32"
+#define WC_HEADERA "SysHeader32"
+#define TOOLBARCLASSNAMEA "ToolbarWindow32"
+#define REBARCLASSNAMEA "ReBarWindow32"
+#define STATUSCLASSNAMEA "msctls_statusbar32"
+#define PROGRESS_CLASS PROGRESS_CLASSA
+#define UPDOWN_CLASS UPDOWN_CLASSA
+#define TOOLTIPS_CLASS TOOLTIPS_CLASSA
+#define DATETIMEPICK_CLASS DATETIMEPICK_CLASSA
+#define WC_TABCONTROL WC_TABCONTROLA
+#define WC_TREEVIEW WC_TREEVIEWA
+#define WC_LISTVIEW WC_LISTVIEWA
+#define WC_HEADER WC_HEADERA
+#define TOOLBARCLASSNAME TOOLBARCLASSNAMEA
+#define REBARCLASSNAME REBARCLASSNAMEA
+#define STATUSCLASSNAME STATUSCLASSNAMEA
+
+// ------------------------------------------------------- initialisation
+typedef struct tagINITCOMMONCONTROLSEX
+{
+    DWORD dwSize;
+    DWORD dwICC;
+} INITCOMMONCONTROLSEX, *LPINITCOMMONCONTROLSEX;
+
+#define ICC_LISTVIEW_CLASSES 0x00000001
+#define ICC_TREEVIEW_CLASSES 0x00000002
+#define ICC_BAR_CLASSES 0x00000004
+#define ICC_TAB_CLASSES 0x00000008
+#define ICC_UPDOWN_CLASS 0x00000010
+#define ICC_PROGRESS_CLASS 0x00000020
+#define ICC_HOTKEY_CLASS 0x00000040
+#define ICC_ANIMATE_CLASS 0x00000080
+#define ICC_WIN95_CLASSES 0x000000FF
+#define ICC_DATE_CLASSES 0x00000100
+#define ICC_USEREX_CLASSES 0x00000200
+#define ICC_COOL_CLASSES 0x00000400
+#define ICC_INTERNET_CLASSES 0x00000800
+#define ICC_PAGESCROLLER_CLASS 0x00001000
+#define ICC_NATIVEFNTCTL_CLASS 0x00002000
+#define ICC_STANDARD_CLASSES 0x00004000
+#define ICC_LINK_CLASS 0x00008000
+
+// The classes exist from the first window on; these only check the record
+// as at home: FALSE unless dwSize is sizeof(INITCOMMONCONTROLSEX).
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
+void InitCommonControls();
+
+// ------------------------------------------------------- shared values
+#define CLR_NONE 0xFFFFFFFFL
+#define CLR_DEFAULT 0xFF000000L
+#define CLR_HILIGHT CLR_DEFAULT
+
+#define CCM_FIRST 0x2000
+#define CCM_SETBKCOLOR (CCM_FIRST + 1)
+#define CCM_SETCOLORSCHEME (CCM_FIRST + 2)
+#define CCM_GETCOLORSCHEME (CCM_FIRST + 3)
+#define CCM_GETDROPTARGET (CCM_FIRST + 4)
+#define CCM_SETUNICODEFORMAT (CCM_FIRST + 5)
+#define CCM_GETUNICODEFORMAT (CCM_FIRST + 6)
+#define CCM_SETVERSION (CCM_FIRST + 7)
+#define CCM_GETVERSION (CCM_FIRST + 8)
+#define CCM_SETNOTIFYWINDOW (CCM_FIRST + 9)
+#define CCM_SETWINDOWTHEME (CCM_FIRST + 0xb)
+#define CCM_DPISCALE (CCM_FIRST + 0xc)
+
+// Styles shared by the bars (toolbar, rebar, status bar, header).
+#define CCS_TOP 0x00000001L
+#define CCS_NOMOVEY 0x00000002L
+#define CCS_BOTTOM 0x00000003L
+#define CCS_NORESIZE 0x00000004L
+#define CCS_NOPARENTALIGN 0x00000008L
+#define CCS_ADJUSTABLE 0x00000020L
+#define CCS_NODIVIDER 0x00000040L
+#define CCS_VERT 0x00000080L
+#define CCS_LEFT (CCS_VERT | CCS_TOP)
+#define CCS_RIGHT (CCS_VERT | CCS_BOTTOM)
+#define CCS_NOMOVEX (CCS_VERT | CCS_NOMOVEY)
+
+// Notice codes are unsigned, as NMHDR::code is.
+#define NM_FIRST (0U - 0U)
+#define NM_LAST (0U - 99U)
+#define LVN_FIRST (0U - 100U)
+#define LVN_LAST (0U - 199U)
+#define HDN_FIRST (0U - 300U)
+#define HDN_LAST (0U - 399U)
+#define TVN_FIRST (0U - 400U)
+#define TVN_LAST (0U - 499U)
+#define TTN_FIRST (0U - 520U)
+#define TTN_LAST (0U - 549U)
+#define TCN_FIRST (0U - 550U)
+#define TCN_LAST (0U - 580U)
+#define TBN_FIRST (0U - 700U)
+#define TBN_LAST (0U - 720U)
+#define UDN_FIRST (0U - 721U)
+#define UDN_LAST (0U - 729U)
+#define DTN_FIRST (0U - 740U)
+#define DTN_LAST (0U - 745U)
+#define MCN_FIRST (0U - 746U)
+#define MCN_LAST (0U - 752U)
+#define DTN_FIRST2 (0U - 753U)
+#define DTN_LAST2 (0U - 799U)
+#define RBN_FIRST (0U - 831U)
+#define RBN_LAST (0U - 859U)
+#define SBN_FIRST (0U - 880U)
+#define SBN_LAST (0U - 899U)
+
+#define NM_OUTOFMEMORY (NM_FIRST - 1)
+#define NM_CLICK (NM_FIRST - 2)
+#define NM_DBLCLK (NM_FIRST - 3)
+#define NM_RETURN (NM_FIRST - 4)
+#define NM_RCLICK (NM_FIRST - 5)
+#define NM_RDBLCLK (NM_FIRST - 6)
+#define NM_SETFOCUS (NM_FIRST - 7)
+#define NM_KILLFOCUS (NM_FIRST - 8)
+#define NM_CUSTOMDRAW (NM_FIRST - 12)
+#define NM_HOVER (NM_FIRST - 13)
+#define NM_NCHITTEST (NM_FIRST - 14)
+#define NM_KEYDOWN (NM_FIRST - 15)
+#define NM_RELEASEDCAPTURE (NM_FIRST - 16)
+#define NM_SETCURSOR (NM_FIRST - 17)
+#define NM_CHAR (NM_FIRST - 18)
+#define NM_TOOLTIPSCREATED (NM_FIRST - 19)
+#define NM_LDOWN (NM_FIRST - 20)
+#define NM_RDOWN (NM_FIRST - 21)
+#define NM_THEMECHANGED (NM_FIRST - 22)
+
+typedef struct tagNMMOUSE
+{
+    NMHDR hdr;
+    DWORD_PTR dwItemSpec;
+    DWORD_PTR dwItemData;
+    POINT pt;
+    LPARAM dwHitInfo;
+} NMMOUSE, *LPNMMOUSE;
+typedef NMMOUSE NMCLICK;
+typedef LPNMMOUSE LPNMCLICK;
+
+typedef struct tagNMKEY
+{
+    NMHDR hdr;
+    UINT nVKey;
+    UINT uFlags;
+} NMKEY, *LPNMKEY;
+
+#define INDEXTOSTATEIMAGEMASK(i) ((UINT)(i) << 12)
+#define INDEXTOOVERLAYMASK(i) ((UINT)(i) << 8)
+
+#define I_IMAGECALLBACK (-1)
+#define I_IMAGENONE (-2)
+#define I_CHILDRENCALLBACK (-1)
+#define LPSTR_TEXTCALLBACKA ((LPSTR)(LONG_PTR)-1)
+#define LPSTR_TEXTCALLBACK LPSTR_TEXTCALLBACKA
+
+// ------------------------------------------------------------ image lists
+struct _IMAGELIST;
+typedef struct _IMAGELIST* HIMAGELIST;
+
+#define ILC_MASK 0x00000001
+#define ILC_COLOR 0x00000000
+#define ILC_COLORDDB 0x000000FE
+#define ILC_COLOR4 0x00000004
+#define ILC_COLOR8 0x00000008
+#define ILC_COLOR16 0x00000010
+#define ILC_COLOR24 0x00000018
+#define ILC_COLOR32 0x00000020
+#define ILC_PALETTE 0x00000800
+#define ILC_MIRROR 0x00002000
+#define ILC_PERITEMMIRROR 0x00008000
+
+#define ILD_NORMAL 0x00000000
+#define ILD_TRANSPARENT 0x00000001
+#define ILD_BLEND25 0x00000002
+#define ILD_BLEND50 0x00000004
+#define ILD_MASK 0x00000010
+#define ILD_IMAGE 0x00000020
+#define ILD_ROP 0x00000040
+#define ILD_OVERLAYMASK 0x00000F00
+#define ILD_PRESERVEALPHA 0x00001000
+#define ILD_SCALE 0x00002000
+#define ILD_DPISCALE 0x00004000
+#define ILD_SELECTED ILD_BLEND50
+#define ILD_FOCUS ILD_BLEND25
+#define ILD_BLEND ILD_BLEND50
+
+typedef struct _IMAGEINFO
+{
+    HBITMAP hbmImage;
+    HBITMAP hbmMask;
+    int Unused1;
+    int Unused2;
+    RECT rcImage;
+} IMAGEINFO, *LPIMAGEINFO;
+
+// An image list keeps one bitmap (and mask) per image, copied from what it
+// was given where the GDI can copy it, and the icons it was given. A
+// handle that names no live list makes every call fail as at home. Safe
+// from any thread.
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+BOOL ImageList_Destroy(HIMAGELIST himl);
+int ImageList_GetImageCount(HIMAGELIST himl);
+BOOL ImageList_SetImageCount(HIMAGELIST himl, UINT count);
+// Adds as many images as the bitmap holds cx-wide slices (one when its size
+// cannot be read); answers the index of the first, -1 on failure.
+int ImageList_Add(HIMAGELIST himl, HBITMAP image, HBITMAP mask);
+int ImageList_AddMasked(HIMAGELIST himl, HBITMAP image, COLORREF maskColor);
+BOOL ImageList_Replace(HIMAGELIST himl, int i, HBITMAP image, HBITMAP mask);
+// i = -1 appends; answers the index, -1 on failure.
+int ImageList_ReplaceIcon(HIMAGELIST himl, int i, HICON icon);
+#define ImageList_AddIcon(himl, hicon) ImageList_ReplaceIcon(himl, -1, hicon)
+// i = -1 removes every image.
+BOOL ImageList_Remove(HIMAGELIST himl, int i);
+#define ImageList_RemoveAll(himl) ImageList_Remove(himl, -1)
+COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF color);
+COLORREF ImageList_GetBkColor(HIMAGELIST himl);
+BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
+// Changes the size of every image; removes all images, as at home.
+BOOL ImageList_SetIconSize(HIMAGELIST himl, int cx, int cy);
+BOOL ImageList_GetImageInfo(HIMAGELIST himl, int i, IMAGEINFO* info);
+// The icon the image was added from (an image made from a bitmap has none).
+HICON ImageList_GetIcon(HIMAGELIST himl, int i, UINT flags);
+// Copies the image into the device context where it has a bitmap.
+BOOL ImageList_Draw(HIMAGELIST himl, int i, HDC hdc, int x, int y, UINT style);
+BOOL ImageList_DrawEx(HIMAGELIST himl, int i, HDC hdc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg,
+                      UINT style);
+BOOL ImageList_SetOverlayImage(HIMAGELIST himl, int image, int overlay);
+// A list made from a module's bitmap (cx-wide images; masked by a colour
+// unless it is CLR_NONE) or icon (type IMAGE_BITMAP or IMAGE_ICON).
+HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int cx, int grow, COLORREF maskColor, UINT type,
+                                UINT flags);
+#define ImageList_LoadImage ImageList_LoadImageA
+#define ImageList_LoadBitmap(hi, bmp, cx, grow, mask) ImageList_LoadImageA(hi, bmp, cx, grow, mask, 0, 0)
+
+// ----------------------------------------------------------- subclassing
+typedef LRESULT(CALLBACK* SUBCLASSPROC)(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT_PTR idSubclass,
+                                        DWORD_PTR refData);
+// A chain of procedures per window in front of its window procedure; the
+// newest runs first, DefSubclassProc passes on to the next. (proc, id)
+// names one entry; setting it again only changes its data. Entries go with
+// the window (after WM_NCDESTROY has run through them).
+BOOL SetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR idSubclass, DWORD_PTR refData);
+BOOL GetWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR idSubclass, DWORD_PTR* refData);
+BOOL RemoveWindowSubclass(HWND hwnd, SUBCLASSPROC proc, UINT_PTR idSubclass);
+LRESULT DefSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// ------------------------------------------------------------- progress
+#define PBS_SMOOTH 0x01
+#define PBS_VERTICAL 0x04
+#define PBS_MARQUEE 0x08
+#define PBS_SMOOTHREVERSE 0x10
+
+#define PBM_SETRANGE (WM_USER + 1)
+#define PBM_SETPOS (WM_USER + 2)
+#define PBM_DELTAPOS (WM_USER + 3)
+#define PBM_SETSTEP (WM_USER + 4)
+#define PBM_STEPIT (WM_USER + 5)
+#define PBM_SETRANGE32 (WM_USER + 6)
+#define PBM_GETRANGE (WM_USER + 7)
+#define PBM_GETPOS (WM_USER + 8)
+#define PBM_SETBARCOLOR (WM_USER + 9)
+#define PBM_SETBKCOLOR CCM_SETBKCOLOR
+#define PBM_SETMARQUEE (WM_USER + 10)
+#define PBM_GETSTEP (WM_USER + 13)
+#define PBM_GETBKCOLOR (WM_USER + 14)
+#define PBM_GETBARCOLOR (WM_USER + 15)
+#define PBM_SETSTATE (WM_USER + 16)
+#define PBM_GETSTATE (WM_USER + 17)
+
+#define PBST_NORMAL 0x0001
+#define PBST_ERROR 0x0002
+#define PBST_PAUSED 0x0003
+
+typedef struct
+{
+    int iLow;
+    int iHigh;
+} PBRANGE, *PPBRANGE;
+
+// -------------------------------------------------------------- up-down
+#define UDS_WRAP 0x0001
+#define UDS_SETBUDDYINT 0x0002
+#define UDS_ALIGNRIGHT 0x0004
+#define UDS_ALIGNLEFT 0x0008
+#define UDS_AUTOBUDDY 0x0010
+#define UDS_ARROWKEYS 0x0020
+#define UDS_HORZ 0x0040
+#define UDS_NOTHOUSANDS 0x0080
+#define UDS_HOTTRACK 0x0100
+
+#define UD_MAXVAL 0x7fff
+#define UD_MINVAL (-UD_MAXVAL)
+
+#define UDM_SETRANGE (WM_USER + 101)
+#define UDM_GETRANGE (WM_USER + 102)
+#define UDM_SETPOS (WM_USER + 103)
+#define UDM_GETPOS (WM_USER + 104)
+#define UDM_SETBUDDY (WM_USER + 105)
+#define UDM_GETBUDDY (WM_USER + 106)
+#define UDM_SETACCEL (WM_USER + 107)
+#define UDM_GETACCEL (WM_USER + 108)
+#define UDM_SETBASE (WM_USER + 109)
+#define UDM_GETBASE (WM_USER + 110)
+#define UDM_SETRANGE32 (WM_USER + 111)
+#define UDM_GETRANGE32 (WM_USER + 112)
+#define UDM_SETUNICODEFORMAT CCM_SETUNICODEFORMAT
+#define UDM_GETUNICODEFORMAT CCM_GETUNICODEFORMAT
+#define UDM_SETPOS32 (WM_USER + 113)
+#define UDM_GETPOS32 (WM_USER + 114)
+
+typedef struct _UDACCEL
+{
+    UINT nSec;
+    UINT nInc;
+} UDACCEL, *LPUDACCEL;
+
+#define UDN_DELTAPOS (UDN_FIRST - 1)
+
+typedef struct _NM_UPDOWN
+{
+    NMHDR hdr;
+    int iPos;
+    int iDelta;
+} NMUPDOWN, *LPNMUPDOWN, NM_UPDOWN, *LPNM_UPDOWN;
+
+HWND CreateUpDownControl(DWORD style, int x, int y, int cx, int cy, HWND parent, int id, HINSTANCE instance,
+                         HWND buddy, int upper, int lower, int pos);
+
+// ------------------------------------------------------------- tooltips
+#define TTS_ALWAYSTIP 0x01
+#define TTS_NOPREFIX 0x02
+#define TTS_NOANIMATE 0x10
+#define TTS_NOFADE 0x20
+#define TTS_BALLOON 0x40
+#define TTS_CLOSE 0x80
+#define TTS_USEVISUALSTYLE 0x100
+
+#define TTF_IDISHWND 0x0001
+#define TTF_CENTERTIP 0x0002
+#define TTF_RTLREADING 0x0004
+#define TTF_SUBCLASS 0x0010
+#define TTF_TRACK 0x0020
+#define TTF_ABSOLUTE 0x0080
+#define TTF_TRANSPARENT 0x0100
+#define TTF_PARSELINKS 0x1000
+#define TTF_DI_SETITEM 0x8000
+
+#define TTDT_AUTOMATIC 0
+#define TTDT_RESHOW 1
+#define TTDT_AUTOPOP 2
+#define TTDT_INITIAL 3
+
+#define TTI_NONE 0
+#define TTI_INFO 1
+#define TTI_WARNING 2
+#define TTI_ERROR 3
+
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_ADDTOOLA (WM_USER + 4)
+#define TTM_DELTOOLA (WM_USER + 5)
+#define TTM_NEWTOOLRECTA (WM_USER + 6)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTOOLINFOA (WM_USER + 8)
+#define TTM_SETTOOLINFOA (WM_USER + 9)
+#define TTM_HITTESTA (WM_USER + 10)
+#define TTM_GETTEXTA (WM_USER + 11)
+#define TTM_UPDATETIPTEXTA (WM_USER + 12)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_ENUMTOOLSA (WM_USER + 14)
+#define TTM_GETCURRENTTOOLA (WM_USER + 15)
+#define TTM_WINDOWFROMPOINT (WM_USER + 16)
+#define TTM_TRACKACTIVATE (WM_USER + 17)
+#define TTM_TRACKPOSITION (WM_USER + 18)
+#define TTM_SETTIPBKCOLOR (WM_USER + 19)
+#define TTM_SETTIPTEXTCOLOR (WM_USER + 20)
+#define TTM_GETDELAYTIME (WM_USER + 21)
+#define TTM_GETTIPBKCOLOR (WM_USER + 22)
+#define TTM_GETTIPTEXTCOLOR (WM_USER + 23)
+#define TTM_SETMAXTIPWIDTH (WM_USER + 24)
+#define TTM_GETMAXTIPWIDTH (WM_USER + 25)
+#define TTM_SETMARGIN (WM_USER + 26)
+#define TTM_GETMARGIN (WM_USER + 27)
+#define TTM_POP (WM_USER + 28)
+#define TTM_UPDATE (WM_USER + 29)
+#define TTM_GETBUBBLESIZE (WM_USER + 30)
+#define TTM_ADJUSTRECT (WM_USER + 31)
+#define TTM_SETTITLEA (WM_USER + 32)
+#define TTM_POPUP (WM_USER + 34)
+#define TTM_ADDTOOL TTM_ADDTOOLA
+#define TTM_DELTOOL TTM_DELTOOLA
+#define TTM_NEWTOOLRECT TTM_NEWTOOLRECTA
+#define TTM_GETTOOLINFO TTM_GETTOOLINFOA
+#define TTM_SETTOOLINFO TTM_SETTOOLINFOA
+#define TTM_HITTEST TTM_HITTESTA
+#define TTM_GETTEXT TTM_GETTEXTA
+#define TTM_UPDATETIPTEXT TTM_UPDATETIPTEXTA
+#define TTM_ENUMTOOLS TTM_ENUMTOOLSA
+#define TTM_GETCURRENTTOOL TTM_GETCURRENTTOOLA
+#define TTM_SETTITLE TTM_SETTITLEA
+
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_SHOW (TTN_FIRST - 1)
+#define TTN_POP (TTN_FIRST - 2)
+#define TTN_LINKCLICK (TTN_FIRST - 3)
+#define TTN_GETDISPINFOW (TTN_FIRST - 10)
+#define TTN_GETDISPINFO TTN_GETDISPINFOA
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+#define TTN_NEEDTEXT TTN_NEEDTEXTA
+
+typedef struct tagTOOLINFOA
+{
+    UINT cbSize;
+    UINT uFlags;
+    HWND hwnd;
+    UINT_PTR uId;
+    RECT rect;
+    HINSTANCE hinst;
+    LPSTR lpszText;
+    LPARAM lParam;
+    void* lpReserved;
+} TTTOOLINFOA, *PTOOLINFOA, *LPTTTOOLINFOA, TOOLINFOA, *LPTOOLINFOA, TOOLINFO, *LPTOOLINFO;
+
+// The sizes of the record's older layouts, which cbSize may name.
+#define TTTOOLINFOA_V1_SIZE ((UINT)(offsetof(TTTOOLINFOA, lpszText) + sizeof(LPSTR)))
+#define TTTOOLINFOA_V2_SIZE ((UINT)(offsetof(TTTOOLINFOA, lParam) + sizeof(LPARAM)))
+#define TTTOOLINFOA_V3_SIZE ((UINT)sizeof(TTTOOLINFOA))
+
+typedef struct _TT_HITTESTINFOA
+{
+    HWND hwnd;
+    POINT pt;
+    TTTOOLINFOA ti;
+} TTHITTESTINFOA, *LPTTHITTESTINFOA, TTHITTESTINFO, *LPTTHITTESTINFO;
+
+typedef struct tagNMTTDISPINFOA
+{
+    NMHDR hdr;
+    LPSTR lpszText;
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+} NMTTDISPINFOA, *LPNMTTDISPINFOA, NMTTDISPINFO, *LPNMTTDISPINFO, TOOLTIPTEXTA, *LPTOOLTIPTEXTA;
+
+// ------------------------------------------------------ date-time picker
+#define DTS_UPDOWN 0x0001
+#define DTS_SHOWNONE 0x0002
+#define DTS_SHORTDATEFORMAT 0x0000
+#define DTS_LONGDATEFORMAT 0x0004
+#define DTS_SHORTDATECENTURYFORMAT 0x000C
+#define DTS_TIMEFORMAT 0x0009
+#define DTS_APPCANPARSE 0x0010
+#define DTS_RIGHTALIGN 0x0020
+
+#define DTM_FIRST 0x1000
+#define DTM_GETSYSTEMTIME (DTM_FIRST + 1)
+#define DTM_SETSYSTEMTIME (DTM_FIRST + 2)
+#define DTM_GETRANGE (DTM_FIRST + 3)
+#define DTM_SETRANGE (DTM_FIRST + 4)
+#define DTM_SETFORMATA (DTM_FIRST + 5)
+#define DTM_SETMCCOLOR (DTM_FIRST + 6)
+#define DTM_GETMCCOLOR (DTM_FIRST + 7)
+#define DTM_GETMONTHCAL (DTM_FIRST + 8)
+#define DTM_SETMCFONT (DTM_FIRST + 9)
+#define DTM_GETMCFONT (DTM_FIRST + 10)
+#define DTM_SETMCSTYLE (DTM_FIRST + 11)
+#define DTM_GETMCSTYLE (DTM_FIRST + 12)
+#define DTM_CLOSEMONTHCAL (DTM_FIRST + 13)
+#define DTM_GETDATETIMEPICKERINFO (DTM_FIRST + 14)
+#define DTM_GETIDEALSIZE (DTM_FIRST + 15)
+#define DTM_SETFORMAT DTM_SETFORMATA
+
+#define GDT_ERROR (-1)
+#define GDT_VALID 0
+#define GDT_NONE 1
+#define GDTR_MIN 0x0001
+#define GDTR_MAX 0x0002
+
+#define DTN_DATETIMECHANGE (DTN_FIRST2 - 6)
+#define DTN_USERSTRINGA (DTN_FIRST2 - 5)
+#define DTN_WMKEYDOWNA (DTN_FIRST2 - 4)
+#define DTN_FORMATA (DTN_FIRST2 - 3)
+#define DTN_FORMATQUERYA (DTN_FIRST2 - 2)
+#define DTN_DROPDOWN (DTN_FIRST2 - 1)
+#define DTN_CLOSEUP (DTN_FIRST2)
+
+typedef struct tagNMDATETIMECHANGE
+{
+    NMHDR nmhdr;
+    DWORD dwFlags;
+    SYSTEMTIME st;
+} NMDATETIMECHANGE, *LPNMDATETIMECHANGE;
+
+// ----------------------------------------------------------- tab control
+#define TCS_SCROLLOPPOSITE 0x0001
+#define TCS_BOTTOM 0x0002
+#define TCS_RIGHT 0x0002
+#define TCS_MULTISELECT 0x0004
+#define TCS_FLATBUTTONS 0x0008
+#define TCS_FORCEICONLEFT 0x0010
+#define TCS_FORCELABELLEFT 0x0020
+#define TCS_HOTTRACK 0x0040
+#define TCS_VERTICAL 0x0080
+#define TCS_TABS 0x0000
+#define TCS_BUTTONS 0x0100
+#define TCS_SINGLELINE 0x0000
+#define TCS_MULTILINE 0x0200
+#define TCS_RIGHTJUSTIFY 0x0000
+#define TCS_FIXEDWIDTH 0x0400
+#define TCS_RAGGEDRIGHT 0x0800
+#define TCS_FOCUSONBUTTONDOWN 0x1000
+#define TCS_OWNERDRAWFIXED 0x2000
+#define TCS_TOOLTIPS 0x4000
+#define TCS_FOCUSNEVER 0x8000
+#define TCS_EX_FLATSEPARATORS 0x00000001
+#define TCS_EX_REGISTERDROP 0x00000002
+
+#define TCM_FIRST 0x1300
+#define TCM_GETIMAGELIST (TCM_FIRST + 2)
+#define TCM_SETIMAGELIST (TCM_FIRST + 3)
+#define TCM_GETITEMCOUNT (TCM_FIRST + 4)
+#define TCM_GETITEMA (TCM_FIRST + 5)
+#define TCM_SETITEMA (TCM_FIRST + 6)
+#define TCM_INSERTITEMA (TCM_FIRST + 7)
+#define TCM_DELETEITEM (TCM_FIRST + 8)
+#define TCM_DELETEALLITEMS (TCM_FIRST + 9)
+#define TCM_GETITEMRECT (TCM_FIRST + 10)
+#define TCM_GETCURSEL (TCM_FIRST + 11)
+#define TCM_SETCURSEL (TCM_FIRST + 12)
+#define TCM_HITTEST (TCM_FIRST + 13)
+#define TCM_SETITEMEXTRA (TCM_FIRST + 14)
+#define TCM_ADJUSTRECT (TCM_FIRST + 40)
+#define TCM_SETITEMSIZE (TCM_FIRST + 41)
+#define TCM_REMOVEIMAGE (TCM_FIRST + 42)
+#define TCM_SETPADDING (TCM_FIRST + 43)
+#define TCM_GETROWCOUNT (TCM_FIRST + 44)
+#define TCM_GETTOOLTIPS (TCM_FIRST + 45)
+#define TCM_SETTOOLTIPS (TCM_FIRST + 46)
+#define TCM_GETCURFOCUS (TCM_FIRST + 47)
+#define TCM_SETCURFOCUS (TCM_FIRST + 48)
+#define TCM_SETMINTABWIDTH (TCM_FIRST + 49)
+#define TCM_DESELECTALL (TCM_FIRST + 50)
+#define TCM_HIGHLIGHTITEM (TCM_FIRST + 51)
+#define TCM_SETEXTENDEDSTYLE (TCM_FIRST + 52)
+#define TCM_GETEXTENDEDSTYLE (TCM_FIRST + 53)
+#define TCM_GETITEM TCM_GETITEMA
+#define TCM_SETITEM TCM_SETITEMA
+#define TCM_INSERTITEM TCM_INSERTITEMA
+
+#define TCIF_TEXT 0x0001
+#define TCIF_IMAGE 0x0002
+#define TCIF_RTLREADING 0x0004
+#define TCIF_PARAM 0x0008
+#define TCIF_STATE 0x0010
+#define TCIS_BUTTONPRESSED 0x0001
+#define TCIS_HIGHLIGHTED 0x0002
+
+typedef struct tagTCITEMA
+{
+    UINT mask;
+    DWORD dwState;
+    DWORD dwStateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+} TCITEMA, *LPTCITEMA, TCITEM, *LPTCITEM, TC_ITEMA, TC_ITEM;
+
+#define TCHT_NOWHERE 0x0001
+#define TCHT_ONITEMICON 0x0002
+#define TCHT_ONITEMLABEL 0x0004
+#define TCHT_ONITEM (TCHT_ONITEMICON | TCHT_ONITEMLABEL)
+
+typedef struct tagTCHITTESTINFO
+{
+    POINT pt;
+    UINT flags;
+} TCHITTESTINFO, *LPTCHITTESTINFO, TC_HITTESTINFO;
+
+#define TCN_KEYDOWN (TCN_FIRST - 0)
+#define TCN_SELCHANGE (TCN_FIRST - 1)
+#define TCN_SELCHANGING (TCN_FIRST - 2)
+#define TCN_GETOBJECT (TCN_FIRST - 3)
+#define TCN_FOCUSCHANGE (TCN_FIRST - 4)
+
+#pragma pack(push, 1)
+typedef struct tagTCKEYDOWN
+{
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+} NMTCKEYDOWN, TC_KEYDOWN;
+#pragma pack(pop)
+
+// ------------------------------------------------------------- tree view
+#define TVS_HASBUTTONS 0x0001
+#define TVS_HASLINES 0x0002
+#define TVS_LINESATROOT 0x0004
+#define TVS_EDITLABELS 0x0008
+#define TVS_DISABLEDRAGDROP 0x0010
+#define TVS_SHOWSELALWAYS 0x0020
+#define TVS_RTLREADING 0x0040
+#define TVS_NOTOOLTIPS 0x0080
+#define TVS_CHECKBOXES 0x0100
+#define TVS_TRACKSELECT 0x0200
+#define TVS_SINGLEEXPAND 0x0400
+#define TVS_INFOTIP 0x0800
+#define TVS_FULLROWSELECT 0x1000
+#define TVS_NOSCROLL 0x2000
+#define TVS_NONEVENHEIGHT 0x4000
+#define TVS_NOHSCROLL 0x8000
+
+struct _TREEITEM;
+typedef struct _TREEITEM* HTREEITEM;
+
+#define TVI_ROOT ((HTREEITEM)(ULONG_PTR)-0x10000)
+#define TVI_FIRST ((HTREEITEM)(ULONG_PTR)-0x0FFFF)
+#define TVI_LAST ((HTREEITEM)(ULONG_PTR)-0x0FFFE)
+#define TVI_SORT ((HTREEITEM)(ULONG_PTR)-0x0FFFD)
+
+#define TVIF_TEXT 0x0001
+#define TVIF_IMAGE 0x0002
+#define TVIF_PARAM 0x0004
+#define TVIF_STATE 0x0008
+#define TVIF_HANDLE 0x0010
+#define TVIF_SELECTEDIMAGE 0x0020
+#define TVIF_CHILDREN 0x0040
+#define TVIF_INTEGRAL 0x0080
+#define TVIF_STATEEX 0x0100
+#define TVIF_EXPANDEDIMAGE 0x0200
+#define TVIF_DI_SETITEM 0x1000
+
+#define TVIS_SELECTED 0x0002
+#define TVIS_CUT 0x0004
+#define TVIS_DROPHILITED 0x0008
+#define TVIS_BOLD 0x0010
+#define TVIS_EXPANDED 0x0020
+#define TVIS_EXPANDEDONCE 0x0040
+#define TVIS_EXPANDPARTIAL 0x0080
+#define TVIS_OVERLAYMASK 0x0F00
+#define TVIS_STATEIMAGEMASK 0xF000
+#define TVIS_USERMASK 0xF000
+
+typedef struct tagTVITEMA
+{
+    UINT mask;
+    HTREEITEM hItem;
+    UINT state;
+    UINT stateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    int iSelectedImage;
+    int cChildren;
+    LPARAM lParam;
+} TVITEMA, *LPTVITEMA, TVITEM, *LPTVITEM, TV_ITEMA, TV_ITEM;
+
+typedef struct tagTVITEMEXA
+{
+    UINT mask;
+    HTREEITEM hItem;
+    UINT state;
+    UINT stateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    int iSelectedImage;
+    int cChildren;
+    LPARAM lParam;
+    int iIntegral;
+    UINT uStateEx;
+    HWND hwnd;
+    int iExpandedImage;
+    int iReserved;
+} TVITEMEXA, *LPTVITEMEXA, TVITEMEX, *LPTVITEMEX;
+
+typedef struct tagTVINSERTSTRUCTA
+{
+    HTREEITEM hParent;
+    HTREEITEM hInsertAfter;
+    union
+    {
+        TVITEMEXA itemex;
+        TVITEMA item;
+    };
+} TVINSERTSTRUCTA, *LPTVINSERTSTRUCTA, TVINSERTSTRUCT, *LPTVINSERTSTRUCT, TV_INSERTSTRUCTA, TV_INSERTSTRUCT;
+
+#define TV_FIRST 0x1100
+#define TVM_INSERTITEMA (TV_FIRST + 0)
+#define TVM_DELETEITEM (TV_FIRST + 1)
+#define TVM_EXPAND (TV_FIRST + 2)
+#define TVM_GETITEMRECT (TV_FIRST + 4)
+#define TVM_GETCOUNT (TV_FIRST + 5)
+#define TVM_GETINDENT (TV_FIRST + 6)
+#define TVM_SETINDENT (TV_FIRST + 7)
+#define TVM_GETIMAGELIST (TV_FIRST + 8)
+#define TVM_SETIMAGELIST (TV_FIRST + 9)
+#define TVM_GETNEXTITEM (TV_FIRST + 10)
+#define TVM_SELECTITEM (TV_FIRST + 11)
+#define TVM_GETITEMA (TV_FIRST + 12)
+#define TVM_SETITEMA (TV_FIRST + 13)
+#define TVM_EDITLABELA (TV_FIRST + 14)
+#define TVM_GETEDITCONTROL (TV_FIRST + 15)
+#define TVM_GETVISIBLECOUNT (TV_FIRST + 16)
+#define TVM_HITTEST (TV_FIRST + 17)
+#define TVM_CREATEDRAGIMAGE (TV_FIRST + 18)
+#define TVM_SORTCHILDREN (TV_FIRST + 19)
+#define TVM_ENSUREVISIBLE (TV_FIRST + 20)
+#define TVM_SORTCHILDRENCB (TV_FIRST + 21)
+#define TVM_ENDEDITLABELNOW (TV_FIRST + 22)
+#define TVM_GETISEARCHSTRINGA (TV_FIRST + 23)
+#define TVM_SETTOOLTIPS (TV_FIRST + 24)
+#define TVM_GETTOOLTIPS (TV_FIRST + 25)
+#define TVM_SETINSERTMARK (TV_FIRST + 26)
+#define TVM_SETITEMHEIGHT (TV_FIRST + 27)
+#define TVM_GETITEMHEIGHT (TV_FIRST + 28)
+#define TVM_SETBKCOLOR (TV_FIRST + 29)
+#define TVM_SETTEXTCOLOR (TV_FIRST + 30)
+#define TVM_GETBKCOLOR (TV_FIRST + 31)
+#define TVM_GETTEXTCOLOR (TV_FIRST + 32)
+#define TVM_SETSCROLLTIME (TV_FIRST + 33)
+#define TVM_GETSCROLLTIME (TV_FIRST + 34)
+#define TVM_SETINSERTMARKCOLOR (TV_FIRST + 37)
+#define TVM_GETINSERTMARKCOLOR (TV_FIRST + 38)
+#define TVM_GETITEMSTATE (TV_FIRST + 39)
+#define TVM_SETLINECOLOR (TV_FIRST + 40)
+#define TVM_GETLINECOLOR (TV_FIRST + 41)
+#define TVM_SETEXTENDEDSTYLE (TV_FIRST + 44)
+#define TVM_GETEXTENDEDSTYLE (TV_FIRST + 45)
+#define TVM_INSERTITEM TVM_INSERTITEMA
+#define TVM_GETITEM TVM_GETITEMA
+#define TVM_SETITEM TVM_SETITEMA
+#define TVM_EDITLABEL TVM_EDITLABELA
+
+#define TVE_COLLAPSE 0x0001
+#define TVE_EXPAND 0x0002
+#define TVE_TOGGLE 0x0003
+#define TVE_EXPANDPARTIAL 0x4000
+#define TVE_COLLAPSERESET 0x8000
+#define TVE_ACTIONMASK 0x0003
+
+#define TVSIL_NORMAL 0
+#define TVSIL_STATE 2
+
+#define TVGN_ROOT 0x0000
+#define TVGN_NEXT 0x0001
+#define TVGN_PREVIOUS 0x0002
+#define TVGN_PARENT 0x0003
+#define TVGN_CHILD 0x0004
+#define TVGN_FIRSTVISIBLE 0x0005
+#define TVGN_NEXTVISIBLE 0x0006
+#define TVGN_PREVIOUSVISIBLE 0x0007
+#define TVGN_DROPHILITE 0x0008
+#define TVGN_CARET 0x0009
+#define TVGN_LASTVISIBLE 0x000A
+#define TVGN_NEXTSELECTED 0x000B
+#define TVSI_NOSINGLEEXPAND 0x8000
+
+#define TVHT_NOWHERE 0x0001
+#define TVHT_ONITEMICON 0x0002
+#define TVHT_ONITEMLABEL 0x0004
+#define TVHT_ONITEMINDENT 0x0008
+#define TVHT_ONITEMBUTTON 0x0010
+#define TVHT_ONITEMRIGHT 0x0020
+#define TVHT_ONITEMSTATEICON 0x0040
+#define TVHT_ONITEM (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)
+#define TVHT_ABOVE 0x0100
+#define TVHT_BELOW 0x0200
+#define TVHT_TORIGHT 0x0400
+#define TVHT_TOLEFT 0x0800
+
+typedef struct tagTVHITTESTINFO
+{
+    POINT pt;
+    UINT flags;
+    HTREEITEM hItem;
+} TVHITTESTINFO, *LPTVHITTESTINFO, TV_HITTESTINFO;
+
+typedef int(CALLBACK* PFNTVCOMPARE)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+typedef struct tagTVSORTCB
+{
+    HTREEITEM hParent;
+    PFNTVCOMPARE lpfnCompare;
+    LPARAM lParam;
+} TVSORTCB, *LPTVSORTCB, TV_SORTCB;
+
+#define TVC_UNKNOWN 0x0000
+#define TVC_BYMOUSE 0x0001
+#define TVC_BYKEYBOARD 0x0002
+
+#define TVN_SELCHANGINGA (TVN_FIRST - 1)
+#define TVN_SELCHANGEDA (TVN_FIRST - 2)
+#define TVN_GETDISPINFOA (TVN_FIRST - 3)
+#define TVN_SETDISPINFOA (TVN_FIRST - 4)
+#define TVN_ITEMEXPANDINGA (TVN_FIRST - 5)
+#define TVN_ITEMEXPANDEDA (TVN_FIRST - 6)
+#define TVN_BEGINDRAGA (TVN_FIRST - 7)
+#define TVN_BEGINRDRAGA (TVN_FIRST - 8)
+#define TVN_DELETEITEMA (TVN_FIRST - 9)
+#define TVN_BEGINLABELEDITA (TVN_FIRST - 10)
+#define TVN_ENDLABELEDITA (TVN_FIRST - 11)
+#define TVN_KEYDOWN (TVN_FIRST - 12)
+#define TVN_GETINFOTIPA (TVN_FIRST - 13)
+#define TVN_SINGLEEXPAND (TVN_FIRST - 15)
+#define TVN_SELCHANGING TVN_SELCHANGINGA
+#define TVN_SELCHANGED TVN_SELCHANGEDA
+#define TVN_GETDISPINFO TVN_GETDISPINFOA
+#define TVN_SETDISPINFO TVN_SETDISPINFOA
+#define TVN_ITEMEXPANDING TVN_ITEMEXPANDINGA
+#define TVN_ITEMEXPANDED TVN_ITEMEXPANDEDA
+#define TVN_BEGINDRAG TVN_BEGINDRAGA
+#define TVN_BEGINRDRAG TVN_BEGINRDRAGA
+#define TVN_DELETEITEM TVN_DELETEITEMA
+#define TVN_BEGINLABELEDIT TVN_BEGINLABELEDITA
+#define TVN_ENDLABELEDIT TVN_ENDLABELEDITA
+
+typedef struct tagNMTREEVIEWA
+{
+    NMHDR hdr;
+    UINT action;
+    TVITEMA itemOld;
+    TVITEMA itemNew;
+    POINT ptDrag;
+} NMTREEVIEWA, *LPNMTREEVIEWA, NMTREEVIEW, *LPNMTREEVIEW, NM_TREEVIEW, *LPNM_TREEVIEW;
+
+typedef struct tagTVDISPINFOA
+{
+    NMHDR hdr;
+    TVITEMA item;
+} NMTVDISPINFOA, *LPNMTVDISPINFOA, NMTVDISPINFO, *LPNMTVDISPINFO, TV_DISPINFO;
+
+#pragma pack(push, 1)
+typedef struct tagTVKEYDOWN
+{
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+} NMTVKEYDOWN, *LPNMTVKEYDOWN, TV_KEYDOWN;
+#pragma pack(pop)
+
+// ------------------------------------------------------------- list view
+#define LVS_ICON 0x0000
+#define LVS_REPORT 0x0001
+#define LVS_SMALLICON 0x0002
+#define LVS_LIST 0x0003
+#define LVS_TYPEMASK 0x0003
+#define LVS_SINGLESEL 0x0004
+#define LVS_SHOWSELALWAYS 0x0008
+#define LVS_SORTASCENDING 0x0010
+#define LVS_SORTDESCENDING 0x0020
+#define LVS_SHAREIMAGELISTS 0x0040
+#define LVS_NOLABELWRAP 0x0080
+#define LVS_AUTOARRANGE 0x0100
+#define LVS_EDITLABELS 0x0200
+#define LVS_OWNERDRAWFIXED 0x0400
+#define LVS_ALIGNTOP 0x0000
+#define LVS_ALIGNLEFT 0x0800
+#define LVS_ALIGNMASK 0x0c00
+#define LVS_OWNERDATA 0x1000
+#define LVS_NOSCROLL 0x2000
+#define LVS_NOCOLUMNHEADER 0x4000
+#define LVS_NOSORTHEADER 0x8000
+#define LVS_TYPESTYLEMASK 0xfc00
+
+#define LVS_EX_GRIDLINES 0x00000001
+#define LVS_EX_SUBITEMIMAGES 0x00000002
+#define LVS_EX_CHECKBOXES 0x00000004
+#define LVS_EX_TRACKSELECT 0x00000008
+#define LVS_EX_HEADERDRAGDROP 0x00000010
+#define LVS_EX_FULLROWSELECT 0x00000020
+#define LVS_EX_ONECLICKACTIVATE 0x00000040
+#define LVS_EX_TWOCLICKACTIVATE 0x00000080
+#define LVS_EX_FLATSB 0x00000100
+#define LVS_EX_REGIONAL 0x00000200
+#define LVS_EX_INFOTIP 0x00000400
+#define LVS_EX_UNDERLINEHOT 0x00000800
+#define LVS_EX_UNDERLINECOLD 0x00001000
+#define LVS_EX_MULTIWORKAREAS 0x00002000
+#define LVS_EX_LABELTIP 0x00004000
+#define LVS_EX_BORDERSELECT 0x00008000
+#define LVS_EX_DOUBLEBUFFER 0x00010000
+#define LVS_EX_HIDELABELS 0x00020000
+#define LVS_EX_SINGLEROW 0x00040000
+#define LVS_EX_SNAPTOGRID 0x00080000
+#define LVS_EX_SIMPLESELECT 0x00100000
+#define LVS_EX_JUSTIFYCOLUMNS 0x00200000
+#define LVS_EX_TRANSPARENTBKGND 0x00400000
+#define LVS_EX_TRANSPARENTSHADOWTEXT 0x00800000
+#define LVS_EX_AUTOAUTOARRANGE 0x01000000
+#define LVS_EX_HEADERINALLVIEWS 0x02000000
+#define LVS_EX_AUTOCHECKSELECT 0x08000000
+#define LVS_EX_AUTOSIZECOLUMNS 0x10000000
+#define LVS_EX_COLUMNSNAPPOINTS 0x40000000
+#define LVS_EX_COLUMNOVERFLOW 0x80000000
+
+#define LV_VIEW_ICON 0x0000
+#define LV_VIEW_DETAILS 0x0001
+#define LV_VIEW_SMALLICON 0x0002
+#define LV_VIEW_LIST 0x0003
+#define LV_VIEW_TILE 0x0004
+
+#define LVM_FIRST 0x1000
+#define LVM_GETBKCOLOR (LVM_FIRST + 0)
+#define LVM_SETBKCOLOR (LVM_FIRST + 1)
+#define LVM_GETIMAGELIST (LVM_FIRST + 2)
+#define LVM_SETIMAGELIST (LVM_FIRST + 3)
+#define LVM_GETITEMCOUNT (LVM_FIRST + 4)
+#define LVM_GETITEMA (LVM_FIRST + 5)
+#define LVM_SETITEMA (LVM_FIRST + 6)
+#define LVM_INSERTITEMA (LVM_FIRST + 7)
+#define LVM_DELETEITEM (LVM_FIRST + 8)
+#define LVM_DELETEALLITEMS (LVM_FIRST + 9)
+#define LVM_GETCALLBACKMASK (LVM_FIRST + 10)
+#define LVM_SETCALLBACKMASK (LVM_FIRST + 11)
+#define LVM_GETNEXTITEM (LVM_FIRST + 12)
+#define LVM_FINDITEMA (LVM_FIRST + 13)
+#define LVM_GETITEMRECT (LVM_FIRST + 14)
+#define LVM_SETITEMPOSITION (LVM_FIRST + 15)
+#define LVM_GETITEMPOSITION (LVM_FIRST + 16)
+#define LVM_GETSTRINGWIDTHA (LVM_FIRST + 17)
+#define LVM_HITTEST (LVM_FIRST + 18)
+#define LVM_ENSUREVISIBLE (LVM_FIRST + 19)
+#define LVM_SCROLL (LVM_FIRST + 20)
+#define LVM_REDRAWITEMS (LVM_FIRST + 21)
+#define LVM_ARRANGE (LVM_FIRST + 22)
+#define LVM_EDITLABELA (LVM_FIRST + 23)
+#define LVM_GETEDITCONTROL (LVM_FIRST + 24)
+#define LVM_GETCOLUMNA (LVM_FIRST + 25)
+#define LVM_SETCOLUMNA (LVM_FIRST + 26)
+#define LVM_INSERTCOLUMNA (LVM_FIRST + 27)
+#define LVM_DELETECOLUMN (LVM_FIRST + 28)
+#define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
+#define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)
+#define LVM_GETHEADER (LVM_FIRST + 31)
+#define LVM_CREATEDRAGIMAGE (LVM_FIRST + 33)
+#define LVM_GETVIEWRECT (LVM_FIRST + 34)
+#define LVM_GETTEXTCOLOR (LVM_FIRST + 35)
+#define LVM_SETTEXTCOLOR (LVM_FIRST + 36)
+#define LVM_GETTEXTBKCOLOR (LVM_FIRST + 37)
+#define LVM_SETTEXTBKCOLOR (LVM_FIRST + 38)
+#define LVM_GETTOPINDEX (LVM_FIRST + 39)
+#define LVM_GETCOUNTPERPAGE (LVM_FIRST + 40)
+#define LVM_GETORIGIN (LVM_FIRST + 41)
+#define LVM_UPDATE (LVM_FIRST + 42)
+#define LVM_SETITEMSTATE (LVM_FIRST + 43)
+#define LVM_GETITEMSTATE (LVM_FIRST + 44)
+#define LVM_GETITEMTEXTA (LVM_FIRST + 45)
+#define LVM_SETITEMTEXTA (LVM_FIRST + 46)
+#define LVM_SETITEMCOUNT (LVM_FIRST + 47)
+#define LVM_SORTITEMS (LVM_FIRST + 48)
+#define LVM_SETITEMPOSITION32 (LVM_FIRST + 49)
+#define LVM_GETSELECTEDCOUNT (LVM_FIRST + 50)
+#define LVM_GETITEMSPACING (LVM_FIRST + 51)
+#define LVM_GETISEARCHSTRINGA (LVM_FIRST + 52)
+#define LVM_SETICONSPACING (LVM_FIRST + 53)
+#define LVM_SETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 54)
+#define LVM_GETEXTENDEDLISTVIEWSTYLE (LVM_FIRST + 55)
+#define LVM_GETSUBITEMRECT (LVM_FIRST + 56)
+#define LVM_SUBITEMHITTEST (LVM_FIRST + 57)
+#define LVM_SETCOLUMNORDERARRAY (LVM_FIRST + 58)
+#define LVM_GETCOLUMNORDERARRAY (LVM_FIRST + 59)
+#define LVM_SETHOTITEM (LVM_FIRST + 60)
+#define LVM_GETHOTITEM (LVM_FIRST + 61)
+#define LVM_SETHOTCURSOR (LVM_FIRST + 62)
+#define LVM_GETHOTCURSOR (LVM_FIRST + 63)
+#define LVM_APPROXIMATEVIEWRECT (LVM_FIRST + 64)
+#define LVM_GETSELECTIONMARK (LVM_FIRST + 66)
+#define LVM_SETSELECTIONMARK (LVM_FIRST + 67)
+#define LVM_SETHOVERTIME (LVM_FIRST + 71)
+#define LVM_GETHOVERTIME (LVM_FIRST + 72)
+#define LVM_SETTOOLTIPS (LVM_FIRST + 74)
+#define LVM_GETTOOLTIPS (LVM_FIRST + 78)
+#define LVM_SORTITEMSEX (LVM_FIRST + 81)
+#define LVM_SETVIEW (LVM_FIRST + 142)
+#define LVM_GETVIEW (LVM_FIRST + 143)
+#define LVM_GETITEM LVM_GETITEMA
+#define LVM_SETITEM LVM_SETITEMA
+#define LVM_INSERTITEM LVM_INSERTITEMA
+#define LVM_FINDITEM LVM_FINDITEMA
+#define LVM_GETSTRINGWIDTH LVM_GETSTRINGWIDTHA
+#define LVM_EDITLABEL LVM_EDITLABELA
+#define LVM_GETCOLUMN LVM_GETCOLUMNA
+#define LVM_SETCOLUMN LVM_SETCOLUMNA
+#define LVM_INSERTCOLUMN LVM_INSERTCOLUMNA
+#define LVM_GETITEMTEXT LVM_GETITEMTEXTA
+#define LVM_SETITEMTEXT LVM_SETITEMTEXTA
+
+#define LVSIL_NORMAL 0
+#define LVSIL_SMALL 1
+#define LVSIL_STATE 2
+#define LVSIL_GROUPHEADER 3
+
+#define LVIF_TEXT 0x00000001
+#define LVIF_IMAGE 0x00000002
+#define LVIF_PARAM 0x00000004
+#define LVIF_STATE 0x00000008
+#define LVIF_INDENT 0x00000010
+#define LVIF_GROUPID 0x00000100
+#define LVIF_COLUMNS 0x00000200
+#define LVIF_NORECOMPUTE 0x00000800
+#define LVIF_DI_SETITEM 0x00001000
+#define LVIF_COLFMT 0x00010000
+
+#define LVIS_FOCUSED 0x0001
+#define LVIS_SELECTED 0x0002
+#define LVIS_CUT 0x0004
+#define LVIS_DROPHILITED 0x0008
+#define LVIS_GLOW 0x0010
+#define LVIS_ACTIVATING 0x0020
+#define LVIS_OVERLAYMASK 0x0F00
+#define LVIS_STATEIMAGEMASK 0xF000
+
+typedef struct tagLVITEMA
+{
+    UINT mask;
+    int iItem;
+    int iSubItem;
+    UINT state;
+    UINT stateMask;
+    LPSTR pszText;
+    int cchTextMax;
+    int iImage;
+    LPARAM lParam;
+    int iIndent;
+    int iGroupId;
+    UINT cColumns;
+    UINT* puColumns;
+    int* piColFmt;
+    int iGroup;
+} LVITEMA, *LPLVITEMA, LVITEM, *LPLVITEM, LV_ITEMA, LV_ITEM;
+
+#define LVNI_ALL 0x0000
+#define LVNI_FOCUSED 0x0001
+#define LVNI_SELECTED 0x0002
+#define LVNI_CUT 0x0004
+#define LVNI_DROPHILITED 0x0008
+#define LVNI_STATEMASK (LVNI_FOCUSED | LVNI_SELECTED | LVNI_CUT | LVNI_DROPHILITED)
+#define LVNI_VISIBLEORDER 0x0010
+#define LVNI_PREVIOUS 0x0020
+#define LVNI_ABOVE 0x0100
+#define LVNI_BELOW 0x0200
+#define LVNI_TOLEFT 0x0400
+#define LVNI_TORIGHT 0x0800
+#define LVNI_DIRECTIONMASK (LVNI_ABOVE | LVNI_BELOW | LVNI_TOLEFT | LVNI_TORIGHT)
+
+#define LVFI_PARAM 0x0001
+#define LVFI_STRING 0x0002
+#define LVFI_SUBSTRING 0x0004
+#define LVFI_PARTIAL 0x0008
+#define LVFI_WRAP 0x0020
+#define LVFI_NEARESTXY 0x0040
+
+typedef struct tagLVFINDINFOA
+{
+    UINT flags;
+    LPCSTR psz;
+    LPARAM lParam;
+    POINT pt;
+    UINT vkDirection;
+} LVFINDINFOA, *LPFINDINFOA, LVFINDINFO, LV_FINDINFO;
+
+#define LVIR_BOUNDS 0
+#define LVIR_ICON 1
+#define LVIR_LABEL 2
+#define LVIR_SELECTBOUNDS 3
+
+#define LVHT_NOWHERE 0x00000001
+#define LVHT_ONITEMICON 0x00000002
+#define LVHT_ONITEMLABEL 0x00000004
+#define LVHT_ONITEMSTATEICON 0x00000008
+#define LVHT_ONITEM (LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON)
+#define LVHT_ABOVE 0x00000008
+#define LVHT_BELOW 0x00000010
+#define LVHT_TORIGHT 0x00000020
+#define LVHT_TOLEFT 0x00000040
+
+typedef struct tagLVHITTESTINFO
+{
+    POINT pt;
+    UINT flags;
+    int iItem;
+    int iSubItem;
+    int iGroup;
+} LVHITTESTINFO, *LPLVHITTESTINFO, LV_HITTESTINFO;
+
+#define LVA_DEFAULT 0x0000
+#define LVA_ALIGNLEFT 0x0001
+#define LVA_ALIGNTOP 0x0002
+#define LVA_SNAPTOGRID 0x0005
+
+#define LVCF_FMT 0x0001
+#define LVCF_WIDTH 0x0002
+#define LVCF_TEXT 0x0004
+#define LVCF_SUBITEM 0x0008
+#define LVCF_IMAGE 0x0010
+#define LVCF_ORDER 0x0020
+#define LVCF_MINWIDTH 0x0040
+#define LVCF_DEFAULTWIDTH 0x0080
+#define LVCF_IDEALWIDTH 0x0100
+
+#define LVCFMT_LEFT 0x0000
+#define LVCFMT_RIGHT 0x0001
+#define LVCFMT_CENTER 0x0002
+#define LVCFMT_JUSTIFYMASK 0x0003
+#define LVCFMT_FIXED_WIDTH 0x0100
+#define LVCFMT_IMAGE 0x0800
+#define LVCFMT_BITMAP_ON_RIGHT 0x1000
+#define LVCFMT_COL_HAS_IMAGES 0x8000
+#define LVCFMT_NO_DPI_SCALE 0x40000
+#define LVCFMT_FIXED_RATIO 0x80000
+#define LVCFMT_SPLITBUTTON 0x1000000
+
+typedef struct tagLVCOLUMNA
+{
+    UINT mask;
+    int fmt;
+    int cx;
+    LPSTR pszText;
+    int cchTextMax;
+    int iSubItem;
+    int iImage;
+    int iOrder;
+    int cxMin;
+    int cxDefault;
+    int cxIdeal;
+} LVCOLUMNA, *LPLVCOLUMNA, LVCOLUMN, *LPLVCOLUMN, LV_COLUMNA, LV_COLUMN;
+
+#define LVSCW_AUTOSIZE (-1)
+#define LVSCW_AUTOSIZE_USEHEADER (-2)
+
+#define LVSICF_NOINVALIDATEALL 0x00000001
+#define LVSICF_NOSCROLL 0x00000002
+
+typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+#define LVN_ITEMCHANGING (LVN_FIRST - 0)
+#define LVN_ITEMCHANGED (LVN_FIRST - 1)
+#define LVN_INSERTITEM (LVN_FIRST - 2)
+#define LVN_DELETEITEM (LVN_FIRST - 3)
+#define LVN_DELETEALLITEMS (LVN_FIRST - 4)
+#define LVN_BEGINLABELEDITA (LVN_FIRST - 5)
+#define LVN_ENDLABELEDITA (LVN_FIRST - 6)
+#define LVN_COLUMNCLICK (LVN_FIRST - 8)
+#define LVN_BEGINDRAG (LVN_FIRST - 9)
+#define LVN_BEGINRDRAG (LVN_FIRST - 11)
+#define LVN_ODCACHEHINT (LVN_FIRST - 13)
+#define LVN_ITEMACTIVATE (LVN_FIRST - 14)
+#define LVN_ODSTATECHANGED (LVN_FIRST - 15)
+#define LVN_HOTTRACK (LVN_FIRST - 21)
+#define LVN_GETDISPINFOA (LVN_FIRST - 50)
+#define LVN_SETDISPINFOA (LVN_FIRST - 51)
+#define LVN_ODFINDITEMA (LVN_FIRST - 52)
+#define LVN_KEYDOWN (LVN_FIRST - 55)
+#define LVN_MARQUEEBEGIN (LVN_FIRST - 56)
+#define LVN_GETINFOTIPA (LVN_FIRST - 57)
+#define LVN_BEGINLABELEDIT LVN_BEGINLABELEDITA
+#define LVN_ENDLABELEDIT LVN_ENDLABELEDITA
+#define LVN_GETDISPINFO LVN_GETDISPINFOA
+#define LVN_SETDISPINFO LVN_SETDISPINFOA
+#define LVN_ODFINDITEM LVN_ODFINDITEMA
+
+typedef struct tagNMLISTVIEW
+{
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+} NMLISTVIEW, *LPNMLISTVIEW, NM_LISTVIEW, *LPNM_LISTVIEW;
+
+#define LVKF_ALT 0x0001
+#define LVKF_CONTROL 0x0002
+#define LVKF_SHIFT 0x0004
+
+typedef struct tagNMITEMACTIVATE
+{
+    NMHDR hdr;
+    int iItem;
+    int iSubItem;
+    UINT uNewState;
+    UINT uOldState;
+    UINT uChanged;
+    POINT ptAction;
+    LPARAM lParam;
+    UINT uKeyFlags;
+} NMITEMACTIVATE, *LPNMITEMACTIVATE;
+
+typedef struct tagLVDISPINFOA
+{
+    NMHDR hdr;
+    LVITEMA item;
+} NMLVDISPINFOA, *LPNMLVDISPINFOA, NMLVDISPINFO, LV_DISPINFO;
+
+#pragma pack(push, 1)
+typedef struct tagLVKEYDOWN
+{
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+} NMLVKEYDOWN, *LPNMLVKEYDOWN, LV_KEYDOWN;
+#pragma pack(pop)
+
+typedef struct tagNMLVCACHEHINT
+{
+    NMHDR hdr;
+    int iFrom;
+    int iTo;
+} NMLVCACHEHINT, *LPNMLVCACHEHINT;
+
+// --------------------------------------------------------------- header
+#define HDS_HORZ 0x0000
+#define HDS_BUTTONS 0x0002
+#define HDS_HOTTRACK 0x0004
+#define HDS_HIDDEN 0x0008
+#define HDS_DRAGDROP 0x0040
+#define HDS_FULLDRAG 0x0080
+#define HDS_FILTERBAR 0x0100
+#define HDS_FLAT 0x0200
+#define HDS_CHECKBOXES 0x0400
+#define HDS_NOSIZING 0x0800
+#define HDS_OVERFLOW 0x1000
+
+#define HDI_WIDTH 0x0001
+#define HDI_HEIGHT HDI_WIDTH
+#define HDI_TEXT 0x0002
+#define HDI_FORMAT 0x0004
+#define HDI_LPARAM 0x0008
+#define HDI_BITMAP 0x0010
+#define HDI_IMAGE 0x0020
+#define HDI_DI_SETITEM 0x0040
+#define HDI_ORDER 0x0080
+#define HDI_FILTER 0x0100
+#define HDI_STATE 0x0200
+
+#define HDF_LEFT 0x0000
+#define HDF_RIGHT 0x0001
+#define HDF_CENTER 0x0002
+#define HDF_JUSTIFYMASK 0x0003
+#define HDF_RTLREADING 0x0004
+#define HDF_CHECKBOX 0x0040
+#define HDF_CHECKED 0x0080
+#define HDF_FIXEDWIDTH 0x0100
+#define HDF_SORTDOWN 0x0200
+#define HDF_SORTUP 0x0400
+#define HDF_IMAGE 0x0800
+#define HDF_BITMAP_ON_RIGHT 0x1000
+#define HDF_BITMAP 0x2000
+#define HDF_STRING 0x4000
+#define HDF_OWNERDRAW 0x8000
+#define HDF_SPLITBUTTON 0x1000000
+
+typedef struct _HD_ITEMA
+{
+    UINT mask;
+    int cxy;
+    LPSTR pszText;
+    HBITMAP hbm;
+    int cchTextMax;
+    int fmt;
+    LPARAM lParam;
+    int iImage;
+    int iOrder;
+    UINT type;
+    void* pvFilter;
+    UINT state;
+} HDITEMA, *LPHDITEMA, HDITEM, *LPHDITEM, HD_ITEMA, HD_ITEM;
+
+typedef struct _HD_LAYOUT
+{
+    RECT* prc;
+    WINDOWPOS* pwpos;
+} HDLAYOUT, *LPHDLAYOUT, HD_LAYOUT;
+
+#define HHT_NOWHERE 0x0001
+#define HHT_ONHEADER 0x0002
+#define HHT_ONDIVIDER 0x0004
+#define HHT_ONDIVOPEN 0x0008
+#define HHT_ABOVE 0x0100
+#define HHT_BELOW 0x0200
+#define HHT_TORIGHT 0x0400
+#define HHT_TOLEFT 0x0800
+
+typedef struct _HD_HITTESTINFO
+{
+    POINT pt;
+    UINT flags;
+    int iItem;
+} HDHITTESTINFO, *LPHDHITTESTINFO, HD_HITTESTINFO;
+
+#define HDM_FIRST 0x1200
+#define HDM_GETITEMCOUNT (HDM_FIRST + 0)
+#define HDM_INSERTITEMA (HDM_FIRST + 1)
+#define HDM_DELETEITEM (HDM_FIRST + 2)
+#define HDM_GETITEMA (HDM_FIRST + 3)
+#define HDM_SETITEMA (HDM_FIRST + 4)
+#define HDM_LAYOUT (HDM_FIRST + 5)
+#define HDM_HITTEST (HDM_FIRST + 6)
+#define HDM_GETITEMRECT (HDM_FIRST + 7)
+#define HDM_SETIMAGELIST (HDM_FIRST + 8)
+#define HDM_GETIMAGELIST (HDM_FIRST + 9)
+#define HDM_ORDERTOINDEX (HDM_FIRST + 15)
+#define HDM_GETORDERARRAY (HDM_FIRST + 17)
+#define HDM_SETORDERARRAY (HDM_FIRST + 18)
+#define HDM_SETHOTDIVIDER (HDM_FIRST + 19)
+#define HDM_INSERTITEM HDM_INSERTITEMA
+#define HDM_GETITEM HDM_GETITEMA
+#define HDM_SETITEM HDM_SETITEMA
+
+#define HDN_ITEMCHANGINGA (HDN_FIRST - 0)
+#define HDN_ITEMCHANGEDA (HDN_FIRST - 1)
+#define HDN_ITEMCLICKA (HDN_FIRST - 2)
+#define HDN_ITEMDBLCLICKA (HDN_FIRST - 3)
+#define HDN_DIVIDERDBLCLICKA (HDN_FIRST - 5)
+#define HDN_BEGINTRACKA (HDN_FIRST - 6)
+#define HDN_ENDTRACKA (HDN_FIRST - 7)
+#define HDN_TRACKA (HDN_FIRST - 8)
+#define HDN_GETDISPINFOA (HDN_FIRST - 9)
+#define HDN_BEGINDRAG (HDN_FIRST - 10)
+#define HDN_ENDDRAG (HDN_FIRST - 11)
+#define HDN_ITEMCHANGING HDN_ITEMCHANGINGA
+#define HDN_ITEMCHANGED HDN_ITEMCHANGEDA
+#define HDN_ITEMCLICK HDN_ITEMCLICKA
+#define HDN_ITEMDBLCLICK HDN_ITEMDBLCLICKA
+#define HDN_DIVIDERDBLCLICK HDN_DIVIDERDBLCLICKA
+#define HDN_BEGINTRACK HDN_BEGINTRACKA
+#define HDN_ENDTRACK HDN_ENDTRACKA
+#define HDN_TRACK HDN_TRACKA
+
+typedef struct tagNMHEADERA
+{
+    NMHDR hdr;
+    int iItem;
+    int iButton;
+    HDITEMA* pitem;
+} NMHEADERA, *LPNMHEADERA, NMHEADER, *LPNMHEADER, HD_NOTIFY;
+
+// --------------------------------------------------------------- toolbar
+#define TBSTATE_CHECKED 0x01
+#define TBSTATE_PRESSED 0x02
+#define TBSTATE_ENABLED 0x04
+#define TBSTATE_HIDDEN 0x08
+#define TBSTATE_INDETERMINATE 0x10
+#define TBSTATE_WRAP 0x20
+#define TBSTATE_ELLIPSES 0x40
+#define TBSTATE_MARKED 0x80
+
+#define TBSTYLE_BUTTON 0x0000
+#define TBSTYLE_SEP 0x0001
+#define TBSTYLE_CHECK 0x0002
+#define TBSTYLE_GROUP 0x0004
+#define TBSTYLE_CHECKGROUP (TBSTYLE_GROUP | TBSTYLE_CHECK)
+#define TBSTYLE_DROPDOWN 0x0008
+#define TBSTYLE_AUTOSIZE 0x0010
+#define TBSTYLE_NOPREFIX 0x0020
+#define TBSTYLE_TOOLTIPS 0x0100
+#define TBSTYLE_WRAPABLE 0x0200
+#define TBSTYLE_ALTDRAG 0x0400
+#define TBSTYLE_FLAT 0x0800
+#define TBSTYLE_LIST 0x1000
+#define TBSTYLE_CUSTOMERASE 0x2000
+#define TBSTYLE_REGISTERDROP 0x4000
+#define TBSTYLE_TRANSPARENT 0x8000
+#define BTNS_BUTTON TBSTYLE_BUTTON
+#define BTNS_SEP TBSTYLE_SEP
+#define BTNS_CHECK TBSTYLE_CHECK
+#define BTNS_GROUP TBSTYLE_GROUP
+#define BTNS_CHECKGROUP TBSTYLE_CHECKGROUP
+#define BTNS_DROPDOWN TBSTYLE_DROPDOWN
+#define BTNS_AUTOSIZE TBSTYLE_AUTOSIZE
+#define BTNS_NOPREFIX TBSTYLE_NOPREFIX
+#define BTNS_SHOWTEXT 0x0040
+#define BTNS_WHOLEDROPDOWN 0x0080
+
+#define TBSTYLE_EX_DRAWDDARROWS 0x00000001
+#define TBSTYLE_EX_MIXEDBUTTONS 0x00000008
+#define TBSTYLE_EX_HIDECLIPPEDBUTTONS 0x00000010
+#define TBSTYLE_EX_DOUBLEBUFFER 0x00000080
+
+typedef struct _TBBUTTON
+{
+    int iBitmap;
+    int idCommand;
+    BYTE fsState;
+    BYTE fsStyle;
+    BYTE bReserved[sizeof(void*) == 8 ? 6 : 2];
+    DWORD_PTR dwData;
+    INT_PTR iString;
+} TBBUTTON, *PTBBUTTON, *LPTBBUTTON;
+typedef const TBBUTTON* LPCTBBUTTON;
+
+typedef struct tagTBADDBITMAP
+{
+    HINSTANCE hInst;
+    UINT_PTR nID;
+} TBADDBITMAP, *LPTBADDBITMAP;
+
+#define TBIF_IMAGE 0x00000001
+#define TBIF_TEXT 0x00000002
+#define TBIF_STATE 0x00000004
+#define TBIF_STYLE 0x00000008
+#define TBIF_LPARAM 0x00000010
+#define TBIF_COMMAND 0x00000020
+#define TBIF_SIZE 0x00000040
+#define TBIF_BYINDEX 0x80000000
+
+typedef struct
+{
+    UINT cbSize;
+    DWORD dwMask;
+    int idCommand;
+    int iImage;
+    BYTE fsState;
+    BYTE fsStyle;
+    WORD cx;
+    DWORD_PTR lParam;
+    LPSTR pszText;
+    int cchText;
+} TBBUTTONINFOA, *LPTBBUTTONINFOA, TBBUTTONINFO, *LPTBBUTTONINFO;
+
+#define TB_ENABLEBUTTON (WM_USER + 1)
+#define TB_CHECKBUTTON (WM_USER + 2)
+#define TB_PRESSBUTTON (WM_USER + 3)
+#define TB_HIDEBUTTON (WM_USER + 4)
+#define TB_INDETERMINATE (WM_USER + 5)
+#define TB_MARKBUTTON (WM_USER + 6)
+#define TB_ISBUTTONENABLED (WM_USER + 9)
+#define TB_ISBUTTONCHECKED (WM_USER + 10)
+#define TB_ISBUTTONPRESSED (WM_USER + 11)
+#define TB_ISBUTTONHIDDEN (WM_USER + 12)
+#define TB_ISBUTTONINDETERMINATE (WM_USER + 13)
+#define TB_ISBUTTONHIGHLIGHTED (WM_USER + 14)
+#define TB_SETSTATE (WM_USER + 17)
+#define TB_GETSTATE (WM_USER + 18)
+#define TB_ADDBITMAP (WM_USER + 19)
+#define TB_ADDBUTTONSA (WM_USER + 20)
+#define TB_INSERTBUTTONA (WM_USER + 21)
+#define TB_DELETEBUTTON (WM_USER + 22)
+#define TB_GETBUTTON (WM_USER + 23)
+#define TB_BUTTONCOUNT (WM_USER + 24)
+#define TB_COMMANDTOINDEX (WM_USER + 25)
+#define TB_ADDSTRINGA (WM_USER + 28)
+#define TB_GETITEMRECT (WM_USER + 29)
+#define TB_BUTTONSTRUCTSIZE (WM_USER + 30)
+#define TB_SETBUTTONSIZE (WM_USER + 31)
+#define TB_SETBITMAPSIZE (WM_USER + 32)
+#define TB_AUTOSIZE (WM_USER + 33)
+#define TB_GETTOOLTIPS (WM_USER + 35)
+#define TB_SETTOOLTIPS (WM_USER + 36)
+#define TB_SETPARENT (WM_USER + 37)
+#define TB_SETROWS (WM_USER + 39)
+#define TB_GETROWS (WM_USER + 40)
+#define TB_SETCMDID (WM_USER + 42)
+#define TB_GETBITMAP (WM_USER + 44)
+#define TB_GETBUTTONTEXTA (WM_USER + 45)
+#define TB_SETINDENT (WM_USER + 47)
+#define TB_SETIMAGELIST (WM_USER + 48)
+#define TB_GETIMAGELIST (WM_USER + 49)
+#define TB_GETRECT (WM_USER + 51)
+#define TB_SETHOTIMAGELIST (WM_USER + 52)
+#define TB_GETHOTIMAGELIST (WM_USER + 53)
+#define TB_SETDISABLEDIMAGELIST (WM_USER + 54)
+#define TB_GETDISABLEDIMAGELIST (WM_USER + 55)
+#define TB_SETSTYLE (WM_USER + 56)
+#define TB_GETSTYLE (WM_USER + 57)
+#define TB_GETBUTTONSIZE (WM_USER + 58)
+#define TB_SETBUTTONWIDTH (WM_USER + 59)
+#define TB_SETMAXTEXTROWS (WM_USER + 60)
+#define TB_GETTEXTROWS (WM_USER + 61)
+#define TB_GETBUTTONINFOA (WM_USER + 65)
+#define TB_SETBUTTONINFOA (WM_USER + 66)
+#define TB_HITTEST (WM_USER + 69)
+#define TB_GETHOTITEM (WM_USER + 71)
+#define TB_SETHOTITEM (WM_USER + 72)
+#define TB_GETMAXSIZE (WM_USER + 83)
+#define TB_SETEXTENDEDSTYLE (WM_USER + 84)
+#define TB_GETEXTENDEDSTYLE (WM_USER + 85)
+#define TB_GETPADDING (WM_USER + 86)
+#define TB_SETPADDING (WM_USER + 87)
+#define TB_ADDBUTTONS TB_ADDBUTTONSA
+#define TB_INSERTBUTTON TB_INSERTBUTTONA
+#define TB_ADDSTRING TB_ADDSTRINGA
+#define TB_GETBUTTONTEXT TB_GETBUTTONTEXTA
+#define TB_GETBUTTONINFO TB_GETBUTTONINFOA
+#define TB_SETBUTTONINFO TB_SETBUTTONINFOA
+
+#define TBN_GETBUTTONINFOA (TBN_FIRST - 0)
+#define TBN_BEGINDRAG (TBN_FIRST - 1)
+#define TBN_ENDDRAG (TBN_FIRST - 2)
+#define TBN_BEGINADJUST (TBN_FIRST - 3)
+#define TBN_ENDADJUST (TBN_FIRST - 4)
+#define TBN_RESET (TBN_FIRST - 5)
+#define TBN_QUERYINSERT (TBN_FIRST - 6)
+#define TBN_QUERYDELETE (TBN_FIRST - 7)
+#define TBN_TOOLBARCHANGE (TBN_FIRST - 8)
+#define TBN_CUSTHELP (TBN_FIRST - 9)
+#define TBN_DROPDOWN (TBN_FIRST - 10)
+#define TBN_HOTITEMCHANGE (TBN_FIRST - 13)
+#define TBN_DRAGOUT (TBN_FIRST - 14)
+#define TBN_DELETINGBUTTON (TBN_FIRST - 15)
+#define TBN_GETDISPINFOA (TBN_FIRST - 16)
+#define TBN_GETINFOTIPA (TBN_FIRST - 18)
+
+#define TBDDRET_DEFAULT 0
+#define TBDDRET_NODEFAULT 1
+#define TBDDRET_TREATPRESSED 2
+
+typedef struct tagNMTOOLBARA
+{
+    NMHDR hdr;
+    int iItem;
+    TBBUTTON tbButton;
+    int cchText;
+    LPSTR pszText;
+    RECT rcButton;
+} NMTOOLBARA, *LPNMTOOLBARA, NMTOOLBAR, *LPNMTOOLBAR;
+
+// ----------------------------------------------------------------- rebar
+#define RBS_TOOLTIPS 0x00000100
+#define RBS_VARHEIGHT 0x00000200
+#define RBS_BANDBORDERS 0x00000400
+#define RBS_FIXEDORDER 0x00000800
+#define RBS_REGISTERDROP 0x00001000
+#define RBS_AUTOSIZE 0x00002000
+#define RBS_VERTICALGRIPPER 0x00004000
+#define RBS_DBLCLKTOGGLE 0x00008000
+
+#define RBBS_BREAK 0x00000001
+#define RBBS_FIXEDSIZE 0x00000002
+#define RBBS_CHILDEDGE 0x00000004
+#define RBBS_HIDDEN 0x00000008
+#define RBBS_NOVERT 0x00000010
+#define RBBS_FIXEDBMP 0x00000020
+#define RBBS_VARIABLEHEIGHT 0x00000040
+#define RBBS_GRIPPERALWAYS 0x00000080
+#define RBBS_NOGRIPPER 0x00000100
+#define RBBS_USECHEVRON 0x00000200
+#define RBBS_HIDETITLE 0x00000400
+#define RBBS_TOPALIGN 0x00000800
+
+#define RBBIM_STYLE 0x00000001
+#define RBBIM_COLORS 0x00000002
+#define RBBIM_TEXT 0x00000004
+#define RBBIM_IMAGE 0x00000008
+#define RBBIM_CHILD 0x00000010
+#define RBBIM_CHILDSIZE 0x00000020
+#define RBBIM_SIZE 0x00000040
+#define RBBIM_BACKGROUND 0x00000080
+#define RBBIM_ID 0x00000100
+#define RBBIM_IDEALSIZE 0x00000200
+#define RBBIM_LPARAM 0x00000400
+#define RBBIM_HEADERSIZE 0x00000800
+#define RBBIM_CHEVRONLOCATION 0x00001000
+#define RBBIM_CHEVRONSTATE 0x00002000
+
+typedef struct tagREBARBANDINFOA
+{
+    UINT cbSize;
+    UINT fMask;
+    UINT fStyle;
+    COLORREF clrFore;
+    COLORREF clrBack;
+    LPSTR lpText;
+    UINT cch;
+    int iImage;
+    HWND hwndChild;
+    UINT cxMinChild;
+    UINT cyMinChild;
+    UINT cx;
+    HBITMAP hbmBack;
+    UINT wID;
+    UINT cyChild;
+    UINT cyMaxChild;
+    UINT cyIntegral;
+    UINT cxIdeal;
+    LPARAM lParam;
+    UINT cxHeader;
+    RECT rcChevronLocation;
+    UINT uChevronState;
+} REBARBANDINFOA, *LPREBARBANDINFOA, REBARBANDINFO, *LPREBARBANDINFO;
+typedef const REBARBANDINFOA* LPCREBARBANDINFOA;
+
+#define REBARBANDINFOA_V3_SIZE ((UINT)(offsetof(REBARBANDINFOA, wID) + sizeof(UINT)))
+#define REBARBANDINFOA_V6_SIZE ((UINT)(offsetof(REBARBANDINFOA, cxHeader) + sizeof(UINT)))
+
+#define RBIM_IMAGELIST 0x00000001
+
+typedef struct tagREBARINFO
+{
+    UINT cbSize;
+    UINT fMask;
+    HIMAGELIST himl;
+} REBARINFO, *LPREBARINFO;
+
+#define RB_INSERTBANDA (WM_USER + 1)
+#define RB_DELETEBAND (WM_USER + 2)
+#define RB_GETBARINFO (WM_USER + 3)
+#define RB_SETBARINFO (WM_USER + 4)
+#define RB_SETBANDINFOA (WM_USER + 6)
+#define RB_SETPARENT (WM_USER + 7)
+#define RB_HITTEST (WM_USER + 8)
+#define RB_GETRECT (WM_USER + 9)
+#define RB_GETBANDCOUNT (WM_USER + 12)
+#define RB_GETROWCOUNT (WM_USER + 13)
+#define RB_GETROWHEIGHT (WM_USER + 14)
+#define RB_IDTOINDEX (WM_USER + 16)
+#define RB_SETBKCOLOR (WM_USER + 19)
+#define RB_GETBKCOLOR (WM_USER + 20)
+#define RB_SETTEXTCOLOR (WM_USER + 21)
+#define RB_GETTEXTCOLOR (WM_USER + 22)
+#define RB_SIZETORECT (WM_USER + 23)
+#define RB_GETBARHEIGHT (WM_USER + 27)
+#define RB_GETBANDINFOA (WM_USER + 29)
+#define RB_MINIMIZEBAND (WM_USER + 30)
+#define RB_MAXIMIZEBAND (WM_USER + 31)
+#define RB_GETBANDBORDERS (WM_USER + 34)
+#define RB_SHOWBAND (WM_USER + 35)
+#define RB_MOVEBAND (WM_USER + 39)
+#define RB_INSERTBAND RB_INSERTBANDA
+#define RB_SETBANDINFO RB_SETBANDINFOA
+#define RB_GETBANDINFO RB_GETBANDINFOA
+
+#define RBN_HEIGHTCHANGE (RBN_FIRST - 0)
+#define RBN_GETOBJECT (RBN_FIRST - 1)
+#define RBN_LAYOUTCHANGED (RBN_FIRST - 2)
+#define RBN_AUTOSIZE (RBN_FIRST - 3)
+#define RBN_BEGINDRAG (RBN_FIRST - 4)
+#define RBN_ENDDRAG (RBN_FIRST - 5)
+#define RBN_DELETINGBAND (RBN_FIRST - 6)
+#define RBN_DELETEDBAND (RBN_FIRST - 7)
+#define RBN_CHILDSIZE (RBN_FIRST - 8)
+
+typedef struct tagNMREBARCHILDSIZE
+{
+    NMHDR hdr;
+    UINT uBand;
+    UINT wID;
+    RECT rcChild;
+    RECT rcBand;
+} NMREBARCHILDSIZE, *LPNMREBARCHILDSIZE;
+
+typedef struct tagNMREBAR
+{
+    NMHDR hdr;
+    DWORD dwMask;
+    UINT uBand;
+    UINT fStyle;
+    UINT wID;
+    LPARAM lParam;
+} NMREBAR, *LPNMREBAR;
+
+#define RBNM_ID 0x00000001
+#define RBNM_STYLE 0x00000002
+#define RBNM_LPARAM 0x00000004
+
+// ------------------------------------------------------------ status bar
+#define SBARS_SIZEGRIP 0x0100
+#define SBARS_TOOLTIPS 0x0800
+#define SBT_TOOLTIPS 0x0800
+
+#define SB_SETTEXTA (WM_USER + 1)
+#define SB_GETTEXTA (WM_USER + 2)
+#define SB_GETTEXTLENGTHA (WM_USER + 3)
+#define SB_SETPARTS (WM_USER + 4)
+#define SB_GETPARTS (WM_USER + 6)
+#define SB_GETBORDERS (WM_USER + 7)
+#define SB_SETMINHEIGHT (WM_USER + 8)
+#define SB_SIMPLE (WM_USER + 9)
+#define SB_GETRECT (WM_USER + 10)
+#define SB_ISSIMPLE (WM_USER + 14)
+#define SB_SETICON (WM_USER + 15)
+#define SB_SETTIPTEXTA (WM_USER + 16)
+#define SB_GETTIPTEXTA (WM_USER + 18)
+#define SB_GETICON (WM_USER + 20)
+#define SB_SETBKCOLOR CCM_SETBKCOLOR
+#define SB_SETTEXT SB_SETTEXTA
+#define SB_GETTEXT SB_GETTEXTA
+#define SB_GETTEXTLENGTH SB_GETTEXTLENGTHA
+#define SB_SETTIPTEXT SB_SETTIPTEXTA
+#define SB_GETTIPTEXT SB_GETTIPTEXTA
+
+#define SBT_OWNERDRAW 0x1000
+#define SBT_NOBORDERS 0x0100
+#define SBT_POPOUT 0x0200
+#define SBT_RTLREADING 0x0400
+#define SBT_NOTABPARSING 0x0800
+#define SB_SIMPLEID 0x00ff
+
+#define SBN_SIMPLEMODECHANGE (SBN_FIRST - 0)
+
+HWND CreateStatusWindowA(LONG style, LPCSTR text, HWND parent, UINT id);
+#define CreateStatusWindow CreateStatusWindowA
+
+// ----------------------------------------------------- helper "macros"
+// The home helper macros, as inline functions over SendMessageA.
+
+// List view.
+inline COLORREF ListView_GetBkColor(HWND w)
+{
+    return (COLORREF)SendMessageA(w, LVM_GETBKCOLOR, 0, 0);
+}
+inline BOOL ListView_SetBkColor(HWND w, COLORREF c)
+{
+    return (BOOL)SendMessageA(w, LVM_SETBKCOLOR, 0, (LPARAM)c);
+}
+inline HIMAGELIST ListView_GetImageList(HWND w, int which)
+{
+    return (HIMAGELIST)SendMessageA(w, LVM_GETIMAGELIST, (WPARAM)which, 0);
+}
+inline HIMAGELIST ListView_SetImageList(HWND w, HIMAGELIST himl, int which)
+{
+    return (HIMAGELIST)SendMessageA(w, LVM_SETIMAGELIST, (WPARAM)which, (LPARAM)himl);
+}
+inline int ListView_GetItemCount(HWND w)
+{
+    return (int)SendMessageA(w, LVM_GETITEMCOUNT, 0, 0);
+}
+inline BOOL ListView_GetItem(HWND w, LVITEMA* item)
+{
+    return (BOOL)SendMessageA(w, LVM_GETITEMA, 0, (LPARAM)item);
+}
+inline BOOL ListView_SetItem(HWND w, const LVITEMA* item)
+{
+    return (BOOL)SendMessageA(w, LVM_SETITEMA, 0, (LPARAM)item);
+}
+inline int ListView_InsertItem(HWND w, const LVITEMA* item)
+{
+    return (int)SendMessageA(w, LVM_INSERTITEMA, 0, (LPARAM)item);
+}
+inline BOOL ListView_DeleteItem(HWND w, int i)
+{
+    return (BOOL)SendMessageA(w, LVM_DELETEITEM, (WPARAM)i, 0);
+}
+inline BOOL ListView_DeleteAllItems(HWND w)
+{
+    return (BOOL)SendMessageA(w, LVM_DELETEALLITEMS, 0, 0);
+}
+inline UINT ListView_GetCallbackMask(HWND w)
+{
+    return (UINT)SendMessageA(w, LVM_GETCALLBACKMASK, 0, 0);
+}
+inline BOOL ListView_SetCallbackMask(HWND w, UINT mask)
+{
+    return (BOOL)SendMessageA(w, LVM_SETCALLBACKMASK, (WPARAM)mask, 0);
+}
+inline int ListView_GetNextItem(HWND w, int start, UINT flags)
+{
+    return (int)SendMessageA(w, LVM_GETNEXTITEM, (WPARAM)start, (LPARAM)MAKELPARAM(flags, 0));
+}
+inline int ListView_FindItem(HWND w, int start, const LVFINDINFOA* info)
+{
+    return (int)SendMessageA(w, LVM_FINDITEMA, (WPARAM)start, (LPARAM)info);
+}
+inline BOOL ListView_GetItemRect(HWND w, int i, RECT* rc, int code)
+{
+    if (rc != nullptr)
+        rc->left = code;
+    return (BOOL)SendMessageA(w, LVM_GETITEMRECT, (WPARAM)i, (LPARAM)rc);
+}
+inline int ListView_GetStringWidth(HWND w, LPCSTR text)
+{
+    return (int)SendMessageA(w, LVM_GETSTRINGWIDTHA, 0, (LPARAM)text);
+}
+inline int ListView_HitTest(HWND w, LVHITTESTINFO* info)
+{
+    return (int)SendMessageA(w, LVM_HITTEST, 0, (LPARAM)info);
+}
+inline BOOL ListView_EnsureVisible(HWND w, int i, BOOL partialOk)
+{
+    return (BOOL)SendMessageA(w, LVM_ENSUREVISIBLE, (WPARAM)i, (LPARAM)MAKELPARAM(partialOk, 0));
+}
+inline BOOL ListView_Scroll(HWND w, int dx, int dy)
+{
+    return (BOOL)SendMessageA(w, LVM_SCROLL, (WPARAM)dx, (LPARAM)dy);
+}
+inline BOOL ListView_RedrawItems(HWND w, int first, int last)
+{
+    return (BOOL)SendMessageA(w, LVM_REDRAWITEMS, (WPARAM)first, (LPARAM)last);
+}
+inline BOOL ListView_Arrange(HWND w, UINT code)
+{
+    return (BOOL)SendMessageA(w, LVM_ARRANGE, (WPARAM)code, 0);
+}
+inline HWND ListView_GetEditControl(HWND w)
+{
+    return (HWND)SendMessageA(w, LVM_GETEDITCONTROL, 0, 0);
+}
+inline HWND ListView_EditLabel(HWND w, int i)
+{
+    return (HWND)SendMessageA(w, LVM_EDITLABELA, (WPARAM)i, 0);
+}
+inline BOOL ListView_GetColumn(HWND w, int col, LVCOLUMNA* column)
+{
+    return (BOOL)SendMessageA(w, LVM_GETCOLUMNA, (WPARAM)col, (LPARAM)column);
+}
+inline BOOL ListView_SetColumn(HWND w, int col, const LVCOLUMNA* column)
+{
+    return (BOOL)SendMessageA(w, LVM_SETCOLUMNA, (WPARAM)col, (LPARAM)column);
+}
+inline int ListView_InsertColumn(HWND w, int col, const LVCOLUMNA* column)
+{
+    return (int)SendMessageA(w, LVM_INSERTCOLUMNA, (WPARAM)col, (LPARAM)column);
+}
+inline BOOL ListView_DeleteColumn(HWND w, int col)
+{
+    return (BOOL)SendMessageA(w, LVM_DELETECOLUMN, (WPARAM)col, 0);
+}
+inline int ListView_GetColumnWidth(HWND w, int col)
+{
+    return (int)SendMessageA(w, LVM_GETCOLUMNWIDTH, (WPARAM)col, 0);
+}
+inline BOOL ListView_SetColumnWidth(HWND w, int col, int cx)
+{
+    return (BOOL)SendMessageA(w, LVM_SETCOLUMNWIDTH, (WPARAM)col, (LPARAM)MAKELPARAM(cx, 0));
+}
+inline HWND ListView_GetHeader(HWND w)
+{
+    return (HWND)SendMessageA(w, LVM_GETHEADER, 0, 0);
+}
+inline BOOL ListView_GetViewRect(HWND w, RECT* rc)
+{
+    return (BOOL)SendMessageA(w, LVM_GETVIEWRECT, 0, (LPARAM)rc);
+}
+inline COLORREF ListView_GetTextColor(HWND w)
+{
+    return (COLORREF)SendMessageA(w, LVM_GETTEXTCOLOR, 0, 0);
+}
+inline BOOL ListView_SetTextColor(HWND w, COLORREF c)
+{
+    return (BOOL)SendMessageA(w, LVM_SETTEXTCOLOR, 0, (LPARAM)c);
+}
+inline COLORREF ListView_GetTextBkColor(HWND w)
+{
+    return (COLORREF)SendMessageA(w, LVM_GETTEXTBKCOLOR, 0, 0);
+}
+inline BOOL ListView_SetTextBkColor(HWND w, COLORREF c)
+{
+    return (BOOL)SendMessageA(w, LVM_SETTEXTBKCOLOR, 0, (LPARAM)c);
+}
+inline int ListView_GetTopIndex(HWND w)
+{
+    return (int)SendMessageA(w, LVM_GETTOPINDEX, 0, 0);
+}
+inline int ListView_GetCountPerPage(HWND w)
+{
+    return (int)SendMessageA(w, LVM_GETCOUNTPERPAGE, 0, 0);
+}
+inline BOOL ListView_GetOrigin(HWND w, POINT* pt)
+{
+    return (BOOL)SendMessageA(w, LVM_GETORIGIN, 0, (LPARAM)pt);
+}
+inline BOOL ListView_Update(HWND w, int i)
+{
+    return (BOOL)SendMessageA(w, LVM_UPDATE, (WPARAM)i, 0);
+}
+inline BOOL ListView_SetItemState(HWND w, int i, UINT state, UINT mask)
+{
+    LVITEMA item{};
+    item.stateMask = mask;
+    item.state = state;
+    return (BOOL)SendMessageA(w, LVM_SETITEMSTATE, (WPARAM)i, (LPARAM)&item);
+}
+inline UINT ListView_GetItemState(HWND w, int i, UINT mask)
+{
+    return (UINT)SendMessageA(w, LVM_GETITEMSTATE, (WPARAM)i, (LPARAM)mask);
+}
+inline BOOL ListView_SetCheckState(HWND w, int i, BOOL check)
+{
+    return ListView_SetItemState(w, i, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+inline BOOL ListView_GetCheckState(HWND w, int i)
+{
+    return (BOOL)((ListView_GetItemState(w, i, LVIS_STATEIMAGEMASK) >> 12) - 1);
+}
+inline int ListView_GetItemText(HWND w, int i, int sub, LPSTR text, int size)
+{
+    LVITEMA item{};
+    item.iSubItem = sub;
+    item.cchTextMax = size;
+    item.pszText = text;
+    return (int)SendMessageA(w, LVM_GETITEMTEXTA, (WPARAM)i, (LPARAM)&item);
+}
+inline BOOL ListView_SetItemText(HWND w, int i, int sub, LPCSTR text)
+{
+    LVITEMA item{};
+    item.iSubItem = sub;
+    item.pszText = const_cast<LPSTR>(text);
+    return (BOOL)SendMessageA(w, LVM_SETITEMTEXTA, (WPARAM)i, (LPARAM)&item);
+}
+inline BOOL ListView_SetItemCount(HWND w, int count)
+{
+    return (BOOL)SendMessageA(w, LVM_SETITEMCOUNT, (WPARAM)count, 0);
+}
+inline BOOL ListView_SetItemCountEx(HWND w, int count, DWORD flags)
+{
+    return (BOOL)SendMessageA(w, LVM_SETITEMCOUNT, (WPARAM)count, (LPARAM)flags);
+}
+inline BOOL ListView_SortItems(HWND w, PFNLVCOMPARE compare, LPARAM data)
+{
+    return (BOOL)SendMessageA(w, LVM_SORTITEMS, (WPARAM)data, (LPARAM)compare);
+}
+inline BOOL ListView_SortItemsEx(HWND w, PFNLVCOMPARE compare, LPARAM data)
+{
+    return (BOOL)SendMessageA(w, LVM_SORTITEMSEX, (WPARAM)data, (LPARAM)compare);
+}
+inline UINT ListView_GetSelectedCount(HWND w)
+{
+    return (UINT)SendMessageA(w, LVM_GETSELECTEDCOUNT, 0, 0);
+}
+inline DWORD ListView_SetExtendedListViewStyle(HWND w, DWORD style)
+{
+    return (DWORD)SendMessageA(w, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, (LPARAM)style);
+}
+inline DWORD ListView_SetExtendedListViewStyleEx(HWND w, DWORD mask, DWORD style)
+{
+    return (DWORD)SendMessageA(w, LVM_SETEXTENDEDLISTVIEWSTYLE, (WPARAM)mask, (LPARAM)style);
+}
+inline DWORD ListView_GetExtendedListViewStyle(HWND w)
+{
+    return (DWORD)SendMessageA(w, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
+}
+inline BOOL ListView_GetSubItemRect(HWND w, int i, int sub, int code, RECT* rc)
+{
+    if (rc != nullptr)
+    {
+        rc->top = sub;
+        rc->left = code;
+    }
+    return (BOOL)SendMessageA(w, LVM_GETSUBITEMRECT, (WPARAM)i, (LPARAM)rc);
+}
+inline int ListView_SubItemHitTest(HWND w, LVHITTESTINFO* info)
+{
+    return (int)SendMessageA(w, LVM_SUBITEMHITTEST, 0, (LPARAM)info);
+}
+inline BOOL ListView_SetColumnOrderArray(HWND w, int count, const int* order)
+{
+    return (BOOL)SendMessageA(w, LVM_SETCOLUMNORDERARRAY, (WPARAM)count, (LPARAM)order);
+}
+inline BOOL ListView_GetColumnOrderArray(HWND w, int count, int* order)
+{
+    return (BOOL)SendMessageA(w, LVM_GETCOLUMNORDERARRAY, (WPARAM)count, (LPARAM)order);
+}
+inline int ListView_SetHotItem(HWND w, int i)
+{
+    return (int)SendMessageA(w, LVM_SETHOTITEM, (WPARAM)i, 0);
+}
+inline int ListView_GetHotItem(HWND w)
+{
+    return (int)SendMessageA(w, LVM_GETHOTITEM, 0, 0);
+}
+inline int ListView_GetSelectionMark(HWND w)
+{
+    return (int)SendMessageA(w, LVM_GETSELECTIONMARK, 0, 0);
+}
+inline int ListView_SetSelectionMark(HWND w, int i)
+{
+    return (int)SendMessageA(w, LVM_SETSELECTIONMARK, 0, (LPARAM)i);
+}
+inline int ListView_SetView(HWND w, DWORD view)
+{
+    return (int)SendMessageA(w, LVM_SETVIEW, (WPARAM)view, 0);
+}
+inline DWORD ListView_GetView(HWND w)
+{
+    return (DWORD)SendMessageA(w, LVM_GETVIEW, 0, 0);
+}
+
+// Tree view.
+inline HTREEITEM TreeView_InsertItem(HWND w, const TVINSERTSTRUCTA* ins)
+{
+    return (HTREEITEM)SendMessageA(w, TVM_INSERTITEMA, 0, (LPARAM)ins);
+}
+inline BOOL TreeView_DeleteItem(HWND w, HTREEITEM item)
+{
+    return (BOOL)SendMessageA(w, TVM_DELETEITEM, 0, (LPARAM)item);
+}
+inline BOOL TreeView_DeleteAllItems(HWND w)
+{
+    return (BOOL)SendMessageA(w, TVM_DELETEITEM, 0, (LPARAM)TVI_ROOT);
+}
+inline BOOL TreeView_Expand(HWND w, HTREEITEM item, UINT code)
+{
+    return (BOOL)SendMessageA(w, TVM_EXPAND, (WPARAM)code, (LPARAM)item);
+}
+inline BOOL TreeView_GetItemRect(HWND w, HTREEITEM item, RECT* rc, BOOL textOnly)
+{
+    if (rc == nullptr)
+        return FALSE;
+    *(HTREEITEM*)rc = item;
+    return (BOOL)SendMessageA(w, TVM_GETITEMRECT, (WPARAM)textOnly, (LPARAM)rc);
+}
+inline UINT TreeView_GetCount(HWND w)
+{
+    return (UINT)SendMessageA(w, TVM_GETCOUNT, 0, 0);
+}
+inline UINT TreeView_GetIndent(HWND w)
+{
+    return (UINT)SendMessageA(w, TVM_GETINDENT, 0, 0);
+}
+inline BOOL TreeView_SetIndent(HWND w, int indent)
+{
+    return (BOOL)SendMessageA(w, TVM_SETINDENT, (WPARAM)indent, 0);
+}
+inline HIMAGELIST TreeView_GetImageList(HWND w, int which)
+{
+    return (HIMAGELIST)SendMessageA(w, TVM_GETIMAGELIST, (WPARAM)which, 0);
+}
+inline HIMAGELIST TreeView_SetImageList(HWND w, HIMAGELIST himl, int which)
+{
+    return (HIMAGELIST)SendMessageA(w, TVM_SETIMAGELIST, (WPARAM)which, (LPARAM)himl);
+}
+inline HTREEITEM TreeView_GetNextItem(HWND w, HTREEITEM item, UINT code)
+{
+    return (HTREEITEM)SendMessageA(w, TVM_GETNEXTITEM, (WPARAM)code, (LPARAM)item);
+}
+inline HTREEITEM TreeView_GetChild(HWND w, HTREEITEM item)
+{
+    return TreeView_GetNextItem(w, item, TVGN_CHILD);
+}
+inline HTREEITEM TreeView_GetNextSibling(HWND w, HTREEITEM item)
+{
+    return TreeView_GetNextItem(w, item, TVGN_NEXT);
+}
+inline HTREEITEM TreeView_GetPrevSibling(HWND w, HTREEITEM item)
+{
+    return TreeView_GetNextItem(w, item, TVGN_PREVIOUS);
+}
+inline HTREEITEM TreeView_GetParent(HWND w, HTREEITEM item)
+{
+    return TreeView_GetNextItem(w, item, TVGN_PARENT);
+}
+inline HTREEITEM TreeView_GetFirstVisible(HWND w)
+{
+    return TreeView_GetNextItem(w, nullptr, TVGN_FIRSTVISIBLE);
+}
+inline HTREEITEM TreeView_GetNextVisible(HWND w, HTREEITEM item)
+{
+    return TreeView_GetNextItem(w, item, TVGN_NEXTVISIBLE);
+}
+inline HTREEITEM TreeView_GetPrevVisible(HWND w, HTREEITEM item)
+{
+    return TreeView_GetNextItem(w, item, TVGN_PREVIOUSVISIBLE);
+}
+inline HTREEITEM TreeView_GetSelection(HWND w)
+{
+    return TreeView_GetNextItem(w, nullptr, TVGN_CARET);
+}
+inline HTREEITEM TreeView_GetDropHilight(HWND w)
+{
+    return TreeView_GetNextItem(w, nullptr, TVGN_DROPHILITE);
+}
+inline HTREEITEM TreeView_GetRoot(HWND w)
+{
+    return TreeView_GetNextItem(w, nullptr, TVGN_ROOT);
+}
+inline HTREEITEM TreeView_GetLastVisible(HWND w)
+{
+    return TreeView_GetNextItem(w, nullptr, TVGN_LASTVISIBLE);
+}
+inline BOOL TreeView_Select(HWND w, HTREEITEM item, UINT code)
+{
+    return (BOOL)SendMessageA(w, TVM_SELECTITEM, (WPARAM)code, (LPARAM)item);
+}
+inline BOOL TreeView_SelectItem(HWND w, HTREEITEM item)
+{
+    return TreeView_Select(w, item, TVGN_CARET);
+}
+inline BOOL TreeView_SelectDropTarget(HWND w, HTREEITEM item)
+{
+    return TreeView_Select(w, item, TVGN_DROPHILITE);
+}
+inline BOOL TreeView_SelectSetFirstVisible(HWND w, HTREEITEM item)
+{
+    return TreeView_Select(w, item, TVGN_FIRSTVISIBLE);
+}
+inline BOOL TreeView_GetItem(HWND w, TVITEMA* item)
+{
+    return (BOOL)SendMessageA(w, TVM_GETITEMA, 0, (LPARAM)item);
+}
+inline BOOL TreeView_SetItem(HWND w, const TVITEMA* item)
+{
+    return (BOOL)SendMessageA(w, TVM_SETITEMA, 0, (LPARAM)item);
+}
+inline HWND TreeView_EditLabel(HWND w, HTREEITEM item)
+{
+    return (HWND)SendMessageA(w, TVM_EDITLABELA, 0, (LPARAM)item);
+}
+inline HWND TreeView_GetEditControl(HWND w)
+{
+    return (HWND)SendMessageA(w, TVM_GETEDITCONTROL, 0, 0);
+}
+inline UINT TreeView_GetVisibleCount(HWND w)
+{
+    return (UINT)SendMessageA(w, TVM_GETVISIBLECOUNT, 0, 0);
+}
+inline HTREEITEM TreeView_HitTest(HWND w, TVHITTESTINFO* info)
+{
+    return (HTREEITEM)SendMessageA(w, TVM_HITTEST, 0, (LPARAM)info);
+}
+inline BOOL TreeView_SortChildren(HWND w, HTREEITEM item, BOOL recurse)
+{
+    return (BOOL)SendMessageA(w, TVM_SORTCHILDREN, (WPARAM)recurse, (LPARAM)item);
+}
+inline BOOL TreeView_EnsureVisible(HWND w, HTREEITEM item)
+{
+    return (BOOL)SendMessageA(w, TVM_ENSUREVISIBLE, 0, (LPARAM)item);
+}
+inline BOOL TreeView_SortChildrenCB(HWND w, const TVSORTCB* sort, BOOL recurse)
+{
+    return (BOOL)SendMessageA(w, TVM_SORTCHILDRENCB, (WPARAM)recurse, (LPARAM)sort);
+}
+inline BOOL TreeView_EndEditLabelNow(HWND w, BOOL cancel)
+{
+    return (BOOL)SendMessageA(w, TVM_ENDEDITLABELNOW, (WPARAM)cancel, 0);
+}
+inline int TreeView_SetItemHeight(HWND w, int height)
+{
+    return (int)SendMessageA(w, TVM_SETITEMHEIGHT, (WPARAM)height, 0);
+}
+inline int TreeView_GetItemHeight(HWND w)
+{
+    return (int)SendMessageA(w, TVM_GETITEMHEIGHT, 0, 0);
+}
+inline COLORREF TreeView_SetBkColor(HWND w, COLORREF c)
+{
+    return (COLORREF)SendMessageA(w, TVM_SETBKCOLOR, 0, (LPARAM)c);
+}
+inline COLORREF TreeView_SetTextColor(HWND w, COLORREF c)
+{
+    return (COLORREF)SendMessageA(w, TVM_SETTEXTCOLOR, 0, (LPARAM)c);
+}
+inline COLORREF TreeView_GetBkColor(HWND w)
+{
+    return (COLORREF)SendMessageA(w, TVM_GETBKCOLOR, 0, 0);
+}
+inline COLORREF TreeView_GetTextColor(HWND w)
+{
+    return (COLORREF)SendMessageA(w, TVM_GETTEXTCOLOR, 0, 0);
+}
+inline UINT TreeView_GetItemState(HWND w, HTREEITEM item, UINT mask)
+{
+    return (UINT)SendMessageA(w, TVM_GETITEMSTATE, (WPARAM)item, (LPARAM)mask);
+}
+inline BOOL TreeView_SetItemState(HWND w, HTREEITEM item, UINT state, UINT mask)
+{
+    TVITEMA tvi{};
+    tvi.mask = TVIF_STATE;
+    tvi.hItem = item;
+    tvi.stateMask = mask;
+    tvi.state = state;
+    return (BOOL)SendMessageA(w, TVM_SETITEMA, 0, (LPARAM)&tvi);
+}
+inline UINT TreeView_GetCheckState(HWND w, HTREEITEM item)
+{
+    return (TreeView_GetItemState(w, item, TVIS_STATEIMAGEMASK) >> 12) - 1;
+}
+inline BOOL TreeView_SetCheckState(HWND w, HTREEITEM item, BOOL check)
+{
+    return TreeView_SetItemState(w, item, INDEXTOSTATEIMAGEMASK(check ? 2 : 1), TVIS_STATEIMAGEMASK);
+}
+
+// Tab control.
+inline HIMAGELIST TabCtrl_GetImageList(HWND w)
+{
+    return (HIMAGELIST)SendMessageA(w, TCM_GETIMAGELIST, 0, 0);
+}
+inline HIMAGELIST TabCtrl_SetImageList(HWND w, HIMAGELIST himl)
+{
+    return (HIMAGELIST)SendMessageA(w, TCM_SETIMAGELIST, 0, (LPARAM)himl);
+}
+inline int TabCtrl_GetItemCount(HWND w)
+{
+    return (int)SendMessageA(w, TCM_GETITEMCOUNT, 0, 0);
+}
+inline BOOL TabCtrl_GetItem(HWND w, int i, TCITEMA* item)
+{
+    return (BOOL)SendMessageA(w, TCM_GETITEMA, (WPARAM)i, (LPARAM)item);
+}
+inline BOOL TabCtrl_SetItem(HWND w, int i, const TCITEMA* item)
+{
+    return (BOOL)SendMessageA(w, TCM_SETITEMA, (WPARAM)i, (LPARAM)item);
+}
+inline int TabCtrl_InsertItem(HWND w, int i, const TCITEMA* item)
+{
+    return (int)SendMessageA(w, TCM_INSERTITEMA, (WPARAM)i, (LPARAM)item);
+}
+inline BOOL TabCtrl_DeleteItem(HWND w, int i)
+{
+    return (BOOL)SendMessageA(w, TCM_DELETEITEM, (WPARAM)i, 0);
+}
+inline BOOL TabCtrl_DeleteAllItems(HWND w)
+{
+    return (BOOL)SendMessageA(w, TCM_DELETEALLITEMS, 0, 0);
+}
+inline BOOL TabCtrl_GetItemRect(HWND w, int i, RECT* rc)
+{
+    return (BOOL)SendMessageA(w, TCM_GETITEMRECT, (WPARAM)i, (LPARAM)rc);
+}
+inline int TabCtrl_GetCurSel(HWND w)
+{
+    return (int)SendMessageA(w, TCM_GETCURSEL, 0, 0);
+}
+inline int TabCtrl_SetCurSel(HWND w, int i)
+{
+    return (int)SendMessageA(w, TCM_SETCURSEL, (WPARAM)i, 0);
+}
+inline int TabCtrl_HitTest(HWND w, TCHITTESTINFO* info)
+{
+    return (int)SendMessageA(w, TCM_HITTEST, 0, (LPARAM)info);
+}
+inline void TabCtrl_AdjustRect(HWND w, BOOL larger, RECT* rc)
+{
+    SendMessageA(w, TCM_ADJUSTRECT, (WPARAM)larger, (LPARAM)rc);
+}
+inline DWORD TabCtrl_SetItemSize(HWND w, int cx, int cy)
+{
+    return (DWORD)SendMessageA(w, TCM_SETITEMSIZE, 0, (LPARAM)MAKELPARAM(cx, cy));
+}
+inline void TabCtrl_SetPadding(HWND w, int cx, int cy)
+{
+    SendMessageA(w, TCM_SETPADDING, 0, (LPARAM)MAKELPARAM(cx, cy));
+}
+inline int TabCtrl_GetRowCount(HWND w)
+{
+    return (int)SendMessageA(w, TCM_GETROWCOUNT, 0, 0);
+}
+inline HWND TabCtrl_GetToolTips(HWND w)
+{
+    return (HWND)SendMessageA(w, TCM_GETTOOLTIPS, 0, 0);
+}
+inline void TabCtrl_SetToolTips(HWND w, HWND tips)
+{
+    SendMessageA(w, TCM_SETTOOLTIPS, (WPARAM)tips, 0);
+}
+inline int TabCtrl_GetCurFocus(HWND w)
+{
+    return (int)SendMessageA(w, TCM_GETCURFOCUS, 0, 0);
+}
+inline void TabCtrl_SetCurFocus(HWND w, int i)
+{
+    SendMessageA(w, TCM_SETCURFOCUS, (WPARAM)i, 0);
+}
+inline int TabCtrl_SetMinTabWidth(HWND w, int cx)
+{
+    return (int)SendMessageA(w, TCM_SETMINTABWIDTH, 0, (LPARAM)cx);
+}
+inline void TabCtrl_DeselectAll(HWND w, BOOL exceptFocus)
+{
+    SendMessageA(w, TCM_DESELECTALL, (WPARAM)exceptFocus, 0);
+}
+inline BOOL TabCtrl_HighlightItem(HWND w, int i, BOOL highlight)
+{
+    return (BOOL)SendMessageA(w, TCM_HIGHLIGHTITEM, (WPARAM)i, (LPARAM)MAKELPARAM(highlight, 0));
+}
+inline DWORD TabCtrl_SetExtendedStyle(HWND w, DWORD style)
+{
+    return (DWORD)SendMessageA(w, TCM_SETEXTENDEDSTYLE, 0, (LPARAM)style);
+}
+inline DWORD TabCtrl_GetExtendedStyle(HWND w)
+{
+    return (DWORD)SendMessageA(w, TCM_GETEXTENDEDSTYLE, 0, 0);
+}
+
+// Date-time picker.
+inline DWORD DateTime_GetSystemtime(HWND w, SYSTEMTIME* st)
+{
+    return (DWORD)SendMessageA(w, DTM_GETSYSTEMTIME, 0, (LPARAM)st);
+}
+inline BOOL DateTime_SetSystemtime(HWND w, DWORD flag, const SYSTEMTIME* st)
+{
+    return (BOOL)SendMessageA(w, DTM_SETSYSTEMTIME, (WPARAM)flag, (LPARAM)st);
+}
+inline DWORD DateTime_GetRange(HWND w, SYSTEMTIME* st)
+{
+    return (DWORD)SendMessageA(w, DTM_GETRANGE, 0, (LPARAM)st);
+}
+inline BOOL DateTime_SetRange(HWND w, DWORD flags, const SYSTEMTIME* st)
+{
+    return (BOOL)SendMessageA(w, DTM_SETRANGE, (WPARAM)flags, (LPARAM)st);
+}
+inline BOOL DateTime_SetFormat(HWND w, LPCSTR format)
+{
+    return (BOOL)SendMessageA(w, DTM_SETFORMATA, 0, (LPARAM)format);
+}
+inline COLORREF DateTime_SetMonthCalColor(HWND w, int which, COLORREF c)
+{
+    return (COLORREF)SendMessageA(w, DTM_SETMCCOLOR, (WPARAM)which, (LPARAM)c);
+}
+inline COLORREF DateTime_GetMonthCalColor(HWND w, int which)
+{
+    return (COLORREF)SendMessageA(w, DTM_GETMCCOLOR, (WPARAM)which, 0);
+}
+inline HWND DateTime_GetMonthCal(HWND w)
+{
+    return (HWND)SendMessageA(w, DTM_GETMONTHCAL, 0, 0);
+}
+inline void DateTime_SetMonthCalFont(HWND w, HFONT font, BOOL redraw)
+{
+    SendMessageA(w, DTM_SETMCFONT, (WPARAM)font, (LPARAM)redraw);
+}
+inline HFONT DateTime_GetMonthCalFont(HWND w)
+{
+    return (HFONT)SendMessageA(w, DTM_GETMCFONT, 0, 0);
+}
+inline void DateTime_CloseMonthCal(HWND w)
+{
+    SendMessageA(w, DTM_CLOSEMONTHCAL, 0, 0);
+}
+
+// Header.
+inline int Header_GetItemCount(HWND w)
+{
+    return (int)SendMessageA(w, HDM_GETITEMCOUNT, 0, 0);
+}
+inline int Header_InsertItem(HWND w, int i, const HDITEMA* item)
+{
+    return (int)SendMessageA(w, HDM_INSERTITEMA, (WPARAM)i, (LPARAM)item);
+}
+inline BOOL Header_DeleteItem(HWND w, int i)
+{
+    return (BOOL)SendMessageA(w, HDM_DELETEITEM, (WPARAM)i, 0);
+}
+inline BOOL Header_GetItem(HWND w, int i, HDITEMA* item)
+{
+    return (BOOL)SendMessageA(w, HDM_GETITEMA, (WPARAM)i, (LPARAM)item);
+}
+inline BOOL Header_SetItem(HWND w, int i, const HDITEMA* item)
+{
+    return (BOOL)SendMessageA(w, HDM_SETITEMA, (WPARAM)i, (LPARAM)item);
+}
+inline BOOL Header_Layout(HWND w, HDLAYOUT* layout)
+{
+    return (BOOL)SendMessageA(w, HDM_LAYOUT, 0, (LPARAM)layout);
+}
+inline BOOL Header_GetItemRect(HWND w, int i, RECT* rc)
+{
+    return (BOOL)SendMessageA(w, HDM_GETITEMRECT, (WPARAM)i, (LPARAM)rc);
+}
+inline HIMAGELIST Header_SetImageList(HWND w, HIMAGELIST himl)
+{
+    return (HIMAGELIST)SendMessageA(w, HDM_SETIMAGELIST, 0, (LPARAM)himl);
+}
+inline HIMAGELIST Header_GetImageList(HWND w)
+{
+    return (HIMAGELIST)SendMessageA(w, HDM_GETIMAGELIST, 0, 0);
+}
+inline int Header_OrderToIndex(HWND w, int order)
+{
+    return (int)SendMessageA(w, HDM_ORDERTOINDEX, (WPARAM)order, 0);
+}
+inline BOOL Header_GetOrderArray(HWND w, int count, int* order)
+{
+    return (BOOL)SendMessageA(w, HDM_GETORDERARRAY, (WPARAM)count, (LPARAM)order);
+}
+inline BOOL Header_SetOrderArray(HWND w, int count, const int* order)
+{
+    return (BOOL)SendMessageA(w, HDM_SETORDERARRAY, (WPARAM)count, (LPARAM)order);
+}
+
+// ---------------------------------------------------- for the presenter
+// State a presenter needs to show a control and that no message of home
+// hands out.
+namespace win32ui::comctl
+{
+
+// Whether a progress bar's marquee runs, and its period in milliseconds
+// (PBM_SETMARQUEE). False for a window that is no progress bar.
+bool GetProgressMarquee(HWND progress, bool* on, UINT* periodMs);
+
+} // namespace win32ui::comctl

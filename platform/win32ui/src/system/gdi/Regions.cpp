@@ -1,0 +1,145 @@
+// Region handles over the region arithmetic.
+#include <algorithm>
+#include <cstdlib>
+
+#include "system/gdi/GdiObjects.h"
+#include "system/gdi/RegionMath.h"
+
+using namespace win32ui::gdi;
+
+namespace
+{
+
+HRGN NewRegion(Rects rects)
+{
+    auto r = std::make_shared<RegionObject>();
+    r->rects = Normalize(rects);
+    auto lock = Lock();
+    return static_cast<HRGN>(Insert(std::move(r)));
+}
+
+std::shared_ptr<RegionObject> RegionOf(HRGN region)
+{
+    return FindAs<RegionObject>(region, Kind::Region);
+}
+
+} // namespace
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom)
+{
+    // Reversed corners make the same rectangle, as at home.
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    return NewRegion(Rects{RECT{left, top, right, bottom}});
+}
+
+HRGN CreateRectRgnIndirect(const RECT* rect)
+{
+    if (!rect)
+        return nullptr;
+    return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllipse, int heightEllipse)
+{
+    return NewRegion(RoundRect(left, top, right, bottom, widthEllipse, heightEllipse));
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
+{
+    return NewRegion(RoundRect(left, top, right, bottom, std::abs(right - left), std::abs(bottom - top)));
+}
+
+HRGN CreateEllipticRgnIndirect(const RECT* rect)
+{
+    if (!rect)
+        return nullptr;
+    return CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode)
+{
+    if (mode < RGN_AND || mode > RGN_COPY)
+        return ERROR;
+    auto lock = Lock();
+    auto d = RegionOf(dest);
+    auto a = RegionOf(src1);
+    auto b = mode == RGN_COPY ? a : RegionOf(src2);
+    if (!d || !a || !b)
+        return ERROR;
+    d->rects = Combine(a->rects, b->rects, mode);
+    return RegionKind(d->rects);
+}
+
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    auto lock = Lock();
+    auto r = RegionOf(region);
+    if (!r)
+        return FALSE;
+    r->rects = Normalize(Rects{RECT{left, top, right, bottom}});
+    return TRUE;
+}
+
+int OffsetRgn(HRGN region, int dx, int dy)
+{
+    auto lock = Lock();
+    auto r = RegionOf(region);
+    if (!r)
+        return ERROR;
+    r->rects = Offset(r->rects, dx, dy);
+    return RegionKind(r->rects);
+}
+
+BOOL PtInRegion(HRGN region, int x, int y)
+{
+    auto lock = Lock();
+    auto r = RegionOf(region);
+    return r && Contains(r->rects, x, y) ? TRUE : FALSE;
+}
+
+BOOL RectInRegion(HRGN region, const RECT* rect)
+{
+    if (!rect)
+        return FALSE;
+    auto lock = Lock();
+    auto r = RegionOf(region);
+    return r && Intersects(r->rects, *rect) ? TRUE : FALSE;
+}
+
+BOOL EqualRgn(HRGN a, HRGN b)
+{
+    auto lock = Lock();
+    auto ra = RegionOf(a);
+    auto rb = RegionOf(b);
+    if (!ra || !rb)
+        return ERROR;
+    if (ra->rects.size() != rb->rects.size())
+        return FALSE;
+    for (std::size_t i = 0; i < ra->rects.size(); ++i)
+    {
+        const RECT& x = ra->rects[i];
+        const RECT& y = rb->rects[i];
+        if (x.left != y.left || x.top != y.top || x.right != y.right || x.bottom != y.bottom)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+int GetRgnBox(HRGN region, LPRECT out)
+{
+    if (!out)
+        return ERROR;
+    auto lock = Lock();
+    auto r = RegionOf(region);
+    if (!r)
+        return ERROR;
+    *out = Bounds(r->rects);
+    return RegionKind(r->rects);
+}

@@ -1,0 +1,242 @@
+// The one monitor, the DPI, the system metrics and the system parameters.
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstring>
+
+#include "system/gdi/GdiObjects.h"
+#include "system/gdi/Screen.h"
+#include "win32ui/SystemState.h"
+
+using namespace win32ui::gdi;
+
+namespace
+{
+
+std::atomic<UINT> g_dpi{USER_DEFAULT_SCREEN_DPI};
+
+// The monitor's handle: a fixed number no other handle takes (handles are
+// handed out from 0x10000 up).
+HMONITOR const kMonitor = reinterpret_cast<HMONITOR>(static_cast<std::uintptr_t>(0x1001));
+
+const RECT kMonitorRect{0, 0, kScreenWidth, kScreenHeight};
+const RECT kWorkArea{0, 0, kScreenWidth, kWorkAreaHeight};
+
+bool Overlaps(const RECT& a, const RECT& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+HMONITOR ForArea(const RECT& r, DWORD flags)
+{
+    if (Overlaps(r, kMonitorRect))
+        return kMonitor;
+    return flags == MONITOR_DEFAULTTONULL ? nullptr : kMonitor;
+}
+
+int MetricAt96(int index, bool& followsDpi)
+{
+    switch (index)
+    {
+#define SYSTEM_METRIC(idx, value, dpi)                                                                                 \
+    case idx:                                                                                                          \
+        followsDpi = dpi;                                                                                              \
+        return value;
+#include "system/ui/SystemMetrics.def"
+#undef SYSTEM_METRIC
+    default:
+        followsDpi = false;
+        return 0;
+    }
+}
+
+LOGFONTA GuiFont()
+{
+    return DefaultGuiLogFont();
+}
+
+} // namespace
+
+namespace win32ui
+{
+
+void SetDpi(UINT dpi)
+{
+    g_dpi = dpi == 0 ? USER_DEFAULT_SCREEN_DPI : dpi;
+}
+
+UINT GetDpi()
+{
+    return g_dpi;
+}
+
+} // namespace win32ui
+
+HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags)
+{
+    RECT r{};
+    if (!GetWindowRect(hwnd, &r))
+        return flags == MONITOR_DEFAULTTONULL ? nullptr : kMonitor;
+    // An empty window still lies at its point.
+    if (r.right <= r.left)
+        r.right = r.left + 1;
+    if (r.bottom <= r.top)
+        r.bottom = r.top + 1;
+    return ForArea(r, flags);
+}
+
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags)
+{
+    if (!rect)
+        return nullptr;
+    RECT r = *rect;
+    if (r.right <= r.left)
+        r.right = r.left + 1;
+    if (r.bottom <= r.top)
+        r.bottom = r.top + 1;
+    return ForArea(r, flags);
+}
+
+HMONITOR MonitorFromPoint(POINT point, DWORD flags)
+{
+    return ForArea(RECT{point.x, point.y, point.x + 1, point.y + 1}, flags);
+}
+
+BOOL GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
+{
+    if (monitor != kMonitor || !info)
+        return FALSE;
+    if (info->cbSize != sizeof(MONITORINFO) && info->cbSize != sizeof(MONITORINFOEXA))
+        return FALSE;
+    info->rcMonitor = kMonitorRect;
+    info->rcWork = kWorkArea;
+    info->dwFlags = MONITORINFOF_PRIMARY;
+    if (info->cbSize == sizeof(MONITORINFOEXA))
+    {
+        auto* ex = reinterpret_cast<LPMONITORINFOEXA>(info);
+        std::memset(ex->szDevice, 0, sizeof(ex->szDevice));
+        std::strcpy(ex->szDevice, "\\\\.\\DISPLAY1");
+    }
+    return TRUE;
+}
+
+BOOL EnumDisplayMonitors(HDC hdc, LPCRECT clip, MONITORENUMPROC proc, LPARAM data)
+{
+    if (!proc)
+        return FALSE;
+    RECT r = kMonitorRect;
+    if (hdc)
+    {
+        // The part of the monitor the context's clip shows.
+        RECT box{};
+        if (GetClipBox(hdc, &box) == ERROR)
+            return FALSE;
+        r = RECT{std::max(r.left, box.left), std::max(r.top, box.top), std::min(r.right, box.right),
+                 std::min(r.bottom, box.bottom)};
+    }
+    if (clip)
+        r = RECT{std::max(r.left, clip->left), std::max(r.top, clip->top), std::min(r.right, clip->right),
+                 std::min(r.bottom, clip->bottom)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return TRUE;
+    proc(kMonitor, hdc, &r, data);
+    return TRUE;
+}
+
+UINT GetDpiForWindow(HWND hwnd)
+{
+    return IsWindow(hwnd) ? g_dpi.load() : 0;
+}
+
+UINT GetDpiForSystem()
+{
+    return g_dpi;
+}
+
+int GetSystemMetricsForDpi(int index, UINT dpi)
+{
+    bool follows = false;
+    int value = MetricAt96(index, follows);
+    return follows ? MulDiv(value, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI) : value;
+}
+
+int GetSystemMetrics(int index)
+{
+    return GetSystemMetricsForDpi(index, g_dpi);
+}
+
+BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID data, UINT)
+{
+    switch (action)
+    {
+    case SPI_GETWORKAREA:
+        if (!data)
+            return FALSE;
+        *static_cast<RECT*>(data) = kWorkArea;
+        return TRUE;
+    case SPI_GETNONCLIENTMETRICS:
+    {
+        auto* m = static_cast<NONCLIENTMETRICSA*>(data);
+        // The record with or without its last member, as older code passes.
+        UINT full = sizeof(NONCLIENTMETRICSA);
+        UINT old = static_cast<UINT>(offsetof(NONCLIENTMETRICSA, iPaddedBorderWidth));
+        if (!m || (m->cbSize != full && m->cbSize != old) || (param != 0 && param != m->cbSize))
+            return FALSE;
+        UINT size = m->cbSize;
+        std::memset(m, 0, size);
+        m->cbSize = size;
+        m->iBorderWidth = 1;
+        m->iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+        m->iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+        m->iCaptionWidth = GetSystemMetrics(SM_CXSIZE);
+        m->iCaptionHeight = GetSystemMetrics(SM_CYCAPTION) - 1;
+        m->lfCaptionFont = GuiFont();
+        m->iSmCaptionWidth = GetSystemMetrics(SM_CXSMSIZE);
+        m->iSmCaptionHeight = GetSystemMetrics(SM_CYSMCAPTION) - 1;
+        m->lfSmCaptionFont = GuiFont();
+        m->iMenuWidth = GetSystemMetrics(SM_CXMENUSIZE);
+        m->iMenuHeight = GetSystemMetrics(SM_CYMENUSIZE);
+        m->lfMenuFont = GuiFont();
+        m->lfStatusFont = GuiFont();
+        m->lfMessageFont = GuiFont();
+        if (size == full)
+            m->iPaddedBorderWidth = GetSystemMetrics(SM_CXPADDEDBORDER);
+        return TRUE;
+    }
+    case SPI_GETICONTITLELOGFONT:
+        if (!data || (param != 0 && param != sizeof(LOGFONTA)))
+            return FALSE;
+        *static_cast<LOGFONTA*>(data) = GuiFont();
+        return TRUE;
+    case SPI_GETBORDER:
+        if (!data)
+            return FALSE;
+        *static_cast<int*>(data) = 1;
+        return TRUE;
+    case SPI_GETWHEELSCROLLLINES:
+        if (!data)
+            return FALSE;
+        *static_cast<UINT*>(data) = 3;
+        return TRUE;
+    case SPI_GETMENUSHOWDELAY:
+        if (!data)
+            return FALSE;
+        *static_cast<DWORD*>(data) = 400;
+        return TRUE;
+    case SPI_GETKEYBOARDCUES:
+    case SPI_GETFLATMENU:
+    case SPI_GETDROPSHADOW:
+    case SPI_GETFONTSMOOTHING:
+    case SPI_GETCLIENTAREAANIMATION:
+        if (!data)
+            return FALSE;
+        *static_cast<BOOL*>(data) = action == SPI_GETFLATMENU || action == SPI_GETDROPSHADOW ||
+                                            action == SPI_GETFONTSMOOTHING || action == SPI_GETCLIENTAREAANIMATION
+                                        ? TRUE
+                                        : FALSE;
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
