@@ -13,27 +13,14 @@
 
 #include <fcntl.h>
 #include <iconv.h>
+
+#include <ravek/lasterror.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace
 {
-// The one process-wide last error. The text is a std::string, so every
-// access goes through the lock: two threads failing at once must not tear it.
-struct LastError
-{
-    std::mutex lock;
-    DWORD code = 0;
-    std::string text;
-};
-
-LastError& lastError()
-{
-    static LastError* e = new LastError; // never destroyed: used until exit
-    return *e;
-}
-
 void setErrno(int code)
 {
     const char* text = std::strerror(code);
@@ -58,26 +45,32 @@ bool validFd(HANDLE handle)
 
 // ---------------------------------------------------------------- errors
 
+// The one process-wide last error lives in the events library: each shared
+// library carries its own copy of this layer, and a code one of them sets
+// must be what another one reads.
 DWORD GetLastError()
 {
-    LastError& e = lastError();
-    std::lock_guard<std::mutex> g(e.lock);
-    return e.code;
+    return ravek_last_error_code();
 }
 
 std::string GetLastErrorText()
 {
-    LastError& e = lastError();
-    std::lock_guard<std::mutex> g(e.lock);
-    return e.text;
+    std::string text(256, '\0');
+    for (;;)
+    {
+        const std::size_t n = ravek_last_error_text(text.data(), text.size());
+        if (n < text.size())
+        {
+            text.resize(n);
+            return text;
+        }
+        text.resize(n + 1); // it grew meanwhile: ask again with room
+    }
 }
 
 void SetLastError(DWORD code, const std::string& text)
 {
-    LastError& e = lastError();
-    std::lock_guard<std::mutex> g(e.lock);
-    e.code = code;
-    e.text = text;
+    ravek_set_last_error(code, text.c_str());
 }
 
 std::string GetDLErrorTextString()

@@ -35,13 +35,13 @@
 #define TRACE2(s, a, b) ((void)0)
 #define AFXASSUME(f) ((void)0)
 // ENSURE is no debug check: a false condition throws, as at home.
-#define ENSURE(f)                          \
-    do                                     \
-    {                                      \
-        if (!(f))                          \
-        {                                  \
-            AfxThrowInvalidArgException(); \
-        }                                  \
+#define ENSURE(f)                                                                                                      \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!(f))                                                                                                      \
+        {                                                                                                              \
+            AfxThrowInvalidArgException();                                                                             \
+        }                                                                                                              \
     } while (0)
 #define ENSURE_ARG(f) ENSURE(f)
 #define UNUSED_ALWAYS(x) ((void)(x))
@@ -77,10 +77,10 @@ struct CRuntimeClass
 {
     LPCSTR m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                   // 0xFFFF: not serialisable
-    CObject* (*m_pfnCreateObject)();  // null: not creatable
+    UINT m_wSchema;                  // 0xFFFF: not serialisable
+    CObject* (*m_pfnCreateObject)(); // null: not creatable
     CRuntimeClass* m_pBaseClass;
-    CRuntimeClass* m_pNextClass;      // unused; kept for the layout
+    CRuntimeClass* m_pNextClass; // unused; kept for the layout
 
     // A new object of the class (DECLARE_DYNCREATE), or null when the class
     // is not creatable or memory ran out.
@@ -90,37 +90,37 @@ struct CRuntimeClass
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
-#define DECLARE_DYNAMIC(class_name)                     \
-public:                                                 \
-    static CRuntimeClass class##class_name;             \
+#define DECLARE_DYNAMIC(class_name)                                                                                    \
+public:                                                                                                                \
+    static CRuntimeClass class##class_name;                                                                            \
     virtual CRuntimeClass* GetRuntimeClass() const;
 
-#define DECLARE_DYNCREATE(class_name) \
-    DECLARE_DYNAMIC(class_name)       \
+#define DECLARE_DYNCREATE(class_name)                                                                                  \
+    DECLARE_DYNAMIC(class_name)                                                                                        \
     static CObject* PASCAL CreateObject();
 
-#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                    \
-    CRuntimeClass class_name::class##class_name = {#class_name, static_cast<int>(sizeof(class class_name)),   \
-                                                   wSchema,     pfnNew,                                       \
-                                                   RUNTIME_CLASS(base_class_name), nullptr};                   \
-    CRuntimeClass* class_name::GetRuntimeClass() const                                                         \
-    {                                                                                                          \
-        return RUNTIME_CLASS(class_name);                                                                      \
+#define IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, wSchema, pfnNew)                                           \
+    CRuntimeClass class_name::class##class_name = {                                                                    \
+        #class_name, static_cast<int>(sizeof(class class_name)), wSchema, pfnNew, RUNTIME_CLASS(base_class_name),      \
+        nullptr};                                                                                                      \
+    CRuntimeClass* class_name::GetRuntimeClass() const                                                                 \
+    {                                                                                                                  \
+        return RUNTIME_CLASS(class_name);                                                                              \
     }
 
-#define IMPLEMENT_DYNAMIC(class_name, base_class_name) \
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                                 \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                   \
-    CObject* PASCAL class_name::CreateObject()                              \
-    {                                                                       \
-        return new class_name;                                              \
-    }                                                                       \
+#define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                               \
+    CObject* PASCAL class_name::CreateObject()                                                                         \
+    {                                                                                                                  \
+        return new class_name;                                                                                         \
+    }                                                                                                                  \
     IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
 // The object is of the class, or of a class derived from it (by the
 // classes' run-time information).
-#define DYNAMIC_DOWNCAST(class_name, object) \
+#define DYNAMIC_DOWNCAST(class_name, object)                                                                           \
     (static_cast<class_name*>(AfxDynamicDownCast(RUNTIME_CLASS(class_name), object)))
 #define STATIC_DOWNCAST(class_name, object) (static_cast<class_name*>(object))
 

@@ -323,12 +323,11 @@ BOOL Notify_b_u(CCmdTarget* t, const AFX_MSGCALL& c, LRESULT&)
 #define ON_WM_MOVE() AFX_WM_ENTRY(WM_MOVE, Wm_v_ii, void(int, int), OnMove)
 #define ON_WM_SIZING() AFX_WM_ENTRY(WM_SIZING, Wm_v_ur, void(UINT, LPRECT), OnSizing)
 #define ON_WM_MOVING() AFX_WM_ENTRY(WM_MOVING, Wm_v_ur, void(UINT, LPRECT), OnMoving)
-#define ON_WM_WINDOWPOSCHANGING() \
+#define ON_WM_WINDOWPOSCHANGING()                                                                                      \
     AFX_WM_ENTRY_P(WM_WINDOWPOSCHANGING, Wm_v_lp, void(WINDOWPOS*), OnWindowPosChanging, WINDOWPOS*)
-#define ON_WM_WINDOWPOSCHANGED() \
+#define ON_WM_WINDOWPOSCHANGED()                                                                                       \
     AFX_WM_ENTRY_P(WM_WINDOWPOSCHANGED, Wm_v_lp, void(WINDOWPOS*), OnWindowPosChanged, WINDOWPOS*)
-#define ON_WM_GETMINMAXINFO() \
-    AFX_WM_ENTRY_P(WM_GETMINMAXINFO, Wm_v_lp, void(MINMAXINFO*), OnGetMinMaxInfo, MINMAXINFO*)
+#define ON_WM_GETMINMAXINFO() AFX_WM_ENTRY_P(WM_GETMINMAXINFO, Wm_v_lp, void(MINMAXINFO*), OnGetMinMaxInfo, MINMAXINFO*)
 #define ON_WM_ENTERSIZEMOVE() AFX_WM_ENTRY(WM_ENTERSIZEMOVE, Wm_v, void(), OnEnterSizeMove)
 #define ON_WM_EXITSIZEMOVE() AFX_WM_ENTRY(WM_EXITSIZEMOVE, Wm_v, void(), OnExitSizeMove)
 #define ON_WM_TIMER() AFX_WM_ENTRY(WM_TIMER, Wm_v_up, void(UINT_PTR), OnTimer)
@@ -378,9 +377,8 @@ BOOL Notify_b_u(CCmdTarget* t, const AFX_MSGCALL& c, LRESULT&)
 #define ON_WM_PARENTNOTIFY() AFX_WM_ENTRY(WM_PARENTNOTIFY, Wm_v_ul, void(UINT, LPARAM), OnParentNotify)
 // Every WM_CTLCOLOR* message (nCtlColor is CTLCOLOR_EDIT, _STATIC, ...).
 #define ON_WM_CTLCOLOR() AFX_WM_ENTRY(WM_CTLCOLOR, Wm_h_DWu, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor)
-#define ON_WM_DRAWITEM() \
-    AFX_WM_ENTRY_P(WM_DRAWITEM, Wm_v_ip, void(int, LPDRAWITEMSTRUCT), OnDrawItem, LPDRAWITEMSTRUCT)
-#define ON_WM_MEASUREITEM() \
+#define ON_WM_DRAWITEM() AFX_WM_ENTRY_P(WM_DRAWITEM, Wm_v_ip, void(int, LPDRAWITEMSTRUCT), OnDrawItem, LPDRAWITEMSTRUCT)
+#define ON_WM_MEASUREITEM()                                                                                            \
     AFX_WM_ENTRY_P(WM_MEASUREITEM, Wm_v_ip, void(int, LPMEASUREITEMSTRUCT), OnMeasureItem, LPMEASUREITEMSTRUCT)
 #define ON_WM_HSCROLL() AFX_WM_ENTRY(WM_HSCROLL, Wm_v_uuS, void(UINT, UINT, CScrollBar*), OnHScroll)
 #define ON_WM_VSCROLL() AFX_WM_ENTRY(WM_VSCROLL, Wm_v_uuS, void(UINT, UINT, CScrollBar*), OnVScroll)
@@ -388,39 +386,47 @@ BOOL Notify_b_u(CCmdTarget* t, const AFX_MSGCALL& c, LRESULT&)
 // Any message by number (WM_USER + n, a control's own notice such as
 // 0xBD0, ...), and one whose number RegisterWindowMessage gave.
 #define ON_MESSAGE(message, fn) AFX_WM_ENTRY(message, Wm_lwl, LRESULT(WPARAM, LPARAM), fn)
-#define ON_REGISTERED_MESSAGE(nMessageVariable, fn) \
+#define ON_REGISTERED_MESSAGE(nMessageVariable, fn)                                                                    \
     {0xC000, 0, 0, 0, &(nMessageVariable), &::afx_detail::Wm_lwl<AFX_PICK(LRESULT(WPARAM, LPARAM), fn)>},
 
 // ----------------------------------------------------- commands and notices
-#define AFX_CMD_ENTRY(msg, code, id, idLast, thunk, sig, fn)                                            \
-    {(msg), static_cast<WORD>(code), static_cast<WORD>(id), static_cast<WORD>(idLast), nullptr,         \
+#define AFX_CMD_ENTRY(msg, code, id, idLast, thunk, sig, fn)                                                           \
+    {(msg),                                                                                                            \
+     static_cast<WORD>(code),                                                                                          \
+     static_cast<WORD>(id),                                                                                            \
+     static_cast<WORD>(idLast),                                                                                        \
+     nullptr,                                                                                                          \
      &::afx_detail::thunk<AFX_PICK(sig, fn)>},
 
 #define ON_COMMAND(id, fn) AFX_CMD_ENTRY(WM_COMMAND, CN_COMMAND, id, id, Cmd_v, void(), fn)
 #define ON_COMMAND_EX(id, fn) AFX_CMD_ENTRY(WM_COMMAND, CN_COMMAND, id, id, Cmd_b_u, BOOL(UINT), fn)
 #define ON_COMMAND_RANGE(id, idLast, fn) AFX_CMD_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, Cmd_v_u, void(UINT), fn)
-#define ON_COMMAND_EX_RANGE(id, idLast, fn) \
-    AFX_CMD_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, Cmd_b_u, BOOL(UINT), fn)
+#define ON_COMMAND_EX_RANGE(id, idLast, fn) AFX_CMD_ENTRY(WM_COMMAND, CN_COMMAND, id, idLast, Cmd_b_u, BOOL(UINT), fn)
 #define ON_CONTROL(code, id, fn) AFX_CMD_ENTRY(WM_COMMAND, code, id, id, Cmd_v, void(), fn)
 #define ON_CONTROL_RANGE(code, id, idLast, fn) AFX_CMD_ENTRY(WM_COMMAND, code, id, idLast, Cmd_v_u, void(UINT), fn)
-#define ON_NOTIFY(code, id, fn) \
+#define ON_NOTIFY(code, id, fn)                                                                                        \
     AFX_CMD_ENTRY(WM_NOTIFY, static_cast<int>(code), id, id, Notify_v, void(NMHDR*, LRESULT*), fn)
-#define ON_NOTIFY_RANGE(code, id, idLast, fn) \
+#define ON_NOTIFY_RANGE(code, id, idLast, fn)                                                                          \
     AFX_CMD_ENTRY(WM_NOTIFY, static_cast<int>(code), id, idLast, Notify_v_u, void(UINT, NMHDR*, LRESULT*), fn)
-#define ON_NOTIFY_EX(code, id, fn) \
+#define ON_NOTIFY_EX(code, id, fn)                                                                                     \
     AFX_CMD_ENTRY(WM_NOTIFY, static_cast<int>(code), id, id, Notify_b_u, BOOL(UINT, NMHDR*, LRESULT*), fn)
-#define ON_NOTIFY_EX_RANGE(code, id, idLast, fn) \
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, fn)                                                                       \
     AFX_CMD_ENTRY(WM_NOTIFY, static_cast<int>(code), id, idLast, Notify_b_u, BOOL(UINT, NMHDR*, LRESULT*), fn)
 
 // Reflected to the child that sent them (the child's own map).
 #define ON_CONTROL_REFLECT(code, fn) AFX_CMD_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, Cmd_v, void(), fn)
 #define ON_CONTROL_REFLECT_EX(code, fn) AFX_CMD_ENTRY(WM_REFLECT_BASE + WM_COMMAND, code, 0, 0, Cmd_b, BOOL(), fn)
-#define ON_NOTIFY_REFLECT(code, fn) \
+#define ON_NOTIFY_REFLECT(code, fn)                                                                                    \
     AFX_CMD_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, static_cast<int>(code), 0, 0, Notify_v, void(NMHDR*, LRESULT*), fn)
-#define ON_NOTIFY_REFLECT_EX(code, fn) \
+#define ON_NOTIFY_REFLECT_EX(code, fn)                                                                                 \
     AFX_CMD_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, static_cast<int>(code), 0, 0, Notify_b, BOOL(NMHDR*, LRESULT*), fn)
-#define ON_WM_CTLCOLOR_REFLECT() \
-    {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0, nullptr, &::afx_detail::Reflect_h_Du<AFX_PICK(HBRUSH(CDC*, UINT), CtlColor)>},
+#define ON_WM_CTLCOLOR_REFLECT()                                                                                       \
+    {WM_REFLECT_BASE + WM_CTLCOLOR,                                                                                    \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     0,                                                                                                                \
+     nullptr,                                                                                                          \
+     &::afx_detail::Reflect_h_Du<AFX_PICK(HBRUSH(CDC*, UINT), CtlColor)>},
 
 // The controls' notification codes by name.
 #define ON_BN_CLICKED(id, fn) ON_CONTROL(BN_CLICKED, id, fn)

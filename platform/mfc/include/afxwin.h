@@ -74,7 +74,7 @@ struct AFX_MODULE_STATE
     HINSTANCE m_hCurrentResourceHandle = nullptr;
     LPCSTR m_lpszCurrentAppName = nullptr;
     BOOL m_bDLL = FALSE;
-    BOOL m_bAppStarted = FALSE;  // InitInstance has run for a library's application
+    BOOL m_bAppStarted = FALSE; // InitInstance has run for a library's application
 };
 
 // The state current on the calling thread.
@@ -116,14 +116,14 @@ BOOL AFXAPI AfxFreeLibrary(HINSTANCE library);
 // What the window procedure and the modal loops keep per thread.
 struct _AFX_THREAD_STATE
 {
-    AFX_MODULE_STATE* m_pModuleState = nullptr;  // the current module state; null: the program's
-    MSG m_lastSentMsg = {};                       // the message being handled (CWnd::Default)
-    MSG m_msgCur = {};                            // the message last taken from the queue
-    HWND m_hLockoutNotifyWindow = nullptr;        // UpdateData in progress: its notices are dropped
-    CWnd* m_pWndInit = nullptr;                   // the object the next created window binds to
+    AFX_MODULE_STATE* m_pModuleState = nullptr; // the current module state; null: the program's
+    MSG m_lastSentMsg = {};                     // the message being handled (CWnd::Default)
+    MSG m_msgCur = {};                          // the message last taken from the queue
+    HWND m_hLockoutNotifyWindow = nullptr;      // UpdateData in progress: its notices are dropped
+    CWnd* m_pWndInit = nullptr;                 // the object the next created window binds to
     HHOOK m_hHookOldCbtFilter = nullptr;
     int m_nCbtHookUsers = 0;
-    HHOOK m_hHookOldMsgFilter = nullptr;          // pre-translation inside the dialog manager's loops
+    HHOOK m_hHookOldMsgFilter = nullptr; // pre-translation inside the dialog manager's loops
     int m_nMsgFilterUsers = 0;
     BOOL m_bInPreTranslate = FALSE;
     CWinThread* m_pCurrentWinThread = nullptr;
@@ -152,8 +152,8 @@ struct AFX_MSGMAP_ENTRY
     UINT nCode;
     UINT nID;
     UINT nLastID;
-    const UINT* pnRegistered;  // ON_REGISTERED_MESSAGE: the variable holding the message number
-    AFX_PMSGTHUNK pfn;         // null ends the map
+    const UINT* pnRegistered; // ON_REGISTERED_MESSAGE: the variable holding the message number
+    AFX_PMSGTHUNK pfn;        // null ends the map
 };
 
 struct AFX_MSGMAP
@@ -181,28 +181,30 @@ struct AFX_CMDHANDLERINFO
     AFX_PMSGTHUNK pmf;
 };
 
-#define DECLARE_MESSAGE_MAP()                            \
-protected:                                               \
-    static const AFX_MSGMAP* PASCAL GetThisMessageMap(); \
+#define DECLARE_MESSAGE_MAP()                                                                                          \
+protected:                                                                                                             \
+    static const AFX_MSGMAP* PASCAL GetThisMessageMap();                                                               \
     const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)           \
-    const AFX_MSGMAP* theClass::GetMessageMap() const    \
-    {                                                    \
-        return GetThisMessageMap();                      \
-    }                                                    \
-    const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap() \
-    {                                                    \
-        typedef theClass ThisClass;                      \
-        typedef baseClass TheBaseClass;                  \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                                                         \
+    const AFX_MSGMAP* theClass::GetMessageMap() const                                                                  \
+    {                                                                                                                  \
+        return GetThisMessageMap();                                                                                    \
+    }                                                                                                                  \
+    const AFX_MSGMAP* PASCAL theClass::GetThisMessageMap()                                                             \
+    {                                                                                                                  \
+        typedef theClass ThisClass;                                                                                    \
+        typedef baseClass TheBaseClass;                                                                                \
         static const AFX_MSGMAP_ENTRY _messageEntries[] = {
 
-#define END_MESSAGE_MAP()                                                 \
-    {0, 0, 0, 0, nullptr, nullptr}                                        \
-    }                                                                     \
-    ;                                                                     \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
-    return &messageMap;                                                   \
+#define END_MESSAGE_MAP()                                                                                              \
+    {                                                                                                                  \
+        0, 0, 0, 0, nullptr, nullptr                                                                                   \
+    }                                                                                                                  \
+    }                                                                                                                  \
+    ;                                                                                                                  \
+    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]};                      \
+    return &messageMap;                                                                                                \
     }
 
 // --------------------------------------------------------------- CCmdTarget
@@ -224,8 +226,7 @@ protected:
 };
 
 // The first entry of the map chain that matches, or null.
-const AFX_MSGMAP_ENTRY* AFXAPI AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* entries, UINT message, UINT code,
-                                                   UINT id);
+const AFX_MSGMAP_ENTRY* AFXAPI AfxFindMessageEntry(const AFX_MSGMAP_ENTRY* entries, UINT message, UINT code, UINT id);
 
 // ------------------------------------------------------------------ GDI
 class CGdiObject : public CObject
@@ -784,7 +785,7 @@ class CDataExchange
 public:
     CDataExchange(CWnd* dlgWnd, BOOL saveAndValidate);
 
-    BOOL m_bSaveAndValidate;  // TRUE: controls to members (and validate)
+    BOOL m_bSaveAndValidate; // TRUE: controls to members (and validate)
     CWnd* m_pDlgWnd;
     int m_idLastControl;
     BOOL m_bEditLastControl;

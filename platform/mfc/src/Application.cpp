@@ -31,8 +31,8 @@ void Replace(LPCSTR& field, LPCSTR text)
 CString ModuleFilePath(HINSTANCE module)
 {
     char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileName(module == mfc_internal::ProgramModule() ? nullptr : module, path,
-                                           sizeof path);
+    const DWORD length =
+        GetModuleFileName(module == mfc_internal::ProgramModule() ? nullptr : module, path, sizeof path);
     return CString(path, static_cast<int>(length));
 }
 
@@ -595,8 +595,7 @@ BOOL CWinApp::GetProfileBinary(LPCSTR section, LPCSTR entry, LPBYTE* data, UINT*
         }
         DWORD type = 0;
         DWORD size = 0;
-        if (::RegQueryValueExA(key.get(), entry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
-            type != REG_BINARY)
+        if (::RegQueryValueExA(key.get(), entry, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY)
         {
             return FALSE;
         }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace
@@ -19,7 +20,9 @@ CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void* buffer)
     : m_pFile(file), m_nMode(mode), m_nObjectSchema(static_cast<UINT>(-1)), m_bUserBuf(buffer != nullptr),
       m_nBufSize(std::max(bufferSize, 16)), m_lpBufStart(nullptr), m_lpBufCur(nullptr), m_lpBufMax(nullptr)
 {
-    if (file == nullptr)
+    // The buffer is never made smaller than 16 bytes, which a caller's own
+    // buffer must then really have.
+    if (file == nullptr || (m_bUserBuf && bufferSize < m_nBufSize))
     {
         AfxThrowInvalidArgException();
     }
@@ -426,11 +429,13 @@ CArchive& CArchive::operator>>(CString& value)
 {
     bool wide = false;
     const ULONGLONG length = ReadStringLength(wide);
-    const ULONGLONG bytes = wide ? length * 2 : length;
-    if (wide && bytes / 2 != length)
+    // A CString holds at most INT_MAX characters; a longer length is damage
+    // (and would make the byte count below overflow).
+    if (length > static_cast<ULONGLONG>(std::numeric_limits<int>::max()))
     {
         AfxThrowArchiveException(CArchiveException::endOfFile, m_strFileName);
     }
+    const ULONGLONG bytes = wide ? length * 2 : length;
     std::vector<BYTE> data;
     ULONGLONG done = 0;
     while (done < bytes)
@@ -453,12 +458,12 @@ CArchive& CArchive::operator>>(CString& value)
     CString text;
     if (!units.empty())
     {
-        const int n = WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), nullptr, 0,
-                                          nullptr, nullptr);
+        const int n =
+            WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), nullptr, 0, nullptr, nullptr);
         if (n > 0)
         {
-            WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), text.GetBufferSetLength(n),
-                                n, nullptr, nullptr);
+            WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), text.GetBufferSetLength(n), n,
+                                nullptr, nullptr);
             text.ReleaseBuffer(n);
         }
     }

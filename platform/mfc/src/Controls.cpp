@@ -186,8 +186,8 @@ void CEdit::SetSel(int startChar, int endChar, BOOL noScroll)
 
 void CEdit::SetSel(DWORD selection, BOOL noScroll)
 {
-    SetSel(static_cast<int>(static_cast<short>(LOWORD(selection))), static_cast<int>(static_cast<short>(HIWORD(selection))),
-           noScroll);
+    SetSel(static_cast<int>(static_cast<short>(LOWORD(selection))),
+           static_cast<int>(static_cast<short>(HIWORD(selection))), noScroll);
 }
 
 void CEdit::ReplaceSel(LPCSTR newText, BOOL canUndo)

@@ -26,23 +26,13 @@ void Refuse(CDataExchange* dx, const CString& message)
     dx->Fail();
 }
 
-CString WindowTextOf(HWND hwnd)
-{
-    CString out;
-    const int length = ::GetWindowTextLengthA(hwnd);
-    if (length > 0)
-    {
-        const int got = ::GetWindowTextA(hwnd, out.GetBufferSetLength(length), length + 1);
-        out.ReleaseBuffer(got < 0 ? 0 : got);
-    }
-    return out;
-}
+using mfc_internal::WindowText;
 
 // Sets the text only when it differs, so an unchanged control sends no
 // change notice and keeps its undo state.
 void SetTextIfChanged(HWND hwnd, LPCSTR value)
 {
-    if (WindowTextOf(hwnd) != (value != nullptr ? value : ""))
+    if (WindowText(hwnd) != (value != nullptr ? value : ""))
     {
         ::SetWindowTextA(hwnd, value);
     }
@@ -53,14 +43,27 @@ bool IsBlankChar(char c)
     return c == ' ' || c == '\t';
 }
 
-// The whole text (blanks around it allowed) as a whole number.
-bool ParseSigned(const CString& value, long long& out)
+const char* SkipBlanks(const char* p)
 {
-    const char* p = value.GetString();
     while (IsBlankChar(*p))
     {
         ++p;
     }
+    return p;
+}
+
+// True when only blanks follow the number that ended at end, up to the real
+// end of the text (a zero byte inside it does not end it early).
+bool OnlyBlanksAfter(const CString& value, const char* end)
+{
+    end = SkipBlanks(end);
+    return *end == '\0' && end == value.GetString() + value.GetLength();
+}
+
+// The whole text (blanks around it allowed) as a whole number.
+bool ParseSigned(const CString& value, long long& out)
+{
+    const char* p = SkipBlanks(value.GetString());
     if (!((*p >= '0' && *p <= '9') || ((*p == '-' || *p == '+') && p[1] >= '0' && p[1] <= '9')))
     {
         return false;
@@ -72,20 +75,12 @@ bool ParseSigned(const CString& value, long long& out)
     {
         return false;
     }
-    while (IsBlankChar(*end))
-    {
-        ++end;
-    }
-    return *end == '\0' && end == value.GetString() + value.GetLength();
+    return OnlyBlanksAfter(value, end);
 }
 
 bool ParseUnsigned(const CString& value, unsigned long long& out)
 {
-    const char* p = value.GetString();
-    while (IsBlankChar(*p))
-    {
-        ++p;
-    }
+    const char* p = SkipBlanks(value.GetString());
     if (!((*p >= '0' && *p <= '9') || (*p == '+' && p[1] >= '0' && p[1] <= '9')))
     {
         return false;
@@ -97,20 +92,12 @@ bool ParseUnsigned(const CString& value, unsigned long long& out)
     {
         return false;
     }
-    while (IsBlankChar(*end))
-    {
-        ++end;
-    }
-    return *end == '\0' && end == value.GetString() + value.GetLength();
+    return OnlyBlanksAfter(value, end);
 }
 
 bool ParseReal(const CString& value, double& out)
 {
-    const char* p = value.GetString();
-    while (IsBlankChar(*p))
-    {
-        ++p;
-    }
+    const char* p = SkipBlanks(value.GetString());
     // Plain decimal numbers only: no hexadecimal, infinity or not-a-number.
     const char* q = (*p == '-' || *p == '+') ? p + 1 : p;
     if (!((*q >= '0' && *q <= '9') || (*q == '.' && q[1] >= '0' && q[1] <= '9')))
@@ -128,11 +115,7 @@ bool ParseReal(const CString& value, double& out)
     {
         return false;
     }
-    while (IsBlankChar(*end))
-    {
-        ++end;
-    }
-    return *end == '\0' && end == value.GetString() + value.GetLength();
+    return OnlyBlanksAfter(value, end);
 }
 
 template <class T>
@@ -147,7 +130,7 @@ void ExchangeSigned(CDataExchange* dx, int idc, T& value)
         return;
     }
     long long parsed = 0;
-    if (!ParseSigned(WindowTextOf(control), parsed) || parsed < static_cast<long long>(std::numeric_limits<T>::min()) ||
+    if (!ParseSigned(WindowText(control), parsed) || parsed < static_cast<long long>(std::numeric_limits<T>::min()) ||
         parsed > static_cast<long long>(std::numeric_limits<T>::max()))
     {
         Refuse(dx, text::ParseInteger);
@@ -167,7 +150,7 @@ void ExchangeUnsigned(CDataExchange* dx, int idc, T& value, LPCSTR message)
         return;
     }
     unsigned long long parsed = 0;
-    if (!ParseUnsigned(WindowTextOf(control), parsed) ||
+    if (!ParseUnsigned(WindowText(control), parsed) ||
         parsed > static_cast<unsigned long long>(std::numeric_limits<T>::max()))
     {
         Refuse(dx, message);
@@ -187,7 +170,8 @@ void ExchangeReal(CDataExchange* dx, int idc, T& value, int digits)
         return;
     }
     double parsed = 0;
-    if (!ParseReal(WindowTextOf(control), parsed) || std::fabs(parsed) > static_cast<double>(std::numeric_limits<T>::max()))
+    if (!ParseReal(WindowText(control), parsed) ||
+        std::fabs(parsed) > static_cast<double>(std::numeric_limits<T>::max()))
     {
         Refuse(dx, text::ParseNumber);
     }
@@ -285,7 +269,7 @@ void AFXAPI DDX_Text(CDataExchange* dx, int idc, CString& value)
     HWND control = dx->PrepareEditCtrl(idc);
     if (dx->m_bSaveAndValidate)
     {
-        value = WindowTextOf(control);
+        value = WindowText(control);
     }
     else
     {
@@ -352,7 +336,7 @@ void AFXAPI DDX_Text(CDataExchange* dx, int idc, LPSTR value, int maxLength)
     }
     if (dx->m_bSaveAndValidate)
     {
-        const CString typed = WindowTextOf(control);
+        const CString typed = WindowText(control);
         // The array holds maxLength - 1 characters and the zero: a longer
         // text is refused rather than cut.
         if (typed.GetLength() > maxLength - 1)
@@ -436,7 +420,7 @@ CString ComboValue(HWND control)
     // The edit part's text; a drop-down list answers its selection.
     if (::GetWindowTextLengthA(control) > 0)
     {
-        return WindowTextOf(control);
+        return WindowText(control);
     }
     const LRESULT selected = ::SendMessageA(control, CB_GETCURSEL, 0, 0);
     if (selected == CB_ERR)
@@ -456,8 +440,8 @@ void AFXAPI DDX_CBString(CDataExchange* dx, int idc, CString& value)
         value = ComboValue(control);
         return;
     }
-    if (::SendMessageA(control, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString())) ==
-        CB_ERR)
+    if (::SendMessageA(control, CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(value.GetString())) == CB_ERR)
     {
         // Not in the list: the edit part shows it (a drop-down list has none).
         SetTextIfChanged(control, value);
@@ -503,12 +487,12 @@ void AFXAPI DDX_LBString(CDataExchange* dx, int idc, CString& value)
     if (dx->m_bSaveAndValidate)
     {
         const LRESULT selected = ::SendMessageA(control, LB_GETCURSEL, 0, 0);
-        value = selected == LB_ERR ? CString()
-                                   : ListText(control, LB_GETTEXTLEN, LB_GETTEXT, static_cast<int>(selected));
+        value =
+            selected == LB_ERR ? CString() : ListText(control, LB_GETTEXTLEN, LB_GETTEXT, static_cast<int>(selected));
         return;
     }
-    if (::SendMessageA(control, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.GetString())) ==
-        LB_ERR)
+    if (::SendMessageA(control, LB_SELECTSTRING, static_cast<WPARAM>(-1),
+                       reinterpret_cast<LPARAM>(value.GetString())) == LB_ERR)
     {
         ::SendMessageA(control, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }
@@ -520,8 +504,8 @@ void AFXAPI DDX_LBStringExact(CDataExchange* dx, int idc, CString& value)
     if (dx->m_bSaveAndValidate)
     {
         const LRESULT selected = ::SendMessageA(control, LB_GETCURSEL, 0, 0);
-        value = selected == LB_ERR ? CString()
-                                   : ListText(control, LB_GETTEXTLEN, LB_GETTEXT, static_cast<int>(selected));
+        value =
+            selected == LB_ERR ? CString() : ListText(control, LB_GETTEXTLEN, LB_GETTEXT, static_cast<int>(selected));
         return;
     }
     const LRESULT found = ::SendMessageA(control, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),

@@ -240,7 +240,9 @@ INT_PTR CDialog::DoModal()
         // The dialog manager disables the owner, runs the loop (its message
         // filter hands each message to PreTranslateMessage first), and
         // gives back what EndDialog set; the window is gone when it returns.
+        m_nFlags |= WF_MODALLOOP;
         result = ::DialogBoxIndirectParamA(instance, dialogTemplate, owner, &CDialog::AfxDlgProc, 0);
+        m_nFlags &= ~WF_MODALLOOP;
         if (!hook.Unhook())
         {
             // The dialog failed before it could take the object.
@@ -254,9 +256,11 @@ INT_PTR CDialog::DoModal()
     }
     catch (...)
     {
+        m_nFlags &= ~WF_MODALLOOP;
         PostModal();
         throw;
     }
+    m_nFlags &= ~WF_MODALLOOP;
     m_nModalResult = static_cast<int>(result);
     PostModal();
     return result;
@@ -307,7 +311,8 @@ void CDialog::OnCancel()
 
 void CDialog::EndDialog(int result)
 {
-    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
+    // A loop of the library's own (RunModalLoop) ends too.
+    if (m_nFlags & WF_CONTINUEMODAL)
     {
         EndModalLoop(result);
     }

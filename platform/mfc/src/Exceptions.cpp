@@ -49,8 +49,8 @@ LPCSTR FileCauseText(int cause)
 {
     switch (cause)
     {
-#define AFX_FILE_CAUSE(c, text) \
-    case CFileException::c:     \
+#define AFX_FILE_CAUSE(c, text)                                                                                        \
+    case CFileException::c:                                                                                            \
         return text;
 #include "ExceptionTexts.def"
     default:
@@ -62,8 +62,8 @@ LPCSTR ArchiveCauseText(int cause)
 {
     switch (cause)
     {
-#define AFX_ARCHIVE_CAUSE(c, text) \
-    case CArchiveException::c:     \
+#define AFX_ARCHIVE_CAUSE(c, text)                                                                                     \
+    case CArchiveException::c:                                                                                         \
         return text;
 #include "ExceptionTexts.def"
     default:

@@ -113,6 +113,9 @@ void StartModuleApp(AFX_MODULE_STATE* state);
 // The state of a module, made when missing (no application start).
 AFX_MODULE_STATE* StateOfModule(HINSTANCE module);
 
+// The whole text of a window (empty for a bad handle).
+CString WindowText(HWND hwnd);
+
 // Pairs AfxHookWindowCreate with AfxUnhookWindowCreate on every way out.
 class CreationHook
 {

@@ -63,12 +63,13 @@ ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from)
     {
         base = static_cast<LONGLONG>(m_nFileSize);
     }
-    const LONGLONG target = base + offset;
-    if (target < 0 || (offset > 0 && target < base))
+    // base is at most the largest UINT, so only a huge forward offset can
+    // overflow the sum; refuse it before adding.
+    if ((offset > 0 && offset > std::numeric_limits<LONGLONG>::max() - base) || base + offset < 0)
     {
         AfxThrowFileException(CFileException::badSeek);
     }
-    m_nPosition = static_cast<SIZE_T>(target);
+    m_nPosition = static_cast<SIZE_T>(base + offset);
     return m_nPosition;
 }
 

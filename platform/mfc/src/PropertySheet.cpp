@@ -17,7 +17,7 @@ namespace
 // What the sheet needs of a page's template.
 struct PageTemplate
 {
-    std::vector<BYTE> bytes;  // a copy, the style made a child's
+    std::vector<BYTE> bytes; // a copy, the style made a child's
     HINSTANCE instance = nullptr;
     int cx = 0;
     int cy = 0;
@@ -125,6 +125,40 @@ bool LoadPageTemplate(CPropertyPage* page, PageTemplate& out)
     return true;
 }
 
+// The room the largest page asks for, in dialog units; the sheet is sized to
+// hold any of its pages without resizing when the user changes tabs.
+CSize LargestPage(const std::vector<CPropertyPage*>& pages)
+{
+    CSize largest(0, 0);
+    for (CPropertyPage* page : pages)
+    {
+        PageTemplate tpl;
+        if (LoadPageTemplate(page, tpl))
+        {
+            largest.cx = std::max(largest.cx, tpl.cx);
+            largest.cy = std::max(largest.cy, tpl.cy);
+        }
+    }
+    return largest;
+}
+
+// A page's tab text: its own caption string when it names one (captionId,
+// the page's m_nIDCaption), else the caption of its dialog template.
+CString PageCaption(CPropertyPage* page, UINT captionId)
+{
+    CString caption;
+    PageTemplate tpl;
+    if (captionId != 0)
+    {
+        caption.LoadString(captionId);
+    }
+    else if (LoadPageTemplate(page, tpl))
+    {
+        caption = tpl.caption;
+    }
+    return caption;
+}
+
 void PutWord(std::vector<BYTE>& b, WORD v)
 {
     b.push_back(static_cast<BYTE>(v & 0xFF));
@@ -171,7 +205,7 @@ ButtonTexts TextsForThread()
     return {"OK", "Cancel", "Apply", "Help"};
 }
 
-constexpr int kMargin = 7;        // dialog units
+constexpr int kMargin = 7; // dialog units
 constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonGap = 4;
@@ -345,11 +379,9 @@ void CPropertySheet::AddPage(CPropertyPage* page)
     m_pages.push_back(page);
     if (m_hWnd != nullptr)
     {
-        PageTemplate tpl;
-        const CString caption = page->m_nIDCaption != 0 ? CString(MAKEINTRESOURCE(page->m_nIDCaption))
-                                : LoadPageTemplate(page, tpl) ? tpl.caption
-                                                               : CString();
-        m_tab.InsertItem(static_cast<int>(m_pages.size()) - 1, caption);
+        // The same caption OnInitDialog gives the pages present at creation.
+        page->m_strCaption = PageCaption(page, page->m_nIDCaption);
+        m_tab.InsertItem(static_cast<int>(m_pages.size()) - 1, page->m_strCaption);
     }
 }
 
@@ -466,27 +498,17 @@ std::vector<BYTE> CPropertySheet::BuildTemplate(DWORD style, DWORD exStyle) cons
     // As large as the largest page with the tab control and the button row
     // around it; OnInitDialog fits it exactly once the tab control can say
     // how much room its tabs take.
-    int cx = 0;
-    int cy = 0;
-    for (CPropertyPage* page : m_pages)
-    {
-        PageTemplate tpl;
-        if (LoadPageTemplate(page, tpl))
-        {
-            cx = std::max(cx, tpl.cx);
-            cy = std::max(cy, tpl.cy);
-        }
-    }
+    const CSize page = LargestPage(m_pages);
     std::vector<BYTE> b;
     PutDword(b, style | DS_SETFONT);
     PutDword(b, exStyle);
     PutWord(b, 0);
     PutWord(b, 0);
     PutWord(b, 0);
-    PutWord(b, static_cast<WORD>(cx + 2 * kMargin + 8));
-    PutWord(b, static_cast<WORD>(cy + 3 * kMargin + 22 + kButtonHeight));
-    PutWord(b, 0);  // no menu
-    PutWord(b, 0);  // the dialog class
+    PutWord(b, static_cast<WORD>(page.cx + 2 * kMargin + 8));
+    PutWord(b, static_cast<WORD>(page.cy + 3 * kMargin + 22 + kButtonHeight));
+    PutWord(b, 0); // no menu
+    PutWord(b, 0); // the dialog class
     PutText(b, m_strCaption);
     PutWord(b, 8);
     PutText(b, "MS Shell Dlg");
@@ -519,8 +541,10 @@ INT_PTR CPropertySheet::DoModal()
     {
         mfc_internal::PreTranslateFilter filter;
         mfc_internal::CreationHook hook(this);
-        result = ::DialogBoxIndirectParamA(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(tpl.data()),
-                                           owner, &CPropertySheet::SheetDlgProc, 0);
+        m_nFlags |= WF_MODALLOOP;
+        result = ::DialogBoxIndirectParamA(AfxGetResourceHandle(), reinterpret_cast<LPCDLGTEMPLATE>(tpl.data()), owner,
+                                           &CPropertySheet::SheetDlgProc, 0);
+        m_nFlags &= ~WF_MODALLOOP;
         hook.Unhook();
     }
     catch (CException* e)
@@ -528,6 +552,7 @@ INT_PTR CPropertySheet::DoModal()
         e->Delete();
         result = -1;
     }
+    m_nFlags &= ~WF_MODALLOOP;
     if (top != nullptr && ::IsWindow(top))
     {
         ::EnableWindow(top, TRUE);
@@ -565,19 +590,8 @@ BOOL CPropertySheet::OnInitDialog()
     m_changed.clear();
     m_nCurPage = -1;
     HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
-    CRect dlu(0, 0, 0, 0);
-    int cx = 0;
-    int cy = 0;
-    for (CPropertyPage* page : m_pages)
-    {
-        PageTemplate tpl;
-        if (LoadPageTemplate(page, tpl))
-        {
-            cx = std::max(cx, tpl.cx);
-            cy = std::max(cy, tpl.cy);
-        }
-    }
-    CRect pagePixels(0, 0, cx, cy);
+    const CSize largest = LargestPage(m_pages);
+    CRect pagePixels(0, 0, largest.cx, largest.cy);
     ::MapDialogRect(m_hWnd, &pagePixels);
     CRect margin(0, 0, kMargin, kMargin);
     ::MapDialogRect(m_hWnd, &margin);
@@ -596,18 +610,8 @@ BOOL CPropertySheet::OnInitDialog()
     for (std::size_t i = 0; i < m_pages.size(); ++i)
     {
         CPropertyPage* page = m_pages[i];
-        PageTemplate tpl;
-        CString caption;
-        if (page->m_nIDCaption != 0)
-        {
-            caption.LoadString(page->m_nIDCaption);
-        }
-        else if (LoadPageTemplate(page, tpl))
-        {
-            caption = tpl.caption;
-        }
-        page->m_strCaption = caption;
-        m_tab.InsertItem(static_cast<int>(i), caption);
+        page->m_strCaption = PageCaption(page, page->m_nIDCaption);
+        m_tab.InsertItem(static_cast<int>(i), page->m_strCaption);
     }
     CRect tabRect = pagePixels;
     m_tab.AdjustRect(TRUE, &tabRect);

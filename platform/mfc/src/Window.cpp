@@ -94,8 +94,7 @@ void AutoCenterAfterInit(CWnd* wnd, const RECT& before, DWORD styleBefore)
 } // namespace
 
 // ------------------------------------------------------------ construction
-CWnd::CWnd()
-    : m_hWnd(nullptr), m_nFlags(0), m_nModalResult(0), m_pModuleState(nullptr), m_pfnSuper(nullptr)
+CWnd::CWnd() : m_hWnd(nullptr), m_nFlags(0), m_nModalResult(0), m_pModuleState(nullptr), m_pfnSuper(nullptr)
 {
 }
 
@@ -175,6 +174,8 @@ HWND CWnd::Detach()
     }
     WindowMap().Remove(hwnd, this);
     m_hWnd = nullptr;
+    // A later Attach runs under the state current then.
+    m_pModuleState = nullptr;
     return hwnd;
 }
 
@@ -264,11 +265,17 @@ LRESULT CALLBACK MsgFilterHook(int code, WPARAM wParam, LPARAM lParam)
 {
     _AFX_THREAD_STATE* state = AfxGetThreadState();
     MSG* msg = reinterpret_cast<MSG*>(lParam);
+    // Only the messages of a dialog the library runs modally: a message box
+    // or another window's own loop gets its messages unseen, as at home.
     // Inside the library's own pre-translation (its IsDialogMessage calls
     // come back here) the message has been offered already.
-    if (code == MSGF_DIALOGBOX && msg != nullptr && !state->m_bInPreTranslate && AfxPreTranslateMessage(msg))
+    if (code == MSGF_DIALOGBOX && msg != nullptr && msg->hwnd != nullptr && !state->m_bInPreTranslate)
     {
-        return 1;
+        CWnd* root = CWnd::FromHandlePermanent(::GetAncestor(msg->hwnd, GA_ROOT));
+        if (root != nullptr && (root->m_nFlags & WF_MODALLOOP) && AfxPreTranslateMessage(msg))
+        {
+            return 1;
+        }
     }
     return ::CallNextHookEx(state->m_hHookOldMsgFilter, code, wParam, lParam);
 }
@@ -429,8 +436,8 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return hwnd != nullptr;
 }
 
-BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect,
-                    CWnd* parentWnd, UINT id, LPVOID param)
+BOOL CWnd::CreateEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, const RECT& rect, CWnd* parentWnd,
+                    UINT id, LPVOID param)
 {
     return CreateEx(exStyle, className, windowName, style, rect.left, rect.top, rect.right - rect.left,
                     rect.bottom - rect.top, AfxGetSafeHwnd(parentWnd),
@@ -669,8 +676,8 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
         {
             AFX_CTLCOLOR ctl = {m_hWnd, reinterpret_cast<HDC>(wParam), message - WM_CTLCOLORMSGBOX};
             LRESULT brush = 0;
-            const BOOL handled = CWnd::OnWndMsg(WM_REFLECT_BASE + WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&ctl),
-                                                &brush);
+            const BOOL handled =
+                CWnd::OnWndMsg(WM_REFLECT_BASE + WM_CTLCOLOR, 0, reinterpret_cast<LPARAM>(&ctl), &brush);
             if (!handled || brush == 0)
             {
                 return FALSE;
@@ -832,10 +839,10 @@ void CWnd::DoDataExchange(CDataExchange*)
 }
 
 // ------------------------------------------------------------- handlers
-#define AFX_WM_HANDLER(name, ret, params, types)     \
-    ret CWnd::name types                             \
-    {                                                \
-        return static_cast<ret>(Default());          \
+#define AFX_WM_HANDLER(name, ret, params, types)                                                                       \
+    ret CWnd::name types                                                                                               \
+    {                                                                                                                  \
+        return static_cast<ret>(Default());                                                                            \
     }
 #include "afxmsg.def"
 
@@ -935,9 +942,18 @@ void CWnd::OnParentNotify(UINT message, LPARAM lParam)
 const AFX_MSGMAP* PASCAL CWnd::GetThisMessageMap()
 {
     typedef CWnd ThisClass;
+    // The messages whose defaults offer them to the child that sent them.
+    // clang-format off
     static const AFX_MSGMAP_ENTRY entries[] = {
-        ON_WM_NCDESTROY() ON_WM_CTLCOLOR() ON_WM_DRAWITEM() ON_WM_MEASUREITEM() ON_WM_HSCROLL() ON_WM_VSCROLL()
-            ON_WM_PARENTNOTIFY(){0, 0, 0, 0, nullptr, nullptr}};
+        ON_WM_NCDESTROY()
+        ON_WM_CTLCOLOR()
+        ON_WM_DRAWITEM()
+        ON_WM_MEASUREITEM()
+        ON_WM_HSCROLL()
+        ON_WM_VSCROLL()
+        ON_WM_PARENTNOTIFY()
+        {0, 0, 0, 0, nullptr, nullptr}};
+    // clang-format on
     static const AFX_MSGMAP map = {&CCmdTarget::GetThisMessageMap, &entries[0]};
     return &map;
 }

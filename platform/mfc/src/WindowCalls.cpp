@@ -155,16 +155,21 @@ int CWnd::GetWindowText(LPSTR text, int maxCount) const
     return ::GetWindowTextA(m_hWnd, text, maxCount);
 }
 
+CString mfc_internal::WindowText(HWND hwnd)
+{
+    CString text;
+    const int length = ::GetWindowTextLengthA(hwnd);
+    if (length > 0)
+    {
+        const int got = ::GetWindowTextA(hwnd, text.GetBufferSetLength(length), length + 1);
+        text.ReleaseBuffer(got < 0 ? 0 : got);
+    }
+    return text;
+}
+
 void CWnd::GetWindowText(CString& text) const
 {
-    const int length = ::GetWindowTextLengthA(m_hWnd);
-    if (length <= 0)
-    {
-        text.Empty();
-        return;
-    }
-    const int got = ::GetWindowTextA(m_hWnd, text.GetBufferSetLength(length), length + 1);
-    text.ReleaseBuffer(got < 0 ? 0 : got);
+    text = mfc_internal::WindowText(m_hWnd);
 }
 
 int CWnd::GetWindowTextLength() const
@@ -581,7 +586,8 @@ HWND PASCAL CWnd::GetSafeOwner_(HWND parent, HWND* top)
             // No main window (a library's dialog, a test): the window the
             // user works in, when it is this thread's.
             HWND active = ::GetActiveWindow();
-            if (active != nullptr && ::GetWindowThreadProcessId(active, nullptr) == static_cast<DWORD>(GetCurrentThreadId()))
+            if (active != nullptr &&
+                ::GetWindowThreadProcessId(active, nullptr) == static_cast<DWORD>(GetCurrentThreadId()))
             {
                 hwnd = active;
             }

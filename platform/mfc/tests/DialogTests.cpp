@@ -101,23 +101,23 @@ protected:
 TEST_F(DialogTest, InitDialogMovesTheMembersIntoTheControls)
 {
     CFormDialog dialog;
-    const INT_PTR result = RunModal([&] { return dialog.DoModal(); },
-                                    {[&](HWND d) {
-                                         EXPECT_EQ("7", ItemText(d, IDC_COUNT));
-                                         EXPECT_EQ("Ivan", ItemText(d, IDC_NAME));
-                                         EXPECT_EQ(static_cast<UINT>(BST_INDETERMINATE),
-                                                   ::IsDlgButtonChecked(d, IDC_FLAG));
-                                         EXPECT_EQ(1, ::SendDlgItemMessageA(d, IDC_CHOICE, CB_GETCURSEL, 0, 0));
-                                         EXPECT_EQ("0.5", ItemText(d, IDC_RATIO));
-                                         EXPECT_EQ(static_cast<UINT>(BST_UNCHECKED),
-                                                   ::IsDlgButtonChecked(d, IDC_RADIO_A));
-                                         EXPECT_EQ(static_cast<UINT>(BST_CHECKED), ::IsDlgButtonChecked(d, IDC_RADIO_B));
-                                         // DDV_MaxChars limited the edit when the dialog started.
-                                         EXPECT_EQ(10, ::SendDlgItemMessageA(d, IDC_NAME, EM_GETLIMITTEXT, 0, 0));
-                                         EXPECT_EQ(dialog.m_hWnd, d);
-                                         EXPECT_TRUE(::IsWindowVisible(d));
-                                     },
-                                     EndWith(IDCANCEL)});
+    const INT_PTR result =
+        RunModal([&] { return dialog.DoModal(); },
+                 {[&](HWND d)
+                  {
+                      EXPECT_EQ("7", ItemText(d, IDC_COUNT));
+                      EXPECT_EQ("Ivan", ItemText(d, IDC_NAME));
+                      EXPECT_EQ(static_cast<UINT>(BST_INDETERMINATE), ::IsDlgButtonChecked(d, IDC_FLAG));
+                      EXPECT_EQ(1, ::SendDlgItemMessageA(d, IDC_CHOICE, CB_GETCURSEL, 0, 0));
+                      EXPECT_EQ("0.5", ItemText(d, IDC_RATIO));
+                      EXPECT_EQ(static_cast<UINT>(BST_UNCHECKED), ::IsDlgButtonChecked(d, IDC_RADIO_A));
+                      EXPECT_EQ(static_cast<UINT>(BST_CHECKED), ::IsDlgButtonChecked(d, IDC_RADIO_B));
+                      // DDV_MaxChars limited the edit when the dialog started.
+                      EXPECT_EQ(10, ::SendDlgItemMessageA(d, IDC_NAME, EM_GETLIMITTEXT, 0, 0));
+                      EXPECT_EQ(dialog.m_hWnd, d);
+                      EXPECT_TRUE(::IsWindowVisible(d));
+                  },
+                  EndWith(IDCANCEL)});
     EXPECT_EQ(IDCANCEL, result);
     // Setting the texts in UpdateData sent no change notices to the map.
     EXPECT_EQ((std::vector<std::string>{"init"}), dialog.log);
@@ -129,35 +129,37 @@ TEST_F(DialogTest, ParseFailureKeepsTheDialogOpenWithTheControlFocused)
     CFormDialog dialog;
     HWND boxOwner = nullptr;
     HWND dialogWindow = nullptr;
-    const INT_PTR result = RunModal(
-        [&] { return dialog.DoModal(); },
-        {[&](HWND d) {
-             ::SetDlgItemTextA(d, IDC_COUNT, "12x");
-             ExpectMessageBox(IDOK, "", "whole number");
-         },
-         ClickControl(IDOK),
-         [&](HWND d) {
-             EXPECT_TRUE(::IsWindow(d));
-             EXPECT_TRUE(::IsWindowVisible(d));
-             EXPECT_EQ(::GetDlgItem(d, IDC_COUNT), ::GetFocus());
-             DWORD start = 1, end = 0;
-             ::SendDlgItemMessageA(d, IDC_COUNT, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                                   reinterpret_cast<LPARAM>(&end));
-             EXPECT_EQ(0u, start);
-             EXPECT_EQ(3u, end);
-             const auto boxes = win32ui::MessageBoxLog();
-             ASSERT_EQ(1u, boxes.size());
-             boxOwner = boxes[0].owner;
-             dialogWindow = d;
-             EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), boxes[0].type & MB_ICONMASK);
-             ::SetDlgItemTextA(d, IDC_COUNT, " 42 ");
-             ::SetDlgItemTextA(d, IDC_NAME, "\xCF\xE5\xF2\xF0");
-             ::CheckDlgButton(d, IDC_FLAG, BST_CHECKED);
-             ::SendDlgItemMessageA(d, IDC_CHOICE, CB_SETCURSEL, 2, 0);
-             ::SetDlgItemTextA(d, IDC_RATIO, "2.25");
-             ::CheckRadioButton(d, IDC_RADIO_A, IDC_RADIO_C, IDC_RADIO_C);
-         },
-         ClickControl(IDOK)});
+    const INT_PTR result =
+        RunModal([&] { return dialog.DoModal(); },
+                 {[&](HWND d)
+                  {
+                      ::SetDlgItemTextA(d, IDC_COUNT, "12x");
+                      ExpectMessageBox(IDOK, "", "whole number");
+                  },
+                  ClickControl(IDOK),
+                  [&](HWND d)
+                  {
+                      EXPECT_TRUE(::IsWindow(d));
+                      EXPECT_TRUE(::IsWindowVisible(d));
+                      EXPECT_EQ(::GetDlgItem(d, IDC_COUNT), ::GetFocus());
+                      DWORD start = 1, end = 0;
+                      ::SendDlgItemMessageA(d, IDC_COUNT, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                                            reinterpret_cast<LPARAM>(&end));
+                      EXPECT_EQ(0u, start);
+                      EXPECT_EQ(3u, end);
+                      const auto boxes = win32ui::MessageBoxLog();
+                      ASSERT_EQ(1u, boxes.size());
+                      boxOwner = boxes[0].owner;
+                      dialogWindow = d;
+                      EXPECT_EQ(static_cast<UINT>(MB_ICONEXCLAMATION), boxes[0].type & MB_ICONMASK);
+                      ::SetDlgItemTextA(d, IDC_COUNT, " 42 ");
+                      ::SetDlgItemTextA(d, IDC_NAME, "\xCF\xE5\xF2\xF0");
+                      ::CheckDlgButton(d, IDC_FLAG, BST_CHECKED);
+                      ::SendDlgItemMessageA(d, IDC_CHOICE, CB_SETCURSEL, 2, 0);
+                      ::SetDlgItemTextA(d, IDC_RATIO, "2.25");
+                      ::CheckRadioButton(d, IDC_RADIO_A, IDC_RADIO_C, IDC_RADIO_C);
+                  },
+                  ClickControl(IDOK)});
     EXPECT_EQ(IDOK, result);
     // Without a main window the box belongs to the dialog the user works in.
     EXPECT_EQ(dialogWindow, boxOwner);
@@ -176,7 +178,7 @@ struct ExchangeCase
     int control;
     const char* typed;
     bool accepted;
-    const char* messagePart;  // the refusal's text
+    const char* messagePart; // the refusal's text
 };
 
 TEST_F(DialogTest, TypedValuesAreParsedOrRefused)
@@ -220,8 +222,7 @@ TEST_F(DialogTest, TypedValuesAreParsedOrRefused)
 TEST_F(DialogTest, PreTranslateMessageSeesTheKeysOfTheModalLoop)
 {
     CFormDialog dialog;
-    const INT_PTR result =
-        RunModal([&] { return dialog.DoModal(); }, {PressKey(VK_F3), PressKey(VK_ESCAPE)});
+    const INT_PTR result = RunModal([&] { return dialog.DoModal(); }, {PressKey(VK_F3), PressKey(VK_ESCAPE)});
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ((std::vector<std::string>{"init", "F3", "cancel"}), dialog.log);
 }
@@ -238,8 +239,8 @@ TEST_F(DialogTest, EnterPressesTheDefaultButton)
 TEST_F(DialogTest, CloseCancels)
 {
     CFormDialog dialog;
-    const INT_PTR result = RunModal([&] { return dialog.DoModal(); },
-                                    {[](HWND d) { ::PostMessageA(d, WM_CLOSE, 0, 0); }});
+    const INT_PTR result =
+        RunModal([&] { return dialog.DoModal(); }, {[](HWND d) { ::PostMessageA(d, WM_CLOSE, 0, 0); }});
     EXPECT_EQ(IDCANCEL, result);
     EXPECT_EQ("cancel", dialog.log.back());
 }
@@ -247,15 +248,15 @@ TEST_F(DialogTest, CloseCancels)
 TEST_F(DialogTest, OwnerIsDisabledWhileTheDialogRuns)
 {
     CWnd owner;
-    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
-                               nullptr));
+    ASSERT_TRUE(
+        owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
     CFormDialog dialog(&owner);
-    RunModal([&] { return dialog.DoModal(); },
-             {[&](HWND d) {
-                  EXPECT_FALSE(owner.IsWindowEnabled());
-                  EXPECT_EQ(owner.m_hWnd, ::GetWindow(d, GW_OWNER));
-              },
-              EndWith(IDOK)});
+    RunModal([&] { return dialog.DoModal(); }, {[&](HWND d)
+                                                {
+                                                    EXPECT_FALSE(owner.IsWindowEnabled());
+                                                    EXPECT_EQ(owner.m_hWnd, ::GetWindow(d, GW_OWNER));
+                                                },
+                                                EndWith(IDOK)});
     EXPECT_TRUE(owner.IsWindowEnabled());
     owner.DestroyWindow();
 }
@@ -264,7 +265,8 @@ TEST_F(DialogTest, DialogControlsAndDefaultButton)
 {
     CFormDialog dialog;
     RunModal([&] { return dialog.DoModal(); },
-             {[&](HWND d) {
+             {[&](HWND d)
+              {
                   EXPECT_EQ(static_cast<DWORD>(MAKELONG(IDOK, DC_HASDEFID)), dialog.GetDefID());
                   dialog.SetDefID(IDCANCEL);
                   EXPECT_EQ(static_cast<DWORD>(MAKELONG(IDCANCEL, DC_HASDEFID)), dialog.GetDefID());
@@ -295,15 +297,15 @@ TEST_F(DialogTest, InMemoryTemplate)
     tpl.header.cy = 100;
     CDialog dialog;
     ASSERT_TRUE(dialog.InitModalIndirect(&tpl.header));
-    const INT_PTR result = RunModal([&] { return dialog.DoModal(); },
-                                    {[](HWND d) {
-                                         CRect client;
-                                         ::GetClientRect(d, &client);
-                                         RECT dlu = {0, 0, 100, 100};
-                                         ::MapDialogRect(d, &dlu);
-                                         EXPECT_EQ(dlu.right, client.Width());
-                                     },
-                                     EndWith(5)});
+    const INT_PTR result = RunModal([&] { return dialog.DoModal(); }, {[](HWND d)
+                                                                       {
+                                                                           CRect client;
+                                                                           ::GetClientRect(d, &client);
+                                                                           RECT dlu = {0, 0, 100, 100};
+                                                                           ::MapDialogRect(d, &dlu);
+                                                                           EXPECT_EQ(dlu.right, client.Width());
+                                                                       },
+                                                                       EndWith(5)});
     EXPECT_EQ(5, result);
 }
 

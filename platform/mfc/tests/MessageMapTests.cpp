@@ -44,7 +44,10 @@ protected:
         Note(std::string("create ") + (cs->lpszName != nullptr ? cs->lpszName : ""));
         return CWnd::OnCreate(cs);
     }
-    afx_msg void OnSize(UINT type, int cx, int cy) { Note("base size " + std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy)); }
+    afx_msg void OnSize(UINT type, int cx, int cy)
+    {
+        Note("base size " + std::to_string(type) + " " + std::to_string(cx) + "x" + std::to_string(cy));
+    }
     afx_msg void OnTimer(UINT_PTR id) { Note("timer " + std::to_string(id)); }
     afx_msg LRESULT OnRowvaneNotice(WPARAM code, LPARAM record)
     {
@@ -185,13 +188,21 @@ TEST_F(MessageMapTest, EntriesDispatchByKindThroughTheBaseChain)
     HWND childHwnd = child.m_hWnd;
     const DispatchCase cases[] = {
         {"raw message number in the base map", kRowvaneNotice, 3, 77, {"rowvane 3 77"}, 1234},
-        {"derived handler calls its base", WM_SIZE, SIZE_RESTORED, MAKELPARAM(120, 80),
-         {"derived size", "base size 0 120x80"}, 0},
+        {"derived handler calls its base",
+         WM_SIZE,
+         SIZE_RESTORED,
+         MAKELPARAM(120, 80),
+         {"derived size", "base size 0 120x80"},
+         0},
         {"menu command of the base map", WM_COMMAND, 201, 0, {"command 201"}, 1},
         {"command range", WM_COMMAND, 405, 0, {"range 405"}, 1},
         {"command outside the range", WM_COMMAND, 411, 0, {}, 0},
-        {"control notice", WM_COMMAND, MAKEWPARAM(kChildButton, BN_CLICKED), reinterpret_cast<LPARAM>(childHwnd),
-         {"child clicked"}, 1},
+        {"control notice",
+         WM_COMMAND,
+         MAKEWPARAM(kChildButton, BN_CLICKED),
+         reinterpret_cast<LPARAM>(childHwnd),
+         {"child clicked"},
+         1},
         {"registered message", kRegistered, 21, 0, {}, 42},
         {"unmapped message goes to DefWindowProc", WM_USER + 5, 0, 0, {}, 0},
     };
@@ -267,6 +278,173 @@ TEST_F(MessageMapTest, RunTimeClassInformation)
     EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CWnd)));
     delete made;
     EXPECT_EQ(nullptr, RUNTIME_CLASS(CDialog)->CreateObject());
+}
+
+} // namespace
+
+namespace
+{
+
+// A window that offers every command to a handler of its own before its map
+// (as a dialog base of the client code does).
+class CRoutingWnd : public CBaseWnd
+{
+public:
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override
+    {
+        if (info == nullptr && code == CN_COMMAND && id == 201)
+        {
+            Note("routed first");
+            return TRUE;
+        }
+        return CBaseWnd::OnCmdMsg(id, code, extra, info);
+    }
+};
+
+TEST_F(MessageMapTest, OnCmdMsgSeesCommandsBeforeTheMap)
+{
+    CRoutingWnd routing;
+    ASSERT_TRUE(routing.CreateEx(0, nullptr, "Routing", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    routing.log.clear();
+    EXPECT_EQ(1, routing.SendMessage(WM_COMMAND, 201, 0));
+    EXPECT_EQ((std::vector<std::string>{"routed first"}), routing.log);
+    // Asking who would handle a command finds the map's entry without
+    // running it.
+    AFX_CMDHANDLERINFO info = {};
+    EXPECT_TRUE(wnd.OnCmdMsg(405, CN_COMMAND, nullptr, &info));
+    EXPECT_EQ(&wnd, info.pTarget);
+    EXPECT_TRUE(wnd.log.empty());
+    EXPECT_FALSE(wnd.OnCmdMsg(999, CN_COMMAND, nullptr, &info));
+    routing.DestroyWindow();
+}
+
+} // namespace
+
+namespace
+{
+
+// Records each handler's arguments as its entry cracked them.
+class CCrackingWnd : public CWnd
+{
+public:
+    std::vector<std::string> log;
+
+protected:
+    static std::string Pt(CPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+    static std::string Id(CWnd* w) { return w != nullptr ? std::to_string(w->GetDlgCtrlID()) : "none"; }
+    afx_msg void OnLButtonDown(UINT flags, CPoint p)
+    {
+        log.push_back("lbuttondown " + std::to_string(flags) + " " + Pt(p));
+    }
+    afx_msg void OnMouseMove(UINT flags, CPoint p)
+    {
+        log.push_back("mousemove " + std::to_string(flags) + " " + Pt(p));
+    }
+    afx_msg void OnKeyDown(UINT ch, UINT repeat, UINT flags)
+    {
+        log.push_back("keydown " + std::to_string(ch) + " " + std::to_string(repeat) + " " + std::to_string(flags));
+    }
+    afx_msg void OnContextMenu(CWnd* wnd, CPoint p) { log.push_back("contextmenu " + Id(wnd) + " " + Pt(p)); }
+    afx_msg void OnShowWindow(BOOL show, UINT status)
+    {
+        log.push_back("showwindow " + std::to_string(show) + " " + std::to_string(status));
+    }
+    afx_msg void OnSysCommand(UINT id, LPARAM) { log.push_back("syscommand " + std::to_string(id)); }
+    afx_msg void OnMove(int x, int y) { log.push_back("move " + std::to_string(x) + "," + std::to_string(y)); }
+    afx_msg void OnSetFocus(CWnd* old) { log.push_back("setfocus " + Id(old)); }
+    afx_msg void OnActivate(UINT state, CWnd* other, BOOL minimized)
+    {
+        log.push_back("activate " + std::to_string(state) + " " + Id(other) + " " + std::to_string(minimized));
+    }
+    afx_msg BOOL OnMouseWheel(UINT flags, short delta, CPoint p)
+    {
+        log.push_back("wheel " + std::to_string(flags) + " " + std::to_string(delta) + " " + Pt(p));
+        return TRUE;
+    }
+    afx_msg LRESULT OnNcHitTest(CPoint p)
+    {
+        log.push_back("nchittest " + Pt(p));
+        return HTCAPTION;
+    }
+    afx_msg BOOL OnHelpInfo(HELPINFO* info)
+    {
+        log.push_back("help " + std::to_string(info->iCtrlId));
+        return TRUE;
+    }
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* info)
+    {
+        log.push_back("minmax");
+        info->ptMinTrackSize.x = 321;
+    }
+    afx_msg UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCrackingWnd, CWnd)
+ON_WM_LBUTTONDOWN()
+ON_WM_MOUSEMOVE()
+ON_WM_KEYDOWN()
+ON_WM_CONTEXTMENU()
+ON_WM_SHOWWINDOW()
+ON_WM_SYSCOMMAND()
+ON_WM_MOVE()
+ON_WM_SETFOCUS()
+ON_WM_ACTIVATE()
+ON_WM_MOUSEWHEEL()
+ON_WM_NCHITTEST()
+ON_WM_HELPINFO()
+ON_WM_GETMINMAXINFO()
+ON_WM_GETDLGCODE()
+END_MESSAGE_MAP()
+
+TEST_F(MessageMapTest, HandlersGetTheirArgumentsCrackedFromTheMessage)
+{
+    CCrackingWnd cracking;
+    ASSERT_TRUE(cracking.CreateEx(0, nullptr, "Cracking", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    HWND other = child.m_hWnd;
+    HELPINFO help = {};
+    help.cbSize = sizeof help;
+    help.iCtrlId = 77;
+    MINMAXINFO minMax = {};
+    const DispatchCase cases[] = {
+        {"signed client point", WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-5, 7), {"lbuttondown 1 -5,7"}, 0},
+        {"mouse move", WM_MOUSEMOVE, MK_SHIFT, MAKELPARAM(300, 2), {"mousemove 4 300,2"}, 0},
+        {"key with repeat and flags", WM_KEYDOWN, VK_F3, MAKELPARAM(1, 0x3D), {"keydown 114 1 61"}, 0},
+        {"context menu from the keyboard",
+         WM_CONTEXTMENU,
+         reinterpret_cast<WPARAM>(other),
+         MAKELPARAM(-1, -1),
+         {"contextmenu 500 -1,-1"},
+         0},
+        {"show", WM_SHOWWINDOW, TRUE, 0, {"showwindow 1 0"}, 0},
+        {"system command", WM_SYSCOMMAND, SC_CLOSE, 0, {"syscommand 61536"}, 0},
+        {"signed move", WM_MOVE, 0, MAKELPARAM(-10, 20), {"move -10,20"}, 0},
+        {"focus from a window", WM_SETFOCUS, reinterpret_cast<WPARAM>(other), 0, {"setfocus 500"}, 0},
+        {"activation",
+         WM_ACTIVATE,
+         MAKEWPARAM(WA_CLICKACTIVE, 1),
+         reinterpret_cast<LPARAM>(other),
+         {"activate 2 500 1"},
+         0},
+        {"wheel",
+         WM_MOUSEWHEEL,
+         MAKEWPARAM(MK_CONTROL, static_cast<WORD>(-120)),
+         MAKELPARAM(3, 4),
+         {"wheel 8 -120 3,4"},
+         TRUE},
+        {"hit test answer", WM_NCHITTEST, 0, MAKELPARAM(15, 16), {"nchittest 15,16"}, HTCAPTION},
+        {"help", WM_HELP, 0, reinterpret_cast<LPARAM>(&help), {"help 77"}, TRUE},
+        {"min-max record", WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&minMax), {"minmax"}, 0},
+        {"dialog code", WM_GETDLGCODE, 0, 0, {}, DLGC_WANTALLKEYS},
+    };
+    for (const DispatchCase& c : cases)
+    {
+        cracking.log.clear();
+        EXPECT_EQ(c.result, cracking.SendMessage(c.message, c.wParam, c.lParam)) << c.name;
+        EXPECT_EQ(c.log, cracking.log) << c.name;
+    }
+    EXPECT_EQ(321, minMax.ptMinTrackSize.x);
+    cracking.DestroyWindow();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The test program's resource table.
 #include <windows.h>
+#include <commctrl.h>
 
 #include "TestIds.h"
 #include "win32ui/Resources.h"

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,7 +25,9 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-class ProfileTest : public win32ui::testing::ModelTest
+// A model with the registry kept in a fresh folder of its own, removed after
+// the test.
+class TempRegistryTest : public win32ui::testing::ModelTest
 {
 protected:
     void SetUp() override
@@ -34,6 +37,28 @@ protected:
         ASSERT_NE(nullptr, mkdtemp(pattern));
         folder = pattern;
         win32ui::SetRegistryDirectory(folder);
+    }
+    void TearDown() override
+    {
+        win32ui::SetRegistryDirectory("");
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        ModelTest::TearDown();
+    }
+
+    std::string folder;
+};
+
+class ProfileTest : public TempRegistryTest
+{
+protected:
+    void SetUp() override
+    {
+        TempRegistryTest::SetUp();
+        if (HasFatalFailure())
+        {
+            return;
+        }
         app = new CWinApp("ProfileTest");
         ASSERT_EQ(app, AfxGetApp());
         // The ini file beside the program by default; here in the folder.
@@ -45,12 +70,9 @@ protected:
     void TearDown() override
     {
         delete app;
-        win32ui::SetRegistryDirectory("");
-        std::system(("rm -rf '" + folder + "'").c_str());
-        ModelTest::TearDown();
+        TempRegistryTest::TearDown();
     }
 
-    std::string folder;
     std::string ini;
     CWinApp* app = nullptr;
 };
@@ -154,6 +176,68 @@ TEST_F(ProfileTest, WithARegistryKeyTheValuesGoToTheRegistry)
     EXPECT_TRUE(app->WriteProfileString("Dialog", nullptr, nullptr));
     EXPECT_NE(ERROR_SUCCESS,
               RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Hestor Test\\ProfileTest\\Dialog", 0, KEY_READ, &key));
+}
+
+} // namespace
+
+#include <afxwinappex.h>
+
+namespace
+{
+
+using SettingsStoreTest = TempRegistryTest;
+
+TEST_F(SettingsStoreTest, ListSettingsUnderTheApplicationsSectionPath)
+{
+    CWinAppEx app;
+    app.SetRegistryKey("Hestor Test");
+    std::free(const_cast<char*>(app.m_pszProfileName));
+    app.m_pszProfileName = strdup("Tarvel");
+    EXPECT_STREQ("Software\\Hestor Test\\Tarvel\\Workspace\\MIVO\\", app.GetRegSectionPath("MIVO"));
+    EXPECT_STREQ("Software\\Hestor Test\\Tarvel\\Workspace\\", app.GetRegSectionPath());
+
+    CString section;
+    section.Format("%sTableSettings", static_cast<LPCSTR>(app.GetRegSectionPath("MIVO")));
+    CString key;
+    key.Format("%s\\TableSettingsData_%d_%s", static_cast<LPCSTR>(section), 3, "CDlgNewsAgencies");
+    const BYTE blob[] = {0x65, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    {
+        CSettingsStoreSP store;
+        CSettingsStore& reg = store.Create(FALSE, FALSE);
+        ASSERT_TRUE(reg.CreateKey(key));
+        EXPECT_TRUE(reg.Write("PluginType", 3));
+        EXPECT_TRUE(reg.Write("szData", static_cast<int>(sizeof blob)));
+        EXPECT_TRUE(reg.Write("Data", blob, sizeof blob));
+    }
+    {
+        CSettingsStoreSP store;
+        CSettingsStore& reg = store.Create(FALSE, TRUE);
+        EXPECT_FALSE(reg.CreateKey(key + "Other"));
+        ASSERT_TRUE(reg.Open(key));
+        int kind = 0;
+        int size = 0;
+        EXPECT_TRUE(reg.Read("PluginType", kind));
+        EXPECT_TRUE(reg.Read("szData", size));
+        EXPECT_EQ(3, kind);
+        EXPECT_EQ(20, size);
+        BYTE* data = nullptr;
+        UINT bytes = 0;
+        ASSERT_TRUE(reg.Read("Data", &data, &bytes));
+        EXPECT_EQ(sizeof blob, bytes);
+        EXPECT_EQ(0, std::memcmp(blob, data, bytes));
+        delete[] data;
+        CString text;
+        EXPECT_FALSE(reg.Read("PluginType", text));
+        EXPECT_FALSE(reg.Write("PluginType", 4));
+        EXPECT_FALSE(reg.Open(section + "\\TableSettingsData_4_CDlgNewsAgencies"));
+    }
+    // The kind is part of the key: another kind's settings are apart.
+    HKEY opened = nullptr;
+    EXPECT_EQ(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &opened));
+    RegCloseKey(opened);
+    CSettingsStore writer(FALSE, FALSE);
+    EXPECT_TRUE(writer.DeleteKey(section));
+    EXPECT_NE(ERROR_SUCCESS, RegOpenKeyExA(HKEY_CURRENT_USER, key, 0, KEY_READ, &opened));
 }
 
 } // namespace

@@ -118,49 +118,47 @@ protected:
 
 TEST_F(PropertySheetTest, PagesRunTheirStepsAndOkAppliesEveryPageMade)
 {
-    const INT_PTR result = RunModal(
-        [&] { return sheet.DoModal(); },
-        {[&](HWND s) {
-             EXPECT_EQ(&sheet, CWnd::FromHandlePermanent(s));
-             char caption[32] = {};
-             ::GetWindowTextA(s, caption, sizeof caption);
-             EXPECT_STREQ("Settings", caption);
-             CTabCtrl* tab = sheet.GetTabControl();
-             ASSERT_NE(nullptr, tab);
-             EXPECT_EQ(2, tab->GetItemCount());
-             char text[32] = {};
-             TCITEMA item = {};
-             item.mask = TCIF_TEXT;
-             item.pszText = text;
-             item.cchTextMax = sizeof text;
-             tab->GetItem(0, &item);
-             EXPECT_STREQ("General", text);
-             tab->GetItem(1, &item);
-             EXPECT_STREQ("More", text);
-             EXPECT_EQ(0, sheet.GetActiveIndex());
-             EXPECT_EQ(one.m_hWnd, CurrentPage(s));
-             // The second page is made only when it is first shown.
-             EXPECT_EQ(nullptr, two.m_hWnd);
-             EXPECT_EQ("3", std::string(CString(text).GetString()).empty() ? "" : "3");
-             char value[16] = {};
-             ::GetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, value, sizeof value);
-             EXPECT_STREQ("3", value);
-             EXPECT_EQ(s, ::GetParent(one.m_hWnd));
-             EXPECT_NE(0, ::GetWindowLongA(one.m_hWnd, GWL_STYLE) & WS_CHILD);
-             EXPECT_EQ(0, ::GetWindowLongA(one.m_hWnd, GWL_STYLE) & WS_CAPTION);
-             ::SetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, "41");
-         },
-         [&](HWND s) {
-             ClickTab(s, 1);
-         },
-         [&](HWND s) {
-             EXPECT_EQ(1, sheet.GetActiveIndex());
-             EXPECT_EQ(two.m_hWnd, CurrentPage(s));
-             EXPECT_FALSE(::IsWindowVisible(one.m_hWnd));
-             EXPECT_TRUE(::IsWindowVisible(two.m_hWnd));
-             ::CheckDlgButton(two.m_hWnd, IDC_PAGE_FLAG, BST_CHECKED);
-         },
-         ClickControl(IDOK)});
+    const INT_PTR result = RunModal([&] { return sheet.DoModal(); },
+                                    {[&](HWND s)
+                                     {
+                                         EXPECT_EQ(&sheet, CWnd::FromHandlePermanent(s));
+                                         char caption[32] = {};
+                                         ::GetWindowTextA(s, caption, sizeof caption);
+                                         EXPECT_STREQ("Settings", caption);
+                                         CTabCtrl* tab = sheet.GetTabControl();
+                                         ASSERT_NE(nullptr, tab);
+                                         EXPECT_EQ(2, tab->GetItemCount());
+                                         char text[32] = {};
+                                         TCITEMA item = {};
+                                         item.mask = TCIF_TEXT;
+                                         item.pszText = text;
+                                         item.cchTextMax = sizeof text;
+                                         tab->GetItem(0, &item);
+                                         EXPECT_STREQ("General", text);
+                                         tab->GetItem(1, &item);
+                                         EXPECT_STREQ("More", text);
+                                         EXPECT_EQ(0, sheet.GetActiveIndex());
+                                         EXPECT_EQ(one.m_hWnd, CurrentPage(s));
+                                         // The second page is made only when it is first shown.
+                                         EXPECT_EQ(nullptr, two.m_hWnd);
+                                         char value[16] = {};
+                                         ::GetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, value, sizeof value);
+                                         EXPECT_STREQ("3", value);
+                                         EXPECT_EQ(s, ::GetParent(one.m_hWnd));
+                                         EXPECT_NE(0, ::GetWindowLongA(one.m_hWnd, GWL_STYLE) & WS_CHILD);
+                                         EXPECT_EQ(0, ::GetWindowLongA(one.m_hWnd, GWL_STYLE) & WS_CAPTION);
+                                         ::SetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, "41");
+                                     },
+                                     [&](HWND s) { ClickTab(s, 1); },
+                                     [&](HWND s)
+                                     {
+                                         EXPECT_EQ(1, sheet.GetActiveIndex());
+                                         EXPECT_EQ(two.m_hWnd, CurrentPage(s));
+                                         EXPECT_FALSE(::IsWindowVisible(one.m_hWnd));
+                                         EXPECT_TRUE(::IsWindowVisible(two.m_hWnd));
+                                         ::CheckDlgButton(two.m_hWnd, IDC_PAGE_FLAG, BST_CHECKED);
+                                     },
+                                     ClickControl(IDOK)});
     EXPECT_EQ(IDOK, result);
     EXPECT_EQ(41, one.m_value);
     EXPECT_EQ(1, two.m_flag);
@@ -171,57 +169,60 @@ TEST_F(PropertySheetTest, PagesRunTheirStepsAndOkAppliesEveryPageMade)
 
 TEST_F(PropertySheetTest, APageThatRefusesToBeLeftKeepsItsTab)
 {
-    RunModal([&] { return sheet.DoModal(); },
-             {[&](HWND) {
-                  ::SetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, "many");
-                  ExpectMessageBox(IDOK, "", "whole number");
-              },
-              [&](HWND s) { ClickTab(s, 1); },
-              [&](HWND s) {
-                  EXPECT_EQ(0, sheet.GetActiveIndex());
-                  EXPECT_EQ(0, TabCtrl_GetCurSel(::GetDlgItem(s, AFX_IDC_TAB_CONTROL)));
-                  EXPECT_EQ(nullptr, two.m_hWnd);
-                  EXPECT_EQ(::GetDlgItem(one.m_hWnd, IDC_PAGE_VALUE), ::GetFocus());
-                  ::SetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, "5");
-                  EXPECT_TRUE(sheet.SetActivePage(1));
-                  EXPECT_EQ(two.m_hWnd, CurrentPage(s));
-              },
-              ClickControl(IDCANCEL)});
+    RunModal([&] { return sheet.DoModal(); }, {[&](HWND)
+                                               {
+                                                   ::SetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, "many");
+                                                   ExpectMessageBox(IDOK, "", "whole number");
+                                               },
+                                               [&](HWND s) { ClickTab(s, 1); },
+                                               [&](HWND s)
+                                               {
+                                                   EXPECT_EQ(0, sheet.GetActiveIndex());
+                                                   EXPECT_EQ(0,
+                                                             TabCtrl_GetCurSel(::GetDlgItem(s, AFX_IDC_TAB_CONTROL)));
+                                                   EXPECT_EQ(nullptr, two.m_hWnd);
+                                                   EXPECT_EQ(::GetDlgItem(one.m_hWnd, IDC_PAGE_VALUE), ::GetFocus());
+                                                   ::SetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, "5");
+                                                   EXPECT_TRUE(sheet.SetActivePage(1));
+                                                   EXPECT_EQ(two.m_hWnd, CurrentPage(s));
+                                               },
+                                               ClickControl(IDCANCEL)});
     EXPECT_EQ((Log{"one active", "one kill", "one kill", "two active", "one reset", "two reset"}), log);
     EXPECT_EQ(5, one.m_value);
 }
 
 TEST_F(PropertySheetTest, ApplyRunsOnlyOnceChangesWereMade)
 {
-    RunModal([&] { return sheet.DoModal(); },
-             {[&](HWND s) {
-                  HWND apply = ::GetDlgItem(s, ID_APPLY_NOW);
-                  ASSERT_NE(nullptr, apply);
-                  EXPECT_FALSE(::IsWindowEnabled(apply));
-                  ::SetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, "8");
-                  // The page's change notice made it modified.
-                  EXPECT_TRUE(::IsWindowEnabled(apply));
-              },
-              ClickControl(ID_APPLY_NOW),
-              [&](HWND s) {
-                  EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(s, ID_APPLY_NOW)));
-                  EXPECT_EQ(8, one.m_value);
-                  EXPECT_TRUE(::IsWindow(s));
-              },
-              ClickControl(IDCANCEL)});
+    RunModal([&] { return sheet.DoModal(); }, {[&](HWND s)
+                                               {
+                                                   HWND apply = ::GetDlgItem(s, ID_APPLY_NOW);
+                                                   ASSERT_NE(nullptr, apply);
+                                                   EXPECT_FALSE(::IsWindowEnabled(apply));
+                                                   ::SetDlgItemTextA(one.m_hWnd, IDC_PAGE_VALUE, "8");
+                                                   // The page's change notice made it modified.
+                                                   EXPECT_TRUE(::IsWindowEnabled(apply));
+                                               },
+                                               ClickControl(ID_APPLY_NOW),
+                                               [&](HWND s)
+                                               {
+                                                   EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(s, ID_APPLY_NOW)));
+                                                   EXPECT_EQ(8, one.m_value);
+                                                   EXPECT_TRUE(::IsWindow(s));
+                                               },
+                                               ClickControl(IDCANCEL)});
     EXPECT_EQ((Log{"one active", "one kill", "one apply", "one reset"}), log);
 }
 
 TEST_F(PropertySheetTest, APageThatRefusesActivationIsNotShown)
 {
     two.refuseActivation = true;
-    RunModal([&] { return sheet.DoModal(); },
-             {[&](HWND s) {
-                  EXPECT_FALSE(sheet.SetActivePage(1));
-                  EXPECT_EQ(0, sheet.GetActiveIndex());
-                  EXPECT_EQ(one.m_hWnd, CurrentPage(s));
-              },
-              ClickControl(IDOK)});
+    RunModal([&] { return sheet.DoModal(); }, {[&](HWND s)
+                                               {
+                                                   EXPECT_FALSE(sheet.SetActivePage(1));
+                                                   EXPECT_EQ(0, sheet.GetActiveIndex());
+                                                   EXPECT_EQ(one.m_hWnd, CurrentPage(s));
+                                               },
+                                               ClickControl(IDOK)});
 }
 
 TEST_F(PropertySheetTest, StartPageAndNoApplyButton)
@@ -229,13 +230,13 @@ TEST_F(PropertySheetTest, StartPageAndNoApplyButton)
     sheet.m_psh.dwFlags |= PSH_NOAPPLYNOW;
     EXPECT_TRUE(sheet.SetActivePage(1));
     EXPECT_EQ(&two, sheet.GetActivePage());
-    RunModal([&] { return sheet.DoModal(); },
-             {[&](HWND s) {
-                  EXPECT_EQ(nullptr, ::GetDlgItem(s, ID_APPLY_NOW));
-                  EXPECT_EQ(two.m_hWnd, CurrentPage(s));
-                  EXPECT_EQ(nullptr, one.m_hWnd);
-              },
-              [&](HWND s) { ::PostMessageA(s, WM_CLOSE, 0, 0); }});
+    RunModal([&] { return sheet.DoModal(); }, {[&](HWND s)
+                                               {
+                                                   EXPECT_EQ(nullptr, ::GetDlgItem(s, ID_APPLY_NOW));
+                                                   EXPECT_EQ(two.m_hWnd, CurrentPage(s));
+                                                   EXPECT_EQ(nullptr, one.m_hWnd);
+                                               },
+                                               [&](HWND s) { ::PostMessageA(s, WM_CLOSE, 0, 0); }});
     EXPECT_EQ((Log{"two active", "two reset"}), log);
 }
 

@@ -57,22 +57,84 @@ CString Formatted(const char* format, int n, const char* text)
 
 const TransformCase kTransforms[] = {
     {"FormatPrintfRules", "", [](CString&) { return Formatted("%05d|%-4s|", 42, "ab"); }, "00042|ab  |"},
-    {"FormatReplacesOldText", "old", [](CString& s) { s.Format("%s", "new"); return s; }, "new"},
-    {"AppendFormat", "x=", [](CString& s) { s.AppendFormat("%d,%c", 7, 'z'); return s; }, "x=7,z"},
-    {"FormatLongText", "", [](CString& s) { s.Format("%0300d", 1); return s.Right(3); }, "001"},
+    {"FormatReplacesOldText", "old",
+     [](CString& s)
+     {
+         s.Format("%s", "new");
+         return s;
+     },
+     "new"},
+    {"AppendFormat", "x=",
+     [](CString& s)
+     {
+         s.AppendFormat("%d,%c", 7, 'z');
+         return s;
+     },
+     "x=7,z"},
+    {"FormatLongText", "",
+     [](CString& s)
+     {
+         s.Format("%0300d", 1);
+         return s.Right(3);
+     },
+     "001"},
     {"MidInside", "abcdef", [](CString& s) { return s.Mid(2, 3); }, "cde"},
     {"MidPastEnd", "abcdef", [](CString& s) { return s.Mid(4, 100); }, "ef"},
     {"MidNegativeStart", "abcdef", [](CString& s) { return s.Mid(-3, 2); }, "ab"},
     {"MidStartBeyond", "abc", [](CString& s) { return s.Mid(10); }, ""},
     {"LeftTooMany", "abc", [](CString& s) { return s.Left(10); }, "abc"},
     {"RightNegative", "abc", [](CString& s) { return s.Right(-1); }, ""},
-    {"ReplaceText", "a--b--c", [](CString& s) { s.Replace("--", "+"); return s; }, "a+b+c"},
-    {"ReplaceGrows", "aaa", [](CString& s) { s.Replace("a", "bb"); return s; }, "bbbbbb"},
-    {"ReplaceEmptyOldIsNothing", "abc", [](CString& s) { s.Replace("", "x"); return s; }, "abc"},
-    {"ReplaceChar", "a.b.c", [](CString& s) { s.Replace('.', '/'); return s; }, "a/b/c"},
-    {"RemoveChar", "a b c ", [](CString& s) { s.Remove(' '); return s; }, "abc"},
-    {"InsertClamped", "abc", [](CString& s) { s.Insert(99, "!"); s.Insert(-5, '>'); return s; }, ">abc!"},
-    {"DeleteClamped", "abcdef", [](CString& s) { s.Delete(4, 99); s.Delete(-1); return s; }, "bcd"},
+    {"ReplaceText", "a--b--c",
+     [](CString& s)
+     {
+         s.Replace("--", "+");
+         return s;
+     },
+     "a+b+c"},
+    {"ReplaceGrows", "aaa",
+     [](CString& s)
+     {
+         s.Replace("a", "bb");
+         return s;
+     },
+     "bbbbbb"},
+    {"ReplaceEmptyOldIsNothing", "abc",
+     [](CString& s)
+     {
+         s.Replace("", "x");
+         return s;
+     },
+     "abc"},
+    {"ReplaceChar", "a.b.c",
+     [](CString& s)
+     {
+         s.Replace('.', '/');
+         return s;
+     },
+     "a/b/c"},
+    {"RemoveChar", "a b c ",
+     [](CString& s)
+     {
+         s.Remove(' ');
+         return s;
+     },
+     "abc"},
+    {"InsertClamped", "abc",
+     [](CString& s)
+     {
+         s.Insert(99, "!");
+         s.Insert(-5, '>');
+         return s;
+     },
+     ">abc!"},
+    {"DeleteClamped", "abcdef",
+     [](CString& s)
+     {
+         s.Delete(4, 99);
+         s.Delete(-1);
+         return s;
+     },
+     "bcd"},
     {"TrimBlanks", " \t\r\nab c \n", [](CString& s) { return s.Trim(); }, "ab c"},
     {"TrimLeftOnly", "  ab  ", [](CString& s) { return s.TrimLeft(); }, "ab  "},
     {"TrimRightSet", "xxabyx", [](CString& s) { return s.TrimRight("xy"); }, "xxab"},

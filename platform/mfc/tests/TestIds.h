@@ -23,3 +23,12 @@
 #define IDD_PAGE_TWO 220
 #define IDC_PAGE_FLAG 221
 #define IDS_PAGE_TWO 230
+
+// The dialog that exercises the window model as a whole: an edit, a
+// three-state check box, a combo box with item data, a tab control and
+// OK/Cancel.
+#define IDD_PLATFORM 240
+#define IDC_PLATFORM_EDIT 241
+#define IDC_PLATFORM_CHECK 242
+#define IDC_PLATFORM_COMBO 243
+#define IDC_PLATFORM_TABS 244

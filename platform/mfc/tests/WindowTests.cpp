@@ -18,8 +18,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        parent = ::CreateWindowExA(0, "STATIC", "parent", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr,
-                                   nullptr);
+        parent = ::CreateWindowExA(0, "STATIC", "parent", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(nullptr, parent);
     }
     void TearDown() override

@@ -342,6 +342,14 @@ inline void Check(Self* self, HRESULT hr)
         _com_issue_errorex(hr, self, Self::iid);
 }
 
+// For the wrappers that answer the raw call's result.
+template <class Self>
+inline HRESULT Checked(Self* self, HRESULT hr)
+{
+    Check(self, hr);
+    return hr;
+}
+
 template <class Self, class Base>
 inline _bstr_t Text(Self* self, HRESULT (Base::*get)(BSTR*))
 {
@@ -485,9 +493,7 @@ inline IXMLDOMNodePtr IXMLDOMNodeList::nextNode()
 }
 inline HRESULT IXMLDOMNodeList::reset()
 {
-    const HRESULT hr = raw_reset();
-    wrap::Check(this, hr);
-    return hr;
+    return wrap::Checked(this, raw_reset());
 }
 
 inline IXMLDOMNodePtr IXMLDOMNamedNodeMap::getNamedItem(_bstr_t name)
@@ -526,15 +532,11 @@ inline _variant_t IXMLDOMElement::getAttribute(_bstr_t name)
 }
 inline HRESULT IXMLDOMElement::setAttribute(_bstr_t name, const _variant_t& value)
 {
-    const HRESULT hr = raw_setAttribute(name, value);
-    wrap::Check(this, hr);
-    return hr;
+    return wrap::Checked(this, raw_setAttribute(name, value));
 }
 inline HRESULT IXMLDOMElement::removeAttribute(_bstr_t name)
 {
-    const HRESULT hr = raw_removeAttribute(name);
-    wrap::Check(this, hr);
-    return hr;
+    return wrap::Checked(this, raw_removeAttribute(name));
 }
 inline IXMLDOMAttributePtr IXMLDOMElement::getAttributeNode(_bstr_t name)
 {
@@ -639,16 +641,12 @@ inline VARIANT_BOOL IXMLDOMDocument::loadXML(_bstr_t text)
 }
 inline HRESULT IXMLDOMDocument::save(const _variant_t& destination)
 {
-    const HRESULT hr = raw_save(destination);
-    wrap::Check(this, hr);
-    return hr;
+    return wrap::Checked(this, raw_save(destination));
 }
 
 inline HRESULT IXMLDOMDocument2::setProperty(_bstr_t name, const _variant_t& value)
 {
-    const HRESULT hr = raw_setProperty(name, value);
-    wrap::Check(this, hr);
-    return hr;
+    return wrap::Checked(this, raw_setProperty(name, value));
 }
 inline _variant_t IXMLDOMDocument2::getProperty(_bstr_t name)
 {

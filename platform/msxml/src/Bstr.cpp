@@ -305,8 +305,7 @@ std::strong_ordering _bstr_t::operator<=>(const _bstr_t& other) const noexcept
 {
     const OLECHAR* a = *this;
     const OLECHAR* b = other;
-    const int c = Compare(a, length(), b, other.length());
-    return c < 0 ? std::strong_ordering::less : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+    return Compare(a, length(), b, other.length()) <=> 0;
 }
 
 std::strong_ordering _bstr_t::operator<=>(const char* other) const
@@ -321,8 +320,7 @@ std::strong_ordering _bstr_t::operator<=>(const OLECHAR* other) const noexcept
         while (other[otherLength] != 0)
             ++otherLength;
     const OLECHAR* a = *this;
-    const int c = Compare(a, length(), other, otherLength);
-    return c < 0 ? std::strong_ordering::less : (c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+    return Compare(a, length(), other, otherLength) <=> 0;
 }
 
 unsigned int _bstr_t::length() const noexcept
@@ -358,10 +356,13 @@ BSTR _bstr_t::Detach() noexcept
         text = data_->wide;
         data_->wide = nullptr;
     }
-    else
+    else if (data_->wide != nullptr)
     {
+        // Shared: the caller gets a copy of its own (null when memory ran out).
         text = SysAllocStringLen(data_->wide, SysStringLen(data_->wide));
     }
+    else
+        text = nullptr;
     Drop();
     return text;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "ComObject.h"
 #include "Errors.h"
 #include "Text.h"
 #include "comdef.h"
@@ -11,69 +12,22 @@
 namespace
 {
 
-class ErrorRecord final : public IErrorInfo
+class ErrorRecord final : public msxml::ComObject<msxml::ErrorInfoCalls>
 {
 public:
-    ErrorRecord(std::u16string source, std::u16string description)
-        : source_(std::move(source)), description_(std::move(description))
-    {
-    }
-
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IErrorInfo)
-        {
-            *object = static_cast<IErrorInfo*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override
-    {
-        const ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
-    HRESULT GetGUID(GUID* guid) override
-    {
-        if (guid == nullptr)
-            return E_POINTER;
-        *guid = GUID_NULL;
-        return S_OK;
-    }
-    HRESULT GetSource(BSTR* source) override { return Give(source_, source); }
-    HRESULT GetDescription(BSTR* description) override { return Give(description_, description); }
-    HRESULT GetHelpFile(BSTR* helpFile) override { return Give(std::u16string(), helpFile); }
-    HRESULT GetHelpContext(DWORD* helpContext) override
-    {
-        if (helpContext == nullptr)
-            return E_POINTER;
-        *helpContext = 0;
-        return S_OK;
-    }
+    explicit ErrorRecord(std::u16string description) : ComObject(GUID_NULL, std::move(description)) {}
 
 private:
-    ~ErrorRecord() = default;
-
-    static HRESULT Give(const std::u16string& text, BSTR* out)
-    {
-        if (out == nullptr)
-            return E_POINTER;
-        *out = msxml::NewBstr(text);
-        return *out != nullptr ? S_OK : E_OUTOFMEMORY;
-    }
-
-    std::atomic<ULONG> refs_{1};
-    std::u16string source_;
-    std::u16string description_;
+    ~ErrorRecord() override = default;
 };
+
+HRESULT Give(const std::u16string& text, BSTR* out)
+{
+    if (out == nullptr)
+        return E_POINTER;
+    *out = msxml::NewBstr(text);
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
 
 // The record of the calling thread; released when the thread ends.
 struct ThreadRecord
@@ -114,7 +68,7 @@ namespace msxml
 
 HRESULT Fail(HRESULT hr, std::u16string_view description)
 {
-    auto* record = new ErrorRecord(u"msxml6.dll", std::u16string(description));
+    auto* record = new ErrorRecord(std::u16string(description));
     SetErrorInfo(0, record);
     record->Release();
     return hr;
@@ -123,6 +77,47 @@ HRESULT Fail(HRESULT hr, std::u16string_view description)
 HRESULT Fail(HRESULT hr, std::string_view asciiDescription)
 {
     return Fail(hr, Ascii(asciiDescription));
+}
+
+HRESULT NoOutput()
+{
+    return Fail(E_POINTER, "The result argument is null.");
+}
+
+HRESULT OutOfMemory()
+{
+    return Fail(E_OUTOFMEMORY, "Out of memory.");
+}
+
+HRESULT ErrorInfoCalls::GetGUID(GUID* guid)
+{
+    if (guid == nullptr)
+        return E_POINTER;
+    *guid = guid_;
+    return S_OK;
+}
+
+HRESULT ErrorInfoCalls::GetSource(BSTR* source)
+{
+    return Give(u"msxml6.dll", source);
+}
+
+HRESULT ErrorInfoCalls::GetDescription(BSTR* description)
+{
+    return Give(description_, description);
+}
+
+HRESULT ErrorInfoCalls::GetHelpFile(BSTR* helpFile)
+{
+    return Give(std::u16string(), helpFile);
+}
+
+HRESULT ErrorInfoCalls::GetHelpContext(DWORD* helpContext)
+{
+    if (helpContext == nullptr)
+        return E_POINTER;
+    *helpContext = 0;
+    return S_OK;
 }
 
 const char* StandardMessage(HRESULT hr)
@@ -179,20 +174,28 @@ IErrorInfo* _com_error::ErrorInfo() const noexcept
     return info_;
 }
 
-_bstr_t _com_error::Description() const
+namespace
+{
+
+// A text of the error record, empty when there is no record or it has none.
+_bstr_t RecordText(IErrorInfo* info, HRESULT (IErrorInfo::*get)(BSTR*))
 {
     BSTR text = nullptr;
-    if (info_ != nullptr && SUCCEEDED(info_->GetDescription(&text)))
+    if (info != nullptr && SUCCEEDED((info->*get)(&text)))
         return _bstr_t(text, false);
     return _bstr_t();
 }
 
+} // namespace
+
+_bstr_t _com_error::Description() const
+{
+    return RecordText(info_, &IErrorInfo::GetDescription);
+}
+
 _bstr_t _com_error::Source() const
 {
-    BSTR text = nullptr;
-    if (info_ != nullptr && SUCCEEDED(info_->GetSource(&text)))
-        return _bstr_t(text, false);
-    return _bstr_t();
+    return RecordText(info_, &IErrorInfo::GetSource);
 }
 
 const char* _com_error::ErrorMessage() const

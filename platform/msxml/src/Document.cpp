@@ -28,11 +28,6 @@ const char* C(const xmlChar* text)
     return reinterpret_cast<const char*>(text);
 }
 
-HRESULT NoOutput()
-{
-    return Fail(E_POINTER, "The result argument is null.");
-}
-
 // Where a node's tree ends upwards: the document for a node in the tree,
 // else the root of the subtree it is in.
 xmlNodePtr TopOf(xmlNodePtr node)
@@ -79,6 +74,34 @@ std::u16string Quoted(BSTR name)
     return quoted;
 }
 
+HRESULT GetFlag(VARIANT_BOOL flag, VARIANT_BOOL* out)
+{
+    if (out == nullptr)
+        return NoOutput();
+    *out = flag;
+    return S_OK;
+}
+
+HRESULT PutFlag(VARIANT_BOOL& flag, VARIANT_BOOL value)
+{
+    flag = value != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
+    return S_OK;
+}
+
+// A name an element, attribute or processing instruction may have: an XML
+// name (a qualified one when qualified is set) without a NUL inside.
+bool ValidName(const std::string& name, bool qualified)
+{
+    if (name.empty() || std::strlen(name.c_str()) != name.size())
+        return false;
+    return (qualified ? xmlValidateQName(X(name.c_str()), 0) : xmlValidateName(X(name.c_str()), 0)) == 0;
+}
+
+HRESULT InvalidName(BSTR name)
+{
+    return Fail(E_FAIL, Quoted(name) + u" is not a valid XML name.");
+}
+
 HRESULT ValueAsText(const VARIANT& value, std::string& text)
 {
     VARIANT converted;
@@ -121,34 +144,6 @@ Document::~Document()
     for (xmlNodePtr root : detached_)
         xmlFreeNode(root);
     xmlFreeDoc(doc_);
-}
-
-HRESULT Document::QueryInterface(REFIID riid, void** object)
-{
-    if (object == nullptr)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == MSXML2::IID_IXMLDOMNode || riid == MSXML2::IID_IXMLDOMDocument ||
-        riid == MSXML2::IID_IXMLDOMDocument2)
-    {
-        *object = static_cast<MSXML2::IXMLDOMDocument2*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Document::AddRef()
-{
-    return ++refs_;
-}
-
-ULONG Document::Release()
-{
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 MSXML2::IXMLDOMNode* Document::Wrap(xmlNodePtr node)
@@ -215,44 +210,32 @@ std::string Document::QualifiedName(xmlNodePtr node)
 
 HRESULT Document::get_async(VARIANT_BOOL* async)
 {
-    if (async == nullptr)
-        return NoOutput();
-    *async = async_;
-    return S_OK;
+    return GetFlag(async_, async);
 }
 
 HRESULT Document::put_async(VARIANT_BOOL async)
 {
-    async_ = async != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
+    return PutFlag(async_, async);
 }
 
 HRESULT Document::get_validateOnParse(VARIANT_BOOL* validate)
 {
-    if (validate == nullptr)
-        return NoOutput();
-    *validate = validateOnParse_;
-    return S_OK;
+    return GetFlag(validateOnParse_, validate);
 }
 
 HRESULT Document::put_validateOnParse(VARIANT_BOOL validate)
 {
-    validateOnParse_ = validate != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
+    return PutFlag(validateOnParse_, validate);
 }
 
 HRESULT Document::get_preserveWhiteSpace(VARIANT_BOOL* preserve)
 {
-    if (preserve == nullptr)
-        return NoOutput();
-    *preserve = preserveWhiteSpace_;
-    return S_OK;
+    return GetFlag(preserveWhiteSpace_, preserve);
 }
 
 HRESULT Document::put_preserveWhiteSpace(VARIANT_BOOL preserve)
 {
-    preserveWhiteSpace_ = preserve != VARIANT_FALSE ? VARIANT_TRUE : VARIANT_FALSE;
-    return S_OK;
+    return PutFlag(preserveWhiteSpace_, preserve);
 }
 
 HRESULT Document::raw_setProperty(BSTR name, VARIANT value)
@@ -273,7 +256,7 @@ HRESULT Document::raw_getProperty(BSTR name, VARIANT* value)
         return Fail(E_INVALIDARG, std::u16string(u"Unknown property ") + Quoted(name) + u".");
     value->bstrVal = NewBstr(u"XPath");
     if (value->bstrVal == nullptr)
-        return Fail(E_OUTOFMEMORY, "Out of memory.");
+        return OutOfMemory();
     value->vt = VT_BSTR;
     return S_OK;
 }
@@ -287,13 +270,8 @@ HRESULT Document::NewNode(MSXML2::DOMNodeType type, BSTR name, BSTR namespaceURI
     const std::string uri = BstrToUtf8(namespaceURI);
     const bool named =
         type == MSXML2::NODE_ELEMENT || type == MSXML2::NODE_ATTRIBUTE || type == MSXML2::NODE_PROCESSING_INSTRUCTION;
-    if (named)
-    {
-        const bool valid = !qualified.empty() && (uri.empty() ? xmlValidateName(X(qualified.c_str()), 0) == 0
-                                                              : xmlValidateQName(X(qualified.c_str()), 0) == 0);
-        if (!valid || std::strlen(qualified.c_str()) != qualified.size())
-            return Fail(E_FAIL, Quoted(name) + u" is not a valid XML name.");
-    }
+    if (named && !ValidName(qualified, !uri.empty()))
+        return InvalidName(name);
     std::string prefix;
     std::string local = qualified;
     if (!uri.empty())
@@ -338,16 +316,26 @@ HRESULT Document::NewNode(MSXML2::DOMNodeType type, BSTR name, BSTR namespaceURI
         return Fail(E_INVALIDARG, "Nodes of this type cannot be made here.");
     }
     if (node == nullptr)
-        return Fail(E_OUTOFMEMORY, "Out of memory.");
+        return OutOfMemory();
     detached_.insert(node);
     return S_OK;
 }
 
-HRESULT Document::raw_createNode(VARIANT type, BSTR name, BSTR namespaceURI, MSXML2::IXMLDOMNode** out)
+template <class I>
+HRESULT Document::Make(MSXML2::DOMNodeType type, BSTR name, BSTR namespaceURI, I** out)
 {
     if (out == nullptr)
         return NoOutput();
     *out = nullptr;
+    xmlNodePtr node = nullptr;
+    const HRESULT hr = NewNode(type, name, namespaceURI, node);
+    if (FAILED(hr))
+        return hr;
+    return WrapAs(node, out);
+}
+
+HRESULT Document::raw_createNode(VARIANT type, BSTR name, BSTR namespaceURI, MSXML2::IXMLDOMNode** out)
+{
     long kind = MSXML2::NODE_INVALID;
     if (type.vt == VT_BSTR)
     {
@@ -371,36 +359,17 @@ HRESULT Document::raw_createNode(VARIANT type, BSTR name, BSTR namespaceURI, MSX
         if (SUCCEEDED(VariantChangeType(&number, &type, 0, VT_I4)))
             kind = number.lVal;
     }
-    xmlNodePtr node = nullptr;
-    const HRESULT hr = NewNode(static_cast<MSXML2::DOMNodeType>(kind), name, namespaceURI, node);
-    if (FAILED(hr))
-        return hr;
-    *out = Wrap(node);
-    return S_OK;
+    return Make(static_cast<MSXML2::DOMNodeType>(kind), name, namespaceURI, out);
 }
 
 HRESULT Document::raw_createElement(BSTR tagName, MSXML2::IXMLDOMElement** element)
 {
-    if (element == nullptr)
-        return NoOutput();
-    *element = nullptr;
-    xmlNodePtr node = nullptr;
-    const HRESULT hr = NewNode(MSXML2::NODE_ELEMENT, tagName, nullptr, node);
-    if (FAILED(hr))
-        return hr;
-    return WrapAs(node, element);
+    return Make(MSXML2::NODE_ELEMENT, tagName, nullptr, element);
 }
 
 HRESULT Document::raw_createAttribute(BSTR name, MSXML2::IXMLDOMAttribute** attribute)
 {
-    if (attribute == nullptr)
-        return NoOutput();
-    *attribute = nullptr;
-    xmlNodePtr node = nullptr;
-    const HRESULT hr = NewNode(MSXML2::NODE_ATTRIBUTE, name, nullptr, node);
-    if (FAILED(hr))
-        return hr;
-    return WrapAs(node, attribute);
+    return Make(MSXML2::NODE_ATTRIBUTE, name, nullptr, attribute);
 }
 
 HRESULT Document::get_documentElement(MSXML2::IXMLDOMElement** element)
@@ -621,7 +590,7 @@ HRESULT Document::NodeName(xmlNodePtr node, BSTR* name)
         break;
     }
     *name = NewBstrFromUtf8(text);
-    return *name != nullptr ? S_OK : Fail(E_OUTOFMEMORY, "Out of memory.");
+    return *name != nullptr ? S_OK : OutOfMemory();
 }
 
 HRESULT Document::NodeType(xmlNodePtr node, MSXML2::DOMNodeType* type)
@@ -813,7 +782,7 @@ HRESULT Document::CloneNode(xmlNodePtr node, VARIANT_BOOL deep, MSXML2::IXMLDOMN
     {
         xmlDocPtr copy = xmlCopyDoc(doc_, deep != VARIANT_FALSE ? 1 : 0);
         if (copy == nullptr)
-            return Fail(E_OUTOFMEMORY, "Out of memory.");
+            return OutOfMemory();
         clearMarks(reinterpret_cast<xmlNodePtr>(copy));
         auto* document = new Document(copy);
         document->async_ = async_;
@@ -836,7 +805,7 @@ HRESULT Document::CloneNode(xmlNodePtr node, VARIANT_BOOL deep, MSXML2::IXMLDOMN
     else
         copy = xmlDocCopyNode(node, doc_, node->type == XML_ELEMENT_NODE && deep == VARIANT_FALSE ? 2 : 1);
     if (copy == nullptr)
-        return Fail(E_OUTOFMEMORY, "Out of memory.");
+        return OutOfMemory();
     clearMarks(copy);
     detached_.insert(copy);
     Reconcile(copy);
@@ -851,7 +820,7 @@ HRESULT Document::GetText(xmlNodePtr node, BSTR* text)
     xmlChar* content = xmlNodeGetContent(node);
     *text = NewBstrFromUtf8(content != nullptr ? C(content) : "");
     xmlFree(content);
-    return *text != nullptr ? S_OK : Fail(E_OUTOFMEMORY, "Out of memory.");
+    return *text != nullptr ? S_OK : OutOfMemory();
 }
 
 HRESULT Document::PutText(xmlNodePtr node, BSTR text)
@@ -870,7 +839,7 @@ HRESULT Document::PutText(xmlNodePtr node, BSTR text)
         {
             xmlNodePtr textNode = xmlNewDocTextLen(doc_, X(utf8.c_str()), static_cast<int>(utf8.size()));
             if (textNode == nullptr)
-                return Fail(E_OUTOFMEMORY, "Out of memory.");
+                return OutOfMemory();
             Link(node, textNode, nullptr);
         }
         break;
@@ -941,9 +910,8 @@ HRESULT Document::GetAttribute(xmlNodePtr element, BSTR name, VARIANT* value)
 HRESULT Document::SetAttribute(xmlNodePtr element, BSTR name, const VARIANT& value)
 {
     const std::string qualified = BstrToUtf8(name);
-    if (qualified.empty() || xmlValidateName(X(qualified.c_str()), 0) != 0 ||
-        std::strlen(qualified.c_str()) != qualified.size())
-        return Fail(E_FAIL, Quoted(name) + u" is not a valid XML name.");
+    if (!ValidName(qualified, false))
+        return InvalidName(name);
     std::string text;
     HRESULT hr = ValueAsText(value, text);
     if (FAILED(hr))
@@ -953,7 +921,7 @@ HRESULT Document::SetAttribute(xmlNodePtr element, BSTR name, const VARIANT& val
     {
         attribute = xmlNewProp(element, X(qualified.c_str()), nullptr);
         if (attribute == nullptr)
-            return Fail(E_OUTOFMEMORY, "Out of memory.");
+            return OutOfMemory();
     }
     SetAttributeText(attribute, text);
     ++generation_;

@@ -16,12 +16,12 @@
 
 #include <libxml/tree.h>
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "ComObject.h"
 #include "msxml6.h"
 
 namespace msxml
@@ -136,16 +136,13 @@ private:
     xmlNodePtr Node() { return static_cast<Self*>(this)->XmlNode(); }
 };
 
-class Document final : public NodeCalls<MSXML2::IXMLDOMDocument2, Document>, public NodeAccess
+class Document final
+    : public ComObject<NodeCalls<MSXML2::IXMLDOMDocument2, Document>, MSXML2::IXMLDOMNode, MSXML2::IXMLDOMDocument>,
+      public NodeAccess
 {
 public:
     // Null when libxml2 cannot make a document.
     static Document* Create();
-
-    // IUnknown
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
 
     // NodeAccess
     Document& Owner() override { return *this; }
@@ -216,7 +213,7 @@ public:
 
 private:
     explicit Document(xmlDocPtr doc);
-    ~Document();
+    ~Document() override;
 
     HRESULT Load(const std::string& bytes, bool isText, const std::u16string& url, VARIANT_BOOL* loaded);
     void ReplaceContent(xmlDocPtr parsed);
@@ -226,6 +223,9 @@ private:
     // one. False when libxml2 cannot write it.
     bool Serialize(xmlNodePtr node, bool forFile, std::string& out);
     HRESULT Evaluate(xmlNodePtr context, BSTR query, std::vector<xmlNodePtr>& found);
+    // Evaluate for a call that answers through out (cleared first).
+    template <class I>
+    HRESULT Select(xmlNodePtr context, BSTR query, I** out, std::vector<xmlNodePtr>& found);
 
     // Tree surgery.
     HRESULT CheckInsert(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr replaced);
@@ -247,8 +247,12 @@ private:
     xmlAttrPtr FindAttribute(xmlNodePtr element, const std::string& name);
     void SetAttributeText(xmlAttrPtr attribute, const std::string& value);
     HRESULT NewNode(MSXML2::DOMNodeType type, BSTR name, BSTR namespaceURI, xmlNodePtr& node);
+    // A new node out of the tree, asked for interface I.
+    template <class I>
+    HRESULT Make(MSXML2::DOMNodeType type, BSTR name, BSTR namespaceURI, I** out);
+    // A failed load: the document is emptied and record tells why.
+    HRESULT Refuse(ParseErrorRecord record);
 
-    std::atomic<ULONG> refs_{1};
     xmlDocPtr doc_;
     std::unordered_set<xmlNodePtr> detached_;
     std::uint64_t generation_ = 0;
@@ -272,7 +276,7 @@ HRESULT Document::WrapAs(xmlNodePtr node, I** out)
 
 // A node object: one per node while anyone holds it.
 template <class I>
-class NodeObject : public NodeCalls<I, NodeObject<I>>, public NodeAccess
+class NodeObject : public ComObject<NodeCalls<I, NodeObject<I>>, MSXML2::IXMLDOMNode>, public NodeAccess
 {
 public:
     NodeObject(Document& owner, xmlNodePtr node) : owner_(owner), node_(node)
@@ -281,42 +285,22 @@ public:
         node_->_private = static_cast<NodeAccess*>(this);
     }
 
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == MSXML2::IID_IXMLDOMNode || riid == I::iid)
-        {
-            *object = static_cast<I*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override
-    {
-        const ULONG left = --refs_;
-        if (left == 0)
-        {
-            Document& owner = owner_;
-            owner.ForgetObject(node_);
-            delete this;
-            owner.Release();
-        }
-        return left;
-    }
-
     Document& Owner() override { return owner_; }
     xmlNodePtr XmlNode() override { return node_; }
     MSXML2::IXMLDOMNode* AsNode() override { return static_cast<I*>(this); }
 
 protected:
-    virtual ~NodeObject() = default;
+    // The last reference went: the node has no object any more (a detached
+    // subtree nothing stands for goes with it), and the document loses the
+    // reference this object held.
+    ~NodeObject() override
+    {
+        Document& owner = owner_;
+        owner.ForgetObject(node_);
+        owner.Release();
+    }
 
 private:
-    std::atomic<ULONG> refs_{1};
     Document& owner_;
     xmlNodePtr node_;
 };

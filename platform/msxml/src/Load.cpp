@@ -137,9 +137,7 @@ HRESULT Document::raw_load(VARIANT source, VARIANT_BOOL* loaded)
         record.url = url;
         const char* message = StandardMessage(static_cast<HRESULT>(record.errorCode));
         record.reason = Ascii(message != nullptr ? message : std::strerror(error));
-        Empty();
-        parseError_ = std::move(record);
-        return S_FALSE;
+        return Refuse(std::move(record));
     }
     return Load(bytes, false, url, loaded);
 }
@@ -155,23 +153,19 @@ HRESULT Document::Load(const std::string& bytes, bool isText, const std::u16stri
     {
         record.errorCode = ParseErrorCode(XML_ERR_NO_MEMORY);
         record.reason = u"The document is too large.";
-        Empty();
-        parseError_ = std::move(record);
-        return S_FALSE;
+        return Refuse(std::move(record));
     }
     if (bytes.empty())
     {
         record.errorCode = ParseErrorCode(XML_ERR_DOCUMENT_EMPTY);
         record.reason = u"Document is empty";
-        Empty();
-        parseError_ = std::move(record);
-        return S_FALSE;
+        return Refuse(std::move(record));
     }
 
     XmlErrorCapture capture;
     xmlParserCtxtPtr parser = xmlNewParserCtxt();
     if (parser == nullptr)
-        return Fail(E_OUTOFMEMORY, "Out of memory.");
+        return OutOfMemory();
     ParseState state;
     parser->_private = &state;
     parser->sax->internalSubset = &RefuseDocumentType;
@@ -206,9 +200,7 @@ HRESULT Document::Load(const std::string& bytes, bool isText, const std::u16stri
             record.srcText = Utf8ToUtf16(capture.SourceLine());
             record.filepos = capture.Offset() >= 0 ? capture.Offset() : 0;
         }
-        Empty();
-        parseError_ = std::move(record);
-        return S_FALSE;
+        return Refuse(std::move(record));
     }
 
     if (preserveWhiteSpace_ == VARIANT_FALSE)
@@ -223,6 +215,13 @@ HRESULT Document::Load(const std::string& bytes, bool isText, const std::u16stri
     if (loaded != nullptr)
         *loaded = VARIANT_TRUE;
     return S_OK;
+}
+
+HRESULT Document::Refuse(ParseErrorRecord record)
+{
+    Empty();
+    parseError_ = std::move(record);
+    return S_FALSE;
 }
 
 void Document::Empty()

@@ -6,30 +6,21 @@
 namespace msxml
 {
 
-namespace
-{
+// ----------------------------------------------------------- NodeListCalls
 
-template <class Self, class I>
-HRESULT QueryFor(Self* self, REFIID riid, void** object)
+HRESULT NodeListCalls::raw_nextNode(MSXML2::IXMLDOMNode** next)
 {
-    if (object == nullptr)
-        return E_POINTER;
-    if (riid == IID_IUnknown || riid == I::iid)
-    {
-        *object = static_cast<I*>(self);
-        self->AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    const HRESULT hr = get_item(position_, next);
+    if (hr == S_OK)
+        ++position_;
+    return hr;
 }
 
-HRESULT NoOutput()
+HRESULT NodeListCalls::raw_reset()
 {
-    return Fail(E_POINTER, "The result argument is null.");
+    position_ = 0;
+    return S_OK;
 }
-
-} // namespace
 
 // ---------------------------------------------------------- StaticNodeList
 
@@ -37,19 +28,6 @@ StaticNodeList::~StaticNodeList()
 {
     for (MSXML2::IXMLDOMNode* node : nodes_)
         node->Release();
-}
-
-HRESULT StaticNodeList::QueryInterface(REFIID riid, void** object)
-{
-    return QueryFor<StaticNodeList, MSXML2::IXMLDOMNodeList>(this, riid, object);
-}
-
-ULONG StaticNodeList::Release()
-{
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
 }
 
 HRESULT StaticNodeList::get_item(long index, MSXML2::IXMLDOMNode** item)
@@ -74,20 +52,6 @@ HRESULT StaticNodeList::get_length(long* length)
     return S_OK;
 }
 
-HRESULT StaticNodeList::raw_nextNode(MSXML2::IXMLDOMNode** next)
-{
-    const HRESULT hr = get_item(position_, next);
-    if (hr == S_OK)
-        ++position_;
-    return hr;
-}
-
-HRESULT StaticNodeList::raw_reset()
-{
-    position_ = 0;
-    return S_OK;
-}
-
 // -------------------------------------------------------------- LiveCursor
 
 xmlNodePtr LiveCursor::First() const
@@ -97,17 +61,26 @@ xmlNodePtr LiveCursor::First() const
     return Document::ShowsChildren(owner_) ? owner_->children : nullptr;
 }
 
+void LiveCursor::Follow()
+{
+    if (valid_ && generation_ == document_.Generation())
+        return;
+    generation_ = document_.Generation();
+    valid_ = true;
+    index_ = 0;
+    node_ = First();
+    count_ = -1;
+}
+
 xmlNodePtr LiveCursor::At(long index)
 {
     if (index < 0)
         return nullptr;
-    if (!valid_ || generation_ != document_.Generation() || index < index_ || node_ == nullptr)
+    Follow();
+    if (index < index_ || node_ == nullptr)
     {
-        generation_ = document_.Generation();
-        valid_ = true;
         index_ = 0;
         node_ = First();
-        count_ = -1;
     }
     while (node_ != nullptr && index_ < index)
     {
@@ -117,16 +90,20 @@ xmlNodePtr LiveCursor::At(long index)
     return index_ == index ? node_ : nullptr;
 }
 
-long LiveCursor::Count()
+HRESULT LiveCursor::Item(long index, MSXML2::IXMLDOMNode** item)
 {
-    if (!valid_ || generation_ != document_.Generation())
-    {
-        generation_ = document_.Generation();
-        valid_ = true;
-        index_ = 0;
-        node_ = First();
-        count_ = -1;
-    }
+    if (item == nullptr)
+        return NoOutput();
+    xmlNodePtr node = At(index);
+    *item = node != nullptr ? document_.Wrap(node) : nullptr;
+    return node != nullptr ? S_OK : S_FALSE;
+}
+
+HRESULT LiveCursor::Length(long* length)
+{
+    if (length == nullptr)
+        return NoOutput();
+    Follow();
     if (count_ < 0)
     {
         long count = 0;
@@ -134,89 +111,11 @@ long LiveCursor::Count()
             ++count;
         count_ = count;
     }
-    return count_;
-}
-
-// ----------------------------------------------------------- ChildNodeList
-
-ChildNodeList::ChildNodeList(Document& document, MSXML2::IXMLDOMNode* holder, xmlNodePtr parent)
-    : document_(document), holder_(holder), cursor_(document, parent, false)
-{
-}
-
-ChildNodeList::~ChildNodeList()
-{
-    holder_->Release();
-}
-
-HRESULT ChildNodeList::QueryInterface(REFIID riid, void** object)
-{
-    return QueryFor<ChildNodeList, MSXML2::IXMLDOMNodeList>(this, riid, object);
-}
-
-ULONG ChildNodeList::Release()
-{
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-HRESULT ChildNodeList::get_item(long index, MSXML2::IXMLDOMNode** item)
-{
-    if (item == nullptr)
-        return NoOutput();
-    xmlNodePtr node = cursor_.At(index);
-    *item = node != nullptr ? document_.Wrap(node) : nullptr;
-    return node != nullptr ? S_OK : S_FALSE;
-}
-
-HRESULT ChildNodeList::get_length(long* length)
-{
-    if (length == nullptr)
-        return NoOutput();
-    *length = cursor_.Count();
-    return S_OK;
-}
-
-HRESULT ChildNodeList::raw_nextNode(MSXML2::IXMLDOMNode** next)
-{
-    const HRESULT hr = get_item(position_, next);
-    if (hr == S_OK)
-        ++position_;
-    return hr;
-}
-
-HRESULT ChildNodeList::raw_reset()
-{
-    position_ = 0;
+    *length = count_;
     return S_OK;
 }
 
 // ------------------------------------------------------------ AttributeMap
-
-AttributeMap::AttributeMap(Document& document, MSXML2::IXMLDOMNode* holder, xmlNodePtr element)
-    : document_(document), holder_(holder), element_(element), cursor_(document, element, true)
-{
-}
-
-AttributeMap::~AttributeMap()
-{
-    holder_->Release();
-}
-
-HRESULT AttributeMap::QueryInterface(REFIID riid, void** object)
-{
-    return QueryFor<AttributeMap, MSXML2::IXMLDOMNamedNodeMap>(this, riid, object);
-}
-
-ULONG AttributeMap::Release()
-{
-    const ULONG left = --refs_;
-    if (left == 0)
-        delete this;
-    return left;
-}
 
 HRESULT AttributeMap::raw_getNamedItem(BSTR name, MSXML2::IXMLDOMNode** item)
 {
@@ -224,32 +123,16 @@ HRESULT AttributeMap::raw_getNamedItem(BSTR name, MSXML2::IXMLDOMNode** item)
         return NoOutput();
     *item = nullptr;
     const std::string wanted = BstrToUtf8(name);
-    for (xmlAttrPtr attribute = element_->properties; attribute != nullptr; attribute = attribute->next)
+    xmlNodePtr element = cursor_.OwnerNode();
+    for (xmlAttrPtr attribute = element->properties; attribute != nullptr; attribute = attribute->next)
     {
         if (Document::QualifiedName(reinterpret_cast<xmlNodePtr>(attribute)) == wanted)
         {
-            *item = document_.Wrap(reinterpret_cast<xmlNodePtr>(attribute));
+            *item = cursor_.Owner().Wrap(reinterpret_cast<xmlNodePtr>(attribute));
             return S_OK;
         }
     }
     return S_FALSE;
-}
-
-HRESULT AttributeMap::get_item(long index, MSXML2::IXMLDOMNode** item)
-{
-    if (item == nullptr)
-        return NoOutput();
-    xmlNodePtr node = cursor_.At(index);
-    *item = node != nullptr ? document_.Wrap(node) : nullptr;
-    return node != nullptr ? S_OK : S_FALSE;
-}
-
-HRESULT AttributeMap::get_length(long* length)
-{
-    if (length == nullptr)
-        return NoOutput();
-    *length = cursor_.Count();
-    return S_OK;
 }
 
 } // namespace msxml

@@ -4,54 +4,70 @@
 // their node and read the tree at each call.
 #pragma once
 
-#include <atomic>
 #include <vector>
 
+#include "ComObject.h"
 #include "Document.h"
 
 namespace msxml
 {
 
-class StaticNodeList final : public MSXML2::IXMLDOMNodeList
+// nextNode and reset over the list's items.
+class NodeListCalls : public ComObject<MSXML2::IXMLDOMNodeList>
+{
+public:
+    HRESULT raw_nextNode(MSXML2::IXMLDOMNode** next) override;
+    HRESULT raw_reset() override;
+
+private:
+    long position_ = 0;
+};
+
+class StaticNodeList final : public NodeListCalls
 {
 public:
     // Takes over one reference to each node.
     explicit StaticNodeList(std::vector<MSXML2::IXMLDOMNode*> nodes) : nodes_(std::move(nodes)) {}
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
-
     HRESULT get_item(long index, MSXML2::IXMLDOMNode** item) override;
     HRESULT get_length(long* length) override;
-    HRESULT raw_nextNode(MSXML2::IXMLDOMNode** next) override;
-    HRESULT raw_reset() override;
 
 private:
-    ~StaticNodeList();
+    ~StaticNodeList() override;
 
-    std::atomic<ULONG> refs_{1};
     std::vector<MSXML2::IXMLDOMNode*> nodes_;
-    long position_ = 0;
 };
 
 // Walks a node's children or an element's attributes, remembering where it
 // was while the tree does not change, so that reading item after item does
-// not start from the first each time.
+// not start from the first each time. Holds the owner's node object.
 class LiveCursor
 {
 public:
-    LiveCursor(Document& document, xmlNodePtr owner, bool attributes)
-        : document_(document), owner_(owner), attributes_(attributes)
+    // Takes over the reference to holder, the node object of owner.
+    LiveCursor(Document& document, MSXML2::IXMLDOMNode* holder, xmlNodePtr owner, bool attributes)
+        : document_(document), holder_(holder), owner_(owner), attributes_(attributes)
     {
     }
-    xmlNodePtr At(long index);
-    long Count();
+    ~LiveCursor() { holder_->Release(); }
+    LiveCursor(const LiveCursor&) = delete;
+    LiveCursor& operator=(const LiveCursor&) = delete;
+
+    Document& Owner() { return document_; }
+    xmlNodePtr OwnerNode() const { return owner_; }
+    // The calls of a live list: the item at index (S_FALSE past the end),
+    // the number of items.
+    HRESULT Item(long index, MSXML2::IXMLDOMNode** item);
+    HRESULT Length(long* length);
 
 private:
     xmlNodePtr First() const;
+    // Starts over when the tree changed since the last walk.
+    void Follow();
+    xmlNodePtr At(long index);
 
     Document& document_;
+    MSXML2::IXMLDOMNode* holder_;
     xmlNodePtr owner_;
     bool attributes_;
     std::uint64_t generation_ = 0;
@@ -61,52 +77,40 @@ private:
     long count_ = -1;
 };
 
-class ChildNodeList final : public MSXML2::IXMLDOMNodeList
+class ChildNodeList final : public NodeListCalls
 {
 public:
     // Takes over the reference to holder, the node object of parent.
-    ChildNodeList(Document& document, MSXML2::IXMLDOMNode* holder, xmlNodePtr parent);
+    ChildNodeList(Document& document, MSXML2::IXMLDOMNode* holder, xmlNodePtr parent)
+        : cursor_(document, holder, parent, false)
+    {
+    }
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
-
-    HRESULT get_item(long index, MSXML2::IXMLDOMNode** item) override;
-    HRESULT get_length(long* length) override;
-    HRESULT raw_nextNode(MSXML2::IXMLDOMNode** next) override;
-    HRESULT raw_reset() override;
+    HRESULT get_item(long index, MSXML2::IXMLDOMNode** item) override { return cursor_.Item(index, item); }
+    HRESULT get_length(long* length) override { return cursor_.Length(length); }
 
 private:
-    ~ChildNodeList();
+    ~ChildNodeList() override = default;
 
-    std::atomic<ULONG> refs_{1};
-    Document& document_;
-    MSXML2::IXMLDOMNode* holder_;
     LiveCursor cursor_;
-    long position_ = 0;
 };
 
-class AttributeMap final : public MSXML2::IXMLDOMNamedNodeMap
+class AttributeMap final : public ComObject<MSXML2::IXMLDOMNamedNodeMap>
 {
 public:
     // Takes over the reference to holder, the node object of element.
-    AttributeMap(Document& document, MSXML2::IXMLDOMNode* holder, xmlNodePtr element);
-
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override;
+    AttributeMap(Document& document, MSXML2::IXMLDOMNode* holder, xmlNodePtr element)
+        : cursor_(document, holder, element, true)
+    {
+    }
 
     HRESULT raw_getNamedItem(BSTR name, MSXML2::IXMLDOMNode** item) override;
-    HRESULT get_item(long index, MSXML2::IXMLDOMNode** item) override;
-    HRESULT get_length(long* length) override;
+    HRESULT get_item(long index, MSXML2::IXMLDOMNode** item) override { return cursor_.Item(index, item); }
+    HRESULT get_length(long* length) override { return cursor_.Length(length); }
 
 private:
-    ~AttributeMap();
+    ~AttributeMap() override = default;
 
-    std::atomic<ULONG> refs_{1};
-    Document& document_;
-    MSXML2::IXMLDOMNode* holder_;
-    xmlNodePtr element_;
     LiveCursor cursor_;
 };
 

@@ -2,8 +2,7 @@
 // answers IErrorInfo, so that the client can raise it as a _com_error:
 //   IErrorInfoPtr info = doc->GetparseError();
 //   throw _com_error(E_FAIL, info.Detach());
-#include <atomic>
-
+#include "ComObject.h"
 #include "Document.h"
 #include "Errors.h"
 #include "Text.h"
@@ -14,35 +13,27 @@ namespace msxml
 namespace
 {
 
-class ParseErrorObject final : public MSXML2::IXMLDOMParseError, public IErrorInfo
+class ParseErrorObject final : public ComObject<MSXML2::IXMLDOMParseError>, public ErrorInfoCalls
 {
 public:
-    explicit ParseErrorObject(ParseErrorRecord record) : record_(std::move(record)) {}
+    explicit ParseErrorObject(ParseErrorRecord record)
+        : ErrorInfoCalls(MSXML2::IID_IXMLDOMDocument2, record.reason), record_(std::move(record))
+    {
+    }
 
+    // Both interfaces stand on the one count of references.
     HRESULT QueryInterface(REFIID riid, void** object) override
     {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == MSXML2::IID_IXMLDOMParseError)
-            *object = static_cast<MSXML2::IXMLDOMParseError*>(this);
-        else if (riid == IID_IErrorInfo)
-            *object = static_cast<IErrorInfo*>(this);
-        else
+        if (object != nullptr && riid == IID_IErrorInfo)
         {
-            *object = nullptr;
-            return E_NOINTERFACE;
+            *object = static_cast<IErrorInfo*>(this);
+            AddRef();
+            return S_OK;
         }
-        AddRef();
-        return S_OK;
+        return ComObject::QueryInterface(riid, object);
     }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override
-    {
-        const ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    ULONG AddRef() override { return ComObject::AddRef(); }
+    ULONG Release() override { return ComObject::Release(); }
 
     HRESULT get_errorCode(long* code) override { return Give(record_.errorCode, code); }
     HRESULT get_url(BSTR* url) override { return Give(record_.url, url); }
@@ -52,43 +43,24 @@ public:
     HRESULT get_linepos(long* column) override { return Give(record_.linepos, column); }
     HRESULT get_filepos(long* offset) override { return Give(record_.filepos, offset); }
 
-    HRESULT GetGUID(GUID* guid) override
-    {
-        if (guid == nullptr)
-            return E_POINTER;
-        *guid = MSXML2::IID_IXMLDOMDocument2;
-        return S_OK;
-    }
-    HRESULT GetSource(BSTR* source) override { return Give(std::u16string(u"msxml6.dll"), source); }
-    HRESULT GetDescription(BSTR* description) override { return Give(record_.reason, description); }
-    HRESULT GetHelpFile(BSTR* helpFile) override { return Give(std::u16string(), helpFile); }
-    HRESULT GetHelpContext(DWORD* context) override
-    {
-        if (context == nullptr)
-            return E_POINTER;
-        *context = 0;
-        return S_OK;
-    }
-
 private:
-    ~ParseErrorObject() = default;
+    ~ParseErrorObject() override = default;
 
     static HRESULT Give(long value, long* out)
     {
         if (out == nullptr)
-            return Fail(E_POINTER, "The result argument is null.");
+            return NoOutput();
         *out = value;
         return S_OK;
     }
     static HRESULT Give(const std::u16string& text, BSTR* out)
     {
         if (out == nullptr)
-            return Fail(E_POINTER, "The result argument is null.");
+            return NoOutput();
         *out = NewBstr(text);
-        return *out != nullptr ? S_OK : Fail(E_OUTOFMEMORY, "Out of memory.");
+        return *out != nullptr ? S_OK : OutOfMemory();
     }
 
-    std::atomic<ULONG> refs_{1};
     ParseErrorRecord record_;
 };
 
@@ -97,7 +69,7 @@ private:
 HRESULT Document::get_parseError(MSXML2::IXMLDOMParseError** error)
 {
     if (error == nullptr)
-        return Fail(E_POINTER, "The result argument is null.");
+        return NoOutput();
     *error = new ParseErrorObject(parseError_);
     return S_OK;
 }

@@ -59,7 +59,7 @@ bool Document::Serialize(xmlNodePtr node, bool forFile, std::string& out)
 HRESULT Document::GetXml(xmlNodePtr node, BSTR* xml)
 {
     if (xml == nullptr)
-        return Fail(E_POINTER, "The result argument is null.");
+        return NoOutput();
     *xml = nullptr;
     std::string text;
     if (!Serialize(node, false, text))
@@ -69,7 +69,7 @@ HRESULT Document::GetXml(xmlNodePtr node, BSTR* xml)
     if (node == XmlNode() && hasDeclaration_)
         text.insert(0, "<?xml version=\"1.0\"?>\n");
     *xml = NewBstrFromUtf8(text);
-    return *xml != nullptr ? S_OK : Fail(E_OUTOFMEMORY, "Out of memory.");
+    return *xml != nullptr ? S_OK : OutOfMemory();
 }
 
 HRESULT Document::raw_save(VARIANT destination)

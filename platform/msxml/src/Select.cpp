@@ -20,7 +20,7 @@ HRESULT Document::Evaluate(xmlNodePtr context, BSTR query, std::vector<xmlNodePt
     XmlErrorCapture capture;
     xmlXPathContextPtr xpath = xmlXPathNewContext(doc_);
     if (xpath == nullptr)
-        return Fail(E_OUTOFMEMORY, "Out of memory.");
+        return OutOfMemory();
     xpath->node = context;
     xmlXPathObjectPtr result = xmlXPathEvalExpression(reinterpret_cast<const xmlChar*>(expression.c_str()), xpath);
     xmlXPathFreeContext(xpath);
@@ -45,13 +45,19 @@ HRESULT Document::Evaluate(xmlNodePtr context, BSTR query, std::vector<xmlNodePt
     return S_OK;
 }
 
-HRESULT Document::SelectNodes(xmlNodePtr context, BSTR query, MSXML2::IXMLDOMNodeList** out)
+template <class I>
+HRESULT Document::Select(xmlNodePtr context, BSTR query, I** out, std::vector<xmlNodePtr>& found)
 {
     if (out == nullptr)
-        return Fail(E_POINTER, "The result argument is null.");
+        return NoOutput();
     *out = nullptr;
+    return Evaluate(context, query, found);
+}
+
+HRESULT Document::SelectNodes(xmlNodePtr context, BSTR query, MSXML2::IXMLDOMNodeList** out)
+{
     std::vector<xmlNodePtr> found;
-    const HRESULT hr = Evaluate(context, query, found);
+    const HRESULT hr = Select(context, query, out, found);
     if (FAILED(hr))
         return hr;
     std::vector<MSXML2::IXMLDOMNode*> nodes;
@@ -64,11 +70,8 @@ HRESULT Document::SelectNodes(xmlNodePtr context, BSTR query, MSXML2::IXMLDOMNod
 
 HRESULT Document::SelectSingleNode(xmlNodePtr context, BSTR query, MSXML2::IXMLDOMNode** out)
 {
-    if (out == nullptr)
-        return Fail(E_POINTER, "The result argument is null.");
-    *out = nullptr;
     std::vector<xmlNodePtr> found;
-    const HRESULT hr = Evaluate(context, query, found);
+    const HRESULT hr = Select(context, query, out, found);
     if (FAILED(hr))
         return hr;
     if (found.empty())

@@ -166,14 +166,13 @@ HRESULT Convert(const VARIANT& source, VARTYPE vt, VARIANT& out)
         out.iVal = static_cast<SHORT>(value);
         break;
     case VT_I4:
-        if (value < INT_MIN || value > INT_MAX)
-            return DISP_E_OVERFLOW;
-        out.lVal = static_cast<LONG>(value);
-        break;
     case VT_INT:
         if (value < INT_MIN || value > INT_MAX)
             return DISP_E_OVERFLOW;
-        out.intVal = static_cast<INT>(value);
+        if (vt == VT_I4)
+            out.lVal = static_cast<LONG>(value);
+        else
+            out.intVal = static_cast<INT>(value);
         break;
     case VT_BOOL:
         out.boolVal = value != 0 ? VARIANT_TRUE : VARIANT_FALSE;
@@ -183,6 +182,13 @@ HRESULT Convert(const VARIANT& source, VARTYPE vt, VARIANT& out)
     }
     out.vt = vt;
     return S_OK;
+}
+
+// The wrappers raise what the calls answer as failures.
+void Raise(HRESULT hr)
+{
+    if (FAILED(hr))
+        _com_issue_error(hr);
 }
 
 } // namespace
@@ -265,9 +271,7 @@ _variant_t::_variant_t() noexcept
 _variant_t::_variant_t(const VARIANT& source)
 {
     VariantInit(this);
-    const HRESULT hr = VariantCopy(this, &source);
-    if (FAILED(hr))
-        _com_issue_error(hr);
+    Raise(VariantCopy(this, &source));
 }
 
 _variant_t::_variant_t(const _variant_t& source) : _variant_t(static_cast<const VARIANT&>(source))
@@ -283,11 +287,7 @@ _variant_t::_variant_t(VARIANT& source, bool copy)
 {
     VariantInit(this);
     if (copy)
-    {
-        const HRESULT hr = VariantCopy(this, &source);
-        if (FAILED(hr))
-            _com_issue_error(hr);
-    }
+        Raise(VariantCopy(this, &source));
     else
     {
         static_cast<VARIANT&>(*this) = source;
@@ -360,9 +360,7 @@ _variant_t::~_variant_t()
 
 _variant_t& _variant_t::operator=(const VARIANT& source)
 {
-    const HRESULT hr = VariantCopy(this, &source);
-    if (FAILED(hr))
-        _com_issue_error(hr);
+    Raise(VariantCopy(this, &source));
     return *this;
 }
 
@@ -448,9 +446,7 @@ template <class T>
 T _variant_t::ConvertTo(VARTYPE kind) const
 {
     VARIANT out;
-    const HRESULT hr = Convert(*this, kind, out);
-    if (FAILED(hr))
-        _com_issue_error(hr);
+    Raise(Convert(*this, kind, out));
     switch (kind)
     {
     case VT_I2:
@@ -489,24 +485,18 @@ _variant_t::operator _bstr_t() const
     if (vt == VT_BSTR)
         return _bstr_t(bstrVal, true);
     VARIANT out;
-    const HRESULT hr = Convert(*this, VT_BSTR, out);
-    if (FAILED(hr))
-        _com_issue_error(hr);
+    Raise(Convert(*this, VT_BSTR, out));
     return _bstr_t(out.bstrVal, false);
 }
 
 void _variant_t::Clear()
 {
-    const HRESULT hr = VariantClear(this);
-    if (FAILED(hr))
-        _com_issue_error(hr);
+    Raise(VariantClear(this));
 }
 
 void _variant_t::ChangeType(VARTYPE kind, const _variant_t* source)
 {
-    const HRESULT hr = VariantChangeType(this, source != nullptr ? source : this, 0, kind);
-    if (FAILED(hr))
-        _com_issue_error(hr);
+    Raise(VariantChangeType(this, source != nullptr ? source : this, 0, kind));
 }
 
 void _variant_t::Attach(VARIANT& source)

@@ -63,8 +63,8 @@ private:
         HWND wnd;
         CSize topLeft;
         CSize bottomRight;
-        CRect origin;      // the control in the parent's client coordinates when anchored
-        CSize originSize;  // the parent's client size then
+        CRect origin;     // the control in the parent's client coordinates when anchored
+        CSize originSize; // the parent's client size then
     };
     std::vector<Anchor> m_layout;
 };

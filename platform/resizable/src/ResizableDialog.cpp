@@ -11,17 +11,17 @@ ON_WM_DESTROY()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-CResizableDialog::CResizableDialog() : m_bEnableSaveRestore(FALSE), m_bRectOnly(FALSE), m_dwGripTempState(1)
+CResizableDialog::CResizableDialog() : m_bEnableSaveRestore(FALSE), m_bRectOnly(FALSE), m_dwGripTempState(0)
 {
 }
 
 CResizableDialog::CResizableDialog(UINT idTemplate, CWnd* parentWnd)
-    : CDialog(idTemplate, parentWnd), m_bEnableSaveRestore(FALSE), m_bRectOnly(FALSE), m_dwGripTempState(1)
+    : CDialog(idTemplate, parentWnd), m_bEnableSaveRestore(FALSE), m_bRectOnly(FALSE), m_dwGripTempState(0)
 {
 }
 
 CResizableDialog::CResizableDialog(LPCSTR templateName, CWnd* parentWnd)
-    : CDialog(templateName, parentWnd), m_bEnableSaveRestore(FALSE), m_bRectOnly(FALSE), m_dwGripTempState(1)
+    : CDialog(templateName, parentWnd), m_bEnableSaveRestore(FALSE), m_bRectOnly(FALSE), m_dwGripTempState(0)
 {
 }
 
@@ -82,6 +82,9 @@ void CResizableDialog::OnGetMinMaxInfo(MINMAXINFO* minMaxInfo)
     MinMaxInfo(minMaxInfo);
 }
 
+// m_dwGripTempState is the dialog's own temporary hide while maximised; it
+// starts clear, as the grip's show count does not count it, so that another
+// caller's HideSizeGrip still hides the grip after the first size change.
 void CResizableDialog::OnSize(UINT type, int cx, int cy)
 {
     CDialog::OnSize(type, cx, cy);

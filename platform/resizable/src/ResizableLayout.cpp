@@ -12,6 +12,15 @@ int Share(int delta, int percent)
     return static_cast<int>(static_cast<long long>(delta) * percent / 100);
 }
 
+// Where a child stands now, in its parent's client coordinates.
+CRect RectInParent(HWND child, HWND parent)
+{
+    CRect rect;
+    ::GetWindowRect(child, &rect);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&rect), 2);
+    return rect;
+}
+
 } // namespace
 
 void CResizableLayout::GetTotalClientRect(LPRECT rect) const
@@ -41,10 +50,12 @@ void CResizableLayout::AddAnchor(HWND control, ANCHOR topLeft, ANCHOR bottomRigh
     anchor.wnd = control;
     anchor.topLeft = topLeft;
     anchor.bottomRight = bottomRight;
-    ::GetWindowRect(control, &anchor.origin);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&anchor.origin), 2);
     CRect client;
     GetTotalClientRect(&client);
+    // Kept from the total client rectangle's corner, which ArrangeLayout
+    // adds back: a rectangle that does not start at 0,0 is not counted twice.
+    anchor.origin = RectInParent(control, parent);
+    anchor.origin.OffsetRect(-client.left, -client.top);
     anchor.originSize = client.Size();
     RemoveAnchor(control);
     m_layout.push_back(anchor);
@@ -86,9 +97,7 @@ void CResizableLayout::ArrangeLayout() const
         CRect target(a.origin.left + Share(dx, a.topLeft.cx), a.origin.top + Share(dy, a.topLeft.cy),
                      a.origin.right + Share(dx, a.bottomRight.cx), a.origin.bottom + Share(dy, a.bottomRight.cy));
         target.OffsetRect(client.left, client.top);
-        CRect now;
-        ::GetWindowRect(a.wnd, &now);
-        ::MapWindowPoints(nullptr, ::GetParent(a.wnd), reinterpret_cast<LPPOINT>(&now), 2);
+        const CRect now = RectInParent(a.wnd, ::GetParent(a.wnd));
         UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
         if (now.TopLeft() == target.TopLeft())
         {
@@ -137,9 +146,7 @@ void CResizableLayout::ClipChildren(CDC* dc, BOOL undo) const
         {
             continue;
         }
-        CRect rect;
-        ::GetWindowRect(a.wnd, &rect);
-        ::MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(&rect), 2);
+        const CRect rect = RectInParent(a.wnd, parent);
         dc->ExcludeClipRect(&rect);
     }
 }

@@ -91,7 +91,10 @@ BOOL CResizableState::LoadWindowRect(LPCSTR section, BOOL rectOnly)
     }
     const CString data = app->GetProfileString(section, RESIZABLE_PLACEMENT_ENTRY);
     long n[6];
-    if (data.IsEmpty() || !ParsePlacement(data, n))
+    // A rectangle turned inside out, or one too wide for its width to be
+    // counted, cannot be a saved placement.
+    if (data.IsEmpty() || !ParsePlacement(data, n) || n[2] < n[0] || n[3] < n[1] ||
+        static_cast<long long>(n[2]) - n[0] > INT_MAX || static_cast<long long>(n[3]) - n[1] > INT_MAX)
     {
         return FALSE;
     }

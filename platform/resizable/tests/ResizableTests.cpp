@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -88,7 +89,8 @@ protected:
     void TearDown() override
     {
         delete app;
-        std::system(("rm -rf '" + folder + "'").c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
         ModelTest::TearDown();
     }
 
@@ -101,7 +103,8 @@ TEST_F(ResizableTest, GrowingMovesEachControlByItsAnchorsShare)
 {
     CTestResizableDialog dialog(FALSE);
     RunModal([&] { return dialog.DoModal(); },
-             {[&](HWND d) {
+             {[&](HWND d)
+              {
                   // The dialog frame became a sizing frame.
                   EXPECT_NE(0, ::GetWindowLongA(d, GWL_STYLE) & WS_THICKFRAME);
                   EXPECT_EQ(0, ::GetWindowLongA(d, GWL_STYLE) & DS_MODALFRAME);
@@ -148,31 +151,41 @@ TEST_F(ResizableTest, GrowingMovesEachControlByItsAnchorsShare)
 TEST_F(ResizableTest, StartSizeIsTheMinimumTrackSize)
 {
     CTestResizableDialog dialog(FALSE);
-    RunModal([&] { return dialog.DoModal(); },
-             {[&](HWND d) {
-                  const CRect start = WindowRect(d);
-                  MINMAXINFO info = {};
-                  ::SendMessageA(d, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-                  EXPECT_EQ(start.Width(), info.ptMinTrackSize.x);
-                  EXPECT_EQ(start.Height(), info.ptMinTrackSize.y);
-              },
-              EndWith(IDCANCEL)});
+    RunModal([&] { return dialog.DoModal(); }, {[&](HWND d)
+                                                {
+                                                    const CRect start = WindowRect(d);
+                                                    MINMAXINFO info = {};
+                                                    ::SendMessageA(d, WM_GETMINMAXINFO, 0,
+                                                                   reinterpret_cast<LPARAM>(&info));
+                                                    EXPECT_EQ(start.Width(), info.ptMinTrackSize.x);
+                                                    EXPECT_EQ(start.Height(), info.ptMinTrackSize.y);
+                                                },
+                                                EndWith(IDCANCEL)});
 }
 
 TEST_F(ResizableTest, GripHidesWhileMaximised)
 {
     CTestResizableDialog dialog(FALSE);
-    RunModal([&] { return dialog.DoModal(); },
-             {[&](HWND d) {
-                  HWND grip = dialog.GetSizeGripWnd();
-                  EXPECT_TRUE(::IsWindowVisible(grip));
-                  ::ShowWindow(d, SW_MAXIMIZE);
-                  EXPECT_TRUE(::IsZoomed(d));
-                  EXPECT_FALSE(::IsWindowVisible(grip));
-                  ::ShowWindow(d, SW_RESTORE);
-                  EXPECT_TRUE(::IsWindowVisible(grip));
-              },
-              EndWith(IDCANCEL)});
+    RunModal([&] { return dialog.DoModal(); }, {[&](HWND d)
+                                                {
+                                                    HWND grip = dialog.GetSizeGripWnd();
+                                                    EXPECT_TRUE(::IsWindowVisible(grip));
+                                                    ::ShowWindow(d, SW_MAXIMIZE);
+                                                    EXPECT_TRUE(::IsZoomed(d));
+                                                    EXPECT_FALSE(::IsWindowVisible(grip));
+                                                    ::ShowWindow(d, SW_RESTORE);
+                                                    EXPECT_TRUE(::IsWindowVisible(grip));
+                                                    // After those size changes a caller's own temporary
+                                                    // hide still hides it, and its show brings it back.
+                                                    DWORD mine = 0;
+                                                    dialog.HideSizeGrip(&mine);
+                                                    dialog.UpdateSizeGrip();
+                                                    EXPECT_FALSE(::IsWindowVisible(grip));
+                                                    dialog.ShowSizeGrip(&mine);
+                                                    dialog.UpdateSizeGrip();
+                                                    EXPECT_TRUE(::IsWindowVisible(grip));
+                                                },
+                                                EndWith(IDCANCEL)});
 }
 
 std::string ProfileValue(CWinApp* app)
@@ -186,12 +199,12 @@ TEST_F(ResizableTest, PlacementIsSavedAsSixNumbersAndRestored)
     {
         CTestResizableDialog dialog;
         RunModal([&] { return dialog.DoModal(); },
-                 {[&](HWND d) {
+                 {[&](HWND d)
+                  {
                       // Nothing saved yet: the dialog stays where it opened.
                       ::SetWindowPos(d, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
                       const CRect now = WindowRect(d);
-                      ::SetWindowPos(d, nullptr, 0, 0, now.Width() + 100, now.Height() + 50,
-                                     SWP_NOMOVE | SWP_NOZORDER);
+                      ::SetWindowPos(d, nullptr, 0, 0, now.Width() + 100, now.Height() + 50, SWP_NOMOVE | SWP_NOZORDER);
                       saved = WindowRect(d);
                   },
                   EndWith(IDOK)});
@@ -203,16 +216,17 @@ TEST_F(ResizableTest, PlacementIsSavedAsSixNumbersAndRestored)
     EXPECT_EQ(expected, ProfileValue(app));
 
     CTestResizableDialog again;
-    RunModal([&] { return again.DoModal(); },
-             {[&](HWND d) {
-                  EXPECT_EQ(saved, WindowRect(d));
-                  // The anchors were taken at the restored size: the layout
-                  // is right for it and follows further changes.
-                  const CRect ok = ChildRect(d, IDOK);
-                  ::SetWindowPos(d, nullptr, 0, 0, saved.Width() + 10, saved.Height() + 10, SWP_NOMOVE | SWP_NOZORDER);
-                  EXPECT_EQ(ok.left + 10, ChildRect(d, IDOK).left);
-              },
-              EndWith(IDCANCEL)});
+    RunModal([&] { return again.DoModal(); }, {[&](HWND d)
+                                               {
+                                                   EXPECT_EQ(saved, WindowRect(d));
+                                                   // The anchors were taken at the restored size: the layout
+                                                   // is right for it and follows further changes.
+                                                   const CRect ok = ChildRect(d, IDOK);
+                                                   ::SetWindowPos(d, nullptr, 0, 0, saved.Width() + 10,
+                                                                  saved.Height() + 10, SWP_NOMOVE | SWP_NOZORDER);
+                                                   EXPECT_EQ(ok.left + 10, ChildRect(d, IDOK).left);
+                                               },
+                                               EndWith(IDCANCEL)});
 }
 
 TEST_F(ResizableTest, RectangleOnlyModeSavesTheCurrentRectangleOneAndZero)
@@ -220,16 +234,16 @@ TEST_F(ResizableTest, RectangleOnlyModeSavesTheCurrentRectangleOneAndZero)
     CRect now;
     {
         CTestResizableDialog dialog(TRUE, TRUE);
-        RunModal([&] { return dialog.DoModal(); },
-                 {[&](HWND d) {
-                      ::SetWindowPos(d, nullptr, 11, 12, 400, 300, SWP_NOZORDER);
-                      now = WindowRect(d);
-                  },
-                  EndWith(IDOK)});
+        RunModal([&] { return dialog.DoModal(); }, {[&](HWND d)
+                                                    {
+                                                        ::SetWindowPos(d, nullptr, 11, 12, 400, 300, SWP_NOZORDER);
+                                                        now = WindowRect(d);
+                                                    },
+                                                    EndWith(IDOK)});
     }
     char expected[128];
-    std::snprintf(expected, sizeof expected, "%d,%d,%d,%d,1,0", static_cast<int>(now.left),
-                  static_cast<int>(now.top), static_cast<int>(now.right), static_cast<int>(now.bottom));
+    std::snprintf(expected, sizeof expected, "%d,%d,%d,%d,1,0", static_cast<int>(now.left), static_cast<int>(now.top),
+                  static_cast<int>(now.right), static_cast<int>(now.bottom));
     EXPECT_EQ(expected, ProfileValue(app));
     CTestResizableDialog again(TRUE, TRUE);
     RunModal([&] { return again.DoModal(); }, {[&](HWND d) { EXPECT_EQ(now, WindowRect(d)); }, EndWith(IDOK)});
@@ -237,8 +251,16 @@ TEST_F(ResizableTest, RectangleOnlyModeSavesTheCurrentRectangleOneAndZero)
 
 TEST_F(ResizableTest, MalformedPlacementChangesNothing)
 {
-    const char* values[] = {"", "1,2,3", "10,20,300,200,1,0,7", "10,20,300,200,1,x", "10;20;300;200;1;0",
-                            "10,20,300,200,1,0 junk"};
+    const char* values[] = {
+        "",
+        "1,2,3",
+        "10,20,300,200,1,0,7",
+        "10,20,300,200,1,x",
+        "10;20;300;200;1;0",
+        "10,20,300,200,1,0 junk",
+        "300,20,10,200,1,0",
+        "-2147483648,0,2147483647,200,1,0",
+    };
     for (const char* value : values)
     {
         app->WriteProfileString(kSection, "WindowPlacement", value);
@@ -254,20 +276,62 @@ TEST_F(ResizableTest, MalformedPlacementChangesNothing)
 TEST_F(ResizableTest, LayoutWithoutAnchorsAndRemovedAnchors)
 {
     CTestResizableDialog dialog(FALSE);
-    RunModal([&] { return dialog.DoModal(); },
-             {[&](HWND d) {
-                  const CRect ok = ChildRect(d, IDOK);
-                  dialog.RemoveAllAnchors();
-                  EXPECT_TRUE(dialog.IsLayoutEmpty());
-                  const CRect before = WindowRect(d);
-                  ::SetWindowPos(d, nullptr, 0, 0, before.Width() + 30, before.Height() + 30,
-                                 SWP_NOMOVE | SWP_NOZORDER);
-                  EXPECT_EQ(ok, ChildRect(d, IDOK));
-                  // An id that names no child is ignored.
-                  dialog.AddAnchor(9999, TOP_LEFT);
-                  EXPECT_TRUE(dialog.IsLayoutEmpty());
-              },
-              EndWith(IDOK)});
+    RunModal([&] { return dialog.DoModal(); }, {[&](HWND d)
+                                                {
+                                                    const CRect ok = ChildRect(d, IDOK);
+                                                    dialog.RemoveAllAnchors();
+                                                    EXPECT_TRUE(dialog.IsLayoutEmpty());
+                                                    const CRect before = WindowRect(d);
+                                                    ::SetWindowPos(d, nullptr, 0, 0, before.Width() + 30,
+                                                                   before.Height() + 30, SWP_NOMOVE | SWP_NOZORDER);
+                                                    EXPECT_EQ(ok, ChildRect(d, IDOK));
+                                                    // An id that names no child is ignored.
+                                                    dialog.AddAnchor(9999, TOP_LEFT);
+                                                    EXPECT_TRUE(dialog.IsLayoutEmpty());
+                                                },
+                                                EndWith(IDOK)});
+}
+
+// A layout whose anchors are percentages of the client area below a 20-pixel
+// band (where a window might keep a toolbar).
+class CBandLayout : public CResizableLayout
+{
+public:
+    CWnd* wnd = nullptr;
+
+protected:
+    CWnd* GetResizableWnd() const override { return wnd; }
+    void GetTotalClientRect(LPRECT rect) const override
+    {
+        CResizableLayout::GetTotalClientRect(rect);
+        rect->top += 20;
+    }
+};
+
+TEST_F(ResizableTest, ATotalClientRectNotAtTheCornerIsNotCountedTwice)
+{
+    HWND parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, parent);
+    ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 40, 50, 20, parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kLabel)), nullptr, nullptr);
+    CWnd wnd;
+    ASSERT_TRUE(wnd.Attach(parent));
+    CBandLayout layout;
+    layout.wnd = &wnd;
+    layout.AddAnchor(kLabel, TOP_LEFT, BOTTOM_RIGHT);
+    // Nothing changed size: the control stays where it stands.
+    layout.ArrangeLayout();
+    EXPECT_EQ(CRect(10, 40, 60, 60), ChildRect(parent, kLabel));
+    CRect client;
+    ::GetClientRect(parent, &client);
+    ::SetWindowPos(parent, nullptr, 0, 0, 230, 170, SWP_NOMOVE | SWP_NOZORDER);
+    CRect grown;
+    ::GetClientRect(parent, &grown);
+    layout.ArrangeLayout();
+    EXPECT_EQ(CRect(10, 40, 60 + grown.Width() - client.Width(), 60 + grown.Height() - client.Height()),
+              ChildRect(parent, kLabel));
+    wnd.Detach();
+    ::DestroyWindow(parent);
 }
 
 TEST_F(ResizableTest, RunTimeClassIsTheDialogs)

@@ -1,7 +1,10 @@
 // The C calls of rowvane.h: each finds its list, asks or changes the model,
 // lets a presenter know, and sends the notices the change calls for.
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Conditions.h"
@@ -11,11 +14,15 @@
 using rowvane::detail::AfterChange;
 using rowvane::detail::Condition;
 using rowvane::detail::Filter;
+using rowvane::detail::FormatRule;
 using rowvane::detail::FormatSettings;
 using rowvane::detail::Formatting;
+using rowvane::detail::FreeHandle;
 using rowvane::detail::ListModel;
 using rowvane::detail::ListState;
+using rowvane::detail::Live;
 using rowvane::detail::Lookup;
+using rowvane::detail::NewHandle;
 using rowvane::detail::Row;
 
 namespace
@@ -36,90 +43,157 @@ Result WithList(HWND list, Result failure, Body body)
     return result;
 }
 
-bool KnownCondition(const Condition& condition)
+// Runs body on the list's model; body answers whether cells moved on
+// screen, or nothing when the call fails. A presenter is told, and the
+// parent hears ROWVANE_N_VIEWMOVED when they moved.
+template <typename Body>
+BOOL MovingList(HWND list, Body body)
+{
+    ListState* state = Lookup(list);
+    if (!state)
+        return FALSE;
+    const std::optional<bool> moved = body(state->model);
+    if (!moved)
+        return FALSE;
+    rowvane::detail::AfterMove(state, *moved);
+    return TRUE;
+}
+
+// The data row carrying datum when the list shows it, else null.
+Row* ShownRow(ListModel& m, LONG_PTR datum)
+{
+    Row* row = m.FindByDatum(datum);
+    return row && m.RowIndexOf(row) >= 0 ? row : nullptr;
+}
+
+// One member of the value behind a handle: set (FALSE for a handle that is
+// not live) or read (failure for one).
+template <typename Handle, typename Value, typename Field>
+BOOL SetMember(Handle handle, Field Value::*member, std::type_identity_t<Field> value)
+{
+    Value* target = Live(handle);
+    if (!target)
+        return FALSE;
+    target->*member = value;
+    return TRUE;
+}
+
+template <typename Handle, typename Value, typename Field>
+Field GetMember(Handle handle, Field Value::*member, std::type_identity_t<Field> failure)
+{
+    const Value* source = Live(handle);
+    return source ? source->*member : failure;
+}
+
+// Whether a list could apply a condition, and every condition of a filter
+// or formatting entry.
+bool Known(const Condition& condition)
 {
     return condition.type >= ROWVANE_CONDITION_VALUE && condition.type <= ROWVANE_CONDITION_COLUMN_NUMBER &&
            rowvane::detail::IsKnownCompare(condition.compare);
 }
 
-bool KnownFilter(const Filter& filter)
+bool Known(const FormatRule& rule)
 {
-    for (const Condition& condition : filter.conditions)
-        if (!KnownCondition(condition))
-            return false;
-    return true;
+    return Known(rule.condition);
 }
 
-bool KnownFormatting(const Formatting& formatting)
+template <typename Item>
+bool AllKnown(const std::vector<Item>& items)
 {
-    for (const auto& rule : formatting.rules)
-        if (!KnownCondition(rule.condition))
-            return false;
-    return true;
+    return std::all_of(items.begin(), items.end(), [](const Item& item) { return Known(item); });
 }
 
-// Copies of the filters behind handles; false for a bad handle or an
-// unknown condition.
-bool CollectFilters(int count, const HLISTFILTER* filters, std::vector<Filter>& out)
+bool Known(const Filter& filter)
 {
-    if (count < 0 || (count > 0 && !filters))
+    return AllKnown(filter.conditions);
+}
+
+bool Known(const Formatting& formatting)
+{
+    return AllKnown(formatting.rules);
+}
+
+// An entry read from behind a handle (false for one that is not live) or
+// from a fixed record.
+template <typename Object, typename Value>
+bool Read(Object* handle, Value& out)
+{
+    const Value* value = Live(handle);
+    if (!value)
         return false;
+    out = *value;
+    return true;
+}
+
+bool Read(const ROWVANE_FILTER& record, Filter& out)
+{
+    out = rowvane::detail::FromRecord(record);
+    return true;
+}
+
+bool Read(const ROWVANE_FORMATTING& record, Formatting& out)
+{
+    out = rowvane::detail::FromRecord(record);
+    return true;
+}
+
+// Copies of count entries (conditions, filters, formatting) from handles or
+// fixed records; false for a bad array, a handle that is not live or a
+// condition no list could apply.
+template <typename Value, typename Source>
+bool CopyEntries(int count, const Source* sources, std::vector<Value>& out)
+{
+    if (count < 0 || (count > 0 && !sources))
+        return false;
+    out.clear();
     for (int i = 0; i < count; ++i)
     {
-        const Filter* filter = rowvane::detail::FilterOf(filters[i]);
-        if (!filter || !KnownFilter(*filter))
+        Value entry;
+        if (!Read(sources[i], entry) || !Known(entry))
             return false;
-        out.push_back(*filter);
+        out.push_back(std::move(entry));
     }
     return true;
 }
 
-bool CollectFormatting(int count, const HLISTFORMATTING* formatting, std::vector<Formatting>& out)
+// Replaces the list's filters or formatting (replace) with copies of count
+// entries; FALSE, nothing changed, when CopyEntries refuses them.
+template <typename Value, typename Source>
+BOOL ReplaceEntries(HWND list, int count, const Source* sources, void (ListModel::*replace)(std::vector<Value>))
 {
-    if (count < 0 || (count > 0 && !formatting))
-        return false;
-    for (int i = 0; i < count; ++i)
-    {
-        const Formatting* entry = rowvane::detail::FormattingOf(formatting[i]);
-        if (!entry || !KnownFormatting(*entry))
-            return false;
-        out.push_back(*entry);
-    }
-    return true;
+    std::vector<Value> copies;
+    if (!CopyEntries(count, sources, copies))
+        return FALSE;
+    return WithList(list, FALSE,
+                    [&](ListModel& m)
+                    {
+                        (m.*replace)(std::move(copies));
+                        return TRUE;
+                    });
 }
 
-// Writes up to count items into out (a null out answers the total);
-// answers the number written.
-template <typename T, typename Make>
-int HandOut(const std::vector<T>& items, int count, Make make)
+// Writes up to count items through write(i, item); without an array
+// (toArray false) answers how many there are. Answers the number written,
+// -1 for a negative count.
+template <typename T, typename Write>
+int HandOut(const std::vector<T>& items, bool toArray, int count, Write write)
 {
+    if (!toArray)
+        return static_cast<int>(items.size());
     if (count < 0)
         return -1;
-    int n = static_cast<int>(items.size()) < count ? static_cast<int>(items.size()) : count;
+    const int n = std::min(static_cast<int>(items.size()), count);
     for (int i = 0; i < n; ++i)
-        make(i, items[i]);
+        write(i, items[i]);
     return n;
 }
 
-} // namespace
-
-namespace
+// The same for what a list keeps (its sort fields, filters or formatting).
+template <typename T, typename Write>
+int HandOutOfList(HWND list, const std::vector<T>& (ListModel::*items)() const, bool toArray, int count, Write write)
 {
-
-template <typename Body>
-BOOL WithSettings(HLISTFORMATSETTINGS settings, Body body)
-{
-    FormatSettings* s = rowvane::detail::SettingsOf(settings);
-    if (!s)
-        return FALSE;
-    body(*s);
-    return TRUE;
-}
-
-COLORREF ColourOf(HLISTFORMATSETTINGS settings, COLORREF FormatSettings::*field)
-{
-    const FormatSettings* s = rowvane::detail::SettingsOf(settings);
-    return s ? s->*field : ROWVANE_COLOR_NONE;
+    return WithList(list, -1, [&](ListModel& m) { return HandOut((m.*items)(), toArray, count, write); });
 }
 
 } // namespace
@@ -169,16 +243,14 @@ extern "C"
 
     BOOL SetColumnWidth(HWND list, int column, int width)
     {
-        ListState* state = Lookup(list);
-        if (!state)
-            return FALSE;
-        int before = state->model.ColumnWidth(column);
-        if (!state->model.SetColumnWidth(column, width))
-            return FALSE;
-        AfterChange(state);
-        if (before != width)
-            rowvane::detail::TellMoved(state, true);
-        return TRUE;
+        return MovingList(list,
+                          [&](ListModel& m) -> std::optional<bool>
+                          {
+                              const int before = m.ColumnWidth(column);
+                              if (!m.SetColumnWidth(column, width))
+                                  return std::nullopt;
+                              return before != width;
+                          });
     }
 
     BOOL SetFixed(HWND list, int rows, int columns)
@@ -218,7 +290,8 @@ extern "C"
 
     int PushBackWithData(HWND list, LONG_PTR datum)
     {
-        return WithList(list, -1, [&](ListModel& m) { return m.AppendRow(true, datum); });
+        // Both calls append; the default comparison, when set, places the row.
+        return InsLineWithData(list, datum);
     }
 
     int UpdateLineWithData(HWND list, LONG_PTR datum)
@@ -279,10 +352,10 @@ extern "C"
                         [&](ListModel& m)
                         {
                             Row* r = m.RowAt(row);
-                            if (!r || column < 0 || column >= m.ColumnCount())
+                            if (!r)
                                 return 0;
-                            std::string text = m.CellText(r, row, column);
-                            rowvane::detail::CopyToField(text, buffer, static_cast<std::size_t>(size));
+                            rowvane::detail::CopyToField(m.CellText(r, row, column), buffer,
+                                                         static_cast<std::size_t>(size));
                             return static_cast<int>(std::strlen(buffer));
                         });
     }
@@ -372,15 +445,14 @@ extern "C"
 
     BOOL SetLineHeight(HWND list, int rowHeight, int titleHeight)
     {
-        ListState* state = Lookup(list);
-        if (!state)
-            return FALSE;
-        bool moved = rowHeight != state->model.RowHeight() || titleHeight != state->model.TitleHeight();
-        if (!state->model.SetLineHeights(rowHeight, titleHeight))
-            return FALSE;
-        AfterChange(state);
-        rowvane::detail::TellMoved(state, moved);
-        return TRUE;
+        return MovingList(list,
+                          [&](ListModel& m) -> std::optional<bool>
+                          {
+                              const bool moved = rowHeight != m.RowHeight() || titleHeight != m.TitleHeight();
+                              if (!m.SetLineHeights(rowHeight, titleHeight))
+                                  return std::nullopt;
+                              return moved;
+                          });
     }
 
     BOOL SetSuspendedInvalidation(HWND list, int flags)
@@ -463,8 +535,8 @@ extern "C"
         ListState* state = Lookup(list);
         if (!state)
             return FALSE;
-        Row* target = state->model.FindByDatum(datum);
-        if (!target || state->model.RowIndexOf(target) < 0)
+        Row* target = ShownRow(state->model, datum);
+        if (!target)
             return FALSE;
         rowvane::detail::Select(state, target, !quiet, 0, 0, -1);
         return TRUE;
@@ -477,44 +549,36 @@ extern "C"
 
     int GetSelectedItems(HWND list, int* rows, int count)
     {
-        return WithList(list, -1,
-                        [&](ListModel& m)
-                        {
-                            std::vector<int> selected = m.SelectedRows();
-                            if (!rows)
-                                return static_cast<int>(selected.size());
-                            return HandOut(selected, count, [&](int i, int value) { rows[i] = value; });
-                        });
+        return WithList(
+            list, -1,
+            [&](ListModel& m)
+            { return HandOut(m.SelectedRows(), rows != nullptr, count, [&](int i, int value) { rows[i] = value; }); });
     }
 
     // ---------------------------------------------------- scroll and geometry
 
     BOOL ScrollIn(HWND list, int row)
     {
-        ListState* state = Lookup(list);
-        if (!state)
-            return FALSE;
-        Row* target = state->model.RowAt(row);
-        if (!target)
-            return FALSE;
-        bool moved = state->model.ScrollToShow(target);
-        AfterChange(state);
-        rowvane::detail::TellMoved(state, moved);
-        return TRUE;
+        return MovingList(list,
+                          [&](ListModel& m) -> std::optional<bool>
+                          {
+                              Row* target = m.RowAt(row);
+                              if (!target)
+                                  return std::nullopt;
+                              return m.ScrollToShow(target);
+                          });
     }
 
     BOOL ScrollInWithData(HWND list, LONG_PTR datum)
     {
-        ListState* state = Lookup(list);
-        if (!state)
-            return FALSE;
-        Row* target = state->model.FindByDatum(datum);
-        if (!target || state->model.RowIndexOf(target) < 0)
-            return FALSE;
-        bool moved = state->model.ScrollToShow(target);
-        AfterChange(state);
-        rowvane::detail::TellMoved(state, moved);
-        return TRUE;
+        return MovingList(list,
+                          [&](ListModel& m) -> std::optional<bool>
+                          {
+                              Row* target = ShownRow(m, datum);
+                              if (!target)
+                                  return std::nullopt;
+                              return m.ScrollToShow(target);
+                          });
     }
 
     int GetYScroll(HWND list)
@@ -524,13 +588,8 @@ extern "C"
 
     BOOL SetYScroll(HWND list, int displayRow)
     {
-        ListState* state = Lookup(list);
-        if (!state)
-            return FALSE;
-        bool moved = state->model.SetTopRow(displayRow - state->model.FixedRowsShown());
-        AfterChange(state);
-        rowvane::detail::TellMoved(state, moved);
-        return TRUE;
+        return MovingList(
+            list, [&](ListModel& m) -> std::optional<bool> { return m.SetTopRow(displayRow - m.FixedRowsShown()); });
     }
 
     int GetXScroll(HWND list, int* firstColumn, int* offset)
@@ -619,14 +678,10 @@ extern "C"
 
     int GetCheckedKeys(HWND list, LONG_PTR* keys, int count)
     {
-        return WithList(list, -1,
-                        [&](ListModel& m)
-                        {
-                            std::vector<LONG_PTR> checked = m.CheckedKeys();
-                            if (!keys)
-                                return static_cast<int>(checked.size());
-                            return HandOut(checked, count, [&](int i, LONG_PTR key) { keys[i] = key; });
-                        });
+        return WithList(
+            list, -1,
+            [&](ListModel& m)
+            { return HandOut(m.CheckedKeys(), keys != nullptr, count, [&](int i, LONG_PTR key) { keys[i] = key; }); });
     }
 
     int GetCheckedCount(HWND list)
@@ -638,14 +693,8 @@ extern "C"
 
     int ListGetSortFields(HWND list, int count, SORTFIELD* fields)
     {
-        return WithList(list, -1,
-                        [&](ListModel& m)
-                        {
-                            const std::vector<SORTFIELD>& sort = m.SortFields();
-                            if (!fields)
-                                return static_cast<int>(sort.size());
-                            return HandOut(sort, count, [&](int i, const SORTFIELD& f) { fields[i] = f; });
-                        });
+        return HandOutOfList(list, &ListModel::SortFields, fields != nullptr, count,
+                             [&](int i, const SORTFIELD& f) { fields[i] = f; });
     }
 
     BOOL ListSetSortFields(HWND list, int count, const SORTFIELD* fields)
@@ -662,91 +711,66 @@ extern "C"
     {
         Filter filter;
         filter.type = type;
-        return rowvane::detail::NewFilter(filter);
+        return NewHandle(filter);
     }
 
     BOOL FreeFilter(HLISTFILTER filter)
     {
-        return rowvane::detail::FreeHandle(filter) ? TRUE : FALSE;
+        return FreeHandle(filter) ? TRUE : FALSE;
     }
 
     BOOL SetFilterField(HLISTFILTER filter, int column)
     {
-        Filter* f = rowvane::detail::FilterOf(filter);
-        if (!f)
-            return FALSE;
-        f->field = column;
-        return TRUE;
+        return SetMember(filter, &Filter::field, column);
     }
 
     BOOL SetFilterEnabled(HLISTFILTER filter, BOOL enabled)
     {
-        Filter* f = rowvane::detail::FilterOf(filter);
-        if (!f)
-            return FALSE;
-        f->enabled = enabled != 0;
-        return TRUE;
+        return SetMember(filter, &Filter::enabled, enabled != 0);
     }
 
     BOOL FilterUseOrLogic(HLISTFILTER filter, BOOL useOr)
     {
-        Filter* f = rowvane::detail::FilterOf(filter);
-        if (!f)
-            return FALSE;
-        f->useOr = useOr != 0;
-        return TRUE;
+        return SetMember(filter, &Filter::useOr, useOr != 0);
     }
 
     BOOL FilterSetConditions(HLISTFILTER filter, const HLISTCONDITION* conditions, int count)
     {
-        Filter* f = rowvane::detail::FilterOf(filter);
-        if (!f || count < 0 || (count > 0 && !conditions))
-            return FALSE;
+        Filter* f = Live(filter);
         std::vector<Condition> copies;
-        for (int i = 0; i < count; ++i)
-        {
-            const Condition* c = rowvane::detail::ConditionOf(conditions[i]);
-            if (!c)
-                return FALSE;
-            copies.push_back(*c);
-        }
+        if (!f || !CopyEntries(count, conditions, copies))
+            return FALSE;
         f->conditions = std::move(copies);
         return TRUE;
     }
 
     int GetFilterType(HLISTFILTER filter)
     {
-        const Filter* f = rowvane::detail::FilterOf(filter);
-        return f ? f->type : -1;
+        return GetMember(filter, &Filter::type, -1);
     }
 
     int GetFilterField(HLISTFILTER filter)
     {
-        const Filter* f = rowvane::detail::FilterOf(filter);
-        return f ? f->field : -1;
+        return GetMember(filter, &Filter::field, -1);
     }
 
     BOOL IsFilterEnabled(HLISTFILTER filter)
     {
-        const Filter* f = rowvane::detail::FilterOf(filter);
-        return f && f->enabled ? TRUE : FALSE;
+        return GetMember(filter, &Filter::enabled, false) ? TRUE : FALSE;
     }
 
     BOOL IsFilterUseOrLogic(HLISTFILTER filter)
     {
-        const Filter* f = rowvane::detail::FilterOf(filter);
-        return f && f->useOr ? TRUE : FALSE;
+        return GetMember(filter, &Filter::useOr, false) ? TRUE : FALSE;
     }
 
     int FilterGetConditions(HLISTFILTER filter, int count, HLISTCONDITION* conditions)
     {
-        const Filter* f = rowvane::detail::FilterOf(filter);
+        const Filter* f = Live(filter);
         if (!f)
             return -1;
-        if (!conditions)
-            return static_cast<int>(f->conditions.size());
-        return HandOut(f->conditions, count,
-                       [&](int i, const Condition& c) { conditions[i] = rowvane::detail::NewCondition(c); });
+        return HandOut(f->conditions, conditions != nullptr, count,
+                       [&](int i, const Condition& c) { conditions[i] = NewHandle(c); });
     }
 
     HLISTCONDITION CreateCondition(int type, int compare, const char* value, int source)
@@ -756,39 +780,36 @@ extern "C"
         condition.compare = compare;
         condition.value = rowvane::detail::BoundedValue(value);
         condition.source = source;
-        if (!KnownCondition(condition))
+        if (!Known(condition))
             return nullptr;
-        return rowvane::detail::NewCondition(condition);
+        return NewHandle(condition);
     }
 
     BOOL FreeCondition(HLISTCONDITION condition)
     {
-        return rowvane::detail::FreeHandle(condition) ? TRUE : FALSE;
+        return FreeHandle(condition) ? TRUE : FALSE;
     }
 
     int GetConditionType(HLISTCONDITION condition)
     {
-        const Condition* c = rowvane::detail::ConditionOf(condition);
-        return c ? c->type : -1;
+        return GetMember(condition, &Condition::type, -1);
     }
 
     int GetConditionCompare(HLISTCONDITION condition)
     {
-        const Condition* c = rowvane::detail::ConditionOf(condition);
-        return c ? c->compare : -1;
+        return GetMember(condition, &Condition::compare, -1);
     }
 
     int GetConditionSource(HLISTCONDITION condition)
     {
-        const Condition* c = rowvane::detail::ConditionOf(condition);
-        return c ? c->source : -1;
+        return GetMember(condition, &Condition::source, -1);
     }
 
     int GetConditionValue(HLISTCONDITION condition, char* buffer, int size)
     {
         if (buffer && size > 0)
             buffer[0] = '\0';
-        const Condition* c = rowvane::detail::ConditionOf(condition);
+        const Condition* c = Live(condition);
         if (!c || !buffer || size <= 0)
             return 0;
         rowvane::detail::CopyToField(c->value, buffer, static_cast<std::size_t>(size));
@@ -797,59 +818,24 @@ extern "C"
 
     int ListGetFiltersEx2(HWND list, int count, HLISTFILTER* filters)
     {
-        return WithList(list, -1,
-                        [&](ListModel& m)
-                        {
-                            if (!filters)
-                                return static_cast<int>(m.Filters().size());
-                            return HandOut(m.Filters(), count,
-                                           [&](int i, const Filter& f) { filters[i] = rowvane::detail::NewFilter(f); });
-                        });
+        return HandOutOfList(list, &ListModel::Filters, filters != nullptr, count,
+                             [&](int i, const Filter& f) { filters[i] = NewHandle(f); });
     }
 
     BOOL ListSetFiltersEx2(HWND list, int count, const HLISTFILTER* filters)
     {
-        std::vector<Filter> copies;
-        if (!CollectFilters(count, filters, copies))
-            return FALSE;
-        return WithList(list, FALSE,
-                        [&](ListModel& m)
-                        {
-                            m.SetFilters(std::move(copies));
-                            return TRUE;
-                        });
+        return ReplaceEntries(list, count, filters, &ListModel::SetFilters);
     }
 
     int ListGetFilters(HWND list, int count, ROWVANE_FILTER* filters)
     {
-        return WithList(list, -1,
-                        [&](ListModel& m)
-                        {
-                            if (!filters)
-                                return static_cast<int>(m.Filters().size());
-                            return HandOut(m.Filters(), count,
-                                           [&](int i, const Filter& f) { rowvane::detail::ToRecord(f, filters[i]); });
-                        });
+        return HandOutOfList(list, &ListModel::Filters, filters != nullptr, count,
+                             [&](int i, const Filter& f) { rowvane::detail::ToRecord(f, filters[i]); });
     }
 
     BOOL ListSetFilters(HWND list, int count, const ROWVANE_FILTER* filters)
     {
-        if (count < 0 || (count > 0 && !filters))
-            return FALSE;
-        std::vector<Filter> copies;
-        for (int i = 0; i < count; ++i)
-        {
-            Filter filter = rowvane::detail::FromRecord(filters[i]);
-            if (!KnownFilter(filter))
-                return FALSE;
-            copies.push_back(std::move(filter));
-        }
-        return WithList(list, FALSE,
-                        [&](ListModel& m)
-                        {
-                            m.SetFilters(std::move(copies));
-                            return TRUE;
-                        });
+        return ReplaceEntries(list, count, filters, &ListModel::SetFilters);
     }
 
     // ----------------------------------------------------------- formatting
@@ -858,46 +844,38 @@ extern "C"
     {
         Formatting formatting;
         formatting.type = type;
-        return rowvane::detail::NewFormatting(formatting);
+        return NewHandle(formatting);
     }
 
     BOOL FreeFormatting(HLISTFORMATTING formatting)
     {
-        return rowvane::detail::FreeHandle(formatting) ? TRUE : FALSE;
+        return FreeHandle(formatting) ? TRUE : FALSE;
     }
 
     BOOL SetFormattingField(HLISTFORMATTING formatting, int column)
     {
-        Formatting* f = rowvane::detail::FormattingOf(formatting);
-        if (!f)
-            return FALSE;
-        f->field = column;
-        return TRUE;
+        return SetMember(formatting, &Formatting::field, column);
     }
 
     BOOL SetFormattingEnabled(HLISTFORMATTING formatting, BOOL enabled)
     {
-        Formatting* f = rowvane::detail::FormattingOf(formatting);
-        if (!f)
-            return FALSE;
-        f->enabled = enabled != 0;
-        return TRUE;
+        return SetMember(formatting, &Formatting::enabled, enabled != 0);
     }
 
     BOOL FormattingSetConditions(HLISTFORMATTING formatting, const HLISTCONDITION* conditions,
                                  const HLISTFORMATSETTINGS* settings, int count)
     {
-        Formatting* f = rowvane::detail::FormattingOf(formatting);
+        Formatting* f = Live(formatting);
         if (!f || count < 0 || (count > 0 && (!conditions || !settings)))
             return FALSE;
-        std::vector<rowvane::detail::FormatRule> rules;
+        std::vector<FormatRule> rules;
         for (int i = 0; i < count; ++i)
         {
-            const Condition* c = rowvane::detail::ConditionOf(conditions[i]);
-            const FormatSettings* s = rowvane::detail::SettingsOf(settings[i]);
+            const Condition* c = Live(conditions[i]);
+            const FormatSettings* s = Live(settings[i]);
             if (!c || !s)
                 return FALSE;
-            rules.push_back(rowvane::detail::FormatRule{*c, *s});
+            rules.push_back(FormatRule{*c, *s});
         }
         f->rules = std::move(rules);
         return TRUE;
@@ -905,112 +883,107 @@ extern "C"
 
     int GetFormattingType(HLISTFORMATTING formatting)
     {
-        const Formatting* f = rowvane::detail::FormattingOf(formatting);
-        return f ? f->type : -1;
+        return GetMember(formatting, &Formatting::type, -1);
     }
 
     int GetFormattingField(HLISTFORMATTING formatting)
     {
-        const Formatting* f = rowvane::detail::FormattingOf(formatting);
-        return f ? f->field : -1;
+        return GetMember(formatting, &Formatting::field, -1);
     }
 
     BOOL IsFormattingEnabled(HLISTFORMATTING formatting)
     {
-        const Formatting* f = rowvane::detail::FormattingOf(formatting);
-        return f && f->enabled ? TRUE : FALSE;
+        return GetMember(formatting, &Formatting::enabled, false) ? TRUE : FALSE;
     }
 
     int FormattingGetConditions(HLISTFORMATTING formatting, int count, HLISTCONDITION* conditions,
                                 HLISTFORMATSETTINGS* settings)
     {
-        const Formatting* f = rowvane::detail::FormattingOf(formatting);
+        const Formatting* f = Live(formatting);
         if (!f)
             return -1;
-        if (!conditions && !settings)
-            return static_cast<int>(f->rules.size());
-        return HandOut(f->rules, count,
-                       [&](int i, const rowvane::detail::FormatRule& rule)
+        return HandOut(f->rules, conditions || settings, count,
+                       [&](int i, const FormatRule& rule)
                        {
                            if (conditions)
-                               conditions[i] = rowvane::detail::NewCondition(rule.condition);
+                               conditions[i] = NewHandle(rule.condition);
                            if (settings)
-                               settings[i] = rowvane::detail::NewSettings(rule.settings);
+                               settings[i] = NewHandle(rule.settings);
                        });
     }
 
     HLISTFORMATSETTINGS CreateFormatSettings(HLISTFORMATSETTINGS from)
     {
         if (!from)
-            return rowvane::detail::NewSettings(FormatSettings{});
-        const FormatSettings* source = rowvane::detail::SettingsOf(from);
-        return source ? rowvane::detail::NewSettings(*source) : nullptr;
+            return NewHandle(FormatSettings{});
+        const FormatSettings* source = Live(from);
+        return source ? NewHandle(*source) : nullptr;
     }
 
     BOOL FreeFormatSettings(HLISTFORMATSETTINGS settings)
     {
-        return rowvane::detail::FreeHandle(settings) ? TRUE : FALSE;
+        return FreeHandle(settings) ? TRUE : FALSE;
     }
 
     BOOL SetFormattingBackColor(HLISTFORMATSETTINGS settings, COLORREF colour)
     {
-        return WithSettings(settings, [&](FormatSettings& s) { s.back = colour; });
+        return SetMember(settings, &FormatSettings::back, colour);
     }
 
     BOOL SetFormattingForeColor(HLISTFORMATSETTINGS settings, COLORREF colour)
     {
-        return WithSettings(settings, [&](FormatSettings& s) { s.fore = colour; });
+        return SetMember(settings, &FormatSettings::fore, colour);
     }
 
     BOOL SetFormattingSelBackColor(HLISTFORMATSETTINGS settings, COLORREF colour)
     {
-        return WithSettings(settings, [&](FormatSettings& s) { s.selBack = colour; });
+        return SetMember(settings, &FormatSettings::selBack, colour);
     }
 
     BOOL SetFormattingSelForeColor(HLISTFORMATSETTINGS settings, COLORREF colour)
     {
-        return WithSettings(settings, [&](FormatSettings& s) { s.selFore = colour; });
+        return SetMember(settings, &FormatSettings::selFore, colour);
     }
 
     BOOL SetFormattingFont(HLISTFORMATSETTINGS settings, const LOGFONTA* font)
     {
-        return WithSettings(settings,
-                            [&](FormatSettings& s)
-                            {
-                                s.hasFont = font != nullptr;
-                                s.font = font ? *font : LOGFONTA{};
-                                s.font.lfFaceName[LF_FACESIZE - 1] = '\0';
-                            });
+        FormatSettings* s = Live(settings);
+        if (!s)
+            return FALSE;
+        s->hasFont = font != nullptr;
+        s->font = font ? *font : LOGFONTA{};
+        s->font.lfFaceName[LF_FACESIZE - 1] = '\0';
+        return TRUE;
     }
 
     BOOL FormattingApplyToRow(HLISTFORMATSETTINGS settings, BOOL wholeRow)
     {
-        return WithSettings(settings, [&](FormatSettings& s) { s.applyToRow = wholeRow != 0; });
+        return SetMember(settings, &FormatSettings::applyToRow, wholeRow != 0);
     }
 
     COLORREF GetFormattingBackColor(HLISTFORMATSETTINGS settings)
     {
-        return ColourOf(settings, &FormatSettings::back);
+        return GetMember(settings, &FormatSettings::back, ROWVANE_COLOR_NONE);
     }
 
     COLORREF GetFormattingForeColor(HLISTFORMATSETTINGS settings)
     {
-        return ColourOf(settings, &FormatSettings::fore);
+        return GetMember(settings, &FormatSettings::fore, ROWVANE_COLOR_NONE);
     }
 
     COLORREF GetFormattingSelBackColor(HLISTFORMATSETTINGS settings)
     {
-        return ColourOf(settings, &FormatSettings::selBack);
+        return GetMember(settings, &FormatSettings::selBack, ROWVANE_COLOR_NONE);
     }
 
     COLORREF GetFormattingSelForeColor(HLISTFORMATSETTINGS settings)
     {
-        return ColourOf(settings, &FormatSettings::selFore);
+        return GetMember(settings, &FormatSettings::selFore, ROWVANE_COLOR_NONE);
     }
 
     BOOL GetFormattingFont(HLISTFORMATSETTINGS settings, LOGFONTA* font)
     {
-        const FormatSettings* s = rowvane::detail::SettingsOf(settings);
+        const FormatSettings* s = Live(settings);
         if (!s || !s->hasFont || !font)
             return FALSE;
         *font = s->font;
@@ -1019,67 +992,29 @@ extern "C"
 
     BOOL IsFormattingAppliedToRow(HLISTFORMATSETTINGS settings)
     {
-        const FormatSettings* s = rowvane::detail::SettingsOf(settings);
-        return s && s->applyToRow ? TRUE : FALSE;
+        return GetMember(settings, &FormatSettings::applyToRow, false) ? TRUE : FALSE;
     }
 
     int ListGetFormattingEx2(HWND list, int count, HLISTFORMATTING* formatting)
     {
-        return WithList(list, -1,
-                        [&](ListModel& m)
-                        {
-                            if (!formatting)
-                                return static_cast<int>(m.Formattings().size());
-                            return HandOut(m.Formattings(), count,
-                                           [&](int i, const Formatting& f)
-                                           { formatting[i] = rowvane::detail::NewFormatting(f); });
-                        });
+        return HandOutOfList(list, &ListModel::Formattings, formatting != nullptr, count,
+                             [&](int i, const Formatting& f) { formatting[i] = NewHandle(f); });
     }
 
     BOOL ListSetFormattingEx2(HWND list, int count, const HLISTFORMATTING* formatting)
     {
-        std::vector<Formatting> copies;
-        if (!CollectFormatting(count, formatting, copies))
-            return FALSE;
-        return WithList(list, FALSE,
-                        [&](ListModel& m)
-                        {
-                            m.SetFormattings(std::move(copies));
-                            return TRUE;
-                        });
+        return ReplaceEntries(list, count, formatting, &ListModel::SetFormattings);
     }
 
     int ListGetFormatting(HWND list, int count, ROWVANE_FORMATTING* formatting)
     {
-        return WithList(list, -1,
-                        [&](ListModel& m)
-                        {
-                            if (!formatting)
-                                return static_cast<int>(m.Formattings().size());
-                            return HandOut(m.Formattings(), count,
-                                           [&](int i, const Formatting& f)
-                                           { rowvane::detail::ToRecord(f, formatting[i]); });
-                        });
+        return HandOutOfList(list, &ListModel::Formattings, formatting != nullptr, count,
+                             [&](int i, const Formatting& f) { rowvane::detail::ToRecord(f, formatting[i]); });
     }
 
     BOOL ListSetFormatting(HWND list, int count, const ROWVANE_FORMATTING* formatting)
     {
-        if (count < 0 || (count > 0 && !formatting))
-            return FALSE;
-        std::vector<Formatting> copies;
-        for (int i = 0; i < count; ++i)
-        {
-            Formatting entry = rowvane::detail::FromRecord(formatting[i]);
-            if (!KnownFormatting(entry))
-                return FALSE;
-            copies.push_back(std::move(entry));
-        }
-        return WithList(list, FALSE,
-                        [&](ListModel& m)
-                        {
-                            m.SetFormattings(std::move(copies));
-                            return TRUE;
-                        });
+        return ReplaceEntries(list, count, formatting, &ListModel::SetFormattings);
     }
 
     // -------------------------------------------------------------- search

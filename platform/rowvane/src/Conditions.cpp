@@ -9,22 +9,13 @@
 #include <unordered_map>
 
 // The objects behind the opaque handle types of rowvane.h.
-struct ROWVANE_FILTER_OBJECT
-{
-    rowvane::detail::Filter value;
-};
-struct ROWVANE_CONDITION_OBJECT
-{
-    rowvane::detail::Condition value;
-};
-struct ROWVANE_FORMATTING_OBJECT
-{
-    rowvane::detail::Formatting value;
-};
-struct ROWVANE_FORMATSETTINGS_OBJECT
-{
-    rowvane::detail::FormatSettings value;
-};
+#define ROWVANE_HANDLE(Handle, Object, Value)                                                                          \
+    struct Object                                                                                                      \
+    {                                                                                                                  \
+        rowvane::detail::Value value;                                                                                  \
+    };
+#include "handles.def"
+#undef ROWVANE_HANDLE
 
 namespace rowvane::detail
 {
@@ -73,27 +64,26 @@ private:
     std::unordered_map<std::uintptr_t, std::unique_ptr<Object>> live_;
 };
 
-// Function-local so that they exist before any static initialiser of a
-// program that makes handles, and outlive them.
-HandleTable<ROWVANE_FILTER_OBJECT>& Filters()
+// One table for each kind, function-local so that it exists before any
+// static initialiser of a program that makes handles, and outlives them.
+template <typename Object>
+HandleTable<Object>& TableOf()
 {
-    static auto* table = new HandleTable<ROWVANE_FILTER_OBJECT>();
+    static auto* table = new HandleTable<Object>();
     return *table;
 }
-HandleTable<ROWVANE_CONDITION_OBJECT>& Conditions()
+
+template <typename Object>
+auto* ValueBehind(const Object* handle)
 {
-    static auto* table = new HandleTable<ROWVANE_CONDITION_OBJECT>();
-    return *table;
+    Object* object = TableOf<Object>().Find(handle);
+    return object ? &object->value : nullptr;
 }
-HandleTable<ROWVANE_FORMATTING_OBJECT>& Formattings()
+
+template <typename Object>
+Object* NewObject(const decltype(Object::value)& value)
 {
-    static auto* table = new HandleTable<ROWVANE_FORMATTING_OBJECT>();
-    return *table;
-}
-HandleTable<ROWVANE_FORMATSETTINGS_OBJECT>& Settings()
-{
-    static auto* table = new HandleTable<ROWVANE_FORMATSETTINGS_OBJECT>();
-    return *table;
+    return TableOf<Object>().Add(std::make_unique<Object>(Object{value}));
 }
 
 bool HasFont(const LOGFONTA& font)
@@ -137,6 +127,31 @@ Condition ValueCondition(const char* value, LONG compare)
     return condition;
 }
 
+const Condition& ConditionIn(const Condition& condition)
+{
+    return condition;
+}
+
+const Condition& ConditionIn(const FormatRule& rule)
+{
+    return rule.condition;
+}
+
+// The fixed records hold value conditions only: those of items go to
+// put(slot, item) in order, as many as there are slots.
+template <typename Item, typename Put>
+void PutValueConditions(const std::vector<Item>& items, std::size_t slots, Put put)
+{
+    std::size_t used = 0;
+    for (const Item& item : items)
+    {
+        if (used == slots)
+            break;
+        if (ConditionIn(item).type == ROWVANE_CONDITION_VALUE)
+            put(used++, item);
+    }
+}
+
 bool StartsWith(const std::string& text, const std::string& part)
 {
     return text.size() >= part.size() && text.compare(0, part.size(), part) == 0;
@@ -149,69 +164,21 @@ bool EndsWith(const std::string& text, const std::string& part)
 
 } // namespace
 
-Filter* FilterOf(HLISTFILTER handle)
-{
-    auto* object = Filters().Find(handle);
-    return object ? &object->value : nullptr;
-}
-
-Condition* ConditionOf(HLISTCONDITION handle)
-{
-    auto* object = Conditions().Find(handle);
-    return object ? &object->value : nullptr;
-}
-
-Formatting* FormattingOf(HLISTFORMATTING handle)
-{
-    auto* object = Formattings().Find(handle);
-    return object ? &object->value : nullptr;
-}
-
-FormatSettings* SettingsOf(HLISTFORMATSETTINGS handle)
-{
-    auto* object = Settings().Find(handle);
-    return object ? &object->value : nullptr;
-}
-
-HLISTFILTER NewFilter(const Filter& value)
-{
-    return Filters().Add(std::make_unique<ROWVANE_FILTER_OBJECT>(ROWVANE_FILTER_OBJECT{value}));
-}
-
-HLISTCONDITION NewCondition(const Condition& value)
-{
-    return Conditions().Add(std::make_unique<ROWVANE_CONDITION_OBJECT>(ROWVANE_CONDITION_OBJECT{value}));
-}
-
-HLISTFORMATTING NewFormatting(const Formatting& value)
-{
-    return Formattings().Add(std::make_unique<ROWVANE_FORMATTING_OBJECT>(ROWVANE_FORMATTING_OBJECT{value}));
-}
-
-HLISTFORMATSETTINGS NewSettings(const FormatSettings& value)
-{
-    return Settings().Add(std::make_unique<ROWVANE_FORMATSETTINGS_OBJECT>(ROWVANE_FORMATSETTINGS_OBJECT{value}));
-}
-
-bool FreeHandle(HLISTFILTER handle)
-{
-    return Filters().Remove(handle);
-}
-
-bool FreeHandle(HLISTCONDITION handle)
-{
-    return Conditions().Remove(handle);
-}
-
-bool FreeHandle(HLISTFORMATTING handle)
-{
-    return Formattings().Remove(handle);
-}
-
-bool FreeHandle(HLISTFORMATSETTINGS handle)
-{
-    return Settings().Remove(handle);
-}
+#define ROWVANE_HANDLE(Handle, Object, Value)                                                                          \
+    Value* Live(Handle handle)                                                                                         \
+    {                                                                                                                  \
+        return ValueBehind(handle);                                                                                    \
+    }                                                                                                                  \
+    Handle NewHandle(const Value& value)                                                                               \
+    {                                                                                                                  \
+        return NewObject<Object>(value);                                                                               \
+    }                                                                                                                  \
+    bool FreeHandle(Handle handle)                                                                                     \
+    {                                                                                                                  \
+        return TableOf<Object>().Remove(handle);                                                                       \
+    }
+#include "handles.def"
+#undef ROWVANE_HANDLE
 
 std::string BoundedValue(const char* value)
 {
@@ -240,26 +207,16 @@ void ToRecord(const Filter& filter, ROWVANE_FILTER& record)
     record.type = filter.type;
     record.enabled = filter.enabled ? 1 : 0;
     record.useOrLogic = filter.useOr ? 1 : 0;
-    record.compare1 = ROWVANE_CMP_NONE;
-    record.compare2 = ROWVANE_CMP_NONE;
-    int slot = 0;
-    for (const Condition& condition : filter.conditions)
-    {
-        if (condition.type != ROWVANE_CONDITION_VALUE)
-            continue;
-        if (slot == 0)
-        {
-            CopyToField(condition.value, record.value1, sizeof record.value1);
-            record.compare1 = condition.compare;
-        }
-        else
-        {
-            CopyToField(condition.value, record.value2, sizeof record.value2);
-            record.compare2 = condition.compare;
-        }
-        if (++slot == 2)
-            break;
-    }
+    char* values[] = {record.value1, record.value2};
+    LONG* compares[] = {&record.compare1, &record.compare2};
+    for (LONG* compare : compares)
+        *compare = ROWVANE_CMP_NONE;
+    PutValueConditions(filter.conditions, std::size(values),
+                       [&](std::size_t slot, const Condition& condition)
+                       {
+                           CopyToField(condition.value, values[slot], ROWVANE_VALUE_SIZE);
+                           *compares[slot] = condition.compare;
+                       });
 }
 
 Filter FromRecord(const ROWVANE_FILTER& record)
@@ -285,18 +242,14 @@ void ToRecord(const Formatting& formatting, ROWVANE_FORMATTING& record)
         group.compare = ROWVANE_CMP_NONE;
         SettingsToRecord(FormatSettings{}, group.settings);
     }
-    std::size_t slot = 0;
-    for (const FormatRule& rule : formatting.rules)
-    {
-        if (rule.condition.type != ROWVANE_CONDITION_VALUE)
-            continue;
-        auto& group = record.conditions[slot];
-        CopyToField(rule.condition.value, group.value, sizeof group.value);
-        group.compare = rule.condition.compare;
-        SettingsToRecord(rule.settings, group.settings);
-        if (++slot == std::size(record.conditions))
-            break;
-    }
+    PutValueConditions(formatting.rules, std::size(record.conditions),
+                       [&](std::size_t slot, const FormatRule& rule)
+                       {
+                           auto& group = record.conditions[slot];
+                           CopyToField(rule.condition.value, group.value, sizeof group.value);
+                           group.compare = rule.condition.compare;
+                           SettingsToRecord(rule.settings, group.settings);
+                       });
 }
 
 Formatting FromRecord(const ROWVANE_FORMATTING& record)

@@ -64,19 +64,15 @@ struct Formatting
     std::vector<FormatRule> rules;
 };
 
-// ---- handles: live objects only; anything else answers null
-Filter* FilterOf(HLISTFILTER handle);
-Condition* ConditionOf(HLISTCONDITION handle);
-Formatting* FormattingOf(HLISTFORMATTING handle);
-FormatSettings* SettingsOf(HLISTFORMATSETTINGS handle);
-HLISTFILTER NewFilter(const Filter& value);
-HLISTCONDITION NewCondition(const Condition& value);
-HLISTFORMATTING NewFormatting(const Formatting& value);
-HLISTFORMATSETTINGS NewSettings(const FormatSettings& value);
-bool FreeHandle(HLISTFILTER handle);
-bool FreeHandle(HLISTCONDITION handle);
-bool FreeHandle(HLISTFORMATTING handle);
-bool FreeHandle(HLISTFORMATSETTINGS handle);
+// ---- handles: live objects only; anything else answers null. Live answers
+// the value behind a handle, NewHandle a new handle to a copy of a value,
+// FreeHandle frees a handle's object (false for a handle that is not live).
+#define ROWVANE_HANDLE(Handle, Object, Value)                                                                          \
+    Value* Live(Handle handle);                                                                                        \
+    Handle NewHandle(const Value& value);                                                                              \
+    bool FreeHandle(Handle handle);
+#include "handles.def"
+#undef ROWVANE_HANDLE
 
 // A value text of at most ROWVANE_VALUE_SIZE bytes, read up to its NUL.
 std::string BoundedValue(const char* value);

@@ -43,6 +43,30 @@ struct SortKey
     long double number = 0;
 };
 
+// Sets a property on one layer; ROWVANE_COLOR_NONE removes a colour.
+void PutProperty(Layer& layer, int code, LONG_PTR value)
+{
+    if ((code == ROWVANE_P_BACKCOLOR || code == ROWVANE_P_TEXTCOLOR) &&
+        static_cast<COLORREF>(value) == ROWVANE_COLOR_NONE)
+        layer.Remove(code);
+    else
+        layer.Put(code, value);
+}
+
+// Asks a text callback for a cell; false when it did not fill it.
+bool AskText(ROWVANE_TEXTCALLBACK callback, LONG_PTR context, const Row* row, int rowIndex, int column,
+             std::string& text, ROWVANE_NUMBER& number)
+{
+    char buffer[kTextSize];
+    buffer[0] = '\0';
+    number.asInt64 = 0;
+    if (!callback(context, rowIndex, row->hasDatum ? row->datum : 0, column, buffer, kTextSize, &number))
+        return false;
+    buffer[kTextSize - 1] = '\0';
+    text = buffer;
+    return true;
+}
+
 int CompareKeys(const SortKey& a, const SortKey& b, bool numbers)
 {
     if (numbers && a.hasNumber && b.hasNumber)
@@ -163,25 +187,7 @@ bool ListModel::SetFixed(int rows, int columns)
     RowsChanged();
     fixedRows_ = rows;
     fixedColumns_ = columns;
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-    {
-        Row* row = rows_[i].get();
-        row->fixed = static_cast<int>(i) < fixedRows_;
-        if (row->fixed && row->selected)
-        {
-            row->selected = false;
-            --selectedCount_;
-        }
-    }
-    if (current_ && current_->fixed)
-        current_ = nullptr;
-    if (anchor_ && anchor_->fixed)
-        anchor_ = nullptr;
-    indexBuilt_ = false;
-    byDatum_.clear();
-    defaultValid_ = false;
-    defaultOrder_.clear();
-    pending_.clear();
+    MarkFixedRows();
     ClampScroll();
     return true;
 }
@@ -247,26 +253,47 @@ int ListModel::InsertRow(int position, bool hasDatum, LONG_PTR datum)
     at = rows_.insert(at, std::move(owned));
     int place = static_cast<int>(at - rows_.begin());
     // Which rows are fixed may have moved with it.
+    MarkFixedRows();
+    return place;
+}
+
+void ListModel::MarkFixedRows()
+{
     for (std::size_t i = 0; i < rows_.size(); ++i)
     {
         Row* row = rows_[i].get();
         row->fixed = static_cast<int>(i) < fixedRows_;
-        if (row->fixed && row->selected)
-        {
-            row->selected = false;
-            --selectedCount_;
-        }
+        if (row->fixed)
+            Unselect(row);
     }
-    if (current_ && current_->fixed)
-        current_ = nullptr;
-    if (anchor_ && anchor_->fixed)
-        anchor_ = nullptr;
+    // The index and the default order hold data rows only.
     indexBuilt_ = false;
     byDatum_.clear();
     defaultValid_ = false;
     defaultOrder_.clear();
     pending_.clear();
-    return place;
+}
+
+void ListModel::Unselect(Row* row)
+{
+    if (row->selected)
+    {
+        row->selected = false;
+        --selectedCount_;
+    }
+    if (current_ == row)
+        current_ = nullptr;
+    if (anchor_ == row)
+        anchor_ = nullptr;
+}
+
+void ListModel::ForgetSearch(Row* row)
+{
+    if (searchRow_ == row)
+    {
+        searchRow_ = nullptr;
+        searchHit_ = false;
+    }
 }
 
 int ListModel::UpdateRow(LONG_PTR datum)
@@ -283,27 +310,15 @@ void ListModel::Kill(Row* row)
 {
     row->dead = true;
     IndexRemove(row);
-    if (row->selected)
-    {
-        row->selected = false;
-        --selectedCount_;
-    }
+    Unselect(row);
+    ForgetSearch(row);
     if (row->checked)
     {
         row->checked = false;
         --checkedCount_;
     }
-    if (current_ == row)
-        current_ = nullptr;
-    if (anchor_ == row)
-        anchor_ = nullptr;
     if (pressed_ == row)
         pressed_ = nullptr;
-    if (searchRow_ == row)
-    {
-        searchRow_ = nullptr;
-        searchHit_ = false;
-    }
     blinking_.erase(std::remove(blinking_.begin(), blinking_.end(), row), blinking_.end());
 }
 
@@ -358,26 +373,15 @@ int ListModel::DeleteRows(int first, int last)
     }
     rows_.swap(kept);
     kept.clear();
-    // The fixed rows are the first ones again.
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        rows_[i]->fixed = static_cast<int>(i) < fixedRows_;
+    // With fixed rows gone, the first rows left are the fixed ones.
     if (first < fixed)
-    {
-        indexBuilt_ = false;
-        byDatum_.clear();
-        defaultValid_ = false;
-    }
+        MarkFixedRows();
     if (rows_.size() <= static_cast<std::size_t>(fixedRows_) && !building_ && holds_ == 0)
     {
         // No data row is left: nothing can name the dead ones.
         defaultOrder_.clear();
         pending_.clear();
         dead_.clear();
-    }
-    if (!defaultValid_)
-    {
-        defaultOrder_.clear();
-        pending_.clear();
     }
     ClampScroll();
     return deleted;
@@ -528,19 +532,25 @@ void ListModel::BuildViews()
     auto less = [this](Row* a, Row* b)
     { return compare_(compareContext_, a->hasDatum ? a->datum : 0, b->hasDatum ? b->datum : 0, 0, nullptr) < 0; };
 
-    // The data rows in default order. Callbacks run on copies: what they
-    // change of the list is seen on the next build.
+    auto inInsertionOrder = [this, fixed](std::vector<Row*>& order)
+    {
+        order.reserve(rows_.size() - fixed);
+        for (std::size_t i = fixed; i < rows_.size(); ++i)
+        {
+            rows_[i]->reposition = false;
+            order.push_back(rows_[i].get());
+        }
+    };
+
+    // The data rows in default order. Callbacks run on copies (of the rows,
+    // the sort fields, the filters): what they change of the list is seen on
+    // the next build.
     std::vector<Row*> order;
     if (compare_)
     {
         if (!defaultValid_)
         {
-            order.reserve(rows_.size() - fixed);
-            for (std::size_t i = fixed; i < rows_.size(); ++i)
-            {
-                rows_[i]->reposition = false;
-                order.push_back(rows_[i].get());
-            }
+            inInsertionOrder(order);
             pending_.clear();
             StableSort(order, less);
         }
@@ -588,14 +598,7 @@ void ListModel::BuildViews()
         defaultValid_ = true;
     }
     else
-    {
-        order.reserve(rows_.size() - fixed);
-        for (std::size_t i = fixed; i < rows_.size(); ++i)
-        {
-            rows_[i]->reposition = false;
-            order.push_back(rows_[i].get());
-        }
-    }
+        inInsertionOrder(order);
     std::vector<Row*> fixedRows;
     for (std::size_t i = 0; i < fixed && i < rows_.size(); ++i)
         fixedRows.push_back(rows_[i].get());
@@ -605,8 +608,9 @@ void ListModel::BuildViews()
     shown.reserve(fixed + order.size());
     if (FiltersActive())
     {
+        const std::vector<Filter> filters = filters_;
         for (Row* row : order)
-            if (!row->dead && RowPasses(row))
+            if (!row->dead && RowPasses(row, filters))
                 shown.push_back(row);
     }
     else
@@ -615,7 +619,8 @@ void ListModel::BuildViews()
     // As seen: the data rows in the order of the sort fields, the default
     // order among equals.
     std::vector<Row*> display;
-    if (sortFields_.empty() || shown.size() <= fixedRows.size())
+    const std::vector<SORTFIELD> fields = sortFields_;
+    if (fields.empty() || shown.size() <= fixedRows.size())
         display = shown;
     else
     {
@@ -629,7 +634,7 @@ void ListModel::BuildViews()
         for (std::size_t i = fixedRows.size(); i < shown.size(); ++i)
         {
             Keyed item{shown[i], {}};
-            for (const SORTFIELD& field : sortFields_)
+            for (const SORTFIELD& field : fields)
             {
                 CellValue value = ValueOf(shown[i], field.column, sort_, -1);
                 SortKey key;
@@ -641,16 +646,16 @@ void ListModel::BuildViews()
             keyed.push_back(std::move(item));
         }
         std::vector<bool> numbers;
-        for (const SORTFIELD& field : sortFields_)
+        for (const SORTFIELD& field : fields)
             numbers.push_back(IsNumberColumn(field.column));
         StableSort(keyed,
-                   [this, &numbers](const Keyed& a, const Keyed& b)
+                   [&fields, &numbers](const Keyed& a, const Keyed& b)
                    {
-                       for (std::size_t f = 0; f < sortFields_.size(); ++f)
+                       for (std::size_t f = 0; f < fields.size(); ++f)
                        {
                            int order = CompareKeys(a.keys[f], b.keys[f], numbers[f]);
                            if (order != 0)
-                               return sortFields_[f].direction == ROWVANE_SORT_DESCENDING ? order > 0 : order < 0;
+                               return fields[f].direction == ROWVANE_SORT_DESCENDING ? order > 0 : order < 0;
                        }
                        return false;
                    });
@@ -675,20 +680,8 @@ void ListModel::BuildViews()
         Row* row = owned.get();
         if (row->rowIndex >= 0)
             continue;
-        if (row->selected)
-        {
-            row->selected = false;
-            --selectedCount_;
-        }
-        if (current_ == row)
-            current_ = nullptr;
-        if (anchor_ == row)
-            anchor_ = nullptr;
-        if (searchRow_ == row)
-        {
-            searchRow_ = nullptr;
-            searchHit_ = false;
-        }
+        Unselect(row);
+        ForgetSearch(row);
     }
     shown_.swap(shown);
     display_.swap(display);
@@ -703,9 +696,9 @@ bool ListModel::FiltersActive() const
     return false;
 }
 
-bool ListModel::RowPasses(Row* row)
+bool ListModel::RowPasses(Row* row, const std::vector<Filter>& filters)
 {
-    for (const Filter& filter : filters_)
+    for (const Filter& filter : filters)
     {
         if (!filter.enabled || !ValidColumn(filter.field))
             continue;
@@ -749,16 +742,9 @@ CellValue ListModel::ValueOf(Row* row, int column, const Feature& feature, int r
     const bool number = IsNumberColumn(column);
     if (feature.callback)
     {
-        char buffer[kTextSize];
-        buffer[0] = '\0';
         ROWVANE_NUMBER result;
-        result.asInt64 = 0;
-        int filled = feature.callback(feature.context, rowIndex, row->hasDatum ? row->datum : 0, column, buffer,
-                                      kTextSize, &result);
-        buffer[kTextSize - 1] = '\0';
-        if (!filled)
+        if (!AskText(feature.callback, feature.context, row, rowIndex, column, value.text, result))
             return value;
-        value.text = buffer;
         if (number)
         {
             value.hasNumber = true;
@@ -777,7 +763,7 @@ CellValue ListModel::ValueOf(Row* row, int column, const Feature& feature, int r
         }
         return value;
     }
-    value.text = DisplayText(row, rowIndex, column);
+    value.text = CellText(row, rowIndex, column);
     if (number)
         value.hasNumber = ParseNumber(value.text, value.number);
     return value;
@@ -789,41 +775,53 @@ LONG_PTR ListModel::DisplayContext() const
     return context ? *context : sort_.context;
 }
 
-std::string ListModel::DisplayText(Row* row, int rowIndex, int column)
+std::string ListModel::CellText(Row* row, int rowIndex, int column)
 {
+    std::string text;
     if (!row || !ValidColumn(column))
-        return std::string();
+        return text;
     const LONG_PTR* callback = ResolveProperty(row, column, ROWVANE_P_TEXTCALLBACK);
     if (callback && *callback)
     {
-        auto function = reinterpret_cast<ROWVANE_TEXTCALLBACK>(*callback);
-        char buffer[kTextSize];
-        buffer[0] = '\0';
-        ROWVANE_NUMBER result;
-        result.asInt64 = 0;
-        if (!function(DisplayContext(), rowIndex, row->hasDatum ? row->datum : 0, column, buffer, kTextSize, &result))
-            return std::string();
-        buffer[kTextSize - 1] = '\0';
-        return buffer;
+        ROWVANE_NUMBER unused;
+        AskText(reinterpret_cast<ROWVANE_TEXTCALLBACK>(*callback), DisplayContext(), row, rowIndex, column, text,
+                unused);
+        return text;
     }
     if (row->extra && column < static_cast<int>(row->extra->cells.size()))
-        return row->extra->cells[column].text;
-    return std::string();
-}
-
-std::string ListModel::CellText(Row* row, int rowIndex, int column)
-{
-    return DisplayText(row, rowIndex, column);
+        text = row->extra->cells[column].text;
+    return text;
 }
 
 // ------------------------------------------------------------------ cells
 
-bool ListModel::ValidRow(int row)
+Cell* ListModel::CellOf(Row* row, int column, bool create)
 {
-    return row >= 0 && row < RowCount();
+    if (!row->extra)
+    {
+        if (!create)
+            return nullptr;
+        row->extra = std::make_unique<RowExtra>();
+    }
+    if (static_cast<int>(row->extra->cells.size()) <= column)
+    {
+        if (!create)
+            return nullptr;
+        row->extra->cells.resize(column + 1);
+    }
+    return &row->extra->cells[column];
 }
 
-Layer* ListModel::LayerFor(int row, int column, bool create)
+Layer* ListModel::RowLayer(Row* row, int column)
+{
+    if (column != -1)
+        return &CellOf(row, column, true)->layer;
+    if (!row->extra)
+        row->extra = std::make_unique<RowExtra>();
+    return &row->extra->layer;
+}
+
+Layer* ListModel::LayerFor(int row, int column)
 {
     if (row == -1 && column == -1)
         return &list_;
@@ -832,21 +830,32 @@ Layer* ListModel::LayerFor(int row, int column, bool create)
     Row* r = RowAt(row);
     if (!r || (column != -1 && !ValidColumn(column)))
         return nullptr;
-    if (!r->extra)
+    return RowLayer(r, column);
+}
+
+bool ListModel::Target(int row, int column, Row*& target)
+{
+    target = nullptr;
+    if (row < -1 || column < -1 || (column != -1 && !ValidColumn(column)))
+        return false;
+    if (row >= 0 && !(target = RowAt(row)))
+        return false;
+    return true;
+}
+
+int ListModel::LayersOf(const Row* row, int column, const Layer* (&layers)[4]) const
+{
+    int count = 0;
+    layers[count++] = &list_;
+    if (ValidColumn(column))
+        layers[count++] = &columns_[column].layer;
+    if (row && row->extra)
     {
-        if (!create)
-            return nullptr;
-        r->extra = std::make_unique<RowExtra>();
+        layers[count++] = &row->extra->layer;
+        if (column >= 0 && column < static_cast<int>(row->extra->cells.size()))
+            layers[count++] = &row->extra->cells[column].layer;
     }
-    if (column == -1)
-        return &r->extra->layer;
-    if (static_cast<int>(r->extra->cells.size()) <= column)
-    {
-        if (!create)
-            return nullptr;
-        r->extra->cells.resize(column + 1);
-    }
-    return &r->extra->cells[column].layer;
+    return count;
 }
 
 bool ListModel::SetText(int row, int column, const std::string& text)
@@ -854,11 +863,7 @@ bool ListModel::SetText(int row, int column, const std::string& text)
     Row* r = RowAt(row);
     if (!r || !ValidColumn(column))
         return false;
-    if (!r->extra)
-        r->extra = std::make_unique<RowExtra>();
-    if (static_cast<int>(r->extra->cells.size()) <= column)
-        r->extra->cells.resize(column + 1);
-    r->extra->cells[column].text = text;
+    CellOf(r, column, true)->text = text;
     if (!r->fixed && (FiltersActive() || !sortFields_.empty()))
         RowsChanged();
     Changed();
@@ -883,20 +888,7 @@ bool ListModel::SetRowProperty(Row* row, int column, int code, LONG_PTR value)
         Changed();
         return true;
     }
-    if (!row->extra)
-        row->extra = std::make_unique<RowExtra>();
-    Layer* layer = &row->extra->layer;
-    if (column != -1)
-    {
-        if (static_cast<int>(row->extra->cells.size()) <= column)
-            row->extra->cells.resize(column + 1);
-        layer = &row->extra->cells[column].layer;
-    }
-    if ((code == ROWVANE_P_BACKCOLOR || code == ROWVANE_P_TEXTCOLOR) &&
-        static_cast<COLORREF>(value) == ROWVANE_COLOR_NONE)
-        layer->Remove(code);
-    else
-        layer->Put(code, value);
+    PutProperty(*RowLayer(row, column), code, value);
     if (code == ROWVANE_P_TEXTCALLBACK && !row->fixed && (FiltersActive() || !sortFields_.empty()))
         RowsChanged();
     Changed();
@@ -909,14 +901,10 @@ bool ListModel::SetProperty(int row, int column, int code, LONG_PTR value)
         return false;
     if (row >= 0)
         return SetRowProperty(RowAt(row), column, code, value);
-    Layer* layer = LayerFor(row, column, true);
+    Layer* layer = LayerFor(row, column);
     if (!layer)
         return false;
-    if ((code == ROWVANE_P_BACKCOLOR || code == ROWVANE_P_TEXTCOLOR) &&
-        static_cast<COLORREF>(value) == ROWVANE_COLOR_NONE)
-        layer->Remove(code);
-    else
-        layer->Put(code, value);
+    PutProperty(*layer, code, value);
     if (code == ROWVANE_P_TEXTCALLBACK && (FiltersActive() || !sortFields_.empty()))
         RowsChanged();
     Changed();
@@ -925,39 +913,28 @@ bool ListModel::SetProperty(int row, int column, int code, LONG_PTR value)
 
 const LONG_PTR* ListModel::ResolveProperty(const Row* row, int column, int code) const
 {
-    if (row && row->extra)
-    {
-        if (column >= 0 && column < static_cast<int>(row->extra->cells.size()))
-            if (const LONG_PTR* p = row->extra->cells[column].layer.Find(code))
-                return p;
-        if (const LONG_PTR* p = row->extra->layer.Find(code))
+    const Layer* layers[4];
+    for (int i = LayersOf(row, column, layers) - 1; i >= 0; --i)
+        if (const LONG_PTR* p = layers[i]->Find(code))
             return p;
-    }
-    if (ValidColumn(column))
-        if (const LONG_PTR* p = columns_[column].layer.Find(code))
-            return p;
-    return list_.Find(code);
+    return nullptr;
 }
 
 LONG_PTR ListModel::GetProperty(int row, int column, int code)
 {
-    if (row < -1 || column < -1 || (column != -1 && !ValidColumn(column)))
-        return ROWVANE_NO_DATA;
     Row* r = nullptr;
-    if (row >= 0)
-    {
-        r = RowAt(row);
-        if (!r)
-            return ROWVANE_NO_DATA;
-    }
+    if (!Target(row, column, r))
+        return ROWVANE_NO_DATA;
     if (code == ROWVANE_P_DATA)
     {
         if (r && column == -1)
             return r->hasDatum ? r->datum : ROWVANE_NO_DATA;
         if (column >= 0)
         {
-            if (r && r->extra && column < static_cast<int>(r->extra->cells.size()))
-                if (const LONG_PTR* p = r->extra->cells[column].layer.Find(code))
+            // A cell's own data or its column's; the row and the list speak
+            // of something else.
+            if (const Cell* cell = r ? CellOf(r, column, false) : nullptr)
+                if (const LONG_PTR* p = cell->layer.Find(code))
                     return *p;
             if (const LONG_PTR* p = columns_[column].layer.Find(code))
                 return *p;
@@ -978,7 +955,7 @@ bool ListModel::SetStyle(int row, int column, DWORD mask, DWORD value)
 {
     if (row < -1 || column < -1)
         return false;
-    Layer* layer = LayerFor(row, column, true);
+    Layer* layer = LayerFor(row, column);
     if (!layer)
         return false;
     layer->style.Set(mask, value);
@@ -988,33 +965,25 @@ bool ListModel::SetStyle(int row, int column, DWORD mask, DWORD value)
 
 DWORD ListModel::ResolveStyle(const Row* row, int column) const
 {
-    DWORD style = list_.style.Over(0);
-    if (ValidColumn(column))
-        style = columns_[column].layer.style.Over(style);
-    if (row && row->extra)
-    {
-        style = row->extra->layer.style.Over(style);
-        if (column >= 0 && column < static_cast<int>(row->extra->cells.size()))
-            style = row->extra->cells[column].layer.style.Over(style);
-    }
+    const Layer* layers[4];
+    const int count = LayersOf(row, column, layers);
+    DWORD style = 0;
+    for (int i = 0; i < count; ++i)
+        style = layers[i]->style.Over(style);
     return style;
 }
 
 DWORD ListModel::GetStyle(int row, int column)
 {
-    if (row < -1 || column < -1 || (column != -1 && !ValidColumn(column)))
-        return 0;
-    Row* r = row >= 0 ? RowAt(row) : nullptr;
-    if (row >= 0 && !r)
-        return 0;
-    return ResolveStyle(r, column);
+    Row* r = nullptr;
+    return Target(row, column, r) ? ResolveStyle(r, column) : 0;
 }
 
 bool ListModel::SetStyleEx(int column, int row, int part, int kind, DWORD bits, bool set)
 {
     if (row < -1 || column < -1)
         return false;
-    Layer* layer = LayerFor(row, column, true);
+    Layer* layer = LayerFor(row, column);
     if (!layer)
         return false;
     ExStyle& ex = layer->Ex(kind);
@@ -1026,31 +995,19 @@ bool ListModel::SetStyleEx(int column, int row, int part, int kind, DWORD bits, 
 
 DWORD ListModel::ResolveExStyle(const Row* row, int column, int kind) const
 {
+    const Layer* layers[4];
+    const int count = LayersOf(row, column, layers);
     DWORD bits = 0;
-    if (const ExStyle* e = list_.FindEx(kind))
-        bits = e->bits.Over(bits);
-    if (ValidColumn(column))
-        if (const ExStyle* e = columns_[column].layer.FindEx(kind))
+    for (int i = 0; i < count; ++i)
+        if (const ExStyle* e = layers[i]->FindEx(kind))
             bits = e->bits.Over(bits);
-    if (row && row->extra)
-    {
-        if (const ExStyle* e = row->extra->layer.FindEx(kind))
-            bits = e->bits.Over(bits);
-        if (column >= 0 && column < static_cast<int>(row->extra->cells.size()))
-            if (const ExStyle* e = row->extra->cells[column].layer.FindEx(kind))
-                bits = e->bits.Over(bits);
-    }
     return bits;
 }
 
 DWORD ListModel::GetStyleEx(int column, int row, int kind)
 {
-    if (row < -1 || column < -1 || (column != -1 && !ValidColumn(column)))
-        return 0;
-    Row* r = row >= 0 ? RowAt(row) : nullptr;
-    if (row >= 0 && !r)
-        return 0;
-    return ResolveExStyle(r, column, kind);
+    Row* r = nullptr;
+    return Target(row, column, r) ? ResolveExStyle(r, column, kind) : 0;
 }
 
 bool ListModel::IsCheckBoxColumn(int column) const
@@ -1162,7 +1119,9 @@ CellValue ListModel::ValueForFormatting(Row* row, int column)
 const FormatSettings* ListModel::FormatFor(Row* row, int column, FormatSettings& merged)
 {
     bool any = false;
-    for (const Formatting& formatting : formattings_)
+    // A copy: the formatting callback may replace the list's formatting.
+    const std::vector<Formatting> formattings = formattings_;
+    for (const Formatting& formatting : formattings)
     {
         if (!formatting.enabled || !ValidColumn(formatting.field))
             continue;
@@ -1403,8 +1362,7 @@ void ListModel::ClampScroll()
         int data = static_cast<int>(shown_.size()) - FixedRowsShown();
         top_ = std::max(0, std::min(top_, std::max(0, data - PageRows())));
     }
-    int maxX = std::max(0, FixedColumnsWidth() + ScrollableWidth() - clientWidth_);
-    xOffset_ = std::max(0, std::min(xOffset_, maxX));
+    xOffset_ = std::max(0, std::min(xOffset_, MaxXOffset()));
 }
 
 bool ListModel::SetTopRow(int top)
@@ -1435,26 +1393,22 @@ bool ListModel::ScrollToShow(Row* row)
     return false;
 }
 
-int ListModel::FixedColumnsWidth() const
+int ListModel::ColumnsWidth(int end) const
 {
     int width = 0;
-    for (int c = 0; c < ColumnCount() && c < fixedColumns_; ++c)
+    for (int c = 0; c < end && c < ColumnCount(); ++c)
         width += columns_[c].width + 1;
     return width;
 }
 
-int ListModel::ScrollableWidth() const
+int ListModel::MaxXOffset() const
 {
-    int width = 0;
-    for (int c = fixedColumns_; c < ColumnCount(); ++c)
-        width += columns_[c].width + 1;
-    return width;
+    return std::max(0, ColumnsWidth(ColumnCount()) - clientWidth_);
 }
 
 bool ListModel::SetXOffset(int offset)
 {
-    int maxX = std::max(0, FixedColumnsWidth() + ScrollableWidth() - clientWidth_);
-    offset = std::max(0, std::min(offset, maxX));
+    offset = std::max(0, std::min(offset, MaxXOffset()));
     if (offset == xOffset_)
         return false;
     xOffset_ = offset;
@@ -1464,9 +1418,7 @@ bool ListModel::SetXOffset(int offset)
 
 int ListModel::ColumnLeft(int column) const
 {
-    int left = 0;
-    for (int c = 0; c < column && c < ColumnCount(); ++c)
-        left += columns_[c].width + 1;
+    const int left = ColumnsWidth(column);
     return column >= fixedColumns_ ? left - xOffset_ : left;
 }
 
@@ -1616,7 +1568,7 @@ bool ListModel::Search(bool restart, const std::string& text, bool caseSensitive
         int column = static_cast<int>(p % columns);
         if (!row->dead)
         {
-            std::string cell = DisplayText(row, row->rowIndex, column);
+            std::string cell = CellText(row, row->rowIndex, column);
             if (!caseSensitive)
                 cell = Upper(cell);
             if (cell.find(needle) != std::string::npos && !row->dead)

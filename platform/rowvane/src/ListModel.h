@@ -281,16 +281,35 @@ private:
     void IndexRemove(Row* row);
     void BuildIndex();
     bool FiltersActive() const;
-    bool RowPasses(Row* row);
+    bool RowPasses(Row* row, const std::vector<Filter>& filters);
     CellValue ValueOf(Row* row, int column, const Feature& feature, int rowIndex);
-    std::string DisplayText(Row* row, int rowIndex, int column);
     LONG_PTR DisplayContext() const;
-    Layer* LayerFor(int row, int column, bool create);
-    bool ValidRow(int row);
+    // Marks the first rows fixed again, after the first rows changed.
+    void MarkFixedRows();
+    // A row that can no longer be selected (gone, hidden, fixed) is neither
+    // selected, current nor the anchor; nor the last search hit.
+    void Unselect(Row* row);
+    void ForgetSearch(Row* row);
+    // A cell of a row, made when create is set (else null when nothing was
+    // ever set on it); column must be valid.
+    Cell* CellOf(Row* row, int column, bool create);
+    // The layer of a row (column -1) or one of its cells, made if need be.
+    Layer* RowLayer(Row* row, int column);
+    // The layer a (row, column) pair names: a cell, a row (column -1), a
+    // column (row -1) or the list (both -1); null for a bad one.
+    Layer* LayerFor(int row, int column);
+    // The row of such a pair (null for a column or the list); false for a bad
+    // pair.
+    bool Target(int row, int column, Row*& target);
+    // The layers that speak for a cell, the least specific first: the list,
+    // the column, the row, the cell (those that exist). Answers their number.
+    int LayersOf(const Row* row, int column, const Layer* (&layers)[4]) const;
     bool ValidColumn(int column) const { return column >= 0 && column < ColumnCount(); }
     void ClampScroll();
-    int ScrollableWidth() const;
-    int FixedColumnsWidth() const;
+    // The width of the columns before end, each with its grid line.
+    int ColumnsWidth(int end) const;
+    int FixedColumnsWidth() const { return ColumnsWidth(fixedColumns_); }
+    int MaxXOffset() const;
 
     std::vector<Column> columns_;
     Layer list_;

@@ -222,7 +222,10 @@ ShownRows Snapshot(ListModel& m)
     int count = m.RowCount();
     for (int i = 0; i < count; ++i)
     {
+        // A callback that keeps changing the list may leave fewer rows.
         Row* row = m.RowAt(i);
+        if (!row)
+            break;
         shown.rows.push_back(row);
         if (row->selected)
             shown.selected.insert(row);

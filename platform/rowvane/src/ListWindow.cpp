@@ -82,17 +82,23 @@ bool KeyDown(int vk)
     return (GetKeyState(vk) & 0x8000) != 0;
 }
 
+// A click gives the list the focus first; false when the list did not
+// survive losing or gaining it.
+bool TakeFocus(ListState* s)
+{
+    HWND hwnd = s->hwnd;
+    if (GetFocus() == hwnd)
+        return true;
+    SetFocus(hwnd);
+    return Lookup(hwnd) == s;
+}
+
 // ------------------------------------------------------------------ mouse
 
 LRESULT OnLeftDown(ListState* s, WPARAM keys, int x, int y)
 {
-    HWND hwnd = s->hwnd;
-    if (GetFocus() != hwnd)
-    {
-        SetFocus(hwnd);
-        if (Lookup(hwnd) != s)
-            return 0;
-    }
+    if (!TakeFocus(s))
+        return 0;
     ListModel& m = s->model;
     HitTest hit = m.Hit(x, y);
     Row* row = m.DisplayRowAt(hit.displayRow);
@@ -184,11 +190,7 @@ LRESULT OnWheel(ListState* s, WPARAM wParam)
     int delta = static_cast<short>(HIWORD(wParam));
     int rows = -(delta / WHEEL_DELTA) * kWheelRows;
     if (rows != 0)
-    {
-        bool moved = s->model.SetTopRow(s->model.TopRow() + rows);
-        AfterChange(s);
-        TellMoved(s, moved);
-    }
+        AfterMove(s, s->model.SetTopRow(s->model.TopRow() + rows));
     return 0;
 }
 
@@ -224,9 +226,7 @@ LRESULT OnVScroll(ListState* s, WPARAM wParam)
     default:
         return 0;
     }
-    bool moved = m.SetTopRow(top);
-    AfterChange(s);
-    TellMoved(s, moved);
+    AfterMove(s, m.SetTopRow(top));
     return 0;
 }
 
@@ -262,9 +262,7 @@ LRESULT OnHScroll(ListState* s, WPARAM wParam)
     default:
         return 0;
     }
-    bool moved = m.SetXOffset(offset);
-    AfterChange(s);
-    TellMoved(s, moved);
+    AfterMove(s, m.SetXOffset(offset));
     return 0;
 }
 
@@ -394,7 +392,7 @@ LRESULT OnCellToWindowText(ListState* s, WPARAM wParam, LPARAM lParam)
     Row* row = m.DisplayRowAt(static_cast<int>(wParam));
     int column = static_cast<int>(lParam);
     std::string text;
-    if (row && column >= 0 && column < m.ColumnCount())
+    if (row)
         text = m.CellText(row, row->rowIndex, column);
     HWND hwnd = s->hwnd;
     SetWindowTextA(hwnd, text.c_str());
@@ -472,12 +470,8 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDBLCLK:
         return OnPointNotice(s, ROWVANE_N_DBLCLK, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     case WM_RBUTTONDOWN:
-        if (GetFocus() != hwnd)
-        {
-            SetFocus(hwnd);
-            if (Lookup(hwnd) != s)
-                return 0;
-        }
+        if (!TakeFocus(s))
+            return 0;
         return OnPointNotice(s, ROWVANE_N_RCLICK, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
     case WM_CONTEXTMENU:
         // Handled here: the parent hears of it as a notice, not again as
@@ -596,6 +590,12 @@ bool TellMoved(ListState* state, bool moved)
     if (!moved)
         return true;
     return SendNotice(state, ROWVANE_N_VIEWMOVED, 0, 0, -1, -1);
+}
+
+bool AfterMove(ListState* state, bool moved)
+{
+    AfterChange(state);
+    return TellMoved(state, moved);
 }
 
 ATOM EnsureClass(HINSTANCE instance)

@@ -42,6 +42,9 @@ int RowOf(ListState* state, Row* row);
 // makes them; false when the list did not survive the notices.
 bool Select(ListState* state, Row* row, bool notify, int x, int y, int column);
 bool TellMoved(ListState* state, bool moved);
+// After a change that may have moved cells on screen: AfterChange, then
+// TellMoved.
+bool AfterMove(ListState* state, bool moved);
 // The window's timer that blinks rows, every intervalMs.
 bool StartBlinkTimer(ListState* state, int intervalMs);
 

@@ -254,15 +254,17 @@ TEST_F(RowvaneCells, ConditionalFormattingColoursTheCellsItsConditionHolds)
     FreeCondition(condition);
 }
 
-// A callback that empties the list the first time it is asked.
-HWND g_emptied = nullptr;
-int CALLBACK EmptyingText(LONG_PTR, int, LONG_PTR, int, char* buffer, int, ROWVANE_NUMBER*)
+// A callback that does g_firstAsk to the list g_asked the first time it is
+// asked (g_asked is null again once it did).
+HWND g_asked = nullptr;
+std::function<void(HWND)> g_firstAsk;
+int CALLBACK FirstAskText(LONG_PTR, int, LONG_PTR, int, char* buffer, int, ROWVANE_NUMBER*)
 {
-    if (g_emptied)
+    if (g_asked)
     {
-        HWND list = g_emptied;
-        g_emptied = nullptr;
-        DelLines(list, 1, -1);
+        HWND list = g_asked;
+        g_asked = nullptr;
+        g_firstAsk(list);
     }
     buffer[0] = 'a';
     buffer[1] = '\0';
@@ -271,10 +273,11 @@ int CALLBACK EmptyingText(LONG_PTR, int, LONG_PTR, int, char* buffer, int, ROWVA
 
 TEST_F(RowvaneCells, ACallbackThatEmptiesTheListWhileItIsAskedDoesNoHarm)
 {
-    ASSERT_TRUE(ListSortEnable(list_, EmptyingText, 0));
-    ASSERT_TRUE(ListFilteringEnable(list_, EmptyingText, 0));
-    ASSERT_TRUE(ListFormattingEnable(list_, EmptyingText, 0));
-    ASSERT_TRUE(SetProperty(list_, -1, -1, ROWVANE_P_TEXTCALLBACK, reinterpret_cast<LONG_PTR>(&EmptyingText)));
+    g_firstAsk = [](HWND list) { DelLines(list, 1, -1); };
+    ASSERT_TRUE(ListSortEnable(list_, FirstAskText, 0));
+    ASSERT_TRUE(ListFilteringEnable(list_, FirstAskText, 0));
+    ASSERT_TRUE(ListFormattingEnable(list_, FirstAskText, 0));
+    ASSERT_TRUE(SetProperty(list_, -1, -1, ROWVANE_P_TEXTCALLBACK, reinterpret_cast<LONG_PTR>(&FirstAskText)));
     ASSERT_TRUE(SetProperty(list_, 0, -1, ROWVANE_P_TEXTCALLBACK, 0));
     HLISTCONDITION condition = CreateCondition(ROWVANE_CONDITION_VALUE, ROWVANE_CMP_EQUAL, "a", -1);
     HLISTFORMATSETTINGS settings = CreateFormatSettings(nullptr);
@@ -322,15 +325,74 @@ TEST_F(RowvaneCells, ACallbackThatEmptiesTheListWhileItIsAskedDoesNoHarm)
         DelLines(list_, 1, -1);
         for (int i = 0; i < 50; ++i)
             AddRows({{"a", "b"}});
-        g_emptied = list_;
+        g_asked = list_;
         ask.ask();
-        EXPECT_EQ(g_emptied, nullptr);
+        EXPECT_EQ(g_asked, nullptr);
         EXPECT_EQ(GetNRows(list_), ask.emptied ? 1 : 51);
         for (int r = 1; r < GetNRows(list_); ++r)
             EXPECT_NE(GetUserDataByCurrentRow(list_, r), ROWVANE_NO_DATA);
     }
     FreeFilter(filter);
     FreeFormatting(formatting);
+    FreeFormatSettings(settings);
+    FreeCondition(condition);
+    g_firstAsk = nullptr;
+}
+
+// What a callback replaces of what the list orders or colours by (its sort
+// fields, filters, formatting) while it serves them is used from the next
+// time on.
+TEST_F(RowvaneCells, ACallbackThatReplacesTheSortFieldsFiltersOrFormattingItServesDoesNoHarm)
+{
+    ASSERT_TRUE(ListSortEnable(list_, FirstAskText, 0));
+    ASSERT_TRUE(ListFilteringEnable(list_, FirstAskText, 0));
+    ASSERT_TRUE(ListFormattingEnable(list_, FirstAskText, 0));
+    HLISTCONDITION condition = CreateCondition(ROWVANE_CONDITION_VALUE, ROWVANE_CMP_EQUAL, "a", -1);
+    HLISTFORMATSETTINGS settings = CreateFormatSettings(nullptr);
+    SetFormattingBackColor(settings, RGB(1, 2, 3));
+    HLISTFORMATTING formatting[2] = {CreateFormatting(0), CreateFormatting(0)};
+    HLISTFILTER filters[2] = {CreateFilter(0), CreateFilter(0)};
+    for (int i = 0; i < 2; ++i)
+    {
+        SetFormattingField(formatting[i], i);
+        FormattingSetConditions(formatting[i], &condition, &settings, 1);
+        SetFilterField(filters[i], i);
+        FilterSetConditions(filters[i], &condition, 1);
+    }
+    for (int i = 0; i < 20; ++i)
+        AddRows({{"a", "a"}});
+
+    // The sort fields change from one to two while the keys are read.
+    const SORTFIELD one{0, ROWVANE_SORT_ASCENDING};
+    const SORTFIELD two[2] = {{1, ROWVANE_SORT_DESCENDING}, {0, ROWVANE_SORT_ASCENDING}};
+    g_firstAsk = [&](HWND list) { ListSetSortFields(list, 2, two); };
+    ASSERT_TRUE(ListSetSortFields(list_, 1, &one));
+    g_asked = list_;
+    EXPECT_EQ(GetNRows(list_), 21);
+    EXPECT_EQ(ListGetSortFields(list_, 0, nullptr), 2);
+    ListSetSortFields(list_, 0, nullptr);
+
+    // The filters go while the first row is tested; then they let all through.
+    g_firstAsk = [&](HWND list) { ListSetFiltersEx2(list, 0, nullptr); };
+    ASSERT_TRUE(ListSetFiltersEx2(list_, 2, filters));
+    g_asked = list_;
+    EXPECT_EQ(GetNRows(list_), 21);
+    EXPECT_EQ(ListGetFiltersEx2(list_, 0, nullptr), 0);
+
+    // The formatting goes while a cell is coloured by it.
+    g_firstAsk = [&](HWND list) { ListSetFormattingEx2(list, 0, nullptr); };
+    ASSERT_TRUE(ListSetFormattingEx2(list_, 2, formatting));
+    g_asked = list_;
+    ListReader(list_).Look(1, 1);
+    EXPECT_EQ(ListGetFormattingEx2(list_, 0, nullptr), 0);
+    EXPECT_EQ(ListReader(list_).Look(1, 1).back, ROWVANE_COLOR_NONE);
+
+    g_firstAsk = nullptr;
+    for (int i = 0; i < 2; ++i)
+    {
+        FreeFilter(filters[i]);
+        FreeFormatting(formatting[i]);
+    }
     FreeFormatSettings(settings);
     FreeCondition(condition);
 }

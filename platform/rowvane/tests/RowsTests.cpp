@@ -126,6 +126,23 @@ TEST_F(RowvaneRows, DeletingARangeKeepsTheTitleRow)
     EXPECT_EQ(DelLines(list_, -2, -1), -1);
 }
 
+TEST_F(RowvaneRows, ARowThatBecomesTheFixedRowIsNoLongerSelected)
+{
+    AddRows({{"a"}, {"b"}, {"c"}});
+    ASSERT_TRUE(SetSelection(list_, 1, TRUE));
+    // The title row goes: the first data row takes its place as the fixed row.
+    EXPECT_EQ(DelLines(list_, 0, 0), 1);
+    ASSERT_EQ(GetNRows(list_), 3);
+    EXPECT_EQ(GetNFixedRows(list_), 1);
+    EXPECT_EQ(GetSelection(list_), -1);
+    EXPECT_EQ(GetSelectedCount(list_), 0);
+    // The rows below it are still found by their data, the fixed one is not.
+    EXPECT_EQ(GetDefaultIndex(list_, 0), -1);
+    EXPECT_EQ(GetDefaultIndex(list_, 2), 2);
+    EXPECT_TRUE(SetSelection(list_, 1, TRUE));
+    EXPECT_EQ(GetSelectedCount(list_), 1);
+}
+
 // A default order from the caller's comparison: by the first cell's text.
 int CALLBACK ByText(LONG_PTR context, LONG_PTR a, LONG_PTR b, int, const SORTFIELD*)
 {

@@ -108,6 +108,17 @@ LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// Keeps a setting the presenter draws with; the presenter hears of a change.
+template <class T>
+void Keep(HWND hwnd, T wtick::State::*setting, T value)
+{
+    Count* count = CountOf(hwnd);
+    if (count == nullptr || count->state.*setting == value)
+        return;
+    count->state.*setting = value;
+    Update(hwnd, *count, true);
+}
+
 std::atomic<HFONT> gDialogsFont{nullptr};
 
 } // namespace
@@ -135,11 +146,7 @@ int Register(HINSTANCE instance)
 
 void SwitchDrawProc(HWND hwnd, int drawProc)
 {
-    Count* count = CountOf(hwnd);
-    if (count == nullptr || count->state.drawProc == drawProc)
-        return;
-    count->state.drawProc = drawProc;
-    Update(hwnd, *count, true);
+    Keep(hwnd, &State::drawProc, drawProc);
 }
 
 void Start(HWND hwnd, DWORD limitMs, int fromMs, DWORD stepMs)
@@ -164,20 +171,13 @@ void Start(HWND hwnd, DWORD limitMs, int fromMs, DWORD stepMs)
 
 void SetPenWidth(HWND hwnd, int width)
 {
-    Count* count = CountOf(hwnd);
-    if (count == nullptr || width < 0 || count->state.penWidth == width)
-        return;
-    count->state.penWidth = width;
-    Update(hwnd, *count, true);
+    if (width >= 0)
+        Keep(hwnd, &State::penWidth, width);
 }
 
 void SetBackColor(HWND hwnd, DWORD color)
 {
-    Count* count = CountOf(hwnd);
-    if (count == nullptr || count->state.backColor == color)
-        return;
-    count->state.backColor = color;
-    Update(hwnd, *count, true);
+    Keep(hwnd, &State::backColor, static_cast<COLORREF>(color));
 }
 
 void Stop(HWND hwnd)

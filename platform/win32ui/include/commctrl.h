@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "win32ui/controls.h"
 #include "win32ui/windef.h"
@@ -348,8 +349,8 @@ typedef struct _NM_UPDOWN
     int iDelta;
 } NMUPDOWN, *LPNMUPDOWN, NM_UPDOWN, *LPNM_UPDOWN;
 
-HWND CreateUpDownControl(DWORD style, int x, int y, int cx, int cy, HWND parent, int id, HINSTANCE instance,
-                         HWND buddy, int upper, int lower, int pos);
+HWND CreateUpDownControl(DWORD style, int x, int y, int cx, int cy, HWND parent, int id, HINSTANCE instance, HWND buddy,
+                         int upper, int lower, int pos);
 
 // ------------------------------------------------------------- tooltips
 #define TTS_ALWAYSTIP 0x01
@@ -2015,7 +2016,8 @@ inline BOOL TreeView_GetItemRect(HWND w, HTREEITEM item, RECT* rc, BOOL textOnly
 {
     if (rc == nullptr)
         return FALSE;
-    *(HTREEITEM*)rc = item;
+    std::memcpy(rc, &item, sizeof(item)); // the item goes in, the rectangle comes out
+
     return (BOOL)SendMessageA(w, TVM_GETITEMRECT, (WPARAM)textOnly, (LPARAM)rc);
 }
 inline UINT TreeView_GetCount(HWND w)
@@ -2395,5 +2397,14 @@ namespace win32ui::comctl
 // Whether a progress bar's marquee runs, and its period in milliseconds
 // (PBM_SETMARQUEE). False for a window that is no progress bar.
 bool GetProgressMarquee(HWND progress, bool* on, UINT* periodMs);
+
+// The picker's drop-down has no calendar window in the model: a presenter
+// shows its own while IsDateTimeDropped answers true, and hands the date a
+// person chose to ChooseDate, which keeps and tells it as any change a
+// person makes (DTN_DATETIMECHANGE), then closes the drop-down
+// (DTN_CLOSEUP). False for a window that is no picker, or a date it cannot
+// hold (out of its range, no valid date).
+bool IsDateTimeDropped(HWND picker);
+bool ChooseDate(HWND picker, const SYSTEMTIME& date);
 
 } // namespace win32ui::comctl

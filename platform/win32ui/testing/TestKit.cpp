@@ -330,29 +330,31 @@ void Dump(HWND hwnd, int depth, std::ostringstream& out)
         out << " id=" << GetDlgCtrlID(hwnd);
     out << " \"" << TextOf(hwnd) << "\" ";
     bool first = true;
+    auto mark = [&](const char* name)
+    {
+        out << (first ? "" : "|") << name;
+        first = false;
+    };
     const bool caption = (style & WS_CAPTION) == WS_CAPTION;
     for (const StyleName& s : kStyles)
     {
         if (caption && (s.bit == WS_BORDER || s.bit == WS_DLGFRAME))
         {
             if (s.bit == WS_BORDER)
-                out << (first ? "" : "|") << "WS_CAPTION", first = false;
+                mark("WS_CAPTION");
             continue;
         }
         if (style & s.bit)
-        {
-            out << (first ? "" : "|") << s.name;
-            first = false;
-        }
+            mark(s.name);
     }
     const bool child = (style & WS_CHILD) != 0;
     if (style & WS_GROUP)
-        out << (first ? "" : "|") << (child ? "WS_GROUP" : "WS_MINIMIZEBOX"), first = false;
+        mark(child ? "WS_GROUP" : "WS_MINIMIZEBOX");
     if (style & WS_TABSTOP)
-        out << (first ? "" : "|") << (child ? "WS_TABSTOP" : "WS_MAXIMIZEBOX"), first = false;
+        mark(child ? "WS_TABSTOP" : "WS_MAXIMIZEBOX");
     char low[16];
     std::snprintf(low, sizeof low, "0x%04X", static_cast<unsigned>(style & 0xFFFF));
-    out << (first ? "" : "|") << low;
+    mark(low);
     out << (IsWindowVisible(hwnd) ? " visible" : " hidden") << (IsWindowEnabled(hwnd) ? " enabled" : " disabled");
     out << " (" << r.left << "," << r.top << ")-(" << r.right << "," << r.bottom << ")\n";
     for (HWND c = GetWindow(hwnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
@@ -421,12 +423,14 @@ void ResetSystemState()
     box.Renew();
     SetRegistryDirectory(box.folder + "/registry");
     SetShellFolderRoot(box.folder + "/home");
-    SetShellLauncher([](const std::string& verb, const std::string& path) {
-        Sandbox& b = TheSandbox();
-        std::lock_guard<std::mutex> lock(b.mutex);
-        b.launches.emplace_back(verb, path);
-        return true;
-    });
+    SetShellLauncher(
+        [](const std::string& verb, const std::string& path)
+        {
+            Sandbox& b = TheSandbox();
+            std::lock_guard<std::mutex> lock(b.mutex);
+            b.launches.emplace_back(verb, path);
+            return true;
+        });
     ResetRegionalSettings();
     ResetLocalTimeZone();
     SetDpi(0);
@@ -523,17 +527,33 @@ INT_PTR RunModal(const std::function<INT_PTR()>& open, std::vector<Step> steps)
     return result;
 }
 
+namespace
+{
+
+// The control a step acts on; a failure naming what the step meant to do
+// when the modal window has none of that id.
+HWND StepControl(HWND modal, int controlId, const char* purpose)
+{
+    HWND c = FindControl(modal, controlId);
+    if (c == nullptr)
+        ADD_FAILURE() << "No control " << controlId << " to " << purpose << ":\n" << WindowTree(modal);
+    return c;
+}
+
+void QueueDialogAnswer(DialogAnswer a)
+{
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().dialogs.push_back(std::move(a));
+}
+
+} // namespace
+
 Step TypeInto(int controlId, std::string text)
 {
     return [controlId, text](HWND modal)
     {
-        HWND c = FindControl(modal, controlId);
-        if (c == nullptr)
-        {
-            ADD_FAILURE() << "No control " << controlId << " to type into:\n" << WindowTree(modal);
-            return;
-        }
-        input::Type(c, text);
+        if (HWND c = StepControl(modal, controlId, "type into"))
+            input::Type(c, text);
     };
 }
 
@@ -541,13 +561,8 @@ Step ClickControl(int controlId)
 {
     return [controlId](HWND modal)
     {
-        HWND c = FindControl(modal, controlId);
-        if (c == nullptr)
-        {
-            ADD_FAILURE() << "No control " << controlId << " to click:\n" << WindowTree(modal);
-            return;
-        }
-        input::Click(c);
+        if (HWND c = StepControl(modal, controlId, "click"))
+            input::Click(c);
     };
 }
 
@@ -579,8 +594,7 @@ void ExpectFileDialog(std::string path, DWORD filterIndex)
     a.kind = DialogAnswer::Kind::File;
     a.path = std::move(path);
     a.filterIndex = filterIndex;
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().dialogs.push_back(std::move(a));
+    QueueDialogAnswer(std::move(a));
 }
 
 void ExpectFolderDialog(std::string path)
@@ -588,8 +602,7 @@ void ExpectFolderDialog(std::string path)
     DialogAnswer a;
     a.kind = DialogAnswer::Kind::Folder;
     a.path = std::move(path);
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().dialogs.push_back(std::move(a));
+    QueueDialogAnswer(std::move(a));
 }
 
 void ExpectMenuCommand(UINT command)
@@ -597,14 +610,12 @@ void ExpectMenuCommand(UINT command)
     DialogAnswer a;
     a.kind = DialogAnswer::Kind::Menu;
     a.command = command;
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().dialogs.push_back(std::move(a));
+    QueueDialogAnswer(std::move(a));
 }
 
 void ExpectCancelledDialog()
 {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().dialogs.push_back(DialogAnswer{});
+    QueueDialogAnswer(DialogAnswer{});
 }
 
 std::size_t PendingSystemDialogAnswers()

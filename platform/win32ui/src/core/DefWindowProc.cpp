@@ -35,11 +35,7 @@ LRESULT HitTest(HWND hwnd, POINT pt)
     RECT c{o.x, o.y, o.x + (w->client.right - w->client.left), o.y + (w->client.bottom - w->client.top)};
     if (pt.x >= c.left && pt.x < c.right && pt.y >= c.top && pt.y < c.bottom)
         return HTCLIENT;
-    RECT frame{};
-    NonClientMetrics(w->style, w->exStyle, false, frame);
-    const int b = (w->style & (WS_THICKFRAME | WS_DLGFRAME)) || (w->exStyle & WS_EX_DLGMODALFRAME) ? 4
-                  : (w->style & WS_BORDER)                                                         ? 1
-                                                                                                   : 0;
+    const int b = BorderThickness(w->style, w->exStyle);
     if (w->style & WS_THICKFRAME)
     {
         const bool left = pt.x < r.left + b, right = pt.x >= r.right - b;
@@ -61,7 +57,7 @@ LRESULT HitTest(HWND hwnd, POINT pt)
         if (bottom)
             return HTBOTTOM;
     }
-    if ((w->style & WS_CAPTION) == WS_CAPTION && pt.y >= r.top + b && pt.y < r.top + b + 23)
+    if ((w->style & WS_CAPTION) == WS_CAPTION && pt.y >= r.top + b && pt.y < r.top + b + kCaptionHeight)
         return HTCAPTION;
     if (w->menu != nullptr && !(w->style & WS_CHILD) && pt.y >= r.top + b && pt.y < c.top)
         return HTMENU;

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include <strings.h>
+
 #include "core/Bridge.h"
 #include "core/Model.h"
 #include "internal/Codepage.h"
@@ -13,6 +15,44 @@
 
 namespace win32ui::core
 {
+
+namespace
+{
+
+// The classes a dialog template names by ordinal.
+struct PredefinedClass
+{
+    WORD ordinal;
+    const char* name;
+};
+constexpr PredefinedClass kPredefinedClasses[] = {
+    {0x0080, "Button"},  {0x0081, "Edit"},      {0x0082, "Static"},
+    {0x0083, "ListBox"}, {0x0084, "ScrollBar"}, {0x0085, "ComboBox"},
+};
+
+} // namespace
+
+bool PredefinedClassName(WORD ordinal, std::string& name)
+{
+    for (const PredefinedClass& c : kPredefinedClasses)
+        if (c.ordinal == ordinal)
+        {
+            name = c.name;
+            return true;
+        }
+    return false;
+}
+
+bool PredefinedClassOrdinal(const char* name, WORD& ordinal)
+{
+    for (const PredefinedClass& c : kPredefinedClasses)
+        if (strcasecmp(c.name, name) == 0)
+        {
+            ordinal = c.ordinal;
+            return true;
+        }
+    return false;
+}
 
 namespace
 {
@@ -84,31 +124,28 @@ public:
     bool Ok() const { return ok_; }
     bool Has(std::size_t n) const { return ok_ && (end_ == nullptr || static_cast<std::size_t>(end_ - p_) >= n); }
 
-    WORD Word()
+    template <typename T>
+    T Take()
     {
-        if (!Has(2))
-            return Fail(), 0;
-        WORD v;
-        std::memcpy(&v, p_, 2);
-        p_ += 2;
+        T v{};
+        if (!Has(sizeof v))
+            return Fail(), v;
+        std::memcpy(&v, p_, sizeof v);
+        p_ += sizeof v;
         return v;
     }
-    DWORD Dword()
-    {
-        if (!Has(4))
-            return Fail(), 0;
-        DWORD v;
-        std::memcpy(&v, p_, 4);
-        p_ += 4;
-        return v;
-    }
-    BYTE Byte()
-    {
-        if (!Has(1))
-            return Fail(), 0;
-        return *p_++;
-    }
+    WORD Word() { return Take<WORD>(); }
+    DWORD Dword() { return Take<DWORD>(); }
+    BYTE Byte() { return Take<BYTE>(); }
     short Short() { return static_cast<short>(Word()); }
+    // x, y, cx, cy in dialog units.
+    void Box(short& x, short& y, short& cx, short& cy)
+    {
+        x = Short();
+        y = Short();
+        cx = Short();
+        cy = Short();
+    }
 
     // A NUL-terminated UTF-16 string; an unterminated one fails.
     std::string String()
@@ -137,6 +174,7 @@ public:
     };
     Kind SzOrOrd(WORD& ordinal, std::string& text)
     {
+        text.clear();
         if (!Has(2))
             return Fail(), Kind::None;
         WORD first;
@@ -154,6 +192,16 @@ public:
         }
         text = String();
         return Kind::Text;
+    }
+    // A string, or "#id" for an ordinal as CreateWindow's callers write a
+    // resource id (a static control's icon or bitmap); empty for none.
+    std::string TextOrOrdinal()
+    {
+        WORD ordinal = 0;
+        std::string text;
+        if (SzOrOrd(ordinal, text) == Kind::Ordinal)
+            return "#" + std::to_string(ordinal);
+        return text;
     }
 
     void AlignDword()
@@ -185,33 +233,6 @@ private:
     bool ok_ = true;
 };
 
-bool PredefinedClass(WORD ordinal, std::string& name)
-{
-    switch (ordinal)
-    {
-    case 0x0080:
-        name = "Button";
-        return true;
-    case 0x0081:
-        name = "Edit";
-        return true;
-    case 0x0082:
-        name = "Static";
-        return true;
-    case 0x0083:
-        name = "ListBox";
-        return true;
-    case 0x0084:
-        name = "ScrollBar";
-        return true;
-    case 0x0085:
-        name = "ComboBox";
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool ParseTemplate(const void* data, std::size_t size, DialogTemplate& t)
 {
     if (data == nullptr)
@@ -239,10 +260,7 @@ bool ParseTemplate(const void* data, std::size_t size, DialogTemplate& t)
         t.exStyle = r.Dword();
     }
     count = r.Word();
-    t.x = r.Short();
-    t.y = r.Short();
-    t.cx = r.Short();
-    t.cy = r.Short();
+    r.Box(t.x, t.y, t.cx, t.cy);
     if (!r.Ok())
         return false;
     std::string text;
@@ -260,7 +278,6 @@ bool ParseTemplate(const void* data, std::size_t size, DialogTemplate& t)
         t.menuName = text;
         break;
     }
-    text.clear();
     switch (r.SzOrOrd(ord, text))
     {
     case Reader::Kind::None:
@@ -272,18 +289,7 @@ bool ParseTemplate(const void* data, std::size_t size, DialogTemplate& t)
         t.className = text;
         break;
     }
-    text.clear();
-    switch (r.SzOrOrd(ord, text))
-    {
-    case Reader::Kind::None:
-        break;
-    case Reader::Kind::Ordinal:
-        t.title = "#" + std::to_string(ord);
-        break;
-    case Reader::Kind::Text:
-        t.title = text;
-        break;
-    }
+    t.title = r.TextOrOrdinal();
     if (t.style & DS_SETFONT)
     {
         t.hasFont = true;
@@ -307,31 +313,24 @@ bool ParseTemplate(const void* data, std::size_t size, DialogTemplate& t)
             r.Dword(); // help id
             it.exStyle = r.Dword();
             it.style = r.Dword();
-            it.x = r.Short();
-            it.y = r.Short();
-            it.cx = r.Short();
-            it.cy = r.Short();
+            r.Box(it.x, it.y, it.cx, it.cy);
             it.id = r.Dword();
         }
         else
         {
             it.style = r.Dword();
             it.exStyle = r.Dword();
-            it.x = r.Short();
-            it.y = r.Short();
-            it.cx = r.Short();
-            it.cy = r.Short();
+            r.Box(it.x, it.y, it.cx, it.cy);
             it.id = r.Word();
         }
         if (!r.Ok())
             return false;
-        text.clear();
         switch (r.SzOrOrd(ord, text))
         {
         case Reader::Kind::None:
             return false; // a control needs a class
         case Reader::Kind::Ordinal:
-            if (!PredefinedClass(ord, it.className))
+            if (!PredefinedClassName(ord, it.className))
                 return false;
             break;
         case Reader::Kind::Text:
@@ -340,20 +339,7 @@ bool ParseTemplate(const void* data, std::size_t size, DialogTemplate& t)
             it.className = text;
             break;
         }
-        text.clear();
-        switch (r.SzOrOrd(ord, text))
-        {
-        case Reader::Kind::None:
-            break;
-        // An icon or bitmap of a static control by resource id: the control
-        // reads "#id" as CreateWindow's callers write it.
-        case Reader::Kind::Ordinal:
-            it.text = "#" + std::to_string(ord);
-            break;
-        case Reader::Kind::Text:
-            it.text = text;
-            break;
-        }
+        it.text = r.TextOrOrdinal();
         const BYTE* sizeWord = r.Here();
         WORD extra = r.Word();
         if (!r.Ok())
@@ -382,12 +368,9 @@ DLGPROC DialogProcOf(HWND hwnd)
     Window* w = Find(hwnd);
     if (w == nullptr)
         return nullptr;
-    if (w->extra.size() >= static_cast<std::size_t>(DWLP_DLGPROC) + sizeof(LONG_PTR))
-    {
-        LONG_PTR v;
-        std::memcpy(&v, w->extra.data() + DWLP_DLGPROC, sizeof v);
+    LONG_PTR v;
+    if (PeekExtra(w->extra, DWLP_DLGPROC, v))
         return reinterpret_cast<DLGPROC>(v);
-    }
     return w->dialog ? w->dialog->proc : nullptr;
 }
 
@@ -395,18 +378,17 @@ void SetMsgResult(HWND hwnd, LRESULT value)
 {
     Lock lock(M().mutex);
     Window* w = Find(hwnd);
-    if (w != nullptr && w->extra.size() >= sizeof(LRESULT))
-        std::memcpy(w->extra.data() + DWLP_MSGRESULT, &value, sizeof value);
+    if (w != nullptr)
+        PokeExtra(w->extra, DWLP_MSGRESULT, value);
 }
 
 LRESULT GetMsgResult(HWND hwnd)
 {
     Lock lock(M().mutex);
     Window* w = Find(hwnd);
-    if (w == nullptr || w->extra.size() < sizeof(LRESULT))
-        return 0;
-    LRESULT v;
-    std::memcpy(&v, w->extra.data() + DWLP_MSGRESULT, sizeof v);
+    LRESULT v = 0;
+    if (w != nullptr)
+        PeekExtra(w->extra, DWLP_MSGRESULT, v);
     return v;
 }
 
@@ -648,6 +630,18 @@ LRESULT DefaultDialogHandling(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// The owner a modal run disabled, handed back once to be enabled again.
+HWND TakeDisabledOwner(HWND dialog)
+{
+    Lock lock(M().mutex);
+    DialogData* d = DialogLocked(dialog);
+    if (d == nullptr)
+        return nullptr;
+    HWND owner = d->disabledOwner;
+    d->disabledOwner = nullptr;
+    return owner;
+}
+
 bool IsAutoRadio(HWND hwnd)
 {
     return (static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & kBsTypeMask) == kBsAutoRadioButton;
@@ -684,11 +678,12 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* tpl, std::size_t s
     }
     if (parent != nullptr && !IsWindow(parent))
     {
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return nullptr;
     }
-    const SIZE bu = t.hasFont ? DialogBaseUnits(t.points == kMessageBoxFontPoints ? kMessageBoxPoints : t.points)
-                              : SIZE{LOWORD(GetDialogBaseUnits()), HIWORD(GetDialogBaseUnits())};
+    const int points = t.points == kMessageBoxFontPoints ? kMessageBoxPoints : t.points;
+    const SIZE bu =
+        t.hasFont ? DialogBaseUnits(points) : SIZE{LOWORD(GetDialogBaseUnits()), HIWORD(GetDialogBaseUnits())};
     DWORD style = t.style;
     DWORD exStyle = t.exStyle;
     if (style & DS_MODALFRAME)
@@ -712,7 +707,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* tpl, std::size_t s
     if (!(style & WS_CHILD))
     {
         if (style & DS_CENTER)
-            pos = POINT{(1920 - width) / 2, (1080 - height) / 2};
+            pos = POINT{(kScreenWidth - width) / 2, (kScreenHeight - height) / 2};
         else if (style & DS_CENTERMOUSE)
         {
             POINT c;
@@ -722,14 +717,12 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* tpl, std::size_t s
         else if (owner != nullptr && !(style & DS_ABSALIGN))
             ClientToScreen(owner, &pos);
         // Kept on the screen, as at home.
-        pos.x = std::max(0, std::min<int>(pos.x, 1920 - width));
-        pos.y = std::max(0, std::min<int>(pos.y, 1080 - height));
+        pos.x = std::max(0, std::min<int>(pos.x, kScreenWidth - width));
+        pos.y = std::max(0, std::min<int>(pos.y, kScreenHeight - height));
     }
     LPCSTR cls = t.className.empty() ? (t.classAtom != 0 ? MAKEINTATOM(t.classAtom) : WC_DIALOG) : t.className.c_str();
-    HFONT font = t.hasFont ? gdi::CreateDialogFont(t.face.c_str(),
-                                                   t.points == kMessageBoxFontPoints ? kMessageBoxPoints : t.points,
-                                                   t.weight, t.italic != 0, t.charset)
-                           : nullptr;
+    HFONT font =
+        t.hasFont ? gdi::CreateDialogFont(t.face.c_str(), points, t.weight, t.italic != 0, t.charset) : nullptr;
     HWND dlg = CreateWindowExA(exStyle, cls, t.title.c_str(), style & ~static_cast<DWORD>(WS_VISIBLE), pos.x, pos.y,
                                width, height, owner, menu, instance, reinterpret_cast<LPVOID>(param));
     if (dlg == nullptr)
@@ -750,11 +743,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* tpl, std::size_t s
         w->dialog->proc = proc;
         w->dialog->modal = modal;
         w->dialog->baseUnits = bu;
-        if (w->extra.size() >= static_cast<std::size_t>(DWLP_DLGPROC) + sizeof(LONG_PTR))
-        {
-            auto v = reinterpret_cast<LONG_PTR>(proc);
-            std::memcpy(w->extra.data() + DWLP_DLGPROC, &v, sizeof v);
-        }
+        PokeExtra(w->extra, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(proc));
     }
     if (modal && owner != nullptr && IsWindowEnabled(owner))
     {
@@ -788,12 +777,7 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const void* tpl, std::size_t s
             if (style & DS_NOFAILCREATE)
                 continue;
             // The owner comes back to life with the failed dialog gone.
-            HWND disabled = nullptr;
-            {
-                Lock lock(M().mutex);
-                if (DialogData* d = DialogLocked(dlg))
-                    disabled = d->disabledOwner;
-            }
+            HWND disabled = TakeDisabledOwner(dlg);
             DestroyWindow(dlg);
             if (disabled != nullptr)
                 EnableWindow(disabled, TRUE);
@@ -900,17 +884,12 @@ INT_PTR RunModalLoop(HWND dialog, bool messageBox)
         WaitMessage();
     }
     INT_PTR result = 0;
-    HWND owner = nullptr;
     {
         Lock lock(M().mutex);
-        if (DialogData* d = DialogLocked(dialog))
-        {
-            result = d->ended ? d->result : 0;
-            owner = d->disabledOwner;
-            d->disabledOwner = nullptr;
-        }
+        if (DialogData* d = DialogLocked(dialog); d != nullptr && d->ended)
+            result = d->result;
     }
-    if (owner != nullptr)
+    if (HWND owner = TakeDisabledOwner(dialog))
         EnableWindow(owner, TRUE);
     return result;
 }
@@ -979,23 +958,20 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND parent, DL
 
 BOOL EndDialog(HWND dialog, INT_PTR result)
 {
-    HWND owner = nullptr;
     {
         Lock lock(M().mutex);
         DialogData* d = DialogLocked(dialog);
         if (d == nullptr)
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return FALSE;
         }
         d->result = result;
         d->ended = true;
-        owner = d->disabledOwner;
-        d->disabledOwner = nullptr;
     }
     // The owner is enabled before the dialog hides, so that activation
     // (and the focus) can go back to it.
-    if (owner != nullptr)
+    if (HWND owner = TakeDisabledOwner(dialog))
         EnableWindow(owner, TRUE);
     SetWindowPos(dialog, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     // The modal loop may be waiting: it looks again.
@@ -1097,12 +1073,9 @@ BOOL IsDialogMessageA(HWND dialog, LPMSG msg)
 HWND GetDlgItem(HWND dialog, int id)
 {
     Lock lock(M().mutex);
-    Window* w = Find(dialog);
+    Window* w = FindOrFail(dialog);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return nullptr;
-    }
     for (HWND c : w->children)
         if (Window* cw = Find(c); cw != nullptr && static_cast<int>(cw->id) == id)
             return c;
@@ -1311,7 +1284,7 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect)
         DialogData* d = DialogLocked(dialog);
         if (d == nullptr)
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return FALSE;
         }
         bu = d->baseUnits;

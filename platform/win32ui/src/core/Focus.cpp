@@ -132,12 +132,9 @@ HWND SetFocus(HWND hwnd)
     if (hwnd != nullptr)
     {
         Lock lock(M().mutex);
-        Window* w = Find(hwnd);
+        Window* w = FindOrFail(hwnd);
         if (w == nullptr)
-        {
-            SetLastError(1400);
             return nullptr;
-        }
         if (w->thread != t->id)
         {
             SetLastError(5);
@@ -201,7 +198,7 @@ HWND SetActiveWindow(HWND hwnd)
         Window* w = Find(hwnd);
         if (w == nullptr || w->thread != CurrentThreadId())
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return nullptr;
         }
         w = TopLevelLocked(w);
@@ -224,12 +221,9 @@ BOOL SetForegroundWindow(HWND hwnd)
     DWORD thread;
     {
         Lock lock(M().mutex);
-        Window* w = Find(hwnd);
+        Window* w = FindOrFail(hwnd);
         if (w == nullptr)
-        {
-            SetLastError(1400);
             return FALSE;
-        }
         w = TopLevelLocked(w);
         hwnd = w->hwnd;
         thread = w->thread;
@@ -291,12 +285,9 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     bool mine;
     {
         Lock lock(M().mutex);
-        Window* w = Find(hwnd);
+        Window* w = FindOrFail(hwnd);
         if (w == nullptr)
-        {
-            SetLastError(1400);
             return FALSE;
-        }
         wasDisabled = (w->style & WS_DISABLED) != 0;
         mine = w->thread == CurrentThreadId();
         if (enable && wasDisabled)
@@ -321,8 +312,8 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
             bool focusInside, captureInside;
             {
                 Lock lock(M().mutex);
-                focusInside = t->focus != nullptr && (t->focus == hwnd || IsDescendantLocked(hwnd, t->focus));
-                captureInside = t->capture != nullptr && (t->capture == hwnd || IsDescendantLocked(hwnd, t->capture));
+                focusInside = IsWithinLocked(hwnd, t->focus);
+                captureInside = IsWithinLocked(hwnd, t->capture);
             }
             if (focusInside)
                 SetFocus(nullptr);
@@ -384,7 +375,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT event)
 {
     if (event == nullptr || event->cbSize != sizeof(TRACKMOUSEEVENT))
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return FALSE;
     }
     auto t = CurrentThread();
@@ -404,7 +395,7 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT event)
     Window* w = Find(event->hwndTrack);
     if (w == nullptr || w->thread != t->id)
     {
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return FALSE;
     }
     if (event->dwFlags & TME_CANCEL)

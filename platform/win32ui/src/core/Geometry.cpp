@@ -1,6 +1,9 @@
 // Positions, sizes, z-order, showing and hiding, placement, coordinates and
 // the update state of windows.
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "core/Model.h"
 
@@ -99,7 +102,7 @@ bool ReorderLocked(Window& w, HWND after)
 
 void InvalidateLocked(Window& w, const RECT* rect, bool erase)
 {
-    RECT r = rect != nullptr ? *rect : RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
+    RECT r = rect != nullptr ? *rect : ClientAreaLocked(w);
     if (w.invalid)
     {
         w.update.left = std::min(w.update.left, r.left);
@@ -111,6 +114,34 @@ void InvalidateLocked(Window& w, const RECT* rect, bool erase)
         w.update = r;
     w.invalid = true;
     w.erase = w.erase || erase;
+}
+
+bool Contains(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+// The window and all its descendants, breadth first.
+std::vector<HWND> TreeLocked(HWND root)
+{
+    std::vector<HWND> order{root};
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (Window* w = Find(order[i]))
+            order.insert(order.end(), w->children.begin(), w->children.end());
+    return order;
+}
+
+// WM_PAINT for a window that has something to paint and can be seen.
+void PaintIfInvalid(HWND hwnd)
+{
+    bool paint;
+    {
+        Lock lock(M().mutex);
+        Window* w = Find(hwnd);
+        paint = w != nullptr && w->invalid;
+    }
+    if (paint && IsWindowVisible(hwnd))
+        SendMessageA(hwnd, WM_PAINT, 0, 0);
 }
 
 void Offset(RECT& r, int dx, int dy)
@@ -167,7 +198,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         Window* w = Find(hwnd);
         if (w == nullptr || hwnd == M().desktop)
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return FALSE;
         }
         const RECT& r = w->rect;
@@ -259,7 +290,7 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         {
             w->style &= ~static_cast<DWORD>(WS_VISIBLE);
             hidden = true;
-            focusInside = t->focus != nullptr && (t->focus == hwnd || IsDescendantLocked(hwnd, t->focus));
+            focusInside = IsWithinLocked(hwnd, t->focus);
             if (Window* p = ParentLocked(w))
                 parentOfChild = p->hwnd;
         }
@@ -326,7 +357,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         Window* w = Find(hwnd);
         if (w == nullptr || hwnd == M().desktop)
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return FALSE;
         }
         wasVisible = (w->style & WS_VISIBLE) != 0;
@@ -336,7 +367,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         restoreMax = w->restoreMaximized;
         normal = w->hasNormalRect ? w->normalRect : w->rect;
         if (Window* p = ParentLocked(w))
-            parentClient = RECT{0, 0, p->client.right - p->client.left, p->client.bottom - p->client.top};
+            parentClient = ClientAreaLocked(*p);
         DefaultMinMax(*w, mmi);
         if (!topLevel)
         {
@@ -394,7 +425,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
             target = Target::Normal;
         break;
     default:
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return FALSE;
     }
     if (!show)
@@ -473,7 +504,7 @@ BOOL ShowWindow(HWND hwnd, int cmd)
             bool focusInside;
             {
                 Lock lock(M().mutex);
-                focusInside = t->focus != nullptr && (t->focus == hwnd || IsDescendantLocked(hwnd, t->focus));
+                focusInside = IsWithinLocked(hwnd, t->focus);
             }
             if (focusInside)
                 SetFocus(nullptr);
@@ -537,12 +568,9 @@ BOOL GetWindowRect(HWND hwnd, LPRECT out)
     if (out == nullptr)
         return FALSE;
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return FALSE;
-    }
     *out = WindowRectOnScreenLocked(w);
     return TRUE;
 }
@@ -552,17 +580,18 @@ BOOL GetClientRect(HWND hwnd, LPRECT out)
     if (out == nullptr)
         return FALSE;
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return FALSE;
-    }
-    *out = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    *out = ClientAreaLocked(*w);
     return TRUE;
 }
 
-BOOL ClientToScreen(HWND hwnd, LPPOINT point)
+namespace
+{
+
+// Moves point by the window's client origin on the screen, times sign.
+BOOL ShiftByClientOrigin(HWND hwnd, LPPOINT point, int sign)
 {
     if (point == nullptr)
         return FALSE;
@@ -571,23 +600,21 @@ BOOL ClientToScreen(HWND hwnd, LPPOINT point)
     if (w == nullptr)
         return FALSE;
     POINT o = ClientOriginOnScreenLocked(w);
-    point->x += o.x;
-    point->y += o.y;
+    point->x += sign * o.x;
+    point->y += sign * o.y;
     return TRUE;
+}
+
+} // namespace
+
+BOOL ClientToScreen(HWND hwnd, LPPOINT point)
+{
+    return ShiftByClientOrigin(hwnd, point, 1);
 }
 
 BOOL ScreenToClient(HWND hwnd, LPPOINT point)
 {
-    if (point == nullptr)
-        return FALSE;
-    Lock lock(M().mutex);
-    Window* w = Find(hwnd);
-    if (w == nullptr)
-        return FALSE;
-    POINT o = ClientOriginOnScreenLocked(w);
-    point->x -= o.x;
-    point->y -= o.y;
-    return TRUE;
+    return ShiftByClientOrigin(hwnd, point, -1);
 }
 
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
@@ -596,22 +623,16 @@ int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count)
     POINT a{0, 0}, b{0, 0};
     if (from != nullptr && from != M().desktop)
     {
-        Window* w = Find(from);
+        Window* w = FindOrFail(from);
         if (w == nullptr)
-        {
-            SetLastError(1400);
             return 0;
-        }
         a = ClientOriginOnScreenLocked(w);
     }
     if (to != nullptr && to != M().desktop)
     {
-        Window* w = Find(to);
+        Window* w = FindOrFail(to);
         if (w == nullptr)
-        {
-            SetLastError(1400);
             return 0;
-        }
         b = ClientOriginOnScreenLocked(w);
     }
     const int dx = a.x - b.x;
@@ -649,12 +670,9 @@ BOOL GetWindowPlacement(HWND hwnd, WINDOWPLACEMENT* out)
     if (out == nullptr)
         return FALSE;
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return FALSE;
-    }
     out->length = sizeof(WINDOWPLACEMENT);
     out->flags = w->restoreMaximized ? WPF_RESTORETOMAXIMIZED : 0;
     out->showCmd = (w->style & WS_MINIMIZE)   ? SW_SHOWMINIMIZED
@@ -672,18 +690,15 @@ BOOL SetWindowPlacement(HWND hwnd, const WINDOWPLACEMENT* in)
 {
     if (in == nullptr || in->length != sizeof(WINDOWPLACEMENT))
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return FALSE;
     }
     bool normalState = false;
     {
         Lock lock(M().mutex);
-        Window* w = Find(hwnd);
+        Window* w = FindOrFail(hwnd);
         if (w == nullptr)
-        {
-            SetLastError(1400);
             return FALSE;
-        }
         w->normalRect = in->rcNormalPosition;
         w->hasNormalRect = true;
         w->restoreMaximized = (in->flags & WPF_RESTORETOMAXIMIZED) != 0;
@@ -712,12 +727,8 @@ HWND ChildWindowFromPoint(HWND parent, POINT point)
         point.y >= p->client.bottom - p->client.top)
         return nullptr;
     for (HWND c : p->children)
-    {
-        Window* w = Find(c);
-        if (w != nullptr && point.x >= w->rect.left && point.x < w->rect.right && point.y >= w->rect.top &&
-            point.y < w->rect.bottom)
+        if (Window* w = Find(c); w != nullptr && Contains(w->rect, point))
             return c;
-    }
     return parent;
 }
 
@@ -731,8 +742,7 @@ HWND WindowFromPoint(POINT point)
     for (HWND h : desk->children)
     {
         Window* w = Find(h);
-        if (w != nullptr && (w->style & WS_VISIBLE) && point.x >= w->rect.left && point.x < w->rect.right &&
-            point.y >= w->rect.top && point.y < w->rect.bottom)
+        if (w != nullptr && (w->style & WS_VISIBLE) && Contains(w->rect, point))
         {
             hit = w;
             break;
@@ -749,8 +759,7 @@ HWND WindowFromPoint(POINT point)
         for (HWND c : hit->children)
         {
             Window* w = Find(c);
-            if (w != nullptr && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && local.x >= w->rect.left &&
-                local.x < w->rect.right && local.y >= w->rect.top && local.y < w->rect.bottom)
+            if (w != nullptr && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && Contains(w->rect, local))
             {
                 next = w;
                 break;
@@ -765,12 +774,9 @@ HWND WindowFromPoint(POINT point)
 HWND GetParent(HWND hwnd)
 {
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return nullptr;
-    }
     if (w->style & WS_CHILD)
     {
         Window* p = ParentLocked(w);
@@ -790,20 +796,17 @@ HWND SetParent(HWND hwnd, HWND parent)
         Window* w = Find(hwnd);
         if (w == nullptr || hwnd == m.desktop || w->messageOnly)
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return nullptr;
         }
         HWND target = parent == nullptr ? m.desktop : parent;
-        Window* np = Find(target);
+        Window* np = FindOrFail(target);
         if (np == nullptr)
-        {
-            SetLastError(1400);
             return nullptr;
-        }
         // A window cannot become its own descendant.
-        if (target == hwnd || IsDescendantLocked(hwnd, target))
+        if (IsWithinLocked(hwnd, target))
         {
-            SetLastError(87);
+            SetLastError(kErrorInvalidParameter);
             return nullptr;
         }
         old = w->parent;
@@ -816,38 +819,78 @@ HWND SetParent(HWND hwnd, HWND parent)
     return old;
 }
 
+namespace
+{
+
+// The batches BeginDeferWindowPos handed out and nobody ended yet: a handle
+// that is not one of them is refused rather than followed.
+struct DeferBatches
+{
+    std::mutex mutex;
+    std::map<HDWP, std::unique_ptr<std::vector<WINDOWPOS>>> live;
+};
+
+DeferBatches& Batches()
+{
+    static DeferBatches* b = new DeferBatches;
+    return *b;
+}
+
+} // namespace
+
 HDWP BeginDeferWindowPos(int count)
 {
     if (count < 0)
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return nullptr;
     }
-    auto* list = new std::vector<WINDOWPOS>;
-    list->reserve(static_cast<std::size_t>(count));
-    return reinterpret_cast<HDWP>(list);
+    auto list = std::make_unique<std::vector<WINDOWPOS>>();
+    list->reserve(static_cast<std::size_t>(std::min(count, 4096)));
+    auto h = reinterpret_cast<HDWP>(list.get());
+    DeferBatches& b = Batches();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    b.live[h] = std::move(list);
+    return h;
 }
 
 HDWP DeferWindowPos(HDWP info, HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
-    if (info == nullptr)
-        return nullptr;
-    if (!IsWindow(hwnd))
+    const bool valid = IsWindow(hwnd) != FALSE;
+    DeferBatches& b = Batches();
+    std::lock_guard<std::mutex> lock(b.mutex);
+    auto it = b.live.find(info);
+    if (it == b.live.end())
     {
-        // At home the whole batch is lost with the bad entry.
-        delete reinterpret_cast<std::vector<WINDOWPOS>*>(info);
-        SetLastError(1400);
+        SetLastError(kErrorInvalidParameter);
         return nullptr;
     }
-    reinterpret_cast<std::vector<WINDOWPOS>*>(info)->push_back(WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags});
+    if (!valid)
+    {
+        // At home the whole batch is lost with the bad entry.
+        b.live.erase(it);
+        SetLastError(kErrorInvalidWindowHandle);
+        return nullptr;
+    }
+    it->second->push_back(WINDOWPOS{hwnd, insertAfter, x, y, cx, cy, flags});
     return info;
 }
 
 BOOL EndDeferWindowPos(HDWP info)
 {
-    if (info == nullptr)
-        return FALSE;
-    std::unique_ptr<std::vector<WINDOWPOS>> list(reinterpret_cast<std::vector<WINDOWPOS>*>(info));
+    std::unique_ptr<std::vector<WINDOWPOS>> list;
+    {
+        DeferBatches& b = Batches();
+        std::lock_guard<std::mutex> lock(b.mutex);
+        auto it = b.live.find(info);
+        if (it == b.live.end())
+        {
+            SetLastError(kErrorInvalidParameter);
+            return FALSE;
+        }
+        list = std::move(it->second);
+        b.live.erase(it);
+    }
     BOOL ok = TRUE;
     for (const WINDOWPOS& p : *list)
         if (!SetWindowPos(p.hwnd, p.hwndInsertAfter, p.x, p.y, p.cx, p.cy, p.flags))
@@ -874,12 +917,9 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
         }
         else
         {
-            Window* w = Find(hwnd);
+            Window* w = FindOrFail(hwnd);
             if (w == nullptr)
-            {
-                SetLastError(1400);
                 return FALSE;
-            }
             InvalidateLocked(*w, rect, erase != FALSE);
             if (!w->noRedraw)
                 notify.push_back(hwnd);
@@ -919,26 +959,15 @@ BOOL GetUpdateRect(HWND hwnd, LPRECT rect, BOOL)
 
 BOOL UpdateWindow(HWND hwnd)
 {
-    std::vector<HWND> order{hwnd};
+    std::vector<HWND> order;
     {
         Lock lock(M().mutex);
         if (Find(hwnd) == nullptr)
             return FALSE;
-        for (std::size_t i = 0; i < order.size(); ++i)
-            if (Window* w = Find(order[i]))
-                order.insert(order.end(), w->children.begin(), w->children.end());
+        order = TreeLocked(hwnd);
     }
     for (HWND h : order)
-    {
-        bool paint;
-        {
-            Lock lock(M().mutex);
-            Window* w = Find(h);
-            paint = w != nullptr && w->invalid && (w->style & WS_VISIBLE);
-        }
-        if (paint && IsWindowVisible(h))
-            SendMessageA(h, WM_PAINT, 0, 0);
-    }
+        PaintIfInvalid(h);
     return TRUE;
 }
 
@@ -952,9 +981,7 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags)
         if (Find(hwnd) == nullptr)
             return FALSE;
         if (flags & RDW_ALLCHILDREN)
-            for (std::size_t i = 0; i < targets.size(); ++i)
-                if (Window* w = Find(targets[i]))
-                    targets.insert(targets.end(), w->children.begin(), w->children.end());
+            targets = TreeLocked(hwnd);
         for (std::size_t i = 0; i < targets.size(); ++i)
         {
             Window* w = Find(targets[i]);
@@ -974,15 +1001,6 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN, UINT flags)
             Notify(h, Change::Redraw);
     if (flags & RDW_UPDATENOW)
         for (HWND h : targets)
-        {
-            bool paint;
-            {
-                Lock lock(M().mutex);
-                Window* w = Find(h);
-                paint = w != nullptr && w->invalid;
-            }
-            if (paint && IsWindowVisible(h))
-                SendMessageA(h, WM_PAINT, 0, 0);
-        }
+            PaintIfInvalid(h);
     return TRUE;
 }

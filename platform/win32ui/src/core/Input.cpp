@@ -89,12 +89,6 @@ void Stroke(HWND target, bool follow, UINT vk, UINT scan, Modifiers mods)
 // characters arrive at home.
 void KeyOfChar(unsigned char c, UINT& vk, bool& shift)
 {
-    static const char kPlain[] = "0123456789 ;=,-./`[\\]'";
-    static const char kShifted[] = ")!@#$%^&*( :+<_>?~{|}\"";
-    static const UINT kVk[] = {'0',         '1',          '2',          '3',           '4',      '5',
-                               '6',         '7',          '8',          '9',           VK_SPACE, VK_OEM_1,
-                               VK_OEM_PLUS, VK_OEM_COMMA, VK_OEM_MINUS, VK_OEM_PERIOD, VK_OEM_2, VK_OEM_3,
-                               VK_OEM_4,    VK_OEM_5,     VK_OEM_6,     VK_OEM_7};
     shift = false;
     if (c >= 'a' && c <= 'z')
     {
@@ -125,21 +119,8 @@ void KeyOfChar(unsigned char c, UINT& vk, bool& shift)
     default:
         break;
     }
-    for (std::size_t i = 0; i + 1 < sizeof kPlain; ++i)
-    {
-        if (kPlain[i] == static_cast<char>(c))
-        {
-            vk = kVk[i];
-            return;
-        }
-        if (kShifted[i] == static_cast<char>(c) && c != ' ')
-        {
-            vk = kVk[i];
-            shift = true;
-            return;
-        }
-    }
-    vk = VK_PACKET;
+    if (!LayoutKeyOfChar(static_cast<char>(c), vk, shift))
+        vk = VK_PACKET;
 }
 
 POINT CenterOf(HWND hwnd)
@@ -202,14 +183,14 @@ void PressKey(HWND hwnd, UINT vk, bool shift, bool control, bool alt)
     bool follow = true;
     if (hwnd != nullptr)
     {
-        if (!IsWindow(hwnd))
-            return;
         Lock lock(M().mutex);
         Window* w = Find(hwnd);
+        if (w == nullptr)
+            return;
         ThreadState* t = ThreadLocked(w->thread);
         HWND focus = t != nullptr ? t->focus : nullptr;
         // Focus elsewhere: the key goes to hwnd itself.
-        follow = focus != nullptr && (focus == hwnd || IsDescendantLocked(hwnd, focus));
+        follow = IsWithinLocked(hwnd, focus);
     }
     else
     {

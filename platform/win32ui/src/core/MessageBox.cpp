@@ -58,6 +58,13 @@ const char* IconName(UINT type)
     }
 }
 
+// What a message box window keeps; null for any other window.
+MessageBoxData* BoxLocked(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    return w != nullptr && w->dialog ? w->dialog->box.get() : nullptr;
+}
+
 std::vector<std::string> ButtonLabels(HWND box, const std::vector<int>& ids)
 {
     std::vector<std::string> labels;
@@ -75,19 +82,19 @@ void Answer(HWND box, int id)
     std::vector<int> ids;
     {
         Lock lock(M().mutex);
-        Window* w = Find(box);
-        if (w == nullptr || !w->dialog || !w->dialog->box)
+        MessageBoxData* b = BoxLocked(box);
+        if (b == nullptr)
             return;
-        ids = w->dialog->box->ids;
+        ids = b->ids;
     }
     std::vector<std::string> labels = ButtonLabels(box, ids);
     {
         Lock lock(M().mutex);
-        Window* w = Find(box);
-        if (w == nullptr || !w->dialog || !w->dialog->box)
+        MessageBoxData* b = BoxLocked(box);
+        if (b == nullptr)
             return;
-        w->dialog->box->labels = std::move(labels);
-        w->dialog->box->answered = true;
+        b->labels = std::move(labels);
+        b->answered = true;
     }
     EndDialog(box, id);
 }
@@ -101,11 +108,11 @@ INT_PTR CALLBACK MessageBoxProc(HWND box, UINT msg, WPARAM wParam, LPARAM)
     HWND owner = nullptr;
     {
         Lock lock(M().mutex);
-        Window* w = Find(box);
-        if (w == nullptr || !w->dialog || !w->dialog->box)
+        MessageBoxData* b = BoxLocked(box);
+        if (b == nullptr)
             return FALSE;
-        ids = w->dialog->box->ids;
-        owner = w->dialog->box->owner;
+        ids = b->ids;
+        owner = b->owner;
     }
     if (id == IDHELP && std::find(ids.begin(), ids.end(), IDHELP) != ids.end())
     {
@@ -139,7 +146,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     EnsureSystemClasses();
     if (owner != nullptr && !IsWindow(owner))
     {
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return 0;
     }
     const ButtonSet* set = nullptr;
@@ -148,7 +155,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
             set = &s;
     if (set == nullptr)
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return 0;
     }
     std::vector<int> ids;
@@ -187,7 +194,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     }
     longest = std::max(longest, current);
     const char* icon = IconName(type);
-    const int textWidth = std::min(win32ui::TextWidth(fm, longest), 1920 * 3 / 4);
+    const int textWidth = std::min(win32ui::TextWidth(fm, longest), kScreenWidth * 3 / 4);
     const int textHeight = lines * fm.height;
     const int iconRoom = icon != nullptr ? kIconSize + kMargin : 0;
     const int n = static_cast<int>(ids.size());
@@ -201,8 +208,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     AdjustWindowRectEx(&r, style, FALSE, exStyle);
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
-    HWND box = CreateWindowExA(exStyle, WC_DIALOG, captionText.c_str(), style, (1920 - width) / 2, (1080 - height) / 2,
-                               width, height, root, nullptr, nullptr, nullptr);
+    HWND box = CreateWindowExA(exStyle, WC_DIALOG, captionText.c_str(), style, (kScreenWidth - width) / 2,
+                               (kScreenHeight - height) / 2, width, height, root, nullptr, nullptr, nullptr);
     if (box == nullptr)
         return 0;
     {
@@ -222,11 +229,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
         b.text = bodyText;
         b.type = type;
         b.ids = ids;
-        if (w->extra.size() >= static_cast<std::size_t>(DWLP_DLGPROC) + sizeof(LONG_PTR))
-        {
-            auto v = reinterpret_cast<LONG_PTR>(&MessageBoxProc);
-            std::memcpy(w->extra.data() + DWLP_DLGPROC, &v, sizeof v);
-        }
+        PokeExtra(w->extra, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&MessageBoxProc));
     }
     bool ok = true;
     if (icon != nullptr)
@@ -267,28 +270,29 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     else if (root == nullptr && (type & MB_TASKMODAL))
     {
         // Task-modal without an owner: every window of the thread waits.
-        std::vector<HWND> mine;
-        {
-            Lock lock(M().mutex);
-            for (HWND h : Find(M().desktop)->children)
-                if (Window* w = Find(h);
-                    w != nullptr && h != box && w->thread == CurrentThreadId() && !(w->style & WS_DISABLED))
-                    mine.push_back(h);
-        }
-        for (HWND h : mine)
-        {
-            EnableWindow(h, FALSE);
-            disabled.push_back(h);
-        }
+        for (HWND h : TopLevelWindows(CurrentThreadId()))
+            if (h != box && IsWindowEnabled(h))
+            {
+                EnableWindow(h, FALSE);
+                disabled.push_back(h);
+            }
     }
+    bool kept = false;
     {
         Lock lock(M().mutex);
-        Window* w = Find(box);
-        w->dialog->defId = static_cast<UINT>(ids[defIndex]);
-        w->dialog->lastFocus = defButton;
-        w->dialog->disabledOwner = disabledOwner;
-        w->dialog->box->disabled = disabled;
+        if (MessageBoxData* b = BoxLocked(box))
+        {
+            DialogData& d = *Find(box)->dialog;
+            d.defId = static_cast<UINT>(ids[defIndex]);
+            d.lastFocus = defButton;
+            d.disabledOwner = disabledOwner;
+            b->disabled = disabled;
+            kept = true;
+        }
     }
+    // A box that went while its owner was disabled cannot hand it back.
+    if (!kept && disabledOwner != nullptr)
+        EnableWindow(disabledOwner, TRUE);
     // Shown and activated with its buttons in place: the activation hook
     // and the message filter see the finished box.
     ShowWindow(box, SW_SHOWNORMAL);
@@ -301,8 +305,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
     record.answer = static_cast<int>(answer);
     {
         Lock lock(M().mutex);
-        if (Window* w = Find(box); w != nullptr && w->dialog && w->dialog->box && w->dialog->box->answered)
-            record.buttons = w->dialog->box->labels;
+        if (MessageBoxData* b = BoxLocked(box); b != nullptr && b->answered)
+            record.buttons = b->labels;
     }
     if (record.buttons.empty() && IsWindow(box))
         record.buttons = ButtonLabels(box, ids);
@@ -323,8 +327,7 @@ namespace win32ui
 bool IsMessageBoxWindow(HWND hwnd)
 {
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
-    return w != nullptr && w->dialog && w->dialog->box;
+    return BoxLocked(hwnd) != nullptr;
 }
 
 bool GetMessageBoxInfo(HWND box, MessageBoxRecord& out)
@@ -332,10 +335,10 @@ bool GetMessageBoxInfo(HWND box, MessageBoxRecord& out)
     std::vector<int> ids;
     {
         Lock lock(M().mutex);
-        Window* w = Find(box);
-        if (w == nullptr || !w->dialog || !w->dialog->box)
+        const MessageBoxData* found = BoxLocked(box);
+        if (found == nullptr)
             return false;
-        const MessageBoxData& b = *w->dialog->box;
+        const MessageBoxData& b = *found;
         out.owner = b.owner;
         out.caption = b.caption;
         out.text = b.text;
@@ -350,10 +353,8 @@ bool GetMessageBoxInfo(HWND box, MessageBoxRecord& out)
 std::vector<int> MessageBoxButtons(HWND box)
 {
     Lock lock(M().mutex);
-    Window* w = Find(box);
-    if (w == nullptr || !w->dialog || !w->dialog->box)
-        return {};
-    return w->dialog->box->ids;
+    const MessageBoxData* b = BoxLocked(box);
+    return b != nullptr ? b->ids : std::vector<int>{};
 }
 
 } // namespace win32ui

@@ -121,34 +121,28 @@ void UpdateKeyStateLocked(ThreadState& t, const MSG& m)
         t.keys[vk] |= 0x80;
     };
     auto up = [&](int vk) { t.keys[vk] &= static_cast<BYTE>(~0x80); };
+    // A left or right shift, control or alt key moves the plain one too.
+    auto key = [&](auto change)
+    {
+        int vk = static_cast<int>(m.wParam & 0xFF);
+        change(vk);
+        if (vk == VK_LSHIFT || vk == VK_RSHIFT)
+            change(VK_SHIFT);
+        if (vk == VK_LCONTROL || vk == VK_RCONTROL)
+            change(VK_CONTROL);
+        if (vk == VK_LMENU || vk == VK_RMENU)
+            change(VK_MENU);
+    };
     switch (m.message)
     {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
-    {
-        int vk = static_cast<int>(m.wParam & 0xFF);
-        down(vk);
-        if (vk == VK_LSHIFT || vk == VK_RSHIFT)
-            down(VK_SHIFT);
-        if (vk == VK_LCONTROL || vk == VK_RCONTROL)
-            down(VK_CONTROL);
-        if (vk == VK_LMENU || vk == VK_RMENU)
-            down(VK_MENU);
+        key(down);
         break;
-    }
     case WM_KEYUP:
     case WM_SYSKEYUP:
-    {
-        int vk = static_cast<int>(m.wParam & 0xFF);
-        up(vk);
-        if (vk == VK_LSHIFT || vk == VK_RSHIFT)
-            up(VK_SHIFT);
-        if (vk == VK_LCONTROL || vk == VK_RCONTROL)
-            up(VK_CONTROL);
-        if (vk == VK_LMENU || vk == VK_RMENU)
-            up(VK_MENU);
+        key(up);
         break;
-    }
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         down(VK_LBUTTON);
@@ -323,7 +317,10 @@ LRESULT SendAcross(ThreadState& t, DWORD owner, HWND hwnd, UINT msg, WPARAM wPar
         if (sm->done)
             break;
         auto ready = [&] { return sm->done || !t.sent.empty(); };
-        if (timeoutMs >= 0)
+        // Once the owner has started on the message it may be using what
+        // lParam points to: the caller waits for it to finish, timeout or
+        // not (and without spinning on a deadline that has passed).
+        if (timeoutMs >= 0 && !sm->started)
         {
             if (!t.cv.wait_until(lock, deadline, ready) && !sm->started)
             {
@@ -517,33 +514,82 @@ void KillTimersOf(HWND hwnd)
     v.erase(std::remove_if(v.begin(), v.end(), [&](const Timer& x) { return x.hwnd == hwnd; }), v.end());
 }
 
+namespace
+{
+
+// The character a key makes on the US layout, without and with Shift.
+struct KeyChar
+{
+    BYTE vk;
+    char plain;
+    char shifted;
+};
+constexpr KeyChar kKeyChars[] = {
+    {'0', '0', ')'},         {'1', '1', '!'},          {'2', '2', '@'},          {'3', '3', '#'},
+    {'4', '4', '$'},         {'5', '5', '%'},          {'6', '6', '^'},          {'7', '7', '&'},
+    {'8', '8', '*'},         {'9', '9', '('},          {VK_SPACE, ' ', ' '},     {VK_OEM_1, ';', ':'},
+    {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'},
+    {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},     {VK_OEM_5, '\\', '|'},
+    {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},    {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},
+    {VK_SUBTRACT, '-', '-'}, {VK_DECIMAL, '.', '.'},   {VK_DIVIDE, '/', '/'},
+};
+
+} // namespace
+
+int CharOfLayoutKey(UINT vk, bool shift)
+{
+    for (const KeyChar& k : kKeyChars)
+        if (k.vk == vk)
+            return static_cast<unsigned char>(shift ? k.shifted : k.plain);
+    return -1;
+}
+
+bool LayoutKeyOfChar(char c, UINT& vk, bool& shift)
+{
+    // The first key that types it: the main block before the keypad.
+    for (const KeyChar& k : kKeyChars)
+        if (k.plain == c || k.shifted == c)
+        {
+            vk = k.vk;
+            shift = k.plain != c;
+            return true;
+        }
+    return false;
+}
+
 } // namespace win32ui::core
 
 using namespace win32ui::core;
+
+namespace
+{
+
+// The thread whose procedure gets a message sent to hwnd (the caller's own
+// for the desktop); false, with the last error set, for a bad handle.
+bool OwnerThread(HWND hwnd, DWORD self, DWORD& owner)
+{
+    Lock lock(M().mutex);
+    Window* w = FindOrFail(hwnd);
+    if (w == nullptr)
+        return false;
+    owner = hwnd == M().desktop ? self : w->thread;
+    return true;
+}
+
+} // namespace
 
 LRESULT SendMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (hwnd == HWND_BROADCAST)
     {
-        std::vector<HWND> list;
-        {
-            EnsureSystemClasses();
-            Lock lock(M().mutex);
-            list = Find(M().desktop)->children;
-        }
-        for (HWND h : list)
+        for (HWND h : TopLevelWindows())
             SendMessageA(h, msg, wParam, lParam);
         return 0;
     }
     auto t = CurrentThread();
     DWORD owner = 0;
-    {
-        Lock lock(M().mutex);
-        Window* w = Find(hwnd);
-        if (w == nullptr)
-            return 0;
-        owner = hwnd == M().desktop ? t->id : w->thread;
-    }
+    if (!OwnerThread(hwnd, t->id, owner))
+        return 0;
     if (owner == t->id)
         return CallProc(hwnd, msg, wParam, lParam);
     return SendAcross(*t, owner, hwnd, msg, wParam, lParam, nullptr, -1, nullptr);
@@ -553,16 +599,8 @@ LRESULT SendMessageTimeoutA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, U
 {
     auto t = CurrentThread();
     DWORD owner = 0;
-    {
-        Lock lock(M().mutex);
-        Window* w = Find(hwnd);
-        if (w == nullptr)
-        {
-            SetLastError(1400);
-            return 0;
-        }
-        owner = hwnd == M().desktop ? t->id : w->thread;
-    }
+    if (!OwnerThread(hwnd, t->id, owner))
+        return 0;
     LRESULT r;
     if (owner == t->id)
         r = CallProc(hwnd, msg, wParam, lParam);
@@ -585,32 +623,25 @@ BOOL SendNotifyMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     auto t = CurrentThread();
     DWORD owner = 0;
+    if (!OwnerThread(hwnd, t->id, owner))
+        return FALSE;
+    if (owner == t->id)
     {
-        Lock lock(M().mutex);
-        Window* w = Find(hwnd);
-        if (w == nullptr)
-        {
-            SetLastError(1400);
-            return FALSE;
-        }
-        owner = hwnd == M().desktop ? t->id : w->thread;
-        if (owner != t->id)
-        {
-            ThreadState* target = ThreadLocked(owner);
-            if (target == nullptr)
-                return FALSE;
-            auto sm = std::make_shared<SentMessage>();
-            sm->hwnd = hwnd;
-            sm->msg = msg;
-            sm->wParam = wParam;
-            sm->lParam = lParam;
-            sm->noReply = true;
-            target->sent.push_back(sm);
-            WakeLocked(*target);
-            return TRUE;
-        }
+        CallProc(hwnd, msg, wParam, lParam);
+        return TRUE;
     }
-    CallProc(hwnd, msg, wParam, lParam);
+    auto sm = std::make_shared<SentMessage>();
+    sm->hwnd = hwnd;
+    sm->msg = msg;
+    sm->wParam = wParam;
+    sm->lParam = lParam;
+    sm->noReply = true;
+    Lock lock(M().mutex);
+    ThreadState* target = ThreadLocked(owner);
+    if (target == nullptr)
+        return FALSE;
+    target->sent.push_back(sm);
+    WakeLocked(*target);
     return TRUE;
 }
 
@@ -638,28 +669,19 @@ BOOL PostMessageA(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (hwnd == HWND_BROADCAST)
     {
-        std::vector<HWND> list;
-        {
-            EnsureSystemClasses();
-            Lock lock(M().mutex);
-            list = Find(M().desktop)->children;
-        }
-        for (HWND h : list)
+        for (HWND h : TopLevelWindows())
             PostMessageA(h, msg, wParam, lParam);
         return TRUE;
     }
     const DWORD time = NowDword();
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return FALSE;
-    }
     ThreadState* t = ThreadLocked(w->thread);
     if (t == nullptr)
     {
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return FALSE;
     }
     t->posted.push_back(MSG{hwnd, msg, wParam, lParam, time, M().cursor});
@@ -689,7 +711,7 @@ BOOL GetMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax)
         return -1;
     if (hwnd != nullptr && hwnd != reinterpret_cast<HWND>(-1) && !IsWindow(hwnd))
     {
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return -1;
     }
     auto t = CurrentThread();
@@ -765,23 +787,6 @@ DWORD GetQueueStatus(UINT flags)
 namespace
 {
 
-// The character a key makes on the US layout, without and with Shift.
-struct KeyChar
-{
-    BYTE vk;
-    char plain;
-    char shifted;
-};
-constexpr KeyChar kKeyChars[] = {
-    {'0', '0', ')'},         {'1', '1', '!'},          {'2', '2', '@'},          {'3', '3', '#'},
-    {'4', '4', '$'},         {'5', '5', '%'},          {'6', '6', '^'},          {'7', '7', '&'},
-    {'8', '8', '*'},         {'9', '9', '('},          {VK_SPACE, ' ', ' '},     {VK_OEM_1, ';', ':'},
-    {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'},
-    {VK_OEM_2, '/', '?'},    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},     {VK_OEM_5, '\\', '|'},
-    {VK_OEM_6, ']', '}'},    {VK_OEM_7, '\'', '"'},    {VK_MULTIPLY, '*', '*'},  {VK_ADD, '+', '+'},
-    {VK_SUBTRACT, '-', '-'}, {VK_DECIMAL, '.', '.'},   {VK_DIVIDE, '/', '/'},
-};
-
 int CharOfKey(const ThreadState& t, UINT vk, LPARAM lParam)
 {
     const bool shift = (t.keys[VK_SHIFT] & 0x80) != 0;
@@ -812,10 +817,7 @@ int CharOfKey(const ThreadState& t, UINT vk, LPARAM lParam)
         return control ? -1 : static_cast<int>('0' + (vk - VK_NUMPAD0));
     if (control)
         return -1;
-    for (const KeyChar& k : kKeyChars)
-        if (k.vk == vk)
-            return static_cast<unsigned char>(shift ? k.shifted : k.plain);
-    return -1;
+    return CharOfLayoutKey(vk, shift);
 }
 
 } // namespace
@@ -890,34 +892,34 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc)
         Window* w = Find(hwnd);
         if (w == nullptr || w->thread != t->id)
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return 0;
         }
     }
-    auto inUse = [&](UINT_PTR candidate)
+    // A window's timers are the window's; a thread timer is its thread's.
+    auto timerOf = [&](UINT_PTR candidate) -> Timer*
     {
-        for (const Timer& x : m.timers)
+        for (Timer& x : m.timers)
             if (x.id == candidate && x.hwnd == hwnd && (hwnd != nullptr || x.thread == t->id))
-                return true;
-        return false;
+                return &x;
+        return nullptr;
     };
-    if (hwnd == nullptr && (id == 0 || !inUse(id)))
+    if (hwnd == nullptr && (id == 0 || timerOf(id) == nullptr))
         id = 0;
     if (id == 0)
     {
         do
             id = kFreshTimerIds + (m.nextTimerId++ % 0x7FFF0000);
-        while (inUse(id));
+        while (timerOf(id) != nullptr);
     }
-    for (Timer& x : m.timers)
-        if (x.id == id && x.hwnd == hwnd && (hwnd != nullptr || x.thread == t->id))
-        {
-            x.period = elapseMs;
-            x.due = now + elapseMs;
-            x.proc = proc;
-            WakeLocked(*t);
-            return id;
-        }
+    if (Timer* x = timerOf(id))
+    {
+        x->period = elapseMs;
+        x->due = now + elapseMs;
+        x->proc = proc;
+        WakeLocked(*t);
+        return id;
+    }
     m.timers.push_back(Timer{t->id, hwnd, id, elapseMs, now + elapseMs, proc});
     WakeLocked(*t);
     return id;
@@ -934,6 +936,6 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id)
             v.erase(it);
             return TRUE;
         }
-    SetLastError(87);
+    SetLastError(kErrorInvalidParameter);
     return FALSE;
 }

@@ -40,6 +40,14 @@ Window* Find(HWND hwnd)
     return it == m.windows.end() ? nullptr : it->second.get();
 }
 
+Window* FindOrFail(HWND hwnd)
+{
+    Window* w = Find(hwnd);
+    if (w == nullptr)
+        SetLastError(kErrorInvalidWindowHandle);
+    return w;
+}
+
 bool IsTopLevelLocked(const Window* w)
 {
     return w->parent == M().desktop || w->parent == nullptr;
@@ -74,6 +82,16 @@ bool IsDescendantLocked(HWND ancestor, HWND hwnd)
         w = Find(w->parent);
     }
     return false;
+}
+
+bool IsWithinLocked(HWND ancestor, HWND hwnd)
+{
+    return hwnd != nullptr && (hwnd == ancestor || IsDescendantLocked(ancestor, hwnd));
+}
+
+RECT ClientAreaLocked(const Window& w)
+{
+    return RECT{0, 0, w.client.right - w.client.left, w.client.bottom - w.client.top};
 }
 
 POINT ClientOriginOnScreenLocked(const Window* w)
@@ -143,31 +161,36 @@ struct ThreadExitGuard
 
 thread_local ThreadExitGuard t_guard;
 
+} // namespace
+
 void DestroyWindowsOfThread(DWORD id)
 {
+    // Top-level windows take their children with them; whatever is left
+    // (a child of another thread's window) goes after.
     for (;;)
     {
         HWND victim = nullptr;
         {
             Lock lock(M().mutex);
             for (auto& [key, w] : M().windows)
-                if (w->thread == id && !w->destroying && (IsTopLevelLocked(w.get()) || w->messageOnly))
+                if (w->thread == id && w->hwnd != M().desktop && !w->destroying)
                 {
-                    victim = w->hwnd;
-                    break;
-                }
-            if (victim == nullptr)
-                for (auto& [key, w] : M().windows)
-                    if (w->thread == id && !w->destroying)
+                    if (IsTopLevelLocked(w.get()) || w->messageOnly)
                     {
                         victim = w->hwnd;
                         break;
                     }
+                    if (victim == nullptr)
+                        victim = w->hwnd;
+                }
         }
         if (victim == nullptr || !DestroyWindow(victim))
             return;
     }
 }
+
+namespace
+{
 
 ThreadExitGuard::~ThreadExitGuard()
 {
@@ -251,6 +274,29 @@ SystemState g_systemState = SystemState::None;
 std::thread::id g_systemThread;
 thread_local bool t_registeringSystem = false;
 
+} // namespace
+
+bool NameMatches(const WndClass& c, LPCSTR name)
+{
+    if (IS_INTRESOURCE(name))
+        return c.atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
+    return strcasecmp(c.name.c_str(), name) == 0;
+}
+
+std::vector<HWND> TopLevelWindows(std::optional<DWORD> thread)
+{
+    EnsureSystemClasses();
+    Lock lock(M().mutex);
+    std::vector<HWND> list;
+    for (HWND h : Find(M().desktop)->children)
+        if (Window* w = Find(h); w != nullptr && (!thread || w->thread == *thread))
+            list.push_back(h);
+    return list;
+}
+
+namespace
+{
+
 ATOM AddAtomLocked(const std::string& name)
 {
     auto& m = M();
@@ -266,20 +312,13 @@ ATOM AddAtomLocked(const std::string& name)
     return a;
 }
 
-bool NameMatches(const WndClass& c, LPCSTR name)
-{
-    if (IS_INTRESOURCE(name))
-        return c.atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(name));
-    return strcasecmp(c.name.c_str(), name) == 0;
-}
-
 ATOM RegisterLocked(const WNDCLASSEXA& wc, ATOM fixedAtom)
 {
     auto& m = M();
     if (wc.lpszClassName == nullptr || wc.lpfnWndProc == nullptr || wc.cbClsExtra < 0 || wc.cbWndExtra < 0 ||
         wc.cbClsExtra > 40000 || wc.cbWndExtra > 40000)
     {
-        SetLastError(87); // ERROR_INVALID_PARAMETER
+        SetLastError(kErrorInvalidParameter);
         return 0;
     }
     std::string name;
@@ -288,7 +327,7 @@ ATOM RegisterLocked(const WNDCLASSEXA& wc, ATOM fixedAtom)
         auto it = m.atomNames.find(static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(wc.lpszClassName)));
         if (it == m.atomNames.end())
         {
-            SetLastError(87);
+            SetLastError(kErrorInvalidParameter);
             return 0;
         }
         name = it->second;
@@ -297,7 +336,7 @@ ATOM RegisterLocked(const WNDCLASSEXA& wc, ATOM fixedAtom)
         name = wc.lpszClassName;
     if (name.empty())
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return 0;
     }
     const bool system = t_registeringSystem || fixedAtom != 0;
@@ -397,7 +436,7 @@ void RegisterDialogClassLocked()
         w->hwnd = reinterpret_cast<HWND>(std::uintptr_t{0x10010});
         w->cls = m.classes.back();
         w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
-        w->rect = RECT{0, 0, 1920, 1080};
+        w->rect = RECT{0, 0, kScreenWidth, kScreenHeight};
         w->client = w->rect;
         w->proc = DefWindowProcA;
         w->created = true;
@@ -444,7 +483,7 @@ ATOM RegisterClassExA(const WNDCLASSEXA* wc)
 {
     if (wc == nullptr || wc->cbSize != sizeof(WNDCLASSEXA))
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return 0;
     }
     Lock lock(M().mutex);
@@ -457,7 +496,7 @@ ATOM RegisterClassA(const WNDCLASSA* wc)
 {
     if (wc == nullptr)
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return 0;
     }
     WNDCLASSEXA ex{};
@@ -553,12 +592,9 @@ int GetClassNameA(HWND hwnd, LPSTR buffer, int size)
         return 0;
     buffer[0] = '\0';
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400); // ERROR_INVALID_WINDOW_HANDLE
         return 0;
-    }
     const std::string& name = w->cls->name;
     int n = std::min<int>(static_cast<int>(name.size()), size - 1);
     std::memcpy(buffer, name.data(), static_cast<std::size_t>(n));
@@ -569,7 +605,7 @@ int GetClassNameA(HWND hwnd, LPSTR buffer, int size)
 ULONG_PTR GetClassLongPtrA(HWND hwnd, int index)
 {
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
         return 0;
     const WndClass& c = *w->cls;
@@ -588,14 +624,7 @@ ULONG_PTR GetClassLongPtrA(HWND hwnd, int index)
     case GCW_ATOM:
         return c.atom;
     default:
-        if (index >= 0 && static_cast<std::size_t>(index) + sizeof(ULONG_PTR) <= c.extra.size())
-        {
-            ULONG_PTR v;
-            std::memcpy(&v, c.extra.data() + index, sizeof v);
-            return v;
-        }
-        SetLastError(1413); // ERROR_INVALID_INDEX
-        return 0;
+        return ReadExtra<ULONG_PTR>(c.extra, index);
     }
 }
 
@@ -607,42 +636,24 @@ DWORD GetClassLongA(HWND hwnd, int index)
 ULONG_PTR SetClassLongPtrA(HWND hwnd, int index, LONG_PTR value)
 {
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
         return 0;
     WndClass& c = *w->cls;
-    ULONG_PTR old = 0;
     switch (index)
     {
     case GCL_STYLE:
-        old = c.style;
-        c.style = static_cast<UINT>(value);
-        return old;
+        return static_cast<ULONG_PTR>(SwapField(c.style, value));
     case GCLP_WNDPROC:
-        old = reinterpret_cast<ULONG_PTR>(c.proc);
-        c.proc = reinterpret_cast<WNDPROC>(value);
-        return old;
+        return static_cast<ULONG_PTR>(SwapField(c.proc, value));
     case GCLP_HBRBACKGROUND:
-        old = reinterpret_cast<ULONG_PTR>(c.background);
-        c.background = reinterpret_cast<HBRUSH>(value);
-        return old;
+        return static_cast<ULONG_PTR>(SwapField(c.background, value));
     case GCLP_HCURSOR:
-        old = reinterpret_cast<ULONG_PTR>(c.cursor);
-        c.cursor = reinterpret_cast<HCURSOR>(value);
-        return old;
+        return static_cast<ULONG_PTR>(SwapField(c.cursor, value));
     case GCLP_HICON:
-        old = reinterpret_cast<ULONG_PTR>(c.icon);
-        c.icon = reinterpret_cast<HICON>(value);
-        return old;
+        return static_cast<ULONG_PTR>(SwapField(c.icon, value));
     default:
-        if (index >= 0 && static_cast<std::size_t>(index) + sizeof(ULONG_PTR) <= c.extra.size())
-        {
-            std::memcpy(&old, c.extra.data() + index, sizeof old);
-            std::memcpy(c.extra.data() + index, &value, sizeof value);
-            return old;
-        }
-        SetLastError(1413);
-        return 0;
+        return SwapExtra<ULONG_PTR>(c.extra, index, static_cast<ULONG_PTR>(value));
     }
 }
 
@@ -650,7 +661,7 @@ UINT RegisterWindowMessageA(LPCSTR name)
 {
     if (name == nullptr || *name == '\0')
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return 0;
     }
     Lock lock(M().mutex);

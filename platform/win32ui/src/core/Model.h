@@ -7,12 +7,15 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -212,13 +215,83 @@ public:
 
 Model& M();
 
+// The Win32 error codes the core sets most.
+constexpr DWORD kErrorInvalidParameter = 87;
+constexpr DWORD kErrorInvalidWindowHandle = 1400;
+constexpr DWORD kErrorInvalidIndex = 1413;
+
+// A T at byte offset index of a window's or a class's extra bytes. Peek and
+// Poke answer false when it does not fit there; ReadExtra answers the T (0
+// when it does not fit) and SwapExtra also stores value in its place, both
+// setting ERROR_INVALID_INDEX as the window-long calls do.
+template <typename T>
+bool PeekExtra(const std::vector<BYTE>& extra, int index, T& out)
+{
+    if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > extra.size())
+        return false;
+    std::memcpy(&out, extra.data() + index, sizeof out);
+    return true;
+}
+
+template <typename T>
+bool PokeExtra(std::vector<BYTE>& extra, int index, const T& value)
+{
+    if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > extra.size())
+        return false;
+    std::memcpy(extra.data() + index, &value, sizeof value);
+    return true;
+}
+
+template <typename T>
+T ReadExtra(const std::vector<BYTE>& extra, int index)
+{
+    T v{};
+    if (!PeekExtra(extra, index, v))
+        SetLastError(kErrorInvalidIndex);
+    return v;
+}
+
+template <typename T>
+T SwapExtra(std::vector<BYTE>& extra, int index, T value)
+{
+    T old{};
+    if (!PeekExtra(extra, index, old))
+        SetLastError(kErrorInvalidIndex);
+    else
+        PokeExtra(extra, index, value);
+    return old;
+}
+
+// Stores a window or class long in its field and answers the old value, as
+// SetWindowLongPtr and SetClassLongPtr do.
+template <typename F>
+LONG_PTR SwapField(F& field, LONG_PTR value)
+{
+    LONG_PTR old;
+    if constexpr (std::is_pointer_v<F>)
+    {
+        old = reinterpret_cast<LONG_PTR>(field);
+        field = reinterpret_cast<F>(value);
+    }
+    else
+    {
+        old = static_cast<LONG_PTR>(field);
+        field = static_cast<F>(value);
+    }
+    return old;
+}
+
 // ---- lookups (lock held)
 Window* Find(HWND hwnd);
+// Find, setting ERROR_INVALID_WINDOW_HANDLE when hwnd names no window.
+Window* FindOrFail(HWND hwnd);
 bool IsTopLevelLocked(const Window* w);
 Window* ParentLocked(const Window* w); // null for top-level windows
 Window* TopLevelLocked(Window* w);
 bool IsDescendantLocked(HWND ancestor, HWND hwnd);
+bool IsWithinLocked(HWND ancestor, HWND hwnd); // hwnd is ancestor or one of its descendants
 POINT ClientOriginOnScreenLocked(const Window* w);
+RECT ClientAreaLocked(const Window& w); // the client rectangle in its own coordinates
 RECT WindowRectOnScreenLocked(const Window* w);
 bool IsEnabledChainLocked(const Window* w); // the window and its parents enabled
 ThreadState* ThreadLocked(DWORD id);
@@ -238,7 +311,18 @@ bool HasHooks(int kind);
 // ---- internal services between the core's parts
 void EnsureSystemClasses();
 std::shared_ptr<WndClass> FindClassLocked(LPCSTR name, HINSTANCE instance);
+// The class is the one named (by name, any case, or by atom).
+bool NameMatches(const WndClass& c, LPCSTR name);
+// The top-level windows in z-order, topmost first; only those of one thread
+// when it is given. Lock not held.
+std::vector<HWND> TopLevelWindows(std::optional<DWORD> thread = std::nullopt);
 void RegisterDialogClassLocked();
+// The one screen of the model, as GetSystemMetrics reports it.
+constexpr int kScreenWidth = 1920;
+constexpr int kScreenHeight = 1080;
+constexpr int kCaptionHeight = 23;
+constexpr int kMenuBarHeight = 20;
+int BorderThickness(DWORD style, DWORD exStyle);                           // the frame alone, without edges
 void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT& frame); // thickness per side
 void DefaultMinMax(const Window& w, MINMAXINFO& mmi);                      // lock held
 void RecalcClient(HWND hwnd);
@@ -246,6 +330,7 @@ void ActivateOther(HWND leaving); // activation moves on when a window goes
 bool SetActiveInternal(HWND hwnd, bool mouse);
 void KillTimersOf(HWND hwnd);
 void ForgetThreadLocked(ThreadState& t);
+void DestroyWindowsOfThread(DWORD id); // lock not held
 void DialogDestroyed(HWND hwnd);
 bool RunSentMessages(ThreadState& t); // true when one ran
 // Runs task on the given thread as a sent message would run (at once when
@@ -256,9 +341,18 @@ void PostInput(HWND hwnd, const MSG& msg, bool followFocus);
 void WaitForWork(ThreadState& t, bool anyChange);
 bool PeekInternal(MSG* out, HWND hwnd, UINT min, UINT max, UINT remove);
 std::string ToUpperAscii(const std::string& s);
+// The keys of the US layout outside the letters (digits, space, punctuation,
+// the keypad operators) and the characters they type: -1 for none.
+int CharOfLayoutKey(UINT vk, bool shift);
+// The key that types c, and whether with Shift; false for none.
+bool LayoutKeyOfChar(char c, UINT& vk, bool& shift);
 // How many bytes of a module's resource start at p (SIZE_MAX when p is not
 // inside one): templates from resources are read within their size.
 std::size_t KnownResourceSize(const void* p);
+// The six classes a dialog template may name by ordinal (0x80 "Button" to
+// 0x85 "ComboBox"), either way; false for any other.
+bool PredefinedClassName(WORD ordinal, std::string& name);
+bool PredefinedClassOrdinal(const char* name, WORD& ordinal);
 HWND CreateDialogFromTemplate(HINSTANCE instance, const void* tpl, std::size_t size, HWND parent, DLGPROC proc,
                               LPARAM param, bool modal);
 INT_PTR RunModalLoop(HWND dialog, bool messageBox);

@@ -14,11 +14,7 @@ namespace
 
 bool ClassMatches(const Window& w, LPCSTR className)
 {
-    if (className == nullptr)
-        return true;
-    if (IS_INTRESOURCE(className))
-        return w.cls->atom == static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(className));
-    return strcasecmp(w.cls->name.c_str(), className) == 0;
+    return className == nullptr || NameMatches(*w.cls, className);
 }
 
 bool TextMatches(const Window& w, LPCSTR name)
@@ -94,12 +90,9 @@ HWND GetAncestor(HWND hwnd, UINT flags)
 HWND GetWindow(HWND hwnd, UINT cmd)
 {
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return nullptr;
-    }
     auto siblings = [&]() -> const std::vector<HWND>*
     {
         if (w->messageOnly)
@@ -144,7 +137,7 @@ HWND GetWindow(HWND hwnd, UINT cmd)
         return nullptr;
     }
     default:
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return nullptr;
     }
 }
@@ -181,49 +174,38 @@ BOOL EnumChildWindows(HWND parent, WNDENUMPROC proc, LPARAM param)
     return TRUE;
 }
 
-BOOL EnumWindows(WNDENUMPROC proc, LPARAM param)
+namespace
+{
+
+// Calls proc for each window of the list still there; FALSE when it stops.
+BOOL EnumList(const std::vector<HWND>& list, WNDENUMPROC proc, LPARAM param)
 {
     if (proc == nullptr)
         return FALSE;
-    std::vector<HWND> list;
-    {
-        EnsureSystemClasses();
-        Lock lock(M().mutex);
-        list = Find(M().desktop)->children;
-    }
     for (HWND h : list)
         if (IsWindow(h) && !proc(h, param))
             return FALSE;
     return TRUE;
 }
 
+} // namespace
+
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM param)
+{
+    return EnumList(TopLevelWindows(), proc, param);
+}
+
 BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM param)
 {
-    if (proc == nullptr)
-        return FALSE;
-    std::vector<HWND> list;
-    {
-        EnsureSystemClasses();
-        Lock lock(M().mutex);
-        for (HWND h : Find(M().desktop)->children)
-            if (Window* w = Find(h); w != nullptr && w->thread == threadId)
-                list.push_back(h);
-    }
-    for (HWND h : list)
-        if (IsWindow(h) && !proc(h, param))
-            return FALSE;
-    return TRUE;
+    return EnumList(TopLevelWindows(threadId), proc, param);
 }
 
 DWORD GetWindowThreadProcessId(HWND hwnd, LPDWORD processId)
 {
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return 0;
-    }
     if (processId != nullptr)
         *processId = static_cast<DWORD>(::getpid());
     return w->thread;
@@ -238,12 +220,9 @@ HWND FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR window
         list = &M().messageOnly;
     else
     {
-        Window* p = Find(parent == nullptr ? M().desktop : parent);
+        Window* p = FindOrFail(parent == nullptr ? M().desktop : parent);
         if (p == nullptr)
-        {
-            SetLastError(1400);
             return nullptr;
-        }
         list = &p->children;
     }
     auto it = list->begin();

@@ -10,28 +10,7 @@ void ResetModelState()
 {
     auto t = CurrentThread();
     EnsureSystemClasses();
-    // Owners before the owned would also do; top-level windows take their
-    // children with them, and whatever is left goes after.
-    for (int guard = 0; guard < 100000; ++guard)
-    {
-        HWND victim = nullptr;
-        {
-            Lock lock(M().mutex);
-            for (auto& [key, w] : M().windows)
-                if (w->thread == t->id && w->hwnd != M().desktop && !w->destroying)
-                {
-                    if (IsTopLevelLocked(w.get()) || w->messageOnly)
-                    {
-                        victim = w->hwnd;
-                        break;
-                    }
-                    if (victim == nullptr)
-                        victim = w->hwnd;
-                }
-        }
-        if (victim == nullptr || !DestroyWindow(victim))
-            break;
-    }
+    DestroyWindowsOfThread(t->id);
     Lock lock(M().mutex);
     auto& m = M();
     m.timers.clear();

@@ -14,7 +14,6 @@
 
 #include <dlfcn.h>
 #include <link.h>
-#include <strings.h>
 #include <sys/auxv.h>
 
 #include "core/Model.h"
@@ -117,6 +116,12 @@ public:
         Word(static_cast<WORD>(v >> 16));
     }
     void Byte(BYTE v) { out_.push_back(v); }
+    // x, y, cx, cy of a template, in dialog units.
+    void Box(long x, long y, long cx, long cy)
+    {
+        for (long v : {x, y, cx, cy})
+            Word(static_cast<WORD>(v));
+    }
     void Text(const std::u16string& s)
     {
         for (char16_t c : s)
@@ -137,23 +142,6 @@ private:
 std::u16string U16(const char* utf8)
 {
     return win32ui::internal::Utf8ToUtf16(utf8 != nullptr ? utf8 : "");
-}
-
-bool PredefinedOrdinal(const char* name, WORD& ordinal)
-{
-    static const struct
-    {
-        const char* name;
-        WORD ordinal;
-    } kClasses[] = {{"Button", 0x80},  {"Edit", 0x81},      {"Static", 0x82},
-                    {"ListBox", 0x83}, {"ScrollBar", 0x84}, {"ComboBox", 0x85}};
-    for (const auto& c : kClasses)
-        if (strcasecmp(c.name, name) == 0)
-        {
-            ordinal = c.ordinal;
-            return true;
-        }
-    return false;
 }
 
 Resource& NewResource(Module& m, HMODULE module, const Key& type, const Key& name, WORD lang)
@@ -230,10 +218,7 @@ const Row* CompileDialog(Module& m, HMODULE module, const Row* r)
     b.Dword(static_cast<DWORD>(d.exStyle));
     b.Dword(style);
     b.Word(static_cast<WORD>(controls.size()));
-    b.Word(static_cast<WORD>(d.x));
-    b.Word(static_cast<WORD>(d.y));
-    b.Word(static_cast<WORD>(d.cx));
-    b.Word(static_cast<WORD>(d.cy));
+    b.Box(d.x, d.y, d.cx, d.cy);
     if (menu >= 0)
     {
         b.Word(0xFFFF);
@@ -261,14 +246,11 @@ const Row* CompileDialog(Module& m, HMODULE module, const Row* r)
         b.Dword(0);
         b.Dword(static_cast<DWORD>(c->exStyle));
         b.Dword(cs);
-        b.Word(static_cast<WORD>(c->x));
-        b.Word(static_cast<WORD>(c->y));
-        b.Word(static_cast<WORD>(c->cx));
-        b.Word(static_cast<WORD>(c->cy));
+        b.Box(c->x, c->y, c->cx, c->cy);
         b.Dword(static_cast<DWORD>(c->id));
         WORD ordinal = 0;
         const char* name = c->extra != nullptr ? c->extra : "Static";
-        if (PredefinedOrdinal(name, ordinal))
+        if (win32ui::core::PredefinedClassOrdinal(name, ordinal))
         {
             b.Word(0xFFFF);
             b.Word(ordinal);
@@ -548,6 +530,41 @@ bool StringEntry(const Resource* block, unsigned entry, const char16_t*& text, s
     return false;
 }
 
+// A string of a module's string table, found in the thread's language
+// (read before the registry is locked) as resources are; text is null when there is none or it is empty.
+struct StringHit
+{
+    HMODULE module = nullptr;
+    const Resource* block = nullptr;
+    const char16_t* text = nullptr;
+    std::size_t length = 0;
+};
+
+StringHit FindStringLocked(HINSTANCE instance, UINT id, WORD threadLang)
+{
+    StringHit hit;
+    hit.module = Normalize(instance);
+    hit.block = FindWithFallbackLocked(hit.module, IdKey(6), IdKey(static_cast<long>(id / 16 + 1)), threadLang);
+    if (hit.block == nullptr || !StringEntry(hit.block, id % 16, hit.text, hit.length) || hit.length == 0)
+    {
+        hit.text = nullptr;
+        hit.length = 0;
+    }
+    return hit;
+}
+
+// Copies as much of text as fits in size (> 0) characters with the
+// terminating NUL, as LoadString does; answers the characters copied.
+template <typename C>
+int CopyString(C* buffer, int size, const C* text, std::size_t length)
+{
+    const std::size_t n = std::min<std::size_t>(length, static_cast<std::size_t>(size - 1));
+    if (n > 0)
+        std::memcpy(buffer, text, n * sizeof(C));
+    buffer[n] = 0;
+    return static_cast<int>(n);
+}
+
 } // namespace
 
 namespace win32ui
@@ -622,7 +639,7 @@ HRSRC FindResourceExA(HMODULE module, LPCSTR type, LPCSTR name, WORD language)
 {
     if (type == nullptr || name == nullptr)
     {
-        SetLastError(87);
+        SetLastError(win32ui::core::kErrorInvalidParameter);
         return nullptr;
     }
     const WORD threadLang = language == 0 ? ThreadLanguage() : 0;
@@ -681,31 +698,17 @@ int LoadStringW(HINSTANCE instance, UINT id, LPWSTR buffer, int size)
     const WORD lang = ThreadLanguage();
     Registry& r = R();
     std::lock_guard<std::mutex> lock(r.mutex);
-    HMODULE m = Normalize(instance);
-    Key type = IdKey(6);
-    Key block = IdKey(static_cast<long>(id / 16 + 1));
-    Resource* res = FindWithFallbackLocked(m, type, block, lang);
-    const char16_t* text = nullptr;
-    std::size_t length = 0;
-    const bool found = res != nullptr && StringEntry(res, id % 16, text, length) && length > 0;
+    const StringHit hit = FindStringLocked(instance, id, lang);
     if (size == 0)
     {
         // The read-only form: a pointer to the text, which is not
         // NUL-terminated, and its length.
-        *reinterpret_cast<const WCHAR**>(buffer) = found ? text : nullptr;
-        return found ? static_cast<int>(length) : 0;
+        *reinterpret_cast<const WCHAR**>(buffer) = hit.text;
+        return static_cast<int>(hit.length);
     }
     if (size < 0)
         return 0;
-    if (!found)
-    {
-        buffer[0] = 0;
-        return 0;
-    }
-    const std::size_t n = std::min<std::size_t>(length, static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text, n * sizeof(WCHAR));
-    buffer[n] = 0;
-    return static_cast<int>(n);
+    return CopyString(buffer, size, hit.text, hit.length);
 }
 
 int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size)
@@ -715,35 +718,24 @@ int LoadStringA(HINSTANCE instance, UINT id, LPSTR buffer, int size)
     const WORD lang = ThreadLanguage();
     Registry& r = R();
     std::lock_guard<std::mutex> lock(r.mutex);
-    HMODULE m = Normalize(instance);
-    Resource* res = FindWithFallbackLocked(m, IdKey(6), IdKey(static_cast<long>(id / 16 + 1)), lang);
-    const char16_t* text = nullptr;
-    std::size_t length = 0;
-    const bool found = res != nullptr && StringEntry(res, id % 16, text, length) && length > 0;
+    const StringHit hit = FindStringLocked(instance, id, lang);
     if (size == 0)
     {
-        if (!found)
+        if (hit.text == nullptr)
         {
             *reinterpret_cast<const char**>(buffer) = nullptr;
             return 0;
         }
-        auto mit = r.modules.find(m);
-        std::string& cached = mit->second.narrow[{res, static_cast<int>(id % 16)}];
+        auto mit = r.modules.find(hit.module);
+        std::string& cached = mit->second.narrow[{hit.block, static_cast<int>(id % 16)}];
         if (cached.empty())
-            cached = win32ui::internal::Utf16To1251(text, length);
+            cached = win32ui::internal::Utf16To1251(hit.text, hit.length);
         *reinterpret_cast<const char**>(buffer) = cached.c_str();
         return static_cast<int>(cached.size());
     }
     if (size < 0)
         return 0;
-    if (!found)
-    {
-        buffer[0] = '\0';
-        return 0;
-    }
-    std::string narrow = win32ui::internal::Utf16To1251(text, length);
-    const std::size_t n = std::min<std::size_t>(narrow.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, narrow.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    const std::string narrow =
+        hit.text != nullptr ? win32ui::internal::Utf16To1251(hit.text, hit.length) : std::string();
+    return CopyString(buffer, size, narrow.data(), narrow.size());
 }

@@ -28,6 +28,17 @@ bool Applies(const Hook& h, int kind, DWORD thread)
     return h.proc != nullptr && h.kind == kind && (h.thread == 0 || h.thread == thread);
 }
 
+// Unhooked entries stay while any chain runs (it may still step past them)
+// and go when none does.
+void SweepHooksLocked()
+{
+    if (g_hooksRunning != 0)
+        return;
+    auto& hooks = M().hooks;
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const Hook& h) { return h.proc == nullptr; }),
+                hooks.end());
+}
+
 LRESULT CallFrom(int kind, HHOOK after, int code, WPARAM wParam, LPARAM lParam)
 {
     const DWORD thread = CurrentThreadId();
@@ -62,12 +73,8 @@ LRESULT CallFrom(int kind, HHOOK after, int code, WPARAM wParam, LPARAM lParam)
     if (pushed)
         --t_hookDepth;
     Lock lock(M().mutex);
-    if (--g_hooksRunning == 0)
-    {
-        auto& hooks = M().hooks;
-        hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const Hook& h) { return h.proc == nullptr; }),
-                    hooks.end());
-    }
+    --g_hooksRunning;
+    SweepHooksLocked();
     return r;
 }
 
@@ -135,7 +142,7 @@ HHOOK SetWindowsHookExA(int kind, HOOKPROC proc, HINSTANCE, DWORD threadId)
 {
     if (proc == nullptr)
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return nullptr;
     }
     if (kind != WH_MSGFILTER && kind != WH_CBT && kind != WH_GETMESSAGE)
@@ -166,14 +173,8 @@ BOOL UnhookWindowsHookEx(HHOOK hook)
     for (Hook& h : M().hooks)
         if (h.handle == hook && h.proc != nullptr)
         {
-            // A running chain may still step past it; it goes when no hook runs.
             h.proc = nullptr;
-            if (g_hooksRunning == 0)
-            {
-                auto& hooks = M().hooks;
-                hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const Hook& x) { return x.proc == nullptr; }),
-                            hooks.end());
-            }
+            SweepHooksLocked();
             return TRUE;
         }
     SetLastError(1404); // ERROR_INVALID_HOOK_HANDLE
@@ -217,7 +218,7 @@ BOOL SetThreadLocale(LCID locale)
 {
     if (LANGIDFROMLCID(locale) == 0)
     {
-        SetLastError(87);
+        SetLastError(kErrorInvalidParameter);
         return FALSE;
     }
     auto t = CurrentThread();
@@ -258,8 +259,7 @@ void SetProcessLanguage(LANGID language)
 
 LANGID ProcessLanguage()
 {
-    Lock lock(M().mutex);
-    return M().processLanguage;
+    return GetUserDefaultUILanguage();
 }
 
 // ------------------------------------------------------------------- clock

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/Model.h"
+#include "internal/MenuBar.h"
+#include "win32ui/winsys.h"
 
 using namespace win32ui::core;
 using win32ui::Change;
@@ -20,6 +22,11 @@ std::string PropKey(LPCSTR name)
         return key;
     }
     return ToUpperAscii(name);
+}
+
+auto PropAt(Window& w, const std::string& key)
+{
+    return std::find_if(w.props.begin(), w.props.end(), [&](const auto& p) { return p.first == key; });
 }
 
 LONG_PTR ChangeStyle(HWND hwnd, int index, DWORD value)
@@ -49,26 +56,14 @@ LONG_PTR ChangeStyle(HWND hwnd, int index, DWORD value)
     return static_cast<LONG_PTR>(ss.styleOld);
 }
 
-template <typename T>
-bool ExtraAt(Window& w, int index, T*& at)
-{
-    if (index < 0 || static_cast<std::size_t>(index) + sizeof(T) > w.extra.size())
-        return false;
-    at = reinterpret_cast<T*>(w.extra.data() + index);
-    return true;
-}
-
 } // namespace
 
 LONG_PTR GetWindowLongPtrA(HWND hwnd, int index)
 {
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return 0;
-    }
     switch (index)
     {
     case GWLP_WNDPROC:
@@ -91,17 +86,7 @@ LONG_PTR GetWindowLongPtrA(HWND hwnd, int index)
     case GWL_EXSTYLE:
         return static_cast<LONG_PTR>(static_cast<LONG>(w->exStyle));
     default:
-    {
-        LONG_PTR* at = nullptr;
-        if (!ExtraAt(*w, index, at))
-        {
-            SetLastError(1413);
-            return 0;
-        }
-        LONG_PTR v;
-        std::memcpy(&v, at, sizeof v);
-        return v;
-    }
+        return ReadExtra<LONG_PTR>(w->extra, index);
     }
 }
 
@@ -111,7 +96,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
     {
         if (!IsWindow(hwnd))
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return 0;
         }
         return ChangeStyle(hwnd, index, static_cast<DWORD>(value));
@@ -123,7 +108,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
         Window* w = Find(hwnd);
         if (w == nullptr || hwnd == M().desktop)
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return 0;
         }
         switch (index)
@@ -133,30 +118,16 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
             // CallWindowProc; putting it back undoes the subclassing.
             if (value == 0)
             {
-                SetLastError(87);
+                SetLastError(kErrorInvalidParameter);
                 return 0;
             }
-            old = reinterpret_cast<LONG_PTR>(w->proc);
-            w->proc = reinterpret_cast<WNDPROC>(value);
-            return old;
+            return SwapField(w->proc, value);
         case GWLP_HINSTANCE:
-            old = reinterpret_cast<LONG_PTR>(w->instance);
-            w->instance = reinterpret_cast<HINSTANCE>(value);
-            return old;
+            return SwapField(w->instance, value);
         case GWLP_ID:
-            if (!(w->style & WS_CHILD))
-            {
-                old = reinterpret_cast<LONG_PTR>(w->menu);
-                w->menu = reinterpret_cast<HMENU>(value);
-                return old;
-            }
-            old = static_cast<LONG_PTR>(w->id);
-            w->id = static_cast<UINT_PTR>(value);
-            return old;
+            return (w->style & WS_CHILD) ? SwapField(w->id, value) : SwapField(w->menu, value);
         case GWLP_USERDATA:
-            old = w->userData;
-            w->userData = value;
-            return old;
+            return SwapField(w->userData, value);
         case GWLP_HWNDPARENT:
             if (w->style & WS_CHILD)
             {
@@ -173,17 +144,7 @@ LONG_PTR SetWindowLongPtrA(HWND hwnd, int index, LONG_PTR value)
             }
             return old;
         default:
-        {
-            LONG_PTR* at = nullptr;
-            if (!ExtraAt(*w, index, at))
-            {
-                SetLastError(1413);
-                return 0;
-            }
-            std::memcpy(&old, at, sizeof old);
-            std::memcpy(at, &value, sizeof value);
-            return old;
-        }
+            return SwapExtra<LONG_PTR>(w->extra, index, value);
         }
     }
     SetParent(hwnd, reparent);
@@ -195,21 +156,8 @@ LONG GetWindowLongA(HWND hwnd, int index)
     if (index >= 0)
     {
         Lock lock(M().mutex);
-        Window* w = Find(hwnd);
-        if (w == nullptr)
-        {
-            SetLastError(1400);
-            return 0;
-        }
-        LONG* at = nullptr;
-        if (!ExtraAt(*w, index, at))
-        {
-            SetLastError(1413);
-            return 0;
-        }
-        LONG v;
-        std::memcpy(&v, at, sizeof v);
-        return v;
+        Window* w = FindOrFail(hwnd);
+        return w != nullptr ? ReadExtra<LONG>(w->extra, index) : 0;
     }
     return static_cast<LONG>(GetWindowLongPtrA(hwnd, index));
 }
@@ -219,22 +167,8 @@ LONG SetWindowLongA(HWND hwnd, int index, LONG value)
     if (index >= 0)
     {
         Lock lock(M().mutex);
-        Window* w = Find(hwnd);
-        if (w == nullptr)
-        {
-            SetLastError(1400);
-            return 0;
-        }
-        LONG* at = nullptr;
-        if (!ExtraAt(*w, index, at))
-        {
-            SetLastError(1413);
-            return 0;
-        }
-        LONG old;
-        std::memcpy(&old, at, sizeof old);
-        std::memcpy(at, &value, sizeof value);
-        return old;
+        Window* w = FindOrFail(hwnd);
+        return w != nullptr ? SwapExtra<LONG>(w->extra, index, value) : 0;
     }
     if (index == GWL_STYLE || index == GWL_EXSTYLE)
         return static_cast<LONG>(SetWindowLongPtrA(hwnd, index, static_cast<LONG_PTR>(static_cast<DWORD>(value))));
@@ -254,7 +188,7 @@ int GetDlgCtrlID(HWND hwnd)
     Window* w = Find(hwnd);
     if (w == nullptr || !(w->style & WS_CHILD))
     {
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return 0;
     }
     return static_cast<int>(w->id);
@@ -267,7 +201,7 @@ int GetWindowTextA(HWND hwnd, LPSTR buffer, int size)
     buffer[0] = '\0';
     if (!IsWindow(hwnd))
     {
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return 0;
     }
     LRESULT n = SendMessageA(hwnd, WM_GETTEXT, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer));
@@ -283,7 +217,7 @@ int GetWindowTextLengthA(HWND hwnd)
 {
     if (!IsWindow(hwnd))
     {
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return 0;
     }
     return static_cast<int>(SendMessageA(hwnd, WM_GETTEXTLENGTH, 0, 0));
@@ -293,7 +227,7 @@ BOOL SetWindowTextA(HWND hwnd, LPCSTR text)
 {
     if (!IsWindow(hwnd))
     {
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return FALSE;
     }
     return SendMessageA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) != 0;
@@ -304,20 +238,14 @@ BOOL SetPropA(HWND hwnd, LPCSTR name, HANDLE data)
     if (name == nullptr)
         return FALSE;
     Lock lock(M().mutex);
-    Window* w = Find(hwnd);
+    Window* w = FindOrFail(hwnd);
     if (w == nullptr)
-    {
-        SetLastError(1400);
         return FALSE;
-    }
     std::string key = PropKey(name);
-    for (auto& p : w->props)
-        if (p.first == key)
-        {
-            p.second = data;
-            return TRUE;
-        }
-    w->props.emplace_back(std::move(key), data);
+    if (auto it = PropAt(*w, key); it != w->props.end())
+        it->second = data;
+    else
+        w->props.emplace_back(std::move(key), data);
     return TRUE;
 }
 
@@ -329,11 +257,8 @@ HANDLE GetPropA(HWND hwnd, LPCSTR name)
     Window* w = Find(hwnd);
     if (w == nullptr)
         return nullptr;
-    std::string key = PropKey(name);
-    for (auto& p : w->props)
-        if (p.first == key)
-            return p.second;
-    return nullptr;
+    auto it = PropAt(*w, PropKey(name));
+    return it != w->props.end() ? it->second : nullptr;
 }
 
 HANDLE RemovePropA(HWND hwnd, LPCSTR name)
@@ -344,13 +269,52 @@ HANDLE RemovePropA(HWND hwnd, LPCSTR name)
     Window* w = Find(hwnd);
     if (w == nullptr)
         return nullptr;
-    std::string key = PropKey(name);
-    for (auto it = w->props.begin(); it != w->props.end(); ++it)
-        if (it->first == key)
-        {
-            HANDLE h = it->second;
-            w->props.erase(it);
-            return h;
-        }
-    return nullptr;
+    auto it = PropAt(*w, PropKey(name));
+    if (it == w->props.end())
+        return nullptr;
+    HANDLE h = it->second;
+    w->props.erase(it);
+    return h;
 }
+
+namespace win32ui::internal
+{
+
+HMENU GetWindowMenuBar(HWND hwnd)
+{
+    Lock lock(M().mutex);
+    Window* w = Find(hwnd);
+    if (w == nullptr || (w->style & WS_CHILD))
+        return nullptr;
+    return w->menu;
+}
+
+bool SetWindowMenuBar(HWND hwnd, HMENU menu)
+{
+    if (menu != nullptr && !IsMenu(menu))
+    {
+        SetLastError(1401); // ERROR_INVALID_MENU_HANDLE
+        return false;
+    }
+    {
+        Lock lock(M().mutex);
+        Window* w = Find(hwnd);
+        if (w == nullptr || hwnd == M().desktop)
+        {
+            SetLastError(kErrorInvalidWindowHandle);
+            return false;
+        }
+        if (w->style & WS_CHILD)
+        {
+            SetLastError(1436); // ERROR_CHILD_WINDOW_MENU
+            return false;
+        }
+        w->menu = menu;
+    }
+    // The bar takes its line off the client area (or gives it back).
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    Notify(hwnd, Change::State);
+    return true;
+}
+
+} // namespace win32ui::internal

@@ -71,13 +71,13 @@ void SendDestroyMessages(HWND hwnd)
         Window* w = Find(hwnd);
         if (w == nullptr)
             return;
-        if (t->focus != nullptr && (t->focus == hwnd || IsDescendantLocked(hwnd, t->focus)))
+        if (IsWithinLocked(hwnd, t->focus))
         {
             moveFocus = true;
             Window* p = ParentLocked(w);
             newFocus = p != nullptr ? p->hwnd : nullptr;
         }
-        if (t->capture != nullptr && (t->capture == hwnd || IsDescendantLocked(hwnd, t->capture)))
+        if (IsWithinLocked(hwnd, t->capture))
             releaseCapture = true;
     }
     if (moveFocus)
@@ -93,6 +93,38 @@ void SendDestroyMessages(HWND hwnd)
     }
     for (HWND c : children)
         SendDestroyMessages(c);
+}
+
+// Takes a window out of the registry: out of its parent's list, its class's
+// count, the owners and thread slots naming it and the queues it has
+// messages in.
+void ForgetWindowLocked(HWND hwnd)
+{
+    auto& m = M();
+    auto it = m.windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
+    if (it == m.windows.end())
+        return;
+    std::shared_ptr<Window> w = it->second;
+    if (w->messageOnly)
+        m.messageOnly.erase(std::remove(m.messageOnly.begin(), m.messageOnly.end(), hwnd), m.messageOnly.end());
+    else if (Window* p = Find(w->parent))
+        p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
+    for (auto& [key, o] : m.windows)
+        if (o->owner == hwnd)
+            o->owner = nullptr;
+    w->cls->windows--;
+    m.windows.erase(it);
+    for (auto& [id, t] : m.threads)
+    {
+        for (HWND ThreadState::*slot : {&ThreadState::focus, &ThreadState::active, &ThreadState::capture,
+                                        &ThreadState::mouseWindow, &ThreadState::trackLeave, &ThreadState::trackHover})
+            if ((*t).*slot == hwnd)
+                (*t).*slot = nullptr;
+        // Messages still queued for the handle find nobody: drop them now.
+        t->posted.erase(
+            std::remove_if(t->posted.begin(), t->posted.end(), [&](const MSG& msg) { return msg.hwnd == hwnd; }),
+            t->posted.end());
+    }
 }
 
 // Sends WM_NCDESTROY, children first, and lets the handles go.
@@ -120,39 +152,7 @@ void FreeWindow(HWND hwnd)
     }
     gdi::DestroyWindowMenu(menu);
     Lock lock(M().mutex);
-    auto& m = M();
-    auto it = m.windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
-    if (it == m.windows.end())
-        return;
-    std::shared_ptr<Window> w = it->second;
-    if (w->messageOnly)
-        m.messageOnly.erase(std::remove(m.messageOnly.begin(), m.messageOnly.end(), hwnd), m.messageOnly.end());
-    else if (Window* p = Find(w->parent))
-        p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
-    for (auto& [key, o] : m.windows)
-        if (o->owner == hwnd)
-            o->owner = nullptr;
-    w->cls->windows--;
-    m.windows.erase(it);
-    for (auto& [id, t] : m.threads)
-    {
-        if (t->focus == hwnd)
-            t->focus = nullptr;
-        if (t->active == hwnd)
-            t->active = nullptr;
-        if (t->capture == hwnd)
-            t->capture = nullptr;
-        if (t->mouseWindow == hwnd)
-            t->mouseWindow = nullptr;
-        if (t->trackLeave == hwnd)
-            t->trackLeave = nullptr;
-        if (t->trackHover == hwnd)
-            t->trackHover = nullptr;
-        // Messages still queued for the handle find nobody: drop them now.
-        t->posted.erase(
-            std::remove_if(t->posted.begin(), t->posted.end(), [&](const MSG& msg) { return msg.hwnd == hwnd; }),
-            t->posted.end());
-    }
+    ForgetWindowLocked(hwnd);
 }
 
 } // namespace
@@ -163,24 +163,27 @@ void DefaultMinMax(const Window& w, MINMAXINFO& mmi)
     NonClientMetrics(w.style, w.exStyle, false, frame);
     int bx = frame.left;
     int by = frame.bottom;
-    mmi.ptMaxSize = POINT{1920 + 2 * bx, 1080 + 2 * by};
+    mmi.ptMaxSize = POINT{kScreenWidth + 2 * bx, kScreenHeight + 2 * by};
     mmi.ptMaxPosition = POINT{-bx, -by};
     mmi.ptMinTrackSize = POINT{136, 39};
-    mmi.ptMaxTrackSize = POINT{1920 + 2 * bx + 12, 1080 + 2 * by + 12};
+    mmi.ptMaxTrackSize = POINT{kScreenWidth + 2 * bx + 12, kScreenHeight + 2 * by + 12};
+}
+
+int BorderThickness(DWORD style, DWORD exStyle)
+{
+    if ((style & (WS_THICKFRAME | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME))
+        return 4;
+    return (style & WS_BORDER) ? 1 : 0;
 }
 
 void NonClientMetrics(DWORD style, DWORD exStyle, bool menu, RECT& frame)
 {
-    int b = 0;
-    if ((style & (WS_THICKFRAME | WS_DLGFRAME)) || (exStyle & WS_EX_DLGMODALFRAME))
-        b = 4;
-    else if (style & WS_BORDER)
-        b = 1;
+    const int b = BorderThickness(style, exStyle);
     frame = RECT{b, b, b, b};
     if ((style & WS_CAPTION) == WS_CAPTION)
-        frame.top += 23;
+        frame.top += kCaptionHeight;
     if (menu)
-        frame.top += 20;
+        frame.top += kMenuBarHeight;
     int edge = 0;
     if (exStyle & WS_EX_CLIENTEDGE)
         edge += 2;
@@ -231,12 +234,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         }
         else if (parent != nullptr)
         {
-            Window* o = Find(parent);
+            Window* o = FindOrFail(parent);
             if (o == nullptr)
-            {
-                SetLastError(1400);
                 return nullptr;
-            }
             // A top-level window is owned by a top-level window.
             o = TopLevelLocked(o);
             owner = o->hwnd == m.desktop ? nullptr : o->hwnd;
@@ -316,18 +316,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         CBT_CREATEWNDA cbt{&cs, HWND_TOP};
         if (CallHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd), reinterpret_cast<LPARAM>(&cbt)) != 0)
         {
+            // Refused before it heard anything: it goes without a message.
             Lock lock(M().mutex);
-            auto& m = M();
-            auto it = m.windows.find(reinterpret_cast<std::uintptr_t>(hwnd));
-            if (it != m.windows.end())
-            {
-                std::shared_ptr<Window> w = it->second;
-                if (Window* p = Find(w->parent))
-                    p->children.erase(std::remove(p->children.begin(), p->children.end(), hwnd), p->children.end());
-                m.messageOnly.erase(std::remove(m.messageOnly.begin(), m.messageOnly.end(), hwnd), m.messageOnly.end());
-                w->cls->windows--;
-                m.windows.erase(it);
-            }
+            ForgetWindowLocked(hwnd);
             return nullptr;
         }
         if (gone())
@@ -392,7 +383,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     if (SendMessageA(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1)
     {
         DestroyWindow(hwnd);
-        SetLastError(1400);
+        SetLastError(kErrorInvalidWindowHandle);
         return nullptr;
     }
     if (gone())
@@ -447,7 +438,7 @@ BOOL DestroyWindow(HWND hwnd)
         Window* w = Find(hwnd);
         if (w == nullptr || hwnd == M().desktop)
         {
-            SetLastError(1400);
+            SetLastError(kErrorInvalidWindowHandle);
             return FALSE;
         }
         if (w->thread != t->id)
@@ -485,25 +476,16 @@ BOOL DestroyWindow(HWND hwnd)
     }
     if (!topLevel)
         SendParentNotify(hwnd, WM_DESTROY);
-    if (topLevel && visible)
+    if (topLevel)
     {
         bool wasActive = false;
         {
             Lock lock(M().mutex);
             wasActive = t->active == hwnd;
         }
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if (wasActive)
-            ActivateOther(hwnd);
-    }
-    else if (topLevel)
-    {
-        bool wasActive = false;
-        {
-            Lock lock(M().mutex);
-            wasActive = t->active == hwnd;
-        }
+        if (visible)
+            SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                         SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         if (wasActive)
             ActivateOther(hwnd);
     }

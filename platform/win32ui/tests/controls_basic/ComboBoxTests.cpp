@@ -78,7 +78,7 @@ TEST_F(ComboTest, SortedInsertIgnoresCaseOnCodePage1251)
     HWND c = MakeCombo(CBS_DROPDOWNLIST | CBS_SORT);
     for (const char* s : {"beta", "Alpha", "\xC1\xE5\xF2\xE0", "\xE0\xEB\xFC\xF4\xE0", "alpha2", "Gamma"})
         Add(c, s);
-    // Latin before Cyrillic (by the lower-case bytes); case ignored.
+    // Latin before Cyrillic (the system's collation); case ignored.
     EXPECT_EQ(Items(c), (std::vector<std::string>{"Alpha", "alpha2", "beta", "Gamma", "\xE0\xEB\xFC\xF4\xE0",
                                                   "\xC1\xE5\xF2\xE0"}));
     EXPECT_EQ(Add(c, "BETA"), 3); // after the equal one

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ControlTestSupport.h"
+#include "win32ui/Resources.h"
 
 using namespace ctltest;
 
@@ -35,6 +36,25 @@ public:
 
     void Item(const char* cls, const char* text, DWORD style, WORD id, short x, short y, short cx, short cy)
     {
+        ItemHead(cls, style, id, x, y, cx, cy);
+        Text(text);
+        ItemTail();
+    }
+    // An item whose text is an ordinal (0xFFFF, number): an image static's
+    // icon or bitmap by resource number.
+    void Item(const char* cls, WORD ordinal, DWORD style, WORD id, short x, short y, short cx, short cy)
+    {
+        ItemHead(cls, style, id, x, y, cx, cy);
+        Add<WORD>(0xFFFF);
+        Add<WORD>(ordinal);
+        ItemTail();
+    }
+
+    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
+
+private:
+    void ItemHead(const char* cls, DWORD style, WORD id, short x, short y, short cx, short cy)
+    {
         while (words_.size() % 2)
             words_.push_back(0);
         Add<DWORD>(style | WS_CHILD | WS_VISIBLE);
@@ -45,14 +65,12 @@ public:
         Add<short>(cy);
         Add<WORD>(id);
         Text(cls);
-        Text(text);
+    }
+    void ItemTail()
+    {
         Add<WORD>(0);
         ++words_[countAt_];
     }
-
-    const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
-
-private:
     template <class T>
     void Add(T v)
     {
@@ -101,9 +119,9 @@ protected:
             DestroyWindow(dialog);
         Pump();
     }
-    HWND Open(const Template& t)
+    HWND Open(const Template& t, HINSTANCE module = nullptr)
     {
-        dialog = CreateDialogIndirectParamA(nullptr, t.Get(), nullptr, RecordingDialog, 0);
+        dialog = CreateDialogIndirectParamA(module, t.Get(), nullptr, RecordingDialog, 0);
         return dialog;
     }
     HWND dialog = nullptr;
@@ -204,6 +222,29 @@ TEST_F(DialogTest, ThreeStateCheckBoxCyclesByClicksInADialog)
         seen.push_back(IsDlgButtonChecked(dialog, 40));
     }
     EXPECT_EQ(seen, (std::vector<UINT>{BST_CHECKED, BST_INDETERMINATE, BST_UNCHECKED}));
+}
+
+TEST_F(DialogTest, AnOrdinalTextGivesAnImageStaticItsImage)
+{
+    // The icon 501 of this program's resources (BasicTests.rc.def), and
+    // with no module the system's question-mark icon.
+    HINSTANCE module = win32ui::ModuleOf(reinterpret_cast<const void*>(&RecordingDialog));
+    Template t(WS_POPUP | WS_CAPTION, 200, 100);
+    t.Item("Static", 501, SS_ICON, 30, 7, 7, 21, 20);
+    t.Item("Static", 502, SS_BITMAP, 31, 40, 7, 21, 20);
+    ASSERT_NE(Open(t, module), nullptr);
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 30, STM_GETICON, 0, 0),
+              reinterpret_cast<LRESULT>(LoadIconA(module, MAKEINTRESOURCEA(501))));
+    EXPECT_NE(SendDlgItemMessageA(dialog, 31, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    DestroyWindow(dialog);
+    dialog = nullptr;
+
+    Template system(WS_POPUP | WS_CAPTION, 200, 100);
+    system.Item("Static", 32514, SS_ICON, 30, 7, 7, 21, 20);
+    ASSERT_NE(Open(system), nullptr);
+    HICON question = LoadIconA(nullptr, IDI_QUESTION);
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(SendDlgItemMessageA(dialog, 30, STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(question));
 }
 
 } // namespace

@@ -467,6 +467,40 @@ TEST_F(EditTest, MultiLineLines)
     EXPECT_EQ(Text(e), "\r\nabcde\r\nf");
 }
 
+TEST_F(EditTest, ScrollingAMultiLineEditByLinesAndPages)
+{
+    // Ten lines of 40 characters in a rectangle of 10 characters by 3 lines.
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += (i ? "\r\n" : "") + std::string(40, static_cast<char>('a' + i));
+    HWND e = MakeEdit(ES_MULTILINE, text.c_str(), 200, 100);
+    RECT rect{0, 0, 60, 39};
+    SendMessageA(e, EM_SETRECT, 0, reinterpret_cast<LPARAM>(&rect));
+    auto firstColumn = [e] { return -static_cast<SHORT>(LOWORD(SendMessageA(e, EM_POSFROMCHAR, 0, 0))) / 6; };
+    parent.Clear();
+    struct Case
+    {
+        UINT msg;
+        WORD code;
+        LRESULT line;
+        int column;
+    } cases[] = {
+        {WM_VSCROLL, SB_LINEDOWN, 1, 0},  {WM_VSCROLL, SB_PAGEDOWN, 4, 0},   {WM_VSCROLL, SB_PAGEUP, 1, 0},
+        {WM_VSCROLL, SB_TOP, 0, 0},       {WM_VSCROLL, SB_LINEUP, 0, 0},     // nothing above: no move, no notice
+        {WM_HSCROLL, SB_LINERIGHT, 0, 1}, {WM_HSCROLL, SB_PAGERIGHT, 0, 11}, // a page across is 10 characters
+        {WM_HSCROLL, SB_PAGELEFT, 0, 1},  {WM_HSCROLL, SB_LINELEFT, 0, 0},   {WM_HSCROLL, SB_LINELEFT, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SendMessageA(e, c.msg, MAKEWPARAM(c.code, 0), 0);
+        EXPECT_EQ(SendMessageA(e, EM_GETFIRSTVISIBLELINE, 0, 0), c.line) << c.msg << " " << c.code;
+        EXPECT_EQ(firstColumn(), c.column) << c.msg << " " << c.code;
+    }
+    // Each scroll that moved told the parent.
+    EXPECT_EQ(parent.Count(kId, EN_VSCROLL), 4);
+    EXPECT_EQ(parent.Count(kId, EN_HSCROLL), 4);
+}
+
 TEST_F(EditTest, SingleLineAnswersForTheLineMessages)
 {
     HWND e = MakeEdit(0, "abc");

@@ -124,16 +124,22 @@ TEST_F(ListBoxTest, ExtendedSelectionByClicks)
 
 TEST_F(ListBoxTest, SortedList)
 {
+    // The system's collation, case ignored: symbols first, then Latin, then
+    // Cyrillic in alphabet order, yo (0xB8) right after ie (0xE5) although
+    // its byte is smaller.
     HWND l = MakeList(LBS_SORT);
-    Fill(l, {"pear", "Apple", "\xF1\xEB\xE8\xE2\xE0", "banana"});
+    Fill(l, {"pear", "Apple", "\xF1\xEB\xE8\xE2\xE0", "banana", "\xE6\xF3\xEA", "\xB8\xE6", "\xC5\xEB\xFC", "~tilde"});
     char text[16] = {};
     std::vector<std::string> items;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 8; ++i)
     {
         SendMessageA(l, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
         items.push_back(text);
     }
-    EXPECT_EQ(items, (std::vector<std::string>{"Apple", "banana", "pear", "\xF1\xEB\xE8\xE2\xE0"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"~tilde", "Apple", "banana", "pear", "\xC5\xEB\xFC", "\xB8\xE6",
+                                               "\xE6\xF3\xEA", "\xF1\xEB\xE8\xE2\xE0"}));
+    // Finding by a prefix ignores the case of Cyrillic letters too.
+    EXPECT_EQ(SendMessageA(l, LB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>("\xA8")), 5);
 }
 
 TEST_F(ListBoxTest, GeometryOnTheFixedMetrics)

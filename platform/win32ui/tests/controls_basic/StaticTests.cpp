@@ -1,11 +1,25 @@
 // The static control: notices of SS_NOTIFY, owner drawing, images by
-// style, frames kept as style, colours.
+// style and by resource number, frames kept as style, colours.
 #include "ControlTestSupport.h"
+#include "win32ui/Resources.h"
+#include "win32ui/testing/TestKit.h"
 
 using namespace ctltest;
 
 namespace
 {
+
+// The module of this program, where BasicTests.rc.def puts the icon 501,
+// the bitmap 502 (3 x 2 pixels) and the dialog 600.
+HINSTANCE TestModule()
+{
+    return win32ui::ModuleOf(reinterpret_cast<const void*>(&TestModule));
+}
+
+INT_PTR CALLBACK PlainDialog(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
 
 class StaticTest : public ::testing::Test
 {
@@ -83,6 +97,108 @@ TEST_F(StaticTest, EtchedLineAndColours)
     SendMessageA(line, WM_PRINTCLIENT, 0, PRF_CLIENT);
     ASSERT_NE(parent.Last(WM_CTLCOLORSTATIC), nullptr);
     EXPECT_EQ(parent.Last(WM_CTLCOLORSTATIC)->from, line);
+}
+
+TEST_F(StaticTest, ImageStaticsOfATemplateLoadTheirImagesByNumberFromTheirModule)
+{
+    HINSTANCE module = TestModule();
+    HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(600), parent.Hwnd(), PlainDialog, 0);
+    ASSERT_NE(dialog, nullptr);
+    HICON icon = LoadIconA(module, MAKEINTRESOURCEA(501));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 10), STM_GETICON, 0, 0), reinterpret_cast<LRESULT>(icon));
+    // The text named the image: the window keeps none.
+    EXPECT_EQ(TextOf(GetDlgItem(dialog, 10)), "");
+
+    HANDLE bitmap = reinterpret_cast<HANDLE>(SendMessageA(GetDlgItem(dialog, 11), STM_GETIMAGE, IMAGE_BITMAP, 0));
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP info{};
+    ASSERT_EQ(GetObjectA(bitmap, sizeof(info), &info), static_cast<int>(sizeof(info)));
+    EXPECT_EQ(info.bmWidth, 3);
+    EXPECT_EQ(info.bmHeight, 2);
+
+    // A number the module has no image for leaves the static empty.
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, 12), STM_GETICON, 0, 0), 0);
+    DestroyWindow(dialog);
+}
+
+TEST_F(StaticTest, ImageNamesThatAreNoNumbers)
+{
+    HINSTANCE module = TestModule();
+    struct Case
+    {
+        const char* text;
+        DWORD style;
+        bool loaded;
+    } cases[] = {
+        {"#501", SS_ICON, true},
+        {"#502", SS_BITMAP, true},
+        {"#502", SS_ICON, false},   // a bitmap is no icon
+        {"#501", SS_BITMAP, false}, // nor the other way round
+        {"#50x1", SS_ICON, false},
+        {"#", SS_ICON, false},
+        {"#99999999999999999999501", SS_ICON, false}, // no 16-bit number
+        {"NOTE", SS_ICON, false},                     // a name the module does not have
+    };
+    for (const Case& c : cases)
+    {
+        HWND s = CreateWindowExA(0, "Static", c.text, WS_CHILD | c.style, 0, 0, 32, 32, parent.Hwnd(), nullptr, module,
+                                 nullptr);
+        ASSERT_NE(s, nullptr) << c.text;
+        WPARAM kind = c.style == SS_ICON ? IMAGE_ICON : IMAGE_BITMAP;
+        EXPECT_EQ(SendMessageA(s, STM_GETIMAGE, kind, 0) != 0, c.loaded) << c.text;
+        DestroyWindow(s);
+    }
+}
+
+HICON gBoxIcon = nullptr;
+bool gBoxHasIconStatic = false;
+
+LRESULT CALLBACK ReadBoxIcon(int code, WPARAM wParam, LPARAM lParam)
+{
+    char cls[16] = {};
+    // The box, not its owner activated again after it.
+    if (code == HCBT_ACTIVATE && GetClassNameA(reinterpret_cast<HWND>(wParam), cls, sizeof(cls)) > 0 &&
+        std::string(cls) == "#32770")
+    {
+        HWND iconStatic = GetDlgItem(reinterpret_cast<HWND>(wParam), 20);
+        gBoxHasIconStatic = iconStatic != nullptr;
+        gBoxIcon = reinterpret_cast<HICON>(SendMessageA(iconStatic, STM_GETICON, 0, 0));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(StaticTest, MessageBoxesShowTheSystemIcons)
+{
+    struct Case
+    {
+        UINT type;
+        LPCSTR icon;
+    } cases[] = {
+        {MB_ICONHAND, IDI_HAND},
+        {MB_ICONQUESTION, IDI_QUESTION},
+        {MB_ICONEXCLAMATION, IDI_EXCLAMATION},
+        {MB_ICONASTERISK, IDI_ASTERISK},
+    };
+    HHOOK hook = SetWindowsHookExA(WH_CBT, ReadBoxIcon, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    for (const Case& c : cases)
+    {
+        HICON expected = LoadIconA(nullptr, c.icon);
+        ASSERT_NE(expected, nullptr);
+        gBoxIcon = nullptr;
+        gBoxHasIconStatic = false;
+        win32ui::testing::ExpectMessageBox(IDOK);
+        EXPECT_EQ(MessageBoxA(parent.Hwnd(), "text", "caption", MB_OK | c.type), IDOK);
+        EXPECT_TRUE(gBoxHasIconStatic) << c.type;
+        EXPECT_EQ(gBoxIcon, expected) << c.type;
+    }
+    // A box without an icon has no icon static.
+    gBoxHasIconStatic = true;
+    win32ui::testing::ExpectMessageBox(IDOK);
+    MessageBoxA(parent.Hwnd(), "text", "caption", MB_OK);
+    EXPECT_FALSE(gBoxHasIconStatic);
+    UnhookWindowsHookEx(hook);
 }
 
 } // namespace

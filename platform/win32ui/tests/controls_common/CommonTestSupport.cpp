@@ -118,8 +118,8 @@ Parent::Parent(bool dialog) : dialog_(dialog)
             wc.lpszClassName = kParentClass;
             registered = RegisterClassExA(&wc) != 0;
         }
-        hwnd_ = CreateWindowExA(0, kParentClass, "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 640, 480,
-                                nullptr, nullptr, nullptr, nullptr);
+        hwnd_ = CreateWindowExA(0, kParentClass, "parent", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 640, 480, nullptr,
+                                nullptr, nullptr, nullptr);
     }
     SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 }
@@ -141,7 +141,8 @@ LRESULT Parent::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled)
 {
     switch (msg)
     {
-    case WM_NOTIFY: {
+    case WM_NOTIFY:
+    {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
         LRESULT answer = 0;
         bool answered = false;
@@ -163,7 +164,8 @@ LRESULT Parent::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled)
         handled = true;
         return answer;
     }
-    case WM_COMMAND: {
+    case WM_COMMAND:
+    {
         Record r;
         r.msg = msg;
         r.code = HIWORD(wParam);
@@ -174,7 +176,8 @@ LRESULT Parent::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool& handled)
         return 0;
     }
     case WM_VSCROLL:
-    case WM_HSCROLL: {
+    case WM_HSCROLL:
+    {
         Record r;
         r.msg = msg;
         r.code = LOWORD(wParam);

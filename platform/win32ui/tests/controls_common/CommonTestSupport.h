@@ -34,11 +34,11 @@ namespace commontest
 
 struct Record
 {
-    UINT msg = 0;       // WM_NOTIFY, WM_COMMAND, WM_VSCROLL or WM_HSCROLL
-    UINT code = 0;      // the notice (WM_COMMAND: the high word; scrolls: the request)
-    UINT_PTR id = 0;    // idFrom / the control id
+    UINT msg = 0;    // WM_NOTIFY, WM_COMMAND, WM_VSCROLL or WM_HSCROLL
+    UINT code = 0;   // the notice (WM_COMMAND: the high word; scrolls: the request)
+    UINT_PTR id = 0; // idFrom / the control id
     HWND from = nullptr;
-    WORD pos = 0;       // scrolls: the position in the high word
+    WORD pos = 0;            // scrolls: the position in the high word
     std::vector<BYTE> bytes; // WM_NOTIFY: the whole record
 
     template <class T>
@@ -109,5 +109,19 @@ inline SYSTEMTIME Date(WORD y, WORD m, WORD d, WORD h = 0, WORD min = 0, WORD s 
     st.wSecond = s;
     return st;
 }
+
+// The fixture of most tests: a fresh window model and a plain top-level
+// parent for the controls under test.
+class ParentTest : public win32ui::testing::ModelTest
+{
+protected:
+    std::unique_ptr<Parent> parent;
+
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        parent = std::make_unique<Parent>();
+    }
+};
 
 } // namespace commontest

@@ -4,21 +4,14 @@ namespace
 {
 
 using commontest::Date;
-using commontest::Parent;
 using commontest::Pump;
 using commontest::TextOf;
 
-class DateTime : public win32ui::testing::ModelTest
+class DateTime : public commontest::ParentTest
 {
 protected:
-    std::unique_ptr<Parent> parent;
     HWND dtp = nullptr;
 
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        parent = std::make_unique<Parent>();
-    }
     HWND Make(DWORD style, const char* format = "dd.MM.yyyy")
     {
         dtp = parent->Make(DATETIMEPICK_CLASSA, style | WS_TABSTOP, 2198, 10, 10, 120, 20);
@@ -30,7 +23,10 @@ protected:
     {
         return static_cast<BOOL>(SendMessageA(dtp, DTM_SETSYSTEMTIME, flag, reinterpret_cast<LPARAM>(&st)));
     }
-    DWORD Get(SYSTEMTIME& st) { return static_cast<DWORD>(SendMessageA(dtp, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st))); }
+    DWORD Get(SYSTEMTIME& st)
+    {
+        return static_cast<DWORD>(SendMessageA(dtp, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st)));
+    }
     void Key(UINT vk)
     {
         SetFocus(dtp);
@@ -111,14 +107,11 @@ TEST_F(DateTime, ArrowKeysChangeTheFocusedFieldAndTellTheParent)
         bool notice;
     };
     const Case cases[] = {
-        {VK_UP, "01.01.2024", true},    // the day wraps within the month
-        {VK_DOWN, "31.01.2024", true},
-        {VK_RIGHT, "31.01.2024", false}, // to the month field
-        {VK_UP, "29.02.2024", true},     // the day follows the shorter month
-        {VK_RIGHT, "29.02.2024", false},
-        {VK_DOWN, "28.02.2023", true},
-        {VK_LEFT, "28.02.2023", false},
-        {VK_HOME, "28.01.2023", true},
+        {VK_UP, "01.01.2024", true},                                      // the day wraps within the month
+        {VK_DOWN, "31.01.2024", true},   {VK_RIGHT, "31.01.2024", false}, // to the month field
+        {VK_UP, "29.02.2024", true},                                      // the day follows the shorter month
+        {VK_RIGHT, "29.02.2024", false}, {VK_DOWN, "28.02.2023", true},
+        {VK_LEFT, "28.02.2023", false},  {VK_HOME, "28.01.2023", true},
     };
     for (const Case& c : cases)
     {
@@ -199,9 +192,22 @@ TEST_F(DateTime, TheDropDownIsAStateWithItsNotices)
     win32ui::input::ClickAt(dtp, POINT{112, 10});
     Pump();
     EXPECT_EQ(1, parent->Count(DTN_DROPDOWN));
+    EXPECT_TRUE(win32ui::comctl::IsDateTimeDropped(dtp));
     win32ui::input::ClickAt(dtp, POINT{112, 10});
     Pump();
     EXPECT_EQ(1, parent->Count(DTN_CLOSEUP));
+    EXPECT_FALSE(win32ui::comctl::IsDateTimeDropped(dtp));
+
+    // A date chosen in the presenter's calendar is a person's change.
+    win32ui::input::PressKey(dtp, VK_DOWN, false, false, true);
+    Pump();
+    ASSERT_TRUE(win32ui::comctl::IsDateTimeDropped(dtp));
+    parent->Clear();
+    ASSERT_TRUE(win32ui::comctl::ChooseDate(dtp, Date(2025, 6, 7)));
+    EXPECT_EQ((std::vector<UINT>{DTN_DATETIMECHANGE, DTN_CLOSEUP}), parent->Codes());
+    EXPECT_EQ("07.06.2025", TextOf(dtp));
+    EXPECT_FALSE(win32ui::comctl::ChooseDate(dtp, Date(2025, 2, 30)));
+    EXPECT_FALSE(win32ui::comctl::ChooseDate(parent->Hwnd(), Date(2025, 6, 7)));
 }
 
 TEST_F(DateTime, ATimePickerStepsWithItsUpDown)

@@ -36,9 +36,8 @@ TEST_F(CommonInit, InitCommonControlsExChecksTheRecordSize)
 TEST_F(CommonInit, EveryClassMakesAWindowThatKeepsItsClassName)
 {
     Parent parent;
-    const char* classes[] = {PROGRESS_CLASSA, UPDOWN_CLASSA,     DATETIMEPICK_CLASSA, WC_TABCONTROLA,
-                             WC_TREEVIEWA,    WC_LISTVIEWA,      WC_HEADERA,          TOOLBARCLASSNAMEA,
-                             REBARCLASSNAMEA, STATUSCLASSNAMEA};
+    const char* classes[] = {PROGRESS_CLASSA, UPDOWN_CLASSA, DATETIMEPICK_CLASSA, WC_TABCONTROLA,  WC_TREEVIEWA,
+                             WC_LISTVIEWA,    WC_HEADERA,    TOOLBARCLASSNAMEA,   REBARCLASSNAMEA, STATUSCLASSNAMEA};
     for (const char* cls : classes)
     {
         HWND hwnd = parent.Make(cls, 0, 100);

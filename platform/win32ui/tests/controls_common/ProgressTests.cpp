@@ -3,17 +3,13 @@
 namespace
 {
 
-using commontest::Parent;
-
-class Progress : public win32ui::testing::ModelTest
+class Progress : public commontest::ParentTest
 {
 protected:
-    std::unique_ptr<Parent> parent;
     HWND bar = nullptr;
     void SetUp() override
     {
-        ModelTest::SetUp();
-        parent = std::make_unique<Parent>();
+        ParentTest::SetUp();
         bar = parent->Make(PROGRESS_CLASSA, 0, 10001);
         ASSERT_NE(nullptr, bar);
     }
@@ -44,10 +40,17 @@ TEST_F(Progress, PositionMovesAreClampedAndAnswerThePreviousPosition)
         int pos;
     };
     const Case cases[] = {
-        {PBM_SETPOS, 40, 0, 40},  {PBM_DELTAPOS, 30, 40, 70},        {PBM_SETPOS, 500, 70, 100},
-        {PBM_SETPOS, 0, 100, 0},  {PBM_DELTAPOS, static_cast<WPARAM>(-5), 0, 0}, {PBM_SETSTEP, 25, 10, 0},
-        {PBM_STEPIT, 0, 0, 25},   {PBM_STEPIT, 0, 25, 50},           {PBM_STEPIT, 0, 50, 75},
-        {PBM_STEPIT, 0, 75, 100}, {PBM_STEPIT, 0, 100, 25}, // past the end it starts over
+        {PBM_SETPOS, 40, 0, 40},
+        {PBM_DELTAPOS, 30, 40, 70},
+        {PBM_SETPOS, 500, 70, 100},
+        {PBM_SETPOS, 0, 100, 0},
+        {PBM_DELTAPOS, static_cast<WPARAM>(-5), 0, 0},
+        {PBM_SETSTEP, 25, 10, 0},
+        {PBM_STEPIT, 0, 0, 25},
+        {PBM_STEPIT, 0, 25, 50},
+        {PBM_STEPIT, 0, 50, 75},
+        {PBM_STEPIT, 0, 75, 100},
+        {PBM_STEPIT, 0, 100, 25}, // past the end it starts over
     };
     for (const Case& c : cases)
     {

@@ -23,7 +23,8 @@ protected:
         item.mask = TCIF_TEXT | TCIF_PARAM;
         item.pszText = const_cast<LPSTR>(text);
         item.lParam = data;
-        return static_cast<int>(SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item)));
+        return static_cast<int>(
+            SendMessageA(tab, TCM_INSERTITEMA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&item)));
     }
     int Cur() { return static_cast<int>(SendMessageA(tab, TCM_GETCURSEL, 0, 0)); }
     RECT Rect(int i)
@@ -47,7 +48,7 @@ TEST_F(Tab, ItemsKeepTheirTextAndDataAndTheFirstIsSelected)
     EXPECT_EQ(0, Insert(0, "Common", 185));
     EXPECT_EQ(0, Cur());
     EXPECT_EQ(1, Insert(5, "Security", 505)); // past the end: appended
-    EXPECT_EQ(0, Insert(0, "First", 1));       // before the selection, which moves along
+    EXPECT_EQ(0, Insert(0, "First", 1));      // before the selection, which moves along
     EXPECT_EQ(1, Cur());
     EXPECT_EQ(3, TabCtrl_GetItemCount(tab));
     char text[100] = {};
@@ -118,9 +119,8 @@ TEST_F(Tab, KeysMoveTheSelection)
         int cur;
     };
     const Case cases[] = {
-        {VK_RIGHT, false, false, 1}, {VK_RIGHT, false, false, 2}, {VK_RIGHT, false, false, 2},
-        {VK_TAB, false, true, 0},    {VK_TAB, true, true, 2},     {VK_LEFT, false, false, 1},
-        {VK_HOME, false, false, 0},
+        {VK_RIGHT, false, false, 1}, {VK_RIGHT, false, false, 2}, {VK_RIGHT, false, false, 2}, {VK_TAB, false, true, 0},
+        {VK_TAB, true, true, 2},     {VK_LEFT, false, false, 1},  {VK_HOME, false, false, 0},
     };
     for (const Case& c : cases)
     {
@@ -131,6 +131,23 @@ TEST_F(Tab, KeysMoveTheSelection)
     EXPECT_EQ(6, parent->Count(TCN_SELCHANGE));
     // Every key press is told first, the Shift and Control keys included.
     EXPECT_EQ(10, parent->Count(TCN_KEYDOWN));
+}
+
+TEST_F(Tab, CtrlTabInADialogReachesTheTabControl)
+{
+    Make(true);
+    Insert(0, "A", 0);
+    Insert(1, "B", 0);
+    HWND edit = parent->Make(WC_EDITA, WS_TABSTOP, 3000, 10, 250, 100, 20);
+    SetFocus(tab);
+    win32ui::input::PressKey(tab, VK_TAB, false, true);
+    Pump();
+    EXPECT_EQ(1, Cur());
+    EXPECT_EQ(tab, GetFocus());
+    win32ui::input::PressKey(tab, VK_TAB); // a plain Tab moves on in the dialog
+    Pump();
+    EXPECT_EQ(1, Cur());
+    EXPECT_EQ(edit, GetFocus());
 }
 
 TEST_F(Tab, DeletingMovesTheSelection)

@@ -3,27 +3,24 @@
 namespace
 {
 
-using commontest::Parent;
 using commontest::Pump;
 using commontest::TextOf;
 
-class Tooltips : public win32ui::testing::ModelTest
+class Tooltips : public commontest::ParentTest
 {
 protected:
-    std::unique_ptr<Parent> parent;
     HWND control = nullptr;
     HWND tip = nullptr;
 
     void SetUp() override
     {
-        ModelTest::SetUp();
-        parent = std::make_unique<Parent>();
+        ParentTest::SetUp();
         control = parent->Make(WC_BUTTONA, 0, 1001, 20, 20, 80, 24, "OK");
     }
     HWND MakeTip(DWORD style)
     {
-        tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent->Hwnd(), nullptr, nullptr, nullptr);
+        tip = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, parent->Hwnd(), nullptr, nullptr, nullptr);
         return tip;
     }
     TOOLINFOA ControlTool(LPSTR text)
@@ -65,7 +62,8 @@ TEST_F(Tooltips, ACallbackToolAsksItsWindowForTheText)
 {
     MakeTip(TTS_ALWAYSTIP);
     int asked = 0;
-    parent->respond = [&](NMHDR* hdr, bool& handled) -> LRESULT {
+    parent->respond = [&](NMHDR* hdr, bool& handled) -> LRESULT
+    {
         if (hdr->code != TTN_GETDISPINFOA)
             return 0;
         ++asked;
@@ -134,12 +132,9 @@ TEST_F(Tooltips, BubbleSizeOnTheFixedMetrics)
     // 6 pixels a character, 13 a line; a plain tip adds 3 on each side, a
     // balloon 8 and a 13-pixel stem.
     const Case cases[] = {
-        {0, -1, "Hello", 30 + 6, 13 + 6},
-        {TTS_BALLOON, -1, "Hello", 30 + 16, 13 + 16 + 13},
-        {0, -1, "&Save", 24 + 6, 13 + 6},
-        {TTS_NOPREFIX, -1, "&Save", 30 + 6, 13 + 6},
-        {0, 40, "aaa bbb ccc", 18 + 6, 39 + 6},
-        {0, 300, "one\ntwo lines", 54 + 6, 26 + 6},
+        {0, -1, "Hello", 30 + 6, 13 + 6},       {TTS_BALLOON, -1, "Hello", 30 + 16, 13 + 16 + 13},
+        {0, -1, "&Save", 24 + 6, 13 + 6},       {TTS_NOPREFIX, -1, "&Save", 30 + 6, 13 + 6},
+        {0, 40, "aaa bbb ccc", 18 + 6, 39 + 6}, {0, 300, "one\ntwo lines", 54 + 6, 26 + 6},
     };
     for (const Case& c : cases)
     {
@@ -176,6 +171,26 @@ TEST_F(Tooltips, AHoverTipShowsAfterTheInitialDelayAndPopsAfterTheAutoPop)
     win32ui::testing::AdvanceClock(4000);
     EXPECT_FALSE(IsWindowVisible(tip));
     EXPECT_EQ(1, parent->Count(TTN_POP));
+}
+
+TEST_F(Tooltips, TrackingToolsNeverShowUnderTheMouseAndAbsoluteOnesSitAtThePoint)
+{
+    MakeTip(TTS_ALWAYSTIP);
+    char text[] = "Tracked";
+    TOOLINFOA ti = ControlTool(text);
+    ti.uFlags |= TTF_TRACK | TTF_ABSOLUTE | TTF_CENTERTIP;
+    Send(TTM_ADDTOOLA, 0, ti);
+    win32ui::input::MoveMouse(control, POINT{5, 5});
+    Pump();
+    win32ui::testing::AdvanceClock(5000);
+    EXPECT_FALSE(IsWindowVisible(tip));
+    SendMessageA(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(50, 60));
+    Send(TTM_TRACKACTIVATE, TRUE, ti);
+    RECT rc{};
+    GetWindowRect(tip, &rc);
+    EXPECT_EQ(50, rc.left);
+    EXPECT_EQ(60, rc.top);
+    EXPECT_TRUE(IsWindowVisible(tip));
 }
 
 TEST_F(Tooltips, InactiveTooltipsShowNothing)

@@ -5,21 +5,18 @@
 namespace
 {
 
-using commontest::Parent;
 using commontest::Pump;
 using commontest::TextOf;
 
-class UpDown : public win32ui::testing::ModelTest
+class UpDown : public commontest::ParentTest
 {
 protected:
-    std::unique_ptr<Parent> parent;
     HWND edit = nullptr;
     HWND spin = nullptr;
 
     void SetUp() override
     {
-        ModelTest::SetUp();
-        parent = std::make_unique<Parent>();
+        ParentTest::SetUp();
         edit = parent->Make(WC_EDITA, ES_NUMBER, 3838, 10, 10, 100, 20);
     }
     HWND MakeSpin(DWORD style)

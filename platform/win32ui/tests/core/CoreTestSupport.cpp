@@ -121,6 +121,14 @@ void RegisterClasses()
     Register("CoreEdit", EditProc, 0);
 }
 
+void CoreTest::SetUp()
+{
+    ModelTest::SetUp();
+    RegisterClasses();
+    Log().clear();
+    Commands().clear();
+}
+
 HWND MakeTop(const char* text, DWORD style, HWND owner)
 {
     RegisterClasses();

@@ -38,6 +38,14 @@ struct Behaviour
 // BN_CLICKED on a click or BM_CLICK. "CoreEdit": keeps typed characters
 // as its text; ES_MULTILINE (4) in the style makes it want every key.
 void RegisterClasses();
+// The fixture of the core's tests: a clean model with the classes above
+// registered and the message and command logs empty.
+class CoreTest : public win32ui::testing::ModelTest
+{
+protected:
+    void SetUp() override;
+};
+
 // The lpCreateParams the last recorder window saw in WM_CREATE.
 void*& LastCreateParams();
 

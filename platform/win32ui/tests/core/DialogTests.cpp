@@ -37,14 +37,12 @@ std::vector<BYTE> FormTemplate(bool extended, DWORD extraStyle = 0)
     return t.Bytes();
 }
 
-class DialogTest : public win32ui::testing::ModelTest, public ::testing::WithParamInterface<bool>
+class DialogTest : public CoreTest, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
-        RegisterClasses();
-        Commands().clear();
+        CoreTest::SetUp();
         tpl_ = FormTemplate(GetParam());
         owner_ = MakeTop("owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     }
@@ -208,15 +206,8 @@ TEST_P(DialogTest, ModelessDialogGetsTabThroughThePump)
 INSTANTIATE_TEST_SUITE_P(Layouts, DialogTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Extended" : "Plain"; });
 
-class DialogManagerTest : public win32ui::testing::ModelTest
+class DialogManagerTest : public CoreTest
 {
-protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        RegisterClasses();
-        Commands().clear();
-    }
 };
 
 TEST_F(DialogManagerTest, CenteredDialogAndDialogResultOfNotify)

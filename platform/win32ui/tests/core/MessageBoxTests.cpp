@@ -12,14 +12,8 @@ using win32ui::testing::ExpectMessageBox;
 namespace
 {
 
-class MessageBoxTest : public win32ui::testing::ModelTest
+class MessageBoxTest : public CoreTest
 {
-protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        RegisterClasses();
-    }
 };
 
 TEST_F(MessageBoxTest, ABoxWithNoAnswerQueuedFailsWithItsCaptionAndText)

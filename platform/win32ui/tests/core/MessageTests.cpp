@@ -17,15 +17,8 @@ using win32ui::testing::PumpMessages;
 namespace
 {
 
-class MessageTest : public win32ui::testing::ModelTest
+class MessageTest : public CoreTest
 {
-protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        RegisterClasses();
-        Log().clear();
-    }
 };
 
 std::vector<UINT> Messages(HWND hwnd, UINT first, UINT last)

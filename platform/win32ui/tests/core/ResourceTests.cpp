@@ -15,14 +15,8 @@ using namespace coretest;
 namespace
 {
 
-class ResourceTest : public win32ui::testing::ModelTest
+class ResourceTest : public CoreTest
 {
-protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        RegisterClasses();
-    }
 };
 
 std::string Load(UINT id, int size = 256)

@@ -49,15 +49,8 @@ TEST(TestKitReset, SecondOfTwo)
     StartsClean();
 }
 
-class TestKitTest : public kit::ModelTest
+class TestKitTest : public CoreTest
 {
-protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        RegisterClasses();
-        Commands().clear();
-    }
 };
 
 TEST_F(TestKitTest, StepsFollowTheInnermostModalLoop)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestSupport.h"
+#include "internal/MenuBar.h"
 #include "win32ui/Presenter.h"
 
 using namespace coretest;
@@ -13,15 +14,8 @@ using namespace coretest;
 namespace
 {
 
-class WindowTest : public win32ui::testing::ModelTest
+class WindowTest : public CoreTest
 {
-protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        RegisterClasses();
-        Log().clear();
-    }
 };
 
 TEST_F(WindowTest, HandlesAreNeverReused)
@@ -480,6 +474,76 @@ TEST_F(WindowTest, ObserversHearWhatChangesAndNotWhileRedrawIsOff)
     DestroyWindow(w);
     EXPECT_TRUE(o.Saw(w, win32ui::Change::Destroyed));
     win32ui::RemoveWindowObserver(&o);
+}
+
+TEST_F(WindowTest, MenuBarTakesALineOffTheClientAreaAndGoesWithTheWindow)
+{
+    HMENU bar = CreateMenu();
+    HWND w = CreateWindowExA(0, "CoreRecorder", "framed", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, bar, nullptr,
+                             nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(win32ui::internal::GetWindowMenuBar(w), bar);
+    EXPECT_EQ(GetWindowLongPtrA(w, GWLP_ID), reinterpret_cast<LONG_PTR>(bar)) << "a top-level window's id is its menu";
+    RECT withBar;
+    GetClientRect(w, &withBar);
+
+    Observer o;
+    win32ui::AddWindowObserver(&o);
+    Log().clear();
+    ASSERT_TRUE(win32ui::internal::SetWindowMenuBar(w, nullptr));
+    EXPECT_EQ(win32ui::internal::GetWindowMenuBar(w), nullptr);
+    EXPECT_TRUE(IsMenu(bar)) << "the old bar is the caller's again";
+    RECT without;
+    GetClientRect(w, &without);
+    EXPECT_EQ(without.bottom - withBar.bottom, 20) << "the bar's line is given back";
+    EXPECT_EQ(Only({WM_NCCALCSIZE}).size(), 1u);
+    EXPECT_TRUE(o.Saw(w, win32ui::Change::State));
+
+    ASSERT_TRUE(win32ui::internal::SetWindowMenuBar(w, bar));
+    RECT again;
+    GetClientRect(w, &again);
+    EXPECT_EQ(again.bottom, withBar.bottom);
+    win32ui::RemoveWindowObserver(&o);
+
+    // Refused: a child window, a handle that is no menu, a bad window.
+    HWND child = MakeChild(w, 7);
+    EXPECT_FALSE(win32ui::internal::SetWindowMenuBar(child, bar));
+    EXPECT_EQ(win32ui::internal::GetWindowMenuBar(child), nullptr);
+    EXPECT_FALSE(win32ui::internal::SetWindowMenuBar(w, reinterpret_cast<HMENU>(0x7777)));
+    EXPECT_EQ(win32ui::internal::GetWindowMenuBar(w), bar);
+    EXPECT_FALSE(win32ui::internal::SetWindowMenuBar(reinterpret_cast<HWND>(0x1234), nullptr));
+    EXPECT_EQ(win32ui::internal::GetWindowMenuBar(nullptr), nullptr);
+
+    DestroyWindow(w);
+    EXPECT_FALSE(IsMenu(bar)) << "the bar is destroyed with its window";
+}
+
+TEST_F(WindowTest, DeferredPositionsApplyTogetherAndBadHandlesAreRefused)
+{
+    HWND top = MakeTop();
+    HWND a = MakeChild(top, 1);
+    HWND b = MakeChild(top, 2);
+    HDWP batch = BeginDeferWindowPos(2);
+    ASSERT_NE(batch, nullptr);
+    batch = DeferWindowPos(batch, a, nullptr, 1, 2, 30, 40, SWP_NOZORDER);
+    batch = DeferWindowPos(batch, b, nullptr, 5, 6, 70, 80, SWP_NOZORDER);
+    ASSERT_NE(batch, nullptr);
+    RECT r;
+    GetClientRect(a, &r);
+    EXPECT_EQ(r.right, 50) << "nothing moves before the batch ends";
+    EXPECT_TRUE(EndDeferWindowPos(batch));
+    GetClientRect(b, &r);
+    EXPECT_EQ(r.right, 70);
+    EXPECT_EQ(r.bottom, 80);
+    EXPECT_FALSE(EndDeferWindowPos(batch)) << "a batch ends once";
+
+    // A bad window loses the whole batch; handles never handed out are refused.
+    HDWP lost = BeginDeferWindowPos(1);
+    EXPECT_EQ(DeferWindowPos(lost, reinterpret_cast<HWND>(0x4321), nullptr, 0, 0, 1, 1, 0), nullptr);
+    EXPECT_FALSE(EndDeferWindowPos(lost));
+    EXPECT_EQ(DeferWindowPos(reinterpret_cast<HDWP>(0x1234), a, nullptr, 0, 0, 1, 1, 0), nullptr);
+    EXPECT_FALSE(EndDeferWindowPos(reinterpret_cast<HDWP>(0x1234)));
+    EXPECT_EQ(BeginDeferWindowPos(-1), nullptr);
 }
 
 TEST_F(WindowTest, DefaultProcedureCloseContextMenuHelpAndPrint)

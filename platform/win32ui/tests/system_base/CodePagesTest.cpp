@@ -5,13 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "LastError.h"
 #include "windows.h"
 
 namespace
 {
 
-using win32ui::testing_support::LastErrorReachesTests;
 
 struct Sample
 {
@@ -93,20 +91,13 @@ TEST(CodePagesTest, CountingFormsAndShortBuffers)
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 8), 4);
     EXPECT_EQ(std::u16string(wide), u"АБВ");
     EXPECT_EQ(wide[3], u'\0');
-    const bool errorsVisible = LastErrorReachesTests();
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 3), 0);
-    if (errorsVisible)
-    {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
 
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"АБВ", -1, nullptr, 0, nullptr, nullptr), 7);
     char bytes[8] = {};
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"АБВ", -1, bytes, 6, nullptr, nullptr), 0);
-    if (errorsVisible)
-    {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
-    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
     EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, u"АБВ", -1, bytes, 8, nullptr, nullptr), 7);
     EXPECT_STREQ(bytes, "\xD0\x90\xD0\x91\xD0\x92");
 

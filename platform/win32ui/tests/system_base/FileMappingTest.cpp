@@ -9,14 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include "LastError.h"
 #include "TempFolder.h"
 #include "windows.h"
 
 namespace
 {
 
-using win32ui::testing_support::LastErrorReachesTests;
 
 TEST(FileMappingTest, SystemInfoGivesTheHomeGranularity)
 {
@@ -59,20 +57,13 @@ TEST(FileMappingTest, AStoreSizedMappingHoldsWhatIsWritten)
 
 TEST(FileMappingTest, ANamedMappingOpenedAgainIsTheSameMemory)
 {
-    const bool errorsVisible = LastErrorReachesTests();
     HANDLE first = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 65536, "win32ui-test-shared");
     ASSERT_NE(first, nullptr);
-    if (errorsVisible)
-    {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
-    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     HANDLE second =
         CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4 * 65536, "win32ui-test-shared");
     ASSERT_NE(second, nullptr);
-    if (errorsVisible)
-    {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     HANDLE third = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, "win32ui-test-shared");
     ASSERT_NE(third, nullptr);
 
@@ -93,10 +84,7 @@ TEST(FileMappingTest, ANamedMappingOpenedAgainIsTheSameMemory)
     EXPECT_TRUE(CloseHandle(second));
     EXPECT_TRUE(CloseHandle(third));
     EXPECT_EQ(OpenFileMappingA(FILE_MAP_READ, FALSE, "win32ui-test-shared"), nullptr);
-    if (errorsVisible)
-    {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST(FileMappingTest, UnnamedMappingsAreApart)
@@ -123,7 +111,6 @@ TEST(FileMappingTest, ViewsOutOfTheRulesAreRefused)
     ASSERT_NE(mapping, nullptr);
     HANDLE readOnly = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READONLY, 0, 65536, nullptr);
     ASSERT_NE(readOnly, nullptr);
-    const bool errorsVisible = LastErrorReachesTests();
     struct Case
     {
         const char* what;
@@ -146,10 +133,7 @@ TEST(FileMappingTest, ViewsOutOfTheRulesAreRefused)
     for (const Case& c : cases)
     {
         EXPECT_EQ(MapViewOfFile(c.handle, c.access, 0, c.offset, c.bytes), nullptr) << c.what;
-        if (errorsVisible)
-        {
-            EXPECT_EQ(GetLastError(), c.error) << c.what;
-        }
+        EXPECT_EQ(GetLastError(), c.error) << c.what;
     }
     void* ok = MapViewOfFile(mapping, FILE_MAP_READ, 0, 2 * 65536, 65536);
     EXPECT_NE(ok, nullptr);

@@ -14,14 +14,12 @@
 
 #include <gtest/gtest.h>
 
-#include "LastError.h"
 #include "TempFolder.h"
 #include "windows.h"
 
 namespace
 {
 
-using win32ui::testing_support::LastErrorReachesTests;
 using win32ui::testing_support::TempFolder;
 
 void writeFile(const std::string& path, const std::string& text)
@@ -94,12 +92,8 @@ TEST_F(FilesTest, SearchRecordsAndHandles)
     EXPECT_EQ(data.nFileSizeLow, 5u);
     EXPECT_EQ(data.nFileSizeHigh, 0u);
     EXPECT_NE(FileTimeTicks(data.ftLastWriteTime), 0u);
-    const bool errorsVisible = LastErrorReachesTests();
     EXPECT_FALSE(FindNextFileA(search, &data));
-    if (errorsVisible)
-    {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
-    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
     // The base library's CloseHandle takes it for no descriptor.
     EXPECT_FALSE(CloseHandle(search));
     EXPECT_TRUE(FindClose(search));
@@ -111,15 +105,9 @@ TEST_F(FilesTest, SearchRecordsAndHandles)
     FindClose(search);
 
     EXPECT_EQ(FindFirstFileA((folder_ / "nowhere/*").c_str(), &data), INVALID_HANDLE_VALUE);
-    if (errorsVisible)
-    {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
-    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
     EXPECT_EQ(FindFirstFileA((folder_ / "*.xyz").c_str(), &data), INVALID_HANDLE_VALUE);
-    if (errorsVisible)
-    {
-        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-    }
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 TEST_F(FilesTest, AttributesAndTheReadOnlyBit)

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "LastError.h"
 #include "windows.h"
 
 namespace
@@ -13,9 +12,10 @@ namespace
 
 TEST(LastErrorTest, AFailingCallsCodeReachesTheCaller)
 {
-    if (!win32ui::testing_support::LastErrorReachesTests())
-        GTEST_SKIP() << "the last error set inside libwin32ui is another state than this program's "
-                        "(the base library is built into each with hidden symbols)";
+    // The program and the library each carry their own copy of the base
+    // library; the code set inside the library must still be what the
+    // program reads.
+    SetLastError(0);
     EXPECT_EQ(GetFileAttributesA("/no/such/folder/file"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }

@@ -1,5 +1,6 @@
 // Case and comparison on code page 1251 (the one collation of the README),
 // the small string calls and the user32 formatter.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -239,6 +240,17 @@ TEST(TextTest, TheFormatterStopsAt1024Bytes)
     std::string expected(1, '<');
     expected.append(longText, 0, 1022);
     EXPECT_EQ(std::string(buffer.data()), expected);
+    EXPECT_EQ(buffer[1024], '#');
+
+    // Widths and precisions beyond the limit (or beyond an int) give the
+    // limit's text, and nothing past it.
+    std::fill(buffer.begin(), buffer.end(), '#');
+    EXPECT_EQ(wsprintfA(buffer.data(), "%99999999999999999999d", 7), 1023);
+    EXPECT_EQ(std::string(buffer.data()), std::string(1023, ' '));
+    EXPECT_EQ(wsprintfA(buffer.data(), "%-2000000000d|", 7), 1023);
+    EXPECT_EQ(std::string(buffer.data()), "7" + std::string(1022, ' '));
+    EXPECT_EQ(wsprintfA(buffer.data(), "%.2000000000d", 7), 1023);
+    EXPECT_EQ(std::string(buffer.data()), std::string(1023, '0'));
     EXPECT_EQ(buffer[1024], '#');
 }
 

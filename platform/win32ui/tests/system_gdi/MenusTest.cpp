@@ -332,4 +332,46 @@ TEST(MenuBar, IsKeptAndGoesWithTheWindow)
     EXPECT_FALSE(IsMenu(sys));
 }
 
+TEST(MenuBar, TheMenuGivenAtCreationIsTheBarAndSetMenuMovesTheClientArea)
+{
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_STRING, 1, "One");
+    HWND w = CreateWindowExA(0, systest::TestClass(), "framed", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, bar,
+                             nullptr, nullptr);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(GetMenu(w), bar);
+    RECT withBar{};
+    ASSERT_TRUE(GetClientRect(w, &withBar));
+
+    // Taking the bar away gives its line to the client area; the menu
+    // itself stays the caller's.
+    EXPECT_TRUE(SetMenu(w, nullptr));
+    EXPECT_EQ(GetMenu(w), nullptr);
+    EXPECT_TRUE(IsMenu(bar));
+    RECT without{};
+    ASSERT_TRUE(GetClientRect(w, &without));
+    EXPECT_EQ(without.bottom - withBar.bottom, GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(without.right, withBar.right);
+
+    EXPECT_TRUE(SetMenu(w, bar));
+    RECT again{};
+    ASSERT_TRUE(GetClientRect(w, &again));
+    EXPECT_EQ(again.bottom, withBar.bottom);
+    EXPECT_TRUE(DrawMenuBar(w));
+    ASSERT_TRUE(GetClientRect(w, &again));
+    EXPECT_EQ(again.bottom, withBar.bottom);
+
+    // A child window has no bar: its "menu" is its id.
+    HWND child = CreateWindowExA(0, systest::TestClass(), "child", WS_CHILD, 0, 0, 5, 5, w,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(77)), nullptr, nullptr);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(GetMenu(child), reinterpret_cast<HMENU>(static_cast<UINT_PTR>(77)));
+    EXPECT_FALSE(SetMenu(child, bar));
+    EXPECT_FALSE(DrawMenuBar(child));
+    EXPECT_FALSE(SetMenu(w, reinterpret_cast<HMENU>(0x7777)));
+    EXPECT_EQ(GetMenu(w), bar);
+    DestroyWindow(w);
+    EXPECT_FALSE(IsMenu(bar));
+}
+
 } // namespace

@@ -82,6 +82,46 @@ TEST(Pixels, RectangleFramesWithThePenAndFillsWithTheBrush)
     DeleteObject(brush);
 }
 
+TEST(Pixels, EllipseOutlinesItsRegionWithThePen)
+{
+    DibCanvas c(12, 8);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    HGDIOBJ oldBrush = SelectObject(c.dc, brush);
+    HGDIOBJ oldPen = SelectObject(c.dc, pen);
+    ASSERT_TRUE(Ellipse(c.dc, 0, 0, 12, 8));
+    // The outline is the region's pixels with a neighbour outside it; the
+    // brush fills the rest of the region, the corners stay.
+    HRGN shape = CreateEllipticRgn(0, 0, 12, 8);
+    auto in = [&](int x, int y) { return PtInRegion(shape, x, y) != FALSE; };
+    int outline = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 12; ++x)
+        {
+            COLORREF want = RGB(0, 0, 0);
+            if (in(x, y))
+                want = !in(x - 1, y) || !in(x + 1, y) || !in(x, y - 1) || !in(x, y + 1) ? kRed : RGB(0, 0, 255);
+            outline += want == kRed;
+            EXPECT_EQ(GetPixel(c.dc, x, y), want) << x << "," << y;
+        }
+    EXPECT_GT(outline, 0);
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(c.dc, 6, 4), RGB(0, 0, 255));
+    // Far larger than the bitmap, and on a context without pixels: only
+    // what lies on a surface is walked.
+    EXPECT_TRUE(Ellipse(c.dc, -2000000, -2000000, 2000000, 2000000));
+    EXPECT_EQ(GetPixel(c.dc, 0, 0), RGB(0, 0, 255));
+    HDC screen = GetDC(nullptr);
+    EXPECT_TRUE(Ellipse(screen, -100000000, -100000000, 100000000, 100000000));
+    EXPECT_TRUE(Rectangle(screen, -100000000, -100000000, 100000000, 100000000));
+    ReleaseDC(nullptr, screen);
+    DeleteObject(shape);
+    SelectObject(c.dc, oldPen);
+    SelectObject(c.dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
 TEST(Pixels, OpaqueTextPaintsItsBackgroundOnly)
 {
     DibCanvas c(40, 20);
@@ -198,6 +238,31 @@ TEST(Bitmaps, StretchAndTransparentBlits)
     EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(0, 255, 0));
 }
 
+TEST(Bitmaps, ASourceRectangleBeyondTheBitmapReadsOnlyTheBitmap)
+{
+    DibCanvas src(2, 2), dst(4, 4);
+    SetPixel(src.dc, 0, 0, RGB(1, 2, 3));
+    SetPixel(src.dc, 1, 1, RGB(4, 5, 6));
+    PatBlt(dst.dc, 0, 0, 4, 4, WHITENESS);
+    // A huge blit reads the source's four pixels and leaves the rest of
+    // the destination as it was.
+    EXPECT_TRUE(BitBlt(dst.dc, 0, 0, 1 << 30, 1 << 30, src.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 1), RGB(4, 5, 6));
+    EXPECT_EQ(GetPixel(dst.dc, 2, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dst.dc, 3, 3), RGB(255, 255, 255));
+    // A source starting left of the bitmap: its pixels land where they
+    // fall.
+    PatBlt(dst.dc, 0, 0, 4, 4, WHITENESS);
+    EXPECT_TRUE(BitBlt(dst.dc, 0, 0, 4, 4, src.dc, -1, -1, SRCCOPY));
+    EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 1), RGB(1, 2, 3));
+    EXPECT_EQ(GetPixel(dst.dc, 2, 2), RGB(4, 5, 6));
+    // A stretch from a rectangle that misses the bitmap changes nothing.
+    EXPECT_TRUE(StretchBlt(dst.dc, 0, 0, 4, 4, src.dc, 1000000, 1000000, 1 << 29, 1 << 29, SRCCOPY));
+    EXPECT_EQ(GetPixel(dst.dc, 1, 1), RGB(1, 2, 3));
+}
+
 TEST(Bitmaps, AlphaBlendWeighsTheSource)
 {
     DibCanvas src(1, 1), dst(1, 1);
@@ -261,6 +326,14 @@ TEST(Bitmaps, GetAndSetDibBits)
     EXPECT_EQ(GetDIBits(screen, b, 0, 2, out, &bi, DIB_RGB_COLORS), 2);
     EXPECT_EQ(out[0], 0x00030303u);
     EXPECT_EQ(out[3], 0x00020202u);
+    // Scan lines past the bitmap, however far, are none.
+    for (UINT start : {2u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu})
+    {
+        EXPECT_EQ(GetDIBits(screen, b, start, 2, out, &bi, DIB_RGB_COLORS), 0) << start;
+        EXPECT_EQ(SetDIBits(screen, b, start, 2, in, &bi, DIB_RGB_COLORS), 0) << start;
+    }
+    EXPECT_EQ(GetDIBits(screen, b, 1, 0xFFFFFFFFu, out, &bi, DIB_RGB_COLORS), 1);
+    EXPECT_EQ(out[0], 0x00010101u); // the bottom row, scan line 1 top-down
     DeleteDC(mem);
     DeleteObject(b);
     ReleaseDC(nullptr, screen);
@@ -320,6 +393,19 @@ TEST(Regions, RoundedCornersAreCut)
     RECT box{};
     EXPECT_EQ(GetRgnBox(r, &box), COMPLEXREGION);
     EXPECT_EQ(box.right, 20);
+    DeleteObject(r);
+
+    // A tall box keeps its corners and one band between them, made without
+    // walking the rows between.
+    r = CreateRoundRectRgn(0, -1000000000, 20, 1000000000, 10, 10);
+    ASSERT_NE(r, nullptr);
+    EXPECT_FALSE(PtInRegion(r, 0, -1000000000));
+    EXPECT_TRUE(PtInRegion(r, 0, 0));
+    EXPECT_TRUE(PtInRegion(r, 19, 999999990));
+    EXPECT_FALSE(PtInRegion(r, 19, 999999999));
+    EXPECT_EQ(GetRgnBox(r, &box), COMPLEXREGION);
+    EXPECT_EQ(box.top, -1000000000);
+    EXPECT_EQ(box.bottom, 1000000000);
     DeleteObject(r);
 }
 

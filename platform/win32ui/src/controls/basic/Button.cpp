@@ -169,16 +169,8 @@ void Paint(HWND hwnd, ButtonState& b, UINT msg, WPARAM wParam)
     UINT type = TypeOf(hwnd);
     if (type == BS_OWNERDRAW)
     {
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = ODT_BUTTON;
-        dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-        dis.itemID = 0;
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState =
-            (b.pushed ? ODS_SELECTED : 0) | (b.focused ? ODS_FOCUS : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
-        dis.hwndItem = hwnd;
-        dis.hDC = paint.Dc();
-        GetClientRect(hwnd, &dis.rcItem);
+        DRAWITEMSTRUCT dis = DrawEntireRecord(hwnd, ODT_BUTTON, paint.Dc());
+        dis.itemState |= (b.pushed ? ODS_SELECTED : 0) | (b.focused ? ODS_FOCUS : 0);
         SendDrawItem(GetParent(hwnd), dis);
         return;
     }

@@ -97,14 +97,18 @@ void ShowSelection(HWND hwnd, ComboState& s)
     NotifyChange(hwnd, Change::State);
 }
 
+std::string WindowText(HWND w)
+{
+    int len = GetWindowTextLengthA(w);
+    std::vector<char> buffer(static_cast<std::size_t>(std::max(0, len)) + 1, '\0');
+    GetWindowTextA(w, buffer.data(), static_cast<int>(buffer.size()));
+    return std::string(buffer.data());
+}
+
 void StoreEditText(HWND hwnd, ComboState& s)
 {
-    if (!s.edit)
-        return;
-    int len = GetWindowTextLengthA(s.edit);
-    std::vector<char> buffer(static_cast<std::size_t>(std::max(0, len)) + 1, '\0');
-    GetWindowTextA(s.edit, buffer.data(), static_cast<int>(buffer.size()));
-    StoreWindowText(hwnd, buffer.data());
+    if (s.edit)
+        StoreWindowText(hwnd, WindowText(s.edit));
 }
 
 // Selects an item (-1: none) as a person or the code does; only a person's
@@ -209,41 +213,15 @@ void OnKeyDown(HWND hwnd, ComboState& s, WPARAM vk)
     default:
         break;
     }
+    // Home and End belong to the edit of a combo box that has one.
+    if (s.edit && (vk == VK_HOME || vk == VK_END))
+        return;
     int count = static_cast<int>(SendMessageA(s.list, LB_GETCOUNT, 0, 0));
     if (count <= 0)
         return;
     int sel = CurSel(s);
-    int page = PageSize(hwnd, s);
-    int to;
-    switch (vk)
-    {
-    case VK_UP:
-        to = sel < 0 ? 0 : sel - 1;
-        break;
-    case VK_DOWN:
-        to = sel + 1;
-        break;
-    case VK_PRIOR:
-        to = sel - page;
-        break;
-    case VK_NEXT:
-        to = sel + page;
-        break;
-    case VK_HOME:
-        if (s.edit)
-            return;
-        to = 0;
-        break;
-    case VK_END:
-        if (s.edit)
-            return;
-        to = count - 1;
-        break;
-    default:
-        return;
-    }
-    to = std::clamp(to, 0, count - 1);
-    if (to != sel)
+    int to = 0;
+    if (ListKeyTarget(vk, sel, PageSize(hwnd, s), count, to) && to != sel)
         Select(hwnd, s, to, true);
 }
 
@@ -290,12 +268,10 @@ void OnEditCommand(HWND hwnd, ComboState& s, int code)
         StoreEditText(hwnd, s);
         if (s.dropped)
         {
-            int len = GetWindowTextLengthA(s.edit);
-            std::vector<char> text(static_cast<std::size_t>(std::max(0, len)) + 1, '\0');
-            GetWindowTextA(s.edit, text.data(), static_cast<int>(text.size()));
-            LRESULT found = text[0] ? SendMessageA(s.list, LB_FINDSTRING, static_cast<WPARAM>(-1),
-                                                   reinterpret_cast<LPARAM>(text.data()))
-                                    : LB_ERR;
+            std::string text = WindowText(s.edit);
+            LRESULT found = !text.empty() ? SendMessageA(s.list, LB_FINDSTRING, static_cast<WPARAM>(-1),
+                                                         reinterpret_cast<LPARAM>(text.c_str()))
+                                          : LB_ERR;
             SendMessageA(s.list, LB_SETCURSEL, static_cast<WPARAM>(found == LB_ERR ? -1 : found), 0);
         }
         else
@@ -311,6 +287,38 @@ void OnEditCommand(HWND hwnd, ComboState& s, int code)
     }
 }
 
+// The combo box's styles its list and its edit take over, each as its own.
+struct StyleRow
+{
+    DWORD combo;
+    DWORD part;
+};
+
+constexpr StyleRow kListStyles[] = {
+    {CBS_SORT, LBS_SORT},
+    {CBS_HASSTRINGS, LBS_HASSTRINGS},
+    {CBS_OWNERDRAWFIXED, LBS_OWNERDRAWFIXED},
+    {CBS_OWNERDRAWVARIABLE, LBS_OWNERDRAWVARIABLE},
+    {CBS_DISABLENOSCROLL, LBS_DISABLENOSCROLL},
+};
+
+constexpr StyleRow kEditStyles[] = {
+    {CBS_AUTOHSCROLL, ES_AUTOHSCROLL},
+    {CBS_UPPERCASE, ES_UPPERCASE},
+    {CBS_LOWERCASE, ES_LOWERCASE},
+    {WS_DISABLED, WS_DISABLED},
+};
+
+template <std::size_t N>
+DWORD PartStyle(DWORD comboStyle, const StyleRow (&rows)[N])
+{
+    DWORD style = 0;
+    for (const StyleRow& row : rows)
+        if (comboStyle & row.combo)
+            style |= row.part;
+    return style;
+}
+
 LRESULT OnCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA* cs)
 {
     DWORD style = static_cast<DWORD>(cs->style);
@@ -318,17 +326,8 @@ LRESULT OnCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA* cs)
     s.fieldHeight = s.font.metrics.height + 2;
     s.droppedHeight = cs->cy;
 
-    DWORD listStyle = WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_COMBOBOX | LBS_NOINTEGRALHEIGHT;
-    if (style & CBS_SORT)
-        listStyle |= LBS_SORT;
-    if (style & CBS_HASSTRINGS)
-        listStyle |= LBS_HASSTRINGS;
-    if (style & CBS_OWNERDRAWFIXED)
-        listStyle |= LBS_OWNERDRAWFIXED;
-    if (style & CBS_OWNERDRAWVARIABLE)
-        listStyle |= LBS_OWNERDRAWVARIABLE;
-    if (style & CBS_DISABLENOSCROLL)
-        listStyle |= LBS_DISABLENOSCROLL;
+    DWORD listStyle =
+        WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_COMBOBOX | LBS_NOINTEGRALHEIGHT | PartStyle(style, kListStyles);
     // A list that is not owner-drawn always keeps strings.
     if (!(listStyle & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
         listStyle |= LBS_HASSTRINGS;
@@ -347,15 +346,7 @@ LRESULT OnCreate(HWND hwnd, ComboState& s, const CREATESTRUCTA* cs)
 
     if (type != CBS_DROPDOWNLIST)
     {
-        DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT;
-        if (style & CBS_AUTOHSCROLL)
-            editStyle |= ES_AUTOHSCROLL;
-        if (style & CBS_UPPERCASE)
-            editStyle |= ES_UPPERCASE;
-        if (style & CBS_LOWERCASE)
-            editStyle |= ES_LOWERCASE;
-        if (style & WS_DISABLED)
-            editStyle |= WS_DISABLED;
+        DWORD editStyle = WS_CHILD | WS_VISIBLE | ES_LEFT | PartStyle(style, kEditStyles);
         const char* text = cs->lpszName && !IS_INTRESOURCE(cs->lpszName) ? cs->lpszName : "";
         HWND edit = CreateWindowExA(0, WC_EDITA, text, editStyle, 0, 0, 0, 0, hwnd,
                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(CBID_EDIT)), cs->hInstance, nullptr);
@@ -425,16 +416,9 @@ void Paint(HWND hwnd, ComboState& s, UINT msg, WPARAM wParam)
     {
         // The selection field of an owner-drawn drop-down list.
         int sel = CurSel(s);
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = ODT_COMBOBOX;
-        dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+        DRAWITEMSTRUCT dis = DrawEntireRecord(hwnd, ODT_COMBOBOX, paint.Dc());
         dis.itemID = static_cast<UINT>(sel);
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState =
-            ODS_COMBOBOXEDIT | (s.focused ? ODS_SELECTED | ODS_FOCUS : 0) | (IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED);
-        dis.hwndItem = hwnd;
-        dis.hDC = paint.Dc();
-        GetClientRect(hwnd, &dis.rcItem);
+        dis.itemState |= ODS_COMBOBOXEDIT | (s.focused ? ODS_SELECTED | ODS_FOCUS : 0);
         dis.rcItem.right = std::max(dis.rcItem.left, dis.rcItem.right - kButtonWidth);
         dis.itemData = sel >= 0 ? static_cast<ULONG_PTR>(SendMessageA(s.list, LB_GETITEMDATA, sel, 0)) : 0;
         SendDrawItem(GetParent(hwnd), dis);
@@ -483,6 +467,10 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case WM_CREATE:
+        // Made once: a WM_CREATE sent again (or without its record) makes
+        // no second list and edit.
+        if (s->list || !lParam)
+            return s->list ? 0 : -1;
         return OnCreate(hwnd, *s, reinterpret_cast<const CREATESTRUCTA*>(lParam));
     case WM_DESTROY:
     {
@@ -689,17 +677,17 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case CB_SETHORIZONTALEXTENT:
         return SendMessageA(s->list, LB_SETHORIZONTALEXTENT, wParam, 0);
     case CB_GETITEMHEIGHT:
-        if (static_cast<INT>(wParam) == -1)
+        if (IntArg(wParam) == -1)
             return s->fieldHeight;
         return SendMessageA(s->list, LB_GETITEMHEIGHT, wParam, 0);
     case CB_SETITEMHEIGHT:
     {
-        if (static_cast<INT>(wParam) != -1)
+        if (IntArg(wParam) != -1)
         {
             LRESULT r = SendMessageA(s->list, LB_SETITEMHEIGHT, wParam, lParam);
             return r == LB_ERR ? CB_ERR : CB_OKAY;
         }
-        int height = static_cast<int>(static_cast<INT>(lParam));
+        int height = IntArg(lParam);
         if (height <= 0 || height > kMaxItemHeight)
             return CB_ERR;
         s->fieldHeight = height;
@@ -731,7 +719,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case CB_SETDROPPEDWIDTH:
     {
-        int width = static_cast<int>(static_cast<INT>(wParam));
+        int width = IntArg(wParam);
         if (width < 0)
             return CB_ERR;
         s->droppedWidth = width;

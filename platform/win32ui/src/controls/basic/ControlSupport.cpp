@@ -45,6 +45,19 @@ PaintScope::~PaintScope()
         EndPaint(hwnd_, &ps_);
 }
 
+DRAWITEMSTRUCT DrawEntireRecord(HWND hwnd, UINT ctlType, HDC dc)
+{
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ctlType;
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
+    dis.hwndItem = hwnd;
+    dis.hDC = dc;
+    GetClientRect(hwnd, &dis.rcItem);
+    return dis;
+}
+
 LRESULT SendDrawItem(HWND owner, DRAWITEMSTRUCT& dis)
 {
     if (!owner)
@@ -89,24 +102,43 @@ SIZE ClientSize(HWND hwnd)
 
 int CompareNoCase1251(const std::string& a, const std::string& b)
 {
-    std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        unsigned char ca = internal::Lower1251(static_cast<unsigned char>(a[i]));
-        unsigned char cb = internal::Lower1251(static_cast<unsigned char>(b[i]));
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    if (a.size() == b.size())
-        return 0;
-    return a.size() < b.size() ? -1 : 1;
+    return internal::Compare1251(a.data(), a.size(), b.data(), b.size(), true, false);
 }
 
 bool StartsWithNoCase1251(const std::string& text, const std::string& prefix)
 {
     if (prefix.size() > text.size())
         return false;
-    return CompareNoCase1251(text.substr(0, prefix.size()), prefix) == 0;
+    return internal::Compare1251(text.data(), prefix.size(), prefix.data(), prefix.size(), true, false) == 0;
+}
+
+bool ListKeyTarget(WPARAM vk, int from, int page, int count, int& to)
+{
+    switch (vk)
+    {
+    case VK_UP:
+        to = from < 0 ? 0 : from - 1;
+        break;
+    case VK_DOWN:
+        to = from + 1;
+        break;
+    case VK_PRIOR:
+        to = from - page;
+        break;
+    case VK_NEXT:
+        to = from + page;
+        break;
+    case VK_HOME:
+        to = 0;
+        break;
+    case VK_END:
+        to = count - 1;
+        break;
+    default:
+        return false;
+    }
+    to = std::clamp(to, 0, count - 1);
+    return true;
 }
 
 LRESULT CopyTextOut(const std::string& text, WPARAM size, LPARAM buffer)

@@ -1,7 +1,8 @@
 // What every standard control of user32 shares: its state object in the
 // window's extra bytes, the notices to its parent, the colour request and
 // owner-draw call to the parent when it paints, its font and the fixed text
-// metrics of that font, and the code page 1251 text compare of sorted lists.
+// metrics of that font, the order of sorted lists, the keys that move a
+// list's selection, and the reading of message arguments.
 #pragma once
 
 #include <string>
@@ -94,6 +95,10 @@ private:
     PAINTSTRUCT ps_{};
 };
 
+// The owner-draw record of a control drawn whole (ODA_DRAWENTIRE): its
+// type, id, window, device context and client rectangle, and ODS_DISABLED
+// while it is disabled. The caller adds its own item and states.
+DRAWITEMSTRUCT DrawEntireRecord(HWND hwnd, UINT ctlType, HDC dc);
 // WM_DRAWITEM to the owner (the parent), answered TRUE when drawn.
 LRESULT SendDrawItem(HWND owner, DRAWITEMSTRUCT& dis);
 
@@ -108,10 +113,27 @@ struct FontSlot
 // The client rectangle's size.
 SIZE ClientSize(HWND hwnd);
 
-// Case-insensitive order of code page 1251 text, as sorted lists keep it.
+// The order sorted lists keep: the system's one collation of code page 1251
+// text (internal::Compare1251), case ignored, as lstrcmpiA orders it.
 int CompareNoCase1251(const std::string& a, const std::string& b);
-// Whether text starts with prefix, case ignored.
+// Whether text starts with prefix in that order (case ignored).
 bool StartsWithNoCase1251(const std::string& text, const std::string& prefix);
+
+// Where the arrow, page and Home/End keys move a list's selection from
+// index `from` (-1: none yet) among count (> 0) items, page items to a page:
+// the index in `to`, inside the list; false for any other key.
+bool ListKeyTarget(WPARAM vk, int from, int page, int count, int& to);
+
+// An index or count a message carries: the low 32 bits, signed, so that -1
+// stays -1 whatever the width of WPARAM and LPARAM.
+inline int IntArg(WPARAM value)
+{
+    return static_cast<int>(static_cast<INT>(value));
+}
+inline int IntArg(LPARAM value)
+{
+    return static_cast<int>(static_cast<INT>(value));
+}
 
 // The text a message carries in lParam (null reads as "").
 inline std::string TextArg(LPARAM lParam)

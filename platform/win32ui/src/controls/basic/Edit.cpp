@@ -638,14 +638,14 @@ LRESULT LineFromChar(HWND hwnd, EditState& s, WPARAM wParam)
 {
     if (!IsMulti(hwnd))
         return 0;
-    std::size_t index = static_cast<INT>(wParam) < 0 ? (s.text.HasSelection() ? s.text.SelStart() : s.text.Caret())
-                                                     : std::min<std::size_t>(wParam, s.text.Size());
+    std::size_t index = IntArg(wParam) < 0 ? (s.text.HasSelection() ? s.text.SelStart() : s.text.Caret())
+                                           : std::min<std::size_t>(wParam, s.text.Size());
     return static_cast<LRESULT>(s.text.LineOf(index));
 }
 
 LRESULT LineIndex(HWND hwnd, EditState& s, WPARAM wParam)
 {
-    INT line = static_cast<INT>(wParam);
+    int line = IntArg(wParam);
     if (!IsMulti(hwnd))
         return line == 0 || line == -1 ? 0 : -1;
     std::size_t n = line < 0 ? s.text.LineOf(s.text.Caret()) : static_cast<std::size_t>(line);
@@ -659,7 +659,7 @@ LRESULT LineLength(HWND hwnd, EditState& s, WPARAM wParam)
 {
     if (!IsMulti(hwnd))
         return static_cast<LRESULT>(s.text.Size());
-    INT index = static_cast<INT>(wParam);
+    int index = IntArg(wParam);
     std::size_t start = 0, length = 0;
     if (index < 0)
     {
@@ -713,7 +713,9 @@ LRESULT OnScroll(HWND hwnd, EditState& s, UINT msg, WPARAM wParam)
     if (!IsMulti(hwnd))
         return 0;
     Geometry g = GeometryOf(hwnd, s);
-    long long page = std::max<long long>(1, static_cast<long long>(VisibleLines(g)));
+    // A page is the lines the rectangle shows, across the characters.
+    long long page =
+        std::max<long long>(1, static_cast<long long>(msg == WM_VSCROLL ? VisibleLines(g) : VisibleColumns(g)));
     long long before = static_cast<long long>(msg == WM_VSCROLL ? s.firstLine : s.firstColumn);
     long long delta = 0;
     switch (LOWORD(wParam))
@@ -1009,7 +1011,7 @@ LRESULT EditWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool r
     case EM_LINESCROLL:
         if (!IsMulti(hwnd))
             return FALSE;
-        ScrollLines(hwnd, *s, static_cast<INT>(lParam), static_cast<INT>(wParam));
+        ScrollLines(hwnd, *s, IntArg(lParam), IntArg(wParam));
         return TRUE;
     case EM_SCROLLCARET:
         ScrollCaretIntoView(hwnd, *s);

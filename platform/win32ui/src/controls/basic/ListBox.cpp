@@ -272,7 +272,7 @@ LRESULT AddString(HWND hwnd, ListBoxState& s, LPARAM lParam)
 
 LRESULT InsertString(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
 {
-    int index = static_cast<int>(static_cast<INT>(wParam));
+    int index = IntArg(wParam);
     if (index == -1)
         index = Count(s);
     if (index < 0 || index > Count(s))
@@ -282,7 +282,7 @@ LRESULT InsertString(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
 
 LRESULT DeleteString(HWND hwnd, ListBoxState& s, WPARAM wParam)
 {
-    int index = static_cast<int>(static_cast<INT>(wParam));
+    int index = IntArg(wParam);
     if (!ValidIndex(s, index))
         return LB_ERR;
     SendDeleteItem(hwnd, s, index);
@@ -324,7 +324,7 @@ void ResetContent(HWND hwnd, ListBoxState& s)
 
 LRESULT GetText(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
 {
-    int index = static_cast<int>(static_cast<INT>(wParam));
+    int index = IntArg(wParam);
     if (!ValidIndex(s, index))
         return LB_ERR;
     const Item& item = s.items[static_cast<std::size_t>(index)];
@@ -345,7 +345,7 @@ LRESULT GetText(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
 
 LRESULT GetTextLen(HWND hwnd, ListBoxState& s, WPARAM wParam)
 {
-    int index = static_cast<int>(static_cast<INT>(wParam));
+    int index = IntArg(wParam);
     if (!ValidIndex(s, index))
         return LB_ERR;
     if (!HasStrings(hwnd))
@@ -361,7 +361,7 @@ LRESULT Find(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam, bool exac
     int count = Count(s);
     if (count == 0)
         return LB_ERR;
-    int start = static_cast<int>(static_cast<INT>(wParam));
+    int start = IntArg(wParam);
     if (start < -1 || start >= count)
         start = -1;
     bool strings = HasStrings(hwnd);
@@ -388,7 +388,7 @@ LRESULT SetCurSel(HWND hwnd, ListBoxState& s, WPARAM wParam)
 {
     if (IsMultiSel(hwnd))
         return LB_ERR;
-    int index = static_cast<int>(static_cast<INT>(wParam));
+    int index = IntArg(wParam);
     if (index == -1)
     {
         s.cursel = -1;
@@ -408,7 +408,7 @@ LRESULT SetSel(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
 {
     if (!IsMultiSel(hwnd))
         return LB_ERR;
-    int index = static_cast<int>(static_cast<INT>(lParam));
+    int index = IntArg(lParam);
     bool select = wParam != 0;
     if (index == -1)
     {
@@ -429,7 +429,7 @@ LRESULT SetSel(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
 
 LRESULT GetSel(HWND hwnd, ListBoxState& s, WPARAM wParam)
 {
-    int index = static_cast<int>(static_cast<INT>(wParam));
+    int index = IntArg(wParam);
     if (!ValidIndex(s, index))
         return LB_ERR;
     if (IsMultiSel(hwnd))
@@ -442,7 +442,7 @@ LRESULT GetSelItems(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
     int* out = reinterpret_cast<int*>(lParam);
     if (!IsMultiSel(hwnd) || !out)
         return LB_ERR;
-    int max = static_cast<int>(static_cast<INT>(wParam));
+    int max = IntArg(wParam);
     int n = 0;
     for (int i = 0; i < Count(s) && n < max; ++i)
     {
@@ -454,7 +454,7 @@ LRESULT GetSelItems(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
 
 LRESULT GetItemRect(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
 {
-    int index = static_cast<int>(static_cast<INT>(wParam));
+    int index = IntArg(wParam);
     RECT* out = reinterpret_cast<RECT*>(lParam);
     if (!out || (!ValidIndex(s, index) && !(index == 0 && Count(s) == 0)))
         return LB_ERR;
@@ -509,7 +509,7 @@ LRESULT SetItemHeight(HWND hwnd, ListBoxState& s, WPARAM wParam, LPARAM lParam)
         return LB_ERR;
     if (StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE)
     {
-        int index = static_cast<int>(static_cast<INT>(wParam));
+        int index = IntArg(wParam);
         if (!ValidIndex(s, index))
             return LB_ERR;
         s.items[static_cast<std::size_t>(index)].height = height;
@@ -595,36 +595,15 @@ void OnKeyDown(HWND hwnd, ListBoxState& s, WPARAM vk)
         return;
     bool multiple = (StyleOf(hwnd) & LBS_MULTIPLESEL) != 0;
     int from = multiple || IsMultiSel(hwnd) ? s.caret : (s.cursel < 0 ? -1 : s.cursel);
-    int page = VisibleRows(hwnd, s);
-    int to;
-    switch (vk)
+    if (vk == VK_SPACE)
     {
-    case VK_UP:
-        to = from < 0 ? 0 : from - 1;
-        break;
-    case VK_DOWN:
-        to = from + 1;
-        break;
-    case VK_PRIOR:
-        to = from - page;
-        break;
-    case VK_NEXT:
-        to = from + page;
-        break;
-    case VK_HOME:
-        to = 0;
-        break;
-    case VK_END:
-        to = count - 1;
-        break;
-    case VK_SPACE:
         if (multiple && ValidIndex(s, s.caret))
             Choose(hwnd, s, s.caret, false, false, true);
         return;
-    default:
-        return;
     }
-    to = std::clamp(to, 0, count - 1);
+    int to = 0;
+    if (!ListKeyTarget(vk, from, VisibleRows(hwnd, s), count, to))
+        return;
     if (multiple)
     {
         // A list of many selections moves only its focus with the arrows.
@@ -859,14 +838,14 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLi
         return GetSelItems(hwnd, *s, wParam, lParam);
     case LB_GETITEMDATA:
     {
-        int index = static_cast<int>(static_cast<INT>(wParam));
+        int index = IntArg(wParam);
         if (!ValidIndex(*s, index))
             return LB_ERR;
         return static_cast<LRESULT>(s->items[static_cast<std::size_t>(index)].data);
     }
     case LB_SETITEMDATA:
     {
-        int index = static_cast<int>(static_cast<INT>(wParam));
+        int index = IntArg(wParam);
         if (!ValidIndex(*s, index))
             return LB_ERR;
         s->items[static_cast<std::size_t>(index)].data = static_cast<ULONG_PTR>(lParam);
@@ -892,7 +871,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLi
     }
     case LB_SETTOPINDEX:
     {
-        int index = static_cast<int>(static_cast<INT>(wParam));
+        int index = IntArg(wParam);
         if (!ValidIndex(*s, index) && !(index == 0 && Count(*s) == 0))
             return LB_ERR;
         s->top = index;
@@ -903,7 +882,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLi
         return s->top;
     case LB_GETITEMHEIGHT:
     {
-        int index = static_cast<int>(static_cast<INT>(wParam));
+        int index = IntArg(wParam);
         if ((StyleOf(hwnd) & LBS_OWNERDRAWVARIABLE) && !ValidIndex(*s, index))
             return LB_ERR;
         return static_cast<LRESULT>(HeightOf(hwnd, *s, index));
@@ -915,14 +894,14 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLi
     case LB_ITEMFROMPOINT:
         return ItemFromPoint(hwnd, *s, lParam);
     case LB_SETHORIZONTALEXTENT:
-        s->horizontalExtent = static_cast<int>(static_cast<INT>(wParam));
+        s->horizontalExtent = IntArg(wParam);
         NotifyChange(hwnd, Change::State);
         return 0;
     case LB_GETHORIZONTALEXTENT:
         return s->horizontalExtent;
     case LB_SETCARETINDEX:
     {
-        int index = static_cast<int>(static_cast<INT>(wParam));
+        int index = IntArg(wParam);
         if (!ValidIndex(*s, index))
             return LB_ERR;
         SetCaret(hwnd, *s, index);
@@ -933,7 +912,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLi
         return s->caret;
     case LB_SETANCHORINDEX:
     {
-        int index = static_cast<int>(static_cast<INT>(wParam));
+        int index = IntArg(wParam);
         if (!ValidIndex(*s, index))
             return LB_ERR;
         s->anchor = index;

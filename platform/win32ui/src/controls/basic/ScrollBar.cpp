@@ -287,7 +287,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case SBM_SETPOS:
     {
         int old = s->bar.pos;
-        SCROLLINFO si{sizeof(si), SIF_POS, 0, 0, 0, static_cast<int>(static_cast<INT>(wParam)), 0};
+        SCROLLINFO si{sizeof(si), SIF_POS, 0, 0, 0, IntArg(wParam), 0};
         ControlSetInfo(hwnd, *s, &si);
         return old;
     }
@@ -297,7 +297,7 @@ LRESULT CALLBACK ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case SBM_SETRANGEREDRAW:
     {
         int old = s->bar.pos;
-        int lo = static_cast<int>(static_cast<INT>(wParam)), hi = static_cast<int>(static_cast<INT>(lParam));
+        int lo = IntArg(wParam), hi = IntArg(lParam);
         if (lo > hi)
             return 0;
         SCROLLINFO si{sizeof(si), SIF_RANGE, lo, hi, 0, 0, 0};

@@ -9,11 +9,11 @@ namespace win32ui::controls
 namespace
 {
 
+// A static shows one image, of the kind its style names.
 struct StaticState
 {
-    HICON icon = nullptr;
-    HBITMAP bitmap = nullptr;
-    HANDLE metafile = nullptr;
+    HANDLE image = nullptr;
+    UINT imageStyle = 0; // the style the image was set for: SS_ICON, SS_BITMAP or SS_ENHMETAFILE
     FontSlot font;
 };
 
@@ -22,77 +22,88 @@ UINT TypeOf(HWND hwnd)
     return StyleOf(hwnd) & SS_TYPEMASK;
 }
 
+// The style that shows an image kind (IMAGE_*); 0 for a kind no static
+// shows.
+UINT StyleShowing(WPARAM imageType)
+{
+    switch (imageType)
+    {
+    case IMAGE_ICON:
+    case IMAGE_CURSOR:
+        return SS_ICON;
+    case IMAGE_BITMAP:
+        return SS_BITMAP;
+    case IMAGE_ENHMETAFILE:
+        return SS_ENHMETAFILE;
+    default:
+        return 0;
+    }
+}
+
 bool HasImage(UINT type)
 {
     return type == SS_ICON || type == SS_BITMAP || type == SS_ENHMETAFILE;
 }
 
+// The resource an image static's text names. A template's ordinal reaches
+// the control as "#id" (as CreateWindow's callers write it too); the image
+// calls get MAKEINTRESOURCE(id), since with no module (the system's own
+// icons) only a number finds anything.
+LPCSTR ImageName(LPCSTR text)
+{
+    if (IS_INTRESOURCE(text) || text[0] != '#' || text[1] == '\0')
+        return text;
+    unsigned long id = 0;
+    const char* p = text + 1;
+    for (; *p >= '0' && *p <= '9' && id <= 0xFFFF; ++p)
+        id = id * 10 + static_cast<unsigned long>(*p - '0');
+    if (*p != '\0' || id > 0xFFFF)
+        return text;
+    return MAKEINTRESOURCEA(static_cast<WORD>(id));
+}
+
 // An image static made from a template names its image in its text: a
-// resource of the module it was made with.
+// resource of the module it was made with, or with no module one of the
+// system's icons (a message box shows IDI_HAND .. IDI_ASTERISK so). A
+// bitmap it loads is shared, as its icons are: a dialog opened again and
+// again takes no new bitmap each time.
 void LoadNamedImage(HWND hwnd, StaticState& s, const CREATESTRUCTA* cs)
 {
     if (!cs || !cs->lpszName)
         return;
     if (!IS_INTRESOURCE(cs->lpszName) && cs->lpszName[0] == '\0')
         return;
+    LPCSTR name = ImageName(cs->lpszName);
     UINT type = static_cast<UINT>(cs->style) & SS_TYPEMASK;
     if (type == SS_ICON)
-        s.icon = LoadIconA(cs->hInstance, cs->lpszName);
+        s.image = LoadIconA(cs->hInstance, name);
     else if (type == SS_BITMAP)
-        s.bitmap = LoadBitmapA(cs->hInstance, cs->lpszName);
-    if (s.icon || s.bitmap)
-        NotifyChange(hwnd, Change::State);
+        s.image = LoadImageA(cs->hInstance, name, IMAGE_BITMAP, 0, 0, LR_SHARED);
+    if (!s.image)
+        return;
+    s.imageStyle = type;
+    NotifyChange(hwnd, Change::State);
 }
 
 // As at home, a static shows only the kind of image its style names: an
 // image of another kind is refused.
-LRESULT SetImage(HWND hwnd, StaticState& s, WPARAM type, LPARAM image)
+LRESULT SetImage(HWND hwnd, StaticState& s, WPARAM imageType, LPARAM image)
 {
-    LRESULT old = 0;
-    UINT style = TypeOf(hwnd);
-    switch (type)
-    {
-    case IMAGE_ICON:
-    case IMAGE_CURSOR:
-        if (style != SS_ICON)
-            return 0;
-        old = reinterpret_cast<LRESULT>(s.icon);
-        s.icon = reinterpret_cast<HICON>(image);
-        break;
-    case IMAGE_BITMAP:
-        if (style != SS_BITMAP)
-            return 0;
-        old = reinterpret_cast<LRESULT>(s.bitmap);
-        s.bitmap = reinterpret_cast<HBITMAP>(image);
-        break;
-    case IMAGE_ENHMETAFILE:
-        if (style != SS_ENHMETAFILE)
-            return 0;
-        old = reinterpret_cast<LRESULT>(s.metafile);
-        s.metafile = reinterpret_cast<HANDLE>(image);
-        break;
-    default:
+    UINT style = StyleShowing(imageType);
+    if (style == 0 || style != TypeOf(hwnd))
         return 0;
-    }
+    LRESULT old = s.imageStyle == style ? reinterpret_cast<LRESULT>(s.image) : 0;
+    s.image = reinterpret_cast<HANDLE>(image);
+    s.imageStyle = style;
     NotifyChange(hwnd, Change::State);
     InvalidateRect(hwnd, nullptr, TRUE);
     return old;
 }
 
-LRESULT GetImage(const StaticState& s, WPARAM type)
+LRESULT GetImage(const StaticState& s, WPARAM imageType)
 {
-    switch (type)
-    {
-    case IMAGE_ICON:
-    case IMAGE_CURSOR:
-        return reinterpret_cast<LRESULT>(s.icon);
-    case IMAGE_BITMAP:
-        return reinterpret_cast<LRESULT>(s.bitmap);
-    case IMAGE_ENHMETAFILE:
-        return reinterpret_cast<LRESULT>(s.metafile);
-    default:
-        return 0;
-    }
+    UINT style = StyleShowing(imageType);
+    return style != 0 && style == s.imageStyle ? reinterpret_cast<LRESULT>(s.image) : 0;
 }
 
 void Paint(HWND hwnd, UINT msg, WPARAM wParam)
@@ -100,14 +111,7 @@ void Paint(HWND hwnd, UINT msg, WPARAM wParam)
     PaintScope paint(hwnd, msg, wParam);
     if (TypeOf(hwnd) == SS_OWNERDRAW)
     {
-        DRAWITEMSTRUCT dis{};
-        dis.CtlType = ODT_STATIC;
-        dis.CtlID = static_cast<UINT>(GetDlgCtrlID(hwnd));
-        dis.itemAction = ODA_DRAWENTIRE;
-        dis.itemState = IsWindowEnabled(hwnd) ? 0 : ODS_DISABLED;
-        dis.hwndItem = hwnd;
-        dis.hDC = paint.Dc();
-        GetClientRect(hwnd, &dis.rcItem);
+        DRAWITEMSTRUCT dis = DrawEntireRecord(hwnd, ODT_STATIC, paint.Dc());
         SendDrawItem(GetParent(hwnd), dis);
         return;
     }

@@ -41,4 +41,6 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
     return TRUE;
 }
 
-void InitCommonControls() {}
+void InitCommonControls()
+{
+}

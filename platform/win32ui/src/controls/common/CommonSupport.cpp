@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "internal/Cp1251.h"
 
@@ -43,6 +44,39 @@ void FontSlot::Set(HFONT f)
         metrics = MetricsForHeight(0);
 }
 
+bool ReadOrderArray(WPARAM n, LPARAM in, std::size_t count, std::vector<int>& order)
+{
+    const auto* entries = reinterpret_cast<const int*>(in);
+    if (entries == nullptr || n != count)
+        return false;
+    std::vector<int> taken(entries, entries + n);
+    std::vector<int> sorted = taken;
+    std::sort(sorted.begin(), sorted.end());
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        if (sorted[i] != static_cast<int>(i))
+            return false;
+    order = std::move(taken);
+    return true;
+}
+
+bool WriteOrderArray(const std::vector<int>& order, WPARAM n, LPARAM out)
+{
+    auto* entries = reinterpret_cast<int*>(out);
+    if (entries == nullptr || n != order.size())
+        return false;
+    std::copy(order.begin(), order.end(), entries);
+    return true;
+}
+
+std::string AnsweredText(const char* answer, const std::vector<char>& buffer)
+{
+    if (answer == nullptr || answer == LPSTR_TEXTCALLBACKA)
+        return {};
+    if (answer == buffer.data())
+        return std::string(buffer.data(), strnlen(buffer.data(), buffer.size()));
+    return std::string(answer);
+}
+
 int CopyOut(const std::string& text, char* buffer, int size)
 {
     if (buffer == nullptr || size <= 0)
@@ -51,16 +85,6 @@ int CopyOut(const std::string& text, char* buffer, int size)
     std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
     buffer[n] = '\0';
     return n;
-}
-
-void StoreWindowText(HWND hwnd, const std::string& text)
-{
-    DefWindowProcA(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
-
-int CompareNoCase(const std::string& a, const std::string& b)
-{
-    return internal::Compare1251(a.data(), a.size(), b.data(), b.size(), true, false);
 }
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix)

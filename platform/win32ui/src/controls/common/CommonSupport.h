@@ -10,6 +10,7 @@
 
 #include <commctrl.h>
 
+#include "controls/basic/ControlSupport.h"
 #include "win32ui/Metrics.h"
 #include "win32ui/Presenter.h"
 #include "win32ui/winbase_ui.h"
@@ -32,30 +33,19 @@ LRESULT CALLBACK ToolbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK RebarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StatusBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// The state object lives at offset 0 of the extra bytes. It is null before
-// WM_NCCREATE and after WM_NCDESTROY: code that sent a notice fetches it
-// again, since the receiver may have destroyed the control meanwhile.
-template <class T>
-T* StateOf(HWND hwnd)
-{
-    return reinterpret_cast<T*>(GetWindowLongPtrA(hwnd, 0));
-}
-
-template <class T>
-T* CreateState(HWND hwnd)
-{
-    T* state = new T();
-    SetWindowLongPtrA(hwnd, 0, reinterpret_cast<LONG_PTR>(state));
-    return state;
-}
-
-template <class T>
-void DestroyState(HWND hwnd)
-{
-    T* state = StateOf<T>(hwnd);
-    SetWindowLongPtrA(hwnd, 0, 0);
-    delete state;
-}
+// The state object in the extra bytes, the style, the window text in the
+// registry, the client size, the key state and the system's collation are
+// those of the basic controls: one copy, so the two families cannot drift.
+// Their state is null before WM_NCCREATE and after WM_NCDESTROY: code that
+// sent a notice fetches it again, since the receiver may have destroyed the
+// control meanwhile.
+using controls::ClientSize;
+using controls::CreateState;
+using controls::DestroyState;
+using controls::KeyDown;
+using controls::StateOf;
+using controls::StoreWindowText;
+using controls::StyleOf;
 
 // The usual frame of a control procedure: the state made on WM_NCCREATE
 // and freed after handle() has seen WM_NCDESTROY; handle() answers every
@@ -82,11 +72,6 @@ LRESULT RunProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, Handler handl
         return r;
     }
     return handle(*state);
-}
-
-inline DWORD StyleOf(HWND hwnd)
-{
-    return static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE));
 }
 
 // WM_NOTIFY with the record headed by hdr, from `from` to `to` (its parent
@@ -127,22 +112,6 @@ inline std::string TextArg(const char* text)
     return text != nullptr ? std::string(text) : std::string();
 }
 
-// The window text in the registry (where GetWindowTextA and the presenter
-// read it), set without passing through the control's own procedure.
-void StoreWindowText(HWND hwnd, const std::string& text);
-
-inline bool KeyDown(int vk)
-{
-    return (GetKeyState(vk) & 0x8000) != 0;
-}
-
-inline SIZE ClientSize(HWND hwnd)
-{
-    RECT rc{};
-    GetClientRect(hwnd, &rc);
-    return SIZE{rc.right - rc.left, rc.bottom - rc.top};
-}
-
 inline bool InRect(const RECT& rc, POINT pt)
 {
     return pt.x >= rc.left && pt.x < rc.right && pt.y >= rc.top && pt.y < rc.bottom;
@@ -154,7 +123,10 @@ inline POINT PointArg(LPARAM lParam)
 }
 
 // Case-insensitive order of code page 1251 text (the system's collation).
-int CompareNoCase(const std::string& a, const std::string& b);
+inline int CompareNoCase(const std::string& a, const std::string& b)
+{
+    return controls::CompareNoCase1251(a, b);
+}
 // Whether text starts with prefix, case ignored.
 bool StartsWithNoCase(const std::string& text, const std::string& prefix);
 
@@ -184,6 +156,28 @@ void MergeSort(std::vector<T>& order, Less less)
         order.swap(buffer);
     }
 }
+
+// The extended-style messages: the bits of mask (every bit when mask is 0)
+// take their values from value. Answers the style before.
+inline DWORD SetMaskedStyle(DWORD& style, WPARAM mask, LPARAM value)
+{
+    const DWORD old = style;
+    const DWORD bits = mask != 0 ? static_cast<DWORD>(mask) : 0xFFFFFFFFu;
+    style = (old & ~bits) | (static_cast<DWORD>(value) & bits);
+    return old;
+}
+
+// The order arrays of columns and header items: `n` entries at `in`, taken
+// into order only when they are count entries holding each of 0..count-1
+// once. WriteOrderArray copies order to the caller's n entries at `out`,
+// only when n is its size. Both answer whether they did.
+bool ReadOrderArray(WPARAM n, LPARAM in, std::size_t count, std::vector<int>& order);
+bool WriteOrderArray(const std::vector<int>& order, WPARAM n, LPARAM out);
+
+// The text a parent answered to a display-info request that offered buffer:
+// read inside the buffer when it wrote there (a missing terminator stops at
+// its end), else the string it pointed to instead; "" for none.
+std::string AnsweredText(const char* answer, const std::vector<char>& buffer);
 
 // Image lists (ImageList.cpp): the count of a live list, 0 otherwise; the
 // size of its images, {0, 0} otherwise.

@@ -57,8 +57,8 @@ struct Picker
     bool checked = true;
     std::string format; // empty: the style's regional format
     std::vector<Token> tokens;
-    int field = 0;      // index into tokens of the focused field
-    std::string typed;  // digits typed into the focused field so far
+    int field = 0;     // index into tokens of the focused field
+    std::string typed; // digits typed into the focused field so far
     DWORD rangeFlags = 0;
     SYSTEMTIME range[2]{};
     bool dropped = false;
@@ -102,8 +102,7 @@ bool IsValid(const SYSTEMTIME& st)
 
 long long Key(const SYSTEMTIME& st)
 {
-    return ((((static_cast<long long>(st.wYear) * 13 + st.wMonth) * 32 + st.wDay) * 24 + st.wHour) * 60 +
-            st.wMinute) *
+    return ((((static_cast<long long>(st.wYear) * 13 + st.wMonth) * 32 + st.wDay) * 24 + st.wHour) * 60 + st.wMinute) *
                60 +
            st.wSecond;
 }
@@ -161,7 +160,8 @@ bool HasUpDown(DWORD style)
 std::vector<Token> Parse(const std::string& format)
 {
     std::vector<Token> tokens;
-    auto literal = [&](const std::string& s) {
+    auto literal = [&](const std::string& s)
+    {
         if (!tokens.empty() && tokens.back().kind == Kind::Literal)
             tokens.back().literal += s;
         else
@@ -191,7 +191,7 @@ std::vector<Token> Parse(const std::string& format)
                 text += format[i++];
             }
             if (text.empty() && i >= 2 && format[i - 2] == '\'' && format[i - 1] == '\'')
-                text = "'";
+                text.assign(1, '\'');
             literal(text);
             continue;
         }
@@ -249,13 +249,15 @@ std::string Render(const Token& t, const SYSTEMTIME& st)
         return t.literal;
     case Kind::Day:
         return Pad(st.wDay, t.width >= 2 ? 2 : 1);
-    case Kind::DayName: {
+    case Kind::DayName:
+    {
         const std::string name = kDayNames[st.wDayOfWeek % 7];
         return t.width == 3 ? name.substr(0, 3) : name;
     }
     case Kind::Month:
         return Pad(st.wMonth, t.width >= 2 ? 2 : 1);
-    case Kind::MonthName: {
+    case Kind::MonthName:
+    {
         const std::string name = kMonthNames[(st.wMonth + 11) % 12];
         return t.width == 3 ? name.substr(0, 3) : name;
     }
@@ -271,7 +273,8 @@ std::string Render(const Token& t, const SYSTEMTIME& st)
         return Pad(st.wMinute, t.width >= 2 ? 2 : 1);
     case Kind::Second:
         return Pad(st.wSecond, t.width >= 2 ? 2 : 1);
-    case Kind::AmPm: {
+    case Kind::AmPm:
+    {
         const std::string s = st.wHour < 12 ? LocaleValue(LOCALE_S1159, "AM") : LocaleValue(LOCALE_S2359, "PM");
         return t.width == 1 ? s.substr(0, 1) : s;
     }
@@ -333,14 +336,16 @@ void NotifyDateChange(HWND hwnd)
 SYSTEMTIME Changed(const Picker& p, const Token& t, int delta, int set)
 {
     SYSTEMTIME st = p.value;
-    auto wrap = [](int v, int lo, int hi) {
+    auto wrap = [](int v, int lo, int hi)
+    {
         const int span = hi - lo + 1;
         return lo + ((v - lo) % span + span) % span;
     };
     switch (t.kind)
     {
     case Kind::Day:
-    case Kind::DayName: {
+    case Kind::DayName:
+    {
         const int dim = DaysIn(st.wMonth, st.wYear);
         st.wDay = static_cast<WORD>(set >= 0 ? std::clamp(set, 1, dim) : wrap(st.wDay + delta, 1, dim));
         break;
@@ -350,7 +355,8 @@ SYSTEMTIME Changed(const Picker& p, const Token& t, int delta, int set)
         st.wMonth = static_cast<WORD>(set >= 0 ? std::clamp(set, 1, 12) : wrap(st.wMonth + delta, 1, 12));
         st.wDay = static_cast<WORD>(std::min<int>(st.wDay, DaysIn(st.wMonth, st.wYear)));
         break;
-    case Kind::Year: {
+    case Kind::Year:
+    {
         int year = set >= 0 ? set : st.wYear + delta;
         if (set >= 0 && t.width <= 2)
             year = (st.wYear / 100) * 100 + set % 100;
@@ -546,7 +552,8 @@ LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == static_cast<WPARAM>(GWL_STYLE) && p.format.empty())
             Reformat(hwnd, p);
         return 0;
-    case DTM_GETSYSTEMTIME: {
+    case DTM_GETSYSTEMTIME:
+    {
         auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
         if (st == nullptr)
             return GDT_ERROR;
@@ -555,7 +562,8 @@ LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wParam, LPARAM lParam)
         *st = p.value;
         return GDT_VALID;
     }
-    case DTM_SETSYSTEMTIME: {
+    case DTM_SETSYSTEMTIME:
+    {
         if (wParam == GDT_NONE)
         {
             if ((StyleOf(hwnd) & DTS_SHOWNONE) == 0)
@@ -580,7 +588,8 @@ LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wParam, LPARAM lParam)
         Shown(hwnd, p);
         return TRUE;
     }
-    case DTM_GETRANGE: {
+    case DTM_GETRANGE:
+    {
         auto* out = reinterpret_cast<SYSTEMTIME*>(lParam);
         if (out != nullptr)
         {
@@ -589,7 +598,8 @@ LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return p.rangeFlags;
     }
-    case DTM_SETRANGE: {
+    case DTM_SETRANGE:
+    {
         const auto* in = reinterpret_cast<const SYSTEMTIME*>(lParam);
         const DWORD flags = static_cast<DWORD>(wParam) & (GDTR_MIN | GDTR_MAX);
         if (flags != 0 && in == nullptr)
@@ -617,7 +627,8 @@ LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case DTM_GETMONTHCAL:
         return 0;
-    case DTM_SETMCCOLOR: {
+    case DTM_SETMCCOLOR:
+    {
         if (wParam >= 6)
             return static_cast<LRESULT>(CLR_INVALID);
         const COLORREF old = p.mcColors[wParam];
@@ -634,7 +645,8 @@ LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wParam, LPARAM lParam)
     case DTM_CLOSEMONTHCAL:
         SetDropped(hwnd, p, false);
         return 0;
-    case DTM_GETIDEALSIZE: {
+    case DTM_GETIDEALSIZE:
+    {
         auto* size = reinterpret_cast<SIZE*>(lParam);
         if (size == nullptr)
             return FALSE;
@@ -730,7 +742,35 @@ LRESULT Handle(HWND hwnd, Picker& p, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+Picker* PickerOf(HWND hwnd)
+{
+    char name[32] = {};
+    if (GetClassNameA(hwnd, name, sizeof(name)) == 0 || lstrcmpiA(name, DATETIMEPICK_CLASSA) != 0)
+        return nullptr;
+    return StateOf<Picker>(hwnd);
+}
+
 } // namespace
+
+bool IsDateTimeDropped(HWND picker)
+{
+    const Picker* p = PickerOf(picker);
+    return p != nullptr && p->dropped;
+}
+
+bool ChooseDate(HWND picker, const SYSTEMTIME& date)
+{
+    Picker* p = PickerOf(picker);
+    if (p == nullptr || !IsValid(date) || !InRange(*p, date))
+        return false;
+    SYSTEMTIME st = date;
+    st.wDayOfWeek = DayOfWeek(st.wYear, st.wMonth, st.wDay);
+    p->typed.clear();
+    UserSet(picker, *p, st);
+    if (Picker* now = PickerOf(picker))
+        SetDropped(picker, *now, false);
+    return true;
+}
 
 LRESULT CALLBACK DateTimeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {

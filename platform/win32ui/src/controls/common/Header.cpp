@@ -38,7 +38,7 @@ struct Header
     FontSlot font;
     int tracking = -1; // the item whose divider is dragged
     int trackLeft = 0;
-    int pressed = -1;  // the item pressed as a button
+    int pressed = -1; // the item pressed as a button
     int hotDivider = -1;
 };
 
@@ -201,7 +201,8 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
     {
     case HDM_GETITEMCOUNT:
         return static_cast<LRESULT>(h.items.size());
-    case HDM_INSERTITEMA: {
+    case HDM_INSERTITEMA:
+    {
         const auto* in = reinterpret_cast<const HDITEMA*>(lParam);
         const int at = static_cast<int>(wParam);
         if (in == nullptr || at < 0)
@@ -217,7 +218,8 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
         NotifyChange(hwnd, Change::State);
         return i;
     }
-    case HDM_DELETEITEM: {
+    case HDM_DELETEITEM:
+    {
         const int i = static_cast<int>(wParam);
         if (!Valid(h, i))
             return FALSE;
@@ -229,7 +231,8 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
         NotifyChange(hwnd, Change::State);
         return TRUE;
     }
-    case HDM_GETITEMA: {
+    case HDM_GETITEMA:
+    {
         auto* out = reinterpret_cast<HDITEMA*>(lParam);
         const int i = static_cast<int>(wParam);
         if (out == nullptr || !Valid(h, i))
@@ -237,14 +240,16 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
         Fill(h.items[static_cast<std::size_t>(i)], OrderOf(h, i), *out);
         return TRUE;
     }
-    case HDM_SETITEMA: {
+    case HDM_SETITEMA:
+    {
         const auto* in = reinterpret_cast<const HDITEMA*>(lParam);
         const int i = static_cast<int>(wParam);
         if (in == nullptr || !Valid(h, i))
             return FALSE;
         return ChangeItem(hwnd, i, *in) ? TRUE : FALSE;
     }
-    case HDM_LAYOUT: {
+    case HDM_LAYOUT:
+    {
         auto* layout = reinterpret_cast<HDLAYOUT*>(lParam);
         if (layout == nullptr || layout->prc == nullptr || layout->pwpos == nullptr)
             return FALSE;
@@ -261,14 +266,16 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
         rc.top += height;
         return TRUE;
     }
-    case HDM_HITTEST: {
+    case HDM_HITTEST:
+    {
         auto* hit = reinterpret_cast<HDHITTESTINFO*>(lParam);
         if (hit == nullptr)
             return -1;
         hit->iItem = HitTest(hwnd, h, hit->pt, &hit->flags);
         return hit->iItem;
     }
-    case HDM_GETITEMRECT: {
+    case HDM_GETITEMRECT:
+    {
         auto* out = reinterpret_cast<RECT*>(lParam);
         const int i = static_cast<int>(wParam);
         if (out == nullptr || !Valid(h, i))
@@ -276,7 +283,8 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
         *out = ItemRect(hwnd, h, i);
         return TRUE;
     }
-    case HDM_SETIMAGELIST: {
+    case HDM_SETIMAGELIST:
+    {
         HIMAGELIST old = h.images;
         h.images = reinterpret_cast<HIMAGELIST>(lParam);
         NotifyChange(hwnd, Change::State);
@@ -284,33 +292,23 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case HDM_GETIMAGELIST:
         return reinterpret_cast<LRESULT>(h.images);
-    case HDM_ORDERTOINDEX: {
+    case HDM_ORDERTOINDEX:
+    {
         const int order = static_cast<int>(wParam);
         return order >= 0 && order < static_cast<int>(h.order.size()) ? h.order[static_cast<std::size_t>(order)]
-                                                                       : order;
+                                                                      : order;
     }
-    case HDM_GETORDERARRAY: {
-        auto* out = reinterpret_cast<int*>(lParam);
-        if (out == nullptr || wParam != h.order.size())
+    case HDM_GETORDERARRAY:
+        return WriteOrderArray(h.order, wParam, lParam);
+    case HDM_SETORDERARRAY:
+    {
+        if (!ReadOrderArray(wParam, lParam, h.items.size(), h.order))
             return FALSE;
-        std::copy(h.order.begin(), h.order.end(), out);
-        return TRUE;
-    }
-    case HDM_SETORDERARRAY: {
-        const auto* in = reinterpret_cast<const int*>(lParam);
-        if (in == nullptr || wParam != h.items.size())
-            return FALSE;
-        std::vector<int> order(in, in + wParam);
-        std::vector<int> sorted = order;
-        std::sort(sorted.begin(), sorted.end());
-        for (std::size_t n = 0; n < sorted.size(); ++n)
-            if (sorted[n] != static_cast<int>(n))
-                return FALSE;
-        h.order = order;
         NotifyChange(hwnd, Change::State);
         return TRUE;
     }
-    case HDM_SETHOTDIVIDER: {
+    case HDM_SETHOTDIVIDER:
+    {
         h.hotDivider = wParam != 0 ? HitTest(hwnd, h, PointArg(lParam), nullptr) : static_cast<int>(lParam);
         NotifyChange(hwnd, Change::State);
         return h.hotDivider;
@@ -321,7 +319,8 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(h.font.font);
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    {
         UINT flags = 0;
         const int i = HitTest(hwnd, h, PointArg(lParam), &flags);
         if (i < 0)
@@ -391,7 +390,8 @@ LRESULT Handle(HWND hwnd, Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
                 Notify(hwnd, HDN_ITEMCLICKA, i, nullptr);
         }
         return 0;
-    case WM_LBUTTONDBLCLK: {
+    case WM_LBUTTONDBLCLK:
+    {
         UINT flags = 0;
         const int i = HitTest(hwnd, h, PointArg(lParam), &flags);
         if (i < 0)

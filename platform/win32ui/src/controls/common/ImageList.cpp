@@ -129,7 +129,8 @@ std::vector<Image> Slice(const List& list, HBITMAP image, HBITMAP mask, const CO
         std::vector<std::uint32_t> local = px;
         if ((list.flags & ILC_MASK) != 0 && (haveMask || maskColor != nullptr))
         {
-            auto transparentAt = [&](int x, int y) {
+            auto transparentAt = [&](int x, int y)
+            {
                 const int sx = x0 + x;
                 if (haveMask)
                     return sx < maskWidth && y < maskHeight &&
@@ -169,9 +170,10 @@ Image FromIcon(const List& list, HICON icon)
         int mw = 0;
         int mh = 0;
         if (info.hbmMask != nullptr && ReadPixels(info.hbmMask, mw, mh, mpx))
-            img.mask = MakeMask(list.cx, list.cy, [&](int x, int y) {
-                return x < mw && y < mh && (mpx[static_cast<std::size_t>(y * mw + x)] & 0xFFFFFF) != 0;
-            });
+            img.mask =
+                MakeMask(list.cx, list.cy,
+                         [&](int x, int y)
+                         { return x < mw && y < mh && (mpx[static_cast<std::size_t>(y * mw + x)] & 0xFFFFFF) != 0; });
         if (info.hbmColor != nullptr)
             DeleteObject(info.hbmColor);
         if (info.hbmMask != nullptr)
@@ -480,8 +482,8 @@ HIMAGELIST ImageList_LoadImageA(HINSTANCE instance, LPCSTR name, int cx, int gro
         {
             const UINT ilc = ILC_COLOR32 | (maskColor != CLR_NONE ? ILC_MASK : 0);
             himl = ImageList_Create(width, height, ilc, info.bmWidth / width, grow);
-            const int added =
-                maskColor != CLR_NONE ? ImageList_AddMasked(himl, bitmap, maskColor) : ImageList_Add(himl, bitmap, nullptr);
+            const int added = maskColor != CLR_NONE ? ImageList_AddMasked(himl, bitmap, maskColor)
+                                                    : ImageList_Add(himl, bitmap, nullptr);
             if (added < 0)
             {
                 ImageList_Destroy(himl);

@@ -179,8 +179,7 @@ Zones ZonesOf(HWND hwnd, const ListView& lv, int i)
     else
     {
         x0 = -lv.scrollX;
-        width0 = kIconGap + StateImageWidth(lv) + SmallImageWidth(lv) + TextWidthOf(lv.font, item.text) +
-                 2 * kLabelPad;
+        width0 = kIconGap + StateImageWidth(lv) + SmallImageWidth(lv) + TextWidthOf(lv.font, item.text) + 2 * kLabelPad;
         z.row = RECT{x0, y, x0 + width0, y + h};
     }
     int left = x0 + kIconGap + item.indent * SmallImageWidth(lv);
@@ -277,10 +276,7 @@ std::string DispText(HWND hwnd, int i, int sub)
     di.item.cchTextMax = kCallbackText;
     di.item.lParam = lv->items[static_cast<std::size_t>(i)].param;
     SendNotify(hwnd, LVN_GETDISPINFOA, &di.hdr);
-    std::string text;
-    if (di.item.pszText != nullptr && di.item.pszText != LPSTR_TEXTCALLBACKA)
-        text = di.item.pszText == buffer.data() ? std::string(buffer.data(), strnlen(buffer.data(), buffer.size()))
-                                                : std::string(di.item.pszText);
+    const std::string text = AnsweredText(di.item.pszText, buffer);
     if ((di.item.mask & LVIF_DI_SETITEM) != 0)
     {
         lv = StateOf<ListView>(hwnd);
@@ -929,8 +925,7 @@ LRESULT SetItem(HWND hwnd, const LVITEMA* in)
     const Item& item = lv->items[static_cast<std::size_t>(i)];
     UINT changed = 0;
     const bool callback = (in->mask & LVIF_TEXT) != 0 && in->pszText == LPSTR_TEXTCALLBACKA;
-    if ((in->mask & LVIF_TEXT) != 0 &&
-        (callback != item.callback || (!callback && item.text != TextArg(in->pszText))))
+    if ((in->mask & LVIF_TEXT) != 0 && (callback != item.callback || (!callback && item.text != TextArg(in->pszText))))
         changed |= LVIF_TEXT;
     if ((in->mask & LVIF_IMAGE) != 0 && in->iImage != item.image)
         changed |= LVIF_IMAGE;
@@ -1282,9 +1277,8 @@ void EnableCheckBoxes(HWND hwnd, bool on)
 LRESULT HeaderNotice(HWND hwnd, ListView& lv, WPARAM wParam, NMHEADERA* nm)
 {
     HWND parent = GetParent(hwnd);
-    auto forward = [&]() {
-        return parent != nullptr ? SendMessageA(parent, WM_NOTIFY, wParam, reinterpret_cast<LPARAM>(nm)) : 0;
-    };
+    auto forward = [&]()
+    { return parent != nullptr ? SendMessageA(parent, WM_NOTIFY, wParam, reinterpret_cast<LPARAM>(nm)) : 0; };
     switch (nm->hdr.code)
     {
     case HDN_ITEMCHANGEDA:
@@ -1295,14 +1289,16 @@ LRESULT HeaderNotice(HWND hwnd, ListView& lv, WPARAM wParam, NMHEADERA* nm)
             Changed(hwnd);
         }
         return forward();
-    case HDN_ITEMCLICKA: {
+    case HDN_ITEMCLICKA:
+    {
         const int column = nm->iItem;
         forward();
         if ((StyleOf(hwnd) & LVS_NOSORTHEADER) == 0 && IsWindow(hwnd))
             NotifyLV(hwnd, LVN_COLUMNCLICK, -1, column, 0, 0, 0, 0);
         return 0;
     }
-    case HDN_DIVIDERDBLCLICKA: {
+    case HDN_DIVIDERDBLCLICKA:
+    {
         const int column = nm->iItem;
         forward();
         if (IsWindow(hwnd))
@@ -1405,14 +1401,14 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg)
     {
-    case WM_CREATE: {
+    case WM_CREATE:
+    {
         lv.bk = GetSysColor(COLOR_WINDOW);
         lv.text = GetSysColor(COLOR_WINDOWTEXT);
         const DWORD style = StyleOf(hwnd);
-        lv.header = CreateWindowExA(0, WC_HEADERA, "",
-                                    WS_CHILD | HDS_HORZ | ((style & LVS_NOSORTHEADER) != 0 ? 0 : HDS_BUTTONS), 0, 0,
-                                    0, 0, hwnd, nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE)),
-                                    nullptr);
+        lv.header = CreateWindowExA(
+            0, WC_HEADERA, "", WS_CHILD | HDS_HORZ | ((style & LVS_NOSORTHEADER) != 0 ? 0 : HDS_BUTTONS), 0, 0, 0, 0,
+            hwnd, nullptr, reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(hwnd, GWLP_HINSTANCE)), nullptr);
         if (ListView* now = StateOf<ListView>(hwnd))
         {
             Layout(hwnd, *now);
@@ -1450,7 +1446,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(lv.font.font);
-    case WM_NOTIFY: {
+    case WM_NOTIFY:
+    {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
         if (hdr != nullptr && hdr->hwndFrom == lv.header && lv.header != nullptr)
             return HeaderNotice(hwnd, lv, wParam, reinterpret_cast<NMHEADERA*>(lParam));
@@ -1469,7 +1466,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         MouseDown(hwnd, PointArg(lParam), false, false);
         return 0;
-    case WM_LBUTTONDBLCLK: {
+    case WM_LBUTTONDBLCLK:
+    {
         MouseDown(hwnd, PointArg(lParam), false, true);
         ListView* now = StateOf<ListView>(hwnd);
         if (now == nullptr)
@@ -1516,7 +1514,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_HSCROLL:
         ScrollBarMessage(hwnd, lv, msg == WM_VSCROLL, wParam);
         return 0;
-    case WM_MOUSEWHEEL: {
+    case WM_MOUSEWHEEL:
+    {
         const int notches = static_cast<short>(HIWORD(wParam)) / 120;
         lv.top -= notches * kWheelLines;
         ClampScroll(hwnd, lv);
@@ -1572,7 +1571,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         return GetNextItem(lv, static_cast<int>(wParam), LOWORD(lParam));
     case LVM_FINDITEMA:
         return FindItem(hwnd, static_cast<int>(wParam), reinterpret_cast<const LVFINDINFOA*>(lParam));
-    case LVM_GETITEMRECT: {
+    case LVM_GETITEMRECT:
+    {
         auto* rc = reinterpret_cast<RECT*>(lParam);
         const int i = static_cast<int>(wParam);
         if (rc == nullptr || !Valid(lv, i))
@@ -1590,13 +1590,16 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
             *rc = z.label;
             return TRUE;
         case LVIR_SELECTBOUNDS:
-            *rc = (lv.exStyle & LVS_EX_FULLROWSELECT) != 0 ? z.row : RECT{z.icon.left, z.icon.top, z.label.right, z.label.bottom};
+            *rc = (lv.exStyle & LVS_EX_FULLROWSELECT) != 0
+                      ? z.row
+                      : RECT{z.icon.left, z.icon.top, z.label.right, z.label.bottom};
             return TRUE;
         default:
             return FALSE;
         }
     }
-    case LVM_GETSUBITEMRECT: {
+    case LVM_GETSUBITEMRECT:
+    {
         auto* rc = reinterpret_cast<RECT*>(lParam);
         const int i = static_cast<int>(wParam);
         if (rc == nullptr || !Valid(lv, i) || ViewOf(hwnd) != LVS_REPORT)
@@ -1619,7 +1622,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         *rc = cell;
         return TRUE;
     }
-    case LVM_GETITEMPOSITION: {
+    case LVM_GETITEMPOSITION:
+    {
         auto* pt = reinterpret_cast<POINT*>(lParam);
         if (pt == nullptr || !Valid(lv, static_cast<int>(wParam)))
             return FALSE;
@@ -1630,7 +1634,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
     case LVM_GETSTRINGWIDTHA:
         return lParam != 0 ? TextWidthOf(lv.font, TextArg(reinterpret_cast<const char*>(lParam))) : 0;
     case LVM_HITTEST:
-    case LVM_SUBITEMHITTEST: {
+    case LVM_SUBITEMHITTEST:
+    {
         auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
         if (hit == nullptr)
             return -1;
@@ -1657,7 +1662,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         return InsertColumn(hwnd, lv, static_cast<int>(wParam), reinterpret_cast<const LVCOLUMNA*>(lParam));
     case LVM_DELETECOLUMN:
         return DeleteColumn(hwnd, lv, static_cast<int>(wParam));
-    case LVM_GETCOLUMNWIDTH: {
+    case LVM_GETCOLUMNWIDTH:
+    {
         const int c = static_cast<int>(wParam);
         if (c < 0 || c >= static_cast<int>(lv.columns.size()))
             return 0;
@@ -1667,7 +1673,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         return SetColumnWidth(hwnd, static_cast<int>(wParam), static_cast<short>(LOWORD(lParam)));
     case LVM_GETHEADER:
         return reinterpret_cast<LRESULT>(lv.header);
-    case LVM_GETVIEWRECT: {
+    case LVM_GETVIEWRECT:
+    {
         auto* rc = reinterpret_cast<RECT*>(lParam);
         const UINT view = ViewOf(hwnd);
         if (rc == nullptr || view == LVS_REPORT || view == LVS_LIST)
@@ -1685,7 +1692,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         return lv.top;
     case LVM_GETCOUNTPERPAGE:
         return PerPage(hwnd, lv);
-    case LVM_GETORIGIN: {
+    case LVM_GETORIGIN:
+    {
         auto* pt = reinterpret_cast<POINT*>(lParam);
         const UINT view = ViewOf(hwnd);
         if (pt == nullptr || view == LVS_REPORT || view == LVS_LIST)
@@ -1693,7 +1701,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         *pt = POINT{lv.scrollX, lv.top * ItemHeight(lv)};
         return TRUE;
     }
-    case LVM_SETITEMSTATE: {
+    case LVM_SETITEMSTATE:
+    {
         const auto* in = reinterpret_cast<const LVITEMA*>(lParam);
         if (in == nullptr)
             return FALSE;
@@ -1713,7 +1722,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
             return FALSE;
         return ChangeState(hwnd, i, in->state, in->stateMask) ? TRUE : FALSE;
     }
-    case LVM_GETITEMSTATE: {
+    case LVM_GETITEMSTATE:
+    {
         const int i = static_cast<int>(wParam);
         if (!Valid(lv, i))
             return 0;
@@ -1723,7 +1733,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
             state |= DispState(hwnd, i, mask & lv.callbackMask);
         return state;
     }
-    case LVM_GETITEMTEXTA: {
+    case LVM_GETITEMTEXTA:
+    {
         auto* in = reinterpret_cast<LVITEMA*>(lParam);
         const int i = static_cast<int>(wParam);
         if (in == nullptr || !Valid(lv, i) || in->iSubItem < 0)
@@ -1731,7 +1742,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         const std::string text = TextOf(hwnd, i, in->iSubItem);
         return CopyOut(text, in->pszText, in->cchTextMax);
     }
-    case LVM_SETITEMTEXTA: {
+    case LVM_SETITEMTEXTA:
+    {
         const auto* in = reinterpret_cast<const LVITEMA*>(lParam);
         if (in == nullptr)
             return FALSE;
@@ -1742,7 +1754,8 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         item.pszText = in->pszText;
         return SetItem(hwnd, &item);
     }
-    case LVM_SORTITEMS: {
+    case LVM_SORTITEMS:
+    {
         auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
         if (compare == nullptr)
             return FALSE;
@@ -1750,12 +1763,13 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         for (const Item& item : lv.items)
             params.push_back(item.param);
         const LPARAM data = static_cast<LPARAM>(wParam);
-        SortItems(hwnd, [&](int a, int b) {
-            return compare(params[static_cast<std::size_t>(a)], params[static_cast<std::size_t>(b)], data) < 0;
-        });
+        SortItems(
+            hwnd, [&](int a, int b)
+            { return compare(params[static_cast<std::size_t>(a)], params[static_cast<std::size_t>(b)], data) < 0; });
         return TRUE;
     }
-    case LVM_SORTITEMSEX: {
+    case LVM_SORTITEMSEX:
+    {
         auto compare = reinterpret_cast<PFNLVCOMPARE>(lParam);
         if (compare == nullptr)
             return FALSE;
@@ -1766,17 +1780,17 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         SortItems(hwnd, [&](int a, int b) { return compare(a, b, data) < 0; });
         return TRUE;
     }
-    case LVM_GETSELECTEDCOUNT: {
+    case LVM_GETSELECTEDCOUNT:
+    {
         LRESULT n = 0;
         for (const Item& item : lv.items)
             if ((item.state & LVIS_SELECTED) != 0)
                 ++n;
         return n;
     }
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        const DWORD old = lv.exStyle;
-        const DWORD mask = wParam != 0 ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-        lv.exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
+    case LVM_SETEXTENDEDLISTVIEWSTYLE:
+    {
+        const DWORD old = SetMaskedStyle(lv.exStyle, wParam, lParam);
         const bool wasChecks = (old & LVS_EX_CHECKBOXES) != 0;
         const bool checks = (lv.exStyle & LVS_EX_CHECKBOXES) != 0;
         if (wasChecks != checks)
@@ -1787,30 +1801,19 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_GETEXTENDEDLISTVIEWSTYLE:
         return lv.exStyle;
-    case LVM_SETCOLUMNORDERARRAY: {
-        const auto* in = reinterpret_cast<const int*>(lParam);
-        if (in == nullptr || wParam != lv.columns.size())
+    case LVM_SETCOLUMNORDERARRAY:
+    {
+        if (!ReadOrderArray(wParam, lParam, lv.columns.size(), lv.order))
             return FALSE;
-        std::vector<int> order(in, in + wParam);
-        std::vector<int> sorted = order;
-        std::sort(sorted.begin(), sorted.end());
-        for (std::size_t n = 0; n < sorted.size(); ++n)
-            if (sorted[n] != static_cast<int>(n))
-                return FALSE;
-        lv.order = order;
         if (lv.header != nullptr)
             SendMessageA(lv.header, HDM_SETORDERARRAY, wParam, lParam);
         Changed(hwnd);
         return TRUE;
     }
-    case LVM_GETCOLUMNORDERARRAY: {
-        auto* out = reinterpret_cast<int*>(lParam);
-        if (out == nullptr || wParam != lv.order.size())
-            return FALSE;
-        std::copy(lv.order.begin(), lv.order.end(), out);
-        return TRUE;
-    }
-    case LVM_SETHOTITEM: {
+    case LVM_GETCOLUMNORDERARRAY:
+        return WriteOrderArray(lv.order, wParam, lParam);
+    case LVM_SETHOTITEM:
+    {
         const int old = lv.hot;
         lv.hot = static_cast<int>(wParam);
         NotifyChange(hwnd, Change::State);
@@ -1820,26 +1823,30 @@ LRESULT Handle(HWND hwnd, ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         return lv.hot;
     case LVM_GETSELECTIONMARK:
         return lv.mark;
-    case LVM_SETSELECTIONMARK: {
+    case LVM_SETSELECTIONMARK:
+    {
         const int old = lv.mark;
         lv.mark = static_cast<int>(lParam);
         return old;
     }
-    case LVM_SETHOVERTIME: {
+    case LVM_SETHOVERTIME:
+    {
         const DWORD old = lv.hoverTime;
         lv.hoverTime = static_cast<DWORD>(lParam);
         return old;
     }
     case LVM_GETHOVERTIME:
         return lv.hoverTime;
-    case LVM_SETTOOLTIPS: {
+    case LVM_SETTOOLTIPS:
+    {
         HWND old = lv.tooltips;
         lv.tooltips = reinterpret_cast<HWND>(wParam);
         return reinterpret_cast<LRESULT>(old);
     }
     case LVM_GETTOOLTIPS:
         return reinterpret_cast<LRESULT>(lv.tooltips);
-    case LVM_SETVIEW: {
+    case LVM_SETVIEW:
+    {
         if (wParam > LV_VIEW_LIST)
             return -1;
         const DWORD style = StyleOf(hwnd);

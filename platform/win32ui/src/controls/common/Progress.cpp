@@ -80,14 +80,16 @@ LRESULT Handle(HWND hwnd, Progress& p, UINT msg, WPARAM wParam, LPARAM lParam)
         return p.pos;
     case PBM_DELTAPOS:
         return MoveTo(hwnd, p, static_cast<long long>(p.pos) + static_cast<int>(wParam));
-    case PBM_SETSTEP: {
+    case PBM_SETSTEP:
+    {
         const int old = p.step;
         p.step = static_cast<int>(wParam);
         return old;
     }
     case PBM_GETSTEP:
         return p.step;
-    case PBM_STEPIT: {
+    case PBM_STEPIT:
+    {
         // Past the end the bar starts over from the other end, as at home.
         const int old = p.pos;
         long long v = static_cast<long long>(p.pos) + p.step;
@@ -107,7 +109,8 @@ LRESULT Handle(HWND hwnd, Progress& p, UINT msg, WPARAM wParam, LPARAM lParam)
         p.marqueeMs = lParam != 0 ? static_cast<UINT>(lParam) : kDefaultMarqueeMs;
         NotifyChange(hwnd, Change::State);
         return TRUE;
-    case PBM_SETBARCOLOR: {
+    case PBM_SETBARCOLOR:
+    {
         const COLORREF old = p.barColor;
         p.barColor = static_cast<COLORREF>(lParam);
         NotifyChange(hwnd, Change::State);
@@ -115,7 +118,8 @@ LRESULT Handle(HWND hwnd, Progress& p, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case PBM_GETBARCOLOR:
         return p.barColor;
-    case PBM_SETBKCOLOR: {
+    case PBM_SETBKCOLOR:
+    {
         const COLORREF old = p.bkColor;
         p.bkColor = static_cast<COLORREF>(lParam);
         NotifyChange(hwnd, Change::State);
@@ -123,7 +127,8 @@ LRESULT Handle(HWND hwnd, Progress& p, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case PBM_GETBKCOLOR:
         return p.bkColor;
-    case PBM_SETSTATE: {
+    case PBM_SETSTATE:
+    {
         const int old = p.state;
         if (wParam == PBST_NORMAL || wParam == PBST_ERROR || wParam == PBST_PAUSED)
         {

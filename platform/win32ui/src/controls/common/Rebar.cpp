@@ -15,10 +15,10 @@ namespace win32ui::comctl
 namespace
 {
 
-constexpr int kBandPadY = 2;   // above and below a band's child
-constexpr int kGripper = 9;    // the gripper at a band's left
-constexpr int kHeaderPad = 4;  // after the gripper, the image and the text
-constexpr int kRowBorder = 2;  // between rows with RBS_BANDBORDERS
+constexpr int kBandPadY = 2;  // above and below a band's child
+constexpr int kGripper = 9;   // the gripper at a band's left
+constexpr int kHeaderPad = 4; // after the gripper, the image and the text
+constexpr int kRowBorder = 2; // between rows with RBS_BANDBORDERS
 
 struct Band
 {
@@ -69,8 +69,7 @@ int HeaderWidth(const Rebar& rb, const Band& b, int visibleBands)
         return b.cxHeader;
     int w = 0;
     const bool gripper = (b.style & RBBS_NOGRIPPER) == 0 &&
-                         ((b.style & RBBS_GRIPPERALWAYS) != 0 ||
-                          (visibleBands > 1 && (b.style & RBBS_FIXEDSIZE) == 0));
+                         ((b.style & RBBS_GRIPPERALWAYS) != 0 || (visibleBands > 1 && (b.style & RBBS_FIXEDSIZE) == 0));
     if (gripper)
         w += kGripper;
     if (b.image >= 0 && rb.images != nullptr)
@@ -254,7 +253,6 @@ void Apply(HWND hwnd, Band& b, const REBARBANDINFOA& in)
         b.param = in.lParam;
     if ((mask & RBBIM_HEADERSIZE) != 0 && has(offsetof(REBARBANDINFOA, cxHeader) + sizeof(UINT)))
         b.cxHeader = static_cast<int>(in.cxHeader);
-    (void)hwnd;
 }
 
 void Fill(const Rebar& rb, const Band& b, REBARBANDINFOA& out)
@@ -343,7 +341,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(rb.font.font);
-    case RB_INSERTBANDA: {
+    case RB_INSERTBANDA:
+    {
         const auto* info = reinterpret_cast<const REBARBANDINFOA*>(lParam);
         if (!ValidInfo(info))
             return FALSE;
@@ -357,7 +356,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         Layout(hwnd);
         return TRUE;
     }
-    case RB_DELETEBAND: {
+    case RB_DELETEBAND:
+    {
         const int i = static_cast<int>(wParam);
         if (i < 0 || i >= static_cast<int>(rb.bands.size()))
             return FALSE;
@@ -383,7 +383,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         Layout(hwnd);
         return TRUE;
     }
-    case RB_SETBANDINFOA: {
+    case RB_SETBANDINFOA:
+    {
         const auto* info = reinterpret_cast<const REBARBANDINFOA*>(lParam);
         const int i = static_cast<int>(wParam);
         if (!ValidInfo(info) || i < 0 || i >= static_cast<int>(rb.bands.size()))
@@ -392,7 +393,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         Layout(hwnd);
         return TRUE;
     }
-    case RB_GETBANDINFOA: {
+    case RB_GETBANDINFOA:
+    {
         auto* info = reinterpret_cast<REBARBANDINFOA*>(lParam);
         const int i = static_cast<int>(wParam);
         if (!ValidInfo(info) || i < 0 || i >= static_cast<int>(rb.bands.size()))
@@ -404,7 +406,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(rb.bands.size());
     case RB_GETROWCOUNT:
         return rb.rows;
-    case RB_GETROWHEIGHT: {
+    case RB_GETROWHEIGHT:
+    {
         const int i = static_cast<int>(wParam);
         if (i < 0 || i >= static_cast<int>(rb.bands.size()))
             return 0;
@@ -413,7 +416,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case RB_GETBARHEIGHT:
         return rb.height;
-    case RB_GETRECT: {
+    case RB_GETRECT:
+    {
         auto* out = reinterpret_cast<RECT*>(lParam);
         const int i = static_cast<int>(wParam);
         if (out == nullptr || i < 0 || i >= static_cast<int>(rb.bands.size()))
@@ -421,7 +425,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         *out = rb.bands[static_cast<std::size_t>(i)].rect;
         return TRUE;
     }
-    case RB_GETBANDBORDERS: {
+    case RB_GETBANDBORDERS:
+    {
         auto* out = reinterpret_cast<RECT*>(lParam);
         const int i = static_cast<int>(wParam);
         if (out == nullptr || i < 0 || i >= static_cast<int>(rb.bands.size()))
@@ -436,7 +441,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
             if (rb.bands[i].id == static_cast<UINT>(wParam))
                 return static_cast<LRESULT>(i);
         return -1;
-    case RB_SHOWBAND: {
+    case RB_SHOWBAND:
+    {
         const int i = static_cast<int>(wParam);
         if (i < 0 || i >= static_cast<int>(rb.bands.size()))
             return FALSE;
@@ -448,7 +454,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case RB_MINIMIZEBAND:
-    case RB_MAXIMIZEBAND: {
+    case RB_MAXIMIZEBAND:
+    {
         const int i = static_cast<int>(wParam);
         if (i < 0 || i >= static_cast<int>(rb.bands.size()))
             return 0;
@@ -460,7 +467,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         Layout(hwnd);
         return 0;
     }
-    case RB_MOVEBAND: {
+    case RB_MOVEBAND:
+    {
         const int from = static_cast<int>(wParam);
         const int to = static_cast<int>(lParam);
         const int count = static_cast<int>(rb.bands.size());
@@ -472,7 +480,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         Layout(hwnd);
         return TRUE;
     }
-    case RB_SETBARINFO: {
+    case RB_SETBARINFO:
+    {
         const auto* info = reinterpret_cast<const REBARINFO*>(lParam);
         if (info == nullptr || info->cbSize < sizeof(REBARINFO))
             return FALSE;
@@ -481,7 +490,8 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
         Layout(hwnd);
         return TRUE;
     }
-    case RB_GETBARINFO: {
+    case RB_GETBARINFO:
+    {
         auto* info = reinterpret_cast<REBARINFO*>(lParam);
         if (info == nullptr || info->cbSize < sizeof(REBARINFO))
             return FALSE;
@@ -489,13 +499,15 @@ LRESULT Handle(HWND hwnd, Rebar& rb, UINT msg, WPARAM wParam, LPARAM lParam)
             info->himl = rb.images;
         return TRUE;
     }
-    case RB_SETPARENT: {
+    case RB_SETPARENT:
+    {
         HWND old = rb.notify;
         rb.notify = reinterpret_cast<HWND>(wParam);
         return reinterpret_cast<LRESULT>(old);
     }
     case RB_SETBKCOLOR:
-    case RB_SETTEXTCOLOR: {
+    case RB_SETTEXTCOLOR:
+    {
         COLORREF& slot = msg == RB_SETBKCOLOR ? rb.bk : rb.text;
         const COLORREF old = slot;
         slot = static_cast<COLORREF>(lParam);

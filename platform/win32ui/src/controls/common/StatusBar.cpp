@@ -124,7 +124,8 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg)
     {
-    case WM_CREATE: {
+    case WM_CREATE:
+    {
         const auto* cs = reinterpret_cast<const CREATESTRUCTA*>(lParam);
         if (cs != nullptr && cs->lpszName != nullptr && !IS_INTRESOURCE(cs->lpszName))
             sb.parts.front().text = cs->lpszName;
@@ -135,7 +136,8 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
         Place(hwnd);
         NotifyChange(hwnd, Change::State);
         return DefWindowProcA(hwnd, msg, wParam, lParam);
-    case WM_SETTEXT: {
+    case WM_SETTEXT:
+    {
         const LRESULT r = DefWindowProcA(hwnd, msg, wParam, lParam);
         if (StatusBar* now = StateOf<StatusBar>(hwnd))
         {
@@ -150,7 +152,8 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(sb.font.font);
-    case SB_SETPARTS: {
+    case SB_SETPARTS:
+    {
         const int n = static_cast<int>(wParam);
         const auto* edges = reinterpret_cast<const int*>(lParam);
         if (n <= 0 || n > kMaxParts || edges == nullptr)
@@ -161,14 +164,16 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
         NotifyChange(hwnd, Change::State);
         return TRUE;
     }
-    case SB_GETPARTS: {
+    case SB_GETPARTS:
+    {
         auto* edges = reinterpret_cast<int*>(lParam);
         if (edges != nullptr)
             for (std::size_t i = 0; i < sb.parts.size() && i < wParam; ++i)
                 edges[i] = sb.parts[i].right;
         return static_cast<LRESULT>(sb.parts.size());
     }
-    case SB_SETTEXTA: {
+    case SB_SETTEXTA:
+    {
         Part* part = PartOf(sb, LOBYTE(LOWORD(wParam)));
         if (part == nullptr)
             return FALSE;
@@ -186,7 +191,8 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     }
     case SB_GETTEXTA:
-    case SB_GETTEXTLENGTHA: {
+    case SB_GETTEXTLENGTHA:
+    {
         Part* part = PartOf(sb, static_cast<int>(wParam));
         if (part == nullptr)
             return 0;
@@ -203,7 +209,8 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
         sb.minHeight = static_cast<int>(wParam);
         Place(hwnd);
         return 0;
-    case SB_SIMPLE: {
+    case SB_SIMPLE:
+    {
         const bool simple = wParam != 0;
         if (simple != sb.simple)
         {
@@ -215,7 +222,8 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case SB_ISSIMPLE:
         return sb.simple ? TRUE : FALSE;
-    case SB_GETRECT: {
+    case SB_GETRECT:
+    {
         auto* out = reinterpret_cast<RECT*>(lParam);
         const int i = static_cast<int>(wParam);
         if (out == nullptr || (!sb.simple && (i < 0 || i >= static_cast<int>(sb.parts.size()))))
@@ -223,7 +231,8 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
         *out = PartRect(hwnd, sb, sb.simple ? 0 : i);
         return TRUE;
     }
-    case SB_GETBORDERS: {
+    case SB_GETBORDERS:
+    {
         auto* out = reinterpret_cast<int*>(lParam);
         if (out == nullptr)
             return FALSE;
@@ -232,7 +241,8 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
         out[2] = kBetween;
         return TRUE;
     }
-    case SB_SETICON: {
+    case SB_SETICON:
+    {
         Part* part = PartOf(sb, static_cast<int>(wParam) == -1 ? SB_SIMPLEID : static_cast<int>(wParam));
         if (part == nullptr)
             return FALSE;
@@ -240,23 +250,27 @@ LRESULT Handle(HWND hwnd, StatusBar& sb, UINT msg, WPARAM wParam, LPARAM lParam)
         NotifyChange(hwnd, Change::State);
         return TRUE;
     }
-    case SB_GETICON: {
+    case SB_GETICON:
+    {
         Part* part = PartOf(sb, static_cast<int>(wParam) == -1 ? SB_SIMPLEID : static_cast<int>(wParam));
         return part != nullptr ? reinterpret_cast<LRESULT>(part->icon) : 0;
     }
-    case SB_SETTIPTEXTA: {
+    case SB_SETTIPTEXTA:
+    {
         Part* part = PartOf(sb, static_cast<int>(wParam));
         if (part != nullptr)
             part->tip = TextArg(reinterpret_cast<const char*>(lParam));
         return 0;
     }
-    case SB_GETTIPTEXTA: {
+    case SB_GETTIPTEXTA:
+    {
         Part* part = PartOf(sb, LOWORD(wParam));
         if (part != nullptr)
             CopyOut(part->tip, reinterpret_cast<char*>(lParam), HIWORD(wParam));
         return 0;
     }
-    case SB_SETBKCOLOR: {
+    case SB_SETBKCOLOR:
+    {
         const COLORREF old = sb.bk;
         sb.bk = static_cast<COLORREF>(lParam);
         NotifyChange(hwnd, Change::State);

@@ -33,7 +33,7 @@ struct Tabs
     int cur = -1;
     int focus = -1;
     HIMAGELIST images = nullptr;
-    int fixedWidth = 0;  // TCM_SETITEMSIZE
+    int fixedWidth = 0; // TCM_SETITEMSIZE
     int fixedHeight = 0;
     int padX = 6;
     int padY = 3;
@@ -184,7 +184,7 @@ bool Valid(const Tabs& t, WPARAM i)
     return static_cast<int>(i) >= 0 && static_cast<int>(i) < static_cast<int>(t.items.size());
 }
 
-LRESULT Key(HWND hwnd, Tabs& t, WPARAM vk, LPARAM lParam)
+LRESULT Key(HWND hwnd, WPARAM vk, LPARAM lParam)
 {
     NMTCKEYDOWN nm{};
     nm.wVKey = static_cast<WORD>(vk);
@@ -231,7 +231,6 @@ LRESULT Key(HWND hwnd, Tabs& t, WPARAM vk, LPARAM lParam)
             UserSelect(hwnd, from);
         return 0;
     default:
-        (void)t;
         return DefWindowProcA(hwnd, WM_KEYDOWN, vk, lParam);
     }
 }
@@ -242,7 +241,8 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
     {
     case TCM_GETITEMCOUNT:
         return static_cast<LRESULT>(t.items.size());
-    case TCM_INSERTITEMA: {
+    case TCM_INSERTITEMA:
+    {
         const auto* in = reinterpret_cast<const TCITEMA*>(lParam);
         const int at = static_cast<int>(wParam);
         if (in == nullptr || at < 0)
@@ -267,7 +267,8 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
         NotifyChange(hwnd, Change::State);
         return i;
     }
-    case TCM_DELETEITEM: {
+    case TCM_DELETEITEM:
+    {
         if (!Valid(t, wParam))
             return FALSE;
         const int i = static_cast<int>(wParam);
@@ -289,14 +290,16 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
         t.focus = -1;
         NotifyChange(hwnd, Change::State);
         return TRUE;
-    case TCM_GETITEMA: {
+    case TCM_GETITEMA:
+    {
         auto* out = reinterpret_cast<TCITEMA*>(lParam);
         if (out == nullptr || !Valid(t, wParam))
             return FALSE;
         CopyItemOut(t.items[wParam], *out);
         return TRUE;
     }
-    case TCM_SETITEMA: {
+    case TCM_SETITEMA:
+    {
         const auto* in = reinterpret_cast<const TCITEMA*>(lParam);
         if (in == nullptr || !Valid(t, wParam))
             return FALSE;
@@ -306,7 +309,8 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TCM_GETCURSEL:
         return t.cur;
-    case TCM_SETCURSEL: {
+    case TCM_SETCURSEL:
+    {
         const int i = static_cast<int>(wParam);
         if (i < -1 || i >= static_cast<int>(t.items.size()))
             return -1;
@@ -321,7 +325,8 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TCM_GETCURFOCUS:
         return t.focus;
-    case TCM_SETCURFOCUS: {
+    case TCM_SETCURFOCUS:
+    {
         const int i = static_cast<int>(wParam);
         if (i < 0)
         {
@@ -337,14 +342,16 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
         UserFocus(hwnd, i);
         return 0;
     }
-    case TCM_GETITEMRECT: {
+    case TCM_GETITEMRECT:
+    {
         auto* out = reinterpret_cast<RECT*>(lParam);
         if (out == nullptr || !Valid(t, wParam))
             return FALSE;
         *out = Layout(hwnd, t, nullptr)[wParam];
         return TRUE;
     }
-    case TCM_ADJUSTRECT: {
+    case TCM_ADJUSTRECT:
+    {
         auto* rc = reinterpret_cast<RECT*>(lParam);
         if (rc == nullptr)
             return 0;
@@ -359,13 +366,15 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
         rc->bottom -= sign * (kFrame + (bottom ? tabs : 0));
         return 0;
     }
-    case TCM_HITTEST: {
+    case TCM_HITTEST:
+    {
         auto* hit = reinterpret_cast<TCHITTESTINFO*>(lParam);
         if (hit == nullptr)
             return -1;
         return HitTest(hwnd, t, hit->pt, &hit->flags);
     }
-    case TCM_SETITEMSIZE: {
+    case TCM_SETITEMSIZE:
+    {
         const LRESULT old = MAKELONG(t.fixedWidth, t.fixedHeight > 0 ? t.fixedHeight : TabHeight(t));
         t.fixedWidth = static_cast<short>(LOWORD(lParam));
         t.fixedHeight = static_cast<short>(HIWORD(lParam));
@@ -377,25 +386,29 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
         t.padY = static_cast<short>(HIWORD(lParam));
         NotifyChange(hwnd, Change::State);
         return 0;
-    case TCM_GETROWCOUNT: {
+    case TCM_GETROWCOUNT:
+    {
         int rows = 0;
         Layout(hwnd, t, &rows);
         return rows;
     }
-    case TCM_SETMINTABWIDTH: {
+    case TCM_SETMINTABWIDTH:
+    {
         const int old = t.minWidth;
         t.minWidth = static_cast<int>(lParam);
         return old;
     }
     case TCM_GETIMAGELIST:
         return reinterpret_cast<LRESULT>(t.images);
-    case TCM_SETIMAGELIST: {
+    case TCM_SETIMAGELIST:
+    {
         HIMAGELIST old = t.images;
         t.images = reinterpret_cast<HIMAGELIST>(lParam);
         NotifyChange(hwnd, Change::State);
         return reinterpret_cast<LRESULT>(old);
     }
-    case TCM_REMOVEIMAGE: {
+    case TCM_REMOVEIMAGE:
+    {
         const int image = static_cast<int>(wParam);
         if (t.images != nullptr)
             ImageList_Remove(t.images, image);
@@ -420,7 +433,8 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
                 t.items[i].state &= ~TCIS_BUTTONPRESSED;
         NotifyChange(hwnd, Change::State);
         return 0;
-    case TCM_HIGHLIGHTITEM: {
+    case TCM_HIGHLIGHTITEM:
+    {
         if (!Valid(t, wParam))
             return FALSE;
         DWORD& state = t.items[wParam].state;
@@ -428,12 +442,8 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
         NotifyChange(hwnd, Change::State);
         return TRUE;
     }
-    case TCM_SETEXTENDEDSTYLE: {
-        const DWORD old = t.exStyle;
-        const DWORD mask = wParam != 0 ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-        t.exStyle = (t.exStyle & ~mask) | (static_cast<DWORD>(lParam) & mask);
-        return old;
-    }
+    case TCM_SETEXTENDEDSTYLE:
+        return SetMaskedStyle(t.exStyle, wParam, lParam);
     case TCM_GETEXTENDEDSTYLE:
         return t.exStyle;
     case TCM_SETITEMEXTRA:
@@ -444,14 +454,16 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(t.font.font);
-    case WM_GETDLGCODE: {
+    case WM_GETDLGCODE:
+    {
         LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
         const auto* m = reinterpret_cast<const MSG*>(lParam);
         if (m != nullptr && m->message == WM_KEYDOWN && m->wParam == VK_TAB && KeyDown(VK_CONTROL))
             code |= DLGC_WANTMESSAGE;
         return code;
     }
-    case WM_LBUTTONDOWN: {
+    case WM_LBUTTONDOWN:
+    {
         const int i = HitTest(hwnd, t, PointArg(lParam), nullptr);
         if (i < 0)
             return 0;
@@ -468,7 +480,7 @@ LRESULT Handle(HWND hwnd, Tabs& t, UINT msg, WPARAM wParam, LPARAM lParam)
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         return 0;
     case WM_KEYDOWN:
-        return Key(hwnd, t, wParam, lParam);
+        return Key(hwnd, wParam, lParam);
     case WM_SIZE:
         NotifyChange(hwnd, Change::State);
         return DefWindowProcA(hwnd, msg, wParam, lParam);

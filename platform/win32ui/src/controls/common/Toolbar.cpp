@@ -196,8 +196,8 @@ void Check(Toolbar& tb, int i, bool on)
         return;
     for (int j = i - 1; j >= 0 && (tb.buttons[static_cast<std::size_t>(j)].style & BTNS_GROUP) != 0; --j)
         SetBit(tb.buttons[static_cast<std::size_t>(j)], TBSTATE_CHECKED, false);
-    for (int j = i + 1; j < static_cast<int>(tb.buttons.size()) &&
-                        (tb.buttons[static_cast<std::size_t>(j)].style & BTNS_GROUP) != 0;
+    for (int j = i + 1;
+         j < static_cast<int>(tb.buttons.size()) && (tb.buttons[static_cast<std::size_t>(j)].style & BTNS_GROUP) != 0;
          ++j)
         SetBit(tb.buttons[static_cast<std::size_t>(j)], TBSTATE_CHECKED, false);
 }
@@ -317,10 +317,11 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case TB_ADDBUTTONSA:
         return AddButtons(hwnd, tb, static_cast<int>(tb.buttons.size()), static_cast<UINT>(wParam), lParam) ? TRUE
-                                                                                                             : FALSE;
+                                                                                                            : FALSE;
     case TB_INSERTBUTTONA:
         return AddButtons(hwnd, tb, static_cast<int>(wParam), 1, lParam) ? TRUE : FALSE;
-    case TB_DELETEBUTTON: {
+    case TB_DELETEBUTTON:
+    {
         const int i = static_cast<int>(wParam);
         if (i < 0 || i >= static_cast<int>(tb.buttons.size()))
             return FALSE;
@@ -332,7 +333,8 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
         NotifyChange(hwnd, Change::State);
         return TRUE;
     }
-    case TB_GETBUTTON: {
+    case TB_GETBUTTON:
+    {
         auto* out = reinterpret_cast<TBBUTTON*>(lParam);
         const int i = static_cast<int>(wParam);
         if (out == nullptr || i < 0 || i >= static_cast<int>(tb.buttons.size()))
@@ -375,7 +377,8 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
         return IsState(tb, wParam, TBSTATE_INDETERMINATE);
     case TB_ISBUTTONHIGHLIGHTED:
         return IsState(tb, wParam, TBSTATE_MARKED);
-    case TB_SETSTATE: {
+    case TB_SETSTATE:
+    {
         const int i = IndexOf(tb, wParam);
         if (i < 0)
             return FALSE;
@@ -383,16 +386,19 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
         NotifyChange(hwnd, Change::State);
         return TRUE;
     }
-    case TB_GETSTATE: {
+    case TB_GETSTATE:
+    {
         const int i = IndexOf(tb, wParam);
         return i < 0 ? -1 : tb.buttons[static_cast<std::size_t>(i)].state;
     }
-    case TB_ADDBITMAP: {
+    case TB_ADDBITMAP:
+    {
         const int first = tb.bitmaps;
         tb.bitmaps += static_cast<int>(wParam);
         return first;
     }
-    case TB_ADDSTRINGA: {
+    case TB_ADDSTRINGA:
+    {
         const int first = static_cast<int>(tb.strings.size());
         if (wParam != 0)
         {
@@ -429,7 +435,8 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
         return first;
     }
     case TB_GETITEMRECT:
-    case TB_GETRECT: {
+    case TB_GETRECT:
+    {
         auto* out = reinterpret_cast<RECT*>(lParam);
         const int i = msg == TB_GETRECT ? IndexOf(tb, wParam) : static_cast<int>(wParam);
         if (out == nullptr || i < 0 || i >= static_cast<int>(tb.buttons.size()))
@@ -452,12 +459,14 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
     case TB_AUTOSIZE:
         AutoSize(hwnd, tb);
         return 0;
-    case TB_SETPARENT: {
+    case TB_SETPARENT:
+    {
         HWND old = tb.notify;
         tb.notify = reinterpret_cast<HWND>(wParam);
         return reinterpret_cast<LRESULT>(old);
     }
-    case TB_GETBUTTONTEXTA: {
+    case TB_GETBUTTONTEXTA:
+    {
         const int i = IndexOf(tb, wParam);
         if (i < 0)
             return -1;
@@ -470,7 +479,8 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
         return static_cast<LRESULT>(text.size());
     }
     case TB_GETBUTTONINFOA:
-    case TB_SETBUTTONINFOA: {
+    case TB_SETBUTTONINFOA:
+    {
         auto* info = reinterpret_cast<TBBUTTONINFOA*>(lParam);
         if (info == nullptr || info->cbSize < sizeof(TBBUTTONINFOA))
             return -1;
@@ -488,7 +498,8 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TB_SETIMAGELIST:
     case TB_SETHOTIMAGELIST:
-    case TB_SETDISABLEDIMAGELIST: {
+    case TB_SETDISABLEDIMAGELIST:
+    {
         HIMAGELIST& slot = msg == TB_SETIMAGELIST ? tb.images : msg == TB_SETHOTIMAGELIST ? tb.hot : tb.disabled;
         HIMAGELIST old = slot;
         slot = reinterpret_cast<HIMAGELIST>(lParam);
@@ -508,28 +519,30 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case TB_GETSTYLE:
         return StyleOf(hwnd);
-    case TB_SETEXTENDEDSTYLE: {
-        const DWORD old = tb.exStyle;
-        const DWORD mask = wParam != 0 ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-        tb.exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
+    case TB_SETEXTENDEDSTYLE:
+    {
+        const DWORD old = SetMaskedStyle(tb.exStyle, wParam, lParam);
         NotifyChange(hwnd, Change::State);
         return old;
     }
     case TB_GETEXTENDEDSTYLE:
         return tb.exStyle;
-    case TB_HITTEST: {
+    case TB_HITTEST:
+    {
         const auto* pt = reinterpret_cast<const POINT*>(lParam);
         return pt != nullptr ? HitTest(hwnd, tb, *pt) : -1;
     }
     case TB_GETHOTITEM:
         return tb.hotItem;
-    case TB_SETHOTITEM: {
+    case TB_SETHOTITEM:
+    {
         const int old = tb.hotItem;
         tb.hotItem = static_cast<int>(wParam);
         NotifyChange(hwnd, Change::State);
         return old;
     }
-    case TB_GETMAXSIZE: {
+    case TB_GETMAXSIZE:
+    {
         auto* size = reinterpret_cast<SIZE*>(lParam);
         if (size == nullptr)
             return FALSE;
@@ -549,19 +562,22 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
     case TB_SETROWS:
         tb.rows = std::max(1, static_cast<int>(LOWORD(wParam)));
         return 0;
-    case TB_GETROWS: {
+    case TB_GETROWS:
+    {
         int rows = 0;
         Layout(hwnd, tb, &rows);
         return rows;
     }
-    case TB_SETCMDID: {
+    case TB_SETCMDID:
+    {
         const int i = static_cast<int>(wParam);
         if (i < 0 || i >= static_cast<int>(tb.buttons.size()))
             return FALSE;
         tb.buttons[static_cast<std::size_t>(i)].command = static_cast<int>(lParam);
         return TRUE;
     }
-    case TB_GETBITMAP: {
+    case TB_GETBITMAP:
+    {
         const int i = IndexOf(tb, wParam);
         return i < 0 ? -1 : tb.buttons[static_cast<std::size_t>(i)].bitmap;
     }
@@ -575,7 +591,8 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
         return TRUE;
     case TB_GETTEXTROWS:
         return tb.maxTextRows;
-    case TB_SETPADDING: {
+    case TB_SETPADDING:
+    {
         const DWORD old = tb.padding;
         tb.padding = static_cast<DWORD>(lParam);
         return old;
@@ -588,7 +605,8 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_GETFONT:
         return reinterpret_cast<LRESULT>(tb.font.font);
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
+    case WM_LBUTTONDBLCLK:
+    {
         const POINT pt = PointArg(lParam);
         const int i = HitTest(hwnd, tb, pt);
         if (i < 0)
@@ -610,7 +628,8 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
         NotifyChange(hwnd, Change::State);
         return 0;
     }
-    case WM_LBUTTONUP: {
+    case WM_LBUTTONUP:
+    {
         const int i = tb.pressed;
         if (i < 0)
             return 0;
@@ -652,7 +671,8 @@ LRESULT Handle(HWND hwnd, Toolbar& tb, UINT msg, WPARAM wParam, LPARAM lParam)
             NotifyChange(hwnd, Change::State);
         }
         return 0;
-    case WM_RBUTTONUP: {
+    case WM_RBUTTONUP:
+    {
         NMMOUSE nm{};
         const int i = HitTest(hwnd, tb, PointArg(lParam));
         nm.dwItemSpec = i >= 0 ? static_cast<DWORD_PTR>(tb.buttons[static_cast<std::size_t>(i)].command)

@@ -179,9 +179,8 @@ std::string TextOf(HWND hwnd, int i)
     if (di.lpszText == LPSTR_TEXTCALLBACKA || di.lpszText == nullptr)
         text.clear();
     else if (IS_INTRESOURCE(di.lpszText))
-        text = di.hinst != nullptr
-                   ? LoadText(di.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(di.lpszText)))
-                   : std::string();
+        text = di.hinst != nullptr ? LoadText(di.hinst, static_cast<UINT>(reinterpret_cast<ULONG_PTR>(di.lpszText)))
+                                   : std::string();
     else if (di.lpszText == di.szText)
         text.assign(di.szText, strnlen(di.szText, sizeof(di.szText)));
     else
@@ -300,10 +299,10 @@ bool ShowTip(HWND hwnd, int i, POINT at, bool centre)
         at.x -= size.cx / 2;
     StoreWindowText(hwnd, text);
     const Tool tool = t->tools[static_cast<std::size_t>(i)];
-    // A receiver that answers TTN_SHOW non-zero placed the tip itself.
+    // The tip is placed before TTN_SHOW: a receiver may move it (and then
+    // answers non-zero).
     SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE);
-    if (NotifyTool(hwnd, tool, TTN_SHOW) == 0 && IsWindow(hwnd))
-        SetWindowPos(hwnd, HWND_TOPMOST, at.x, at.y, size.cx, size.cy, SWP_NOACTIVATE);
+    NotifyTool(hwnd, tool, TTN_SHOW);
     if (IsWindow(hwnd))
         ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     return IsWindow(hwnd);
@@ -355,16 +354,21 @@ void ShowTrack(HWND hwnd)
     if (t == nullptr || !t->tracking || t->trackTool < 0)
         return;
     const Tool& tool = t->tools[static_cast<std::size_t>(t->trackTool)];
-    const bool centre = (tool.flags & TTF_CENTERTIP) != 0;
+    // TTF_ABSOLUTE puts the corner at the point itself; otherwise a centred
+    // tip is centred on it.
+    const bool centre = (tool.flags & TTF_CENTERTIP) != 0 && (tool.flags & TTF_ABSOLUTE) == 0;
     ShowTip(hwnd, t->trackTool, TrackCorner(*t), centre);
 }
 
-// The tool under a point of a window's client area.
+// The tool under a point of a window's client area. Tracking tools
+// (TTF_TRACK) show only when told to, never under the mouse.
 int ToolAt(const Tooltip& t, HWND hwnd, POINT pt)
 {
     for (std::size_t i = 0; i < t.tools.size(); ++i)
     {
         const Tool& tool = t.tools[i];
+        if ((tool.flags & TTF_TRACK) != 0)
+            continue;
         if ((tool.flags & TTF_IDISHWND) != 0)
         {
             if (reinterpret_cast<HWND>(tool.id) == hwnd)
@@ -394,7 +398,8 @@ void Relay(HWND hwnd, const MSG& m)
         return;
     switch (m.message)
     {
-    case WM_MOUSEMOVE: {
+    case WM_MOUSEMOVE:
+    {
         const POINT pt = PointArg(m.lParam);
         const int tool = MayShow(hwnd, m.hwnd) ? ToolAt(*t, m.hwnd, pt) : -1;
         POINT screen = pt;
@@ -413,8 +418,7 @@ void Relay(HWND hwnd, const MSG& m)
         if (t == nullptr)
             return;
         t->pending = tool;
-        SetTimer(hwnd, kInitialTimer, static_cast<UINT>(DelayOf(*t, wasShowing ? TTDT_RESHOW : TTDT_INITIAL)),
-                 nullptr);
+        SetTimer(hwnd, kInitialTimer, static_cast<UINT>(DelayOf(*t, wasShowing ? TTDT_RESHOW : TTDT_INITIAL)), nullptr);
         return;
     }
     case WM_LBUTTONDOWN:
@@ -535,7 +539,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg)
     {
-    case WM_NCDESTROY: {
+    case WM_NCDESTROY:
+    {
         const std::vector<Tool> tools = t.tools;
         t.tools.clear();
         for (const Tool& tool : tools)
@@ -557,10 +562,13 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
             return DefWindowProcA(hwnd, msg, wParam, lParam);
         return 0;
     case WM_NCHITTEST:
+    {
         // A transparent tip lets the mouse through to what is under it.
-        if (t.shown >= 0 && (t.tools[static_cast<std::size_t>(t.shown)].flags & TTF_TRANSPARENT) != 0)
+        const int showing = t.tracking ? t.trackTool : t.shown;
+        if (showing >= 0 && (t.tools[static_cast<std::size_t>(showing)].flags & TTF_TRANSPARENT) != 0)
             return HTTRANSPARENT;
         return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case TTM_ACTIVATE:
@@ -571,7 +579,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
             HideTrack(hwnd);
         }
         return 0;
-    case TTM_ADDTOOLA: {
+    case TTM_ADDTOOLA:
+    {
         const auto* ti = reinterpret_cast<const TOOLINFOA*>(lParam);
         if (ti == nullptr || ti->cbSize < TTTOOLINFOA_V1_SIZE)
             return FALSE;
@@ -582,7 +591,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
             SetWindowSubclass(TargetOf(tool), ToolWindowProc, reinterpret_cast<UINT_PTR>(hwnd), 0);
         return TRUE;
     }
-    case TTM_DELTOOLA: {
+    case TTM_DELTOOLA:
+    {
         const int i = FindTool(t, reinterpret_cast<const TOOLINFOA*>(lParam));
         if (i < 0)
             return 0;
@@ -604,7 +614,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
         Unsubclass(hwnd, *now, gone);
         return 0;
     }
-    case TTM_NEWTOOLRECTA: {
+    case TTM_NEWTOOLRECTA:
+    {
         const auto* ti = reinterpret_cast<const TOOLINFOA*>(lParam);
         const int i = FindTool(t, ti);
         if (i >= 0)
@@ -615,7 +626,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
         if (lParam != 0)
             Relay(hwnd, *reinterpret_cast<const MSG*>(lParam));
         return 0;
-    case TTM_GETTOOLINFOA: {
+    case TTM_GETTOOLINFOA:
+    {
         auto* ti = reinterpret_cast<TOOLINFOA*>(lParam);
         const int i = FindTool(t, ti);
         if (i < 0)
@@ -623,7 +635,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
         CopyOutInfo(t.tools[static_cast<std::size_t>(i)], *ti);
         return TRUE;
     }
-    case TTM_SETTOOLINFOA: {
+    case TTM_SETTOOLINFOA:
+    {
         const auto* ti = reinterpret_cast<const TOOLINFOA*>(lParam);
         const int i = FindTool(t, ti);
         if (i < 0)
@@ -632,7 +645,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
         Refresh(hwnd, i);
         return 0;
     }
-    case TTM_HITTESTA: {
+    case TTM_HITTESTA:
+    {
         auto* hit = reinterpret_cast<TTHITTESTINFOA*>(lParam);
         if (hit == nullptr)
             return FALSE;
@@ -643,7 +657,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
             CopyOutInfo(t.tools[static_cast<std::size_t>(i)], hit->ti);
         return TRUE;
     }
-    case TTM_GETTEXTA: {
+    case TTM_GETTEXTA:
+    {
         auto* ti = reinterpret_cast<TOOLINFOA*>(lParam);
         const int i = FindTool(t, ti);
         if (i < 0 || ti->lpszText == nullptr || ti->lpszText == LPSTR_TEXTCALLBACKA || IS_INTRESOURCE(ti->lpszText))
@@ -653,7 +668,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
         const std::string text = TextOf(hwnd, i);
         return CopyOut(text, buffer, size);
     }
-    case TTM_UPDATETIPTEXTA: {
+    case TTM_UPDATETIPTEXTA:
+    {
         const auto* ti = reinterpret_cast<const TOOLINFOA*>(lParam);
         const int i = FindTool(t, ti);
         if (i < 0)
@@ -664,14 +680,16 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TTM_GETTOOLCOUNT:
         return static_cast<LRESULT>(t.tools.size());
-    case TTM_ENUMTOOLSA: {
+    case TTM_ENUMTOOLSA:
+    {
         auto* ti = reinterpret_cast<TOOLINFOA*>(lParam);
         if (ti == nullptr || ti->cbSize < TTTOOLINFOA_V1_SIZE || wParam >= t.tools.size())
             return FALSE;
         CopyOutInfo(t.tools[wParam], *ti);
         return TRUE;
     }
-    case TTM_GETCURRENTTOOLA: {
+    case TTM_GETCURRENTTOOLA:
+    {
         const int i = t.tracking ? t.trackTool : t.shown;
         if (i < 0)
             return FALSE;
@@ -682,7 +700,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TTM_WINDOWFROMPOINT:
         return lParam != 0 ? reinterpret_cast<LRESULT>(WindowFromPoint(*reinterpret_cast<const POINT*>(lParam))) : 0;
-    case TTM_TRACKACTIVATE: {
+    case TTM_TRACKACTIVATE:
+    {
         if (wParam == 0)
         {
             HideTrack(hwnd);
@@ -723,7 +742,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
         return t.bkColor;
     case TTM_GETTIPTEXTCOLOR:
         return t.textColor;
-    case TTM_SETDELAYTIME: {
+    case TTM_SETDELAYTIME:
+    {
         const int ms = static_cast<short>(LOWORD(lParam));
         switch (wParam)
         {
@@ -753,7 +773,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TTM_GETDELAYTIME:
         return DelayOf(t, static_cast<int>(wParam));
-    case TTM_SETMAXTIPWIDTH: {
+    case TTM_SETMAXTIPWIDTH:
+    {
         const int old = t.maxWidth;
         t.maxWidth = static_cast<int>(lParam);
         return old;
@@ -774,7 +795,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
     case TTM_UPDATE:
         NotifyChange(hwnd, Change::Redraw);
         return 0;
-    case TTM_GETBUBBLESIZE: {
+    case TTM_GETBUBBLESIZE:
+    {
         const int i = FindTool(t, reinterpret_cast<const TOOLINFOA*>(lParam));
         if (i < 0)
             return 0;
@@ -785,7 +807,8 @@ LRESULT Handle(HWND hwnd, Tooltip& t, UINT msg, WPARAM wParam, LPARAM lParam)
         const SIZE size = BubbleSize(hwnd, *now, text);
         return MAKELONG(size.cx, size.cy);
     }
-    case TTM_ADJUSTRECT: {
+    case TTM_ADJUSTRECT:
+    {
         auto* rc = reinterpret_cast<RECT*>(lParam);
         if (rc == nullptr)
             return FALSE;

@@ -211,10 +211,7 @@ std::string DispText(HWND hwnd, HTREEITEM h)
     di.item.pszText = buffer.data();
     di.item.cchTextMax = kCallbackText;
     SendNotify(hwnd, TVN_GETDISPINFOA, &di.hdr);
-    std::string text;
-    if (di.item.pszText != nullptr && di.item.pszText != LPSTR_TEXTCALLBACKA)
-        text = di.item.pszText == buffer.data() ? std::string(buffer.data(), strnlen(buffer.data(), buffer.size()))
-                                                : std::string(di.item.pszText);
+    const std::string text = AnsweredText(di.item.pszText, buffer);
     if ((di.item.mask & TVIF_DI_SETITEM) != 0)
     {
         t = StateOf<Tree>(hwnd);
@@ -335,7 +332,8 @@ HTREEITEM HitTest(HWND hwnd, Tree& t, TVHITTESTINFO& hit)
     if (pt.x < z.button.left)
         hit.flags = TVHT_ONITEMINDENT;
     else if (pt.x < z.button.right)
-        hit.flags = (StyleOf(hwnd) & TVS_HASBUTTONS) != 0 && HasChildren(hwnd, n) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
+        hit.flags =
+            (StyleOf(hwnd) & TVS_HASBUTTONS) != 0 && HasChildren(hwnd, n) ? TVHT_ONITEMBUTTON : TVHT_ONITEMINDENT;
     else if (InRect(z.state, pt))
         hit.flags = TVHT_ONITEMSTATEICON;
     else if (InRect(z.icon, pt))
@@ -598,7 +596,7 @@ LRESULT DeleteItem(HWND hwnd, HTREEITEM h)
     return TRUE;
 }
 
-void CopyIn(HWND hwnd, Tree& t, Node& n, const TVITEMA& in, bool inserting, const TVITEMEXA* ex)
+void CopyIn(HWND hwnd, Node& n, const TVITEMA& in, bool inserting, const TVITEMEXA* ex)
 {
     if ((in.mask & TVIF_TEXT) != 0)
     {
@@ -623,7 +621,6 @@ void CopyIn(HWND hwnd, Tree& t, Node& n, const TVITEMA& in, bool inserting, cons
     }
     if (inserting && (StyleOf(hwnd) & TVS_CHECKBOXES) != 0 && (n.state & TVIS_STATEIMAGEMASK) == 0)
         n.state |= INDEXTOSTATEIMAGEMASK(1);
-    (void)t;
 }
 
 LRESULT InsertItem(HWND hwnd, Tree& t, const TVINSERTSTRUCTA* ins)
@@ -636,7 +633,7 @@ LRESULT InsertItem(HWND hwnd, Tree& t, const TVINSERTSTRUCTA* ins)
     auto node = std::make_unique<Node>();
     node->handle = reinterpret_cast<HTREEITEM>(g_nextHandle.fetch_add(1));
     node->parent = parent;
-    CopyIn(hwnd, t, *node, ins->item, true, (ins->item.mask & TVIF_INTEGRAL) != 0 ? &ins->itemex : nullptr);
+    CopyIn(hwnd, *node, ins->item, true, (ins->item.mask & TVIF_INTEGRAL) != 0 ? &ins->itemex : nullptr);
     Node* n = node.get();
     auto& siblings = parent->children;
     const HTREEITEM after = ins->hInsertAfter;
@@ -648,8 +645,7 @@ LRESULT InsertItem(HWND hwnd, Tree& t, const TVINSERTSTRUCTA* ins)
         if (!n->callback)
         {
             at = 0;
-            while (at < siblings.size() &&
-                   (siblings[at]->callback || CompareNoCase(siblings[at]->text, n->text) <= 0))
+            while (at < siblings.size() && (siblings[at]->callback || CompareNoCase(siblings[at]->text, n->text) <= 0))
                 ++at;
         }
     }
@@ -686,10 +682,10 @@ LRESULT GetItem(HWND hwnd, TVITEMA* out)
         out->iSelectedImage =
             n->selectedImage == I_IMAGECALLBACK ? DispInt(hwnd, h, TVIF_SELECTEDIMAGE) : n->selectedImage;
     if ((out->mask & TVIF_CHILDREN) != 0)
-        out->cChildren = n->childrenFlag == kChildrenAuto
-                             ? (n->children.empty() ? 0 : 1)
-                             : (n->childrenFlag == I_CHILDRENCALLBACK ? DispInt(hwnd, h, TVIF_CHILDREN)
-                                                                      : n->childrenFlag);
+        out->cChildren =
+            n->childrenFlag == kChildrenAuto
+                ? (n->children.empty() ? 0 : 1)
+                : (n->childrenFlag == I_CHILDRENCALLBACK ? DispInt(hwnd, h, TVIF_CHILDREN) : n->childrenFlag);
     t = StateOf<Tree>(hwnd);
     n = t != nullptr ? Find(*t, h) : nullptr;
     if (n == nullptr)
@@ -758,7 +754,8 @@ bool SortByText(HWND hwnd, HTREEITEM h, bool recurse)
         if (n != nullptr)
             texts[item] = TextOf(hwnd, n);
     }
-    const bool ok = SortChildren(hwnd, h, [&](HTREEITEM a, HTREEITEM b) { return CompareNoCase(texts[a], texts[b]) < 0; });
+    const bool ok =
+        SortChildren(hwnd, h, [&](HTREEITEM a, HTREEITEM b) { return CompareNoCase(texts[a], texts[b]) < 0; });
     if (ok && recurse)
         for (HTREEITEM item : handles)
             SortByText(hwnd, item, true);
@@ -802,7 +799,7 @@ void EnableCheckBoxes(HWND hwnd, Tree& t, bool on)
     Changed(hwnd);
 }
 
-HTREEITEM NextItem(HWND hwnd, Tree& t, UINT code, HTREEITEM h)
+HTREEITEM NextItem(Tree& t, UINT code, HTREEITEM h)
 {
     auto handle = [](const Node* n) { return n != nullptr ? n->handle : nullptr; };
     Node* n = Find(t, h);
@@ -814,15 +811,18 @@ HTREEITEM NextItem(HWND hwnd, Tree& t, UINT code, HTREEITEM h)
         return handle(t.caret);
     case TVGN_DROPHILITE:
         return handle(t.drop);
-    case TVGN_FIRSTVISIBLE: {
+    case TVGN_FIRSTVISIBLE:
+    {
         const std::vector<Node*> rows = VisibleRows(t);
         return t.top < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(t.top)]->handle : nullptr;
     }
-    case TVGN_LASTVISIBLE: {
+    case TVGN_LASTVISIBLE:
+    {
         const std::vector<Node*> rows = VisibleRows(t);
         return rows.empty() ? nullptr : rows.back()->handle;
     }
-    case TVGN_CHILD: {
+    case TVGN_CHILD:
+    {
         const std::vector<Node*>* children = IsRootHandle(h) ? &t.root.children : (n ? &n->children : nullptr);
         return children != nullptr && !children->empty() ? children->front()->handle : nullptr;
     }
@@ -834,7 +834,8 @@ HTREEITEM NextItem(HWND hwnd, Tree& t, UINT code, HTREEITEM h)
     switch (code)
     {
     case TVGN_NEXT:
-    case TVGN_PREVIOUS: {
+    case TVGN_PREVIOUS:
+    {
         const auto& siblings = n->parent->children;
         auto it = std::find(siblings.begin(), siblings.end(), n);
         if (code == TVGN_NEXT)
@@ -844,7 +845,8 @@ HTREEITEM NextItem(HWND hwnd, Tree& t, UINT code, HTREEITEM h)
     case TVGN_PARENT:
         return n->parent != &t.root ? n->parent->handle : nullptr;
     case TVGN_NEXTVISIBLE:
-    case TVGN_PREVIOUSVISIBLE: {
+    case TVGN_PREVIOUSVISIBLE:
+    {
         const std::vector<Node*> rows = VisibleRows(t);
         auto it = std::find(rows.begin(), rows.end(), n);
         if (it == rows.end())
@@ -856,7 +858,6 @@ HTREEITEM NextItem(HWND hwnd, Tree& t, UINT code, HTREEITEM h)
     case TVGN_NEXTSELECTED:
         return nullptr;
     default:
-        (void)hwnd;
         return nullptr;
     }
 }
@@ -889,7 +890,8 @@ LRESULT KeyDownMsg(HWND hwnd, WPARAM vk, LPARAM lParam)
     Node* caret = t->caret;
     const HTREEITEM h = caret != nullptr ? caret->handle : nullptr;
     int row = caret != nullptr ? RowOf(*t, caret) : -1;
-    auto rowHandle = [&](int r) { return rows[static_cast<std::size_t>(std::clamp(r, 0, static_cast<int>(rows.size()) - 1))]->handle; };
+    auto rowHandle = [&](int r)
+    { return rows[static_cast<std::size_t>(std::clamp(r, 0, static_cast<int>(rows.size()) - 1))]->handle; };
     const int per = std::max(1, VisibleCount(hwnd, *t));
     switch (vk)
     {
@@ -925,7 +927,8 @@ LRESULT KeyDownMsg(HWND hwnd, WPARAM vk, LPARAM lParam)
             return 0;
         if ((caret->state & TVIS_EXPANDED) == 0)
             Expand(hwnd, h, TVE_EXPAND, true);
-        else if (Tree* now = StateOf<Tree>(hwnd); now != nullptr && Find(*now, h) != nullptr && !Find(*now, h)->children.empty())
+        else if (Tree* now = StateOf<Tree>(hwnd);
+                 now != nullptr && Find(*now, h) != nullptr && !Find(*now, h)->children.empty())
             Select(hwnd, Find(*now, h)->children.front()->handle, TVC_BYKEYBOARD);
         return 0;
     case VK_ADD:
@@ -1047,7 +1050,8 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONUP:
         return 0;
-    case WM_RBUTTONDOWN: {
+    case WM_RBUTTONDOWN:
+    {
         if (SendSimpleNotify(hwnd, NM_RCLICK) == 0 && IsWindow(hwnd))
         {
             POINT screen = PointArg(lParam);
@@ -1062,7 +1066,8 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
         return KeyDownMsg(hwnd, wParam, lParam);
     case WM_CHAR:
         return 0;
-    case WM_VSCROLL: {
+    case WM_VSCROLL:
+    {
         const int rows = static_cast<int>(VisibleRows(t).size());
         const int per = std::max(1, VisibleCount(hwnd, t));
         switch (LOWORD(wParam))
@@ -1101,7 +1106,8 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
         return DeleteItem(hwnd, reinterpret_cast<HTREEITEM>(lParam));
     case TVM_EXPAND:
         return Expand(hwnd, reinterpret_cast<HTREEITEM>(lParam), static_cast<UINT>(wParam), false) ? TRUE : FALSE;
-    case TVM_GETITEMRECT: {
+    case TVM_GETITEMRECT:
+    {
         auto* rc = reinterpret_cast<RECT*>(lParam);
         if (rc == nullptr)
             return FALSE;
@@ -1127,7 +1133,8 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case TVM_GETIMAGELIST:
         return reinterpret_cast<LRESULT>(wParam == TVSIL_NORMAL ? t.normal : wParam == TVSIL_STATE ? t.state : nullptr);
-    case TVM_SETIMAGELIST: {
+    case TVM_SETIMAGELIST:
+    {
         HIMAGELIST himl = reinterpret_cast<HIMAGELIST>(lParam);
         HIMAGELIST old = nullptr;
         if (wParam == TVSIL_NORMAL)
@@ -1146,8 +1153,9 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(old);
     }
     case TVM_GETNEXTITEM:
-        return reinterpret_cast<LRESULT>(NextItem(hwnd, t, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam)));
-    case TVM_SELECTITEM: {
+        return reinterpret_cast<LRESULT>(NextItem(t, static_cast<UINT>(wParam), reinterpret_cast<HTREEITEM>(lParam)));
+    case TVM_SELECTITEM:
+    {
         const UINT code = static_cast<UINT>(wParam) & ~TVSI_NOSINGLEEXPAND;
         HTREEITEM h = reinterpret_cast<HTREEITEM>(lParam);
         if (h != nullptr && Find(t, h) == nullptr)
@@ -1181,16 +1189,19 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TVM_GETITEMA:
         return GetItem(hwnd, reinterpret_cast<TVITEMA*>(lParam));
-    case TVM_SETITEMA: {
+    case TVM_SETITEMA:
+    {
         const auto* in = reinterpret_cast<const TVITEMA*>(lParam);
         Node* n = in != nullptr ? Find(t, in->hItem) : nullptr;
         if (n == nullptr)
             return FALSE;
-        CopyIn(hwnd, t, *n, *in, false, (in->mask & TVIF_INTEGRAL) != 0 ? reinterpret_cast<const TVITEMEXA*>(in) : nullptr);
+        CopyIn(hwnd, *n, *in, false,
+               (in->mask & TVIF_INTEGRAL) != 0 ? reinterpret_cast<const TVITEMEXA*>(in) : nullptr);
         Changed(hwnd);
         return TRUE;
     }
-    case TVM_GETITEMSTATE: {
+    case TVM_GETITEMSTATE:
+    {
         Node* n = Find(t, reinterpret_cast<HTREEITEM>(wParam));
         return n != nullptr ? static_cast<LRESULT>(n->state & static_cast<UINT>(lParam)) : 0;
     }
@@ -1202,7 +1213,8 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case TVM_GETVISIBLECOUNT:
         return VisibleCount(hwnd, t);
-    case TVM_HITTEST: {
+    case TVM_HITTEST:
+    {
         auto* hit = reinterpret_cast<TVHITTESTINFO*>(lParam);
         if (hit == nullptr)
             return 0;
@@ -1210,7 +1222,8 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TVM_SORTCHILDREN:
         return SortByText(hwnd, reinterpret_cast<HTREEITEM>(lParam), wParam != 0) ? TRUE : FALSE;
-    case TVM_SORTCHILDRENCB: {
+    case TVM_SORTCHILDRENCB:
+    {
         const auto* sort = reinterpret_cast<const TVSORTCB*>(lParam);
         if (sort == nullptr || sort->lpfnCompare == nullptr)
             return FALSE;
@@ -1226,7 +1239,8 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case TVM_ENSUREVISIBLE:
         return EnsureVisible(hwnd, reinterpret_cast<HTREEITEM>(lParam)) ? TRUE : FALSE;
-    case TVM_SETTOOLTIPS: {
+    case TVM_SETTOOLTIPS:
+    {
         HWND old = t.tooltips;
         t.tooltips = reinterpret_cast<HWND>(wParam);
         return reinterpret_cast<LRESULT>(old);
@@ -1237,7 +1251,8 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
         t.insertMark = Find(t, reinterpret_cast<HTREEITEM>(lParam));
         NotifyChange(hwnd, Change::State);
         return TRUE;
-    case TVM_SETITEMHEIGHT: {
+    case TVM_SETITEMHEIGHT:
+    {
         const int old = Height(t);
         int h = static_cast<short>(LOWORD(wParam));
         if (h == -1)
@@ -1256,7 +1271,8 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
     case TVM_SETBKCOLOR:
     case TVM_SETTEXTCOLOR:
     case TVM_SETLINECOLOR:
-    case TVM_SETINSERTMARKCOLOR: {
+    case TVM_SETINSERTMARKCOLOR:
+    {
         COLORREF& slot = msg == TVM_SETBKCOLOR     ? t.bk
                          : msg == TVM_SETTEXTCOLOR ? t.text
                          : msg == TVM_SETLINECOLOR ? t.line
@@ -1274,17 +1290,17 @@ LRESULT Handle(HWND hwnd, Tree& t, UINT msg, WPARAM wParam, LPARAM lParam)
         return t.line;
     case TVM_GETINSERTMARKCOLOR:
         return t.insertMarkColor;
-    case TVM_SETSCROLLTIME: {
+    case TVM_SETSCROLLTIME:
+    {
         const UINT old = t.scrollTime;
         t.scrollTime = static_cast<UINT>(wParam);
         return old;
     }
     case TVM_GETSCROLLTIME:
         return t.scrollTime;
-    case TVM_SETEXTENDEDSTYLE: {
-        const DWORD old = t.exStyle;
-        const DWORD mask = wParam != 0 ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-        t.exStyle = (old & ~mask) | (static_cast<DWORD>(lParam) & mask);
+    case TVM_SETEXTENDEDSTYLE:
+    {
+        SetMaskedStyle(t.exStyle, wParam, lParam);
         return 0; // S_OK
     }
     case TVM_GETEXTENDEDSTYLE:

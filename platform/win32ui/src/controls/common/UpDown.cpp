@@ -316,7 +316,8 @@ LRESULT Handle(HWND hwnd, UpDown& u, UINT msg, WPARAM wParam, LPARAM lParam)
             *reinterpret_cast<int*>(lParam) = u.upper;
         return 0;
     case UDM_SETPOS:
-    case UDM_SETPOS32: {
+    case UDM_SETPOS32:
+    {
         const int old = u.pos;
         const long long wanted = msg == UDM_SETPOS ? static_cast<short>(LOWORD(lParam)) : static_cast<int>(lParam);
         u.pos = Clamp(u, wanted);
@@ -325,11 +326,13 @@ LRESULT Handle(HWND hwnd, UpDown& u, UINT msg, WPARAM wParam, LPARAM lParam)
             NotifyChange(hwnd, Change::State);
         return msg == UDM_SETPOS ? static_cast<LRESULT>(static_cast<WORD>(old)) : old;
     }
-    case UDM_GETPOS: {
+    case UDM_GETPOS:
+    {
         const bool ok = GetBuddyInt(u);
         return MAKELONG(static_cast<WORD>(u.pos), ok ? 0 : 1);
     }
-    case UDM_GETPOS32: {
+    case UDM_GETPOS32:
+    {
         const bool ok = GetBuddyInt(u);
         if (lParam != 0)
             *reinterpret_cast<BOOL*>(lParam) = ok ? FALSE : TRUE;
@@ -339,14 +342,16 @@ LRESULT Handle(HWND hwnd, UpDown& u, UINT msg, WPARAM wParam, LPARAM lParam)
         return SetBuddy(hwnd, u, reinterpret_cast<HWND>(wParam));
     case UDM_GETBUDDY:
         return reinterpret_cast<LRESULT>(u.buddy);
-    case UDM_SETACCEL: {
+    case UDM_SETACCEL:
+    {
         if (lParam == 0 && wParam != 0)
             return FALSE;
         const auto* accel = reinterpret_cast<const UDACCEL*>(lParam);
         u.accel.assign(accel, accel + wParam);
         return TRUE;
     }
-    case UDM_GETACCEL: {
+    case UDM_GETACCEL:
+    {
         const std::size_t n = u.accel.size();
         if (lParam != 0)
         {
@@ -356,7 +361,8 @@ LRESULT Handle(HWND hwnd, UpDown& u, UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return static_cast<LRESULT>(n);
     }
-    case UDM_SETBASE: {
+    case UDM_SETBASE:
+    {
         if (wParam != 10 && wParam != 16)
             return 0;
         const int old = u.base;
@@ -370,7 +376,8 @@ LRESULT Handle(HWND hwnd, UpDown& u, UINT msg, WPARAM wParam, LPARAM lParam)
     case UDM_GETUNICODEFORMAT:
         return FALSE;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
+    case WM_LBUTTONDBLCLK:
+    {
         const int arrow = ArrowAt(hwnd, PointArg(lParam));
         u.pressed = arrow;
         SetCapture(hwnd);
@@ -439,8 +446,8 @@ LRESULT CALLBACK UpDownProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace win32ui::comctl
 
-HWND CreateUpDownControl(DWORD style, int x, int y, int cx, int cy, HWND parent, int id, HINSTANCE instance,
-                         HWND buddy, int upper, int lower, int pos)
+HWND CreateUpDownControl(DWORD style, int x, int y, int cx, int cy, HWND parent, int id, HINSTANCE instance, HWND buddy,
+                         int upper, int lower, int pos)
 {
     HWND hwnd = CreateWindowExA(0, UPDOWN_CLASSA, "", style, x, y, cx, cy, parent,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);

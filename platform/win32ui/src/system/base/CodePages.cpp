@@ -8,6 +8,7 @@
 // malformed input handled here the way the home system handles it.
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -321,12 +322,19 @@ namespace
 {
 
 // One single-byte code page to another through UTF-16; '?' for what the
-// target lacks. The source may be the target.
-BOOL convertBytes(UINT from, UINT to, const char* text, char* out, std::size_t length)
+// target lacks. The source may be the target. length is the bytes, or
+// the text's with its NUL for a negative one.
+BOOL convertBytes(UINT from, UINT to, const char* text, char* out, long long length)
 {
+    if (text == nullptr || out == nullptr)
+    {
+        SetWin32Error(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::size_t n = length < 0 ? std::strlen(text) + 1 : static_cast<std::size_t>(length);
     const SingleByteTable* source = tableOf(from);
     const SingleByteTable* target = tableOf(to);
-    for (std::size_t i = 0; i < length; ++i)
+    for (std::size_t i = 0; i < n; ++i)
     {
         const auto found = target->toByte.find(source->toWide[static_cast<unsigned char>(text[i])]);
         out[i] = found != target->toByte.end() ? static_cast<char>(found->second) : '?';
@@ -338,40 +346,51 @@ BOOL convertBytes(UINT from, UINT to, const char* text, char* out, std::size_t l
 
 BOOL CharToOemA(LPCSTR text, LPSTR out)
 {
-    if (text == nullptr || out == nullptr)
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return convertBytes(1251, 866, text, out, std::strlen(text) + 1);
+    return convertBytes(1251, 866, text, out, -1);
 }
 
 BOOL OemToCharA(LPCSTR text, LPSTR out)
 {
-    if (text == nullptr || out == nullptr)
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    return convertBytes(866, 1251, text, out, std::strlen(text) + 1);
+    return convertBytes(866, 1251, text, out, -1);
 }
 
 BOOL CharToOemBuffA(LPCSTR text, LPSTR out, DWORD length)
 {
-    if (text == nullptr || out == nullptr)
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     return convertBytes(1251, 866, text, out, length);
 }
 
 BOOL OemToCharBuffA(LPCSTR text, LPSTR out, DWORD length)
 {
-    if (text == nullptr || out == nullptr)
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
     return convertBytes(866, 1251, text, out, length);
 }
+
+namespace win32ui::internal
+{
+
+std::string NarrowText(const char16_t* text, std::size_t length, UINT codePage)
+{
+    if (text == nullptr || length == 0 || length > static_cast<std::size_t>(INT_MAX))
+        return {};
+    const int units = static_cast<int>(length);
+    const int n = WideCharToMultiByte(codePage, 0, text, units, nullptr, 0, nullptr, nullptr);
+    if (n <= 0)
+        return {};
+    std::string out(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(codePage, 0, text, units, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+std::u16string WideText(const std::string& text, UINT codePage)
+{
+    if (text.empty() || text.size() > static_cast<std::size_t>(INT_MAX))
+        return {};
+    const int bytes = static_cast<int>(text.size());
+    const int n = MultiByteToWideChar(codePage, 0, text.data(), bytes, nullptr, 0);
+    if (n <= 0)
+        return {};
+    std::u16string out(static_cast<std::size_t>(n), u'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), bytes, out.data(), n);
+    return out;
+}
+
+} // namespace win32ui::internal

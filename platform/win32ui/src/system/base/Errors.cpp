@@ -144,6 +144,14 @@ DWORD CopyOutOrSizeNeeded(const std::string& text, LPSTR buffer, DWORD size)
     return static_cast<DWORD>(text.size());
 }
 
+std::size_t CopyCut(const std::string& text, char* buffer, std::size_t size)
+{
+    const std::size_t n = text.size() < size ? text.size() : size - 1;
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return n;
+}
+
 } // namespace win32ui::internal
 
 using namespace win32ui::internal;
@@ -151,12 +159,7 @@ using namespace win32ui::internal;
 DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD languageId, LPSTR buffer, DWORD size, va_list*)
 {
     if ((flags & FORMAT_MESSAGE_FROM_SYSTEM) == 0 ||
-        (flags & (FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_FROM_HMODULE)))
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return 0;
-    }
-    if (buffer == nullptr)
+        (flags & (FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_FROM_HMODULE)) || buffer == nullptr)
     {
         SetWin32Error(ERROR_INVALID_PARAMETER);
         return 0;
@@ -199,13 +202,24 @@ DWORD FormatMessageA(DWORD flags, LPCVOID, DWORD messageId, DWORD languageId, LP
     return static_cast<DWORD>(text.size());
 }
 
-HLOCAL LocalAlloc(UINT flags, SIZE_T bytes)
+namespace
 {
-    // A block of 0 bytes is still a block the caller frees.
-    void* block = (flags & LMEM_ZEROINIT) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
+
+// A block of the C heap, zeroed when asked; a block of 0 bytes is still a
+// block the caller frees.
+void* allocateBlock(SIZE_T bytes, bool zero)
+{
+    void* block = zero ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
     if (block == nullptr)
         SetWin32Error(ERROR_NOT_ENOUGH_MEMORY);
     return block;
+}
+
+} // namespace
+
+HLOCAL LocalAlloc(UINT flags, SIZE_T bytes)
+{
+    return allocateBlock(bytes, (flags & LMEM_ZEROINIT) != 0);
 }
 
 HLOCAL LocalFree(HLOCAL block)
@@ -232,10 +246,7 @@ LPVOID HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes)
         SetWin32Error(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    void* block = (flags & HEAP_ZERO_MEMORY) ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
-    if (block == nullptr)
-        SetWin32Error(ERROR_NOT_ENOUGH_MEMORY);
-    return block;
+    return allocateBlock(bytes, (flags & HEAP_ZERO_MEMORY) != 0);
 }
 
 BOOL HeapFree(HANDLE heap, DWORD, LPVOID block)

@@ -317,12 +317,8 @@ LPVOID MapViewOfFile(HANDLE mapping, DWORD access, DWORD offsetHigh, DWORD offse
     }
     const bool copy = (access & FILE_MAP_COPY) != 0 && (access & FILE_MAP_WRITE) == 0;
     const bool write = (access & FILE_MAP_WRITE) != 0 || copy;
-    if ((access & FILE_MAP_WRITE) && m.protect != PAGE_READWRITE)
-    {
-        SetWin32Error(ERROR_ACCESS_DENIED);
-        return nullptr;
-    }
-    if (copy && m.protect == PAGE_READONLY)
+    // Writing needs a writable mapping; a private copy any but a read-only one.
+    if (((access & FILE_MAP_WRITE) && m.protect != PAGE_READWRITE) || (copy && m.protect == PAGE_READONLY))
     {
         SetWin32Error(ERROR_ACCESS_DENIED);
         return nullptr;

@@ -21,6 +21,25 @@
 
 using namespace win32ui::internal;
 
+bool win32ui::internal::WriteAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0)
+    {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+        {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 namespace
 {
 
@@ -99,14 +118,6 @@ bool matches(const char* pattern, const char* name)
     return *pattern == '\0';
 }
 
-std::string upperOf(const std::string& name)
-{
-    std::string out(name);
-    for (char& c : out)
-        c = static_cast<char>(Upper1251(static_cast<unsigned char>(c)));
-    return out;
-}
-
 void fillFindData(const std::string& name, const struct stat& st, WIN32_FIND_DATAA& out)
 {
     std::memset(&out, 0, sizeof out);
@@ -117,8 +128,7 @@ void fillFindData(const std::string& name, const struct stat& st, WIN32_FIND_DAT
     const unsigned long long size = S_ISDIR(st.st_mode) ? 0 : static_cast<unsigned long long>(st.st_size);
     out.nFileSizeHigh = static_cast<DWORD>(size >> 32);
     out.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
-    const std::size_t n = std::min(name.size(), sizeof out.cFileName - 1);
-    std::memcpy(out.cFileName, name.data(), n);
+    CopyCut(name, out.cFileName, sizeof out.cFileName);
 }
 
 struct Search
@@ -241,7 +251,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA out)
             // "." and ".." first, then the names in upper-case order.
             std::string key(1, name == "." ? '\x01' : name == ".." ? '\x02' : '\x03');
             if (key[0] == '\x03')
-                key += upperOf(name);
+                key += UpperText1251(name);
             names.emplace_back(key, name);
         }
         ::closedir(dir);
@@ -323,22 +333,6 @@ BOOL GetFileTime(HANDLE file, LPFILETIME creation, LPFILETIME lastAccess, LPFILE
 namespace
 {
 
-// Writes every byte or fails.
-bool writeAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 // Copies source into a new temporary file beside target and puts it in
 // target's place: replacing it, or (noReplace) only when target does not
 // exist. Answers an errno value, 0 on success; the target is either the old
@@ -382,9 +376,9 @@ int copyInto(const std::string& source, const std::string& target, bool noReplac
         }
         if (n == 0)
             break;
-        if (!writeAll(out, buffer.data(), static_cast<std::size_t>(n)))
+        if (!WriteAll(out, buffer.data(), static_cast<std::size_t>(n)))
         {
-            error = errno ? errno : EIO;
+            error = errno;
             break;
         }
     }
@@ -579,37 +573,6 @@ std::string currentFolder()
     }
 }
 
-// "." and ".." parts resolved in the text of an absolute path; a trailing
-// separator stays.
-std::string resolveDots(const std::string& path)
-{
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start <= path.size())
-    {
-        const std::size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-        if (part == "..")
-        {
-            if (!parts.empty())
-                parts.pop_back();
-        }
-        else if (!part.empty() && part != ".")
-            parts.push_back(part);
-        if (slash == std::string::npos)
-            break;
-        start = slash + 1;
-    }
-    std::string out;
-    for (const std::string& part : parts)
-        out += "/" + part;
-    if (out.empty())
-        return "/";
-    if (path.size() > 1 && path.back() == '/')
-        out += '/';
-    return out;
-}
-
 } // namespace
 
 DWORD GetFullPathNameA(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* filePart)
@@ -620,7 +583,7 @@ DWORD GetFullPathNameA(LPCSTR path, DWORD size, LPSTR buffer, LPSTR* filePart)
         SetWin32Error(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const std::string full = resolveDots(native[0] == '/' ? native : currentFolder() + "/" + native);
+    const std::string full = CanonicalPath(native[0] == '/' ? native : currentFolder() + "/" + native);
     const DWORD answer = CopyOutOrSizeNeeded(full, buffer, size);
     if (buffer != nullptr && full.size() < size && filePart != nullptr)
         *filePart = full.back() == '/' ? nullptr : buffer + full.find_last_of('/') + 1;

@@ -180,14 +180,6 @@ DWORD copyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size)
     return static_cast<DWORD>(list.size());
 }
 
-DWORD copyCut(const std::string& text, LPSTR buffer, DWORD size)
-{
-    const std::size_t n = text.size() < size ? text.size() : size - 1;
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<DWORD>(n);
-}
-
 bool isIntl(LPCSTR section)
 {
     return section != nullptr && ::strcasecmp(section, "intl") == 0;
@@ -230,6 +222,19 @@ int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR buffer, int size)
         if (regional().get(row->intlKey, user))
             value = user;
     }
+    // The answer is needed characters: counted when size is 0, else copied.
+    auto deliver = [&](const void* bytes, int needed) -> int
+    {
+        if (size == 0)
+            return needed;
+        if (size < needed)
+        {
+            SetWin32Error(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        std::memcpy(buffer, bytes, static_cast<std::size_t>(needed));
+        return needed;
+    };
     if (asNumber)
     {
         if (row->numberBase == 0)
@@ -238,27 +243,9 @@ int GetLocaleInfoA(LCID locale, LCTYPE type, LPSTR buffer, int size)
             return 0;
         }
         const DWORD number = static_cast<DWORD>(std::strtoul(value.c_str(), nullptr, row->numberBase));
-        constexpr int units = static_cast<int>(sizeof(DWORD));
-        if (size == 0)
-            return units;
-        if (size < units)
-        {
-            SetWin32Error(ERROR_INSUFFICIENT_BUFFER);
-            return 0;
-        }
-        std::memcpy(buffer, &number, sizeof number);
-        return units;
+        return deliver(&number, static_cast<int>(sizeof number));
     }
-    const int needed = static_cast<int>(value.size() + 1);
-    if (size == 0)
-        return needed;
-    if (size < needed)
-    {
-        SetWin32Error(ERROR_INSUFFICIENT_BUFFER);
-        return 0;
-    }
-    std::memcpy(buffer, value.c_str(), value.size() + 1);
-    return needed;
+    return deliver(value.c_str(), static_cast<int>(value.size() + 1));
 }
 
 DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size)
@@ -271,11 +258,11 @@ DWORD GetProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR b
         return copyList(isIntl(section) ? regional().keys() : std::vector<std::string>(), buffer, size);
     std::string value;
     if (isIntl(section) && regional().get(key, value))
-        return copyCut(value, buffer, size);
+        return static_cast<DWORD>(CopyCut(value, buffer, size));
     value = defaultValue ? defaultValue : "";
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
         value.pop_back();
-    return copyCut(value, buffer, size);
+    return static_cast<DWORD>(CopyCut(value, buffer, size));
 }
 
 UINT GetProfileIntA(LPCSTR section, LPCSTR key, INT defaultValue)

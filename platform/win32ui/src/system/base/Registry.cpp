@@ -148,6 +148,53 @@ const Key* nodeOf(Registry& r, const OpenKey& open) HESTOR_REQUIRES(r.lock)
     return hive ? walk(hive->Current(), open.path) : &emptyKey();
 }
 
+// The open key of a handle and its node in the tree as the file holds it
+// now, when the handle was opened with the access need (0: any).
+LONG openNode(Registry& r, HKEY key, REGSAM need, OpenKey& open, const Key*& node) HESTOR_REQUIRES(r.lock)
+{
+    if (!resolve(r, key, open))
+        return ERROR_INVALID_HANDLE;
+    if (need != 0 && (open.access & need) == 0)
+        return ERROR_ACCESS_DENIED;
+    node = nodeOf(r, open);
+    return node == nullptr ? ERROR_KEY_DELETED : ERROR_SUCCESS;
+}
+
+// Runs change on the node of a key opened with KEY_SET_VALUE, in the tree
+// as the file holds it, and writes what it changed; noHive is the answer
+// for the predefined keys that hold nothing here.
+LONG changeValues(Registry& r, HKEY key, LONG noHive, const std::function<LONG(Key& node, bool& changed)>& change)
+    HESTOR_REQUIRES(r.lock)
+{
+    OpenKey open;
+    if (!resolve(r, key, open))
+        return ERROR_INVALID_HANDLE;
+    if ((open.access & KEY_SET_VALUE) == 0)
+        return ERROR_ACCESS_DENIED;
+    Hive* hive = r.hiveOf(open.hive);
+    if (hive == nullptr)
+        return noHive;
+    return hive->Update(
+        [&](Key& root, bool& changed) -> LONG
+        {
+            Key* node = walk(root, open.path);
+            return node == nullptr ? ERROR_KEY_DELETED : change(*node, changed);
+        });
+}
+
+// What opening and creating a key begin with: the result cleared, the
+// subkey's parts and the open key they are below, with its node.
+LONG startOpen(Registry& r, HKEY key, LPCSTR subKey, PHKEY result, std::vector<std::string>& parts, OpenKey& base,
+               const Key*& node) HESTOR_REQUIRES(r.lock)
+{
+    if (result == nullptr)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    if (const LONG error = splitPath(subKey, parts); error != ERROR_SUCCESS)
+        return error;
+    return openNode(r, key, 0, base, node);
+}
+
 HKEY addHandle(Registry& r, OpenKey open) HESTOR_REQUIRES(r.lock)
 {
     r.lastHandle += 4;
@@ -218,20 +265,13 @@ std::string GetRegistryDirectory()
 
 LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result)
 {
-    if (result == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    std::vector<std::string> parts;
-    if (const LONG error = splitPath(subKey, parts); error != ERROR_SUCCESS)
-        return error;
     Registry& r = theRegistry();
     hestor::ExclusiveLock<hestor::Mutex> guard(r.lock);
+    std::vector<std::string> parts;
     OpenKey base;
-    if (!resolve(r, key, base))
-        return ERROR_INVALID_HANDLE;
-    const Key* node = nodeOf(r, base);
-    if (node == nullptr)
-        return ERROR_KEY_DELETED;
+    const Key* node = nullptr;
+    if (const LONG error = startOpen(r, key, subKey, result, parts, base, node); error != ERROR_SUCCESS)
+        return error;
     if (walk(*node, parts) == nullptr)
         return ERROR_FILE_NOT_FOUND;
     *result = addHandle(r, OpenKey{base.hive, foldedPath(base.path, parts), access});
@@ -241,21 +281,14 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY resul
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, LPSECURITY_ATTRIBUTES,
                         PHKEY result, LPDWORD disposition)
 {
-    if (result == nullptr)
-        return ERROR_INVALID_PARAMETER;
-    *result = nullptr;
-    std::vector<std::string> parts;
-    if (const LONG error = splitPath(subKey, parts); error != ERROR_SUCCESS)
-        return error;
     Registry& r = theRegistry();
     hestor::ExclusiveLock<hestor::Mutex> guard(r.lock);
+    std::vector<std::string> parts;
     OpenKey base;
-    if (!resolve(r, key, base))
-        return ERROR_INVALID_HANDLE;
+    const Key* node = nullptr;
+    if (const LONG error = startOpen(r, key, subKey, result, parts, base, node); error != ERROR_SUCCESS)
+        return error;
     Hive* hive = r.hiveOf(base.hive);
-    const Key* node = nodeOf(r, base);
-    if (node == nullptr)
-        return ERROR_KEY_DELETED;
     DWORD made = REG_OPENED_EXISTING_KEY;
     if (walk(*node, parts) == nullptr)
     {
@@ -307,13 +340,9 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR name, LPDWORD reserved, LPDWORD type, 
     Registry& r = theRegistry();
     hestor::ExclusiveLock<hestor::Mutex> guard(r.lock);
     OpenKey open;
-    if (!resolve(r, key, open))
-        return ERROR_INVALID_HANDLE;
-    if ((open.access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    const Key* node = nodeOf(r, open);
-    if (node == nullptr)
-        return ERROR_KEY_DELETED;
+    const Key* node = nullptr;
+    if (const LONG error = openNode(r, key, KEY_QUERY_VALUE, open, node); error != ERROR_SUCCESS)
+        return error;
     const Value* value = node->FindValue(name ? name : "");
     if (value == nullptr)
         return ERROR_FILE_NOT_FOUND;
@@ -326,66 +355,44 @@ LSTATUS RegSetValueExA(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* dat
 {
     if (data == nullptr && size != 0)
         return ERROR_INVALID_PARAMETER;
-    Registry& r = theRegistry();
-    hestor::ExclusiveLock<hestor::Mutex> guard(r.lock);
-    OpenKey open;
-    if (!resolve(r, key, open))
-        return ERROR_INVALID_HANDLE;
-    if ((open.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    Hive* hive = r.hiveOf(open.hive);
-    if (hive == nullptr)
-        return ERROR_ACCESS_DENIED;
     const std::string valueName = name ? name : "";
     const std::string bytes(reinterpret_cast<const char*>(data), data ? size : 0);
-    return hive->Update(
-        [&](Key& root, bool& changed) -> LONG
-        {
-            Key* node = walk(root, open.path);
-            if (node == nullptr)
-                return ERROR_KEY_DELETED;
-            if (Value* existing = node->FindValue(valueName))
-            {
-                existing->type = type;
-                existing->data = bytes;
-            }
-            else
-                node->values.push_back(Value{valueName, type, bytes});
-            node->lastWrite = NowTicks();
-            changed = true;
-            return ERROR_SUCCESS;
-        });
+    Registry& r = theRegistry();
+    hestor::ExclusiveLock<hestor::Mutex> guard(r.lock);
+    return changeValues(r, key, ERROR_ACCESS_DENIED,
+                        [&](Key& node, bool& changed) -> LONG
+                        {
+                            if (Value* existing = node.FindValue(valueName))
+                            {
+                                existing->type = type;
+                                existing->data = bytes;
+                            }
+                            else
+                                node.values.push_back(Value{valueName, type, bytes});
+                            node.lastWrite = NowTicks();
+                            changed = true;
+                            return ERROR_SUCCESS;
+                        });
 }
 
 LSTATUS RegDeleteValueA(HKEY key, LPCSTR name)
 {
+    const std::string folded = Fold(name ? name : "");
     Registry& r = theRegistry();
     hestor::ExclusiveLock<hestor::Mutex> guard(r.lock);
-    OpenKey open;
-    if (!resolve(r, key, open))
-        return ERROR_INVALID_HANDLE;
-    if ((open.access & KEY_SET_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    Hive* hive = r.hiveOf(open.hive);
-    if (hive == nullptr)
-        return ERROR_FILE_NOT_FOUND;
-    const std::string folded = Fold(name ? name : "");
-    return hive->Update(
-        [&](Key& root, bool& changed) -> LONG
-        {
-            Key* node = walk(root, open.path);
-            if (node == nullptr)
-                return ERROR_KEY_DELETED;
-            for (auto it = node->values.begin(); it != node->values.end(); ++it)
-                if (Fold(it->name) == folded)
-                {
-                    node->values.erase(it);
-                    node->lastWrite = NowTicks();
-                    changed = true;
-                    return ERROR_SUCCESS;
-                }
-            return ERROR_FILE_NOT_FOUND;
-        });
+    return changeValues(r, key, ERROR_FILE_NOT_FOUND,
+                        [&](Key& node, bool& changed) -> LONG
+                        {
+                            for (auto it = node.values.begin(); it != node.values.end(); ++it)
+                                if (Fold(it->name) == folded)
+                                {
+                                    node.values.erase(it);
+                                    node.lastWrite = NowTicks();
+                                    changed = true;
+                                    return ERROR_SUCCESS;
+                                }
+                            return ERROR_FILE_NOT_FOUND;
+                        });
 }
 
 LSTATUS RegDeleteKeyA(HKEY key, LPCSTR subKey)
@@ -432,13 +439,9 @@ LSTATUS RegEnumKeyExA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
     Registry& r = theRegistry();
     hestor::ExclusiveLock<hestor::Mutex> guard(r.lock);
     OpenKey open;
-    if (!resolve(r, key, open))
-        return ERROR_INVALID_HANDLE;
-    if ((open.access & KEY_ENUMERATE_SUB_KEYS) == 0)
-        return ERROR_ACCESS_DENIED;
-    const Key* node = nodeOf(r, open);
-    if (node == nullptr)
-        return ERROR_KEY_DELETED;
+    const Key* node = nullptr;
+    if (const LONG error = openNode(r, key, KEY_ENUMERATE_SUB_KEYS, open, node); error != ERROR_SUCCESS)
+        return error;
     if (index >= node->children.size())
         return ERROR_NO_MORE_ITEMS;
     auto it = node->children.begin();
@@ -465,13 +468,9 @@ LSTATUS RegEnumValueA(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWO
     Registry& r = theRegistry();
     hestor::ExclusiveLock<hestor::Mutex> guard(r.lock);
     OpenKey open;
-    if (!resolve(r, key, open))
-        return ERROR_INVALID_HANDLE;
-    if ((open.access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    const Key* node = nodeOf(r, open);
-    if (node == nullptr)
-        return ERROR_KEY_DELETED;
+    const Key* node = nullptr;
+    if (const LONG error = openNode(r, key, KEY_QUERY_VALUE, open, node); error != ERROR_SUCCESS)
+        return error;
     if (index >= node->values.size())
         return ERROR_NO_MORE_ITEMS;
     const Value& value = node->values[index];
@@ -491,13 +490,9 @@ LSTATUS RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD re
     Registry& r = theRegistry();
     hestor::ExclusiveLock<hestor::Mutex> guard(r.lock);
     OpenKey open;
-    if (!resolve(r, key, open))
-        return ERROR_INVALID_HANDLE;
-    if ((open.access & KEY_QUERY_VALUE) == 0)
-        return ERROR_ACCESS_DENIED;
-    const Key* node = nodeOf(r, open);
-    if (node == nullptr)
-        return ERROR_KEY_DELETED;
+    const Key* node = nullptr;
+    if (const LONG error = openNode(r, key, KEY_QUERY_VALUE, open, node); error != ERROR_SUCCESS)
+        return error;
     if (keyClass != nullptr && classSize != nullptr && *classSize > 0)
         keyClass[0] = '\0';
     if (classSize)

@@ -22,7 +22,6 @@
 #include <ravek/events.h>
 
 #include "ThreadSafety.h"
-#include "internal/Cp1251.h"
 #include "system/base/RegistryStore.h"
 #include "system/base/SystemBase.h"
 
@@ -84,6 +83,17 @@ int hexDigit(char c)
     return -1;
 }
 
+// The byte two hexadecimal digits stand for; false for other characters.
+bool hexByte(char high, char low, std::string& out)
+{
+    const int h = hexDigit(high);
+    const int l = hexDigit(low);
+    if (h < 0 || l < 0)
+        return false;
+    out += static_cast<char>(h * 16 + l);
+    return true;
+}
+
 bool unescape(const std::string& text, std::string& out)
 {
     out.clear();
@@ -94,13 +104,8 @@ bool unescape(const std::string& text, std::string& out)
             out += text[i];
             continue;
         }
-        if (i + 2 >= text.size())
+        if (i + 2 >= text.size() || !hexByte(text[i + 1], text[i + 2], out))
             return false;
-        const int high = hexDigit(text[i + 1]);
-        const int low = hexDigit(text[i + 2]);
-        if (high < 0 || low < 0)
-            return false;
-        out += static_cast<char>(high * 16 + low);
         i += 2;
     }
     return true;
@@ -129,13 +134,8 @@ bool bytesOf(const std::string& hex, std::string& out)
         return false;
     out.reserve(hex.size() / 2);
     for (std::size_t i = 0; i < hex.size(); i += 2)
-    {
-        const int high = hexDigit(hex[i]);
-        const int low = hexDigit(hex[i + 1]);
-        if (high < 0 || low < 0)
+        if (!hexByte(hex[i], hex[i + 1], out))
             return false;
-        out += static_cast<char>(high * 16 + low);
-    }
     return true;
 }
 
@@ -230,27 +230,6 @@ LONG writeError(int error)
     }
 }
 
-bool writeAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t size = text.size();
-    while (size > 0)
-    {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-        {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 bool readAll(int fd, std::string& out)
 {
     out.clear();
@@ -312,10 +291,7 @@ private:
 
 std::string Fold(const std::string& name)
 {
-    std::string out(name);
-    for (char& c : out)
-        c = static_cast<char>(Upper1251(static_cast<unsigned char>(c)));
-    return out;
+    return UpperText1251(name);
 }
 
 Key* Key::Child(const std::string& childName) const
@@ -582,7 +558,7 @@ LONG Hive::write(const std::string& folder, const std::string& path)
     if (fd < 0)
         return writeError(errno);
     int error = 0;
-    if (!writeAll(fd, text) || ::fsync(fd) != 0)
+    if (!WriteAll(fd, text.data(), text.size()) || ::fsync(fd) != 0)
         error = errno ? errno : EIO;
     if (::close(fd) != 0 && error == 0)
         error = errno;

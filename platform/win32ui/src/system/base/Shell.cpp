@@ -19,10 +19,17 @@ bool isSeparator(char c)
     return c == '\\' || c == '/';
 }
 
-// "." and ".." parts resolved in the text, as the home shell does it: ".."
-// takes the part before it away (never the root), "." goes; the root and
-// a trailing separator stay.
-std::string canonical(const std::string& path)
+bool fits(const std::string& text)
+{
+    return text.size() < MAX_PATH;
+}
+
+} // namespace
+
+namespace win32ui::internal
+{
+
+std::string CanonicalPath(const std::string& path)
 {
     const bool rooted = !path.empty() && path[0] == '/';
     const bool trailing = path.size() > 1 && path.back() == '/';
@@ -57,12 +64,7 @@ std::string canonical(const std::string& path)
     return out;
 }
 
-bool fits(const std::string& text)
-{
-    return text.size() < MAX_PATH;
-}
-
-} // namespace
+} // namespace win32ui::internal
 
 LPSTR PathFindExtensionA(LPCSTR path)
 {
@@ -164,7 +166,7 @@ LPSTR PathCombineA(LPSTR out, LPCSTR folder, LPCSTR file)
         }
         joined = buffer.data();
     }
-    const std::string result = canonical(joined);
+    const std::string result = CanonicalPath(joined);
     if (!fits(result))
     {
         out[0] = '\0';

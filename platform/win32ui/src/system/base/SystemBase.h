@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "win32ui/winbase_ui.h"
+#include "winnls.h"
 
 namespace win32ui::internal
 {
@@ -24,6 +25,23 @@ std::string Win32ErrorText(DWORD code, LANGID language);
 
 // The path with every '\\' turned into '/'; empty for null.
 std::string NativePath(const char* path);
+// "." and ".." parts of a path with '/' separators resolved in its text, as
+// the home shell does it: ".." takes the part before it away (never the
+// root), "." goes; the root and a trailing separator stay.
+std::string CanonicalPath(const std::string& path);
+
+// UTF-16 text in a code page (CP_ACP, CP_OEMCP, CP_UTF8) and back, as
+// WideCharToMultiByte and MultiByteToWideChar convert it; empty for
+// empty text or a conversion that fails.
+std::string NarrowText(const char16_t* text, std::size_t length, UINT codePage = CP_ACP);
+std::u16string WideText(const std::string& text, UINT codePage = CP_ACP);
+
+// The text upper-cased in code page 1251, as names are compared.
+std::string UpperText1251(std::string text);
+
+// Writes every byte to a descriptor, again after an interruption; false
+// with errno set (EIO when the descriptor takes nothing) otherwise.
+bool WriteAll(int fd, const char* data, std::size_t size);
 
 // POSIX time to FILETIME ticks and back.
 FILETIME FileTimeOfTimespec(const timespec& time);
@@ -34,5 +52,8 @@ timespec TimespecOfFileTime(const FILETIME& time);
 // without the NUL when it fits, else the size needed with the NUL (the
 // buffer is left alone).
 DWORD CopyOutOrSizeNeeded(const std::string& text, LPSTR buffer, DWORD size);
+// Copies as much of text as fits in a buffer of size (at least 1)
+// characters, with a NUL after it; answers the characters copied.
+std::size_t CopyCut(const std::string& text, char* buffer, std::size_t size);
 
 } // namespace win32ui::internal

@@ -1,5 +1,6 @@
 // Case, comparison and the small string calls on code page 1251, and the
 // user32 formatter wsprintfA.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -42,6 +43,13 @@ DWORD convertCaseBuffer(LPSTR text, DWORD length, unsigned char (*convert)(unsig
 }
 
 } // namespace
+
+std::string win32ui::internal::UpperText1251(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(Upper1251(static_cast<unsigned char>(c)));
+    return text;
+}
 
 LPSTR CharUpperA(LPSTR text)
 {
@@ -182,7 +190,7 @@ struct Spec
     } size = Default;
 };
 
-// Pads a converted field to the width of the spec.
+// Pads a converted field to the width the format asks for.
 void emitField(std::string& out, const Spec& spec, const char* prefix, const std::string& body, bool zeroAllowed)
 {
     const std::size_t length = std::strlen(prefix) + body.size();
@@ -231,11 +239,7 @@ std::string narrowOf(const WCHAR* text, int precision)
     std::size_t n = 0;
     while (text[n] != u'\0' && (precision < 0 || n < static_cast<std::size_t>(precision)))
         ++n;
-    if (n == 0)
-        return std::string();
-    std::string out(n, '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(n), out.data(), static_cast<int>(n), nullptr, nullptr);
-    return out;
+    return NarrowText(text, n);
 }
 
 std::string formatUser32(const char* format, va_list arguments)
@@ -267,14 +271,20 @@ std::string formatUser32(const char* format, va_list arguments)
             else
                 break;
         }
-        while (*p >= '0' && *p <= '9')
-            spec.width = spec.width * 10 + (*p++ - '0');
+        // A width or precision past the formatter's limit is the limit: no
+        // field can be longer than the text it goes into.
+        auto number = [&p]
+        {
+            int n = 0;
+            while (*p >= '0' && *p <= '9')
+                n = std::min(n * 10 + (*p++ - '0'), static_cast<int>(kFormatLimit));
+            return n;
+        };
+        spec.width = number();
         if (*p == '.')
         {
             ++p;
-            spec.precision = 0;
-            while (*p >= '0' && *p <= '9')
-                spec.precision = spec.precision * 10 + (*p++ - '0');
+            spec.precision = number();
         }
         if (*p == 'h')
         {

@@ -128,9 +128,10 @@ bool transitionOf(const SYSTEMTIME& rule, int year, long long& ticks)
     }
     if (day < 1 || day > daysInMonth(year, rule.wMonth))
         return false;
-    ticks = daysFrom1601(year, rule.wMonth, day) * kTicksPerDay +
-            ((rule.wHour * 60LL + rule.wMinute) * 60LL + rule.wSecond) * 1000LL * kTicksPerMillisecond +
-            rule.wMilliseconds * kTicksPerMillisecond;
+    SYSTEMTIME at = rule;
+    at.wYear = static_cast<WORD>(year);
+    at.wDay = static_cast<WORD>(day);
+    ticks = ticksOf(at);
     return true;
 }
 
@@ -186,6 +187,47 @@ bool shifted(long long ticks, long long minutes, long long& out)
     return true;
 }
 
+// A UTC time as local time of a zone (toLocal), or a local time as UTC.
+BOOL convertSystemTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* in, LPSYSTEMTIME out, bool toLocal)
+{
+    if (in == nullptr || out == nullptr || !validTime(*in))
+    {
+        SetWin32Error(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const TIME_ZONE_INFORMATION z = zone ? *zone : currentZone();
+    const long long ticks = ticksOf(*in);
+    const long long bias = biasAt(z, ticks, toLocal);
+    long long result = 0;
+    if (!shifted(ticks, toLocal ? -bias : bias, result))
+    {
+        SetWin32Error(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *out = timeOf(result);
+    return TRUE;
+}
+
+// A UTC file time as local file time (toLocal), or back, with the bias the
+// local zone has now, as at home.
+BOOL convertFileTime(const FILETIME* in, LPFILETIME out, bool toLocal)
+{
+    if (in == nullptr || out == nullptr)
+    {
+        SetWin32Error(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const long long bias = biasAt(currentZone(), nowTicks(), true);
+    long long result = 0;
+    if (!shifted(static_cast<long long>(FileTimeTicks(*in)), toLocal ? -bias : bias, result))
+    {
+        SetWin32Error(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *out = FileTimeOfTicks(static_cast<unsigned long long>(result));
+    return TRUE;
+}
+
 } // namespace
 
 namespace win32ui
@@ -220,74 +262,20 @@ DWORD GetTimeZoneInformation(LPTIME_ZONE_INFORMATION out)
 
 BOOL SystemTimeToTzSpecificLocalTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* utc, LPSYSTEMTIME local)
 {
-    if (utc == nullptr || local == nullptr || !validTime(*utc))
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const TIME_ZONE_INFORMATION z = zone ? *zone : currentZone();
-    const long long ticks = ticksOf(*utc);
-    long long result = 0;
-    if (!shifted(ticks, -biasAt(z, ticks, true), result))
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *local = timeOf(result);
-    return TRUE;
+    return convertSystemTime(zone, utc, local, true);
 }
 
 BOOL TzSpecificLocalTimeToSystemTime(const TIME_ZONE_INFORMATION* zone, const SYSTEMTIME* local, LPSYSTEMTIME utc)
 {
-    if (local == nullptr || utc == nullptr || !validTime(*local))
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const TIME_ZONE_INFORMATION z = zone ? *zone : currentZone();
-    const long long ticks = ticksOf(*local);
-    long long result = 0;
-    if (!shifted(ticks, biasAt(z, ticks, false), result))
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *utc = timeOf(result);
-    return TRUE;
+    return convertSystemTime(zone, local, utc, false);
 }
 
 BOOL FileTimeToLocalFileTime(const FILETIME* utc, LPFILETIME local)
 {
-    if (utc == nullptr || local == nullptr)
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const TIME_ZONE_INFORMATION z = currentZone();
-    long long result = 0;
-    if (!shifted(static_cast<long long>(FileTimeTicks(*utc)), -biasAt(z, nowTicks(), true), result))
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *local = FileTimeOfTicks(static_cast<unsigned long long>(result));
-    return TRUE;
+    return convertFileTime(utc, local, true);
 }
 
 BOOL LocalFileTimeToFileTime(const FILETIME* local, LPFILETIME utc)
 {
-    if (local == nullptr || utc == nullptr)
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    const TIME_ZONE_INFORMATION z = currentZone();
-    long long result = 0;
-    if (!shifted(static_cast<long long>(FileTimeTicks(*local)), biasAt(z, nowTicks(), true), result))
-    {
-        SetWin32Error(ERROR_INVALID_PARAMETER);
-        return FALSE;
-    }
-    *utc = FileTimeOfTicks(static_cast<unsigned long long>(result));
-    return TRUE;
+    return convertFileTime(local, utc, false);
 }

@@ -37,13 +37,16 @@ std::shared_ptr<DcObject> NewDc(DcKind kind, HWND hwnd, SIZE size)
     return dc;
 }
 
+HDC NewScreenDc()
+{
+    auto lock = Lock();
+    return static_cast<HDC>(Insert(NewDc(DcKind::Screen, nullptr, SIZE{kScreenWidth, kScreenHeight})));
+}
+
 HDC MakeWindowDc(HWND hwnd, bool whole)
 {
     if (!hwnd)
-    {
-        auto lock = Lock();
-        return static_cast<HDC>(Insert(NewDc(DcKind::Screen, nullptr, SIZE{kScreenWidth, kScreenHeight})));
-    }
+        return NewScreenDc();
     RECT r{};
     if (whole ? !GetWindowRect(hwnd, &r) : !GetClientRect(hwnd, &r))
         return nullptr;
@@ -163,7 +166,9 @@ HDC GetWindowDC(HWND hwnd)
 HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags)
 {
     HDC hdc = MakeWindowDc(hwnd, (flags & DCX_WINDOW) != 0);
-    if (hdc && clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)))
+    if (!clip || !(flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)))
+        return hdc;
+    if (hdc)
     {
         auto lock = Lock();
         auto dc = FindAs<DcObject>(hdc, Kind::Dc);
@@ -172,8 +177,7 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags)
             SelectClipLocked(*dc, rgn.get(), (flags & DCX_INTERSECTRGN) ? RGN_AND : RGN_DIFF);
     }
     // The region is the system's once handed over, as at home.
-    if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN)))
-        DeleteObject(clip);
+    DeleteObject(clip);
     return hdc;
 }
 
@@ -206,10 +210,12 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT paint)
     {
         auto lock = Lock();
         auto dc = FindAs<DcObject>(hdc, Kind::Dc);
-        dc->paint = true;
         // Painting reaches only what was invalid.
-        dc->state.hasClip = true;
-        dc->state.clip = Normalize(Rects{update});
+        if (dc)
+        {
+            dc->state.hasClip = true;
+            dc->state.clip = Normalize(Rects{update});
+        }
     }
     std::memset(paint, 0, sizeof(*paint));
     paint->hdc = hdc;
@@ -257,8 +263,7 @@ HDC CreateDCA(LPCSTR driver, LPCSTR device, LPCSTR, const void*)
     };
     if (!isDisplay(driver) && !isDisplay(device))
         return nullptr;
-    auto lock = Lock();
-    return static_cast<HDC>(Insert(NewDc(DcKind::Screen, nullptr, SIZE{kScreenWidth, kScreenHeight})));
+    return NewScreenDc();
 }
 
 BOOL DeleteDC(HDC hdc)
@@ -349,52 +354,54 @@ BOOL WithState(HDC hdc, F f)
 
 } // namespace
 
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
+namespace
+{
+
+// Moves an origin to (x, y), or by them when relative, keeping the old one.
+BOOL MoveOrigin(HDC hdc, POINT DcState::*origin, int x, int y, bool relative, LPPOINT old)
 {
     return WithState(hdc,
                      [&](DcObject&, DcState& s)
                      {
+                         POINT& o = s.*origin;
                          if (old)
-                             *old = s.viewportOrg;
-                         s.viewportOrg = POINT{x, y};
+                             *old = o;
+                         o = relative ? POINT{o.x + x, o.y + y} : POINT{x, y};
                      });
+}
+
+BOOL ReadOrigin(HDC hdc, POINT DcState::*origin, LPPOINT out)
+{
+    if (!out)
+        return FALSE;
+    return WithState(hdc, [&](DcObject&, DcState& s) { *out = s.*origin; });
+}
+
+} // namespace
+
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    return MoveOrigin(hdc, &DcState::viewportOrg, x, y, false, old);
 }
 
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT out)
 {
-    if (!out)
-        return FALSE;
-    return WithState(hdc, [&](DcObject&, DcState& s) { *out = s.viewportOrg; });
+    return ReadOrigin(hdc, &DcState::viewportOrg, out);
 }
 
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
 {
-    return WithState(hdc,
-                     [&](DcObject&, DcState& s)
-                     {
-                         if (old)
-                             *old = s.viewportOrg;
-                         s.viewportOrg.x += dx;
-                         s.viewportOrg.y += dy;
-                     });
+    return MoveOrigin(hdc, &DcState::viewportOrg, dx, dy, true, old);
 }
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
-    return WithState(hdc,
-                     [&](DcObject&, DcState& s)
-                     {
-                         if (old)
-                             *old = s.windowOrg;
-                         s.windowOrg = POINT{x, y};
-                     });
+    return MoveOrigin(hdc, &DcState::windowOrg, x, y, false, old);
 }
 
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT out)
 {
-    if (!out)
-        return FALSE;
-    return WithState(hdc, [&](DcObject&, DcState& s) { *out = s.windowOrg; });
+    return ReadOrigin(hdc, &DcState::windowOrg, out);
 }
 
 int SetMapMode(HDC hdc, int mode)
@@ -410,7 +417,10 @@ int GetMapMode(HDC hdc)
     return WithState(hdc, [](DcObject&, DcState&) {}) ? MM_TEXT : 0;
 }
 
-BOOL DPtoLP(HDC hdc, LPPOINT points, int count)
+namespace
+{
+
+BOOL MapPoints(HDC hdc, LPPOINT points, int count, POINT (*map)(const DcObject&, int, int))
 {
     if (!points || count < 0)
         return FALSE;
@@ -418,180 +428,136 @@ BOOL DPtoLP(HDC hdc, LPPOINT points, int count)
                      [&](DcObject& dc, DcState&)
                      {
                          for (int i = 0; i < count; ++i)
-                             points[i] = ToLogical(dc, points[i].x, points[i].y);
+                             points[i] = map(dc, points[i].x, points[i].y);
                      });
+}
+
+} // namespace
+
+BOOL DPtoLP(HDC hdc, LPPOINT points, int count)
+{
+    return MapPoints(hdc, points, count, ToLogical);
 }
 
 BOOL LPtoDP(HDC hdc, LPPOINT points, int count)
 {
-    if (!points || count < 0)
-        return FALSE;
-    return WithState(hdc,
-                     [&](DcObject& dc, DcState&)
-                     {
-                         for (int i = 0; i < count; ++i)
-                             points[i] = ToDevice(dc, points[i].x, points[i].y);
-                     });
+    return MapPoints(hdc, points, count, ToDevice);
 }
 
 // -------------------------------------------------------------- attributes
 
-COLORREF SetTextColor(HDC hdc, COLORREF color)
+namespace
 {
-    COLORREF previous = CLR_INVALID;
+
+// An attribute of the context's state set, answering the one it replaces,
+// or failure for a bad context.
+template <class T>
+T SwapAttribute(HDC hdc, T DcState::*attribute, T value, T failure)
+{
+    T previous = failure;
     WithState(hdc,
               [&](DcObject&, DcState& s)
               {
-                  previous = s.textColor;
-                  s.textColor = color;
+                  previous = s.*attribute;
+                  s.*attribute = value;
               });
     return previous;
+}
+
+template <class T>
+T ReadAttribute(HDC hdc, T DcState::*attribute, T failure)
+{
+    T value = failure;
+    WithState(hdc, [&](DcObject&, DcState& s) { value = s.*attribute; });
+    return value;
+}
+
+} // namespace
+
+COLORREF SetTextColor(HDC hdc, COLORREF color)
+{
+    return SwapAttribute(hdc, &DcState::textColor, color, CLR_INVALID);
 }
 
 COLORREF GetTextColor(HDC hdc)
 {
-    COLORREF c = CLR_INVALID;
-    WithState(hdc, [&](DcObject&, DcState& s) { c = s.textColor; });
-    return c;
+    return ReadAttribute(hdc, &DcState::textColor, CLR_INVALID);
 }
 
 COLORREF SetBkColor(HDC hdc, COLORREF color)
 {
-    COLORREF previous = CLR_INVALID;
-    WithState(hdc,
-              [&](DcObject&, DcState& s)
-              {
-                  previous = s.bkColor;
-                  s.bkColor = color;
-              });
-    return previous;
+    return SwapAttribute(hdc, &DcState::bkColor, color, CLR_INVALID);
 }
 
 COLORREF GetBkColor(HDC hdc)
 {
-    COLORREF c = CLR_INVALID;
-    WithState(hdc, [&](DcObject&, DcState& s) { c = s.bkColor; });
-    return c;
+    return ReadAttribute(hdc, &DcState::bkColor, CLR_INVALID);
 }
 
 int SetBkMode(HDC hdc, int mode)
 {
     if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
-    int previous = 0;
-    WithState(hdc,
-              [&](DcObject&, DcState& s)
-              {
-                  previous = s.bkMode;
-                  s.bkMode = mode;
-              });
-    return previous;
+    return SwapAttribute(hdc, &DcState::bkMode, mode, 0);
 }
 
 int GetBkMode(HDC hdc)
 {
-    int m = 0;
-    WithState(hdc, [&](DcObject&, DcState& s) { m = s.bkMode; });
-    return m;
+    return ReadAttribute(hdc, &DcState::bkMode, 0);
 }
 
 UINT SetTextAlign(HDC hdc, UINT align)
 {
-    UINT previous = GDI_ERROR;
-    WithState(hdc,
-              [&](DcObject&, DcState& s)
-              {
-                  previous = s.textAlign;
-                  s.textAlign = align;
-              });
-    return previous;
+    return SwapAttribute(hdc, &DcState::textAlign, align, static_cast<UINT>(GDI_ERROR));
 }
 
 UINT GetTextAlign(HDC hdc)
 {
-    UINT a = GDI_ERROR;
-    WithState(hdc, [&](DcObject&, DcState& s) { a = s.textAlign; });
-    return a;
+    return ReadAttribute(hdc, &DcState::textAlign, static_cast<UINT>(GDI_ERROR));
 }
 
 COLORREF SetDCBrushColor(HDC hdc, COLORREF color)
 {
-    COLORREF previous = CLR_INVALID;
-    WithState(hdc,
-              [&](DcObject&, DcState& s)
-              {
-                  previous = s.dcBrushColor;
-                  s.dcBrushColor = color;
-              });
-    return previous;
+    return SwapAttribute(hdc, &DcState::dcBrushColor, color, CLR_INVALID);
 }
 
 COLORREF GetDCBrushColor(HDC hdc)
 {
-    COLORREF c = CLR_INVALID;
-    WithState(hdc, [&](DcObject&, DcState& s) { c = s.dcBrushColor; });
-    return c;
+    return ReadAttribute(hdc, &DcState::dcBrushColor, CLR_INVALID);
 }
 
 COLORREF SetDCPenColor(HDC hdc, COLORREF color)
 {
-    COLORREF previous = CLR_INVALID;
-    WithState(hdc,
-              [&](DcObject&, DcState& s)
-              {
-                  previous = s.dcPenColor;
-                  s.dcPenColor = color;
-              });
-    return previous;
+    return SwapAttribute(hdc, &DcState::dcPenColor, color, CLR_INVALID);
 }
 
 COLORREF GetDCPenColor(HDC hdc)
 {
-    COLORREF c = CLR_INVALID;
-    WithState(hdc, [&](DcObject&, DcState& s) { c = s.dcPenColor; });
-    return c;
+    return ReadAttribute(hdc, &DcState::dcPenColor, CLR_INVALID);
 }
 
 int SetROP2(HDC hdc, int rop)
 {
     if (rop < R2_BLACK || rop > R2_WHITE)
         return 0;
-    int previous = 0;
-    WithState(hdc,
-              [&](DcObject&, DcState& s)
-              {
-                  previous = s.rop2;
-                  s.rop2 = rop;
-              });
-    return previous;
+    return SwapAttribute(hdc, &DcState::rop2, rop, 0);
 }
 
 int GetROP2(HDC hdc)
 {
-    int r = 0;
-    WithState(hdc, [&](DcObject&, DcState& s) { r = s.rop2; });
-    return r;
+    return ReadAttribute(hdc, &DcState::rop2, 0);
 }
 
 int SetStretchBltMode(HDC hdc, int mode)
 {
     if (mode < BLACKONWHITE || mode > HALFTONE)
         return 0;
-    int previous = 0;
-    WithState(hdc,
-              [&](DcObject&, DcState& s)
-              {
-                  previous = s.stretchMode;
-                  s.stretchMode = mode;
-              });
-    return previous;
+    return SwapAttribute(hdc, &DcState::stretchMode, mode, 0);
 }
 
 int GetStretchBltMode(HDC hdc)
 {
-    int m = 0;
-    WithState(hdc, [&](DcObject&, DcState& s) { m = s.stretchMode; });
-    return m;
+    return ReadAttribute(hdc, &DcState::stretchMode, 0);
 }
 
 // ------------------------------------------------------------------- clip
@@ -617,26 +583,31 @@ int ExtSelectClipRgn(HDC hdc, HRGN region, int mode)
     return SelectClipLocked(*dc, rgn.get(), mode);
 }
 
-int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+namespace
+{
+
+// A logical rectangle combined into the clip (RGN_AND or RGN_DIFF).
+int ClipWithRect(HDC hdc, const RECT& logical, int mode)
 {
     auto lock = Lock();
     auto dc = FindAs<DcObject>(hdc, Kind::Dc);
     if (!dc)
         return ERROR;
     RegionObject r;
-    r.rects = Normalize(Rects{ToDevice(*dc, RECT{left, top, right, bottom})});
-    return SelectClipLocked(*dc, &r, RGN_AND);
+    r.rects = Normalize(Rects{ToDevice(*dc, logical)});
+    return SelectClipLocked(*dc, &r, mode);
+}
+
+} // namespace
+
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    return ClipWithRect(hdc, RECT{left, top, right, bottom}, RGN_AND);
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    auto lock = Lock();
-    auto dc = FindAs<DcObject>(hdc, Kind::Dc);
-    if (!dc)
-        return ERROR;
-    RegionObject r;
-    r.rects = Normalize(Rects{ToDevice(*dc, RECT{left, top, right, bottom})});
-    return SelectClipLocked(*dc, &r, RGN_DIFF);
+    return ClipWithRect(hdc, RECT{left, top, right, bottom}, RGN_DIFF);
 }
 
 int GetClipBox(HDC hdc, LPRECT out)

@@ -1,6 +1,5 @@
 // Pixels: fills, frames, lines, shapes, edges, single pixels, bitmaps and
 // the blits between memory contexts.
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -99,15 +98,6 @@ bool RopNeedsPattern(DWORD rop)
     return ((t >> 4) & 0x0F) != (t & 0x0F);
 }
 
-RECT Normalized(RECT r)
-{
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.top > r.bottom)
-        std::swap(r.top, r.bottom);
-    return r;
-}
-
 std::shared_ptr<DcObject> DcOf(HDC hdc)
 {
     return FindAs<DcObject>(hdc, Kind::Dc);
@@ -164,16 +154,25 @@ void DrawLineDevice(DcObject& dc, POINT a, POINT b, COLORREF color, int width)
 }
 
 // The source pixels of a blit, fetched before anything is written so a
-// bitmap can be blitted onto itself; a black-and-white source reads as the
-// destination's text (black) and background (white) colours, a colour
-// source into a black-and-white destination as white where it has the
-// source's background colour.
+// bitmap can be blitted onto itself: the part of the source rectangle that
+// lies within the source bitmap, however large the rectangle. A
+// black-and-white source reads as the destination's text (black) and
+// background (white) colours, a colour source into a black-and-white
+// destination as white where it has the source's background colour.
 struct SourceView
 {
     bool present = false;
-    int width = 0, height = 0;
+    RECT have{0, 0, 0, 0}; // device coordinates of the source
     std::vector<std::uint32_t> pixels;
-    std::vector<char> inside; // the pixel lies within the source bitmap
+
+    // The pixel at a device point of the source, or null outside the bitmap.
+    const std::uint32_t* At(long long x, long long y) const
+    {
+        if (x < have.left || x >= have.right || y < have.top || y >= have.bottom)
+            return nullptr;
+        return &pixels[static_cast<std::size_t>(y - have.top) * static_cast<std::size_t>(have.right - have.left) +
+                       static_cast<std::size_t>(x - have.left)];
+    }
 };
 
 SourceView ReadSource(DcObject* src, const RECT& device, DcObject& dest)
@@ -185,33 +184,29 @@ SourceView ReadSource(DcObject* src, const RECT& device, DcObject& dest)
     if (!bmp)
         return v;
     v.present = true;
-    v.width = device.right - device.left;
-    v.height = device.bottom - device.top;
-    std::size_t count =
-        static_cast<std::size_t>(std::max(0, v.width)) * static_cast<std::size_t>(std::max(0, v.height));
-    v.pixels.assign(count, 0u);
-    v.inside.assign(count, 0);
+    v.have = RECT{std::max(device.left, LONG{0}), std::max(device.top, LONG{0}),
+                  std::min(device.right, LONG{bmp->width}), std::min(device.bottom, LONG{bmp->height})};
+    if (v.have.right <= v.have.left || v.have.bottom <= v.have.top)
+    {
+        v.have = RECT{0, 0, 0, 0};
+        return v;
+    }
     BitmapObject* destBmp = Pixels(dest);
     bool destMono = destBmp && destBmp->bitsPerPixel == 1;
     std::uint32_t srcBk = PixelOf(src->state.bkColor);
-    for (int y = 0; y < v.height; ++y)
+    v.pixels.reserve(static_cast<std::size_t>(v.have.right - v.have.left) *
+                     static_cast<std::size_t>(v.have.bottom - v.have.top));
+    for (LONG y = v.have.top; y < v.have.bottom; ++y)
     {
-        int sy = device.top + y;
-        if (sy < 0 || sy >= bmp->height)
-            continue;
-        const std::uint32_t* row = bmp->Row(sy);
-        for (int x = 0; x < v.width; ++x)
+        const std::uint32_t* row = bmp->Row(static_cast<int>(y));
+        for (LONG x = v.have.left; x < v.have.right; ++x)
         {
-            int sx = device.left + x;
-            if (sx < 0 || sx >= bmp->width)
-                continue;
-            std::uint32_t p = row[sx];
+            std::uint32_t p = row[x];
             if (bmp->bitsPerPixel == 1 && !destMono)
                 p = PixelOf(p ? dest.state.bkColor : dest.state.textColor);
             else if (bmp->bitsPerPixel != 1 && destMono)
                 p = (p & 0x00FFFFFFu) == srcBk ? 0x00FFFFFFu : 0u;
-            v.pixels[static_cast<std::size_t>(y) * v.width + x] = p;
-            v.inside[static_cast<std::size_t>(y) * v.width + x] = 1;
+            v.pixels.push_back(p);
         }
     }
     return v;
@@ -236,40 +231,32 @@ bool Stretch(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy
     }
     if (needSource && !src)
         return false;
+    // A negative extent starts at the other end and mirrors.
     bool flipX = false, flipY = false;
-    if (w < 0)
+    auto unmirror = [](int& at, int& extent, bool& flip)
     {
-        x += w;
-        w = -w;
-        flipX = !flipX;
-    }
-    if (h < 0)
-    {
-        y += h;
-        h = -h;
-        flipY = !flipY;
-    }
-    if (sw < 0)
-    {
-        sx += sw;
-        sw = -sw;
-        flipX = !flipX;
-    }
-    if (sh < 0)
-    {
-        sy += sh;
-        sh = -sh;
-        flipY = !flipY;
-    }
+        if (extent < 0)
+        {
+            at += extent;
+            extent = -extent;
+            flip = !flip;
+        }
+    };
+    unmirror(x, w, flipX);
+    unmirror(y, h, flipY);
+    unmirror(sx, sw, flipX);
+    unmirror(sy, sh, flipY);
     if (w == 0 || h == 0)
         return true;
     RECT destDev = ToDevice(*dest, RECT{x, y, x + w, y + h});
+    RECT srcDev{0, 0, 0, 0};
     SourceView source;
     if (needSource)
     {
         if (sw == 0 || sh == 0)
             return true;
-        source = ReadSource(src.get(), ToDevice(*src, RECT{sx, sy, sx + sw, sy + sh}), *dest);
+        srcDev = ToDevice(*src, RECT{sx, sy, sx + sw, sy + sh});
+        source = ReadSource(src.get(), srcDev, *dest);
         // A screen or window context has no pixels here to read: the
         // destination keeps its own.
         if (!source.present)
@@ -289,10 +276,11 @@ bool Stretch(HDC hdcDest, int x, int y, int w, int h, HDC hdcSrc, int sx, int sy
                              cx = sw - 1 - cx;
                          if (flipY)
                              cy = sh - 1 - cy;
-                         std::size_t at = static_cast<std::size_t>(cy) * source.width + cx;
-                         if (!source.inside[at])
+                         const std::uint32_t* sp = source.At(static_cast<long long>(srcDev.left) + cx,
+                                                             static_cast<long long>(srcDev.top) + cy);
+                         if (!sp)
                              return; // outside the source bitmap
-                         s = source.pixels[at];
+                         s = *sp;
                      }
                      op(px, s, dx, dy, *dest);
                  });
@@ -315,6 +303,27 @@ bool RopBlit(HDC dest, int x, int y, int w, int h, HDC src, int sx, int sy, int 
                            return;
                        px = Rop3(rop, p, s, px);
                    });
+}
+
+// Every pixel of a device rectangle with the pen's raster operation; only
+// the part on the surface is walked.
+void PlotRect(DcObject& dc, const RECT& device, COLORREF color)
+{
+    const RECT surface = SurfaceBounds(dc);
+    for (LONG y = std::max(device.top, surface.top); y < std::min(device.bottom, surface.bottom); ++y)
+        for (LONG x = std::max(device.left, surface.left); x < std::min(device.right, surface.right); ++x)
+            PlotDevice(dc, x, y, color, dc.state.rop2);
+}
+
+// The pixel of a memory DC's bitmap at a logical point within the clip, or
+// null.
+std::uint32_t* PixelAt(DcObject& dc, int x, int y, BitmapObject*& bmp)
+{
+    bmp = Pixels(dc);
+    POINT p = ToDevice(dc, x, y);
+    if (!bmp || !Contains(EffectiveClip(dc), p.x, p.y))
+        return nullptr;
+    return &bmp->Row(p.y)[p.x];
 }
 
 BYTE Channel(std::uint32_t px, int shift)
@@ -349,7 +358,13 @@ bool PenColor(const DcObject& dc, COLORREF& out, int& width)
 
 using namespace win32ui::gdi;
 
-int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
+namespace
+{
+
+// f(dc, brush) for a rectangle's call on a context with a brush handle (or
+// a system colour index plus one); 0 for a bad one of the three.
+template <class F>
+int WithBrush(HDC hdc, const RECT* rect, HBRUSH brush, F f)
 {
     if (!rect)
         return 0;
@@ -358,21 +373,22 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     auto b = ResolveBrush(brush);
     if (!dc || !b)
         return 0;
-    FillLogical(*dc, *rect, *b);
+    f(*dc, *b);
     return 1;
+}
+
+} // namespace
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    return WithBrush(hdc, rect, brush, [&](DcObject& dc, const BrushObject& b) { FillLogical(dc, *rect, b); });
 }
 
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
-    if (!rect)
-        return 0;
-    auto lock = Lock();
-    auto dc = DcOf(hdc);
-    auto b = ResolveBrush(brush);
-    if (!dc || !b)
-        return 0;
-    Frame(ToDevice(*dc, *rect), 1, [&](const RECT& r) { FillDevice(*dc, r, *b); });
-    return 1;
+    return WithBrush(hdc, rect, brush,
+                     [&](DcObject& dc, const BrushObject& b)
+                     { Frame(ToDevice(dc, *rect), 1, [&](const RECT& r) { FillDevice(dc, r, b); }); });
 }
 
 BOOL InvertRect(HDC hdc, const RECT* rect)
@@ -417,19 +433,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     auto dc = DcOf(hdc);
     if (!dc)
         return FALSE;
-    RECT d = Normalized(ToDevice(*dc, RECT{left, top, right, bottom}));
+    RECT d = Ordered(ToDevice(*dc, RECT{left, top, right, bottom}));
     if (dc->state.brush)
         FillDevice(*dc, d, *dc->state.brush);
     COLORREF pen;
     int width;
     if (PenColor(*dc, pen, width))
-        Frame(d, width,
-              [&](const RECT& r)
-              {
-                  for (LONG y = r.top; y < r.bottom; ++y)
-                      for (LONG x = r.left; x < r.right; ++x)
-                          PlotDevice(*dc, x, y, pen, dc->state.rop2);
-              });
+        Frame(d, width, [&](const RECT& r) { PlotRect(*dc, r, pen); });
     return TRUE;
 }
 
@@ -439,19 +449,37 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     auto dc = DcOf(hdc);
     if (!dc)
         return FALSE;
-    RECT d = Normalized(ToDevice(*dc, RECT{left, top, right, bottom}));
-    Rects shape = RoundRect(d.left, d.top, d.right, d.bottom, d.right - d.left, d.bottom - d.top);
+    // A context without pixels here has nothing to draw on; on a bitmap,
+    // only the rows on it are worked out.
+    if (!Pixels(*dc))
+        return TRUE;
+    RECT d = Ordered(ToDevice(*dc, RECT{left, top, right, bottom}));
+    const RoundedBox shape(d.left, d.top, d.right, d.bottom, d.right - d.left, d.bottom - d.top);
+    const RECT surface = SurfaceBounds(*dc);
+    const LONG firstRow = std::max(d.top, surface.top);
+    const LONG endRow = std::min(d.bottom, surface.bottom);
     if (dc->state.brush)
-        for (const RECT& r : shape)
-            FillDevice(*dc, r, *dc->state.brush);
+        for (LONG y = firstRow; y < endRow; ++y)
+        {
+            const auto [l, r] = shape.Row(y);
+            if (l < r)
+                FillDevice(*dc, RECT{l, y, r, y + 1}, *dc->state.brush);
+        }
     COLORREF pen;
     int width;
-    if (PenColor(*dc, pen, width))
-        for (LONG y = d.top; y < d.bottom; ++y)
-            for (LONG x = d.left; x < d.right; ++x)
-                if (Contains(shape, x, y) && (!Contains(shape, x - 1, y) || !Contains(shape, x + 1, y) ||
-                                              !Contains(shape, x, y - 1) || !Contains(shape, x, y + 1)))
-                    PlotDevice(*dc, x, y, pen, dc->state.rop2);
+    if (!PenColor(*dc, pen, width))
+        return TRUE;
+    // The outline: the pixels inside with a neighbour outside.
+    auto inside = [](const std::pair<LONG, LONG>& run, LONG x) { return x >= run.first && x < run.second; };
+    for (LONG y = firstRow; y < endRow; ++y)
+    {
+        const auto above = shape.Row(y - 1);
+        const auto row = shape.Row(y);
+        const auto below = shape.Row(y + 1);
+        for (LONG x = std::max(row.first, surface.left); x < std::min(row.second, surface.right); ++x)
+            if (!inside(row, x - 1) || !inside(row, x + 1) || !inside(above, x) || !inside(below, x))
+                PlotDevice(*dc, x, y, pen, dc->state.rop2);
+    }
     return TRUE;
 }
 
@@ -482,7 +510,7 @@ BOOL LineTo(HDC hdc, int x, int y)
         return FALSE;
     COLORREF pen;
     int width;
-    if (PenColor(*dc, pen, width))
+    if (Pixels(*dc) && PenColor(*dc, pen, width))
     {
         POINT a = ToDevice(*dc, dc->state.position.x, dc->state.position.y);
         POINT b = ToDevice(*dc, x, y);
@@ -581,28 +609,21 @@ COLORREF GetPixel(HDC hdc, int x, int y)
 {
     auto lock = Lock();
     auto dc = DcOf(hdc);
-    if (!dc)
-        return CLR_INVALID;
-    BitmapObject* bmp = Pixels(*dc);
-    POINT p = ToDevice(*dc, x, y);
-    if (!bmp || !Contains(EffectiveClip(*dc), p.x, p.y))
-        return CLR_INVALID;
-    return ColorOf(bmp->Row(p.y)[p.x]);
+    BitmapObject* bmp = nullptr;
+    std::uint32_t* px = dc ? PixelAt(*dc, x, y, bmp) : nullptr;
+    return px ? ColorOf(*px) : CLR_INVALID;
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
 {
     auto lock = Lock();
     auto dc = DcOf(hdc);
-    if (!dc)
+    BitmapObject* bmp = nullptr;
+    std::uint32_t* px = dc ? PixelAt(*dc, x, y, bmp) : nullptr;
+    if (!px)
         return CLR_INVALID;
-    BitmapObject* bmp = Pixels(*dc);
-    POINT p = ToDevice(*dc, x, y);
-    if (!bmp || !Contains(EffectiveClip(*dc), p.x, p.y))
-        return CLR_INVALID;
-    std::uint32_t& px = bmp->Row(p.y)[p.x];
-    px = bmp->Fit(PixelOf(color));
-    return ColorOf(px);
+    *px = bmp->Fit(PixelOf(color));
+    return ColorOf(*px);
 }
 
 // ------------------------------------------------------------------ bitmaps
@@ -633,10 +654,42 @@ std::shared_ptr<BitmapObject> TryNewBitmap(int width, int height, int bpp)
     }
 }
 
-int Stride(int width, int bpp, int align)
+// The bytes of a row of width pixels padded to align bytes, in 64 bits so
+// that no width a header can state overflows it.
+std::size_t Stride(long long width, long long bpp, long long align)
 {
-    int bits = align * 8;
-    return ((width * bpp + bits - 1) / bits) * align;
+    const long long bits = align * 8;
+    return static_cast<std::size_t>(((width * bpp + bits - 1) / bits) * align);
+}
+
+// Pixel x of a row of 1-, 24- or 32-bit pixels (0 for another depth); a
+// 1-bit pixel is mono[0] or mono[1].
+std::uint32_t ReadPixel(const BYTE* row, int x, int bpp, const std::uint32_t (&mono)[2])
+{
+    switch (bpp)
+    {
+    case 1:
+        return mono[(row[x / 8] & (0x80 >> (x % 8))) ? 1 : 0];
+    case 24:
+        return static_cast<std::uint32_t>(row[x * 3]) | (static_cast<std::uint32_t>(row[x * 3 + 1]) << 8) |
+               (static_cast<std::uint32_t>(row[x * 3 + 2]) << 16);
+    case 32:
+    {
+        std::uint32_t px;
+        std::memcpy(&px, row + static_cast<std::size_t>(x) * 4, 4);
+        return px;
+    }
+    default:
+        return 0; // palette and 16-bit contents are not read
+    }
+}
+
+// The scan lines [start, start + lines) that a bitmap of height rows has.
+UINT LinesWithin(UINT start, UINT lines, int height)
+{
+    if (height <= 0 || start >= static_cast<UINT>(height))
+        return 0;
+    return std::min(lines, static_cast<UINT>(height) - start);
 }
 
 } // namespace
@@ -684,30 +737,14 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     {
         // Rows top-down, each padded to a WORD, as a device bitmap's are.
         const BYTE* in = static_cast<const BYTE*>(bits);
-        int stride = Stride(width, static_cast<int>(bitsPerPixel), 2);
+        const std::size_t stride = Stride(width, bitsPerPixel, 2);
+        const std::uint32_t mono[2] = {0u, 0x00FFFFFFu};
         for (int y = 0; y < height; ++y)
         {
             const BYTE* row = in + static_cast<std::size_t>(y) * stride;
             std::uint32_t* out = b->Row(y);
             for (int x = 0; x < width; ++x)
-            {
-                switch (bitsPerPixel)
-                {
-                case 1:
-                    out[x] = (row[x / 8] & (0x80 >> (x % 8))) ? 0x00FFFFFFu : 0u;
-                    break;
-                case 24:
-                    out[x] = static_cast<std::uint32_t>(row[x * 3]) |
-                             (static_cast<std::uint32_t>(row[x * 3 + 1]) << 8) |
-                             (static_cast<std::uint32_t>(row[x * 3 + 2]) << 16);
-                    break;
-                case 32:
-                    std::memcpy(&out[x], row + x * 4, 4);
-                    break;
-                default:
-                    break; // palette and 16-bit contents are not read
-                }
-            }
+                out[x] = ReadPixel(row, x, static_cast<int>(bitsPerPixel), mono);
         }
     }
     return InsertBitmap(std::move(b));
@@ -766,7 +803,8 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
             h.biPlanes = 1;
             h.biBitCount = static_cast<WORD>(b->bitsPerPixel);
             h.biCompression = BI_RGB;
-            h.biSizeImage = static_cast<DWORD>(Stride(b->width, b->bitsPerPixel, 4) * b->height);
+            h.biSizeImage =
+                static_cast<DWORD>(Stride(b->width, b->bitsPerPixel, 4) * static_cast<std::size_t>(b->height));
             h.biClrUsed = 0;
             h.biClrImportant = 0;
         }
@@ -779,20 +817,21 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
     int width = h.biWidth;
     int height = std::min(h.biHeight < 0 ? -h.biHeight : h.biHeight, b->height);
     bool bottomUp = h.biHeight > 0;
-    int stride = Stride(width, bpp, 4);
+    const std::size_t stride = Stride(width, bpp, 4);
     if (bpp == 1)
     {
         info->bmiColors[0] = RGBQUAD{0, 0, 0, 0};
         (&info->bmiColors[0])[1] = RGBQUAD{255, 255, 255, 0};
     }
-    int copied = 0;
+    const UINT count = LinesWithin(start, lines, height);
     BYTE* out = static_cast<BYTE*>(bits);
-    for (UINT line = start; line < start + lines && static_cast<int>(line) < height; ++line)
+    for (UINT k = 0; k < count; ++k)
     {
+        const int line = static_cast<int>(start + k);
         // Scan line 0 is the bottom row of a bottom-up DIB.
-        int y = bottomUp ? height - 1 - static_cast<int>(line) : static_cast<int>(line);
-        BYTE* row = out + static_cast<std::size_t>(line - start) * stride;
-        std::memset(row, 0, static_cast<std::size_t>(stride));
+        int y = bottomUp ? height - 1 - line : line;
+        BYTE* row = out + static_cast<std::size_t>(k) * stride;
+        std::memset(row, 0, stride);
         const std::uint32_t* in = b->Row(y);
         for (int x = 0; x < width && x < b->width; ++x)
         {
@@ -808,9 +847,8 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
             else if (FitMono(px) != 0)
                 row[x / 8] |= static_cast<BYTE>(0x80 >> (x % 8));
         }
-        ++copied;
     }
-    return copied;
+    return static_cast<int>(count);
 }
 
 int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage)
@@ -829,7 +867,7 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
     int width = h.biWidth;
     int height = std::min(h.biHeight < 0 ? -h.biHeight : h.biHeight, b->height);
     bool bottomUp = h.biHeight > 0;
-    int stride = Stride(width, bpp, 4);
+    const std::size_t stride = Stride(width, bpp, 4);
     std::uint32_t colors[2] = {0, 0x00FFFFFF};
     if (bpp == 1)
         for (int i = 0; i < 2; ++i)
@@ -839,27 +877,17 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
                         (static_cast<std::uint32_t>(q.rgbRed) << 16);
         }
     const BYTE* in = static_cast<const BYTE*>(bits);
-    int set = 0;
-    for (UINT line = start; line < start + lines && static_cast<int>(line) < height; ++line)
+    const UINT count = LinesWithin(start, lines, height);
+    for (UINT k = 0; k < count; ++k)
     {
-        int y = bottomUp ? height - 1 - static_cast<int>(line) : static_cast<int>(line);
-        const BYTE* row = in + static_cast<std::size_t>(line - start) * stride;
+        const int line = static_cast<int>(start + k);
+        int y = bottomUp ? height - 1 - line : line;
+        const BYTE* row = in + static_cast<std::size_t>(k) * stride;
         std::uint32_t* out = b->Row(y);
         for (int x = 0; x < width && x < b->width; ++x)
-        {
-            std::uint32_t px = 0;
-            if (bpp == 32)
-                std::memcpy(&px, row + x * 4, 4);
-            else if (bpp == 24)
-                px = static_cast<std::uint32_t>(row[x * 3]) | (static_cast<std::uint32_t>(row[x * 3 + 1]) << 8) |
-                     (static_cast<std::uint32_t>(row[x * 3 + 2]) << 16);
-            else
-                px = colors[(row[x / 8] & (0x80 >> (x % 8))) ? 1 : 0];
-            out[x] = b->Fit(px);
-        }
-        ++set;
+            out[x] = b->Fit(ReadPixel(row, x, bpp, colors));
     }
-    return set;
+    return static_cast<int>(count);
 }
 
 BOOL GetBitmapDimensionEx(HBITMAP bitmap, LPSIZE out)

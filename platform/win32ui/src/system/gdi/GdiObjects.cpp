@@ -71,6 +71,13 @@ std::shared_ptr<BrushObject> SolidBrush(COLORREF c)
     return b;
 }
 
+std::shared_ptr<BrushObject> NullBrush()
+{
+    auto b = std::make_shared<BrushObject>();
+    b->logBrush.lbStyle = BS_NULL;
+    return b;
+}
+
 std::shared_ptr<PenObject> MakePen(UINT style, int width, COLORREF c)
 {
     auto p = std::make_shared<PenObject>();
@@ -95,11 +102,7 @@ std::shared_ptr<Object> MakeStock(int index)
     case BLACK_BRUSH:
         return SolidBrush(RGB(0, 0, 0));
     case NULL_BRUSH:
-    {
-        auto b = std::make_shared<BrushObject>();
-        b->logBrush.lbStyle = BS_NULL;
-        return b;
-    }
+        return NullBrush();
     case WHITE_PEN:
         return MakePen(PS_SOLID, 0, RGB(255, 255, 255));
     case BLACK_PEN:
@@ -217,6 +220,15 @@ HGDIOBJ DefaultBitmapHandle()
     return t.defaultBitmap;
 }
 
+std::shared_ptr<BitmapObject> DetachedCopy(const BitmapObject& bitmap)
+{
+    auto c = std::make_shared<BitmapObject>(bitmap);
+    c->stock = false;
+    c->dibSection = false;
+    c->selectedInto = nullptr;
+    return c;
+}
+
 std::shared_ptr<BitmapObject> NewBitmap(int width, int height, int bitsPerPixel)
 {
     auto b = std::make_shared<BitmapObject>();
@@ -329,22 +341,16 @@ HFONT CreateFontA(int height, int width, int escapement, int orientation, int we
                   DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
                   DWORD pitchAndFamily, LPCSTR face)
 {
-    LOGFONTA lf{};
-    lf.lfHeight = height;
-    lf.lfWidth = width;
+    LOGFONTA lf = MakeLogFont(height, width, weight, static_cast<BYTE>(charSet), static_cast<BYTE>(pitchAndFamily),
+                              face ? face : "");
     lf.lfEscapement = escapement;
     lf.lfOrientation = orientation;
-    lf.lfWeight = weight;
     lf.lfItalic = static_cast<BYTE>(italic);
     lf.lfUnderline = static_cast<BYTE>(underline);
     lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
-    lf.lfCharSet = static_cast<BYTE>(charSet);
     lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
     lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);
     lf.lfQuality = static_cast<BYTE>(quality);
-    lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
-    if (face)
-        std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
     return CreateFontIndirectA(&lf);
 }
 
@@ -364,9 +370,7 @@ HBRUSH CreatePatternBrush(HBITMAP pattern)
     b->logBrush.lbStyle = BS_PATTERN;
     b->logBrush.lbHatch = reinterpret_cast<ULONG_PTR>(pattern);
     // The brush keeps its own copy: the bitmap may be deleted right away.
-    b->pattern = std::make_shared<BitmapObject>(*bmp);
-    b->pattern->selectedInto = nullptr;
-    b->pattern->dibSection = false;
+    b->pattern = DetachedCopy(*bmp);
     return static_cast<HBRUSH>(Insert(std::move(b)));
 }
 
@@ -380,10 +384,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
         return CreateSolidBrush(brush->lbColor);
     case BS_NULL:
     {
-        auto b = std::make_shared<BrushObject>();
-        b->logBrush.lbStyle = BS_NULL;
         auto lock = Lock();
-        return static_cast<HBRUSH>(Insert(std::move(b)));
+        return static_cast<HBRUSH>(Insert(NullBrush()));
     }
     case BS_PATTERN:
         return CreatePatternBrush(reinterpret_cast<HBITMAP>(brush->lbHatch));
@@ -533,9 +535,11 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out)
         bm.bmHeight = b->height;
         bm.bmPlanes = 1;
         bm.bmBitsPixel = static_cast<WORD>(b->bitsPerPixel);
+        // Row sizes in 64 bits: the widest bitmap allowed overflows an int.
+        const long long rowBits = static_cast<long long>(b->width) * b->bitsPerPixel;
         if (b->dibSection)
         {
-            bm.bmWidthBytes = ((b->width * b->bitsPerPixel + 31) / 32) * 4;
+            bm.bmWidthBytes = static_cast<LONG>(((rowBits + 31) / 32) * 4);
             bm.bmBits = b->pixels.data();
             if (out && size >= static_cast<int>(sizeof(DIBSECTION)))
             {
@@ -547,13 +551,13 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out)
                 ds.dsBmih.biPlanes = 1;
                 ds.dsBmih.biBitCount = static_cast<WORD>(b->bitsPerPixel);
                 ds.dsBmih.biCompression = BI_RGB;
-                ds.dsBmih.biSizeImage = static_cast<DWORD>(bm.bmWidthBytes * b->height);
+                ds.dsBmih.biSizeImage = static_cast<DWORD>(static_cast<long long>(bm.bmWidthBytes) * b->height);
                 return CopyOut(ds, size, out);
             }
         }
         else
         {
-            bm.bmWidthBytes = ((b->width * b->bitsPerPixel + 15) / 16) * 2;
+            bm.bmWidthBytes = static_cast<LONG>(((rowBits + 15) / 16) * 2);
         }
         return CopyOut(bm, size, out);
     }

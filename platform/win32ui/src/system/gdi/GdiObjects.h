@@ -167,7 +167,6 @@ struct DcObject : Object
     SIZE size{0, 0}; // the surface of a screen or window DC
     DcState state;
     std::vector<DcState> saved;
-    bool paint = false; // made by BeginPaint
 };
 
 // The table. Lock() guards every object and the table itself.
@@ -206,5 +205,8 @@ std::shared_ptr<BrushObject> ResolveBrush(HBRUSH brush);
 
 // A new bitmap of 32-bit (or 1-bit) pixels, all 0.
 std::shared_ptr<BitmapObject> NewBitmap(int width, int height, int bitsPerPixel);
+// A copy of a bitmap's pixels that belongs to no DC and is no stock
+// object or DIB section: what a brush, an icon or GetIconInfo keeps.
+std::shared_ptr<BitmapObject> DetachedCopy(const BitmapObject& bitmap);
 
 } // namespace win32ui::gdi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 #include "win32ui/wingdi.h"
@@ -201,44 +202,82 @@ Rects Offset(Rects rects, int dx, int dy)
     return rects;
 }
 
-Rects RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+RoundedBox::RoundedBox(int l, int t, int r, int b, int ellipseWidth, int ellipseHeight)
+    : box_(Ordered(RECT{l, t, r, b}))
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    int w = right - left;
-    int h = bottom - top;
-    int ew = std::min(std::abs(ellipseWidth), w);
-    int eh = std::min(std::abs(ellipseHeight), h);
-    if (w <= 0 || h <= 0)
-        return {};
-    if (ew < 2 || eh < 2)
-        return Rects{RECT{left, top, right, bottom}};
-    double rx = ew / 2.0;
-    double ry = eh / 2.0;
-    Rects rows;
-    for (int y = top; y < bottom; ++y)
+    const long long w = static_cast<long long>(box_.right) - box_.left;
+    const long long h = static_cast<long long>(box_.bottom) - box_.top;
+    const long long ew = std::min(std::llabs(static_cast<long long>(ellipseWidth)), w);
+    const long long eh = std::min(std::llabs(static_cast<long long>(ellipseHeight)), h);
+    rx_ = ew < 2 || eh < 2 ? 0.0 : static_cast<double>(ew) / 2.0;
+    ry_ = ew < 2 || eh < 2 ? 0.0 : static_cast<double>(eh) / 2.0;
+}
+
+std::pair<LONG, LONG> RoundedBox::Row(LONG y) const
+{
+    if (y < box_.top || y >= box_.bottom || box_.right <= box_.left)
+        return {0, 0};
+    long long inset = 0;
+    if (rx_ > 0)
     {
         // Distance of the row's centre from the corner ellipses' centre
         // line; rows between the corners are full.
-        double cy = y + 0.5;
+        const double cy = static_cast<double>(y) + 0.5;
         double dy = 0;
-        if (cy < top + ry)
-            dy = top + ry - cy;
-        else if (cy > bottom - ry)
-            dy = cy - (bottom - ry);
-        int inset = 0;
+        if (cy < box_.top + ry_)
+            dy = box_.top + ry_ - cy;
+        else if (cy > box_.bottom - ry_)
+            dy = cy - (box_.bottom - ry_);
         if (dy > 0)
         {
-            double t = 1.0 - (dy / ry) * (dy / ry);
-            double dx = t > 0 ? rx * std::sqrt(t) : 0;
-            inset = static_cast<int>(std::lround(rx - dx));
+            const double t = 1.0 - (dy / ry_) * (dy / ry_);
+            const double dx = t > 0 ? rx_ * std::sqrt(t) : 0;
+            inset = std::llround(rx_ - dx);
         }
-        if (left + inset < right - inset)
-            rows.push_back(RECT{left + inset, y, right - inset, y + 1});
     }
-    return Normalize(rows);
+    const long long left = box_.left + inset;
+    const long long right = box_.right - inset;
+    if (left >= right)
+        return {0, 0};
+    return {static_cast<LONG>(left), static_cast<LONG>(right)};
+}
+
+LONG RoundedBox::SameRowsEnd(LONG y) const
+{
+    if (y < box_.top || y >= box_.bottom)
+        return y + 1;
+    if (rx_ <= 0)
+        return box_.bottom;
+    // A row is full when its centre lies between the corner ellipses'
+    // centre lines.
+    const double firstFull = std::ceil(box_.top + ry_ - 0.5);
+    const double lastFull = std::floor(box_.bottom - ry_ - 0.5);
+    if (y < firstFull || y > lastFull)
+        return y + 1;
+    return static_cast<LONG>(lastFull) + 1;
+}
+
+Rects RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight)
+{
+    const RoundedBox shape(left, top, right, bottom, ellipseWidth, ellipseHeight);
+    const RECT& box = shape.Box();
+    // One run a row, from the top: the banded form is the rows with equal
+    // neighbours merged.
+    Rects out;
+    for (LONG y = box.top; y < box.bottom;)
+    {
+        const auto [l, r] = shape.Row(y);
+        const LONG end = shape.SameRowsEnd(y);
+        if (l < r)
+        {
+            if (!out.empty() && out.back().bottom == y && out.back().left == l && out.back().right == r)
+                out.back().bottom = end;
+            else
+                out.push_back(RECT{l, y, r, end});
+        }
+        y = end;
+    }
+    return out;
 }
 
 } // namespace win32ui::gdi

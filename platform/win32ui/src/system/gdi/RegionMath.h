@@ -5,6 +5,7 @@
 // have equal lists.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "win32ui/windef.h"
@@ -13,6 +14,16 @@ namespace win32ui::gdi
 {
 
 using Rects = std::vector<RECT>;
+
+// The rectangle with its corners ordered: left <= right, top <= bottom.
+inline RECT Ordered(RECT r)
+{
+    if (r.left > r.right)
+        std::swap(r.left, r.right);
+    if (r.top > r.bottom)
+        std::swap(r.top, r.bottom);
+    return r;
+}
 
 // The banded form of any rectangles (overlapping or empty ones allowed).
 Rects Normalize(const Rects& any);
@@ -24,8 +35,27 @@ RECT Bounds(const Rects& rects);
 bool Contains(const Rects& rects, int x, int y);
 bool Intersects(const Rects& rects, const RECT& r);
 Rects Offset(Rects rects, int dx, int dy);
-// A rectangle with corners rounded by an ellipse of the given size, and an
-// ellipse filling its box.
+// A rectangle with corners rounded by an ellipse of the given size (an
+// ellipse filling its box when the size is the box's), row by row: every
+// row of it is one run of pixels.
+class RoundedBox
+{
+public:
+    RoundedBox(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+    const RECT& Box() const { return box_; }
+    // The pixels [first, second) of row y; an empty run outside the shape.
+    std::pair<LONG, LONG> Row(LONG y) const;
+    // The end of the rows from y on known to have y's run without working
+    // each out: the rows between the corners are all full.
+    LONG SameRowsEnd(LONG y) const;
+
+private:
+    RECT box_;
+    double rx_ = 0; // the corner ellipses' radii; 0: square corners
+    double ry_ = 0;
+};
+
+// The banded rectangles of a RoundedBox.
 Rects RoundRect(int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
 
 } // namespace win32ui::gdi

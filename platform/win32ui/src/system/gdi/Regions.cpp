@@ -1,6 +1,7 @@
 // Region handles over the region arithmetic.
-#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <new>
 
 #include "system/gdi/GdiObjects.h"
 #include "system/gdi/RegionMath.h"
@@ -10,12 +11,20 @@ using namespace win32ui::gdi;
 namespace
 {
 
-HRGN NewRegion(Rects rects)
+HRGN NewRegion(const std::function<Rects()>& make)
 {
-    auto r = std::make_shared<RegionObject>();
-    r->rects = Normalize(rects);
-    auto lock = Lock();
-    return static_cast<HRGN>(Insert(std::move(r)));
+    // A region too large to hold is a failed call, as at home.
+    try
+    {
+        auto r = std::make_shared<RegionObject>();
+        r->rects = Normalize(make());
+        auto lock = Lock();
+        return static_cast<HRGN>(Insert(std::move(r)));
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
 }
 
 std::shared_ptr<RegionObject> RegionOf(HRGN region)
@@ -28,11 +37,7 @@ std::shared_ptr<RegionObject> RegionOf(HRGN region)
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
     // Reversed corners make the same rectangle, as at home.
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
-    return NewRegion(Rects{RECT{left, top, right, bottom}});
+    return NewRegion([&] { return Rects{Ordered(RECT{left, top, right, bottom})}; });
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect)
@@ -44,12 +49,13 @@ HRGN CreateRectRgnIndirect(const RECT* rect)
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllipse, int heightEllipse)
 {
-    return NewRegion(RoundRect(left, top, right, bottom, widthEllipse, heightEllipse));
+    return NewRegion([&] { return RoundRect(left, top, right, bottom, widthEllipse, heightEllipse); });
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
-    return NewRegion(RoundRect(left, top, right, bottom, std::abs(right - left), std::abs(bottom - top)));
+    return NewRegion([&]
+                     { return RoundRect(left, top, right, bottom, std::abs(right - left), std::abs(bottom - top)); });
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* rect)
@@ -75,15 +81,11 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode)
 
 BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom)
 {
-    if (left > right)
-        std::swap(left, right);
-    if (top > bottom)
-        std::swap(top, bottom);
     auto lock = Lock();
     auto r = RegionOf(region);
     if (!r)
         return FALSE;
-    r->rects = Normalize(Rects{RECT{left, top, right, bottom}});
+    r->rects = Normalize(Rects{Ordered(RECT{left, top, right, bottom})});
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "system/base/SystemBase.h"
 #include "system/gdi/Surface.h"
 #include "win32ui/SystemState.h"
 
@@ -70,10 +71,10 @@ std::string TrimRight(std::string s)
     return s;
 }
 
-std::string EndEllipsis(const std::string& line, const Measure& m, int width, bool wordOnly)
+// The start of a line that fits with an ellipsis after it, cut after a
+// whole word when wordOnly, and the ellipsis.
+std::string CutWithEllipsis(const std::string& line, const Measure& m, int width, bool wordOnly)
 {
-    if (m.Width(line) <= width)
-        return line;
     int room = width - m.Width(kEllipsis);
     std::size_t k = room > 0 ? m.Fit(line, 0, line.size(), room) : 0;
     if (wordOnly)
@@ -83,6 +84,11 @@ std::string EndEllipsis(const std::string& line, const Measure& m, int width, bo
             k = space;
     }
     return TrimRight(line.substr(0, k)) + kEllipsis;
+}
+
+std::string EndEllipsis(const std::string& line, const Measure& m, int width, bool wordOnly)
+{
+    return m.Width(line) <= width ? line : CutWithEllipsis(line, m, width, wordOnly);
 }
 
 std::string PathEllipsis(const std::string& line, const Measure& m, int width)
@@ -129,7 +135,7 @@ void Wrap(const std::string& p, const Measure& m, int width, bool editControl, s
         else
         {
             std::size_t space = e > pos ? p.rfind(' ', e - 1) : std::string::npos;
-            if (space != std::string::npos && space >= pos && space > pos)
+            if (space != std::string::npos && space > pos)
             {
                 end = space;
                 next = space;
@@ -160,12 +166,19 @@ struct Layout
     int lineHeight = 13;
 };
 
-Layout LayOut(const std::string& raw, const RECT& rect, UINT format, const FontMetrics& fm, int tabChars)
+// The measure of a font's text as the format lays it out.
+Measure MeasureFor(const FontMetrics& fm, UINT format, int tabChars)
 {
-    Layout out;
     Measure m;
     m.ave = fm.aveCharWidth;
     m.tabWidth = (format & DT_EXPANDTABS) ? tabChars * fm.aveCharWidth : 0;
+    return m;
+}
+
+Layout LayOut(const std::string& raw, const RECT& rect, UINT format, const FontMetrics& fm, int tabChars)
+{
+    Layout out;
+    const Measure m = MeasureFor(fm, format, tabChars);
     out.lineHeight = fm.height;
     std::string text = (format & DT_NOPREFIX) ? raw : StripPrefixes(raw);
     int width = rect.right - rect.left;
@@ -209,14 +222,7 @@ Layout LayOut(const std::string& raw, const RECT& rect, UINT format, const FontM
         {
             out.lines.resize(static_cast<std::size_t>(fit));
             std::string& last = out.lines.back();
-            if (m.Width(last + kEllipsis) <= width)
-                last += kEllipsis;
-            else
-            {
-                int room = width - m.Width(kEllipsis);
-                std::size_t k = room > 0 ? m.Fit(last, 0, last.size(), room) : 0;
-                last = TrimRight(last.substr(0, k)) + kEllipsis;
-            }
+            last = m.Width(last + kEllipsis) <= width ? last + kEllipsis : CutWithEllipsis(last, m, width, false);
         }
     }
     for (const std::string& line : out.lines)
@@ -295,9 +301,7 @@ int DrawTextCommon(HDC hdc, char* writable, const char* text, int count, LPRECT 
     }
     if (dc->state.bkMode == OPAQUE)
     {
-        Measure m;
-        m.ave = fm.aveCharWidth;
-        m.tabWidth = (format & DT_EXPANDTABS) ? tabChars * fm.aveCharWidth : 0;
+        const Measure m = MeasureFor(fm, format, tabChars);
         int y = top;
         for (const std::string& line : layout.lines)
         {
@@ -430,15 +434,27 @@ BOOL GetTextMetricsA(HDC hdc, LPTEXTMETRICA out)
     return TRUE;
 }
 
-BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE out)
+namespace
 {
-    if (!out || count < 0 || (count > 0 && !text))
-        return FALSE;
+
+// The metrics of a context's font; false for a bad context.
+bool MetricsOfDc(HDC hdc, FontMetrics& fm)
+{
     auto lock = Lock();
     auto dc = FindAs<DcObject>(hdc, Kind::Dc);
     if (!dc)
+        return false;
+    fm = DcMetrics(*dc);
+    return true;
+}
+
+} // namespace
+
+BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE out)
+{
+    FontMetrics fm;
+    if (!out || count < 0 || (count > 0 && !text) || !MetricsOfDc(hdc, fm))
         return FALSE;
-    FontMetrics fm = DcMetrics(*dc);
     out->cx = TextWidth(fm, static_cast<std::size_t>(count));
     out->cy = fm.height;
     return TRUE;
@@ -451,13 +467,9 @@ BOOL GetTextExtentPointA(HDC hdc, LPCSTR text, int count, LPSIZE out)
 
 BOOL GetTextExtentExPointA(HDC hdc, LPCSTR text, int count, int maxExtent, LPINT fit, LPINT dx, LPSIZE out)
 {
-    if (!out || count < 0 || (count > 0 && !text))
+    FontMetrics fm;
+    if (!out || count < 0 || (count > 0 && !text) || !MetricsOfDc(hdc, fm))
         return FALSE;
-    auto lock = Lock();
-    auto dc = FindAs<DcObject>(hdc, Kind::Dc);
-    if (!dc)
-        return FALSE;
-    FontMetrics fm = DcMetrics(*dc);
     int fitting = 0;
     for (int i = 0; i < count; ++i)
     {
@@ -487,8 +499,5 @@ int GetTextFaceA(HDC hdc, int size, LPSTR out)
         return static_cast<int>(face.size()) + 1;
     if (size <= 0)
         return 0;
-    std::size_t n = std::min(face.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(out, face.data(), n);
-    out[n] = '\0';
-    return static_cast<int>(n) + 1;
+    return static_cast<int>(win32ui::internal::CopyCut(face, out, static_cast<std::size_t>(size))) + 1;
 }

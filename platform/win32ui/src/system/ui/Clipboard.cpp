@@ -11,12 +11,16 @@
 #include <thread>
 #include <vector>
 
+#include "system/base/SystemBase.h"
 #include "win32ui/winbase_ui.h"
 #include "win32ui/winsys.h"
 #include "winnls.h"
 
 namespace
 {
+
+using win32ui::internal::NarrowText;
+using win32ui::internal::WideText;
 
 struct Entry
 {
@@ -92,50 +96,18 @@ std::vector<UINT> Available(Clipboard& c)
 }
 
 // The text of a block up to its first NUL (or its end).
-std::u16string ReadWide(HANDLE data)
+template <class Char>
+std::basic_string<Char> ReadText(HANDLE data)
 {
-    SIZE_T size = GlobalSize(data);
-    const auto* p = static_cast<const char16_t*>(GlobalLock(data));
+    const SIZE_T units = GlobalSize(data) / sizeof(Char);
+    const auto* p = static_cast<const Char*>(GlobalLock(data));
     if (!p)
         return {};
     std::size_t n = 0;
-    while (n < size / 2 && p[n])
+    while (n < units && p[n])
         ++n;
-    std::u16string s(p, n);
+    std::basic_string<Char> s(p, n);
     GlobalUnlock(data);
-    return s;
-}
-
-std::string ReadBytes(HANDLE data)
-{
-    SIZE_T size = GlobalSize(data);
-    const auto* p = static_cast<const char*>(GlobalLock(data));
-    if (!p)
-        return {};
-    std::string s(p, strnlen(p, size));
-    GlobalUnlock(data);
-    return s;
-}
-
-std::u16string ToWide(const std::string& s, UINT codePage)
-{
-    if (s.empty())
-        return {};
-    int n = MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
-    std::u16string w(static_cast<std::size_t>(std::max(n, 0)), u'\0');
-    if (n > 0)
-        MultiByteToWideChar(codePage, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
-    return w;
-}
-
-std::string FromWide(const std::u16string& w, UINT codePage)
-{
-    if (w.empty())
-        return {};
-    int n = WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
-    std::string s(static_cast<std::size_t>(std::max(n, 0)), '\0');
-    if (n > 0)
-        WideCharToMultiByte(codePage, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
     return s;
 }
 
@@ -160,8 +132,8 @@ HANDLE MakeText(Clipboard& c, UINT want)
         Entry* e = Find(c, from);
         if (!e || !e->data || e->made)
             continue;
-        wide = from == CF_UNICODETEXT ? ReadWide(e->data)
-                                      : ToWide(ReadBytes(e->data), from == CF_TEXT ? CP_ACP : CP_OEMCP);
+        wide = from == CF_UNICODETEXT ? ReadText<char16_t>(e->data)
+                                      : WideText(ReadText<char>(e->data), from == CF_TEXT ? CP_ACP : CP_OEMCP);
         have = true;
         break;
     }
@@ -172,7 +144,7 @@ HANDLE MakeText(Clipboard& c, UINT want)
         wide.push_back(u'\0');
         return Block(wide.data(), wide.size() * sizeof(char16_t));
     }
-    std::string bytes = FromWide(wide, want == CF_TEXT ? CP_ACP : CP_OEMCP);
+    std::string bytes = NarrowText(wide.data(), wide.size(), want == CF_TEXT ? CP_ACP : CP_OEMCP);
     return Block(bytes.c_str(), bytes.size() + 1);
 }
 
@@ -363,11 +335,8 @@ int GetClipboardFormatNameA(UINT format, LPSTR buffer, int size)
     std::lock_guard lock(c.mutex);
     if (format < kFirstRegistered || format - kFirstRegistered >= c.names.size() || !buffer || size <= 0)
         return 0;
-    const std::string& name = c.names[format - kFirstRegistered];
-    std::size_t n = std::min(name.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, name.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(
+        win32ui::internal::CopyCut(c.names[format - kFirstRegistered], buffer, static_cast<std::size_t>(size)));
 }
 
 HWND GetClipboardOwner()

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commdlg.h"
+#include "system/base/SystemBase.h"
 #include "win32ui/Presenter.h"
 
 namespace
@@ -122,10 +123,7 @@ BOOL Run(LPOPENFILENAMEA ofn, bool save)
         ofn->nFileExtension = static_cast<WORD>(std::min<std::size_t>(dot + 1, 0xFFFF));
     if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0)
     {
-        std::string name = path.substr(nameStart);
-        std::size_t n = std::min<std::size_t>(name.size(), ofn->nMaxFileTitle - 1);
-        std::memcpy(ofn->lpstrFileTitle, name.data(), n);
-        ofn->lpstrFileTitle[n] = '\0';
+        win32ui::internal::CopyCut(path.substr(nameStart), ofn->lpstrFileTitle, ofn->nMaxFileTitle);
     }
     if (ofn->lpstrDefExt && dot != std::string::npos)
     {

@@ -50,6 +50,19 @@ void* Allocate(SIZE_T bytes, bool zero)
     return zero ? std::calloc(bytes ? bytes : 1, 1) : std::malloc(bytes ? bytes : 1);
 }
 
+// The block of a handle, with the lock held; null, with the last error
+// set, for a handle that is none.
+Block* BlockOf(Blocks& t, HGLOBAL memory)
+{
+    auto it = t.byHandle.find(Key(memory));
+    if (it == t.byHandle.end())
+    {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return &it->second;
+}
+
 } // namespace
 
 HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes)
@@ -73,13 +86,10 @@ HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags)
 {
     auto& t = TheBlocks();
     std::lock_guard lock(t.mutex);
-    auto it = t.byHandle.find(Key(memory));
-    if (it == t.byHandle.end())
-    {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Block* found = BlockOf(t, memory);
+    if (!found)
         return nullptr;
-    }
-    Block& b = it->second;
+    Block& b = *found;
     if (flags & GMEM_MODIFY)
         return memory;
     // A block may move only when its handle survives the move (moveable and
@@ -108,7 +118,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL memory, SIZE_T bytes, UINT flags)
     t.byAddress.erase(b.data);
     Block moved{data, bytes, b.moveable, b.locks};
     std::uintptr_t handle = b.moveable ? Key(memory) : Key(data);
-    t.byHandle.erase(it);
+    t.byHandle.erase(Key(memory));
     t.byHandle[handle] = moved;
     t.byAddress[data] = handle;
     return reinterpret_cast<HGLOBAL>(handle);
@@ -118,44 +128,33 @@ LPVOID GlobalLock(HGLOBAL memory)
 {
     auto& t = TheBlocks();
     std::lock_guard lock(t.mutex);
-    auto it = t.byHandle.find(Key(memory));
-    if (it == t.byHandle.end())
-    {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Block* b = BlockOf(t, memory);
+    if (!b)
         return nullptr;
-    }
-    if (it->second.moveable)
-        ++it->second.locks;
-    return it->second.data;
+    if (b->moveable)
+        ++b->locks;
+    return b->data;
 }
 
 BOOL GlobalUnlock(HGLOBAL memory)
 {
     auto& t = TheBlocks();
     std::lock_guard lock(t.mutex);
-    auto it = t.byHandle.find(Key(memory));
-    if (it == t.byHandle.end())
-    {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Block* b = BlockOf(t, memory);
+    if (!b)
         return FALSE;
-    }
-    if (it->second.locks > 0)
-        --it->second.locks;
+    if (b->locks > 0)
+        --b->locks;
     // Non-zero while the block stays locked, as at home.
-    return it->second.locks > 0 ? TRUE : FALSE;
+    return b->locks > 0 ? TRUE : FALSE;
 }
 
 SIZE_T GlobalSize(HGLOBAL memory)
 {
     auto& t = TheBlocks();
     std::lock_guard lock(t.mutex);
-    auto it = t.byHandle.find(Key(memory));
-    if (it == t.byHandle.end())
-    {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return 0;
-    }
-    return it->second.size;
+    Block* b = BlockOf(t, memory);
+    return b ? b->size : 0;
 }
 
 UINT GlobalFlags(HGLOBAL memory)
@@ -185,14 +184,11 @@ HGLOBAL GlobalFree(HGLOBAL memory)
 {
     auto& t = TheBlocks();
     std::lock_guard lock(t.mutex);
-    auto it = t.byHandle.find(Key(memory));
-    if (it == t.byHandle.end())
-    {
-        SetLastError(ERROR_INVALID_HANDLE);
+    Block* b = BlockOf(t, memory);
+    if (!b)
         return memory;
-    }
-    std::free(it->second.data);
-    t.byAddress.erase(it->second.data);
-    t.byHandle.erase(it);
+    std::free(b->data);
+    t.byAddress.erase(b->data);
+    t.byHandle.erase(Key(memory));
     return nullptr;
 }

@@ -27,8 +27,19 @@ struct Image
     std::vector<std::uint32_t> data; // top-down, blue in the low byte, alpha high
 };
 
-// Images beyond this size are refused rather than decoded.
+// Images beyond this size are refused rather than decoded or scaled to.
 constexpr long long kMaxImagePixels = 1LL << 24;
+
+bool SizeAllowed(long long width, long long height)
+{
+    return width > 0 && height > 0 && width * height <= kMaxImagePixels;
+}
+
+// A copy at another size is held to the limit; one at its own size is not.
+bool ScaleAllowed(int fromWidth, int fromHeight, int width, int height)
+{
+    return (width == fromWidth && height == fromHeight) || SizeAllowed(width, height);
+}
 
 struct PngSource
 {
@@ -82,7 +93,7 @@ bool DecodePng(const BYTE* data, std::size_t size, Image& out)
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info);
     png_uint_32 h = png_get_image_height(png, info);
-    if (w == 0 || h == 0 || static_cast<long long>(w) * h > kMaxImagePixels)
+    if (!SizeAllowed(w, h))
         png_error(png, "size");
     png_set_expand(png);
     png_set_strip_16(png);
@@ -125,7 +136,7 @@ bool DecodeBmp(const BYTE* data, std::size_t size, Image& out)
     if (w <= 0 || h == 0 || h == INT32_MIN || (bpp != 24 && bpp != 32) || compression != BI_RGB)
         return false;
     long long height = h < 0 ? -static_cast<long long>(h) : h;
-    if (static_cast<long long>(w) * height > kMaxImagePixels)
+    if (!SizeAllowed(w, height))
         return false;
     std::size_t stride = ((static_cast<std::size_t>(w) * bpp + 31) / 32) * 4;
     if (offBits > size || (size - offBits) / stride < static_cast<std::size_t>(height))
@@ -380,7 +391,7 @@ HANDLE MakeImage(Image p, UINT type, int width, int height, UINT flags)
         height = (type != IMAGE_BITMAP && (flags & LR_DEFAULTSIZE))
                      ? GetSystemMetrics(type == IMAGE_ICON ? SM_CYICON : SM_CYCURSOR)
                      : p.height;
-    if (width <= 0 || height <= 0 || static_cast<long long>(width) * height > kMaxImagePixels)
+    if (!SizeAllowed(width, height))
         return nullptr;
     p = Scaled(p, width, height);
     if (type == IMAGE_BITMAP)
@@ -557,10 +568,10 @@ HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT flags)
             int h = height ? height : b->height;
             if ((flags & LR_COPYRETURNORG) && w == b->width && h == b->height)
                 return image;
+            if (!ScaleAllowed(b->width, b->height, w, h))
+                return nullptr;
             Image p = Scaled(ImageOfBitmap(*b), w, h);
-            auto nb = BitmapOf(p, (flags & LR_MONOCHROME) ? 1 : b->bitsPerPixel);
-            nb->dibSection = false;
-            copy = Insert(std::move(nb));
+            copy = Insert(BitmapOf(p, (flags & LR_MONOCHROME) ? 1 : b->bitsPerPixel));
             original = !b->stock && !b->selectedInto;
         }
         else if (type == IMAGE_ICON || type == IMAGE_CURSOR)
@@ -578,6 +589,8 @@ HANDLE CopyImage(HANDLE image, UINT type, int width, int height, UINT flags)
                 h = GetSystemMetrics(type == IMAGE_ICON ? SM_CYICON : SM_CYCURSOR);
             if ((flags & LR_COPYRETURNORG) && w == p.width && h == p.height)
                 return image;
+            if (!ScaleAllowed(p.width, p.height, w, h))
+                return nullptr;
             POINT hot = icon->isIcon ? POINT{w / 2, h / 2} : icon->hotspot;
             copy = InsertIcon(Scaled(p, w, h), icon->isIcon, hot, false, icon->systemId);
             original = !icon->shared;
@@ -628,15 +641,9 @@ HICON CreateIconIndirect(PICONINFO info)
         return nullptr;
     auto icon = std::make_shared<IconObject>();
     icon->isIcon = info->fIcon != FALSE;
-    icon->mask = std::make_shared<BitmapObject>(*mask);
-    icon->mask->selectedInto = nullptr;
-    icon->mask->stock = false;
+    icon->mask = DetachedCopy(*mask);
     if (color)
-    {
-        icon->color = std::make_shared<BitmapObject>(*color);
-        icon->color->selectedInto = nullptr;
-        icon->color->stock = false;
-    }
+        icon->color = DetachedCopy(*color);
     else
     {
         // A black-and-white icon: the mask's upper half is the AND mask,
@@ -668,19 +675,11 @@ BOOL GetIconInfo(HICON icon, PICONINFO out)
     if (!i)
         return FALSE;
     // Copies the caller deletes, as at home.
-    auto copyOf = [](const std::shared_ptr<BitmapObject>& b)
-    {
-        auto c = std::make_shared<BitmapObject>(*b);
-        c->selectedInto = nullptr;
-        c->stock = false;
-        c->dibSection = false;
-        return c;
-    };
     out->fIcon = i->isIcon ? TRUE : FALSE;
     out->xHotspot = static_cast<DWORD>(i->hotspot.x);
     out->yHotspot = static_cast<DWORD>(i->hotspot.y);
-    out->hbmColor = static_cast<HBITMAP>(Insert(copyOf(i->color)));
-    out->hbmMask = static_cast<HBITMAP>(Insert(copyOf(i->mask)));
+    out->hbmColor = static_cast<HBITMAP>(Insert(DetachedCopy(*i->color)));
+    out->hbmMask = static_cast<HBITMAP>(Insert(DetachedCopy(*i->mask)));
     return TRUE;
 }
 
@@ -700,6 +699,8 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height, UINT, 
     int h = height ? height : ((flags & DI_DEFAULTSIZE) ? defaultH : p.height);
     if (w <= 0 || h <= 0)
         return TRUE;
+    if (!ScaleAllowed(p.width, p.height, w, h))
+        return FALSE;
     Image s = Scaled(p, w, h);
     RECT device = ToDevice(*dc, RECT{x, y, x + w, y + h});
     if (background)

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "system/base/SystemBase.h"
 #include "system/gdi/GdiObjects.h"
 #include "win32ui/Presenter.h"
 #include "winnls.h"
@@ -135,14 +136,20 @@ void DestroyLocked(HMENU m, int depth)
         DestroyLocked(s, depth + 1);
 }
 
-HMENU NewMenu(bool popup)
+// A new empty menu, with the table's lock held.
+HMENU NewMenuLocked(bool popup)
 {
-    auto lock = std::lock_guard(TheTable().mutex);
     auto h = reinterpret_cast<HMENU>(win32ui::gdi::NewHandleValue());
     Menu m;
     m.popup = popup;
     TheTable().menus.emplace(Key(h), std::move(m));
     return h;
+}
+
+HMENU NewMenu(bool popup)
+{
+    auto lock = std::lock_guard(TheTable().mutex);
+    return NewMenuLocked(popup);
 }
 
 // An item as the MF_ flags of AppendMenu, InsertMenu and ModifyMenu make it.
@@ -213,17 +220,6 @@ UINT StateFlags(const Item& it)
 
 // ------------------------------------------------------------- templates
 
-std::string Narrow(const WCHAR* text, std::size_t length)
-{
-    if (length == 0)
-        return {};
-    int n = WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-    if (n > 0)
-        WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), out.data(), n, nullptr, nullptr);
-    return out;
-}
-
 struct Reader
 {
     const BYTE* data;
@@ -232,30 +228,22 @@ struct Reader
     bool ok = true;
 
     bool Has(std::size_t n) const { return ok && at <= size && size - at >= n; }
-    WORD Word()
+    // The next value of T, or 0 (and not ok) past the end.
+    template <class T>
+    T Read()
     {
-        if (!Has(2))
+        if (!Has(sizeof(T)))
         {
             ok = false;
             return 0;
         }
-        WORD w;
-        std::memcpy(&w, data + at, 2);
-        at += 2;
-        return w;
+        T v;
+        std::memcpy(&v, data + at, sizeof(T));
+        at += sizeof(T);
+        return v;
     }
-    DWORD Dword()
-    {
-        if (!Has(4))
-        {
-            ok = false;
-            return 0;
-        }
-        DWORD d;
-        std::memcpy(&d, data + at, 4);
-        at += 4;
-        return d;
-    }
+    WORD Word() { return Read<WORD>(); }
+    DWORD Dword() { return Read<DWORD>(); }
     std::string Text()
     {
         std::vector<WCHAR> units;
@@ -268,14 +256,10 @@ struct Reader
                 break;
             units.push_back(static_cast<WCHAR>(w));
         }
-        return Narrow(units.data(), units.size());
+        return win32ui::internal::NarrowText(units.data(), units.size());
     }
     void AlignDword() { at = (at + 3) & ~static_cast<std::size_t>(3); }
 };
-
-bool ParseItems(Reader& r, HMENU menu, int depth);
-
-bool ParseItemsEx(Reader& r, HMENU menu, int depth);
 
 bool ParseItems(Reader& r, HMENU menu, int depth)
 {
@@ -295,10 +279,7 @@ bool ParseItems(Reader& r, HMENU menu, int depth)
         item.type = flags & (MF_MENUBARBREAK | MF_MENUBREAK | MF_RIGHTJUSTIFY | MF_OWNERDRAW);
         if (popup)
         {
-            HMENU sub = reinterpret_cast<HMENU>(win32ui::gdi::NewHandleValue());
-            Menu m;
-            m.popup = true;
-            TheTable().menus.emplace(Key(sub), std::move(m));
+            HMENU sub = NewMenuLocked(true);
             item.sub = sub;
             item.id = static_cast<UINT>(Key(sub));
             item.text = std::move(text);
@@ -343,10 +324,7 @@ bool ParseItemsEx(Reader& r, HMENU menu, int depth)
         {
             r.AlignDword();
             r.Dword(); // help id
-            HMENU sub = reinterpret_cast<HMENU>(win32ui::gdi::NewHandleValue());
-            Menu m;
-            m.popup = true;
-            TheTable().menus.emplace(Key(sub), std::move(m));
+            HMENU sub = NewMenuLocked(true);
             item.sub = sub;
             MenuOf(menu)->items.push_back(std::move(item));
             if (!ParseItemsEx(r, sub, depth + 1))
@@ -368,8 +346,8 @@ HMENU LoadTemplate(const void* data, std::size_t size)
     WORD offset = r.Word();
     if (!r.ok || version > 1)
         return nullptr;
-    HMENU menu = NewMenu(false);
     auto lock = std::lock_guard(TheTable().mutex);
+    HMENU menu = NewMenuLocked(false);
     bool ok;
     if (version == 0)
     {
@@ -575,10 +553,7 @@ int GetMenuStringA(HMENU menu, UINT item, LPSTR buffer, int size, UINT flags)
         return static_cast<int>(text.size());
     if (size <= 0)
         return 0;
-    std::size_t n = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(win32ui::internal::CopyCut(text, buffer, static_cast<std::size_t>(size)));
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags)
@@ -625,12 +600,7 @@ BOOL GetMenuItemInfoA(HMENU menu, UINT item, BOOL byPosition, LPMENUITEMINFOA in
         if (!info->dwTypeData || info->cch == 0)
             info->cch = static_cast<UINT>(it.text.size());
         else
-        {
-            std::size_t n = std::min(it.text.size(), static_cast<std::size_t>(info->cch - 1));
-            std::memcpy(info->dwTypeData, it.text.data(), n);
-            info->dwTypeData[n] = '\0';
-            info->cch = static_cast<UINT>(n);
-        }
+            info->cch = static_cast<UINT>(win32ui::internal::CopyCut(it.text, info->dwTypeData, info->cch));
     }
     return TRUE;
 }

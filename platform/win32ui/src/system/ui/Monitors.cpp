@@ -28,8 +28,19 @@ bool Overlaps(const RECT& a, const RECT& b)
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
-HMONITOR ForArea(const RECT& r, DWORD flags)
+RECT Intersection(const RECT& a, const RECT& b)
 {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+// The monitor of an area; an empty one still lies at its corner.
+HMONITOR ForArea(RECT r, DWORD flags)
+{
+    if (r.right <= r.left)
+        r.right = r.left + 1;
+    if (r.bottom <= r.top)
+        r.bottom = r.top + 1;
     if (Overlaps(r, kMonitorRect))
         return kMonitor;
     return flags == MONITOR_DEFAULTTONULL ? nullptr : kMonitor;
@@ -78,24 +89,12 @@ HMONITOR MonitorFromWindow(HWND hwnd, DWORD flags)
     RECT r{};
     if (!GetWindowRect(hwnd, &r))
         return flags == MONITOR_DEFAULTTONULL ? nullptr : kMonitor;
-    // An empty window still lies at its point.
-    if (r.right <= r.left)
-        r.right = r.left + 1;
-    if (r.bottom <= r.top)
-        r.bottom = r.top + 1;
     return ForArea(r, flags);
 }
 
 HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags)
 {
-    if (!rect)
-        return nullptr;
-    RECT r = *rect;
-    if (r.right <= r.left)
-        r.right = r.left + 1;
-    if (r.bottom <= r.top)
-        r.bottom = r.top + 1;
-    return ForArea(r, flags);
+    return rect ? ForArea(*rect, flags) : nullptr;
 }
 
 HMONITOR MonitorFromPoint(POINT point, DWORD flags)
@@ -132,12 +131,10 @@ BOOL EnumDisplayMonitors(HDC hdc, LPCRECT clip, MONITORENUMPROC proc, LPARAM dat
         RECT box{};
         if (GetClipBox(hdc, &box) == ERROR)
             return FALSE;
-        r = RECT{std::max(r.left, box.left), std::max(r.top, box.top), std::min(r.right, box.right),
-                 std::min(r.bottom, box.bottom)};
+        r = Intersection(r, box);
     }
     if (clip)
-        r = RECT{std::max(r.left, clip->left), std::max(r.top, clip->top), std::min(r.right, clip->right),
-                 std::min(r.bottom, clip->bottom)};
+        r = Intersection(r, *clip);
     if (r.right <= r.left || r.bottom <= r.top)
         return TRUE;
     proc(kMonitor, hdc, &r, data);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "shlobj.h"
+#include "system/base/SystemBase.h"
 #include "win32ui/Presenter.h"
 #include "win32ui/SystemState.h"
 #include "winnls.h"
@@ -197,15 +198,15 @@ struct Browser
 
 std::string Narrow(const WCHAR* text)
 {
-    if (!text)
-        return {};
-    int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 1)
-        return {};
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, out.data(), n, nullptr, nullptr);
-    out.resize(static_cast<std::size_t>(n - 1));
-    return out;
+    return text ? win32ui::internal::NarrowText(text, std::char_traits<char16_t>::length(text)) : std::string();
+}
+
+// A text handed with a message, in UTF-16 (wide) or in code page 1251.
+std::string TextOf(LPARAM lParam, bool wide)
+{
+    if (wide)
+        return Narrow(reinterpret_cast<const WCHAR*>(lParam));
+    return lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
 }
 
 LRESULT CALLBACK BrowserProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -216,30 +217,20 @@ LRESULT CALLBACK BrowserProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg)
     {
     case BFFM_SETSELECTIONA:
-    {
-        std::string path;
-        if (wParam)
-            path = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-        else if (!PathOfList(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path))
-            return FALSE;
-        b->record.selection = path;
-        return TRUE;
-    }
     case BFFM_SETSELECTIONW:
     {
+        // A path as text (wParam TRUE) or as an item list.
         std::string path;
         if (wParam)
-            path = Narrow(reinterpret_cast<const WCHAR*>(lParam));
+            path = TextOf(lParam, msg == BFFM_SETSELECTIONW);
         else if (!PathOfList(reinterpret_cast<PCIDLIST_ABSOLUTE>(lParam), path))
             return FALSE;
         b->record.selection = path;
         return TRUE;
     }
     case BFFM_SETSTATUSTEXTA:
-        b->record.statusTexts.emplace_back(lParam ? reinterpret_cast<LPCSTR>(lParam) : "");
-        return TRUE;
     case BFFM_SETSTATUSTEXTW:
-        b->record.statusTexts.push_back(Narrow(reinterpret_cast<const WCHAR*>(lParam)));
+        b->record.statusTexts.push_back(TextOf(lParam, msg == BFFM_SETSTATUSTEXTW));
         return TRUE;
     case BFFM_ENABLEOK:
     case BFFM_SETOKTEXT:
@@ -416,9 +407,7 @@ PIDLIST_ABSOLUTE SHBrowseForFolderA(LPBROWSEINFOA info)
     {
         std::size_t slash = chosen.find_last_of('/');
         std::string name = slash == std::string::npos || chosen.size() == 1 ? chosen : chosen.substr(slash + 1);
-        std::size_t n = std::min<std::size_t>(name.size(), MAX_PATH - 1);
-        std::memcpy(info->pszDisplayName, name.data(), n);
-        info->pszDisplayName[n] = '\0';
+        win32ui::internal::CopyCut(name, info->pszDisplayName, MAX_PATH);
     }
     return MakeList(chosen);
 }

@@ -1,9 +1,10 @@
-// What a window keeps beside the window manager's registry: its menu bar
-// and system menu, its region and its layered attributes. All of it goes
-// with the window.
+// What a window keeps beside the window manager's registry: its system
+// menu, its region and its layered attributes. All of it goes with the
+// window. The menu bar is the window manager's own (internal/MenuBar.h).
 #include <mutex>
 #include <unordered_map>
 
+#include "internal/MenuBar.h"
 #include "system/gdi/GdiObjects.h"
 #include "system/gdi/RegionMath.h"
 #include "win32ui/Presenter.h"
@@ -23,7 +24,6 @@ struct Layered
 
 struct Extras
 {
-    HMENU menu = nullptr;
     HMENU systemMenu = nullptr;
     HRGN region = nullptr;
     bool layeredSet = false;
@@ -49,9 +49,8 @@ struct Windows : win32ui::IWindowObserver
             gone = it->second;
             extras.erase(it);
         }
-        // A window's menus and region are destroyed with it, as at home.
-        if (gone.menu)
-            DestroyMenu(gone.menu);
+        // A window's system menu and region are destroyed with it, as at
+        // home (its menu bar the window manager destroys).
         if (gone.systemMenu)
             DestroyMenu(gone.systemMenu);
         if (gone.region)
@@ -93,19 +92,18 @@ HMENU MakeSystemMenu()
     return m;
 }
 
+// The bar of a top-level window, null when the menu on it was destroyed.
+HMENU LiveMenuBar(HWND hwnd)
+{
+    HMENU menu = win32ui::internal::GetWindowMenuBar(hwnd);
+    return menu && IsMenu(menu) ? menu : nullptr;
+}
+
 } // namespace
 
 BOOL SetMenu(HWND hwnd, HMENU menu)
 {
-    if (!IsWindow(hwnd) || IsChildWindow(hwnd) || (menu && !IsMenu(menu)))
-        return FALSE;
-    {
-        auto& w = TheWindows();
-        std::lock_guard lock(w.mutex);
-        w.For(hwnd).menu = menu;
-    }
-    win32ui::NotifyChange(hwnd, win32ui::Change::State);
-    return TRUE;
+    return win32ui::internal::SetWindowMenuBar(hwnd, menu) ? TRUE : FALSE;
 }
 
 HMENU GetMenu(HWND hwnd)
@@ -115,31 +113,15 @@ HMENU GetMenu(HWND hwnd)
     // A child window's "menu" is its id, as at home.
     if (IsChildWindow(hwnd))
         return reinterpret_cast<HMENU>(GetWindowLongPtrA(hwnd, GWLP_ID));
-    HMENU menu = nullptr;
-    bool known = false;
-    {
-        auto& w = TheWindows();
-        std::lock_guard lock(w.mutex);
-        auto it = w.extras.find(hwnd);
-        if (it != w.extras.end() && it->second.menu)
-        {
-            menu = it->second.menu;
-            known = true;
-        }
-    }
-    if (known)
-        return IsMenu(menu) ? menu : nullptr;
-    // The menu given to CreateWindowEx, which the window keeps in its id.
-    auto fromCreate = reinterpret_cast<HMENU>(GetWindowLongPtrA(hwnd, GWLP_ID));
-    return fromCreate && IsMenu(fromCreate) ? fromCreate : nullptr;
+    return LiveMenuBar(hwnd);
 }
 
 BOOL DrawMenuBar(HWND hwnd)
 {
-    if (!IsWindow(hwnd))
-        return FALSE;
-    win32ui::NotifyChange(hwnd, win32ui::Change::State);
-    return TRUE;
+    // The bar put back as it is: its line is measured again and the
+    // presenter told, which is what a changed bar needs. A child window has
+    // no bar and fails.
+    return win32ui::internal::SetWindowMenuBar(hwnd, LiveMenuBar(hwnd)) ? TRUE : FALSE;
 }
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert)
