@@ -1,0 +1,36 @@
+// The shape every client data record shares: its fields come from a list
+// macro of rows F(type, name, default, compared, column), so the field order,
+// the defaults and the fields that equality looks at are written once per
+// record, in its .def file, and the declarations and comparisons below are
+// generated from that one list.
+//
+// "compared" is EQ when equality looks at the field, TIME for a FILETIME that
+// it compares by tick count, and NO when it does not (or when the record
+// compares it by a rule of its own).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The records cross the library boundary; the version script then keeps
+// only their classes among the visible symbols.
+#define VELCORE_API __attribute__((visibility("default")))
+
+// The pseudo key of the placeholder row at the end of a catalog table, the
+// row in which a new record is typed.
+inline constexpr int EMPTY_ROW_KEY = 2147482647;
+static_assert(EMPTY_ROW_KEY == 0x7FFFFC17);
+
+// Stands for a password that the server keeps and does not show.
+inline constexpr char HIDDEN_PASSWORD_MARKER[] = "\x01\x01\x01\x01\x01\x01\x01\x01";
+
+#define VEL_DECLARE_FIELD(type, name, def, eq, column) type name = def;
+#define VEL_DECLARE_FIELDS(LIST) LIST(VEL_DECLARE_FIELD)
+
+// Equality over the fields marked EQ, for use in a record's source file:
+//     return true VEL_EQUAL_TERMS(LIST);
+#define VEL_EQUAL_EQ(name) (name == other.name)
+#define VEL_EQUAL_NO(name) true
+#define VEL_EQUAL_TIME(name) (FileTimeTicks(name) == FileTimeTicks(other.name))
+#define VEL_EQUAL_TERM(type, name, def, eq, column) &&VEL_EQUAL_##eq(name)
+#define VEL_EQUAL_TERMS(LIST) LIST(VEL_EQUAL_TERM)

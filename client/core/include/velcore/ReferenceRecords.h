@@ -1,0 +1,252 @@
+// Reference data records of the administrator client: markets, news
+// agencies, security classes, data sources, client modules, connection
+// limits, client-of links, authority validity and the refresh marker.
+// The plug-ins reach the fields directly, so their order, types and
+// defaults (ReferenceRecords.def) are part of the interface.
+#pragma once
+
+#include "velcore/PluginPerm.h"
+#include "velcore/RecordShape.h"
+
+#include "Domain/CInfoUser.h"
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+
+#ifndef WINAPI
+#define WINAPI
+#endif
+
+using VelPluginPerms = std::map<int, PLUGIN_PERM>;
+
+#include "velcore/ReferenceRecords.def"
+
+// Table "MARKETS", catalog type 2.
+class VELCORE_API CInfoMarket
+{
+public:
+    CInfoMarket();
+    explicit CInfoMarket(int id);
+    CInfoMarket(const CInfoMarket& other);
+    ~CInfoMarket();
+    // Copies nothing when the source is equal already.
+    CInfoMarket& operator=(const CInfoMarket& other);
+    bool operator==(const CInfoMarket& other) const;
+    bool operator!=(const CInfoMarket& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOMARKET_FIELDS)
+};
+
+// Table "NEWS", catalog type 3.
+class VELCORE_API CInfoNews
+{
+public:
+    CInfoNews();
+    // The empty row of the catalog: the argument carries nothing.
+    explicit CInfoNews(int ignored);
+    CInfoNews(const CInfoNews& other);
+    ~CInfoNews();
+    CInfoNews& operator=(const CInfoNews& other);
+
+    VEL_DECLARE_FIELDS(VEL_CINFONEWS_FIELDS)
+};
+
+class CInfoSecClassInternal;
+
+// Table "SECCLASSES".
+class VELCORE_API CInfoSecClass
+{
+public:
+    CInfoSecClass();
+    explicit CInfoSecClass(int id);
+    CInfoSecClass(const CInfoSecClass& other);
+    CInfoSecClass(CInfoSecClass&& other) noexcept;
+    // The class fields of a catalog entry; the disabled flag is dropped.
+    explicit CInfoSecClass(const CInfoSecClassInternal& other);
+    ~CInfoSecClass();
+    CInfoSecClass& operator=(const CInfoSecClass& other);
+    CInfoSecClass& operator=(CInfoSecClass&& other) noexcept;
+
+    // The texts are equal; the numbers are not compared.
+    bool isStringsEqual(const CInfoSecClass& other) const;
+    bool operator<(const CInfoSecClass& other) const;
+    // The description in the calling thread's language, the other one when
+    // that is empty.
+    std::string GetClassInfoLang() const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOSECCLASS_FIELDS)
+
+private:
+    // Whole-record equality is deliberately not offered: callers compare texts.
+    bool operator==(const CInfoSecClass& other) const;
+};
+
+// A security class as the class catalog (catalog type 1) holds it.
+class VELCORE_API CInfoSecClassInternal
+{
+public:
+    CInfoSecClassInternal();
+    explicit CInfoSecClassInternal(int id);
+    CInfoSecClassInternal(const CInfoSecClassInternal& other);
+    CInfoSecClassInternal(CInfoSecClassInternal&& other) noexcept;
+    ~CInfoSecClassInternal();
+    CInfoSecClassInternal& operator=(const CInfoSecClassInternal& other);
+    CInfoSecClassInternal& operator=(CInfoSecClassInternal&& other) noexcept;
+
+    // The class texts and the disabled flag are equal.
+    bool isStringsEqual(const CInfoSecClassInternal& other) const;
+    bool operator<(const CInfoSecClassInternal& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOSECCLASSINTERNAL_FIELDS)
+
+private:
+    bool operator==(const CInfoSecClassInternal& other) const;
+};
+
+// A class callback of the plug-ins: an opaque context and the class.
+typedef int(WINAPI* VEL_CLASS_CALLBACK)(void* context, const CInfoSecClass* secClass);
+
+// A text, a class callback with its context and a result slot, carried
+// together; the bundle never calls the callback itself.
+class VELCORE_API _DATA_CLASS_PARAMS
+{
+public:
+    _DATA_CLASS_PARAMS(const std::string& text, VEL_CLASS_CALLBACK callback, void* context);
+    _DATA_CLASS_PARAMS(const _DATA_CLASS_PARAMS& other);
+    _DATA_CLASS_PARAMS(_DATA_CLASS_PARAMS&& other) noexcept;
+    ~_DATA_CLASS_PARAMS();
+    _DATA_CLASS_PARAMS& operator=(const _DATA_CLASS_PARAMS& other);
+    _DATA_CLASS_PARAMS& operator=(_DATA_CLASS_PARAMS&& other) noexcept;
+
+    std::string m_text;
+    VEL_CLASS_CALLBACK m_callback = nullptr;
+    void* m_context = nullptr;
+    int m_result = 0;
+};
+
+// Table "BASE_LINK", catalog type 56.
+class VELCORE_API CInfoDataSource
+{
+public:
+    explicit CInfoDataSource(int baseId = EMPTY_ROW_KEY);
+    CInfoDataSource(const CInfoDataSource& other);
+    ~CInfoDataSource();
+    // Copies nothing when the source is equal already, so a source that
+    // differs only in the key or the four parameters changes nothing.
+    CInfoDataSource& operator=(const CInfoDataSource& other);
+    bool operator==(const CInfoDataSource& other) const;
+    bool operator!=(const CInfoDataSource& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFODATASOURCE_FIELDS)
+};
+
+// A client module with the rights a user has in it; catalog type 30.
+class VELCORE_API CInfoMivoModule
+{
+public:
+    CInfoMivoModule();
+    explicit CInfoMivoModule(int userId);
+    CInfoMivoModule(const CInfoMivoModule& other);
+    ~CInfoMivoModule();
+    CInfoMivoModule& operator=(const CInfoMivoModule& other);
+    bool operator==(const CInfoMivoModule& other) const;
+    bool operator!=(const CInfoMivoModule& other) const;
+    bool operator<(const CInfoMivoModule& other) const;
+
+    // The description, or the name when there is none.
+    const std::string& GetDesc() const;
+    void SetDesc(const std::string& desc);
+    void SetUserIDAndValue(int userId, int value);
+    // The right stored under permId, or null.
+    PLUGIN_PERM* FindPerm(int permId);
+
+    VEL_DECLARE_FIELDS(VEL_CINFOMIVOMODULE_FIELDS)
+};
+
+// Table "VENDLE_CONN_RESTRICTIONS", catalog type 8.
+class VELCORE_API CInfoRestrictVENDLE
+{
+public:
+    CInfoRestrictVENDLE();
+    explicit CInfoRestrictVENDLE(int userId);
+    CInfoRestrictVENDLE(const CInfoRestrictVENDLE& other);
+    ~CInfoRestrictVENDLE();
+    CInfoRestrictVENDLE& operator=(const CInfoRestrictVENDLE& other);
+
+    VEL_DECLARE_FIELDS(VEL_CINFORESTRICTVENDLE_FIELDS)
+};
+
+// Table "ORG_CONN_RESTRICTIONS", catalog type 7.
+class VELCORE_API CInfoRestrictOrg
+{
+public:
+    CInfoRestrictOrg();
+    explicit CInfoRestrictOrg(int orgId);
+    CInfoRestrictOrg(const CInfoRestrictOrg& other);
+    CInfoRestrictOrg(CInfoRestrictOrg&& other) noexcept;
+    ~CInfoRestrictOrg();
+    CInfoRestrictOrg& operator=(const CInfoRestrictOrg& other);
+    CInfoRestrictOrg& operator=(CInfoRestrictOrg&& other) noexcept;
+
+    VEL_DECLARE_FIELDS(VEL_CINFORESTRICTORG_FIELDS)
+};
+
+// Table "CLIENTS_OF", catalog type 34.
+class VELCORE_API CInfoSendMsg
+{
+public:
+    CInfoSendMsg();
+    explicit CInfoSendMsg(int client);
+    CInfoSendMsg(const CInfoSendMsg& other);
+    ~CInfoSendMsg();
+    CInfoSendMsg& operator=(const CInfoSendMsg& other);
+    bool operator==(const CInfoSendMsg& other) const;
+    bool operator!=(const CInfoSendMsg& other) const;
+    void Clear();
+
+    VEL_DECLARE_FIELDS(VEL_CINFOSENDMSG_FIELDS)
+};
+
+// A validity rule: switch, unit (non-zero: years, 0: days) and length.
+struct VELCORE_API DATE_INFO
+{
+    bool operator==(const DATE_INFO& other) const;
+    bool operator!=(const DATE_INFO& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_DATE_INFO_FIELDS)
+};
+
+// The server's rules for a new user's power of attorney; catalog type 42.
+class VELCORE_API CInfoAuthorityValidity
+{
+public:
+    CInfoAuthorityValidity();
+    CInfoAuthorityValidity(const CInfoAuthorityValidity& other);
+    ~CInfoAuthorityValidity();
+    // Copies nothing when the source is equal already; answers a copy.
+    CInfoAuthorityValidity operator=(const CInfoAuthorityValidity& other);
+    bool operator==(const CInfoAuthorityValidity& other) const;
+    bool operator!=(const CInfoAuthorityValidity& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOAUTHORITYVALIDITY_FIELDS)
+};
+
+// Whether the data of the user m_uid must be reloaded.
+class VELCORE_API CInfoRefresh
+{
+public:
+    CInfoRefresh();
+    CInfoRefresh(const CInfoRefresh& other);
+    ~CInfoRefresh();
+    CInfoRefresh& operator=(const CInfoRefresh& other);
+
+    // Another user clears the flag; the same one keeps it.
+    void SetUID(int uid);
+    // Sets the flag when uid is the stored user.
+    void SetRefreshByUid(int uid);
+    bool GetRefresh() const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOREFRESH_FIELDS)
+};

@@ -1,0 +1,569 @@
+// Every record, row by row: the field order and defaults, the integer
+// constructor, which fields equality looks at and what compare-first
+// assignment leaves alone. The fields are walked through the records' own
+// field lists; what is expected of them is written out here, independently.
+#include "velcore/KeyRecords.h"
+#include "velcore/ReferenceRecords.h"
+#include "velcore/UserRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// ---- reading a field as text and changing it, by type
+
+std::string Text(int v)
+{
+    return std::to_string(v);
+}
+std::string Text(std::int64_t v)
+{
+    return std::to_string(v);
+}
+std::string Text(unsigned char v)
+{
+    return std::to_string(static_cast<int>(v));
+}
+std::string Text(bool v)
+{
+    return v ? "true" : "false";
+}
+std::string Text(const std::string& v)
+{
+    return "\"" + v + "\"";
+}
+std::string Text(const Mivo::CInfoName& v)
+{
+    return "\"" + v.GetFullName() + "\"";
+}
+std::string Text(const DATE_INFO& v)
+{
+    return std::to_string(v.m_on) + "/" + std::to_string(v.m_inYears) + "/" + std::to_string(v.m_count);
+}
+template <class C>
+auto Text(const C& v) -> decltype(v.size(), std::string())
+{
+    return "size " + std::to_string(v.size());
+}
+std::string Text(const CInfoClientCode& v)
+{
+    return Text(v.m_codes);
+}
+
+template <class T>
+std::enable_if_t<std::is_arithmetic_v<T>> Perturb(T& v)
+{
+    v = static_cast<T>(v + 7);
+}
+void Perturb(bool& v)
+{
+    v = !v;
+}
+void Perturb(std::string& v)
+{
+    v += "x";
+}
+void Perturb(Mivo::CInfoName& v)
+{
+    v.LastName[0] = 'Z';
+}
+void Perturb(DATE_INFO& v)
+{
+    v.m_count += 7;
+}
+template <class T>
+void Perturb(std::set<T>& v)
+{
+    v.insert(T{});
+}
+template <class K, class V>
+void Perturb(std::map<K, V>& v)
+{
+    v.emplace(K{77}, V{});
+}
+void Perturb(CInfoClientCode& v)
+{
+    Perturb(v.m_codes);
+}
+
+std::string Text(const FILETIME& v)
+{
+    return std::to_string(FileTimeTicks(v));
+}
+void Perturb(FILETIME& v)
+{
+    v.dwHighDateTime += 7;
+}
+
+template <class R>
+struct Field
+{
+    std::string name;
+    std::function<void(R&)> perturb;
+    std::function<std::string(const R&)> text;
+};
+
+#define TEST_FIELD(type, name, def, eq, column)                                                                        \
+    Field<R>{#name, [](R& r) { Perturb(r.name); }, [](const R& r) { return Text(r.name); }},
+
+template <class R>
+std::vector<Field<R>> FieldsOf();
+
+#define TEST_RECORD(Record, LIST)                                                                                      \
+    template <>                                                                                                        \
+    std::vector<Field<Record>> FieldsOf<Record>()                                                                      \
+    {                                                                                                                  \
+        using R = Record;                                                                                              \
+        return {LIST(TEST_FIELD)};                                                                                     \
+    }
+
+using FirmEntry = CInfoUserSecFirm::CLASS_FIRMID_CLIENT_CODE;
+
+TEST_RECORD(CInfoMarket, VEL_CINFOMARKET_FIELDS)
+TEST_RECORD(CInfoNews, VEL_CINFONEWS_FIELDS)
+TEST_RECORD(CInfoSecClass, VEL_CINFOSECCLASS_FIELDS)
+TEST_RECORD(CInfoSecClassInternal, VEL_CINFOSECCLASSINTERNAL_FIELDS)
+TEST_RECORD(CInfoDataSource, VEL_CINFODATASOURCE_FIELDS)
+TEST_RECORD(CInfoMivoModule, VEL_CINFOMIVOMODULE_FIELDS)
+TEST_RECORD(CInfoRestrictVENDLE, VEL_CINFORESTRICTVENDLE_FIELDS)
+TEST_RECORD(CInfoRestrictOrg, VEL_CINFORESTRICTORG_FIELDS)
+TEST_RECORD(CInfoSendMsg, VEL_CINFOSENDMSG_FIELDS)
+TEST_RECORD(DATE_INFO, VEL_DATE_INFO_FIELDS)
+TEST_RECORD(CInfoAuthorityValidity, VEL_CINFOAUTHORITYVALIDITY_FIELDS)
+TEST_RECORD(CInfoRefresh, VEL_CINFOREFRESH_FIELDS)
+TEST_RECORD(CInfoAddressIP, VEL_CINFOADDRESSIP_FIELDS)
+TEST_RECORD(CInfoClientCode, VEL_CINFOCLIENTCODE_FIELDS)
+TEST_RECORD(CInfoUserSecClient, VEL_CINFOUSERSECCLIENT_FIELDS)
+TEST_RECORD(FirmEntry, VEL_CLASS_FIRMID_CLIENT_CODE_FIELDS)
+TEST_RECORD(CInfoUserSecFirm, VEL_CINFOUSERSECFIRM_FIELDS)
+TEST_RECORD(CLASS_PERMS, VEL_CLASS_PERMS_FIELDS)
+TEST_RECORD(CInfoUserSecPerm, VEL_CINFOUSERSECPERM_FIELDS)
+TEST_RECORD(CInfoUserPermNews, VEL_CINFOUSERPERMNEWS_FIELDS)
+TEST_RECORD(CInfoUserExtra, VEL_CINFOUSEREXTRA_FIELDS)
+TEST_RECORD(CInfoMivo2Auth, VEL_USER_2AUTH_FIELDS)
+TEST_RECORD(CInfoUser2Auth, VEL_USER_2AUTH_FIELDS)
+TEST_RECORD(CInfoRsaKey, VEL_CINFORSAKEY_FIELDS)
+TEST_RECORD(CInfoVerbaKey, VEL_CINFOVERBAKEY_FIELDS)
+
+// ---- what each record must do
+
+template <class R>
+struct Expect
+{
+    // Every field in its order, with the text of its default.
+    std::vector<std::pair<std::string, std::string>> defaults;
+    // Builds the record from the integer 1234; null when it has no such constructor.
+    std::function<R()> fromInt;
+    // The field that the integer sets; empty when the integer is ignored.
+    std::string intField;
+    // Null when the record has no equality.
+    std::function<bool(const R&, const R&)> equal;
+    std::set<std::string> compared;
+    bool compareFirst = false;
+};
+
+template <class R>
+bool Equal(const R& a, const R& b)
+{
+    EXPECT_NE(a == b, a != b) << "inequality is the negation of equality";
+    return a == b;
+}
+
+template <class R>
+void Check(const Expect<R>& e)
+{
+    const auto fields = FieldsOf<R>();
+    ASSERT_EQ(fields.size(), e.defaults.size()) << "field count";
+
+    const R fresh{};
+    for (std::size_t i = 0; i < fields.size(); ++i)
+    {
+        SCOPED_TRACE(fields[i].name);
+        EXPECT_EQ(fields[i].name, e.defaults[i].first) << "field order";
+        EXPECT_EQ(fields[i].text(fresh), e.defaults[i].second) << "default";
+    }
+
+    if (e.fromInt)
+    {
+        const R built = e.fromInt();
+        for (std::size_t i = 0; i < fields.size(); ++i)
+        {
+            SCOPED_TRACE(fields[i].name);
+            const bool set = fields[i].name == e.intField;
+            EXPECT_EQ(fields[i].text(built), set ? std::string("1234") : e.defaults[i].second);
+        }
+    }
+
+    // The first compared field, to make a source that really differs.
+    std::optional<std::size_t> firstCompared;
+    for (std::size_t i = 0; i < fields.size() && !firstCompared; ++i)
+        if (e.compared.count(fields[i].name))
+            firstCompared = i;
+
+    for (std::size_t i = 0; i < fields.size(); ++i)
+    {
+        const Field<R>& f = fields[i];
+        SCOPED_TRACE(f.name);
+        const bool compared = e.compared.count(f.name) != 0;
+
+        R source{};
+        f.perturb(source);
+        ASSERT_NE(f.text(source), f.text(fresh)) << "the test could not change the field";
+
+        if (e.equal)
+        {
+            R base{};
+            EXPECT_EQ(e.equal(base, source), !compared) << "equality over this field";
+        }
+
+        R copy(source);
+        EXPECT_EQ(f.text(copy), f.text(source)) << "copy constructor";
+
+        R target{};
+        target = source;
+        const bool skipped = e.compareFirst && !compared;
+        EXPECT_EQ(f.text(target), skipped ? f.text(fresh) : f.text(source)) << "assignment";
+
+        if (skipped && firstCompared)
+        {
+            // A source that differs in a compared field as well is copied whole.
+            fields[*firstCompared].perturb(source);
+            R other{};
+            other = source;
+            EXPECT_EQ(f.text(other), f.text(source)) << "assignment of a different source";
+        }
+    }
+}
+
+struct RecordCase
+{
+    std::string name;
+    std::function<void()> run;
+};
+
+const std::string E = "\"\"";
+const std::string Marker = "\"" + std::string(8, '\x01') + "\"";
+const std::string Empty = "size 0";
+
+template <class R>
+std::function<R()> FromInt()
+{
+    return [] { return R(1234); };
+}
+
+template <class R>
+std::function<bool(const R&, const R&)> Eq()
+{
+    return [](const R& a, const R& b) { return Equal(a, b); };
+}
+
+template <class R>
+std::function<bool(const R&, const R&)> StringsEq()
+{
+    return [](const R& a, const R& b) { return a.isStringsEqual(b); };
+}
+
+const std::vector<std::pair<std::string, std::string>> SecClassDefaults = {
+    {"m_id", "-1"},     {"m_marketId", "-1"}, {"m_flags", "0"},           {"m_type", "1"},
+    {"m_subType", "0"}, {"m_behavior", "0"},  {"m_specialBehavior", "0"}, {"m_code", E},
+    {"m_info", E},      {"m_curTag", E},      {"m_infoEng", E},           {"m_marketName", E}};
+const std::set<std::string> SecClassTexts = {"m_code", "m_info", "m_curTag", "m_infoEng", "m_marketName"};
+
+std::vector<std::pair<std::string, std::string>> Plus(std::vector<std::pair<std::string, std::string>> v,
+                                                      std::pair<std::string, std::string> more)
+{
+    v.push_back(std::move(more));
+    return v;
+}
+
+std::set<std::string> Plus(std::set<std::string> v, std::string more)
+{
+    v.insert(std::move(more));
+    return v;
+}
+
+const std::vector<std::pair<std::string, std::string>> TwoAuthDefaults = {{"m_uid", "-1"},        {"m_methodId", "-1"},
+                                                                          {"m_expireDays", "-1"}, {"m_email", E},
+                                                                          {"m_smsPhone", E},      {"m_codeWord", E}};
+
+const std::vector<RecordCase> Cases = {
+    {"CInfoMarket",
+     []
+     {
+         Check<CInfoMarket>({{{"m_id", "-1"}, {"m_name", E}, {"m_defFirmId", E}},
+                             FromInt<CInfoMarket>(),
+                             "m_id",
+                             Eq<CInfoMarket>(),
+                             {"m_id", "m_name", "m_defFirmId"},
+                             true});
+     }},
+    {"CInfoNews",
+     [] {
+         Check<CInfoNews>({{{"m_name", E}, {"m_code", E}}, FromInt<CInfoNews>(), "", nullptr, {}, false});
+     }},
+    {"CInfoSecClass",
+     []
+     {
+         Check<CInfoSecClass>(
+             {SecClassDefaults, FromInt<CInfoSecClass>(), "m_id", StringsEq<CInfoSecClass>(), SecClassTexts, false});
+     }},
+    {"CInfoSecClassInternal",
+     []
+     {
+         Check<CInfoSecClassInternal>({Plus(SecClassDefaults, {"m_disabled", "\"n\""}),
+                                       FromInt<CInfoSecClassInternal>(), "m_id", StringsEq<CInfoSecClassInternal>(),
+                                       Plus(SecClassTexts, "m_disabled"), false});
+     }},
+    {"CInfoDataSource",
+     []
+     {
+         Check<CInfoDataSource>({{{"m_baseId", "2147482647"},
+                                  {"m_enabled", "1"},
+                                  {"m_dataType", E},
+                                  {"m_baseType", E},
+                                  {"m_connType", E},
+                                  {"m_maxConn", "5"},
+                                  {"m_authType", E},
+                                  {"m_login", E},
+                                  {"m_password", Marker},
+                                  {"m_useCoding", "0"},
+                                  {"m_serverName", E},
+                                  {"m_baseName", E},
+                                  {"m_filePath", E},
+                                  {"m_param1", E},
+                                  {"m_param2", E},
+                                  {"m_param3", E},
+                                  {"m_param4", E}},
+                                 FromInt<CInfoDataSource>(),
+                                 "m_baseId",
+                                 Eq<CInfoDataSource>(),
+                                 {"m_enabled", "m_dataType", "m_baseType", "m_connType", "m_maxConn", "m_authType",
+                                  "m_login", "m_password", "m_useCoding", "m_serverName", "m_baseName", "m_filePath"},
+                                 true});
+     }},
+    {"CInfoMivoModule",
+     []
+     {
+         Check<CInfoMivoModule>({{{"m_moduleId", "-1"},
+                                  {"m_moduleType", "0"},
+                                  {"m_kind", "-1"},
+                                  {"m_name", E},
+                                  {"m_userId", "-1"},
+                                  {"m_value", "0"},
+                                  {"m_perms", Empty},
+                                  {"m_desc", E}},
+                                 FromInt<CInfoMivoModule>(),
+                                 "m_userId",
+                                 Eq<CInfoMivoModule>(),
+                                 {"m_moduleId", "m_moduleType", "m_kind", "m_userId", "m_value", "m_perms"},
+                                 false});
+     }},
+    {"CInfoRestrictVENDLE",
+     []
+     {
+         Check<CInfoRestrictVENDLE>({{{"m_userId", "-1"}, {"m_maxConnection", "0"}, {"m_name", E}},
+                                     FromInt<CInfoRestrictVENDLE>(),
+                                     "m_userId",
+                                     nullptr,
+                                     {},
+                                     false});
+     }},
+    {"CInfoRestrictOrg",
+     []
+     {
+         Check<CInfoRestrictOrg>({{{"m_orgId", "-1"}, {"m_orgCode", "-1"}, {"m_maxConnection", "0"}, {"m_orgName", E}},
+                                  FromInt<CInfoRestrictOrg>(),
+                                  "m_orgId",
+                                  nullptr,
+                                  {},
+                                  false});
+     }},
+    {"CInfoSendMsg",
+     []
+     {
+         Check<CInfoSendMsg>({{{"m_client", "-1"}, {"m_traderOrgs", Empty}, {"m_backRights", "0"}},
+                              FromInt<CInfoSendMsg>(),
+                              "m_client",
+                              Eq<CInfoSendMsg>(),
+                              {"m_client", "m_traderOrgs", "m_backRights"},
+                              true});
+     }},
+    {"DATE_INFO",
+     []
+     {
+         Check<DATE_INFO>({{{"m_on", "0"}, {"m_inYears", "0"}, {"m_count", "0"}},
+                           nullptr,
+                           "",
+                           Eq<DATE_INFO>(),
+                           {"m_on", "m_inYears", "m_count"},
+                           false});
+     }},
+    {"CInfoAuthorityValidity",
+     []
+     {
+         Check<CInfoAuthorityValidity>({{{"m_dateEnd", E}, {"m_onRsa", "0/0/0"}, {"m_onCert", "0/0/0"}},
+                                        nullptr,
+                                        "",
+                                        Eq<CInfoAuthorityValidity>(),
+                                        {"m_dateEnd", "m_onRsa", "m_onCert"},
+                                        true});
+     }},
+    {"CInfoRefresh",
+     [] {
+         Check<CInfoRefresh>({{{"m_uid", "2147482647"}, {"m_refresh", "false"}}, nullptr, "", nullptr, {}, false});
+     }},
+    {"CInfoAddressIP",
+     []
+     {
+         Check<CInfoAddressIP>({{{"m_userId", "-1"}, {"m_addresses", Empty}},
+                                nullptr,
+                                "",
+                                Eq<CInfoAddressIP>(),
+                                {"m_userId", "m_addresses"},
+                                false});
+     }},
+    {"CInfoClientCode",
+     [] {
+         Check<CInfoClientCode>({{{"m_codes", Empty}}, nullptr, "", Eq<CInfoClientCode>(), {"m_codes"}, true});
+     }},
+    {"CInfoUserSecClient",
+     []
+     {
+         Check<CInfoUserSecClient>({{{"m_userId", "-1"}, {"m_clientCodes", Empty}},
+                                    nullptr,
+                                    "",
+                                    Eq<CInfoUserSecClient>(),
+                                    {"m_clientCodes"},
+                                    false});
+     }},
+    {"CLASS_FIRMID_CLIENT_CODE",
+     []
+     {
+         Check<FirmEntry>({{{"m_classId", "-1"}, {"m_firmId", E}, {"m_clientCode", E}},
+                           nullptr,
+                           "",
+                           Eq<FirmEntry>(),
+                           {"m_classId", "m_firmId", "m_clientCode"},
+                           false});
+     }},
+    {"CInfoUserSecFirm",
+     []
+     {
+         Check<CInfoUserSecFirm>({{{"m_userId", "-1"}, {"m_firms", Empty}},
+                                  nullptr,
+                                  "",
+                                  Eq<CInfoUserSecFirm>(),
+                                  {"m_userId", "m_firms"},
+                                  true});
+     }},
+    {"CLASS_PERMS",
+     []
+     {
+         Check<CLASS_PERMS>(
+             {{{"m_classId", "-1"}, {"m_perms", E}}, nullptr, "", Eq<CLASS_PERMS>(), {"m_classId", "m_perms"}, false});
+     }},
+    {"CInfoUserSecPerm",
+     []
+     {
+         Check<CInfoUserSecPerm>({{{"m_state", "0"}, {"m_userId", "-1"}, {"m_classPerms", Empty}},
+                                  nullptr,
+                                  "",
+                                  Eq<CInfoUserSecPerm>(),
+                                  {"m_userId", "m_classPerms"},
+                                  false});
+     }},
+    {"CInfoUserPermNews",
+     []
+     {
+         Check<CInfoUserPermNews>(
+             {{{"m_state", "0"}, {"m_agencies", Empty}}, nullptr, "", Eq<CInfoUserPermNews>(), {"m_agencies"}, false});
+     }},
+    {"CInfoUserExtra",
+     []
+     {
+         Check<CInfoUserExtra>({{{"m_userId", "-1"}, {"m_phone", E}, {"m_sms", E}, {"m_email", E}},
+                                nullptr,
+                                "",
+                                Eq<CInfoUserExtra>(),
+                                {"m_userId", "m_phone", "m_sms", "m_email"},
+                                false});
+     }},
+    {"CInfoMivo2Auth",
+     []
+     {
+         Check<CInfoMivo2Auth>({TwoAuthDefaults,
+                                nullptr,
+                                "",
+                                Eq<CInfoMivo2Auth>(),
+                                {"m_uid", "m_methodId", "m_expireDays", "m_email", "m_smsPhone", "m_codeWord"},
+                                false});
+     }},
+    {"CInfoUser2Auth",
+     [] {
+         Check<CInfoUser2Auth>({TwoAuthDefaults, nullptr, "", nullptr, {}, false});
+     }},
+    {"CInfoRsaKey",
+     []
+     {
+         Check<CInfoRsaKey>(
+             {{{"m_personId", "-1"},
+               {"m_userId", "-1"},
+               {"m_orgCode", "-1"},
+               {"m_orgName", E},
+               {"m_keyId", "-1"},
+               {"m_rsaKeyId", E},
+               {"m_rsaKey", E},
+               {"m_keySecret", "\"n\""},
+               {"m_keyDisabled", "\"n\""},
+               {"m_keyBits", "0"},
+               {"m_keyTime", "0"},
+               {"m_assignDate", "0"},
+               {"m_revokeDate", "0"},
+               {"m_person", E}},
+              FromInt<CInfoRsaKey>(),
+              "m_keyId",
+              Eq<CInfoRsaKey>(),
+              {"m_personId", "m_userId", "m_orgCode", "m_orgName", "m_keyId", "m_rsaKeyId", "m_rsaKey", "m_keySecret",
+               "m_keyDisabled", "m_keyBits", "m_keyTime", "m_assignDate", "m_revokeDate", "m_person"},
+              false});
+     }},
+    {"CInfoVerbaKey",
+     []
+     {
+         Check<CInfoVerbaKey>({{{"m_userId", "-1"},
+                                {"m_orgCode", "-1"},
+                                {"m_ref", "0"},
+                                {"m_orgName", E},
+                                {"m_verbaKeyId", E},
+                                {"m_disabled", "\"n\""},
+                                {"m_owner", E}},
+                               FromInt<CInfoVerbaKey>(),
+                               "m_userId",
+                               Eq<CInfoVerbaKey>(),
+                               {"m_userId", "m_orgCode", "m_ref", "m_orgName", "m_verbaKeyId", "m_disabled", "m_owner"},
+                               false});
+     }},
+};
+
+class RecordTable : public testing::TestWithParam<RecordCase>
+{
+};
+
+TEST_P(RecordTable, FieldsDefaultsEqualityAndAssignment)
+{
+    GetParam().run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, RecordTable, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+
+} // namespace
