@@ -5,6 +5,7 @@
 #include "velcore/KeyRecords.h"
 #include "velcore/ReferenceRecords.h"
 #include "velcore/UserRecords.h"
+#include "velcore/WebRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,21 @@ std::string Text(bool v)
 {
     return v ? "true" : "false";
 }
+// Built by appending: g++ 12 warns falsely (-Wrestrict) on "\"" + v + "\"" in
+// a release build.
+std::string Quoted(const std::string& v)
+{
+    std::string quoted(1, '"');
+    quoted.append(v).push_back('"');
+    return quoted;
+}
 std::string Text(const std::string& v)
 {
-    return "\"" + v + "\"";
+    return Quoted(v);
 }
 std::string Text(const Mivo::CInfoName& v)
 {
-    return "\"" + v.GetFullName() + "\"";
+    return Quoted(v.GetFullName());
 }
 std::string Text(const DATE_INFO& v)
 {
@@ -104,6 +113,16 @@ void Perturb(FILETIME& v)
     v.dwHighDateTime += 7;
 }
 
+// The stored text, so that a marker and an empty password read differently.
+std::string Text(const CInfoPassword& v)
+{
+    return Text(v.showPassword());
+}
+void Perturb(CInfoPassword& v)
+{
+    v.m_password += "x";
+}
+
 template <class R>
 struct Field
 {
@@ -153,6 +172,14 @@ TEST_RECORD(CInfoMivo2Auth, VEL_USER_2AUTH_FIELDS)
 TEST_RECORD(CInfoUser2Auth, VEL_USER_2AUTH_FIELDS)
 TEST_RECORD(CInfoRsaKey, VEL_CINFORSAKEY_FIELDS)
 TEST_RECORD(CInfoVerbaKey, VEL_CINFOVERBAKEY_FIELDS)
+TEST_RECORD(CInfoWebUser, VEL_CINFOWEBUSER_FIELDS)
+TEST_RECORD(CInfoWebAdmin, VEL_CINFOWEBADMIN_FIELDS)
+TEST_RECORD(CInfoWebADMIN_IP, VEL_CINFOWEBADMIN_IP_FIELDS)
+TEST_RECORD(CInfoWebSecPerm, VEL_CINFOWEBSECPERM_FIELDS)
+TEST_RECORD(CInfoWebSYSPAR, VEL_CINFOWEBSYSPAR_FIELDS)
+TEST_RECORD(CInfoWecRsaSecName, VEL_CINFOWECRSASECNAME_FIELDS)
+TEST_RECORD(CInfoWebClass, VEL_CINFOWEBCLASS_FIELDS)
+TEST_RECORD(CInfoWebClassImport, VEL_CINFOWEBCLASSIMPORT_FIELDS)
 
 // ---- what each record must do
 
@@ -251,7 +278,7 @@ struct RecordCase
 };
 
 const std::string E = "\"\"";
-const std::string Marker = "\"" + std::string(8, '\x01') + "\"";
+const std::string Marker = Quoted(std::string(8, '\x01'));
 const std::string Empty = "size 0";
 
 template <class R>
@@ -551,6 +578,112 @@ const std::vector<RecordCase> Cases = {
                                Eq<CInfoVerbaKey>(),
                                {"m_userId", "m_orgCode", "m_ref", "m_orgName", "m_verbaKeyId", "m_disabled", "m_owner"},
                                false});
+     }},
+    {"CInfoWebUser",
+     []
+     {
+         Check<CInfoWebUser>(
+             {{{"m_id", "-1"},         {"m_int1", "0"},  {"m_int2", "0"},  {"m_int3", "0"},  {"m_int4", "0"},
+               {"m_days", "365"},      {"m_int5", "0"},  {"m_int6", "0"},  {"m_int7", "0"},  {"m_int8", "0"},
+               {"m_int9", "0"},        {"m_int10", "0"}, {"m_int11", "0"}, {"m_int12", "0"}, {"m_text", E},
+               {"m_password", Marker}, {"m_text1", E},   {"m_text2", E},   {"m_text3", E},   {"m_text4", E},
+               {"m_name", E}},
+              FromInt<CInfoWebUser>(),
+              "m_id",
+              Eq<CInfoWebUser>(),
+              {"m_id",   "m_int1",     "m_int2",  "m_int3",  "m_int4",  "m_days",  "m_int5",
+               "m_int6", "m_int7",     "m_int8",  "m_int9",  "m_int10", "m_int11", "m_int12",
+               "m_text", "m_password", "m_text1", "m_text2", "m_text3", "m_text4", "m_name"},
+              true});
+     }},
+    {"CInfoWebAdmin",
+     []
+     {
+         // The integer sets both keys; WebRecordsTest checks that constructor.
+         Check<CInfoWebAdmin>({{{"m_id", "2147482647"},
+                                {"m_adminId", "2147482647"},
+                                {"m_login", E},
+                                {"m_value", "0"},
+                                {"m_value2", "0"},
+                                {"m_password", Marker}},
+                               nullptr,
+                               "",
+                               Eq<CInfoWebAdmin>(),
+                               {"m_login", "m_value", "m_password"},
+                               false});
+     }},
+    {"CInfoWebADMIN_IP",
+     [] {
+         Check<CInfoWebADMIN_IP>(
+             {{{"m_addresses", Empty}}, nullptr, "", Eq<CInfoWebADMIN_IP>(), {"m_addresses"}, false});
+     }},
+    {"CInfoWebSecPerm",
+     []
+     {
+         Check<CInfoWebSecPerm>({{{"m_id", "-1"},
+                                  {"m_int1", "0"},
+                                  {"m_int2", "0"},
+                                  {"m_int3", "0"},
+                                  {"m_int4", "0"},
+                                  {"m_text1", E},
+                                  {"m_text2", E}},
+                                 nullptr,
+                                 "",
+                                 Eq<CInfoWebSecPerm>(),
+                                 {"m_id", "m_int1", "m_int2", "m_int3", "m_int4", "m_text1", "m_text2"},
+                                 true});
+     }},
+    {"CInfoWebSYSPAR",
+     []
+     {
+         Check<CInfoWebSYSPAR>({{{"m_int1", "0"}, {"m_int2", "0"}, {"m_text", E}, {"m_int3", "0"}},
+                                nullptr,
+                                "",
+                                Eq<CInfoWebSYSPAR>(),
+                                {"m_int1", "m_int2", "m_text", "m_int3"},
+                                false});
+     }},
+    {"CInfoWecRsaSecName",
+     []
+     {
+         Check<CInfoWecRsaSecName>({{{"m_id", "-1"}, {"m_int1", "0"}, {"m_text", E}},
+                                    nullptr,
+                                    "",
+                                    Eq<CInfoWecRsaSecName>(),
+                                    {"m_id", "m_int1", "m_text"},
+                                    true});
+     }},
+    {"CInfoWebClass",
+     []
+     {
+         // The integer constructor takes only the empty row; WebRecordsTest checks it.
+         Check<CInfoWebClass>({{{"m_key", E},
+                                {"m_code", E},
+                                {"m_desc", E},
+                                {"m_flag", "false"},
+                                {"m_typeThree", "false"},
+                                {"m_value", "10"}},
+                               nullptr,
+                               "",
+                               Eq<CInfoWebClass>(),
+                               {"m_code", "m_desc", "m_flag", "m_typeThree", "m_value"},
+                               true});
+     }},
+    {"CInfoWebClassImport",
+     []
+     {
+         Check<CInfoWebClassImport>({{{"m_key", E},
+                                      {"m_code", E},
+                                      {"m_desc", E},
+                                      {"m_flag", "false"},
+                                      {"m_typeThree", "false"},
+                                      {"m_value", "10"},
+                                      {"m_import", "0"}},
+                                     nullptr,
+                                     "",
+                                     Eq<CInfoWebClassImport>(),
+                                     {"m_key", "m_code", "m_desc", "m_flag", "m_typeThree", "m_value", "m_import"},
+                                     true});
      }},
 };
 

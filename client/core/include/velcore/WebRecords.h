@@ -1,0 +1,158 @@
+// Records of the web trading front end: web users, administrators and the
+// addresses they may come from, web rights, system parameters, logins and
+// the classes offered on the web. The client core only carries, compares and
+// copies them for plug-ins that manage the web front end; the field order,
+// types and defaults (WebRecords.def) are part of the interface.
+#pragma once
+
+#include "velcore/KeyRecords.h"
+#include "velcore/RecordShape.h"
+#include "velcore/ReferenceRecords.h"
+
+#include "Domain/CInfoUser.h"
+
+#include <set>
+#include <string>
+
+#include "velcore/WebRecords.def"
+
+// A user of the web front end; catalog type 48.
+class VELCORE_API CInfoWebUser
+{
+public:
+    CInfoWebUser();
+    explicit CInfoWebUser(int id);
+    // The password is copied by CInfoPassword's copy constructor, so a
+    // hidden-password marker becomes an empty password; assign to keep it.
+    CInfoWebUser(const CInfoWebUser& other);
+    ~CInfoWebUser();
+    // Copies nothing when the source is equal already.
+    CInfoWebUser& operator=(const CInfoWebUser& other);
+    bool operator==(const CInfoWebUser& other) const;
+    bool operator!=(const CInfoWebUser& other) const;
+    bool operator<(const CInfoWebUser& other) const;
+    void Clear();
+
+    VEL_DECLARE_FIELDS(VEL_CINFOWEBUSER_FIELDS)
+};
+
+// An administrator of the web front end; catalog type 52.
+class VELCORE_API CInfoWebAdmin
+{
+public:
+    // Both keys take the argument.
+    explicit CInfoWebAdmin(int id = EMPTY_ROW_KEY);
+    CInfoWebAdmin(const CInfoWebAdmin& other);
+    ~CInfoWebAdmin();
+    CInfoWebAdmin& operator=(const CInfoWebAdmin& other);
+    // The login, the value and the password; the keys and m_value2 are not
+    // compared.
+    bool operator==(const CInfoWebAdmin& other) const;
+    bool operator!=(const CInfoWebAdmin& other) const;
+    bool operator<(const CInfoWebAdmin& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOWEBADMIN_FIELDS)
+};
+
+// The addresses from which web administrators may connect.
+class VELCORE_API CInfoWebADMIN_IP
+{
+public:
+    CInfoWebADMIN_IP();
+    CInfoWebADMIN_IP(const CInfoWebADMIN_IP& other);
+    ~CInfoWebADMIN_IP();
+    CInfoWebADMIN_IP& operator=(const CInfoWebADMIN_IP& other);
+    bool operator==(const CInfoWebADMIN_IP& other) const;
+    bool operator!=(const CInfoWebADMIN_IP& other) const;
+    void Clear();
+
+    VEL_DECLARE_FIELDS(VEL_CINFOWEBADMIN_IP_FIELDS)
+};
+
+// A web right.
+class VELCORE_API CInfoWebSecPerm
+{
+public:
+    CInfoWebSecPerm();
+    CInfoWebSecPerm(const CInfoWebSecPerm& other);
+    ~CInfoWebSecPerm();
+    // Copies nothing when the source is equal already.
+    CInfoWebSecPerm& operator=(const CInfoWebSecPerm& other);
+    bool operator==(const CInfoWebSecPerm& other) const;
+    bool operator!=(const CInfoWebSecPerm& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOWEBSECPERM_FIELDS)
+};
+
+// A web system parameter.
+class VELCORE_API CInfoWebSYSPAR
+{
+public:
+    CInfoWebSYSPAR();
+    CInfoWebSYSPAR(const CInfoWebSYSPAR& other);
+    ~CInfoWebSYSPAR();
+    CInfoWebSYSPAR& operator=(const CInfoWebSYSPAR& other);
+    bool operator==(const CInfoWebSYSPAR& other) const;
+    bool operator!=(const CInfoWebSYSPAR& other) const;
+    void Clear();
+
+    VEL_DECLARE_FIELDS(VEL_CINFOWEBSYSPAR_FIELDS)
+};
+
+// A web login.
+class VELCORE_API CInfoWecRsaSecName
+{
+public:
+    CInfoWecRsaSecName();
+    CInfoWecRsaSecName(const CInfoWecRsaSecName& other);
+    ~CInfoWecRsaSecName();
+    // Copies nothing when the source is equal already.
+    CInfoWecRsaSecName& operator=(const CInfoWecRsaSecName& other);
+    bool operator==(const CInfoWecRsaSecName& other) const;
+    bool operator!=(const CInfoWecRsaSecName& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOWECRSASECNAME_FIELDS)
+};
+
+// A security class as the web front end offers it; catalog type 47.
+class VELCORE_API CInfoWebClass
+{
+public:
+    explicit CInfoWebClass(const std::string& key);
+    // The code, the description in the thread's language at this moment, the
+    // flag, and whether the class is of type 3; the key stays empty.
+    CInfoWebClass(const CInfoSecClass& secClass, bool flag);
+    // Only the empty row is built from a number: any other value throws
+    // std::invalid_argument.
+    explicit CInfoWebClass(int psevdoKey = EMPTY_ROW_KEY);
+    CInfoWebClass(const CInfoWebClass& other);
+    ~CInfoWebClass();
+    // Copies nothing when the source is equal already, so a source that
+    // differs only in the key leaves the key unchanged.
+    CInfoWebClass& operator=(const CInfoWebClass& other);
+    // The code ignoring letter case, the rest exactly; the key takes no part.
+    bool operator==(const CInfoWebClass& other) const;
+    bool operator!=(const CInfoWebClass& other) const;
+    // By the key, ignoring letter case.
+    bool operator<(const CInfoWebClass& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOWEBCLASS_FIELDS)
+};
+
+// A web class being imported.
+class VELCORE_API CInfoWebClassImport
+{
+public:
+    CInfoWebClassImport(const CInfoSecClass& secClass, bool flag);
+    // The web-class part as for the empty row.
+    CInfoWebClassImport();
+    CInfoWebClassImport(const CInfoWebClassImport& other);
+    ~CInfoWebClassImport();
+    // Copies nothing when the source is equal already.
+    CInfoWebClassImport& operator=(const CInfoWebClassImport& other);
+    // As the web class compares, plus the key exactly and the import value.
+    bool operator==(const CInfoWebClassImport& other) const;
+    bool operator!=(const CInfoWebClassImport& other) const;
+
+    VEL_DECLARE_FIELDS(VEL_CINFOWEBCLASSIMPORT_FIELDS)
+};
