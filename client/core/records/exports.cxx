@@ -1,8 +1,3 @@
-/* Only the record classes leave the library; the built-in base library and
- * the standard library's template instances stay inside. */
-{
-    global:
-        extern "C++" {
             CInfoMarket::*;
             CInfoNews::*;
             CInfoSecClass::*;
@@ -38,7 +33,3 @@
             CInfoWecRsaSecName::*;
             CInfoWebClass::*;
             CInfoWebClassImport::*;
-        };
-    local:
-        *;
-};
