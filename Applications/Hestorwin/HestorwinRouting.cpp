@@ -73,6 +73,10 @@ bool CHestorwin::Process(CAlert& request, hestor::RequestConnection& connection,
     try
     {
         Protocol::ReadRequest(request, envelope);
+        // The envelope holds all of the request now and the reply is written
+        // from it: the request's image goes before a module works on a large
+        // request.
+        request.clear();
         envelope.target = Library::Utils::UppercaseConvert(envelope.target);
 
         if (target == kServiceTarget)

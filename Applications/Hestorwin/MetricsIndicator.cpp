@@ -135,21 +135,6 @@ unsigned long GetCpuUsage()
     return result;
 }
 
-std::string Format(long value)
-{
-    char digits[32];
-    std::snprintf(digits, sizeof(digits), "%ld", value);
-    std::string text(digits);
-    if (text.size() >= 4)
-        for (std::size_t at = text.size() - 3; at >= 1; at -= 3)
-        {
-            text.insert(at, 1, '\'');
-            if (at <= 3)
-                break;
-        }
-    return text;
-}
-
 void MyLog(const char* format, ...)
 {
     static std::mutex lock;

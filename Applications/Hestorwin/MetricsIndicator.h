@@ -25,10 +25,12 @@ void StopMetricsIndicator();
 // The thread body: binds the logging library by name, then logs
 // " Mem: %s CPU: %.2f" every `seconds` until stopped.
 void MetricsIndicatorConsoleThreadProc(int seconds, const std::string& logPath);
-// The window form of the display; nothing on Linux.
+// The on-screen form: on Windows a box with MetricsText drawn straight onto
+// the screen at (0, 30) every 500 ms, forever; nothing on Linux.
 void MetricsIndicatorGuiThreadProc();
 
-// Resident set size in KiB from /proc/self/status, -1 when it cannot be read.
+// Resident set size in KiB from /proc/self/status (on Windows the working
+// set), -1 when it cannot be read.
 long GetMemUsage();
 // Processor use since the previous call in hundredths of a percent of one
 // processor (10000 = one processor fully busy); all bits set when no clock
@@ -38,6 +40,9 @@ unsigned long GetCpuUsage();
 // The decimal text with an apostrophe before every group of three digits
 // counted from the right: 1234567 -> "1'234'567", -123 -> "-'123".
 std::string Format(long value);
+// The text of the on-screen indicator: "Mem: %s\nCPU: %.2f" of the memory
+// use in KiB (Format) and the processor load in hundredths of a percent.
+std::string MetricsText(long memoryKib, unsigned long cpuHundredths);
 
 // A debugging aid: appends "[MM/DD hh:mm:ss.mmm] text " (no line break) to
 // "log.log.log" in the working folder, which the first call empties.

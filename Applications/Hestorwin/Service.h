@@ -1,4 +1,4 @@
-// The process-level shell of the server on Linux: console ("debug") and
+// The process-level shell of the server. On Linux: console ("debug") and
 // daemon modes with their signal handling, core dumps on crash signals and
 // on request, and the stop sequence.
 //
@@ -51,6 +51,17 @@ public:
     bool StartCtrlDispartcher();
 
     const std::string& GetSettingsPath() const { return m_settingsPath; }
+
+#ifdef _WIN32
+    // The Windows body (win/Service.cpp) runs the same object as a Win32
+    // service: install and remove register it with the service control
+    // manager, debug runs it in the console, StartCtrlDispartcher hands it to
+    // the service control manager (true when the dispatcher ran). service_start
+    // reports running (or stopped with exit code 1067) through ReportStatus;
+    // service_stop reports stop pending and then stopped. True when reported,
+    // and always in debug mode, where nothing is reported. Any thread.
+    static bool ReportStatus(unsigned long state, unsigned long exitCode, unsigned long waitHint);
+#endif
 
     class Impl;
 

@@ -2,6 +2,7 @@
 #include "TcpServer.h"
 
 #include "FrameCodec.h"
+#include "ProxyLine.h"
 #include "WireProtocol.h"
 #include "ZAlert.h"
 
@@ -22,8 +23,6 @@ namespace
 {
 
 constexpr char kProxyWord[] = "PROXY";
-// The longest proxy line of version 1 the protocol allows, CR LF included.
-constexpr std::size_t kMaxProxyLine = 107;
 // Once this much of the input buffer has been read, the unread rest is moved
 // to a fresh buffer, so a peer that never lets it run empty cannot make it
 // grow without end.
@@ -34,20 +33,6 @@ std::vector<char>& Scratch()
 {
     thread_local std::vector<char> scratch(Wire::ReceiveChunk);
     return scratch;
-}
-
-bool IsDottedIPv4(const std::string& text)
-{
-    in_addr address{};
-    return ::inet_pton(AF_INET, text.c_str(), &address) == 1;
-}
-
-bool IsPortText(const std::string& text)
-{
-    if (text.empty() || text.size() > 5 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return false;
-    return std::stoi(text) <= 65535;
 }
 
 } // namespace
@@ -391,43 +376,25 @@ bool TcpServer::ReadHAProxyString(_SOCKET_INFORMATION& record, bool& incomplete)
         return false;
     }
 
-    const char* begin = input.data();
-    const std::size_t size = input.size();
-    const char* end = nullptr;
-    for (std::size_t i = 0; i + 1 < size; ++i)
-        if (begin[i] == '\r' && begin[i + 1] == '\n')
-        {
-            end = begin + i;
-            break;
-        }
-    if (end == nullptr)
+    hestor::ProxyLine line;
+    std::string text;
+    switch (hestor::ReadProxyLine(input.data(), input.size(), line, text))
     {
-        if (size < kMaxProxyLine)
-        {
-            incomplete = true; // wait for the rest
-            return true;
-        }
-        devent(0, "ERROR: Unknown proxy type: %s", std::string(begin, kMaxProxyLine).c_str());
+    case hestor::ProxyLineStatus::Incomplete:
+        incomplete = true; // wait for the rest
+        return true;
+    case hestor::ProxyLineStatus::Refused:
+        devent(0, "ERROR: Unknown proxy type: %s", text.c_str());
         return false;
+    case hestor::ProxyLineStatus::Read:
+        break;
     }
-    const std::string line(begin, end);
-
-    std::vector<std::string> parts;
-    std::istringstream stream(line);
-    for (std::string part; stream >> part;)
-        parts.push_back(part);
-    if (parts.size() != 6 || parts[1] != "TCP4" || !IsDottedIPv4(parts[2]) || !IsDottedIPv4(parts[3]) ||
-        !IsPortText(parts[4]) || !IsPortText(parts[5]))
-    {
-        devent(0, "ERROR: Unknown proxy type: %s", line.c_str());
-        return false;
-    }
-    devent(0, "Proxy connection occurred: Client: %s:%s. Proxy: %s:%s", parts[2].c_str(), parts[4].c_str(),
-           parts[3].c_str(), parts[5].c_str());
-    record.remoteAddress = parts[2];
-    record.remotePort = std::stoi(parts[4]);
-    record.proxyAddress = parts[3];
-    record.proxyPort = std::stoi(parts[5]);
-    input.skip(static_cast<unsigned long>(line.size() + 2));
+    devent(0, "Proxy connection occurred: Client: %s:%d. Proxy: %s:%d", line.clientAddress.c_str(), line.clientPort,
+           line.proxyAddress.c_str(), line.proxyPort);
+    record.remoteAddress = line.clientAddress;
+    record.remotePort = line.clientPort;
+    record.proxyAddress = line.proxyAddress;
+    record.proxyPort = line.proxyPort;
+    input.skip(static_cast<unsigned long>(line.length));
     return true;
 }

@@ -253,11 +253,24 @@ int CExecDealerAPI::MA_DLOpenFile(std::vector<unsigned char>& payload, tagDL_wor
         if (!ReadLibraryFile(path, text))
             return CANNOT_READ;
         size = text.size();
-        code = MDL_LoadSettingsForFirmFromText(firm.c_str(), text);
+        // Changes not stored yet (their lines wait in the firm's change log,
+        // also after their author disconnected) stay in the loaded library
+        // for whoever opens it next: reloading the file would drop them
+        // while the log still told of them, and the next store would audit
+        // lines its text no longer holds.
+        const bool unsaved = loaded == path && ChangeLogSize(firm) != 0;
+        if (!unsaved)
+        {
+            code = MDL_LoadSettingsForFirmFromText(firm.c_str(), text);
+            if (code == 0)
+            {
+                SetLoadedFrom(firm, path);
+                // Lines of a library that was replaced no longer describe it.
+                m_DEALLIB_PACKET_CHANGE_map.erase(firm);
+            }
+        }
         if (code == 0)
         {
-            SetLoadedFrom(firm, path);
-            m_DEALLIB_PACKET_CHANGE_map.erase(firm);
             state.mapFileOpened[path].insert(user);
             if (writing)
             {

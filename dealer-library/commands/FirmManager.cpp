@@ -12,6 +12,7 @@
 #include <string_view>
 #include <strings.h>
 #include <type_traits>
+#include <utility>
 
 namespace DL
 {
@@ -33,10 +34,10 @@ void TInfoStorage::pImplDeleter::operator()(Impl* impl) const
 }
 
 template <class... Source>
-TInfoStorage::Impl* TInfoStorage::Build(bool withModel, const Source&... source)
+TInfoStorage::Impl* TInfoStorage::Build(bool withModel, Source&&... source)
 {
     std::unique_ptr<Impl, pImplDeleter> impl(new Impl);
-    impl->hub = std::make_unique<TStorageHub>(source...);
+    impl->hub = std::make_unique<TStorageHub>(std::forward<Source>(source)...);
     if (withModel)
     {
         impl->model = std::make_unique<Storage>(impl->hub->GetOldParserPointer());
@@ -52,6 +53,10 @@ TInfoStorage::TInfoStorage(const char* source, int sourceType, bool withModel)
 }
 
 TInfoStorage::TInfoStorage(const std::string& text, bool withModel) : m_impl(Build(withModel, text))
+{
+}
+
+TInfoStorage::TInfoStorage(std::string&& text, bool withModel) : m_impl(Build(withModel, std::move(text)))
 {
 }
 
@@ -343,17 +348,35 @@ int32_t MDL_LoadSettingsForFirmFromText(const char* firm, const std::string& tex
     return m_firmManager.AddInfoStorage(firm, text) == nullptr ? MDL_NO_FIRM_LIBRARY : MDL_OK;
 }
 
-int32_t MDL_NormaliseSettingsText(std::string& text)
+int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
 {
-    DL::TInfoStorage storage(text, true);
-    char* rendered = nullptr;
-    const int32_t code = storage.SaveSettingsToMemory(&rendered);
-    if (code == MDL_OK)
+    ESettingsTextFault found = ESettingsTextFault::None;
+    if (fault == nullptr)
+        fault = &found;
+    *fault = ESettingsTextFault::None;
+    if (text.find('\0') != std::string::npos)
     {
-        text = rendered;
-        storage.FreeMemory(reinterpret_cast<void**>(&rendered));
+        *fault = ESettingsTextFault::NulByte;
+        std::string().swap(text);
+        return MDL_INVALID_ARGUMENT;
     }
-    return code;
+    const bool empty = text.empty();
+    std::string rendered;
+    {
+        // The reader keeps the text itself; the library goes as soon as its
+        // rendering is made, before the rendering takes the text's place.
+        auto storage = std::make_unique<DL::TInfoStorage>(std::move(text), true);
+        text = std::string();
+        if (!empty && storage->Hub().GetOldParserPointer()->GetSections().empty())
+        {
+            *fault = ESettingsTextFault::NoSection;
+            return MDL_INVALID_ARGUMENT;
+        }
+        if (!storage->Hub().RenderLibrary(rendered))
+            return MDL_NOT_COMPLETED;
+    }
+    text = std::move(rendered);
+    return MDL_OK;
 }
 
 int32_t MDL_SaveSettingsToFile(const char* firm)

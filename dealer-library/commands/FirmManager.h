@@ -59,6 +59,8 @@ public:
     TInfoStorage(const char* source, int sourceType, bool withModel);
     // The settings text itself, which may hold any byte.
     TInfoStorage(const std::string& text, bool withModel);
+    // A settings text handed over: the reader keeps it instead of a copy.
+    TInfoStorage(std::string&& text, bool withModel);
     TInfoStorage(const TInfoStorage&) = delete;
     TInfoStorage& operator=(const TInfoStorage&) = delete;
 
@@ -165,7 +167,7 @@ private:
         void operator()(Impl* impl) const;
     };
     template <class... Source>
-    static Impl* Build(bool withModel, const Source&... source);
+    static Impl* Build(bool withModel, Source&&... source);
     // The model, or the one the hub built for its sets when none was.
     Storage& TypedModel();
 
@@ -213,13 +215,28 @@ extern DL::TFirmManager m_firmManager;
 int32_t MDL_LoadSettingsForFirm(const char* firm, const char* source, int32_t kind);
 // The same for a text that may hold any byte.
 int32_t MDL_LoadSettingsForFirmFromText(const char* firm, const std::string& text);
+// Why the settings reader cannot take a text whole: a NUL byte in it (the
+// reader ends names and values at NULs, so what follows one would be lost),
+// or a text that is not empty but yields no section at all (binary
+// garbage, or a file of another kind).
+enum class ESettingsTextFault
+{
+    None,
+    NulByte,
+    NoSection,
+};
 // The text as a library built from it renders it in the stored order: 0
-// with text replaced by the rendering, else what MDL_SaveSettingsToMemory
-// would answer (1 when it cannot be put in order), text unchanged. The
-// library is built apart from the registry and dropped at once, so no
-// firm's library is touched and the call needs no lock; a text that cannot
-// be built throws as MDL_LoadSettingsForFirmFromText does.
-int32_t MDL_NormaliseSettingsText(std::string& text);
+// with text replaced by the rendering. A text the reader cannot take whole
+// answers MDL_INVALID_ARGUMENT with the reason in *fault (when given);
+// otherwise what MDL_SaveSettingsToMemory would answer (1 when it cannot
+// be put in order). The library is built apart from the registry and
+// dropped at once, so no firm's library is touched and the call needs no
+// lock; a text that cannot be built throws as
+// MDL_LoadSettingsForFirmFromText does. The text is handed to the reader
+// rather than copied (after any answer but 0 it is left empty), and the
+// library is dropped before its rendering takes the text's place, so a
+// large text is never held as text twice beside its parsed form.
+int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault = nullptr);
 // 0 for a firm with a library, 2 without; it writes no file (the module's
 // file commands store libraries).
 int32_t MDL_SaveSettingsToFile(const char* firm);

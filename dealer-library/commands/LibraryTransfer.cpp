@@ -22,6 +22,20 @@ constexpr int kUnreadableCode = 255;
 constexpr int kTextCannotOpen = 101;
 constexpr int kTextNoRight = 102;
 
+// A library text the settings reader cannot take whole is refused, never
+// stored cut or empty: the refusal's code and its text in the user's
+// language.
+struct TextRefusal
+{
+    ESettingsTextFault fault;
+    int code;
+    int text;
+};
+constexpr TextRefusal kTextRefusals[] = {
+    {ESettingsTextFault::NulByte, 3, 104},
+    {ESettingsTextFault::NoSection, 4, 105},
+};
+
 // The named fields of a file request: every field a nested alert of a key
 // and its value; other keys are skipped, missing ones keep their default.
 struct FileRequest
@@ -53,10 +67,23 @@ FileRequest ReadFileRequest(CAlert& alert)
     return request;
 }
 
-void WriteNoRight(CAlert& alert, tagDL_work& state, int user, const char* function)
+void WriteRefusal(CAlert& alert, tagDL_work& state, int user, const char* function, int code, int text)
 {
     alert.clear();
-    alert << std::string(kModuleKey) << std::string(function) << kNoRightCode << UserText(state, user, kTextNoRight);
+    alert << std::string(kModuleKey) << std::string(function) << code << UserText(state, user, text);
+}
+
+void WriteNoRight(CAlert& alert, tagDL_work& state, int user, const char* function)
+{
+    WriteRefusal(alert, state, user, function, kNoRightCode, kTextNoRight);
+}
+
+const TextRefusal* RefusalOf(ESettingsTextFault fault)
+{
+    for (const TextRefusal& refusal : kTextRefusals)
+        if (refusal.fault == fault)
+            return &refusal;
+    return nullptr;
 }
 
 bool MayWrite(const std::string& path)
@@ -253,6 +280,10 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
            request.firm.c_str(), request.cancel, static_cast<int>(request.data.size()));
 
     int result = request.cancel;
+    // The text's length as the closing log line gives it: the stored text's
+    // once it is normalised, else the one sent.
+    std::size_t size = request.data.size();
+    const TextRefusal* refused = nullptr;
     bool stored = false;
     bool storing = false;
     uint64_t hold = 0;
@@ -290,9 +321,10 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
             return now.first == user && now.second != 0 && HoldGeneration(path) == hold;
         };
         int code = 0;
+        ESettingsTextFault fault = ESettingsTextFault::None;
         try
         {
-            code = MDL_NormaliseSettingsText(request.data);
+            code = MDL_NormaliseSettingsText(request.data, &fault);
         }
         catch (...)
         {
@@ -301,6 +333,9 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
                 DropFirmLibrary(request.firm);
             throw;
         }
+        refused = RefusalOf(fault);
+        if (code == 0)
+            size = request.data.size();
         Library::FileUtils::CStagedFileContent staged;
         const bool written = code == 0 && staged.Stage(path, request.data);
         int error = errno;
@@ -309,7 +344,17 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
             if (!stillHeld())
             {
                 result = 1;
+                refused = nullptr;
                 devent(0, "Library use by another user [%s][%d][%d]", path.c_str(), HolderOf(state, path).first, user);
+            }
+            else if (refused != nullptr)
+            {
+                // Nothing was loaded from the text: whatever library the
+                // function layer holds under the name stays, as the file
+                // does.
+                result = 1;
+                devent(0, "Refused the text of DL-library [%s][%d]: %s", path.c_str(), user,
+                       refused->fault == ESettingsTextFault::NulByte ? "a NUL byte" : "no section");
             }
             else
             {
@@ -344,11 +389,18 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
         items[1] = std::to_string(user);
         items[2] = request.firm;
         items[3] = ThreadIdText();
-        items[20] = request.data;
+        // The stored text is needed no more here: handed over, not copied.
+        items[20] = std::move(request.data);
         SendDealLibAudit(port, user, "SRV_USER_BO_DEALLIB_CHANGE", std::move(items));
     }
-    alert << result << request.firm;
+    std::string().swap(request.data);
     devent(0, "User[%d], call out SaveDLFile for port[%d], library name[%s]cancel[%d]size[%d]user[%d]busy[%d].", user,
-           port, request.firm.c_str(), result, static_cast<int>(request.data.size()), holder.first, holder.second);
+           port, request.firm.c_str(), result, static_cast<int>(size), holder.first, holder.second);
+    if (refused != nullptr)
+    {
+        WriteRefusal(alert, state, user, "SaveDLFile", refused->code, refused->text);
+        return 0;
+    }
+    alert << result << request.firm;
     return 1;
 }

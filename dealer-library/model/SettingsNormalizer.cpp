@@ -646,9 +646,11 @@ bool NormalizeSettingsText(std::string& text, std::string* error)
         SettingsNormalizer normalizer;
         normalizer.ReadFrom(text);
         normalizer.Normalize();
-        std::string ordered;
-        normalizer.WriteTo(ordered);
-        text.swap(ordered);
+        // The normalizer holds every line now: the text goes before the
+        // ordered one is written, so a large library is not held three
+        // times over at once.
+        std::string().swap(text);
+        normalizer.WriteTo(text);
         return true;
     }
     catch (const std::exception& e)

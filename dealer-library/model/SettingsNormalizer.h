@@ -97,5 +97,6 @@ void ParseSettingsList(std::istream& in, char commentChar, std::list<SettingsNor
 
 // The settings text in the stored order. False, with text untouched and a
 // reason in error, when the text cannot be ordered (a user or limit-kind
-// number beyond 32 bits); the save must then be refused.
+// number beyond 32 bits); the save must then be refused. False with the
+// text emptied when memory runs out while the ordered text is written.
 bool NormalizeSettingsText(std::string& text, std::string* error = nullptr);

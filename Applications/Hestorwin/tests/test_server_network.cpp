@@ -786,16 +786,19 @@ TEST(HestorNetwork, ProxyLineOnlyFromTrustedProxies)
         EXPECT_TRUE(server.WaitForLog("Proxy connection occurred: Client: 10.1.2.3:40001. Proxy: 127.0.0.1:7001"))
             << server.Logs();
     }
-    // Malformed lines from a trusted proxy close the connection.
-    for (const std::string bad :
-         {"PROXY TCP6 ::1 ::1 1 2\r\n", "PROXY TCP4 1.2.3.4 5.6.7.8 1\r\n", "PROXY TCP4 a b c d e\r\n"})
+    // Malformed lines from a trusted proxy close the connection; so does a
+    // line longer than the protocol allows, even when its end comes in the
+    // same write.
+    for (const std::string& bad :
+         {std::string("PROXY TCP6 ::1 ::1 1 2\r\n"), std::string("PROXY TCP4 1.2.3.4 5.6.7.8 1\r\n"),
+          std::string("PROXY TCP4 a b c d e\r\n"), "PROXY TCP4 1.2.3.4 5.6.7.8 1 2" + std::string(80, ' ') + "\r\n"})
     {
         SCOPED_TRACE(bad);
         RawConnection raw(server.Port());
         ASSERT_TRUE(raw.SendBytes(bad));
         EXPECT_TRUE(raw.WaitClosed());
     }
-    EXPECT_TRUE(server.WaitForCount("ERROR: Unknown proxy type: ", 3)) << server.Logs();
+    EXPECT_TRUE(server.WaitForCount("ERROR: Unknown proxy type: ", 4)) << server.Logs();
 }
 
 TEST(HestorNetwork, NoPlaintextOfARequestAfterTheHandshake)

@@ -207,6 +207,10 @@ CIpAddressesPair::CIpAddressesPair(const std::string& text)
         const std::size_t first = high.find_first_not_of(' ');
         high.erase(0, first == std::string::npos ? high.size() : first);
     }
+    // A text that is no address stands for none, never for 255.255.255.255
+    // (the reading inet_addr gives it): an allowed range would otherwise let
+    // an unreadable client address pass when it ends at the top address, and
+    // an unreadable list entry would let such addresses pass as well.
     const bool lowOk = ReadAddress(low, m_low);
     const bool highOk = ReadAddress(high, m_high);
     m_valid = lowOk && highOk;

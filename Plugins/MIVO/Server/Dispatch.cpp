@@ -201,7 +201,18 @@ int TMIVODB::ModifyData(Operation op, CAlert& alert, int user, ChangeNotificatio
             return 0;
         }
         if (!stands)
+        {
+            // A handler that answered its own failure (a statement the
+            // database refused) keeps its reply: its work was rolled back
+            // as it said.
+            if (request.failureReplied)
+            {
+                request.changes->clear();
+                request.LogEvent(10, "Request completed");
+                return 1;
+            }
             return AnswerNotCommitted(request);
+        }
         if (request.rolesChanged)
             RolesChanged();
         for (const auto& step : request.afterCommit)

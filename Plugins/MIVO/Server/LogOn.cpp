@@ -164,7 +164,9 @@ void TMIVODB::UpdateLastLoginInfo(int user, const std::string& login)
         Library::Utils::ConvertLocalTimeToUtcTime(&local, &utc);
     else
     {
-        // Without the server's connection record the log-on happens now.
+        // Without the server's connection record the log-on happens now: a
+        // zero time is no date the database takes, so the store would fail
+        // and the log-on would go unrecorded.
         GetSystemTime(&utc);
     }
     CCommand<CUpdateLastLoginInfoAccessor> command(GetConnector());

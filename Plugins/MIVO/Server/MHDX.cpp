@@ -120,13 +120,19 @@ void MHDX::CreateGetDataReply()
 void MHDX::CreateModifyDataReply(bool clear, int result, int identifier, int extraValue)
 {
     if (clear)
+    {
         alert.clear();
+        failureReplied = false;
+    }
+    if (result == 0)
+        failureReplied = true;
     alert << tableName << result << errorText << errorDetail << extraValue << identifier;
 }
 
 void MHDX::CreateErrorReply(int code)
 {
     alert.clear();
+    failureReplied = false;
     std::string text = errorText;
     if (!errorDetail.empty())
         text += ": " + errorDetail;

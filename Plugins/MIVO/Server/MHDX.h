@@ -137,6 +137,9 @@ public:
     int userId;
     ChangeNotificationSet* changes;
     bool replyBuilt = false;
+    // A modify reply of result 0 is in the alert (since it was last
+    // cleared): the handler itself answered a failure.
+    bool failureReplied = false;
     std::string tableName;
     int forced = 0;
     std::string filter;

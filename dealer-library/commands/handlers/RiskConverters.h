@@ -38,7 +38,8 @@
 //   MaxValues(l)           maximum values by settlement currency
 //   ComplexInstruments(l), ApprovedClients(l), InstrumentGroups(l)
 //                          the named lists of the global settings
-//   NameOrAll(t)           null for an empty name or "<ALL>", else the text
+//   NameOrAll(t)           null for an empty name or "<ALL>" (that case
+//                          only), else the text cut to 12 characters
 //   SettleDates(l)         maximum settle dates by asset type, the array
 //                          built here, each class list in its own buffers
 //   OutEach<Item>(l, firm) a list handed out in the function layer's shape
@@ -776,10 +777,23 @@ inline EntriesArg<MDL_GroupOfInstrumentsAndClasses> InstrumentGroups(
         });
 }
 // A name that asks for every entry: empty, or the word <ALL> as written.
-inline const char* NameOrAll(const std::string& name)
+class NameOrAll
 {
-    return name.empty() || name == "<ALL>" ? nullptr : name.c_str();
-}
+public:
+    explicit NameOrAll(const std::string& name) : m_all(name.empty() || name == "<ALL>")
+    {
+        // The library's names hold 12 characters: a longer one asks for the
+        // group of its first 12.
+        name.copy(m_name, sizeof m_name - 1);
+    }
+    NameOrAll(const NameOrAll&) = delete;
+    NameOrAll& operator=(const NameOrAll&) = delete;
+    operator const char*() const { return m_all ? nullptr : m_name; }
+
+private:
+    bool m_all;
+    char m_name[13] = {};
+};
 
 template <class Item, class Field>
 class EachOut

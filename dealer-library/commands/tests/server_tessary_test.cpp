@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <random>
 #include <thread>
 
 using namespace tessarytest;
@@ -276,6 +277,63 @@ TEST_F(DealerLibraryServer, AStoredLibraryIsItsOrderedTextAndStoringItAgainChang
     EXPECT_EQ(program.Read("libs/f1.ini"), kNormalised);
 }
 
+// A text the settings reader cannot take whole, a NUL byte inside it or
+// bytes that yield no section, is refused with the module's message: the
+// file and the library fetched next are the stored one byte for byte, no
+// temporary file stays, no change is audited and the hold is released.
+TEST_F(DealerLibraryServer, ATextTheReaderCannotTakeWholeIsRefusedAndTheLibraryStays)
+{
+    auto editor = LoggedOn("editor");
+    auto second = LoggedOn("second");
+    ASSERT_TRUE(editor && second);
+    ASSERT_EQ(Fetch(*editor, "F1").first, 0);
+    ASSERT_EQ(Save(*editor, "F1", kLibrary), 0);
+    ASSERT_EQ(program.Read("libs/f1.ini"), kNormalised);
+
+    std::mt19937 random(69);
+    std::string noise(64 * 1024, '\0');
+    for (char& byte : noise)
+        byte = static_cast<char>(random());
+    ASSERT_NE(noise.find('\0'), std::string::npos);
+    std::string garbage = noise;
+    for (char& byte : garbage)
+        if (byte == '\0' || byte == '[')
+            byte = '?';
+    std::string cut = kLibrary;
+    cut.insert(cut.find("A=1"), std::string("X=") + std::string(1, '\0') + "\n");
+    const struct
+    {
+        const char* name;
+        std::string text;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"a NUL byte in the middle", cut, 3, "The dealer library text holds a NUL byte and cannot be read whole"},
+        {"64 KiB of random bytes", noise, 3, "The dealer library text holds a NUL byte and cannot be read whole"},
+        {"bytes without a section", garbage, 4, "The dealer library text holds no section"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Fetch(*editor, "F1"), std::make_pair(0, kNormalised));
+        const WireReply reply = Call(*editor, "SaveDLFile", Named("F1", "CANCEL", 0, &c.text));
+        ASSERT_TRUE(reply.arrived);
+        EXPECT_EQ(reply.errorFlag, 1);
+        EXPECT_EQ(reply.Text(), "1: text \"TESSARY\"\n2: text \"SaveDLFile\"\n3: int " + std::to_string(c.code) +
+                                    "\n4: text \"" + c.message + "\"\n");
+        EXPECT_EQ(program.Read("libs/f1.ini"), kNormalised);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(program.File("libs")),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "no temporary file stays";
+        EXPECT_EQ(Fetch(*second, "F1"), std::make_pair(0, kNormalised)) << "the refusal released the hold";
+        EXPECT_EQ(Save(*second, "F1", "", 1), 1);
+    }
+    EXPECT_TRUE(WaitLog("Refused the text of DL-library"));
+    EXPECT_TRUE(WaitQuery("SELECT count(*) FROM audit.AUDIT_LOG WHERE action = 'SRV_USER_BO_DEALLIB_CHANGE'", "1"));
+    EXPECT_EQ(AuditCount("SRV_USER_BO_DEALLIB_CHANGE", "F1"), 1) << "only the first store";
+}
+
 TEST_F(DealerLibraryServer, ATableCommandChangesTheLibraryAndLogsItsLine)
 {
     auto editor = LoggedOn("editor");
@@ -448,4 +506,43 @@ TEST_F(DealerLibraryServer, OneStoreAuditsEveryLineInCallOrderAndReadersSeeTheVa
     ASSERT_EQ(plans.lsClassGroups.size(), 2u);
     EXPECT_EQ(plans.lsClassGroups[0].lsClassCodes, (std::vector<std::string>{"CL1", "CL2"}));
     EXPECT_EQ(plans.lsClassGroups[1].lsClassCodes, (std::vector<std::string>{"CL3"}));
+}
+
+// A holder who disconnects with changes not stored leaves them in the loaded
+// library with their change-log lines: the next holder's open keeps both,
+// and his store writes the changes and audits their lines.
+TEST_F(DealerLibraryServer, UnsavedChangesAndTheirLinesPassToTheNextHolder)
+{
+    auto editor = LoggedOn("editor");
+    auto second = LoggedOn("second");
+    ASSERT_TRUE(editor && second);
+    ASSERT_EQ(Open(*editor, "F1", 0).result, 0);
+    TDL_StringAndBool flag;
+    flag.firmCode = "F1";
+    flag.boolParam1 = true;
+    ASSERT_EQ(Api(*editor, "SetCalcNegDealToGlobal", flag).result, 0);
+    editor.reset();
+
+    // The hold is free once the server has seen the disconnect.
+    int opened = -1;
+    const auto deadline = Clock::now() + kWait;
+    while ((opened = Open(*second, "F1", 0).result) == 11 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(opened, 0);
+    TDL_StringAndBool ask;
+    ask.firmCode = "F1";
+    const ApiReply got = Api(*second, "GetCalcNegDealFromGlobal", ask);
+    ASSERT_EQ(got.result, 0);
+    TDL_StringAndBool value;
+    ASSERT_TRUE(DLRecords::ReadPayload(value, got.payload));
+    EXPECT_TRUE(value.boolParam1) << "the open kept the change";
+
+    TDL_DLUpdateFile update;
+    update.firmCode = "F1";
+    ASSERT_EQ(Api(*second, "DLUpdateFile", update).result, 0);
+    EXPECT_NE(program.Read("libs/f1.ini").find("CalcNegDeal=1"), std::string::npos) << program.Read("libs/f1.ini");
+    EXPECT_TRUE(WaitQuery("SELECT action_parameter4 || '|' || convert_from(blob, 'UTF8') FROM audit.AUDIT_LOG WHERE "
+                          "action = 'SRV_USER_BO_DEALLIB_PACKET_CHANGE' AND action_parameter2 = 'F1' AND "
+                          "action_parameter1 = '502'",
+                          "1|SetCalcNegDealToGlobal,main,,,\"true\"\r\n"));
 }

@@ -162,5 +162,9 @@ TEST(ModuleEntry, MessageTexts)
     EXPECT_EQ(LoadResourseString(101, 1033), "Can not open file dealer library for firm");
     EXPECT_EQ(LoadResourseString(102, 1049), IconvConvert("Недостаточно прав для выполнения данной операции", false));
     EXPECT_EQ(LoadResourseString(102, 1058), "");
-    EXPECT_EQ(LoadResourseString(104, 1033), "");
+    // The refusals of a library text that cannot be read whole.
+    EXPECT_EQ(LoadResourseString(104, 1033), "The dealer library text holds a NUL byte and cannot be read whole");
+    EXPECT_EQ(LoadResourseString(105, 1049),
+              IconvConvert("Текст дилерской библиотеки не содержит ни одной секции", false));
+    EXPECT_EQ(LoadResourseString(106, 1033), "");
 }

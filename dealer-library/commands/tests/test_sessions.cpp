@@ -283,12 +283,29 @@ TEST_F(Sessions, OneHolderAndOneLibraryPerNameAcrossPorts)
     }
 }
 
-TEST_F(Sessions, LoadingFromTheFileEmptiesTheChangeLog)
+// Changes whose lines wait in the change log are not reloaded away, also
+// after their holder disconnected: the next holder stores them and their
+// lines. With the log empty an open loads the file again.
+TEST_F(Sessions, AnOpenKeepsChangesNotStoredWithTheirLines)
 {
     ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
-    ExecDealerAPI().AddChangeLogLine("F1", "lost with the reload");
-    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0);
-    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 0u);
+    // The holder's library changes in memory and its line is filed, as a
+    // setter does both.
+    ASSERT_EQ(MDL_LoadSettingsForFirm("F1", "[Changed]\nX=1\n", 2), 0);
+    ExecDealerAPI().AddChangeLogLine("F1", "changed");
+    dir.Write("libs/f1.ini", "[OnDisk]\nY=2\n");
+    ASSERT_EQ(Run("DLOpenFile", "F1", kEditor, 0), 0) << "the holder again";
+    Reset(kEditor, port, "h");
+    ASSERT_EQ(Run("DLOpenFile", "F1", kOther, 0), 0) << "the next holder";
+    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 1u);
+    ASSERT_EQ(Run("DLUpdateFile", "F1", kOther), 0);
+    EXPECT_EQ(platform_test::ReadFile(library), "[Changed]\r\nX=1\r\n\r\n");
+    EXPECT_EQ(ExecDealerAPI().ChangeLogSize("F1"), 0u) << "the lines went into the audit";
+
+    dir.Write("libs/f1.ini", "[OnDisk]\nY=2\n");
+    ASSERT_EQ(Run("DLOpenFile", "F1", kOther, 0), 0);
+    ASSERT_EQ(Run("DLUpdateFile", "F1", kOther), 0);
+    EXPECT_EQ(platform_test::ReadFile(library), "[OnDisk]\r\nY=2\r\n\r\n");
     // A payload that is no packed record reads as defaults: no firm name.
     EXPECT_EQ(Run("DLOpenFile", std::vector<unsigned char>{1, 2, 3}, kEditor), 9);
 }
@@ -327,6 +344,46 @@ TEST_F(Sessions, AStoreDropsTheFirmsLibraryAndARefusedTextLeavesTheFile)
         Run("DLCloseFile", "F1", kEditor);
         EXPECT_EQ(state->mapFileHolder[library], std::make_pair(0, 0));
     }
+}
+
+// A text the settings reader cannot take whole is refused before anything
+// is built from it; every other text is rendered.
+TEST(SettingsTextFaults, ATextTheReaderCannotTakeWholeIsRefused)
+{
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i)
+        garbage += static_cast<char>(0x80 + (i * 37) % 0x7f);
+    const struct
+    {
+        std::string text;
+        int32_t code;
+        ESettingsTextFault fault;
+    } cases[] = {
+        {std::string("[A]\nK=1\nL=2") + std::string(1, '\0') + "\nM=3\n", MDL_INVALID_ARGUMENT,
+         ESettingsTextFault::NulByte},
+        {std::string(1, '\0'), MDL_INVALID_ARGUMENT, ESettingsTextFault::NulByte},
+        {garbage, MDL_INVALID_ARGUMENT, ESettingsTextFault::NoSection},
+        {"K=1\n[]\nL=2\n", MDL_INVALID_ARGUMENT, ESettingsTextFault::NoSection},
+        {"[A]\nK=1\n", MDL_OK, ESettingsTextFault::None},
+        {"", MDL_OK, ESettingsTextFault::None},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text.substr(0, 20));
+        std::string text = c.text;
+        ESettingsTextFault fault = ESettingsTextFault::None;
+        EXPECT_EQ(MDL_NormaliseSettingsText(text, &fault), c.code);
+        EXPECT_EQ(fault, c.fault);
+        if (c.code != MDL_OK)
+        {
+            EXPECT_TRUE(text.empty());
+        }
+        std::string again = c.text;
+        EXPECT_EQ(MDL_NormaliseSettingsText(again), c.code) << "refused without asking why too";
+    }
+    std::string text = "[A]\nK=1\n";
+    ASSERT_EQ(MDL_NormaliseSettingsText(text), MDL_OK);
+    EXPECT_EQ(text, "[A]\r\nK=1\r\n\r\n");
 }
 
 // Two stores of the holder sent at once each end whole or refused: the

@@ -1,4 +1,5 @@
 #include "OpenSslProvider.h"
+#include "LogonRecord.h"
 
 #include <openssl/err.h>
 #include <openssl/x509v3.h>
@@ -14,9 +15,7 @@ namespace
 // tells the client to start TLS now. TLS records never begin with 'O'.
 constexpr uint8_t kGreeting[8] = {'O', 'P', 'S', 'L', 'G', 'R', 'T', 0x01};
 
-// Log-on record inside the channel: "LOGN", scheme (uint32), user name
-// (uint16 length, bytes), password (uint16 length, bytes).
-constexpr uint8_t kLogonMagic[4] = {'L', 'O', 'G', 'N'};
+// The log-on record inside the channel: see LogonRecord.h.
 constexpr std::size_t kMaxUser = CPD_LOGON_USER_SIZE - 1;         // 127
 constexpr std::size_t kMaxPassword = CPD_LOGON_PASSWORD_SIZE - 1; // 515
 constexpr std::size_t kMaxLogon = 4 + 4 + 2 + kMaxUser + 2 + kMaxPassword;
@@ -306,34 +305,20 @@ private:
     }
 
     // True once the buffered bytes hold a whole record; needed = its length.
-    bool LogonComplete(std::size_t& needed) const
-    {
-        if (logon_.size() < 10)
-        {
-            return false;
-        }
-        std::size_t userSize = std::size_t(logon_[8]) | std::size_t(logon_[9]) << 8;
-        if (logon_.size() < 10 + userSize + 2)
-        {
-            return false;
-        }
-        std::size_t at = 10 + userSize;
-        std::size_t passwordSize = std::size_t(logon_[at]) | std::size_t(logon_[at + 1]) << 8;
-        needed = 10 + userSize + 2 + passwordSize;
-        return logon_.size() >= needed;
-    }
+    bool LogonComplete(std::size_t& needed) const { return LogonRecordComplete(logon_.data(), logon_.size(), needed); }
 
     uint32_t Validate(cpd_context* self, void* user, std::string& error)
     {
-        if (std::memcmp(logon_.data(), kLogonMagic, 4) != 0)
+        LogonFields fields;
+        if (!ReadLogonRecord(logon_.data(), logon_.size(), fields))
         {
             return Fail(error, "Malformed log-on record");
         }
-        uint32_t scheme = ReadLe32(logon_.data() + 4);
-        std::size_t userSize = std::size_t(logon_[8]) | std::size_t(logon_[9]) << 8;
-        const uint8_t* name = logon_.data() + 10;
-        std::size_t passwordSize = std::size_t(logon_[10 + userSize]) | std::size_t(logon_[11 + userSize]) << 8;
-        const uint8_t* password = logon_.data() + 12 + userSize;
+        const uint32_t scheme = fields.scheme;
+        const std::size_t userSize = fields.nameSize;
+        const uint8_t* name = fields.name;
+        const std::size_t passwordSize = fields.passwordSize;
+        const uint8_t* password = fields.password;
         int kind = LogonKind(scheme);
         if (kind < 0)
         {

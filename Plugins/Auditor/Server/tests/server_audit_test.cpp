@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <thread>
 
@@ -505,5 +506,86 @@ TEST_F(AuditServer, ExportReplyIsTheCommandWithItsRows)
     ASSERT_EQ(reply.errorFlag, 0) << reply.Text().substr(0, 400);
     command.MaxRow = 0;
     EXPECT_EQ(std::string(reply.data.get_data(), reply.data.get_size()), PlainExportReply(command));
+}
+} // namespace
+
+namespace
+{
+// An action's definition decides which of its event's values the log readers
+// keep: the parameters whose name column is set (neither null nor 0) and the
+// blob only when it is named; an action without a definition keeps them all.
+TEST_F(AuditServer, TheActionDefinitionDecidesWhichValuesAreRead)
+{
+    // Defined before the first read of the log, which takes the
+    // definitions once for the whole process.
+    database.Exec("INSERT INTO audit.AUDIT_ACTION_DEFINITIONS_2 (ID, NAME, parameter0_name, parameter1_name, "
+                  "parameter2_name, parameter_blob_name) VALUES (901, 'TEST_SLOTS_0_2', 1, 0, 7, NULL), "
+                  "(902, 'TEST_SLOT_1_AND_BLOB', NULL, 5, NULL, 9)");
+    auto auditor = LoggedOn("auditor", "pw-audit");
+    ASSERT_TRUE(auditor);
+    const auto event = [&](const std::string& action)
+    {
+        return std::stoi(database.Query(
+            "INSERT INTO audit.AUDIT_LOG (action_time, action, action_parameter0, action_parameter1, "
+            "action_parameter2, action_parameter3, blob) VALUES ((now() AT TIME ZONE 'utc') - interval '10 seconds', "
+            "'" +
+            action + "', 'p0', 'p1', 'p2', 'p3', convert_to('the blob', 'UTF8')) RETURNING id"));
+    };
+    const struct
+    {
+        int action;
+        const char* name;
+        std::map<unsigned, std::string> parameters;
+        const char* blob;
+    } cases[] = {
+        {901, "TEST_SLOTS_0_2", {{0, "p0"}, {2, "p2"}}, ""},
+        {902, "TEST_SLOT_1_AND_BLOB", {{1, "p1"}}, "the blob"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int id = event(c.name);
+        const std::vector<Maudit::CInfoAuditLogShort> rows = Page(*auditor, LastMinute({c.action}), 1, -1);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].ActionID, c.action);
+        EXPECT_EQ(rows[0].Parameters, c.parameters);
+
+        CAlert byId;
+        {
+            Maudit::CInfoAuditLogByIdFilter filter(Maudit::English, id, false);
+            byId = AlertOf(filter);
+        }
+        const WireReply reply = Audit(
+            *auditor, "GetTable", TableRequest("AUDIT:AUDIT_LOG", Maudit::CInfoAuditLogByIdFilter::TABLE_NAME, byId));
+        ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
+        Fields fields(reply.data);
+        EXPECT_EQ(fields.Text(), "AUDIT:AUDIT_LOG");
+        EXPECT_EQ(fields.Int(), 7);
+        ASSERT_EQ(fields.Int(), 1);
+        EXPECT_EQ(fields.Int(), 1);
+        const auto full = Read<Maudit::CInfoAuditLog>(Fields(fields.Nested()).Nested());
+        EXPECT_EQ(full.ID, id);
+        EXPECT_EQ(full.Parameters, c.parameters);
+        EXPECT_EQ(full.GetBlobText(), c.blob);
+    }
+
+    // An action the definitions do not hold: every value is kept.
+    const int id = event("TEST_UNDEFINED");
+    CAlert byId;
+    {
+        Maudit::CInfoAuditLogByIdFilter filter(Maudit::English, id, false);
+        byId = AlertOf(filter);
+    }
+    const WireReply reply =
+        Audit(*auditor, "GetTable", TableRequest("AUDIT:AUDIT_LOG", Maudit::CInfoAuditLogByIdFilter::TABLE_NAME, byId));
+    ASSERT_EQ(reply.errorFlag, 0) << reply.Text();
+    Fields fields(reply.data);
+    fields.Text();
+    fields.Int();
+    ASSERT_EQ(fields.Int(), 1);
+    fields.Int();
+    const auto full = Read<Maudit::CInfoAuditLog>(Fields(fields.Nested()).Nested());
+    EXPECT_EQ(full.Parameters, (std::map<unsigned, std::string>{{0, "p0"}, {1, "p1"}, {2, "p2"}, {3, "p3"}}));
+    EXPECT_EQ(full.GetBlobText(), "the blob");
 }
 } // namespace

@@ -84,30 +84,15 @@ void AnswerRefusal(TMIVODB& module, CAlert& alert, int userId, const std::string
           << LoadResourseString(message, static_cast<unsigned>(module.UserLocale(userId)), false);
 }
 
-// R2: the last "REPORTNAME" and "REPORTPARAMS" entries; others skipped.
-void ParseRequest(CAlert& alert, std::string& name, CAlert& params)
+// The right of the kind, its "TRANS_ID" variant when the list carries one.
+int KindPermission(const ReportKind& kind, const CAlert& params)
 {
-    while (alert.get_fields_count() > 0)
-    {
-        CAlert entry;
-        alert >> entry;
-        std::string key;
-        entry >> key;
-        if (key == PCORE::TABLEOPS_FN_REPORT_NAME)
-            entry >> name;
-        else if (key == REPORT_PARAMS)
-        {
-            params.clear();
-            entry >> params;
-        }
-    }
-}
-
-bool HasParam(const ReportRequest& request, const char* wanted)
-{
-    bool found = false;
-    request.ReadParams([&](const std::string& name, CAlert&) { found = found || name == wanted; });
-    return found;
+    if (kind.permissionWithTransId == 0)
+        return kind.permission;
+    bool withTransId = false;
+    WalkReportParams(params, [&](const std::string& name, CAlert&)
+                     { withTransId = withTransId || name == REPORT_PARAM_TRANS_ID; });
+    return withTransId ? kind.permissionWithTransId : kind.permission;
 }
 
 // Whether the user may have this report: some administrator, of the kind
@@ -120,9 +105,7 @@ bool MayRun(ReportRequest& request, MHDX& context, const ReportKind& kind)
         return false;
     if (kind.rule == KindRule::NoSubBroker && context.userKind == 3)
         return false;
-    const int permission = kind.permissionWithTransId != 0 && HasParam(request, REPORT_PARAM_TRANS_ID)
-                               ? kind.permissionWithTransId
-                               : kind.permission;
+    const int permission = KindPermission(kind, request.params);
     if (permission == 0)
         return true;
     CRoleUsersRights once(&request.module);
@@ -137,6 +120,32 @@ bool MayRun(ReportRequest& request, MHDX& context, const ReportKind& kind)
 
 constexpr std::size_t kPartSize = 0xA00000;
 } // namespace
+
+ReportAsk ReadReportAsk(CAlert& alert)
+{
+    ReportAsk ask;
+    while (alert.get_fields_count() > 0)
+    {
+        CAlert entry;
+        alert >> entry;
+        std::string key;
+        entry >> key;
+        if (key == PCORE::TABLEOPS_FN_REPORT_NAME)
+            entry >> ask.name;
+        else if (key == REPORT_PARAMS)
+        {
+            ask.params.clear();
+            entry >> ask.params;
+        }
+    }
+    return ask;
+}
+
+int ReportPermission(const std::string& name, const CAlert& params)
+{
+    const ReportKind* kind = FindKind(name);
+    return kind != nullptr ? KindPermission(*kind, params) : -1;
+}
 
 ReportSettings ReportSettings::Read(const std::string& serverSettingsFile)
 {
@@ -158,16 +167,15 @@ int TMIVODB::GetReportWrapper(CAlert& alert, int user, const std::string&, const
 bool TMIVODB::GetReport(CAlert& alert, int userId)
 {
     const ReportSettings settings = ReportSettings::Read(m_settings.ServerSettingsFile);
-    std::string name;
-    CAlert params;
-    ParseRequest(alert, name, params);
+    const ReportAsk ask = ReadReportAsk(alert);
+    const std::string& name = ask.name;
     std::string connectionName;
     if (!CheckConnection(userId, connectionName, false))
     {
         AnswerRefusal(*this, alert, userId, name, kNoConnection, 101);
         return false;
     }
-    ReportRequest request(*this, alert, userId, name, params, connectionName, settings);
+    ReportRequest request(*this, alert, userId, name, ask.params, connectionName, settings);
     if (const ReportKind* kind = FindKind(name))
     {
         if (!MayRun(request, request.Context(), *kind))

@@ -214,9 +214,9 @@ std::string MessagesStatement(int type, bool oneUser, const std::set<int>* visib
     std::string sql = std::string("SELECT M.MSSG_ID, M.SEND_TIME, M.DELIV_TIME, M.MSSG, M.FLAGS,") +
                       (byReceiver ? kCounterpartSender : kCounterpartReceiver) + "," +
                       (byReceiver ? kCounterpartReceiver : kCounterpartSender) + kMessagesFrom + " WHERE " +
-                      timeColumn + " >= ? AND " + timeColumn + " < ?";
-    // The period runs from the first day's midnight up to, not including,
-    // the midnight after the last day.
+                      timeColumn + " >= ? AND " + timeColumn + " <= ?";
+    // The period runs from the first day's midnight up to and including the
+    // midnight after the last day.
     values.push_back(ReportValue::Day(dayFrom));
     values.push_back(ReportValue::Day(GetNextDate(static_cast<unsigned>(dayTo), 1)));
     if (oneUser)

@@ -79,8 +79,8 @@ void ReportClientSettingsProfiles(ReportRequest& request)
         request.data << 0 << std::string();
         return;
     }
-    // The period runs from the first day's midnight up to, not including,
-    // the midnight after the last day; every request value is bound.
+    // The period runs from the first day's midnight up to and including the
+    // midnight after the last day; every request value is bound.
     std::vector<ReportValue> values = {ReportValue::Day(dayFrom),
                                        ReportValue::Day(GetNextDate(static_cast<unsigned>(dayTo), 1))};
     std::string sql = "SELECT CSP.USER_ID, CSP.CLIENT_CODE, CSP.FIRM_ID, CSP.SET_TIME, CSP.COMMISSION_TEMPL, "
@@ -89,7 +89,7 @@ void ReportClientSettingsProfiles(ReportRequest& request)
                       "FROM dbo.CLIENT_SETTINGS_PROFILE CSP WITH(NOLOCK) "
                       "LEFT OUTER JOIN dbo.USERS AS U WITH(NOLOCK) ON CSP.USER_ID = U.USER_ID "
                       "LEFT OUTER JOIN dbo.PERSON as P WITH(NOLOCK) ON U.PERSON_ID = P.PERSON_ID "
-                      "WHERE CSP.SET_TIME >= ? AND CSP.SET_TIME < ?";
+                      "WHERE CSP.SET_TIME >= ? AND CSP.SET_TIME <= ?";
     if (user > 0)
     {
         sql += " AND CSP.USER_ID = ?";

@@ -15,7 +15,7 @@ ReportRequest::ReportRequest(TMIVODB& module_, CAlert& alert_, int userId, const
     context.connectionName = connectionName;
 }
 
-void ReportRequest::ReadParams(const std::function<void(const std::string& name, CAlert& entry)>& read) const
+void WalkReportParams(const CAlert& params, const std::function<void(const std::string& name, CAlert& entry)>& read)
 {
     CAlert list(params.get_data(), params.get_size());
     while (list.get_fields_count() > 0)
@@ -28,20 +28,30 @@ void ReportRequest::ReadParams(const std::function<void(const std::string& name,
     }
 }
 
-SYSTEMTIME ReportRequest::ReportTime() const
+bool ReportTimeOf(const CAlert& params, SYSTEMTIME& time)
 {
     bool given = false;
+    WalkReportParams(params,
+                     [&](const std::string& key, CAlert& entry)
+                     {
+                         if (key == REPORT_PARAM_CURRENT_TIME)
+                         {
+                             time = SysTimeFromAlert(entry);
+                             given = true;
+                         }
+                     });
+    return given;
+}
+
+void ReportRequest::ReadParams(const std::function<void(const std::string& name, CAlert& entry)>& read) const
+{
+    WalkReportParams(params, read);
+}
+
+SYSTEMTIME ReportRequest::ReportTime() const
+{
     SYSTEMTIME time = {};
-    ReadParams(
-        [&](const std::string& key, CAlert& entry)
-        {
-            if (key == REPORT_PARAM_CURRENT_TIME)
-            {
-                time = SysTimeFromAlert(entry);
-                given = true;
-            }
-        });
-    if (!given)
+    if (!ReportTimeOf(params, time))
     {
         GetLocalTime(&time);
         time.wDayOfWeek = 0;

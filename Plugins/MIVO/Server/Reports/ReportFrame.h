@@ -31,6 +31,30 @@ struct ReportSettings
     static ReportSettings Read(const std::string& serverSettingsFile);
 };
 
+// What a "GetReport" request asks for, read from the request alert before
+// any database work: the last "REPORTNAME" entry ("" when there is none)
+// and the last "REPORTPARAMS" list (empty when there is none); entries of
+// other keys are skipped. A malformed alert throws CAlertException, which
+// the server answers with its error reply; the alert is then read in part.
+struct ReportAsk
+{
+    std::string name;
+    CAlert params;
+};
+ReportAsk ReadReportAsk(CAlert& alert);
+
+// Walks a parameter list in order: read(name, entry) for each entry, the
+// entry positioned at the value. Throws CAlertException for a malformed
+// list or value.
+void WalkReportParams(const CAlert& params, const std::function<void(const std::string& name, CAlert& entry)>& read);
+// The "CURRENT_TIME" of a parameter list (the last one), day of week and
+// milliseconds 0; false, time untouched, when the list has none.
+bool ReportTimeOf(const CAlert& params, SYSTEMTIME& time);
+// The right an administrator must be able to read for the report of this
+// name (0: none of its own), its "TRANS_ID" variant when the parameters
+// carry that name; -1 for a name the module does not serve.
+int ReportPermission(const std::string& name, const CAlert& params);
+
 class ReportRequest
 {
 public:

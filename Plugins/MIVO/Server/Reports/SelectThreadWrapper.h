@@ -5,15 +5,17 @@
 // (IOLog.h).
 //
 // The connector and the three strings given by reference must outlive the
-// task. The owner arms a job with SetData(Session(), true); the session
-// holds no connection when it could not be opened (the connector logged
-// why), and the job's statements then fail inside the job.
+// task. The owner arms a job with SetData(Session(), true). A session that
+// cannot be opened fails the construction with the connector's error (the
+// lost-database error of ModuleInterface.h), so the report ends with it
+// instead of going on without the task's rows.
 #pragma once
 
 #include "IOLog.h"
 #include "WorkingThreadWrapper.h"
 
 #include "Connector.h"
+#include "ModuleInterface.h"
 #include "Thread.h"
 
 #include <memory>
@@ -32,7 +34,13 @@ public:
           m_eventsLogPath(eventsLogPath), m_errorsLogPath(errorsLogPath)
     {
         if (m_connector != nullptr)
+        {
             m_session = std::make_unique<IConnector::Session>(m_connector->OpenSession(m_connectionName));
+            // A task without a session would read nothing, and its report
+            // would pass for complete without its rows.
+            if (m_session->IsEmpty())
+                ThrowDatabaseLost(m_connector->GetError());
+        }
         else
             m_session = std::make_unique<IConnector::Session>();
     }

@@ -40,7 +40,7 @@ constexpr ReaderText kReaders[] = {
      "        , TD.TRANS_DESCRIPTION                      , TD.TRANS_DESCRIPTION_ENG                  , "
      "TD.TRANS_INFO                             , TD.TRANS_INFO_EX                          , "
      "SC.SECURITY_CLASS_CODE                    , SC.FLAGS                                  , SC.TYPE          "
-     "                         , SC.SPECIAL_BEHAVIOR                       , COALESCE(USPN.MODE, USPR.MODE)     "
+     "                         , SC.SPECIAL_BEHAVIOR                       , COALESCE(USPR.MODE, USPN.MODE)     "
      "       , SC.INFO                                   , SC.INFO_ENG                               FROM dbo.TRANS "
      "AS T WITH(NOLOCK)            JOIN dbo.Sessions SES WITH(NOLOCK)          ON T.SESSION_ID = SES.SessionId   "
      "          JOIN dbo.USERS U WITH(NOLOCK)               ON T.USER_ID = U.USER_ID                    JOIN "

@@ -248,51 +248,55 @@ void ErrorEnd(ReportRequest& request)
     request.replied = true;
 }
 
-TransParams ReadTransParams(ReportRequest& request)
+} // namespace
+
+TransParams ReadTransParams(const std::string& name, const CAlert& params)
 {
     TransParams p;
-    request.ReadParams(
-        [&](const std::string& name, CAlert& entry)
-        {
-            if (name == REPORT_PARAM_USER)
-                entry >> p.user;
-            else if (name == REPORT_PARAM_DAYFROM)
-                entry >> p.dayFrom;
-            else if (name == REPORT_PARAM_DAYTO)
-                entry >> p.dayTo;
-            else if (name == REPORT_PARAM_TIMEFROM)
-                entry >> p.timeFrom;
-            else if (name == REPORT_PARAM_TIMETO)
-                entry >> p.timeTo;
-            else if (name == REPORT_PARAM_CLIENT_CODE)
-                entry >> p.clientCode;
-            else if (name == REPORT_PARAM_ORDERS)
-                entry >> p.orders;
-            else if (name == REPORT_PARAM_SUCCESS)
-                entry >> p.success;
-            else if (name == REPORT_PARAM_CLASSCODES)
-                entry >> p.classCodes;
-            else if (name == REPORT_PARAM_SECCODE)
-                entry >> p.secCode;
-            else if (name == REPORT_PARAM_MINPRICE)
-                entry >> p.minPrice;
-            else if (name == REPORT_PARAM_MAXPRICE)
-                entry >> p.maxPrice;
-            else if (name == REPORT_PARAM_TRANS_ID)
-                entry >> p.transId;
-            else if (name == REPORT_PARAM_ORDERNUM)
-                entry >> p.orderNumber;
-            else if (name == REPORT_PARAM_USER_LOGIN)
-                entry >> p.userLogin;
-            else if (name == REPORT_PARAM_NEED_XML)
-                entry >> p.needXml;
-        });
+    WalkReportParams(params,
+                     [&](const std::string& key, CAlert& entry)
+                     {
+                         if (key == REPORT_PARAM_USER)
+                             entry >> p.user;
+                         else if (key == REPORT_PARAM_DAYFROM)
+                             entry >> p.dayFrom;
+                         else if (key == REPORT_PARAM_DAYTO)
+                             entry >> p.dayTo;
+                         else if (key == REPORT_PARAM_TIMEFROM)
+                             entry >> p.timeFrom;
+                         else if (key == REPORT_PARAM_TIMETO)
+                             entry >> p.timeTo;
+                         else if (key == REPORT_PARAM_CLIENT_CODE)
+                             entry >> p.clientCode;
+                         else if (key == REPORT_PARAM_ORDERS)
+                             entry >> p.orders;
+                         else if (key == REPORT_PARAM_SUCCESS)
+                             entry >> p.success;
+                         else if (key == REPORT_PARAM_CLASSCODES)
+                             entry >> p.classCodes;
+                         else if (key == REPORT_PARAM_SECCODE)
+                             entry >> p.secCode;
+                         else if (key == REPORT_PARAM_MINPRICE)
+                             entry >> p.minPrice;
+                         else if (key == REPORT_PARAM_MAXPRICE)
+                             entry >> p.maxPrice;
+                         else if (key == REPORT_PARAM_TRANS_ID)
+                             entry >> p.transId;
+                         else if (key == REPORT_PARAM_ORDERNUM)
+                             entry >> p.orderNumber;
+                         else if (key == REPORT_PARAM_USER_LOGIN)
+                             entry >> p.userLogin;
+                         else if (key == REPORT_PARAM_NEED_XML)
+                             entry >> p.needXml;
+                     });
     // The name "ORDERS" is the order report whatever its parameters say.
-    if (request.name == REPORT_TYPE_NAME_ORDERS)
+    if (name == REPORT_TYPE_NAME_ORDERS)
         p.orders = 1;
     return p;
 }
 
+namespace
+{
 template <class List, class Key, class KeyOf>
 auto FindSorted(List& list, const Key& key, KeyOf keyOf) -> decltype(&*list.begin())
 {
@@ -550,7 +554,7 @@ void ReportTrans(ReportRequest& request)
     IConnector* connector = module.GetConnector();
     const int userId = request.UserId();
     const int port = module.GetPort();
-    const TransParams params = ReadTransParams(request);
+    const TransParams params = ReadTransParams(request.name, request.params);
     const bool xml = request.settings.buildXml || params.needXml != 0;
     Transaction builder(params, request.language, request.ReportTime(), request.Creator(), xml,
                         "temp_reportTrans_" + request.name + std::to_string(userId) + std::to_string(port) + ".xlsx");

@@ -55,6 +55,11 @@ struct TransParams
     int needXml = 0;
 };
 
+// The parameters of a TRANS or ORDERS request of that name from its
+// parameter list; the name "ORDERS" sets orders whatever the list says.
+// Throws CAlertException for a malformed list or value.
+TransParams ReadTransParams(const std::string& name, const CAlert& params);
+
 // The statements of one run built from its parameters. Values of the
 // request (class codes, client code, a sub-broker's users) are bound to
 // the markers in order; numbers the code reads itself are written.

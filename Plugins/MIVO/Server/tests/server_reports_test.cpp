@@ -50,7 +50,9 @@ protected:
         AddUser(510, "");
         AddUser(511, "");
         database.Exec("INSERT INTO dbo.MSSG (MSSG_ID, SEND_TIME, DELIV_TIME, MSSG, FLAGS, FROM_USER, TO_USER) VALUES "
-                      "(1, '2024-03-05 10:00:00', '2024-03-05 10:00:05', 'Привет & <всем>', 256, 510, 511)");
+                      "(1, '2024-03-05 10:00:00', '2024-03-05 10:00:05', 'Привет & <всем>', 256, 510, 511), "
+                      "(2, '2024-03-05 23:59:59', '2024-03-06 00:00:00', 'midnight', 0, 510, 511), "
+                      "(3, '2024-03-06 00:00:00', '2024-03-06 00:00:01', 'after', 0, 510, 511)");
         ServerSettings options;
         options.general = "buildxmlreport=1\n";
         StartServer(options);
@@ -102,6 +104,9 @@ TEST_F(ServerReports, AMessagesWorkbookArrivesAndOpens)
     // windows-1251 in the XML text, escaped.
     EXPECT_NE(xml.find("<MsgData>\xCF\xF0\xE8\xE2\xE5\xF2 &amp; &lt;\xE2\xF1\xE5\xEC&gt;</MsgData>"), std::string::npos)
         << xml;
+    // The last day ends with the midnight after it, that midnight included.
+    EXPECT_NE(xml.find("MessageID=\"2\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("MessageID=\"3\""), std::string::npos) << xml;
     ASSERT_FALSE(xlsx.empty());
     const std::string path = folder.File("messages.xlsx");
     std::ofstream(path, std::ios::binary)

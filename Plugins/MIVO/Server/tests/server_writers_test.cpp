@@ -117,3 +117,63 @@ TEST_F(ServerWriters, WritersRefuseWithoutTheirRights)
     EXPECT_EQ(database.Query("SELECT CRYPTO_TYPE FROM dbo.CRYPTO_PRO_KEY"), "openssl");
 }
 } // namespace
+
+namespace
+{
+// A statement the database refuses is answered as the writer's own failure:
+// error flag 0 and the modify reply of result 0 with the operation's text and
+// the database's diagnostics, nothing written.
+TEST_F(ServerWriters, AStatementTheDatabaseRefusesIsAnsweredAsAFailedWrite)
+{
+    // The main administrator edits organisations (129) and news agencies
+    // (130).
+    database.Exec("INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (2003, 'references', 0)");
+    database.Exec("INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (2003, 1, 1), (2003, 129, 3), "
+                  "(2003, 130, 3)");
+    database.Exec("INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2003, 401)");
+    auto main = Administrator("main");
+    ASSERT_TRUE(main);
+    const struct
+    {
+        const char* function;
+        const char* table;
+        const char* rows;
+        const char* text;
+        const char* state;
+    } cases[] = {
+        // A code longer than its column.
+        {"InsertIntoTable", "NEWS", R"(["NEWROW" [["NEWS_AGENCY_CODE" "THIRTEENCHARS"] ["NEWS_AGENCY_NAME" "n"]]])",
+         "Error inserting in the table", "22001"},
+        // Persons still belong to the organisation.
+        {"DeleteFromTable", "MIVO.ORGANIZATIONS", R"(["KEYROW" [["ORG_ID" 2]]])", "Error deleting in the table",
+         "23503"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.table);
+        const WireReply reply = Modify(*main, c.function, c.table, c.rows);
+        ASSERT_TRUE(reply.arrived);
+        EXPECT_EQ(reply.errorFlag, 0) << reply.Text();
+        Fields fields(reply.data);
+        EXPECT_EQ(fields.Text(), c.table);
+        EXPECT_EQ(fields.Int(), 0);
+        EXPECT_EQ(fields.Text(), c.text);
+        EXPECT_NE(fields.Text().find(c.state), std::string::npos) << reply.Text();
+        EXPECT_EQ(fields.Int(), -1);
+        EXPECT_EQ(fields.Int(), -1);
+        EXPECT_TRUE(fields.AtEnd());
+    }
+    EXPECT_EQ(database.Query("SELECT count(*) FROM dbo.NEWS_AGENCY"), "0");
+    EXPECT_EQ(database.Query("SELECT count(*) FROM dbo.ORGANIZATION WHERE ORG_ID = 2"), "1");
+
+    // The same writers still answer success where the database takes the
+    // statement.
+    const WireReply stored = Modify(*main, "InsertIntoTable", "NEWS",
+                                    R"(["NEWROW" [["NEWS_AGENCY_CODE" "TWELVECHARS1"] ["NEWS_AGENCY_NAME" "n"]]])");
+    EXPECT_EQ(stored.errorFlag, 0) << stored.Text();
+    Fields fields(stored.data);
+    EXPECT_EQ(fields.Text(), "NEWS");
+    EXPECT_EQ(fields.Int(), 1);
+    EXPECT_EQ(database.Query("SELECT NEWS_AGENCY_CODE FROM dbo.NEWS_AGENCY"), "TWELVECHARS1");
+}
+} // namespace

@@ -146,7 +146,7 @@ TEST_F(LogOnPort, Writers_ParentReplaceStopsWhenTheLinkCannotBeRead)
                   "EXECUTE FUNCTION dbo.insert_link()");
 
     Reply reply = Call(kPort, 1, "ReplaceTable", "[\"TABLENAME\" \"PARENTS\"] [\"KEYROW\" [7]] [\"NEWROW\" [3 false]]");
-    EXPECT_EQ(reply.result, 0) << reply.Text();
+    EXPECT_EQ(reply.result, 1) << reply.Text();
     Fields fields(reply.data);
     EXPECT_EQ(fields.Text(), "PARENTS");
     EXPECT_EQ(fields.Int(), 0);

@@ -17,6 +17,7 @@
 #include <dirent.h>
 #include <future>
 #include <stdexcept>
+#include <system_error>
 
 using namespace vanmoortest;
 using Library::Thread::WorkingThreadWrapper;
@@ -288,6 +289,26 @@ TEST_F(ReportSelectTasks, AFailedSelectJobFinishesItsRecordWhenTheTaskGoes)
     const std::string text = log.Read();
     EXPECT_NE(text.find("5 GetRespondTrans Start 5\n"), std::string::npos) << text;
     EXPECT_NE(text.find("5 GetRespondTrans Finish \n"), std::string::npos) << text;
+    std::lock_guard<std::mutex> lock(IOLog::m_mutex);
+    EXPECT_TRUE(IOLog::m_active.empty());
+}
+
+// A task whose session cannot be opened is not made: the report ends with
+// the connector's error instead of going on without the task's rows.
+TEST_F(ReportSelectTasks, ATaskWithoutASessionIsNotMade)
+{
+    ASSERT_TRUE(initialized);
+    const std::string unknown = "no-such-connection";
+    try
+    {
+        SelectThreadWrapper<int> task(db.GetConnector(), unknown, 3, "GetTransData", eventsLog, errorsLog,
+                                      [](IConnector::Session&) { return 1; });
+        ADD_FAILURE() << "a task on an unknown connection was made";
+    }
+    catch (const std::system_error& error)
+    {
+        EXPECT_TRUE(IsDatabaseLost(error)) << error.what();
+    }
     std::lock_guard<std::mutex> lock(IOLog::m_mutex);
     EXPECT_TRUE(IOLog::m_active.empty());
 }

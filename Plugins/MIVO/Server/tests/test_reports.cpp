@@ -63,7 +63,8 @@ protected:
                       "(2, '2024-03-05 23:59:58', '2024-03-05 23:59:59', 'Привет', 515, 12, 11), "
                       "(3, '2024-03-05 23:59:59', '2024-03-06 00:00:00', 'next day', 0, 11, 12), "
                       "(4, '2024-03-04 12:00:00', '2024-03-04 12:00:01', 'killed', 1280, 10, 12), "
-                      "(5, '2024-03-03 23:59:59', '2024-03-03 23:59:59', 'day before', 0, 10, 12)");
+                      "(5, '2024-03-03 23:59:59', '2024-03-03 23:59:59', 'day before', 0, 10, 12), "
+                      "(6, '2024-03-06 00:00:01', '2024-03-06 00:00:01', 'after midnight', 0, 11, 12)");
         std::vector<int> ids;
         for (const auto& user : users)
             ids.push_back(user.id);
@@ -158,6 +159,9 @@ TEST_F(VanmoorReports, MessagesByReceiverMatchesItsGoldenTextAndSheets)
     ASSERT_FALSE(reply.workbook.empty());
     const std::string sheets = Openpyxl(folder, reply.workbook);
     EXPECT_EQ(sheets, Golden("messages_by_receiver.txt", sheets));
+    // The last day ends with the midnight after it, that midnight included.
+    EXPECT_NE(reply.xml.find("MessageID=\"3\""), std::string::npos) << reply.xml;
+    EXPECT_EQ(reply.xml.find("MessageID=\"6\""), std::string::npos) << reply.xml;
 }
 
 TEST_F(VanmoorReports, MessagesBySenderOfOneUserAndOfASubBroker)
@@ -296,7 +300,8 @@ TEST_F(VanmoorReports, ClientSettingsProfilesOfThePeriod)
                   "(11, 'C1', 'F''1', '2024-03-05 10:00:00', 'comm', 'lev', 'rest', -1, 1), "
                   "(0, 'C2', 'F''1', '2024-03-05 11:00:00', 'c2', '', '', 5, 7), "
                   "(10, 'C%', 'F''1', '2024-03-05 12:00:00', 'c3', '', '', 0, 3), "
-                  "(10, 'C1', 'F''1', '2024-03-06 00:00:00', 'next', '', '', 0, 2)");
+                  "(10, 'C1', 'F''1', '2024-03-06 00:00:00', 'midnight', '', '', 0, 2), "
+                  "(10, 'C1', 'F''1', '2024-03-06 00:00:01', 'next', '', '', 0, 2)");
     const std::string period = "[\"DAYFROM\" 20240305] [\"DAYTO\" 20240305] "
                                "[\"CURRENT_TIME\" short:2024 short:3 short:5 short:14 short:7 short:9]";
     bool result = false;
@@ -306,6 +311,10 @@ TEST_F(VanmoorReports, ClientSettingsProfilesOfThePeriod)
     EXPECT_EQ(reply.xml, "");
     const std::string sheet = Openpyxl(folder, reply.workbook);
     EXPECT_EQ(sheet, Golden("client_settings_profiles.txt", sheet));
+    // The midnight after the last day belongs to the period, the second
+    // after it does not.
+    EXPECT_NE(sheet.find("'midnight'"), std::string::npos) << sheet;
+    EXPECT_EQ(sheet.find("'next'"), std::string::npos) << sheet;
 
     // Client codes compare as they are: "C%" is no pattern.
     reply = ReportReply(Report(2, "CLIENT_SETTINGS_PROFILES_LOADED", period + " [\"CLIENT_CODE\" \"C%\"]", result));

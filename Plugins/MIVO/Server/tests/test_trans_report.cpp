@@ -156,29 +156,92 @@ TEST(TransStatements, IdTableAndReaderTexts)
     EXPECT_EQ(TransReaderStatement(TransReader::RespondIds, "1, 2", true),
               "SELECT T.PARENT_TRANS_ID,                         T.TRANS_ID                         FROM TRANS T "
               "WITH(NOLOCK)  where T.PARENT_TRANS_ID = any(  array[1, 2]::integer[]  )  ORDER BY T.PARENT_TRANS_ID");
+    // Every reader's whole statement in both forms: its base text, then the
+    // batch (the id array on PostgreSQL, the join over the id table on
+    // Microsoft SQL Server), then its order.
     const struct
     {
         TransReader reader;
         const char* name;
-        const char* sqlServerTail;
+        const char* base;
+        const char* any;
+        const char* join;
+        const char* on;
+        const char* order;
     } readers[] = {
-        {TransReader::Trans, "GetTrans", " INNER JOIN ##S     ON T.TRANS_ID = TF.TRANS_ID ORDER BY T.TRANS_ID "},
+        {TransReader::Trans, "GetTrans",
+         " SELECT T.TRANS_ID                , T.USER_ID                                 , T.TRANS_TYPE                 "
+         "             , T.SESSION_ID                              , SES.TradeDate                             , "
+         "T.TRANS_STATUS                            , T.SERVER_TIME                             , T.REPLY_TIME         "
+         "                     , T.TS_NUMBER                               , T.EXCHANGE_NUMBER                         "
+         ", T.CLIENT_CODE                             , T.TRANS_DATA                              , T.PURE_TRANS_DATA  "
+         "                       , T.PURE_TRANS_DATA1                        , T.TRANS_REPLY_DATA                      "
+         "  , T.SCALE                                   , T.CO_SCALE                                , T.QTY_SCALE      "
+         "                         , T.ONBEHALF_UID                            , TD.FIELDS_NUM                         "
+         "    , TD.FLAGS                                  , TD.CLASS_ID                               , "
+         "TD.TRANS_DESCRIPTION                      , TD.TRANS_DESCRIPTION_ENG                  , TD.TRANS_INFO        "
+         "                     , TD.TRANS_INFO_EX                          , SC.SECURITY_CLASS_CODE                    "
+         ", SC.FLAGS                                  , SC.TYPE                                   , "
+         "SC.SPECIAL_BEHAVIOR                       , COALESCE(USPR.MODE, USPN.MODE)            , SC.INFO              "
+         "                     , SC.INFO_ENG                               FROM dbo.TRANS AS T WITH(NOLOCK)            "
+         "JOIN dbo.Sessions SES WITH(NOLOCK)          ON T.SESSION_ID = SES.SessionId             JOIN dbo.USERS U "
+         "WITH(NOLOCK)               ON T.USER_ID = U.USER_ID                    JOIN dbo.TRANS_DESC TD WITH(NOLOCK)   "
+         "      ON T.TRANS_TYPE = TD.TRANS_ID               AND T.SESSION_ID = TD.sessionid             JOIN "
+         "dbo.SECURITY_CLASS SC WITH(NOLOCK)         ON SC.SECURITY_CLASS_ID = TD.CLASS_ID         LEFT JOIN "
+         "dbo.USER_TRADEROLEGROUPS UTR with(NOLOCK)         ON UTR.GROUP_ID = u.GROUP_ID                LEFT JOIN "
+         "dbo.USER_SECC_PERM USPN WITH(NOLOCK)         ON SC.SECURITY_CLASS_ID = USPN.SECURITY_CLASS_ID         AND "
+         "USPN.USER_ID = T.USER_ID         LEFT JOIN dbo.USER_SECC_PERM USPR WITH(NOLOCK)         ON "
+         "SC.SECURITY_CLASS_ID = USPR.SECURITY_CLASS_ID         AND USPR.USER_ID = utr.ROLE_ID ",
+         " where T.TRANS_ID = any( ", " INNER JOIN ", "     ON T.TRANS_ID = TF.TRANS_ID", " ORDER BY T.TRANS_ID "},
         {TransReader::FieldDesc, "GetTransFieldDesc",
-         " INNER JOIN ##S         ON T.TRANS_ID = TF.TRANS_ID  ORDER BY T.TRANS_TYPE,T.SESSION_ID, TD.CLASS_ID, "
-         "TFD.FIELD_NO"},
+         "SELECT distinct TFD.FIELD_NO            , TFD.FIELD_NAME               , TFD.FIELD_DESC               , "
+         "TFD.FIELD_SIZE               , TFD.FIELD_TYPE               , TFD.FLAGS                    , "
+         "TFD.DEFAULT_VALUE            , TFD.ENUM_COUNT               , TFD.ENUM_VALUES              , "
+         "TFD.FIELD_DESC_ENG           , TFD.ENUM_VALUES_ENG          , T.TRANS_TYPE,T.SESSION_ID, TD.CLASS_ID         "
+         "FROM dbo.TRANS_FIELD_DESC TFD WITH(NOLOCK)         JOIN TRANS T WITH(NOLOCK)         ON TFD.TRANS_ID = "
+         "T.TRANS_TYPE          AND TFD.sessionid = T.SESSION_ID         JOIN dbo.TRANS_DESC AS TD WITH(NOLOCK)        "
+         " ON T.TRANS_TYPE = TD.TRANS_ID           AND T.SESSION_ID = TD.sessionid         AND TD.CLASS_ID = "
+         "TFD.CLASS_ID ",
+         " where T.TRANS_ID = any( ", " INNER JOIN ", "         ON T.TRANS_ID = TF.TRANS_ID ",
+         " ORDER BY T.TRANS_TYPE,T.SESSION_ID, TD.CLASS_ID, TFD.FIELD_NO"},
         {TransReader::Data, "GetTransData",
-         " INNER JOIN ##S                   ON TD.TRANS_ID = TF.TRANS_ID  ORDER BY TD.TRANS_ID, PART"},
-        {TransReader::Respond, "GetRespondTrans", " JOIN ##S ON T.PARENT_TRANS_ID = TF.TRANS_ID  ORDER BY T.TRANS_ID "},
+         " SELECT TD.TRANS_ID                 , TD.TRANS_DATA1                        , TD.TRANS_DATA2                 "
+         "       , TD.TRANS_DATA3                        , TD.TRANS_DATA4                        , TD.PURE_TRANS_DATA1 "
+         "                  , TD.PURE_TRANS_DATA2                   , TD.PURE_TRANS_DATA3                   , "
+         "TD.PURE_TRANS_DATA4                     FROM dbo.TRANS_DATA as TD WITH(NOLOCK) ",
+         " where TD.TRANS_ID = any( ", " INNER JOIN ", "                   ON TD.TRANS_ID = TF.TRANS_ID ",
+         " ORDER BY TD.TRANS_ID, PART"},
+        {TransReader::RespondIds, "GetRespondTransIDs",
+         "SELECT T.PARENT_TRANS_ID,                         T.TRANS_ID                         FROM TRANS T "
+         "WITH(NOLOCK) ",
+         " where T.PARENT_TRANS_ID = any( ", " INNER JOIN ",
+         "                       ON TF.TRANS_ID = T.PARENT_TRANS_ID ", " ORDER BY T.PARENT_TRANS_ID"},
+        {TransReader::Respond, "GetRespondTrans",
+         " SELECT T.TRANS_ID                , T.TRANS_STATUS                            , T.SERVER_TIME                "
+         "             , T.REPLY_TIME                              , T.TS_NUMBER                               , "
+         "T.EXCHANGE_NUMBER                         , T.TRANS_DATA                              , T.PURE_TRANS_DATA    "
+         "                     , T.PURE_TRANS_DATA1                        , T.TRANS_REPLY_DATA                        "
+         ", T.TRANS_TYPE                              , T.SESSION_ID                              , TD.CLASS_ID        "
+         "                       , TD.FLAGS                                  , TD.TRANS_INFO                           "
+         "  FROM dbo.TRANS AS T WITH(NOLOCK)            JOIN dbo.TRANS_DESC TD WITH(NOLOCK)         ON T.TRANS_TYPE = "
+         "TD.TRANS_ID               AND T.SESSION_ID = TD.sessionid ",
+         " where T.PARENT_TRANS_ID = any( ", " JOIN ", " ON T.PARENT_TRANS_ID = TF.TRANS_ID ", " ORDER BY T.TRANS_ID "},
         {TransReader::OnBehalfNames, "GetOnBehalfNames",
-         " INNER JOIN ##S         ON T.TRANS_ID = TF.TRANS_ID  ORDER BY T.ONBEHALF_UID"},
+         "SELECT T.ONBEHALF_UID         , P.PERSON_FIRST_NAME                   , P.PERSON_MIDDLE_NAME                 "
+         " , P.PERSON_LAST_NAME                    FROM dbo.PERSON AS P WITH(NOLOCK)         INNER JOIN dbo.USERS AS U "
+         "WITH(NOLOCK)         ON P.PERSON_ID = U.PERSON_ID            INNER JOIN TRANS T                      ON "
+         "U.USER_ID = T.ONBEHALF_UID ",
+         " where T.TRANS_ID = any( ", " INNER JOIN ", "         ON T.TRANS_ID = TF.TRANS_ID ",
+         " ORDER BY T.ONBEHALF_UID"},
+
     };
     for (const auto& r : readers)
     {
+        SCOPED_TRACE(r.name);
         EXPECT_STREQ(TransReaderName(r.reader), r.name);
-        const std::string sql = TransReaderStatement(r.reader, "##S", false);
-        const std::string tail = r.sqlServerTail;
-        ASSERT_GE(sql.size(), tail.size()) << r.name;
-        EXPECT_EQ(sql.substr(sql.size() - tail.size()), tail) << r.name;
+        EXPECT_EQ(TransReaderStatement(r.reader, "##S", false), std::string(r.base) + r.join + "##S" + r.on + r.order);
+        EXPECT_EQ(TransReaderStatement(r.reader, "5, 7", true),
+                  std::string(r.base) + r.any + " array[5, 7]::integer[] " + " ) " + r.order);
     }
 
     // The PIN window: a week before the first day to the midnight after

@@ -184,6 +184,29 @@ TEST_F(LoginNameWriters, UpdateByKind)
     EXPECT_EQ(Row(5, 2), "<none>");
 }
 
+// The lock reset takes at most 128 characters of the name: a name of 200
+// clears the lock of the login named by its first 128, whatever the update
+// before it answered (no name column holds 200 characters).
+TEST_F(LoginNameWriters, TheLockResetTakesTheFirst128CharactersOfTheName)
+{
+    const std::string first = std::string(100, 'a') + std::string(28, 'b');
+    AddLogin(7, 1, first, "pw", "now() + interval '1 hour'");
+    AddLogin(6, 1, "six", "pw", "now() + interval '1 hour'");
+    database.Exec("UPDATE dbo.RSA_SECURID_USER_NAME SET FLAGS = 6 WHERE USER_ID IN (6, 7)");
+
+    ModifyReply update(Modify("UpdateTable", R"(["KEYROW" [["USER_ID" 6] ["KIND" 1]]] )" +
+                                                 NewRow(0, 0, first + std::string(72, 'c'), "")));
+    EXPECT_EQ(update.result, 0);
+    Fields& reset = update.rest;
+    EXPECT_EQ(reset.Text(), "RSA_SECUR_NAME");
+    EXPECT_EQ(reset.Int(), 1) << "the reset ran";
+    const std::string lock = "SELECT (BLOCKED_TILL IS NULL) || '/' || FLAGS FROM dbo.RSA_SECURID_USER_NAME WHERE "
+                             "KIND = 1 AND USER_ID = ";
+    EXPECT_EQ(Query(lock + "7"), "true/2") << "the login of the first 128 characters";
+    EXPECT_EQ(Query(lock + "6"), "false/6");
+    EXPECT_EQ(Row(6, 1).rfind("six/", 0), 0u);
+}
+
 TEST_F(LoginNameWriters, SubBrokerAdministratorIsRefused)
 {
     for (const std::string function : {"InsertIntoTable", "UpdateTable", "DeleteFromTable"})

@@ -142,7 +142,7 @@ TEST_F(TwoFactorWriters, TwoFactor_InsertFailureKeepsNothing)
     // the addresses added before it go with it.
     const Reply reply =
         Settings("InsertIntoTable", R"(["NEWROW" [["USER_ID" 5] ["METHID" 2] ["EMAIL" "a@x"] ["CODEWORD" "cw"]]])");
-    EXPECT_EQ(reply.result, 0);
+    EXPECT_EQ(reply.result, 1) << "the writer answers its own failure";
     const ModifyReply answer(reply);
     EXPECT_EQ(answer.table, "USER_2AUTH");
     EXPECT_EQ(answer.result, 0);
@@ -207,7 +207,7 @@ TEST_F(TwoFactorWriters, TwoFactor_UpdateFailureKeepsNothing)
     // The addresses change before the method step fails: all of it goes.
     const Reply reply = Settings("UpdateTable", R"(["KEYROW" [["USER_ID" 5]]]
         ["NEWROW" [["METHID" 666] ["EMAIL" ""] ["SMSPHONE" "+7111"]]])");
-    EXPECT_EQ(reply.result, 0);
+    EXPECT_EQ(reply.result, 1) << "the writer answers its own failure";
     const ModifyReply answer(reply);
     EXPECT_EQ(answer.result, 0);
     EXPECT_EQ(answer.errorText, Message(104));
@@ -308,7 +308,7 @@ TEST_F(TwoFactorWriters, TwoFactor_PlatformProvidersRefusedOrFailedKeepNothing)
     // The platform row is written, then its followers cannot be: neither
     // stays.
     reply = Modify("ReplaceTable", request);
-    EXPECT_EQ(reply.result, 0);
+    EXPECT_EQ(reply.result, 1) << "the writer answers its own failure";
     const ModifyReply answer(reply);
     EXPECT_EQ(answer.result, 0);
     EXPECT_EQ(answer.errorText, Message(104));
@@ -356,7 +356,7 @@ TEST_F(TwoFactorWriters, TwoFactor_UserProvidersFollowTheList)
     // A row of another user that exists already cannot be added: the
     // request's changes of user 5 go with it.
     reply = replace(R"([5 6 4 4 "" "" 0] [8 1 1 1 "" "" 0])");
-    EXPECT_EQ(reply.result, 0);
+    EXPECT_EQ(reply.result, 1) << "the writer answers its own failure";
     const ModifyReply failed(reply);
     EXPECT_EQ(failed.result, 0);
     EXPECT_EQ(failed.errorText, Message(104));
