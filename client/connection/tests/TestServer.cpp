@@ -488,18 +488,27 @@ void TestServer::Answer(Task& task)
         return;
     }
     CAlert reply;
-    reply << target << function << requestNumber << 0;
-    if (function == "Big")
+    auto scripted = m_options.script.find(function);
+    if (scripted != m_options.script.end())
     {
-        int size = 0;
-        if (hasData)
-            data >> size;
-        CAlert big;
-        big << std::string(static_cast<std::size_t>(size > 0 ? size : 0), 'b');
-        reply << big;
+        const std::string bytes = scripted->second(target, requestNumber, data);
+        reply = CAlert(bytes.data(), static_cast<unsigned>(bytes.size()));
     }
-    else if (hasData)
-        reply << data;
+    else
+    {
+        reply << target << function << requestNumber << 0;
+        if (function == "Big")
+        {
+            int size = 0;
+            if (hasData)
+                data >> size;
+            CAlert big;
+            big << std::string(static_cast<std::size_t>(size > 0 ? size : 0), 'b');
+            reply << big;
+        }
+        else if (hasData)
+            reply << data;
+    }
     unsigned char flags = task.flags;
     if (reply.get_size() > Wire::CompressAbove)
         ZAlert::Deflate(reply, flags);

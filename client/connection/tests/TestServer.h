@@ -10,6 +10,7 @@
 //   "Hold"    kept without a reply until ReleaseHeld;
 //   "Notify"  answered, then a "TableChanged" alert goes to every client;
 //   "Big"     answered with a text of as many bytes as the data's integer;
+//   a function of the options' script: answered with what its entry builds;
 //   anything else: answered with {target, function, number, 0, data}.
 // Replies carry the request's flags; replies over 1 MiB are compressed.
 // A second connection of a user who is connected already gets the
@@ -29,8 +30,14 @@
 #include <thread>
 #include <vector>
 
+class CAlert;
+
 namespace parlink_test
 {
+
+// Builds the whole reply alert (its bytes) to a request of the function,
+// from the request's target, number and data (empty when it had none).
+using ScriptedAnswer = std::function<std::string(const std::string& target, std::int32_t number, CAlert& data)>;
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -51,13 +58,14 @@ struct TestServerOptions
     std::string settingsPath;
     std::string keyPassword; // of the server's TLS key
     std::set<int> providers{1, 14};
-    std::map<std::string, ServerUser> users; // provider 14: name -> password, id
-    std::map<std::string, ServerKey> keys;   // provider 1: key id hex -> key, id
-    std::uint16_t port = 0;                  // 0: any free port
-    int workers = 4;                         // 0: answered by the reader, which stops reading meanwhile
-    int forcedResult = -1;                   // a handshake result byte to send instead of 0
-    bool keepAliveFirst = false;             // a keep-alive before the first handshake token
-    std::function<void(int held)> onHeld;    // told the number of held requests
+    std::map<std::string, ServerUser> users;      // provider 14: name -> password, id
+    std::map<std::string, ServerKey> keys;        // provider 1: key id hex -> key, id
+    std::uint16_t port = 0;                       // 0: any free port
+    int workers = 4;                              // 0: answered by the reader, which stops reading meanwhile
+    int forcedResult = -1;                        // a handshake result byte to send instead of 0
+    bool keepAliveFirst = false;                  // a keep-alive before the first handshake token
+    std::function<void(int held)> onHeld;         // told the number of held requests
+    std::map<std::string, ScriptedAnswer> script; // by function name, compared exactly
 };
 
 // What a client sent after its handshake, as the server decoded it.

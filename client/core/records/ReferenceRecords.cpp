@@ -29,15 +29,7 @@ CInfoMarket& CInfoMarket::operator=(const CInfoMarket& other)
     return *this;
 }
 
-bool CInfoMarket::operator==(const CInfoMarket& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CINFOMARKET_FIELDS);
-}
-
-bool CInfoMarket::operator!=(const CInfoMarket& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoMarket, VEL_CINFOMARKET_FIELDS)
 
 // ---- CInfoNews
 
@@ -58,9 +50,10 @@ CInfoSecClass::CInfoSecClass(int id) : m_id(id)
 CInfoSecClass::CInfoSecClass(const CInfoSecClass& other) = default;
 CInfoSecClass::CInfoSecClass(CInfoSecClass&& other) noexcept = default;
 
-#define VEL_COPY_FIELD(type, name, def, eq, column) name = other.name;
-
-CInfoSecClass::CInfoSecClass(const CInfoSecClassInternal& other){VEL_CINFOSECCLASS_FIELDS(VEL_COPY_FIELD)}
+CInfoSecClass::CInfoSecClass(const CInfoSecClassInternal& other)
+{
+    VEL_CINFOSECCLASS_FIELDS(VEL_COPY_FIELD);
+}
 
 CInfoSecClass::~CInfoSecClass() = default;
 CInfoSecClass& CInfoSecClass::operator=(const CInfoSecClass& other) = default;
@@ -126,24 +119,9 @@ CInfoDataSource::CInfoDataSource(int baseId) : m_baseId(baseId)
 CInfoDataSource::CInfoDataSource(const CInfoDataSource& other) = default;
 CInfoDataSource::~CInfoDataSource() = default;
 
-CInfoDataSource& CInfoDataSource::operator=(const CInfoDataSource& other)
-{
-    if (!(*this == other))
-    {
-        VEL_CINFODATASOURCE_FIELDS(VEL_COPY_FIELD)
-    }
-    return *this;
-}
+VEL_RECORD_COMPARE_FIRST(CInfoDataSource, VEL_CINFODATASOURCE_FIELDS)
 
-bool CInfoDataSource::operator==(const CInfoDataSource& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CINFODATASOURCE_FIELDS);
-}
-
-bool CInfoDataSource::operator!=(const CInfoDataSource& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoDataSource, VEL_CINFODATASOURCE_FIELDS)
 
 // ---- CInfoMivoModule
 
@@ -171,10 +149,7 @@ bool CInfoMivoModule::operator==(const CInfoMivoModule& other) const
     return true;
 }
 
-bool CInfoMivoModule::operator!=(const CInfoMivoModule& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_INEQUALITY(CInfoMivoModule)
 
 bool CInfoMivoModule::operator<(const CInfoMivoModule& other) const
 {
@@ -236,24 +211,9 @@ CInfoSendMsg::CInfoSendMsg(int client) : m_client(client)
 CInfoSendMsg::CInfoSendMsg(const CInfoSendMsg& other) = default;
 CInfoSendMsg::~CInfoSendMsg() = default;
 
-CInfoSendMsg& CInfoSendMsg::operator=(const CInfoSendMsg& other)
-{
-    if (!(*this == other))
-    {
-        VEL_CINFOSENDMSG_FIELDS(VEL_COPY_FIELD)
-    }
-    return *this;
-}
+VEL_RECORD_COMPARE_FIRST(CInfoSendMsg, VEL_CINFOSENDMSG_FIELDS)
 
-bool CInfoSendMsg::operator==(const CInfoSendMsg& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CINFOSENDMSG_FIELDS);
-}
-
-bool CInfoSendMsg::operator!=(const CInfoSendMsg& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoSendMsg, VEL_CINFOSENDMSG_FIELDS)
 
 void CInfoSendMsg::Clear()
 {
@@ -264,15 +224,7 @@ void CInfoSendMsg::Clear()
 
 // ---- DATE_INFO and CInfoAuthorityValidity
 
-bool DATE_INFO::operator==(const DATE_INFO& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_DATE_INFO_FIELDS);
-}
-
-bool DATE_INFO::operator!=(const DATE_INFO& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(DATE_INFO, VEL_DATE_INFO_FIELDS)
 
 CInfoAuthorityValidity::CInfoAuthorityValidity() = default;
 CInfoAuthorityValidity::CInfoAuthorityValidity(const CInfoAuthorityValidity& other) = default;
@@ -287,15 +239,7 @@ CInfoAuthorityValidity CInfoAuthorityValidity::operator=(const CInfoAuthorityVal
     return *this;
 }
 
-bool CInfoAuthorityValidity::operator==(const CInfoAuthorityValidity& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CINFOAUTHORITYVALIDITY_FIELDS);
-}
-
-bool CInfoAuthorityValidity::operator!=(const CInfoAuthorityValidity& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoAuthorityValidity, VEL_CINFOAUTHORITYVALIDITY_FIELDS)
 
 // ---- CInfoRefresh
 

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#define VEL_COPY_FIELD(type, name, def, eq, column) name = other.name;
-
 namespace
 {
 // Equal sizes and the entries, taken in key order, pairwise equal.
@@ -39,15 +37,7 @@ CInfoAddressIP& CInfoAddressIP::operator=(const CInfoAddressIP* other)
     return *this;
 }
 
-bool CInfoAddressIP::operator==(const CInfoAddressIP& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CINFOADDRESSIP_FIELDS);
-}
-
-bool CInfoAddressIP::operator!=(const CInfoAddressIP& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoAddressIP, VEL_CINFOADDRESSIP_FIELDS)
 
 std::uint32_t CInfoAddressIP::GetNextID()
 {
@@ -117,15 +107,7 @@ CInfoClientCode& CInfoClientCode::operator=(const CInfoClientCode& other)
     return *this;
 }
 
-bool CInfoClientCode::operator==(const CInfoClientCode& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CINFOCLIENTCODE_FIELDS);
-}
-
-bool CInfoClientCode::operator!=(const CInfoClientCode& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoClientCode, VEL_CINFOCLIENTCODE_FIELDS)
 
 void CInfoClientCode::AddClientCode(int classId, const std::string& code)
 {
@@ -182,15 +164,7 @@ CInfoUserSecClient& CInfoUserSecClient::operator=(const CInfoUserSecClient& othe
     return *this;
 }
 
-bool CInfoUserSecClient::operator==(const CInfoUserSecClient& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CINFOUSERSECCLIENT_FIELDS);
-}
-
-bool CInfoUserSecClient::operator!=(const CInfoUserSecClient& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoUserSecClient, VEL_CINFOUSERSECCLIENT_FIELDS)
 
 // ---- CInfoUserSecFirm
 
@@ -210,38 +184,20 @@ CLASS_FIRMID_CLIENT_CODE::CLASS_FIRMID_CLIENT_CODE(const CLASS_FIRMID_CLIENT_COD
 CLASS_FIRMID_CLIENT_CODE::~CLASS_FIRMID_CLIENT_CODE() = default;
 CLASS_FIRMID_CLIENT_CODE& CLASS_FIRMID_CLIENT_CODE::operator=(const CLASS_FIRMID_CLIENT_CODE& other) = default;
 
-bool CLASS_FIRMID_CLIENT_CODE::operator==(const CLASS_FIRMID_CLIENT_CODE& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CLASS_FIRMID_CLIENT_CODE_FIELDS);
-}
-
-bool CLASS_FIRMID_CLIENT_CODE::operator!=(const CLASS_FIRMID_CLIENT_CODE& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CLASS_FIRMID_CLIENT_CODE, VEL_CLASS_FIRMID_CLIENT_CODE_FIELDS)
 
 CInfoUserSecFirm::CInfoUserSecFirm() = default;
 CInfoUserSecFirm::CInfoUserSecFirm(const CInfoUserSecFirm& other) = default;
 CInfoUserSecFirm::~CInfoUserSecFirm() = default;
 
-CInfoUserSecFirm& CInfoUserSecFirm::operator=(const CInfoUserSecFirm& other)
-{
-    if (!(*this == other))
-    {
-        VEL_CINFOUSERSECFIRM_FIELDS(VEL_COPY_FIELD)
-    }
-    return *this;
-}
+VEL_RECORD_COMPARE_FIRST(CInfoUserSecFirm, VEL_CINFOUSERSECFIRM_FIELDS)
 
 bool CInfoUserSecFirm::operator==(const CInfoUserSecFirm& other) const
 {
     return EntriesEqual(m_firms, other.m_firms) VEL_EQUAL_TERMS(VEL_CINFOUSERSECFIRM_FIELDS);
 }
 
-bool CInfoUserSecFirm::operator!=(const CInfoUserSecFirm& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_INEQUALITY(CInfoUserSecFirm)
 
 void CInfoUserSecFirm::AddClientCode(int classId, const std::string& code)
 {
@@ -287,15 +243,7 @@ CLASS_PERMS::CLASS_PERMS(const CLASS_PERMS& other) = default;
 CLASS_PERMS::~CLASS_PERMS() = default;
 CLASS_PERMS& CLASS_PERMS::operator=(const CLASS_PERMS& other) = default;
 
-bool CLASS_PERMS::operator==(const CLASS_PERMS& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CLASS_PERMS_FIELDS);
-}
-
-bool CLASS_PERMS::operator!=(const CLASS_PERMS& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CLASS_PERMS, VEL_CLASS_PERMS_FIELDS)
 
 CInfoUserSecPerm::CInfoUserSecPerm() = default;
 CInfoUserSecPerm::CInfoUserSecPerm(const CInfoUserSecPerm& other) = default;
@@ -309,10 +257,7 @@ bool CInfoUserSecPerm::operator==(const CInfoUserSecPerm& other) const
     return EntriesEqual(m_classPerms, other.m_classPerms) VEL_EQUAL_TERMS(VEL_CINFOUSERSECPERM_FIELDS);
 }
 
-bool CInfoUserSecPerm::operator!=(const CInfoUserSecPerm& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_INEQUALITY(CInfoUserSecPerm)
 
 void CInfoUserSecPerm::AddInfoSecPerm(int classId, const std::string& perms)
 {
@@ -365,15 +310,7 @@ CInfoUserPermNews::CInfoUserPermNews(const CInfoUserPermNews* other)
 CInfoUserPermNews::~CInfoUserPermNews() = default;
 CInfoUserPermNews& CInfoUserPermNews::operator=(const CInfoUserPermNews& other) = default;
 
-bool CInfoUserPermNews::operator==(const CInfoUserPermNews& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CINFOUSERPERMNEWS_FIELDS);
-}
-
-bool CInfoUserPermNews::operator!=(const CInfoUserPermNews& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoUserPermNews, VEL_CINFOUSERPERMNEWS_FIELDS)
 
 bool CInfoUserPermNews::NewsPermExist(const std::string& code) const
 {
@@ -387,15 +324,7 @@ CInfoUserExtra::CInfoUserExtra(const CInfoUserExtra& other) = default;
 CInfoUserExtra::~CInfoUserExtra() = default;
 CInfoUserExtra& CInfoUserExtra::operator=(const CInfoUserExtra& other) = default;
 
-bool CInfoUserExtra::operator==(const CInfoUserExtra& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_CINFOUSEREXTRA_FIELDS);
-}
-
-bool CInfoUserExtra::operator!=(const CInfoUserExtra& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoUserExtra, VEL_CINFOUSEREXTRA_FIELDS)
 
 void CInfoUserExtra::Clear()
 {
@@ -409,15 +338,7 @@ CInfoMivo2Auth::CInfoMivo2Auth(const CInfoMivo2Auth& other) = default;
 CInfoMivo2Auth::~CInfoMivo2Auth() = default;
 CInfoMivo2Auth& CInfoMivo2Auth::operator=(const CInfoMivo2Auth& other) = default;
 
-bool CInfoMivo2Auth::operator==(const CInfoMivo2Auth& other) const
-{
-    return true VEL_EQUAL_TERMS(VEL_USER_2AUTH_FIELDS);
-}
-
-bool CInfoMivo2Auth::operator!=(const CInfoMivo2Auth& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_EQUALITY(CInfoMivo2Auth, VEL_USER_2AUTH_FIELDS)
 
 void CInfoMivo2Auth::Clear()
 {

@@ -25,31 +25,6 @@ bool LessNoCase(const std::string& a, const std::string& b)
 }
 } // namespace
 
-#define VEL_COPY_FIELD(type, name, def, eq, column) name = other.name;
-
-// The records whose equality is the generated one over their EQ fields.
-#define VEL_WEB_EQUALITY(Record, LIST)                                                                                 \
-    bool Record::operator==(const Record& other) const                                                                 \
-    {                                                                                                                  \
-        return true VEL_EQUAL_TERMS(LIST);                                                                             \
-    }                                                                                                                  \
-    bool Record::operator!=(const Record& other) const                                                                 \
-    {                                                                                                                  \
-        return !(*this == other);                                                                                      \
-    }
-
-// Compare-first assignment: an equal source leaves even the fields that
-// equality ignores as they were.
-#define VEL_WEB_COMPARE_FIRST(Record, LIST)                                                                            \
-    Record& Record::operator=(const Record& other)                                                                     \
-    {                                                                                                                  \
-        if (!(*this == other))                                                                                         \
-        {                                                                                                              \
-            LIST(VEL_COPY_FIELD)                                                                                       \
-        }                                                                                                              \
-        return *this;                                                                                                  \
-    }
-
 // ---- CInfoWebUser
 
 CInfoWebUser::CInfoWebUser() = default;
@@ -58,8 +33,8 @@ CInfoWebUser::CInfoWebUser(int id) : m_id(id)
 }
 CInfoWebUser::CInfoWebUser(const CInfoWebUser& other) = default;
 CInfoWebUser::~CInfoWebUser() = default;
-VEL_WEB_COMPARE_FIRST(CInfoWebUser, VEL_CINFOWEBUSER_FIELDS)
-VEL_WEB_EQUALITY(CInfoWebUser, VEL_CINFOWEBUSER_FIELDS)
+VEL_RECORD_COMPARE_FIRST(CInfoWebUser, VEL_CINFOWEBUSER_FIELDS)
+VEL_RECORD_EQUALITY(CInfoWebUser, VEL_CINFOWEBUSER_FIELDS)
 
 bool CInfoWebUser::operator<(const CInfoWebUser& other) const
 {
@@ -81,7 +56,7 @@ CInfoWebAdmin::CInfoWebAdmin(int id) : m_id(id), m_adminId(id)
 CInfoWebAdmin::CInfoWebAdmin(const CInfoWebAdmin& other) = default;
 CInfoWebAdmin::~CInfoWebAdmin() = default;
 CInfoWebAdmin& CInfoWebAdmin::operator=(const CInfoWebAdmin& other) = default;
-VEL_WEB_EQUALITY(CInfoWebAdmin, VEL_CINFOWEBADMIN_FIELDS)
+VEL_RECORD_EQUALITY(CInfoWebAdmin, VEL_CINFOWEBADMIN_FIELDS)
 
 bool CInfoWebAdmin::operator<(const CInfoWebAdmin& other) const
 {
@@ -94,7 +69,7 @@ CInfoWebADMIN_IP::CInfoWebADMIN_IP() = default;
 CInfoWebADMIN_IP::CInfoWebADMIN_IP(const CInfoWebADMIN_IP& other) = default;
 CInfoWebADMIN_IP::~CInfoWebADMIN_IP() = default;
 CInfoWebADMIN_IP& CInfoWebADMIN_IP::operator=(const CInfoWebADMIN_IP& other) = default;
-VEL_WEB_EQUALITY(CInfoWebADMIN_IP, VEL_CINFOWEBADMIN_IP_FIELDS)
+VEL_RECORD_EQUALITY(CInfoWebADMIN_IP, VEL_CINFOWEBADMIN_IP_FIELDS)
 
 void CInfoWebADMIN_IP::Clear()
 {
@@ -106,8 +81,8 @@ void CInfoWebADMIN_IP::Clear()
 CInfoWebSecPerm::CInfoWebSecPerm() = default;
 CInfoWebSecPerm::CInfoWebSecPerm(const CInfoWebSecPerm& other) = default;
 CInfoWebSecPerm::~CInfoWebSecPerm() = default;
-VEL_WEB_COMPARE_FIRST(CInfoWebSecPerm, VEL_CINFOWEBSECPERM_FIELDS)
-VEL_WEB_EQUALITY(CInfoWebSecPerm, VEL_CINFOWEBSECPERM_FIELDS)
+VEL_RECORD_COMPARE_FIRST(CInfoWebSecPerm, VEL_CINFOWEBSECPERM_FIELDS)
+VEL_RECORD_EQUALITY(CInfoWebSecPerm, VEL_CINFOWEBSECPERM_FIELDS)
 
 // ---- CInfoWebSYSPAR
 
@@ -115,7 +90,7 @@ CInfoWebSYSPAR::CInfoWebSYSPAR() = default;
 CInfoWebSYSPAR::CInfoWebSYSPAR(const CInfoWebSYSPAR& other) = default;
 CInfoWebSYSPAR::~CInfoWebSYSPAR() = default;
 CInfoWebSYSPAR& CInfoWebSYSPAR::operator=(const CInfoWebSYSPAR& other) = default;
-VEL_WEB_EQUALITY(CInfoWebSYSPAR, VEL_CINFOWEBSYSPAR_FIELDS)
+VEL_RECORD_EQUALITY(CInfoWebSYSPAR, VEL_CINFOWEBSYSPAR_FIELDS)
 
 void CInfoWebSYSPAR::Clear()
 {
@@ -127,8 +102,8 @@ void CInfoWebSYSPAR::Clear()
 CInfoWecRsaSecName::CInfoWecRsaSecName() = default;
 CInfoWecRsaSecName::CInfoWecRsaSecName(const CInfoWecRsaSecName& other) = default;
 CInfoWecRsaSecName::~CInfoWecRsaSecName() = default;
-VEL_WEB_COMPARE_FIRST(CInfoWecRsaSecName, VEL_CINFOWECRSASECNAME_FIELDS)
-VEL_WEB_EQUALITY(CInfoWecRsaSecName, VEL_CINFOWECRSASECNAME_FIELDS)
+VEL_RECORD_COMPARE_FIRST(CInfoWecRsaSecName, VEL_CINFOWECRSASECNAME_FIELDS)
+VEL_RECORD_EQUALITY(CInfoWecRsaSecName, VEL_CINFOWECRSASECNAME_FIELDS)
 
 // ---- CInfoWebClass
 
@@ -149,17 +124,14 @@ CInfoWebClass::CInfoWebClass(int psevdoKey)
 
 CInfoWebClass::CInfoWebClass(const CInfoWebClass& other) = default;
 CInfoWebClass::~CInfoWebClass() = default;
-VEL_WEB_COMPARE_FIRST(CInfoWebClass, VEL_CINFOWEBCLASS_FIELDS)
+VEL_RECORD_COMPARE_FIRST(CInfoWebClass, VEL_CINFOWEBCLASS_FIELDS)
 
 bool CInfoWebClass::operator==(const CInfoWebClass& other) const
 {
     return EqualNoCase(m_code, other.m_code) VEL_EQUAL_TERMS(VEL_CINFOWEBCLASS_FIELDS);
 }
 
-bool CInfoWebClass::operator!=(const CInfoWebClass& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_INEQUALITY(CInfoWebClass)
 
 bool CInfoWebClass::operator<(const CInfoWebClass& other) const
 {
@@ -176,14 +148,11 @@ CInfoWebClassImport::CInfoWebClassImport(const CInfoSecClass& secClass, bool fla
 CInfoWebClassImport::CInfoWebClassImport() = default;
 CInfoWebClassImport::CInfoWebClassImport(const CInfoWebClassImport& other) = default;
 CInfoWebClassImport::~CInfoWebClassImport() = default;
-VEL_WEB_COMPARE_FIRST(CInfoWebClassImport, VEL_CINFOWEBCLASSIMPORT_FIELDS)
+VEL_RECORD_COMPARE_FIRST(CInfoWebClassImport, VEL_CINFOWEBCLASSIMPORT_FIELDS)
 
 bool CInfoWebClassImport::operator==(const CInfoWebClassImport& other) const
 {
     return EqualNoCase(m_code, other.m_code) VEL_EQUAL_TERMS(VEL_CINFOWEBCLASSIMPORT_FIELDS);
 }
 
-bool CInfoWebClassImport::operator!=(const CInfoWebClassImport& other) const
-{
-    return !(*this == other);
-}
+VEL_RECORD_INEQUALITY(CInfoWebClassImport)

@@ -3,7 +3,11 @@
 // assignment leaves alone. The fields are walked through the records' own
 // field lists; what is expected of them is written out here, independently.
 #include "velcore/KeyRecords.h"
+#include "velcore/PermDesc.h"
+#include "velcore/PluginDescriptors.h"
 #include "velcore/ReferenceRecords.h"
+#include "velcore/ReportRecords.h"
+#include "velcore/RoleRecords.h"
 #include "velcore/UserRecords.h"
 #include "velcore/WebRecords.h"
 
@@ -123,6 +127,60 @@ void Perturb(CInfoPassword& v)
     v.m_password += "x";
 }
 
+// The types of the role, rights, descriptor and report records.
+template <class T>
+std::enable_if_t<std::is_enum_v<T>> Perturb(T& v)
+{
+    v = static_cast<T>(static_cast<int>(v) + 7);
+}
+template <class T>
+void Perturb(std::vector<T>& v)
+{
+    v.push_back(T{});
+}
+std::string Text(const SYSTEMTIME& v)
+{
+    return std::to_string(v.wYear) + "-" + std::to_string(v.wMonth) + "-" + std::to_string(v.wDay) + " " +
+           std::to_string(v.wHour) + ":" + std::to_string(v.wMinute) + ":" + std::to_string(v.wSecond) + "." +
+           std::to_string(v.wMilliseconds);
+}
+void Perturb(SYSTEMTIME& v)
+{
+    v.wYear = static_cast<WORD>(v.wYear + 7);
+}
+std::string Text(const Mivo::CInfoUserSeccTag& v)
+{
+    return "tags " + std::to_string(v.Tags().size());
+}
+void Perturb(Mivo::CInfoUserSeccTag& v)
+{
+    v.Add({3, 4});
+}
+std::string Text(const CZntPluginNameInfo& v)
+{
+    return Quoted(v.m_pluginFileName + "|" + v.m_dbName);
+}
+void Perturb(CZntPluginNameInfo& v)
+{
+    v.m_dbName += "x";
+}
+std::string Text(const CClassRights& v)
+{
+    return Quoted(v.m_class + "|" + v.m_perms + "|" + v.m_firmId);
+}
+void Perturb(CClassRights& v)
+{
+    v.m_perms += "x";
+}
+std::string Text(const PERM_DESC& v)
+{
+    return Quoted(v.m_code);
+}
+void Perturb(PERM_DESC& v)
+{
+    v.m_code += "x";
+}
+
 template <class R>
 struct Field
 {
@@ -180,6 +238,30 @@ TEST_RECORD(CInfoWebSYSPAR, VEL_CINFOWEBSYSPAR_FIELDS)
 TEST_RECORD(CInfoWecRsaSecName, VEL_CINFOWECRSASECNAME_FIELDS)
 TEST_RECORD(CInfoWebClass, VEL_CINFOWEBCLASS_FIELDS)
 TEST_RECORD(CInfoWebClassImport, VEL_CINFOWEBCLASSIMPORT_FIELDS)
+TEST_RECORD(CInfoCryptoKey, VEL_CINFOCRYPTOKEY_FIELDS)
+TEST_RECORD(CInfoRsaSecurName, VEL_CINFORSASECURNAME_FIELDS)
+TEST_RECORD(CInfoUsersRole, VEL_CINFOUSERSROLE_FIELDS)
+TEST_RECORD(CInfoTemplate, VEL_CINFOTEMPLATE_FIELDS)
+TEST_RECORD(CInfoTemplate::CLASS_PERMS_FIRMID, VEL_CLASS_RIGHTS_FIELDS)
+TEST_RECORD(CInfoTemplate::MARKET_PERMS_FIRMID, VEL_MARKET_PERMS_FIRMID_FIELDS)
+TEST_RECORD(CClassRights, VEL_CLASS_RIGHTS_FIELDS)
+TEST_RECORD(CTemplatesUsersRights, VEL_CTEMPLATESUSERSRIGHTS_FIELDS)
+TEST_RECORD(CMarketPerm, VEL_CMARKETPERM_FIELDS)
+TEST_RECORD(CInfoMarketsPerm, VEL_CINFOMARKETSPERM_FIELDS)
+TEST_RECORD(CMarketClientPerm, VEL_CMARKETCLIENTPERM_FIELDS)
+TEST_RECORD(CInfoMarketsClientsPerm, VEL_CINFOMARKETSCLIENTSPERM_FIELDS)
+TEST_RECORD(PERM_DESC, VEL_PERM_DESC_FIELDS)
+TEST_RECORD(MARKET_STRING_MODES, VEL_MARKET_STRING_MODES_FIELDS)
+TEST_RECORD(CInfoUserMarketsClasses::ClassPermsDescription, VEL_CLASS_PERMS_DESCRIPTION_FIELDS)
+TEST_RECORD(CInfoUserMarketsClasses, VEL_USER_MARKETS_CLASSES_FIELDS)
+TEST_RECORD(CLASS_MARKET_PERM_DESC, VEL_CLASS_MARKET_PERM_DESC_FIELDS)
+TEST_RECORD(UserPermData, VEL_USER_PERM_DATA_FIELDS)
+TEST_RECORD(CZntPluginNameInfo, VEL_CZNTPLUGINNAMEINFO_FIELDS)
+TEST_RECORD(CZntPluginInfo, VEL_CZNTPLUGININFO_FIELDS)
+TEST_RECORD(SEARCH_PARAMS, VEL_SEARCH_PARAMS_FLAGS)
+TEST_RECORD(CReportInfo, VEL_CREPORTINFO_FIELDS)
+TEST_RECORD(PERIOD_IN_SYSTIME, VEL_PERIOD_IN_SYSTIME_FIELDS)
+TEST_RECORD(PLUGIN_PERM, VEL_PLUGIN_PERM_FIELDS)
 
 // ---- what each record must do
 
@@ -280,6 +362,7 @@ struct RecordCase
 const std::string E = "\"\"";
 const std::string Marker = Quoted(std::string(8, '\x01'));
 const std::string Empty = "size 0";
+const std::string NoTime = "0-0-0 0:0:0.0";
 
 template <class R>
 std::function<R()> FromInt()
@@ -684,6 +767,328 @@ const std::vector<RecordCase> Cases = {
                                      Eq<CInfoWebClassImport>(),
                                      {"m_key", "m_code", "m_desc", "m_flag", "m_typeThree", "m_value", "m_import"},
                                      true});
+     }},
+    {"CInfoCryptoKey",
+     []
+     {
+         Check<CInfoCryptoKey>(
+             {{{"m_orgCode", "-1"},
+               {"m_userId", "-1"},
+               {"m_cryptoType", "0"},
+               {"m_owner", E},
+               {"m_orgName", E},
+               {"m_subject", E},
+               {"m_number", E},
+               {"m_issuer", E},
+               {"m_email", E},
+               {"m_hashSum", E},
+               {"m_certText1", E},
+               {"m_certText2", E},
+               {"m_disabled", "\"n\""},
+               {"m_sign", "\"n\""},
+               {"m_cipher", "\"n\""},
+               {"m_beginDate", "0"},
+               {"m_endDate", "0"},
+               {"m_assignDate", "0"},
+               {"m_revokeDate", "0"}},
+              FromInt<CInfoCryptoKey>(),
+              "m_userId",
+              Eq<CInfoCryptoKey>(),
+              {"m_orgCode", "m_userId", "m_cryptoType", "m_number", "m_issuer", "m_hashSum", "m_certText1",
+               "m_certText2", "m_disabled", "m_sign", "m_cipher", "m_beginDate", "m_endDate"},
+              false});
+     }},
+    {"CInfoRsaSecurName",
+     []
+     {
+         Check<CInfoRsaSecurName>({{{"m_userId", "2147482647"},
+                                    {"m_rsaUserName", E},
+                                    {"m_name", E},
+                                    {"m_kind", "-1"},
+                                    {"m_flags", "0"},
+                                    {"m_validityTerm", "0"},
+                                    {"m_validityMins", "0"},
+                                    {"m_setTime", E},
+                                    {"m_password", E},
+                                    {"m_blockedUntil", NoTime}},
+                                   FromInt<CInfoRsaSecurName>(),
+                                   "m_userId",
+                                   Eq<CInfoRsaSecurName>(),
+                                   {"m_userId", "m_rsaUserName", "m_name", "m_kind", "m_flags", "m_validityTerm",
+                                    "m_validityMins", "m_password", "m_blockedUntil"},
+                                   true});
+     }},
+    {"CInfoUsersRole",
+     []
+     {
+         // A right of value 0 counts as absent, and the classes count only
+         // for a class scope other than -2 and -1: RoleRecordsTest.
+         Check<CInfoUsersRole>({{{"m_roleId", "-1"},
+                                 {"m_roleName", E},
+                                 {"m_flags", "0"},
+                                 {"m_users", Empty},
+                                 {"m_classScope", "-2"},
+                                 {"m_classes", Empty},
+                                 {"m_perms", Empty}},
+                                FromInt<CInfoUsersRole>(),
+                                "m_roleId",
+                                Eq<CInfoUsersRole>(),
+                                {"m_roleId", "m_roleName", "m_flags", "m_users", "m_classScope"},
+                                false});
+     }},
+    {"CInfoTemplate",
+     []
+     {
+         Check<CInfoTemplate>({{{"m_name", E},
+                                {"m_classPerms", Empty},
+                                {"m_marketPerms", Empty},
+                                {"m_codes", Empty},
+                                {"m_text1", E},
+                                {"m_text2", E},
+                                {"m_value", "0"},
+                                {"m_mode", "0"},
+                                {"m_perms", Empty},
+                                {"m_rolePerms", Empty},
+                                {"m_webState", "-1"},
+                                {"m_mivoState", "-1"},
+                                {"m_days", "-1"}},
+                               nullptr,
+                               "",
+                               nullptr,
+                               {},
+                               false});
+     }},
+    {"CLASS_PERMS_FIRMID",
+     []
+     {
+         Check<CInfoTemplate::CLASS_PERMS_FIRMID>(
+             {{{"m_class", E}, {"m_perms", E}, {"m_firmId", E}}, nullptr, "", nullptr, {}, false});
+     }},
+    {"MARKET_PERMS_FIRMID",
+     []
+     {
+         Check<CInfoTemplate::MARKET_PERMS_FIRMID>(
+             {{{"m_market", "-1"}, {"m_perms", E}, {"m_firmId", E}}, nullptr, "", nullptr, {}, false});
+     }},
+    {"CClassRights",
+     []
+     {
+         Check<CClassRights>({{{"m_class", E}, {"m_perms", E}, {"m_firmId", E}},
+                              nullptr,
+                              "",
+                              Eq<CClassRights>(),
+                              {"m_class", "m_perms", "m_firmId"},
+                              false});
+     }},
+    {"CTemplatesUsersRights",
+     []
+     {
+         Check<CTemplatesUsersRights>(
+             {{{"m_name", E}, {"m_rights", Empty}, {"m_classRights", Quoted("||")}, {"m_value", "0"}},
+              nullptr,
+              "",
+              Eq<CTemplatesUsersRights>(),
+              {"m_name", "m_rights", "m_classRights", "m_value"},
+              false});
+     }},
+    {"CMarketPerm",
+     []
+     {
+         Check<CMarketPerm>({{{"m_marketId", "-1"}, {"m_beginDate", E}, {"m_endDate", E}},
+                             nullptr,
+                             "",
+                             Eq<CMarketPerm>(),
+                             {"m_marketId", "m_beginDate", "m_endDate"},
+                             true});
+     }},
+    {"CInfoMarketsPerm",
+     []
+     {
+         Check<CInfoMarketsPerm>({{{"m_state", "0"}, {"m_userId", "-1"}, {"m_markets", Empty}},
+                                  nullptr,
+                                  "",
+                                  Eq<CInfoMarketsPerm>(),
+                                  {"m_userId", "m_markets"},
+                                  true});
+     }},
+    {"CMarketClientPerm",
+     []
+     {
+         Check<CMarketClientPerm>(
+             {{{"m_id", "0"}, {"m_marketId", "-1"}, {"m_clientCode", E}, {"m_beginDate", E}, {"m_endDate", E}},
+              FromInt<CMarketClientPerm>(),
+              "m_marketId",
+              Eq<CMarketClientPerm>(),
+              {"m_marketId", "m_clientCode", "m_beginDate", "m_endDate"},
+              false});
+     }},
+    {"CInfoMarketsClientsPerm",
+     []
+     {
+         Check<CInfoMarketsClientsPerm>({{{"m_state", "0"}, {"m_userId", "-1"}, {"m_clientPerms", Empty}},
+                                         nullptr,
+                                         "",
+                                         Eq<CInfoMarketsClientsPerm>(),
+                                         {"m_userId", "m_clientPerms"},
+                                         false});
+     }},
+    {"PERM_DESC",
+     []
+     {
+         Check<PERM_DESC>({{{"m_id", "-1"},
+                            {"m_qtyCodes", "0"},
+                            {"m_behaviorSpecial", "0"},
+                            {"m_behavior", "0"},
+                            {"m_type", "1"},
+                            {"m_subType", "0"},
+                            {"m_code", E},
+                            {"m_name", E},
+                            {"m_firmCode", E},
+                            {"m_excFC", E},
+                            {"m_codeAtDealer", E},
+                            {"m_marketName", E},
+                            {"m_role", "0"},
+                            {"m_mode", E},
+                            {"m_firmID2", E},
+                            {"m_tags", "tags 0"}},
+                           nullptr,
+                           "",
+                           Eq<PERM_DESC>(),
+                           {"m_id", "m_qtyCodes", "m_behaviorSpecial", "m_behavior", "m_type", "m_subType", "m_code",
+                            "m_name", "m_firmCode", "m_codeAtDealer", "m_role", "m_mode", "m_tags"},
+                           true});
+     }},
+    {"MARKET_STRING_MODES",
+     []
+     {
+         Check<MARKET_STRING_MODES>({{{"m_modeLevel", "0"},
+                                      {"m_modeLevelClass", E},
+                                      {"m_typesDiffer", "false"},
+                                      {"m_commonModes", E},
+                                      {"m_partialModes", E}},
+                                     nullptr,
+                                     "",
+                                     nullptr,
+                                     {},
+                                     false});
+     }},
+    {"ClassPermsDescription",
+     []
+     {
+         Check<CInfoUserMarketsClasses::ClassPermsDescription>(
+             {{{"m_desc", E}, {"m_value", "0"}, {"m_clientCodes", Empty}}, nullptr, "", nullptr, {}, false});
+     }},
+    {"CInfoUserMarketsClasses",
+     []
+     {
+         Check<CInfoUserMarketsClasses>({{{"m_market", E},
+                                          {"m_classes", Empty},
+                                          {"m_marketCodes", Empty},
+                                          {"m_partialCodes", Empty},
+                                          {"m_commonCodes", Empty},
+                                          {"m_value", "0"}},
+                                         nullptr,
+                                         "",
+                                         nullptr,
+                                         {},
+                                         false});
+     }},
+    {"CLASS_MARKET_PERM_DESC",
+     []
+     {
+         Check<CLASS_MARKET_PERM_DESC>(
+             {{{"m_perm", "0"}, {"m_res", "0"}}, nullptr, "", Eq<CLASS_MARKET_PERM_DESC>(), {"m_perm", "m_res"}, true});
+     }},
+    {"UserPermData",
+     []
+     {
+         Check<UserPermData>({{{"m_roleId", "0"}, {"m_permId", "0"}, {"m_value", "0"}},
+                              nullptr,
+                              "",
+                              Eq<UserPermData>(),
+                              {"m_roleId", "m_permId", "m_value"},
+                              false});
+     }},
+    {"CZntPluginNameInfo",
+     []
+     {
+         Check<CZntPluginNameInfo>({{{"m_pluginFileName", E},
+                                     {"m_fullPluginFileName", E},
+                                     {"m_dbName", E},
+                                     {"m_internalDBName", E},
+                                     {"m_rusViewName", E},
+                                     {"m_engViewName", E},
+                                     {"m_dllType", "1"}},
+                                    nullptr,
+                                    "",
+                                    Eq<CZntPluginNameInfo>(),
+                                    {"m_pluginFileName", "m_fullPluginFileName", "m_dbName", "m_internalDBName",
+                                     "m_rusViewName", "m_engViewName", "m_dllType"},
+                                    false});
+     }},
+    {"CZntPluginInfo",
+     []
+     {
+         Check<CZntPluginInfo>(
+             {{{"m_hostValue1", "0"},
+               {"m_hostValue2", "0"},
+               {"m_hostFlag1", "0"},
+               {"m_hostFlag2", "0"},
+               {"m_hostFlag3", "0"},
+               {"m_names", Quoted("|")},
+               {"m_menuBindingId", "-1"}},
+              nullptr,
+              "",
+              Eq<CZntPluginInfo>(),
+              {"m_hostValue1", "m_hostValue2", "m_hostFlag1", "m_hostFlag2", "m_hostFlag3", "m_names"},
+              true});
+     }},
+    {"SEARCH_PARAMS",
+     []
+     {
+         Check<SEARCH_PARAMS>({{{"m_searchFlag", "0"},
+                                {"m_matchWholeWord", "0"},
+                                {"m_firstSearch", "1"},
+                                {"m_numberFlag", "0"},
+                                {"m_searchDown", "1"},
+                                {"m_allColumns", "0"}},
+                               nullptr,
+                               "",
+                               Eq<SEARCH_PARAMS>(),
+                               {"m_searchFlag", "m_matchWholeWord", "m_numberFlag", "m_searchDown", "m_allColumns"},
+                               false});
+     }},
+    {"CReportInfo",
+     []
+     {
+         Check<CReportInfo>({{{"m_reportType", "0"},
+                              {"m_text1", E},
+                              {"m_function", E},
+                              {"m_reportName", E},
+                              {"m_text4", E},
+                              {"m_text5", E},
+                              {"m_requestNumber", "0"},
+                              {"m_value1", "0"},
+                              {"m_value2", "0"}},
+                             nullptr,
+                             "",
+                             nullptr,
+                             {},
+                             false});
+     }},
+    {"PLUGIN_PERM",
+     [] {
+         Check<PLUGIN_PERM>({{{"m_userId", "-1"}, {"m_desc", E}, {"m_value", "0"}}, nullptr, "", nullptr, {}, false});
+     }},
+    {"PERIOD_IN_SYSTIME",
+     []
+     {
+         Check<PERIOD_IN_SYSTIME>({{{"m_start", NoTime}, {"m_end", NoTime}},
+                                   nullptr,
+                                   "",
+                                   Eq<PERIOD_IN_SYSTIME>(),
+                                   {"m_start", "m_end"},
+                                   true});
      }},
 };
 

@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "velcore/PluginPerm.def"
+
 class VELCORE_API PLUGIN_PERM
 {
 public:
@@ -16,7 +18,5 @@ public:
     PLUGIN_PERM& operator=(const PLUGIN_PERM& other);
     PLUGIN_PERM& operator=(PLUGIN_PERM&& other) noexcept;
 
-    int m_userId = -1;
-    std::string m_desc;
-    int m_value = 0;
+    VEL_DECLARE_FIELDS(VEL_PLUGIN_PERM_FIELDS)
 };

@@ -34,3 +34,34 @@ inline constexpr char HIDDEN_PASSWORD_MARKER[] = "\x01\x01\x01\x01\x01\x01\x01\x
 #define VEL_EQUAL_TIME(name) (FileTimeTicks(name) == FileTimeTicks(other.name))
 #define VEL_EQUAL_TERM(type, name, def, eq, column) &&VEL_EQUAL_##eq(name)
 #define VEL_EQUAL_TERMS(LIST) LIST(VEL_EQUAL_TERM)
+
+// Field-by-field copy, for a record's source file: LIST(VEL_COPY_FIELD).
+#define VEL_COPY_FIELD(type, name, def, eq, column) name = other.name;
+
+// A record's inequality, the negation of its equality, for its source file.
+#define VEL_RECORD_INEQUALITY(Record)                                                                                  \
+    bool Record::operator!=(const Record& other) const                                                                 \
+    {                                                                                                                  \
+        return !(*this == other);                                                                                      \
+    }
+
+// The equality of a record that compares exactly its EQ and TIME fields, and
+// its inequality, for a record's source file.
+#define VEL_RECORD_EQUALITY(Record, LIST)                                                                              \
+    bool Record::operator==(const Record& other) const                                                                 \
+    {                                                                                                                  \
+        return true VEL_EQUAL_TERMS(LIST);                                                                             \
+    }                                                                                                                  \
+    VEL_RECORD_INEQUALITY(Record)
+
+// Compare-first assignment: an equal source leaves even the fields that
+// equality ignores as they were.
+#define VEL_RECORD_COMPARE_FIRST(Record, LIST)                                                                         \
+    Record& Record::operator=(const Record& other)                                                                     \
+    {                                                                                                                  \
+        if (!(*this == other))                                                                                         \
+        {                                                                                                              \
+            LIST(VEL_COPY_FIELD)                                                                                       \
+        }                                                                                                              \
+        return *this;                                                                                                  \
+    }

@@ -154,6 +154,8 @@ enum _TEMPLATE_PERMS_TYPE
     TEMPLATE_PERMS_OTHER = 1, // letters, but neither "C" nor "S"
     TEMPLATE_PERMS_CLIENT = 2,
     TEMPLATE_PERMS_SUPER = 3,
+    // Never derived from letters: set where classes of one market differ.
+    TEMPLATE_PERMS_NOT_DEFINED = 4,
 };
 
 // Table "USER_SP": a user's rights per security class.

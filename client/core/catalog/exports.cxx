@@ -1,0 +1,12 @@
+            ICatalog::*;
+            ICatalogWindow::*;
+            *CCatalog::*;
+            CDlg::*;
+            IDlgTool::*;
+            "typeinfo for ICatalog";
+            "typeinfo for ICatalogWindow";
+            "typeinfo for CCatalog";
+            "typeinfo for CDlg";
+            "typeinfo for IDlgTool";
+            "vtable for CCatalog";
+            "vtable for CDlg";

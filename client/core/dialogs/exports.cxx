@@ -1,0 +1,4 @@
+            Tooltip::*;
+            CLockSplash::*;
+            WinApiHelper::*;
+            FindNextTabPane*;

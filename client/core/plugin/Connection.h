@@ -1,0 +1,22 @@
+// The connection library's calls that the plug-in base makes. They are bound
+// by name from the library the program loaded, so the client core carries no
+// link-time tie to it: without the library nothing is sent and the calls
+// answer failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velcore::connection
+{
+// True when the connection library is in the process.
+bool Available();
+// MA_SendRecv: on true, *reply holds *size bytes until FreeReply.
+bool SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize, std::int32_t timeout);
+// MA_SendAlert: true when the alert was queued.
+bool SendAlert(const void* data, std::int32_t size);
+// MA_GetError, or empty.
+std::string LastError();
+void FreeReply(void* reply);
+void Disconnect();
+} // namespace velcore::connection

@@ -1,0 +1,15 @@
+            CPluginInterface::*;
+            CPluginZNT::*;
+            CPluginGatewayBase::*;
+            CGlobalInfo::*;
+            "typeinfo for CPluginInterface";
+            "typeinfo for CPluginZNT";
+            "typeinfo for CPluginGatewayBase";
+            "typeinfo for CGlobalInfo";
+            "vtable for CPluginZNT";
+            "vtable for CPluginGatewayBase";
+            "vtable for CGlobalInfo";
+            OnDeleteMessageBox*;
+            GetWindowDpi*;
+            ScaleForWindowDpi*;
+            PathGroupKey*;

@@ -1,0 +1,7 @@
+            PathAndName::*;
+            CZntReport::*;
+            "typeinfo for CZntReport";
+            "typeinfo name for CZntReport";
+            "vtable for CZntReport";
+            CheckReportPeriod*;
+            SaveInFile*;

@@ -1,0 +1,2 @@
+            MyRolePerms::*;
+            UserPerm::*;

@@ -1,0 +1,10 @@
+            CXml::*;
+            CXmlNode::*;
+            CXmlList::*;
+            "typeinfo for CXml";
+            "typeinfo name for CXml";
+            "vtable for CXml";
+            "FindChildXmlField(_com_ptr_t<MSXML2::IXMLDOMNode>, char const*)";
+            "GetXmlFieldValue(CXml*, _com_ptr_t<MSXML2::IXMLDOMNode>)";
+            "SetXmlFieldValue(CXml*, _com_ptr_t<MSXML2::IXMLDOMNode>, char const*)";
+            "GetAttribute(_com_ptr_t<MSXML2::IXMLDOMNode>, _bstr_t)";
