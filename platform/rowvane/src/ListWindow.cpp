@@ -194,6 +194,19 @@ LRESULT OnWheel(ListState* s, WPARAM wParam)
     return 0;
 }
 
+// Where a thumb was dragged to. The message's high word holds only 16 bits,
+// so as at home the whole position is the bar's track position; a message
+// whose position disagrees with it (sent by code, not by a drag) is taken as
+// it says.
+int ThumbPosition(HWND hwnd, int bar, WPARAM wParam)
+{
+    const int sent = HIWORD(wParam);
+    SCROLLINFO si{sizeof(si), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    if (GetScrollInfo(hwnd, bar, &si) && (si.nTrackPos & 0xFFFF) == sent)
+        return si.nTrackPos;
+    return sent;
+}
+
 LRESULT OnVScroll(ListState* s, WPARAM wParam)
 {
     ListModel& m = s->model;
@@ -215,7 +228,7 @@ LRESULT OnVScroll(ListState* s, WPARAM wParam)
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-        top = HIWORD(wParam);
+        top = ThumbPosition(s->hwnd, SB_VERT, wParam);
         break;
     case SB_TOP:
         top = 0;
@@ -251,7 +264,7 @@ LRESULT OnHScroll(ListState* s, WPARAM wParam)
         break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-        offset = HIWORD(wParam);
+        offset = ThumbPosition(s->hwnd, SB_HORZ, wParam);
         break;
     case SB_LEFT:
         offset = 0;

@@ -181,5 +181,48 @@ TEST_F(RowvaneInput, RightClicksDoubleClicksAndF5AreToldWithTheirRowAndColumn)
     EXPECT_EQ(GetSelection(list_), 5);
 }
 
+// A list longer than the 16 bits a scroll message carries: a thumb dragged
+// past row 65,535 lands on the row it was dragged to, read from the bar's
+// track position.
+class RowvaneThumb : public ListFixture
+{
+protected:
+    void SetUp() override
+    {
+        ListFixture::SetUp();
+        SetUpColumns({"Name"});
+        source_.texts.assign(200000, {"cell"});
+        for (LONG_PTR i = 0; i < 200000; ++i)
+            ASSERT_GE(InsLineWithData(list_, i), 0);
+        Pump();
+    }
+    int TopDataRow() const
+    {
+        ListReader r(list_);
+        return r.Visible().first - r.FixedRows();
+    }
+};
+
+TEST_F(RowvaneThumb, ADraggedThumbReachesRowsPastSixteenBitsAndCodeSentPositionsStayAsSent)
+{
+    // While the thumb moves, and once it is let go.
+    win32ui::input::DragThumb(list_, SB_VERT, 100000, false);
+    Pump();
+    EXPECT_EQ(TopDataRow(), 100000);
+    win32ui::input::DragThumb(list_, SB_VERT, 150000, true);
+    Pump();
+    EXPECT_EQ(TopDataRow(), 150000);
+    // A position sent by code that is not where the thumb was held is
+    // taken as the message says.
+    SendMessageA(list_, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5000), 0);
+    Pump();
+    EXPECT_EQ(TopDataRow(), 5000);
+    // Dragged past the end, the list stops at its last page.
+    win32ui::input::DragThumb(list_, SB_VERT, 250000, true);
+    Pump();
+    EXPECT_GT(TopDataRow(), 190000);
+    EXPECT_LT(TopDataRow(), 200000);
+}
+
 } // namespace
 } // namespace rowvane::testing

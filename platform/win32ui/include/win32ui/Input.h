@@ -29,5 +29,12 @@ void DoubleClickAt(HWND hwnd, POINT client);
 // The mouse moved to a client point of hwnd (WM_MOUSEMOVE; hover and leave
 // follow from TrackMouseEvent as the clock moves).
 void MoveMouse(HWND hwnd, POINT client);
+// The thumb of hwnd's own bar (SB_VERT or SB_HORZ) held at pos by a person
+// dragging it: the bar's track position becomes pos (GetScrollInfo with
+// SIF_TRACKPOS reads all 32 bits of it) and hwnd is sent SB_THUMBTRACK; let
+// go, it is sent SB_THUMBPOSITION and SB_ENDSCROLL. As at home the message's
+// high word carries only the low 16 bits of pos. Sent, not posted: the drag
+// runs in the system's own loop.
+void DragThumb(HWND hwnd, int bar, int pos, bool letGo);
 
 } // namespace win32ui::input

@@ -133,6 +133,52 @@ TEST_F(ScrollTest, AFreshWindowDoesNotInheritAGoneWindowsBar)
     EXPECT_EQ(got.nPos, 0);
 }
 
+// What a window heard of a thumb drag: the request, the message's 16 bits
+// and the bar's track position read while it was handled.
+struct Heard
+{
+    WORD code;
+    WORD low;
+    int track;
+    bool operator==(const Heard&) const = default;
+};
+std::vector<Heard> gHeard;
+WNDPROC gBefore = nullptr;
+
+LRESULT CALLBACK HearingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_VSCROLL)
+    {
+        SCROLLINFO si = Info(SIF_TRACKPOS);
+        GetScrollInfo(hwnd, SB_VERT, &si);
+        gHeard.push_back({LOWORD(wParam), HIWORD(wParam), si.nTrackPos});
+    }
+    return CallWindowProcA(gBefore, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(ScrollTest, ADraggedThumbsWholePositionIsTheBarsTrackPosition)
+{
+    HWND w = parent.Make("Static", "", WS_VSCROLL, 1, 0, 0, 100, 100);
+    gHeard.clear();
+    gBefore = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HearingProc)));
+    win32ui::input::DragThumb(w, SB_VERT, 100000, false);
+    win32ui::input::DragThumb(w, SB_VERT, 70000, true);
+    const std::vector<Heard> expected = {
+        {SB_THUMBTRACK, 100000 & 0xFFFF, 100000},
+        {SB_THUMBPOSITION, 70000 & 0xFFFF, 70000},
+        {SB_ENDSCROLL, 0, 70000},
+    };
+    EXPECT_EQ(gHeard, expected);
+    // Only a window's own two bars are dragged this way; a gone window is
+    // passed over.
+    gHeard.clear();
+    win32ui::input::DragThumb(w, SB_CTL, 5, false);
+    win32ui::input::DragThumb(w, SB_BOTH, 5, true);
+    win32ui::input::DragThumb(nullptr, SB_VERT, 5, true);
+    EXPECT_TRUE(gHeard.empty());
+    SetWindowLongPtrA(w, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(gBefore));
+}
+
 TEST_F(ScrollTest, ScrollBarControl)
 {
     HWND sb = parent.Make("ScrollBar", "", SBS_VERT, 5, 0, 0, 17, 100);

@@ -71,6 +71,37 @@ TEST_F(Bars, AToolbarClickSendsTheButtonsCommand)
     EXPECT_EQ(1, back.iBitmap);
 }
 
+// A drop-down's arrow widens its button when it is drawn: always for a whole
+// drop-down, for a split one only on a toolbar that draws split arrows.
+TEST_F(Bars, DropDownArrowsWidenTheirButtons)
+{
+    const struct
+    {
+        BYTE style;
+        DWORD exStyle;
+        int width;
+    } cases[] = {
+        {BTNS_BUTTON, 0, 24},
+        {BTNS_DROPDOWN, 0, 24},
+        {BTNS_DROPDOWN, TBSTYLE_EX_DRAWDDARROWS, 38},
+        {BTNS_WHOLEDROPDOWN, 0, 38},
+        {BTNS_WHOLEDROPDOWN, TBSTYLE_EX_DRAWDDARROWS, 38},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "style " << int(c.style) << ", ex style " << c.exStyle);
+        HWND tb = parent->Make(TOOLBARCLASSNAMEA, TBSTYLE_FLAT | CCS_NORESIZE, 225, 0, 0, 400, 30);
+        SendMessageA(tb, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+        SendMessageA(tb, TB_SETEXTENDEDSTYLE, 0, static_cast<LPARAM>(c.exStyle));
+        TBBUTTON button{0, 40001, TBSTATE_ENABLED, c.style, {}, 0, 0};
+        ASSERT_TRUE(SendMessageA(tb, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button)));
+        RECT rc{};
+        ASSERT_TRUE(SendMessageA(tb, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&rc)));
+        EXPECT_EQ(c.width, rc.right - rc.left);
+        DestroyWindow(tb);
+    }
+}
+
 TEST_F(Bars, ACheckGroupKeepsOneChecked)
 {
     HWND tb = parent->Make(TOOLBARCLASSNAMEA, CCS_NORESIZE, 1, 0, 0, 400, 30);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -340,6 +341,49 @@ TEST_F(ShellFolders, DocumentsAreMadeWhenMissing)
     struct stat st;
     EXPECT_EQ(::stat(path, &st), 0);
     CoTaskMemFree(list);
+}
+
+// Without a test root the documents folder is the one the desktop's
+// user-dirs.dirs names, else home/Documents.
+TEST_F(ShellFolders, DocumentsFollowTheDesktopsUserDirs)
+{
+    win32ui::SetShellFolderRoot("");
+    const char* oldHome = std::getenv("HOME");
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    ::setenv("HOME", root.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (root + "/.config").c_str(), 1);
+    ::mkdir((root + "/.config").c_str(), 0700);
+    const std::string dirs = root + "/.config/user-dirs.dirs";
+    const auto documents = [&]
+    {
+        char path[MAX_PATH] = {};
+        EXPECT_EQ(SHGetFolderPathA(nullptr, CSIDL_PERSONAL, nullptr, 0, path), S_OK);
+        return std::string(path);
+    };
+    std::ofstream(dirs) << "# written by the desktop\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
+                           "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+    EXPECT_EQ(documents(), root + "/Papers");
+    std::ofstream(dirs) << "XDG_DOCUMENTS_DIR=\"" << root << "/Absolute/\"\n";
+    EXPECT_EQ(documents(), root + "/Absolute");
+    // "$HOME" alone, a relative value or none: the usual folder.
+    for (const char* text : {"XDG_DOCUMENTS_DIR=\"$HOME/\"\n", "XDG_DOCUMENTS_DIR=\"Papers\"\n", ""})
+    {
+        std::ofstream(dirs) << text;
+        EXPECT_EQ(documents(), root + "/Documents") << text;
+    }
+    for (const char* sub : {"/Papers", "/Absolute"})
+        ::rmdir((root + sub).c_str());
+    std::remove(dirs.c_str());
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    if (oldConfig)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(ShellFolders, OtherFoldersOnlyWhenAsked)

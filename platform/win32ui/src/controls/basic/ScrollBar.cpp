@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "controls/basic/ControlSupport.h"
+#include "win32ui/Input.h"
 
 namespace win32ui::controls
 {
@@ -481,4 +482,23 @@ BOOL EnableScrollBar(HWND hwnd, UINT bars, UINT arrows)
     if (changed)
         NotifyChange(hwnd, Change::State);
     return changed ? TRUE : FALSE;
+}
+
+void win32ui::input::DragThumb(HWND hwnd, int bar, int pos, bool letGo)
+{
+    if (!IsWindow(hwnd) || (bar != SB_HORZ && bar != SB_VERT))
+        return;
+    // The drag loop says where the thumb is; the window's own rules (its
+    // rows, its width) bound what it does with it.
+    WithWindowBar(hwnd, bar, [pos](Bar& b) { b.trackPos = pos; });
+    const UINT msg = bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL;
+    const WORD low = static_cast<WORD>(pos & 0xFFFF);
+    if (!letGo)
+    {
+        SendMessageA(hwnd, msg, MAKEWPARAM(SB_THUMBTRACK, low), 0);
+        return;
+    }
+    SendMessageA(hwnd, msg, MAKEWPARAM(SB_THUMBPOSITION, low), 0);
+    if (IsWindow(hwnd))
+        SendMessageA(hwnd, msg, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
 }

@@ -94,7 +94,9 @@ int WidthOf(HWND hwnd, const Toolbar& tb, const Button& b)
         w = tb.bitmap.cx + 2 * kTextPad + (text.empty() ? 0 : TextWidthOf(tb.font, text) + kTextPad);
         w = std::max(w, tb.button.cx);
     }
-    if (HasArrow(tb, b))
+    // A split arrow and the arrow of a whole drop-down both take room beside
+    // the face, so the text is not pushed against the button's edge.
+    if (HasArrow(tb, b) || (b.style & BTNS_WHOLEDROPDOWN) != 0)
         w += kDropArrowWidth;
     return w;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fstream>
 #include <mutex>
 #include <string>
 
@@ -90,6 +91,40 @@ std::string Trimmed(std::string path)
     return path;
 }
 
+// The documents folder the desktop names in user-dirs.dirs of the user's
+// configuration folder (XDG_DOCUMENTS_DIR="$HOME/..." or an absolute path);
+// empty when it names none or names the home folder itself (no documents
+// folder of its own), and never under a test's root.
+std::string XdgDocuments(const std::string& home)
+{
+    if (!Root().empty())
+        return {};
+    std::string config = Xdg("XDG_CONFIG_HOME");
+    if (config.empty())
+        config = home + "/.config";
+    std::ifstream in(config + "/user-dirs.dirs");
+    const std::string key = "XDG_DOCUMENTS_DIR=";
+    std::string line;
+    while (std::getline(in, line))
+    {
+        const std::size_t at = line.find_first_not_of(" \t");
+        if (at == std::string::npos || line.compare(at, key.size(), key) != 0)
+            continue;
+        std::string value = line.substr(at + key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r'))
+            value.pop_back();
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0 && (value.size() == 5 || value[5] == '/'))
+            value = home + value.substr(5);
+        if (value.empty() || value[0] != '/')
+            return {};
+        value = Trimmed(value);
+        return value == Trimmed(home) ? std::string() : value;
+    }
+    return {};
+}
+
 // The folder of a CSIDL, and whether it is made when missing.
 bool FolderOf(int csidl, std::string& path, bool& alwaysMake)
 {
@@ -100,9 +135,12 @@ bool FolderOf(int csidl, std::string& path, bool& alwaysMake)
     switch (csidl & ~CSIDL_FLAG_MASK)
     {
     case CSIDL_PERSONAL:
-        path = home + "/Documents";
+    {
+        std::string x = XdgDocuments(home);
+        path = x.empty() ? home + "/Documents" : x;
         alwaysMake = true;
         break;
+    }
     case CSIDL_APPDATA:
     {
         std::string x = Xdg("XDG_CONFIG_HOME");

@@ -1,0 +1,47 @@
+// The presenter: real windows (Qt 6 Widgets) over the window model. Once
+// started on a thread, every window of that thread gets a Qt peer that the
+// model's change notices keep up to date, the thread's waiting loops run
+// Qt's event loop, and a person's clicks and keys reach the model as the
+// very input the test kit gives it (win32ui/Input.h). The model stays the
+// truth: a peer never changes what it shows on its own, it shows what the
+// model answers after the input ran.
+//
+// This header has no Qt in it: the host program and the client libraries
+// can name it without Qt's headers. win32ui's other presenter-side calls
+// (observers, the event pump, the system dialogs) are installed by Start.
+#pragma once
+
+#include <string>
+
+#include "win32ui/windef.h"
+
+namespace qtpresenter
+{
+
+struct Options
+{
+    // File, folder and popup-menu choices as real Qt dialogs. A test that
+    // scripts them through the model's test kit leaves this off.
+    bool systemDialogs = true;
+};
+
+// Starts the presenter on the calling thread (the UI thread): makes the Qt
+// application when none exists yet and gives every window of the thread
+// that exists already its peer. False when Qt cannot start (no display and
+// no QT_QPA_PLATFORM that works) or the presenter runs on another thread.
+bool Start(const Options& options = {});
+// Takes every peer down and leaves the model as it was before Start; the
+// Qt application stays for a later Start.
+void Stop();
+bool Running();
+
+// Applies every change the model told since the last time now, instead of
+// at the next turn of the event loop; and runs Qt's pending events.
+void Sync();
+
+// A picture of a top-level window as a person sees it (its caption drawn
+// above its client area, as the model measures it) written as a PNG file.
+// False for a window without a peer or a file that cannot be written.
+bool SaveScreenshot(HWND top, const std::string& path);
+
+} // namespace qtpresenter

@@ -1,0 +1,814 @@
+// The presenter's host: peers kept in step with the model, waiting on Qt's
+// event loop, Qt input turned into the model's input, Qt dialogs for the
+// choices only a person makes.
+#include "Host.h"
+
+#include <commdlg.h>
+
+#include <cstdlib>
+
+#include <QAbstractEventDispatcher>
+#include <QDir>
+#include <QFileInfo>
+
+#include "qtpresenter/Peers.h"
+#include "win32ui/Input.h"
+
+namespace qtpresenter
+{
+namespace
+{
+
+unsigned Bit(win32ui::Change what)
+{
+    return 1u << static_cast<unsigned>(what);
+}
+
+bool Has(unsigned changes, win32ui::Change what)
+{
+    return (changes & Bit(what)) != 0;
+}
+
+UINT VirtualKeyOf(const QKeyEvent* e)
+{
+    struct Row
+    {
+        int key;
+        UINT vk;
+    };
+    static const Row rows[] = {
+#define PRESENTER_KEY(key, vk) {key, vk},
+#include "Keys.def"
+#undef PRESENTER_KEY
+    };
+    for (const Row& r : rows)
+        if (r.key == e->key())
+            return r.vk;
+    if (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        return static_cast<UINT>('A' + (e->key() - Qt::Key_A));
+    if (e->key() >= Qt::Key_0 && e->key() <= Qt::Key_9)
+        return static_cast<UINT>('0' + (e->key() - Qt::Key_0));
+    return 0;
+}
+
+// The home filter string (pairs of NUL-terminated texts) as Qt's name
+// filters: "Text files (*.txt;*.log)" becomes "Text files (*.txt *.log)".
+QStringList NameFilters(const std::string& filter)
+{
+    QStringList out;
+    std::vector<std::string> parts;
+    std::size_t at = 0;
+    while (at < filter.size())
+    {
+        const std::size_t end = filter.find('\0', at);
+        const std::size_t stop = end == std::string::npos ? filter.size() : end;
+        if (stop == at)
+            break;
+        parts.push_back(filter.substr(at, stop - at));
+        at = stop + 1;
+    }
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2)
+    {
+        QString patterns = FromAnsi(parts[i + 1]);
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // A description that shows its patterns already ("XML (*.xml)")
+        // shows the ones Qt filters by instead.
+        QString description = FromAnsi(parts[i]).trimmed();
+        if (description.endsWith(QLatin1Char(')')) && description.lastIndexOf(QLatin1Char('(')) > 0)
+            description = description.left(description.lastIndexOf(QLatin1Char('('))).trimmed();
+        out << description + QStringLiteral(" (") + patterns + QLatin1Char(')');
+    }
+    return out;
+}
+
+} // namespace
+
+Host* Host::Instance()
+{
+    static Host* host = new Host();
+    return host;
+}
+
+bool Host::OnMine(HWND hwnd) const
+{
+    return hwnd != nullptr && GetWindowThreadProcessId(hwnd, nullptr) == threadId_;
+}
+
+bool Host::Start(const Options& options)
+{
+    if (running_)
+        return static_cast<DWORD>(GetCurrentThreadId()) == threadId_;
+    if (QApplication::instance() == nullptr)
+    {
+        // Without a display Qt ends the process; say no instead.
+        if (std::getenv("QT_QPA_PLATFORM") == nullptr && std::getenv("DISPLAY") == nullptr &&
+            std::getenv("WAYLAND_DISPLAY") == nullptr)
+            return false;
+        static int argc = 1;
+        static char name[] = "tarvel";
+        static char* argv[] = {name, nullptr};
+        if (std::getenv("QT_STYLE_OVERRIDE") == nullptr)
+            QApplication::setStyle(QStringLiteral("Fusion"));
+        new QApplication(argc, argv);
+        QApplication::setFont(DefaultFont());
+    }
+    else if (QThread::currentThread() != QApplication::instance()->thread())
+        return false;
+    options_ = options;
+    threadId_ = static_cast<DWORD>(GetCurrentThreadId());
+    dispatcher_ = QAbstractEventDispatcher::instance();
+    running_ = true;
+    woken_ = false;
+    win32ui::AddWindowObserver(this);
+    win32ui::SetEventPump(this);
+    if (options_.systemDialogs)
+        win32ui::SetSystemDialogs(this);
+    win32ui::SetPresenterRunning(true);
+    // The windows that stand already, each after its parent and owner.
+    EnumThreadWindows(
+        threadId_,
+        [](HWND hwnd, LPARAM self) -> BOOL
+        {
+            auto* host = reinterpret_cast<Host*>(self);
+            std::vector<HWND> stack{hwnd};
+            while (!stack.empty())
+            {
+                HWND h = stack.back();
+                stack.pop_back();
+                host->Ensure(h);
+                for (HWND c = GetWindow(h, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+                    stack.push_back(c);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+    return true;
+}
+
+void Host::Stop()
+{
+    if (!running_)
+        return;
+    win32ui::RemoveWindowObserver(this);
+    win32ui::SetEventPump(nullptr);
+    if (options_.systemDialogs && win32ui::GetSystemDialogs() == this)
+        win32ui::SetSystemDialogs(nullptr);
+    win32ui::SetPresenterRunning(false);
+    running_ = false;
+    pending_.clear();
+    graveyard_.clear();
+    // Top-level peers first: their widgets take their children's along.
+    for (auto& [hwnd, peer] : peers_)
+        if (peer->TopLevel())
+            peer.reset();
+    peers_.clear();
+    pressed_ = nullptr;
+    QCoreApplication::processEvents();
+}
+
+Peer* Host::Find(HWND hwnd) const
+{
+    auto it = peers_.find(hwnd);
+    return it != peers_.end() ? it->second.get() : nullptr;
+}
+
+bool Host::IsTopPeer(HWND hwnd) const
+{
+    Peer* p = Find(hwnd);
+    return p != nullptr && p->TopLevel();
+}
+
+HWND Host::WindowOfWidget(const QWidget* widget) const
+{
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+    {
+        const QVariant v = w->property(kWindowProperty);
+        if (v.isValid())
+        {
+            auto hwnd = reinterpret_cast<HWND>(v.value<quintptr>());
+            if (Find(hwnd) != nullptr)
+                return hwnd;
+        }
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// ------------------------------------------------------------- the model
+
+Peer* Host::Ensure(HWND hwnd)
+{
+    if (Peer* p = Find(hwnd))
+        return p;
+    if (!OnMine(hwnd) || !IsWindow(hwnd))
+        return nullptr;
+    const Kind kind = KindOfClass(ClassOf(hwnd));
+    // A tooltip shows itself only where the pointer rests; none here.
+    if (kind == Kind::Tooltip)
+        return nullptr;
+    const bool child = (StyleOf(hwnd) & WS_CHILD) != 0 && GetParent(hwnd) != nullptr;
+    QWidget* parent = nullptr;
+    if (child)
+    {
+        Peer* p = Ensure(GetParent(hwnd));
+        if (p == nullptr || p->Container() == nullptr)
+            return nullptr;
+        parent = p->Container();
+    }
+    else if (HWND owner = GetWindow(hwnd, GW_OWNER))
+    {
+        if (Peer* p = Ensure(owner); p != nullptr && p->Widget() != nullptr)
+            parent = p->Widget()->window();
+    }
+    std::unique_ptr<Peer> peer = MakePeer(hwnd, kind);
+    if (peer == nullptr)
+        return nullptr;
+    ++syncing_;
+    peer->Build(parent);
+    Peer* raw = peer.get();
+    peers_[hwnd] = std::move(peer);
+    if (raw->Widget() != nullptr)
+        Watch(raw->Widget(), hwnd);
+    raw->Place();
+    raw->Refresh();
+    ShowState(raw);
+    --syncing_;
+    return raw;
+}
+
+void Host::ShowState(Peer* peer)
+{
+    QWidget* w = peer->Widget();
+    if (w == nullptr)
+        return;
+    const DWORD style = StyleOf(peer->Window());
+    // A disabled top-level window is one a modal dialog waits over: at home
+    // it looks as before, it only takes no input (the model refuses it).
+    if (!peer->TopLevel())
+        w->setEnabled((style & WS_DISABLED) == 0);
+    w->setVisible((style & WS_VISIBLE) != 0);
+}
+
+void Host::Watch(QWidget* widget, HWND)
+{
+    // The peer's widget and what it is made of, but not its scroll bars
+    // (they scroll the model's window through ForwardScrollBars) nor the
+    // peers of child windows (they watch themselves).
+    std::vector<QWidget*> stack{widget};
+    while (!stack.empty())
+    {
+        QWidget* w = stack.back();
+        stack.pop_back();
+        if (qobject_cast<QScrollBar*>(w) || qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w))
+            continue;
+        w->installEventFilter(this);
+        for (QObject* o : w->children())
+            if (auto* c = qobject_cast<QWidget*>(o))
+            {
+                const QVariant v = c->property(kWindowProperty);
+                if (v.isValid() && v != w->property(kWindowProperty))
+                    continue;
+                stack.push_back(c);
+            }
+    }
+}
+
+void Host::Destroy(HWND hwnd)
+{
+    auto it = peers_.find(hwnd);
+    if (it == peers_.end())
+        return;
+    std::unique_ptr<Peer> peer = std::move(it->second);
+    peers_.erase(it);
+    if (pressed_ == hwnd)
+        pressed_ = nullptr;
+    // Children of the window that are still there (a window's children go
+    // first at home, so this is rare) keep their peers out of harm's way.
+    if (QWidget* container = peer->Container())
+        for (auto& [h, p] : peers_)
+            if (p->Widget() != nullptr && p->Widget()->parentWidget() == container)
+                p->Widget()->setParent(nullptr);
+    if (peer->Widget() != nullptr)
+        peer->Widget()->hide();
+    graveyard_.push_back(std::move(peer));
+    Schedule();
+}
+
+void Host::Rebuild(Peer* old)
+{
+    const HWND hwnd = old->Window();
+    std::vector<HWND> children;
+    for (HWND c = GetWindow(hwnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+        children.push_back(c);
+    Destroy(hwnd);
+    Peer* peer = Ensure(hwnd);
+    if (peer == nullptr || peer->Container() == nullptr)
+        return;
+    for (HWND c : children)
+        if (Peer* p = Find(c); p != nullptr && p->Widget() != nullptr)
+        {
+            p->Widget()->setParent(peer->Container());
+            Watch(p->Widget(), c);
+            p->Place();
+            ShowState(p);
+        }
+}
+
+void Host::OnWindowChange(HWND hwnd, win32ui::Change what)
+{
+    // Only the windows of the presenter's own thread have peers: Qt's
+    // widgets live on that thread.
+    if (!running_ || static_cast<DWORD>(GetCurrentThreadId()) != threadId_)
+        return;
+    switch (what)
+    {
+    case win32ui::Change::Created:
+        Ensure(hwnd);
+        return;
+    case win32ui::Change::Destroyed:
+        Destroy(hwnd);
+        return;
+    default:
+        break;
+    }
+    for (auto& [h, changes] : pending_)
+        if (h == hwnd)
+        {
+            changes |= Bit(what);
+            return;
+        }
+    pending_.emplace_back(hwnd, Bit(what));
+    Schedule();
+}
+
+void Host::Schedule()
+{
+    if (scheduled_)
+        return;
+    scheduled_ = true;
+    QTimer::singleShot(0, this, [this] { Flush(); });
+}
+
+void Host::Flush()
+{
+    scheduled_ = false;
+    if (syncing_ == 0)
+        graveyard_.clear();
+    if (!running_)
+        return;
+    // What the model answers while being read may tell more changes; they
+    // are shown in the next round.
+    for (int round = 0; round < 4 && !pending_.empty(); ++round)
+    {
+        std::vector<std::pair<HWND, unsigned>> now;
+        now.swap(pending_);
+        for (auto& [hwnd, changes] : now)
+            Apply(hwnd, changes);
+    }
+}
+
+void Host::Apply(HWND hwnd, unsigned changes)
+{
+    using win32ui::Change;
+    Peer* peer = Find(hwnd);
+    if (peer == nullptr)
+    {
+        // A window that had no peer (its parent came later, or a change of
+        // parent put it under a window with one).
+        if (IsWindow(hwnd))
+            Ensure(hwnd);
+        return;
+    }
+    if (!IsWindow(hwnd))
+        return;
+    ++syncing_;
+    if (Has(changes, Change::Style) && peer->NeedsRebuild())
+    {
+        Rebuild(peer);
+        --syncing_;
+        return;
+    }
+    if (Has(changes, Change::Parent))
+    {
+        Destroy(hwnd);
+        Ensure(hwnd);
+        --syncing_;
+        return;
+    }
+    if (Has(changes, Change::Geometry) || Has(changes, Change::Style))
+    {
+        peer->Place();
+        // Children are placed from the parent's rectangle.
+        for (HWND c = GetWindow(hwnd, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+            if (Peer* p = Find(c))
+                p->Place();
+    }
+    if (changes & (Bit(Change::Text) | Bit(Change::State) | Bit(Change::Style) | Bit(Change::Redraw) |
+                   Bit(Change::Enabled) | Bit(Change::Focus) | Bit(Change::Geometry)))
+        peer->Refresh();
+    if (Has(changes, Change::Visibility) || Has(changes, Change::Enabled) || Has(changes, Change::Style))
+        ShowState(peer);
+    if (Has(changes, Change::ZOrder) && peer->Widget() != nullptr)
+    {
+        // At home the first child is on top; in Qt the last one raised.
+        HWND parent = GetParent(hwnd);
+        if (parent != nullptr && (StyleOf(hwnd) & WS_CHILD))
+        {
+            std::vector<HWND> order;
+            for (HWND c = GetWindow(parent, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+                order.push_back(c);
+            for (auto it = order.rbegin(); it != order.rend(); ++it)
+                if (Peer* p = Find(*it); p != nullptr && p->Widget() != nullptr)
+                    p->Widget()->raise();
+        }
+        else
+            peer->Widget()->raise();
+    }
+    if (Has(changes, Change::Focus))
+    {
+        HWND focus = GetFocus();
+        if (Peer* p = Find(focus); p != nullptr && p->Widget() != nullptr)
+        {
+            if (p->Widget()->window() != nullptr && !p->Widget()->window()->isActiveWindow())
+                p->Widget()->window()->activateWindow();
+            p->Widget()->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    --syncing_;
+}
+
+// ------------------------------------------------------------ event pump
+
+void Host::WaitForEvents(int timeoutMs)
+{
+    Flush();
+    if (woken_.exchange(false) || timeoutMs == 0)
+    {
+        QCoreApplication::processEvents();
+        Flush();
+        return;
+    }
+    bool timedOut = false;
+    QTimer timer;
+    if (timeoutMs > 0)
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, [&timedOut] { timedOut = true; });
+        timer.start(timeoutMs);
+    }
+    while (!woken_.exchange(false) && !timedOut && running_)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    Flush();
+}
+
+void Host::Wake()
+{
+    // Called with the model's lock held, from any thread: no model calls.
+    woken_ = true;
+    if (dispatcher_ != nullptr)
+        dispatcher_->wakeUp();
+}
+
+// ----------------------------------------------------------------- input
+
+bool Host::ForwardMouse(Peer* peer, QWidget* receiver, QMouseEvent* e)
+{
+    QWidget* own = peer->Widget();
+    if (own == nullptr)
+        return false;
+    const QPoint at = receiver->mapTo(own, e->position().toPoint());
+    POINT client{};
+    if (!peer->MapClick(at, client))
+        return true;
+    const HWND hwnd = peer->Window();
+    switch (e->type())
+    {
+    case QEvent::MouseButtonPress:
+        if (e->button() == Qt::LeftButton)
+            pressed_ = hwnd;
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (e->button() == Qt::LeftButton)
+        {
+            const bool same = pressed_ == hwnd;
+            pressed_ = nullptr;
+            if (skipRelease_)
+            {
+                skipRelease_ = false;
+                return true;
+            }
+            // A press and its release on one window are a click on it.
+            if (same)
+                win32ui::input::ClickAt(hwnd, client);
+        }
+        else if (e->button() == Qt::RightButton)
+            win32ui::input::RightClickAt(hwnd, client);
+        return true;
+    case QEvent::MouseButtonDblClick:
+        if (e->button() == Qt::LeftButton)
+        {
+            win32ui::input::DoubleClickAt(hwnd, client);
+            skipRelease_ = true;
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Host::ForwardKey(Peer* peer, QKeyEvent* e)
+{
+    const HWND hwnd = peer->Window();
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const bool shift = m & Qt::ShiftModifier;
+    const bool control = m & Qt::ControlModifier;
+    const bool alt = m & Qt::AltModifier;
+    if (e->key() == Qt::Key_Shift || e->key() == Qt::Key_Control || e->key() == Qt::Key_Alt)
+        return true;
+    const QString text = e->text();
+    const bool printable = !text.isEmpty() && text.at(0).isPrint() && !control && !alt;
+    if (printable && e->key() != Qt::Key_Space)
+    {
+        win32ui::input::Type(hwnd, ToAnsi(text));
+        return true;
+    }
+    if (const UINT vk = VirtualKeyOf(e))
+        win32ui::input::PressKey(hwnd, vk, shift || e->key() == Qt::Key_Backtab, control, alt);
+    return true;
+}
+
+bool Host::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!running_)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr)
+        return false;
+    const HWND hwnd = WindowOfWidget(widget);
+    Peer* peer = Find(hwnd);
+    if (peer == nullptr)
+        return false;
+    switch (event->type())
+    {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return ForwardMouse(peer, widget, static_cast<QMouseEvent*>(event));
+    case QEvent::MouseMove:
+    {
+        // Only the moves that drag matter to the model's controls here.
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->buttons() != Qt::NoButton && peer->Widget() != nullptr)
+        {
+            POINT client{};
+            if (peer->MapClick(widget->mapTo(peer->Widget(), e->position().toPoint()), client))
+                win32ui::input::MoveMouse(hwnd, client);
+        }
+        return true;
+    }
+    case QEvent::Wheel:
+    {
+        if (!peer->TakesWheel())
+            return false;
+        auto* e = static_cast<QWheelEvent*>(event);
+        POINT client{};
+        peer->MapClick(widget->mapTo(peer->Widget(), e->position().toPoint()), client);
+        ClientToScreen(hwnd, &client);
+        const int delta = e->angleDelta().y();
+        PostMessageA(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                     MAKELPARAM(client.x, client.y));
+        return true;
+    }
+    case QEvent::KeyPress:
+        return ForwardKey(peer, static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd)
+{
+    auto hook = [hwnd](QScrollBar* bar, UINT message)
+    {
+        QObject::connect(bar, &QAbstractSlider::actionTriggered, bar,
+                         [bar, hwnd, message](int action)
+                         {
+                             WORD code = 0xFFFF;
+                             switch (action)
+                             {
+                             case QAbstractSlider::SliderSingleStepAdd:
+                                 code = SB_LINEDOWN;
+                                 break;
+                             case QAbstractSlider::SliderSingleStepSub:
+                                 code = SB_LINEUP;
+                                 break;
+                             case QAbstractSlider::SliderPageStepAdd:
+                                 code = SB_PAGEDOWN;
+                                 break;
+                             case QAbstractSlider::SliderPageStepSub:
+                                 code = SB_PAGEUP;
+                                 break;
+                             case QAbstractSlider::SliderToMinimum:
+                                 code = SB_TOP;
+                                 break;
+                             case QAbstractSlider::SliderToMaximum:
+                                 code = SB_BOTTOM;
+                                 break;
+                             case QAbstractSlider::SliderMove:
+                                 // The whole position, past 16 bits, rides
+                                 // on the bar's track position.
+                                 win32ui::input::DragThumb(hwnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ,
+                                                           std::max(0, bar->sliderPosition()), false);
+                                 return;
+                             default:
+                                 return;
+                             }
+                             SendMessageA(hwnd, message, MAKEWPARAM(code, 0), 0);
+                         });
+        QObject::connect(bar, &QAbstractSlider::sliderReleased, bar,
+                         [bar, hwnd, message]
+                         {
+                             win32ui::input::DragThumb(hwnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ,
+                                                       std::max(0, bar->sliderPosition()), true);
+                         });
+    };
+    hook(area->verticalScrollBar(), WM_VSCROLL);
+    hook(area->horizontalScrollBar(), WM_HSCROLL);
+}
+
+// ------------------------------------------------------- system dialogs
+
+QWidget* Host::DialogParent(HWND owner) const
+{
+    Peer* p = Find(owner);
+    while (p == nullptr && owner != nullptr)
+    {
+        owner = GetParent(owner);
+        p = Find(owner);
+    }
+    return p != nullptr && p->Widget() != nullptr ? p->Widget()->window() : nullptr;
+}
+
+bool Host::ChooseFile(HWND owner, bool save, const std::string& title, const std::string& filter, DWORD& filterIndex,
+                      std::string& path, DWORD flags)
+{
+    QFileDialog dialog(DialogParent(owner), FromAnsi(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (save && !(flags & OFN_OVERWRITEPROMPT))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = NameFilters(filter);
+    if (!filters.isEmpty())
+    {
+        dialog.setNameFilters(filters);
+        if (filterIndex >= 1 && filterIndex <= static_cast<DWORD>(filters.size()))
+            dialog.selectNameFilter(filters.at(static_cast<int>(filterIndex) - 1));
+    }
+    if (!path.empty())
+    {
+        const QFileInfo initial(FromAnsi(path));
+        if (initial.isDir())
+            dialog.setDirectory(initial.absoluteFilePath());
+        else
+        {
+            dialog.setDirectory(initial.absolutePath());
+            dialog.selectFile(initial.fileName());
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = ToAnsi(dialog.selectedFiles().first());
+    const int index = static_cast<int>(filters.indexOf(dialog.selectedNameFilter()));
+    if (index >= 0)
+        filterIndex = static_cast<DWORD>(index + 1);
+    return true;
+}
+
+bool Host::ChooseFolder(HWND owner, const std::string& title, const std::string& initial, std::string& path)
+{
+    QFileDialog dialog(DialogParent(owner), FromAnsi(title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!initial.empty())
+        dialog.setDirectory(FromAnsi(initial));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    path = ToAnsi(dialog.selectedFiles().first());
+    return true;
+}
+
+UINT Host::ChooseMenuCommand(HWND owner, HMENU menu, POINT at, UINT)
+{
+    std::unique_ptr<QMenu> popup(BuildPopup(owner, menu));
+    QAction* chosen = popup->exec(QPoint(at.x, at.y));
+    return chosen != nullptr ? chosen->data().toUInt() : 0;
+}
+
+// ------------------------------------------------------------ public face
+
+bool Start(const Options& options)
+{
+    return Host::Instance()->Start(options);
+}
+
+void Stop()
+{
+    Host::Instance()->Stop();
+}
+
+bool Running()
+{
+    return Host::Instance()->Running();
+}
+
+void Sync()
+{
+    Host* host = Host::Instance();
+    if (!host->Running())
+        return;
+    host->Flush();
+    QCoreApplication::processEvents();
+    host->Flush();
+}
+
+QWidget* PeerOf(HWND hwnd)
+{
+    Peer* p = Host::Instance()->Find(hwnd);
+    return p != nullptr ? p->Widget() : nullptr;
+}
+
+QWidget* ClientOf(HWND hwnd)
+{
+    Peer* p = Host::Instance()->Find(hwnd);
+    return p != nullptr ? p->Container() : nullptr;
+}
+
+HWND WindowOf(const QWidget* widget)
+{
+    return Host::Instance()->WindowOfWidget(widget);
+}
+
+bool SaveScreenshot(HWND top, const std::string& path)
+{
+    Sync();
+    Peer* p = Host::Instance()->Find(top);
+    if (p == nullptr || !p->TopLevel() || p->Widget() == nullptr)
+        return false;
+    QWidget* window = p->Widget();
+    const QImage client = window->grab().toImage();
+    // The caption and frame as the model measures them: the offscreen
+    // platform draws none, and a picture without a title says little.
+    const QPoint offset = ClientOffset(top);
+    const bool caption = (StyleOf(top) & WS_CAPTION) == WS_CAPTION;
+    const int border = std::max(1, static_cast<int>(offset.x()));
+    // The model's caption is 23 px; the menu bar is in the picture already.
+    const int captionHeight = caption ? 23 : 0;
+    QImage image(client.width() + 2 * border, client.height() + captionHeight + 2 * border, QImage::Format_RGB32);
+    image.fill(QColor(0x6d, 0x83, 0x9c));
+    QPainter painter(&image);
+    if (caption)
+    {
+        QLinearGradient g(0, 0, 0, captionHeight);
+        g.setColorAt(0, QColor(0x3a, 0x5f, 0x8f));
+        g.setColorAt(1, QColor(0x2b, 0x4a, 0x73));
+        painter.fillRect(QRect(border, border, client.width(), captionHeight), g);
+        QFont f = DefaultFont();
+        f.setBold(true);
+        f.setPixelSize(12);
+        painter.setFont(f);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(border + 8, border, client.width() - 40, captionHeight),
+                         Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
+        if (StyleOf(top) & WS_SYSMENU)
+        {
+            const QRect close(border + client.width() - captionHeight + 3, border + 3, captionHeight - 6,
+                              captionHeight - 6);
+            painter.fillRect(close, QColor(0xc4, 0x2b, 0x1c));
+            painter.setPen(QPen(Qt::white, 1.5));
+            painter.drawLine(close.adjusted(5, 5, -5, -5).topLeft(), close.adjusted(5, 5, -5, -5).bottomRight());
+            painter.drawLine(close.adjusted(5, 5, -5, -5).topRight(), close.adjusted(5, 5, -5, -5).bottomLeft());
+        }
+    }
+    painter.drawImage(border, border + captionHeight, client);
+    // Owned windows shown over it (an open message box) are in the picture
+    // too, where they stand.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != window && w->isVisible() && w->parentWidget() == window)
+        {
+            const QPoint at = w->geometry().topLeft() - window->geometry().topLeft();
+            painter.drawImage(at + QPoint(border, border + captionHeight), w->grab().toImage());
+        }
+    painter.end();
+    const QString file = QString::fromStdString(path);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return image.save(file, "PNG");
+}
+
+} // namespace qtpresenter

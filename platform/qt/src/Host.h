@@ -1,0 +1,87 @@
+// The presenter's one object per process: it watches the model, keeps the
+// peers, runs the UI thread's waiting on Qt's event loop, turns Qt input on
+// a peer into the model's input and answers the choices only a person makes
+// with Qt dialogs.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "Peers.h"
+#include "qtpresenter/Presenter.h"
+#include "win32ui/Presenter.h"
+
+namespace qtpresenter
+{
+
+class Host final : public QObject,
+                   public win32ui::IWindowObserver,
+                   public win32ui::IEventPump,
+                   public win32ui::ISystemDialogs
+{
+public:
+    static Host* Instance();
+
+    bool Start(const Options& options);
+    void Stop();
+    bool Running() const { return running_; }
+    void Flush();
+    bool Syncing() const { return syncing_ > 0; }
+
+    Peer* Find(HWND hwnd) const;
+    bool IsTopPeer(HWND hwnd) const;
+    HWND WindowOfWidget(const QWidget* widget) const;
+
+    // win32ui::IWindowObserver
+    void OnWindowChange(HWND hwnd, win32ui::Change what) override;
+    // win32ui::IEventPump
+    void WaitForEvents(int timeoutMs) override;
+    void Wake() override;
+    // win32ui::ISystemDialogs
+    bool ChooseFile(HWND owner, bool save, const std::string& title, const std::string& filter, DWORD& filterIndex,
+                    std::string& path, DWORD flags) override;
+    bool ChooseFolder(HWND owner, const std::string& title, const std::string& initial, std::string& path) override;
+    UINT ChooseMenuCommand(HWND owner, HMENU menu, POINT at, UINT flags) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Peer* Ensure(HWND hwnd);
+    void Destroy(HWND hwnd);
+    void Rebuild(Peer* peer);
+    void Apply(HWND hwnd, unsigned changes);
+    void ShowState(Peer* peer);
+    void Watch(QWidget* widget, HWND hwnd);
+    void Schedule();
+    bool OnMine(HWND hwnd) const;
+    QWidget* DialogParent(HWND owner) const;
+    bool ForwardMouse(Peer* peer, QWidget* receiver, QMouseEvent* e);
+    bool ForwardKey(Peer* peer, QKeyEvent* e);
+
+    bool running_ = false;
+    Options options_;
+    DWORD threadId_ = 0;
+    int syncing_ = 0;
+    bool scheduled_ = false;
+    std::atomic<bool> woken_{false};
+    QAbstractEventDispatcher* dispatcher_ = nullptr;
+    std::map<HWND, std::unique_ptr<Peer>> peers_;
+    // Peers of destroyed windows, deleted at the next flush: a window may be
+    // destroyed from inside a call its own peer made.
+    std::vector<std::unique_ptr<Peer>> graveyard_;
+    // Changes told and not yet shown, in the order they came.
+    std::vector<std::pair<HWND, unsigned>> pending_;
+    // The window a left button went down on, for the click its release makes.
+    HWND pressed_ = nullptr;
+    bool skipRelease_ = false;
+};
+
+QMenu* BuildPopup(HWND owner, HMENU source);
+// Scroll bars a person moves scroll the model's window (WM_VSCROLL,
+// WM_HSCROLL); the model then says where it stands.
+void ForwardScrollBars(QAbstractScrollArea* area, HWND hwnd);
+
+} // namespace qtpresenter

@@ -1,0 +1,211 @@
+// The "MultiList" list control over a virtual table view: the view asks
+// the list (rowvane::ListReader) for the cells it shows and no others, so a
+// list of any length costs what is on screen. Rows scroll where the model
+// scrolls them: the view's scroll bar and wheel go to the list as
+// WM_VSCROLL and WM_MOUSEWHEEL, and the view follows the list's top row.
+#include "Host.h"
+#include "Peers.h"
+#include "qtpresenter/Peers.h"
+#include "rowvane/ListView.h"
+
+namespace qtpresenter
+{
+namespace
+{
+
+class ListTable final : public QAbstractTableModel
+{
+public:
+    explicit ListTable(HWND list) : list_(list) {}
+
+    void Reset()
+    {
+        beginResetModel();
+        rowvane::ListReader r(list_);
+        fixed_ = r.Valid() ? r.FixedRows() : 0;
+        rows_ = r.Valid() ? std::max(0, r.RowCount() - fixed_) : 0;
+        columns_ = r.Valid() ? r.ColumnCount() : 0;
+        endResetModel();
+    }
+    void Changed()
+    {
+        rowvane::ListReader r(list_);
+        const int fixed = r.Valid() ? r.FixedRows() : 0;
+        const int rows = r.Valid() ? std::max(0, r.RowCount() - fixed) : 0;
+        const int columns = r.Valid() ? r.ColumnCount() : 0;
+        if (fixed != fixed_ || rows != rows_ || columns != columns_)
+        {
+            Reset();
+            return;
+        }
+        if (rows_ > 0 && columns_ > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, columns_ - 1));
+        emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columns_ - 1));
+    }
+    int Fixed() const { return fixed_; }
+
+    static QVariant LookRole(const rowvane::CellLook& look, int role)
+    {
+        if (role == Qt::CheckStateRole)
+            return look.checkBox ? QVariant(look.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
+        if (role == Qt::TextAlignmentRole)
+        {
+            const int a = static_cast<int>(look.alignment);
+            return static_cast<int>(Qt::AlignVCenter | (a == 1   ? Qt::AlignRight
+                                                        : a == 2 ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft));
+        }
+        if (look.selected || look.current)
+            return role == Qt::BackgroundRole ? QVariant(QApplication::palette().highlight())
+                                              : QVariant(QApplication::palette().highlightedText());
+        const COLORREF c = role == Qt::BackgroundRole ? look.back : look.fore;
+        if (c == ROWVANE_COLOR_NONE)
+            return {};
+        return QBrush(ColorOf(c));
+    }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : columns_; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        QModelRoleData one(role);
+        multiData(index, QModelRoleDataSpan(one));
+        return one.data();
+    }
+
+    // The view's delegate asks all roles of a cell at once: the cell's text
+    // and its look are read once each.
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roles) const override
+    {
+        for (QModelRoleData& r : roles)
+            r.clearData();
+        rowvane::ListReader reader(list_);
+        if (!reader.Valid() || !index.isValid())
+            return;
+        const int display = fixed_ + index.row();
+        bool haveLook = false;
+        rowvane::CellLook look;
+        for (QModelRoleData& r : roles)
+        {
+            switch (r.role())
+            {
+            case Qt::DisplayRole:
+                r.setData(FromAnsi(reader.CellText(display, index.column())));
+                break;
+            case Qt::BackgroundRole:
+            case Qt::ForegroundRole:
+            case Qt::TextAlignmentRole:
+            case Qt::CheckStateRole:
+            {
+                if (!haveLook)
+                {
+                    look = reader.Look(display, index.column());
+                    haveLook = true;
+                }
+                r.setData(LookRole(look, r.role()));
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+            return {};
+        rowvane::ListReader r(list_);
+        // The title row is the first fixed row.
+        if (!r.Valid() || fixed_ == 0)
+            return {};
+        return FromAnsi(r.CellText(0, section));
+    }
+
+private:
+    HWND list_;
+    int fixed_ = 0;
+    int rows_ = 0;
+    int columns_ = 0;
+};
+
+class ListPeer final : public Peer
+{
+public:
+    explicit ListPeer(HWND hwnd) : Peer(hwnd, Kind::MultiList) {}
+
+    void Build(QWidget* parent) override
+    {
+        table_ = std::make_unique<ListTable>(hwnd_);
+        view_ = new QTableView(parent);
+        view_->setModel(table_.get());
+        view_->setSelectionMode(QAbstractItemView::NoSelection);
+        view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        view_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+        view_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+        view_->setWordWrap(false);
+        view_->verticalHeader()->hide();
+        // Sizes come from the list; nothing is measured from the cells, so
+        // only the cells on screen are ever asked for.
+        view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        view_->horizontalHeader()->setHighlightSections(false);
+        view_->setCornerButtonEnabled(false);
+        ForwardScrollBars(view_, hwnd_);
+        Adopt(view_);
+        table_->Reset();
+    }
+    void Refresh() override
+    {
+        if (view_ == nullptr)
+            return;
+        rowvane::ListReader r(hwnd_);
+        if (!r.Valid())
+            return;
+        table_->Changed();
+        view_->verticalHeader()->setDefaultSectionSize(std::max(1, r.RowHeight()));
+        view_->verticalHeader()->setMinimumSectionSize(1);
+        view_->horizontalHeader()->setVisible(r.FixedRows() > 0);
+        view_->horizontalHeader()->setFixedHeight(std::max(1, r.TitleHeight()));
+        view_->setShowGrid(true);
+        for (int c = 0; c < r.ColumnCount(); ++c)
+            view_->setColumnWidth(c, std::max(0, r.ColumnWidth(c)));
+        // The rows from the list's top row on, as the list scrolled.
+        const int top = r.Visible().first - r.FixedRows();
+        if (view_->verticalScrollBar()->value() != top)
+            view_->verticalScrollBar()->setValue(top);
+        if (view_->horizontalScrollBar()->value() != r.XScroll())
+            view_->horizontalScrollBar()->setValue(r.XScroll());
+        view_->viewport()->update();
+    }
+    bool MapClick(QPoint at, POINT& client) const override
+    {
+        if (view_ == nullptr)
+            return false;
+        // The cell under the point, clicked where the list has it.
+        const QPoint inView = view_->viewport()->mapFrom(view_, at);
+        const QModelIndex index = view_->indexAt(inView);
+        RECT r{};
+        if (index.isValid() && GetItemRect(hwnd_, table_->Fixed() + index.row(), index.column(), &r) &&
+            r.right > r.left)
+        {
+            client = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            return true;
+        }
+        return Peer::MapClick(at, client);
+    }
+
+private:
+    std::unique_ptr<ListTable> table_;
+    QPointer<QTableView> view_;
+};
+
+} // namespace
+
+std::unique_ptr<Peer> MakeMultiListPeer(HWND hwnd)
+{
+    return std::make_unique<ListPeer>(hwnd);
+}
+
+} // namespace qtpresenter

@@ -1,0 +1,115 @@
+// The peers: one Qt widget per model window of a known class, made, placed
+// and refreshed from what the model answers. A peer keeps no state of its
+// own that the model does not have; input on it goes back to the model
+// (Host.cpp) and the peer shows the result when the model tells a change.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "QtPch.h"
+#include "windows.h"
+
+namespace qtpresenter
+{
+
+// The kinds of peer; PeerClasses.def names the classes of each.
+enum class Kind
+{
+    Window, // top-level windows, dialogs and any class without a peer of its own
+    Button,
+    Static,
+    Edit,
+    ListBox,
+    ComboBox,
+    Progress,
+    Tab,
+    Tree,
+    ListView,
+    Header,
+    DateTime,
+    UpDown,
+    StatusBar,
+    Toolbar,
+    Tooltip,
+    MultiList,
+    Tick,
+};
+
+// The kind of peer a window of this class gets.
+Kind KindOfClass(const std::string& className);
+
+// ------------------------------------------------------------ model reads
+
+std::string ClassOf(HWND hwnd);
+std::string TextOf(HWND hwnd);
+DWORD StyleOf(HWND hwnd);
+DWORD ExStyleOf(HWND hwnd);
+// A text with its '&' marks taken out ("&&" is one '&'), for widgets that
+// show no mnemonics.
+QString PlainLabel(const std::string& text);
+// The font the window draws with (WM_GETFONT; the default GUI font when it
+// has none) as a Qt font.
+QFont FontOf(HWND hwnd);
+QFont DefaultFont();
+QColor ColorOf(COLORREF c);
+// The colours the parent gives a control through WM_CTLCOLOR*: text and
+// background, each invalid when the parent left the system's own.
+struct CtlColors
+{
+    QColor text;
+    QColor back;
+};
+CtlColors AskColors(HWND hwnd, UINT message);
+// The model's client origin within the window rectangle (its non-client
+// border), in pixels.
+QPoint ClientOffset(HWND hwnd);
+
+class Peer
+{
+public:
+    Peer(HWND hwnd, Kind kind) : hwnd_(hwnd), kind_(kind) {}
+    virtual ~Peer();
+    Peer(const Peer&) = delete;
+    Peer& operator=(const Peer&) = delete;
+
+    HWND Window() const { return hwnd_; }
+    Kind PeerKind() const { return kind_; }
+    QWidget* Widget() const { return widget_; }
+    // Where the peers of child windows go.
+    virtual QWidget* Container() const { return widget_; }
+    virtual bool TopLevel() const { return false; }
+
+    // Makes the widget under parent (null for a window of its own).
+    virtual void Build(QWidget* parent) = 0;
+    // Shows what the model holds now: text, state, style, colours.
+    virtual void Refresh() {}
+    // Moves and sizes the widget as the model places the window.
+    virtual void Place();
+    // A point on the widget (its own coordinates) as the client point of
+    // the model's window that a click there means; false for no window.
+    virtual bool MapClick(QPoint at, POINT& client) const;
+    // When the style changes so much that another widget is needed.
+    virtual bool NeedsRebuild() const { return false; }
+    // The window scrolls itself: wheel turns go to the model as
+    // WM_MOUSEWHEEL instead of to the widget.
+    virtual bool TakesWheel() const { return true; }
+
+protected:
+    // Marks the widget as this peer's and gives it the window's font.
+    void Adopt(QWidget* widget);
+
+    HWND hwnd_;
+    Kind kind_;
+    QPointer<QWidget> widget_;
+};
+
+std::unique_ptr<Peer> MakePeer(HWND hwnd, Kind kind);
+// The peers of the common controls and the list and tick controls.
+std::unique_ptr<Peer> MakeCommonPeer(HWND hwnd, Kind kind);
+std::unique_ptr<Peer> MakeMultiListPeer(HWND hwnd);
+
+// The widget property that names a peer's window.
+inline constexpr const char* kWindowProperty = "win32ui.hwnd";
+
+} // namespace qtpresenter

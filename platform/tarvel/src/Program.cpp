@@ -1,0 +1,710 @@
+#include "Program.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+
+#include "LogOn.h"
+#include "TarvelIds.h"
+#include "Win32Linux.h"
+
+namespace tarvel
+{
+namespace
+{
+
+Program* g_program = nullptr;
+
+constexpr int kTabHeight = 24;
+constexpr int kStatusHeight = 22;
+
+// ------------------------------------------------- the services, word by word
+
+void ServiceOnCheckBase(void*, int firstStatus, int secondStatus)
+{
+    if (Program* p = Program::Current())
+        p->SetStatus(1, firstStatus == 1 && secondStatus == 1 ? "Database checked" : "Database check failed");
+}
+
+long ServiceCreateCatalog(void* handle, _CREATE_CATALOG* record)
+{
+    Program* p = Program::Current();
+    if (p == nullptr || record == nullptr || !IsWindow(record->table))
+        return -1;
+    p->AddTab(record->table, record->text, p->PluginOfObject(handle));
+    return 0;
+}
+
+void ServiceSetPreviewInfo(_PREVIEW_ROW_INFO*, int)
+{
+    // The program shows no preview pane.
+}
+
+int ServiceGetNewMenuId()
+{
+    Program* p = Program::Current();
+    return p != nullptr ? p->NewMenuId() : 0;
+}
+
+void ServiceAddMenuItem(_PLUGIN_ITEM_PARAMS*)
+{
+    // The base appends the item to the menu the program gave it; the
+    // program routes WM_COMMAND by the ids it handed out.
+}
+
+int ServiceRelay10(WPARAM, LPARAM, const void*)
+{
+    return 0;
+}
+
+void ServiceOnChildClosed(WPARAM wparam, LPARAM lparam, const void* data)
+{
+    Program* p = Program::Current();
+    if (p == nullptr)
+        return;
+    // The closing table window comes in one of the three words.
+    for (HWND candidate : {reinterpret_cast<HWND>(const_cast<void*>(data)), reinterpret_cast<HWND>(lparam),
+                           reinterpret_cast<HWND>(wparam)})
+        if (int index = p->FindTab(candidate); index >= 0)
+        {
+            p->RemoveTab(index);
+            return;
+        }
+}
+
+void ServiceSetFocusToolbar(_TOOLBAR_TYPE, HINSTANCE, HWND, _MSG_ON_SET_FOCUS*)
+{
+    // The program has no toolbars of its own to switch.
+}
+
+int ServiceOnNotify(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+int ServiceRelay13(WPARAM, LPARAM, const void*)
+{
+    return 0;
+}
+
+long ServiceShowTool(void* plugin, _PLUGIN_ITEM_PARAMS* tool)
+{
+    Program* p = Program::Current();
+    if (p == nullptr || tool == nullptr)
+        return 0;
+    auto window = reinterpret_cast<HWND>(tool->id);
+    if (!IsWindow(window))
+        return 0;
+    char title[256] = {};
+    GetWindowTextA(window, title, sizeof title);
+    p->AddTab(window, title[0] != '\0' ? title : tool->text, p->PluginOfObject(plugin));
+    return 1;
+}
+
+void ServiceMakeUniqueTitle(char* title, int size)
+{
+    Program* p = Program::Current();
+    if (p == nullptr || title == nullptr || size <= 0)
+        return;
+    const std::string unique = p->UniqueTitle(title);
+    std::snprintf(title, static_cast<std::size_t>(size) + 1, "%s", unique.c_str());
+}
+
+void ServiceNotify(std::uintptr_t programHandle, int code, std::uintptr_t a, std::uintptr_t b, std::uintptr_t)
+{
+    if (Program* p = Program::Current())
+        p->Notify(programHandle, code, a, b);
+}
+
+int ServiceGetDataFromNeighbor(void* plugin, _DATA_FROM_NEIGHBOR kind, void** data)
+{
+    Program* p = Program::Current();
+    return p != nullptr ? p->DataFromNeighbor(plugin, kind, data) : 0;
+}
+
+void ServiceReportError(void*, int, const char* text)
+{
+    if (Program* p = Program::Current())
+        p->ReportError(text);
+}
+
+void ServiceSetWindowTitle(HWND window, const std::string& title)
+{
+    if (!IsWindow(window))
+        return;
+    SetWindowTextA(window, title.c_str());
+    if (Program* p = Program::Current())
+        if (int index = p->FindTab(window); index >= 0)
+            p->SetTabTitle(index, title);
+}
+
+bool ServiceChangeActiveTab(const char* title, int)
+{
+    Program* p = Program::Current();
+    if (p == nullptr || title == nullptr)
+        return false;
+    return p->ActivateTab(p->FindTab(std::string(title)));
+}
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Until CreateWindowEx returned, the frame is not the program's yet.
+    Program* p = Program::Current();
+    if (p == nullptr || p->Frame() != hwnd)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return p->FrameProc(msg, wParam, lParam);
+}
+
+LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Program* p = Program::Current();
+    if (p == nullptr || p->View() != hwnd)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return p->ViewProc(msg, wParam, lParam);
+}
+
+} // namespace
+
+// ------------------------------------------------------------- the program
+
+Program::Program(Settings settings) : settings_(std::move(settings))
+{
+    g_program = this;
+}
+
+Program::~Program()
+{
+    if (IsWindow(frame_))
+        DestroyWindow(frame_);
+    if (g_program == this)
+        g_program = nullptr;
+}
+
+Program* Program::Current()
+{
+    return g_program;
+}
+
+const _PL2CLIENT_FUNC& Program::Services()
+{
+    static const _PL2CLIENT_FUNC table = []
+    {
+        _PL2CLIENT_FUNC t{};
+        t.CLIENT_OnCheckBase = &ServiceOnCheckBase;
+        t.CLIENT_CreateCatalog = &ServiceCreateCatalog;
+        t.CLIENT_SetPreviewInfo = &ServiceSetPreviewInfo;
+        t.CLIENT_GetNewMenuID = &ServiceGetNewMenuId;
+        t.CLIENT_AddMenuItem = &ServiceAddMenuItem;
+        t.CLIENT_Relay10 = &ServiceRelay10;
+        t.CLIENT_OnChildClosed = &ServiceOnChildClosed;
+        t.CLIENT_SetFocusToolbar = &ServiceSetFocusToolbar;
+        t.CLIENT_OnNotify = &ServiceOnNotify;
+        t.CLIENT_Relay13 = &ServiceRelay13;
+        t.CLIENT_ShowTool = &ServiceShowTool;
+        t.CLIENT_MakeUniqueTitle = &ServiceMakeUniqueTitle;
+        t.CLIENT_Notify = &ServiceNotify;
+        t.CLIENT_GetDataFromNeighbor = &ServiceGetDataFromNeighbor;
+        t.CLIENT_ReportError = &ServiceReportError;
+        t.CLIENT_SetWindowTitle = &ServiceSetWindowTitle;
+        t.CLIENT_ChangeActiveTab = &ServiceChangeActiveTab;
+        return t;
+    }();
+    return table;
+}
+
+bool Program::CreateFrame()
+{
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&icc);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = &tarvel::FrameProc;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kFrameClass;
+    RegisterClassExA(&wc); // registered already when a second program starts in one process
+    WNDCLASSEXA vc{};
+    vc.cbSize = sizeof vc;
+    vc.lpfnWndProc = &tarvel::ViewProc;
+    vc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+    vc.lpszClassName = kViewClass;
+    RegisterClassExA(&vc);
+    RegisterTableClass();
+    HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(IDR_MAINMENU));
+    frame_ = CreateWindowExA(0, kFrameClass, "Tarvel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 80, 60, 1000, 680,
+                             nullptr, menu, nullptr, nullptr);
+    if (frame_ == nullptr)
+        return false;
+    auto child = [this](const char* cls, DWORD style, DWORD ex, int id)
+    {
+        return CreateWindowExA(ex, cls, "", WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, frame_,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr);
+    };
+    tabs_ = child(WC_TABCONTROLA, WS_CLIPSIBLINGS, 0, IDC_TABS);
+    view_ = child(kViewClass, WS_CLIPCHILDREN, WS_EX_CLIENTEDGE, IDC_VIEW);
+    status_ = child(STATUSCLASSNAMEA, 0, 0, IDC_STATUS);
+    int parts[] = {420, 640, -1};
+    SendMessageA(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
+    SetStatus(0, "Not connected");
+    Layout();
+    return tabs_ != nullptr && view_ != nullptr && status_ != nullptr;
+}
+
+void Program::RegisterTableClass()
+{
+    // The catalogs' table windows are of the client core's class; its
+    // procedure is the core's exported WndProc.
+    HMODULE core = GetModuleHandle("libvelcore.so");
+    if (core == nullptr)
+        core = LoadLibrary((ProgramFolder() + "/libvelcore.so").c_str());
+    auto proc = core != nullptr ? GetProcAddressAs<WNDPROC>(core, "WndProc") : nullptr;
+    if (proc == nullptr)
+        return;
+    WNDCLASSEXA tc{};
+    tc.cbSize = sizeof tc;
+    tc.lpfnWndProc = proc;
+    tc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    tc.lpszClassName = kTableClass;
+    RegisterClassExA(&tc);
+}
+
+void Program::Show(int command)
+{
+    ShowWindow(frame_, command);
+    UpdateWindow(frame_);
+}
+
+void Program::Layout()
+{
+    if (frame_ == nullptr || tabs_ == nullptr)
+        return;
+    RECT rc{};
+    GetClientRect(frame_, &rc);
+    const int width = rc.right - rc.left;
+    const int height = rc.bottom - rc.top;
+    MoveWindow(tabs_, 0, 0, width, kTabHeight, TRUE);
+    MoveWindow(view_, 0, kTabHeight, width, std::max(0, height - kTabHeight - kStatusHeight), TRUE);
+    MoveWindow(status_, 0, std::max(0, height - kStatusHeight), width, kStatusHeight, TRUE);
+    ShowActive();
+}
+
+void Program::ShowActive()
+{
+    const HWND active = ActiveWindow();
+    RECT area{};
+    GetClientRect(view_, &area);
+    for (const Tab& t : tabs_list_)
+    {
+        if (!IsWindow(t.window))
+            continue;
+        if (t.window == active)
+        {
+            if (GetParent(t.window) == view_)
+                MoveWindow(t.window, 0, 0, area.right, area.bottom, TRUE);
+            ShowWindow(t.window, SW_SHOW);
+        }
+        else
+            ShowWindow(t.window, SW_HIDE);
+    }
+}
+
+// ------------------------------------------------------------------ plug-ins
+
+bool Program::LoadPlugin(const std::string& folder, const std::string& name)
+{
+    auto fail = [this, &name](const std::string& why)
+    {
+        const std::string text = "The plug-in \"" + name + "\" is left out: " + why;
+        MessageBoxA(frame_, text.c_str(), "Tarvel", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    };
+    const std::string path = folder + "/lib" + name + ".so";
+    auto plugin = std::make_unique<Plugin>();
+    plugin->name = name;
+    plugin->library = LoadLibrary(path.c_str());
+    if (plugin->library == nullptr)
+        return fail("its library " + path + " cannot be loaded.");
+    auto init = GetProcAddressAs<PLUGIN_INIT_PROC>(plugin->library, "PLUGIN_Init");
+    if (init == nullptr)
+        return fail("its library has no PLUGIN_Init.");
+    _MODULE& m = plugin->module;
+    m.programHandle = reinterpret_cast<std::uintptr_t>(plugin.get());
+    m.firstWindow = view_;
+    m.secondWindow = frame_;
+    std::snprintf(m.exeName, sizeof m.exeName, "%s", "tarvel");
+    std::snprintf(m.paths[0], sizeof m.paths[0], "%s", folder.c_str());
+    std::snprintf(m.paths[1], sizeof m.paths[1], "%s", settings_.iniPath.c_str());
+    void* handle = nullptr;
+    try
+    {
+        handle = init(&plugin->table, &Services(), &plugin->module, nullptr);
+    }
+    catch (const std::exception& e)
+    {
+        return fail(e.what());
+    }
+    catch (...)
+    {
+        return fail("its start failed.");
+    }
+    if (handle == nullptr)
+        return fail("it did not start.");
+    if (plugin->table.size < sizeof(std::uintptr_t) * CLIENT2PL_EXPORTED_WORDS)
+        return fail("its table of entry points is too short.");
+    plugin->handle = handle;
+    plugin->active = true;
+    Plugin* raw = plugin.get();
+    plugins_.push_back(std::move(plugin));
+    // Its menu joins the main menu under the title it gives.
+    if (raw->table.CreateMenu != nullptr)
+    {
+        HMENU popup = CreatePopupMenu();
+        char title[128] = {};
+        try
+        {
+            raw->table.CreateMenu(raw->handle, popup, title, sizeof title - 1);
+        }
+        catch (const std::exception& e)
+        {
+            ReportError(e.what());
+        }
+        if (GetMenuItemCount(popup) > 0)
+        {
+            HMENU bar = GetMenu(frame_);
+            // Before the program's Window menu, after the plug-ins before it.
+            const int at = std::max(0, GetMenuItemCount(bar) - 1);
+            InsertMenuA(bar, static_cast<UINT>(at), MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                        title[0] != '\0' ? title : raw->name.c_str());
+            raw->popup = popup;
+            DrawMenuBar(frame_);
+        }
+        else
+            DestroyMenu(popup);
+    }
+    return true;
+}
+
+void Program::OnConnection(bool connected)
+{
+    if (connected == connected_)
+        return;
+    connected_ = connected;
+    SetStatus(0, connected ? "Connected to " + settings_.address : "Not connected");
+    for (auto& p : plugins_)
+        if (p->active && p->table.EventNotify != nullptr)
+            p->table.EventNotify(p->handle, connected ? EVENT_NOTIFY_CONNECT : EVENT_NOTIFY_DISCONNECT, 0, 0, 0);
+}
+
+void Program::DeliverAlert(char* data, int size)
+{
+    for (auto& p : plugins_)
+        if (p->active && p->table.AlertRecieved != nullptr)
+            p->table.AlertRecieved(p->handle, data, size);
+}
+
+bool Program::PreTranslate(MSG* message)
+{
+    for (auto& p : plugins_)
+        if (p->active && p->table.DlgProcessMessage != nullptr && p->table.DlgProcessMessage(p->handle, message) > 0)
+            return true;
+    return false;
+}
+
+Plugin* Program::PluginOfHandle(std::uintptr_t programHandle) const
+{
+    for (auto& p : plugins_)
+        if (reinterpret_cast<std::uintptr_t>(p.get()) == programHandle)
+            return p.get();
+    return nullptr;
+}
+
+Plugin* Program::PluginOfObject(void* handle) const
+{
+    for (auto& p : plugins_)
+        if (p->handle == handle && handle != nullptr)
+            return p.get();
+    return nullptr;
+}
+
+void Program::Notify(std::uintptr_t programHandle, int code, std::uintptr_t a, std::uintptr_t b)
+{
+    Plugin* plugin = PluginOfHandle(programHandle);
+    switch (code)
+    {
+    case 8: // the plug-in asks the program to disconnect
+        Disconnect();
+        break;
+    case 9: // to be left out: after the call that asked returned
+        if (plugin != nullptr)
+            PostMessageA(frame_, WM_TARVEL_UNLOAD, 0, reinterpret_cast<LPARAM>(plugin));
+        break;
+    case 10: // a program menu item's state
+        EnableMenuItem(GetMenu(frame_), static_cast<UINT>(a), MF_BYCOMMAND | (b != 0 ? MF_ENABLED : MF_GRAYED));
+        DrawMenuBar(frame_);
+        break;
+    default:
+        // 7, 11 and 12 tell the program of states it does not show.
+        break;
+    }
+}
+
+void Program::Unload(Plugin* plugin)
+{
+    if (plugin == nullptr || !plugin->active)
+        return;
+    plugin->active = false;
+    for (int i = TabCount() - 1; i >= 0; --i)
+        if (tabs_list_[static_cast<std::size_t>(i)].owner == plugin)
+            RemoveTab(i);
+    if (plugin->popup != nullptr)
+    {
+        HMENU bar = GetMenu(frame_);
+        for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i)
+            if (GetSubMenu(bar, i) == plugin->popup)
+                RemoveMenu(bar, static_cast<UINT>(i), MF_BYPOSITION);
+        DestroyMenu(plugin->popup);
+        plugin->popup = nullptr;
+        DrawMenuBar(frame_);
+    }
+    if (plugin->table.OnDestroy != nullptr)
+        plugin->table.OnDestroy(plugin->handle);
+    // The library stays loaded: its objects may still be referenced from
+    // windows and timers of this process.
+}
+
+int Program::DataFromNeighbor(void* asking, _DATA_FROM_NEIGHBOR kind, void** data)
+{
+    for (auto& p : plugins_)
+        if (p->active && p->handle != asking && p->table.GetInternalData != nullptr)
+            if (const long r = p->table.GetInternalData(p->handle, kind, data); r != 0)
+                return static_cast<int>(r);
+    return 0;
+}
+
+void Program::ReportError(const char* text)
+{
+    MessageBoxA(frame_, text != nullptr ? text : "", "Tarvel", MB_OK | MB_ICONERROR);
+}
+
+void Program::SetStatus(int part, const std::string& text)
+{
+    if (status_ != nullptr)
+        SendMessageA(status_, SB_SETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// -------------------------------------------------------------------- tabs
+
+void Program::AddTab(HWND window, const std::string& title, Plugin* owner)
+{
+    if (!IsWindow(window))
+        return;
+    if (int existing = FindTab(window); existing >= 0)
+    {
+        ActivateTab(existing);
+        return;
+    }
+    if ((GetWindowLongA(window, GWL_STYLE) & WS_CHILD) && GetParent(window) != view_)
+        SetParent(window, view_);
+    tabs_list_.push_back(Tab{window, title, owner});
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(tabs_list_.back().title.c_str());
+    const int index = TabCount() - 1;
+    TabCtrl_InsertItem(tabs_, index, &item);
+    ActivateTab(index);
+}
+
+const Tab* Program::TabAt(int index) const
+{
+    return index >= 0 && index < TabCount() ? &tabs_list_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+int Program::ActiveTab() const
+{
+    return tabs_ != nullptr ? TabCtrl_GetCurSel(tabs_) : -1;
+}
+
+HWND Program::ActiveWindow() const
+{
+    const Tab* t = TabAt(ActiveTab());
+    return t != nullptr ? t->window : nullptr;
+}
+
+bool Program::ActivateTab(int index)
+{
+    if (TabAt(index) == nullptr)
+        return false;
+    TabCtrl_SetCurSel(tabs_, index);
+    ShowActive();
+    SetFocus(tabs_list_[static_cast<std::size_t>(index)].window);
+    return true;
+}
+
+bool Program::ActivateWindow(HWND window)
+{
+    return ActivateTab(FindTab(window));
+}
+
+int Program::FindTab(HWND window) const
+{
+    if (window == nullptr)
+        return -1;
+    for (int i = 0; i < TabCount(); ++i)
+        if (tabs_list_[static_cast<std::size_t>(i)].window == window)
+            return i;
+    return -1;
+}
+
+int Program::FindTab(const std::string& title) const
+{
+    for (int i = 0; i < TabCount(); ++i)
+        if (tabs_list_[static_cast<std::size_t>(i)].title == title)
+            return i;
+    return -1;
+}
+
+void Program::RemoveTab(int index)
+{
+    if (TabAt(index) == nullptr)
+        return;
+    const HWND window = tabs_list_[static_cast<std::size_t>(index)].window;
+    tabs_list_.erase(tabs_list_.begin() + index);
+    TabCtrl_DeleteItem(tabs_, index);
+    if (TabCount() > 0)
+        TabCtrl_SetCurSel(tabs_, std::min(index, TabCount() - 1));
+    if (IsWindow(window))
+        DestroyWindow(window);
+    ShowActive();
+}
+
+void Program::SetTabTitle(int index, const std::string& title)
+{
+    if (TabAt(index) == nullptr)
+        return;
+    Tab& t = tabs_list_[static_cast<std::size_t>(index)];
+    t.title = title;
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<char*>(t.title.c_str());
+    TabCtrl_SetItem(tabs_, index, &item);
+}
+
+std::string Program::UniqueTitle(const std::string& title) const
+{
+    if (FindTab(title) < 0)
+        return title;
+    for (int n = 2;; ++n)
+    {
+        const std::string candidate = title + " (" + std::to_string(n) + ")";
+        if (FindTab(candidate) < 0)
+            return candidate;
+    }
+}
+
+// ---------------------------------------------------------------- windows
+
+LRESULT Program::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg)
+    {
+    case WM_SIZE:
+        Layout();
+        return 0;
+    case WM_NOTIFY:
+    {
+        auto* hdr = reinterpret_cast<NMHDR*>(lParam);
+        if (hdr != nullptr && hdr->hwndFrom == tabs_ && hdr->code == TCN_SELCHANGE)
+        {
+            ShowActive();
+            if (HWND active = ActiveWindow())
+                SetFocus(active);
+        }
+        return 0;
+    }
+    case WM_COMMAND:
+    {
+        const UINT id = LOWORD(wParam);
+        switch (id)
+        {
+        case ID_FILE_EXIT:
+            PostMessageA(frame_, WM_CLOSE, 0, 0);
+            return 0;
+        case ID_FILE_DISCONNECT:
+            Disconnect();
+            return 0;
+        case ID_WINDOW_CLOSE:
+            RemoveTab(ActiveTab());
+            return 0;
+        default:
+            break;
+        }
+        // A plug-in's command: every plug-in hears it and takes its own ids.
+        if (id >= ID_PLUGIN_FIRST)
+            for (auto& p : plugins_)
+                if (p->active && p->table.OnCommand != nullptr)
+                    if (p->table.OnCommand(p->handle, frame_, id, reinterpret_cast<HWND>(lParam), HIWORD(wParam)) > 0)
+                        break;
+        return 0;
+    }
+    case WM_MDIRESTORE:
+        ActivateWindow(reinterpret_cast<HWND>(wParam));
+        return 0;
+    case WM_TARVEL_STATUS:
+        // 1 is an accepted connection; a refusal, the server's notice of a
+        // disconnect (its reason code, odd or even) and a close are not.
+        OnConnection(static_cast<std::int32_t>(wParam) == 1);
+        return 0;
+    case WM_TARVEL_ALERT:
+    {
+        std::unique_ptr<std::vector<char>> alert(reinterpret_cast<std::vector<char>*>(lParam));
+        if (alert != nullptr)
+            DeliverAlert(alert->data(), static_cast<int>(alert->size()));
+        return 0;
+    }
+    case WM_TARVEL_UNLOAD:
+        Unload(reinterpret_cast<Plugin*>(lParam));
+        return 0;
+    case WM_CLOSE:
+        for (auto& p : plugins_)
+            if (p->active && p->table.OnCloseApp != nullptr)
+                p->table.OnCloseApp(p->handle);
+        DestroyWindow(frame_);
+        return 0;
+    case WM_DESTROY:
+        for (auto& p : plugins_)
+            Unload(p.get());
+        PostQuitMessage(0);
+        return 0;
+    case WM_NCDESTROY:
+    {
+        // The default handling still wants the window that goes.
+        const HWND gone = frame_;
+        frame_ = view_ = tabs_ = status_ = nullptr;
+        return DefWindowProcA(gone, msg, wParam, lParam);
+    }
+    default:
+        break;
+    }
+    return DefWindowProcA(frame_, msg, wParam, lParam);
+}
+
+LRESULT Program::ViewProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg)
+    {
+    case WM_MDIGETACTIVE:
+        // The catalogs act on messages only for the active child: the
+        // active tab's window, never maximised.
+        if (lParam != 0)
+            *reinterpret_cast<BOOL*>(lParam) = FALSE;
+        return reinterpret_cast<LRESULT>(ActiveWindow());
+    case WM_SIZE:
+        ShowActive();
+        return 0;
+    default:
+        return DefWindowProcA(view_, msg, wParam, lParam);
+    }
+}
+
+} // namespace tarvel

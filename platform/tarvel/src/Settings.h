@@ -1,0 +1,49 @@
+// "Tarvel.ini" beside the program: what the program reads of it. The file
+// is the home INI shape: [Section] lines, key=value lines, ';' comments;
+// names compare without regard to case; texts are bytes in code page 1251.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tarvel
+{
+
+class IniFile
+{
+public:
+    // An unreadable or missing file reads as empty.
+    static IniFile Load(const std::string& path);
+    static IniFile Parse(const std::string& text);
+
+    // The value, or fallback when the section or key is missing.
+    std::string Get(const std::string& section, const std::string& key, const std::string& fallback = {}) const;
+    // A decimal value; fallback when missing or not a number in range.
+    long GetInt(const std::string& section, const std::string& key, long fallback) const;
+
+private:
+    std::map<std::string, std::map<std::string, std::string>> sections_; // upper-cased names
+};
+
+struct Settings
+{
+    std::string iniPath;
+    // [Connect]
+    std::string address;
+    int port = 0;
+    std::string authName;
+    // [General] Plugins: the plug-in libraries to load, by name ("korrin"
+    // is libkorrin.so beside the program), separated by ',' or ';'.
+    std::vector<std::string> plugins;
+    // [General] Language: 1049 Russian (the default) or 1033 English.
+    int language = 1049;
+    // [General] User: the last user name, offered in the log-on dialog.
+    std::string user;
+};
+
+Settings ReadSettings(const std::string& iniPath);
+// The program's folder (where "Tarvel.ini" and the libraries are).
+std::string ProgramFolder();
+
+} // namespace tarvel

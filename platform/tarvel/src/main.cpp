@@ -1,0 +1,93 @@
+// tarvel: the client program. Reads "Tarvel.ini" beside itself, asks for
+// the log-on, connects, loads the plug-ins its settings list and runs the
+// main window on the presenter's real windows.
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "LogOn.h"
+#include "Program.h"
+#include "Settings.h"
+#include "parlink/parlink.h"
+#include "qtpresenter/Presenter.h"
+
+namespace
+{
+
+std::atomic<HWND> g_frame{nullptr};
+
+// Both run on the connection thread: the main window's thread gets them.
+void OnReceived(void* data, std::int32_t size)
+{
+    HWND frame = g_frame.load();
+    if (frame == nullptr || data == nullptr || size <= 0)
+        return;
+    auto* copy = new std::vector<char>(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    if (!PostMessageA(frame, tarvel::WM_TARVEL_ALERT, 0, reinterpret_cast<LPARAM>(copy)))
+        delete copy;
+}
+
+void OnStatus(std::int32_t status)
+{
+    if (HWND frame = g_frame.load())
+        PostMessageA(frame, tarvel::WM_TARVEL_STATUS, static_cast<WPARAM>(status), 0);
+}
+
+} // namespace
+
+int main()
+{
+    const std::string folder = tarvel::ProgramFolder();
+    const tarvel::Settings settings = tarvel::ReadSettings(folder + "/Tarvel.ini");
+    if (!qtpresenter::Start())
+    {
+        std::fprintf(stderr, "tarvel: no display to show windows on (set DISPLAY or WAYLAND_DISPLAY, or "
+                             "QT_QPA_PLATFORM=offscreen)\n");
+        return 2;
+    }
+    int code = 0;
+    {
+        tarvel::Program program(settings);
+        if (!program.CreateFrame())
+        {
+            std::fprintf(stderr, "tarvel: the main window cannot be made\n");
+            qtpresenter::Stop();
+            return 1;
+        }
+        g_frame = program.Frame();
+        tarvel::LogOnData logon;
+        logon.server = settings.address;
+        logon.port = settings.port;
+        logon.user = settings.user;
+        tarvel::ConnectionCallbacks callbacks{&OnReceived, &OnStatus};
+        if (!tarvel::LogOnAndConnect(nullptr, settings, logon, callbacks))
+        {
+            g_frame = nullptr;
+            MA_Destroy();
+            qtpresenter::Stop();
+            return 0;
+        }
+        program.Show();
+        for (const std::string& name : settings.plugins)
+            program.LoadPlugin(folder, name);
+        for (const auto& p : program.Plugins())
+            if (p->active && p->table.CheckDataBase != nullptr)
+                p->table.CheckDataBase(p->handle);
+        program.OnConnection(true);
+        MSG msg;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        {
+            if (program.PreTranslate(&msg))
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        code = static_cast<int>(msg.wParam);
+        g_frame = nullptr;
+        tarvel::Disconnect();
+    }
+    MA_Destroy();
+    qtpresenter::Stop();
+    return code;
+}

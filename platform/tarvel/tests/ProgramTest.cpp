@@ -1,0 +1,257 @@
+// The client program on the window model: its settings, the log-on dialog,
+// a failed connection, and plug-ins loaded into its main window.
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "LogOn.h"
+#include "Program.h"
+#include "Settings.h"
+#include "TarvelIds.h"
+#include "Win32Linux.h"
+#include "parlink/parlink.h"
+#include "win32ui/testing/TestKit.h"
+
+namespace tarvel
+{
+namespace
+{
+
+using win32ui::testing::ClickControl;
+using win32ui::testing::ExpectMessageBox;
+using win32ui::testing::RunModal;
+using win32ui::testing::TypeInto;
+
+class TarvelTest : public win32ui::testing::ModelTest
+{
+};
+
+TEST_F(TarvelTest, TheIniFileIsReadAsTheHomeProfileCallsReadIt)
+{
+    const IniFile ini = IniFile::Parse("; the client's settings\n"
+                                       "[Connect]\r\n"
+                                       "Address = 127.0.0.1 \r\n"
+                                       "port=7001\n"
+                                       "PORT=9\n"
+                                       "auth-name=admin\n"
+                                       "[general]\n"
+                                       "Plugins = korrin; auditor ,, ../evil, /abs/path ,x\n"
+                                       "Language=abc\n"
+                                       "key without value\n");
+    EXPECT_EQ(ini.Get("CONNECT", "address"), "127.0.0.1");
+    EXPECT_EQ(ini.GetInt("Connect", "Port", 0), 7001) << "the first value counts";
+    EXPECT_EQ(ini.Get("Connect", "Missing", "fallback"), "fallback");
+    EXPECT_EQ(ini.Get("Nowhere", "Address", "x"), "x");
+    EXPECT_EQ(ini.GetInt("General", "Language", 1049), 1049) << "not a number";
+
+    const std::string path = win32ui::testing::TestFolder() + "/Tarvel.ini";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("[Connect]\nAddress=hestor.local\nPort=70000\nauth-name=cert\n[General]\n"
+               "Plugins=korrin; auditor ,, ../evil, /abs/path ,x\nUser=admin\nLanguage=1033\n",
+               f);
+    std::fclose(f);
+    const Settings s = ReadSettings(path);
+    EXPECT_EQ(s.address, "hestor.local");
+    EXPECT_EQ(s.port, 0) << "a port out of range is none";
+    EXPECT_EQ(s.authName, "cert");
+    EXPECT_EQ(s.user, "admin");
+    EXPECT_EQ(s.language, 1033);
+    // Names only: a path that leaves the program's folder is not loaded.
+    EXPECT_EQ(s.plugins, (std::vector<std::string>{"korrin", "auditor", "x"}));
+    EXPECT_EQ(ReadSettings("/nonexistent/Tarvel.ini").port, 0);
+}
+
+TEST_F(TarvelTest, TheLogOnDialogChecksWhatAPersonEnteredAndHandsItBack)
+{
+    LogOnData data;
+    data.server = "127.0.0.1";
+    data.user = "admin";
+    ExpectMessageBox(IDOK, "Tarvel", "port");
+    const INT_PTR result = RunModal([&data] { return RunLogOnDialog(nullptr, data); },
+                                    {
+                                        ClickControl(IDOK), // no port yet: refused, the dialog stays
+                                        TypeInto(IDC_LOGON_PORT, "7001"),
+                                        TypeInto(IDC_LOGON_PASSWORD, "secret"),
+                                        ClickControl(IDOK),
+                                    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(data.server, "127.0.0.1");
+    EXPECT_EQ(data.port, 7001);
+    EXPECT_EQ(data.user, "admin");
+    EXPECT_EQ(data.password, "secret");
+    EXPECT_TRUE(data.keyFile.empty());
+}
+
+TEST_F(TarvelTest, CancellingTheLogOnLeavesTheDataAsItWas)
+{
+    LogOnData data;
+    data.server = "kept";
+    EXPECT_EQ(RunModal([&data] { return RunLogOnDialog(nullptr, data); },
+                       {TypeInto(IDC_LOGON_SERVER, "typed"), ClickControl(IDCANCEL)}),
+              IDCANCEL);
+    EXPECT_EQ(data.server, "kept");
+}
+
+TEST_F(TarvelTest, AConnectionNobodyAnswersFailsWithTheLibrarysText)
+{
+    Settings settings;
+    LogOnData data;
+    data.server = "127.0.0.1";
+    data.port = 1; // nothing listens there
+    data.user = "admin";
+    data.password = "wrong";
+    std::string error;
+    EXPECT_FALSE(Connect(settings, data, {}, error));
+    EXPECT_FALSE(error.empty());
+    MA_Destroy();
+}
+
+class TarvelProgramTest : public win32ui::testing::ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        settings_.address = "127.0.0.1";
+        program_ = std::make_unique<Program>(settings_);
+        ASSERT_TRUE(program_->CreateFrame());
+        program_->Show();
+        win32ui::testing::PumpMessages();
+    }
+    void TearDown() override
+    {
+        program_.reset();
+        win32ui::testing::PumpMessages();
+        ModelTest::TearDown();
+    }
+    std::string Folder() const { return ProgramFolder(); }
+    // The item of the main menu's popup titled title, by position; -1.
+    static int PopupIndex(HMENU bar, const std::string& title)
+    {
+        for (int i = 0; i < GetMenuItemCount(bar); ++i)
+        {
+            char text[128] = {};
+            GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            if (title == text)
+                return i;
+        }
+        return -1;
+    }
+    template <class F>
+    F PluginCall(const char* name)
+    {
+        HMODULE lib = GetModuleHandle((Folder() + "/libtarvel_test_plugin_good.so").c_str());
+        return lib != nullptr ? GetProcAddressAs<F>(lib, name) : nullptr;
+    }
+
+    Settings settings_;
+    std::unique_ptr<Program> program_;
+};
+
+TEST_F(TarvelProgramTest, TheMainWindowIsTheOneTheClientCoreLooksFor)
+{
+    char name[64] = {};
+    GetClassNameA(program_->Frame(), name, sizeof name);
+    EXPECT_NE(std::strstr(name, "Afx"), nullptr);
+    char title[64] = {};
+    GetWindowTextA(program_->Frame(), title, sizeof title);
+    EXPECT_NE(std::strstr(title, "Tarvel"), nullptr);
+    EXPECT_TRUE(IsWindowVisible(program_->Frame()));
+}
+
+TEST_F(TarvelProgramTest, APluginsMenuJoinsTheMainMenuAndItsCatalogOpensAsATab)
+{
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    ASSERT_EQ(program_->Plugins().size(), 1u);
+    HMENU bar = GetMenu(program_->Frame());
+    const int at = PopupIndex(bar, "&Reference");
+    ASSERT_GE(at, 0);
+    HMENU popup = GetSubMenu(bar, at);
+    ASSERT_EQ(GetMenuItemCount(popup), 1);
+    const UINT id = GetMenuItemID(popup, 0);
+    EXPECT_GE(id, static_cast<UINT>(ID_PLUGIN_FIRST));
+
+    // The module record the plug-in got: field 4 and the two windows.
+    auto module = PluginCall<const _MODULE* (*)()>("TestPluginModule");
+    ASSERT_NE(module, nullptr);
+    EXPECT_STREQ(module()->exeName, "tarvel");
+    EXPECT_EQ(module()->firstWindow, program_->View());
+    EXPECT_EQ(module()->secondWindow, program_->Frame());
+
+    // The menu choice reaches the plug-in, whose catalog becomes a tab.
+    PostMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(program_->TabCount(), 1);
+    EXPECT_EQ(program_->TabAt(0)->title, "News agencies");
+    auto catalog = PluginCall<HWND (*)()>("TestPluginCatalog");
+    ASSERT_NE(catalog, nullptr);
+    HWND list = catalog();
+    EXPECT_EQ(program_->ActiveWindow(), list);
+    EXPECT_TRUE(IsWindowVisible(list));
+    EXPECT_EQ(ListView_GetItemCount(list), 3);
+    // Window 1 of the module answers WM_MDIGETACTIVE with the active tab.
+    BOOL maximised = TRUE;
+    EXPECT_EQ(reinterpret_cast<HWND>(
+                  SendMessageA(program_->View(), WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised))),
+              list);
+    EXPECT_FALSE(maximised);
+    // The catalog's title is unique among the tabs.
+    char title[128] = "News agencies";
+    Program::Services().CLIENT_MakeUniqueTitle(title, 127);
+    EXPECT_STREQ(title, "News agencies (2)");
+}
+
+TEST_F(TarvelProgramTest, ConnectionEventsAndAlertsReachThePlugin)
+{
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    auto count = PluginCall<int (*)(int)>("TestPluginCount");
+    ASSERT_NE(count, nullptr);
+    PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 1, 0);
+    PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 1, 0); // no change: told once
+    auto* alert = new std::vector<char>(17, 'x');
+    PostMessageA(program_->Frame(), WM_TARVEL_ALERT, 0, reinterpret_cast<LPARAM>(alert));
+    // The server's disconnect notice with an odd reason code is no connection.
+    PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 3, 0);
+    PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 0, 0);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(count(0), 1);
+    EXPECT_EQ(count(1), 1);
+    EXPECT_EQ(count(2), 1);
+    EXPECT_EQ(count(3), 17);
+    // A neighbour's data comes from the plug-in that has it.
+    void* data = nullptr;
+    EXPECT_EQ(Program::Services().CLIENT_GetDataFromNeighbor(nullptr, 3, &data), 1);
+    EXPECT_STREQ(static_cast<const char*>(data), "from the test plug-in");
+    EXPECT_EQ(Program::Services().CLIENT_GetDataFromNeighbor(nullptr, 4, &data), 0);
+}
+
+TEST_F(TarvelProgramTest, APluginThatThrowsOrIsMissingIsShownAndLeftOut)
+{
+    ExpectMessageBox(IDOK, "Tarvel", "access is not granted");
+    EXPECT_FALSE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_throwing"));
+    ExpectMessageBox(IDOK, "Tarvel", "cannot be loaded");
+    EXPECT_FALSE(program_->LoadPlugin(Folder(), "no_such_plugin"));
+    EXPECT_TRUE(program_->Plugins().empty());
+    EXPECT_EQ(PopupIndex(GetMenu(program_->Frame()), "&Reference"), -1);
+}
+
+TEST_F(TarvelProgramTest, APluginThatAsksToBeUnloadedLeavesWithItsMenuAndTabs)
+{
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    HMENU bar = GetMenu(program_->Frame());
+    const UINT id = GetMenuItemID(GetSubMenu(bar, PopupIndex(bar, "&Reference")), 0);
+    PostMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(program_->TabCount(), 1);
+    Program::Services().CLIENT_Notify(program_->Plugins()[0]->module.programHandle, 9, 0, 0, 0);
+    win32ui::testing::PumpMessages();
+    EXPECT_FALSE(program_->Plugins()[0]->active);
+    EXPECT_EQ(program_->TabCount(), 0);
+    EXPECT_EQ(PopupIndex(bar, "&Reference"), -1);
+}
+
+} // namespace
+} // namespace tarvel
