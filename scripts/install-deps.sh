@@ -22,6 +22,13 @@ PACKAGES=(
     libboost-system-dev libboost-regex-dev libjemalloc-dev
     # database
     unixodbc unixodbc-dev odbc-postgresql postgresql-15 postgresql-client-15
+    # the client's presenter (platform/qt): Qt 6 Widgets, its offscreen
+    # platform for tests and screenshots, and fonts to draw text with there
+    qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+    # the Windows cross build and its tests: mingw-w64 (posix threads, for
+    # std::thread), windres for the resources, wine64 to run the test
+    # programs, Xvfb for the screen test
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 xvfb xauth
     # tools the tests drive
     libxml2-dev libpng-dev
     locales python3 python3-openpyxl libxml2-utils elfutils gdb xz-utils bzip2

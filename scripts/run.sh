@@ -26,7 +26,7 @@ DB_LOGIN=${HESTOR_DB_LOGIN:-mivo_admin}
 
 bash "$ROOT/scripts/install-deps.sh"
 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" -j "$JOBS" --target server_folder
+cmake --build "$BUILD" -j "$JOBS" --target server_folder tarvel
 
 BIN=$BUILD/bin
 RUN=$BUILD/run
@@ -66,9 +66,13 @@ bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" \
     --db "$DB_NAME" --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" \
     --pg-socket /var/run/postgresql
 export KEVRA_ENTRIES_FILE=$RUN/kevra.entries
+# The client program reads its settings beside itself.
+cp "$RUN/Tarvel.ini" "$BIN/Tarvel.ini"
 
 echo
 echo "Starting $PROG/hestor -debug on port $PORT (database $DB_NAME on 127.0.0.1:$PG_PORT)."
+echo "The client: on this machine's desktop run $BIN/tarvel and log on as administrator"
+echo "with the password in $RUN/admin/password."
 echo "Ctrl-C stops it."
 cd "$PROG"
 exec ./hestor -debug

@@ -27,6 +27,9 @@
 #   admin/password                   the first administrator's password
 #   client.ini                       settings of a client: the key file, the
 #                                    certificate to trust, the server name
+#   Tarvel.ini                       the client program's settings (the
+#                                    server, the log-on name, the
+#                                    certificate to trust)
 #   kevra.entries                    the password store's entries (the
 #                                    database password), KEVRA_ENTRIES_FILE
 # On a database without users the first administrator is created with the
@@ -156,6 +159,28 @@ ServerName=localhost
 
 [Mrypto32]
 KeyFile=$ADMIN/admin.key
+INI
+
+# The settings of the client program tarvel, which run.sh puts beside it as
+# "Tarvel.ini": the same provider settings, the server to offer in its
+# log-on dialog and the first administrator's log-on name. The password is
+# typed, never written here.
+cat > "$RUN/Tarvel.ini" <<INI
+; The client of the server of scripts/run.sh on port $PORT: log on as
+; "$ADMIN_LOGIN" with the password of $ADMIN/password.
+[Connect]
+Address=127.0.0.1
+Port=$PORT
+
+[General]
+User=$ADMIN_LOGIN
+
+[Security Providers]
+ConnectionProvider=OpenSSL_Provider
+
+[TLS Connection Settings]
+CAFile=$TLS/server.crt
+ServerName=localhost
 INI
 
 # --- the database -------------------------------------------------------------

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test, runs the transaction-report
+# UndefinedBehaviorSanitizer and runs every test, builds the Windows cross
+# build and runs its tests under wine64, runs the transaction-report
 # tests again under ThreadSanitizer, then builds the release
 # configuration (RelWithDebInfo, the one scripts/run.sh starts the server
 # from) and runs every test again there. Exits non-zero on any failure.
@@ -14,6 +15,7 @@ BUILD=${BUILD_DIR:-$ROOT/build/test}
 FUZZ_BUILD=${FUZZ_BUILD_DIR:-$ROOT/build/fuzz}
 RELEASE_BUILD=${RELEASE_BUILD_DIR:-$ROOT/build/release}
 TSAN_BUILD=${TSAN_BUILD_DIR:-$ROOT/build/tsan}
+WIN_BUILD=${WIN_BUILD_DIR:-$ROOT/build/windows}
 
 bash "$ROOT/scripts/install-deps.sh"
 
@@ -49,6 +51,17 @@ echo "== fuzz runs"
 ctest --test-dir "$FUZZ_BUILD" -j "$JOBS" --output-on-failure --timeout 300 || status=1
 echo "== tests"
 ctest --test-dir "$BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
+
+# The Windows cross build (mingw-w64): the server's Windows platform layer
+# and the modules' Windows shells, whose tests run under wine64 in a wine
+# prefix of the build tree (scripts/wine-run.sh).
+echo "== Windows cross build (tests under wine64)"
+cmake -G Ninja -S "$ROOT" -B "$WIN_BUILD" \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_C_FLAGS_DEBUG="-g -O1" -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" >/dev/null
+cmake --build "$WIN_BUILD" -j "$JOBS"
+ctest --test-dir "$WIN_BUILD" -j "$JOBS" --output-on-failure --timeout 600 || status=1
 
 # The transaction reports read on threads of their own and are cancelled
 # from the connection's thread: their tests also run under ThreadSanitizer,

@@ -57,12 +57,8 @@ cleanup() {
 trap cleanup EXIT
 
 port_in_use() { [[ -n $(ss -Hltn "sport = :$1" 2>/dev/null) ]]; }
-PORT=""
-for _ in $(seq 1 200); do
-    p=$((20000 + RANDOM % 30000))
-    if ! port_in_use "$p"; then PORT=$p; break; fi
-done
-[[ -n $PORT ]] || { echo "FAIL: no free port"; exit 1; }
+source "$ROOT/scripts/tests/claim-port.sh"
+claim_free_port || { echo "FAIL: no free port"; exit 1; }
 
 bash "$ROOT/scripts/pgcluster.sh" newdb "$STATE" "$DB" >/dev/null || { echo "FAIL: cannot make database $DB"; exit 1; }
 mkdir -p "$RUN"
