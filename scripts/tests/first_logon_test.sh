@@ -13,80 +13,12 @@ set -uo pipefail
 BIN=$1
 CLIENT=$2
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-[[ -n ${HESTOR_PG_INFO:-} && -f $HESTOR_PG_INFO ]] || { echo "FAIL: no cluster facts (HESTOR_PG_INFO)"; exit 1; }
-fact() { sed -n "s/^$1=//p" "$HESTOR_PG_INFO"; }
-STATE=$(dirname "$HESTOR_PG_INFO")
-PG_PORT=$(fact HESTOR_PG_PORT)
-PG_SOCKET=$(fact HESTOR_PG_SOCKET_DIR)
-DB_LOGIN=$(fact HESTOR_PG_USER)
-DB=first_logon_$$
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/first-logon.XXXXXX")
-RUN=$WORK/run
-# The PostgreSQL ODBC driver keeps a few bytes to the end of the process;
-# the leak checker of a sanitized build leaves the driver alone and nothing
-# else (a release build ignores this).
-printf 'leak:psqlodbcw.so\nleak:psqlodbca.so\n' > "$WORK/lsan.supp"
-export LSAN_OPTIONS=print_suppressions=0:suppressions=$WORK/lsan.supp
-SERVER_PID=""
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-as_pg() {
-    if [[ $(id -u) -eq 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi
-}
-psql_db() {
-    as_pg psql -X -q -t -A -h "$PG_SOCKET" -p "$PG_PORT" -U postgres -d "$1"
-}
-stop_server() {
-    [[ -n $SERVER_PID ]] || return 0
-    kill -TERM "$SERVER_PID" 2>/dev/null
-    for _ in $(seq 1 300); do
-        kill -0 "$SERVER_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$SERVER_PID" 2>/dev/null
-    wait "$SERVER_PID" 2>/dev/null
-    SERVER_PID=""
-}
-cleanup() {
-    stop_server
-    psql_db postgres <<<"DROP DATABASE IF EXISTS $DB WITH (FORCE);" >/dev/null 2>&1
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-port_in_use() { [[ -n $(ss -Hltn "sport = :$1" 2>/dev/null) ]]; }
-source "$ROOT/scripts/tests/claim-port.sh"
-claim_free_port || { echo "FAIL: no free port"; exit 1; }
-
-bash "$ROOT/scripts/pgcluster.sh" newdb "$STATE" "$DB" >/dev/null || { echo "FAIL: cannot make database $DB"; exit 1; }
-mkdir -p "$RUN"
-chmod 0700 "$RUN"
-(umask 077; fact HESTOR_PG_PASSWORD > "$RUN/db-password")
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin first-logon
 
 setup() {
     bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
         --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET"
-}
-
-# Starts the server from the run folder and waits (bounded) until it
-# listens and its main module has read the users: the listener takes
-# connections as soon as the instance starts, but log-ons are refused until
-# the module has opened its database.
-start_server() {
-    rm -f "$RUN/prog/hestor.log"
-    (cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &
-    SERVER_PID=$!
-    for _ in $(seq 1 600); do
-        if port_in_use "$PORT" && grep -a -q 'Loaded [0-9]* users in index' "$RUN/prog/hestor.log" 2>/dev/null; then
-            return 0
-        fi
-        kill -0 "$SERVER_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    fail "the server did not get ready on $PORT: $(tail -20 "$WORK/console")"
-    return 1
 }
 
 log_on() {

@@ -13,62 +13,8 @@ set -uo pipefail
 BIN=$1
 TESTS=$2
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
-[[ -n ${HESTOR_PG_INFO:-} && -f $HESTOR_PG_INFO ]] || { echo "FAIL: no cluster facts (HESTOR_PG_INFO)"; exit 1; }
-fact() { sed -n "s/^$1=//p" "$HESTOR_PG_INFO"; }
-STATE=$(dirname "$HESTOR_PG_INFO")
-PG_PORT=$(fact HESTOR_PG_PORT)
-PG_SOCKET=$(fact HESTOR_PG_SOCKET_DIR)
-DB_LOGIN=$(fact HESTOR_PG_USER)
-DB=velcore_plugin_$$
-
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/velcore-plugin.XXXXXX")
-RUN=$WORK/run
-printf 'leak:psqlodbcw.so\nleak:psqlodbca.so\n' > "$WORK/lsan.supp"
-export LSAN_OPTIONS=print_suppressions=0:suppressions=$WORK/lsan.supp
-# The leak checker of this toolchain crashes in its tracer ("Tracer caught
-# signal 11") when it scans the thread-local blocks of libraries loaded with
-# dlopen, as the server's own tool does at the set-up's end: __tls_get_addr
-# stays unintercepted unless the caller chose otherwise (a release build
-# ignores the setting).
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
-[[ $ASAN_OPTIONS == *intercept_tls_get_addr=* ]] || ASAN_OPTIONS+=:intercept_tls_get_addr=0
-export ASAN_OPTIONS
-SERVER_PID=""
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-as_pg() {
-    if [[ $(id -u) -eq 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi
-}
-psql_db() {
-    as_pg psql -X -q -t -A -h "$PG_SOCKET" -p "$PG_PORT" -U postgres -d "$1"
-}
-stop_server() {
-    [[ -n $SERVER_PID ]] || return 0
-    kill -TERM "$SERVER_PID" 2>/dev/null
-    for _ in $(seq 1 300); do
-        kill -0 "$SERVER_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -KILL "$SERVER_PID" 2>/dev/null
-    wait "$SERVER_PID" 2>/dev/null
-    SERVER_PID=""
-}
-cleanup() {
-    stop_server
-    psql_db postgres <<<"DROP DATABASE IF EXISTS $DB WITH (FORCE);" >/dev/null 2>&1
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-port_in_use() { [[ -n $(ss -Hltn "sport = :$1" 2>/dev/null) ]]; }
-source "$ROOT/scripts/tests/claim-port.sh"
-claim_free_port || { echo "FAIL: no free port"; exit 1; }
-
-bash "$ROOT/scripts/pgcluster.sh" newdb "$STATE" "$DB" >/dev/null || { echo "FAIL: cannot make database $DB"; exit 1; }
-mkdir -p "$RUN"
-chmod 0700 "$RUN"
-(umask 077; fact HESTOR_PG_PASSWORD > "$RUN/db-password")
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin velcore-plugin
 setup_out=$(bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
     --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" 2>&1) ||
     { echo "FAIL: the set-up failed: $setup_out"; exit 1; }
@@ -93,18 +39,7 @@ INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (2001, 1, 1), (2001,
 INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2001, $admin_id);
 SQL
 
-(cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &
-SERVER_PID=$!
-ready=0
-for _ in $(seq 1 600); do
-    if port_in_use "$PORT" && grep -a -q 'Loaded [0-9]* users in index' "$RUN/prog/hestor.log" 2>/dev/null; then
-        ready=1
-        break
-    fi
-    kill -0 "$SERVER_PID" 2>/dev/null || break
-    sleep 0.1
-done
-((ready)) || { echo "FAIL: the server did not get ready on $PORT: $(tail -20 "$WORK/console")"; exit 1; }
+start_server || exit 1
 # The module marks itself ready a moment after its last line.
 sleep 1
 

@@ -1,0 +1,123 @@
+# Sourced by the test scripts that run the server of scripts/run.sh against
+# a database of the throwaway cluster (the hestor_db fixture's facts in
+# HESTOR_PG_INFO). After
+#
+#     source "$ROOT/scripts/tests/server-fixture.sh"
+#     fixture_begin NAME
+#
+# the script has: PG_PORT, PG_SOCKET, DB_LOGIN, STATE; DB, a fresh database
+# made from the template; WORK, a temporary folder removed at exit; RUN, an
+# empty run folder (0700) holding db-password; PORT, a claimed free port;
+# and the functions fail (counts into $failures), as_pg, psql_db,
+# start_server (starts hestor from $RUN/prog and waits until it has read its
+# users), stop_server. At exit the server is stopped and the database and
+# WORK are removed.
+
+# A port claimed free: one only probed free can be taken by another test
+# between the probe and the server's bind, and a port of the system's range
+# of source ports can become some outgoing connection's source port. So the
+# port comes from 10000-19999, below that range, and is claimed the way the
+# test programs claim theirs (Common/tests/ports): with a lock on
+# /tmp/hestor-test-ports/<port>, held on a descriptor of this shell until it
+# exits. Sets PORT.
+claim_free_port() {
+    local dir=/tmp/hestor-test-ports first p fd
+    read -r first _ < /proc/sys/net/ipv4/ip_local_port_range || first=0
+    PORT=""
+    if ((first >= 20000)) && { mkdir -p -m 1777 "$dir" 2>/dev/null || [[ -d $dir ]]; }; then
+        for _ in $(seq 1 400); do
+            p=$((10000 + RANDOM % 10000))
+            exec {fd}>>"$dir/$p" || continue
+            if flock -n "$fd" && [[ -z $(ss -Hltn "sport = :$p" 2>/dev/null) ]]; then
+                PORT=$p
+                CLAIMED_PORT_FD=$fd
+                return 0
+            fi
+            exec {fd}>&-
+        done
+    fi
+    # A machine whose source ports start low: a port free now is the best left.
+    for _ in $(seq 1 200); do
+        p=$((20000 + RANDOM % 30000))
+        if [[ -z $(ss -Hltn "sport = :$p" 2>/dev/null) ]]; then PORT=$p; return 0; fi
+    done
+    return 1
+}
+
+port_in_use() { [[ -n $(ss -Hltn "sport = :$1" 2>/dev/null) ]]; }
+fact() { sed -n "s/^$1=//p" "$HESTOR_PG_INFO"; }
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+as_pg() {
+    if [[ $(id -u) -eq 0 ]]; then runuser -u postgres -- "$@"; else "$@"; fi
+}
+psql_db() {
+    as_pg psql -X -q -t -A -h "$PG_SOCKET" -p "$PG_PORT" -U postgres -d "$1"
+}
+
+# Starts the server from the run folder and waits (bounded) until it
+# listens and its main module has read the users: the listener takes
+# connections as soon as the instance starts, but log-ons are refused until
+# the module has opened its database.
+start_server() {
+    rm -f "$RUN/prog/hestor.log"
+    (cd "$RUN/prog" && KEVRA_ENTRIES_FILE=$RUN/kevra.entries exec ./hestor -debug) >"$WORK/console" 2>&1 &
+    SERVER_PID=$!
+    for _ in $(seq 1 600); do
+        if port_in_use "$PORT" && grep -a -q 'Loaded [0-9]* users in index' "$RUN/prog/hestor.log" 2>/dev/null; then
+            return 0
+        fi
+        kill -0 "$SERVER_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    fail "the server did not get ready on $PORT: $(tail -20 "$WORK/console")"
+    return 1
+}
+stop_server() {
+    [[ -n $SERVER_PID ]] || return 0
+    kill -TERM "$SERVER_PID" 2>/dev/null
+    for _ in $(seq 1 300); do
+        kill -0 "$SERVER_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -KILL "$SERVER_PID" 2>/dev/null
+    wait "$SERVER_PID" 2>/dev/null
+    SERVER_PID=""
+}
+fixture_cleanup() {
+    stop_server
+    psql_db postgres <<<"DROP DATABASE IF EXISTS $DB WITH (FORCE);" >/dev/null 2>&1
+    rm -rf "$WORK"
+}
+
+fixture_begin() {
+    local name=$1
+    [[ -n ${HESTOR_PG_INFO:-} && -f $HESTOR_PG_INFO ]] || { echo "FAIL: no cluster facts (HESTOR_PG_INFO)"; exit 1; }
+    STATE=$(dirname "$HESTOR_PG_INFO")
+    PG_PORT=$(fact HESTOR_PG_PORT)
+    PG_SOCKET=$(fact HESTOR_PG_SOCKET_DIR)
+    DB_LOGIN=$(fact HESTOR_PG_USER)
+    DB=${name//-/_}_$$
+    WORK=$(mktemp -d "${TMPDIR:-/tmp}/$name.XXXXXX")
+    RUN=$WORK/run
+    SERVER_PID=""
+    failures=0
+    # The PostgreSQL ODBC driver keeps a few bytes to the end of the
+    # process; the leak checker of a sanitized build leaves the driver alone
+    # and nothing else (a release build ignores this).
+    printf 'leak:psqlodbcw.so\nleak:psqlodbca.so\n' > "$WORK/lsan.supp"
+    export LSAN_OPTIONS=print_suppressions=0:suppressions=$WORK/lsan.supp
+    # The leak checker of this toolchain crashes in its tracer ("Tracer
+    # caught signal 11") when it scans the thread-local blocks of libraries
+    # loaded with dlopen, as the server's own tool does at the set-up's end:
+    # __tls_get_addr stays unintercepted unless the caller chose otherwise.
+    ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+    [[ $ASAN_OPTIONS == *intercept_tls_get_addr=* ]] || ASAN_OPTIONS+=:intercept_tls_get_addr=0
+    export ASAN_OPTIONS
+    trap fixture_cleanup EXIT
+
+    claim_free_port || { echo "FAIL: no free port"; exit 1; }
+    bash "$ROOT/scripts/pgcluster.sh" newdb "$STATE" "$DB" >/dev/null || { echo "FAIL: cannot make database $DB"; exit 1; }
+    mkdir -p "$RUN"
+    chmod 0700 "$RUN"
+    (umask 077; fact HESTOR_PG_PASSWORD > "$RUN/db-password")
+}
