@@ -79,18 +79,6 @@ FILETIME ReadFileTime(CAlert& alert)
     time.dwHighDateTime = static_cast<DWORD>(high);
     return time;
 }
-
-class Reply
-{
-public:
-    ~Reply()
-    {
-        if (data != nullptr)
-            velcore::connection::FreeReply(data);
-    }
-    void* data = nullptr;
-    std::int32_t size = 0;
-};
 } // namespace
 
 std::vector<CInfoCryptoKey> CCrypto::EnumCertInFileByServer(const std::string& file, _CRYPTO_TYPE type,
@@ -123,9 +111,8 @@ std::vector<CInfoCryptoKey> CCrypto::EnumCertInFileByServer(const std::string& f
     request << "MIVO"
             << "CommandOnTable" << GetUniqueRequestNumber() << data;
 
-    Reply reply;
-    if (!velcore::connection::SendRecv(request.get_data(), static_cast<std::int32_t>(request.get_size()), &reply.data,
-                                       &reply.size, ENUMERATE_TIMEOUT_MS))
+    CAlert answer;
+    if (!velcore::connection::SendRecvAlert(request, ENUMERATE_TIMEOUT_MS, answer))
     {
         error = Text(IDS_NO_RESPONSE);
         return keys;
@@ -133,7 +120,6 @@ std::vector<CInfoCryptoKey> CCrypto::EnumCertInFileByServer(const std::string& f
 
     try
     {
-        CAlert answer(reply.data, static_cast<unsigned>(reply.size));
         std::string target;
         std::string function;
         int number = 0;

@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include "Alert.h"
+
 #include <dlfcn.h>
 
 #include <mutex>
@@ -81,6 +83,27 @@ void FreeReply(void* reply)
 {
     if (reply && Bound().freeRdata)
         Bound().freeRdata(reply);
+}
+
+bool SendRecvAlert(const CAlert& request, std::int32_t timeout, CAlert& answer)
+{
+    void* reply = nullptr;
+    std::int32_t replySize = 0;
+    if (!SendRecv(request.get_data(), static_cast<std::int32_t>(request.get_size()), &reply, &replySize, timeout))
+        return false;
+    // The copy is taken before the buffer goes back; CAlert copies what it
+    // is given, so a throw here (out of memory) still frees the buffer.
+    try
+    {
+        answer = CAlert(reply, static_cast<unsigned>(replySize));
+    }
+    catch (...)
+    {
+        FreeReply(reply);
+        throw;
+    }
+    FreeReply(reply);
+    return true;
 }
 
 void Disconnect()

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+class CAlert;
+
 namespace velcore::connection
 {
 // True when the connection library is in the process.
@@ -18,5 +20,8 @@ bool SendAlert(const void* data, std::int32_t size);
 // MA_GetError, or empty.
 std::string LastError();
 void FreeReply(void* reply);
+// SendRecv of a whole alert: on true, answer holds a copy of the reply and the
+// library's buffer has already been given back.
+bool SendRecvAlert(const CAlert& request, std::int32_t timeout, CAlert& answer);
 void Disconnect();
 } // namespace velcore::connection

@@ -84,6 +84,14 @@ std::string HexDump(const char* data, int length)
     }
     return dump;
 }
+
+// The first entry of the list the key function maps to key, or null.
+template <class T, class Key>
+T* FirstWithKey(const std::vector<T*>& list, Key key, Key (*keyOf)(T*))
+{
+    auto found = std::find_if(list.begin(), list.end(), [&](T* item) { return keyOf(item) == key; });
+    return found != list.end() ? *found : nullptr;
+}
 } // namespace
 
 namespace velcore::handlers
@@ -508,10 +516,7 @@ void CPluginZNT::ReportAdd(CReportInterface* report)
 
 CReportInterface* CPluginZNT::ReportFind(int number)
 {
-    for (CReportInterface* report : m_reports)
-        if (velcore::reports::RequestNumber(report) == number)
-            return report;
-    return nullptr;
+    return FirstWithKey(m_reports, number, velcore::reports::RequestNumber);
 }
 
 void CPluginZNT::ReportRemove(CReportInterface* report)
@@ -538,10 +543,7 @@ void CPluginZNT::AddReportData(CZntReportData* data)
 
 CZntReportData* CPluginZNT::FindReportData(_REPORT_TYPE type)
 {
-    for (CZntReportData* data : m_reportData)
-        if (velcore::reports::Type(data) == type)
-            return data;
-    return nullptr;
+    return FirstWithKey(m_reportData, type, velcore::reports::Type);
 }
 
 // ----------------------------------------------------------------- errors

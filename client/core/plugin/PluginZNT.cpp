@@ -52,6 +52,26 @@ std::string CollapseBlanks(std::string text)
         text.erase(at, 1);
     return text;
 }
+
+// The optional trailing list of {key, value} pairs that "Init" and
+// "CheckBase" replies end with; each pair goes to the visitor.
+template <class Visit>
+void ReadKeyValueList(CAlert& reply, Visit visit)
+{
+    if (reply.get_field_type() == 0)
+        return;
+    CAlert list;
+    reply >> list;
+    while (list.get_field_type() != 0)
+    {
+        CAlert item;
+        list >> item;
+        std::string key;
+        std::string value;
+        item >> key >> value;
+        visit(key, value);
+    }
+}
 } // namespace
 
 CPluginZNT::CPluginZNT(HINSTANCE instance, const char* databaseName)
@@ -198,23 +218,14 @@ bool CPluginZNT::OnInit(CAlert* reply)
     int fatal = 0;
     *reply >> versionAccepted >> accessGranted >> userNumber >> userText >> serverVersion >> fatal;
     std::string serverModuleName;
-    if (reply->get_field_type() != 0)
-    {
-        CAlert list;
-        *reply >> list;
-        while (list.get_field_type() != 0)
-        {
-            CAlert item;
-            list >> item;
-            std::string key;
-            std::string value;
-            item >> key >> value;
-            if (key == "MODULE_NAME")
-                serverModuleName = value;
-            // "INIT_FORMAT_VERSION" is read by the server's newer clients;
-            // this base has no use for it.
-        }
-    }
+    ReadKeyValueList(*reply,
+                     [&](const std::string& key, const std::string& value)
+                     {
+                         if (key == "MODULE_NAME")
+                             serverModuleName = value;
+                         // "INIT_FORMAT_VERSION" is read by the server's newer
+                         // clients; this base has no use for it.
+                     });
     if (versionAccepted == 0)
     {
         std::string text =
@@ -453,23 +464,14 @@ bool CPluginZNT::OnCheckBase(int number, CAlert* body)
     std::string firstText;
     std::string secondText;
     *body >> firstStatus >> firstText >> secondStatus >> secondText;
-    if (body->get_field_type() != 0)
-    {
-        CAlert list;
-        *body >> list;
-        while (list.get_field_type() != 0)
-        {
-            CAlert item;
-            list >> item;
-            std::string key;
-            std::string value;
-            item >> key >> value;
-            if (strcasecmp(key.c_str(), "RUS_LOCALE_NAME") == 0)
-                m_names->SetRusViewName(value);
-            else if (strcasecmp(key.c_str(), "ENG_LOCALE_NAME") == 0)
-                m_names->SetEngViewName(value);
-        }
-    }
+    ReadKeyValueList(*body,
+                     [this](const std::string& key, const std::string& value)
+                     {
+                         if (strcasecmp(key.c_str(), "RUS_LOCALE_NAME") == 0)
+                             m_names->SetRusViewName(value);
+                         else if (strcasecmp(key.c_str(), "ENG_LOCALE_NAME") == 0)
+                             m_names->SetEngViewName(value);
+                     });
     if (m_programTable.CLIENT_OnCheckBase)
         m_programTable.CLIENT_OnCheckBase(const_cast<void*>(request->GetFrom()), firstStatus, secondStatus);
     UnRegisterAlert(static_cast<unsigned>(number));

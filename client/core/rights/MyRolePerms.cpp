@@ -49,19 +49,6 @@ int DecimalPrefix(const std::string& text)
         return INT_MIN;
     return static_cast<int>(value);
 }
-
-// Gives the reply buffer back on every path.
-class Reply
-{
-public:
-    ~Reply()
-    {
-        if (data != nullptr)
-            velcore::connection::FreeReply(data);
-    }
-    void* data = nullptr;
-    std::int32_t size = 0;
-};
 } // namespace
 
 MyRolePerms MyRolePerms::m_singleInstance;
@@ -86,13 +73,9 @@ void MyRolePerms::RequestServer()
     request << "MIVO"
             << "GetTable" << GetUniqueRequestNumber() << data;
 
-    Reply reply;
-    if (velcore::connection::SendRecv(request.get_data(), static_cast<std::int32_t>(request.get_size()), &reply.data,
-                                      &reply.size, MY_ROLE_TIMEOUT_MS))
-    {
-        CAlert answer(reply.data, static_cast<unsigned>(reply.size));
+    CAlert answer;
+    if (velcore::connection::SendRecvAlert(request, MY_ROLE_TIMEOUT_MS, answer))
         ReadReply(answer);
-    }
     m_initialized = true;
 }
 

@@ -8,14 +8,13 @@
 #include "velcore/Helpers.h"
 
 #include "Alert.h"
-#include "CryptoTestSupport.h"
-#include "TestServer.h"
-#include "parlink/parlink.h"
+#include "PeerTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -84,32 +83,18 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new crypto_test::TempDir("velcore-certs");
-        const crypto_test::ServerPki pki = crypto_test::MakeServerPki(*s_dir, "tls", "server-key-pass");
-        const crypto_test::ClientKey key = crypto_test::MakeClientKey(*s_dir, "alice", "ed25519", "client-pass-1");
-        parlink_test::TestServerOptions options;
-        options.settingsPath = s_dir->File("server.ini");
-        s_dir->Write("server.ini", crypto_test::SettingsText("Mrypto32", pki, key));
-        options.keyPassword = pki.keyPassword;
-        options.users["alice"] = {"client-pass-1", 42};
-        options.keys[key.keyIdHex] = {key.publicDer, 42};
-        options.script["CommandOnTable"] = [](const std::string& target, std::int32_t number, CAlert& data)
-        { return Answer(s_script, target, number, data); };
-        s_server = new parlink_test::TestServer(std::move(options));
-        s_dir->Write("client.ini", crypto_test::SettingsText("OpenSSL_Provider", pki, key));
+        const peer_test::Keys keys(*s_dir);
+        s_server = peer_test::StartPeer(
+            *s_dir, keys, {{"CommandOnTable", [](const std::string& target, std::int32_t number, CAlert& data) {
+                                return Answer(s_script, target, number, data);
+                            }}});
         s_dir->Write("abc.cer", "abc");
-
-        MA_InitStructure2 init;
-        std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", s_dir->File("client.ini").c_str());
-        init.nLanguage = 1033;
-        std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", "127.0.0.1");
-        init.nServerPort = s_server->Port();
-        std::snprintf(init.szAuthName, sizeof init.szAuthName, "%s", "GVUV_JYUHIO");
-        s_connected = MA_Init2(&init) == 1 && MA_Connect("alice", "client-pass-1") == 1;
+        s_connected = static_cast<bool>(peer_test::ConnectTo(*s_dir, keys, *s_server));
     }
     static void TearDownTestSuite()
     {
         MA_Destroy();
-        delete s_server;
+        s_server.reset();
         delete s_dir;
     }
     void SetUp() override
@@ -123,7 +108,7 @@ protected:
 
     static inline Script s_script;
     static inline crypto_test::TempDir* s_dir = nullptr;
-    static inline parlink_test::TestServer* s_server = nullptr;
+    static inline std::unique_ptr<parlink_test::TestServer> s_server;
     static inline bool s_connected = false;
 };
 

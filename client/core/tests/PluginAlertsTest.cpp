@@ -15,15 +15,12 @@ using win32ui::testing::ExpectMessageBox;
 
 namespace
 {
-class PluginAlerts : public win32ui::testing::ModelTest
+class PluginAlerts : public PluginModelTest
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
-        ProgramLog::Instance().Reset();
-        win32ui::ClearMessageBoxLog();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        PluginModelTest::SetUp();
         plugin.SetProgram(RecordingProgram());
         plugin.GetPluginModule().programHandle = 31;
     }

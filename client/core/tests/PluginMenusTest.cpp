@@ -22,17 +22,9 @@ constexpr int TEST_MENU = 61000;
 constexpr int EMPTY_MENU = 61001;
 constexpr int NO_MENU = 61999;
 
-class PluginMenus : public win32ui::testing::ModelTest
+class PluginMenus : public PluginModelTest
 {
 protected:
-    void SetUp() override
-    {
-        ModelTest::SetUp();
-        ProgramLog::Instance().Reset();
-        win32ui::ClearMessageBoxLog();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-    }
-
     static void Start(TestPlugin& plugin, bool connected = true)
     {
         _CLIENT2PL_FUNC out{};

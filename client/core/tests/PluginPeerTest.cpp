@@ -6,10 +6,8 @@
 #include "velcore/RequestCounter.h"
 #include "velcore/TarvelException.h"
 
-#include "CryptoTestSupport.h"
 #include "FileUtils.h"
-#include "TestServer.h"
-#include "parlink/parlink.h"
+#include "PeerTestSupport.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>
@@ -41,47 +39,27 @@ std::string ReplyBytes(const std::string& target, const std::string& function, s
     return std::string(reply.get_data(), reply.get_size());
 }
 
-class PluginPeer : public win32ui::testing::ModelTest
+class PluginPeer : public PluginModelTest
 {
 protected:
     void SetUp() override
     {
-        ModelTest::SetUp();
-        ProgramLog::Instance().Reset();
-        win32ui::ClearMessageBoxLog();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        m_pki = crypto_test::MakeServerPki(m_dir, "tls", "server-key-pass");
-        m_key = crypto_test::MakeClientKey(m_dir, "alice", "ed25519", "client-pass-1");
+        PluginModelTest::SetUp();
+        m_keys = std::make_unique<peer_test::Keys>(m_dir);
     }
 
     void TearDown() override
     {
         MA_Destroy();
         m_server.reset();
-        ModelTest::TearDown();
+        PluginModelTest::TearDown();
     }
 
     // Starts the peer with the script and connects to it.
     void Connect(std::map<std::string, parlink_test::ScriptedAnswer> script)
     {
-        parlink_test::TestServerOptions options;
-        options.settingsPath = m_dir.File("server.ini");
-        m_dir.Write("server.ini", crypto_test::SettingsText("Mrypto32", m_pki, m_key));
-        options.keyPassword = m_pki.keyPassword;
-        options.users["alice"] = {"client-pass-1", 42};
-        options.keys[m_key.keyIdHex] = {m_key.publicDer, 42};
-        options.script = std::move(script);
-        m_server = std::make_unique<parlink_test::TestServer>(std::move(options));
-
-        m_dir.Write("client.ini", crypto_test::SettingsText("OpenSSL_Provider", m_pki, m_key));
-        MA_InitStructure2 init;
-        std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", m_dir.File("client.ini").c_str());
-        init.nLanguage = 1033;
-        std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", "127.0.0.1");
-        init.nServerPort = m_server->Port();
-        std::snprintf(init.szAuthName, sizeof init.szAuthName, "%s", "GVUV_JYUHIO");
-        ASSERT_EQ(MA_Init2(&init), 1);
-        ASSERT_EQ(MA_Connect("alice", "client-pass-1"), 1) << MA_GetError();
+        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
+        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
     }
 
     // An "Init" answer: the body the server module sends.
@@ -154,8 +132,7 @@ protected:
     }
 
     crypto_test::TempDir m_dir{"velcore-peer"};
-    crypto_test::ServerPki m_pki;
-    crypto_test::ClientKey m_key;
+    std::unique_ptr<peer_test::Keys> m_keys;
     std::unique_ptr<parlink_test::TestServer> m_server;
     std::mutex m_mutex;
     InitRequest m_seen;

@@ -6,7 +6,7 @@
 
 #include "velcore/RequestCounter.h"
 
-#include "parlink/parlink.h"
+#include "ServerTestSupport.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>
@@ -14,17 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 
 using namespace plugin_test;
 
 namespace
 {
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
+using server_test::Env;
 
 class LibraryPlugin : public TestPlugin
 {
@@ -42,17 +37,7 @@ protected:
             GTEST_SKIP() << "runs under plugin_server_test.sh";
         ProgramLog::Instance().Reset();
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        std::ifstream file(Env("VELCORE_SERVER_PASSWORD_FILE"));
-        std::string password;
-        std::getline(file, password);
-        MA_InitStructure2 init;
-        std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", Env("VELCORE_SERVER_SETTINGS").c_str());
-        init.nLanguage = 1033;
-        std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", "127.0.0.1");
-        init.nServerPort = static_cast<std::uint16_t>(std::atoi(Env("VELCORE_SERVER_PORT").c_str()));
-        std::snprintf(init.szAuthName, sizeof init.szAuthName, "%s", "GVUV_JYUHIO");
-        ASSERT_EQ(MA_Init2(&init), 1);
-        ASSERT_EQ(MA_Connect(Env("VELCORE_SERVER_LOGIN").c_str(), password.c_str()), 1) << MA_GetError();
+        ASSERT_TRUE(server_test::ConnectToServer());
 
         _CLIENT2PL_FUNC out{};
         _PL2CLIENT_FUNC program = RecordingProgram();

@@ -14,6 +14,8 @@
 #include <windows.h>
 
 #include "win32ui/Resources.h"
+#include <win32ui/Presenter.h>
+#include <win32ui/testing/TestKit.h>
 
 #include <map>
 #include <stdexcept>
@@ -256,6 +258,20 @@ public:
     std::vector<int> dialogUpdates;
     std::vector<int> modifiedRows;
     std::vector<std::pair<int, int>> notices;
+};
+
+// A model test that starts from a clear program log and message-box log and
+// the English locale, as the plug-in base's texts are checked in English.
+class PluginModelTest : public win32ui::testing::ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        ProgramLog::Instance().Reset();
+        win32ui::ClearMessageBoxLog();
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    }
 };
 
 } // namespace plugin_test

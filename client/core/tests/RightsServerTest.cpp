@@ -5,22 +5,16 @@
 // or "1=1,101=3" (a role with these permissions).
 #include "velcore/MyRolePerms.h"
 
-#include "parlink/parlink.h"
+#include "ServerTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 
 namespace
 {
 
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
+using server_test::Env;
 
 class RightsServer : public testing::Test
 {
@@ -29,17 +23,7 @@ protected:
     {
         if (Env("VELCORE_SERVER_PORT").empty() || Env("VELCORE_SERVER_ROLE").empty())
             GTEST_SKIP() << "runs under the server script";
-        std::ifstream file(Env("VELCORE_SERVER_PASSWORD_FILE"));
-        std::string password;
-        std::getline(file, password);
-        MA_InitStructure2 init;
-        std::snprintf(init.szIniPath, sizeof init.szIniPath, "%s", Env("VELCORE_SERVER_SETTINGS").c_str());
-        init.nLanguage = 1033;
-        std::snprintf(init.szServerAddress, sizeof init.szServerAddress, "%s", "127.0.0.1");
-        init.nServerPort = static_cast<std::uint16_t>(std::atoi(Env("VELCORE_SERVER_PORT").c_str()));
-        std::snprintf(init.szAuthName, sizeof init.szAuthName, "%s", "GVUV_JYUHIO");
-        ASSERT_EQ(MA_Init2(&init), 1);
-        ASSERT_EQ(MA_Connect(Env("VELCORE_SERVER_LOGIN").c_str(), password.c_str()), 1) << MA_GetError();
+        ASSERT_TRUE(server_test::ConnectToServer());
     }
     void TearDown() override { MA_Destroy(); }
 };
