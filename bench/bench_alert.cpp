@@ -86,6 +86,94 @@ void BM_AlertInflate(benchmark::State& state)
 }
 BENCHMARK(BM_AlertInflate)->Arg(100)->Arg(10000)->Arg(200000);
 
+// The rows of a reply image as a writer has them at hand: an id, a name,
+// a price and a flag each.
+struct Row
+{
+    int id;
+    std::string name;
+    double price;
+    bool flag;
+};
+
+std::vector<Row> rowsAtHand(int count)
+{
+    std::vector<Row> rows;
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        rows.push_back({i, "instrument " + std::to_string(i % 500), 100.25 + i, i % 3 == 0});
+    return rows;
+}
+
+// The image's size, known before the first field: type bytes, lengths and
+// payloads.
+std::size_t imageBytes(const std::vector<Row>& rows)
+{
+    std::size_t bytes = 0;
+    for (const Row& r : rows)
+        bytes += (1 + 4) + (1 + 4 + r.name.size()) + (1 + 8) + (1 + 2);
+    return bytes;
+}
+
+// Encoding the rows into a new alert, field by field; with the argument's
+// second value 1 the whole image is reserved once first.
+void BM_AlertEncodeImage(benchmark::State& state)
+{
+    const std::vector<Row> rows = rowsAtHand(static_cast<int>(state.range(0)));
+    const bool reserve = state.range(1) != 0;
+    const std::size_t bytes = imageBytes(rows);
+    std::size_t size = 0;
+    for (auto _ : state)
+    {
+        CAlert a;
+        if (reserve)
+            a.reserve(bytes);
+        for (const Row& r : rows)
+            a << r.id << r.name << r.price << r.flag;
+        size = a.get_size();
+        benchmark::DoNotOptimize(a.get_data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_AlertEncodeImage)->Args({10000, 0})->Args({10000, 1})->Args({200000, 0})->Args({200000, 1});
+
+// Decoding the same image field by field where it lies.
+void BM_AlertDecodeImage(benchmark::State& state)
+{
+    const std::vector<Row> rows = rowsAtHand(static_cast<int>(state.range(0)));
+    CAlert a;
+    for (const Row& r : rows)
+        a << r.id << r.name << r.price << r.flag;
+    const unsigned fields = a.get_fields_count();
+    Row r{};
+    for (auto _ : state)
+    {
+        a.set_fields_count(fields);
+        a.set_begin();
+        while (!a.empty())
+            a >> r.id >> r.name >> r.price >> r.flag;
+        benchmark::DoNotOptimize(r);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * a.get_size()));
+}
+BENCHMARK(BM_AlertDecodeImage)->Arg(10000)->Arg(200000);
+
+// The anchor: memcpy of the image's bytes into a new block.
+void BM_MemcpyImage(benchmark::State& state)
+{
+    const std::size_t bytes = imageBytes(rowsAtHand(static_cast<int>(state.range(0)))) + 4;
+    const std::vector<char> source(bytes, 'r');
+    for (auto _ : state)
+    {
+        std::unique_ptr<char[]> target(new char[bytes]);
+        std::memcpy(target.get(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_MemcpyImage)->Arg(10000)->Arg(200000);
+
 // About 7 MB of mixed fields as a large reply carries them: integers,
 // prices, flags, texts of many lengths, small binaries and nested alerts.
 struct MixedRow

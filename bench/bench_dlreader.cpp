@@ -15,11 +15,17 @@
 #include "TIniParser.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -378,6 +384,89 @@ void BM_Ratio_50To10(benchmark::State& state)
     state.counters["ratio"] = times.SecondOverFirst();
 }
 BENCHMARK(BM_Ratio_50To10)->Unit(benchmark::kMillisecond);
+// The reader over a file: a 40 MB library written once to a temporary file,
+// read by the reader from its path, against reading the same file into one
+// buffer of its size and one memchr pass counting its lines (target: within
+// 3 times), and against the road through a stream iterator into a string.
+const std::string& LibraryFile()
+{
+    // The name lives as long as the program, so the removal at its exit
+    // still finds it.
+    static char name[] = "/tmp/bench_dlreader_XXXXXX";
+    static const std::string path = []
+    {
+        const int fd = ::mkstemp(name);
+        const std::string& text = Text(4);
+        std::size_t written = 0;
+        while (fd >= 0 && written < text.size())
+        {
+            const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+            if (n <= 0)
+                break;
+            written += static_cast<std::size_t>(n);
+        }
+        if (fd >= 0)
+            ::close(fd);
+        std::atexit([] { std::remove(name); });
+        return std::string(name);
+    }();
+    return path;
+}
+
+void BM_Reader_File(benchmark::State& state)
+{
+    const std::string& path = LibraryFile();
+    for (auto _ : state)
+    {
+        auto reader = std::make_unique<TIniParser>();
+        reader->Init(path.c_str(), TIniParser::SOURCE_FILE, ';', 0);
+        benchmark::DoNotOptimize(reader->GetSections().size());
+        state.PauseTiming();
+        reader.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text(4).size()));
+}
+BENCHMARK(BM_Reader_File)->Unit(benchmark::kMillisecond);
+
+void BM_Anchor_ReadMemchr(benchmark::State& state)
+{
+    const std::string& path = LibraryFile();
+    for (auto _ : state)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        struct stat status = {};
+        ::fstat(fd, &status);
+        std::unique_ptr<char[]> bytes(new char[static_cast<std::size_t>(status.st_size)]);
+        const ssize_t got = ::read(fd, bytes.get(), static_cast<std::size_t>(status.st_size));
+        ::close(fd);
+        std::size_t lines = 0;
+        const char* at = bytes.get();
+        const char* end = at + (got > 0 ? got : 0);
+        while (const char* nl = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at))))
+        {
+            ++lines;
+            at = nl + 1;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text(4).size()));
+}
+BENCHMARK(BM_Anchor_ReadMemchr)->Unit(benchmark::kMillisecond);
+
+void BM_StreamIteratorRead(benchmark::State& state)
+{
+    const std::string& path = LibraryFile();
+    for (auto _ : state)
+    {
+        std::ifstream file(path, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Text(4).size()));
+}
+BENCHMARK(BM_StreamIteratorRead)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

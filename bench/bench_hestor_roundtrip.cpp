@@ -15,7 +15,14 @@
 //   bare echo (one thread per connection);
 // - 16 clients of small requests while one more client receives 64 MiB
 //   replies (uncompressed) over and over: the small requests' p99, against
-//   the same run without the large client.
+//   the same run without the large client;
+// - the same round trips through the client library libparlink.so as the
+//   client program uses it (loaded from the program folder beside bench/,
+//   or from the file HESTOR_BENCH_PARLINK names): one client with the
+//   median, the 99th percentile and the library's processor time per
+//   request (counter client_cpu_us); 16 client processes, each with its own
+//   connection, against pools of 4 and 16; 16 threads of one process on
+//   its one connection.
 
 #include "CryptoTestSupport.h"
 #include "FrameCodec.h"
@@ -25,16 +32,27 @@
 
 #include <benchmark/benchmark.h>
 
+// The client library is loaded at run time, so one program measures any
+// build of it; only its declarations are taken here.
+#include "../client/connection/include/parlink/parlink.h"
+
 #include <arpa/inet.h>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -44,6 +62,8 @@
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 using namespace hestor_test;
 
@@ -110,6 +130,10 @@ public:
         m_process->Signal(SIGTERM);
         m_process->WaitExit();
     }
+
+    int Port() const { return m_port; }
+    // The client settings file of the user (its key).
+    std::string Settings(int user) const { return m_keys.File("bench" + std::to_string(user) + ".ini"); }
 
     std::unique_ptr<TestClient> Connect(int user = 0) const
     {
@@ -469,8 +493,284 @@ void HestorSmallBesideLarge(benchmark::State& state)
     state.counters["large_replies"] = static_cast<double>(bigReplies.load());
 }
 
+// ---------------------------------------------------------------- parlink
+
+// The record of MA_Init2 as plain data: the library's own type has a
+// constructor that lives in the library.
+struct InitRecord2
+{
+    char szIniPath[260];
+    std::int32_t nLanguage;
+    MA_RECIVED_CALLBACK pfnRecived;
+    MA_STATUS_CALLBACK pfnStatus;
+    char szServerAddress[260];
+    std::uint16_t nServerPort;
+    char szAuthName[260];
+};
+static_assert(sizeof(InitRecord2) == sizeof(MA_InitStructure2), "MA_InitStructure2 has another shape");
+
+std::string ParlinkPath()
+{
+    if (const char* path = std::getenv("HESTOR_BENCH_PARLINK"))
+        return path;
+    char self[4096] = {};
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+    std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string();
+    dir = dir.substr(0, dir.rfind('/'));
+    return dir + "/../bin/libparlink.so";
+}
+
+// The library's calls, loaded once per process.
+struct Parlink
+{
+    int (*init2)(MA_InitStructure2*) = nullptr;
+    int (*destroy)() = nullptr;
+    int (*connect)(const char*, const char*) = nullptr;
+    const char* (*error)() = nullptr;
+    int (*sendRecv)(const void*, std::int32_t, void**, std::int32_t*, std::int32_t) = nullptr;
+    int (*freeRdata)(void*) = nullptr;
+
+    static const Parlink& Get()
+    {
+        static const Parlink calls = []
+        {
+            Parlink p;
+            void* lib = ::dlopen(ParlinkPath().c_str(), RTLD_NOW | RTLD_GLOBAL);
+            if (lib == nullptr)
+                throw std::runtime_error(std::string("cannot load libparlink.so: ") + ::dlerror());
+            p.init2 = reinterpret_cast<decltype(p.init2)>(::dlsym(lib, "MA_Init2"));
+            p.destroy = reinterpret_cast<decltype(p.destroy)>(::dlsym(lib, "MA_Destroy"));
+            p.connect = reinterpret_cast<decltype(p.connect)>(::dlsym(lib, "MA_Connect"));
+            p.error = reinterpret_cast<decltype(p.error)>(::dlsym(lib, "MA_GetError"));
+            p.sendRecv = reinterpret_cast<decltype(p.sendRecv)>(::dlsym(lib, "MA_SendRecv"));
+            p.freeRdata = reinterpret_cast<decltype(p.freeRdata)>(::dlsym(lib, "MA_FreeRdata"));
+            if (!p.init2 || !p.destroy || !p.connect || !p.error || !p.sendRecv || !p.freeRdata)
+                throw std::runtime_error("libparlink.so lacks a call");
+            return p;
+        }();
+        return calls;
+    }
+
+    // The process's one connection, logged on with the settings' key.
+    void Open(const std::string& settings, int port) const
+    {
+        InitRecord2 record{};
+        std::snprintf(record.szIniPath, sizeof(record.szIniPath), "%s", settings.c_str());
+        record.nLanguage = 1033;
+        std::snprintf(record.szServerAddress, sizeof(record.szServerAddress), "127.0.0.1");
+        record.nServerPort = static_cast<std::uint16_t>(port);
+        if (init2(reinterpret_cast<MA_InitStructure2*>(&record)) != 1)
+            throw std::runtime_error("MA_Init2 failed");
+        if (connect("bench", "") != 1)
+            throw std::runtime_error(std::string("MA_Connect failed: ") + error());
+    }
+
+    // One echo round trip of the request bytes (its number already in them).
+    bool Once(const std::string& request) const
+    {
+        void* reply = nullptr;
+        std::int32_t size = 0;
+        if (sendRecv(request.data(), static_cast<std::int32_t>(request.size()), &reply, &size, 60000) != 1)
+            return false;
+        freeRdata(reply);
+        return true;
+    }
+};
+
+std::string ParlinkRequest(std::int32_t number, std::int64_t size)
+{
+    CAlert request;
+    request << "MIVO"
+            << "Echo" << number << Filler(size);
+    return std::string(request.get_data(), request.get_size());
+}
+
+// The processor time of this process so far (every thread).
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+void ParlinkRoundTrip(benchmark::State& state)
+{
+    Server server;
+    const Parlink& parlink = Parlink::Get();
+    parlink.Open(server.Settings(0), server.Port());
+    std::int32_t number = 1;
+    Latencies latencies;
+    const double cpuBefore = ProcessCpuSeconds();
+    for (auto _ : state)
+    {
+        const std::string request = ParlinkRequest(++number, state.range(0));
+        const Clock::time_point start = Clock::now();
+        if (!parlink.Once(request))
+        {
+            state.SkipWithError("no reply");
+            break;
+        }
+        latencies.Add(Clock::now() - start);
+    }
+    // Apart from the client library, this process runs only the loop above
+    // and a drainer of the server's output that sleeps.
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    parlink.destroy();
+    latencies.Report(state);
+    state.counters["client_cpu_us"] =
+        state.iterations() > 0 ? cpu * 1e6 / static_cast<double>(state.iterations()) : 0.0;
+    state.SetItemsProcessed(state.iterations());
+}
+
+// 16 threads of this process on its one connection.
+void ParlinkSixteenThreads(benchmark::State& state)
+{
+    ServerOptions options;
+    options.poolSize = static_cast<int>(state.range(0));
+    Server server(options);
+    const Parlink& parlink = Parlink::Get();
+    parlink.Open(server.Settings(0), server.Port());
+    std::atomic<std::int32_t> number{1};
+    RunIterations(state,
+                  [&](int)
+                  {
+                      for (int n = 0; n < kRoundsPerClient; ++n)
+                          if (!parlink.Once(ParlinkRequest(++number, 64)))
+                              return false;
+                      return true;
+                  });
+    parlink.destroy();
+}
+
+// One client process of ParlinkSixteenProcesses: this program started with
+// --parlink-child <settings> <port> <rounds>. It says "ready" once
+// connected, runs its rounds when a byte arrives on its input and says
+// "done" after them.
+int ParlinkChild(const std::string& settings, int port, int rounds)
+{
+    try
+    {
+        const Parlink& parlink = Parlink::Get();
+        parlink.Open(settings, port);
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;)
+        {
+            char go = 0;
+            if (::read(STDIN_FILENO, &go, 1) != 1 || go != 'g')
+                break;
+            bool ok = true;
+            for (int n = 0; n < rounds && ok; ++n)
+                ok = parlink.Once(ParlinkRequest(n + 2, 64));
+            std::printf(ok ? "done\n" : "fail\n");
+            std::fflush(stdout);
+        }
+        parlink.destroy();
+        return 0;
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+// A child process with a pipe each way.
+struct Child
+{
+    pid_t pid = -1;
+    int in = -1;  // its input
+    int out = -1; // its output
+
+    bool ReadLine(std::string& line) const
+    {
+        line.clear();
+        char c = 0;
+        while (::read(out, &c, 1) == 1)
+        {
+            if (c == '\n')
+                return true;
+            line.push_back(c);
+        }
+        return false;
+    }
+};
+
+Child StartChild(const std::string& settings, int port, int rounds)
+{
+    int toChild[2], fromChild[2];
+    // Close-on-exec: a later child must not hold the pipes of an earlier one
+    // (its input would never end).
+    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, toChild[1]);
+    posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+    const std::string portText = std::to_string(port), roundsText = std::to_string(rounds);
+    std::vector<char*> argv = {const_cast<char*>("/proc/self/exe"),   const_cast<char*>("--parlink-child"),
+                               const_cast<char*>(settings.c_str()),   const_cast<char*>(portText.c_str()),
+                               const_cast<char*>(roundsText.c_str()), nullptr};
+    Child child;
+    if (::posix_spawn(&child.pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ) != 0)
+        throw std::runtime_error("spawn failed");
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    child.in = toChild[1];
+    child.out = fromChild[0];
+    return child;
+}
+
+// 16 client processes, each with its own connection, doing 64-byte round
+// trips at once; the pool size is the argument.
+void ParlinkSixteenProcesses(benchmark::State& state)
+{
+    ServerOptions options;
+    options.users = kClients;
+    options.poolSize = static_cast<int>(state.range(0));
+    Server server(options);
+    std::vector<Child> children;
+    bool ready = true;
+    for (int c = 0; c < kClients; ++c)
+        children.push_back(StartChild(server.Settings(c), server.Port(), kRoundsPerClient));
+    std::string line;
+    for (const Child& child : children)
+        ready = child.ReadLine(line) && line == "ready" && ready;
+    if (!ready)
+        state.SkipWithError("a client process did not connect");
+    for (auto _ : state)
+    {
+        if (!ready)
+            break;
+        const Clock::time_point start = Clock::now();
+        for (const Child& child : children)
+            ready = ::write(child.in, "g", 1) == 1 && ready;
+        for (const Child& child : children)
+            ready = child.ReadLine(line) && line == "done" && ready;
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!ready)
+            state.SkipWithError("a client process failed");
+    }
+    state.counters["requests_per_s"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * kClients * kRoundsPerClient, benchmark::Counter::kIsRate);
+    for (Child& child : children)
+    {
+        ::close(child.in);
+        ::close(child.out);
+        int status = 0;
+        ::waitpid(child.pid, &status, 0);
+    }
+}
+
 } // namespace
 
+BENCHMARK(ParlinkRoundTrip)->Arg(64)->UseRealTime();
+BENCHMARK(ParlinkSixteenProcesses)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
+BENCHMARK(ParlinkSixteenThreads)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
 BENCHMARK(HestorRoundTrip)->Arg(64)->Arg(4096)->Arg(65536)->UseRealTime();
 BENCHMARK(BareTcpEcho)->Arg(64)->Arg(4096)->Arg(65536)->UseRealTime();
 // Twenty runs of every client each: a figure of a few runs swings with
@@ -480,4 +780,14 @@ BENCHMARK(HestorSixteenClients)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20
 BENCHMARK(BareTcpEchoSixteenClients)->UseManualTime()->Iterations(20);
 BENCHMARK(HestorSmallBesideLarge)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 5 && std::string(argv[1]) == "--parlink-child")
+        return ParlinkChild(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

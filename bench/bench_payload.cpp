@@ -3,7 +3,8 @@
 // against one copy of 10 MiB into a fresh buffer (target: within 10 times),
 // and a reply of 100,000 twelve-character codes written and read back
 // against splitting the same codes out of a newline-separated buffer
-// (target: within 3 times).
+// (target: within 3 times); and a list of 10,000 classes of 100 codes each
+// written and read back separately, against one copy of its payload.
 #include "Records.h"
 
 #include <benchmark/benchmark.h>
@@ -106,6 +107,90 @@ void BM_SplitLines100k(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kCodes);
 }
 BENCHMARK(BM_SplitLines100k)->Unit(benchmark::kMillisecond);
+
+// A nested list: 10,000 classes of 100 twelve-character codes each, written
+// into a payload and read back separately, against memcpy of the payload's
+// bytes into a fresh buffer (target: each within 3 times).
+constexpr int kClasses = 10000;
+constexpr int kCodesPerClass = 100;
+
+const TDL_SetLimitAllowedSecurityByClassesToGlobal& Classes()
+{
+    static const TDL_SetLimitAllowedSecurityByClassesToGlobal record = []
+    {
+        TDL_SetLimitAllowedSecurityByClassesToGlobal r{};
+        r.firmCode = "MC0001";
+        r.lsSettings.resize(kClasses);
+        char code[16];
+        for (int c = 0; c < kClasses; ++c)
+        {
+            std::snprintf(code, sizeof code, "CLS%05d", c);
+            r.lsSettings[static_cast<std::size_t>(c)].strCode = code;
+            auto& codes = r.lsSettings[static_cast<std::size_t>(c)].lsStrings;
+            codes.reserve(kCodesPerClass);
+            for (int i = 0; i < kCodesPerClass; ++i)
+            {
+                std::snprintf(code, sizeof code, "S%04d%07d", c % 10000, i);
+                codes.emplace_back(code);
+            }
+        }
+        return r;
+    }();
+    return record;
+}
+
+const std::vector<unsigned char>& ClassesPayload()
+{
+    static const std::vector<unsigned char> payload = []
+    {
+        std::vector<unsigned char> out;
+        DLRecords::WritePayload(Classes(), out);
+        return out;
+    }();
+    return payload;
+}
+
+void BM_PayloadClassesEncode(benchmark::State& state)
+{
+    const auto& record = Classes();
+    for (auto _ : state)
+    {
+        std::vector<unsigned char> payload;
+        DLRecords::WritePayload(record, payload);
+        benchmark::DoNotOptimize(payload.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(ClassesPayload().size()));
+}
+BENCHMARK(BM_PayloadClassesEncode)->Unit(benchmark::kMillisecond);
+
+void BM_PayloadClassesDecode(benchmark::State& state)
+{
+    const auto& payload = ClassesPayload();
+    for (auto _ : state)
+    {
+        TDL_SetLimitAllowedSecurityByClassesToGlobal back{};
+        CDealerAPIPayload::LoadDataForMDeallibAPI(back, const_cast<std::vector<unsigned char>&>(payload));
+        benchmark::DoNotOptimize(&back);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
+}
+BENCHMARK(BM_PayloadClassesDecode)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyClasses(benchmark::State& state)
+{
+    const auto& payload = ClassesPayload();
+    for (auto _ : state)
+    {
+        std::unique_ptr<unsigned char[]> copy(new unsigned char[payload.size()]);
+        std::memcpy(copy.get(), payload.data(), payload.size());
+        benchmark::DoNotOptimize(copy.get());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(payload.size()));
+}
+BENCHMARK(BM_MemcpyClasses)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -226,6 +226,19 @@ void CAlert::resize(unsigned n)
         m_pos = static_cast<std::uint32_t>(m_size);
 }
 
+void CAlert::reserve(std::size_t bytes)
+{
+    if (bytes > UINT32_MAX - m_size)
+        throw CAlertException(kInvalidSize);
+    const std::size_t need = m_size + bytes;
+    if (need <= m_data.size())
+        return;
+    // Exactly what was asked: the writer knows the image's size.
+    if (need > m_data.capacity())
+        m_data.reserve(need);
+    m_data.resize(need);
+}
+
 // When src points into this image's storage, copies the n bytes from there
 // (no further than the image reaches, zero beyond) into copy and answers
 // copy; otherwise answers src.

@@ -98,6 +98,11 @@ public:
     void set_begin();
     // Sets the image length (new bytes are zero), applying the capacity rule.
     void resize(unsigned n);
+    // Makes room for bytes more of image in one allocation, so the fields a
+    // writer appends next, up to that many bytes, are copied straight in
+    // without any growth on the way. The image itself does not change.
+    // Throws "Invalid message element size" past 4 GiB.
+    void reserve(std::size_t bytes);
     // Raw bytes at the cursor; no type byte, no count change. Answers true.
     bool write(const void* data, unsigned n);
     // Raw bytes from the cursor; false (cursor unchanged) when n is 0 or

@@ -13,6 +13,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <string.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -26,7 +27,6 @@ namespace
 
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kPollTimeoutMs = 100;
-constexpr int kFullSocketRetryMs = 50;
 constexpr int kStopWaitMs = 100;
 // A handshake that needs more steps than this without waiting for the peer
 // has stalled.
@@ -110,6 +110,9 @@ bool ConnectWithin(int fd, const sockaddr* address, socklen_t length, int timeou
 
 TcpClient::TcpClient() : m_chunk(new char[Wire::ReceiveChunk])
 {
+    // Without it the poll loop still sends the rest, only a poll period
+    // later.
+    m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
 }
 
 TcpClient::~TcpClient()
@@ -118,6 +121,8 @@ TcpClient::~TcpClient()
     JoinConnectionThread();
     m_connectEvent.set();
     WipeCredentials();
+    if (m_wakeFd >= 0)
+        close(m_wakeFd);
 }
 
 mivo::PasswordRecord TcpClient::password()
@@ -222,6 +227,7 @@ bool TcpClient::Connect(const std::string& userName, const std::string& password
         m_encrypted = 0;
         std::lock_guard<std::mutex> writeLock(m_writeMutex);
         m_writeBuffer.clear();
+        m_sending.clear();
     }
     m_reader.Clear();
     m_closed = 0;
@@ -314,16 +320,23 @@ void TcpClient::control()
     m_encrypted = 0;
     for (;;)
     {
-        pollfd p{fd, POLLIN, 0};
+        pollfd polled[2] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        pollfd& p = polled[0];
         if (WriteBufferHasBytes())
             p.events |= POLLOUT;
-        int n = poll(&p, 1, kPollTimeoutMs);
+        int n = poll(polled, m_wakeFd >= 0 ? 2 : 1, kPollTimeoutMs);
         if (m_stop.load() != 0)
             break;
         if (n == 0 || (n < 0 && errno == EINTR))
             continue;
         if (n < 0)
             break;
+        if ((polled[1].revents & POLLIN) != 0)
+        {
+            // A writer handed bytes over: the next poll asks for room.
+            eventfd_t ignored = 0;
+            eventfd_read(m_wakeFd, &ignored);
+        }
         bool failed = false;
         if ((p.revents & POLLIN) != 0 && (p.revents & POLLERR) == 0)
             failed = !DoRead();
@@ -566,7 +579,9 @@ bool TcpClient::HandShakeStep(const std::uint8_t* data, std::uint32_t length)
 
 void TcpClient::DecryptAndDispatch(const std::uint8_t* data, std::uint32_t length)
 {
-    Library::Thread::Lock lock(m_sendLock);
+    // Only this thread replaces the context (Connect joins it first) or
+    // ends encryption (CloseConnection), and the wrapper locks its own
+    // context: senders go on encrypting meanwhile.
     if (m_encrypted.load() == 0)
         return;
     mivo::Mryptovala::Buffer plain;
@@ -589,14 +604,21 @@ void TcpClient::CloseConnection()
     {
         Library::Thread::Lock sendLock(m_sendLock);
         m_encrypted = 0;
-        std::lock_guard<std::mutex> lock(m_writeMutex);
+        std::unique_lock<std::mutex> lock(m_writeMutex);
         if (m_socket >= 0)
         {
+            // A writer may be inside send() on this socket without the
+            // lock: the shutdown ends its call, and the number is given
+            // back only once it has stopped, so it never writes to a file
+            // opened later under the same number.
             shutdown(m_socket, SHUT_RDWR);
+            m_writeDone.wait(lock, [this] { return !m_writing; });
             close(m_socket);
             m_socket = -1;
         }
         m_writeBuffer.clear();
+        m_sending.clear();
+        m_writeDone.notify_all();
     }
     m_reader.Clear();
     WipeCredentials();
@@ -665,46 +687,83 @@ bool TcpClient::SendBuffer(const void* data, std::uint32_t length, std::uint8_t 
 bool TcpClient::WriteBufferHasBytes()
 {
     std::lock_guard<std::mutex> lock(m_writeMutex);
-    return m_writeBuffer.size() > 0;
+    // While a writer works, the rest is its business: it hands over what
+    // the socket cannot take.
+    return m_writeBuffer.size() > 0 || (!m_writing && m_sending.size() > 0);
+}
+
+void TcpClient::WakeConnectionThread()
+{
+    if (m_wakeFd >= 0)
+        eventfd_write(m_wakeFd, 1);
+}
+
+bool TcpClient::SendPending(int fd)
+{
+    while (m_sending.size() > 0)
+    {
+        ssize_t n = send(fd, m_sending.data(), m_sending.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+        {
+            m_sending.skip(static_cast<unsigned long>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        // The socket is full (EAGAIN) or broken (any other error: the bytes
+        // stay and the poll loop sees the broken socket and closes).
+        return false;
+    }
+    return true;
 }
 
 bool TcpClient::Flush()
 {
     const bool onConnectionThread = IsConnectionThread();
+    std::unique_lock<std::mutex> lock(m_writeMutex);
+    if (m_writing || m_socket < 0)
+        return true;
+    m_writing = true;
+    const int fd = m_socket;
+    bool stalled = false;
     for (;;)
     {
+        if (m_sending.size() == 0)
         {
-            std::lock_guard<std::mutex> lock(m_writeMutex);
-            while (m_writeBuffer.size() > 0 && m_socket >= 0)
-            {
-                ssize_t n = send(m_socket, m_writeBuffer.data(), m_writeBuffer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-                if (n > 0)
-                {
-                    m_writeBuffer.skip(static_cast<unsigned long>(n));
-                    continue;
-                }
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
-                    break;
-                // Any other error: the bytes stay; the poll loop sees the
-                // broken socket and closes the connection.
-                return true;
-            }
-            if (m_writeBuffer.size() == 0 || m_socket < 0)
-            {
-                m_writeBuffer.shrink();
-                return true;
-            }
+            if (m_writeBuffer.size() == 0)
+                break;
+            // Everything queued so far leaves in one call: the frames of
+            // several senders go out together.
+            m_sending.shrink();
+            std::swap(m_sending, m_writeBuffer);
         }
-        // The socket is full. The connection thread never waits for room
-        // (its poll loop sends the rest when the socket is writable, and
-        // meanwhile it goes on reading); another thread waits without
-        // holding any lock.
-        if (onConnectionThread || m_stop.load() != 0 || m_closed.load() != 0)
-            return true;
-        Sleep(kFullSocketRetryMs);
+        lock.unlock();
+        stalled = !SendPending(fd);
+        lock.lock();
+        if (stalled)
+            break;
     }
+    m_writing = false;
+    if (m_sending.size() == 0 && m_writeBuffer.size() == 0)
+        m_sending.shrink();
+    m_writeDone.notify_all();
+    if (!stalled)
+        return true;
+    // The socket is full. The connection thread never waits for room (its
+    // poll loop sends the rest when the socket is writable, and meanwhile
+    // it goes on reading); another thread hands the rest over and waits
+    // without holding any lock but this one's wait, so a sender of a large
+    // alert does not queue without bound.
+    if (onConnectionThread)
+        return true;
+    WakeConnectionThread();
+    m_writeDone.wait(lock,
+                     [this]
+                     {
+                         return (m_writeBuffer.size() == 0 && m_sending.size() == 0 && !m_writing) || m_socket < 0 ||
+                                m_stop.load() != 0 || m_closed.load() != 0;
+                     });
+    return true;
 }
 
 void TcpClient::WipeCredentials()

@@ -13,12 +13,19 @@
 // - the connection thread alone reads the socket, runs the handshake,
 //   decrypts and closes;
 // - the send lock (recursive) guards encryption and the queueing of frames,
-//   so ciphertexts leave in the order they were made; the connection thread
-//   holds it while it decrypts and dispatches (OnAlert), and hooks may send;
-// - the write lock guards the socket and the bytes not yet sent. A sender
-//   never waits for room in the socket while it holds a lock, and the
-//   connection thread never waits for room at all (its poll loop sends the
-//   rest), so a full socket cannot stop the reader;
+//   so ciphertexts leave in the order they were made. Decrypting and
+//   dispatching (OnAlert) run on the connection thread outside it (the
+//   crypto wrapper has a lock of its own), so senders never wait for a
+//   reply being read; hooks may send;
+// - the write lock guards the socket, the queue of frames not yet sent and
+//   the writer flag. Senders append to the queue; one writer at a time
+//   drains it with no lock held across the system call, taking every frame
+//   queued meanwhile in one send, so callers never queue up behind each
+//   other's send(). A writer that finds the socket full hands the rest to
+//   the connection thread (waking its poll) and, when it is a caller,
+//   waits without any lock until the queue has drained; the connection
+//   thread never waits for room at all, so a full socket cannot stop the
+//   reader;
 // - lock order: send lock, then the crypto wrapper's lock, then the write
 //   lock.
 #pragma once
@@ -31,6 +38,7 @@
 #include "Thread.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -50,8 +58,9 @@ public:
     // mivo::HandShake: {user name, password, "", auth-name}.
     mivo::PasswordRecord password() override;
 
-    // Called on the connection thread for every decrypted alert, under the
-    // send lock; flags is the frame's flag byte without the compression bit.
+    // Called on the connection thread for every decrypted alert, in the
+    // order the frames arrived; flags is the frame's flag byte without the
+    // compression bit. No lock of this object is held: a hook may send.
     virtual void OnAlert(CAlert& alert, unsigned char flags);
     // Called on the connection thread for every status change.
     virtual void OnStatus(int status);
@@ -78,8 +87,9 @@ public:
     // then sends what it can. False, with nothing queued, when the
     // connection is not encrypted yet or already closed.
     bool SendBuffer(const void* data, std::uint32_t length, std::uint8_t flags);
-    // Sends what the write buffer holds. Always true: a send error leaves
-    // the bytes buffered and the poll loop ends the connection.
+    // Sends what the queue holds, unless another thread is already the
+    // writer (it takes these bytes too). Always true: a send error leaves
+    // the bytes queued and the poll loop ends the connection.
     bool Flush();
 
     std::string GetLastError() const;
@@ -113,6 +123,12 @@ private:
     void SendPlain(const void* data, std::uint32_t length, std::uint8_t flags);
     void QueueFrame(std::uint8_t flags, const void* payload, std::uint32_t length);
     bool WriteBufferHasBytes();
+    // Sends from m_sending until it is empty or the socket is full; false
+    // when the socket is full or broken.
+    bool SendPending(int fd);
+    // Makes the connection thread's poll return (it then sends what is
+    // queued when the socket has room).
+    void WakeConnectionThread();
     void JoinConnectionThread();
     void WipeCredentials();
 
@@ -126,8 +142,17 @@ private:
 
     // Socket and unsent bytes.
     std::mutex m_writeMutex;
+    // Signalled when the writer stops and when the queue has drained.
+    std::condition_variable m_writeDone;
     int m_socket = -1;
+    // Frames queued by senders, not yet taken by a writer.
     Library::TBuffer m_writeBuffer;
+    // The bytes the writer is sending: touched only by the thread that set
+    // m_writing, or under the write lock while nobody writes.
+    Library::TBuffer m_sending;
+    bool m_writing = false;
+    // Wakes the connection thread's poll (an eventfd).
+    int m_wakeFd = -1;
 
     // Connection thread only.
     Protocol::FrameReader m_reader;

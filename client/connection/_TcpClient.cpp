@@ -53,7 +53,13 @@ void _TcpClient::OnAlert(CAlert& alert, unsigned char flags)
         if (waiter == m_waiters.end())
             return;
         if (m_replies.find(requestNumber) == m_replies.end())
-            m_replies.emplace(requestNumber, CAlert(alert.get_data(), alert.get_size()));
+        {
+            StoredReply stored;
+            stored.size = alert.get_size();
+            stored.bytes.reset(new char[stored.size]);
+            std::memcpy(stored.bytes.get(), alert.get_data(), stored.size);
+            m_replies.emplace(requestNumber, std::move(stored));
+        }
         waiter->second->set();
         return;
     }
@@ -161,13 +167,12 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
             m_replies.erase(stored);
         return 0;
     }
-    unsigned length = stored->second.get_size();
+    const unsigned length = stored->second.size;
     // A caller that gave no place for the buffer gets none: nobody could
     // give it back.
     if (reply != nullptr)
     {
-        char* buffer = new char[length];
-        std::memcpy(buffer, stored->second.get_data(), length);
+        char* buffer = stored->second.bytes.release();
         m_buffers.insert(buffer);
         *reply = buffer;
     }

@@ -10,8 +10,9 @@
 // object for the length of their call, so the maps outlive them.
 //
 // Locks: the waiter lock guards the waiters, the stored replies and the
-// handed-out buffers. OnAlert takes it inside the send lock; SendRecv takes
-// the two one at a time, never one inside the other.
+// handed-out buffers. A reply wakes only the one waiter of its request
+// number; SendRecv takes the send lock and the waiter lock one at a time,
+// never one inside the other.
 #pragma once
 
 #include "TcpClient.h"
@@ -19,6 +20,7 @@
 
 #include <atomic>
 #include <map>
+#include <memory>
 #include <set>
 
 class _TcpClient : public TcpClient
@@ -48,7 +50,13 @@ private:
     std::atomic<MA_STATUS_CALLBACK> m_statusCallback{nullptr};
     Library::Thread::Mutex m_waiterLock;
     std::map<std::int32_t, Library::Thread::Event*> m_waiters;
-    std::map<std::int32_t, CAlert> m_replies;
+    // A reply is copied once, into the very buffer SendRecv hands out.
+    struct StoredReply
+    {
+        std::unique_ptr<char[]> bytes;
+        unsigned size = 0;
+    };
+    std::map<std::int32_t, StoredReply> m_replies;
     std::set<char*> m_buffers;
 };
 

@@ -6,6 +6,7 @@
 #include "BoardTariffs.h"
 #include "CodeLists.h"
 #include "Errors.h"
+#include "FileText.h"
 #include "Rounding.h"
 #include "StringUtils.h"
 #include "TCommScaleParser.h"
@@ -49,11 +50,8 @@ std::unique_ptr<TIniParser> ReadSource(const char* source, int sourceType)
         return ReadText(std::string_view(source));
     if (sourceType != TIniParser::SOURCE_FILE)
         throw CErrors("Unknown source type " + std::to_string(sourceType) + " of a dealer library.\n");
-    std::ifstream file(source, std::ios::binary);
     std::string text;
-    if (file)
-        text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    if (!file.is_open() || file.bad())
+    if (!DL::ReadFileText(source, text))
         throw CErrors(std::string("Cannot read the dealer library file \"") + source + "\".\n");
     return ReadText(std::move(text));
 }

@@ -11,6 +11,7 @@
 
 #include "CodeLists.h"
 #include "Errors.h"
+#include "FileText.h"
 #include "Rounding.h"
 #include "StringUtils.h"
 #include "TIniParser.h"
@@ -142,12 +143,11 @@ bool TIniParser::Init(const char* source, int sourceType, char comment, unsigned
     clearAll();
     if (sourceType == SOURCE_FILE && source != nullptr)
     {
-        std::ifstream file(source, std::ios::binary);
-        if (file)
+        std::string text;
+        if (DL::ReadFileText(source, text))
         {
             // The reader keeps the string read, as it keeps any text handed over.
-            return InitFromText(std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>()),
-                                comment);
+            return InitFromText(std::move(text), comment);
         }
     }
     DivideSectionsIntoGroups();

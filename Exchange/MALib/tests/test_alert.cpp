@@ -564,6 +564,43 @@ TEST(Alert, CapacityFollowsTheGrowthSteps)
     EXPECT_EQ(received.capacity(), 8388608u);
 }
 
+TEST(Alert, ReserveTakesTheWholeImageOnceAndChangesNoByte)
+{
+    // The same fields with and without a reserve give the same image; after
+    // a reserve of exactly the image's size the storage never moves.
+    auto fill = [](CAlert& a)
+    {
+        for (int i = 0; i < 5000; ++i)
+            a << i << std::string(static_cast<std::size_t>(i % 40), 'n') << 1.5 * i << (i % 2 == 0);
+    };
+    CAlert plain;
+    fill(plain);
+    CAlert reserved;
+    reserved << 7;
+    const unsigned before = reserved.get_size();
+    reserved.reserve(plain.get_size() - 4);
+    EXPECT_EQ(reserved.get_size(), before);
+    EXPECT_EQ(reserved.get_fields_count(), 1u);
+    const char* storage = reserved.get_data();
+    CAlert expected;
+    expected << 7;
+    fill(expected);
+    fill(reserved);
+    EXPECT_EQ(reserved.get_data(), storage);
+    ASSERT_EQ(reserved.get_size(), expected.get_size());
+    EXPECT_EQ(std::memcmp(reserved.get_data(), expected.get_data(), expected.get_size()), 0);
+    // Less than what is there already changes nothing; past 4 GiB throws.
+    reserved.reserve(0);
+    EXPECT_EQ(reserved.get_data(), storage);
+    EXPECT_THROW(reserved.reserve(std::size_t{UINT32_MAX}), CAlertException);
+    EXPECT_EQ(reserved.get_size(), expected.get_size());
+    // Reading back is untouched by the reserve.
+    int first = 0;
+    reserved.set_begin();
+    reserved >> first;
+    EXPECT_EQ(first, 7);
+}
+
 TEST(Alert, ClearReleasesALargeImage)
 {
     CAlert a;

@@ -6,8 +6,11 @@
 #include "RequestNumber.h"
 #include "WireProtocol.h"
 
+#include <algorithm>
 #include <atomic>
+#include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 using namespace parlink_test;
@@ -410,4 +413,130 @@ TEST_F(ParlinkRequestTest, ARequestThatIsNotAnAlertThrowsAndSendsNothing)
     EXPECT_EQ(reply, nullptr);
     EXPECT_EQ(Call("Echo", 12).number, 12);
     EXPECT_EQ(m_server->ReceivedLog().size(), 1u);
+}
+
+namespace
+{
+// What a sender thread puts into the request number: thread and index.
+constexpr std::int32_t kPerThread = 100000;
+std::int32_t SenderNumber(int thread, int index)
+{
+    return (thread + 1) * kPerThread + index;
+}
+} // namespace
+
+TEST_F(ParlinkRequestTest, SendersAtOnceShareSendsAndKeepEachThreadsOrder)
+{
+    // The reader answers in arrival order, so the log and the replies show
+    // the order in which the frames left the client. Many threads queue at
+    // once, so frames of several senders leave in one send; alerts of up
+    // to 200 KiB make the socket fill now and then, so a send stops
+    // half-way and the rest leaves later.
+    TestServerOptions options = ServerOptions();
+    options.workers = 0;
+    Connect(options);
+    constexpr int kThreads = 16;
+    constexpr int kAlerts = 150;
+    std::atomic<int> refused{0};
+    BoundedThreads senders;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        senders.Start(
+            [&, t]
+            {
+                for (int i = 0; i < kAlerts; ++i)
+                {
+                    CAlert data;
+                    const std::size_t size = (i % 10 == 0) ? 200 * 1024 : static_cast<std::size_t>(16 + 97 * i);
+                    data << std::string(size, static_cast<char>('a' + t)) << t << i;
+                    const std::string alert = MakeRequest("MIVO", "Echo", SenderNumber(t, i), &data);
+                    if (MA_SendAlert(alert.data(), static_cast<std::int32_t>(alert.size())) != 1)
+                        ++refused;
+                }
+            });
+    }
+    senders.Join();
+    ASSERT_EQ(refused.load(), 0);
+    ASSERT_TRUE(Recorder::Instance().WaitFor([](const std::vector<std::string>& alerts, const std::vector<int>&)
+                                             { return alerts.size() == kThreads * kAlerts; },
+                                             120000));
+
+    // Every frame came whole and in its sender's order.
+    std::vector<int> nextIndex(kThreads, 0);
+    for (const Received& received : m_server->ReceivedLog())
+    {
+        const int t = received.requestNumber / kPerThread - 1;
+        ASSERT_GE(t, 0);
+        ASSERT_LT(t, kThreads);
+        EXPECT_EQ(received.requestNumber % kPerThread, nextIndex[t]) << "thread " << t;
+        nextIndex[t] = received.requestNumber % kPerThread + 1;
+    }
+    for (int t = 0; t < kThreads; ++t)
+        EXPECT_EQ(nextIndex[t], kAlerts) << "thread " << t;
+
+    // The replies reached the callback in the order the server sent them,
+    // each with its sender's bytes.
+    std::fill(nextIndex.begin(), nextIndex.end(), 0);
+    for (const std::string& bytes : Recorder::Instance().Alerts())
+    {
+        CAlert answer(bytes.data(), static_cast<unsigned>(bytes.size()));
+        std::string target, function, text;
+        std::int32_t number = 0, error = -1, thread = -1, index = -1;
+        CAlert nested;
+        answer >> target >> function >> number >> error >> nested;
+        nested >> text >> thread >> index;
+        ASSERT_GE(thread, 0);
+        ASSERT_LT(thread, kThreads);
+        EXPECT_EQ(number, SenderNumber(thread, index));
+        EXPECT_EQ(index, nextIndex[thread]) << "thread " << thread;
+        EXPECT_EQ(text.find_first_not_of(static_cast<char>('a' + thread)), std::string::npos);
+        nextIndex[thread] = index + 1;
+    }
+}
+
+TEST_F(ParlinkRequestTest, ANotificationNeverOvertakesTheReplyBeforeIt)
+{
+    // The server sends every "Notify" reply and then its notice; with many
+    // requests under way at once and replies of several senders arriving
+    // together, each notice still reaches the callback after its reply.
+    Connect();
+    constexpr int kThreads = 8;
+    constexpr int kAlerts = 60;
+    BoundedThreads senders;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        senders.Start(
+            [t]
+            {
+                for (int i = 0; i < kAlerts; ++i)
+                {
+                    const std::string alert = MakeRequest("MIVO", "Notify", SenderNumber(t, i));
+                    MA_SendAlert(alert.data(), static_cast<std::int32_t>(alert.size()));
+                }
+            });
+    }
+    senders.Join();
+    ASSERT_TRUE(Recorder::Instance().WaitFor([](const std::vector<std::string>& alerts, const std::vector<int>&)
+                                             { return alerts.size() == 2 * kThreads * kAlerts; },
+                                             120000));
+    std::map<std::int32_t, int> replyAt;
+    std::set<std::int32_t> notified;
+    const std::vector<std::string> alerts = Recorder::Instance().Alerts();
+    for (int at = 0; at < static_cast<int>(alerts.size()); ++at)
+    {
+        const std::string& bytes = alerts[static_cast<std::size_t>(at)];
+        Envelope envelope = ReadEnvelope(bytes.data(), bytes.size());
+        if (envelope.function == ChangeNotification::FunctionName)
+        {
+            CAlert alert(bytes.data(), static_cast<unsigned>(bytes.size()));
+            ChangeNotification notification = ChangeNotification::ConvertFrom(alert);
+            EXPECT_EQ(replyAt.count(notification.GetKey()), 1u) << "notice " << notification.GetKey();
+            notified.insert(notification.GetKey());
+            continue;
+        }
+        EXPECT_EQ(envelope.function, "Notify");
+        replyAt.emplace(envelope.number, at);
+    }
+    EXPECT_EQ(replyAt.size(), static_cast<std::size_t>(kThreads * kAlerts));
+    EXPECT_EQ(notified.size(), static_cast<std::size_t>(kThreads * kAlerts));
 }

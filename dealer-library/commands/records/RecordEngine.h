@@ -98,6 +98,10 @@ bool StoreValue(const std::vector<T>& field, Storage* storage, HSSECTION section
         return CStorageSerialize::SerializeSTL_T(field, storage, section, key);
     }
 }
+// A list of element records read back (defined with the field operations).
+template <class T, class S>
+bool LoadElementList(std::vector<T>& list, S* source, typename S::HSSECTION section, const char* key);
+
 template <class T, class S>
 bool LoadValue(std::vector<T>& field, S* source, typename S::HSSECTION section, const char* key)
 {
@@ -111,7 +115,7 @@ bool LoadValue(std::vector<T>& field, S* source, typename S::HSSECTION section, 
     }
     else
     {
-        return CStorageSerialize::LoadRecordList(field, source, section, key);
+        return LoadElementList(field, source, section, key);
     }
 }
 
@@ -453,6 +457,11 @@ struct FieldOps
     std::size_t (*elements)(const void* field);
     const void* (*elementAt)(const void* field, std::size_t index);
     const RecordLayout& (*elementLayout)();
+    // Gives the working element's field to the element kept in a list being
+    // read: a list field is moved (the next element's load empties its
+    // lists first in any case), every other field is copied, because a key
+    // the next section lacks keeps the value it had.
+    void (*handOver)(void* to, void* from);
 };
 
 template <class Kind>
@@ -499,6 +508,22 @@ constexpr auto ElementLayoutOf() noexcept -> const RecordLayout& (*)()
 }
 
 template <class Kind>
+constexpr auto HandOverOf() noexcept -> void (*)(void*, void*)
+{
+    using Member = typename Kind::Member;
+    if constexpr (Kind::kKind == FieldKind::TextList || Kind::kKind == FieldKind::IntList ||
+                  Kind::kKind == FieldKind::DoubleList || Kind::kKind == FieldKind::RecordList)
+        return [](void* to, void* from)
+        {
+            Member& list = *static_cast<Member*>(from);
+            *static_cast<Member*>(to) = std::move(list);
+            list.clear();
+        };
+    else
+        return [](void* to, void* from) { *static_cast<Member*>(to) = *static_cast<const Member*>(from); };
+}
+
+template <class Kind>
 inline constexpr FieldOps kFieldOps = {
     Kind::kKind,
     ElementName<Kind>(),
@@ -515,6 +540,7 @@ inline constexpr FieldOps kFieldOps = {
     ElementsOf<Kind>(),
     ElementAtOf<Kind>(),
     ElementLayoutOf<Kind>(),
+    HandOverOf<Kind>(),
 };
 
 struct FieldSlot
@@ -553,6 +579,41 @@ const RecordLayout& LayoutOf()
     static_assert(std::is_standard_layout_v<R>, "a record is a plain struct of its fields");
     static const RecordLayout layout(kFieldSlots<R>);
     return layout;
+}
+
+template <class T, class S>
+bool LoadElementList(std::vector<T>& list, S* source, typename S::HSSECTION section, const char* key)
+{
+    if constexpr (!requires { T::kFieldCount; })
+    {
+        return CStorageSerialize::LoadRecordList(list, source, section, key);
+    }
+    else
+    {
+        // One working element, at its start values first, is loaded from
+        // each section in turn and handed to a new element of the list: its
+        // lists are moved, not copied, so a list of 10,000 classes of 100
+        // codes copies no code a second time.
+        list.clear();
+        if (source == nullptr)
+        {
+            return false;
+        }
+        const RecordLayout& layout = LayoutOf<T>();
+        T working{};
+        return source->VisitSections(
+            section, key, [&list](std::size_t count) { list.reserve(count); },
+            [&](typename S::HSSECTION element)
+            {
+                working.SerializeMap(source, element, false);
+                T& kept = list.emplace_back();
+                for (const FieldSlot& slot : layout.fields)
+                {
+                    slot.ops->handOver(reinterpret_cast<unsigned char*>(&kept) + slot.offset,
+                                       reinterpret_cast<unsigned char*>(&working) + slot.offset);
+                }
+            });
+    }
 }
 
 // ---- the engine over a layout (RecordEngine.cpp)
