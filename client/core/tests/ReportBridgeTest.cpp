@@ -47,8 +47,15 @@ protected:
         ModelTest::SetUp();
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
         m_savedDirectory = PathAndName::str_workingDirectory;
-        PathAndName::str_workingDirectory.clear();
-        m_program = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+        // A program folder of this test's own, holding copies of the test
+        // bridges: the tests run as parallel processes of one program, and
+        // a runtime one of them places must not be seen by another.
+        const std::string built = fs::read_symlink("/proc/self/exe").parent_path().string() + "/";
+        m_program = win32ui::testing::TestFolder() + "/program/";
+        fs::create_directories(m_program);
+        for (const char* name : {"velcore_test_bridge", "velcore_test_bridge_refuses", "velcore_test_bridge_noshow"})
+            fs::copy_file(built + "lib" + name + ".so", m_program + "lib" + name + ".so");
+        PathAndName::str_workingDirectory = m_program;
         m_runtime = m_program + "libreportrt.so";
         m_log = win32ui::testing::TestFolder() + "/bridge.log";
         setenv("VELCORE_TEST_BRIDGE_LOG", m_log.c_str(), 1);
