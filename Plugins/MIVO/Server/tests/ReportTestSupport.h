@@ -70,7 +70,7 @@ inline std::string Openpyxl(const TempFolder& folder, const std::vector<unsigned
         out.write(reinterpret_cast<const char*>(xlsx.data()), static_cast<std::streamsize>(xlsx.size()));
     }
     std::string text;
-    for (const std::string& script : {std::string(VANMOOR_SOURCE_DIR) + "/sxl/tests/dump_xlsx.py",
+    for (const std::string& script : {std::string(SXL_SOURCE_DIR) + "/tests/dump_xlsx.py",
                                       std::string(VANMOOR_SOURCE_DIR) + "/tests/report_props.py"})
     {
         const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + path + "' 2>&1";
