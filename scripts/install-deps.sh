@@ -25,6 +25,8 @@ PACKAGES=(
     # the client's presenter (platform/qt): Qt 6 Widgets, its offscreen
     # platform for tests and screenshots, and fonts to draw text with there
     qt6-base-dev qt6-qpa-plugins fonts-dejavu-core
+    # the browser control's drawing peer in the presenter: Qt WebEngine
+    qt6-webengine-dev
     # the Windows cross build and its tests: mingw-w64 (posix threads, for
     # std::thread), windres for the resources, wine64 to run the test
     # programs, Xvfb for the screen test

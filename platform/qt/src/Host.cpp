@@ -6,6 +6,8 @@
 #include <commdlg.h>
 
 #include <cstdlib>
+#include <dlfcn.h>
+#include <string>
 
 #include <QAbstractEventDispatcher>
 #include <QDir>
@@ -94,6 +96,31 @@ bool Host::OnMine(HWND hwnd) const
     return hwnd != nullptr && GetWindowThreadProcessId(hwnd, nullptr) == threadId_;
 }
 
+namespace
+{
+
+// The peers built only where their Qt module is found live in libraries
+// beside this one; each registers its classes when it loads.
+void LoadPeerLibraries()
+{
+    static bool loaded = false;
+    if (loaded)
+        return;
+    loaded = true;
+    Dl_info self{};
+    if (dladdr(reinterpret_cast<const void*>(&LoadPeerLibraries), &self) == 0 || self.dli_fname == nullptr)
+        return;
+    const std::string folder = QFileInfo(QString::fromLocal8Bit(self.dli_fname)).absolutePath().toStdString();
+    for (const char* name : {"libqtwebpeer.so"})
+    {
+        const std::string path = folder + "/" + name;
+        if (QFileInfo::exists(QString::fromStdString(path)))
+            dlopen(path.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    }
+}
+
+} // namespace
+
 bool Host::Start(const Options& options)
 {
     if (running_)
@@ -109,11 +136,15 @@ bool Host::Start(const Options& options)
         static char* argv[] = {name, nullptr};
         if (std::getenv("QT_STYLE_OVERRIDE") == nullptr)
             QApplication::setStyle(QStringLiteral("Fusion"));
+        // The browser's drawing peer (Qt WebEngine) shares its contexts;
+        // Qt wants to be told before the application is made.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
         new QApplication(argc, argv);
         QApplication::setFont(DefaultFont());
     }
     else if (QThread::currentThread() != QApplication::instance()->thread())
         return false;
+    LoadPeerLibraries();
     options_ = options;
     threadId_ = static_cast<DWORD>(GetCurrentThreadId());
     dispatcher_ = QAbstractEventDispatcher::instance();
@@ -262,6 +293,9 @@ void Host::Watch(QWidget* widget, HWND)
         stack.pop_back();
         if (qobject_cast<QScrollBar*>(w) || qobject_cast<QMenuBar*>(w) || qobject_cast<QMenu*>(w))
             continue;
+        // A peer that takes a person's input itself (the browser's page).
+        if (w->property(kOwnInputProperty).toBool())
+            continue;
         w->installEventFilter(this);
         for (QObject* o : w->children())
             if (auto* c = qobject_cast<QWidget*>(o))
@@ -391,8 +425,9 @@ void Host::Apply(HWND hwnd, unsigned changes)
     }
     if (Has(changes, Change::Parent))
     {
-        Destroy(hwnd);
-        Ensure(hwnd);
+        // A new parent: the peer is made again under the new parent's peer,
+        // and the window's children go along with it.
+        Rebuild(peer);
         --syncing_;
         return;
     }
@@ -755,18 +790,18 @@ HWND WindowOf(const QWidget* widget)
     return Host::Instance()->WindowOfWidget(widget);
 }
 
-bool SaveScreenshot(HWND top, const std::string& path)
+namespace
 {
-    Sync();
-    Peer* p = Host::Instance()->Find(top);
-    if (p == nullptr || !p->TopLevel() || p->Widget() == nullptr)
-        return false;
-    QWidget* window = p->Widget();
+
+// A top-level window's picture as a person sees it: its client area with
+// the caption and frame as the model measures them (the offscreen platform
+// draws none, and a picture without a title says little). inner is where
+// the client area sits in the picture.
+QImage FramedPicture(HWND hwnd, QWidget* window, QPoint& inner)
+{
     const QImage client = window->grab().toImage();
-    // The caption and frame as the model measures them: the offscreen
-    // platform draws none, and a picture without a title says little.
-    const QPoint offset = ClientOffset(top);
-    const bool caption = (StyleOf(top) & WS_CAPTION) == WS_CAPTION;
+    const QPoint offset = ClientOffset(hwnd);
+    const bool caption = (StyleOf(hwnd) & WS_CAPTION) == WS_CAPTION;
     const int border = std::max(1, static_cast<int>(offset.x()));
     // The model's caption is 23 px; the menu bar is in the picture already.
     const int captionHeight = caption ? 23 : 0;
@@ -786,7 +821,7 @@ bool SaveScreenshot(HWND top, const std::string& path)
         painter.setPen(Qt::white);
         painter.drawText(QRect(border + 8, border, client.width() - 40, captionHeight),
                          Qt::AlignVCenter | Qt::AlignLeft, window->windowTitle());
-        if (StyleOf(top) & WS_SYSMENU)
+        if (StyleOf(hwnd) & WS_SYSMENU)
         {
             const QRect close(border + client.width() - captionHeight + 3, border + 3, captionHeight - 6,
                               captionHeight - 6);
@@ -796,14 +831,39 @@ bool SaveScreenshot(HWND top, const std::string& path)
             painter.drawLine(close.adjusted(5, 5, -5, -5).topRight(), close.adjusted(5, 5, -5, -5).bottomLeft());
         }
     }
-    painter.drawImage(border, border + captionHeight, client);
-    // Owned windows shown over it (an open message box) are in the picture
-    // too, where they stand.
+    inner = QPoint(border, border + captionHeight);
+    painter.drawImage(inner, client);
+    painter.end();
+    return image;
+}
+
+} // namespace
+
+bool SaveScreenshot(HWND top, const std::string& path)
+{
+    Sync();
+    Peer* p = Host::Instance()->Find(top);
+    if (p == nullptr || !p->TopLevel() || p->Widget() == nullptr)
+        return false;
+    QWidget* window = p->Widget();
+    QPoint inner;
+    QImage image = FramedPicture(top, window, inner);
+    // Owned windows shown over it (an open message box, a find dialog) are
+    // in the picture too, where they stand, with their own captions.
+    QPainter painter(&image);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != window && w->isVisible() && w->parentWidget() == window)
         {
-            const QPoint at = w->geometry().topLeft() - window->geometry().topLeft();
-            painter.drawImage(at + QPoint(border, border + captionHeight), w->grab().toImage());
+            const QPoint at = inner + w->geometry().topLeft() - window->geometry().topLeft();
+            const HWND owned = WindowOf(w);
+            if (owned == nullptr)
+            {
+                painter.drawImage(at, w->grab().toImage());
+                continue;
+            }
+            QPoint ownedInner;
+            const QImage picture = FramedPicture(owned, w, ownedInner);
+            painter.drawImage(at - ownedInner, picture);
         }
     painter.end();
     const QString file = QString::fromStdString(path);

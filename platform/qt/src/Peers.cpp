@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "Host.h"
@@ -18,8 +19,34 @@ void FillMenu(QMenu* menu, HWND owner, HMENU source);
 
 // ----------------------------------------------------------- model reads
 
+namespace
+{
+
+std::map<std::string, PeerFactory>& CustomClasses()
+{
+    static std::map<std::string, PeerFactory> classes;
+    return classes;
+}
+
+PeerFactory CustomFactory(const std::string& className)
+{
+    for (const auto& [name, factory] : CustomClasses())
+        if (strcasecmp(name.c_str(), className.c_str()) == 0)
+            return factory;
+    return nullptr;
+}
+
+} // namespace
+
+void RegisterPeerClass(const std::string& className, PeerFactory factory)
+{
+    CustomClasses()[className] = factory;
+}
+
 Kind KindOfClass(const std::string& className)
 {
+    if (CustomFactory(className) != nullptr)
+        return Kind::Custom;
     struct Row
     {
         const char* name;
@@ -724,9 +751,38 @@ public:
         if (style & SS_SUNKEN)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         ApplyColors(label, AskColors(hwnd_, WM_CTLCOLORSTATIC), QPalette::Window);
+        FitText(label);
+    }
+    void Place() override
+    {
+        Peer::Place();
+        if (auto* label = qobject_cast<QLabel*>(widget_))
+            FitText(label);
     }
 
 private:
+    // The model measures texts at 6 px a character; the platform's font is
+    // wider for some letters (Cyrillic above all), and a wrapping text the
+    // model laid out on one line would lose its last words below the
+    // rectangle. Such a text gets the font made smaller until it fits, down
+    // to 8 px.
+    void FitText(QLabel* label)
+    {
+        QFont font = FontOf(hwnd_);
+        label->setFont(font);
+        if (!label->wordWrap() || label->text().isEmpty() || label->width() <= 0 || label->height() <= 0)
+            return;
+        auto fits = [label](const QFont& f)
+        {
+            const QRect need = QFontMetrics(f).boundingRect(QRect(0, 0, label->width(), 1 << 20),
+                                                            Qt::TextWordWrap | Qt::AlignLeft, label->text());
+            return need.height() <= label->height() && need.width() <= label->width();
+        };
+        while (!fits(font) && font.pixelSize() > 8)
+            font.setPixelSize(font.pixelSize() - 1);
+        label->setFont(font);
+    }
+
     void ShowIcon(QLabel* label, const std::string& name, HICON icon)
     {
         // The system icons (the model's message boxes show them), by the
@@ -1077,6 +1133,10 @@ std::unique_ptr<Peer> MakePeer(HWND hwnd, Kind kind)
         return std::make_unique<ComboPeer>(hwnd, kind);
     case Kind::MultiList:
         return MakeMultiListPeer(hwnd);
+    case Kind::Custom:
+        if (PeerFactory factory = CustomFactory(ClassOf(hwnd)))
+            return factory(hwnd);
+        return std::make_unique<ContainerPeer>(hwnd, Kind::Window);
     default:
         return MakeCommonPeer(hwnd, kind);
     }

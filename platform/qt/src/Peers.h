@@ -34,6 +34,7 @@ enum class Kind
     Tooltip,
     MultiList,
     Tick,
+    Custom, // a class whose peer a library of its own registered
 };
 
 // The kind of peer a window of this class gets.
@@ -109,7 +110,16 @@ std::unique_ptr<Peer> MakePeer(HWND hwnd, Kind kind);
 std::unique_ptr<Peer> MakeCommonPeer(HWND hwnd, Kind kind);
 std::unique_ptr<Peer> MakeMultiListPeer(HWND hwnd);
 
+// Peers that live in libraries of their own (built only where their Qt
+// module is found): the library registers its classes when it is loaded,
+// and windows of those classes get their peers from its factory.
+using PeerFactory = std::unique_ptr<Peer> (*)(HWND hwnd);
+void RegisterPeerClass(const std::string& className, PeerFactory factory);
+
 // The widget property that names a peer's window.
 inline constexpr const char* kWindowProperty = "win32ui.hwnd";
+// Set on a peer's widget that handles a person's input itself: the
+// presenter then forwards none of it to the model.
+inline constexpr const char* kOwnInputProperty = "win32ui.ownInput";
 
 } // namespace qtpresenter

@@ -280,6 +280,8 @@ extern "C"
     int GetNRows(HWND list); // the rows shown, fixed rows included
     // The row of the first data row carrying datum, -1 when none is shown.
     int GetDefaultIndex(HWND list, LONG_PTR datum);
+    // TRUE when a data row carries datum, shown or hidden by the filter.
+    BOOL HasLineWithData(HWND list, LONG_PTR datum);
     // The datum of a display row; ROWVANE_NO_DATA when it has none or there is
     // no such row.
     LONG_PTR GetUserDataByCurrentRow(HWND list, int displayRow);

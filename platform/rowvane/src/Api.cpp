@@ -319,6 +319,11 @@ extern "C"
         return WithList(list, -1, [&](ListModel& m) { return m.RowIndexOf(m.FindByDatum(datum)); });
     }
 
+    BOOL HasLineWithData(HWND list, LONG_PTR datum)
+    {
+        return WithList(list, FALSE, [&](ListModel& m) { return m.FindByDatum(datum) != nullptr ? TRUE : FALSE; });
+    }
+
     LONG_PTR GetUserDataByCurrentRow(HWND list, int displayRow)
     {
         return WithList(list, ROWVANE_NO_DATA,

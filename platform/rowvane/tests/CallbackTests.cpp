@@ -135,6 +135,11 @@ TEST_F(RowvaneCells, AFilterHidesTheRowsItDoesNotLetThrough)
     EXPECT_EQ(GetUserDataByCurrentRow(list_, 1), 0);
     EXPECT_EQ(GetUserDataByCurrentRow(list_, 2), 2);
     EXPECT_EQ(GetDefaultIndex(list_, 1), -1);
+    // Hidden, the row is still there: a caller that updates rows must not
+    // add it a second time.
+    EXPECT_TRUE(HasLineWithData(list_, 1));
+    EXPECT_TRUE(HasLineWithData(list_, 2));
+    EXPECT_FALSE(HasLineWithData(list_, 9));
     EXPECT_EQ(UpdateLineWithData(list_, 1), -1);
     EXPECT_EQ(UpdateLineWithData(list_, 2), 2);
     EXPECT_FALSE(SetSelectionWithData(list_, 3, TRUE));

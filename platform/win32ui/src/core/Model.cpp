@@ -522,9 +522,10 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance)
     for (auto it = classes.begin(); it != classes.end(); ++it)
     {
         auto& c = *it;
-        if (c->system || !NameMatches(*c, className))
-            continue;
-        if (!c->global && c->instance != instance)
+        // Only the module that registered a class can take it away, global
+        // classes included: another module's unregistering of a name that
+        // happens to match must not remove a class every window relies on.
+        if (c->system || !NameMatches(*c, className) || c->instance != instance)
             continue;
         if (c->windows > 0)
         {

@@ -66,6 +66,24 @@ TEST_F(WindowTest, ClassesAreFoundByNameCaseInsensitivelyAndByAtom)
     EXPECT_FALSE(UnregisterClassA("CoreRecorder", nullptr));
 }
 
+TEST_F(WindowTest, OnlyTheRegisteringModuleUnregistersAClass)
+{
+    // A global class of one module, and another module that asks to take a
+    // class of the same name (in other letters) away.
+    auto* owner = reinterpret_cast<HINSTANCE>(0x1000);
+    auto* other = reinterpret_cast<HINSTANCE>(0x2000);
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_GLOBALCLASS;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = owner;
+    wc.lpszClassName = "SharedGrid";
+    ASSERT_NE(RegisterClassExA(&wc), 0);
+    EXPECT_FALSE(UnregisterClassA("sharedgrid", other));
+    EXPECT_EQ(GetLastError(), 1411u);
+    EXPECT_NE(CreateWindowExA(0, "SharedGrid", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, other, nullptr), nullptr);
+}
+
 TEST_F(WindowTest, CreationSendsTheHomeSequenceWithCreateParams)
 {
     HWND top = MakeTop();
