@@ -1,13 +1,35 @@
-// Placeholder bodies of the catalog controller: the controller's state and
-// its layout versions are real, the window parts answer "nothing shown"
-// until the catalog windows land.
+// The catalog controller: the table window and its list, the dialogs of the
+// catalog, the filter-aware row updates, the menus and keys, the message
+// filter of the host, the connection events, and the saved layout with its
+// process-wide version map.
 #include "velcore/Catalog.h"
 
+#include "../plugin/PluginText.h"
+
+#include "velcore/DlgCatalog.h"
+#include "velcore/DlgFilters.h"
+#include "velcore/ExportToFile.h"
+#include "velcore/Helpers.h"
+#include "velcore/ListHelpers.h"
+#include "velcore/LockSplash.h"
+#include "velcore/MyRolePerms.h"
+#include "velcore/PluginModule.h"
 #include "velcore/PluginZNT.h"
+#include "velcore/RequestInfo.h"
+#include "velcore/WinApiHelper.h"
+#include "velcore/WndTable.h"
+
+#include <afx.h>
+#include <rowvane.h>
+
+#include "IniFile.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <mutex>
+#include <stdexcept>
+#include <vector>
 
 namespace
 {
@@ -19,8 +41,65 @@ struct CatalogVersions
     std::map<const CCatalog*, unsigned> versions;
 };
 CatalogVersions g_catalogVersions;
-constexpr unsigned DEFAULT_CATALOG_VERSION = 101;
+
+constexpr unsigned TEXT_TEMPLATES_CAPTION = 50122;
+constexpr unsigned TEXT_FILTERS_CAPTION = 50123;
+constexpr unsigned TEXT_ERROR = 50130;
+constexpr _TOOLBAR_TYPE TOOLBAR_TABLE = 4;
+constexpr _TOOLBAR_TYPE TOOLBAR_CRYPTO_KEYS = 5;
+// Cells are read for the filter into a buffer of this many bytes.
+constexpr unsigned FILTER_CELL_BUFFER = 1024;
+constexpr int CURRENT_TITLE_LIMIT = 127;
+constexpr std::size_t CAPTION_LIMIT = 1023;
+constexpr UINT LAYOUT_GROW_BYTES = 1024;
+constexpr int LAYOUT_BUFFER_BYTES = 4096;
+constexpr int END_DIALOG_DESTROYED = 8;
+
+bool KeyDown(int key)
+{
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+// A window the tab ring may enter: it exists and is shown.
+HWND VisiblePane(HWND window)
+{
+    return window != nullptr && IsWindow(window) && IsWindowVisible(window) ? window : nullptr;
+}
+
+// "ClearTablesOnDisconnect" of [General] in the program folder's
+// "Tarvel.ini": a non-zero number keeps the rows over a disconnection; a
+// missing key, 0 or a text that is no number clears them.
+bool KeepRowsOnDisconnect()
+{
+    const Library::Ini::CIniFile ini(GetWorkingDirectory() + "Tarvel.ini");
+    const std::string value = ini.GetValue("General", "ClearTablesOnDisconnect", std::string());
+    if (value.empty())
+        return false;
+    char* end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    return end && *end == '\0' && number != 0;
+}
+
+HWND DialogWindow(CDlg* dialog)
+{
+    return dialog ? dialog->GetHwnd() : nullptr;
+}
 } // namespace
+
+// --------------------------------------------------------------- wait cursor
+
+CCursorWait::CCursorWait() : m_previous(SetCursor(LoadCursorA(nullptr, IDC_WAIT)))
+{
+}
+
+CCursorWait::~CCursorWait()
+{
+    SetCursor(m_previous);
+}
+
+// ----------------------------------------------------------------- lifetime
 
 ICatalog::~ICatalog() = default;
 
@@ -28,13 +107,27 @@ CCatalog::CCatalog(CGlobalInfo* globalInfo, const void* emptyRow)
     : m_globalInfo(globalInfo), m_pluginHandle(globalInfo ? globalInfo->GetPluginHandle() : nullptr),
       m_pluginCallback(&CPluginZNT::PluginCallback), m_emptyRow(emptyRow)
 {
+    HINSTANCE instance = globalInfo ? globalInfo->GetHInst() : nullptr;
+    m_lockList = std::make_unique<CLockSplash>(instance);
+    m_lockEdit = std::make_unique<CLockSplash>(instance);
+    m_lockFilters = std::make_unique<CLockSplash>(instance);
 }
 
 CCatalog::~CCatalog()
 {
+    UnLockUI();
+    DestroyDialogs();
+    // A catalog deleted while its window is open takes the window along; the
+    // window's end deletes the table object (WndTableDestroy).
+    if (m_wndTable && m_wndTable->GetHwnd() && IsWindow(m_wndTable->GetHwnd()))
+        ::DestroyWindow(m_wndTable->GetHwnd());
+    delete m_wndTable;
+    m_wndTable = nullptr;
     std::lock_guard<std::mutex> lock(g_catalogVersions.mutex);
     g_catalogVersions.versions.erase(this);
 }
+
+// ---------------------------------------------------------------- requests
 
 void CCatalog::QueryCatalog(bool forced)
 {
@@ -49,6 +142,11 @@ void CCatalog::Fill()
 void CCatalog::Clear()
 {
     m_dataLoaded = false;
+    if (!m_wndTable || !ListWindow())
+        return;
+    DelLines(ListWindow(), 1, -1);
+    if (m_dlgEdit)
+        m_dlgEdit->SetInfo(nullptr, false);
 }
 
 bool CCatalog::IsOwnRequest(const IRequestInfo*)
@@ -60,14 +158,38 @@ void CCatalog::OnNotice(int, int)
 {
 }
 
+// ------------------------------------------------------------------ dialogs
+
+template <class Dialog>
+Dialog* CCatalog::DialogOnFirstUse(Dialog*& dialog, unsigned captionId)
+{
+    if (!m_wndTable || !m_wndTable->GetHwnd() || !dialog)
+        return nullptr;
+    if (dialog->GetHwnd())
+        return dialog;
+    if (!dialog->CreateDlg(m_wndTable->GetHwnd(), 1))
+    {
+        delete dialog;
+        dialog = nullptr;
+        if (IRequestInfo* request = GetCatalogReqInfo())
+            request->SetData(nullptr);
+        return nullptr;
+    }
+    const std::string title = GetCatalogTitle();
+    const std::string caption =
+        captionId ? velcore::FormatText(CAPTION_LIMIT, velcore::CoreText(captionId).c_str(), title.c_str()) : title;
+    SetWindowTextA(dialog->GetHwnd(), caption.c_str());
+    return dialog;
+}
+
 CDlgCatalog* CCatalog::GetDlgEdit()
 {
-    return nullptr;
+    return DialogOnFirstUse(m_dlgEdit, 0);
 }
 
 CDlg* CCatalog::GetDlgTemplates()
 {
-    return nullptr;
+    return DialogOnFirstUse(m_dlgTemplates, TEXT_TEMPLATES_CAPTION);
 }
 
 CDlgFilters* CCatalog::GetDlgFilters(int, bool)
@@ -77,11 +199,99 @@ CDlgFilters* CCatalog::GetDlgFilters(int, bool)
 
 CDlgFilters* CCatalog::GetDlgFilters()
 {
-    return nullptr;
+    return DialogOnFirstUse(m_dlgFilters, TEXT_FILTERS_CAPTION);
 }
 
-void CCatalog::OnListContextMenu(int, int, int)
+void CCatalog::DestroyDialogs()
 {
+    // Each dialog's window goes first, then the object; the getters then
+    // answer null.
+    if (m_dlgEdit)
+    {
+        m_dlgEdit->EndDialog(END_DIALOG_DESTROYED);
+        delete m_dlgEdit;
+        m_dlgEdit = nullptr;
+    }
+    if (m_dlgTemplates)
+    {
+        m_dlgTemplates->EndDialog(END_DIALOG_DESTROYED);
+        delete m_dlgTemplates;
+        m_dlgTemplates = nullptr;
+    }
+    if (m_dlgFilters)
+    {
+        m_dlgFilters->EndDialog(END_DIALOG_DESTROYED);
+        delete m_dlgFilters;
+        m_dlgFilters = nullptr;
+    }
+}
+
+// ------------------------------------------------------------ context menu
+
+void CCatalog::AppendContextMenuItem(HMENU menu, int id)
+{
+    AppendContextMenuItem(menu, id, static_cast<unsigned>(id));
+}
+
+void CCatalog::AppendContextMenuItem(HMENU menu, int id, unsigned textId)
+{
+    const UINT state = IsEnableMenuItem(id) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
+    AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(id), velcore::CoreText(textId).c_str());
+}
+
+int CCatalog::ShowContextMenu(const void*)
+{
+    HWND list = ListWindow();
+    if (!list)
+        return 0;
+    HMENU menu = CreatePopupMenu();
+    if (!menu)
+        return 0;
+    AppendContextMenuItem(menu, CATALOG_COMMAND_ADD);
+    AppendContextMenuItem(menu, CATALOG_COMMAND_EDIT);
+    AppendContextMenuItem(menu, CATALOG_COMMAND_DELETE);
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendContextMenuItem(menu, CATALOG_COMMAND_EXPORT);
+    POINT at{};
+    GetCursorPos(&at);
+    const int command =
+        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
+    DestroyMenu(menu);
+    return command;
+}
+
+void CCatalog::OnListContextMenu(int row, int, int code)
+{
+    if (code != 2 || !m_wndTable)
+        return;
+    const void* object = m_wndTable->GetObjectA(row);
+    if (object && object != SelectedObject())
+        m_wndTable->SetSelectedObject(object, 0);
+    // While a new row is being typed the menu would act on it.
+    if (m_emptyRow && m_wndTable->IsObjectInTable(m_emptyRow))
+        return;
+    switch (ShowContextMenu(object))
+    {
+    case CATALOG_COMMAND_ADD:
+        OnRowAdd();
+        break;
+    case CATALOG_COMMAND_EDIT:
+        OnRowEdit(true);
+        break;
+    case CATALOG_COMMAND_DELETE:
+        OnRowDelete(row);
+        break;
+    case CATALOG_COMMAND_EXPORT:
+        OnExport();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCatalog::ListContextMenu(int row, int column, int code)
+{
+    OnListContextMenu(row, column, code);
 }
 
 void CCatalog::SetResourcesByLocale()
@@ -92,21 +302,127 @@ void CCatalog::OnRowDelete(int)
 {
 }
 
-void CCatalog::OnConnectionEvent(int)
+// ---------------------------------------------------------- connection, keys
+
+void CCatalog::OnConnectionEvent(int connected)
 {
+    if (m_dlgEdit)
+        m_dlgEdit->OnConnectionEvent(connected);
+    if (m_dlgFilters)
+        m_dlgFilters->OnConnectionEvent(connected);
+    if (!connected && !KeepRowsOnDisconnect())
+        Clear();
 }
 
 void CCatalog::OnCatalogUpdated(_CATALOG_TYPE, const void*)
 {
 }
 
-bool CCatalog::ProcessMessage(MSG*)
+bool CCatalog::ProcessTabFocusMessage(MSG* message)
 {
+    if (message->message != WM_KEYDOWN || message->wParam != VK_TAB || KeyDown(VK_CONTROL) || !m_wndTable)
+        return false;
+    const bool backward = KeyDown(VK_SHIFT);
+    const HWND panes[] = {VisiblePane(m_wndTable->GetHwnd()), VisiblePane(DialogWindow(m_dlgEdit)),
+                          VisiblePane(DialogWindow(m_dlgTemplates)), VisiblePane(DialogWindow(m_dlgFilters))};
+    HWND next = FindNextTabPane(panes, 4, message->hwnd, backward ? 1 : 0);
+    if (!next)
+        return false;
+    if (next == m_wndTable->GetHwnd())
+        SetFocus(m_wndTable->GetListWnd());
+    else if (HWND control = GetFirstDlgTabItem(next, backward ? 1 : 0))
+        SetFocus(control);
+    else
+        SetFocus(next);
+    return true;
+}
+
+bool CCatalog::ProcessHotKeyMessage(MSG* message)
+{
+    if ((message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) || !m_wndTable)
+        return false;
+    if (message->wParam == 'F' && KeyDown(VK_CONTROL))
+    {
+        m_wndTable->CreateOrShowFindDlg();
+        return true;
+    }
+    if (message->wParam == VK_F3)
+    {
+        m_wndTable->SearchTextForwardOrBackward(KeyDown(VK_SHIFT));
+        return true;
+    }
     return false;
 }
 
+bool CCatalog::ProcessFindTextMessage(MSG* message)
+{
+    if (!m_wndTable)
+        return false;
+    if (message->message == CATALOG_MSG_FIND_SEARCH)
+    {
+        m_wndTable->SearchTextBegin();
+        return true;
+    }
+    if (message->message == CATALOG_MSG_FIND_FOCUS_LIST)
+    {
+        SetFocus(m_wndTable->GetListWnd());
+        return true;
+    }
+    return false;
+}
+
+bool CCatalog::ProcessMessage(MSG* message)
+{
+    if (!message || !m_globalInfo || !HWnd() || m_globalInfo->GetMdiActive() != HWnd())
+        return false;
+    if (ProcessTabFocusMessage(message) || ProcessHotKeyMessage(message) || ProcessFindTextMessage(message))
+        return true;
+    for (CDlg* dialog : {static_cast<CDlg*>(m_dlgEdit), static_cast<CDlg*>(m_dlgFilters), m_dlgTemplates})
+        if (dialog && dialog->GetHwnd() && IsDialogMessageA(dialog->GetHwnd(), message))
+            return true;
+    return false;
+}
+
+void CCatalog::ListVKey(unsigned short key)
+{
+    const void* selected = SelectedObject();
+    switch (key)
+    {
+    case VK_RETURN:
+        OnRowEdit(true);
+        break;
+    case VK_INSERT:
+        if (selected && !IsEmptyRow(selected))
+            OnRowAdd();
+        break;
+    case VK_DELETE:
+        // The row the check looked at: the selected one, not the last
+        // clicked one.
+        if (IsEnableMenuItem(CATALOG_COMMAND_DELETE) && selected && !IsEmptyRow(selected) && m_wndTable)
+            OnRowDelete(m_wndTable->GetSelectedRow());
+        break;
+    default:
+        break;
+    }
+}
+
+// ----------------------------------------------------------------- rows
+
 void CCatalog::AddEmptyRow()
 {
+    HWND list = ListWindow();
+    if (!list || !m_emptyRow)
+        return;
+    if (!m_wndTable->IsObjectInTable(m_emptyRow))
+        InsLineWithData(list, reinterpret_cast<LONG_PTR>(m_emptyRow));
+    m_wndTable->SetSelectedObject(m_emptyRow, 1);
+}
+
+void CCatalog::DelEmptyRow()
+{
+    HWND list = ListWindow();
+    if (list && m_emptyRow && m_wndTable->IsObjectInTable(m_emptyRow))
+        DelLineWithData(list, reinterpret_cast<LONG_PTR>(m_emptyRow));
 }
 
 int CCatalog::OnCloseApp()
@@ -116,128 +432,117 @@ int CCatalog::OnCloseApp()
 
 bool CCatalog::IsObjectInFilter(const void* row, const char* pattern, const void*)
 {
-    return row && (!pattern || !*pattern);
-}
-
-int CCatalog::ShowContextMenu(const void*)
-{
-    return 0;
-}
-
-void CCatalog::AfterUpdateInfo(const IRequestInfo*, const void*)
-{
-}
-
-void CCatalog::GetData(CArchive&)
-{
-}
-
-void* const& CCatalog::GetPluginHandle()
-{
-    return m_pluginHandle;
-}
-
-HWND CCatalog::GetWndTable()
-{
-    return nullptr;
-}
-
-void CCatalog::WndTableDestroy()
-{
-}
-
-void CCatalog::DestroyDialogs()
-{
-}
-
-bool CCatalog::CanClose()
-{
-    return true;
-}
-
-void CCatalog::OnRowSelect()
-{
-}
-
-void CCatalog::OnRowDelete()
-{
-}
-
-void CCatalog::OnExport()
-{
-}
-
-void CCatalog::ListContextMenu(int row, int column, int code)
-{
-    OnListContextMenu(row, column, code);
-}
-
-void CCatalog::ListVKey(unsigned short)
-{
-}
-
-int CCatalog::GetColumnID(unsigned)
-{
-    return -1;
-}
-
-ListDataTypes CCatalog::GetColumnType(unsigned)
-{
-    return static_cast<ListDataTypes>(0);
-}
-
-void CCatalog::UnLockUI()
-{
-}
-
-_COLUMN_PARAM* CCatalog::Columns()
-{
-    return m_columns;
-}
-
-void CCatalog::DlgOnSave(const void*, bool)
-{
-}
-
-void CCatalog::DlgOnCancel(bool)
-{
-}
-
-void CCatalog::SetSelectedObject(const void*, int)
-{
-}
-
-void CCatalog::DelEmptyRow()
-{
-}
-
-int CCatalog::GetCatalogPermId()
-{
-    return 0;
-}
-
-bool CCatalog::IsEnableMenuItem(int)
-{
+    if (!row)
+        return false;
+    if (!pattern || !*pattern)
+        return true;
+    std::vector<char> cell(FILTER_CELL_BUFFER, '\0');
+    for (int i = 0; i < m_columnCount; ++i)
+    {
+        std::fill(cell.begin(), cell.end(), '\0');
+        GetCellData(row, m_columns[i].id, cell.data(), FILTER_CELL_BUFFER - 1);
+        cell.back() = '\0';
+        CharUpperBuffA(cell.data(), static_cast<DWORD>(std::strlen(cell.data())));
+        if (std::strstr(cell.data(), pattern))
+            return true;
+    }
     return false;
 }
 
-std::string CCatalog::GetCurrentTitle()
+void CCatalog::UpdateObject(const void* row, UpdateOperation operation)
 {
-    return std::string();
+    HWND list = ListWindow();
+    if (!row || !list)
+        return;
+    std::string text;
+    const void* parameter = nullptr;
+    if (operation != UPDATE_OPERATION_DELETE && m_dlgFilters)
+    {
+        text = m_dlgFilters->GetAppliedText();
+        parameter = m_dlgFilters->GetInfo();
+    }
+    const LONG_PTR datum = reinterpret_cast<LONG_PTR>(row);
+    if (operation != UPDATE_OPERATION_DELETE)
+    {
+        const bool passes = IsObjectInFilter(row, text.c_str(), parameter);
+        if (!passes)
+            operation = UPDATE_OPERATION_DELETE;
+        else
+            operation = m_wndTable->IsObjectInTable(row) ? UPDATE_OPERATION_UPDATE : UPDATE_OPERATION_INSERT;
+    }
+    switch (operation)
+    {
+    case UPDATE_OPERATION_INSERT:
+        InsLineWithData(list, datum);
+        break;
+    case UPDATE_OPERATION_DELETE:
+        DelLineWithData(list, datum);
+        break;
+    case UPDATE_OPERATION_UPDATE:
+        UpdateLineWithData(list, datum);
+        break;
+    }
+    m_wndTable->SetSearchDirty();
 }
 
-bool CCatalog::ShowWndCatalog(_SHOW_CATALOG_PARAMS*, CArchive*)
+void CCatalog::AfterUpdateInfo(const IRequestInfo* request, const void* row)
 {
-    return false;
+    if (!request || !m_wndTable)
+        return;
+    const std::string function = request->GetFunction();
+    const void* from = request->GetFrom();
+    const bool own = from != nullptr &&
+                     (from == static_cast<const ICatalog*>(this) || from == static_cast<const ICatalogWindow*>(this) ||
+                      (m_dlgEdit && from == static_cast<const CDlg*>(m_dlgEdit)));
+    const bool update = function == "UpdateTable" || function == "ReplaceTable";
+    const bool insert = function == "InsertIntoTable";
+    if (update || insert)
+    {
+        UpdateObject(row, update ? UPDATE_OPERATION_UPDATE : UPDATE_OPERATION_INSERT);
+        if (own)
+        {
+            const bool shown = row && m_wndTable->IsObjectInTable(row);
+            if (shown)
+                m_wndTable->SetSelectedObject(row, 0);
+            else
+                m_wndTable->SetSelectedRow(-1, 0);
+            if (m_dlgEdit && m_dlgEdit->GetHwnd())
+            {
+                m_dlgEdit->SetInfo(shown ? row : nullptr, false);
+                if (shown)
+                    SetFocus(GetParent(m_dlgEdit->GetHwnd()));
+            }
+            // Only a change of an existing row concerns the other catalogs.
+            if (update && m_globalInfo)
+                m_globalInfo->OnCatalogUpdated(request->GetCatalogType(), row);
+        }
+        else if (update && row && row == SelectedObject() && m_dlgEdit)
+            m_dlgEdit->SetInfo(row, false);
+        return;
+    }
+    if (function == "DeleteFromTable" && m_dlgEdit)
+        m_dlgEdit->SetInfo(SelectedObject(), false);
 }
 
-HWND CCatalog::HWnd()
-{
-    return nullptr;
-}
+// ------------------------------------------------------------- saved layout
 
-void CCatalog::SetFontSettings(const ZNT_FONT_SETTINGS&)
+void CCatalog::GetData(CArchive& archive)
 {
+    if (!m_wndTable)
+        return;
+    std::string title;
+    if (HWND window = m_wndTable->GetHwnd())
+    {
+        const int length = GetWindowTextLengthA(window);
+        std::vector<char> buffer(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+        GetWindowTextA(window, buffer.data(), static_cast<int>(buffer.size()));
+        title = buffer.data();
+    }
+    else
+        title = m_wndTable->GetShowParams().title;
+    archive << static_cast<UINT>(title.size());
+    if (!title.empty())
+        archive.Write(title.data(), static_cast<UINT>(title.size()));
 }
 
 long CCatalog::GetCatalogData(void** data, int* size)
@@ -246,14 +551,28 @@ long CCatalog::GetCatalogData(void** data, int* size)
         *data = nullptr;
     if (size)
         *size = 0;
-    return 0;
+    if (!data || !size)
+        return 0;
+    CMemFile file(LAYOUT_GROW_BYTES);
+    {
+        CArchive archive(&file, CArchive::store, LAYOUT_BUFFER_BYTES);
+        archive << static_cast<UINT>(CATALOG_LAYOUT_VERSION);
+        GetData(archive);
+        if (m_wndTable)
+            m_wndTable->GetTableData(archive);
+        archive.Close();
+    }
+    const long length = static_cast<long>(file.GetLength());
+    *data = file.Detach();
+    *size = static_cast<int>(length);
+    return length;
 }
 
 unsigned CCatalog::GetVersion()
 {
     std::lock_guard<std::mutex> lock(g_catalogVersions.mutex);
     auto found = g_catalogVersions.versions.find(this);
-    return found == g_catalogVersions.versions.end() ? DEFAULT_CATALOG_VERSION : found->second;
+    return found == g_catalogVersions.versions.end() ? CATALOG_LAYOUT_VERSION : found->second;
 }
 
 void CCatalog::SetVersion(unsigned version)
@@ -270,4 +589,243 @@ void CCatalog::SetDataLoaded(bool loaded)
 bool CCatalog::IsDataLoaded() const
 {
     return m_dataLoaded;
+}
+
+// ------------------------------------------------------------ table window
+
+void* const& CCatalog::GetPluginHandle()
+{
+    return m_pluginHandle;
+}
+
+HWND CCatalog::GetWndTable()
+{
+    return m_wndTable ? m_wndTable->GetHwnd() : nullptr;
+}
+
+HWND CCatalog::ListWindow() const
+{
+    return m_wndTable ? m_wndTable->GetListWnd() : nullptr;
+}
+
+HWND CCatalog::HWnd()
+{
+    if (!m_wndTable || !m_wndTable->GetHwnd() || !m_wndTable->GetListWnd())
+        return nullptr;
+    return GetParent(m_wndTable->GetHwnd());
+}
+
+const void* CCatalog::SelectedObject() const
+{
+    return m_wndTable && m_wndTable->GetListWnd() ? m_wndTable->GetSelectedObject() : nullptr;
+}
+
+void CCatalog::WndTableDestroy()
+{
+    delete m_wndTable;
+    m_wndTable = nullptr;
+    if (m_globalInfo)
+        m_globalInfo->DeleteCatalog(this);
+}
+
+bool CCatalog::CanClose()
+{
+    if (!m_globalInfo || !m_globalInfo->Connected())
+        return true;
+    return !(m_dlgEdit && !m_dlgEdit->SetInfo(nullptr, true));
+}
+
+void CCatalog::OnRowSelect()
+{
+}
+
+void CCatalog::OnRowDelete()
+{
+}
+
+void CCatalog::OnExport()
+{
+    if (m_wndTable && m_wndTable->GetHwnd())
+        ExportTableDialog(m_wndTable->GetHwnd(), m_wndTable->GetHwnd());
+}
+
+int CCatalog::GetColumnID(unsigned index)
+{
+    return m_columns && index < static_cast<unsigned>(m_columnCount) ? m_columns[index].id : -1;
+}
+
+ListDataTypes CCatalog::GetColumnType(unsigned index)
+{
+    return m_columns && index < static_cast<unsigned>(m_columnCount) ? static_cast<ListDataTypes>(m_columns[index].type)
+                                                                     : LDT_NONE;
+}
+
+void CCatalog::LockUI()
+{
+    if (HWND list = ListWindow())
+        m_lockList->Lock(list);
+    if (CDlgCatalog* edit = GetDlgEdit())
+        m_lockEdit->Lock(edit->GetHwnd());
+    if (CDlgFilters* filters = GetDlgFilters())
+        m_lockFilters->Lock(filters->GetHwnd());
+}
+
+void CCatalog::UnLockUI()
+{
+    // The last lock subclassed the shared parent last: it goes first.
+    m_lockFilters->Unlock();
+    m_lockEdit->Unlock();
+    m_lockList->Unlock();
+}
+
+_COLUMN_PARAM* CCatalog::Columns()
+{
+    return m_columns;
+}
+
+void CCatalog::DlgOnSave(const void* row, bool insert)
+{
+    if (IRequestInfo* request = GetCatalogReqInfo())
+        request->SetFunction(insert ? "InsertIntoTable" : "UpdateTable");
+    try
+    {
+        SendAlert(row);
+    }
+    catch (const std::runtime_error& error)
+    {
+        MessageBoxA(DialogWindow(m_dlgEdit), error.what(), velcore::CoreText(TEXT_ERROR).c_str(), MB_ICONERROR);
+    }
+    const bool quiet = m_wndTable && m_wndTable->IsQuiet();
+    if (insert && m_wndTable)
+        m_wndTable->SetQuiet(true);
+    DelEmptyRow();
+    if (insert && m_wndTable)
+        m_wndTable->SetQuiet(quiet);
+}
+
+void CCatalog::DlgOnCancel(bool insert)
+{
+    const bool quiet = m_wndTable && m_wndTable->IsQuiet();
+    if (insert && m_wndTable)
+        m_wndTable->SetQuiet(true);
+    DelEmptyRow();
+    if (insert && m_wndTable)
+        m_wndTable->SetQuiet(quiet);
+    if (m_dlgEdit)
+        m_dlgEdit->SetInfo(SelectedObject(), false);
+}
+
+void CCatalog::SetSelectedObject(const void* row, int quiet)
+{
+    if (m_wndTable)
+        m_wndTable->SetSelectedObject(row, quiet);
+}
+
+int CCatalog::GetCatalogPermId()
+{
+    return 0;
+}
+
+bool CCatalog::IsEnableMenuItem(int command)
+{
+    if (command != CATALOG_COMMAND_ADD && command != CATALOG_COMMAND_EDIT && command != CATALOG_COMMAND_DELETE)
+        return true;
+    if (!m_globalInfo || !m_globalInfo->Connected())
+        return false;
+    const void* selected = SelectedObject();
+    if (IsEmptyRow(selected))
+        return false;
+    const MyRolePerms& perms = MyRolePerms::Instance();
+    if (command == CATALOG_COMMAND_ADD)
+        return perms.CanEdit(GetCatalogPermId(), true);
+    if (!selected)
+        return false;
+    return command == CATALOG_COMMAND_EDIT ? perms.CanEdit(GetCatalogPermId(), false)
+                                           : perms.CanDelete(GetCatalogPermId());
+}
+
+std::string CCatalog::GetCurrentTitle()
+{
+    HWND host = HWnd();
+    if (!host)
+        return std::string();
+    char buffer[CURRENT_TITLE_LIMIT + 1] = {};
+    GetWindowTextA(host, buffer, sizeof(buffer));
+    return buffer;
+}
+
+void CCatalog::InitWndTable(bool filtering, bool formatting)
+{
+    if (!m_wndTable)
+        return;
+    _COLUMN_PARAM* columns = nullptr;
+    const int count = GetColumnParams(&columns);
+    if (!columns || count <= 0)
+        return;
+    // The table's first element is its header, no column.
+    m_columns = columns + 1;
+    m_columnCount = count - 1;
+    m_wndTable->Init(m_columns, m_columnCount, filtering, formatting);
+}
+
+void CCatalog::SetFontSettings(const ZNT_FONT_SETTINGS& fonts)
+{
+    if (m_wndTable && m_wndTable->GetHwnd())
+    {
+        m_wndTable->SetFontSettings(fonts);
+        RedrawWindow(m_wndTable->GetHwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    if (m_dlgEdit)
+        m_dlgEdit->SetFontSettings(fonts);
+    if (m_dlgFilters)
+        m_dlgFilters->SetFontSettings(fonts);
+    if (m_dlgTemplates)
+        m_dlgTemplates->SetFontSettings(fonts);
+}
+
+bool CCatalog::ShowWndCatalog(_SHOW_CATALOG_PARAMS* params, CArchive* archive)
+{
+    CCursorWait wait;
+    if (!params)
+        return false;
+    IRequestInfo* request = GetCatalogReqInfo();
+    if (!m_wndTable)
+    {
+        const _TOOLBAR_TYPE toolbar =
+            request && request->GetTableName() == "CRYPTO_KEY" ? TOOLBAR_CRYPTO_KEYS : TOOLBAR_TABLE;
+        HWND host = m_globalInfo ? m_globalInfo->GetPluginModule().firstWindow : nullptr;
+        m_wndTable = new CWndTable(this, host, m_pluginCallback, toolbar, m_globalInfo);
+    }
+    _CREATE_CATALOG record;
+    record.text = params->title;
+    record.catalogType = request ? request->GetCatalogType() : 0;
+    record.hostText = params->hostText;
+    if (m_wndTable->IsWindow())
+    {
+        // Shown already: the host only brings it up again.
+        record.table = m_wndTable->GetHwnd();
+        record.editDialog = DialogWindow(GetDlgEdit());
+        record.templates = DialogWindow(GetDlgTemplates());
+        record.filters = DialogWindow(GetDlgFilters());
+        return m_globalInfo && m_globalInfo->OnCreateCatalog(m_pluginHandle, &record) == 0;
+    }
+    if (!m_wndTable->Create(params->parent, params->title.c_str(), WS_CHILD))
+        return false;
+    m_wndTable->SetShowParams(*params);
+    InitWndTable(params->filtering, params->formatting);
+    if (archive)
+        m_wndTable->Restore(*archive, GetVersion());
+    if (m_dataLoaded)
+        Fill();
+    m_wndTable->SetVisible(TRUE);
+    record.catalog = this;
+    record.table = m_wndTable->GetHwnd();
+    record.editDialog = DialogWindow(GetDlgEdit());
+    record.templates = DialogWindow(GetDlgTemplates());
+    record.filters = DialogWindow(GetDlgFilters(params->windowNumber, params->restored != 0));
+    record.lastValue = params->restored ? 0 : params->lastValue;
+    if (m_globalInfo)
+        m_globalInfo->OnCreateCatalog(m_pluginHandle, &record);
+    SetFocus(m_wndTable->GetListWnd());
+    return true;
 }

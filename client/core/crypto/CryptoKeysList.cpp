@@ -3,11 +3,13 @@
 #include "velcore/Crypto.h"
 
 #include "velcore/InlineHelpers.h"
+#include "velcore/ListHelpers.h"
 
 #include "../../../platform/rowvane/include/rowvane.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace
 {
@@ -88,4 +90,24 @@ int CALLBACK CCrypto::TableCryptoKeysCompareRowsEx(LONG_PTR, LONG_PTR first, LON
     if (a->m_userId != b->m_userId)
         return b->m_userId > a->m_userId ? 1 : -1;
     return std::strcmp(a->m_hashSum.c_str(), b->m_hashSum.c_str());
+}
+
+// The certificate list: the row number, then the key record's fields.
+const _COLUMN_PARAM g_CryptoProColumns[9] = {
+    {0, 0, 30, LDT_INT32},       // the row number's column, no column of the list
+    {1, 50017, 100, LDT_TEXT3},  // certificate number
+    {2, 50018, 150, LDT_TEXT3},  // certification authority
+    {3, 50016, 150, LDT_TEXT3},  // certificate owner
+    {4, 50019, 150, LDT_TEXT3},  // signature algorithm
+    {5, 50020, 150, LDT_TEXT3},  // cryptographic algorithm
+    {6, 50023, 150, LDT_TEXT3},  // e-mail
+    {7, 50014, 70, LDT_INT64_C}, // effective date
+    {8, 50015, 70, LDT_INT64_C}, // expiration date
+};
+
+int InitListMryptoKeys(HWND list, CGlobalInfo*, const ZNT_FONT_SETTINGS* fonts)
+{
+    return InitRowvane(list, &CCrypto::TableCryptoKeysCallback, g_CryptoProColumns,
+                       static_cast<int>(std::size(g_CryptoProColumns)), &CCrypto::TableCryptoKeysCompareRowsEx, -1, 0,
+                       fonts, 0);
 }

@@ -234,7 +234,7 @@ public:
     void OnRowAdd() override {}
     void OnRowEdit(bool) override {}
     int CompareRows(long, long, int, _SORTFIELD*) override { return 0; }
-    bool Filter(const char*, int) override { return true; }
+    bool Filter(const char*, INT_PTR) override { return true; }
     double GetCellData(const void*, int, char*, unsigned) override { return 0; }
     std::string GetCatalogTitle() override { return "Firms"; }
     int GetCatalogPermId() override { return permId; }

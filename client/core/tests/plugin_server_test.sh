@@ -2,7 +2,8 @@
 # The plug-in base against the real server: a database of the throwaway
 # cluster (hestor_db fixture), a run folder laid out by setup-run.sh, hestor
 # started from it, and the server tests of the client core's test program
-# (plug-in base, own rights, certificate enumeration) logging on as its
+# (plug-in base, own rights, certificate enumeration, the wait dialog's
+# Cancel) logging on as its
 # first administrator. Afterwards the database
 # must hold the log-on address of the "Init" exchange and the firm the test
 # stored; then the own rights run once more with the administrator's role
@@ -51,8 +52,8 @@ done
 cat "$WORK/cert1.pem" "$WORK/cert2.pem" > "$WORK/two.pem"
 
 # The suites that run against this server, and how many tests they hold.
-FILTER='PluginServer.*:RightsServer.*:CryptoServer.*'
-EXPECTED=5
+FILTER='PluginServer.*:RightsServer.*:CryptoServer.*:WaitServer.*'
+EXPECTED=7
 
 markets=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.MARKET;")
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \

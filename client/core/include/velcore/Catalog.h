@@ -7,6 +7,7 @@
 
 #include "velcore/GlobalInfo.h"
 
+#include <memory>
 #include <string>
 
 class CWndTable;
@@ -71,7 +72,9 @@ public:
     virtual int GetColumnID(unsigned index) = 0;
     virtual ListDataTypes GetColumnType(unsigned index) = 0;
     virtual int CompareRows(long first, long second, int column, _SORTFIELD* sort) = 0;
-    virtual bool Filter(const char* text, int parameter) = 0;
+    // The parameter is the filter bar's extra filter parameter, which derived
+    // bars hand over as a pointer: pointer-sized, so it survives on 64 bits.
+    virtual bool Filter(const char* text, INT_PTR parameter) = 0;
     virtual void UnLockUI() = 0;
     virtual _COLUMN_PARAM* Columns() = 0;
     virtual void DlgOnSave(const void* row, bool insert) = 0;
@@ -89,12 +92,52 @@ protected:
     ~ICatalogWindow() = default;
 };
 
-// The base of the plug-ins' catalogs. The bodies here are placeholders until
-// the catalog windows land: no window is made and nothing is drawn.
+// What UpdateObject does with a row in the list.
+enum UpdateOperation : int
+{
+    UPDATE_OPERATION_INSERT = 0,
+    UPDATE_OPERATION_DELETE = 1,
+    UPDATE_OPERATION_UPDATE = 2,
+};
+
+// Commands of the catalog's context menu and menus.
+inline constexpr int CATALOG_COMMAND_ADD = 50095;
+inline constexpr int CATALOG_COMMAND_EDIT = 50096;
+inline constexpr int CATALOG_COMMAND_DELETE = 50097;
+inline constexpr int CATALOG_COMMAND_EXPORT = 50116;
+// What the find dialog posts to the table window it serves: search now; put
+// the focus back on the list.
+inline constexpr UINT CATALOG_MSG_FIND_SEARCH = 0x46E;
+inline constexpr UINT CATALOG_MSG_FIND_FOCUS_LIST = 0x46F;
+// The version of the saved layout GetCatalogData writes.
+inline constexpr unsigned CATALOG_LAYOUT_VERSION = 101;
+
+// The wait cursor for the life of the object; the cursor it replaced comes
+// back at the end.
+class VELCORE_API CCursorWait
+{
+public:
+    CCursorWait();
+    ~CCursorWait();
+    CCursorWait(const CCursorWait&) = delete;
+    CCursorWait& operator=(const CCursorWait&) = delete;
+
+private:
+    HCURSOR m_previous;
+};
+
+// The base of the plug-ins' catalogs: the table window with its list, the
+// edit, templates and filters dialogs (made by the derived catalog, owned
+// here), the lock splashes, the column table and the empty row. The rows
+// are the derived catalog's objects; the list keeps pointers to them.
+// User-interface thread only, except the layout versions.
 class VELCORE_API CCatalog : public ICatalog, public ICatalogWindow
 {
 public:
     CCatalog(CGlobalInfo* globalInfo, const void* emptyRow);
+    // A copy would own the same table window and dialogs twice.
+    CCatalog(const CCatalog&) = delete;
+    CCatalog& operator=(const CCatalog&) = delete;
     ~CCatalog() override;
 
     // ICatalog
@@ -144,9 +187,19 @@ public:
     std::string GetCurrentTitle() override;
     bool ShowWndCatalog(_SHOW_CATALOG_PARAMS* params, CArchive* archive) override;
 
-    // The host window of the catalog; null without a table.
+    // The host window of the catalog (the table window's parent); null
+    // without a table or list.
     HWND HWnd();
+    // The shown columns from GetColumnParams, without the table's first
+    // element, to the table window.
+    void InitWndTable(bool filtering, bool formatting);
+    // Locks the list, the edit dialog and the filter bar (their windows are
+    // made when missing) until UnLockUI.
+    void LockUI();
     void SetFontSettings(const ZNT_FONT_SETTINGS& fonts);
+    // Shows the row's change in the list as the filter bar's text decides:
+    // a row that passes is inserted or updated, one that does not removed.
+    void UpdateObject(const void* row, UpdateOperation operation);
     // The saved layout: the caller owns the block (free) and gets its size.
     long GetCatalogData(void** data, int* size);
     // The layout version of the saved state (101 when none was recorded).
@@ -155,8 +208,24 @@ public:
     // Marks the data as loaded, so that showing the window fills it at once.
     void SetDataLoaded(bool loaded);
     bool IsDataLoaded() const;
+    CWndTable* GetTable() const { return m_wndTable; }
 
 protected:
+    // A menu item whose state IsEnableMenuItem decides; its text is the
+    // command's text (or the text id's) of the core's string table.
+    void AppendContextMenuItem(HMENU menu, int id);
+    void AppendContextMenuItem(HMENU menu, int id, unsigned textId);
+    bool ProcessHotKeyMessage(MSG* message);
+    bool ProcessFindTextMessage(MSG* message);
+    bool ProcessTabFocusMessage(MSG* message);
+    // The selected row's object, null without a table or selection.
+    const void* SelectedObject() const;
+    bool IsEmptyRow(const void* row) const { return row != nullptr && row == m_emptyRow; }
+    HWND ListWindow() const;
+    // Creates the dialog's window on first use; a refused window deletes it.
+    template <class Dialog>
+    Dialog* DialogOnFirstUse(Dialog*& dialog, unsigned captionId);
+
     CGlobalInfo* m_globalInfo;
     void* m_pluginHandle;
     int (*m_pluginCallback)(void*, unsigned, WPARAM, LPARAM, const void*, int);
@@ -168,4 +237,7 @@ protected:
     _COLUMN_PARAM* m_columns = nullptr;
     int m_columnCount = 0;
     const void* m_emptyRow;
+    std::unique_ptr<CLockSplash> m_lockList;
+    std::unique_ptr<CLockSplash> m_lockEdit;
+    std::unique_ptr<CLockSplash> m_lockFilters;
 };

@@ -86,6 +86,22 @@ struct _SHOW_CATALOG_PARAMS
     int lastValue = 0;
 };
 
+// What a catalog hands the program when its window is shown (or shown
+// again): the program puts the table window in a tab and keeps the dialog
+// windows beside it.
+struct _CREATE_CATALOG
+{
+    CCatalog* catalog = nullptr; // the catalog; null when its window existed already
+    std::string text;            // the catalog's title
+    HWND table = nullptr;        // the table window
+    HWND editDialog = nullptr;   // the edit dialog's window, null without one
+    HWND templates = nullptr;    // the templates dialog's window
+    HWND filters = nullptr;      // the filter bar's window
+    int catalogType = 0;         // the catalog type of the catalog's request
+    std::string hostText;        // the show parameters' third text
+    std::int32_t lastValue = 0;  // the show parameters' last value when not restored, else 0
+};
+
 // The program's record for a tool window: its parent and a text passed on.
 struct _SHOW_TOOL_PARAMS
 {

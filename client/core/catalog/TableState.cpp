@@ -1,0 +1,425 @@
+// The table window's saved state: the list's filters, conditional
+// formatting and sort fields in an MFC archive, part of the catalog's saved
+// layout. Integers are 32-bit little-endian, texts carry no terminator.
+// Version 100 had two value conditions per filter and no condition types.
+#include "velcore/WndTable.h"
+
+#include <afx.h>
+#include <rowvane.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr UINT kValueLength = ROWVANE_VALUE_SIZE;
+constexpr UINT kFaceNameLimit = LF_FACESIZE - 1;
+constexpr int kVersion100Conditions = 2;
+
+// ----------------------------------------------------------- writing
+
+void WriteCondition(CArchive& archive, HLISTCONDITION condition)
+{
+    const int type = GetConditionType(condition);
+    archive << static_cast<UINT>(type);
+    archive << static_cast<UINT>(GetConditionCompare(condition));
+    if (type == ROWVANE_CONDITION_VALUE)
+    {
+        // The list's whole value buffer, zero-filled past the text.
+        char value[kValueLength] = {};
+        GetConditionValue(condition, value, sizeof(value));
+        archive << kValueLength;
+        archive.Write(value, kValueLength);
+    }
+    else
+        archive << static_cast<UINT>(GetConditionSource(condition));
+}
+
+void WriteSettings(CArchive& archive, HLISTFORMATSETTINGS settings)
+{
+    archive << static_cast<UINT>(GetFormattingBackColor(settings));
+    archive << static_cast<UINT>(GetFormattingForeColor(settings));
+    archive << static_cast<UINT>(GetFormattingSelBackColor(settings));
+    archive << static_cast<UINT>(GetFormattingSelForeColor(settings));
+    LOGFONTA font{};
+    if (!GetFormattingFont(settings, &font))
+        font = LOGFONTA{};
+    archive << static_cast<UINT>(font.lfHeight) << static_cast<UINT>(font.lfWidth)
+            << static_cast<UINT>(font.lfEscapement) << static_cast<UINT>(font.lfOrientation)
+            << static_cast<UINT>(font.lfWeight);
+    archive << static_cast<BYTE>(font.lfItalic) << static_cast<BYTE>(font.lfUnderline)
+            << static_cast<BYTE>(font.lfStrikeOut) << static_cast<BYTE>(font.lfCharSet)
+            << static_cast<BYTE>(font.lfOutPrecision) << static_cast<BYTE>(font.lfClipPrecision)
+            << static_cast<BYTE>(font.lfQuality) << static_cast<BYTE>(font.lfPitchAndFamily);
+    const UINT faceLength = static_cast<UINT>(strnlen(font.lfFaceName, kFaceNameLimit));
+    archive << faceLength;
+    archive.Write(font.lfFaceName, faceLength);
+    archive << static_cast<BYTE>(IsFormattingAppliedToRow(settings) ? 1 : 0);
+}
+
+void WriteFilters(CArchive& archive, HWND list)
+{
+    const int wanted = ListGetFiltersEx2(list, 0, nullptr);
+    std::vector<HLISTFILTER> filters(wanted > 0 ? static_cast<std::size_t>(wanted) : 0u);
+    const int count = filters.empty() ? 0 : ListGetFiltersEx2(list, wanted, filters.data());
+    archive << static_cast<UINT>(count > 0 ? count : 0);
+    for (int i = 0; i < count; ++i)
+    {
+        HLISTFILTER filter = filters[static_cast<std::size_t>(i)];
+        archive << static_cast<UINT>(GetFilterType(filter)) << static_cast<UINT>(GetFilterField(filter))
+                << static_cast<UINT>(IsFilterEnabled(filter) ? 1 : 0)
+                << static_cast<UINT>(IsFilterUseOrLogic(filter) ? 1 : 0);
+        const int conditionCount = FilterGetConditions(filter, 0, nullptr);
+        std::vector<HLISTCONDITION> conditions(conditionCount > 0 ? static_cast<std::size_t>(conditionCount) : 0u);
+        const int got = conditions.empty() ? 0 : FilterGetConditions(filter, conditionCount, conditions.data());
+        archive << static_cast<UINT>(got > 0 ? got : 0);
+        for (int c = 0; c < got; ++c)
+            WriteCondition(archive, conditions[static_cast<std::size_t>(c)]);
+        for (HLISTCONDITION condition : conditions)
+            FreeCondition(condition);
+    }
+    for (HLISTFILTER filter : filters)
+        FreeFilter(filter);
+}
+
+void WriteFormatting(CArchive& archive, HWND list)
+{
+    const int wanted = ListGetFormattingEx2(list, 0, nullptr);
+    std::vector<HLISTFORMATTING> entries(wanted > 0 ? static_cast<std::size_t>(wanted) : 0u);
+    const int count = entries.empty() ? 0 : ListGetFormattingEx2(list, wanted, entries.data());
+    archive << static_cast<UINT>(count > 0 ? count : 0);
+    for (int i = 0; i < count; ++i)
+    {
+        HLISTFORMATTING entry = entries[static_cast<std::size_t>(i)];
+        archive << static_cast<UINT>(GetFormattingType(entry)) << static_cast<UINT>(GetFormattingField(entry))
+                << static_cast<UINT>(IsFormattingEnabled(entry) ? 1 : 0);
+        const int pairs = FormattingGetConditions(entry, 0, nullptr, nullptr);
+        const std::size_t size = pairs > 0 ? static_cast<std::size_t>(pairs) : 0u;
+        std::vector<HLISTCONDITION> conditions(size);
+        std::vector<HLISTFORMATSETTINGS> settings(size);
+        const int got = size == 0 ? 0 : FormattingGetConditions(entry, pairs, conditions.data(), settings.data());
+        archive << static_cast<UINT>(got > 0 ? got : 0);
+        for (int c = 0; c < got; ++c)
+        {
+            WriteCondition(archive, conditions[static_cast<std::size_t>(c)]);
+            WriteSettings(archive, settings[static_cast<std::size_t>(c)]);
+        }
+        for (HLISTCONDITION condition : conditions)
+            FreeCondition(condition);
+        for (HLISTFORMATSETTINGS setting : settings)
+            FreeFormatSettings(setting);
+    }
+    for (HLISTFORMATTING entry : entries)
+        FreeFormatting(entry);
+}
+
+void WriteSortFields(CArchive& archive, HWND list)
+{
+    const int wanted = ListGetSortFields(list, 0, nullptr);
+    std::vector<SORTFIELD> fields(wanted > 0 ? static_cast<std::size_t>(wanted) : 0u);
+    const int count = fields.empty() ? 0 : ListGetSortFields(list, wanted, fields.data());
+    archive << static_cast<UINT>(count > 0 ? count : 0);
+    for (int i = 0; i < count; ++i)
+        archive << static_cast<UINT>(fields[static_cast<std::size_t>(i)].column)
+                << static_cast<UINT>(fields[static_cast<std::size_t>(i)].direction);
+}
+
+// ----------------------------------------------------------- reading
+// The whole state is read into these records first, so that a damaged
+// archive applies nothing.
+
+struct ConditionRecord
+{
+    int type = ROWVANE_CONDITION_VALUE;
+    int compare = 0;
+    char value[kValueLength + 1] = {};
+    int source = -1;
+};
+
+struct FilterRecord
+{
+    int type = 0;
+    int field = 0;
+    int enabled = 0;
+    int orLogic = 0;
+    std::vector<ConditionRecord> conditions;
+};
+
+struct SettingsRecord
+{
+    COLORREF back = 0;
+    COLORREF fore = 0;
+    COLORREF selBack = 0;
+    COLORREF selFore = 0;
+    LOGFONTA font{};
+    BYTE wholeRow = 0;
+};
+
+struct FormattingRecord
+{
+    int type = 0;
+    int field = 0;
+    int enabled = 0;
+    std::vector<std::pair<ConditionRecord, SettingsRecord>> conditions;
+};
+
+struct TableState
+{
+    std::vector<FilterRecord> filters;
+    std::vector<FormattingRecord> formatting;
+    std::vector<SORTFIELD> sortFields;
+};
+
+// What the archive holds is not a table state of ours.
+struct DamagedState
+{
+};
+
+int ReadInt(CArchive& archive)
+{
+    UINT value = 0;
+    archive >> value;
+    return static_cast<int>(value);
+}
+
+BYTE ReadByte(CArchive& archive)
+{
+    BYTE value = 0;
+    archive >> value;
+    return value;
+}
+
+ConditionRecord ReadCondition(CArchive& archive, unsigned version)
+{
+    ConditionRecord condition;
+    if (version != TABLE_STATE_VERSION_100)
+        condition.type = ReadInt(archive);
+    condition.compare = ReadInt(archive);
+    switch (condition.type)
+    {
+    case ROWVANE_CONDITION_VALUE:
+    {
+        UINT length = 0;
+        archive >> length;
+        if (length > kValueLength)
+            throw DamagedState{};
+        archive.EnsureRead(condition.value, length);
+        condition.value[length] = '\0';
+        break;
+    }
+    case ROWVANE_CONDITION_COLUMN_TEXT:
+    case ROWVANE_CONDITION_COLUMN_NUMBER:
+        condition.source = ReadInt(archive);
+        break;
+    default:
+        // Nothing tells how long an unknown condition is.
+        throw DamagedState{};
+    }
+    return condition;
+}
+
+SettingsRecord ReadSettings(CArchive& archive)
+{
+    SettingsRecord settings;
+    settings.back = static_cast<COLORREF>(ReadInt(archive));
+    settings.fore = static_cast<COLORREF>(ReadInt(archive));
+    settings.selBack = static_cast<COLORREF>(ReadInt(archive));
+    settings.selFore = static_cast<COLORREF>(ReadInt(archive));
+    LOGFONTA& font = settings.font;
+    font.lfHeight = ReadInt(archive);
+    font.lfWidth = ReadInt(archive);
+    font.lfEscapement = ReadInt(archive);
+    font.lfOrientation = ReadInt(archive);
+    font.lfWeight = ReadInt(archive);
+    font.lfItalic = ReadByte(archive);
+    font.lfUnderline = ReadByte(archive);
+    font.lfStrikeOut = ReadByte(archive);
+    font.lfCharSet = ReadByte(archive);
+    font.lfOutPrecision = ReadByte(archive);
+    font.lfClipPrecision = ReadByte(archive);
+    font.lfQuality = ReadByte(archive);
+    font.lfPitchAndFamily = ReadByte(archive);
+    UINT faceLength = 0;
+    archive >> faceLength;
+    if (faceLength > kFaceNameLimit)
+        throw DamagedState{};
+    archive.EnsureRead(font.lfFaceName, faceLength);
+    font.lfFaceName[faceLength] = '\0';
+    settings.wholeRow = ReadByte(archive);
+    return settings;
+}
+
+TableState ReadState(CArchive& archive, unsigned version)
+{
+    TableState state;
+    UINT count = 0;
+    archive >> count;
+    for (UINT i = 0; i < count; ++i)
+    {
+        FilterRecord filter;
+        filter.type = ReadInt(archive);
+        filter.field = ReadInt(archive);
+        filter.enabled = ReadInt(archive);
+        filter.orLogic = ReadInt(archive);
+        const UINT conditions = version == TABLE_STATE_VERSION_100 ? static_cast<UINT>(kVersion100Conditions)
+                                                                   : static_cast<UINT>(ReadInt(archive));
+        for (UINT c = 0; c < conditions; ++c)
+            filter.conditions.push_back(ReadCondition(archive, version));
+        state.filters.push_back(std::move(filter));
+    }
+    archive >> count;
+    for (UINT i = 0; i < count; ++i)
+    {
+        FormattingRecord entry;
+        entry.type = ReadInt(archive);
+        entry.field = ReadInt(archive);
+        entry.enabled = ReadInt(archive);
+        const UINT conditions = static_cast<UINT>(ReadInt(archive));
+        for (UINT c = 0; c < conditions; ++c)
+        {
+            ConditionRecord condition = ReadCondition(archive, version);
+            SettingsRecord settings = ReadSettings(archive);
+            entry.conditions.emplace_back(condition, settings);
+        }
+        state.formatting.push_back(std::move(entry));
+    }
+    archive >> count;
+    for (UINT i = 0; i < count; ++i)
+    {
+        SORTFIELD field{};
+        field.column = ReadInt(archive);
+        field.direction = ReadInt(archive);
+        state.sortFields.push_back(field);
+    }
+    return state;
+}
+
+// ----------------------------------------------------------- applying
+
+HLISTCONDITION MakeCondition(const ConditionRecord& record)
+{
+    if (record.type == ROWVANE_CONDITION_VALUE)
+        return CreateCondition(record.type, record.compare, record.value, -1);
+    return CreateCondition(record.type, record.compare, "", record.source);
+}
+
+bool IsEmptyFont(const LOGFONTA& font)
+{
+    static const LOGFONTA empty{};
+    return std::memcmp(&font, &empty, sizeof(font)) == 0;
+}
+
+HLISTFORMATSETTINGS MakeSettings(const SettingsRecord& record)
+{
+    HLISTFORMATSETTINGS settings = CreateFormatSettings(nullptr);
+    if (settings == nullptr)
+        return nullptr;
+    SetFormattingBackColor(settings, record.back);
+    SetFormattingForeColor(settings, record.fore);
+    SetFormattingSelBackColor(settings, record.selBack);
+    SetFormattingSelForeColor(settings, record.selFore);
+    // Settings without a font were written as an all-zero one.
+    SetFormattingFont(settings, IsEmptyFont(record.font) ? nullptr : &record.font);
+    FormattingApplyToRow(settings, record.wholeRow != 0);
+    return settings;
+}
+
+void ApplyFilters(HWND list, const std::vector<FilterRecord>& records)
+{
+    std::vector<HLISTFILTER> filters;
+    for (const FilterRecord& record : records)
+    {
+        HLISTFILTER filter = CreateFilter(record.type);
+        if (filter == nullptr)
+            continue;
+        SetFilterField(filter, record.field);
+        SetFilterEnabled(filter, record.enabled != 0);
+        FilterUseOrLogic(filter, record.orLogic != 0);
+        std::vector<HLISTCONDITION> conditions;
+        for (const ConditionRecord& condition : record.conditions)
+            if (HLISTCONDITION made = MakeCondition(condition))
+                conditions.push_back(made);
+        FilterSetConditions(filter, conditions.data(), static_cast<int>(conditions.size()));
+        for (HLISTCONDITION condition : conditions)
+            FreeCondition(condition);
+        filters.push_back(filter);
+    }
+    ListSetFiltersEx2(list, static_cast<int>(filters.size()), filters.empty() ? nullptr : filters.data());
+    for (HLISTFILTER filter : filters)
+        FreeFilter(filter);
+}
+
+void ApplyFormatting(HWND list, const std::vector<FormattingRecord>& records)
+{
+    std::vector<HLISTFORMATTING> entries;
+    for (const FormattingRecord& record : records)
+    {
+        HLISTFORMATTING entry = CreateFormatting(record.type);
+        if (entry == nullptr)
+            continue;
+        SetFormattingField(entry, record.field);
+        SetFormattingEnabled(entry, record.enabled != 0);
+        std::vector<HLISTCONDITION> conditions;
+        std::vector<HLISTFORMATSETTINGS> settings;
+        for (const auto& [conditionRecord, settingsRecord] : record.conditions)
+        {
+            HLISTCONDITION condition = MakeCondition(conditionRecord);
+            if (condition == nullptr)
+                continue; // dropped with its settings
+            HLISTFORMATSETTINGS made = MakeSettings(settingsRecord);
+            if (made == nullptr)
+            {
+                FreeCondition(condition);
+                continue;
+            }
+            conditions.push_back(condition);
+            settings.push_back(made);
+        }
+        FormattingSetConditions(entry, conditions.data(), settings.data(), static_cast<int>(conditions.size()));
+        for (HLISTCONDITION condition : conditions)
+            FreeCondition(condition);
+        for (HLISTFORMATSETTINGS made : settings)
+            FreeFormatSettings(made);
+        entries.push_back(entry);
+    }
+    ListSetFormattingEx2(list, static_cast<int>(entries.size()), entries.empty() ? nullptr : entries.data());
+    for (HLISTFORMATTING entry : entries)
+        FreeFormatting(entry);
+}
+} // namespace
+
+void CWndTable::GetTableData(CArchive& archive)
+{
+    if (!archive.IsStoring())
+        return;
+    WriteFilters(archive, m_list);
+    WriteFormatting(archive, m_list);
+    WriteSortFields(archive, m_list);
+}
+
+bool CWndTable::Restore(CArchive& archive, unsigned version)
+{
+    if (!archive.IsLoading())
+        return false;
+    TableState state;
+    try
+    {
+        state = ReadState(archive, version);
+    }
+    catch (const DamagedState&)
+    {
+        return false;
+    }
+    catch (CArchiveException* error)
+    {
+        // A short archive: the saved state was cut.
+        error->Delete();
+        return false;
+    }
+    ApplyFilters(m_list, state.filters);
+    ApplyFormatting(m_list, state.formatting);
+    ListSetSortFields(m_list, static_cast<int>(state.sortFields.size()),
+                      state.sortFields.empty() ? nullptr : state.sortFields.data());
+    return true;
+}

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The catalog controller against the real server: a database of the
+# throwaway cluster (hestor_db fixture), a run folder laid out by
+# setup-run.sh, hestor started from it, and the CatalogServer tests of the
+# client core's test program logging on as its first administrator, who
+# holds one role over the news agencies. The tests run twice: with the
+# module and the news-agency right at level 1 (read only), then at level 3
+# (edit), when they add an agency; the database must then hold it.
+#
+#   catalog_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin velcore-catalog
+setup_out=$(bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
+    --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" 2>&1) ||
+    { echo "FAIL: the set-up failed: $setup_out"; exit 1; }
+
+# Two agencies to read, one of them with a name of code page 1251 letters
+# the filter upper-cases; the role reads the module and the agencies.
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot prepare the agencies and the role"; exit 1; }
+INSERT INTO dbo.NEWS_AGENCY (NEWS_AGENCY_CODE, NEWS_AGENCY_NAME) VALUES ('RTR', 'Wire service'), ('IFX', 'Interfax');
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (2002, 'agency readers', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (2002, 1, 1), (2002, 130, 1);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (2002, $admin_id);
+SQL
+
+start_server || exit 1
+# The module marks itself ready a moment after its last line.
+sleep 1
+
+# Runs the catalog's server tests with the rights level the role grants;
+# every one of them must run (none skipped) and pass.
+run_tests() {
+    local level=$1 agencies out status
+    agencies=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.NEWS_AGENCY;")
+    out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
+        VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password VELCORE_CATALOG_LEVEL=$level \
+        VELCORE_EXPECT_AGENCIES=$agencies "$TESTS" --gtest_filter='CatalogServer*' 2>&1)
+    status=$?
+    ((status == 0)) || fail "the tests at level $level failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
+    [[ $out == *"[  PASSED  ]"* && $out != *"[  SKIPPED ]"* ]] || fail "not every test at level $level ran: $out"
+}
+
+run_tests 1
+psql_db "$DB" <<<"UPDATE dbo.ROLE_PERMS SET VALUE = 3 WHERE ROLE_ID = 2002;" >/dev/null ||
+    fail "cannot raise the role's rights"
+run_tests 3
+
+# The agency the edit dialog saved at level 3, as it was typed.
+agency=$(psql_db "$DB" <<<"SELECT NEWS_AGENCY_NAME FROM dbo.NEWS_AGENCY WHERE NEWS_AGENCY_CODE = 'TAS';")
+[[ $agency == "Telegraph O'Hara" ]] || fail "the saved agency is '$agency'"
+
+if ((failures)); then
+    echo "catalog on the server: $failures failed"
+    exit 1
+fi
+echo "catalog on the server: passed"
