@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "velcore/WndTable.h"
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -33,7 +35,7 @@ long ServiceCreateCatalog(void* handle, _CREATE_CATALOG* record)
     Program* p = Program::Current();
     if (p == nullptr || record == nullptr || !IsWindow(record->table))
         return -1;
-    p->AddTab(record->table, record->text, p->PluginOfObject(handle));
+    p->AddCatalog(*record, p->PluginOfObject(handle));
     return 0;
 }
 
@@ -69,7 +71,13 @@ void ServiceOnChildClosed(WPARAM wparam, LPARAM lparam, const void* data)
                            reinterpret_cast<HWND>(wparam)})
         if (int index = p->FindTab(candidate); index >= 0)
         {
-            p->RemoveTab(index);
+            // A table going away inside its host: the host goes after it,
+            // once the table's own destruction is over.
+            const Tab* tab = p->TabAt(index);
+            const bool inHost = tab->table == candidate && tab->window != candidate;
+            if (inHost)
+                PostMessageA(p->Frame(), WM_TARVEL_DROPHOST, reinterpret_cast<WPARAM>(tab->window), 0);
+            p->RemoveTab(index, inHost);
             return;
         }
 }
@@ -135,9 +143,14 @@ void ServiceSetWindowTitle(HWND window, const std::string& title)
     if (!IsWindow(window))
         return;
     SetWindowTextA(window, title.c_str());
-    if (Program* p = Program::Current())
-        if (int index = p->FindTab(window); index >= 0)
-            p->SetTabTitle(index, title);
+    // A catalog's edit form names the catalog's tab ("Edit (News agencies)").
+    Program* p = Program::Current();
+    if (p == nullptr)
+        return;
+    if (int index = p->FindTab(window); index >= 0)
+        p->SetTabTitle(index, title);
+    else if (int form = p->FindTabOfForm(window); form >= 0)
+        p->SetTabTitle(form, title);
 }
 
 bool ServiceChangeActiveTab(const char* title, int)
@@ -165,6 +178,14 @@ LRESULT CALLBACK ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return p->ViewProc(msg, wParam, lParam);
 }
 
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Program* p = Program::Current();
+    if (p == nullptr)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    return p->HostProc(hwnd, msg, wParam, lParam);
+}
+
 } // namespace
 
 // ------------------------------------------------------------- the program
@@ -176,6 +197,7 @@ Program::Program(Settings settings) : settings_(std::move(settings))
 
 Program::~Program()
 {
+    CloseTabs();
     if (IsWindow(frame_))
         DestroyWindow(frame_);
     if (g_program == this)
@@ -230,6 +252,12 @@ bool Program::CreateFrame()
     vc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
     vc.lpszClassName = kViewClass;
     RegisterClassExA(&vc);
+    WNDCLASSEXA hc{};
+    hc.cbSize = sizeof hc;
+    hc.lpfnWndProc = &tarvel::HostProc;
+    hc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    hc.lpszClassName = kHostClass;
+    RegisterClassExA(&hc);
     RegisterTableClass();
     HMENU menu = LoadMenuA(nullptr, MAKEINTRESOURCEA(IDR_MAINMENU));
     frame_ = CreateWindowExA(0, kFrameClass, "Tarvel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 80, 60, 1000, 680,
@@ -255,15 +283,9 @@ void Program::RegisterTableClass()
 {
     // The catalogs' table windows are of the client core's class; its
     // procedure is the core's exported WndProc.
-    HMODULE core = GetModuleHandle("libvelcore.so");
-    if (core == nullptr)
-        core = LoadLibrary((ProgramFolder() + "/libvelcore.so").c_str());
-    auto proc = core != nullptr ? GetProcAddressAs<WNDPROC>(core, "WndProc") : nullptr;
-    if (proc == nullptr)
-        return;
     WNDCLASSEXA tc{};
     tc.cbSize = sizeof tc;
-    tc.lpfnWndProc = proc;
+    tc.lpfnWndProc = &::WndProc;
     tc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     tc.lpszClassName = kTableClass;
     RegisterClassExA(&tc);
@@ -357,32 +379,48 @@ bool Program::LoadPlugin(const std::string& folder, const std::string& name)
     Plugin* raw = plugin.get();
     plugins_.push_back(std::move(plugin));
     // Its menu joins the main menu under the title it gives.
-    if (raw->table.CreateMenu != nullptr)
-    {
-        HMENU popup = CreatePopupMenu();
-        char title[128] = {};
-        try
-        {
-            raw->table.CreateMenu(raw->handle, popup, title, sizeof title - 1);
-        }
-        catch (const std::exception& e)
-        {
-            ReportError(e.what());
-        }
-        if (GetMenuItemCount(popup) > 0)
-        {
-            HMENU bar = GetMenu(frame_);
-            // Before the program's Window menu, after the plug-ins before it.
-            const int at = std::max(0, GetMenuItemCount(bar) - 1);
-            InsertMenuA(bar, static_cast<UINT>(at), MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
-                        title[0] != '\0' ? title : raw->name.c_str());
-            raw->popup = popup;
-            DrawMenuBar(frame_);
-        }
-        else
-            DestroyMenu(popup);
-    }
+    BuildMenu(raw);
     return true;
+}
+
+void Program::BuildMenu(Plugin* plugin)
+{
+    if (plugin == nullptr || !plugin->active || plugin->table.CreateMenu == nullptr || frame_ == nullptr)
+        return;
+    HMENU popup = CreatePopupMenu();
+    char title[128] = {};
+    try
+    {
+        plugin->table.CreateMenu(plugin->handle, popup, title, sizeof title - 1);
+    }
+    catch (const std::exception& e)
+    {
+        ReportError(e.what());
+    }
+    HMENU bar = GetMenu(frame_);
+    // Before the program's Window menu, after the plug-ins before it; a
+    // menu built again keeps its place.
+    int at = std::max(0, GetMenuItemCount(bar) - 1);
+    if (plugin->popup != nullptr)
+    {
+        for (int i = GetMenuItemCount(bar) - 1; i >= 0; --i)
+            if (GetSubMenu(bar, i) == plugin->popup)
+            {
+                RemoveMenu(bar, static_cast<UINT>(i), MF_BYPOSITION);
+                at = i;
+            }
+        DestroyMenu(plugin->popup);
+        plugin->popup = nullptr;
+    }
+    if (GetMenuItemCount(popup) > 0)
+    {
+        InsertMenuA(bar, static_cast<UINT>(at), MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup),
+                    title[0] != '\0' ? title : plugin->name.c_str());
+        plugin->popup = popup;
+    }
+    else
+        DestroyMenu(popup);
+    DrawMenuBar(frame_);
 }
 
 void Program::OnConnection(bool connected)
@@ -394,6 +432,10 @@ void Program::OnConnection(bool connected)
     for (auto& p : plugins_)
         if (p->active && p->table.EventNotify != nullptr)
             p->table.EventNotify(p->handle, connected ? EVENT_NOTIFY_CONNECT : EVENT_NOTIFY_DISCONNECT, 0, 0, 0);
+    // A plug-in of the client core offers its menu items only while it is
+    // connected: the menus are built again for the new state.
+    for (auto& p : plugins_)
+        BuildMenu(p.get());
 }
 
 void Program::DeliverAlert(char* data, int size)
@@ -408,7 +450,16 @@ bool Program::PreTranslate(MSG* message)
     for (auto& p : plugins_)
         if (p->active && p->table.DlgProcessMessage != nullptr && p->table.DlgProcessMessage(p->handle, message) > 0)
             return true;
-    return false;
+    // A modeless dialog of its own window (the catalogs' find dialog) gets
+    // its keys as a dialog: Tab, Enter, Escape.
+    if (message == nullptr || message->hwnd == nullptr)
+        return false;
+    HWND root = GetAncestor(message->hwnd, GA_ROOT);
+    char name[16] = {};
+    if (root == nullptr || root == frame_ || GetClassNameA(root, name, sizeof name) == 0 ||
+        std::string(name) != "#32770")
+        return false;
+    return IsDialogMessageA(root, message) != FALSE;
 }
 
 Plugin* Program::PluginOfHandle(std::uintptr_t programHandle) const
@@ -495,6 +546,82 @@ void Program::SetStatus(int part, const std::string& text)
 
 // -------------------------------------------------------------------- tabs
 
+HWND Program::MakeHost()
+{
+    if (view_ == nullptr)
+        return nullptr;
+    return CreateWindowExA(0, kHostClass, "", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 10, 10, view_, nullptr, nullptr,
+                           nullptr);
+}
+
+bool Program::IsHost(HWND window) const
+{
+    char name[64] = {};
+    return window != nullptr && GetParent(window) == view_ && GetClassNameA(window, name, sizeof name) > 0 &&
+           std::string(name) == kHostClass;
+}
+
+void Program::DropUnusedHost(HWND host)
+{
+    if (IsWindow(host) && IsHost(host) && FindTab(host) < 0)
+        DestroyWindow(host);
+}
+
+void Program::AddCatalog(const _CREATE_CATALOG& record, Plugin* owner)
+{
+    const HWND host = GetParent(record.table);
+    if (!IsHost(host))
+    {
+        AddTab(record.table, record.text, owner);
+        return;
+    }
+    if (int existing = FindTab(host); existing >= 0)
+    {
+        ActivateTab(existing);
+        return;
+    }
+    // The dialogs the catalog made for its table sit beside it in the host.
+    auto adopt = [host](HWND dialog)
+    {
+        if (!IsWindow(dialog) || !(GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD))
+            return static_cast<HWND>(nullptr);
+        if (GetParent(dialog) != host)
+            SetParent(dialog, host);
+        ShowWindow(dialog, SW_SHOW);
+        return dialog;
+    };
+    AddTab(host, record.text, owner);
+    Tab& tab = tabs_list_.back();
+    tab.table = record.table;
+    tab.filters = adopt(record.filters);
+    tab.edit = adopt(record.editDialog);
+    ShowWindow(record.table, SW_SHOW);
+    LayoutHost(host);
+}
+
+void Program::LayoutHost(HWND host)
+{
+    const int index = FindTab(host);
+    if (index < 0)
+        return;
+    const Tab& tab = tabs_list_[static_cast<std::size_t>(index)];
+    RECT area{};
+    GetClientRect(host, &area);
+    auto height = [](HWND window)
+    {
+        RECT rc{};
+        return IsWindow(window) && GetWindowRect(window, &rc) ? static_cast<int>(rc.bottom - rc.top) : 0;
+    };
+    const int top = height(tab.filters);
+    const int bottom = std::min(height(tab.edit), std::max(0, static_cast<int>(area.bottom) - top));
+    if (tab.filters != nullptr)
+        MoveWindow(tab.filters, 0, 0, area.right, top, TRUE);
+    if (tab.edit != nullptr)
+        MoveWindow(tab.edit, 0, area.bottom - bottom, area.right, bottom, TRUE);
+    if (IsWindow(tab.table))
+        MoveWindow(tab.table, 0, top, area.right, std::max(0, static_cast<int>(area.bottom) - top - bottom), TRUE);
+}
+
 void Program::AddTab(HWND window, const std::string& title, Plugin* owner)
 {
     if (!IsWindow(window))
@@ -551,9 +678,35 @@ int Program::FindTab(HWND window) const
     if (window == nullptr)
         return -1;
     for (int i = 0; i < TabCount(); ++i)
-        if (tabs_list_[static_cast<std::size_t>(i)].window == window)
+        if (tabs_list_[static_cast<std::size_t>(i)].window == window ||
+            tabs_list_[static_cast<std::size_t>(i)].table == window)
             return i;
     return -1;
+}
+
+int Program::FindTabOfForm(HWND form) const
+{
+    if (form == nullptr)
+        return -1;
+    for (int i = 0; i < TabCount(); ++i)
+        if (tabs_list_[static_cast<std::size_t>(i)].edit == form)
+            return i;
+    return -1;
+}
+
+void Program::CloseTabs()
+{
+    // Each catalog's table goes before its host: the table's end destroys
+    // the catalog's dialogs beside it, which the window model would not let
+    // go early once the host's own destruction had begun.
+    while (TabCount() > 0)
+    {
+        const Tab& last = tabs_list_.back();
+        if (last.table != nullptr && last.table != last.window && IsWindow(last.table))
+            DestroyWindow(last.table);
+        if (TabCount() > 0)
+            RemoveTab(TabCount() - 1);
+    }
 }
 
 int Program::FindTab(const std::string& title) const
@@ -564,17 +717,24 @@ int Program::FindTab(const std::string& title) const
     return -1;
 }
 
-void Program::RemoveTab(int index)
+void Program::RemoveTab(int index, bool destroyLater)
 {
     if (TabAt(index) == nullptr)
         return;
     const HWND window = tabs_list_[static_cast<std::size_t>(index)].window;
+    const HWND table = tabs_list_[static_cast<std::size_t>(index)].table;
     tabs_list_.erase(tabs_list_.begin() + index);
     TabCtrl_DeleteItem(tabs_, index);
     if (TabCount() > 0)
         TabCtrl_SetCurSel(tabs_, std::min(index, TabCount() - 1));
-    if (IsWindow(window))
-        DestroyWindow(window);
+    if (IsWindow(window) && !destroyLater)
+    {
+        // A catalog's table before its host (see CloseTabs).
+        if (table != nullptr && table != window && IsWindow(table))
+            DestroyWindow(table);
+        if (IsWindow(window))
+            DestroyWindow(window);
+    }
     ShowActive();
 }
 
@@ -640,11 +800,18 @@ LRESULT Program::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         }
         // A plug-in's command: every plug-in hears it and takes its own ids.
+        // Its window is a fresh catalog host, the parent of a catalog the
+        // command opens; unused, it goes again.
         if (id >= ID_PLUGIN_FIRST)
+        {
+            const HWND host = MakeHost();
+            const HWND window = host != nullptr ? host : frame_;
             for (auto& p : plugins_)
                 if (p->active && p->table.OnCommand != nullptr)
-                    if (p->table.OnCommand(p->handle, frame_, id, reinterpret_cast<HWND>(lParam), HIWORD(wParam)) > 0)
+                    if (p->table.OnCommand(p->handle, window, id, reinterpret_cast<HWND>(lParam), HIWORD(wParam)) > 0)
                         break;
+            DropUnusedHost(host);
+        }
         return 0;
     }
     case WM_MDIRESTORE:
@@ -665,10 +832,14 @@ LRESULT Program::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_TARVEL_UNLOAD:
         Unload(reinterpret_cast<Plugin*>(lParam));
         return 0;
+    case WM_TARVEL_DROPHOST:
+        DropUnusedHost(reinterpret_cast<HWND>(wParam));
+        return 0;
     case WM_CLOSE:
         for (auto& p : plugins_)
             if (p->active && p->table.OnCloseApp != nullptr)
                 p->table.OnCloseApp(p->handle);
+        CloseTabs();
         DestroyWindow(frame_);
         return 0;
     case WM_DESTROY:
@@ -704,6 +875,24 @@ LRESULT Program::ViewProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     default:
         return DefWindowProcA(view_, msg, wParam, lParam);
+    }
+}
+
+LRESULT Program::HostProc(HWND host, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg)
+    {
+    case WM_SIZE:
+        LayoutHost(host);
+        return 0;
+    case WM_SETFOCUS:
+        // The focus goes on to the catalog's table (and so to its list).
+        if (int index = FindTab(host); index >= 0)
+            if (HWND table = tabs_list_[static_cast<std::size_t>(index)].table; IsWindow(table))
+                SetFocus(table);
+        return 0;
+    default:
+        return DefWindowProcA(host, msg, wParam, lParam);
     }
 }
 

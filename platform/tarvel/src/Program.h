@@ -14,16 +14,22 @@
 namespace tarvel
 {
 
-// Messages the connection thread posts to the main window.
-inline constexpr UINT WM_TARVEL_STATUS = WM_APP + 1; // wParam: the connection status
-inline constexpr UINT WM_TARVEL_ALERT = WM_APP + 2;  // lParam: a std::vector<char>* the window frees
-inline constexpr UINT WM_TARVEL_UNLOAD = WM_APP + 3; // lParam: the Plugin* to leave out
+// Messages posted to the main window: by the connection thread (status,
+// alerts) and by the program itself.
+inline constexpr UINT WM_TARVEL_STATUS = WM_APP + 1;   // wParam: the connection status
+inline constexpr UINT WM_TARVEL_ALERT = WM_APP + 2;    // lParam: a std::vector<char>* the window frees
+inline constexpr UINT WM_TARVEL_UNLOAD = WM_APP + 3;   // lParam: the Plugin* to leave out
+inline constexpr UINT WM_TARVEL_DROPHOST = WM_APP + 4; // wParam: a catalog host whose table went
 
 // The main window's class: its name holds "Afx", as the client core looks
 // for the program's main window by class and title.
 inline constexpr const char* kFrameClass = "AfxFrameOrView140s";
 inline constexpr const char* kViewClass = "TarvelView";
 inline constexpr const char* kTableClass = "ZntWndClassTable";
+// The window a catalog lives in (the program's child window for it): its
+// table with the filter bar above and the edit dialog below. A plug-in
+// command gets a fresh one as its window, the parent of a catalog it opens.
+inline constexpr const char* kHostClass = "TarvelCatalogHost";
 
 struct Plugin
 {
@@ -38,9 +44,13 @@ struct Plugin
 
 struct Tab
 {
-    HWND window = nullptr;
+    HWND window = nullptr; // a tool window, or a catalog's host
     std::string title;
     Plugin* owner = nullptr;
+    // In a catalog's host: its table window, filter bar and edit dialog.
+    HWND table = nullptr;
+    HWND filters = nullptr;
+    HWND edit = nullptr;
 };
 
 class Program
@@ -73,24 +83,43 @@ public:
     // The connection came or went: the status line and every plug-in hear
     // (once per change).
     void OnConnection(bool connected);
+    // The plug-in's menu (PLUGIN_CreateMenu) on the main menu, built anew:
+    // in its place when it was there, left out when it has no item.
+    void BuildMenu(Plugin* plugin);
     bool Connected() const { return connected_; }
     // Hands an alert from the server to the plug-ins, on this thread.
     void DeliverAlert(char* data, int size);
-    // Gives one message to the plug-ins' modeless dialogs; true when one
-    // took it (the loop then neither translates nor dispatches it).
+    // Gives one message to the plug-ins (their dialogs and catalogs), then
+    // to a modeless top-level dialog it is for; true when one took it (the
+    // loop then neither translates nor dispatches it).
     bool PreTranslate(MSG* message);
 
     // Tabs: a catalog or tool window shown in the view under a title.
     void AddTab(HWND window, const std::string& title, Plugin* owner);
+    // A catalog's table (and its dialogs) shown: in its host's tab when its
+    // parent is a host of this program, else as a tab of its own.
+    void AddCatalog(const _CREATE_CATALOG& record, Plugin* owner);
+    // A hidden host for a catalog a plug-in command may open; DropUnusedHost
+    // destroys it again when no catalog went into it.
+    HWND MakeHost();
+    void DropUnusedHost(HWND host);
+    bool IsHost(HWND window) const;
     int TabCount() const { return static_cast<int>(tabs_list_.size()); }
     const Tab* TabAt(int index) const;
     int ActiveTab() const;
     HWND ActiveWindow() const;
     bool ActivateTab(int index);
     bool ActivateWindow(HWND window);
+    // The tab of a window: its own, or the one whose host holds it as table.
     int FindTab(HWND window) const;
     int FindTab(const std::string& title) const;
-    void RemoveTab(int index);
+    // The tab of the catalog whose edit form this is, -1 for none.
+    int FindTabOfForm(HWND form) const;
+    // Every tab closed, catalogs' tables before their hosts.
+    void CloseTabs();
+    // Forgets the tab; its window is destroyed now, or (a host whose table
+    // is being destroyed) by the caller later.
+    void RemoveTab(int index, bool destroyLater = false);
     void SetTabTitle(int index, const std::string& title);
     // Gives title a " (2)", " (3)", ... when a tab has it already.
     std::string UniqueTitle(const std::string& title) const;
@@ -111,10 +140,12 @@ public:
 
     LRESULT FrameProc(UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT ViewProc(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT HostProc(HWND host, UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
     void Layout();
     void ShowActive();
+    void LayoutHost(HWND host);
     void RegisterTableClass();
 
     Settings settings_;

@@ -3,6 +3,7 @@
 // main window on the presenter's real windows.
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "Settings.h"
 #include "parlink/parlink.h"
 #include "qtpresenter/Presenter.h"
+#include "win32ui/Presenter.h"
 
 namespace
 {
@@ -32,6 +34,24 @@ void OnStatus(std::int32_t status)
 {
     if (HWND frame = g_frame.load())
         PostMessageA(frame, tarvel::WM_TARVEL_STATUS, static_cast<WPARAM>(status), 0);
+}
+
+// TARVEL_QUIT_AT_LOGON=1 (the start-up benchmark sets it): the log-on
+// dialog, once shown and drawn, is cancelled at once and the program ends as
+// when a person cancels; so a run measures the start to the first window a
+// person can use. Nothing else changes.
+void QuitAtLogOnWhenAsked()
+{
+    const char* asked = std::getenv("TARVEL_QUIT_AT_LOGON");
+    if (asked == nullptr || std::strcmp(asked, "1") != 0)
+        return;
+    win32ui::SetModalIdleHandler(
+        [](HWND modal)
+        {
+            qtpresenter::Sync();
+            EndDialog(modal, IDCANCEL);
+            return true;
+        });
 }
 
 } // namespace
@@ -61,6 +81,7 @@ int main()
         logon.port = settings.port;
         logon.user = settings.user;
         tarvel::ConnectionCallbacks callbacks{&OnReceived, &OnStatus};
+        QuitAtLogOnWhenAsked();
         if (!tarvel::LogOnAndConnect(nullptr, settings, logon, callbacks))
         {
             g_frame = nullptr;

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "LogOn.h"
 #include "Program.h"
@@ -202,6 +204,91 @@ TEST_F(TarvelProgramTest, APluginsMenuJoinsTheMainMenuAndItsCatalogOpensAsATab)
     char title[128] = "News agencies";
     Program::Services().CLIENT_MakeUniqueTitle(title, 127);
     EXPECT_STREQ(title, "News agencies (2)");
+}
+
+TEST_F(TarvelProgramTest, APluginsMenuIsBuiltAgainOnAConnectionInItsPlace)
+{
+    // A plug-in of the client core offers its items only while connected,
+    // so the program builds the menus again when the connection comes.
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    HMENU bar = GetMenu(program_->Frame());
+    const int at = PopupIndex(bar, "&Reference");
+    ASSERT_GE(at, 0);
+    const int popups = GetMenuItemCount(bar);
+    program_->OnConnection(true);
+    EXPECT_EQ(GetMenuItemCount(bar), popups) << "the menu is there once";
+    ASSERT_EQ(PopupIndex(bar, "&Reference"), at);
+    HMENU popup = GetSubMenu(bar, at);
+    ASSERT_EQ(GetMenuItemCount(popup), 1);
+    // The item of the menu built again reaches the plug-in.
+    PostMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, 0), 0), 0);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(program_->TabCount(), 1);
+}
+
+// What the modeless dialog of the next test heard.
+std::vector<UINT>* g_dialogCommands = nullptr;
+
+INT_PTR CALLBACK ModelessProc(HWND, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_COMMAND && g_dialogCommands != nullptr)
+        g_dialogCommands->push_back(LOWORD(wParam));
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+TEST_F(TarvelProgramTest, AModelessDialogGetsItsKeysAsADialogInTheProgramsLoop)
+{
+    // As the catalogs' find dialog: a top-level dialog of its own, owned by
+    // the main window, whose Enter is its OK.
+    std::vector<UINT> commands;
+    g_dialogCommands = &commands;
+    HWND dialog = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(IDD_LOGON), program_->Frame(), &ModelessProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    HWND edit = GetDlgItem(dialog, IDC_LOGON_USER);
+    ASSERT_NE(edit, nullptr);
+    SetFocus(edit);
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0);
+    // A key for the main window's own view is no dialog's.
+    PostMessageA(program_->View(), WM_KEYDOWN, VK_RETURN, 0);
+    int taken = 0;
+    int passed = 0;
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+    {
+        if (program_->PreTranslate(&msg))
+        {
+            ++taken;
+            continue;
+        }
+        if (msg.message == WM_KEYDOWN)
+            ++passed;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    EXPECT_NE(std::find(commands.begin(), commands.end(), static_cast<UINT>(IDOK)), commands.end());
+    EXPECT_GE(taken, 1);
+    EXPECT_EQ(passed, 1) << "the view's key went to the view";
+    g_dialogCommands = nullptr;
+    DestroyWindow(dialog);
+}
+
+TEST_F(TarvelProgramTest, APluginCommandsHostGoesWhenNoCatalogWentIntoIt)
+{
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    HMENU bar = GetMenu(program_->Frame());
+    HMENU popup = GetSubMenu(bar, PopupIndex(bar, "&Reference"));
+    ASSERT_NE(popup, nullptr);
+    // The test plug-in puts its list under the view itself, not in the host.
+    PostMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(GetMenuItemID(popup, 0), 0), 0);
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(program_->TabCount(), 1);
+    for (HWND c = GetWindow(program_->View(), GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+    {
+        char name[64] = {};
+        GetClassNameA(c, name, sizeof name);
+        EXPECT_STRNE(name, kHostClass) << "an unused host is left in the view";
+    }
 }
 
 TEST_F(TarvelProgramTest, ConnectionEventsAndAlertsReachThePlugin)

@@ -1,0 +1,258 @@
+// The program end to end, as a person meets it: hestor on the test cluster
+// (catalog_e2e_test.sh starts it and passes its facts in the environment;
+// elsewhere the test skips), the program's windows under the presenter
+// with no display, the log-on typed into the dialog's peers (first a wrong
+// password, then the first administrator's), the news plug-in built on the
+// client core loaded, its menu item chosen on the Qt menu bar, and its
+// catalog tab showing one row per row of dbo.NEWS_AGENCY.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "LogOn.h"
+#include "Program.h"
+#include "TarvelIds.h"
+#include "parlink/parlink.h"
+#include "qtpresenter/Peers.h"
+#include "qtpresenter/Presenter.h"
+#include "rowvane.h"
+#include "win32ui/Presenter.h"
+#include "win32ui/testing/TestKit.h"
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    // Fontconfig's cache lives as long as the process; not ours.
+    return "leak:libfontconfig.so\n";
+}
+
+namespace tarvel
+{
+namespace
+{
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// The texts of a "|"-separated list.
+std::multiset<std::string> SplitBars(const std::string& text)
+{
+    std::multiset<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, '|');)
+        if (!part.empty())
+            parts.insert(part);
+    return parts;
+}
+
+// The one "MultiList" under root, or null.
+HWND FindList(HWND root)
+{
+    HWND found = nullptr;
+    EnumChildWindows(
+        root,
+        [](HWND hwnd, LPARAM out) -> BOOL
+        {
+            char name[32] = {};
+            GetClassNameA(hwnd, name, sizeof name);
+            if (std::string(name) == "MultiList")
+            {
+                *reinterpret_cast<HWND*>(out) = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+class TarvelCatalog : public win32ui::testing::ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        if (Env("TARVEL_E2E_RUN").empty())
+            GTEST_SKIP() << "runs under catalog_e2e_test.sh";
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        qtpresenter::Options options;
+        options.systemDialogs = false;
+        ASSERT_TRUE(qtpresenter::Start(options));
+    }
+    void TearDown() override
+    {
+        if (qtpresenter::Running())
+            qtpresenter::Stop();
+        ModelTest::TearDown();
+    }
+    static void Shot(HWND top, const char* name)
+    {
+        EXPECT_TRUE(qtpresenter::SaveScreenshot(top, std::string(TARVEL_SCREENSHOTS) + "/" + name + ".png"));
+    }
+    // Types text into the control's peer as a person would.
+    static void TypeIntoPeer(HWND dialog, int id, const std::string& text)
+    {
+        QWidget* peer = qtpresenter::PeerOf(GetDlgItem(dialog, id));
+        ASSERT_NE(peer, nullptr);
+        QTest::mouseClick(peer, Qt::LeftButton);
+        if (auto* edit = qobject_cast<QLineEdit*>(peer))
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(peer, Qt::Key_Delete);
+        QTest::keyClicks(peer, QString::fromStdString(text));
+    }
+    static void ClickPeer(HWND window)
+    {
+        QWidget* peer = qtpresenter::PeerOf(window);
+        ASSERT_NE(peer, nullptr);
+        QTest::mouseClick(peer, Qt::LeftButton);
+    }
+};
+
+TEST_F(TarvelCatalog, TheFirstAdministratorOpensTheNewsAgenciesOfTheServer)
+{
+    const std::string run = Env("TARVEL_E2E_RUN");
+    std::ifstream file(run + "/admin/password");
+    std::string password;
+    std::getline(file, password);
+    ASSERT_FALSE(password.empty());
+
+    Settings settings = ReadSettings(run + "/Tarvel.ini");
+    settings.language = 1033;
+    SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    ASSERT_FALSE(settings.user.empty());
+    Program program(settings);
+    ASSERT_TRUE(program.CreateFrame());
+
+    LogOnData logon;
+    logon.server = settings.address;
+    logon.port = settings.port;
+    logon.user = settings.user;
+    std::size_t step = 0;
+    win32ui::SetModalIdleHandler(
+        [&](HWND modal)
+        {
+            qtpresenter::Sync();
+            switch (step++)
+            {
+            case 0:
+                TypeIntoPeer(modal, IDC_LOGON_PASSWORD, "not-the-password");
+                ClickPeer(GetDlgItem(modal, IDOK));
+                return true;
+            case 1:
+                // The refusal is a real box; its OK peer closes it.
+                EXPECT_TRUE(win32ui::IsMessageBoxWindow(modal));
+                Shot(modal, "tarvel-logon-refused");
+                ClickPeer(GetDlgItem(modal, IDOK));
+                return true;
+            case 2:
+                EXPECT_FALSE(win32ui::IsMessageBoxWindow(modal));
+                TypeIntoPeer(modal, IDC_LOGON_PASSWORD, password);
+                ClickPeer(GetDlgItem(modal, IDOK));
+                return true;
+            default:
+                ADD_FAILURE() << "a modal window is still open:\n" << win32ui::testing::WindowTree(modal);
+                EndDialog(modal, IDCANCEL);
+                return true;
+            }
+        });
+    const bool connected = LogOnAndConnect(nullptr, settings, logon, {});
+    // From here on no box is expected: one that comes fails the test with
+    // its text (the message-box log) and is answered, so nothing hangs.
+    win32ui::SetModalIdleHandler(
+        [](HWND modal)
+        {
+            ADD_FAILURE() << "an unexpected modal window:\n" << win32ui::testing::WindowTree(modal);
+            EndDialog(modal, IDOK);
+            return true;
+        });
+    ASSERT_TRUE(connected);
+    EXPECT_EQ(step, 3u);
+    const auto boxes = win32ui::MessageBoxLog();
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Connection is not established");
+    EXPECT_EQ(boxes[0].answer, IDOK);
+
+    program.Show();
+    // The program folder the script laid out: the program and the plug-in.
+    ASSERT_TRUE(program.LoadPlugin(Env("TARVEL_E2E_PROGRAM"), "tarvel_test_plugin_news"));
+    for (const auto& p : program.Plugins())
+        if (p->active && p->table.CheckDataBase != nullptr)
+            p->table.CheckDataBase(p->handle);
+    program.OnConnection(true);
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+
+    // The plug-in's menu is on the Qt menu bar; its item opens the catalog.
+    auto* bar = qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* reference = nullptr;
+    QStringList titles;
+    for (QAction* a : bar->actions())
+    {
+        titles << a->text();
+        if (a->text() == QStringLiteral("&Reference"))
+            reference = a->menu();
+    }
+    ASSERT_NE(reference, nullptr) << "the plug-in's menu is not on the menu bar: "
+                                  << titles.join(QStringLiteral(", ")).toStdString();
+    emit reference->aboutToShow();
+    QAction* news = nullptr;
+    for (QAction* a : reference->actions())
+        if (a->text() == QStringLiteral("&News agencies"))
+            news = a;
+    ASSERT_NE(news, nullptr);
+    EXPECT_TRUE(news->isEnabled());
+    news->trigger();
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+
+    ASSERT_EQ(program.TabCount(), 1);
+    EXPECT_NE(program.TabAt(0)->title.find("News agencies"), std::string::npos) << program.TabAt(0)->title;
+    HWND list = FindList(program.ActiveWindow());
+    if (list == nullptr)
+        list = FindList(program.View());
+    ASSERT_NE(list, nullptr) << win32ui::testing::WindowTree(program.Frame());
+    // One row per news agency (row 0 is the title row), each agency's name
+    // in the second column.
+    const std::multiset<std::string> expected = SplitBars(Env("TARVEL_E2E_AGENCIES"));
+    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(GetNRows(list) - 1, static_cast<int>(expected.size()));
+    std::multiset<std::string> shown;
+    for (int row = 1; row < GetNRows(list); ++row)
+    {
+        char name[256] = {};
+        GetCellText(list, row, 1, name, sizeof name);
+        // The list holds code page 1251; the database's names came as UTF-8.
+        shown.insert(qtpresenter::FromAnsi(name).toStdString());
+    }
+    EXPECT_EQ(shown, expected);
+    // The peer shows the same rows.
+    auto* view = qobject_cast<QTableView*>(qtpresenter::PeerOf(list));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->rowCount(), static_cast<int>(expected.size()));
+    EXPECT_TRUE(view->isVisible());
+    Shot(program.Frame(), "tarvel-news-catalog");
+    const auto all = win32ui::MessageBoxLog();
+    for (std::size_t i = 1; i < all.size(); ++i)
+        ADD_FAILURE() << "a box after the log-on: " << all[i].caption << ": " << all[i].text;
+    win32ui::SetModalIdleHandler({});
+
+    Disconnect();
+    MA_Destroy();
+}
+
+} // namespace
+} // namespace tarvel
