@@ -12,7 +12,12 @@
 // FreeMemory or the hub ends.
 #pragma once
 
-#include "HubCallShapes.h"
+#include "HubCallShapesClients.h"
+#include "HubCallShapesCommissions.h"
+#include "HubCallShapesOrders.h"
+#include "HubCallShapesRestrictions.h"
+#include "HubCallShapesSets.h"
+#include "HubCallShapesTemplates.h"
 #include "HubRecords.h"
 #include "HubServices.h"
 #include "HubUserSettings.h"

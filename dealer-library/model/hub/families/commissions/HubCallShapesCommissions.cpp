@@ -1,6 +1,6 @@
 // The text forms of the Commissions family's records for the case runner
 // and the probe: fields split at ":" in the record's order.
-#include "HubCallShapes.h"
+#include "HubCallShapesCommissions.h"
 
 #include <cstring>
 

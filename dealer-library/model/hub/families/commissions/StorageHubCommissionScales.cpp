@@ -10,6 +10,7 @@
 #include "Tolerance.h"
 
 #include <cstring>
+#include <type_traits>
 
 namespace DL
 {
@@ -368,127 +369,58 @@ int32_t TStorageHub::RemoveCommissionScaleFromSection(const std::string& base, c
 
 // ---- Clients and client templates ----
 
-int32_t TStorageHub::GetCommissionScaleJumpFromClientSettings(const char* client, int* out)
+std::string TStorageHub::CommOwnerSection(const std::string& code, bool isTemplate)
 {
-    if (out == nullptr)
+    return isTemplate ? CommTemplateSection(code) : CommClientSection(code);
+}
+
+std::string TStorageHub::CommOwnerScaleSection(const std::string& code, bool isTemplate)
+{
+    return isTemplate ? CommTemplateScaleSection(code) : CommClientScaleSection(code);
+}
+
+int32_t TStorageHub::CheckCommScaleCall(bool given, const char* code, bool isTemplate, bool withOwner) const
+{
+    if (!given)
         return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return GetCommissionScaleJumpFromSection(CommClientSection(client), out, false);
+    if (const int32_t answer = CheckCommCode(code, isTemplate ? MDL_TEMPLATE_CODE_TOO_LONG : MDL_CLIENT_CODE_TOO_LONG);
+        answer != MDL_OK)
+        return answer;
+    if (withOwner && CommSection(CommOwnerSection(code, isTemplate)) == nullptr)
+        return MissingCommSection(isTemplate);
+    return MDL_OK;
 }
 
-int32_t TStorageHub::GetCommissionScaleJumpFromClientTemplate(const char* name, int* out)
+template <class Value>
+int32_t TStorageHub::CommScaleOwnerCall(const char* code, std::type_identity_t<Value> value, bool isTemplate,
+                                        bool onScale, int32_t (TStorageHub::*member)(const std::string&, Value, bool))
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return GetCommissionScaleJumpFromSection(CommTemplateSection(name), out, true);
+    // An int setting has no pointer to miss.
+    bool given = true;
+    if constexpr (std::is_pointer_v<Value>)
+        given = value != nullptr;
+    if (const int32_t answer = CheckCommScaleCall(given, code, isTemplate, onScale); answer != MDL_OK)
+        return answer;
+    const std::string section = onScale ? CommOwnerScaleSection(code, isTemplate) : CommOwnerSection(code, isTemplate);
+    return (this->*member)(section, value, isTemplate);
 }
 
-int32_t TStorageHub::SetCommissionScaleJumpToClientSettings(const char* client, int jump)
+int32_t TStorageHub::CommScaleOwnerCall(const char* code, const MDL_ArrayOfScaleRates* rates, bool isTemplate,
+                                        bool onScale, TCommScaleRatesMember member)
 {
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return SetCommissionScaleJumpToSection(CommClientSection(client), jump, false);
+    if (const int32_t answer = CheckCommScaleCall(rates != nullptr, code, isTemplate, onScale); answer != MDL_OK)
+        return answer;
+    const auto owner = m_parser->FindIniSection(CommOwnerSection(code, isTemplate));
+    return (this->*member)(CommOwnerScaleSection(code, isTemplate), owner, rates, isTemplate);
 }
 
-int32_t TStorageHub::SetCommissionScaleJumpToClientTemplate(const char* name, int jump)
-{
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return SetCommissionScaleJumpToSection(CommTemplateSection(name), jump, true);
-}
-
-int32_t TStorageHub::GetCommissionScaleRestrictionsFromClientSettings(const char* client, MDL_ScaleCommExParams** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    if (CommSection(CommClientSection(client)) == nullptr)
-        return MDL_CLIENT_SECTION_MISSING;
-    return GetCommissionScaleRestrictionsFromSection(CommClientScaleSection(client), out, false);
-}
-
-int32_t TStorageHub::GetCommissionScaleRestrictionsFromClientTemplate(const char* name, MDL_ScaleCommExParams** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    if (CommSection(CommTemplateSection(name)) == nullptr)
-        return MDL_TEMPLATE_MISSING;
-    return GetCommissionScaleRestrictionsFromSection(CommTemplateScaleSection(name), out, true);
-}
-
-int32_t TStorageHub::SetCommissionScaleRestrictionsToClientSettings(const char* client, MDL_ScaleCommExParams* params)
-{
-    if (params == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    if (CommSection(CommClientSection(client)) == nullptr)
-        return MDL_CLIENT_SECTION_MISSING;
-    return SetCommissionScaleRestrictionsToSection(CommClientScaleSection(client), params, false);
-}
-
-int32_t TStorageHub::SetCommissionScaleRestrictionsToClientTemplate(const char* name, MDL_ScaleCommExParams* params)
-{
-    if (params == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    if (CommSection(CommTemplateSection(name)) == nullptr)
-        return MDL_TEMPLATE_MISSING;
-    return SetCommissionScaleRestrictionsToSection(CommTemplateScaleSection(name), params, true);
-}
-
-int32_t TStorageHub::GetCommissionScaleRatesFromClientSettings(const char* client, MDL_ArrayOfScaleRates** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    if (CommSection(CommClientSection(client)) == nullptr)
-        return MDL_CLIENT_SECTION_MISSING;
-    return GetCommissionScaleRatesFromSection(CommClientScaleSection(client), out, false);
-}
-
-int32_t TStorageHub::GetCommissionScaleRatesFromClientTemplate(const char* name, MDL_ArrayOfScaleRates** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    if (CommSection(CommTemplateSection(name)) == nullptr)
-        return MDL_TEMPLATE_MISSING;
-    return GetCommissionScaleRatesFromSection(CommTemplateScaleSection(name), out, true);
-}
-
-int32_t TStorageHub::SetCommissionScaleRatesToClientSettings(const char* client, MDL_ArrayOfScaleRates* rates)
-{
-    if (rates == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    const auto owner = m_parser->FindIniSection(CommClientSection(client));
-    if (!m_parser->IsSectionExist(owner))
-        return MDL_CLIENT_SECTION_MISSING;
-    return SetCommissionScaleRatesToSection(CommClientScaleSection(client), owner, rates, false);
-}
-
-int32_t TStorageHub::SetCommissionScaleRatesToClientTemplate(const char* name, MDL_ArrayOfScaleRates* rates)
-{
-    if (rates == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    const auto owner = m_parser->FindIniSection(CommTemplateSection(name));
-    if (!m_parser->IsSectionExist(owner))
-        return MDL_TEMPLATE_MISSING;
-    return SetCommissionScaleRatesToSection(CommTemplateScaleSection(name), owner, rates, true);
-}
+#define COMM_SCALE_OWNER_CALL(name, isTemplate, onScale, member, ...)                                                  \
+    int32_t TStorageHub::name(HUB_CALL_PARAMS(__VA_ARGS__))                                                            \
+    {                                                                                                                  \
+        return CommScaleOwnerCall(a1, a2, isTemplate, onScale, &TStorageHub::member);                                  \
+    }
+#include "HubCommissionScaleOwnerCalls.def"
+#undef COMM_SCALE_OWNER_CALL
 
 int32_t TStorageHub::RemoveCommissionScaleFromClientSettings(const char* client)
 {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace DL
 {
@@ -384,6 +385,30 @@ int32_t TStorageHub::RemoveClassSettingsVolumeBasedCommission(TVbcSet& entries, 
 
 // ---- Scopes ----
 
+int32_t TStorageHub::EditOwnerVolumeBasedCommission(const char* owner, bool isTemplate, bool upperPrefix,
+                                                    const std::function<int32_t(TVbcSet&)>& edit)
+{
+    if (const int32_t code = CheckOwner(owner, isTemplate ? MDL_TEMPLATE_CODE_TOO_LONG : MDL_CLIENT_CODE_TOO_LONG);
+        code != MDL_OK)
+        return code;
+    // Worked on a copy, so that a refusal leaves no empty store behind.
+    const std::map<std::string, TVbcSet>& owners =
+        isTemplate ? m_templateVolumeBasedCommission : m_clientVolumeBasedCommission;
+    TVbcSet entries;
+    if (const auto found = owners.find(owner); found != owners.end())
+        entries = found->second;
+    if (const int32_t code = edit(entries); code != MDL_OK)
+        return code;
+    const int32_t kind = isTemplate ? kTemplateStore : kClientStore;
+    std::map<std::string, TVbcSet>::iterator store;
+    AddTemplateToVBCMapIfNeeded(owner, kind, store);
+    store->second = entries;
+    WriteVolumeBasedSections(kind, owner);
+    if (!isTemplate)
+        MarkVolumeBasedClient(owner, "1", upperPrefix);
+    return MDL_OK;
+}
+
 int32_t TStorageHub::SetClassListSettingsToGlobalVolumeBasedCommission(const MDL_Array<char*>* classList,
                                                                        MDL_Array<MDL_VolumeBasedCommissionRates>* rates)
 {
@@ -396,39 +421,17 @@ int32_t TStorageHub::SetClassListSettingsToGlobalVolumeBasedCommission(const MDL
 int32_t TStorageHub::SetClassListSettingsToClientTemplateVolumeBasedCommission(
     const char* name, const MDL_Array<char*>* classList, MDL_Array<MDL_VolumeBasedCommissionRates>* rates)
 {
-    if (const int32_t code = CheckOwner(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    // Worked on a copy, so that a refusal leaves no empty store behind.
-    TVbcSet entries;
-    if (const auto found = m_templateVolumeBasedCommission.find(name); found != m_templateVolumeBasedCommission.end())
-        entries = found->second;
-    const int32_t code = SetClassListSettingsVolumeBasedCommission(entries, classList, rates);
-    if (code != MDL_OK)
-        return code;
-    std::map<std::string, TVbcSet>::iterator store;
-    AddTemplateToVBCMapIfNeeded(name, kTemplateStore, store);
-    store->second = entries;
-    WriteVolumeBasedSections(kTemplateStore, name);
-    return MDL_OK;
+    return EditOwnerVolumeBasedCommission(
+        name, true, false,
+        [&](TVbcSet& entries) { return SetClassListSettingsVolumeBasedCommission(entries, classList, rates); });
 }
 
 int32_t TStorageHub::SetClassListSettingsToClientSettingsVolumeBasedCommission(
     const char* client, const MDL_Array<char*>* classList, MDL_Array<MDL_VolumeBasedCommissionRates>* rates)
 {
-    if (const int32_t code = CheckOwner(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    TVbcSet entries;
-    if (const auto found = m_clientVolumeBasedCommission.find(client); found != m_clientVolumeBasedCommission.end())
-        entries = found->second;
-    const int32_t code = SetClassListSettingsVolumeBasedCommission(entries, classList, rates);
-    if (code != MDL_OK)
-        return code;
-    std::map<std::string, TVbcSet>::iterator store;
-    AddTemplateToVBCMapIfNeeded(client, kClientStore, store);
-    store->second = entries;
-    WriteVolumeBasedSections(kClientStore, client);
-    MarkVolumeBasedClient(client, "1", true);
-    return MDL_OK;
+    return EditOwnerVolumeBasedCommission(
+        client, false, true,
+        [&](TVbcSet& entries) { return SetClassListSettingsVolumeBasedCommission(entries, classList, rates); });
 }
 
 int32_t TStorageHub::AddClassToGlobalVolumeBasedCommission(const MDL_Array<char*>* classList, const char* classCode)
@@ -442,39 +445,18 @@ int32_t TStorageHub::AddClassToGlobalVolumeBasedCommission(const MDL_Array<char*
 int32_t TStorageHub::AddClassToClientTemplateVolumeBasedCommission(const char* name, const MDL_Array<char*>* classList,
                                                                    const char* classCode)
 {
-    if (const int32_t code = CheckOwner(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    TVbcSet entries;
-    if (const auto found = m_templateVolumeBasedCommission.find(name); found != m_templateVolumeBasedCommission.end())
-        entries = found->second;
-    const int32_t code = AddClassVolumeBasedCommission(entries, classList, classCode);
-    if (code != MDL_OK)
-        return code;
-    std::map<std::string, TVbcSet>::iterator store;
-    AddTemplateToVBCMapIfNeeded(name, kTemplateStore, store);
-    store->second = entries;
-    WriteVolumeBasedSections(kTemplateStore, name);
-    return MDL_OK;
+    return EditOwnerVolumeBasedCommission(name, true, false,
+                                          [&](TVbcSet& entries)
+                                          { return AddClassVolumeBasedCommission(entries, classList, classCode); });
 }
 
 int32_t TStorageHub::AddClassToClientSettingsVolumeBasedCommission(const char* client,
                                                                    const MDL_Array<char*>* classList,
                                                                    const char* classCode)
 {
-    if (const int32_t code = CheckOwner(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    TVbcSet entries;
-    if (const auto found = m_clientVolumeBasedCommission.find(client); found != m_clientVolumeBasedCommission.end())
-        entries = found->second;
-    const int32_t code = AddClassVolumeBasedCommission(entries, classList, classCode);
-    if (code != MDL_OK)
-        return code;
-    std::map<std::string, TVbcSet>::iterator store;
-    AddTemplateToVBCMapIfNeeded(client, kClientStore, store);
-    store->second = entries;
-    WriteVolumeBasedSections(kClientStore, client);
-    MarkVolumeBasedClient(client, "1", false);
-    return MDL_OK;
+    return EditOwnerVolumeBasedCommission(client, false, false,
+                                          [&](TVbcSet& entries)
+                                          { return AddClassVolumeBasedCommission(entries, classList, classCode); });
 }
 
 int32_t TStorageHub::RemoveClassSettingsFromGlobalVolumeBasedCommission(const char* classCode)

@@ -1,6 +1,6 @@
 // How the case runner and the probe read and write the records of the
 // order-limit calls.
-#include "HubCallShapes.h"
+#include "HubCallShapesOrders.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // Text forms of the argument shapes the Restrictions family added.
-#include "HubCallShapes.h"
+#include "HubCallShapesRestrictions.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -45,6 +45,54 @@ bool HoldsSides(const TSideToClassListWithAll& entry)
 {
     return std::any_of(std::begin(entry.m_bySide), std::end(entry.m_bySide), HoldsClasses);
 }
+
+// The list of a security's entry that the cores edit: one side's list of a
+// restricted security, the whole entry of an allowed one.
+auto SideListOf(int isSideExist, char side)
+{
+    return [slot = SideSlot(isSideExist, side)](TSideToClassListWithAll& entry) -> TRowListWithAll&
+    { return entry.m_bySide[slot]; };
+}
+
+constexpr auto WholeListOf = [](auto& entry) -> TRowListWithAll& { return entry; };
+
+// The class list edits of one security's entry, for both maps (listOf picks
+// the list of the entry): the codes checked for their length, an add or a
+// set refused when another spelling of the security holds an entry, a
+// remove from a security without an entry answered 20.
+template <class Map, class Holds, class ListOf>
+int32_t EditSecurityClass(Map& map, bool add, const char* secCode, const char* classCode, Holds holds, ListOf listOf)
+{
+    std::string security;
+    std::string classOne;
+    const int32_t checked =
+        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+    if (checked != MDL_OK)
+        return checked;
+    if (add)
+        return CollidesByCase(map, security, holds) ? MDL_ALREADY_EXISTS
+                                                    : MarkedListAdd(listOf(map[security]), classOne);
+    const auto entry = map.find(security);
+    return entry == map.end() ? MDL_NOT_FOUND : MarkedListRemove(listOf(entry->second), classOne);
+}
+
+template <class Map, class Holds, class ListOf>
+int32_t SetSecurityClasses(Map& map, const char* secCode, const MDL_Array<char*>* lsClassCodes, Holds holds,
+                           ListOf listOf)
+{
+    std::string security;
+    int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
+    if (checked != MDL_OK)
+        return checked;
+    TRowListWithAll list;
+    checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
+    if (checked != MDL_OK)
+        return checked;
+    if (CollidesByCase(map, security, holds))
+        return MDL_ALREADY_EXISTS;
+    listOf(map[security]) = std::move(list);
+    return MDL_OK;
+}
 } // namespace
 
 // ---- The cores over one map ----
@@ -54,15 +102,7 @@ int32_t TStorageHub::AddClassToSecurityRestricted(TSideToClassLists* map, const 
 {
     if (map == nullptr || IsEmptyText(secCode) || !SideArgumentsValid(isSideExist, side) || IsEmptyText(classCode))
         return MDL_INVALID_ARGUMENT;
-    std::string security;
-    std::string classOne;
-    const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
-        return checked;
-    if (CollidesByCase(*map, security, HoldsSides))
-        return MDL_ALREADY_EXISTS;
-    return MarkedListAdd((*map)[security].m_bySide[SideSlot(isSideExist, side)], classOne);
+    return EditSecurityClass(*map, true, secCode, classCode, HoldsSides, SideListOf(isSideExist, side));
 }
 
 int32_t TStorageHub::SetClassListToSecurityRestricted(TSideToClassLists* map, const char* secCode, int isSideExist,
@@ -70,18 +110,7 @@ int32_t TStorageHub::SetClassListToSecurityRestricted(TSideToClassLists* map, co
 {
     if (map == nullptr || IsEmptyText(secCode) || !SideArgumentsValid(isSideExist, side) || lsClassCodes == nullptr)
         return MDL_INVALID_ARGUMENT;
-    std::string security;
-    int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
-    if (checked != MDL_OK)
-        return checked;
-    TRowListWithAll list;
-    checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
-    if (checked != MDL_OK)
-        return checked;
-    if (CollidesByCase(*map, security, HoldsSides))
-        return MDL_ALREADY_EXISTS;
-    (*map)[security].m_bySide[SideSlot(isSideExist, side)] = std::move(list);
-    return MDL_OK;
+    return SetSecurityClasses(*map, secCode, lsClassCodes, HoldsSides, SideListOf(isSideExist, side));
 }
 
 int32_t TStorageHub::RemoveClassFromSecurityRestricted(TSideToClassLists* map, const char* secCode, int isSideExist,
@@ -89,16 +118,7 @@ int32_t TStorageHub::RemoveClassFromSecurityRestricted(TSideToClassLists* map, c
 {
     if (map == nullptr || IsEmptyText(secCode) || !SideArgumentsValid(isSideExist, side) || IsEmptyText(classCode))
         return MDL_INVALID_ARGUMENT;
-    std::string security;
-    std::string classOne;
-    const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
-        return checked;
-    const auto entry = map->find(security);
-    if (entry == map->end())
-        return MDL_NOT_FOUND;
-    return MarkedListRemove(entry->second.m_bySide[SideSlot(isSideExist, side)], classOne);
+    return EditSecurityClass(*map, false, secCode, classCode, HoldsSides, SideListOf(isSideExist, side));
 }
 
 int32_t TStorageHub::GetClassListFromSecurityRestricted(const TSideToClassLists* map, const char* secCode,
@@ -119,15 +139,7 @@ int32_t TStorageHub::AddItemToSecurityAllowed(TClassLists* map, const char* secC
 {
     if (map == nullptr || IsEmptyText(secCode) || IsEmptyText(classCode))
         return MDL_INVALID_ARGUMENT;
-    std::string security;
-    std::string classOne;
-    const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
-        return checked;
-    if (CollidesByCase(*map, security, HoldsClasses))
-        return MDL_ALREADY_EXISTS;
-    return MarkedListAdd((*map)[security], classOne);
+    return EditSecurityClass(*map, true, secCode, classCode, HoldsClasses, WholeListOf);
 }
 
 int32_t TStorageHub::SetItemToSecurityAllowed(TClassLists* map, const char* secCode,
@@ -135,34 +147,14 @@ int32_t TStorageHub::SetItemToSecurityAllowed(TClassLists* map, const char* secC
 {
     if (map == nullptr || IsEmptyText(secCode) || lsClassCodes == nullptr)
         return MDL_INVALID_ARGUMENT;
-    std::string security;
-    int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
-    if (checked != MDL_OK)
-        return checked;
-    TRowListWithAll list;
-    checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
-    if (checked != MDL_OK)
-        return checked;
-    if (CollidesByCase(*map, security, HoldsClasses))
-        return MDL_ALREADY_EXISTS;
-    static_cast<TRowListWithAll&>((*map)[security]) = std::move(list);
-    return MDL_OK;
+    return SetSecurityClasses(*map, secCode, lsClassCodes, HoldsClasses, WholeListOf);
 }
 
 int32_t TStorageHub::RemoveItemFromSecurityAllowed(TClassLists* map, const char* secCode, const char* classCode)
 {
     if (map == nullptr || IsEmptyText(secCode) || IsEmptyText(classCode))
         return MDL_INVALID_ARGUMENT;
-    std::string security;
-    std::string classOne;
-    const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
-        return checked;
-    const auto entry = map->find(security);
-    if (entry == map->end())
-        return MDL_NOT_FOUND;
-    return MarkedListRemove(entry->second, classOne);
+    return EditSecurityClass(*map, false, secCode, classCode, HoldsClasses, WholeListOf);
 }
 
 int32_t TStorageHub::GetItemFromSecurityAllowed(const TClassLists* map, const char* secCode, MDL_Array<char*>** out)

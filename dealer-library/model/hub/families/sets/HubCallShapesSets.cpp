@@ -1,4 +1,4 @@
-#include "HubCallShapes.h"
+#include "HubCallShapesSets.h"
 
 #include <cstring>
 

@@ -332,7 +332,11 @@ TClientMarginRestrictionsBody* TStorageHub::LimitKindsBody(const char* code, int
     return body;
 }
 
-int32_t TStorageHub::GetClassToLimitKind_Body(const char* code, int scope, MDL_Array<MDL_ClassToLimitKind>** out)
+template <class Record>
+int32_t TStorageHub::GetLimitKinds_Body(const char* code, int scope, MDL_Array<Record>** out,
+                                        TLimitKindsOfCodes TClientMarginRestrictionsBody::*kinds,
+                                        MDL_Array<char*> Record::*codes,
+                                        MDL_Array<Record>* (TMemory::*construct)(uint64_t))
 {
     if (out == nullptr)
         return MDL_INVALID_ARGUMENT;
@@ -340,42 +344,31 @@ int32_t TStorageHub::GetClassToLimitKind_Body(const char* code, int scope, MDL_A
     const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
     if (body == nullptr)
         return result;
-    const auto& lists = body->m_classLimitKinds.second;
+    const auto& lists = (body->*kinds).second;
     if (lists.empty())
         return MDL_NOT_FOUND;
-    MDL_Array<MDL_ClassToLimitKind>* records = m_memory.ConstructArrayClassToLimitKind(lists.size());
+    MDL_Array<Record>* records = (m_memory.*construct)(lists.size());
     std::size_t i = 0;
-    for (const auto& [kind, codes] : lists)
+    for (const auto& [kind, items] : lists)
     {
         records->items[i].limitKind = kind;
-        FillCodes(m_memory, records->items[i].lsClasses, codes);
+        FillCodes(m_memory, records->items[i].*codes, items);
         ++i;
     }
     *out = records;
     return MDL_OK;
 }
 
+int32_t TStorageHub::GetClassToLimitKind_Body(const char* code, int scope, MDL_Array<MDL_ClassToLimitKind>** out)
+{
+    return GetLimitKinds_Body(code, scope, out, &TClientMarginRestrictionsBody::m_classLimitKinds,
+                              &MDL_ClassToLimitKind::lsClasses, &TMemory::ConstructArrayClassToLimitKind);
+}
+
 int32_t TStorageHub::GetSecurityToLimitKind_Body(const char* code, int scope, MDL_Array<MDL_SecToLimitKind>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    int32_t result = MDL_OK;
-    const TClientMarginRestrictionsBody* body = LimitKindsBody(code, scope, result);
-    if (body == nullptr)
-        return result;
-    const auto& lists = body->m_securityLimitKinds.second;
-    if (lists.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_SecToLimitKind>* records = m_memory.ConstructArraySecToLimitKind(lists.size());
-    std::size_t i = 0;
-    for (const auto& [kind, codes] : lists)
-    {
-        records->items[i].limitKind = kind;
-        FillCodes(m_memory, records->items[i].lsSecurities, codes);
-        ++i;
-    }
-    *out = records;
-    return MDL_OK;
+    return GetLimitKinds_Body(code, scope, out, &TClientMarginRestrictionsBody::m_securityLimitKinds,
+                              &MDL_SecToLimitKind::lsSecurities, &TMemory::ConstructArraySecToLimitKind);
 }
 
 int32_t TStorageHub::GetClassToLimitKindFromGlobal(MDL_Array<MDL_ClassToLimitKind>** out)

@@ -1,0 +1,580 @@
+// The argument shapes of the client templates' calls: number and text lists, kind lists, security records,
+// client lags, discounts and settle-kind rows (HubCallShapes.h tells what a shape is).
+#pragma once
+
+#include "HubCallShapes.h"
+
+namespace DL::HubCallShapes
+{
+
+// A list of numbers handed in, read as InCodes reads its items; false when
+// an item is not a number.
+template <class Number>
+struct InNumbers
+{
+    using Param = const MDL_Array<Number>*;
+    struct Slot
+    {
+        std::vector<Number> values;
+        MDL_Array<Number> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        for (const std::string& item : GetAllSubStrings(text))
+        {
+            Number value{};
+            if (!ReadNumber(item, value))
+                return false;
+            slot.values.push_back(value);
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.array.count = slot.values.size();
+        slot.array.items = slot.values.empty() ? nullptr : slot.values.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+
+private:
+    static bool ReadNumber(const std::string& text, double& value) { return ReadDouble(text, value); }
+    static bool ReadNumber(const std::string& text, int& value) { return ReadInt(text, value); }
+};
+using InDoubles = InNumbers<double>;
+using InInts = InNumbers<int>;
+
+// A list of numbers handed out: written joined by ",".
+template <class Number>
+struct OutNumbers : OutHandedList<MDL_Array<Number>>
+{
+    using Slot = typename OutHandedList<MDL_Array<Number>>::Slot;
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        if (slot.list == nullptr)
+            return text;
+        for (uint64_t i = 0; i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ",") + WriteNumber(slot.list->items[i]);
+        return text;
+    }
+
+private:
+    static std::string WriteNumber(double value) { return WriteDouble(value); }
+    static std::string WriteNumber(int value) { return WriteInt(value); }
+};
+using OutDoubles = OutNumbers<double>;
+using OutInts = OutNumbers<int>;
+
+// A text the call allocates and hands out through a char**.
+struct OutText
+{
+    using Param = char**;
+    struct Slot
+    {
+        char* text = nullptr;
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.text; }
+    static std::string Write(const Slot& slot) { return slot.text == nullptr ? std::string() : slot.text; }
+};
+
+// Lists of codes by limit kind handed out: "kind=codes" per record, joined
+// by ";".
+template <class Record, MDL_Array<char*> Record::*Codes>
+struct OutKindLists : OutHandedList<MDL_Array<Record>>
+{
+    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteInt(slot.list->items[i].limitKind) + "=" +
+                    WriteCodes(slot.list->items[i].*Codes);
+        return text;
+    }
+};
+// Lists of codes by limit kind handed in in the same form ("\"\"" for no
+// record, "kind=" for a kind without codes).
+template <class Record, MDL_Array<char*> Record::*Codes>
+struct InKindLists
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        std::vector<int> kinds;
+        std::vector<std::vector<std::string>> codes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<Record> records;
+        MDL_Array<Record> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        for (const std::string& entry : GetAllSubStrings(text, ';'))
+        {
+            const std::size_t equals = entry.find('=');
+            int kind = 0;
+            if (equals == std::string::npos || !ReadInt(entry.substr(0, equals), kind))
+                return false;
+            slot.kinds.push_back(kind);
+            const std::string codes = entry.substr(equals + 1);
+            slot.codes.push_back(codes.empty() ? std::vector<std::string>() : GetAllSubStrings(codes, ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        slot.records.assign(slot.kinds.size(), Record{});
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            std::vector<char*>& pointers = slot.pointers.emplace_back();
+            for (std::string& code : slot.codes[i])
+                pointers.push_back(code.data());
+        }
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            slot.records[i].limitKind = slot.kinds[i];
+            (slot.records[i].*Codes).count = slot.pointers[i].size();
+            (slot.records[i].*Codes).items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
+        }
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+using InClassToLimitKinds = InKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
+using InSecToLimitKinds = InKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
+using OutClassToLimitKinds = OutKindLists<MDL_ClassToLimitKind, &MDL_ClassToLimitKind::lsClasses>;
+using OutSecToLimitKinds = OutKindLists<MDL_SecToLimitKind, &MDL_SecToLimitKind::lsSecurities>;
+// Base discount coefficients handed in as "c1,c2,c3" (false for another
+// shape), and handed out in the same form.
+bool ReadBaseDiscCoeff(const std::string& text, MDL_BaseDiscCoeff& value);
+std::string WriteBaseDiscCoeff(const MDL_BaseDiscCoeff& value);
+using InBaseDiscCoeff = InRecordValue<MDL_BaseDiscCoeff, ReadBaseDiscCoeff, WriteBaseDiscCoeff>;
+using OutBaseDiscCoeff = OutRecordValue<MDL_BaseDiscCoeff, WriteBaseDiscCoeff>;
+// Lists of codes by code handed in as "code=a,b;code=c" ("\"\"" for none,
+// "code=" for a code without items), and handed out in the same form.
+template <class Record, char (Record::*Code)[13]>
+struct InKeyedCodeLists
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        std::vector<std::string> codes;
+        std::vector<std::vector<std::string>> items;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<Record> records;
+        MDL_Array<Record> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (from <= text.size())
+        {
+            const std::size_t end = std::min(text.find(';', from), text.size());
+            const std::string entry = text.substr(from, end - from);
+            const std::size_t equals = entry.find('=');
+            if (equals == std::string::npos || equals > 13)
+                return false;
+            slot.codes.push_back(entry.substr(0, equals));
+            const std::string list = entry.substr(equals + 1);
+            slot.items.push_back(list.empty() ? std::vector<std::string>() : GetAllSubStrings(list));
+            from = end + 1;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.records.assign(slot.codes.size(), Record{});
+        slot.pointers.assign(slot.codes.size(), {});
+        for (std::size_t i = 0; i < slot.codes.size(); ++i)
+        {
+            std::memset(slot.records[i].*Code, 0, 13);
+            std::memcpy(slot.records[i].*Code, slot.codes[i].c_str(), slot.codes[i].size());
+            for (std::string& item : slot.items[i])
+                slot.pointers[i].push_back(item.data());
+            slot.records[i].list.count = slot.pointers[i].size();
+            slot.records[i].list.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
+        }
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record, char (Record::*Code)[13]>
+struct OutKeyedCodeLists : OutHandedList<MDL_Array<Record>>
+{
+    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + std::string(slot.list->items[i].*Code) + "=" +
+                    WriteCodes(slot.list->items[i].list);
+        return text;
+    }
+};
+using InClassCodeLists = InKeyedCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
+using InSecCodeLists = InKeyedCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
+using OutClassCodeLists = OutKeyedCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
+using OutSecCodeLists = OutKeyedCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
+using InCurrencyCodeLists = InKeyedCodeLists<MDL_StringListToCurrency, &MDL_StringListToCurrency::currency>;
+using OutCurrencyCodeLists = OutKeyedCodeLists<MDL_StringListToCurrency, &MDL_StringListToCurrency::currency>;
+// Security records of a code and numbers, handed in and out as
+// "code=n,n,..." joined by ";" (one record for the single-record shapes).
+template <class Record>
+struct SecurityFields;
+template <>
+struct SecurityFields<MDL_SecWithWeightAndRestrictions>
+{
+    static constexpr double MDL_SecWithWeightAndRestrictions::*kFields[] = {
+        &MDL_SecWithWeightAndRestrictions::longCoeff, &MDL_SecWithWeightAndRestrictions::shortCoeff,
+        &MDL_SecWithWeightAndRestrictions::longRestriction, &MDL_SecWithWeightAndRestrictions::shortRestriction,
+        &MDL_SecWithWeightAndRestrictions::maxVariancePerscent};
+};
+template <>
+struct SecurityFields<MDL_SecWithCoeffs>
+{
+    static constexpr double MDL_SecWithCoeffs::*kFields[] = {&MDL_SecWithCoeffs::longCoeff,
+                                                             &MDL_SecWithCoeffs::shortCoeff};
+};
+template <>
+struct SecurityFields<MDL_SecWithRestrictions>
+{
+    static constexpr double MDL_SecWithRestrictions::*kFields[] = {&MDL_SecWithRestrictions::longRestriction,
+                                                                   &MDL_SecWithRestrictions::shortRestriction};
+};
+template <>
+struct SecurityFields<MDL_SecWithVariance>
+{
+    static constexpr double MDL_SecWithVariance::*kFields[] = {&MDL_SecWithVariance::maxVariancePerscent};
+};
+template <class Record>
+bool ReadSecurityRecord(const std::string& text, Record& record)
+{
+    const std::size_t equals = text.find('=');
+    // A code fills the 13-byte field, without its terminator when it has
+    // 13 characters (the call refuses it then).
+    if (equals == std::string::npos || equals > sizeof record.secCode)
+        return false;
+    std::memset(record.secCode, 0, sizeof record.secCode);
+    std::memcpy(record.secCode, text.c_str(), equals);
+    const std::vector<std::string> numbers = GetAllSubStrings(text.substr(equals + 1));
+    if (numbers.size() != std::size(SecurityFields<Record>::kFields))
+        return false;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (!ReadDouble(numbers[i], record.*SecurityFields<Record>::kFields[i]))
+            return false;
+    return true;
+}
+template <class Record>
+std::string WriteSecurityRecord(const Record& record)
+{
+    std::string text = std::string(record.secCode) + "=";
+    for (std::size_t i = 0; i < std::size(SecurityFields<Record>::kFields); ++i)
+        text += (i == 0 ? "" : ",") + WriteDouble(record.*SecurityFields<Record>::kFields[i]);
+    return text;
+}
+template <class Record>
+struct InSecurityRecord
+{
+    using Param = const Record*;
+    struct Slot
+    {
+        Record record{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return slot.null || ReadSecurityRecord(text, slot.record);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record>
+struct InSecurityRecords
+{
+    using Param = const MDL_Array<Record>*;
+    struct Slot
+    {
+        std::vector<Record> records;
+        MDL_Array<Record> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (from <= text.size())
+        {
+            const std::size_t end = std::min(text.find(';', from), text.size());
+            Record record{};
+            if (!ReadSecurityRecord(text.substr(from, end - from), record))
+                return false;
+            slot.records.push_back(record);
+            from = end + 1;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+template <class Record>
+struct OutSecurityRecords : OutHandedList<MDL_Array<Record>>
+{
+    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteSecurityRecord(slot.list->items[i]);
+        return text;
+    }
+};
+using InWeights = InSecurityRecords<MDL_SecWithWeightAndRestrictions>;
+using OutWeights = OutSecurityRecords<MDL_SecWithWeightAndRestrictions>;
+using InCoeffs = InSecurityRecord<MDL_SecWithCoeffs>;
+using InCoeffsList = InSecurityRecords<MDL_SecWithCoeffs>;
+using OutCoeffsList = OutSecurityRecords<MDL_SecWithCoeffs>;
+using OutRestrictionsList = OutSecurityRecords<MDL_SecWithRestrictions>;
+using OutVarianceList = OutSecurityRecords<MDL_SecWithVariance>;
+using InRestrictions = InSecurityRecord<MDL_SecWithRestrictions>;
+using InRestrictionsList = InSecurityRecords<MDL_SecWithRestrictions>;
+using InVariance = InSecurityRecord<MDL_SecWithVariance>;
+using InVarianceList = InSecurityRecords<MDL_SecWithVariance>;
+// Client margin schemes handed in and out as "code=scheme" joined by ";".
+struct InClientLags
+{
+    using Param = const MDL_Array<MDL_ClientLag>*;
+    struct Slot
+    {
+        std::vector<MDL_ClientLag> records;
+        MDL_Array<MDL_ClientLag> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        std::size_t from = 0;
+        while (from <= text.size())
+        {
+            const std::size_t end = std::min(text.find(';', from), text.size());
+            const std::string entry = text.substr(from, end - from);
+            const std::size_t equals = entry.find('=');
+            MDL_ClientLag record{};
+            if (equals == std::string::npos || equals > sizeof record.clientCode ||
+                !ReadInt(entry.substr(equals + 1), record.lagType))
+                return false;
+            std::memcpy(record.clientCode, entry.c_str(), equals);
+            slot.records.push_back(record);
+            from = end + 1;
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct OutClientLags : OutHandedList<MDL_Array<MDL_ClientLag>>
+{
+    using Slot = typename OutHandedList<MDL_Array<MDL_ClientLag>>::Slot;
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + std::string(slot.list->items[i].clientCode) + "=" +
+                    WriteInt(slot.list->items[i].lagType);
+        return text;
+    }
+};
+// A security's discounts handed in as "KLong,KShort,DLong,DShort,DLong_min,
+// DShort_min" with an optional ":currency:collateral:short" ("null" for a
+// null record; a record without the tail has a null risk currency), and
+// handed out in the same form with the tail always written.
+struct DiscountsSlot
+{
+    MDL_Discounts value{};
+    std::string currency;
+    bool withCurrency = false;
+    bool null = false;
+};
+bool ReadDiscounts(const std::string& text, DiscountsSlot& slot);
+std::string WriteDiscounts(const MDL_Discounts& value);
+struct InDiscounts
+{
+    using Param = const MDL_Discounts*;
+    using Slot = DiscountsSlot;
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot) { return ReadDiscounts(text, slot); }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        // The text is pointed at only now: the slot may have moved since it was read.
+        slot.value.riskCurrency = slot.withCurrency ? slot.currency.data() : nullptr;
+        return &slot.value;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+struct OutDiscounts
+{
+    using Param = MDL_Discounts*;
+    struct Slot
+    {
+        MDL_Discounts value{};
+        bool null = false;
+    };
+    static constexpr bool kOut = true;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return true;
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    static std::string Write(const Slot& slot) { return WriteDiscounts(slot.value); }
+    // The risk currency is a registered buffer the caller hands back.
+    static void Collect(Slot& slot, std::vector<void*>& handed)
+    {
+        if (slot.value.riskCurrency != nullptr)
+            handed.push_back(slot.value.riskCurrency);
+    }
+};
+// Settle codes of classes assigned to limit kinds, in the form the
+// library stores them: "kind,class,class=settle,settle" per record, joined
+// by ";" ("\"\"" for no record; "kind=" for a record without classes).
+struct OutSettleKindRows : OutHandedList<MDL_Array<MDL_LimitKindToSettleCodeListToClassList>>
+{
+    using Slot = typename OutHandedList<MDL_Array<MDL_LimitKindToSettleCodeListToClassList>>::Slot;
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+        {
+            const MDL_LimitKindToSettleCodeListToClassList& row = slot.list->items[i];
+            const std::string classes = WriteCodes(row.lsClasses);
+            text += (i == 0 ? "" : ";") + WriteInt(row.limitKind) + (classes.empty() ? "" : ",") + classes + "=" +
+                    WriteCodes(row.lsSettleCodes);
+        }
+        return text;
+    }
+};
+struct InSettleKindRows
+{
+    using Param = const MDL_Array<MDL_LimitKindToSettleCodeListToClassList>*;
+    struct Slot
+    {
+        std::vector<int> kinds;
+        std::vector<std::vector<std::string>> classes;
+        std::vector<std::vector<std::string>> settleCodes;
+        std::vector<std::vector<char*>> pointers;
+        std::vector<MDL_LimitKindToSettleCodeListToClassList> records;
+        MDL_Array<MDL_LimitKindToSettleCodeListToClassList> array{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        if (slot.null || text == "\"\"")
+            return true;
+        for (const std::string& entry : GetAllSubStrings(text, ';'))
+        {
+            const std::size_t equals = entry.find('=');
+            if (equals == std::string::npos)
+                return false;
+            const std::vector<std::string> key = GetAllSubStrings(entry.substr(0, equals), ',');
+            int kind = 0;
+            if (key.empty() || !ReadInt(key.front(), kind))
+                return false;
+            slot.kinds.push_back(kind);
+            slot.classes.emplace_back(key.begin() + 1, key.end());
+            const std::string settleCodes = entry.substr(equals + 1);
+            slot.settleCodes.push_back(settleCodes.empty() ? std::vector<std::string>()
+                                                           : GetAllSubStrings(settleCodes, ','));
+        }
+        return true;
+    }
+    static Param Pass(Slot& slot)
+    {
+        if (slot.null)
+            return nullptr;
+        slot.pointers.clear();
+        slot.records.assign(slot.kinds.size(), MDL_LimitKindToSettleCodeListToClassList{});
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            for (std::vector<std::string>* codes : {&slot.classes[i], &slot.settleCodes[i]})
+            {
+                std::vector<char*>& pointers = slot.pointers.emplace_back();
+                for (std::string& code : *codes)
+                    pointers.push_back(code.data());
+            }
+        }
+        for (std::size_t i = 0; i < slot.kinds.size(); ++i)
+        {
+            MDL_LimitKindToSettleCodeListToClassList& record = slot.records[i];
+            record.limitKind = slot.kinds[i];
+            std::vector<char*>& classes = slot.pointers[2 * i];
+            std::vector<char*>& settleCodes = slot.pointers[2 * i + 1];
+            record.lsClasses.count = classes.size();
+            record.lsClasses.items = classes.empty() ? nullptr : classes.data();
+            record.lsSettleCodes.count = settleCodes.size();
+            record.lsSettleCodes.items = settleCodes.empty() ? nullptr : settleCodes.data();
+        }
+        slot.array.count = slot.records.size();
+        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
+        return &slot.array;
+    }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+} // namespace DL::HubCallShapes
