@@ -13,6 +13,8 @@
 //   of all of them, hestor with pools of 4 and 16 threads (counter
 //   server_cores: the server's processor time over the run's time) and the
 //   bare echo (one thread per connection);
+// - one connection with 16 requests under way at all times, pools of 4 and
+//   16 threads;
 // - 16 clients of small requests while one more client receives 64 MiB
 //   replies (uncompressed) over and over: the small requests' p99, against
 //   the same run without the large client;
@@ -413,6 +415,49 @@ void HestorSixteenClients(benchmark::State& state)
     state.counters["server_cores"] = wall > 0 ? cpu / wall : 0;
 }
 
+// One connection with 16 requests under way at all times (a new one sent
+// as each reply comes), driven by one thread: what the server's road of
+// one connection's requests takes, without a client library in it. The
+// pool size is the argument.
+void HestorSixteenInFlight(benchmark::State& state)
+{
+    ServerOptions options;
+    options.poolSize = static_cast<int>(state.range(0));
+    Server server(options);
+    auto client = server.Connect();
+    client->Raw().SetCapture(false);
+    const CAlert data = Filler(64);
+    const int total = kClients * kRoundsPerClient;
+    int number = 0;
+    for (auto _ : state)
+    {
+        const Clock::time_point start = Clock::now();
+        int sent = 0;
+        int replies = 0;
+        bool ok = true;
+        for (; sent < kClients && ok; ++sent)
+            ok = client->Request("MIVO", "Echo", ++number, data);
+        while (ok && replies < total)
+        {
+            ok = client->ReadAlert().has_value();
+            ++replies;
+            if (ok && sent < total)
+            {
+                ok = client->Request("MIVO", "Echo", ++number, data);
+                ++sent;
+            }
+        }
+        if (!ok)
+        {
+            state.SkipWithError("no reply");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    state.counters["requests_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * total, benchmark::Counter::kIsRate);
+}
+
 void BareTcpEchoSixteenClients(benchmark::State& state)
 {
     EchoServer echo;
@@ -778,6 +823,7 @@ BENCHMARK(BareTcpEcho)->Arg(64)->Arg(4096)->Arg(65536)->UseRealTime();
 // HestorSmallBesideLarge overlaps the small ones only for a few replies.
 BENCHMARK(HestorSixteenClients)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
 BENCHMARK(BareTcpEchoSixteenClients)->UseManualTime()->Iterations(20);
+BENCHMARK(HestorSixteenInFlight)->Arg(4)->Arg(16)->UseManualTime()->Iterations(20);
 BENCHMARK(HestorSmallBesideLarge)->Arg(0)->Arg(1)->UseManualTime()->Iterations(20);
 
 int main(int argc, char** argv)

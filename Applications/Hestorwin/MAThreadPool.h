@@ -22,9 +22,12 @@
 // Shared idle work (idleRunners above 1): up to that many threads run the
 // idle work at once, each one apart (the listener's threads each waiting
 // for a socket of their own). A thread whose idle work queued items runs
-// the oldest itself and wakes waiting threads for the rest; the outside
-// thread's turn counts as one of the runners and is granted only while no
-// pool thread runs the idle work or waits.
+// the oldest itself and wakes waiting threads for the rest; items that no
+// waiting thread takes are handed to the idle-wake hook (when given),
+// which asks that many threads inside the idle work to come back for them,
+// so several items queued at once run on several threads at once. The
+// outside thread's turn counts as one of the runners and is granted only
+// while no pool thread runs the idle work or waits.
 //
 // Ownership: the pool owns a queued item until a thread takes it; the
 // handler then owns it. Threads: Initialize and Stop are called by the
@@ -55,6 +58,9 @@ public:
     using Handler = std::function<void(std::unique_ptr<T>, unsigned index)>;
     using ThreadStart = std::function<void(unsigned index)>;
     using IdleWork = std::function<void(unsigned index)>;
+    // Asks up to count threads running the idle work to return from it;
+    // answers how many it asked.
+    using IdleWake = std::function<std::size_t(std::size_t count)>;
 
     CMAThreadPool() = default;
     ~CMAThreadPool() { Stop(); }
@@ -66,7 +72,7 @@ public:
     // The idle work starts disabled (EnableIdleWork); idleRunners threads
     // may run it at once (1: one turn for the whole pool).
     void Initialize(unsigned identity, unsigned count, ThreadStart onStart, Handler handler, IdleWork idle = nullptr,
-                    unsigned idleRunners = 1)
+                    unsigned idleRunners = 1, IdleWake idleWake = nullptr)
     {
         std::lock_guard<std::mutex> control(m_controlLock);
         if (m_running.load())
@@ -77,6 +83,7 @@ public:
         m_handler = std::move(handler);
         m_onStart = std::move(onStart);
         m_idle = std::move(idle);
+        m_idleWake = std::move(idleWake);
         {
             std::lock_guard<std::mutex> guard(m_queueLock);
             m_idleEnabled = false;
@@ -84,6 +91,7 @@ public:
             m_idleRunning = 0;
             m_waiting = 0;
             m_busy = 0;
+            m_calledBack = 0;
             m_running.store(true);
         }
         m_threads.reserve(count);
@@ -252,7 +260,12 @@ private:
                     if (!m_running.load() || !m_idleEnabled)
                         break;
                     if (m_queue.empty())
+                    {
+                        // Nothing waits: threads still on their way back find
+                        // nothing either.
+                        m_calledBack = 0;
                         continue;
+                    }
                     // Shared idle work: the others keep watching; this
                     // one runs what it found.
                     if (m_idleLimit > 1)
@@ -282,9 +295,35 @@ private:
                 m_queue.pop_front();
                 ++m_busy;
             }
+            // A thread back from the idle work for items: one asked back
+            // (or one in its stead) has come.
+            if (ranIdle && m_calledBack > 0)
+                --m_calledBack;
+            if (m_queue.empty())
+                m_calledBack = 0;
             const Wakes wakes = WakesNeeded(ranIdle);
+            // What the idle work queued beyond the waiting threads and those
+            // asked back already: the others sit in the idle work, and are
+            // asked back for it.
+            std::size_t unserved = 0;
+            if (ranIdle && m_idleLimit > 1 && m_idleWake)
+            {
+                const std::size_t covered = wakes.pool + m_calledBack;
+                unserved = m_queue.size() > covered ? m_queue.size() - covered : 0;
+                // Counted as asked before they are, so one that comes back
+                // at once does not ask again for the same items.
+                m_calledBack += unserved;
+            }
             guard.unlock();
             Notify(wakes);
+            if (unserved > 0)
+            {
+                const std::size_t asked = std::min(m_idleWake(unserved), unserved);
+                guard.lock();
+                const std::size_t notAsked = unserved - asked;
+                m_calledBack = m_calledBack > notAsked ? m_calledBack - notAsked : 0;
+                guard.unlock();
+            }
             if (item)
             {
                 m_handler(std::move(item), index);
@@ -304,11 +343,13 @@ private:
     std::condition_variable m_wake;
     // The idle turn, all under the pool lock.
     IdleWork m_idle;
+    IdleWake m_idleWake;
     bool m_idleEnabled = false;
     unsigned m_idleLimit = 1;         // threads that may run the idle work at once
     std::size_t m_idleRunning = 0;    // threads running it (the outside one included)
     std::size_t m_waiting = 0;        // pool threads waiting for work
     std::size_t m_busy = 0;           // pool threads running an item
+    std::size_t m_calledBack = 0;     // threads asked back from the idle work, not come yet
     std::size_t m_outsideWaiting = 0; // outside threads waiting for the turn
     std::condition_variable m_outsideWake;
     // The pool whose idle turn this thread holds (set only around a pool

@@ -38,6 +38,11 @@ constexpr int kPollTimeoutMs = 50;
 // the coarse clock, whose tick may be 4 ms: a set is lent after two ticks,
 // so never for a job of less than one.
 constexpr std::uint64_t kLendAfterMs = 5;
+// The most threads one thread calls back for the requests queued: each
+// call-back is a system call on its way to its own request. A thread called
+// back that still finds requests left calls back the next one, so the
+// threads join one by one for as long as requests wait.
+constexpr std::size_t kCallBackAtMost = 1;
 // Set in a thread's work stamp while its set is lent.
 constexpr std::uint64_t kLentFlag = std::uint64_t(1) << 63;
 
@@ -182,7 +187,8 @@ bool TcpServer::network_start()
             StampQueuedWork(index);
             ProcessTask(std::move(task), index);
         },
-        [this](unsigned index) { EventPass(index, kPollTimeoutMs); }, poolSize);
+        [this](unsigned index) { EventPass(index, kPollTimeoutMs); }, poolSize,
+        [this](std::size_t count) { return KickIdleThreads(count); });
 
     {
         hestor::ExclusiveLock<hestor::Mutex> guard(m_stateLock);
@@ -377,7 +383,8 @@ bool TcpServer::MakeHomeSets(std::size_t count)
             return false;
         }
     }
-    // The control thread has no lendable set: it runs no requests.
+    // The control thread has no lendable set and no call-back event: it
+    // runs no requests.
     for (std::size_t i = 0; i + 1 < count; ++i)
     {
         const int set = ::epoll_create1(EPOLL_CLOEXEC);
@@ -387,6 +394,18 @@ bool TcpServer::MakeHomeSets(std::size_t count)
             return false;
         }
         m_lendSets.push_back(set);
+        const int kick = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (kick < 0)
+        {
+            CloseHomeSets();
+            return false;
+        }
+        m_kickFds.push_back(kick);
+        if (!EpollControl(m_homeSets[i], EPOLL_CTL_ADD, kick, EPOLLIN, EventData(kick, 0)))
+        {
+            CloseHomeSets();
+            return false;
+        }
     }
     m_stamps = std::make_unique<WorkStamp[]>(m_lendSets.size());
     return true;
@@ -400,7 +419,33 @@ void TcpServer::CloseHomeSets()
     for (int set : m_lendSets)
         ::close(set);
     m_lendSets.clear();
+    for (int kick : m_kickFds)
+        ::close(kick);
+    m_kickFds.clear();
     m_stamps.reset();
+}
+
+std::size_t TcpServer::KickIdleThreads(std::size_t count)
+{
+    // A stamp of 0 marks a thread waiting for an event (or about to): the
+    // requests a reader queued beyond the waiting pool threads go to those.
+    // One that takes an event meanwhile finds the call-back at its next wait
+    // and returns from it once for nothing.
+    const std::uint64_t one = 1;
+    count = std::min(count, kCallBackAtMost);
+    std::size_t asked = 0;
+    const std::size_t threads = m_kickFds.size();
+    const std::size_t first = m_nextKick.fetch_add(1, std::memory_order_relaxed);
+    for (std::size_t n = 0; n < threads && count > 0; ++n)
+    {
+        const std::size_t i = (first + n) % threads;
+        if (m_stamps[i].word.load(std::memory_order_relaxed) != 0)
+            continue;
+        [[maybe_unused]] const ssize_t written = ::write(m_kickFds[i], &one, sizeof(one));
+        --count;
+        ++asked;
+    }
+    return asked;
 }
 
 void TcpServer::StampQueuedWork(std::size_t set)
@@ -515,6 +560,14 @@ void TcpServer::EventPass(std::size_t set, int waitMs)
         {
             if (socket == m_stopFd)
                 return;
+            if (pooled && socket == m_kickFds[set])
+            {
+                // Called back for requests another thread's read queued: the
+                // pool runs them as this pass returns.
+                std::uint64_t drained = 0;
+                [[maybe_unused]] const ssize_t got = ::read(socket, &drained, sizeof(drained));
+                return;
+            }
             if (socket == m_outEpoll)
                 SendParked();
             else if (socket == m_wakeFd)

@@ -59,11 +59,17 @@
 //   read unless another one reads it already (the record's read requests
 //   count them; the reader reads again for those that came meanwhile); it
 //   queues each request's ciphertext, then runs the first request it queued
-//   itself (no wake-up of another thread); a pool thread decrypts and
-//   inflates a request, runs it, compresses and encrypts the reply and
-//   sends it. A send that finds the socket full parks the rest in a second
-//   epoll set (one-shot, for writability), whose readiness is itself an
-//   event of the shared set. Nobody waits for a record's writes: the send
+//   itself (no wake-up of another thread); the others go to threads waiting
+//   in the pool, else to threads waiting for an event, called back through
+//   an event of their own home set, so the requests of one connection run
+//   on several threads at once. A pool thread decrypts and inflates a
+//   request (ciphertexts are opened in the order they came), runs it,
+//   compresses and encrypts the reply and queues it, then the change
+//   notifications it caused: replies of one connection leave in the order
+//   their requests end, and every notification after the reply it follows.
+//   A send that finds the socket full parks the rest in a second epoll set
+//   (one-shot, for writability), whose readiness is itself an event of the
+//   shared set. Nobody waits for a record's writes: the send
 //   lock is held only to queue frames and to take them over, and a write
 //   that finds another thread writing leaves its frames to that one;
 // - a handshake step, and the key lookup or log-on check inside it, holds
@@ -385,6 +391,10 @@ private:
     // Stamps the start of a queued request on a pool thread that took no
     // event before it.
     void StampQueuedWork(std::size_t set);
+    // Asks up to count pool threads waiting for a socket event to return
+    // to the pool, which has requests queued that no waiting thread takes.
+    // Answers how many it asked.
+    std::size_t KickIdleThreads(std::size_t count);
     // Takes the thread's home set back from the spare set (its work ended).
     void TakeBackSet(std::size_t set) HESTOR_EXCLUDES(m_lendLock);
     // Takes back every lent set (the pool has stopped).
@@ -515,6 +525,10 @@ private:
         std::atomic<std::uint64_t> word{0};
     };
     std::unique_ptr<WorkStamp[]> m_stamps;
+    // One event per pool thread in its home set: written to call the thread
+    // back from its wait (KickIdleThreads), drained by the thread.
+    std::vector<int> m_kickFds;
+    std::atomic<std::size_t> m_nextKick{0}; // where the next call-back starts looking
     // Orders a lend and its taking back: held by the monitor from setting
     // the flag to the set's joining the spare set, and by a thread that
     // found the flag while it takes the set back.

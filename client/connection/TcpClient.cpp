@@ -27,6 +27,9 @@ namespace
 
 constexpr int kConnectTimeoutMs = 5000;
 constexpr int kPollTimeoutMs = 100;
+// While callers read the socket, the connection thread looks this often
+// whether one has come since its last look; once none has, it reads again.
+constexpr int kCallerIdleMs = 2;
 constexpr int kStopWaitMs = 100;
 // A handshake that needs more steps than this without waiting for the peer
 // has stalled.
@@ -138,6 +141,24 @@ void TcpClient::OnStatus(int)
 {
 }
 
+bool TcpClient::TakeReply(CAlert&, unsigned char)
+{
+    return false;
+}
+
+void TcpClient::OnReaderLeft()
+{
+}
+
+bool TcpClient::HoldsWakes()
+{
+    return false;
+}
+
+void TcpClient::WakeHeld()
+{
+}
+
 void TcpClient::Configure(const std::string& settingsPath, int language, const std::string& serverAddress,
                           std::uint16_t serverPort, const std::string& authName)
 {
@@ -230,6 +251,12 @@ bool TcpClient::Connect(const std::string& userName, const std::string& password
         m_sending.clear();
     }
     m_reader.Clear();
+    {
+        std::lock_guard<std::mutex> lock(m_readMutex);
+        m_readRole = Reader::None;
+        m_deferred.clear();
+    }
+    m_deferredPending = 0;
     m_closed = 0;
     m_connectEvent.reset();
     m_threadEnded.reset();
@@ -318,31 +345,62 @@ void TcpClient::control()
     }
 
     m_encrypted = 0;
+    unsigned callsSeen = 0;
     for (;;)
     {
-        pollfd polled[2] = {{fd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
+        DrainDeferred();
+        const bool writePending = WriteBufferHasBytes();
+        // The socket is this thread's to read unless callers read it: one
+        // is counted, or one came since the last look. A writer waiting for
+        // room needs the replies read whoever reads, so then it reads too
+        // when the role is free.
+        bool lead = false;
+        bool callsCame = false;
+        {
+            std::lock_guard<std::mutex> lock(m_readMutex);
+            callsCame = m_callerCalls != callsSeen;
+            if (m_readRole == Reader::None && ((m_callers == 0 && !callsCame) || writePending))
+            {
+                m_readRole = Reader::Thread;
+                lead = true;
+            }
+            callsSeen = m_callerCalls;
+            // Callers that wait long and send nothing new: the last of them
+            // to leave wakes this thread instead of its looking often.
+            m_threadDozing = !lead && !callsCame;
+        }
+        // What a caller deferred before it gave the role up goes first.
+        if (lead)
+            DrainDeferred();
+        pollfd polled[2] = {{fd, 0, 0}, {m_wakeFd, POLLIN, 0}};
         pollfd& p = polled[0];
-        if (WriteBufferHasBytes())
+        if (lead)
+            p.events |= POLLIN;
+        if (writePending)
             p.events |= POLLOUT;
-        int n = poll(polled, m_wakeFd >= 0 ? 2 : 1, kPollTimeoutMs);
-        if (m_stop.load() != 0)
-            break;
-        if (n == 0 || (n < 0 && errno == EINTR))
-            continue;
-        if (n < 0)
-            break;
+        if (p.events == 0)
+            p.fd = -1; // a caller reads and sees the socket's end
+        int n = poll(polled, 2, lead || !callsCame ? kPollTimeoutMs : kCallerIdleMs);
         if ((polled[1].revents & POLLIN) != 0)
         {
-            // A writer handed bytes over: the next poll asks for room.
+            // A writer handed bytes over (the next poll asks for room), or a
+            // caller deferred alerts or saw the socket end.
             eventfd_t ignored = 0;
             eventfd_read(m_wakeFd, &ignored);
         }
         bool failed = false;
-        if ((p.revents & POLLIN) != 0 && (p.revents & POLLERR) == 0)
-            failed = !DoRead();
-        if (!failed && (p.revents & POLLOUT) != 0 && (p.revents & POLLERR) == 0 && WriteBufferHasBytes())
-            Flush();
-        if (failed || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0)
+        bool done = m_stop.load() != 0 || (n < 0 && errno != EINTR);
+        if (!done && n > 0)
+        {
+            if ((p.revents & POLLIN) != 0 && (p.revents & POLLERR) == 0)
+                failed = !DoRead(false);
+            if (!failed && (p.revents & POLLOUT) != 0 && (p.revents & POLLERR) == 0 && WriteBufferHasBytes())
+                Flush();
+            done = failed || (p.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0;
+        }
+        if (lead)
+            LeaveReadRole();
+        if (done)
             break;
     }
     CloseConnection();
@@ -398,7 +456,7 @@ bool TcpClient::Resolve(int& socketFd)
     return true;
 }
 
-bool TcpClient::DoRead()
+bool TcpClient::DoRead(bool caller)
 {
     int fd;
     {
@@ -432,14 +490,15 @@ bool TcpClient::DoRead()
         }
         m_frameFlags = frame.flags;
         // An empty frame carries nothing; the frames behind it are read on.
-        if (frame.length != 0 && !ProcessFrame(reinterpret_cast<const std::uint8_t*>(frame.payload), frame.length))
+        if (frame.length != 0 &&
+            !ProcessFrame(reinterpret_cast<const std::uint8_t*>(frame.payload), frame.length, caller))
             return false;
     }
     m_reader.Compact();
     return true;
 }
 
-bool TcpClient::ProcessFrame(const std::uint8_t* payload, std::uint32_t length)
+bool TcpClient::ProcessFrame(const std::uint8_t* payload, std::uint32_t length, bool caller)
 {
     if (m_encrypted.load() == 0 && (m_frameFlags & Wire::FlagProviderRefused) != 0 &&
         length >= Wire::ProviderRefusedSize)
@@ -454,17 +513,38 @@ bool TcpClient::ProcessFrame(const std::uint8_t* payload, std::uint32_t length)
         }
     }
     if (length == Wire::HandshakeResultSize)
-        return HandleResultByte(payload[0]);
-    if (length == Wire::KeepAliveSize)
     {
-        SendPlain(payload, Wire::KeepAliveSize, 0);
+        if (!caller)
+            return HandleResultByte(payload[0]);
+        Deferred result;
+        result.resultByte = true;
+        result.value = payload[0];
+        Defer(std::move(result));
         return true;
     }
+    if (length == Wire::KeepAliveSize)
+    {
+        if (!caller)
+        {
+            SendPlain(payload, Wire::KeepAliveSize, 0);
+            return true;
+        }
+        // A caller holding the read role never waits for room: the
+        // connection thread sends what the socket cannot take yet.
+        {
+            Library::Thread::Lock lock(m_sendLock);
+            QueueFrame(0, payload, Wire::KeepAliveSize);
+        }
+        Flush(false);
+        return true;
+    }
+    // A caller reads only established connections; a handshake frame then
+    // is the peer's fault.
     if (m_encrypted.load() == 0)
-        return HandShakeStep(payload, length);
+        return caller ? false : HandShakeStep(payload, length);
     try
     {
-        DecryptAndDispatch(payload, length);
+        DecryptAndDispatch(payload, length, caller);
         return true;
     }
     catch (const CAlertException& e)
@@ -494,7 +574,11 @@ bool TcpClient::ProcessFrame(const std::uint8_t* payload, std::uint32_t length)
         // the message cannot be read, and the stream cannot be trusted.
         SetLastError(Text(parlink::IDS_PARSE_ERROR) + ": " + e.what());
     }
-    RequestStop();
+    // A caller does not wait for the connection thread it asks to end.
+    if (caller)
+        m_stop = 1;
+    else
+        RequestStop();
     return false;
 }
 
@@ -577,7 +661,7 @@ bool TcpClient::HandShakeStep(const std::uint8_t* data, std::uint32_t length)
     return result;
 }
 
-void TcpClient::DecryptAndDispatch(const std::uint8_t* data, std::uint32_t length)
+void TcpClient::DecryptAndDispatch(const std::uint8_t* data, std::uint32_t length, bool caller)
 {
     // Only this thread replaces the context (Connect joins it first) or
     // ends encryption (CloseConnection), and the wrapper locks its own
@@ -593,7 +677,163 @@ void TcpClient::DecryptAndDispatch(const std::uint8_t* data, std::uint32_t lengt
     unsigned char flags = m_frameFlags;
     if ((flags & Wire::FlagCompressed) != 0)
         ZAlert::Inflate(alert, flags);
-    OnAlert(alert, flags);
+    if (!caller)
+    {
+        OnAlert(alert, flags);
+        return;
+    }
+    // A reply behind an alert the connection thread has not handed on yet
+    // waits its turn there.
+    if (m_deferredPending.load() == 0 && TakeReply(alert, flags))
+        return;
+    Deferred item;
+    item.flags = flags;
+    item.alert = std::move(alert);
+    Defer(std::move(item));
+}
+
+void TcpClient::Defer(Deferred&& item)
+{
+    ++m_deferredPending;
+    {
+        std::lock_guard<std::mutex> lock(m_readMutex);
+        m_deferred.push_back(std::move(item));
+    }
+    WakeConnectionThread();
+}
+
+void TcpClient::DrainDeferred()
+{
+    for (;;)
+    {
+        Deferred item;
+        {
+            std::lock_guard<std::mutex> lock(m_readMutex);
+            if (m_deferred.empty())
+                return;
+            item = std::move(m_deferred.front());
+            m_deferred.pop_front();
+        }
+        if (item.resultByte)
+        {
+            if (!HandleResultByte(item.value))
+                m_stop = 1;
+        }
+        else
+        {
+            try
+            {
+                OnAlert(item.alert, item.flags);
+            }
+            catch (const std::exception& e)
+            {
+                SetLastError(Text(parlink::IDS_PARSE_ERROR) + ": " + e.what());
+                m_stop = 1;
+            }
+        }
+        --m_deferredPending;
+    }
+}
+
+void TcpClient::LeaveReadRole()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_readMutex);
+        if (m_readRole != Reader::Closed)
+            m_readRole = Reader::None;
+    }
+    m_readFree.notify_all();
+    OnReaderLeft();
+}
+
+void TcpClient::CallerEnters()
+{
+    std::lock_guard<std::mutex> lock(m_readMutex);
+    ++m_callers;
+    ++m_callerCalls;
+}
+
+void TcpClient::CallerLeaves()
+{
+    bool wake = false;
+    {
+        std::lock_guard<std::mutex> lock(m_readMutex);
+        wake = --m_callers == 0 && m_threadDozing;
+        m_threadDozing = false;
+    }
+    if (wake)
+        WakeConnectionThread();
+}
+
+bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
+{
+    if (IsConnectionThread())
+        return false;
+    const auto take = [this]
+    {
+        std::lock_guard<std::mutex> lock(m_readMutex);
+        if (m_readRole != Reader::None)
+            return false;
+        m_readRole = Reader::Caller;
+        return true;
+    };
+    // The socket stays open while the role is held: the close waits for it.
+    const auto socketOf = [this]
+    {
+        std::lock_guard<std::mutex> lock(m_writeMutex);
+        return m_socket;
+    };
+    if (!take())
+        return false;
+    int fd = socketOf();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool failed = false;
+    while (fd >= 0 && m_stop.load() == 0 && !done())
+    {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd p{fd, POLLIN, 0};
+        const int n = poll(&p, 1, static_cast<int>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 || (n > 0 && (p.revents & (POLLERR | POLLNVAL)) != 0))
+        {
+            failed = true;
+            break;
+        }
+        if (n > 0 && !DoRead(true))
+        {
+            failed = true;
+            break;
+        }
+        if (done() || !HoldsWakes())
+            continue;
+        // The waiters of the replies read for others are woken with the
+        // role let go: a reader the scheduler sets aside for a woken thread
+        // holds up no reads. It is taken back unless another has it (who
+        // then hands it on in turn).
+        {
+            std::lock_guard<std::mutex> lock(m_readMutex);
+            if (m_readRole == Reader::Caller)
+                m_readRole = Reader::None;
+        }
+        m_readFree.notify_all();
+        WakeHeld();
+        if (!take())
+            return true;
+        fd = socketOf();
+    }
+    if (failed)
+    {
+        // The connection thread closes, as when its own read ends.
+        m_stop = 1;
+        WakeConnectionThread();
+    }
+    LeaveReadRole();
+    WakeHeld();
+    return true;
 }
 
 void TcpClient::CloseConnection()
@@ -601,6 +841,19 @@ void TcpClient::CloseConnection()
     if (m_closed.exchange(1) != 0)
         return;
     m_stop = 1;
+    {
+        // A caller reading the socket sees its end and gives the role up;
+        // nobody takes it again, and what callers deferred is handed on.
+        {
+            std::lock_guard<std::mutex> lock(m_writeMutex);
+            if (m_socket >= 0)
+                shutdown(m_socket, SHUT_RDWR);
+        }
+        std::unique_lock<std::mutex> lock(m_readMutex);
+        m_readFree.wait(lock, [this] { return m_readRole == Reader::None || m_readRole == Reader::Closed; });
+        m_readRole = Reader::Closed;
+    }
+    DrainDeferred();
     {
         Library::Thread::Lock sendLock(m_sendLock);
         m_encrypted = 0;
@@ -717,7 +970,7 @@ bool TcpClient::SendPending(int fd)
     return true;
 }
 
-bool TcpClient::Flush()
+bool TcpClient::Flush(bool mayWait)
 {
     const bool onConnectionThread = IsConnectionThread();
     std::unique_lock<std::mutex> lock(m_writeMutex);
@@ -757,10 +1010,13 @@ bool TcpClient::Flush()
     if (onConnectionThread)
         return true;
     WakeConnectionThread();
+    if (!mayWait)
+        return true;
     m_writeDone.wait(lock,
                      [this]
                      {
-                         return (m_writeBuffer.size() == 0 && m_sending.size() == 0 && !m_writing) || m_socket < 0 ||
+                         // The writer's bytes are read only once nobody writes.
+                         return (!m_writing && m_sending.size() == 0 && m_writeBuffer.size() == 0) || m_socket < 0 ||
                                 m_stop.load() != 0 || m_closed.load() != 0;
                      });
     return true;

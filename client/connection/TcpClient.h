@@ -10,8 +10,18 @@
 // runs, so the object outlives its thread).
 //
 // Threads and locks:
-// - the connection thread alone reads the socket, runs the handshake,
-//   decrypts and closes;
+// - one thread at a time reads the socket (the read role). While no caller
+//   waits for a reply, that is the connection thread, which also runs the
+//   handshake and closes. A caller waiting for its reply reads the socket
+//   itself when nobody else does (so its reply costs no thread switch),
+//   hands the replies it reads to their waiters and, when its own has
+//   come, gives the role to another waiter still without one; waiters
+//   follow each other so, and the connection thread takes the role back
+//   once no caller has come for one wait of its loop (or a writer waits
+//   for room). What a caller reads that is no reply (notifications, server
+//   commands, the result byte) goes to the connection thread in the order
+//   it came, and a reply behind such an alert goes the same way: an alert
+//   reaches its hook before any reply that came after it is handed on;
 // - the send lock (recursive) guards encryption and the queueing of frames,
 //   so ciphertexts leave in the order they were made. Decrypting and
 //   dispatching (OnAlert) run on the connection thread outside it (the
@@ -26,6 +36,9 @@
 //   waits without any lock until the queue has drained; the connection
 //   thread never waits for room at all, so a full socket cannot stop the
 //   reader;
+// - the read lock guards the read role, the callers' count and the alerts
+//   handed to the connection thread; it is held alone, never across a
+//   call out;
 // - lock order: send lock, then the crypto wrapper's lock, then the write
 //   lock.
 #pragma once
@@ -40,6 +53,8 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -89,8 +104,22 @@ public:
     bool SendBuffer(const void* data, std::uint32_t length, std::uint8_t flags);
     // Sends what the queue holds, unless another thread is already the
     // writer (it takes these bytes too). Always true: a send error leaves
-    // the bytes queued and the poll loop ends the connection.
-    bool Flush();
+    // the bytes queued and the poll loop ends the connection. A caller
+    // other than the connection thread waits until a full socket has taken
+    // the queue unless mayWait is false.
+    bool Flush(bool mayWait = true);
+
+    // A caller that waits for a reply: counted from before its request is
+    // sent until it has its reply (or gives up); while any caller is
+    // counted the connection thread leaves the reads to the callers.
+    void CallerEnters();
+    void CallerLeaves();
+    // Takes the read role when nobody holds it and reads the socket until
+    // done() answers true, the socket ends or timeoutMs have passed, then
+    // gives the role up (OnReaderLeft). False, without reading, when
+    // another thread holds the role, the connection is closed or this is
+    // the connection thread: the caller then waits to be woken.
+    bool ReadAsCaller(int timeoutMs, const std::function<bool()>& done);
 
     std::string GetLastError() const;
     int GetStatus() const { return m_status.load(); }
@@ -109,15 +138,41 @@ public:
 protected:
     bool IsConnectionThread() const;
     void SetLastError(const std::string& text);
+    // A decrypted alert a caller read: true when it was taken (a reply is
+    // handed to its waiter or dropped); false hands it to the connection
+    // thread's OnAlert. The default takes nothing.
+    virtual bool TakeReply(CAlert& alert, unsigned char flags);
+    // The read role has been given up, on the thread that held it: a
+    // waiter without its reply should take it.
+    virtual void OnReaderLeft();
+    // The replies TakeReply took on this thread whose waiters are not woken
+    // yet: a reading caller wakes them once its read is handed on.
+    virtual bool HoldsWakes();
+    virtual void WakeHeld();
 
 private:
     void control();
     bool Resolve(int& socketFd);
-    bool DoRead();
-    bool ProcessFrame(const std::uint8_t* payload, std::uint32_t length);
+    // One read and the frames it completes; caller: a waiting caller holds
+    // the read role (see ReadAsCaller).
+    bool DoRead(bool caller);
+    bool ProcessFrame(const std::uint8_t* payload, std::uint32_t length, bool caller);
     bool HandleResultByte(std::uint8_t value);
     bool HandShakeStep(const std::uint8_t* data, std::uint32_t length);
-    void DecryptAndDispatch(const std::uint8_t* data, std::uint32_t length);
+    void DecryptAndDispatch(const std::uint8_t* data, std::uint32_t length, bool caller);
+    // What a caller read and the connection thread hands on.
+    struct Deferred
+    {
+        bool resultByte = false;
+        std::uint8_t value = 0;
+        unsigned char flags = 0;
+        CAlert alert;
+    };
+    void Defer(Deferred&& item);
+    // Hands on what callers deferred, in order (connection thread).
+    void DrainDeferred();
+    // Gives the read role up and lets a waiter take it.
+    void LeaveReadRole();
     void CloseConnection();
     // Queues a frame as it is (handshake tokens, keep-alive echoes).
     void SendPlain(const void* data, std::uint32_t length, std::uint8_t flags);
@@ -154,11 +209,30 @@ private:
     // Wakes the connection thread's poll (an eventfd).
     int m_wakeFd = -1;
 
-    // Connection thread only.
+    // The read role's holder only.
     Protocol::FrameReader m_reader;
     std::unique_ptr<char[]> m_chunk;
 
     Library::Thread::Mutex m_sendLock;
+
+    // The read role.
+    enum class Reader
+    {
+        None,
+        Thread, // the connection thread polls the socket
+        Caller, // a waiting caller reads
+        Closed  // the connection is closing: nobody reads any more
+    };
+    std::mutex m_readMutex;
+    std::condition_variable m_readFree;
+    Reader m_readRole = Reader::None; // read lock
+    int m_callers = 0;                // read lock: callers waiting for replies
+    unsigned m_callerCalls = 0;       // read lock: callers counted so far
+    bool m_threadDozing = false;      // read lock: the connection thread waits long without reading
+    std::deque<Deferred> m_deferred;  // read lock
+    // Deferred alerts not yet handed on completely: a caller hands no
+    // reply on by itself while any is.
+    std::atomic<int> m_deferredPending{0};
 
     mutable std::mutex m_infoMutex;
     int m_family = 0;

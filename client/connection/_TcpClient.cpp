@@ -3,6 +3,8 @@
 #include "Envelope.h"
 #include "WireProtocol.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,7 +12,14 @@
 namespace
 {
 constexpr int kWaitSliceMs = 1000;
-}
+// A waiter that could not read looks again this often even when nobody
+// woke it.
+constexpr int kFollowerWaitMs = 20;
+
+// The request number the waiting caller of this thread waits for.
+thread_local std::int32_t t_waitingFor = 0;
+thread_local bool t_waiting = false;
+} // namespace
 
 _TcpClient::~_TcpClient()
 {
@@ -19,8 +28,24 @@ _TcpClient::~_TcpClient()
         delete[] buffer;
     m_buffers.clear();
     for (auto& waiter : m_waiters)
-        waiter.second->set();
+        waiter.second->Wake();
     m_replies.clear();
+}
+
+void _TcpClient::Waiter::Wake()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        signalled = true;
+    }
+    cond.notify_one();
+}
+
+void _TcpClient::Waiter::Wait(unsigned milliseconds)
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    cond.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return signalled; });
+    signalled = false;
 }
 
 void _TcpClient::Shutdown()
@@ -47,25 +72,80 @@ void _TcpClient::OnAlert(CAlert& alert, unsigned char flags)
     alert.set_begin();
     if (flags != 0)
     {
-        Library::Thread::Lock lock(m_waiterLock);
-        auto waiter = m_waiters.find(requestNumber);
-        // A reply nobody waits for any more is dropped.
-        if (waiter == m_waiters.end())
-            return;
-        if (m_replies.find(requestNumber) == m_replies.end())
-        {
-            StoredReply stored;
-            stored.size = alert.get_size();
-            stored.bytes.reset(new char[stored.size]);
-            std::memcpy(stored.bytes.get(), alert.get_data(), stored.size);
-            m_replies.emplace(requestNumber, std::move(stored));
-        }
-        waiter->second->set();
+        StoreReply(requestNumber, alert);
         return;
     }
     MA_RECIVED_CALLBACK callback = m_recivedCallback.load();
     if (callback != nullptr)
         callback(const_cast<char*>(alert.get_data()), static_cast<std::int32_t>(alert.get_size()));
+}
+
+std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestNumber, const CAlert& alert, bool held)
+{
+    // Copied before the lock is taken: the waiters' lock is held only to
+    // look the waiter up and to store the copy.
+    StoredReply stored;
+    stored.size = alert.get_size();
+    stored.bytes.reset(new char[stored.size]);
+    std::memcpy(stored.bytes.get(), alert.get_data(), stored.size);
+    std::shared_ptr<Waiter> waiter;
+    {
+        Library::Thread::Lock lock(m_waiterLock);
+        auto found = m_waiters.find(requestNumber);
+        if (found == m_waiters.end())
+            return nullptr;
+        if (m_replies.find(requestNumber) == m_replies.end())
+            m_replies.emplace(requestNumber, std::move(stored));
+        found->second->replied.store(true);
+        waiter = found->second;
+    }
+    // Woken outside the lock, which the waiter takes next.
+    if (!held)
+        waiter->Wake();
+    return waiter;
+}
+
+bool _TcpClient::TakeReply(CAlert& alert, unsigned char flags)
+{
+    Protocol::Envelope head;
+    Protocol::ReadHead(alert, head);
+    alert.set_begin();
+    // Server commands and what goes to the callback are the connection
+    // thread's.
+    if (flags == 0 || Protocol::IsServerCommand(head))
+        return false;
+    if (std::shared_ptr<Waiter> waiter = StoreReply(head.requestNumber, alert, true))
+        t_toWake.push_back(std::move(waiter));
+    return true;
+}
+
+void _TcpClient::OnReaderLeft()
+{
+    std::shared_ptr<Waiter> next;
+    {
+        Library::Thread::Lock lock(m_waiterLock);
+        for (auto& [number, waiter] : m_waiters)
+        {
+            if ((t_waiting && number == t_waitingFor) || waiter->replied.load())
+                continue;
+            next = waiter;
+            break;
+        }
+    }
+    if (next)
+        next->Wake();
+}
+
+bool _TcpClient::HoldsWakes()
+{
+    return !t_toWake.empty();
+}
+
+void _TcpClient::WakeHeld()
+{
+    for (const std::shared_ptr<Waiter>& waiter : t_toWake)
+        waiter->Wake();
+    t_toWake.clear();
 }
 
 void _TcpClient::OnStatus(int status)
@@ -81,7 +161,7 @@ void _TcpClient::WakeAllWaiters()
 {
     Library::Thread::Lock lock(m_waiterLock);
     for (auto& waiter : m_waiters)
-        waiter.second->set();
+        waiter.second->Wake();
 }
 
 void _TcpClient::RemoveWaiter(std::int32_t requestNumber)
@@ -111,13 +191,29 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
         requestNumber = head.requestNumber;
     }
 
-    auto event = std::make_unique<Library::Thread::Event>(false);
+    auto waiter = std::make_shared<Waiter>();
     {
         Library::Thread::Lock lock(m_waiterLock);
         if (m_waiters.find(requestNumber) != m_waiters.end())
             return 0;
-        m_waiters.emplace(requestNumber, event.get());
+        m_waiters.emplace(requestNumber, waiter);
     }
+    // Counted before the request leaves, so the connection thread leaves
+    // the reply to this caller.
+    struct Counted
+    {
+        TcpClient& client;
+        explicit Counted(TcpClient& c) : client(c) { client.CallerEnters(); }
+        ~Counted()
+        {
+            client.CallerLeaves();
+            t_waiting = false;
+        }
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+    } counted(*this);
+    t_waitingFor = requestNumber;
+    t_waiting = true;
 
     SendBuffer(data, static_cast<std::uint32_t>(size), Wire::FlagReplyAwaited);
     if (!IsEstablished())
@@ -126,11 +222,30 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
         return 0;
     }
 
+    // Within each slice: read the socket when nobody else does, else wait
+    // to be woken by the reply (or to read next).
+    const auto arrived = [this, &waiter] { return waiter->replied.load() || !IsEstablished(); };
+    const auto waitSlice = [&]
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitSliceMs);
+        for (;;)
+        {
+            if (arrived())
+                return true;
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+            if (left <= 0)
+                return false;
+            if (!ReadAsCaller(static_cast<int>(left), arrived))
+                waiter->Wait(static_cast<unsigned>(std::min<long long>(left, kFollowerWaitMs)));
+        }
+    };
+
     std::int64_t remaining = timeout;
     bool abandoned = false;
     while (remaining > 0)
     {
-        if (event->wait(kWaitSliceMs))
+        if (waitSlice())
             break;
         MA_WAIT_CALLBACK callback = nullptr;
         void* argument = nullptr;
@@ -184,12 +299,15 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
 
 int _TcpClient::FreeRdata(void* reply)
 {
-    Library::Thread::Lock lock(m_waiterLock);
-    auto found = m_buffers.find(static_cast<char*>(reply));
-    if (found != m_buffers.end())
+    char* buffer = nullptr;
     {
-        delete[] * found;
+        Library::Thread::Lock lock(m_waiterLock);
+        auto found = m_buffers.find(static_cast<char*>(reply));
+        if (found == m_buffers.end())
+            return 0;
+        buffer = *found;
         m_buffers.erase(found);
     }
+    delete[] buffer;
     return 0;
 }

@@ -9,6 +9,11 @@
 // until FreeRdata or its destruction. Waiters hold a reference to the
 // object for the length of their call, so the maps outlive them.
 //
+// A waiting SendRecv reads the socket itself while nobody else does (see
+// TcpClient): its own reply then costs no thread switch, and the replies
+// it reads for others wake their waiters. When it gives the reading up it
+// wakes one waiter still without its reply, which reads next.
+//
 // Locks: the waiter lock guards the waiters, the stored replies and the
 // handed-out buffers. A reply wakes only the one waiter of its request
 // number; SendRecv takes the send lock and the waiter lock one at a time,
@@ -19,9 +24,12 @@
 #include "parlink/parlink.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <vector>
 
 class _TcpClient : public TcpClient
 {
@@ -41,7 +49,30 @@ public:
     int SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize, std::int32_t timeout);
     int FreeRdata(void* reply);
 
+protected:
+    bool TakeReply(CAlert& alert, unsigned char flags) override;
+    void OnReaderLeft() override;
+    bool HoldsWakes() override;
+    void WakeHeld() override;
+
 private:
+    // One SendRecv waiting: woken by its reply, by its turn to read and by
+    // the end of the connection. Wake notifies outside the waiter's own
+    // lock, so the woken thread does not block on it at once.
+    struct Waiter
+    {
+        std::mutex mutex;
+        std::condition_variable cond;
+        bool signalled = false;           // mutex
+        std::atomic<bool> replied{false}; // its reply is stored
+        void Wake();
+        // Until woken or the time has passed; takes the wake-up.
+        void Wait(unsigned milliseconds);
+    };
+    // Stores the reply for its waiter and wakes it (held: answers the
+    // waiter to wake later instead); a reply nobody waits for any more is
+    // dropped. Takes the waiter lock.
+    std::shared_ptr<Waiter> StoreReply(std::int32_t requestNumber, const CAlert& alert, bool held = false);
     void WakeAllWaiters();
     // Removes the waiter and whatever reply was stored for it.
     void RemoveWaiter(std::int32_t requestNumber);
@@ -49,7 +80,10 @@ private:
     std::atomic<MA_RECIVED_CALLBACK> m_recivedCallback{nullptr};
     std::atomic<MA_STATUS_CALLBACK> m_statusCallback{nullptr};
     Library::Thread::Mutex m_waiterLock;
-    std::map<std::int32_t, Library::Thread::Event*> m_waiters;
+    std::map<std::int32_t, std::shared_ptr<Waiter>> m_waiters;
+    // The waiters whose replies this thread stored while reading as a
+    // caller, to be woken once it hands the read on (WakeHeld).
+    static inline thread_local std::vector<std::shared_ptr<Waiter>> t_toWake;
     // A reply is copied once, into the very buffer SendRecv hands out.
     struct StoredReply
     {

@@ -13,7 +13,9 @@
 //
 // Requests: every function echoes its data, except these (the data's first
 // field, an integer n, steers them):
-//   "Notify"      the reply is followed by n change notifications
+//   "Notify"      the reply is followed by n change notifications, rows
+//                 {i} or, when the data has a second integer t, {i, t}; a
+//                 third integer m makes it wait m milliseconds first
 //   "Big"         the reply data is one binary field of n bytes
 //   "Sleep"       waits n milliseconds, then echoes
 //   "Disconnect"  disconnects the requesting user with reason n (G_DisconnectUser)
@@ -134,10 +136,25 @@ extern "C"
         data.set_begin();
         if (function == "Notify")
         {
+            const bool tagged = data.get_fields_count() >= 2;
+            int tag = 0;
+            int waitMs = 0;
+            if (tagged)
+            {
+                data.get_field(&n);
+                data.get_field(&tag);
+                if (data.get_fields_count() >= 3)
+                    data.get_field(&waitMs);
+                data.set_begin();
+            }
+            if (waitMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
             for (int i = 0; i < n; ++i)
             {
                 CAlert row;
                 row << i;
+                if (tagged)
+                    row << tag;
                 changes.emplace_back(TEST_MODULE_KEY, ChangeNotification::_UPDATE, "TEST.ROWS", std::move(row));
             }
         }

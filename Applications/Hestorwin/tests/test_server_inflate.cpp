@@ -75,7 +75,10 @@ void ExpectDamagedReply(TestClient& client, const char* what)
 TEST(HestorInflate, ClaimedSizesAreNeverAllocatedAndStallNobody)
 {
     NetServerOptions options;
-    options.users = 2;
+    // The sender of the bombs and one more user for each round: a user who
+    // comes back at once may find his last connection not closed yet while
+    // the bombs keep the pool busy, and is refused as already connected.
+    options.users = 4;
     options.tls = false;
     NetServer server(options);
     auto client = server.Connect(0);
@@ -103,14 +106,16 @@ TEST(HestorInflate, ClaimedSizesAreNeverAllocatedAndStallNobody)
 
     const long long before = PeakResident(server.Pid());
     ASSERT_GT(before, 0);
+    int round = 0;
     for (const auto& bomb : bombs)
     {
+        ++round;
         // Four at once, as a hostile peer sends them...
         for (int i = 0; i < 4; ++i)
             ASSERT_TRUE(client->SendAlert(CompressedForm(bomb.statedSize, bomb.stream), 1 | ZAlert::COMPRESSED))
                 << bomb.what;
         // ...while another client connects.
-        TestClient other(server.Port(), server.ClientOptions(1));
+        TestClient other(server.Port(), server.ClientOptions(round));
         // The handshake must complete while the bombs are in flight; how fast it
         // does under load is a benchmark's business, not a pass/fail line here.
         EXPECT_EQ(other.Handshake(30s), 0) << bomb.what << ": " << other.Error();

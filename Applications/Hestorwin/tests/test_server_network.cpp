@@ -1164,6 +1164,65 @@ TEST(HestorNetwork, PipelinedRequestsAndChangesComeBackWholeAndInOrder)
         EXPECT_EQ(RoundTrip(*clients[c], "MIVO", "Echo", 7, IntData(7)).errorFlag, 0);
 }
 
+TEST(HestorNetwork, ManyRequestsOfOneConnectionAtOnceEachNotifyAfterTheirReply)
+{
+    // One connection sends all its requests at once; each asks for a few
+    // changes tagged with its number, and some take a while, so the pool's
+    // threads run several of them at once and end them out of order. Every
+    // reply comes once; every change comes after the reply of the request
+    // that made it, and the changes of one request in the order it made them.
+    constexpr int kRequests = 300;
+    NetServerOptions options;
+    options.concurrentLinks = 8;
+    NetServer server(options);
+    std::unique_ptr<TestClient> client = server.Connect(0);
+    int expectedRows = 0;
+    for (int k = 0; k < kRequests; ++k)
+    {
+        const int rows = 1 + k % 3;
+        expectedRows += rows;
+        CAlert data;
+        data << rows << k << (k % 5 == 0 ? 3 : 0);
+        ASSERT_TRUE(client->Request("MIVO", "Notify", k, data)) << client->Error();
+    }
+    std::set<int> replied;
+    std::map<int, std::vector<int>> rowsOf;
+    int rowsSeen = 0;
+    int early = 0;
+    while (static_cast<int>(replied.size()) < kRequests || rowsSeen < expectedRows)
+    {
+        std::optional<TestClient::Received> received = client->ReadAlert();
+        ASSERT_TRUE(received) << replied.size() << " replies and " << rowsSeen << " changes came: " << client->Error();
+        CAlert& alert = received->alert;
+        if (ChangedRow(alert) >= 0)
+        {
+            alert.set_begin();
+            ChangeNotification change = ChangeNotification::ConvertFrom(alert);
+            int row = -1, tag = -1;
+            change.GetAlertData().set_begin();
+            change.GetAlertData() >> row >> tag;
+            if (replied.count(tag) == 0)
+                ++early;
+            rowsOf[tag].push_back(row);
+            ++rowsSeen;
+            continue;
+        }
+        alert.set_begin();
+        const Reply reply = ReadEnvelope(alert);
+        EXPECT_TRUE(replied.insert(reply.number).second) << "reply " << reply.number << " came twice";
+    }
+    EXPECT_EQ(early, 0) << "changes came before the reply of their request";
+    ASSERT_EQ(rowsOf.size(), static_cast<std::size_t>(kRequests));
+    for (const auto& [tag, rows] : rowsOf)
+    {
+        std::vector<int> inOrder(static_cast<std::size_t>(1 + tag % 3));
+        for (std::size_t i = 0; i < inOrder.size(); ++i)
+            inOrder[i] = static_cast<int>(i);
+        EXPECT_EQ(rows, inOrder) << "changes of request " << tag;
+    }
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 7, IntData(7)).errorFlag, 0);
+}
+
 TEST(HestorNetwork, RequestsBeyondOneReadAreReadToTheirEnd)
 {
     // A connection's socket is read until a read leaves the receive buffer

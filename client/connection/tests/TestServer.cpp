@@ -487,6 +487,8 @@ void TestServer::Answer(Task& task)
             m_options.onHeld(held);
         return;
     }
+    if (function == "NotifyFirst")
+        NotifyAll(requestNumber);
     CAlert reply;
     auto scripted = m_options.script.find(function);
     if (scripted != m_options.script.end())

@@ -9,6 +9,8 @@
 // worker threads, so replies may come in any order:
 //   "Hold"    kept without a reply until ReleaseHeld;
 //   "Notify"  answered, then a "TableChanged" alert goes to every client;
+//   "NotifyFirst" a "TableChanged" alert with the request number as its key
+//             goes to every client, then the request is answered;
 //   "Big"     answered with a text of as many bytes as the data's integer;
 //   a function of the options' script: answered with what its entry builds;
 //   anything else: answered with {target, function, number, 0, data}.

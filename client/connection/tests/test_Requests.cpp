@@ -540,3 +540,50 @@ TEST_F(ParlinkRequestTest, ANotificationNeverOvertakesTheReplyBeforeIt)
     EXPECT_EQ(replyAt.size(), static_cast<std::size_t>(kThreads * kAlerts));
     EXPECT_EQ(notified.size(), static_cast<std::size_t>(kThreads * kAlerts));
 }
+
+TEST_F(ParlinkRequestTest, AnAlertBeforeAReplyHasReachedTheCallbackWhenTheReplyIsHandedOver)
+{
+    // The server sends each "NotifyFirst" notice and then the reply; the
+    // callers read the socket themselves. Whoever reads, a notice has
+    // reached the callback by the time the reply behind it is handed to its
+    // caller.
+    Connect();
+    constexpr int kThreads = 8;
+    constexpr int kRequests = 60;
+    std::atomic<int> late{0};
+    std::atomic<int> failed{0};
+    BoundedThreads threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.Start(
+            [&]
+            {
+                for (int i = 0; i < kRequests; ++i)
+                {
+                    const std::int32_t number = NextRequestNumber();
+                    const std::string request = MakeRequest("MIVO", "NotifyFirst", number);
+                    void* reply = nullptr;
+                    std::int32_t size = 0;
+                    if (MA_SendRecv(request.data(), static_cast<std::int32_t>(request.size()), &reply, &size, 60000) !=
+                        1)
+                    {
+                        ++failed;
+                        continue;
+                    }
+                    MA_FreeRdata(reply);
+                    const std::vector<std::string> alerts = Recorder::Instance().Alerts();
+                    const bool seen = std::any_of(alerts.rbegin(), alerts.rend(),
+                                                  [number](const std::string& bytes)
+                                                  {
+                                                      CAlert alert(bytes.data(), static_cast<unsigned>(bytes.size()));
+                                                      return ChangeNotification::ConvertFrom(alert).GetKey() == number;
+                                                  });
+                    if (!seen)
+                        ++late;
+                }
+            });
+    }
+    threads.Join();
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(late.load(), 0);
+}
