@@ -9,6 +9,7 @@
 # made from the template; WORK, a temporary folder removed at exit; RUN, an
 # empty run folder (0700) holding db-password; PORT, a claimed free port;
 # and the functions fail (counts into $failures), as_pg, psql_db,
+# setup_run BIN_DIR (lays out $RUN with scripts/setup-run.sh),
 # start_server (starts hestor from $RUN/prog and waits until it has read its
 # users), stop_server. At exit the server is stopped and the database and
 # WORK are removed.
@@ -52,6 +53,16 @@ as_pg() {
 }
 psql_db() {
     as_pg psql -X -q -t -A -h "$PG_SOCKET" -p "$PG_PORT" -U postgres -d "$1"
+}
+
+# Lays out the run folder for the programs of BIN_DIR with setup-run.sh,
+# on this fixture's database, port and cluster; a failed set-up ends the
+# script.
+setup_run() {
+    local out
+    out=$(bash "$ROOT/scripts/setup-run.sh" --bin "$1" --run "$RUN" --port "$PORT" --db "$DB" \
+        --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" 2>&1) ||
+        { echo "FAIL: the set-up failed: $out"; exit 1; }
 }
 
 # Starts the server from the run folder and waits (bounded) until it

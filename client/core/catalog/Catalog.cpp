@@ -86,6 +86,19 @@ HWND DialogWindow(CDlg* dialog)
 {
     return dialog ? dialog->GetHwnd() : nullptr;
 }
+
+// Runs work with the table's notices held back when `hold` says so; the
+// table then has its own setting again.
+template <typename Work>
+void Quietly(CWndTable* table, bool hold, Work work)
+{
+    const bool quiet = table != nullptr && table->IsQuiet();
+    if (hold && table != nullptr)
+        table->SetQuiet(true);
+    work();
+    if (hold && table != nullptr)
+        table->SetQuiet(quiet);
+}
 } // namespace
 
 // --------------------------------------------------------------- wait cursor
@@ -695,22 +708,12 @@ void CCatalog::DlgOnSave(const void* row, bool insert)
     {
         MessageBoxA(DialogWindow(m_dlgEdit), error.what(), velcore::CoreText(TEXT_ERROR).c_str(), MB_ICONERROR);
     }
-    const bool quiet = m_wndTable && m_wndTable->IsQuiet();
-    if (insert && m_wndTable)
-        m_wndTable->SetQuiet(true);
-    DelEmptyRow();
-    if (insert && m_wndTable)
-        m_wndTable->SetQuiet(quiet);
+    Quietly(m_wndTable, insert, [this] { DelEmptyRow(); });
 }
 
 void CCatalog::DlgOnCancel(bool insert)
 {
-    const bool quiet = m_wndTable && m_wndTable->IsQuiet();
-    if (insert && m_wndTable)
-        m_wndTable->SetQuiet(true);
-    DelEmptyRow();
-    if (insert && m_wndTable)
-        m_wndTable->SetQuiet(quiet);
+    Quietly(m_wndTable, insert, [this] { DelEmptyRow(); });
     if (m_dlgEdit)
         m_dlgEdit->SetInfo(SelectedObject(), false);
 }

@@ -5,10 +5,11 @@
 #include "velcore/InlineHelpers.h"
 #include "velcore/PluginDescriptors.h"
 
+#include "../plugin/PluginText.h"
+#include "ListSetup.h"
+
 #include <afxwin.h>
 #include <rowvane.h>
-
-#include <win32ui/Resources.h>
 
 #include <cstdio>
 #include <string>
@@ -16,14 +17,10 @@
 
 namespace
 {
-// Style bits of number cells, and of text cells of a static list.
-constexpr DWORD kNumberStyleMask = 0x788;
-constexpr DWORD kNumberStyleValue = 0x508;
+// Style bits of text cells of a static list.
+using namespace listsetup;
+
 constexpr DWORD kStaticTextStyle = 0x200;
-constexpr LONG_PTR kAlignText = 5;
-constexpr LONG_PTR kAlignNumber = -2;
-constexpr LONG_PTR kAlignTitle = 0;
-constexpr int kSuspendAll = 15;
 constexpr UINT kListViewGetColumnWidth = 0x101D;
 constexpr UINT kListViewSetColumnWidth = 0x101E;
 
@@ -62,37 +59,8 @@ std::string CaptionText(int id)
         return {};
     std::string text = LoadStringLang(AfxGetResourceHandle(), id);
     if (text.empty())
-        text = LoadStringLang(win32ui::ModuleOf(reinterpret_cast<const void*>(&CaptionText)), id);
+        text = velcore::CoreText(static_cast<unsigned>(id));
     return text;
-}
-
-ROWVANE_COLUMNTYPE ColumnType(int type)
-{
-    ROWVANE_COLUMNTYPE descriptor{};
-    descriptor.type = static_cast<WORD>(type);
-    descriptor.reserved = 0;
-    descriptor.flags = 1;
-    return descriptor;
-}
-
-int ScaledWidth(HWND list, int width)
-{
-    const UINT dpi = GetDpiForWindow(list);
-    return dpi == 0 ? width : MulDiv(width, static_cast<int>(dpi), 96);
-}
-
-int TextHeight(HWND list, HFONT font)
-{
-    HDC dc = GetDC(list);
-    if (dc == nullptr)
-        return 0;
-    HGDIOBJ previous =
-        SelectObject(dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICA metrics{};
-    const int height = GetTextMetricsA(dc, &metrics) ? metrics.tmHeight : 0;
-    SelectObject(dc, previous);
-    ReleaseDC(list, dc);
-    return height;
 }
 
 // Fonts and line heights of the set-ups: the data rows as the list answers,
@@ -103,7 +71,7 @@ void ApplyFonts(HWND list, const ZNT_FONT_SETTINGS* fonts)
         return;
     SetRowvaneFontSettings(list, fonts, false);
     const int rowHeight = static_cast<int>(SendMessageA(list, ROWVANE_MSG_GETROWHEIGHT, 0, 0));
-    SetLineHeight(list, rowHeight, TextHeight(list, fonts->FontColHeaders()));
+    SetLineHeight(list, rowHeight, FontHeight(list, fonts->FontColHeaders()));
 }
 
 void FreeProxyRecord(HWND list)
@@ -122,7 +90,70 @@ std::string WidthSection(const std::string& path, int controlId)
     std::snprintf(section, sizeof(section), "%s\\ListControl_%d_ColumnWidth", path.c_str(), controlId);
     return section;
 }
+// Each column of a dialog's list, with the application and the list's
+// profile section; nothing without an application or the list.
+template <typename PerColumn>
+void ForEachProfileColumn(HWND dialog, const std::string& path, int controlId, unsigned columnCount,
+                          PerColumn perColumn)
+{
+    CWinApp* app = AfxGetApp();
+    HWND list = GetDlgItem(dialog, controlId);
+    if (app == nullptr || list == nullptr)
+        return;
+    const std::string section = WidthSection(path, controlId);
+    for (unsigned i = 0; i < columnCount; ++i)
+        perColumn(*app, list, section.c_str(), i);
+}
 } // namespace
+
+namespace listsetup
+{
+
+ROWVANE_COLUMNTYPE ColumnType(int type)
+{
+    ROWVANE_COLUMNTYPE descriptor{};
+    descriptor.type = static_cast<WORD>(type);
+    descriptor.reserved = 0;
+    descriptor.flags = 1;
+    return descriptor;
+}
+
+int ScaledWidth(HWND window, int width)
+{
+    const UINT dpi = GetDpiForWindow(window);
+    return dpi == 0 ? width : MulDiv(width, static_cast<int>(dpi), 96);
+}
+
+bool AddDataColumn(HWND list, int column, int type, int width)
+{
+    const ROWVANE_COLUMNTYPE descriptor = ColumnType(type);
+    if (AddColumn(list, width, &descriptor) == 0)
+        return false;
+    if (!IsText(type))
+    {
+        SetStyle(list, -1, column, kNumberStyleMask, kNumberStyleValue);
+        SetProperty(list, -1, column, ROWVANE_P_ALIGNMENT, kAlignNumber);
+    }
+    else
+        SetProperty(list, -1, column, ROWVANE_P_ALIGNMENT, kAlignText);
+    return true;
+}
+
+int FontHeight(HWND list, HFONT font)
+{
+    HDC dc = GetDC(list);
+    if (dc == nullptr)
+        return 0;
+    HGDIOBJ previous =
+        SelectObject(dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
+    TEXTMETRICA metrics{};
+    const int height = GetTextMetricsA(dc, &metrics) ? metrics.tmHeight : 0;
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    return height;
+}
+
+} // namespace listsetup
 
 BOOL IsText(int type)
 {
@@ -152,16 +183,8 @@ int InitRowvane(HWND list, ListTextCallback callback, const _COLUMN_PARAM* colum
     SetFixed(list, 1, 0);
     for (int i = 1; i < count; ++i)
     {
-        const ROWVANE_COLUMNTYPE type = ColumnType(columns[i].type);
-        if (AddColumn(list, ScaledWidth(list, columns[i].width), &type) == 0)
+        if (!AddDataColumn(list, i - 1, columns[i].type, ScaledWidth(list, columns[i].width)))
             return 0;
-        if (!IsText(columns[i].type))
-        {
-            SetStyle(list, -1, i - 1, kNumberStyleMask, kNumberStyleValue);
-            SetProperty(list, -1, i - 1, ROWVANE_P_ALIGNMENT, kAlignNumber);
-        }
-        else
-            SetProperty(list, -1, i - 1, ROWVANE_P_ALIGNMENT, kAlignText);
     }
     if (InsLineWithData(list, 0) < 0)
         return 0;
@@ -321,41 +344,33 @@ void MivoListState::SaveListControls(const std::string& path)
 
 void MivoListState::LoadListColunms(const std::string& path, int controlId, unsigned columnCount, ListType type)
 {
-    CWinApp* app = AfxGetApp();
-    HWND list = GetDlgItem(GetResizableWnd(), controlId);
-    if (app == nullptr || list == nullptr)
-        return;
-    const std::string section = WidthSection(path, controlId);
-    for (unsigned i = 0; i < columnCount; ++i)
-    {
-        const std::string name = std::to_string(i);
-        const int width = static_cast<int>(app->GetProfileInt(section.c_str(), name.c_str(), 0));
-        if (width == 0)
-            continue;
-        if (type == LIST_TYPE_ROWVANE)
-            SetColumnWidth(list, static_cast<int>(i), width);
-        else if (type == LIST_TYPE_LISTVIEW)
-            SendMessageA(list, kListViewSetColumnWidth, i, static_cast<LPARAM>(width & 0xFFFF));
-    }
+    ForEachProfileColumn(GetResizableWnd(), path, controlId, columnCount,
+                         [type](CWinApp& app, HWND list, const char* section, unsigned i)
+                         {
+                             const std::string name = std::to_string(i);
+                             const int width = static_cast<int>(app.GetProfileInt(section, name.c_str(), 0));
+                             if (width == 0)
+                                 return;
+                             if (type == LIST_TYPE_ROWVANE)
+                                 SetColumnWidth(list, static_cast<int>(i), width);
+                             else if (type == LIST_TYPE_LISTVIEW)
+                                 SendMessageA(list, kListViewSetColumnWidth, i, static_cast<LPARAM>(width & 0xFFFF));
+                         });
 }
 
 void MivoListState::SaveListColunms(const std::string& path, int controlId, unsigned columnCount, ListType type)
 {
-    CWinApp* app = AfxGetApp();
-    HWND list = GetDlgItem(GetResizableWnd(), controlId);
-    if (app == nullptr || list == nullptr)
-        return;
-    const std::string section = WidthSection(path, controlId);
-    for (unsigned i = 0; i < columnCount; ++i)
-    {
-        int width = 0;
-        if (type == LIST_TYPE_ROWVANE)
-            width = GetColumnWidth(list, static_cast<int>(i));
-        else if (type == LIST_TYPE_LISTVIEW)
-            width = static_cast<int>(SendMessageA(list, kListViewGetColumnWidth, i, 0));
-        // A bad column answers -1: nothing to keep either.
-        if (width <= 0)
-            continue;
-        app->WriteProfileInt(section.c_str(), std::to_string(i).c_str(), width);
-    }
+    ForEachProfileColumn(GetResizableWnd(), path, controlId, columnCount,
+                         [type](CWinApp& app, HWND list, const char* section, unsigned i)
+                         {
+                             int width = 0;
+                             if (type == LIST_TYPE_ROWVANE)
+                                 width = GetColumnWidth(list, static_cast<int>(i));
+                             else if (type == LIST_TYPE_LISTVIEW)
+                                 width = static_cast<int>(SendMessageA(list, kListViewGetColumnWidth, i, 0));
+                             // A bad column answers -1: nothing to keep either.
+                             if (width <= 0)
+                                 return;
+                             app.WriteProfileInt(section, std::to_string(i).c_str(), width);
+                         });
 }

@@ -3,13 +3,13 @@
 // title row included) so that the dialog can show "Matches found: n of m".
 #include "velcore/WndTable.h"
 
+#include "../plugin/PluginText.h"
+
 #include "velcore/DlgFind.h"
 #include "velcore/Helpers.h"
 #include "velcore/InlineHelpers.h"
 
 #include <rowvane.h>
-
-#include <win32ui/Resources.h>
 
 #include <cstdio>
 #include <cstring>
@@ -21,11 +21,6 @@ constexpr int kCellTextSize = 256;
 constexpr std::size_t kShownTextLength = 14;
 constexpr int kSubscriberTitleId = 50287;
 constexpr int kNoMatchesId = 50290;
-
-std::string CoreText(int id)
-{
-    return LoadStringLang(win32ui::ModuleOf(reinterpret_cast<const void*>(&CoreText)), id);
-}
 
 std::string UpperCase(std::string text)
 {
@@ -140,7 +135,7 @@ void CWndTable::SearchText(const SEARCH_PARAMS& params, BOOL restart)
     if (dialog != nullptr)
     {
         dialog->HideResultMessageInDlg();
-        dialog->ShowInfoMessageInDlg(FormatWithText(CoreText(kNoMatchesId), shown));
+        dialog->ShowInfoMessageInDlg(FormatWithText(velcore::CoreText(kNoMatchesId), shown));
         dialog->SetFocusOnSearchString();
     }
 }
@@ -186,7 +181,7 @@ int CWndTable::GetEntryIndexFromSearchResult()
 
 void CWndTable::CreateOrShowFindDlg()
 {
-    const CDlgFind::Subscriber subscriber{m_hWnd, CoreText(kSubscriberTitleId)};
+    const CDlgFind::Subscriber subscriber{m_hWnd, velcore::CoreText(kSubscriberTitleId)};
     m_dlgFind = CDlgFind::GetInstance();
     if (!m_dlgFind)
         m_dlgFind = CDlgFind::CreateInstance(&searchParams, m_globalInfo, subscriber);
@@ -208,7 +203,7 @@ void CWndTable::Subscribe()
     if (!dialog)
         return;
     dialog->SetEnableMatchWholeWord(false);
-    dialog->Subscribe({m_hWnd, CoreText(kSubscriberTitleId)});
+    dialog->Subscribe({m_hWnd, velcore::CoreText(kSubscriberTitleId)});
 }
 
 void CWndTable::Unsubscribe()
@@ -216,7 +211,7 @@ void CWndTable::Unsubscribe()
     const std::shared_ptr<CDlgFind>& dialog = CDlgFind::GetInstance();
     if (!dialog)
         return;
-    dialog->Unsubscribe({m_hWnd, CoreText(kSubscriberTitleId)});
+    dialog->Unsubscribe({m_hWnd, velcore::CoreText(kSubscriberTitleId)});
 }
 
 void CWndTable::SetDlgFindInstance(const std::shared_ptr<CDlgFind>& dialog)

@@ -7,6 +7,7 @@
 #include <afx.h>
 #include <rowvane.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,6 +19,23 @@ constexpr UINT kFaceNameLimit = LF_FACESIZE - 1;
 constexpr int kVersion100Conditions = 2;
 
 // ----------------------------------------------------------- writing
+
+// Every entry of one of the list's lists, asked for as the list answers:
+// the count first, then the entries into a buffer that size.
+template <typename Entry, typename Fetch>
+std::vector<Entry> FetchAll(Fetch fetch)
+{
+    const int wanted = fetch(0, nullptr);
+    std::vector<Entry> entries(wanted > 0 ? static_cast<std::size_t>(wanted) : 0u);
+    const int got = entries.empty() ? 0 : fetch(wanted, entries.data());
+    entries.resize(got > 0 ? std::min(static_cast<std::size_t>(got), entries.size()) : 0u);
+    return entries;
+}
+
+void WriteCount(CArchive& archive, std::size_t count)
+{
+    archive << static_cast<UINT>(count);
+}
 
 void WriteCondition(CArchive& archive, HLISTCONDITION condition)
 {
@@ -60,22 +78,19 @@ void WriteSettings(CArchive& archive, HLISTFORMATSETTINGS settings)
 
 void WriteFilters(CArchive& archive, HWND list)
 {
-    const int wanted = ListGetFiltersEx2(list, 0, nullptr);
-    std::vector<HLISTFILTER> filters(wanted > 0 ? static_cast<std::size_t>(wanted) : 0u);
-    const int count = filters.empty() ? 0 : ListGetFiltersEx2(list, wanted, filters.data());
-    archive << static_cast<UINT>(count > 0 ? count : 0);
-    for (int i = 0; i < count; ++i)
+    const std::vector<HLISTFILTER> filters =
+        FetchAll<HLISTFILTER>([list](int size, HLISTFILTER* out) { return ListGetFiltersEx2(list, size, out); });
+    WriteCount(archive, filters.size());
+    for (HLISTFILTER filter : filters)
     {
-        HLISTFILTER filter = filters[static_cast<std::size_t>(i)];
         archive << static_cast<UINT>(GetFilterType(filter)) << static_cast<UINT>(GetFilterField(filter))
                 << static_cast<UINT>(IsFilterEnabled(filter) ? 1 : 0)
                 << static_cast<UINT>(IsFilterUseOrLogic(filter) ? 1 : 0);
-        const int conditionCount = FilterGetConditions(filter, 0, nullptr);
-        std::vector<HLISTCONDITION> conditions(conditionCount > 0 ? static_cast<std::size_t>(conditionCount) : 0u);
-        const int got = conditions.empty() ? 0 : FilterGetConditions(filter, conditionCount, conditions.data());
-        archive << static_cast<UINT>(got > 0 ? got : 0);
-        for (int c = 0; c < got; ++c)
-            WriteCondition(archive, conditions[static_cast<std::size_t>(c)]);
+        const std::vector<HLISTCONDITION> conditions = FetchAll<HLISTCONDITION>(
+            [filter](int size, HLISTCONDITION* out) { return FilterGetConditions(filter, size, out); });
+        WriteCount(archive, conditions.size());
+        for (HLISTCONDITION condition : conditions)
+            WriteCondition(archive, condition);
         for (HLISTCONDITION condition : conditions)
             FreeCondition(condition);
     }
@@ -85,13 +100,11 @@ void WriteFilters(CArchive& archive, HWND list)
 
 void WriteFormatting(CArchive& archive, HWND list)
 {
-    const int wanted = ListGetFormattingEx2(list, 0, nullptr);
-    std::vector<HLISTFORMATTING> entries(wanted > 0 ? static_cast<std::size_t>(wanted) : 0u);
-    const int count = entries.empty() ? 0 : ListGetFormattingEx2(list, wanted, entries.data());
-    archive << static_cast<UINT>(count > 0 ? count : 0);
-    for (int i = 0; i < count; ++i)
+    const std::vector<HLISTFORMATTING> entries = FetchAll<HLISTFORMATTING>(
+        [list](int size, HLISTFORMATTING* out) { return ListGetFormattingEx2(list, size, out); });
+    WriteCount(archive, entries.size());
+    for (HLISTFORMATTING entry : entries)
     {
-        HLISTFORMATTING entry = entries[static_cast<std::size_t>(i)];
         archive << static_cast<UINT>(GetFormattingType(entry)) << static_cast<UINT>(GetFormattingField(entry))
                 << static_cast<UINT>(IsFormattingEnabled(entry) ? 1 : 0);
         const int pairs = FormattingGetConditions(entry, 0, nullptr, nullptr);
@@ -99,11 +112,12 @@ void WriteFormatting(CArchive& archive, HWND list)
         std::vector<HLISTCONDITION> conditions(size);
         std::vector<HLISTFORMATSETTINGS> settings(size);
         const int got = size == 0 ? 0 : FormattingGetConditions(entry, pairs, conditions.data(), settings.data());
-        archive << static_cast<UINT>(got > 0 ? got : 0);
-        for (int c = 0; c < got; ++c)
+        const std::size_t written = got > 0 ? std::min(static_cast<std::size_t>(got), size) : 0u;
+        WriteCount(archive, written);
+        for (std::size_t c = 0; c < written; ++c)
         {
-            WriteCondition(archive, conditions[static_cast<std::size_t>(c)]);
-            WriteSettings(archive, settings[static_cast<std::size_t>(c)]);
+            WriteCondition(archive, conditions[c]);
+            WriteSettings(archive, settings[c]);
         }
         for (HLISTCONDITION condition : conditions)
             FreeCondition(condition);
@@ -116,13 +130,11 @@ void WriteFormatting(CArchive& archive, HWND list)
 
 void WriteSortFields(CArchive& archive, HWND list)
 {
-    const int wanted = ListGetSortFields(list, 0, nullptr);
-    std::vector<SORTFIELD> fields(wanted > 0 ? static_cast<std::size_t>(wanted) : 0u);
-    const int count = fields.empty() ? 0 : ListGetSortFields(list, wanted, fields.data());
-    archive << static_cast<UINT>(count > 0 ? count : 0);
-    for (int i = 0; i < count; ++i)
-        archive << static_cast<UINT>(fields[static_cast<std::size_t>(i)].column)
-                << static_cast<UINT>(fields[static_cast<std::size_t>(i)].direction);
+    const std::vector<SORTFIELD> fields =
+        FetchAll<SORTFIELD>([list](int size, SORTFIELD* out) { return ListGetSortFields(list, size, out); });
+    WriteCount(archive, fields.size());
+    for (const SORTFIELD& field : fields)
+        archive << static_cast<UINT>(field.column) << static_cast<UINT>(field.direction);
 }
 
 // ----------------------------------------------------------- reading
@@ -181,6 +193,24 @@ int ReadInt(CArchive& archive)
     UINT value = 0;
     archive >> value;
     return static_cast<int>(value);
+}
+
+// A list of records: its count, given or read, then each record as readOne
+// reads it.
+template <typename ReadOne>
+auto ReadRecords(UINT count, ReadOne readOne)
+{
+    std::vector<decltype(readOne())> records;
+    for (UINT i = 0; i < count; ++i)
+        records.push_back(readOne());
+    return records;
+}
+
+UINT ReadCount(CArchive& archive)
+{
+    UINT count = 0;
+    archive >> count;
+    return count;
 }
 
 BYTE ReadByte(CArchive& archive)
@@ -250,48 +280,48 @@ SettingsRecord ReadSettings(CArchive& archive)
     return settings;
 }
 
+FilterRecord ReadFilter(CArchive& archive, unsigned version)
+{
+    FilterRecord filter;
+    filter.type = ReadInt(archive);
+    filter.field = ReadInt(archive);
+    filter.enabled = ReadInt(archive);
+    filter.orLogic = ReadInt(archive);
+    const UINT conditions =
+        version == TABLE_STATE_VERSION_100 ? static_cast<UINT>(kVersion100Conditions) : ReadCount(archive);
+    filter.conditions = ReadRecords(conditions, [&] { return ReadCondition(archive, version); });
+    return filter;
+}
+
+FormattingRecord ReadFormatting(CArchive& archive, unsigned version)
+{
+    FormattingRecord entry;
+    entry.type = ReadInt(archive);
+    entry.field = ReadInt(archive);
+    entry.enabled = ReadInt(archive);
+    entry.conditions = ReadRecords(ReadCount(archive),
+                                   [&]
+                                   {
+                                       ConditionRecord condition = ReadCondition(archive, version);
+                                       return std::make_pair(condition, ReadSettings(archive));
+                                   });
+    return entry;
+}
+
+SORTFIELD ReadSortField(CArchive& archive)
+{
+    SORTFIELD field{};
+    field.column = ReadInt(archive);
+    field.direction = ReadInt(archive);
+    return field;
+}
+
 TableState ReadState(CArchive& archive, unsigned version)
 {
     TableState state;
-    UINT count = 0;
-    archive >> count;
-    for (UINT i = 0; i < count; ++i)
-    {
-        FilterRecord filter;
-        filter.type = ReadInt(archive);
-        filter.field = ReadInt(archive);
-        filter.enabled = ReadInt(archive);
-        filter.orLogic = ReadInt(archive);
-        const UINT conditions = version == TABLE_STATE_VERSION_100 ? static_cast<UINT>(kVersion100Conditions)
-                                                                   : static_cast<UINT>(ReadInt(archive));
-        for (UINT c = 0; c < conditions; ++c)
-            filter.conditions.push_back(ReadCondition(archive, version));
-        state.filters.push_back(std::move(filter));
-    }
-    archive >> count;
-    for (UINT i = 0; i < count; ++i)
-    {
-        FormattingRecord entry;
-        entry.type = ReadInt(archive);
-        entry.field = ReadInt(archive);
-        entry.enabled = ReadInt(archive);
-        const UINT conditions = static_cast<UINT>(ReadInt(archive));
-        for (UINT c = 0; c < conditions; ++c)
-        {
-            ConditionRecord condition = ReadCondition(archive, version);
-            SettingsRecord settings = ReadSettings(archive);
-            entry.conditions.emplace_back(condition, settings);
-        }
-        state.formatting.push_back(std::move(entry));
-    }
-    archive >> count;
-    for (UINT i = 0; i < count; ++i)
-    {
-        SORTFIELD field{};
-        field.column = ReadInt(archive);
-        field.direction = ReadInt(archive);
-        state.sortFields.push_back(field);
-    }
+    state.filters = ReadRecords(ReadCount(archive), [&] { return ReadFilter(archive, version); });
+    state.formatting = ReadRecords(ReadCount(archive), [&] { return ReadFormatting(archive, version); });
+    state.sortFields = ReadRecords(ReadCount(archive), [&] { return ReadSortField(archive); });
     return state;
 }
 

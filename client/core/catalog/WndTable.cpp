@@ -7,10 +7,11 @@
 #include "velcore/DlgFind.h"
 #include "velcore/InlineHelpers.h"
 
+#include "../plugin/PluginText.h"
+#include "ListSetup.h"
+
 #include <commctrl.h>
 #include <rowvane.h>
-
-#include <win32ui/Resources.h>
 
 #include <cstring>
 
@@ -18,12 +19,8 @@ const char g_szWndClassNameTable[] = "ZntWndClassTable";
 
 namespace
 {
-constexpr DWORD kNumberStyleMask = 0x788;
-constexpr DWORD kNumberStyleValue = 0x508;
-constexpr LONG_PTR kAlignText = 5;
-constexpr LONG_PTR kAlignNumber = -2;
-constexpr LONG_PTR kAlignTitle = 0;
-constexpr int kSuspendAll = 15;
+using listsetup::kAlignTitle;
+using listsetup::kSuspendAll;
 constexpr int kListKind = 2;
 constexpr int kCreateWidth = 300;
 constexpr int kCreateHeight = 400;
@@ -81,12 +78,6 @@ BOOL CALLBACK SetDialogFont(HWND window, LPARAM param)
     if (process == walk->process && std::strcmp(className, "#32770") == 0)
         SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(walk->font), TRUE);
     return TRUE;
-}
-
-// The core's own texts (the subscriber title, captions the plug-in lacks).
-std::string TableText(int id)
-{
-    return LoadStringLang(win32ui::ModuleOf(reinterpret_cast<const void*>(&TableText)), id);
 }
 } // namespace
 
@@ -182,23 +173,9 @@ bool CWndTable::Init(const _COLUMN_PARAM* columns, int count, bool filtering, bo
         return false;
     SetFixed(m_list, 1, 0);
     SetSuspendedInvalidation(m_list, kSuspendAll);
-    const UINT dpi = GetDpiForWindow(m_hWnd);
     for (int i = 0; i < count; ++i)
-    {
-        ROWVANE_COLUMNTYPE type{};
-        type.type = static_cast<WORD>(columns[i].type);
-        type.flags = 1;
-        const int width = dpi != 0 ? MulDiv(columns[i].width, static_cast<int>(dpi), 96) : columns[i].width;
-        if (AddColumn(m_list, width, &type) == 0)
+        if (!listsetup::AddDataColumn(m_list, i, columns[i].type, listsetup::ScaledWidth(m_hWnd, columns[i].width)))
             return false;
-        if (!IsText(columns[i].type))
-        {
-            SetStyle(m_list, -1, i, kNumberStyleMask, kNumberStyleValue);
-            SetProperty(m_list, -1, i, ROWVANE_P_ALIGNMENT, kAlignNumber);
-        }
-        else
-            SetProperty(m_list, -1, i, ROWVANE_P_ALIGNMENT, kAlignText);
-    }
     if (InsLineWithData(m_list, 0) < 0)
         return false;
     HINSTANCE texts = m_globalInfo != nullptr ? m_globalInfo->GetHInst() : nullptr;
@@ -209,7 +186,7 @@ bool CWndTable::Init(const _COLUMN_PARAM* columns, int count, bool filtering, bo
         {
             caption = LoadStringLang(texts, columns[i].textId);
             if (caption.empty())
-                caption = TableText(columns[i].textId);
+                caption = velcore::CoreText(static_cast<unsigned>(columns[i].textId));
         }
         if (!SetData(m_list, 0, i, caption.c_str()))
             return false;
@@ -228,7 +205,7 @@ bool CWndTable::Init(const _COLUMN_PARAM* columns, int count, bool filtering, bo
     if (const std::shared_ptr<CDlgFind>& dialog = CDlgFind::GetInstance())
     {
         m_dlgFind = dialog;
-        dialog->Subscribe({m_hWnd, TableText(50287)});
+        dialog->Subscribe({m_hWnd, velcore::CoreText(50287)});
     }
     return true;
 }
@@ -274,16 +251,7 @@ void CWndTable::ApplyFonts(HFONT text, HFONT titles, HFONT dialogs)
 
 int CWndTable::GetFontHeight(HFONT font) const
 {
-    HDC dc = GetDC(m_list);
-    if (dc == nullptr)
-        return 0;
-    HGDIOBJ previous =
-        SelectObject(dc, font != nullptr ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
-    TEXTMETRICA metrics{};
-    const int height = GetTextMetricsA(dc, &metrics) ? metrics.tmHeight : 0;
-    SelectObject(dc, previous);
-    ReleaseDC(m_list, dc);
-    return height;
+    return listsetup::FontHeight(m_list, font);
 }
 
 int CALLBACK CWndTable::TableDataCallBack(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer, int size,

@@ -4,8 +4,8 @@
 
 #include "../plugin/PluginText.h"
 #include "velcore/Helpers.h"
-#include "velcore/LockSplash.h"
 
+#include "DialogLock.h"
 #include "PrivateProfile.h"
 
 #include <cerrno>
@@ -24,28 +24,6 @@ constexpr WPARAM kSearchTextLimit = 255;
 constexpr LPARAM kSearchTextSelection = 255;
 constexpr unsigned IDS_MATCHES_FOUND = 50289;
 constexpr std::size_t kMessageLimit = 511;
-
-BOOL CALLBACK CollectChild(HWND child, LPARAM list)
-{
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-    return TRUE;
-}
-
-void EnableDescendants(HWND dialog, bool enable)
-{
-    if (dialog == nullptr)
-        return;
-    std::vector<HWND> children;
-    EnumChildWindows(dialog, CollectChild, reinterpret_cast<LPARAM>(&children));
-    for (HWND child : children)
-        if (IsWindow(child))
-            EnableWindow(child, enable);
-}
-
-std::unique_ptr<CLockSplash> MakeSplash(CGlobalInfo* info)
-{
-    return std::make_unique<CLockSplash>(info != nullptr ? info->GetHInst() : nullptr);
-}
 
 // A saved coordinate: a decimal number, nothing else; -1 when absent or no
 // number.
@@ -84,15 +62,16 @@ std::shared_ptr<CDlgFind> CDlgFind::m_sharedDlgFind;
 
 CDlgFind::CDlgFind(SEARCH_PARAMS* params, CGlobalInfo* globalInfo, HWND target)
     : CDlg(IDD_DLG_FIND, globalInfo), m_params(params), m_target(target),
-      m_settingsFile(GetWorkingDirectory() + kSettingsFileName), m_lockSplash(MakeSplash(globalInfo))
+      m_settingsFile(GetWorkingDirectory() + kSettingsFileName), m_lockSplash(dialoglock::MakeSplash(globalInfo))
 {
     ReadSavedPosition();
 }
 
 CDlgFind::CDlgFind(const CDlgFind& other)
     : CDlg(other), m_subscribers(other.m_subscribers), m_savedPos(other.m_savedPos), m_params(other.m_params),
-      m_target(other.m_target), m_settingsFile(other.m_settingsFile), m_lockSplash(MakeSplash(other.m_globalInfo)),
-      m_savedFocus(other.m_savedFocus), m_locked(other.m_locked)
+      m_target(other.m_target), m_settingsFile(other.m_settingsFile),
+      m_lockSplash(dialoglock::MakeSplash(other.m_globalInfo)), m_savedFocus(other.m_savedFocus),
+      m_locked(other.m_locked)
 {
 }
 
@@ -106,7 +85,7 @@ CDlgFind& CDlgFind::operator=(const CDlgFind& other)
         m_params = other.m_params;
         m_target = other.m_target;
         m_settingsFile = other.m_settingsFile;
-        m_lockSplash = MakeSplash(other.m_globalInfo);
+        m_lockSplash = dialoglock::MakeSplash(other.m_globalInfo);
         m_savedFocus = other.m_savedFocus;
         m_locked = other.m_locked;
     }
@@ -329,10 +308,7 @@ int CDlgFind::IsDialogVisible()
 void CDlgFind::Lock()
 {
     m_locked = true;
-    m_savedFocus = GetFocus();
-    EnableDescendants(m_hWnd, false);
-    if (m_lockSplash != nullptr && m_lockSplash->Lock(GetDlgItem(IDC_FIND_TEXT)))
-        m_lockSplash->Show();
+    m_savedFocus = dialoglock::Lock(m_hWnd, m_lockSplash.get(), GetDlgItem(IDC_FIND_TEXT));
 }
 
 void CDlgFind::Unlock()
@@ -345,14 +321,10 @@ void CDlgFind::Unlock()
 
 void CDlgFind::DoUnlock()
 {
-    // The splash gives back what it disabled; the connection then decides.
-    if (m_lockSplash != nullptr)
-        m_lockSplash->Unlock();
-    const bool connected = m_globalInfo != nullptr && m_globalInfo->Connected() != 0;
-    EnableDescendants(m_hWnd, connected);
+    dialoglock::Release(m_hWnd, m_lockSplash.get(), m_globalInfo);
+    // Cancel closes the dialog also while the plug-in is not connected.
     EnableItem(IDCANCEL, TRUE);
-    if (m_savedFocus != nullptr && IsWindow(m_savedFocus))
-        SetFocus(m_savedFocus);
+    dialoglock::RestoreFocus(m_savedFocus);
     m_locked = false;
 }
 

@@ -2,11 +2,9 @@
 // request.
 #include "velcore/DlgSelect.h"
 
-#include "velcore/LockSplash.h"
+#include "DialogLock.h"
 
 #include "rowvane.h"
-
-#include <vector>
 
 namespace
 {
@@ -15,38 +13,15 @@ namespace
 constexpr int kEditButton = 50028;
 constexpr int kEditButtonOther = 50029;
 
-BOOL CALLBACK CollectChild(HWND child, LPARAM list)
-{
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-    return TRUE;
-}
-
-// Every descendant, enabled or disabled as one.
-void EnableDescendants(HWND dialog, bool enable)
-{
-    if (dialog == nullptr)
-        return;
-    std::vector<HWND> children;
-    EnumChildWindows(dialog, CollectChild, reinterpret_cast<LPARAM>(&children));
-    for (HWND child : children)
-        if (IsWindow(child))
-            EnableWindow(child, enable);
-}
-
-std::unique_ptr<CLockSplash> MakeSplash(CGlobalInfo* info)
-{
-    return std::make_unique<CLockSplash>(info != nullptr ? info->GetHInst() : nullptr);
-}
-
 } // namespace
 
 CDlgSelect::CDlgSelect(unsigned long templateId, CGlobalInfo* globalInfo)
-    : CDlg(templateId, globalInfo), m_lockSplash(MakeSplash(globalInfo))
+    : CDlg(templateId, globalInfo), m_lockSplash(dialoglock::MakeSplash(globalInfo))
 {
 }
 
 CDlgSelect::CDlgSelect(const CDlgSelect& other)
-    : CDlg(other), m_lockSplash(MakeSplash(other.m_globalInfo)), m_focusBeforeLock(other.m_focusBeforeLock)
+    : CDlg(other), m_lockSplash(dialoglock::MakeSplash(other.m_globalInfo)), m_focusBeforeLock(other.m_focusBeforeLock)
 {
 }
 
@@ -55,7 +30,7 @@ CDlgSelect& CDlgSelect::operator=(const CDlgSelect& other)
     if (this != &other)
     {
         CDlg::operator=(other);
-        m_lockSplash = MakeSplash(other.m_globalInfo);
+        m_lockSplash = dialoglock::MakeSplash(other.m_globalInfo);
         m_focusBeforeLock = other.m_focusBeforeLock;
     }
     return *this;
@@ -119,20 +94,11 @@ void CDlgSelect::OnListNeedRefill()
 
 void CDlgSelect::Lock(HWND over)
 {
-    m_focusBeforeLock = GetFocus();
-    EnableDescendants(m_hWnd, false);
-    if (m_lockSplash != nullptr && m_lockSplash->Lock(over))
-        m_lockSplash->Show();
+    m_focusBeforeLock = dialoglock::Lock(m_hWnd, m_lockSplash.get(), over);
 }
 
 void CDlgSelect::Unlock()
 {
-    // The splash gives back what it disabled itself; the connection then
-    // decides for the whole dialog.
-    if (m_lockSplash != nullptr)
-        m_lockSplash->Unlock();
-    const bool connected = m_globalInfo != nullptr && m_globalInfo->Connected() != 0;
-    EnableDescendants(m_hWnd, connected);
-    if (m_focusBeforeLock != nullptr && IsWindow(m_focusBeforeLock))
-        SetFocus(m_focusBeforeLock);
+    dialoglock::Release(m_hWnd, m_lockSplash.get(), m_globalInfo);
+    dialoglock::RestoreFocus(m_focusBeforeLock);
 }

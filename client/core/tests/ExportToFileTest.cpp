@@ -1,6 +1,7 @@
 // The table export as a person runs it: the save dialog, the replace
 // question, the boxes, and the bytes of the CSV files and workbooks written.
 #include "ExportSupport.h"
+#include "WindowTestSupport.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/Helpers.h"
@@ -47,7 +48,7 @@ void WriteFile(const std::string& path, const std::string& bytes)
 // "cell <ref> <type> <value>" lines.
 std::string Openpyxl(const std::string& path)
 {
-    const std::string script = fs::path(__FILE__).parent_path().string() + "/../../../Exchange/sxl/tests/dump_xlsx.py";
+    const std::string script = std::string(SXL_SOURCE_DIR) + "/tests/dump_xlsx.py";
     const std::string command = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script + "' '" + path + "' 2>&1";
     std::string text;
     if (std::FILE* pipe = ::popen(command.c_str(), "r"))
@@ -84,12 +85,7 @@ protected:
     {
         ModelTest::SetUp();
         SetThreadLocale(1033);
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.style = CS_GLOBALCLASS;
-        wc.lpfnWndProc = WndProc;
-        wc.lpszClassName = g_szWndClassNameTable;
-        RegisterClassExA(&wc);
+        testwindows::RegisterTestClass(g_szWndClassNameTable, WndProc, nullptr, CS_GLOBALCLASS);
         host_ = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400, nullptr, nullptr,
                                 nullptr, nullptr);
         folder_ = TestFolder() + "/out/";

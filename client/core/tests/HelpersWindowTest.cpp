@@ -1,5 +1,6 @@
 // The helpers that work on windows: the edit checks as a person types, the
 // file dialog, the program's folders and the small window utilities.
+#include "WindowTestSupport.h"
 #include "velcore/Helpers.h"
 #include "velcore/InlineHelpers.h"
 
@@ -36,16 +37,6 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-void RegisterTestClass(const char* name, WNDPROC proc)
-{
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = proc;
-    wc.hInstance = kInstance;
-    wc.lpszClassName = name;
-    RegisterClassExA(&wc);
-}
-
 class HelpersWindow : public win32ui::testing::ModelTest
 {
 protected:
@@ -55,7 +46,7 @@ protected:
         win32ui::SetRegionalSetting("sDecimal", ".");
         win32ui::SetRegionalSetting("sThousand", " ");
         RefreshLocaleSettings();
-        RegisterTestClass("HelpersHost", HostProc);
+        testwindows::RegisterTestClass("HelpersHost", HostProc, kInstance);
         host_ = CreateWindowExA(0, "HelpersHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
                                 nullptr, kInstance, nullptr);
         edit_ = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 10, 10, 200, 20,
@@ -399,7 +390,7 @@ TEST_F(HelpersWindow, WindowsAreCentredOnTheDesktopAndTheMonitor)
 TEST_F(HelpersWindow, TheClientsMainWindowIsTheLastTarvelFrame)
 {
     EXPECT_EQ(FindClientMainWindow(), nullptr);
-    RegisterTestClass("Afx:400000:8", DefWindowProcA);
+    testwindows::RegisterTestClass("Afx:400000:8", DefWindowProcA, kInstance);
     HWND frame = CreateWindowExA(0, "Afx:400000:8", "Shares - Tarvel", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr,
                                  nullptr, kInstance, nullptr);
     HWND other = CreateWindowExA(0, "STATIC", "Tarvel", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, kInstance, nullptr);

@@ -1,6 +1,7 @@
 // The lock splash over a window waiting for the server, and the tool-tip
 // wrapper.
 #include "velcore/LockSplash.h"
+#include "WindowTestSupport.h"
 #include "velcore/Tooltip.h"
 
 #include "widgor.h"
@@ -24,34 +25,8 @@ LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
-// Top-level windows of a class.
-std::vector<HWND> TopWindowsOf(const char* className)
-{
-    struct Search
-    {
-        const char* name;
-        std::vector<HWND> found;
-    } search{className, {}};
-    EnumWindows(
-        [](HWND hwnd, LPARAM param)
-        {
-            auto* s = reinterpret_cast<Search*>(param);
-            char cls[64] = {};
-            GetClassNameA(hwnd, cls, sizeof(cls));
-            if (std::string(cls) == s->name)
-                s->found.push_back(hwnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-RECT WindowRect(HWND hwnd)
-{
-    RECT rc{};
-    GetWindowRect(hwnd, &rc);
-    return rc;
-}
+using testwindows::TopWindowsOf;
+using testwindows::WindowRect;
 
 class LockSplash : public win32ui::testing::ModelTest
 {
@@ -59,12 +34,7 @@ protected:
     void SetUp() override
     {
         ModelTest::SetUp();
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = ParentProc;
-        wc.hInstance = kInstance;
-        wc.lpszClassName = "LockSplashParent";
-        RegisterClassExA(&wc);
+        testwindows::RegisterTestClass("LockSplashParent", ParentProc, kInstance);
         // No frame, so that the client size the size notice carries is the
         // window's.
         parent_ = CreateWindowExA(0, "LockSplashParent", "parent", WS_POPUP | WS_VISIBLE, 100, 50, 400, 300, nullptr,

@@ -1,6 +1,7 @@
 // The field checks of the edit dialogs, as a person meets them (the box, the
 // focus, the exception), and the typing filter of numbers.
 #include "velcore/Validator.h"
+#include "WindowTestSupport.h"
 #include "velcore/Dlg.h"
 
 #include "win32ui/Input.h"
@@ -51,12 +52,7 @@ protected:
     {
         ModelTest::SetUp();
         SetThreadLocale(1033);
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = kInstance;
-        wc.lpszClassName = "ValidatorHost";
-        RegisterClassExA(&wc);
+        testwindows::RegisterTestClass("ValidatorHost", HostProc, kInstance);
         host_ = CreateWindowExA(0, "ValidatorHost", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr,
                                 nullptr, kInstance, nullptr);
         field_ = Child("EDIT", kFieldId, 10);

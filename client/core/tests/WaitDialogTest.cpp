@@ -2,6 +2,7 @@
 // second of a request: the dialog on its own thread, its marquee, its
 // Cancel; and on the real server the Cancel that disconnects the client.
 #include "ServerTestSupport.h"
+#include "WindowTestSupport.h"
 
 #include "velcore/DlgWait.h"
 #include "velcore/Helpers.h"
@@ -46,11 +47,7 @@ protected:
     {
         ModelTest::SetUp();
         SetThreadLocale(1033);
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "AfxFrameOrView140s";
-        RegisterClassExA(&wc);
+        testwindows::RegisterTestClass("AfxFrameOrView140s", DefWindowProcA);
         main_ = CreateWindowExA(0, "AfxFrameOrView140s", "Tarvel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 640, 480,
                                 nullptr, nullptr, nullptr, nullptr);
     }

@@ -2,6 +2,7 @@
 // pickers, check boxes, list detection, and Ctrl+Tab between the panes of a
 // window.
 #include "velcore/WinApiHelper.h"
+#include "WindowTestSupport.h"
 #include "velcore/InlineHelpers.h"
 
 #include "Times.h"
@@ -360,12 +361,7 @@ TEST_F(WinApiHelperTest, OnlyAMultiListInAnyLetterCaseIsAList)
     {
         // Classes of this test's own module, so they stand beside the
         // list control's global one.
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = PlainProc;
-        wc.hInstance = kInstance;
-        wc.lpszClassName = c.className;
-        RegisterClassExA(&wc);
+        testwindows::RegisterTestClass(c.className, PlainProc, kInstance);
         HWND window = CreateWindowExA(0, c.className, "", WS_CHILD, 0, 0, 10, 10, top_, nullptr, kInstance, nullptr);
         ASSERT_NE(window, nullptr) << c.className;
         char name[32] = {};

@@ -14,9 +14,7 @@ TESTS=$2
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$ROOT/scripts/tests/server-fixture.sh"
 fixture_begin velcore-catalog
-setup_out=$(bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
-    --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" 2>&1) ||
-    { echo "FAIL: the set-up failed: $setup_out"; exit 1; }
+setup_run "$BIN"
 
 # Two agencies to read, one of them with a name of code page 1251 letters
 # the filter upper-cases; the role reads the module and the agencies.

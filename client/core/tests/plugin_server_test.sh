@@ -16,9 +16,7 @@ TESTS=$2
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$ROOT/scripts/tests/server-fixture.sh"
 fixture_begin velcore-plugin
-setup_out=$(bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
-    --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" 2>&1) ||
-    { echo "FAIL: the set-up failed: $setup_out"; exit 1; }
+setup_run "$BIN"
 # The main module reads uploaded certificate files with the OpenSSL
 # provider library of the program folder.
 cat >> "$RUN/prog/hestor.ini" <<'INI'

@@ -209,10 +209,31 @@ BOOL PrintThroughDocument(CHtmlReportWnd* report, BOOL preview, BOOL prompt, con
     return TRUE;
 }
 
-void EmptyError(LPSTR errorText)
+// One of the viewer's callbacks, set or (null) cleared.
+template <typename Proc>
+BOOL SetHook(HMHTMLREP handle, Proc CHtmlReportWnd::*hook, Proc callback)
+{
+    CHtmlReportWnd* report = Report(handle);
+    if (report == nullptr)
+        return FALSE;
+    report->*hook = callback;
+    return TRUE;
+}
+
+// A browser command on the viewer's page; a bad handle does nothing.
+void ExecOnReport(HMHTMLREP handle, OLECMDID command, OLECMDEXECOPT option)
+{
+    if (CHtmlReportWnd* report = Report(handle))
+        report->Browser().ExecWB(command, option);
+}
+
+// The viewer a print call goes to, its error text emptied first (also for a
+// bad handle).
+CHtmlReportWnd* PrintTarget(HMHTMLREP handle, LPSTR errorText)
 {
     if (errorText != nullptr)
         errorText[0] = '\0';
+    return Report(handle);
 }
 
 } // namespace
@@ -299,33 +320,21 @@ extern "C"
                                                                              MHTMLDocumentCompleteProc callback)
     {
         OMBREL_STATE();
-        CHtmlReportWnd* report = Report(handle);
-        if (report == nullptr)
-            return FALSE;
-        report->onDocumentComplete = callback;
-        return TRUE;
+        return SetHook(handle, &CHtmlReportWnd::onDocumentComplete, callback);
     }
 
     __attribute__((visibility("default"))) BOOL MHTMLOnPrintTemplateInstantiation(HMHTMLREP handle,
                                                                                   MHTMLPrintTemplateProc callback)
     {
         OMBREL_STATE();
-        CHtmlReportWnd* report = Report(handle);
-        if (report == nullptr)
-            return FALSE;
-        report->onPrintTemplateInstantiation = callback;
-        return TRUE;
+        return SetHook(handle, &CHtmlReportWnd::onPrintTemplateInstantiation, callback);
     }
 
     __attribute__((visibility("default"))) BOOL MHTMLOnPrintTemplateTeardown(HMHTMLREP handle,
                                                                              MHTMLPrintTemplateProc callback)
     {
         OMBREL_STATE();
-        CHtmlReportWnd* report = Report(handle);
-        if (report == nullptr)
-            return FALSE;
-        report->onPrintTemplateTeardown = callback;
-        return TRUE;
+        return SetHook(handle, &CHtmlReportWnd::onPrintTemplateTeardown, callback);
     }
 
     __attribute__((visibility("default"))) BOOL MHTMLSaveToFile(HMHTMLREP handle, LPCSTR path)
@@ -369,29 +378,25 @@ extern "C"
     __attribute__((visibility("default"))) void MHTMLSelectAll(HMHTMLREP handle)
     {
         OMBREL_STATE();
-        if (CHtmlReportWnd* report = Report(handle))
-            report->Browser().ExecWB(OLECMDID_SELECTALL, OLECMDEXECOPT_DODEFAULT);
+        ExecOnReport(handle, OLECMDID_SELECTALL, OLECMDEXECOPT_DODEFAULT);
     }
 
     __attribute__((visibility("default"))) void MHTMLClearSelection(HMHTMLREP handle)
     {
         OMBREL_STATE();
-        if (CHtmlReportWnd* report = Report(handle))
-            report->Browser().ExecWB(OLECMDID_CLEARSELECTION, OLECMDEXECOPT_DODEFAULT);
+        ExecOnReport(handle, OLECMDID_CLEARSELECTION, OLECMDEXECOPT_DODEFAULT);
     }
 
     __attribute__((visibility("default"))) void MHTMLCopyToClipboard(HMHTMLREP handle)
     {
         OMBREL_STATE();
-        if (CHtmlReportWnd* report = Report(handle))
-            report->Browser().ExecWB(OLECMDID_COPY, OLECMDEXECOPT_DONTPROMPTUSER);
+        ExecOnReport(handle, OLECMDID_COPY, OLECMDEXECOPT_DONTPROMPTUSER);
     }
 
     __attribute__((visibility("default"))) BOOL MHTMLPrint(HMHTMLREP handle, BOOL preview, BOOL prompt, LPSTR errorText)
     {
         OMBREL_STATE();
-        EmptyError(errorText);
-        CHtmlReportWnd* report = Report(handle);
+        CHtmlReportWnd* report = PrintTarget(handle, errorText);
         if (report == nullptr)
             return FALSE;
         PageSetupBracket bracket;
@@ -408,8 +413,7 @@ extern "C"
                                                              LPSTR errorText, LPCSTR printTemplate, LPCSTR printer)
     {
         OMBREL_STATE();
-        EmptyError(errorText);
-        CHtmlReportWnd* report = Report(handle);
+        CHtmlReportWnd* report = PrintTarget(handle, errorText);
         if (report == nullptr)
             return FALSE;
         // The printer is taken only together with a template; the template
@@ -432,8 +436,7 @@ extern "C"
                                                               LPSTR errorText, LPCSTR printer)
     {
         OMBREL_STATE();
-        EmptyError(errorText);
-        CHtmlReportWnd* report = Report(handle);
+        CHtmlReportWnd* report = PrintTarget(handle, errorText);
         if (report == nullptr)
             return FALSE;
         VARIANT in;

@@ -13,12 +13,10 @@
 namespace
 {
 
-// ------------------------------------------------------- external object
-// A plain automation object with one property, "xxyyzz" (12345), that
-// reads "Wibble". The engine never hands it to page scripts.
-constexpr DISPID kExternalId = 12345;
-
-class ExternalObject final : public IDispatch
+// The one interface an object answers besides IUnknown, and its count of
+// references: the last Release deletes it.
+template <class Interface, class Self>
+class RefCounted : public Interface
 {
 public:
     HRESULT QueryInterface(REFIID riid, void** object) override
@@ -26,10 +24,10 @@ public:
         if (object == nullptr)
             return E_POINTER;
         *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDispatch)
+        if (riid != IID_IUnknown && riid != Interface::iid)
             return E_NOINTERFACE;
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
+        *object = static_cast<Interface*>(this);
+        this->AddRef();
         return S_OK;
     }
     ULONG AddRef() override { return ++refs_; }
@@ -37,9 +35,27 @@ public:
     {
         const ULONG left = --refs_;
         if (left == 0)
-            delete this;
+            delete static_cast<Self*>(this);
         return left;
     }
+
+protected:
+    ~RefCounted() = default;
+
+private:
+    std::atomic<ULONG> refs_{1};
+};
+
+// ------------------------------------------------------- external object
+// A plain automation object with one property, "xxyyzz" (12345), that
+// reads "Wibble". The engine never hands it to page scripts.
+constexpr DISPID kExternalId = 12345;
+
+class ExternalObject final : public RefCounted<IDispatch, ExternalObject>
+{
+    friend RefCounted;
+
+public:
     HRESULT GetTypeInfoCount(UINT* count) override
     {
         if (count != nullptr)
@@ -75,7 +91,6 @@ public:
 
 private:
     ~ExternalObject() = default;
-    std::atomic<ULONG> refs_{1};
 };
 
 // One per process; every new viewer makes it anew.
@@ -94,31 +109,13 @@ void RenewExternal()
 }
 
 // ------------------------------------------------------------ the site
-class ControlSite final : public IDocHostUIHandler
+class ControlSite final : public RefCounted<IDocHostUIHandler, ControlSite>
 {
+    friend RefCounted;
+
 public:
     explicit ControlSite(CHtmlReportWnd* owner) : owner_(owner) {}
     void Orphan() { owner_ = nullptr; }
-
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != IID_IDocHostUIHandler)
-            return E_NOINTERFACE;
-        *object = static_cast<IDocHostUIHandler*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override
-    {
-        const ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     // The right click goes to the viewer's parent as NM_RCLICK from id 1234;
     // a parent that answers non-zero showed its own menu.
@@ -178,37 +175,18 @@ public:
 
 private:
     ~ControlSite() = default;
-    std::atomic<ULONG> refs_{1};
     CHtmlReportWnd* owner_;
 };
 
 // ------------------------------------------------------- the event sink
 // The browser events the viewer binds, by dispatch id.
-class EventSink final : public webbrowser::IBrowserEvents
+class EventSink final : public RefCounted<webbrowser::IBrowserEvents, EventSink>
 {
+    friend RefCounted;
+
 public:
     explicit EventSink(CHtmlReportWnd* owner) : owner_(owner) {}
     void Orphan() { owner_ = nullptr; }
-
-    HRESULT QueryInterface(REFIID riid, void** object) override
-    {
-        if (object == nullptr)
-            return E_POINTER;
-        *object = nullptr;
-        if (riid != IID_IUnknown && riid != webbrowser::IBrowserEvents::iid)
-            return E_NOINTERFACE;
-        *object = static_cast<webbrowser::IBrowserEvents*>(this);
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++refs_; }
-    ULONG Release() override
-    {
-        const ULONG left = --refs_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     void OnBrowserEvent(DISPID id, IDispatch* sender, VARIANT* url) override
     {
@@ -231,7 +209,6 @@ public:
 
 private:
     ~EventSink() = default;
-    std::atomic<ULONG> refs_{1};
     CHtmlReportWnd* owner_;
 };
 

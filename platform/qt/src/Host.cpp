@@ -31,6 +31,30 @@ bool Has(unsigned changes, win32ui::Change what)
     return (changes & Bit(what)) != 0;
 }
 
+// What a layered window asked for (SetLayeredWindowAttributes): its
+// opacity, 1 without LWA_ALPHA; and whether a colour is see-through.
+struct Layering
+{
+    qreal opacity = 1.0;
+    bool keyed = false;
+    COLORREF key = 0;
+};
+
+Layering LayeringOf(HWND hwnd)
+{
+    Layering out;
+    COLORREF key = 0;
+    BYTE alpha = 255;
+    DWORD flags = 0;
+    if (!(ExStyleOf(hwnd) & WS_EX_LAYERED) || !GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags))
+        return out;
+    if (flags & LWA_ALPHA)
+        out.opacity = alpha / 255.0;
+    out.keyed = (flags & LWA_COLORKEY) != 0;
+    out.key = key;
+    return out;
+}
+
 UINT VirtualKeyOf(const QKeyEvent* e)
 {
     struct Row
@@ -257,6 +281,11 @@ Peer* Host::Ensure(HWND hwnd)
         return nullptr;
     ++syncing_;
     peer->Build(parent);
+    // A control made as a window of its own (the lock splash's timer over
+    // its owner) stands where the model places it on the screen, not inside
+    // its owner's client area.
+    if (!child && !peer->TopLevel() && peer->Widget() != nullptr && !peer->Widget()->isWindow())
+        peer->Widget()->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     Peer* raw = peer.get();
     peers_[hwnd] = std::move(peer);
     if (raw->Widget() != nullptr)
@@ -278,6 +307,8 @@ void Host::ShowState(Peer* peer)
     // it looks as before, it only takes no input (the model refuses it).
     if (!peer->TopLevel())
         w->setEnabled((style & WS_DISABLED) == 0);
+    if (w->isWindow())
+        w->setWindowOpacity(LayeringOf(peer->Window()).opacity);
     w->setVisible((style & WS_VISIBLE) != 0);
 }
 
@@ -442,7 +473,9 @@ void Host::Apply(HWND hwnd, unsigned changes)
     if (changes & (Bit(Change::Text) | Bit(Change::State) | Bit(Change::Style) | Bit(Change::Redraw) |
                    Bit(Change::Enabled) | Bit(Change::Focus) | Bit(Change::Geometry)))
         peer->Refresh();
-    if (Has(changes, Change::Visibility) || Has(changes, Change::Enabled) || Has(changes, Change::Style))
+    // A layered window's attributes tell a redraw.
+    if (Has(changes, Change::Visibility) || Has(changes, Change::Enabled) || Has(changes, Change::Style) ||
+        (Has(changes, Change::Redraw) && (ExStyleOf(hwnd) & WS_EX_LAYERED)))
         ShowState(peer);
     if (Has(changes, Change::ZOrder) && peer->Widget() != nullptr)
     {
@@ -802,7 +835,10 @@ QImage FramedPicture(HWND hwnd, QWidget* window, QPoint& inner)
     const QImage client = window->grab().toImage();
     const QPoint offset = ClientOffset(hwnd);
     const bool caption = (StyleOf(hwnd) & WS_CAPTION) == WS_CAPTION;
-    const int border = std::max(1, static_cast<int>(offset.x()));
+    // A popup without a frame (an overlay, a timer) is drawn without one.
+    const bool framed = caption || (StyleOf(hwnd) & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME)) != 0 ||
+                        (ExStyleOf(hwnd) & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE)) != 0;
+    const int border = framed ? std::max(1, static_cast<int>(offset.x())) : static_cast<int>(offset.x());
     // The model's caption is 23 px; the menu bar is in the picture already.
     const int captionHeight = caption ? 23 : 0;
     QImage image(client.width() + 2 * border, client.height() + captionHeight + 2 * border, QImage::Format_RGB32);
@@ -848,23 +884,50 @@ bool SaveScreenshot(HWND top, const std::string& path)
     QWidget* window = p->Widget();
     QPoint inner;
     QImage image = FramedPicture(top, window, inner);
-    // Owned windows shown over it (an open message box, a find dialog) are
-    // in the picture too, where they stand, with their own captions.
+    // Owned windows shown over it (an open message box, a find dialog, the
+    // overlay of a lock) are in the picture too, where they stand, with
+    // their own captions, the lowest in the model's z-order first; a
+    // layered one with its opacity and without its see-through colour.
     QPainter painter(&image);
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w != window && w->isVisible() && w->parentWidget() == window)
+    auto over = [&](QWidget* w) { return w != window && w->isVisible() && w->parentWidget() == window; };
+    std::vector<HWND> order; // the top first
+    EnumThreadWindows(
+        GetWindowThreadProcessId(top, nullptr),
+        [](HWND hwnd, LPARAM list) -> BOOL
         {
-            const QPoint at = inner + w->geometry().topLeft() - window->geometry().topLeft();
-            const HWND owned = WindowOf(w);
-            if (owned == nullptr)
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&order));
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+    {
+        Peer* q = Host::Instance()->Find(*it);
+        QWidget* w = q != nullptr ? q->Widget() : nullptr;
+        if (w == nullptr || !w->isWindow() || !over(w))
+            continue;
+        QPoint ownedInner;
+        QImage picture = FramedPicture(*it, w, ownedInner);
+        const Layering layering = LayeringOf(*it);
+        if (layering.keyed)
+        {
+            picture = picture.convertToFormat(QImage::Format_ARGB32);
+            const QRgb key = qRgb(GetRValue(layering.key), GetGValue(layering.key), GetBValue(layering.key));
+            for (int y = 0; y < picture.height(); ++y)
             {
-                painter.drawImage(at, w->grab().toImage());
-                continue;
+                auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+                for (int x = 0; x < picture.width(); ++x)
+                    if ((line[x] | 0xFF000000u) == key)
+                        line[x] = 0;
             }
-            QPoint ownedInner;
-            const QImage picture = FramedPicture(owned, w, ownedInner);
-            painter.drawImage(at - ownedInner, picture);
         }
+        painter.setOpacity(layering.opacity);
+        painter.drawImage(inner + w->geometry().topLeft() - window->geometry().topLeft() - ownedInner, picture);
+        painter.setOpacity(1.0);
+    }
+    // Qt's own windows over it, which the model does not know, on top.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (over(w) && WindowOf(w) == nullptr)
+            painter.drawImage(inner + w->geometry().topLeft() - window->geometry().topLeft(), w->grab().toImage());
     painter.end();
     const QString file = QString::fromStdString(path);
     QDir().mkpath(QFileInfo(file).absolutePath());
