@@ -1,0 +1,360 @@
+// Menus, the settings menu, the menu states and the command switch.
+#include "CommandSwitch.h"
+
+#include "PluginMivo.h"
+#include "Text.h"
+
+#include "velcore/Catalog.h"
+#include "velcore/MyRolePerms.h"
+#include "velcore/PluginModule.h"
+#include "velcore/ReportRecords.h"
+
+#include <afxwin.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace korrin
+{
+void CommandToPermMap::Insert(int command, int right)
+{
+    if (!m_rows.emplace(command, right).second)
+        throw std::runtime_error("CommandToPermMap::Insert: Already have such command identifier.");
+}
+
+CommandToPermMap MakeCommandToPermMap()
+{
+    CommandToPermMap map;
+#define KORRIN_COMMAND_RIGHT(command, right) map.Insert(command, right);
+#include "CommandRights.def"
+#undef KORRIN_COMMAND_RIGHT
+    return map;
+}
+
+namespace
+{
+std::map<int, CatalogCreator>& CatalogCreators()
+{
+    static std::map<int, CatalogCreator> creators;
+    return creators;
+}
+
+std::map<int, ReportCreator>& ReportCreators()
+{
+    static std::map<int, ReportCreator> creators;
+    return creators;
+}
+
+struct ReportKind
+{
+    int command;
+    int kind;
+};
+constexpr ReportKind REPORT_KINDS[] = {{40022, 1}, {40029, 2}, {40039, 3}, {40038, 4},  {40044, 5}, {40040, 6},
+                                       {40041, 7}, {40042, 8}, {40043, 9}, {40079, 12}, {40207, 15}};
+} // namespace
+
+void RegisterCatalogCreator(int command, CatalogCreator creator)
+{
+    CatalogCreators()[command] = creator;
+}
+
+void RegisterReportCreator(int command, ReportCreator creator)
+{
+    ReportCreators()[command] = creator;
+}
+
+CatalogCreator FindCatalogCreator(int command)
+{
+    auto found = CatalogCreators().find(command);
+    return found == CatalogCreators().end() ? nullptr : found->second;
+}
+
+ReportCreator FindReportCreator(int command)
+{
+    auto found = ReportCreators().find(command);
+    return found == ReportCreators().end() ? nullptr : found->second;
+}
+
+int ReportKindOfCommand(int command)
+{
+    for (const ReportKind& row : REPORT_KINDS)
+        if (row.command == command)
+            return row.kind;
+    return 0;
+}
+} // namespace korrin
+
+namespace
+{
+constexpr int SETTINGS_MENU = 222;
+constexpr int COMMAND_EDITOR = 40066;
+constexpr int COMMAND_ADMIN_ROLES = 40062;
+constexpr int PROGRAM_COMMAND_EDITOR_ID = 3124;
+constexpr unsigned TEXT_REPORT_PENDING = 43007;
+constexpr UINT GREYED = MF_GRAYED | MF_DISABLED;
+constexpr std::size_t MENU_TEXT = 256;
+
+// Commands the program's catalog buttons and the catalog pop-up menu send
+// to the focused catalog window.
+enum class Forward
+{
+    None,
+    Add,
+    Edit,
+    Delete,
+    Export
+};
+
+Forward ForwardOf(int command)
+{
+    switch (command)
+    {
+    case 1224:
+    case 2011:
+    case 50095:
+        return Forward::Add;
+    case 1225:
+    case 3607:
+    case 50096:
+        return Forward::Edit;
+    case 1226:
+    case 3610:
+    case 50097:
+        return Forward::Delete;
+    case 1228:
+    case 50116:
+        return Forward::Export;
+    default:
+        return Forward::None;
+    }
+}
+
+bool IsForwardedCommand(int command)
+{
+    return ForwardOf(command) != Forward::None || command == 2015 || command == 2017 || command == 2019 ||
+           command == 50100 || command == 50101;
+}
+
+bool IsCatalogCommand(int command)
+{
+    static constexpr int catalogs[] = {3920,  4060,  4120,  4200,  40003, 40004, 40005, 40007,
+                                       40017, 40018, 40020, 40024, 40025, 40028, 40031, 40032,
+                                       40033, 40034, 40035, 40037, 40064, 40082, 40089, 40205};
+    return std::find(std::begin(catalogs), std::end(catalogs), command) != std::end(catalogs);
+}
+
+bool IsReportCommand(int command)
+{
+    static constexpr int reports[] = {40022, 40029, 40038, 40039, 40040, 40041, 40042,
+                                      40043, 40044, 40060, 40079, 40207, 40431};
+    return std::find(std::begin(reports), std::end(reports), command) != std::end(reports);
+}
+
+// The framework's resource handle is the plug-in's while a command runs,
+// and the previous one again on every way out.
+class ResourceScope
+{
+public:
+    explicit ResourceScope(HINSTANCE plugin) : m_previous(AfxGetResourceHandle()) { AfxSetResourceHandle(plugin); }
+    ~ResourceScope() { AfxSetResourceHandle(m_previous); }
+    ResourceScope(const ResourceScope&) = delete;
+    ResourceScope& operator=(const ResourceScope&) = delete;
+
+private:
+    HINSTANCE m_previous;
+};
+} // namespace
+
+void CPluginMivo::FillCommandRights()
+{
+    m_commandRights = korrin::MakeCommandToPermMap().Rows();
+}
+
+long CPluginMivo::CreateMenu(HMENU menu, char* title, int size)
+{
+    HMENU own = LoadMenuA(m_instance, MAKEINTRESOURCEA(GetMenuResourceID()));
+    if (own != nullptr)
+    {
+        const int count = GetMenuItemCount(own);
+        for (int i = 0; i < count; ++i)
+        {
+            HMENU popup = GetSubMenu(own, i);
+            if (popup == nullptr)
+                continue;
+            if (title != nullptr && size > 0)
+                GetMenuStringA(own, static_cast<UINT>(i), title, size, MF_BYPOSITION);
+            AddMenu(popup, menu, 0);
+        }
+        DestroyMenu(own);
+    }
+    if (m_programTable.CLIENT_AddMenuItem)
+    {
+        _PLUGIN_ITEM_PARAMS item;
+        item.owner = m_instance;
+        m_programTable.CLIENT_AddMenuItem(&item);
+    }
+    return 1;
+}
+
+HMENU CPluginMivo::GetSettingsMenu()
+{
+    if (!Connected() || !MyRolePerms::Instance().IsTarvel())
+        return nullptr;
+    if (m_settingsMenu == nullptr)
+    {
+        HMENU source = LoadMenuA(m_instance, MAKEINTRESOURCEA(SETTINGS_MENU));
+        if (source == nullptr)
+            return nullptr;
+        m_settingsMenu = CreatePopupMenu();
+        HMENU items = GetSubMenu(source, 0) != nullptr ? GetSubMenu(source, 0) : source;
+        AddMenu(items, m_settingsMenu, 0);
+        DestroyMenu(source);
+    }
+    return m_settingsMenu;
+}
+
+void CPluginMivo::UpdateMenuState(long value)
+{
+    UpdateMenuStates(reinterpret_cast<HMENU>(static_cast<std::intptr_t>(value)));
+}
+
+UINT CPluginMivo::UpdateMenuStates(HMENU menu)
+{
+    if (menu == nullptr)
+        return GREYED;
+    UINT common = ~0u;
+    bool any = false;
+    for (int i = 0; i < GetMenuItemCount(menu);)
+    {
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_SUBMENU | MIIM_STATE;
+        if (!GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info))
+        {
+            ++i;
+            continue;
+        }
+        if (info.fType & MFT_SEPARATOR)
+        {
+            ++i;
+            continue;
+        }
+        UINT state = 0;
+        if (info.hSubMenu != nullptr)
+            state = (info.fState & GREYED) | UpdateMenuStates(info.hSubMenu);
+        else
+        {
+            const int command = FindPluginMenuIdByAppMenuId(static_cast<int>(info.wID));
+            const int own = command == -1 ? static_cast<int>(info.wID) : command;
+            if (!IsProviderEnabled(own))
+            {
+                RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
+                continue;
+            }
+            state = IsCommandEnabled(own) ? 0 : GREYED;
+        }
+        MENUITEMINFOA set{};
+        set.cbSize = sizeof set;
+        set.fMask = MIIM_STATE;
+        set.fState = state;
+        SetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &set);
+        common &= state;
+        any = true;
+        ++i;
+    }
+    return any ? (common & GREYED) : GREYED;
+}
+
+int CPluginMivo::CanLoadMenuItem(unsigned id)
+{
+    if (!Connected())
+        return 0;
+    if (id == COMMAND_ADMIN_ROLES)
+        return MyRolePerms::Instance().IsTarvel() ? 1 : 0;
+    return 1;
+}
+
+long CPluginMivo::OnCommand(HWND window, unsigned id, HWND control, unsigned code)
+{
+    if (id == PROGRAM_COMMAND_EDITOR_ID)
+        return FindAppMenuIdByPluginMenuId(COMMAND_EDITOR);
+    return CPluginZNT::OnCommand(window, id, control, code);
+}
+
+bool CPluginMivo::IsReportPending(int kind) const
+{
+    return std::any_of(m_reports.begin(), m_reports.end(),
+                       [kind](const CReportInterface* report)
+                       { return report != nullptr && report->m_info.m_reportType == kind; });
+}
+
+long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
+{
+    ResourceScope scope(m_instance);
+    _SHOW_CATALOG_PARAMS params;
+    params.parent = window;
+    params.restored = 1;
+    if (IsForwardedCommand(command))
+        return ForwardToCatalogWindow(command);
+    if (IsCatalogCommand(command))
+    {
+        korrin::CatalogCreator creator = korrin::FindCatalogCreator(command);
+        CCatalog* catalog = creator != nullptr ? creator(*this, command) : nullptr;
+        return AddAndShowCatalog(catalog, &params, nullptr);
+    }
+    if (IsReportCommand(command))
+    {
+        const bool pending = (command == 40029 && IsReportPending(2)) || (command == 40041 && IsReportPending(7)) ||
+                             (command == 40042 && (IsReportPending(8) || IsReportPending(10)));
+        if (pending)
+        {
+            const std::string caption = korrin::Text(50130);
+            MessageBoxA(m_module->firstWindow, korrin::Text(TEXT_REPORT_PENDING).c_str(), caption.c_str(),
+                        MB_OK | MB_ICONERROR);
+            return 0;
+        }
+        korrin::ReportCreator creator = korrin::FindReportCreator(command);
+        CReportInterface* report = creator != nullptr ? creator(*this, command) : nullptr;
+        if (report == nullptr)
+            return 0;
+        ReportAdd(report);
+        CAlert parameters;
+        if (report->PrepareRequest(&parameters, 0))
+            QueryReport(&report->m_info, &parameters);
+        else
+            ReportRemove(report);
+        return 0;
+    }
+    return 1;
+}
+
+long CPluginMivo::ForwardToCatalogWindow(int command)
+{
+    const Forward forward = ForwardOf(command);
+    if (forward == Forward::None || m_errorOwner == nullptr)
+        return 1;
+    // The focused window answers with its catalog window object.
+    auto* window = reinterpret_cast<ICatalogWindow*>(SendMessageA(m_errorOwner, WM_USER + 102, 0, 0));
+    if (window == nullptr)
+        return 1;
+    switch (forward)
+    {
+    case Forward::Add:
+        window->OnRowAdd();
+        break;
+    case Forward::Edit:
+        window->OnRowEdit(true);
+        break;
+    case Forward::Delete:
+        window->OnRowDelete();
+        break;
+    case Forward::Export:
+        window->OnExport();
+        break;
+    case Forward::None:
+        break;
+    }
+    return 1;
+}

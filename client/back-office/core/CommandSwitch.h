@@ -1,0 +1,42 @@
+// The command switch's table: what each command of the menus, the toolbar
+// and the catalog windows opens. The catalogs, tool dialogs and reports
+// register their creators here; a command without one opens nothing, as a
+// catalog that could not be made.
+#pragma once
+
+#include "velcore/PluginTypes.h"
+
+#include <map>
+#include <stdexcept>
+#include <string>
+
+class CPluginMivo;
+class CCatalog;
+class CReportInterface;
+
+namespace korrin
+{
+// The map from command to right; a command registered twice raises.
+class CommandToPermMap
+{
+public:
+    void Insert(int command, int right);
+    const std::map<int, int>& Rows() const { return m_rows; }
+
+private:
+    std::map<int, int> m_rows;
+};
+// The plug-in's map, filled from CommandRights.def.
+CommandToPermMap MakeCommandToPermMap();
+
+using CatalogCreator = CCatalog* (*)(CPluginMivo& plugin, int command);
+using ReportCreator = CReportInterface* (*)(CPluginMivo& plugin, int command);
+
+void RegisterCatalogCreator(int command, CatalogCreator creator);
+void RegisterReportCreator(int command, ReportCreator creator);
+CatalogCreator FindCatalogCreator(int command);
+ReportCreator FindReportCreator(int command);
+
+// The report kind a report command runs as; 0 for commands without one.
+int ReportKindOfCommand(int command);
+} // namespace korrin

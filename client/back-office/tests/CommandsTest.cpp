@@ -1,0 +1,294 @@
+// The menus, their states and the command switch on the window model.
+#include "CommandSwitch.h"
+#include "KorrinTestSupport.h"
+
+#include "velcore/MyRolePerms.h"
+#include "velcore/ReportRecords.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace korrin_test;
+
+namespace
+{
+constexpr UINT GREYED = MF_GRAYED | MF_DISABLED;
+
+class PendingReport : public CReportInterface
+{
+public:
+    PendingReport(CGlobalInfo* info, int kind) : CReportInterface(info) { m_info.m_reportType = kind; }
+    bool PrepareRequest(CAlert*, unsigned) override { return false; }
+    bool TakeReply(CAlert*) override { return true; }
+};
+
+// The item of the menu tree with that text: its menu and position.
+bool FindItem(HMENU menu, const std::string& text, HMENU& owner, int& position)
+{
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+    {
+        char buffer[256] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), buffer, sizeof buffer, MF_BYPOSITION);
+        if (text == buffer)
+        {
+            owner = menu;
+            position = i;
+            return true;
+        }
+        if (HMENU sub = GetSubMenu(menu, i))
+            if (FindItem(sub, text, owner, position))
+                return true;
+    }
+    return false;
+}
+
+bool HasItem(HMENU menu, const std::string& text)
+{
+    HMENU owner = nullptr;
+    int position = 0;
+    return FindItem(menu, text, owner, position);
+}
+
+UINT StateOf(HMENU menu, const std::string& text)
+{
+    HMENU owner = nullptr;
+    int position = 0;
+    if (!FindItem(menu, text, owner, position))
+        return ~0u;
+    return GetMenuState(owner, static_cast<UINT>(position), MF_BYPOSITION) & GREYED;
+}
+
+class KorrinCommands : public KorrinModelTest
+{
+protected:
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_folder);
+        KorrinModelTest::TearDown();
+    }
+
+    std::string Settings(const std::string& text)
+    {
+        std::filesystem::create_directories(m_folder);
+        const std::string path = (m_folder / "Tarvel.ini").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    // The program's menu bar with the plug-in's main menu merged into it.
+    HMENU MergedMenu(TestMivo& plugin)
+    {
+        HMENU bar = CreateMenu();
+        char title[64] = {};
+        EXPECT_EQ(plugin.CreateMenu(bar, title, sizeof title), 1);
+        EXPECT_STREQ(title, "MIVO server");
+        return bar;
+    }
+
+    std::filesystem::path m_folder = std::filesystem::temp_directory_path() / "korrin_commands";
+};
+} // namespace
+
+TEST(KorrinCommandMap, RowsAndDuplicates)
+{
+    const korrin::CommandToPermMap map = korrin::MakeCommandToPermMap();
+    EXPECT_EQ(map.Rows().size(), 47u);
+    const std::pair<int, int> some[] = {{40009, 101}, {40042, 117}, {40031, 106}, {40017, 105},
+                                        {40205, 153}, {2022, 136},  {40068, 136}, {40431, 223}};
+    for (const auto& [command, right] : some)
+        EXPECT_EQ(map.Rows().at(command), right) << command;
+    EXPECT_EQ(map.Rows().count(40066), 0u) << "the editor command has no right of its own";
+    korrin::CommandToPermMap copy = map;
+    try
+    {
+        copy.Insert(40009, 1);
+        FAIL() << "a second row for a command was taken";
+    }
+    catch (const std::runtime_error& error)
+    {
+        EXPECT_STREQ(error.what(), "CommandToPermMap::Insert: Already have such command identifier.");
+    }
+    EXPECT_EQ(copy.Rows().at(40009), 101);
+}
+
+TEST_F(KorrinCommands, MainMenuIsMergedWithDeniedItemsGreyed)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    // Without rights every mapped command is denied; then some are granted.
+    plugin.ApplyModulePerms(false, nullptr);
+    EXPECT_FALSE(plugin.IsCommandEnabled(40042));
+    EXPECT_FALSE(plugin.IsCommandEnabled(-1));
+    EXPECT_TRUE(plugin.IsCommandEnabled(50100)) << "commands outside the map are never denied this way";
+    HMENU bar = MergedMenu(plugin);
+    EXPECT_TRUE(HasItem(bar, "Users"));
+    EXPECT_TRUE(HasItem(bar, "Save rights on news agencies "));
+    EXPECT_EQ(StateOf(bar, "Report on transactions..."), GREYED);
+    DestroyMenu(bar);
+}
+
+TEST_F(KorrinCommands, MenuStatesFollowRightsAndSwitches)
+{
+    TestMivo plugin;
+    plugin.StartOffline(Settings("[MIVO]\nCryptoPro=0\n"));
+    HMENU bar = MergedMenu(plugin);
+    ASSERT_TRUE(HasItem(bar, "CryptoPro keys")) << "the merge keeps it; the states pass removes it";
+    plugin.Deny(40042);
+    const UINT whole = plugin.UpdateMenuStates(bar);
+    EXPECT_EQ(whole & GREYED, 0u);
+    EXPECT_FALSE(HasItem(bar, "CryptoPro keys"));
+    EXPECT_TRUE(HasItem(bar, "SignalCom keys"));
+    EXPECT_EQ(StateOf(bar, "Report on transactions..."), GREYED);
+    EXPECT_EQ(StateOf(bar, "Statistics on transactions..."), 0u);
+
+    // A sub-menu whose items are all greyed is greyed itself.
+    HMENU owner = nullptr;
+    int position = 0;
+    ASSERT_TRUE(FindItem(bar, "Calendars", owner, position));
+    plugin.Deny(4060);
+    plugin.Deny(4120);
+    HMENU calendars = GetSubMenu(owner, position);
+    ASSERT_NE(calendars, nullptr) << "the sub-menu comes before its item of the same name";
+    EXPECT_EQ(plugin.UpdateMenuStates(calendars), GREYED);
+    EXPECT_EQ(plugin.UpdateMenuStates(nullptr), GREYED);
+    HMENU empty = CreatePopupMenu();
+    EXPECT_EQ(plugin.UpdateMenuStates(empty), GREYED);
+    DestroyMenu(empty);
+    DestroyMenu(bar);
+}
+
+TEST_F(KorrinCommands, SwitchSettingKeepsTheCatalog)
+{
+    TestMivo plugin;
+    plugin.StartOffline(Settings("[MIVO]\nCryptoPro=5\n"));
+    HMENU bar = MergedMenu(plugin);
+    plugin.UpdateMenuStates(bar);
+    EXPECT_TRUE(HasItem(bar, "CryptoPro keys"));
+    DestroyMenu(bar);
+}
+
+TEST_F(KorrinCommands, NothingLoadsWhileDisconnected)
+{
+    TestMivo plugin;
+    for (unsigned id : {40009u, 40062u, 40082u})
+        EXPECT_EQ(plugin.CanLoadMenuItem(id), 0) << id;
+    plugin.StartOffline();
+    EXPECT_EQ(plugin.CanLoadMenuItem(40009), 1);
+    EXPECT_EQ(plugin.CanLoadMenuItem(40062), MyRolePerms::Instance().IsTarvel() ? 1 : 0);
+    if (!MyRolePerms::Instance().IsTarvel())
+    {
+        EXPECT_EQ(plugin.GetSettingsMenu(), nullptr) << "the settings menu is the program administrators'";
+    }
+}
+
+TEST_F(KorrinCommands, PendingReportRefusesASecondOne)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    struct Case
+    {
+        int pendingKind;
+        int command;
+        bool refused;
+    };
+    const Case cases[] = {{2, 40029, true},  {7, 40041, true},  {8, 40042, true},
+                          {10, 40042, true}, {2, 40041, false}, {7, 40022, false}};
+    for (const Case& c : cases)
+    {
+        auto* report = new PendingReport(plugin.GetPluginGlobalInfo(), c.pendingKind);
+        plugin.ReportAdd(report);
+        EXPECT_TRUE(plugin.IsReportPending(c.pendingKind));
+        if (c.refused)
+            win32ui::testing::ExpectMessageBox(
+                IDOK, "Error", "Report generation is already pending. Wait until operation is finished.");
+        EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, c.command), 0);
+        EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u) << c.command;
+        // Taken out of the list, the report is gone.
+        plugin.ReportRemove(report);
+    }
+}
+
+TEST_F(KorrinCommands, SwitchTable)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    static int created = 0;
+    korrin::RegisterCatalogCreator(40004,
+                                   [](CPluginMivo&, int command) -> CCatalog*
+                                   {
+                                       created = command;
+                                       return nullptr;
+                                   });
+    EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 40004), 0) << "a catalog that could not be made shows nothing";
+    EXPECT_EQ(created, 40004);
+    EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 40003), 0) << "an unregistered catalog is a null catalog";
+    EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 50100), 1) << "Update reaches the switch and does nothing";
+    EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 50095), 1) << "no focused catalog window: nothing to forward";
+    EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 99999), 1);
+    korrin::RegisterCatalogCreator(40004, nullptr);
+}
+
+TEST_F(KorrinCommands, ProgramAsksForTheEditorMenuId)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    HMENU bar = MergedMenu(plugin);
+    const int editor = plugin.FindAppMenuIdByPluginMenuId(40066);
+    EXPECT_GT(editor, 0);
+    EXPECT_EQ(plugin.OnCommand(nullptr, 3124, nullptr, 0), editor);
+    DestroyMenu(bar);
+}
+
+namespace
+{
+std::vector<std::set<int>>& RolesCatalogSaw()
+{
+    static std::vector<std::set<int>> saw;
+    return saw;
+}
+} // namespace
+
+TEST_F(KorrinCommands, ServicesForOtherPlugins)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    RolesCatalogSaw().clear();
+    CPluginMivo::SetRolesCatalogRefresher([](CPluginMivo&, const std::set<int>& modules)
+                                          { RolesCatalogSaw().push_back(modules); });
+
+    int module = 42;
+    void* data = &module;
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_REGISTER_MODULE, &data), 1);
+    const int first[] = {1, 2};
+    const int second[] = {3};
+    korrin::ModuleGroupRecord group{5, 2, first};
+    data = &group;
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_MODULE_GROUP, &data), 1);
+    group = {5, 1, second};
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_MODULE_GROUP, &data), 1);
+    EXPECT_EQ(plugin.GetModuleGroupsMap().at(5), (std::set<int>{1, 2})) << "the first set of a group stays";
+    EXPECT_EQ(plugin.RegisteredModules(), std::set<int>{42});
+
+    korrin::FirmCodesRecord firms;
+    firms.codes = {"stale"};
+    data = &firms;
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_FIRM_CODES, &data), 0);
+    EXPECT_EQ(firms.delimiter, '/');
+    EXPECT_TRUE(firms.codes.empty());
+
+    EXPECT_THROW(plugin.GetInternalData(korrin::NEIGHBOUR_USER_LIST, &data), std::runtime_error);
+    EXPECT_EQ(plugin.GetInternalData(8, &data), 0);
+    EXPECT_EQ(plugin.GetInternalData(12, &data), 0);
+    void* none = nullptr;
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_REGISTER_MODULE, &none), 0);
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_REGISTER_MODULE, nullptr), 0);
+
+    plugin.OnDisconnect();
+    EXPECT_TRUE(plugin.RegisteredModules().empty());
+    EXPECT_TRUE(plugin.GetModuleGroupsMap().empty());
+    ASSERT_FALSE(RolesCatalogSaw().empty());
+    EXPECT_TRUE(RolesCatalogSaw().back().empty()) << "a disconnect hands the roles catalogs the empty set";
+    CPluginMivo::SetRolesCatalogRefresher(nullptr);
+}

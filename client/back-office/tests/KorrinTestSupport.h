@@ -1,0 +1,205 @@
+// What the back-office tests share: a program table that records the
+// program's services as they are called, and the plug-in object with the
+// few seams the tests need.
+#pragma once
+
+#include "PluginMivo.h"
+
+#include "velcore/PluginModule.h"
+
+#include "Alert.h"
+
+#include <win32ui/Presenter.h>
+#include <win32ui/Resources.h>
+#include <win32ui/testing/TestKit.h>
+
+#include "parlink/parlink.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace korrin_test
+{
+struct Notice
+{
+    std::uintptr_t handle;
+    int code;
+    std::uintptr_t a;
+    std::uintptr_t b;
+};
+
+inline std::vector<Notice>& Notices()
+{
+    static std::vector<Notice> notices;
+    return notices;
+}
+
+inline bool WasNoticed(int code)
+{
+    for (const Notice& notice : Notices())
+        if (notice.code == code)
+            return true;
+    return false;
+}
+
+inline _PL2CLIENT_FUNC RecordingProgram()
+{
+    _PL2CLIENT_FUNC program{};
+    program.CLIENT_Notify = [](std::uintptr_t h, int code, std::uintptr_t a, std::uintptr_t b, std::uintptr_t) {
+        Notices().push_back({h, code, a, b});
+    };
+    program.CLIENT_GetNewMenuID = []
+    {
+        static int next = 41000;
+        return next++;
+    };
+    return program;
+}
+
+inline HINSTANCE TestModule()
+{
+    return win32ui::ModuleOf(reinterpret_cast<const void*>(&TestModule));
+}
+
+// The alerts the connection library pushes (replies of requests sent
+// without waiting among them), caught from Install on.
+class PushedAlerts
+{
+public:
+    static void Install()
+    {
+        Clear();
+        MA_SetRecived(&OnPushed);
+    }
+    static void Uninstall() { MA_SetRecived(nullptr); }
+    static void Clear()
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        Store().clear();
+    }
+    // Waits (bounded) until count alerts arrived and takes them.
+    static std::vector<std::string> Take(std::size_t count)
+    {
+        return TakeUntil([count](const std::vector<std::string>& alerts) { return alerts.size() >= count; });
+    }
+    // Waits (bounded) until one alert is a reply of that function and takes
+    // every alert that arrived.
+    static std::vector<std::string> TakeReplyOf(const std::string& function)
+    {
+        return TakeUntil(
+            [&function](const std::vector<std::string>& alerts)
+            {
+                for (const std::string& alert : alerts)
+                {
+                    CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
+                    std::string target;
+                    std::string name;
+                    header >> target >> name;
+                    if (name == function)
+                        return true;
+                }
+                return false;
+            });
+    }
+    template <class Done>
+    static std::vector<std::string> TakeUntil(Done done)
+    {
+        for (int i = 0; i < 2000; ++i)
+        {
+            {
+                std::lock_guard<std::mutex> lock(Lock());
+                if (done(Store()))
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::lock_guard<std::mutex> lock(Lock());
+        std::vector<std::string> taken;
+        taken.swap(Store());
+        return taken;
+    }
+
+private:
+    static void OnPushed(void* data, std::int32_t size)
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        Store().emplace_back(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    }
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<std::string>& Store()
+    {
+        static std::vector<std::string> store;
+        return store;
+    }
+};
+
+// The plug-in object as the library makes it, with the program's version
+// and the plug-in's own version fixed by the test.
+class TestMivo : public CPluginMivo
+{
+public:
+    TestMivo() : CPluginMivo(TestModule()) {}
+
+    bool OnInit(CAlert* reply) override
+    {
+        if (!exeVersion.empty())
+            m_exeVersion = exeVersion;
+        if (!moduleVersion.empty())
+            m_moduleVersion = moduleVersion;
+        return CPluginMivo::OnInit(reply);
+    }
+
+    std::string OptionsTitle() const { return m_optionsTitle; }
+    void Deny(int command) { m_disabledCommands.insert(command); }
+    void SetFocusWindow(HWND window) { m_errorOwner = window; }
+    // Init as the program makes it, without the exchange with the server.
+    void StartOffline(const std::string& settingsFile = {})
+    {
+        _CLIENT2PL_FUNC out{};
+        _PL2CLIENT_FUNC program = RecordingProgram();
+        _MODULE module;
+        module.programHandle = 12;
+        std::snprintf(module.paths[1], sizeof module.paths[1], "%s", settingsFile.c_str());
+        Init(&out, &program, &module, nullptr, true);
+        OnConnect();
+    }
+    const std::set<int>& Denied() const { return m_disabledCommands; }
+    void SetModulePaths(const std::string& folder, const std::string& settings)
+    {
+        std::snprintf(m_module->paths[0], sizeof m_module->paths[0], "%s", folder.c_str());
+        std::snprintf(m_module->paths[1], sizeof m_module->paths[1], "%s", settings.c_str());
+    }
+
+    std::string exeVersion;
+    std::string moduleVersion;
+};
+
+// One reply as the server sends it.
+inline std::string Reply(const std::string& target, const std::string& function, std::int32_t number, int errorFlag,
+                         const CAlert& body)
+{
+    CAlert reply;
+    reply << target << function << number << errorFlag << body;
+    return std::string(reply.get_data(), reply.get_size());
+}
+
+class KorrinModelTest : public win32ui::testing::ModelTest
+{
+protected:
+    void SetUp() override
+    {
+        ModelTest::SetUp();
+        Notices().clear();
+        win32ui::ClearMessageBoxLog();
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    }
+};
+} // namespace korrin_test
