@@ -297,4 +297,43 @@ TEST_F(CatalogServer, CloseKeepsTheWindowWhileTheEditDialogRefuses)
     EXPECT_EQ(catalog->GetWndTable(), nullptr);
 }
 
+// The same administrator made a sub-broker in the server's sub-broker file
+// (the script's last run, VELCORE_SUBBROKER=1): the server refuses a
+// sub-broker every change of the news agencies, whatever his role allows.
+class CatalogSubBroker : public CatalogServer
+{
+protected:
+    void SetUp() override
+    {
+        if (Env("VELCORE_SUBBROKER").empty())
+            GTEST_SKIP() << "runs under catalog_server_test.sh as a sub-broker";
+        CatalogServer::SetUp();
+    }
+};
+
+TEST_F(CatalogSubBroker, TheRefusedInsertShowsOneBoxAndLeavesNothingPending)
+{
+    SendMessageA(catalog->GetWndTable(), WM_COMMAND, MAKEWPARAM(CATALOG_COMMAND_ADD, 0), 0);
+    ASSERT_EQ(catalog->adds, 1);
+    HWND dialog = catalog->Edit()->GetHwnd();
+    win32ui::input::Type(GetDlgItem(dialog, IDC_NEWS_CODE), "SBR");
+    win32ui::testing::PumpMessages();
+    win32ui::input::Type(GetDlgItem(dialog, IDC_NEWS_NAME), "Sub-broker wire");
+    win32ui::testing::PumpMessages();
+    win32ui::testing::ExpectMessageBox(IDOK, "Error");
+    win32ui::input::Click(GetDlgItem(dialog, IDC_CATALOG_SAVE));
+    win32ui::testing::PumpMessages();
+
+    ASSERT_EQ(catalog->sentFunctions, std::vector<std::string>{"InsertIntoTable"});
+    const auto log = win32ui::MessageBoxLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].caption, "Error");
+    EXPECT_EQ(log[0].text, "Error #2 occured while executing request.\n"
+                           "\"sufficient permission to perform this operation\"\n"
+                           "Request Type: InsertIntoTable.\n"
+                           "Catalog: NEWS.");
+    EXPECT_EQ(plugin.PendingCount(), 0u) << "the refused request is no longer waited for";
+    EXPECT_EQ(catalog->Find("SBR"), nullptr);
+}
+
 } // namespace
