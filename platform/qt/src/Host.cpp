@@ -115,9 +115,9 @@ Host* Host::Instance()
     return host;
 }
 
-bool Host::OnMine(HWND hwnd) const
+bool Host::OnQtThread() const
 {
-    return hwnd != nullptr && GetWindowThreadProcessId(hwnd, nullptr) == threadId_;
+    return static_cast<DWORD>(GetCurrentThreadId()) == threadId_;
 }
 
 namespace
@@ -211,6 +211,10 @@ void Host::Stop()
     win32ui::SetPresenterRunning(false);
     running_ = false;
     pending_.clear();
+    {
+        std::lock_guard<std::mutex> lock(foreignMutex_);
+        foreign_.clear();
+    }
     graveyard_.clear();
     // Top-level peers first: their widgets take their children's along.
     for (auto& [hwnd, peer] : peers_)
@@ -256,7 +260,10 @@ Peer* Host::Ensure(HWND hwnd)
 {
     if (Peer* p = Find(hwnd))
         return p;
-    if (!OnMine(hwnd) || !IsWindow(hwnd))
+    // A window of any thread: its peer lives here, what it shows is read
+    // through the model's calls (each takes the model's lock; a message to
+    // another thread's window waits until that thread pumps).
+    if (hwnd == nullptr || !IsWindow(hwnd))
         return nullptr;
     const Kind kind = KindOfClass(ClassOf(hwnd));
     // A tooltip shows itself only where the pointer rests; none here.
@@ -382,10 +389,44 @@ void Host::Rebuild(Peer* old)
 
 void Host::OnWindowChange(HWND hwnd, win32ui::Change what)
 {
-    // Only the windows of the presenter's own thread have peers: Qt's
-    // widgets live on that thread.
-    if (!running_ || static_cast<DWORD>(GetCurrentThreadId()) != threadId_)
+    if (!running_)
         return;
+    if (OnQtThread())
+    {
+        Take(hwnd, what);
+        return;
+    }
+    // Another thread's window (the wait dialog runs on a thread of its
+    // own): Qt's widgets live on the Qt thread, so the notice waits for
+    // its loop. One posted event takes every notice gathered meanwhile.
+    std::lock_guard<std::mutex> lock(foreignMutex_);
+    foreign_.emplace_back(hwnd, what);
+    if (foreignPosted_)
+        return;
+    foreignPosted_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { TakeForeign(); }, Qt::QueuedConnection);
+}
+
+void Host::TakeForeign()
+{
+    std::vector<std::pair<HWND, win32ui::Change>> now;
+    {
+        std::lock_guard<std::mutex> lock(foreignMutex_);
+        now.swap(foreign_);
+        foreignPosted_ = false;
+    }
+    if (!running_)
+        return;
+    // A window made and destroyed before its notices came here has none:
+    // Ensure finds no window and Destroy no peer.
+    for (auto& [hwnd, what] : now)
+        Take(hwnd, what);
+    Flush();
+}
+
+void Host::Take(HWND hwnd, win32ui::Change what)
+{
     switch (what)
     {
     case win32ui::Change::Created:
@@ -418,10 +459,26 @@ void Host::Schedule()
 void Host::Flush()
 {
     scheduled_ = false;
+    if (!running_)
+    {
+        if (syncing_ == 0)
+            graveyard_.clear();
+        return;
+    }
+    // Other threads' notices first, so that a flush (Sync) shows them; the
+    // event posted for them then finds none left.
+    if (syncing_ == 0)
+    {
+        std::vector<std::pair<HWND, win32ui::Change>> now;
+        {
+            std::lock_guard<std::mutex> lock(foreignMutex_);
+            now.swap(foreign_);
+        }
+        for (auto& [hwnd, what] : now)
+            Take(hwnd, what);
+    }
     if (syncing_ == 0)
         graveyard_.clear();
-    if (!running_)
-        return;
     // What the model answers while being read may tell more changes; they
     // are shown in the next round.
     for (int round = 0; round < 4 && !pending_.empty(); ++round)
@@ -495,7 +552,9 @@ void Host::Apply(HWND hwnd, unsigned changes)
     }
     if (Has(changes, Change::Focus))
     {
-        HWND focus = GetFocus();
+        // The focus the model answers is this thread's own; another
+        // thread's window keeps Qt's focus where it is.
+        HWND focus = GetWindowThreadProcessId(hwnd, nullptr) == threadId_ ? GetFocus() : nullptr;
         if (Peer* p = Find(focus); p != nullptr && p->Widget() != nullptr)
         {
             if (p->Widget()->window() != nullptr && !p->Widget()->window()->isActiveWindow())
@@ -725,6 +784,10 @@ QWidget* Host::DialogParent(HWND owner) const
 bool Host::ChooseFile(HWND owner, bool save, const std::string& title, const std::string& filter, DWORD& filterIndex,
                       std::string& path, DWORD flags)
 {
+    // Qt's dialogs and menus live on the Qt thread only; another thread's
+    // ask is answered as a person's dismissal.
+    if (!OnQtThread())
+        return false;
     QFileDialog dialog(DialogParent(owner), FromAnsi(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -760,6 +823,10 @@ bool Host::ChooseFile(HWND owner, bool save, const std::string& title, const std
 
 bool Host::ChooseFolder(HWND owner, const std::string& title, const std::string& initial, std::string& path)
 {
+    // Qt's dialogs and menus live on the Qt thread only; another thread's
+    // ask is answered as a person's dismissal.
+    if (!OnQtThread())
+        return false;
     QFileDialog dialog(DialogParent(owner), FromAnsi(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::Directory);
@@ -774,6 +841,10 @@ bool Host::ChooseFolder(HWND owner, const std::string& title, const std::string&
 
 UINT Host::ChooseMenuCommand(HWND owner, HMENU menu, POINT at, UINT)
 {
+    // Qt's dialogs and menus live on the Qt thread only; another thread's
+    // ask is answered as a person's dismissal.
+    if (!OnQtThread())
+        return 0;
     std::unique_ptr<QMenu> popup(BuildPopup(owner, menu));
     QAction* chosen = popup->exec(QPoint(at.x, at.y));
     return chosen != nullptr ? chosen->data().toUInt() : 0;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "Peers.h"
@@ -27,6 +28,8 @@ public:
     bool Start(const Options& options);
     void Stop();
     bool Running() const { return running_; }
+    // The thread Qt's widgets live on.
+    bool OnQtThread() const;
     void Flush();
     bool Syncing() const { return syncing_ > 0; }
 
@@ -56,14 +59,18 @@ private:
     void ShowState(Peer* peer);
     void Watch(QWidget* widget, HWND hwnd);
     void Schedule();
-    bool OnMine(HWND hwnd) const;
+    // A change told on the presenter's thread, taken at once.
+    void Take(HWND hwnd, win32ui::Change what);
+    // The changes other threads told, taken in the order they came.
+    void TakeForeign();
     QWidget* DialogParent(HWND owner) const;
     bool ForwardMouse(Peer* peer, QWidget* receiver, QMouseEvent* e);
     bool ForwardKey(Peer* peer, QKeyEvent* e);
 
-    bool running_ = false;
+    // Read by other threads' change notices; the rest is the Qt thread's.
+    std::atomic<bool> running_{false};
     Options options_;
-    DWORD threadId_ = 0;
+    std::atomic<DWORD> threadId_{0};
     int syncing_ = 0;
     bool scheduled_ = false;
     std::atomic<bool> woken_{false};
@@ -77,6 +84,11 @@ private:
     // The window a left button went down on, for the click its release makes.
     HWND pressed_ = nullptr;
     bool skipRelease_ = false;
+    // Changes of other threads' windows: a widget is touched only on the
+    // Qt thread, so they wait here until its loop takes them.
+    std::mutex foreignMutex_;
+    std::vector<std::pair<HWND, win32ui::Change>> foreign_;
+    bool foreignPosted_ = false;
 };
 
 QMenu* BuildPopup(HWND owner, HMENU source);

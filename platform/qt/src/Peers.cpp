@@ -321,7 +321,10 @@ protected:
         Lay();
         // A person resized the window: the model's window takes the size,
         // with its own non-client area around the new client area.
-        if (e->spontaneous() && !Host::Instance()->Syncing())
+        // Only for the Qt thread's own windows: the model would run
+        // another thread's window procedure here.
+        if (e->spontaneous() && !Host::Instance()->Syncing() &&
+            GetWindowThreadProcessId(hwnd_, nullptr) == static_cast<DWORD>(GetCurrentThreadId()))
         {
             RECT wr{}, cr{};
             GetWindowRect(hwnd_, &wr);
