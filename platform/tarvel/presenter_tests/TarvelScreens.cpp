@@ -1,6 +1,7 @@
 // The program's windows as a person sees them, under the presenter with no
 // display: the log-on dialog typed into through its peers, and the main
-// window with a plug-in's menu and its catalog tab.
+// window with a plug-in's menu and its catalog tab, and the options window
+// with the program's fonts page and a plug-in's page.
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 
 #include "LogOn.h"
+#include "Options.h"
 #include "Program.h"
 #include "TarvelIds.h"
 #include "qtpresenter/Peers.h"
@@ -125,6 +127,92 @@ TEST_F(TarvelScreens, TheMainWindowShowsThePluginsMenuAndItsCatalogTab)
     EXPECT_NE(qtpresenter::PeerOf(program.ActiveWindow()), nullptr);
     EXPECT_TRUE(qtpresenter::PeerOf(program.ActiveWindow())->isVisible());
     Shot(program.Frame(), "tarvel-main");
+}
+
+TEST_F(TarvelScreens, TheOptionsWindowShowsAPluginsPageChosenInItsList)
+{
+    Settings settings;
+    Program program(settings);
+    ASSERT_TRUE(program.CreateFrame());
+    program.Show();
+    ASSERT_TRUE(program.LoadPlugin(ProgramFolder(), "tarvel_test_plugin_good"));
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+    auto* bar = qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QAction* options = nullptr;
+    for (QAction* a : bar->actions())
+        if (a->text() == QStringLiteral("&File") && a->menu() != nullptr)
+        {
+            emit a->menu()->aboutToShow();
+            for (QAction* item : a->menu()->actions())
+                if (item->text() == QStringLiteral("&Options..."))
+                    options = item;
+        }
+    ASSERT_NE(options, nullptr);
+
+    std::size_t step = 0;
+    HWND news = nullptr;
+    win32ui::SetModalIdleHandler(
+        [&](HWND dialog)
+        {
+            qtpresenter::Sync();
+            HWND list = GetDlgItem(dialog, IDC_OPTIONS_PAGES);
+            switch (step++)
+            {
+            case 0:
+            {
+                Shot(dialog, "options-fonts");
+                // A click on the list's second entry shows the plug-in's page.
+                RECT item{};
+                SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+                QTest::mouseClick(qtpresenter::PeerOf(list), Qt::LeftButton, {},
+                                  QPoint((item.left + item.right) / 2, (item.top + item.bottom) / 2));
+                return true;
+            }
+            case 1:
+            {
+                EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), 1);
+                news = win32ui::testing::FindControlByText(dialog, "News sources");
+                EXPECT_NE(news, nullptr);
+                HWND page = news != nullptr ? GetParent(news) : nullptr;
+                HWND edit = page != nullptr ? GetDlgItem(page, 100) : nullptr;
+                EXPECT_NE(edit, nullptr);
+                if (edit == nullptr)
+                {
+                    EndDialog(dialog, IDCANCEL);
+                    return true;
+                }
+                QWidget* peer = qtpresenter::PeerOf(edit);
+                EXPECT_NE(peer, nullptr);
+                if (peer != nullptr)
+                {
+                    EXPECT_TRUE(peer->isVisible());
+                    QTest::mouseClick(peer, Qt::LeftButton);
+                    QTest::keyClicks(peer, QStringLiteral(" news"));
+                }
+                return true;
+            }
+            case 2:
+                Shot(dialog, "options-plugin-page");
+                QTest::mouseClick(qtpresenter::PeerOf(GetDlgItem(dialog, IDOK)), Qt::LeftButton);
+                return true;
+            default:
+                ADD_FAILURE() << "the options window is still open";
+                EndDialog(dialog, IDCANCEL);
+                return true;
+            }
+        });
+    options->trigger();
+    win32ui::testing::PumpMessages();
+    win32ui::SetModalIdleHandler({});
+    EXPECT_EQ(step, 3u) << "the options window ran its steps";
+    // OK saved the page that was shown: the plug-in keeps the typed text.
+    HMODULE lib = GetModuleHandle((ProgramFolder() + "/libtarvel_test_plugin_good.so").c_str());
+    ASSERT_NE(lib, nullptr);
+    auto saved = GetProcAddressAs<const char* (*)(int)>(lib, "TestPluginSaved");
+    ASSERT_NE(saved, nullptr);
+    EXPECT_STREQ(saved(1), "Wire news");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "LogOn.h"
+#include "Options.h"
 #include "TarvelIds.h"
 #include "Win32Linux.h"
 
@@ -193,6 +194,39 @@ LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 Program::Program(Settings settings) : settings_(std::move(settings))
 {
     g_program = this;
+    // Until a person chooses others, every font is the platform's own.
+    auto gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+#define TARVEL_DEFAULT_FONT(type, name, def, eq, stem) fonts_.stem(gui);
+    VEL_ZNT_FONT_SETTINGS_FIELDS(TARVEL_DEFAULT_FONT)
+#undef TARVEL_DEFAULT_FONT
+}
+
+void Program::ApplyFonts(const FontChoice& text, const FontChoice& titles)
+{
+    // The set keeps fonts of its own, made from the ones given.
+    HFONT textFont = MakeFont(text);
+    HFONT titleFont = MakeFont(titles);
+    fonts_.FontTextData(textFont);
+    fonts_.FontColHeaders(titleFont);
+    DeleteObject(textFont);
+    DeleteObject(titleFont);
+    for (auto& p : plugins_)
+        if (p->active && p->table.SetFonts != nullptr)
+        {
+            try
+            {
+                p->table.SetFonts(p->handle, &fonts_, 0);
+            }
+            catch (const std::exception& e)
+            {
+                ReportError(e.what());
+            }
+        }
+}
+
+INT_PTR Program::RunOptions()
+{
+    return RunOptionsDialog(frame_, *this);
 }
 
 Program::~Program()
@@ -795,6 +829,9 @@ LRESULT Program::FrameProc(UINT msg, WPARAM wParam, LPARAM lParam)
             return 0;
         case ID_WINDOW_CLOSE:
             RemoveTab(ActiveTab());
+            return 0;
+        case ID_FILE_OPTIONS:
+            RunOptions();
             return 0;
         default:
             break;

@@ -14,6 +14,8 @@
 namespace tarvel
 {
 
+struct FontChoice;
+
 // Messages posted to the main window: by the connection thread (status,
 // alerts) and by the program itself.
 inline constexpr UINT WM_TARVEL_STATUS = WM_APP + 1;   // wParam: the connection status
@@ -124,6 +126,14 @@ public:
     // Gives title a " (2)", " (3)", ... when a tab has it already.
     std::string UniqueTitle(const std::string& title) const;
 
+    // The fonts the program hands every plug-in (PLUGIN_SetFonts). The
+    // options window changes the table text and column-title fonts; every
+    // plug-in then gets the set anew.
+    const ZNT_FONT_SETTINGS& Fonts() const { return fonts_; }
+    void ApplyFonts(const FontChoice& text, const FontChoice& titles);
+    // The options window (the program's fonts and the plug-ins' pages).
+    INT_PTR RunOptions();
+
     // The services table every plug-in gets (words 0, 3, 17, 19, 21 and 22
     // are null: nothing calls them).
     static const _PL2CLIENT_FUNC& Services();
@@ -155,6 +165,7 @@ private:
     HWND status_ = nullptr;
     std::vector<std::unique_ptr<Plugin>> plugins_;
     std::vector<Tab> tabs_list_;
+    ZNT_FONT_SETTINGS fonts_;
     int nextMenuId_ = 40000;
     bool connected_ = false;
 };

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "LogOn.h"
+#include "Options.h"
 #include "Program.h"
 #include "Settings.h"
 #include "TarvelIds.h"
 #include "Win32Linux.h"
 #include "parlink/parlink.h"
+#include "win32ui/Input.h"
 #include "win32ui/testing/TestKit.h"
 
 namespace tarvel
@@ -338,6 +340,267 @@ TEST_F(TarvelProgramTest, APluginThatAsksToBeUnloadedLeavesWithItsMenuAndTabs)
     EXPECT_FALSE(program_->Plugins()[0]->active);
     EXPECT_EQ(program_->TabCount(), 0);
     EXPECT_EQ(PopupIndex(bar, "&Reference"), -1);
+}
+
+// ------------------------------------------------------------ the options window
+
+// A click on the list's entry index, as a person chooses a page.
+win32ui::testing::Step ChoosePage(int index)
+{
+    return [index](HWND modal)
+    {
+        HWND list = GetDlgItem(modal, IDC_OPTIONS_PAGES);
+        ASSERT_NE(list, nullptr);
+        RECT item{};
+        ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item)),
+                  LB_ERR);
+        win32ui::input::ClickAt(list, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+        win32ui::testing::PumpMessages();
+    };
+}
+
+std::vector<std::string> PageTitles(HWND modal)
+{
+    std::vector<std::string> titles;
+    HWND list = GetDlgItem(modal, IDC_OPTIONS_PAGES);
+    for (LRESULT i = 0; i < SendMessageA(list, LB_GETCOUNT, 0, 0); ++i)
+    {
+        char text[128] = {};
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        titles.emplace_back(text);
+    }
+    return titles;
+}
+
+// The page windows of the options window: the direct children that are neither the list, the area nor a button.
+std::vector<HWND> PageWindows(HWND modal)
+{
+    std::vector<HWND> pages;
+    for (HWND c = GetWindow(modal, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT))
+    {
+        const int id = GetDlgCtrlID(c);
+        if (id != IDC_OPTIONS_PAGES && id != IDC_OPTIONS_AREA && id != IDOK && id != IDCANCEL)
+            pages.push_back(c);
+    }
+    return pages;
+}
+
+HWND VisiblePage(HWND modal)
+{
+    HWND shown = nullptr;
+    for (HWND page : PageWindows(modal))
+        if (IsWindowVisible(page))
+        {
+            EXPECT_EQ(shown, nullptr) << "two pages shown at once";
+            shown = page;
+        }
+    return shown;
+}
+
+// The edit of a test plug-in's page.
+HWND PageEdit(HWND page)
+{
+    return GetDlgItem(page, 100);
+}
+
+class TarvelOptionsTest : public TarvelProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        TarvelProgramTest::SetUp();
+        ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+        takeLog_ = PluginCall<const char* (*)()>("TestPluginTakePageLog");
+        saved_ = PluginCall<const char* (*)(int)>("TestPluginSaved");
+        ASSERT_NE(takeLog_, nullptr);
+        ASSERT_NE(saved_, nullptr);
+    }
+    std::string Log() { return takeLog_(); }
+    INT_PTR Run(std::vector<win32ui::testing::Step> steps)
+    {
+        return RunModal([this] { return program_->RunOptions(); }, std::move(steps));
+    }
+    const char* (*takeLog_)() = nullptr;
+    const char* (*saved_)(int) = nullptr;
+};
+
+TEST_F(TarvelOptionsTest, PluginPagesAreShownOneAtATimeFilledOnceAndCheckedBeforeAnySave)
+{
+    HWND fonts = nullptr;
+    HWND news = nullptr;
+    HWND limits = nullptr;
+    ExpectMessageBox(IDOK, "Limits", "not given");
+    const INT_PTR result = Run({
+        [&](HWND modal)
+        {
+            EXPECT_EQ(PageTitles(modal), (std::vector<std::string>{"Fonts", "News sources", "Limits"}));
+            const std::vector<HWND> pages = PageWindows(modal);
+            EXPECT_EQ(pages.size(), 3u);
+            for (HWND page : pages)
+            {
+                EXPECT_EQ(GetParent(page), modal);
+                EXPECT_TRUE(GetWindowLongPtrA(page, GWL_STYLE) & WS_CHILD);
+            }
+            fonts = VisiblePage(modal);
+            ASSERT_NE(fonts, nullptr);
+            EXPECT_NE(GetDlgItem(fonts, IDC_FONT_TEXT_FACE), nullptr) << "the program's own page comes first";
+            EXPECT_EQ(Log(), "") << "no plug-in page is filled before it is shown";
+        },
+        ChoosePage(1),
+        [&](HWND modal)
+        {
+            news = VisiblePage(modal);
+            ASSERT_NE(news, nullptr);
+            EXPECT_NE(win32ui::testing::FindControlByText(news, "News sources"), nullptr);
+            EXPECT_EQ(Log(), "fill 1\n");
+            char text[32] = {};
+            GetWindowTextA(PageEdit(news), text, sizeof text);
+            EXPECT_STREQ(text, "Wire") << "filled from what the plug-in keeps";
+            SetWindowTextA(PageEdit(news), "Telegraph");
+        },
+        ChoosePage(2),
+        [&](HWND modal)
+        {
+            limits = VisiblePage(modal);
+            ASSERT_NE(limits, nullptr);
+            EXPECT_NE(win32ui::testing::FindControlByText(limits, "Limits"), nullptr);
+            SetWindowTextA(PageEdit(limits), "25");
+        },
+        ChoosePage(1),
+        [&](HWND modal)
+        {
+            EXPECT_EQ(VisiblePage(modal), news);
+            EXPECT_EQ(Log(), "fill 2\nrefresh 1\n") << "shown again: refreshed, not filled";
+        },
+        // The second page refuses: the window stays, on that page, and
+        // nothing is saved.
+        ClickControl(IDOK),
+        [&](HWND modal)
+        {
+            EXPECT_TRUE(IsWindow(modal));
+            EXPECT_EQ(VisiblePage(modal), limits);
+            EXPECT_EQ(SendDlgItemMessageA(modal, IDC_OPTIONS_PAGES, LB_GETCURSEL, 0, 0), 2);
+            EXPECT_EQ(Log(), "check 1 1\ncheck 2 1\nrefresh 2\n");
+            EXPECT_STREQ(saved_(1), "Wire");
+        },
+        ClickControl(IDOK),
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(Log(), "check 1 1\ncheck 2 1\nsave 1\nsave 2\n");
+    EXPECT_STREQ(saved_(1), "Telegraph");
+    EXPECT_STREQ(saved_(2), "25");
+    EXPECT_FALSE(IsWindow(news)) << "the pages go with the options window";
+}
+
+TEST_F(TarvelOptionsTest, CancelSavesNothingAndAPageNeverShownIsNeitherCheckedNorSaved)
+{
+    EXPECT_EQ(Run({ChoosePage(1), [](HWND modal) { SetWindowTextA(PageEdit(VisiblePage(modal)), "Changed"); },
+                   ClickControl(IDCANCEL)}),
+              IDCANCEL);
+    EXPECT_EQ(Log(), "fill 1\n");
+    EXPECT_STREQ(saved_(1), "Wire");
+
+    // Filled only when shown: the unseen pages keep what they hold, and
+    // the refusing page is never asked.
+    EXPECT_EQ(Run({ClickControl(IDOK)}), IDOK);
+    EXPECT_EQ(Log(), "");
+    auto fontOf = PluginCall<const char* (*)()>("TestPluginTextFont");
+    ASSERT_NE(fontOf, nullptr);
+    EXPECT_STREQ(fontOf(), "") << "unchanged fonts are not handed round";
+    EXPECT_STREQ(saved_(1), "Wire");
+    EXPECT_STREQ(saved_(2), "10");
+}
+
+TEST_F(TarvelOptionsTest, APluginWhoseCallFailsOrAnswersNoPagesAddsNone)
+{
+    auto setAnswer = PluginCall<void (*)(int)>("TestPluginSetPagesAnswer");
+    ASSERT_NE(setAnswer, nullptr);
+    struct Case
+    {
+        int answer;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        {0, {"Fonts"}},
+        {-1, {"Fonts"}},
+        {2, {"Fonts"}},           // it threw: shown, and no page of it
+        {3, {"Fonts", "Limits"}}, // a page without a window is left out
+    };
+    for (const Case& c : cases)
+    {
+        setAnswer(c.answer);
+        if (c.answer == 2)
+            ExpectMessageBox(IDOK, "Tarvel", "cannot be built");
+        EXPECT_EQ(Run({[&c](HWND modal) { EXPECT_EQ(PageTitles(modal), c.titles) << c.answer; }, ClickControl(IDOK)}),
+                  IDOK)
+            << c.answer;
+    }
+}
+
+TEST_F(TarvelOptionsTest, APluginLeftOutWhileTheWindowIsOpenIsCalledNoMore)
+{
+    EXPECT_EQ(Run({ChoosePage(1),
+                   [this](HWND)
+                   {
+                       EXPECT_EQ(Log(), "fill 1\n");
+                       Program::Services().CLIENT_Notify(program_->Plugins()[0]->module.programHandle, 9, 0, 0, 0);
+                       win32ui::testing::PumpMessages();
+                       ASSERT_FALSE(program_->Plugins()[0]->active);
+                   },
+                   ChoosePage(2), ClickControl(IDOK)}),
+              IDOK);
+    EXPECT_EQ(Log(), "") << "neither filled, checked nor saved";
+}
+
+TEST_F(TarvelOptionsTest, TheFontsPageRefusesABadSizeAndHandsTheNewFontsToThePlugins)
+{
+    // Opened from the program's own menu.
+    HMENU file = GetSubMenu(GetMenu(program_->Frame()), 0);
+    char text[64] = {};
+    GetMenuStringA(file, ID_FILE_OPTIONS, text, sizeof text, MF_BYCOMMAND);
+    EXPECT_STREQ(text, "&Options...");
+    auto fontOf = PluginCall<const char* (*)()>("TestPluginTextFont");
+    ASSERT_NE(fontOf, nullptr);
+
+    const FontChoice before = DescribeFont(program_->Fonts().FontTextData());
+    EXPECT_FALSE(before.face.empty());
+    auto set = [](int id, const char* value)
+    { return [id, value](HWND modal) { SetWindowTextA(win32ui::testing::FindControl(modal, id), value); }; };
+    ExpectMessageBox(IDOK, "Options", "6 to 72");
+    ExpectMessageBox(IDOK, "Options", "name of the font");
+    EXPECT_EQ(
+        RunModal(
+            [this]
+            {
+                SendMessageA(program_->Frame(), WM_COMMAND, MAKEWPARAM(ID_FILE_OPTIONS, 0), 0);
+                return INT_PTR{IDOK};
+            },
+            {
+                [&](HWND modal)
+                {
+                    char face[64] = {};
+                    GetWindowTextA(win32ui::testing::FindControl(modal, IDC_FONT_TEXT_FACE), face, sizeof face);
+                    EXPECT_EQ(face, before.face) << "filled with the fonts in use";
+                },
+                set(IDC_FONT_TEXT_FACE, "DejaVu Sans"),
+                set(IDC_FONT_TEXT_SIZE, "3"),
+                ClickControl(IDOK),
+                set(IDC_FONT_TEXT_SIZE, "12"),
+                set(IDC_FONT_TITLE_FACE, "   "),
+                ClickControl(IDOK),
+                [](HWND modal) { EXPECT_EQ(GetFocus(), win32ui::testing::FindControl(modal, IDC_FONT_TITLE_FACE)); },
+                set(IDC_FONT_TITLE_FACE, "DejaVu Serif"),
+                set(IDC_FONT_TITLE_SIZE, "9"),
+                ClickControl(IDOK),
+            }),
+        IDOK);
+    const FontChoice textFont = DescribeFont(program_->Fonts().FontTextData());
+    EXPECT_EQ(textFont.face, "DejaVu Sans");
+    EXPECT_EQ(textFont.points, 12);
+    const FontChoice titleFont = DescribeFont(program_->Fonts().FontColHeaders());
+    EXPECT_EQ(titleFont.face, "DejaVu Serif");
+    EXPECT_EQ(titleFont.points, 9);
+    EXPECT_STREQ(fontOf(), "DejaVu Sans 12") << "the plug-in got the new set";
 }
 
 } // namespace

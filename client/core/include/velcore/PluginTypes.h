@@ -10,6 +10,7 @@
 
 #include "Alert.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -127,3 +128,30 @@ struct _PLUGIN_ITEM_PARAMS
     std::string text;
     bool popup = false;
 };
+
+// One page of the client program's options window, as a plug-in hands it
+// over: the page is a child dialog the plug-in made under the window the
+// program gave it. The program calls the callbacks with the page window and
+// the record's value: fill when the page is first shown, refresh when it is
+// shown again, check (with whether to show messages; false keeps the
+// options window open on the page) and save when the options are accepted.
+struct DLGSETTINGS_PARAMS
+{
+    std::int32_t reserved;
+    HWND window;
+    std::int32_t flags; // the program's; plug-ins pass -65536
+    char title[128];    // at most 127 characters and a zero
+    std::int32_t value;
+    void (*fill)(HWND page, LPARAM value);
+    void (*refresh)(HWND page, LPARAM value);
+    BOOL (*check)(BOOL showMessages, HWND page, LPARAM value);
+    void (*save)(HWND page, LPARAM value);
+};
+// 160 bytes with 32-bit pointers; on 64 bits the pointers are 8-aligned.
+static_assert(sizeof(void*) != 4 || sizeof(DLGSETTINGS_PARAMS) == 160);
+static_assert(sizeof(void*) != 8 || sizeof(DLGSETTINGS_PARAMS) == 184);
+static_assert(sizeof(void*) != 8 ||
+              (offsetof(DLGSETTINGS_PARAMS, window) == 8 && offsetof(DLGSETTINGS_PARAMS, flags) == 16 &&
+               offsetof(DLGSETTINGS_PARAMS, title) == 20 && offsetof(DLGSETTINGS_PARAMS, value) == 148 &&
+               offsetof(DLGSETTINGS_PARAMS, fill) == 152 && offsetof(DLGSETTINGS_PARAMS, refresh) == 160 &&
+               offsetof(DLGSETTINGS_PARAMS, check) == 168 && offsetof(DLGSETTINGS_PARAMS, save) == 176));

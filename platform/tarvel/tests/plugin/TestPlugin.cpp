@@ -5,8 +5,10 @@
 // does.
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 #include "ProgramRecords.h"
 
@@ -103,6 +105,108 @@ long GetInternalData(void* handle, _DATA_FROM_NEIGHBOR kind, void** data)
     return 1;
 }
 
+// Its two option pages, each a child window with one edit; the second
+// refuses the first check it is asked. What the program called is logged as
+// "fill 1", "refresh 2", "check 2 1" (the page, whether messages are shown),
+// "save 1", one entry a line.
+constexpr int kPageEdit = 100;
+int g_pagesAnswer = 1; // what GetDlgSettingsParams answers
+int g_refusals = 1;    // checks of page 2 still refused
+std::string g_pageLog;
+DLGSETTINGS_PARAMS g_pages[2];
+std::string g_saved[2];
+
+void LogPage(const char* what, LPARAM page, int extra = -1)
+{
+    g_pageLog += std::string(what) + " " + std::to_string(page);
+    if (extra >= 0)
+        g_pageLog += " " + std::to_string(extra);
+    g_pageLog += "\n";
+}
+
+void FillPage(HWND window, LPARAM value)
+{
+    LogPage("fill", value);
+    SetDlgItemTextA(window, kPageEdit, g_saved[value - 1].c_str());
+}
+
+void RefreshPage(HWND, LPARAM value)
+{
+    LogPage("refresh", value);
+}
+
+BOOL CheckPage(BOOL showMessages, HWND window, LPARAM value)
+{
+    LogPage("check", value, showMessages);
+    if (value == 2 && g_refusals > 0)
+    {
+        --g_refusals;
+        if (showMessages)
+            MessageBoxA(GetParent(window), "The limit is not given.", "Limits", MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void SavePage(HWND window, LPARAM value)
+{
+    LogPage("save", value);
+    char text[64] = {};
+    GetDlgItemTextA(window, kPageEdit, text, sizeof text);
+    g_saved[value - 1] = text;
+}
+
+// The text font the program handed last, as "face points".
+std::string g_textFont;
+
+long SetFonts(void* handle, ZNT_FONT_SETTINGS* fonts, int)
+{
+    if (handle != &g_object || fonts == nullptr)
+        return 0;
+    LOGFONTA lf{};
+    if (GetObjectA(fonts->FontTextData(), sizeof lf, &lf) != static_cast<int>(sizeof lf))
+        return 0;
+    const int pixels = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    g_textFont = std::string(lf.lfFaceName) + " " + std::to_string((pixels * 72 + 48) / 96);
+    return 1;
+}
+
+long GetDlgSettingsParams(void* handle, HWND parent, DLGSETTINGS_PARAMS** pages, unsigned* count)
+{
+    if (handle != &g_object || pages == nullptr || count == nullptr || g_pagesAnswer <= 0)
+        return g_pagesAnswer;
+    if (g_pagesAnswer == 2)
+        throw std::runtime_error("The option pages cannot be built");
+    const char* titles[] = {"News sources", "Limits"};
+    for (int i = 0; i < 2; ++i)
+    {
+        DLGSETTINGS_PARAMS& page = g_pages[i];
+        page = DLGSETTINGS_PARAMS{};
+        page.flags = -65536;
+        std::snprintf(page.title, sizeof page.title, "%s", titles[i]);
+        page.value = i + 1;
+        page.window = CreateWindowExA(WS_EX_CONTROLPARENT, "Static", "", WS_CHILD, 0, 0, 200, 100, parent, nullptr,
+                                      nullptr, nullptr);
+        CreateWindowExA(0, "Static", titles[i], WS_CHILD | WS_VISIBLE, 8, 8, 120, 14, page.window, nullptr, nullptr,
+                        nullptr);
+        CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 8, 28, 160,
+                        20, page.window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPageEdit)), nullptr, nullptr);
+        page.fill = &FillPage;
+        page.refresh = &RefreshPage;
+        page.check = &CheckPage;
+        page.save = &SavePage;
+    }
+    // 3: the first page has lost its window.
+    if (g_pagesAnswer == 3)
+    {
+        DestroyWindow(g_pages[0].window);
+        g_pages[0].window = nullptr;
+    }
+    *pages = g_pages;
+    *count = 2;
+    return 1;
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) void* PLUGIN_Init(_CLIENT2PL_FUNC* out,
@@ -119,6 +223,14 @@ extern "C" __attribute__((visibility("default"))) void* PLUGIN_Init(_CLIENT2PL_F
     table.EventNotify = &EventNotify;
     table.AlertRecieved = &AlertRecieved;
     table.GetInternalData = &GetInternalData;
+    table.GetDlgSettingsParams = &GetDlgSettingsParams;
+    table.SetFonts = &SetFonts;
+    g_textFont.clear();
+    g_pagesAnswer = 1;
+    g_refusals = 1;
+    g_pageLog.clear();
+    g_saved[0] = "Wire";
+    g_saved[1] = "10";
     *out = table;
     return &g_object;
 }
@@ -139,6 +251,33 @@ extern "C" __attribute__((visibility("default"))) HWND TestPluginCatalog()
 extern "C" __attribute__((visibility("default"))) const _MODULE* TestPluginModule()
 {
     return &g_state.module;
+}
+
+// The option pages: what GetDlgSettingsParams answers from now on (1 two
+// pages, 0 or less a failure, 2 an exception, 3 the first page without its
+// window), the log of their callbacks (emptied by the
+// read) and what page 1 or 2 saved last.
+extern "C" __attribute__((visibility("default"))) void TestPluginSetPagesAnswer(int answer)
+{
+    g_pagesAnswer = answer;
+}
+
+extern "C" __attribute__((visibility("default"))) const char* TestPluginTakePageLog()
+{
+    static std::string taken;
+    taken = g_pageLog;
+    g_pageLog.clear();
+    return taken.c_str();
+}
+
+extern "C" __attribute__((visibility("default"))) const char* TestPluginTextFont()
+{
+    return g_textFont.c_str();
+}
+
+extern "C" __attribute__((visibility("default"))) const char* TestPluginSaved(int page)
+{
+    return page == 1 || page == 2 ? g_saved[page - 1].c_str() : "";
 }
 
 #endif
