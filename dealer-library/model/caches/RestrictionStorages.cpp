@@ -191,6 +191,22 @@ bool keyReadsBack(const Setting& setting, const std::string& value,
     return (back.*parse)(line.substr(0, line.find('=')), value, false) && back.GetConstRestriction().size() == 1 &&
            back.GetConstRestriction().front() == setting;
 }
+
+// The tail of every storage's ParseLine: the setting (when checkWritten)
+// read back from its written line first, then kept and the index built
+// again; false, and nothing kept, when it does not read back the same.
+template <class Storage, class Setting>
+bool keepParsed(Storage& storage, Setting& setting, const std::string& value, bool checkWritten,
+                bool (Storage::*parse)(const std::string&, const std::string&, bool))
+{
+    if (checkWritten && !keyReadsBack(setting, value, parse))
+    {
+        return false;
+    }
+    storage.GetRestriction().push_back(std::move(setting));
+    storage.RebuildSettingsIndex();
+    return true;
+}
 } // namespace
 
 int64_t AddElemToVector(const std::string& value, std::vector<std::string>& vector)
@@ -230,13 +246,7 @@ bool TProhibitedCPAndSettlementCurrencyStorage::ParseLine(const std::string& key
     }
     setting.classes = codeList(classText);
     setting.instruments = codeList(value);
-    if (checkWritten && !keyReadsBack(setting, value, &TProhibitedCPAndSettlementCurrencyStorage::ParseLine))
-    {
-        return false;
-    }
-    m_list.push_back(std::move(setting));
-    RebuildSettingsIndex();
-    return true;
+    return keepParsed(*this, setting, value, checkWritten, &TProhibitedCPAndSettlementCurrencyStorage::ParseLine);
 }
 
 void TProhibitedCPAndSettlementCurrencyStorage::RebuildSettingsIndex()
@@ -335,13 +345,7 @@ bool TRestrictREPOWithCPBasedOnTermStorage::ParseLine(const std::string& key, co
         setting.maxTerm = static_cast<int16_t>(term);
     }
     setting.classes = codeList(classText);
-    if (checkWritten && !keyReadsBack(setting, value, &TRestrictREPOWithCPBasedOnTermStorage::ParseLine))
-    {
-        return false;
-    }
-    m_list.push_back(std::move(setting));
-    RebuildSettingsIndex();
-    return true;
+    return keepParsed(*this, setting, value, checkWritten, &TRestrictREPOWithCPBasedOnTermStorage::ParseLine);
 }
 
 void TRestrictREPOWithCPBasedOnTermStorage::RebuildSettingsIndex()
@@ -450,13 +454,7 @@ bool TRestrictMaxValueForSettlementCurrencyStorage::ParseLine(const std::string&
         }
     }
     setting.classes = codeList(classText);
-    if (checkWritten && !keyReadsBack(setting, value, &TRestrictMaxValueForSettlementCurrencyStorage::ParseLine))
-    {
-        return false;
-    }
-    m_list.push_back(std::move(setting));
-    RebuildSettingsIndex();
-    return true;
+    return keepParsed(*this, setting, value, checkWritten, &TRestrictMaxValueForSettlementCurrencyStorage::ParseLine);
 }
 
 void TRestrictMaxValueForSettlementCurrencyStorage::RebuildSettingsIndex()
@@ -573,13 +571,7 @@ bool TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine(const std::string& 
         }
     }
     setting.classes = codeList(classText);
-    if (checkWritten && !keyReadsBack(setting, value, &TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine))
-    {
-        return false;
-    }
-    m_list.push_back(std::move(setting));
-    RebuildSettingsIndex();
-    return true;
+    return keepParsed(*this, setting, value, checkWritten, &TMaxSettleDateByAssetTypeAndClassListStorage::ParseLine);
 }
 
 void TMaxSettleDateByAssetTypeAndClassListStorage::RebuildSettingsIndex()

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace DL::HubCallShapes
 {
@@ -64,6 +65,15 @@ std::string WriteDouble(double value)
 {
     return DoubleToString(value, 13);
 }
+bool ReadCodeField(const std::string& text, char* field, std::size_t size)
+{
+    if (text.size() > size)
+        return false;
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), text.size());
+    return true;
+}
+
 std::string WriteCodes(const MDL_Array<char*>& codes)
 {
     std::string text;

@@ -48,6 +48,10 @@ std::string WriteInt(int value);
 std::string WriteChar(char value);
 std::string WriteDouble(double value);
 std::string WriteCodes(const MDL_Array<char*>& codes);
+// A text into a fixed char field of a record, false when it is longer than
+// the field. A text as long as the field fills it without a terminating
+// zero, so a case can hand in an unterminated field.
+bool ReadCodeField(const std::string& text, char* field, std::size_t size);
 
 // What every shape of a list the call allocates and hands out shares: a
 // pointer the call fills ("null" passes a null one). A shape adds only how

@@ -55,6 +55,46 @@ void CopyCode(char (&to)[13], const std::string& from)
     strncpy_0(to, from, sizeof to);
 }
 
+// What a call on one firm's table checks first, in this order: the firm
+// and the call's other arguments given (3, given false when one is
+// missing), then the firm's length (the firm's too-long code).
+int32_t CheckFirmCall(const char* firm, bool given)
+{
+    if (IsEmptyText(firm) || !given)
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(firm) > kCodeLength)
+        return MDL_FIRM_CODE_TOO_LONG;
+    return MDL_OK;
+}
+
+// The firm's table in tables and its line under key; false (the call
+// answers 20) where either is missing.
+template <class Tables>
+bool FindFirmLine(Tables& tables, const char* firm, const char* key, typename Tables::iterator& table,
+                  typename Tables::mapped_type::iterator& line)
+{
+    table = tables.find(firm);
+    if (table == tables.end())
+        return false;
+    line = table->second.find(key);
+    return line != table->second.end();
+}
+
+// The line under key of the first firm (in the firms' order) whose table
+// holds one, and that firm; nulls where none does.
+template <class Tables>
+auto FirstFirmLine(const Tables& tables, const char* key)
+    -> std::pair<const std::string*, const typename Tables::mapped_type::mapped_type*>
+{
+    for (const auto& [firm, table] : tables)
+    {
+        const auto found = table.find(key);
+        if (found != table.end())
+            return {&firm, &found->second};
+    }
+    return {nullptr, nullptr};
+}
+
 // The table's clients in ascending byte order.
 std::vector<std::pair<std::string, std::string>> Sorted(const TStorageHub::TFutClientCodes& clients)
 {
@@ -152,10 +192,8 @@ int32_t TStorageHub::AddCorrespToGlobalChangeFutClientCodes(const char* firm, co
 
 int32_t TStorageHub::GetTrdAccGlobalChangeFutClientCodesByClientCode(const char* firm, const char* client, char** out)
 {
-    if (IsEmptyText(firm) || IsEmptyText(client) || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(firm) > kCodeLength)
-        return MDL_FIRM_CODE_TOO_LONG;
+    if (const int32_t code = CheckFirmCall(firm, !IsEmptyText(client) && out != nullptr); code != MDL_OK)
+        return code;
     if (std::strlen(client) > kCodeLength)
         return MDL_CLIENT_CODE_TOO_LONG;
     const char* list = GetFutTrdAccFromClientCode(firm, client);
@@ -170,10 +208,8 @@ int32_t TStorageHub::GetTrdAccGlobalChangeFutClientCodesByClientCode(const char*
 
 int32_t TStorageHub::GetClientCodeGlobalChangeFutClientCodesByTrdAcc(const char* firm, const char* account, char** out)
 {
-    if (IsEmptyText(firm) || IsEmptyText(account) || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(firm) > kCodeLength)
-        return MDL_FIRM_CODE_TOO_LONG;
+    if (const int32_t code = CheckFirmCall(firm, !IsEmptyText(account) && out != nullptr); code != MDL_OK)
+        return code;
     if (std::strlen(account) > kCodeLength)
         return MDL_TRADE_ACCOUNT_TOO_LONG;
     const char* client = GetClientCodeFromFutTrdAcc(firm, account);
@@ -187,10 +223,8 @@ int32_t TStorageHub::GetClientCodeGlobalChangeFutClientCodesByTrdAcc(const char*
 
 int32_t TStorageHub::RemoveAllCorrespsFromGlobalChangeFutClientCodes(const char* firm)
 {
-    if (IsEmptyText(firm))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(firm) > kCodeLength)
-        return MDL_FIRM_CODE_TOO_LONG;
+    if (const int32_t code = CheckFirmCall(firm, true); code != MDL_OK)
+        return code;
     const auto clients = m_changeFutClientCodesByFirm.find(firm);
     if (clients == m_changeFutClientCodesByFirm.end())
         return MDL_NOT_FOUND;
@@ -207,15 +241,11 @@ int32_t TStorageHub::RemoveAllCorrespsFromGlobalChangeFutClientCodes(const char*
 
 int32_t TStorageHub::RemoveCorrespFromGlobalChangeFutClientCodesByTrdAcc(const char* firm, const char* account)
 {
-    if (IsEmptyText(firm) || IsEmptyText(account))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(firm) > kCodeLength)
-        return MDL_FIRM_CODE_TOO_LONG;
-    const auto accounts = m_changeFutClientCodesByTrdAcc.find(firm);
-    if (accounts == m_changeFutClientCodesByTrdAcc.end())
-        return MDL_NOT_FOUND;
-    const auto entry = accounts->second.find(account);
-    if (entry == accounts->second.end())
+    if (const int32_t code = CheckFirmCall(firm, !IsEmptyText(account)); code != MDL_OK)
+        return code;
+    decltype(m_changeFutClientCodesByTrdAcc)::iterator accounts;
+    TFutTrdAccCodes::iterator entry;
+    if (!FindFirmLine(m_changeFutClientCodesByTrdAcc, firm, account, accounts, entry))
         return MDL_NOT_FOUND;
     const auto clients = m_changeFutClientCodesByFirm.find(firm);
     if (clients != m_changeFutClientCodesByFirm.end())
@@ -241,15 +271,11 @@ int32_t TStorageHub::RemoveCorrespFromGlobalChangeFutClientCodesByTrdAcc(const c
 
 int32_t TStorageHub::RemoveCorrespFromGlobalChangeFutClientCodesByClientCode(const char* firm, const char* client)
 {
-    if (IsEmptyText(firm) || IsEmptyText(client))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(firm) > kCodeLength)
-        return MDL_FIRM_CODE_TOO_LONG;
-    const auto clients = m_changeFutClientCodesByFirm.find(firm);
-    if (clients == m_changeFutClientCodesByFirm.end())
-        return MDL_NOT_FOUND;
-    const auto entry = clients->second.find(client);
-    if (entry == clients->second.end())
+    if (const int32_t code = CheckFirmCall(firm, !IsEmptyText(client)); code != MDL_OK)
+        return code;
+    decltype(m_changeFutClientCodesByFirm)::iterator clients;
+    TFutClientCodes::iterator entry;
+    if (!FindFirmLine(m_changeFutClientCodesByFirm, firm, client, clients, entry))
         return MDL_NOT_FOUND;
     const auto accounts = m_changeFutClientCodesByTrdAcc.find(firm);
     if (accounts != m_changeFutClientCodesByTrdAcc.end())
@@ -271,10 +297,8 @@ int32_t TStorageHub::RemoveCorrespFromGlobalChangeFutClientCodesByClientCode(con
 
 int32_t TStorageHub::GetChangeFutClientCodesByFirmFromGlobal(const char* firm, MDL_Array<MDL_ClientCodeToTrdAcc>** out)
 {
-    if (IsEmptyText(firm) || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(firm) > kCodeLength)
-        return MDL_FIRM_CODE_TOO_LONG;
+    if (const int32_t code = CheckFirmCall(firm, out != nullptr); code != MDL_OK)
+        return code;
     const TFutClientCodes* clients = FutClientsOf(firm);
     if (clients == nullptr)
         return MDL_NOT_FOUND;
@@ -294,10 +318,8 @@ int32_t TStorageHub::GetChangeFutClientCodesByFirmFromGlobal(const char* firm, M
 int32_t TStorageHub::GetChangeFutClientCodesByFirmFromGlobalEx(const char* firm,
                                                                MDL_Array<MDL_ClientCodeToTrdAccList>** out)
 {
-    if (IsEmptyText(firm) || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(firm) > kCodeLength)
-        return MDL_FIRM_CODE_TOO_LONG;
+    if (const int32_t code = CheckFirmCall(firm, out != nullptr); code != MDL_OK)
+        return code;
     const TFutClientCodes* clients = FutClientsOf(firm);
     if (clients == nullptr)
         return MDL_NOT_FOUND;
@@ -329,29 +351,20 @@ const char* TStorageHub::GetFutTrdAccFromClientCode(const char* client) const
 {
     if (IsEmptyText(client))
         return nullptr;
-    for (const auto& [firm, clients] : m_changeFutClientCodesByFirm)
-    {
-        const auto found = clients.find(client);
-        if (found != clients.end())
-            return found->second.c_str();
-    }
-    return nullptr;
+    const auto [firm, accounts] = FirstFirmLine(m_changeFutClientCodesByFirm, client);
+    return accounts == nullptr ? nullptr : accounts->c_str();
 }
 
 bool TStorageHub::GetFutTrdAccAndBaseFirmByClientCode(const char* client, char (&account)[13], char (&firm)[13]) const
 {
     if (IsEmptyText(client))
         return false;
-    for (const auto& [firmCode, clients] : m_changeFutClientCodesByFirm)
-    {
-        const auto found = clients.find(client);
-        if (found == clients.end())
-            continue;
-        CopyCode(firm, firmCode);
-        CopyCode(account, found->second);
-        return true;
-    }
-    return false;
+    const auto [firmCode, accounts] = FirstFirmLine(m_changeFutClientCodesByFirm, client);
+    if (accounts == nullptr)
+        return false;
+    CopyCode(firm, *firmCode);
+    CopyCode(account, *accounts);
+    return true;
 }
 
 std::vector<const char*> TStorageHub::GetAllFutTrdAccsFromClientCode(const char* client,
@@ -389,42 +402,28 @@ const char* TStorageHub::GetClientCodeFromFutTrdAcc(const char* account) const
 {
     if (IsEmptyText(account))
         return nullptr;
-    for (const auto& [firm, accounts] : m_changeFutClientCodesByTrdAcc)
-    {
-        const auto found = accounts.find(account);
-        if (found != accounts.end())
-            return found->second.first.c_str();
-    }
-    return nullptr;
+    const auto [firm, client] = FirstFirmLine(m_changeFutClientCodesByTrdAcc, account);
+    return client == nullptr ? nullptr : client->first.c_str();
 }
 
 bool TStorageHub::GetClientCodeAndBaseFirmByFutTrdAcc(const char* account, char (&client)[13], char (&firm)[13]) const
 {
     if (IsEmptyText(account))
         return false;
-    for (const auto& [firmCode, accounts] : m_changeFutClientCodesByTrdAcc)
-    {
-        const auto found = accounts.find(account);
-        if (found == accounts.end())
-            continue;
-        CopyCode(firm, firmCode);
-        CopyCode(client, found->second.first);
-        return true;
-    }
-    return false;
+    const auto [firmCode, line] = FirstFirmLine(m_changeFutClientCodesByTrdAcc, account);
+    if (line == nullptr)
+        return false;
+    CopyCode(firm, *firmCode);
+    CopyCode(client, line->first);
+    return true;
 }
 
 int32_t TStorageHub::GetFutClientCodePairNumber(const char* account) const
 {
     if (IsEmptyText(account))
         return 0;
-    for (const auto& [firm, accounts] : m_changeFutClientCodesByTrdAcc)
-    {
-        const auto found = accounts.find(account);
-        if (found != accounts.end())
-            return found->second.second ? 1 : 0;
-    }
-    return 0;
+    const auto [firm, line] = FirstFirmLine(m_changeFutClientCodesByTrdAcc, account);
+    return line != nullptr && line->second ? 1 : 0;
 }
 
 void TStorageHub::ForEachChangeFutClientCodesFirms(const char* account, const std::function<bool(const char*)>& accept,

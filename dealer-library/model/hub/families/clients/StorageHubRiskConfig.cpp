@@ -13,6 +13,7 @@
 #include "StringUtils.h"
 
 #include <cstring>
+#include <functional>
 
 namespace DL
 {
@@ -111,14 +112,29 @@ void TStorageHub::RereadPortfolioRiskConfigs()
     SectionIndexesEdited();
 }
 
+int32_t TStorageHub::ReadRiskSection(const std::string& name, bool given, TIniParser::TSectionIt& section)
+{
+    if (name.empty() || !given)
+        return MDL_INVALID_ARGUMENT;
+    return FindRiskSection(name, false, section);
+}
+
+int32_t TStorageHub::EditRiskSection(const std::string& name, const std::function<void(TIniParser::TSectionIt)>& edit)
+{
+    TIniParser::TSectionIt section;
+    const int32_t found = FindRiskSection(name, true, section);
+    if (found != MDL_OK)
+        return found;
+    edit(section);
+    RereadPortfolioRiskConfigs();
+    return MDL_OK;
+}
+
 int32_t TStorageHub::GetCommonSettingsFromPortfolioRiskConfig(const std::string& name,
                                                               MDL_PortfolioRiskConfigSettings** out)
 {
-    if (out == nullptr || name.empty())
-        return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;
-    const int32_t found = FindRiskSection(name, false, section);
-    if (found != MDL_OK)
+    if (const int32_t found = ReadRiskSection(name, out != nullptr, section); found != MDL_OK)
         return found;
     m_parser->GetPortfolioRiskConfigSettings(out, &section->second, &m_memory);
     return MDL_OK;
@@ -129,13 +145,8 @@ int32_t TStorageHub::SetCommonSettingsToPortfolioRiskConfig(const std::string& n
 {
     if (record == nullptr || name.empty() || !IsStorableRecord(*record))
         return MDL_INVALID_ARGUMENT;
-    TIniParser::TSectionIt section;
-    const int32_t found = FindRiskSection(name, true, section);
-    if (found != MDL_OK)
-        return found;
-    m_parser->SetPortfolioRiskConfigSettings(record, section, std::string());
-    RereadPortfolioRiskConfigs();
-    return MDL_OK;
+    return EditRiskSection(name, [&](TIniParser::TSectionIt section)
+                           { m_parser->SetPortfolioRiskConfigSettings(record, section, std::string()); });
 }
 
 int32_t TStorageHub::GetIndividualSettingsFromPortfolioRiskConfig(const std::string& name, const char* account,
@@ -170,22 +181,14 @@ int32_t TStorageHub::SetIndividualSettingsToPortfolioRiskConfig(const std::strin
         return checked;
     if (!IsStorableRecord(*record))
         return MDL_INVALID_ARGUMENT;
-    TIniParser::TSectionIt section;
-    const int32_t found = FindRiskSection(name, true, section);
-    if (found != MDL_OK)
-        return found;
-    m_parser->SetPortfolioRiskConfigSettings(record, section, account);
-    RereadPortfolioRiskConfigs();
-    return MDL_OK;
+    return EditRiskSection(name, [&](TIniParser::TSectionIt section)
+                           { m_parser->SetPortfolioRiskConfigSettings(record, section, account); });
 }
 
 int32_t TStorageHub::GetSpreadTiersFromPortfolioRiskConfig(const std::string& name, MDL_Array<MDL_SpreadTier>** out)
 {
-    if (name.empty() || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;
-    const int32_t found = FindRiskSection(name, false, section);
-    if (found != MDL_OK)
+    if (const int32_t found = ReadRiskSection(name, out != nullptr, section); found != MDL_OK)
         return found;
     const DL::TIniText* value = TIniParser::FindParam(&section->second, kSpreadTiers);
     const std::vector<std::string> items =
@@ -218,30 +221,25 @@ int32_t TStorageHub::SetSpreadTiersToPortfolioRiskConfig(const std::string& name
             return MDL_INVALID_ARGUMENT;
         text += std::string(tier.tierName) + "," + std::to_string(tier.tierTerm) + ",";
     }
-    TIniParser::TSectionIt section;
-    const int32_t found = FindRiskSection(name, true, section);
-    if (found != MDL_OK)
-        return found;
-    if (text.empty())
-    {
-        section->second.erase(kSpreadTiers);
-    }
-    else
-    {
-        text.pop_back();
-        m_parser->SetIniParam(section, kSpreadTiers, text);
-    }
-    RereadPortfolioRiskConfigs();
-    return MDL_OK;
+    return EditRiskSection(name,
+                           [&](TIniParser::TSectionIt section)
+                           {
+                               if (text.empty())
+                               {
+                                   section->second.erase(kSpreadTiers);
+                               }
+                               else
+                               {
+                                   text.pop_back();
+                                   m_parser->SetIniParam(section, kSpreadTiers, text);
+                               }
+                           });
 }
 
 int32_t TStorageHub::GetTrdAccListFromPortfolioRiskConfig(const std::string& name, MDL_Array<char*>** out)
 {
-    if (name.empty() || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;
-    const int32_t found = FindRiskSection(name, false, section);
-    if (found != MDL_OK)
+    if (const int32_t found = ReadRiskSection(name, out != nullptr, section); found != MDL_OK)
         return found;
     std::set<std::string> accounts;
     for (const auto& [key, value] : section->second)
@@ -268,11 +266,8 @@ int32_t TStorageHub::GetTrdAccListFromPortfolioRiskConfig(const std::string& nam
 
 int32_t TStorageHub::GetAdditionalBaseAssetsListFromPortfolioRiskConfig(const std::string& name, MDL_Array<char*>** out)
 {
-    if (name.empty() || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
     TIniParser::TSectionIt section;
-    const int32_t found = FindRiskSection(name, false, section);
-    if (found != MDL_OK)
+    if (const int32_t found = ReadRiskSection(name, out != nullptr, section); found != MDL_OK)
         return found;
     const DL::TIniText* value = TIniParser::FindParam(&section->second, kAddBaseAssets);
     const std::vector<std::string> items =
@@ -300,13 +295,11 @@ int32_t TStorageHub::SetAdditionalBaseAssetsListToPortfolioRiskConfig(const std:
             return MDL_INVALID_ARGUMENT;
         codes.emplace_back(code);
     }
-    TIniParser::TSectionIt section;
-    const int32_t found = FindRiskSection(name, true, section);
-    if (found != MDL_OK)
-        return found;
-    TIniParser::ChangeIniParamValueListByKey(&section->second, kAddBaseAssets, ListToString(codes, ","), true, false);
-    RereadPortfolioRiskConfigs();
-    return MDL_OK;
+    return EditRiskSection(name,
+                           [&](TIniParser::TSectionIt section) {
+                               TIniParser::ChangeIniParamValueListByKey(&section->second, kAddBaseAssets,
+                                                                        ListToString(codes, ","), true, false);
+                           });
 }
 
 int32_t TStorageHub::GetUsePGOFromGlobal(int* out)
@@ -400,6 +393,21 @@ bool Lists(const std::vector<std::string>& items, const std::string& code)
 {
     return std::find(items.begin(), items.end(), code) != items.end();
 }
+
+// What an add (forAdd) or a remove of one client of a template's list
+// checks first, in this order: the name and the client given (3), the
+// client's length (the client's too-long code), and for an add a client
+// the reader reads back (3).
+int32_t CheckTemplateClient(const char* name, const char* client, bool forAdd)
+{
+    if (IsEmptyText(name) || IsEmptyText(client))
+        return MDL_INVALID_ARGUMENT;
+    if (std::strlen(client) > kCodeLength)
+        return MDL_CLIENT_CODE_TOO_LONG;
+    if (forAdd && !IsStorable(client, kCodeLength))
+        return MDL_INVALID_ARGUMENT;
+    return MDL_OK;
+}
 } // namespace
 
 // The client lists of the portfolio-risk and base-assets templates.
@@ -448,12 +456,8 @@ int32_t TStorageHub::SetTemplateClients(const std::string& prefix, const char* n
 
 int32_t TStorageHub::AddTemplateClient(const std::string& prefix, const char* name, const char* client)
 {
-    if (IsEmptyText(name) || IsEmptyText(client))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(client) > kCodeLength)
-        return MDL_CLIENT_CODE_TOO_LONG;
-    if (!IsStorable(client, kCodeLength))
-        return MDL_INVALID_ARGUMENT;
+    if (const int32_t checked = CheckTemplateClient(name, client, true); checked != MDL_OK)
+        return checked;
     TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
     if (!m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;
@@ -464,10 +468,8 @@ int32_t TStorageHub::AddTemplateClient(const std::string& prefix, const char* na
 
 int32_t TStorageHub::RemoveTemplateClient(const std::string& prefix, const char* name, const char* client)
 {
-    if (IsEmptyText(name) || IsEmptyText(client))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(client) > kCodeLength)
-        return MDL_CLIENT_CODE_TOO_LONG;
+    if (const int32_t checked = CheckTemplateClient(name, client, false); checked != MDL_OK)
+        return checked;
     TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
     if (!m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;

@@ -42,20 +42,6 @@ void CopyCode(const std::string& text, char* field, std::size_t size)
     field[length] = '\0';
 }
 
-namespace
-{
-// A text as long as the field fills it without a terminating zero, so a
-// case can hand in an unterminated field.
-bool ReadCodeField(const std::string& text, char* field, std::size_t size)
-{
-    if (text.size() > size)
-        return false;
-    std::memset(field, 0, size);
-    std::memcpy(field, text.data(), text.size());
-    return true;
-}
-} // namespace
-
 bool MinOrderQtyCodec::Read(const std::string& text, Record& record, TRecordStore& store)
 {
     const std::vector<std::string> parts = GetAllSubStrings(text, ':');

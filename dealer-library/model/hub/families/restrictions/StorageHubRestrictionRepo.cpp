@@ -55,6 +55,60 @@ TSecListWithAll& RepoSideList(TSideToSecListWithAll& entry, int side)
 {
     return side == MDL_SIDE_BUY ? entry.m_buy : entry.m_sell;
 }
+
+// What an add or a remove of one class of "ProhibitREPOByFirstPartSideAndTerm"
+// checks before it edits, in this order: the arguments (3), the codes'
+// lengths (9, 13), then for an add another spelling of the security holding
+// parts (4) and for a remove a security without an entry (20). MDL_OK with
+// the part of the security's entry to edit (made by an add).
+int32_t ProhibitRepoPart(std::map<std::string, TSideToRepoTermAndClassList>* map, bool add, const char* secCode,
+                         int isSideExist, char side, int isRepoTermExist, int repoTerm, const char* classCode,
+                         std::string& classOne, TRepoTermToClassList*& part)
+{
+    if (map == nullptr || IsEmptyText(secCode) || !RepoArgumentsValid(isSideExist, side, isRepoTermExist, repoTerm) ||
+        IsEmptyText(classCode))
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    const int32_t checked =
+        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+    if (checked != MDL_OK)
+        return checked;
+    if (add)
+    {
+        if (CollidesByCase(*map, security, HoldsRepoParts))
+            return MDL_ALREADY_EXISTS;
+        part = &RepoPart((*map)[security], isSideExist, side);
+        return MDL_OK;
+    }
+    const auto entry = map->find(security);
+    if (entry == map->end())
+        return MDL_NOT_FOUND;
+    part = &RepoPart(entry->second, isSideExist, side);
+    return MDL_OK;
+}
+
+// An add or a remove of one security of a class's side list of
+// "RestrictREPOByFirstPartSide": the arguments (3), the codes' lengths (9,
+// 13), and for a remove a class without an entry (20).
+int32_t EditRepoSideSecurity(std::map<std::string, TSideToSecListWithAll>* map, bool add, const char* classCode,
+                             int side, const char* secCode)
+{
+    if (map == nullptr || IsEmptyText(classCode) || (side != MDL_SIDE_BUY && side != MDL_SIDE_SELL) ||
+        IsEmptyText(secCode))
+        return MDL_INVALID_ARGUMENT;
+    std::string security;
+    std::string classOne;
+    const int32_t checked =
+        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+    if (checked != MDL_OK)
+        return checked;
+    if (add)
+        return MarkedListAdd(RepoSideList((*map)[classOne], side), security);
+    const auto entry = map->find(classOne);
+    if (entry == map->end())
+        return MDL_NOT_FOUND;
+    return MarkedListRemove(RepoSideList(entry->second, side), security);
+}
 } // namespace
 
 // ---- "ProhibitREPOByFirstPartSideAndTerm" cores ----
@@ -63,18 +117,13 @@ int32_t TStorageHub::AddClassToProhibitRepoByFirstPartSideAndTerm(TRepoLists* ma
                                                                   char side, int isRepoTermExist, int repoTerm,
                                                                   const char* classCode)
 {
-    if (map == nullptr || IsEmptyText(secCode) || !RepoArgumentsValid(isSideExist, side, isRepoTermExist, repoTerm) ||
-        IsEmptyText(classCode))
-        return MDL_INVALID_ARGUMENT;
-    std::string security;
     std::string classOne;
+    TRepoTermToClassList* found = nullptr;
     const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+        ProhibitRepoPart(map, true, secCode, isSideExist, side, isRepoTermExist, repoTerm, classCode, classOne, found);
     if (checked != MDL_OK)
         return checked;
-    if (CollidesByCase(*map, security, HoldsRepoParts))
-        return MDL_ALREADY_EXISTS;
-    TRepoTermToClassList& part = RepoPart((*map)[security], isSideExist, side);
+    TRepoTermToClassList& part = *found;
     // What a mark covers is never added again beneath it.
     if (part.all)
         return MDL_ALREADY_EXISTS;
@@ -141,19 +190,13 @@ int32_t TStorageHub::RemoveClassFromProhibitRepoByFirstPartSideAndTerm(TRepoList
                                                                        int isSideExist, char side, int isRepoTermExist,
                                                                        int repoTerm, const char* classCode)
 {
-    if (map == nullptr || IsEmptyText(secCode) || !RepoArgumentsValid(isSideExist, side, isRepoTermExist, repoTerm) ||
-        IsEmptyText(classCode))
-        return MDL_INVALID_ARGUMENT;
-    std::string security;
     std::string classOne;
+    TRepoTermToClassList* found = nullptr;
     const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
+        ProhibitRepoPart(map, false, secCode, isSideExist, side, isRepoTermExist, repoTerm, classCode, classOne, found);
     if (checked != MDL_OK)
         return checked;
-    const auto entry = map->find(security);
-    if (entry == map->end())
-        return MDL_NOT_FOUND;
-    TRepoTermToClassList& part = RepoPart(entry->second, isSideExist, side);
+    TRepoTermToClassList& part = *found;
     if (classOne == allCodes())
     {
         if (isRepoTermExist == 1)
@@ -250,16 +293,7 @@ int32_t TStorageHub::GetInstrumentListFromProhibitREPOByFirstPartSideAndTermBody
 int32_t TStorageHub::AddSecurityToRestrictRepoByFirstPartSide(TRepoSideLists* map, const char* classCode, int side,
                                                               const char* secCode)
 {
-    if (map == nullptr || IsEmptyText(classCode) || (side != MDL_SIDE_BUY && side != MDL_SIDE_SELL) ||
-        IsEmptyText(secCode))
-        return MDL_INVALID_ARGUMENT;
-    std::string security;
-    std::string classOne;
-    const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
-        return checked;
-    return MarkedListAdd(RepoSideList((*map)[classOne], side), security);
+    return EditRepoSideSecurity(map, true, classCode, side, secCode);
 }
 
 int32_t TStorageHub::SetSecurityListToRestrictRepoByFirstPartSide(TRepoSideLists* map, const char* classCode, int side,
@@ -283,19 +317,7 @@ int32_t TStorageHub::SetSecurityListToRestrictRepoByFirstPartSide(TRepoSideLists
 int32_t TStorageHub::RemoveSecurityFromRestrictRepoByFirstPartSide(TRepoSideLists* map, const char* classCode, int side,
                                                                    const char* secCode)
 {
-    if (map == nullptr || IsEmptyText(classCode) || (side != MDL_SIDE_BUY && side != MDL_SIDE_SELL) ||
-        IsEmptyText(secCode))
-        return MDL_INVALID_ARGUMENT;
-    std::string security;
-    std::string classOne;
-    const int32_t checked =
-        CheckCodePair(secCode, MDL_SECURITY_CODE_TOO_LONG, security, classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
-        return checked;
-    const auto entry = map->find(classOne);
-    if (entry == map->end())
-        return MDL_NOT_FOUND;
-    return MarkedListRemove(RepoSideList(entry->second, side), security);
+    return EditRepoSideSecurity(map, false, classCode, side, secCode);
 }
 
 int32_t TStorageHub::RemoveClassFromRestrictRepoByFirstPartSide(TRepoSideLists* map, const char* classCode, int side)
@@ -389,33 +411,35 @@ void RenderProhibitRepo(std::string* text, const std::map<std::string, TSideToRe
             }
         }
 }
+
+// The setting of a global section or a restriction template (prefixed
+// there by its parameter); other sections hold none.
+void RenderProhibitRepoSetting(std::string* text, TIniParser::ESectType type,
+                               const std::map<std::string, TSideToRepoTermAndClassList>& map,
+                               TIniParser::EIniParamCodeNum prefix)
+{
+    text->clear();
+    if (type != TIniParser::estGlobal && type != TIniParser::estRestrictionTemplate)
+        return;
+    RenderProhibitRepo(text, map, type == TIniParser::estGlobal ? std::string() : TIniParser::GetIniParamCode(prefix));
+}
 } // namespace
 
-void TStorageHub::SettingToStrProhibitRepoByFirstPartSideAndTerm(std::string* text, TIniParser::ESectType type,
-                                                                 const TRestrictions*, const TRestrictions* set,
-                                                                 bool) const
-{
-    text->clear();
-    if (set == nullptr || (type != TIniParser::estGlobal && type != TIniParser::estRestrictionTemplate))
-        return;
-    RenderProhibitRepo(text, set->m_prohibitRepoByFirstPartSideAndTerm,
-                       type == TIniParser::estGlobal
-                           ? std::string()
-                           : TIniParser::GetIniParamCode(TIniParser::ipcProhibitREPOByFirstPartSideAndTerm_));
-}
-
-void TStorageHub::SettingToStrSoftProhibitRepoByFirstPartSideAndTerm(std::string* text, TIniParser::ESectType type,
-                                                                     const TRestrictions*, const TRestrictions* set,
-                                                                     bool) const
-{
-    text->clear();
-    if (set == nullptr || (type != TIniParser::estGlobal && type != TIniParser::estRestrictionTemplate))
-        return;
-    RenderProhibitRepo(text, set->m_softProhibitRepoByFirstPartSideAndTerm,
-                       type == TIniParser::estGlobal
-                           ? std::string()
-                           : TIniParser::GetIniParamCode(TIniParser::ipcSoft_ProhibitREPOByFirstPartSideAndTerm_));
-}
+// The renderers of the hard and the soft setting, one row each: the
+// renderer, the set's map and the template's parameter.
+#define HUB_PROHIBIT_REPO_RENDERER(renderer, member, prefix)                                                           \
+    void TStorageHub::renderer(std::string* text, TIniParser::ESectType type, const TRestrictions*,                    \
+                               const TRestrictions* set, bool) const                                                   \
+    {                                                                                                                  \
+        text->clear();                                                                                                 \
+        if (set != nullptr)                                                                                            \
+            RenderProhibitRepoSetting(text, type, set->member, TIniParser::prefix);                                    \
+    }
+HUB_PROHIBIT_REPO_RENDERER(SettingToStrProhibitRepoByFirstPartSideAndTerm, m_prohibitRepoByFirstPartSideAndTerm,
+                           ipcProhibitREPOByFirstPartSideAndTerm_)
+HUB_PROHIBIT_REPO_RENDERER(SettingToStrSoftProhibitRepoByFirstPartSideAndTerm, m_softProhibitRepoByFirstPartSideAndTerm,
+                           ipcSoft_ProhibitREPOByFirstPartSideAndTerm_)
+#undef HUB_PROHIBIT_REPO_RENDERER
 
 void TStorageHub::SettingToStrRestrictRepoByFirstPartSide(std::string* text, TIniParser::ESectType type,
                                                           const TRestrictions*, const TRestrictions* set, bool) const

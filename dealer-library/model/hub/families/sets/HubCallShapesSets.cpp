@@ -6,15 +6,6 @@ namespace DL::HubCallShapes
 {
 namespace
 {
-bool ReadField(const std::string& text, char* field, std::size_t size)
-{
-    if (text.size() > size)
-        return false;
-    std::memset(field, 0, size);
-    std::memcpy(field, text.data(), text.size());
-    return true;
-}
-
 std::string FieldText(const char* field, std::size_t size)
 {
     return std::string(field, strnlen(field, size));
@@ -24,8 +15,8 @@ std::string FieldText(const char* field, std::size_t size)
 bool SetOfDependentCodec::Read(const std::string& text, Record& record, TRecordStore&)
 {
     const std::vector<std::string> parts = GetAllSubStrings(text, ':');
-    return parts.size() == 2 && ReadField(parts[0], record.name, sizeof record.name) &&
-           ReadField(parts[1], record.baseAsset, sizeof record.baseAsset);
+    return parts.size() == 2 && ReadCodeField(parts[0], record.name, sizeof record.name) &&
+           ReadCodeField(parts[1], record.baseAsset, sizeof record.baseAsset);
 }
 
 std::string SetOfDependentCodec::Write(const Record& record)
@@ -37,7 +28,7 @@ bool DependentInstrumentCodec::Read(const std::string& text, Record& record, TRe
 {
     const std::vector<std::string> parts = GetAllSubStrings(text, ':');
     int trend = 0;
-    if (parts.size() != 3 || !ReadField(parts[0], record.name, sizeof record.name) ||
+    if (parts.size() != 3 || !ReadCodeField(parts[0], record.name, sizeof record.name) ||
         !ReadDouble(parts[1], record.risk) || !ReadInt(parts[2], trend))
         return false;
     record.trend = trend;

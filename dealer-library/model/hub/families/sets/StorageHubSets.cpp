@@ -202,11 +202,28 @@ int32_t TStorageHub::GetSetWithDependentPricesListFromGlobal(MDL_Array<MDL_SetOf
 int32_t TStorageHub::GetSetWithDependentPricesListFromMarginTemplate(const char* templateName,
                                                                      MDL_Array<MDL_SetOfDependentInstruments>** out)
 {
+    if (const int32_t code = CheckMarginTemplate(templateName); code != MDL_OK)
+        return code;
+    return GetSetWithDependentPricesListBody(TemplateSetSnapshot(templateName), out);
+}
+
+int32_t TStorageHub::CheckMarginTemplate(const char* templateName) const
+{
     if (IsNullOrEmpty(templateName))
         return MDL_INVALID_ARGUMENT;
-    if (!m_parser->IsSectionExist(MarginTemplateSection(templateName)))
-        return MDL_TEMPLATE_MISSING;
-    return GetSetWithDependentPricesListBody(TemplateSetSnapshot(templateName), out);
+    return m_parser->IsSectionExist(MarginTemplateSection(templateName)) ? MDL_OK : MDL_TEMPLATE_MISSING;
+}
+
+int32_t TStorageHub::CheckTemplateSetCall(const char* templateName, const char* setName, bool nameFirst) const
+{
+    if (IsNullOrEmpty(templateName))
+        return MDL_INVALID_ARGUMENT;
+    if (nameFirst)
+        if (const int32_t code = IsSetNameValid(setName); code != MDL_OK)
+            return code;
+    if (const int32_t code = CheckMarginTemplate(templateName); code != MDL_OK)
+        return code;
+    return nameFirst ? MDL_OK : IsSetNameValid(setName);
 }
 
 // ---- Whole sets ----
@@ -259,28 +276,7 @@ int32_t CheckedSetRecord(const MDL_SetOfDependentInstruments* set, std::string& 
         return MDL_INVALID_ARGUMENT;
     return CheckSetName(set->name, sizeof set->name, name);
 }
-} // namespace
 
-int32_t TStorageHub::AddSetWithDependentPricesToGlobal(MDL_SetOfDependentInstruments* set)
-{
-    std::string name;
-    const int32_t code = CheckedSetRecord(set, name);
-    if (code != MDL_OK)
-        return code;
-    return AddSetWithDependentPricesBody(GlobalSetSnapshot(), std::string(), GlobalSetSection(name), set, false);
-}
-
-int32_t TStorageHub::SetGroupWithDependentPricesToGlobal(MDL_SetOfDependentInstruments* set)
-{
-    std::string name;
-    const int32_t code = CheckedSetRecord(set, name);
-    if (code != MDL_OK)
-        return code;
-    return AddSetWithDependentPricesBody(GlobalSetSnapshot(), std::string(), GlobalSetSection(name), set, true);
-}
-
-namespace
-{
 int32_t CheckedTemplateSetRecord(const char* templateName, const MDL_SetOfDependentInstruments* set, std::string& name)
 {
     if (set == nullptr || IsNullOrEmpty(templateName))
@@ -289,30 +285,46 @@ int32_t CheckedTemplateSetRecord(const char* templateName, const MDL_SetOfDepend
 }
 } // namespace
 
-int32_t TStorageHub::AddSetWithDependentPricesToMarginTemplate(const char* templateName,
-                                                               MDL_SetOfDependentInstruments* set)
+int32_t TStorageHub::EditDependentSet(bool isTemplate, const char* templateName, MDL_SetOfDependentInstruments* set,
+                                      bool replace)
 {
     std::string name;
+    if (!isTemplate)
+    {
+        const int32_t code = CheckedSetRecord(set, name);
+        if (code != MDL_OK)
+            return code;
+        return AddSetWithDependentPricesBody(GlobalSetSnapshot(), std::string(), GlobalSetSection(name), set, replace);
+    }
     const int32_t code = CheckedTemplateSetRecord(templateName, set, name);
     if (code != MDL_OK)
         return code;
     if (!m_parser->IsSectionExist(MarginTemplateSection(templateName)))
         return MDL_TEMPLATE_MISSING;
     return AddSetWithDependentPricesBody(TemplateSetSnapshot(templateName), templateName,
-                                         TemplateSetSection(templateName, name), set, false);
+                                         TemplateSetSection(templateName, name), set, replace);
+}
+
+int32_t TStorageHub::AddSetWithDependentPricesToGlobal(MDL_SetOfDependentInstruments* set)
+{
+    return EditDependentSet(false, nullptr, set, false);
+}
+
+int32_t TStorageHub::SetGroupWithDependentPricesToGlobal(MDL_SetOfDependentInstruments* set)
+{
+    return EditDependentSet(false, nullptr, set, true);
+}
+
+int32_t TStorageHub::AddSetWithDependentPricesToMarginTemplate(const char* templateName,
+                                                               MDL_SetOfDependentInstruments* set)
+{
+    return EditDependentSet(true, templateName, set, false);
 }
 
 int32_t TStorageHub::SetGroupWithDependentPricesToMarginTemplate(const char* templateName,
                                                                  MDL_SetOfDependentInstruments* set)
 {
-    std::string name;
-    const int32_t code = CheckedTemplateSetRecord(templateName, set, name);
-    if (code != MDL_OK)
-        return code;
-    if (!m_parser->IsSectionExist(MarginTemplateSection(templateName)))
-        return MDL_TEMPLATE_MISSING;
-    return AddSetWithDependentPricesBody(TemplateSetSnapshot(templateName), templateName,
-                                         TemplateSetSection(templateName, name), set, true);
+    return EditDependentSet(true, templateName, set, true);
 }
 
 int32_t TStorageHub::RemoveSetWithDependentPricesBody(const std::string& section)
@@ -339,12 +351,7 @@ int32_t TStorageHub::RemoveSetWithDependentPricesFromMarginTemplate(const char* 
 {
     if (templateName != nullptr && setName != nullptr)
         SetModel().RemoveSetOfInstrumentsByTemplate(templateName, setName);
-    if (IsNullOrEmpty(templateName))
-        return MDL_INVALID_ARGUMENT;
-    if (!m_parser->IsSectionExist(MarginTemplateSection(templateName)))
-        return MDL_TEMPLATE_MISSING;
-    const int32_t code = IsSetNameValid(setName);
-    if (code != MDL_OK)
+    if (const int32_t code = CheckTemplateSetCall(templateName, setName, false); code != MDL_OK)
         return code;
     return RemoveSetWithDependentPricesBody(TemplateSetSection(templateName, setName));
 }
@@ -388,52 +395,45 @@ int32_t TStorageHub::AddInstrumentToSetWithDependentPricesBody(const TSetSnapsho
     return MDL_OK;
 }
 
+int32_t TStorageHub::EditSetInstrument(bool isTemplate, const char* templateName, const char* setName,
+                                       MDL_InstrumentOfDependentSet* instrument, bool replace)
+{
+    if (!isTemplate)
+    {
+        const int32_t code = IsSetNameValid(setName);
+        if (code != MDL_OK)
+            return code;
+        return AddInstrumentToSetWithDependentPricesBody(GlobalSetSnapshot(), std::string(), setName, instrument,
+                                                         GlobalSetSection(setName), replace);
+    }
+    if (const int32_t code = CheckTemplateSetCall(templateName, setName, true); code != MDL_OK)
+        return code;
+    return AddInstrumentToSetWithDependentPricesBody(TemplateSetSnapshot(templateName), templateName, setName,
+                                                     instrument, TemplateSetSection(templateName, setName), replace);
+}
+
 int32_t TStorageHub::AddInstrumentToSetWithDependentPricesGlobal(const char* setName,
                                                                  MDL_InstrumentOfDependentSet* instrument)
 {
-    const int32_t code = IsSetNameValid(setName);
-    if (code != MDL_OK)
-        return code;
-    return AddInstrumentToSetWithDependentPricesBody(GlobalSetSnapshot(), std::string(), setName, instrument,
-                                                     GlobalSetSection(setName), false);
+    return EditSetInstrument(false, nullptr, setName, instrument, false);
 }
 
 int32_t TStorageHub::SetInstrumentToSetWithDependentPricesGlobal(const char* setName,
                                                                  MDL_InstrumentOfDependentSet* instrument)
 {
-    const int32_t code = IsSetNameValid(setName);
-    if (code != MDL_OK)
-        return code;
-    return AddInstrumentToSetWithDependentPricesBody(GlobalSetSnapshot(), std::string(), setName, instrument,
-                                                     GlobalSetSection(setName), true);
+    return EditSetInstrument(false, nullptr, setName, instrument, true);
 }
 
 int32_t TStorageHub::AddInstrumentToSetWithDependentPricesMarginTemplate(const char* templateName, const char* setName,
                                                                          MDL_InstrumentOfDependentSet* instrument)
 {
-    if (IsNullOrEmpty(templateName))
-        return MDL_INVALID_ARGUMENT;
-    const int32_t code = IsSetNameValid(setName);
-    if (code != MDL_OK)
-        return code;
-    if (!m_parser->IsSectionExist(MarginTemplateSection(templateName)))
-        return MDL_TEMPLATE_MISSING;
-    return AddInstrumentToSetWithDependentPricesBody(TemplateSetSnapshot(templateName), templateName, setName,
-                                                     instrument, TemplateSetSection(templateName, setName), false);
+    return EditSetInstrument(true, templateName, setName, instrument, false);
 }
 
 int32_t TStorageHub::SetInstrumentToSetWithDependentPricesMarginTemplate(const char* templateName, const char* setName,
                                                                          MDL_InstrumentOfDependentSet* instrument)
 {
-    if (IsNullOrEmpty(templateName))
-        return MDL_INVALID_ARGUMENT;
-    const int32_t code = IsSetNameValid(setName);
-    if (code != MDL_OK)
-        return code;
-    if (!m_parser->IsSectionExist(MarginTemplateSection(templateName)))
-        return MDL_TEMPLATE_MISSING;
-    return AddInstrumentToSetWithDependentPricesBody(TemplateSetSnapshot(templateName), templateName, setName,
-                                                     instrument, TemplateSetSection(templateName, setName), true);
+    return EditSetInstrument(true, templateName, setName, instrument, true);
 }
 
 int32_t TStorageHub::RemoveInstrumentFromSetWithDependentPricesBody(const std::string& owner,
@@ -465,13 +465,8 @@ int32_t TStorageHub::RemoveInstrumentFromSetWithDependentPricesGlobal(const char
 int32_t TStorageHub::RemoveInstrumentFromSetWithDependentPricesMarginTemplate(const char* templateName,
                                                                               const char* setName, const char* code)
 {
-    if (IsNullOrEmpty(templateName))
-        return MDL_INVALID_ARGUMENT;
-    if (!m_parser->IsSectionExist(MarginTemplateSection(templateName)))
-        return MDL_TEMPLATE_MISSING;
-    const int32_t nameCheck = IsSetNameValid(setName);
-    if (nameCheck != MDL_OK)
-        return nameCheck;
+    if (const int32_t code = CheckTemplateSetCall(templateName, setName, false); code != MDL_OK)
+        return code;
     return RemoveInstrumentFromSetWithDependentPricesBody(templateName, setName, code,
                                                           TemplateSetSection(templateName, setName));
 }
@@ -518,12 +513,7 @@ int32_t TStorageHub::GetInstrumentListFromSetWithDependentPricesGlobal(const cha
 int32_t TStorageHub::GetInstrumentListFromSetWithDependentMarginTemplate(const char* templateName, const char* setName,
                                                                          MDL_Array<MDL_InstrumentOfDependentSet>** out)
 {
-    if (IsNullOrEmpty(templateName))
-        return MDL_INVALID_ARGUMENT;
-    if (!m_parser->IsSectionExist(MarginTemplateSection(templateName)))
-        return MDL_TEMPLATE_MISSING;
-    const int32_t code = IsSetNameValid(setName);
-    if (code != MDL_OK)
+    if (const int32_t code = CheckTemplateSetCall(templateName, setName, false); code != MDL_OK)
         return code;
     return GetInstrumentListFromSetWithDependentBody(NamedSetSnapshot(SetModel(), templateName, setName), setName,
                                                      TemplateSetSection(templateName, setName), out);
@@ -594,12 +584,7 @@ int32_t TStorageHub::SetInstrumentListToSetWithDependentPricesGlobal(const char*
 int32_t TStorageHub::SetInstrumentListToSetWithDependentPricesMarginTemplate(
     const char* templateName, const char* setName, MDL_Array<MDL_InstrumentOfDependentSet>* items)
 {
-    if (IsNullOrEmpty(templateName))
-        return MDL_INVALID_ARGUMENT;
-    if (!m_parser->IsSectionExist(MarginTemplateSection(templateName)))
-        return MDL_TEMPLATE_MISSING;
-    const int32_t code = IsSetNameValid(setName);
-    if (code != MDL_OK)
+    if (const int32_t code = CheckTemplateSetCall(templateName, setName, false); code != MDL_OK)
         return code;
     return SetInstrumentListToSetWithDependentBody(NamedSetSnapshot(SetModel(), templateName, setName), templateName,
                                                    setName, TemplateSetSection(templateName, setName), items);

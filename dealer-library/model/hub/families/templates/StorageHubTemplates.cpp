@@ -766,20 +766,6 @@ int32_t TStorageHub::SetIncludeClientsWithLeverage(const std::string& section, E
     return MDL_OK;
 }
 
-int32_t TStorageHub::SetIncludeClientsWithLeverageToClientTemplate(const char* name, const MDL_Array<double>* leverages)
-{
-    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
-        return checked;
-    return SetIncludeClientsWithLeverage(TemplateSectionName(ettClientTemplate, name), ettClientTemplate, leverages);
-}
-
-int32_t TStorageHub::SetIncludeClientsWithLeverageToMarginTemplate(const char* name, const MDL_Array<double>* leverages)
-{
-    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
-        return checked;
-    return SetIncludeClientsWithLeverage(TemplateSectionName(ettMarginTemplate, name), ettMarginTemplate, leverages);
-}
-
 int32_t TStorageHub::SetIncludeClientsWithLeverageToRestrictionTemplate(const char* name,
                                                                         const MDL_Array<double>* leverages)
 {
@@ -805,23 +791,26 @@ int32_t TStorageHub::GetIncludeClientsWithLeverage(const std::string& section, M
     return MDL_OK;
 }
 
-int32_t TStorageHub::GetIncludeClientsWithLeverageFromClientTemplate(const char* name, MDL_Array<double>** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
-        return checked;
-    return GetIncludeClientsWithLeverage(TemplateSectionName(ettClientTemplate, name), out);
-}
-
-int32_t TStorageHub::GetIncludeClientsWithLeverageFromMarginTemplate(const char* name, MDL_Array<double>** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
-        return checked;
-    return GetIncludeClientsWithLeverage(TemplateSectionName(ettMarginTemplate, name), out);
-}
+// The leverage lists of a client template and a margin template, one row a
+// kind: the name checked (3, or the template's too-long code) first.
+#define HUB_TEMPLATE_LEVERAGES(kind, type)                                                                             \
+    int32_t TStorageHub::SetIncludeClientsWithLeverageTo##kind(const char* name, const MDL_Array<double>* leverages)   \
+    {                                                                                                                  \
+        if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)                                        \
+            return checked;                                                                                            \
+        return SetIncludeClientsWithLeverage(TemplateSectionName(type, name), type, leverages);                        \
+    }                                                                                                                  \
+    int32_t TStorageHub::GetIncludeClientsWithLeverageFrom##kind(const char* name, MDL_Array<double>** out)            \
+    {                                                                                                                  \
+        if (out == nullptr)                                                                                            \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)                                        \
+            return checked;                                                                                            \
+        return GetIncludeClientsWithLeverage(TemplateSectionName(type, name), out);                                    \
+    }
+HUB_TEMPLATE_LEVERAGES(ClientTemplate, ettClientTemplate)
+HUB_TEMPLATE_LEVERAGES(MarginTemplate, ettMarginTemplate)
+#undef HUB_TEMPLATE_LEVERAGES
 
 int32_t TStorageHub::GetIncludeClientsWithLeverageFromRestrictionTemplate(const char* name, MDL_Array<double>** out)
 {
@@ -1107,35 +1096,28 @@ int32_t TStorageHub::GetTemplateFlag(const std::string& section, TIniParser::EIn
     return MDL_OK;
 }
 
-int32_t TStorageHub::SetHighRiskLevelClientsToMarginTemplate(const char* name, bool value)
-{
-    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
-        return checked;
-    return SetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::ipcHighRiskLevelClients, value);
-}
-
-int32_t TStorageHub::GetHighRiskLevelClientsFromMarginTemplate(const char* name, bool* out)
-{
-    if (name == nullptr || *name == '\0' || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    return GetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::ipcHighRiskLevelClients, out,
-                           MDL_NOT_FOUND);
-}
-
-int32_t TStorageHub::SetUseGlobalSetsInMarginCalculationToMarginTemplate(const char* name, bool value)
-{
-    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
-        return checked;
-    return SetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::ipcUseGlobalSets, value);
-}
-
-int32_t TStorageHub::GetUseGlobalSetsInMarginCalculationFromMarginTemplate(const char* name, bool* out)
-{
-    if (name == nullptr || *name == '\0' || out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    return GetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::ipcUseGlobalSets, out,
-                           MDL_TEMPLATE_MISSING);
-}
+// The switches of a margin template's own section, one row a switch: its
+// setter, its getter, its key, and what the getter answers for a template
+// without a section.
+#define HUB_MARGIN_TEMPLATE_SWITCH(setter, getter, param, missing)                                                     \
+    int32_t TStorageHub::setter(const char* name, bool value)                                                          \
+    {                                                                                                                  \
+        if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)                                        \
+            return checked;                                                                                            \
+        return SetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::param, value);                \
+    }                                                                                                                  \
+    int32_t TStorageHub::getter(const char* name, bool* out)                                                           \
+    {                                                                                                                  \
+        if (name == nullptr || *name == '\0' || out == nullptr)                                                        \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        return GetTemplateFlag(TemplateSectionName(ettMarginTemplate, name), TIniParser::param, out, missing);         \
+    }
+HUB_MARGIN_TEMPLATE_SWITCH(SetHighRiskLevelClientsToMarginTemplate, GetHighRiskLevelClientsFromMarginTemplate,
+                           ipcHighRiskLevelClients, MDL_NOT_FOUND)
+HUB_MARGIN_TEMPLATE_SWITCH(SetUseGlobalSetsInMarginCalculationToMarginTemplate,
+                           GetUseGlobalSetsInMarginCalculationFromMarginTemplate, ipcUseGlobalSets,
+                           MDL_TEMPLATE_MISSING)
+#undef HUB_MARGIN_TEMPLATE_SWITCH
 
 int32_t TStorageHub::SetQualifiedInvestorsToRestrictionTemplate(const char* name, bool value)
 {

@@ -208,22 +208,6 @@ int32_t TStorageHub::GetSecurityWeightFromClientSettings(const char* client, int
     return GetSecurityWeight(section, 1, out);
 }
 
-int32_t TStorageHub::GetInstrumentListWithCoefficientsFromGlobalSecurityWeight(MDL_Array<MDL_SecWithCoeffs>** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
-    const int32_t found = GetSecurityWeightFromGlobal(&weights);
-    if (found != MDL_OK)
-    {
-        HandBack(m_memory, weights);
-        return found;
-    }
-    const int32_t made = GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);
-    HandBack(m_memory, weights);
-    return made;
-}
-
 namespace
 {
 bool HasRestriction(const MDL_SecWithWeightAndRestrictions& weight)
@@ -247,40 +231,6 @@ void FillVariance(const MDL_SecWithWeightAndRestrictions& weight, MDL_SecWithVar
     record.maxVariancePerscent = weight.maxVariancePerscent;
 }
 } // namespace
-
-int32_t TStorageHub::GetInstrumentListWithPositionRestrictionFromGlobalSecurityWeight(
-    MDL_Array<MDL_SecWithRestrictions>** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
-    if (const int32_t found = GetSecurityWeightFromGlobal(&weights); found != MDL_OK)
-    {
-        HandBack(m_memory, weights);
-        return found;
-    }
-    const int32_t made = FilterWeights<MDL_SecWithRestrictions>(*weights, &TMemory::ConstructSecsWithRestrictionsList,
-                                                                HasRestriction, FillRestriction, out);
-    HandBack(m_memory, weights);
-    return made;
-}
-
-int32_t TStorageHub::GetInstrumentListWithRepoDiscountRestrictionFromGlobalSecurityWeight(
-    MDL_Array<MDL_SecWithVariance>** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
-    if (const int32_t found = GetSecurityWeightFromGlobal(&weights); found != MDL_OK)
-    {
-        HandBack(m_memory, weights);
-        return found;
-    }
-    const int32_t made = FilterWeights<MDL_SecWithVariance>(*weights, &TMemory::ConstructSecsWithVarianceList,
-                                                            HasVariance, FillVariance, out);
-    HandBack(m_memory, weights);
-    return made;
-}
 
 // ---- Listings of a template's or client's weights ----
 
@@ -339,60 +289,74 @@ int32_t TStorageHub::FilterWeights(const MDL_Array<MDL_SecWithWeightAndRestricti
     return MDL_OK;
 }
 
-#define HUB_WEIGHT_LISTINGS(target, scope)                                                                             \
+template <class Record, class Make>
+int32_t TStorageHub::ListWeights(const char* code, int limitKind, int scope, bool emptyNamePasses,
+                                 MDL_Array<Record>** out, Make make)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;
+    if (scope == 0)
+    {
+        if (const int32_t found = GetSecurityWeightFromGlobal(&weights); found != MDL_OK)
+        {
+            HandBack(m_memory, weights);
+            return found;
+        }
+    }
+    else if (const int32_t found = GetWeightListing(code, limitKind, scope, emptyNamePasses, &weights); found != MDL_OK)
+        return found;
+    const int32_t made = make(weights);
+    HandBack(m_memory, weights);
+    return made;
+}
+
+// The three listings of a scope's weights (0 global, 1 client, 2 template):
+// the coefficients of every weight, the position restrictions and the repo
+// discount restrictions of the weights that hold one (an empty code passing
+// on to the section lookup for these two).
+#define HUB_WEIGHT_LISTINGS(target, scope, Params, Args)                                                               \
     int32_t TStorageHub::GetInstrumentListWithCoefficientsFrom##target##SecurityWeight(                                \
-        const char* code, int limitKind, MDL_Array<MDL_SecWithCoeffs>** out)                                           \
+        Params MDL_Array<MDL_SecWithCoeffs>** out)                                                                     \
     {                                                                                                                  \
-        if (out == nullptr)                                                                                            \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;                                                \
-        if (const int32_t found = GetWeightListing(code, limitKind, scope, false, &weights); found != MDL_OK)          \
-            return found;                                                                                              \
-        const int32_t made =                                                                                           \
-            GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out);                \
-        HandBack(m_memory, weights);                                                                                   \
-        return made;                                                                                                   \
+        return ListWeights(                                                                                            \
+            Args, scope, false, out,                                                                                   \
+            [&](MDL_Array<MDL_SecWithWeightAndRestrictions>* weights)                                                  \
+            { return GetInstrumentListWithCoefficientsFromInstrumentListWithWeightAndRestrictions(weights, out); });   \
     }                                                                                                                  \
     int32_t TStorageHub::GetInstrumentListWithPositionRestrictionFrom##target##SecurityWeight(                         \
-        const char* code, int limitKind, MDL_Array<MDL_SecWithRestrictions>** out)                                     \
+        Params MDL_Array<MDL_SecWithRestrictions>** out)                                                               \
     {                                                                                                                  \
-        if (out == nullptr)                                                                                            \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;                                                \
-        if (const int32_t found = GetWeightListing(code, limitKind, scope, true, &weights); found != MDL_OK)           \
-            return found;                                                                                              \
-        const int32_t made = FilterWeights<MDL_SecWithRestrictions>(                                                   \
-            *weights, &TMemory::ConstructSecsWithRestrictionsList,                                                     \
-            [](const MDL_SecWithWeightAndRestrictions& weight)                                                         \
-            { return !MIsEqual(weight.longRestriction, 0) || !MIsEqual(weight.shortRestriction, 0); },                 \
-            [](const MDL_SecWithWeightAndRestrictions& weight, MDL_SecWithRestrictions& record)                        \
-            {                                                                                                          \
-                record.longRestriction = weight.longRestriction;                                                       \
-                record.shortRestriction = weight.shortRestriction;                                                     \
-            },                                                                                                         \
-            out);                                                                                                      \
-        HandBack(m_memory, weights);                                                                                   \
-        return made;                                                                                                   \
+        return ListWeights(Args, scope, true, out,                                                                     \
+                           [&](MDL_Array<MDL_SecWithWeightAndRestrictions>* weights)                                   \
+                           {                                                                                           \
+                               return FilterWeights<MDL_SecWithRestrictions>(                                          \
+                                   *weights, &TMemory::ConstructSecsWithRestrictionsList, HasRestriction,              \
+                                   FillRestriction, out);                                                              \
+                           });                                                                                         \
     }                                                                                                                  \
     int32_t TStorageHub::GetInstrumentListWithRepoDiscountRestrictionFrom##target##SecurityWeight(                     \
-        const char* code, int limitKind, MDL_Array<MDL_SecWithVariance>** out)                                         \
+        Params MDL_Array<MDL_SecWithVariance>** out)                                                                   \
     {                                                                                                                  \
-        if (out == nullptr)                                                                                            \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        MDL_Array<MDL_SecWithWeightAndRestrictions>* weights = nullptr;                                                \
-        if (const int32_t found = GetWeightListing(code, limitKind, scope, true, &weights); found != MDL_OK)           \
-            return found;                                                                                              \
-        const int32_t made = FilterWeights<MDL_SecWithVariance>(                                                       \
-            *weights, &TMemory::ConstructSecsWithVarianceList,                                                         \
-            [](const MDL_SecWithWeightAndRestrictions& weight) { return !MIsEqual(weight.maxVariancePerscent, 0); },   \
-            [](const MDL_SecWithWeightAndRestrictions& weight, MDL_SecWithVariance& record)                            \
-            { record.maxVariancePerscent = weight.maxVariancePerscent; },                                              \
-            out);                                                                                                      \
-        HandBack(m_memory, weights);                                                                                   \
-        return made;                                                                                                   \
+        return ListWeights(Args, scope, true, out,                                                                     \
+                           [&](MDL_Array<MDL_SecWithWeightAndRestrictions>* weights)                                   \
+                           {                                                                                           \
+                               return FilterWeights<MDL_SecWithVariance>(                                              \
+                                   *weights, &TMemory::ConstructSecsWithVarianceList, HasVariance, FillVariance, out); \
+                           });                                                                                         \
     }
-HUB_WEIGHT_LISTINGS(MarginTemplate, 2)
-HUB_WEIGHT_LISTINGS(ClientSettings, 1)
+// The global listings take and pass no code and kind.
+#define HUB_WEIGHT_GLOBAL_PARAMS
+#define HUB_WEIGHT_GLOBAL_ARGS nullptr, 0
+#define HUB_WEIGHT_CODE_PARAMS const char *code, int limitKind,
+#define HUB_WEIGHT_CODE_ARGS code, limitKind
+HUB_WEIGHT_LISTINGS(Global, 0, HUB_WEIGHT_GLOBAL_PARAMS, HUB_WEIGHT_GLOBAL_ARGS)
+HUB_WEIGHT_LISTINGS(MarginTemplate, 2, HUB_WEIGHT_CODE_PARAMS, HUB_WEIGHT_CODE_ARGS)
+HUB_WEIGHT_LISTINGS(ClientSettings, 1, HUB_WEIGHT_CODE_PARAMS, HUB_WEIGHT_CODE_ARGS)
+#undef HUB_WEIGHT_CODE_ARGS
+#undef HUB_WEIGHT_CODE_PARAMS
+#undef HUB_WEIGHT_GLOBAL_ARGS
+#undef HUB_WEIGHT_GLOBAL_PARAMS
 #undef HUB_WEIGHT_LISTINGS
 
 // ---- Whole weights ----
