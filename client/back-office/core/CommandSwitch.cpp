@@ -12,7 +12,9 @@
 #include <afxwin.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace korrin
@@ -37,6 +39,12 @@ namespace
 std::map<int, CatalogCreator>& CatalogCreators()
 {
     static std::map<int, CatalogCreator> creators;
+    return creators;
+}
+
+std::map<int, SavedCatalogCreator>& SavedCatalogCreators()
+{
+    static std::map<int, SavedCatalogCreator> creators;
     return creators;
 }
 
@@ -75,6 +83,35 @@ ReportCreator FindReportCreator(int command)
 {
     auto found = ReportCreators().find(command);
     return found == ReportCreators().end() ? nullptr : found->second;
+}
+
+void RegisterSavedCatalogCreator(int type, SavedCatalogCreator creator)
+{
+    SavedCatalogCreators()[type] = creator;
+}
+
+SavedCatalogCreator FindSavedCatalogCreator(int type)
+{
+    auto found = SavedCatalogCreators().find(type);
+    return found == SavedCatalogCreators().end() ? nullptr : found->second;
+}
+
+bool QueriesAtOnce(int type)
+{
+    // Classes, news agencies, organizations, persons, the two key kinds,
+    // messages, role rights, class groups, calendars and security tags.
+    static const int kinds[] = {1, 3, 4, 5, 18, 19, 34, 35, 70, 71, 73};
+    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
+}
+
+bool IsReadableCatalogState(const unsigned char* state, int length)
+{
+    if (state == nullptr || length < 8)
+        return false;
+    const std::uint32_t title = static_cast<std::uint32_t>(state[4]) | (static_cast<std::uint32_t>(state[5]) << 8) |
+                                (static_cast<std::uint32_t>(state[6]) << 16) |
+                                (static_cast<std::uint32_t>(state[7]) << 24);
+    return title <= static_cast<std::uint32_t>(length - 8);
 }
 
 int ReportKindOfCommand(int command)
@@ -328,6 +365,29 @@ long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
         return 0;
     }
     return 1;
+}
+
+long CPluginMivo::LoadSavedCatalog(int type, _SHOW_CATALOG_PARAMS* params)
+{
+    if (params == nullptr)
+        return 0;
+    ResourceScope scope(m_instance);
+    // A saved state that cannot be read would make the framework throw
+    // into the program and lose the window; the catalog opens as new.
+    if (params->savedState != nullptr && params->savedStateLength > 0 &&
+        !korrin::IsReadableCatalogState(params->savedState, params->savedStateLength))
+    {
+        params->savedState = nullptr;
+        params->savedStateLength = 0;
+    }
+    korrin::SavedCatalogCreator creator = korrin::FindSavedCatalogCreator(type);
+    CCatalog* catalog = creator != nullptr ? creator(*this, type, *params) : nullptr;
+    if (catalog == nullptr)
+        return 0;
+    const int shown = AddAndShowCatalog(catalog, params, nullptr);
+    if (shown != 0 && korrin::QueriesAtOnce(type))
+        catalog->QueryCatalog(false);
+    return shown;
 }
 
 long CPluginMivo::ForwardToCatalogWindow(int command)

@@ -37,6 +37,18 @@ void RegisterReportCreator(int command, ReportCreator creator);
 CatalogCreator FindCatalogCreator(int command);
 ReportCreator FindReportCreator(int command);
 
+// What reopens a catalog the program saved in its workspace, by catalog
+// type; it may take its own part of the saved state out of the parameters.
+using SavedCatalogCreator = CCatalog* (*)(CPluginMivo& plugin, int type, _SHOW_CATALOG_PARAMS& params);
+void RegisterSavedCatalogCreator(int type, SavedCatalogCreator creator);
+SavedCatalogCreator FindSavedCatalogCreator(int type);
+// Whether a reopened catalog of the type asks the server for its rows at
+// once.
+bool QueriesAtOnce(int type);
+// Whether the bytes begin as a catalog's saved state does: a 32-bit
+// version, then the title as a 32-bit length and that many bytes.
+bool IsReadableCatalogState(const unsigned char* state, int length);
+
 // The report kind a report command runs as; 0 for commands without one.
 int ReportKindOfCommand(int command);
 } // namespace korrin

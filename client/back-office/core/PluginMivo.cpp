@@ -187,6 +187,8 @@ bool CPluginMivo::CanDisconnect()
 
 long CPluginMivo::LoadCatalog(_SHOW_CATALOG_PARAMS*)
 {
+    // The program's show record carries no catalog type yet, and the type
+    // is all LoadSavedCatalog reopens by; until it does, nothing reopens.
     return 0;
 }
 

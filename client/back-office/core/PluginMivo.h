@@ -22,6 +22,7 @@
 #include <vector>
 
 class CMFCToolBar;
+class CMFCToolBarImages;
 class MyRolePerms;
 
 namespace MIVO
@@ -67,6 +68,9 @@ public:
     bool IsCommandEnabled(int pluginMenuId) override;
     long CreateMenu(HMENU menu, char* title, int size) override;
     HMENU GetSettingsMenu() override;
+    // The buttons of toolbar 224 under the program's menu ids, their
+    // pictures, and the key menu on the keys button.
+    int LoadToolBar(CMFCToolBar* toolbar, CMFCToolBarImages* images) override;
     int CanLoadMenuItem(unsigned id) override;
     long OnCommand(HWND window, unsigned id, HWND control, unsigned code) override;
     // Kinds 0-11 of the other plug-ins' questions; kind 1 raises.
@@ -135,6 +139,11 @@ public:
     // stays has: 3 when all are greyed, for an empty or null menu too.
     UINT UpdateMenuStates(HMENU menu);
     bool IsReportPending(int kind) const;
+    // Reopens a catalog the program saved, by its catalog type: the
+    // registered creator makes it, a state that cannot be read is left out
+    // (the catalog opens as new), and the kinds that do ask for their rows
+    // at once. 0 for a type nothing creates.
+    long LoadSavedCatalog(int type, _SHOW_CATALOG_PARAMS* params);
     const std::map<int, _UserRightsTable>& CommandRights() const { return m_commandRights; }
 
     // The table of the library's own entry points, which the exported

@@ -6,14 +6,21 @@
 #include <cstddef>
 #include <cstdint>
 
+struct evp_md_ctx_st;
+
 namespace korrin
 {
 inline constexpr std::size_t SHA256_SIZE = 32;
 
+// Over libcrypto's digest, so the client hashes with the same tested code
+// as the rest of its cryptography.
 class Sha256
 {
 public:
-    Sha256() { Init(); }
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256&) = delete;
+    Sha256& operator=(const Sha256&) = delete;
     void Init();
     void Update(const void* data, std::size_t length);
     // Writes the 32 digest bytes; the object must be initialised again
@@ -21,12 +28,7 @@ public:
     void Final(std::uint8_t out[SHA256_SIZE]);
 
 private:
-    void Block(const std::uint8_t* block);
-
-    std::uint32_t m_state[8];
-    std::uint64_t m_length;
-    std::uint8_t m_buffer[64];
-    std::size_t m_filled;
+    ::evp_md_ctx_st* m_context;
 };
 
 void Sha256Digest(const void* data, std::size_t length, std::uint8_t out[SHA256_SIZE]);

@@ -87,7 +87,7 @@ protected:
         return bar;
     }
 
-    std::filesystem::path m_folder = std::filesystem::temp_directory_path() / "korrin_commands";
+    std::filesystem::path m_folder = TestFolder("korrin_commands");
 };
 } // namespace
 

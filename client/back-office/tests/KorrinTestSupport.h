@@ -17,13 +17,27 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
 namespace korrin_test
 {
+
+// A folder of the running test's own: ctest runs the tests of one program
+// side by side, and one test's clean-up must not take another's files.
+inline std::filesystem::path TestFolder(const std::string& stem)
+{
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::temp_directory_path() /
+           (stem + "_" + (test != nullptr ? std::string(test->name()) : std::string()) + "_" +
+            std::to_string(getpid()));
+}
 struct Notice
 {
     std::uintptr_t handle;

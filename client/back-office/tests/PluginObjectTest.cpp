@@ -42,7 +42,7 @@ protected:
         return path;
     }
 
-    std::filesystem::path m_folder = std::filesystem::temp_directory_path() / "korrin_plugin_object";
+    std::filesystem::path m_folder = TestFolder("korrin_plugin_object");
 };
 } // namespace
 

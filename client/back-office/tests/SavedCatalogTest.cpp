@@ -1,0 +1,111 @@
+// Reopening a catalog the program saved in its workspace: by catalog type
+// through the creators the catalogs register, with a saved state that cannot
+// be read left out so that the catalog opens as new.
+#include "CommandSwitch.h"
+#include "KorrinTestSupport.h"
+#include "PluginTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace korrin_test;
+
+namespace
+{
+plugin_test::TestCatalog* g_made = nullptr;
+
+CCatalog* MakeCatalog(CPluginMivo& plugin, int type, _SHOW_CATALOG_PARAMS&)
+{
+    g_made = new plugin_test::TestCatalog(plugin.GetPluginGlobalInfo(), type, "NEWS");
+    return g_made;
+}
+
+// A saved state as a catalog writes it: version, title length, title.
+std::vector<unsigned char> State(std::uint32_t version, const std::string& title, std::uint32_t length)
+{
+    std::vector<unsigned char> bytes(8);
+    std::memcpy(bytes.data(), &version, 4);
+    std::memcpy(bytes.data() + 4, &length, 4);
+    bytes.insert(bytes.end(), title.begin(), title.end());
+    return bytes;
+}
+
+class KorrinSavedCatalog : public KorrinModelTest
+{
+protected:
+    void SetUp() override
+    {
+        KorrinModelTest::SetUp();
+        g_made = nullptr;
+        for (int type : {2, 3})
+            korrin::RegisterSavedCatalogCreator(type, &MakeCatalog);
+    }
+    void TearDown() override
+    {
+        for (int type : {2, 3})
+            korrin::RegisterSavedCatalogCreator(type, nullptr);
+        KorrinModelTest::TearDown();
+    }
+};
+
+TEST_F(KorrinSavedCatalog, ACatalogOpensWithItsStateOrAsNewWhenTheStateCannotBeRead)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> state;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"no state", {}, false},
+        {"a readable state", State(1, "Firms #2", 8), true},
+        {"three bytes", {1, 2, 3}, false},
+        {"a title longer than the state", State(1, "Firms", 1000), false},
+        {"a title length of all ones", State(1, "", 0xFFFFFFFFu), false},
+    };
+    for (const Case& c : cases)
+    {
+        TestMivo plugin;
+        plugin.StartOffline();
+        _SHOW_CATALOG_PARAMS params;
+        params.savedState = c.state.empty() ? nullptr : c.state.data();
+        params.savedStateLength = static_cast<int>(c.state.size());
+        EXPECT_EQ(plugin.LoadSavedCatalog(3, &params), 1) << c.what;
+        ASSERT_NE(g_made, nullptr) << c.what;
+        EXPECT_EQ(g_made->shown, 1) << c.what;
+        EXPECT_EQ(params.restored, c.restored ? 1 : 0) << c.what;
+        EXPECT_EQ(g_made->queried, 1) << c.what << ": news agencies ask for their rows at once";
+        if (c.restored)
+        {
+            EXPECT_EQ(params.windowNumber, 2) << c.what;
+        }
+        g_made = nullptr;
+    }
+}
+
+TEST_F(KorrinSavedCatalog, OnlyTheKindsThatDoAskForTheirRowsAtOnce)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    _SHOW_CATALOG_PARAMS params;
+    EXPECT_EQ(plugin.LoadSavedCatalog(2, &params), 1);
+    ASSERT_NE(g_made, nullptr);
+    EXPECT_EQ(g_made->queried, 0) << "markets wait for the window";
+    for (int type : {1, 3, 4, 5, 18, 19, 34, 35, 70, 71, 73})
+        EXPECT_TRUE(korrin::QueriesAtOnce(type)) << type;
+    for (int type : {2, 6, 7, 8, 9, 20, 21, 30, 33, 56, 65})
+        EXPECT_FALSE(korrin::QueriesAtOnce(type)) << type;
+}
+
+TEST_F(KorrinSavedCatalog, ATypeNothingCreatesOrNoParametersOpenNothing)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    _SHOW_CATALOG_PARAMS params;
+    EXPECT_EQ(plugin.LoadSavedCatalog(99, &params), 0);
+    EXPECT_EQ(plugin.LoadSavedCatalog(3, nullptr), 0);
+    EXPECT_EQ(g_made, nullptr);
+}
+} // namespace
