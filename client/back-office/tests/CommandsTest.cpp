@@ -60,22 +60,10 @@ UINT StateOf(HMENU menu, const std::string& text)
     return GetMenuState(owner, static_cast<UINT>(position), MF_BYPOSITION) & GREYED;
 }
 
-class KorrinCommands : public KorrinModelTest
+class KorrinCommands : public KorrinFolderTest
 {
 protected:
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        KorrinModelTest::TearDown();
-    }
-
-    std::string Settings(const std::string& text)
-    {
-        std::filesystem::create_directories(m_folder);
-        const std::string path = (m_folder / "Tarvel.ini").string();
-        std::ofstream(path) << text;
-        return path;
-    }
+    KorrinCommands() : KorrinFolderTest("korrin_commands") {}
 
     // The program's menu bar with the plug-in's main menu merged into it.
     HMENU MergedMenu(TestMivo& plugin)
@@ -87,7 +75,6 @@ protected:
         return bar;
     }
 
-    std::filesystem::path m_folder = TestFolder("korrin_commands");
 };
 } // namespace
 

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -215,5 +216,30 @@ protected:
         win32ui::ClearMessageBoxLog();
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
     }
+};
+
+// A model test with a folder of its own for the settings files it writes,
+// removed afterwards.
+class KorrinFolderTest : public KorrinModelTest
+{
+protected:
+    explicit KorrinFolderTest(const std::string& stem) : m_folder(TestFolder(stem)) {}
+
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_folder);
+        KorrinModelTest::TearDown();
+    }
+
+    // Writes "Tarvel.ini" with the text into the folder; answers its path.
+    std::string Settings(const std::string& text)
+    {
+        std::filesystem::create_directories(m_folder);
+        const std::string path = (m_folder / "Tarvel.ini").string();
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    std::filesystem::path m_folder;
 };
 } // namespace korrin_test

@@ -25,24 +25,11 @@ struct IdRecord
     int GetId() const { return id; }
 };
 
-class KorrinPluginObject : public KorrinModelTest
+class KorrinPluginObject : public KorrinFolderTest
 {
 protected:
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        KorrinModelTest::TearDown();
-    }
+    KorrinPluginObject() : KorrinFolderTest("korrin_plugin_object") {}
 
-    std::string WriteSettings(const std::string& text)
-    {
-        std::filesystem::create_directories(m_folder);
-        const std::string path = (m_folder / "Tarvel.ini").string();
-        std::ofstream(path) << text;
-        return path;
-    }
-
-    std::filesystem::path m_folder = TestFolder("korrin_plugin_object");
 };
 } // namespace
 
@@ -81,7 +68,7 @@ TEST_F(KorrinPluginObject, ProviderSwitchesFromTheSettingsFile)
     for (const Case& c : cases)
     {
         TestMivo plugin;
-        plugin.LoadProviderSwitches(WriteSettings(c.text));
+        plugin.LoadProviderSwitches(Settings(c.text));
         EXPECT_EQ(plugin.IsProviderEnabled(COMMAND_CRYPTOPRO_KEYS), c.cryptoPro) << c.text;
         EXPECT_EQ(plugin.IsProviderEnabled(COMMAND_VERBA_KEYS), c.verba) << c.text;
         EXPECT_EQ(plugin.IsProviderEnabled(40009), 1) << "other commands are never switched";
@@ -93,7 +80,7 @@ TEST_F(KorrinPluginObject, ProviderSwitchesFromTheSettingsFile)
 
 TEST_F(KorrinPluginObject, SaveProviderSwitchesWritesZeroAndOne)
 {
-    const std::string path = WriteSettings("[MIVO]\nCryptoPro=0\nKA=7\n");
+    const std::string path = Settings("[MIVO]\nCryptoPro=0\nKA=7\n");
     TestMivo plugin;
     plugin.SetModulePaths(m_folder.string(), path);
     plugin.LoadProviderSwitches(path);

@@ -23,21 +23,10 @@ public:
     void AllowAll() { m_disabledCommands.clear(); }
 };
 
-class KorrinToolbar : public KorrinModelTest
+class KorrinToolbar : public KorrinFolderTest
 {
 protected:
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        KorrinModelTest::TearDown();
-    }
-    std::string Settings(const std::string& text)
-    {
-        std::filesystem::create_directories(m_folder);
-        const std::string path = (m_folder / "Tarvel.ini").string();
-        std::ofstream(path) << text;
-        return path;
-    }
+    KorrinToolbar() : KorrinFolderTest("korrin_toolbar") {}
     static std::vector<std::string> Texts(HMENU menu)
     {
         std::vector<std::string> texts;
@@ -49,7 +38,6 @@ protected:
         }
         return texts;
     }
-    std::filesystem::path m_folder = TestFolder("korrin_toolbar");
 };
 
 TEST_F(KorrinToolbar, ButtonsCarryTheProgramsIdsAndTheirPictures)
