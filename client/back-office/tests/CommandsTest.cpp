@@ -74,7 +74,6 @@ protected:
         EXPECT_STREQ(title, "MIVO server");
         return bar;
     }
-
 };
 } // namespace
 

@@ -29,7 +29,6 @@ class KorrinPluginObject : public KorrinFolderTest
 {
 protected:
     KorrinPluginObject() : KorrinFolderTest("korrin_plugin_object") {}
-
 };
 } // namespace
 
