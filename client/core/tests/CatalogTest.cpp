@@ -3,6 +3,7 @@
 // updates, the replies to the catalog's own saves, the context menu, the
 // keys, the connection events and closing.
 #include "CatalogTestSupport.h"
+#include "ProgramFileTurn.h"
 
 #include "velcore/Helpers.h"
 
@@ -54,6 +55,10 @@ HWND MakeHost()
 class CatalogModel : public plugin_test::PluginModelTest
 {
 protected:
+    // The process-wide find dialog keeps its place in "Tarvel.ini" of the
+    // program folder, and the tests running beside take turns with it.
+    ProgramFileTurn tarvelIniTurn{"Tarvel.ini"};
+
     void SetUp() override
     {
         PluginModelTest::SetUp();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "PluginTestSupport.h"
+#include "ProgramFileTurn.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgCatalog.h"
@@ -406,7 +407,7 @@ inline void RegisterTableClass()
 class ProgramSettings
 {
 public:
-    ProgramSettings() : m_path(GetWorkingDirectory() + "Tarvel.ini")
+    ProgramSettings() : m_turn("Tarvel.ini"), m_path(GetWorkingDirectory() + "Tarvel.ini")
     {
         std::ifstream in(m_path, std::ios::binary);
         if (in)
@@ -426,6 +427,8 @@ public:
     void Write(const std::string& text) { std::ofstream(m_path, std::ios::binary | std::ios::trunc) << text; }
 
 private:
+    // Other tests of the program folder take turns with the file.
+    ProgramFileTurn m_turn;
     std::string m_path;
     std::optional<std::string> m_saved;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "PluginTestSupport.h"
+#include "ProgramFileTurn.h"
 
 #include <windows.h>
 
@@ -41,6 +42,10 @@ enum TestControl : int
 class DialogTest : public plugin_test::PluginModelTest
 {
 protected:
+    // The process-wide find dialog keeps its place in "Tarvel.ini" of the
+    // program folder, and the tests running beside take turns with it.
+    ProgramFileTurn tarvelIniTurn{"Tarvel.ini"};
+
     void SetUp() override
     {
         PluginModelTest::SetUp();

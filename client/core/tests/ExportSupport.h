@@ -8,9 +8,7 @@
 
 #include "rowvane.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
+#include "ProgramFileTurn.h"
 
 #include <cstdio>
 #include <cstring>
@@ -136,33 +134,16 @@ private:
 };
 
 // The program folder holds one "Pathes.ini" for every process of the test
-// program: the tests that touch it take turns.
+// program: the tests that touch it take turns, and find none at the start.
 class PathesIniTurn
 {
 public:
-    PathesIniTurn()
-    {
-        const std::string folder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/";
-        m_ini = folder + "Pathes.ini";
-        m_fd = ::open((folder + "Pathes.ini.lock").c_str(), O_CREAT | O_RDWR, 0666);
-        if (m_fd >= 0)
-            ::flock(m_fd, LOCK_EX);
-        std::remove(m_ini.c_str());
-    }
-    ~PathesIniTurn()
-    {
-        std::remove(m_ini.c_str());
-        if (m_fd >= 0)
-        {
-            ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
-    }
-    const std::string& Ini() const { return m_ini; }
+    PathesIniTurn() { std::remove(m_turn.Path().c_str()); }
+    ~PathesIniTurn() { std::remove(m_turn.Path().c_str()); }
+    const std::string& Ini() const { return m_turn.Path(); }
 
 private:
-    std::string m_ini;
-    int m_fd = -1;
+    ProgramFileTurn m_turn{"Pathes.ini"};
 };
 
 } // namespace exporttest

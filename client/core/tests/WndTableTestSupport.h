@@ -3,6 +3,7 @@
 // cells and records what the table asks of it.
 #pragma once
 
+#include "ProgramFileTurn.h"
 #include "velcore/Catalog.h"
 #include "velcore/DlgFind.h"
 #include "velcore/ListHelpers.h"
@@ -182,6 +183,10 @@ inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM 
 class TableFixture : public win32ui::testing::ModelTest
 {
 protected:
+    // The process-wide find dialog keeps its place in "Tarvel.ini" of the
+    // program folder, and the tests running beside take turns with it.
+    ProgramFileTurn tarvelIniTurn{"Tarvel.ini"};
+
     void SetUp() override
     {
         ModelTest::SetUp();

@@ -7,6 +7,7 @@
 // catalog first, as the program does.
 #pragma once
 
+#include "../ProgramFileTurn.h"
 #include "NewsCatalog.h"
 #include "PresenterFixture.h"
 
@@ -132,6 +133,10 @@ public:
 class CatalogHostTest : public qtpresenter::testing::PresenterTest
 {
 protected:
+    // The find dialog keeps its place in "Tarvel.ini" of the program folder,
+    // which the core's own tests beside take turns with.
+    ProgramFileTurn tarvelIniTurn{"Tarvel.ini"};
+
     void SetUp() override
     {
         PresenterTest::SetUp();
