@@ -17,6 +17,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace
@@ -106,28 +107,45 @@ bool ReadUserRows(MHDX& request, const UserRows& reader, const std::string& cond
     const ClassScope scope(request);
     const auto fill = [&](CCommandDynamic& command, CAlert& row)
     {
-        if (!visible.Sees(ReaderRows::IntOr(command, reader.userColumn, 0)))
-            return false;
-        if (reader.classColumn != 0 && !scope.Allows(ReaderRows::IntOr(command, reader.classColumn, 0)))
-            return false;
+        // The columns are read once each, in their order: the driver gives
+        // nothing for a column read again after a later one, so a check
+        // that read the user or class column first left the row with 0.
+        std::vector<std::variant<int, std::string>> values;
+        values.reserve(reader.columns.size());
         for (std::size_t i = 0; i < reader.columns.size(); ++i)
         {
             const int column = static_cast<int>(i) + 1;
             switch (reader.columns[i])
             {
             case Column::Int:
-                row << ReaderRows::IntOr(command, column, 0);
+                values.emplace_back(ReaderRows::IntOr(command, column, 0));
                 break;
             case Column::Text:
-                row << command.GetString(column);
+                values.emplace_back(command.GetString(column));
                 break;
             case Column::Trimmed:
-                row << Trimmed(command.GetString(column));
+                values.emplace_back(Trimmed(command.GetString(column)));
                 break;
             case Column::Date:
-                row << DateText(command, column);
+                values.emplace_back(DateText(command, column));
                 break;
             }
+        }
+        const auto intAt = [&](int column)
+        {
+            const auto* value = std::get_if<int>(&values.at(static_cast<std::size_t>(column - 1)));
+            return value != nullptr ? *value : 0;
+        };
+        if (!visible.Sees(intAt(reader.userColumn)))
+            return false;
+        if (reader.classColumn != 0 && !scope.Allows(intAt(reader.classColumn)))
+            return false;
+        for (const auto& value : values)
+        {
+            if (const auto* number = std::get_if<int>(&value))
+                row << *number;
+            else
+                row << std::get<std::string>(value);
         }
         return true;
     };

@@ -274,6 +274,30 @@ TEST_F(ServerRights, UserSubTablesWithinTheAdministratorsScope)
     EXPECT_EQ(tags.rows, "1: int 5\n2: alert [4]\n  1: int 1\n  2: int 11\n  3: int 2\n  4: int 12\n"
                          "3: int 6\n4: alert [2]\n  1: int 1\n  2: int 13\n");
 
+    // The plain sub-tables carry the user in every row: the reader checks
+    // the user's visibility first and must not lose the column doing so.
+    database.Exec("INSERT INTO dbo.USER_MARKET_CLIENT_PERM (USER_ID, MARKET_ID, CLIENT_CODE, BEGIN_DATE, END_DATE) "
+                  "VALUES (410, 3, 'MC1 ', '2026-01-02', '2026-03-04')");
+    {
+        TableReply addresses(Read(*main, "USER_IP", user410).data);
+        ASSERT_EQ(addresses.count, 1);
+        Fields rows(addresses.rowsAlert);
+        Fields row(rows.Nested());
+        EXPECT_EQ(row.Int(), 410);
+        EXPECT_EQ(row.Text(), "10.0.0.1");
+    }
+    {
+        TableReply authorities(Read(*main, "USER_MCP", user410).data);
+        ASSERT_EQ(authorities.count, 1);
+        Fields rows(authorities.rowsAlert);
+        Fields row(rows.Nested());
+        EXPECT_EQ(row.Int(), 410);
+        EXPECT_EQ(row.Int(), 3);
+        EXPECT_EQ(row.Text(), "MC1");
+        EXPECT_EQ(row.Text(), "02.01.2026");
+        EXPECT_EQ(row.Text(), "04.03.2026");
+    }
+
     // The sub-broker's administrator sees only the users of his
     // organisation.
     auto broker = LoggedOn("broker");
@@ -457,7 +481,7 @@ TEST_F(ServerRights, RolledBackClassScopeChangeLeavesTheCommittedScope)
         while (!rows.AtEnd())
         {
             Fields row(rows.Nested());
-            row.Int();
+            EXPECT_EQ(row.Int(), 410) << "the user column of a USER_SP row";
             seen += std::to_string(row.Int());
             seen += row.Text();
         }
