@@ -24,7 +24,7 @@
 //   median, the 99th percentile and the library's processor time per
 //   request (counter client_cpu_us); 16 client processes, each with its own
 //   connection, against pools of 4 and 16; 16 threads of one process on
-//   its one connection.
+//   its one connection, with the library's processor time per request.
 
 #include "CryptoTestSupport.h"
 #include "FrameCodec.h"
@@ -677,6 +677,7 @@ void ParlinkSixteenThreads(benchmark::State& state)
     const Parlink& parlink = Parlink::Get();
     parlink.Open(server.Settings(0), server.Port());
     std::atomic<std::int32_t> number{1};
+    const double cpuBefore = ProcessCpuSeconds();
     RunIterations(state,
                   [&](int)
                   {
@@ -685,6 +686,11 @@ void ParlinkSixteenThreads(benchmark::State& state)
                               return false;
                       return true;
                   });
+    // The callers' threads do nothing but call the library: the process's
+    // time is the library's.
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    const double requests = static_cast<double>(state.iterations()) * kClients * kRoundsPerClient;
+    state.counters["client_cpu_us"] = requests > 0 ? cpu * 1e6 / requests : 0.0;
     parlink.destroy();
 }
 

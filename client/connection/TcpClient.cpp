@@ -743,7 +743,17 @@ void TcpClient::LeaveReadRole()
             m_readRole = Reader::None;
     }
     m_readFree.notify_all();
-    OnReaderLeft();
+    // The waiters of the replies read go first; a caller that takes the
+    // role meanwhile (one of them with its next request, as often as not)
+    // makes waking another to read needless.
+    WakeHeld();
+    bool free = false;
+    {
+        std::lock_guard<std::mutex> lock(m_readMutex);
+        free = m_readRole == Reader::None;
+    }
+    if (free)
+        OnReaderLeft();
 }
 
 void TcpClient::CallerEnters()
@@ -832,7 +842,6 @@ bool TcpClient::ReadAsCaller(int timeoutMs, const std::function<bool()>& done)
         WakeConnectionThread();
     }
     LeaveReadRole();
-    WakeHeld();
     return true;
 }
 
@@ -903,46 +912,63 @@ bool TcpClient::SendBuffer(const void* data, std::uint32_t length, std::uint8_t 
 {
     if (data == nullptr || length == 0)
         return false;
+    m_lockWaiters.fetch_add(1, std::memory_order_acq_rel);
+    const bool queued = QueueAlert(data, length, flags);
+    // A sender still waiting for the send lock queues behind this frame and
+    // then looks itself: the last of a group of senders sends what all of
+    // them queued, in one call, instead of each making its own. Whoever
+    // is counted here has not taken the lock yet, so its look comes after
+    // this frame was queued.
+    if (m_lockWaiters.load(std::memory_order_acquire) == 0)
+        Flush();
+    return queued;
+}
+
+bool TcpClient::QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags)
+{
+    Library::Thread::Lock lock(m_sendLock);
+    m_lockWaiters.fetch_sub(1, std::memory_order_acq_rel);
+    // Nothing leaves unencrypted: before the handshake completed (or
+    // after the connection closed) an alert is not sent at all.
+    if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto)
+        return false;
+    CAlert compressed;
+    const void* payload = data;
+    std::uint32_t size = length;
+    if (length > Wire::CompressAbove)
     {
-        Library::Thread::Lock lock(m_sendLock);
-        // Nothing leaves unencrypted: before the handshake completed (or
-        // after the connection closed) an alert is not sent at all.
-        if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto)
-            return false;
-        CAlert compressed;
-        const void* payload = data;
-        std::uint32_t size = length;
-        if (length > Wire::CompressAbove)
-        {
-            compressed = CAlert(data, length);
-            ZAlert::Deflate(compressed, flags);
-            payload = compressed.get_data();
-            size = compressed.get_size();
-        }
-        mivo::Mryptovala::Buffer cipher;
-        if (!m_crypto->encrypt(payload, size, cipher, nullptr))
-            return false;
-        try
-        {
-            QueueFrame(flags, cipher.data, cipher.length);
-        }
-        catch (const std::exception&)
-        {
-            m_crypto->free(cipher);
-            return false;
-        }
-        m_crypto->free(cipher);
+        // What others queued before leaves now, not after this alert's
+        // compression and encryption.
+        Flush(false);
+        compressed = CAlert(data, length);
+        ZAlert::Deflate(compressed, flags);
+        payload = compressed.get_data();
+        size = compressed.get_size();
     }
-    Flush();
+    mivo::Mryptovala::Buffer cipher;
+    if (!m_crypto->encrypt(payload, size, cipher, nullptr))
+        return false;
+    try
+    {
+        QueueFrame(flags, cipher.data, cipher.length);
+    }
+    catch (const std::exception&)
+    {
+        m_crypto->free(cipher);
+        return false;
+    }
+    m_crypto->free(cipher);
     return true;
 }
 
 bool TcpClient::WriteBufferHasBytes()
 {
     std::lock_guard<std::mutex> lock(m_writeMutex);
-    // While a writer works, the rest is its business: it hands over what
-    // the socket cannot take.
-    return m_writeBuffer.size() > 0 || (!m_writing && m_sending.size() > 0);
+    // While a writer works, the rest is its business: it takes what is
+    // queued meanwhile and hands over what the socket cannot take. The
+    // connection thread asking for room then would only find the socket
+    // writable at once, again and again, until that writer is done.
+    return !m_writing && (m_writeBuffer.size() > 0 || m_sending.size() > 0);
 }
 
 void TcpClient::WakeConnectionThread()

@@ -35,7 +35,8 @@
 //   the connection thread (waking its poll) and, when it is a caller,
 //   waits without any lock until the queue has drained; the connection
 //   thread never waits for room at all, so a full socket cannot stop the
-//   reader;
+//   reader. Of senders that come together, only the last to queue
+//   flushes: the others' frames leave with its own;
 // - the read lock guards the read role, the callers' count and the alerts
 //   handed to the connection thread; it is held alone, never across a
 //   call out;
@@ -99,8 +100,9 @@ public:
     virtual void Shutdown();
 
     // Frames, encrypts (compressing first above 1 MiB) and queues one alert,
-    // then sends what it can. False, with nothing queued, when the
-    // connection is not encrypted yet or already closed.
+    // then sends what it can, unless another sender waits for the send
+    // lock behind it (that one sends both). False, with nothing queued,
+    // when the connection is not encrypted yet or already closed.
     bool SendBuffer(const void* data, std::uint32_t length, std::uint8_t flags);
     // Sends what the queue holds, unless another thread is already the
     // writer (it takes these bytes too). Always true: a send error leaves
@@ -174,6 +176,9 @@ private:
     // Gives the read role up and lets a waiter take it.
     void LeaveReadRole();
     void CloseConnection();
+    // Compresses, encrypts and queues one alert under the send lock; false
+    // with nothing queued when it cannot be sent.
+    bool QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags);
     // Queues a frame as it is (handshake tokens, keep-alive echoes).
     void SendPlain(const void* data, std::uint32_t length, std::uint8_t flags);
     void QueueFrame(std::uint8_t flags, const void* payload, std::uint32_t length);
@@ -214,6 +219,8 @@ private:
     std::unique_ptr<char[]> m_chunk;
 
     Library::Thread::Mutex m_sendLock;
+    // Senders of alerts that have not taken the send lock yet.
+    std::atomic<int> m_lockWaiters{0};
 
     // The read role.
     enum class Reader

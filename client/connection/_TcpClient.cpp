@@ -3,6 +3,11 @@
 #include "Envelope.h"
 #include "WireProtocol.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -16,6 +21,17 @@ constexpr int kWaitSliceMs = 1000;
 // woke it.
 constexpr int kFollowerWaitMs = 20;
 
+// The states of a waiter's wake-up word.
+constexpr int kIdle = 0;
+constexpr int kSleeping = 1;
+constexpr int kSignalled = 2;
+
+long Futex(std::atomic<int>& word, int op, int value, const timespec* timeout)
+{
+    static_assert(sizeof(std::atomic<int>) == sizeof(int), "the wake-up word is a plain int");
+    return syscall(SYS_futex, reinterpret_cast<int*>(&word), op, value, timeout, nullptr, 0);
+}
+
 // The request number the waiting caller of this thread waits for.
 thread_local std::int32_t t_waitingFor = 0;
 thread_local bool t_waiting = false;
@@ -23,29 +39,38 @@ thread_local bool t_waiting = false;
 
 _TcpClient::~_TcpClient()
 {
-    Library::Thread::Lock lock(m_waiterLock);
-    for (char* buffer : m_buffers)
-        delete[] buffer;
-    m_buffers.clear();
+    {
+        std::lock_guard<std::mutex> lock(m_buffersLock);
+        for (char* buffer : m_buffers)
+            delete[] buffer;
+        m_buffers.clear();
+    }
+    std::lock_guard<std::mutex> lock(m_waiterLock);
     for (auto& waiter : m_waiters)
         waiter.second->Wake();
-    m_replies.clear();
 }
 
 void _TcpClient::Waiter::Wake()
 {
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        signalled = true;
-    }
-    cond.notify_one();
+    // Only a sleeper costs a system call; a waiter still on its way to
+    // sleep finds the word signalled and does not sleep.
+    if (state.exchange(kSignalled, std::memory_order_acq_rel) == kSleeping)
+        Futex(state, FUTEX_WAKE_PRIVATE, 1, nullptr);
 }
 
 void _TcpClient::Waiter::Wait(unsigned milliseconds)
 {
-    std::unique_lock<std::mutex> lock(mutex);
-    cond.wait_for(lock, std::chrono::milliseconds(milliseconds), [this] { return signalled; });
-    signalled = false;
+    int expected = kIdle;
+    if (state.compare_exchange_strong(expected, kSleeping, std::memory_order_acq_rel))
+    {
+        // A wake between the exchange and the call changes the word, and
+        // the call then returns at once. An early return is harmless: the
+        // caller looks at what it waits for again.
+        const timespec timeout{static_cast<time_t>(milliseconds / 1000),
+                               static_cast<long>(milliseconds % 1000) * 1000000L};
+        Futex(state, FUTEX_WAIT_PRIVATE, kSleeping, &timeout);
+    }
+    state.exchange(kIdle, std::memory_order_acq_rel);
 }
 
 void _TcpClient::Shutdown()
@@ -82,23 +107,23 @@ void _TcpClient::OnAlert(CAlert& alert, unsigned char flags)
 
 std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestNumber, const CAlert& alert, bool held)
 {
-    // Copied before the lock is taken: the waiters' lock is held only to
-    // look the waiter up and to store the copy.
-    StoredReply stored;
-    stored.size = alert.get_size();
-    stored.bytes.reset(new char[stored.size]);
-    std::memcpy(stored.bytes.get(), alert.get_data(), stored.size);
     std::shared_ptr<Waiter> waiter;
     {
-        Library::Thread::Lock lock(m_waiterLock);
+        std::lock_guard<std::mutex> lock(m_waiterLock);
         auto found = m_waiters.find(requestNumber);
         if (found == m_waiters.end())
             return nullptr;
-        if (m_replies.find(requestNumber) == m_replies.end())
-            m_replies.emplace(requestNumber, std::move(stored));
-        found->second->replied.store(true);
         waiter = found->second;
     }
+    // Stored outside the lock, into the waiter: one that gives up
+    // meanwhile drops it with itself. The first reply of a number is the
+    // one its caller gets.
+    if (waiter->claimed.exchange(true, std::memory_order_acq_rel))
+        return nullptr;
+    waiter->reply.size = alert.get_size();
+    waiter->reply.bytes.reset(new char[waiter->reply.size]);
+    std::memcpy(waiter->reply.bytes.get(), alert.get_data(), waiter->reply.size);
+    waiter->replied.store(true, std::memory_order_release);
     // Woken outside the lock, which the waiter takes next.
     if (!held)
         waiter->Wake();
@@ -123,7 +148,7 @@ void _TcpClient::OnReaderLeft()
 {
     std::shared_ptr<Waiter> next;
     {
-        Library::Thread::Lock lock(m_waiterLock);
+        std::lock_guard<std::mutex> lock(m_waiterLock);
         for (auto& [number, waiter] : m_waiters)
         {
             if ((t_waiting && number == t_waitingFor) || waiter->replied.load())
@@ -159,18 +184,22 @@ void _TcpClient::OnStatus(int status)
 
 void _TcpClient::WakeAllWaiters()
 {
-    Library::Thread::Lock lock(m_waiterLock);
+    std::lock_guard<std::mutex> lock(m_waiterLock);
     for (auto& waiter : m_waiters)
         waiter.second->Wake();
 }
 
 void _TcpClient::RemoveWaiter(std::int32_t requestNumber)
 {
-    Library::Thread::Lock lock(m_waiterLock);
-    m_waiters.erase(requestNumber);
-    // A reply that came while the waiter was giving up would never be
-    // collected: request numbers do not repeat.
-    m_replies.erase(requestNumber);
+    // A reply that came while the waiter was giving up goes with it: it
+    // would never be collected, request numbers do not repeat.
+    std::shared_ptr<Waiter> gone;
+    std::lock_guard<std::mutex> lock(m_waiterLock);
+    auto found = m_waiters.find(requestNumber);
+    if (found == m_waiters.end())
+        return;
+    gone = std::move(found->second);
+    m_waiters.erase(found);
 }
 
 int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize,
@@ -193,10 +222,9 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
 
     auto waiter = std::make_shared<Waiter>();
     {
-        Library::Thread::Lock lock(m_waiterLock);
-        if (m_waiters.find(requestNumber) != m_waiters.end())
+        std::lock_guard<std::mutex> lock(m_waiterLock);
+        if (!m_waiters.emplace(requestNumber, waiter).second)
             return 0;
-        m_waiters.emplace(requestNumber, waiter);
     }
     // Counted before the request leaves, so the connection thread leaves
     // the reply to this caller.
@@ -273,25 +301,25 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     if (callback != nullptr)
         callback(argument, true);
 
-    Library::Thread::Lock lock(m_waiterLock);
-    m_waiters.erase(requestNumber);
-    auto stored = m_replies.find(requestNumber);
-    if (!IsEstablished() || stored == m_replies.end())
-    {
-        if (stored != m_replies.end())
-            m_replies.erase(stored);
+    RemoveWaiter(requestNumber);
+    // Once it is out of the map nobody stores into it any more; a reply
+    // being stored still has claimed it but not set replied yet, and is
+    // not this caller's.
+    if (!IsEstablished() || !waiter->replied.load(std::memory_order_acquire))
         return 0;
-    }
-    const unsigned length = stored->second.size;
+    const unsigned length = waiter->reply.size;
     // A caller that gave no place for the buffer gets none: nobody could
     // give it back.
     if (reply != nullptr)
     {
-        char* buffer = stored->second.bytes.release();
-        m_buffers.insert(buffer);
+        char* buffer = waiter->reply.bytes.get();
+        {
+            std::lock_guard<std::mutex> lock(m_buffersLock);
+            m_buffers.insert(buffer);
+        }
+        waiter->reply.bytes.release();
         *reply = buffer;
     }
-    m_replies.erase(stored);
     if (replySize != nullptr)
         *replySize = static_cast<std::int32_t>(length);
     return 1;
@@ -301,7 +329,7 @@ int _TcpClient::FreeRdata(void* reply)
 {
     char* buffer = nullptr;
     {
-        Library::Thread::Lock lock(m_waiterLock);
+        std::lock_guard<std::mutex> lock(m_buffersLock);
         auto found = m_buffers.find(static_cast<char*>(reply));
         if (found == m_buffers.end())
             return 0;

@@ -14,10 +14,12 @@
 // it reads for others wake their waiters. When it gives the reading up it
 // wakes one waiter still without its reply, which reads next.
 //
-// Locks: the waiter lock guards the waiters, the stored replies and the
-// handed-out buffers. A reply wakes only the one waiter of its request
-// number; SendRecv takes the send lock and the waiter lock one at a time,
-// never one inside the other.
+// Locks: the waiter lock guards the map of waiters and nothing else; a
+// reply is stored in its waiter outside it (the first reply of a number
+// claims the place), and the handed-out buffers have a lock of their own.
+// A reply wakes only the one waiter of its request number; SendRecv takes
+// the send lock and the waiter lock one at a time, never one inside the
+// other.
 #pragma once
 
 #include "TcpClient.h"
@@ -56,41 +58,44 @@ protected:
     void WakeHeld() override;
 
 private:
-    // One SendRecv waiting: woken by its reply, by its turn to read and by
-    // the end of the connection. Wake notifies outside the waiter's own
-    // lock, so the woken thread does not block on it at once.
-    struct Waiter
-    {
-        std::mutex mutex;
-        std::condition_variable cond;
-        bool signalled = false;           // mutex
-        std::atomic<bool> replied{false}; // its reply is stored
-        void Wake();
-        // Until woken or the time has passed; takes the wake-up.
-        void Wait(unsigned milliseconds);
-    };
-    // Stores the reply for its waiter and wakes it (held: answers the
-    // waiter to wake later instead); a reply nobody waits for any more is
-    // dropped. Takes the waiter lock.
-    std::shared_ptr<Waiter> StoreReply(std::int32_t requestNumber, const CAlert& alert, bool held = false);
-    void WakeAllWaiters();
-    // Removes the waiter and whatever reply was stored for it.
-    void RemoveWaiter(std::int32_t requestNumber);
-
-    std::atomic<MA_RECIVED_CALLBACK> m_recivedCallback{nullptr};
-    std::atomic<MA_STATUS_CALLBACK> m_statusCallback{nullptr};
-    Library::Thread::Mutex m_waiterLock;
-    std::map<std::int32_t, std::shared_ptr<Waiter>> m_waiters;
-    // The waiters whose replies this thread stored while reading as a
-    // caller, to be woken once it hands the read on (WakeHeld).
-    static inline thread_local std::vector<std::shared_ptr<Waiter>> t_toWake;
     // A reply is copied once, into the very buffer SendRecv hands out.
     struct StoredReply
     {
         std::unique_ptr<char[]> bytes;
         unsigned size = 0;
     };
-    std::map<std::int32_t, StoredReply> m_replies;
+    // One SendRecv waiting: woken by its reply, by its turn to read and by
+    // the end of the connection. The wake-up is one word: a waker makes a
+    // system call only when the waiter sleeps, and a waiter sleeps only
+    // when nobody has woken it since its last wait.
+    struct Waiter
+    {
+        std::atomic<int> state{0};        // Idle, Sleeping or Signalled
+        std::atomic<bool> claimed{false}; // the first reply of its number is being stored
+        std::atomic<bool> replied{false}; // its reply is stored
+        StoredReply reply;                // written by the claimer, read once replied
+        void Wake();
+        // Until woken or the time has passed; takes the wake-up.
+        void Wait(unsigned milliseconds);
+    };
+    // Stores the reply for its waiter and wakes it (held: answers the
+    // waiter to wake later instead); a reply nobody waits for any more is
+    // dropped. Takes the waiter lock only to look the waiter up.
+    std::shared_ptr<Waiter> StoreReply(std::int32_t requestNumber, const CAlert& alert, bool held = false);
+    void WakeAllWaiters();
+    // Removes the waiter (and so whatever reply was stored for it).
+    void RemoveWaiter(std::int32_t requestNumber);
+
+    std::atomic<MA_RECIVED_CALLBACK> m_recivedCallback{nullptr};
+    std::atomic<MA_STATUS_CALLBACK> m_statusCallback{nullptr};
+    std::mutex m_waiterLock;
+    std::map<std::int32_t, std::shared_ptr<Waiter>> m_waiters;
+    // The waiters whose replies this thread stored while reading as a
+    // caller, to be woken once it hands the read on (WakeHeld).
+    static inline thread_local std::vector<std::shared_ptr<Waiter>> t_toWake;
+    // The buffers handed out and not given back yet: a lock of their own,
+    // so giving one back never waits for the waiters' lookups.
+    std::mutex m_buffersLock;
     std::set<char*> m_buffers;
 };
 

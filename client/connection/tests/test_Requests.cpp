@@ -306,6 +306,26 @@ TEST_F(ParlinkRequestTest, LateReplyIsDroppedAndTimeOutsEndTheWait)
         EXPECT_EQ(ReadEnvelope(alert.data(), alert.size()).function, "TableChanged");
 }
 
+TEST_F(ParlinkRequestTest, TheFirstReplyOfANumberIsTheOneItsCallerGets)
+{
+    // Two replies of one waiting number come behind each other, then the
+    // server's own: the caller gets the first, the others reach nobody.
+    Connect();
+    constexpr std::int32_t kNumber = 710;
+    Envelope got;
+    BoundedThreads threads;
+    threads.Start([&] { got = Call("Hold", kNumber, 60000); });
+    ASSERT_TRUE(TestServer::WaitFor([&] { return m_server->HeldCount() == 1; }, 20000));
+    m_server->SendToAll(Wire::FlagReplyAwaited, MakeRequest("MIVO", "First", kNumber), true);
+    m_server->SendToAll(Wire::FlagReplyAwaited, MakeRequest("MIVO", "Second", kNumber), true);
+    threads.Join();
+    EXPECT_EQ(got.number, kNumber);
+    EXPECT_EQ(got.function, "First");
+    m_server->ReleaseHeld();
+    EXPECT_EQ(Call("Echo", kNumber + 1).number, kNumber + 1);
+    EXPECT_TRUE(Recorder::Instance().Alerts().empty());
+}
+
 TEST_F(ParlinkRequestTest, WaitCallbackDecidesAboutTheWait)
 {
     Connect();
