@@ -121,20 +121,21 @@ enum class EModelFollows
     UseGlobalSets,
 };
 
+// The calls the model follows, each with what it follows.
+constexpr std::pair<std::string_view, EModelFollows> kModelFollows[] = {
+    {"AddMarginTemplate", EModelFollows::AddedMarginTemplate},
+    {"RemoveMarginTemplate", EModelFollows::RemovedMarginTemplate},
+    {"SetFuturesDiscountFromCollateralAmountToGlobal", EModelFollows::GeneralFuturesDiscount},
+    {"SetFuturesDiscountFromCollateralAmountToMarginTemplate", EModelFollows::TemplateFuturesDiscount},
+    {"SetHighRiskLevelClientsToMarginTemplate", EModelFollows::HighRiskLevelClients},
+    {"SetUseGlobalSetsInMarginCalculationToMarginTemplate", EModelFollows::UseGlobalSets},
+};
+
 constexpr EModelFollows ModelFollowsOf(std::string_view call)
 {
-    if (call == "AddMarginTemplate")
-        return EModelFollows::AddedMarginTemplate;
-    if (call == "RemoveMarginTemplate")
-        return EModelFollows::RemovedMarginTemplate;
-    if (call == "SetFuturesDiscountFromCollateralAmountToGlobal")
-        return EModelFollows::GeneralFuturesDiscount;
-    if (call == "SetFuturesDiscountFromCollateralAmountToMarginTemplate")
-        return EModelFollows::TemplateFuturesDiscount;
-    if (call == "SetHighRiskLevelClientsToMarginTemplate")
-        return EModelFollows::HighRiskLevelClients;
-    if (call == "SetUseGlobalSetsInMarginCalculationToMarginTemplate")
-        return EModelFollows::UseGlobalSets;
+    for (const auto& [name, follows] : kModelFollows)
+        if (call == name)
+            return follows;
     return EModelFollows::Nothing;
 }
 

@@ -37,6 +37,14 @@ struct Value
     const FieldSlot* slot;
 };
 
+// A placeholder that renders items is refused over a field that holds no
+// list of texts or numbers (a list of records among them).
+void RequireItems(const Value& value, std::string_view what, std::string_view text)
+{
+    if (value.kind != FieldKind::TextList && value.kind != FieldKind::IntList && value.kind != FieldKind::DoubleList)
+        Fault(what, text);
+}
+
 Value Find(const Scope& scope, std::string_view key, std::string_view text)
 {
     if (key == ".")
@@ -250,9 +258,7 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
             line += Integer(value, text) == 1 ? "additional" : "main";
             break;
         case 'j':
-            if (value.kind != FieldKind::TextList && value.kind != FieldKind::IntList &&
-                value.kind != FieldKind::DoubleList)
-                Fault("joined items of a list of records", text);
+            RequireItems(value, "joined items of a list of records", text);
             if (nullWhenEmpty && Count(value, text) == 0)
                 line += "null";
             for (std::size_t i = 0, n = Count(value, text); i < n; ++i)
@@ -264,9 +270,7 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
             }
             break;
         case 'k':
-            if (value.kind != FieldKind::TextList && value.kind != FieldKind::IntList &&
-                value.kind != FieldKind::DoubleList)
-                Fault("brackets of a list of records", text);
+            RequireItems(value, "brackets of a list of records", text);
             if (nullWhenEmpty && Count(value, text) == 0)
             {
                 line += "NULL";
@@ -283,9 +287,7 @@ void Placeholder(std::string_view body, const Scope& scope, std::string_view com
             line += ']';
             break;
         default:
-            if (value.kind != FieldKind::TextList && value.kind != FieldKind::IntList &&
-                value.kind != FieldKind::DoubleList)
-                Fault("items of a list of records", text);
+            RequireItems(value, "items of a list of records", text);
             for (std::size_t i = 0, n = Count(value, text); i < n; ++i)
             {
                 if (i != 0)

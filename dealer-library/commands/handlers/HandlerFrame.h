@@ -27,6 +27,24 @@
 #include "Converters.h"
 #include "ExecDealerAPI.h"
 
+namespace DLHandlers
+{
+// The answer of the call over the record: a converter's refusal answers its
+// code as the call would.
+template <class Call, class R>
+int32_t Answer(Call& call, R& record)
+{
+    try
+    {
+        return call(record);
+    }
+    catch (const Refusal& refusal)
+    {
+        return refusal.code;
+    }
+}
+} // namespace DLHandlers
+
 template <class R, class Firm, class Call>
 int CExecDealerAPI::RunChange(std::string_view command, std::string_view line, Firm firmOf, Call call,
                               std::vector<unsigned char>& payload, const std::string& firm)
@@ -40,16 +58,7 @@ int CExecDealerAPI::RunChange(std::string_view command, std::string_view line, F
     if (!RequestFirmOpened(recordFirm))
         return NOT_OPENED;
     std::string text = DLHandlers::RenderLine(line, record, command);
-    int32_t code = 0;
-    try
-    {
-        code = call(record);
-    }
-    catch (const DLHandlers::Refusal& refusal)
-    {
-        code = refusal.code;
-    }
-    if (code != MDL_OK)
+    if (const int32_t code = DLHandlers::Answer(call, record); code != MDL_OK)
         return FUNCTION_LAYER + code;
     AddChangeLogLine(firm, std::move(text));
     return OK;
@@ -66,16 +75,7 @@ int CExecDealerAPI::RunGet(bool checked, Firm firmOf, Call call, std::vector<uns
         return OTHER_FIRM_OR_HOLDER;
     if (!RequestFirmOpened(recordFirm))
         return NOT_OPENED;
-    int32_t code = 0;
-    try
-    {
-        code = call(record);
-    }
-    catch (const DLHandlers::Refusal& refusal)
-    {
-        code = refusal.code;
-    }
-    if (code != MDL_OK)
+    if (const int32_t code = DLHandlers::Answer(call, record); code != MDL_OK)
         return FUNCTION_LAYER + code;
     StoreDataForMDealerAPI(record, payload);
     return OK;

@@ -53,6 +53,16 @@ std::string WriteCodes(const MDL_Array<char*>& codes);
 // zero, so a case can hand in an unterminated field.
 bool ReadCodeField(const std::string& text, char* field, std::size_t size);
 
+// Points a list handed in at the records its slot keeps (no records: a
+// null items pointer) and gives it to the call.
+template <class List, class Record>
+List* ListOf(List& list, std::vector<Record>& records)
+{
+    list.count = records.size();
+    list.items = records.empty() ? nullptr : records.data();
+    return &list;
+}
+
 // What every shape of a list the call allocates and hands out shares: a
 // pointer the call fills ("null" passes a null one). A shape adds only how
 // it writes the list.
@@ -125,6 +135,50 @@ struct InText
         return true;
     }
     static Param Pass(Slot& slot) { return slot.null ? nullptr : slot.text.c_str(); }
+    static std::string Write(const Slot&) { return std::string(); }
+};
+
+// Records the call allocates and hands out, written by Writer joined by
+// Join.
+template <class Record, std::string (*Writer)(const Record&), char Join = ';'>
+struct OutRecords : OutHandedList<MDL_Array<Record>>
+{
+    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
+    static std::string Write(const Slot& slot)
+    {
+        std::string text;
+        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
+            text += (i == 0 ? "" : std::string(1, Join)) + Writer(slot.list->items[i]);
+        return text;
+    }
+};
+
+// One record the call allocates and hands out, written by WriteText.
+template <class Record, std::string (*WriteText)(const Record&)>
+struct OutHandedRecord : OutHandedList<Record>
+{
+    using Slot = typename OutHandedList<Record>::Slot;
+    static std::string Write(const Slot& slot) { return slot.list == nullptr ? std::string() : WriteText(*slot.list); }
+};
+
+// One record handed in by pointer, read by ReadText: "null" passes a null
+// pointer. Pointer is the parameter type of the call (const or not).
+template <class Record, bool (*ReadText)(const std::string&, Record&), class Pointer = const Record*>
+struct InRecordAt
+{
+    using Param = Pointer;
+    struct Slot
+    {
+        Record record{};
+        bool null = false;
+    };
+    static constexpr bool kOut = false;
+    static bool Read(const std::string& text, Slot& slot)
+    {
+        slot.null = text == "null";
+        return slot.null || ReadText(text, slot.record);
+    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
     static std::string Write(const Slot&) { return std::string(); }
 };
 
@@ -235,9 +289,7 @@ struct InCodes
         slot.pointers.clear();
         for (std::string& item : slot.texts)
             slot.pointers.push_back(item.data());
-        slot.array.count = slot.pointers.size();
-        slot.array.items = slot.pointers.empty() ? nullptr : slot.pointers.data();
-        return &slot.array;
+        return ListOf(slot.array, slot.pointers);
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
@@ -330,30 +382,13 @@ struct InCodecRecords
         }
         return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.list.count = slot.records.size();
-        slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
-        return &slot.list;
-    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.list, slot.records); }
     static std::string Write(const Slot&) { return std::string(); }
 };
 
 // A list of records handed out: written as the records joined by ";".
 template <class Codec>
-struct OutCodecRecords : OutHandedList<MDL_Array<typename Codec::Record>>
-{
-    using Slot = typename OutHandedList<MDL_Array<typename Codec::Record>>::Slot;
-    static std::string Write(const Slot& slot)
-    {
-        std::string text;
-        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
-            text += (i == 0 ? "" : ";") + Codec::Write(slot.list->items[i]);
-        return text;
-    }
-};
+using OutCodecRecords = OutRecords<typename Codec::Record, &Codec::Write>;
 } // namespace DL::HubCallShapes
 
 // The parameter list, the argument list and the shape list of a row of

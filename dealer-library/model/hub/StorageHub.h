@@ -285,6 +285,10 @@ public:
     // The context's margin record (the client's own, else the global one),
     // kept in the context; keyed by the margin template when the library
     // uses client settings profiles and the context has template ids.
+    // The cache key of a client context: the client with its template of the
+    // slot (0 client, 1 margin, 2 restriction template) where the library
+    // uses settings profiles, with its leverage otherwise.
+    TIniCacheItemID ContextCacheKey(const TClientSettingsData& context, std::size_t slot) const;
     TClientMarginRestrictions* GetPClientMarginRestrictions(const TClientSettingsData& context) const;
     // The body of the context's limit kind, else of kind 0; null for none.
     TClientMarginRestrictionsBody* GetPClientMarginRestrictionsBody(const TClientSettingsData& context) const;

@@ -69,14 +69,19 @@ int32_t TStorageHub::GetInstrumentListWithCoefficientsFromInstrumentListWithWeig
     return MDL_OK;
 }
 
+TIniCacheItemID TStorageHub::ContextCacheKey(const TClientSettingsData& context, std::size_t slot) const
+{
+    const char* client = context.clientCode.c_str();
+    return m_useClientSettingsProfiles && context.templateIds.has_value()
+               ? TIniCacheItemID(client, context.templateIds->ids[slot])
+               : TIniCacheItemID(client, context.leverage);
+}
+
 TClientMarginRestrictions* TStorageHub::GetPClientMarginRestrictions(const TClientSettingsData& context) const
 {
     if (context.marginRestrictions != nullptr)
         return context.marginRestrictions;
-    const char* client = context.clientCode.c_str();
-    const TIniCacheItemID key = m_useClientSettingsProfiles && context.templateIds.has_value()
-                                    ? TIniCacheItemID(client, context.templateIds->ids[1])
-                                    : TIniCacheItemID(client, context.leverage);
+    const TIniCacheItemID key = ContextCacheKey(context, 1);
     context.marginRestrictions = m_clientMarginCache->GetIniSetting(key);
     return context.marginRestrictions;
 }

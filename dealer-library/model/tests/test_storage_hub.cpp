@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "Errors.h"
+#include "HubSaved.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 #include "TIniSettingCacheTariffPlans.h"
@@ -24,30 +25,6 @@ namespace
 {
 using DL::TStorageHub;
 
-std::string Saved(TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
-
-// The General section of a saved text, lines without CR.
-std::string SavedSection(TStorageHub& hub, const std::string& name)
-{
-    const std::string text = Saved(hub);
-    const std::string header = "[" + name + "]\r\n";
-    const std::size_t at = text.find(header);
-    if (at == std::string::npos)
-        return "";
-    const std::size_t end = text.find("\r\n\r\n", at);
-    std::string body = text.substr(at + header.size(), end + 2 - at - header.size());
-    std::string lines;
-    for (char c : body)
-        if (c != '\r')
-            lines += c;
-    return lines;
-}
 } // namespace
 
 TEST(StorageHub, AnEmptyLibraryHoldsTheDefaults)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HubSaved.h"
 #include "Rounding.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
@@ -17,30 +18,6 @@
 namespace
 {
 using DL::TStorageHub;
-
-std::string Saved(TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
-
-// One section of a saved text, lines without CR; "-" when it is missing.
-std::string SavedSection(TStorageHub& hub, const std::string& name)
-{
-    const std::string text = Saved(hub);
-    const std::string header = "[" + name + "]\r\n";
-    const std::size_t at = text.find(header);
-    if (at == std::string::npos)
-        return "-";
-    const std::size_t end = text.find("\r\n\r\n", at);
-    std::string lines;
-    for (char c : text.substr(at + header.size(), end + 2 - at - header.size()))
-        if (c != '\r')
-            lines += c;
-    return lines;
-}
 
 MDL_CommissionTypeAndRate Rates(int32_t type, double broker = -1, double trade = -1)
 {
@@ -61,7 +38,7 @@ TEST(StorageHubCommissions, TheGlobalScaleIsWrittenFromItsRecordInHundredthsAndR
     MDL_ScaleRate steps[] = {{0, 0.3}, {1000, 0.2}};
     MDL_ArrayOfScaleRates rates{2, steps};
     ASSERT_EQ(hub.SetCommissionScaleRatesToGlobal(&rates), 0);
-    EXPECT_EQ(SavedSection(hub, "CommissionScale"), "MinValue=150.25\n0=0.3\n1000=0.2\n");
+    EXPECT_EQ(SavedSection(hub, "CommissionScale", "-"), "MinValue=150.25\n0=0.3\n1000=0.2\n");
 
     // Saved, read again and saved: the same bytes and the same limits.
     const std::string first = Saved(hub);
@@ -73,7 +50,7 @@ TEST(StorageHubCommissions, TheGlobalScaleIsWrittenFromItsRecordInHundredthsAndR
 
     ASSERT_EQ(hub.SetUseCommissionScaleToGlobal(true), 0);
     ASSERT_EQ(hub.RemoveCommissionScaleFromGlobal(nullptr), 0);
-    EXPECT_EQ(SavedSection(hub, "CommissionScale"), "-");
+    EXPECT_EQ(SavedSection(hub, "CommissionScale", "-"), "-");
     // The removed scale has no steps left to switch on.
     EXPECT_EQ(hub.SetUseCommissionScaleToGlobal(true), MDL_COMMISSION_SCALE_EMPTY);
     MDL_ArrayOfScaleRates* none = nullptr;
@@ -110,7 +87,7 @@ TEST(StorageHubCommissions, TypeOneReadsBackAsWrittenWhetherTheGlobalScaleIsOnOr
                         "\n[CommissionScale]\n0=0.1\n[clC1]\nCommissionType=3\nTradeCommission=0.05\n");
         MDL_CommissionTypeAndRate rates = Rates(1, 0.1);
         ASSERT_EQ(hub.SetCommissionTypeAndSimpleRatesToClientSettings("C1", &rates), 0);
-        EXPECT_EQ(SavedSection(hub, "clC1"),
+        EXPECT_EQ(SavedSection(hub, "clC1", "-"),
                   scaleOn ? "BrokerCommission=0.1\nCommissionType=1\n" : "BrokerCommission=0.1\n");
         TStorageHub again(Saved(hub));
         MDL_CommissionTypeAndRate* read = nullptr;
@@ -134,7 +111,7 @@ TEST(StorageHubCommissions, ARefusedCommissionTypeKeepsTheKeys)
     MDL_CommissionTypeAndRate seven = Rates(7, -1, 0.2);
     seven.oneSecCommissionRate = 0.3;
     ASSERT_EQ(hub.SetCommissionTypeAndSimpleRatesToClientSettings("C1", &seven), 0);
-    EXPECT_EQ(SavedSection(hub, "clC1"), "1SecCommission=0.3\nCommissionType=7\nTradeCommission=0.2\n");
+    EXPECT_EQ(SavedSection(hub, "clC1", "-"), "1SecCommission=0.3\nCommissionType=7\nTradeCommission=0.2\n");
 }
 
 TEST(StorageHubCommissions, ClassCommissionKeysSplitByTheirSuffixWithCase)
@@ -207,13 +184,13 @@ TEST(StorageHubCommissions, VolumeBasedSectionsAreWrittenFromTheStores)
                                 "[clABC_VolumeBasedCommission_SPBFUT]\nClasses=SPBFUT\n"
                                 "[clT1_VolumeBasedCommission_EQOB_TEMPLATE]\nClasses=EQOB\n"
                                 "[clABCDEFGHIJKLM_VolumeBasedCommission_X]\nClasses=X\n"));
-    EXPECT_EQ(SavedSection(hub, "VolumeBasedCommission_B"), "-");
-    EXPECT_EQ(SavedSection(hub, "VolumeBasedCommission_D"),
+    EXPECT_EQ(SavedSection(hub, "VolumeBasedCommission_B", "-"), "-");
+    EXPECT_EQ(SavedSection(hub, "VolumeBasedCommission_D", "-"),
               "1000_SIDE_B_TYPE_FIXED=0.1,0.2\n1000_SIDE_S_TYPE_TRADE_MAX=0.3,0.4\nClasses=D,E\n");
-    EXPECT_EQ(SavedSection(hub, "clABC"), "UseVolumeBasedCommission=1\n");
-    EXPECT_EQ(SavedSection(hub, "clT1_VolumeBasedCommission_EQOB_Template"), "Classes=EQOB\n");
+    EXPECT_EQ(SavedSection(hub, "clABC", "-"), "UseVolumeBasedCommission=1\n");
+    EXPECT_EQ(SavedSection(hub, "clT1_VolumeBasedCommission_EQOB_Template", "-"), "Classes=EQOB\n");
     // An owner over 12 characters is no owner: its section stays as read.
-    EXPECT_EQ(SavedSection(hub, "clABCDEFGHIJKLM_VolumeBasedCommission_X"), "Classes=X\n");
+    EXPECT_EQ(SavedSection(hub, "clABCDEFGHIJKLM_VolumeBasedCommission_X", "-"), "Classes=X\n");
     const std::string first = Saved(hub);
     TStorageHub again(first);
     EXPECT_EQ(Saved(again), first);
@@ -265,10 +242,10 @@ TEST(StorageHubCommissions, APriceLimitListIsWrittenWithItsMiddlePricesInEachTar
     MDL_Array<MDL_PriceLimit> list{2, records};
     ASSERT_EQ(hub.SetSettingListToGlobalPriceLimit(0, &list), 0);
     ASSERT_EQ(hub.SetMiddlePriceToGlobalPriceLimit(0, MDL_PRICE_WAPRICE), 0);
-    EXPECT_EQ(SavedSection(hub, "PriceLimit"), "MIDDLE=WAPRICE\nTQBR=10\nTQBR_MIDDLE=LAST\n");
+    EXPECT_EQ(SavedSection(hub, "PriceLimit", "-"), "MIDDLE=WAPRICE\nTQBR=10\nTQBR_MIDDLE=LAST\n");
     ASSERT_EQ(hub.SetSettingListToClientSettingsPriceLimit(0, "C1", &list), 0);
     ASSERT_EQ(hub.SetMiddlePriceToClientSettingsPriceLimit(0, "C1", MDL_PRICE_WAPRICE), 0);
-    EXPECT_EQ(SavedSection(hub, "clC1"),
+    EXPECT_EQ(SavedSection(hub, "clC1", "-"),
               "PriceLimit_MIDDLE=WAPRICE\nPriceLimit_TQBR=10\nPriceLimit_TQBR_MIDDLE=LAST\nX=1\n");
     const std::string first = Saved(hub);
     TStorageHub again(first);
@@ -365,8 +342,8 @@ TEST(StorageHubCommissions, CurrencyReplacementIsWrittenInSectionsAndInTemplateL
     ASSERT_EQ(hub.SetCurrencyReplacementToGlobal("USD", &list), 0);
     ASSERT_EQ(hub.SetCurrencyReplacementToClientTemplate("T1", "USD", &list), 0);
     EXPECT_EQ(hub.SettingToStrGlobalCurrencyReplacement(), "[Currency_USD]\nEUR=0.1\nGBP=0.2\n");
-    EXPECT_EQ(SavedSection(hub, "Currency_USD"), "EUR=0.1\nGBP=0.2\n");
-    EXPECT_EQ(SavedSection(hub, "clT1_Client_Template"),
+    EXPECT_EQ(SavedSection(hub, "Currency_USD", "-"), "EUR=0.1\nGBP=0.2\n");
+    EXPECT_EQ(SavedSection(hub, "clT1_Client_Template", "-"),
               "Clients=C1\nCurrency_USD,EUR=0.100000\nCurrency_USD,GBP=0.200000\n");
     TStorageHub again(Saved(hub));
     MDL_Array<MDL_CurrencyWithDiscount>* read = nullptr;
@@ -381,7 +358,7 @@ TEST(StorageHubCommissions, CommissionSettingsCurrencyKeepsTheFirstCurrencyOfACl
 {
     TStorageHub all(std::string("[CommissionSettingsCurrency]\nRUB=<ALL>\nUSD=A,B\n"));
     EXPECT_EQ(all.GetCommissionSettingsAllCurrency(), "RUB");
-    EXPECT_EQ(SavedSection(all, "CommissionSettingsCurrency"), "RUB=<ALL>\nUSD=A,B\n");
+    EXPECT_EQ(SavedSection(all, "CommissionSettingsCurrency", "-"), "RUB=<ALL>\nUSD=A,B\n");
     EXPECT_EQ(all.SettingToStrGlobalCommissionSettingsCurrency(),
               "[CommissionSettingsCurrency]\nRUB=<ALL>\nUSD=A,B\n\n");
     TStorageHub shared(std::string("[CommissionSettingsCurrency]\nRUB=A\nUSD=A,B\n"));
@@ -474,8 +451,8 @@ TEST(StorageHubCommissions, AClientTemplateAndItsScaleTemplateKeepOneClientList)
     EXPECT_EQ(hub.SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(DL::ettClientTemplate, "T1",
                                                                              TIniParser::ipcClients, "C1,C2"),
               0);
-    EXPECT_EQ(SavedSection(hub, "clT1_Client_Template"), "Clients=C1,C2\n");
-    EXPECT_EQ(SavedSection(hub, "clT1_CommissionScale_Template"), "Clients=C1,C2\n0=0.1\n");
+    EXPECT_EQ(SavedSection(hub, "clT1_Client_Template", "-"), "Clients=C1,C2\n");
+    EXPECT_EQ(SavedSection(hub, "clT1_CommissionScale_Template", "-"), "Clients=C1,C2\n0=0.1\n");
     EXPECT_EQ(hub.SetParamToAllLimitKindsInClientAndCommissionScaleTemplates(DL::ettClientTemplate, "",
                                                                              TIniParser::ipcClients, "C1"),
               MDL_INVALID_ARGUMENT);
@@ -556,14 +533,14 @@ TEST(StorageHubCommissions, ATariffPlanSetIsWrittenFromTheCachesAndReadBackTheSa
 
     // The groups come in the order of their keys in the boards section.
     EXPECT_EQ(PlanText(hub, "TP3"), "SPBFUT/0/0:0.2 ;TQBR,TQTF/150.25/0:0.1 1000:0.05 ;");
-    EXPECT_EQ(SavedSection(hub, "CommissionScaleBoards_TP3"), "SPBFUT=\nTQBR, TQTF=\n");
+    EXPECT_EQ(SavedSection(hub, "CommissionScaleBoards_TP3", "-"), "SPBFUT=\nTQBR, TQTF=\n");
     // Every known class has a scale section in every plan.
-    EXPECT_EQ(SavedSection(hub, "tpTP1_bdTQTF_CommissionScale"), "0=0\n");
-    EXPECT_EQ(SavedSection(hub, "tpTP3_bdTQBR_CommissionScale"), "MinValue=150.25\n0=0.1\n1000=0.05\n");
-    EXPECT_EQ(SavedSection(hub, "tpTP3_bdSPBFUT_CommissionScale"), "0=0.2\n");
+    EXPECT_EQ(SavedSection(hub, "tpTP1_bdTQTF_CommissionScale", "-"), "0=0\n");
+    EXPECT_EQ(SavedSection(hub, "tpTP3_bdTQBR_CommissionScale", "-"), "MinValue=150.25\n0=0.1\n1000=0.05\n");
+    EXPECT_EQ(SavedSection(hub, "tpTP3_bdSPBFUT_CommissionScale", "-"), "0=0.2\n");
     // A client's own scale section is no section of a plan.
-    EXPECT_EQ(SavedSection(hub, "clABD_CommissionScale"), "0=0.5\n");
-    EXPECT_EQ(SavedSection(hub, "clA_BD_CommissionScale"), "0=0.7\n");
+    EXPECT_EQ(SavedSection(hub, "clABD_CommissionScale", "-"), "0=0.5\n");
+    EXPECT_EQ(SavedSection(hub, "clA_BD_CommissionScale", "-"), "0=0.7\n");
     EXPECT_EQ(Saved(hub).find("[tpA_"), std::string::npos);
 
     const std::string saved = Saved(hub);
@@ -640,7 +617,7 @@ TEST(StorageHubCommissions, ARemovedTariffPlanLeavesTheLibraryWithItsScales)
     ASSERT_EQ(hub.RemoveTPSettings("TP1", &classes), 0);
     const std::string saved = Saved(hub);
     EXPECT_EQ(saved.find("TP1"), std::string::npos) << saved;
-    EXPECT_EQ(SavedSection(hub, "tpTP2_bdEQBR_CommissionScale"), "0=0.3\n");
+    EXPECT_EQ(SavedSection(hub, "tpTP2_bdEQBR_CommissionScale", "-"), "0=0.3\n");
     TStorageHub again(saved);
     EXPECT_EQ(Saved(again), saved);
     EXPECT_EQ(PlanText(again, "TP1"), "4");
@@ -748,7 +725,7 @@ TEST(StorageHubCommissions, AGlobalScaleKeyWithoutANumberIsNoStepAndIsKeptOnSave
     EXPECT_DOUBLE_EQ(rates->items[0].volume, 0);
     EXPECT_DOUBLE_EQ(rates->items[0].rate, 0.1);
     // The trade commission and the keys the scale does not hold stay.
-    EXPECT_EQ(SavedSection(hub, "CommissionScale"), "TradeCommission=0.5\n0=0.1\n1000=0.05\nClients=X\nabc=1\n");
+    EXPECT_EQ(SavedSection(hub, "CommissionScale", "-"), "TradeCommission=0.5\n0=0.1\n1000=0.05\nClients=X\nabc=1\n");
     const std::string saved = Saved(hub);
     TStorageHub again(saved);
     EXPECT_EQ(Saved(again), saved);
@@ -852,7 +829,7 @@ TEST(StorageHubCommissions, InstrumentsWithoutCurrencyRiskComeFromTheClientsMarg
     EXPECT_FALSE(hub.IsInstrumentWithoutCurrencyRisk("TQBR", "GAZP", none));
     EXPECT_FALSE(hub.IsInstrumentWithoutCurrencyRisk(nullptr, "SBER", none));
 
-    EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency"), "CETS=\nSPBXM=\n");
+    EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency", "-"), "CETS=\nSPBXM=\n");
 }
 
 namespace
@@ -875,7 +852,7 @@ TEST(StorageHubCommissions, TheGlobalMultiCurrencyListsGoOutAsReadUntilASetterRe
     // The engine's map is upper-cased with the rouble codes replaced; the
     // saved lines keep the library's own spelling (in byte order).
     EXPECT_EQ(hub.GetAddMultiCurrency().at("MC1"), (std::set<std::string>{"SUR", "USD"}));
-    EXPECT_EQ(SavedSection(hub, "AddMultiCurrency"), "MC2=EUR\nmc1=usd, rur\n");
+    EXPECT_EQ(SavedSection(hub, "AddMultiCurrency", "-"), "MC2=EUR\nmc1=usd, rur\n");
 
     std::string eur = "eur";
     std::string rub = "rub";
@@ -883,7 +860,7 @@ TEST(StorageHubCommissions, TheGlobalMultiCurrencyListsGoOutAsReadUntilASetterRe
     MDL_StringListToTag item = TagList("mc3", codes);
     MDL_Array<MDL_StringListToTag> list{1, &item};
     ASSERT_EQ(hub.SetAddMultiCurrencyToGlobal(&list), MDL_OK);
-    EXPECT_EQ(SavedSection(hub, "AddMultiCurrency"), "MC3=EUR,SUR\n");
+    EXPECT_EQ(SavedSection(hub, "AddMultiCurrency", "-"), "MC3=EUR,SUR\n");
     EXPECT_EQ(hub.GetAddMultiCurrency().count("MC1"), 0u);
 
     const std::string saved = Saved(hub);
@@ -894,10 +871,10 @@ TEST(StorageHubCommissions, TheGlobalMultiCurrencyListsGoOutAsReadUntilASetterRe
     // An empty list leaves no section behind, in this hub or a reloaded one.
     MDL_Array<MDL_StringListToTag> none{0, nullptr};
     ASSERT_EQ(again.SetAddMultiCurrencyToGlobal(&none), MDL_OK);
-    EXPECT_EQ(SavedSection(again, "AddMultiCurrency"), "-");
+    EXPECT_EQ(SavedSection(again, "AddMultiCurrency", "-"), "-");
     TStorageHub cleared(Saved(again));
     EXPECT_TRUE(cleared.GetAddMultiCurrency().empty());
-    EXPECT_EQ(SavedSection(cleared, "AddMultiCurrency"), "-");
+    EXPECT_EQ(SavedSection(cleared, "AddMultiCurrency", "-"), "-");
 }
 
 TEST(StorageHubCommissions, AGlobalMultiCurrencyListSetInALibraryWithoutOneIsSavedAndReadBack)
@@ -908,7 +885,7 @@ TEST(StorageHubCommissions, AGlobalMultiCurrencyListSetInALibraryWithoutOneIsSav
     MDL_StringListToTag item = TagList("T1", codes);
     MDL_Array<MDL_StringListToTag> list{1, &item};
     ASSERT_EQ(hub.SetAddMultiCurrencyToGlobal(&list), MDL_OK);
-    EXPECT_EQ(SavedSection(hub, "AddMultiCurrency"), "T1=USD\n");
+    EXPECT_EQ(SavedSection(hub, "AddMultiCurrency", "-"), "T1=USD\n");
     TStorageHub again(Saved(hub));
     EXPECT_EQ(again.GetAddMultiCurrency().at("T1"), (std::set<std::string>{"USD"}));
     EXPECT_TRUE(again.IsAddMultiCurrencyFilled());
@@ -934,7 +911,7 @@ TEST(StorageHubCommissions, LotBoardsAreReadByExactKeyAndTheSectionGoesOutAsRead
         EXPECT_EQ(hub.GetBaseCursString(c.code), c.boards) << c.code;
 
     // Nothing edits the section: its lines, the empty one too, are kept.
-    EXPECT_EQ(SavedSection(hub, "SecLotBoard"), lines);
+    EXPECT_EQ(SavedSection(hub, "SecLotBoard", "-"), lines);
     const std::string saved = Saved(hub);
     TStorageHub again(saved);
     EXPECT_EQ(Saved(again), saved);
@@ -978,7 +955,7 @@ TEST(StorageHubCommissions, NonMarginalAndMarketBoardsComeFromTheirSectionsAndAr
         EXPECT_EQ(hub.IsMarketBoardApplicable(c.board), c.applicable) << (c.board == nullptr ? "null" : c.board);
 
     const std::string saved = Saved(hub);
-    EXPECT_EQ(SavedSection(hub, "AddNonMarginalBoard"), "TQBR=EQNL,EQ*\n");
+    EXPECT_EQ(SavedSection(hub, "AddNonMarginalBoard", "-"), "TQBR=EQNL,EQ*\n");
     // A margin section's board tags are written from its record, in the
     // upper case the reader keeps them in.
     EXPECT_NE(saved.find("SMAL_TAG=SMAL,TQBR\r\n"), std::string::npos) << saved;
@@ -1135,7 +1112,7 @@ TEST(StorageHubCommissions, TheClassesWithConsiderationOfSettleCurrencySurviveSa
     std::vector<char*> spellings = {spbfut.data(), lower.data()};
     const MDL_Array<char*> spellingList{spellings.size(), spellings.data()};
     EXPECT_EQ(hub.SetClassesWithConsiderationOfSettleCurrencyToGlobal(&spellingList), MDL_INVALID_ARGUMENT);
-    EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency"), "CETS=\n");
+    EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency", "-"), "CETS=\n");
 
     std::string eqbr = "EQBR";
     std::vector<char*> codes = {spbfut.data(), eqbr.data()};
@@ -1143,7 +1120,7 @@ TEST(StorageHubCommissions, TheClassesWithConsiderationOfSettleCurrencySurviveSa
     ASSERT_EQ(hub.SetClassesWithConsiderationOfSettleCurrencyToGlobal(&list), MDL_OK);
     EXPECT_FALSE(hub.IsClassWithTradeCurrency("CETS"));
     EXPECT_TRUE(hub.IsClassWithTradeCurrency("SPBFUT"));
-    EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency"), "EQBR=\nSPBFUT=\n");
+    EXPECT_EQ(SavedSection(hub, "ClassesWithTradeCurrency", "-"), "EQBR=\nSPBFUT=\n");
 
     const std::string saved = Saved(hub);
     TStorageHub again(saved);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "BoardTariffs.h"
+#include "HubSaved.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 #include "TIniSettingCacheMargin.h"
@@ -406,14 +407,6 @@ const char kTagsLibrary[] = "[General]\n"
                             "referenceprice_VTBR=12,bid,extra\n"
                             "ReferencePrice_=5\n"
                             "TQBR=5\n";
-
-std::string Saved(TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
 
 std::string MoneyTag(TStorageHub& hub, const char* client, const char* classCode, const char* secCode, int limitKind)
 {

@@ -20,33 +20,6 @@ namespace
 {
 using DL::TStorageHub;
 
-// The lines of one section of a saved text, without its header; present
-// tells whether the section is written at all.
-std::vector<std::string> SectionLines(const std::string& saved, const std::string& name, bool* present = nullptr)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(saved);
-    std::string line;
-    bool inside = false;
-    if (present != nullptr)
-        *present = false;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line.front() == '[')
-        {
-            inside = line == "[" + name + "]";
-            if (inside && present != nullptr)
-                *present = true;
-            continue;
-        }
-        if (inside && !line.empty())
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 struct TRenderCase
 {
     const char* what;

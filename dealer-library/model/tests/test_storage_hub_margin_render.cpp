@@ -18,27 +18,6 @@ namespace
 {
 using DL::TStorageHub;
 
-std::vector<std::string> SectionLines(const std::string& saved, const std::string& name)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(saved);
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line.front() == '[')
-        {
-            inside = line == "[" + name + "]";
-            continue;
-        }
-        if (inside && !line.empty())
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 // Parses the margin records of every client and margin template, so the
 // writer renders their sections from them.
 void ParseMarginRecords(TStorageHub& hub)

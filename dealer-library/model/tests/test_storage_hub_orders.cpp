@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "HubOrderLimits.h"
+#include "HubSaved.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 
@@ -20,28 +21,30 @@ namespace
 {
 using DL::TStorageHub;
 
-std::string Saved(TStorageHub& hub)
+// The rest-security records of user 5 as "code:class/settle=securities;..."
+// (the code of the getter first), the records handed back.
+std::string RestSecurities(TStorageHub& hub)
 {
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
+    MDL_Array<MDL_ClassToSettleCodeToSecListElem>* out = nullptr;
+    const int32_t code = hub.GetRestSecuritiesFromUserSettings(5, &out);
+    std::string text = std::to_string(code) + ":";
+    for (uint64_t i = 0; code == MDL_OK && i < out->count; ++i)
+    {
+        text += std::string(i == 0 ? "" : ";") + out->items[i].classCode;
+        for (uint64_t j = 0; j < out->items[i].settleCodes.count; ++j)
+        {
+            const MDL_SettleCodeToSecListElem& entry = out->items[i].settleCodes.items[j];
+            text += std::string("/") + entry.settleCode + "=";
+            for (uint64_t k = 0; k < entry.lsSecurities.count; ++k)
+                text += std::string(k == 0 ? "" : ",") + entry.lsSecurities.items[k];
+        }
+    }
+    if (out != nullptr)
+    {
+        EXPECT_EQ(hub.FreeMemory(reinterpret_cast<void**>(&out)), MDL_OK);
+    }
     return text;
 }
-
-// Codes a record can point into while a call runs.
-struct TCodes
-{
-    explicit TCodes(std::vector<std::string> codes) : texts(std::move(codes))
-    {
-        for (std::string& text : texts)
-            pointers.push_back(text.data());
-        list.count = pointers.size();
-        list.items = pointers.empty() ? nullptr : pointers.data();
-    }
-    std::vector<std::string> texts;
-    std::vector<char*> pointers;
-    MDL_Array<char*> list{};
-};
 
 const char kLibrary[] = "[MinOrderQuantity]\r\nA=5\r\n"
                         "[MaxPositionLimit]\r\nSBER=1,2\r\n"
@@ -54,7 +57,7 @@ TEST(StorageHubOrders, TheRestrictionCacheReadsTheEditedLines)
     TStorageHub hub{std::string(kLibrary)};
     ASSERT_EQ(hub.RestrictionsCache().GetGlobalSettings()->m_maxPositionLimit.limitsBySecurity.count("SBER"), 1u);
 
-    TCodes group({"VTBR"});
+    CodeList group({"VTBR"});
     MDL_MaxPositionLimit limit{group.list, true, 100, true, 200};
     MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
     ASSERT_EQ(hub.SetMaxPositionLimitToGlobal(MDL_SCOPE_MAIN, &limits), MDL_OK);
@@ -63,8 +66,8 @@ TEST(StorageHubOrders, TheRestrictionCacheReadsTheEditedLines)
     ASSERT_EQ(bySecurity.count("VTBR"), 1u);
     EXPECT_EQ(bySecurity.at("VTBR"), std::make_pair(int64_t{100}, int64_t{200}));
 
-    TCodes classes({"B"});
-    TCodes none({});
+    CodeList classes({"B"});
+    CodeList none({});
     MDL_MinOrderQty entry{classes.list, none.list, 7};
     ASSERT_EQ(hub.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entry), MDL_OK);
     EXPECT_EQ(hub.RestrictionsCache().GetGlobalSettings()->m_minOrderQuantity.qtyByClass.count("B"), 1u);
@@ -78,8 +81,8 @@ TEST(StorageHubOrders, AListWithACountButNoItemsIsRefusedAndChangesNothing)
     TStorageHub hub{std::string(kLibrary)};
     const std::string before = Saved(hub);
     MDL_Array<char*> noItems{2, nullptr};
-    TCodes none({});
-    TCodes classes({"C"});
+    CodeList none({});
+    CodeList classes({"C"});
     MDL_Array<MDL_MinOrderQty>* quantities = nullptr;
     EXPECT_EQ(hub.GetMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, &noItems, &none.list, &quantities), MDL_INVALID_ARGUMENT);
     EXPECT_EQ(quantities, nullptr);
@@ -110,7 +113,7 @@ TEST(StorageHubOrders, HandedOutListsComeBackWhole)
                                 "[RestOrdVolumeByAvgTurnover]\r\nTQBR_INSTR_SBER=5,1,EQBR\r\n")};
     MDL_Array<MDL_MinOrderQty>* quantities = nullptr;
     ASSERT_EQ(hub.GetMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, nullptr, nullptr, &quantities), MDL_INVALID_ARGUMENT);
-    TCodes none({});
+    CodeList none({});
     ASSERT_EQ(hub.GetMinOrderQtyFromGlobal(MDL_SCOPE_MAIN, &none.list, &none.list, &quantities), MDL_OK);
     ASSERT_EQ(quantities->count, 2u);
     EXPECT_STREQ(quantities->items[0].lsInstruments.items[1], "T");
@@ -135,11 +138,11 @@ TEST(StorageHubOrders, HandedOutListsComeBackWhole)
 TEST(StorageHubOrders, AnEditedLibrarySavesReloadsAndSavesToTheSameBytes)
 {
     TStorageHub hub{std::string(kLibrary)};
-    TCodes classes({"B", "A2"});
-    TCodes securities({"S"});
+    CodeList classes({"B", "A2"});
+    CodeList securities({"S"});
     MDL_MinOrderValue value{classes.list, securities.list, 0.5, "USD"};
     ASSERT_EQ(hub.AddMinOrderValueToGlobal(MDL_SCOPE_MAIN, &value), MDL_OK);
-    TCodes group({"VTBR", "SBER"});
+    CodeList group({"VTBR", "SBER"});
     MDL_MaxPositionLimit limit{group.list, false, 0, true, 50};
     MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
     ASSERT_EQ(hub.SetMaxPositionLimitToRestrictionTemplate(MDL_SCOPE_MAIN, "R", &limits), MDL_OK);
@@ -188,12 +191,12 @@ TEST(StorageHubOrders, TheOverlapRuleHoldsForEveryCombinationOfSmallEntries)
         return meets(a.classes, b.classes) &&
                (a.securities.empty() || b.securities.empty() || meets(a.securities, b.securities));
     };
-    const auto record = [](const TEntry& entry, std::vector<std::unique_ptr<TCodes>>& store)
+    const auto record = [](const TEntry& entry, std::vector<std::unique_ptr<CodeList>>& store)
     {
-        store.push_back(std::make_unique<TCodes>(std::vector<std::string>(entry.classes.begin(), entry.classes.end())));
+        store.push_back(std::make_unique<CodeList>(std::vector<std::string>(entry.classes.begin(), entry.classes.end())));
         const MDL_Array<char*> classes = store.back()->list;
         store.push_back(
-            std::make_unique<TCodes>(std::vector<std::string>(entry.securities.begin(), entry.securities.end())));
+            std::make_unique<CodeList>(std::vector<std::string>(entry.securities.begin(), entry.securities.end())));
         return MDL_MinOrderQty{classes, store.back()->list, 1};
     };
     for (std::size_t i = 0; i < all.size(); ++i)
@@ -202,7 +205,7 @@ TEST(StorageHubOrders, TheOverlapRuleHoldsForEveryCombinationOfSmallEntries)
         {
             for (std::size_t k = 0; k < all.size(); ++k)
             {
-                std::vector<std::unique_ptr<TCodes>> store;
+                std::vector<std::unique_ptr<CodeList>> store;
                 std::vector<MDL_MinOrderQty> records = {record(all[i], store), record(all[j], store),
                                                         record(all[k], store)};
                 const bool expected = overlap(all[i], all[j]) || overlap(all[i], all[k]) || overlap(all[j], all[k]);
@@ -217,7 +220,7 @@ TEST(StorageHubOrders, TheOverlapRuleHoldsForEveryCombinationOfSmallEntries)
                 // back from their keys.
                 for (const TEntry& fourth : all)
                 {
-                    std::vector<std::unique_ptr<TCodes>> more;
+                    std::vector<std::unique_ptr<CodeList>> more;
                     MDL_MinOrderQty added = record(fourth, more);
                     const bool refused = overlap(fourth, all[i]) || overlap(fourth, all[j]) || overlap(fourth, all[k]);
                     TStorageHub copy{Saved(hub)};
@@ -382,7 +385,7 @@ TEST(StorageHubOrders, UserRestSecuritiesAreReadBackAtOnceAfterEveryEdit)
             text += std::string(i == 0 ? "" : ",") + out->items[i];
         return text;
     };
-    TCodes securities({"S2", "S1", "S1"});
+    CodeList securities({"S2", "S1", "S1"});
     ASSERT_EQ(hub.SetInstrListForClassWithSettleCodeToUserSettingsRestSecurities(5, "TQBR", "", &securities.list),
               MDL_OK);
     EXPECT_EQ(read(""), "0:S1,S2");
@@ -419,7 +422,7 @@ TEST(StorageHubOrders, TheTradeAccountQuestionAnswersTheEditedLists)
         EXPECT_EQ(hub.IsGlobalSecurityAllowedTrdAcc(q.security, q.account), q.allowed) << q.security << q.account;
     ASSERT_EQ(hub.AddInstrForTradeAccToSecAllowedTrdAccsGlobal(MDL_SCOPE_MAIN, "TA01", "GAZP"), MDL_OK);
     ASSERT_EQ(hub.RemoveInstrForTradeAccFromSecProhibitedTrdAccsGlobal(MDL_SCOPE_MAIN, "*", "VTBR"), MDL_OK);
-    TCodes none({});
+    CodeList none({});
     ASSERT_EQ(hub.SetInstrListForTradeAccToSecAllowedTrdAccsGlobal(MDL_SCOPE_MAIN, "TB01", &none.list), MDL_OK);
     const TQuestion edited[] = {
         {"GAZP", "TA01", true},
@@ -712,12 +715,12 @@ TEST(StorageHubOrders, AContextResolvedBeforeAnEditOfTheLimitsStaysReadable)
     ASSERT_NE(hub.GetPRestrictionsOfContext(context), nullptr);
     ASSERT_NE(hub.GetEffectiveMaxPositionLimit(context, "SBER"), nullptr);
 
-    TCodes group({"VTBR"});
+    CodeList group({"VTBR"});
     MDL_MaxPositionLimit limit{group.list, true, 100, true, 200};
     MDL_Array<MDL_MaxPositionLimit> limits{1, &limit};
     ASSERT_EQ(hub.SetMaxPositionLimitToGlobal(MDL_SCOPE_MAIN, &limits), MDL_OK);
-    TCodes classes({"B"});
-    TCodes none({});
+    CodeList classes({"B"});
+    CodeList none({});
     MDL_MinOrderQty entry{classes.list, none.list, 7};
     ASSERT_EQ(hub.AddMinOrderQtyToGlobal(MDL_SCOPE_MAIN, &entry), MDL_OK);
 
@@ -799,32 +802,11 @@ TEST(StorageHubOrders, TheLimitListsThatApplyToAClientCoverItsSecurities)
 TEST(StorageHubOrders, UserRestSecurityRecordsFollowEveryEditAndSetReplacesKeysAddedSinceTheLoad)
 {
     TStorageHub hub{std::string("[u5]\r\nTQBR_RESTSECURITY=GAZP\r\nCOMMISSION=1\r\n")};
-    const auto read = [&hub]()
-    {
-        MDL_Array<MDL_ClassToSettleCodeToSecListElem>* out = nullptr;
-        const int32_t code = hub.GetRestSecuritiesFromUserSettings(5, &out);
-        std::string text = std::to_string(code) + ":";
-        for (uint64_t i = 0; code == MDL_OK && i < out->count; ++i)
-        {
-            text += std::string(i == 0 ? "" : ";") + out->items[i].classCode;
-            for (uint64_t j = 0; j < out->items[i].settleCodes.count; ++j)
-            {
-                const MDL_SettleCodeToSecListElem& entry = out->items[i].settleCodes.items[j];
-                text += std::string("/") + entry.settleCode + "=";
-                for (uint64_t k = 0; k < entry.lsSecurities.count; ++k)
-                    text += std::string(k == 0 ? "" : ",") + entry.lsSecurities.items[k];
-            }
-        }
-        if (out != nullptr)
-        {
-            EXPECT_EQ(hub.FreeMemory(reinterpret_cast<void**>(&out)), MDL_OK);
-        }
-        return text;
-    };
+    const auto read = [&hub]() { return RestSecurities(hub); };
     char tqbr[] = "TQBR";
     char y0[] = "Y0";
     char spaced[] = "Y 1";
-    TCodes securities({"S2", "S1", "S1"});
+    CodeList securities({"S2", "S1", "S1"});
     MDL_TwoStringsAndArrayStrings record{tqbr, y0, securities.list};
     ASSERT_EQ(hub.AddRestSecuritiesToUserSettings(5, &record), MDL_OK);
     EXPECT_EQ(read(), "0:TQBR/=GAZP/Y0=S1,S2");
@@ -837,7 +819,7 @@ TEST(StorageHubOrders, UserRestSecurityRecordsFollowEveryEditAndSetReplacesKeysA
     // Set drops the key added above, which the load never saw.
     char eqbr[] = "EQBR";
     char empty[] = "";
-    TCodes other({"S3"});
+    CodeList other({"S3"});
     MDL_TwoStringsAndArrayStrings replacement{eqbr, empty, other.list};
     MDL_Array<MDL_TwoStringsAndArrayStrings> list{1, &replacement};
     ASSERT_EQ(hub.SetArrayRestSecuritiesToUserSettings(5, &list), MDL_OK);
@@ -863,24 +845,7 @@ TEST(StorageHubOrders, UserRestSecurityRecordsSurviveASaveAndLongCodesAreCut)
                                 "COMMISSION=1\r\n")};
     const auto read = [](TStorageHub& from)
     {
-        MDL_Array<MDL_ClassToSettleCodeToSecListElem>* out = nullptr;
-        const int32_t code = from.GetRestSecuritiesFromUserSettings(5, &out);
-        std::string text = std::to_string(code) + ":";
-        for (uint64_t i = 0; code == MDL_OK && i < out->count; ++i)
-        {
-            text += std::string(i == 0 ? "" : ";") + out->items[i].classCode;
-            for (uint64_t j = 0; j < out->items[i].settleCodes.count; ++j)
-            {
-                const MDL_SettleCodeToSecListElem& entry = out->items[i].settleCodes.items[j];
-                text += std::string("/") + entry.settleCode + "=";
-                for (uint64_t k = 0; k < entry.lsSecurities.count; ++k)
-                    text += std::string(k == 0 ? "" : ",") + entry.lsSecurities.items[k];
-            }
-        }
-        if (out != nullptr)
-        {
-            EXPECT_EQ(from.FreeMemory(reinterpret_cast<void**>(&out)), MDL_OK);
-        }
+        std::string text = RestSecurities(from);
         MDL_Array<MDL_ClassCodeToSettleCodeList>* classes = nullptr;
         const int32_t listed = from.GetClassWithSettleCodeListFromUserSettingsRestSecurities(5, &classes);
         text += " " + std::to_string(listed) + ":";
@@ -903,8 +868,8 @@ TEST(StorageHubOrders, UserRestSecurityRecordsSurviveASaveAndLongCodesAreCut)
     char tqbr[] = "TQBR";
     char y0[] = "Y0";
     char empty[] = "";
-    TCodes first({"SBER", "GAZP", "SBER"});
-    TCodes second({"LKOH"});
+    CodeList first({"SBER", "GAZP", "SBER"});
+    CodeList second({"LKOH"});
     MDL_TwoStringsAndArrayStrings records[] = {{tqbr, y0, first.list}, {tqbr, empty, second.list}};
     MDL_Array<MDL_TwoStringsAndArrayStrings> list{2, records};
     ASSERT_EQ(hub.SetArrayRestSecuritiesToUserSettings(5, &list), MDL_OK);
@@ -1043,8 +1008,8 @@ TEST(StorageHubOrders, TheEngineReadsOrderSizesOfTheClientsSetAsTheyStand)
     EXPECT_EQ(hub.GetBasePeriodForRestOrdVolume(), 40);
     ASSERT_EQ(hub.RemoveClassSettingsFromGlobalRestOrdVolumeByAvgTurnover(MDL_SCOPE_MAIN, "TQBR"), MDL_OK);
     EXPECT_EQ(hub.GetClassListForValuationFromRestOrdVolumeByAvgTurnover(), std::set<std::string>{"MOEX"});
-    TCodes classes({"TQBR"});
-    TCodes none({});
+    CodeList classes({"TQBR"});
+    CodeList none({});
     MDL_MinOrderQty entry{classes.list, none.list, 20};
     MDL_Array<MDL_MinOrderQty> entries{1, &entry};
     ASSERT_EQ(hub.SetMinOrderQtyToRestrictionTemplate(MDL_SCOPE_MAIN, "R", &entries), MDL_OK);
@@ -1151,8 +1116,8 @@ TEST(StorageHubOrders, TheSwitchesOfProhibitedOrdersAndCommitmentTagsSurviveSave
 TEST(StorageHubOrders, ReplacedCommitmentTagsSurviveSaveAndReload)
 {
     TStorageHub hub{std::string("[AddZadolgBoards]\r\nUseTotalBalance=1\r\nZ2=A1\r\nZ1=B2, B1\r\n")};
-    TCodes z3({"B1", "A1", "B1"});
-    TCodes z4({});
+    CodeList z3({"B1", "A1", "B1"});
+    CodeList z4({});
     MDL_StringListToTag tags[2]{};
     std::strcpy(tags[0].tag, "Z3");
     tags[0].list = z3.list;
@@ -1160,7 +1125,7 @@ TEST(StorageHubOrders, ReplacedCommitmentTagsSurviveSaveAndReload)
     tags[1].list = z4.list;
 
     // Refusals first: each keeps the old map.
-    TCodes longCode({"ABCDE"});
+    CodeList longCode({"ABCDE"});
     MDL_StringListToTag longItem{};
     std::strcpy(longItem.tag, "Z5");
     longItem.list = longCode.list;

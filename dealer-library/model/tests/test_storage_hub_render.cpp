@@ -21,46 +21,10 @@ namespace
 {
 using DL::TStorageHub;
 
-// The lines of one section of a saved text, without its header.
-std::vector<std::string> SectionLines(const std::string& saved, const std::string& name)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(saved);
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line))
-    {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (!line.empty() && line.front() == '[')
-        {
-            inside = line == "[" + name + "]";
-            continue;
-        }
-        if (inside && !line.empty())
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 bool HasSection(const std::string& saved, const std::string& name)
 {
     return saved.find("[" + name + "]\r\n") != std::string::npos;
 }
-
-struct Codes
-{
-    explicit Codes(std::vector<std::string> items) : texts(std::move(items))
-    {
-        for (std::string& text : texts)
-            pointers.push_back(text.data());
-        list.count = pointers.size();
-        list.items = pointers.data();
-    }
-    std::vector<std::string> texts;
-    std::vector<char*> pointers;
-    MDL_Array<char*> list{0, nullptr};
-};
 
 // Parses the record of every client, client template, margin owner and
 // restriction template the reader has, so the writer renders them all.
@@ -129,7 +93,7 @@ const char* const kLibrary = "[General]\n"
 TEST(StorageHubRender, AnEditReachesTheRenderedClientSection)
 {
     TStorageHub hub{std::string(kLibrary)};
-    Codes partners({"P3"});
+    CodeList partners({"P3"});
     ASSERT_EQ(hub.SetAllowedPartnersToClientSettings("ABC", &partners.list), MDL_OK);
     const std::string saved = Saved(hub);
     const std::vector<std::string> lines = SectionLines(saved, "clABC");
@@ -156,7 +120,7 @@ TEST(StorageHubRender, AnEditReachesTheRenderedClientSection)
 TEST(StorageHubRender, AClientAskedForInAnotherCaseIsWrittenOnce)
 {
     TStorageHub hub{std::string(kLibrary)};
-    Codes partners({"P9"});
+    CodeList partners({"P9"});
     ASSERT_EQ(hub.SetAllowedPartnersToClientSettings("abc", &partners.list), MDL_OK);
     DL::TClientSecurityRestrictions* record = nullptr;
     ASSERT_EQ(hub.GetClientTemplateSettings("ABC", false, record), MDL_OK);

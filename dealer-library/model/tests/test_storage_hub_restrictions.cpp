@@ -14,6 +14,7 @@
 #include "DateTime.h"
 #include "FakeHub.h"
 #include "HubPartners.h"
+#include "HubSaved.h"
 #include "IniText.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
@@ -21,34 +22,6 @@
 namespace
 {
 using DL::TStorageHub;
-
-std::string Saved(TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
-
-bool Holds(const std::string& saved, const std::string& line)
-{
-    return saved.find("\n" + line + "\r\n") != std::string::npos || saved.rfind(line + "\r\n", 0) == 0;
-}
-
-// A list handed in, over strings the caller keeps.
-struct Codes
-{
-    explicit Codes(std::vector<std::string> items) : texts(std::move(items))
-    {
-        for (std::string& text : texts)
-            pointers.push_back(text.data());
-        list.count = pointers.size();
-        list.items = pointers.data();
-    }
-    std::vector<std::string> texts;
-    std::vector<char*> pointers;
-    MDL_Array<char*> list{0, nullptr};
-};
 
 // The codes a getter hands out, freed again.
 std::vector<std::string> Taken(TStorageHub& hub, MDL_Array<char*>* codes)
@@ -104,11 +77,11 @@ TEST(HubRestrictedSecurities, ARefusedReplacementStoresNothing)
 {
     TStorageHub hub{std::string(kLibrary)};
     const std::string before = Saved(hub);
-    Codes tooLong({"EQBR", "ABCDEFGHIJKLM"});
+    CodeList tooLong({"EQBR", "ABCDEFGHIJKLM"});
     EXPECT_EQ(hub.SetItemToGlobalSecurityRestricted("SBER", 0, ' ', &tooLong.list), MDL_CLASS_CODE_TOO_LONG);
-    Codes blanks({" ", "\t"});
+    CodeList blanks({" ", "\t"});
     EXPECT_EQ(hub.SetItemToGlobalSecurityRestricted("SBER", 0, ' ', &blanks.list), MDL_INVALID_ARGUMENT);
-    Codes control({"EQ\nBR"});
+    CodeList control({"EQ\nBR"});
     EXPECT_EQ(hub.SetItemToGlobalSecurityRestricted("SBER", 0, ' ', &control.list), MDL_INVALID_ARGUMENT);
     EXPECT_EQ(hub.SetItemToRestrictionTemplateSecurityAllowed("T1", "SBER", &tooLong.list), MDL_CLASS_CODE_TOO_LONG);
     EXPECT_EQ(Saved(hub), before);
@@ -117,7 +90,7 @@ TEST(HubRestrictedSecurities, ARefusedReplacementStoresNothing)
     EXPECT_EQ(Taken(hub, out), Strings{"TQBR"});
 
     // Blank items are passed over and the others trimmed.
-    Codes spaced({" EQBR ", "  ", "SMAL"});
+    CodeList spaced({" EQBR ", "  ", "SMAL"});
     EXPECT_EQ(hub.SetItemToGlobalSecurityRestricted("SBER", 0, ' ', &spaced.list), MDL_OK);
     ASSERT_EQ(hub.GetItemFromGlobalSecurityRestricted("SBER", 0, ' ', &out), MDL_OK);
     EXPECT_EQ(Taken(hub, out), (Strings{"EQBR", "SMAL"}));
@@ -347,8 +320,8 @@ TEST(HubRestrictSecurity, AMarkedSlotIsNeverNarrowedAndEditsReadBack)
 {
     TStorageHub hub{std::string(kTimes)};
     MDL_Array<char*> none{0, nullptr};
-    Codes all({"<ALL>"});
-    Codes two({"SEC2"});
+    CodeList all({"<ALL>"});
+    CodeList two({"SEC2"});
     EXPECT_EQ(hub.AddSecurityListToGlobalRestrictSecurity(0, "CLS5", &none, false, 0, 0, 0, 0, &all.list), MDL_OK);
     EXPECT_EQ(hub.AddSecurityListToGlobalRestrictSecurity(0, "CLS5", &none, false, 0, 0, 0, 0, &two.list),
               MDL_ALREADY_EXISTS);
@@ -356,7 +329,7 @@ TEST(HubRestrictSecurity, AMarkedSlotIsNeverNarrowedAndEditsReadBack)
     EXPECT_TRUE(hub.IsSecurityTimeRestrict("CLS1", "SEC1"));
     EXPECT_TRUE(hub.IsSecurityTimeRestrict("NONE", "SEC1"));
     // A refused edit makes no class or interval either.
-    Codes tooLong({"ABCDEFGHIJKLM"});
+    CodeList tooLong({"ABCDEFGHIJKLM"});
     EXPECT_EQ(hub.SetSecurityListToGlobalRestrictSecurity(0, "CLS9", &none, true, 1, 0, 2, 0, &tooLong.list),
               MDL_SECURITY_CODE_TOO_LONG);
     MDL_Array<char*>* classes = nullptr;
@@ -697,7 +670,7 @@ TEST(HubClientRestrictedSecurities, EditsOfTheLinesReachTheParsedRestrictions)
     EXPECT_EQ(RestrictedOf(hub, "ABC"), (Lists{{"TQBR", {"LKOH", "SBER"}}, {"tqob", {"OFZ1"}}}));
     EXPECT_EQ(hub.RemoveInstrForClassFromClientSettingsRestrictedSecurity(0, "ABC", "tqob", "OFZ1"), MDL_OK);
     EXPECT_EQ(RestrictedOf(hub, "ABC"), (Lists{{"TQBR", {"LKOH", "SBER"}}}));
-    Codes securities({"GAZP"});
+    CodeList securities({"GAZP"});
     EXPECT_EQ(hub.SetInstrListForClassToClientSettingsRestrictedSecurity(0, "ABC", "SPBX", &securities.list), MDL_OK);
     EXPECT_EQ(RestrictedOf(hub, "ABC"), (Lists{{"SPBX", {"GAZP"}}, {"TQBR", {"LKOH", "SBER"}}}));
     // A refused edit leaves the lines and the parsed record as they were.
@@ -714,9 +687,9 @@ TEST(HubClientRestrictedSecurities, EditsOfTheLinesReachTheParsedRestrictions)
 TEST(HubRestrictOpenSecurity, EditsReadBackAndSurviveReload)
 {
     TStorageHub hub{std::string(kClientLines)};
-    Codes all({"<ALL>", "SBER"});
+    CodeList all({"<ALL>", "SBER"});
     EXPECT_EQ(hub.SetInstrumentListForClassToRestrictOpenSecurityClientSettings("ABC", "tqbr", &all.list), MDL_OK);
-    Codes both({"SBER", "<ALL>"});
+    CodeList both({"SBER", "<ALL>"});
     EXPECT_EQ(hub.SetInstrumentListForClassToRestrictOpenSecurityClientTemplate("T1", "TQOB", &both.list), MDL_OK);
     EXPECT_EQ(hub.SetInstrumentListForClassToRestrictOpenSecurityGlobal("spbx", &both.list), MDL_OK);
     const auto check = [](TStorageHub& h)
@@ -792,7 +765,7 @@ TEST(HubCollateralShare, EditsReachTheEngineAndSurviveAReload)
     check(reloaded, {"GAZP"});
     EXPECT_EQ(Saved(reloaded), saved);
 
-    Codes replaced({"LKOH", "SBER"});
+    CodeList replaced({"LKOH", "SBER"});
     ASSERT_EQ(reloaded.SetGlobalRestrictSecuritiesProportionInCollateral(&replaced.list), MDL_OK);
     check(reloaded, {"LKOH", "SBER"});
     saved = Saved(reloaded);
@@ -801,7 +774,7 @@ TEST(HubCollateralShare, EditsReachTheEngineAndSurviveAReload)
     EXPECT_EQ(Saved(again), saved);
 
     // Emptied, the list leaves the engine only the key it cannot hold.
-    Codes none({});
+    CodeList none({});
     ASSERT_EQ(again.SetGlobalRestrictSecuritiesProportionInCollateral(&none.list), MDL_OK);
     check(again, {});
     TStorageHub plain{std::string("[RestrictSecuritiesPropotionInCollateral]\nSBER=\n")};

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HubSaved.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 #include "TIniSettingCacheClientComm.h"
@@ -72,14 +73,6 @@ const char kLibrary[] = "[General]\n"
                         "MaxOrderValue=10\n";
 
 const char* const kClients[] = {"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8", "C9", "C10", "C11", "C12"};
-
-std::string Saved(TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
 
 std::string Text(const char* text)
 {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HubSaved.h"
 #include "StorageHub.h"
 #include "TIniSettingCache.h"
 
@@ -36,14 +37,6 @@ const char kLibrary[] = "[General]\n"
                         "IncludeClientsWithLeverage=3\n"
                         "[clM2_Margin_Template]\n"
                         "Clients=\n";
-
-std::string Saved(TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
 
 const DL::TSettingsSection* Section(TStorageHub& hub, const std::string& name)
 {

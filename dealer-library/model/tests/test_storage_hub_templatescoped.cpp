@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "HubSaved.h"
 #include "StorageHub.h"
 
 namespace
@@ -25,14 +26,6 @@ const std::string kLibrary = "[General]\nLimitKinds=0\n"
                              "[clT3_Client_Template]\nClients=C3\nCurrency_Main=EUR\nCurrency_USD=0.5\n"
                              "[clM1_Margin_Template]\nClients=C4\nMDPlusDefaultNettingType=1\n"
                              "[clR1_Restriction_Template]\nClients=C5\nAllowedISINPrefix=RU,US\n";
-
-std::string Saved(TStorageHub& hub)
-{
-    std::string text;
-    std::string error;
-    EXPECT_TRUE(hub.RenderLibrary(text, &error)) << error;
-    return text;
-}
 
 std::string Codes(const MDL_Array<char*>* list)
 {

@@ -128,10 +128,7 @@ TClientCommSettings* TStorageHub::GetPClientCommSettings(const TClientSettingsDa
         return context.commSettings;
     if (m_clientCommCache == nullptr)
         m_clientCommCache = std::make_shared<TCacheOfClientSettings>(m_parser.get(), const_cast<TStorageHub*>(this));
-    const char* client = context.clientCode.c_str();
-    const TIniCacheItemID key = m_useClientSettingsProfiles && context.templateIds.has_value()
-                                    ? TIniCacheItemID(client, context.templateIds->ids[0])
-                                    : TIniCacheItemID(client, context.leverage);
+    const TIniCacheItemID key = ContextCacheKey(context, 0);
     context.commSettings = m_clientCommCache->GetIniSetting(key);
     return context.commSettings;
 }
@@ -140,10 +137,7 @@ TClientSecurityRestrictions* TStorageHub::GetPClientSecurityRestrictions(const T
 {
     if (context.securityRestrictions != nullptr)
         return context.securityRestrictions;
-    const char* client = context.clientCode.c_str();
-    const TIniCacheItemID key = m_useClientSettingsProfiles && context.templateIds.has_value()
-                                    ? TIniCacheItemID(client, context.templateIds->ids[0])
-                                    : TIniCacheItemID(client, context.leverage);
+    const TIniCacheItemID key = ContextCacheKey(context, 0);
     context.securityRestrictions = m_securityRestrictionsCache->FindOrParse(key);
     return context.securityRestrictions;
 }

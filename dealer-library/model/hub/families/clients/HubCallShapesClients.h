@@ -49,17 +49,7 @@ struct InStringToString
 // A list of records the call allocates: written as the records' texts
 // joined by ";".
 template <class Record, std::string (*WriteRecord)(const Record&)>
-struct OutWrittenRecords : OutHandedList<MDL_Array<Record>>
-{
-    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
-    static std::string Write(const Slot& slot)
-    {
-        std::string text;
-        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
-            text += (i == 0 ? "" : ";") + WriteRecord(slot.list->items[i]);
-        return text;
-    }
-};
+using OutWrittenRecords = OutRecords<Record, WriteRecord>;
 
 inline std::string WriteClientCodeToTrdAcc(const MDL_ClientCodeToTrdAcc& record)
 {
@@ -115,58 +105,25 @@ using OutSpreadOrders = OutWrittenRecords<MDL_BaseAssetsSpreadOrder, WriteSpread
 
 // One pair of the spread order handed in as "first,second=order"; "null"
 // a null record.
-struct InSpreadOrder
+inline bool ReadSpreadOrder(const std::string& text, MDL_BaseAssetsSpreadOrder& record)
 {
-    using Param = const MDL_BaseAssetsSpreadOrder*;
-    struct Slot
-    {
-        MDL_BaseAssetsSpreadOrder record{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null)
-            return true;
-        const std::size_t comma = text.find(',');
-        const std::size_t equal = text.find('=', comma == std::string::npos ? 0 : comma);
-        if (comma == std::string::npos || equal == std::string::npos)
-            return false;
-        const std::string first = text.substr(0, comma);
-        const std::string second = text.substr(comma + 1, equal - comma - 1);
-        if (first.size() >= sizeof slot.record.firstBaseAsset || second.size() >= sizeof slot.record.secondBaseAsset)
-            return false;
-        first.copy(slot.record.firstBaseAsset, first.size());
-        second.copy(slot.record.secondBaseAsset, second.size());
-        return ReadInt(text.substr(equal + 1), slot.record.seqNumber);
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
-    static std::string Write(const Slot&) { return std::string(); }
-};
+    const std::size_t comma = text.find(',');
+    const std::size_t equal = text.find('=', comma == std::string::npos ? 0 : comma);
+    if (comma == std::string::npos || equal == std::string::npos)
+        return false;
+    const std::string first = text.substr(0, comma);
+    const std::string second = text.substr(comma + 1, equal - comma - 1);
+    if (first.size() >= sizeof record.firstBaseAsset || second.size() >= sizeof record.secondBaseAsset)
+        return false;
+    first.copy(record.firstBaseAsset, first.size());
+    second.copy(record.secondBaseAsset, second.size());
+    return ReadInt(text.substr(equal + 1), record.seqNumber);
+}
+using InSpreadOrder = InRecordAt<MDL_BaseAssetsSpreadOrder, ReadSpreadOrder>;
 
 // A record of portfolio-risk settings the call allocates: written as its
 // present scalar parameters.
-struct OutRiskSettings
-{
-    using Param = MDL_PortfolioRiskConfigSettings**;
-    struct Slot
-    {
-        MDL_PortfolioRiskConfigSettings* record = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
-    static std::string Write(const Slot& slot)
-    {
-        return slot.record == nullptr ? std::string() : WriteRiskSettings(*slot.record);
-    }
-};
+using OutRiskSettings = OutHandedRecord<MDL_PortfolioRiskConfigSettings, WriteRiskSettings>;
 
 // Items "a=b" joined by ","; false for an item without "=".
 inline bool ReadPairs(const std::string& text, std::vector<std::pair<std::string, std::string>>& pairs)
@@ -191,95 +148,81 @@ inline bool ReadPairs(const std::string& text, std::vector<std::pair<std::string
 // A record of portfolio-risk settings handed in: "null" a null record,
 // "\"\"" one with nothing present, else scalar parameters "Key=value"
 // joined by ",", keys as the section writes them.
-struct InRiskSettings
+inline bool ReadRiskSettings(const std::string& text, MDL_PortfolioRiskConfigSettings& record)
 {
-    using Param = const MDL_PortfolioRiskConfigSettings*;
-    struct Slot
+    MdlInit(record);
+    if (text == "\"\"")
+        return true;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!ReadPairs(text, pairs))
+        return false;
+    for (const auto& [key, value] : pairs)
     {
-        MDL_PortfolioRiskConfigSettings record{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        MdlInit(slot.record);
-        if (slot.null || text == "\"\"")
-            return true;
-        std::vector<std::pair<std::string, std::string>> pairs;
-        if (!ReadPairs(text, pairs))
+        double number = 0;
+        if (!ReadDouble(value, number))
             return false;
-        for (const auto& [key, value] : pairs)
-        {
-            double number = 0;
-            if (!ReadDouble(value, number))
-                return false;
-            bool known = false;
+        bool known = false;
 #define RISK_SCALAR(name, field, flag, kind, older)                                                                    \
     if (key == name)                                                                                                   \
     {                                                                                                                  \
-        slot.record.field = static_cast<decltype(slot.record.field)>(number);                                          \
-        slot.record.flag = true;                                                                                       \
+        record.field = static_cast<decltype(record.field)>(number);                                                    \
+        record.flag = true;                                                                                            \
         known = true;                                                                                                  \
     }
 #include "PortfolioRiskKeys.def"
 #undef RISK_SCALAR
-            if (!known)
-                return false;
-        }
-        return true;
+        if (!known)
+            return false;
     }
-    static Param Pass(Slot& slot)
-    {
-        return slot.null ? nullptr : &slot.record;
-    }
-    static std::string Write(const Slot&)
-    {
-        return std::string();
-    }
-};
+    return true;
+}
+using InRiskSettings = InRecordAt<MDL_PortfolioRiskConfigSettings, ReadRiskSettings>;
 
-// Spot assets handed in: "null" a null list, "\"\"" an empty one, else
-// "code=lot ratio" joined by ",".
-struct InSpots
+// Records handed in as "a=b" pairs joined by ",", each made by Make
+// (false when it does not take the pair): "null" a null list, "\"\"" an
+// empty one.
+template <class Record, bool (*Make)(const std::string&, const std::string&, Record&)>
+struct InPairRecords
 {
-    using Param = const MDL_Array<MDL_AdditionalSpotActive>*;
+    using Param = const MDL_Array<Record>*;
     struct Slot
     {
-        std::vector<MDL_AdditionalSpotActive> spots;
-        MDL_Array<MDL_AdditionalSpotActive> list{};
+        std::vector<Record> records;
+        MDL_Array<Record> list{};
         bool null = false;
     };
     static constexpr bool kOut = false;
     static bool Read(const std::string& text, Slot& slot)
     {
         slot.null = text == "null";
-        slot.spots.clear();
+        slot.records.clear();
         if (slot.null || text == "\"\"")
             return true;
         std::vector<std::pair<std::string, std::string>> pairs;
         if (!ReadPairs(text, pairs))
             return false;
-        for (const auto& [code, ratio] : pairs)
+        for (const auto& [first, second] : pairs)
         {
-            MDL_AdditionalSpotActive spot{};
-            if (code.size() >= sizeof spot.spotCode || !ReadDouble(ratio, spot.lotRatio))
+            Record record{};
+            if (!Make(first, second, record))
                 return false;
-            code.copy(spot.spotCode, code.size());
-            slot.spots.push_back(spot);
+            slot.records.push_back(record);
         }
         return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.list.count = slot.spots.size();
-        slot.list.items = slot.spots.empty() ? nullptr : slot.spots.data();
-        return &slot.list;
-    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.list, slot.records); }
     static std::string Write(const Slot&) { return std::string(); }
 };
+
+// Spot assets handed in as "code=lot ratio".
+inline bool MakeSpot(const std::string& code, const std::string& ratio, MDL_AdditionalSpotActive& spot)
+{
+    if (code.size() >= sizeof spot.spotCode || !ReadDouble(ratio, spot.lotRatio))
+        return false;
+    code.copy(spot.spotCode, code.size());
+    return true;
+}
+using InSpots = InPairRecords<MDL_AdditionalSpotActive, MakeSpot>;
 
 // Named records of two code lists (complexity categories, instrument
 // groups): "name=codes/codes" joined by ";", codes joined by ","; "null" a
@@ -362,9 +305,7 @@ struct NamedLists
                     list.items = pointers.empty() ? nullptr : pointers.data();
                 }
             }
-            slot.list.count = slot.records.size();
-            slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
-            return &slot.list;
+            return ListOf(slot.list, slot.records);
         }
         static std::string Write(const Slot&) { return std::string(); }
     };
@@ -439,9 +380,7 @@ struct InClientFIApproves
             slot.records[i].lsClients.count = slot.pointers[i].size();
             slot.records[i].lsClients.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
         }
-        slot.list.count = slot.records.size();
-        slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
-        return &slot.list;
+        return ListOf(slot.list, slot.records);
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
@@ -492,9 +431,7 @@ struct InDerivativesBaseAssets
         slot.records.clear();
         for (auto& [code, mapped] : slot.pairs)
             slot.records.push_back(MDL_DerivativesBaseAsset{code.data(), mapped.data()});
-        slot.list.count = slot.records.size();
-        slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
-        return &slot.list;
+        return ListOf(slot.list, slot.records);
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
@@ -503,144 +440,81 @@ struct InDerivativesBaseAssets
 // record, "\"\"" one with nothing set, else "Key=value" joined by ",",
 // keys as the section writes them; LimitKind and PortfolioValueMode mark
 // their value present.
-struct InMainRiskSettings
+inline bool ReadMainRiskSettings(const std::string& text, MDL_MainSettingsOfPortfolioRiskConfigGlobal& r)
 {
-    using Param = const MDL_MainSettingsOfPortfolioRiskConfigGlobal*;
-    struct Slot
-    {
-        MDL_MainSettingsOfPortfolioRiskConfigGlobal record{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        MdlInit(slot.record);
-        if (slot.null || text == "\"\"")
-            return true;
-        std::vector<std::pair<std::string, std::string>> pairs;
-        if (!ReadPairs(text, pairs))
-            return false;
-        MDL_MainSettingsOfPortfolioRiskConfigGlobal& r = slot.record;
-        for (const auto& pair : pairs)
-        {
-            const std::string& key = pair.first;
-            const std::string& value = pair.second;
-            // A text as long as its field stays unterminated, so that the
-            // call meets what a caller may hand it.
-            const auto copy = [&value](char* field, std::size_t size)
-            {
-                if (value.size() > size)
-                    return false;
-                value.copy(field, value.size());
-                return true;
-            };
-            bool read = true;
-            if (key == "BoardTag")
-                read = copy(r.boardTag, sizeof r.boardTag);
-            else if (key == "Currency")
-                read = copy(r.currency, sizeof r.currency);
-            else if (key == "LimitKind")
-                read = r.isLimitKind = ReadInt(value, r.limitKind);
-            else if (key == "OptionLiquidationValueByTheoreticalPrice")
-                read = ReadInt(value, r.optionLiquidationValueByTheoreticalPrice);
-            else if (key == "PortfolioValueMode")
-                read = r.isPortfolioValueMode = ReadInt(value, r.portfolioValueMode);
-            else if (key == "UseFullPortfolioValue")
-                read = ReadInt(value, r.useFullPortfolioValue);
-            else
-                read = false;
-            if (!read)
-                return false;
-        }
+    MdlInit(r);
+    if (text == "\"\"")
         return true;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!ReadPairs(text, pairs))
+        return false;
+    for (const auto& pair : pairs)
+    {
+        const std::string& key = pair.first;
+        const std::string& value = pair.second;
+        // A text as long as its field stays unterminated, so that the
+        // call meets what a caller may hand it.
+        const auto copy = [&value](char* field, std::size_t size)
+        {
+            if (value.size() > size)
+                return false;
+            value.copy(field, value.size());
+            return true;
+        };
+        bool read = true;
+        if (key == "BoardTag")
+            read = copy(r.boardTag, sizeof r.boardTag);
+        else if (key == "Currency")
+            read = copy(r.currency, sizeof r.currency);
+        else if (key == "LimitKind")
+            read = r.isLimitKind = ReadInt(value, r.limitKind);
+        else if (key == "OptionLiquidationValueByTheoreticalPrice")
+            read = ReadInt(value, r.optionLiquidationValueByTheoreticalPrice);
+        else if (key == "PortfolioValueMode")
+            read = r.isPortfolioValueMode = ReadInt(value, r.portfolioValueMode);
+        else if (key == "UseFullPortfolioValue")
+            read = ReadInt(value, r.useFullPortfolioValue);
+        else
+            read = false;
+        if (!read)
+            return false;
     }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
-    static std::string Write(const Slot&) { return std::string(); }
-};
+    return true;
+}
+using InMainRiskSettings = InRecordAt<MDL_MainSettingsOfPortfolioRiskConfigGlobal, ReadMainRiskSettings>;
 
-// Spread tiers handed in: "null" a null list, "\"\"" an empty one, else
-// "name=term" joined by ",".
-struct InSpreadTiers
+// Spread tiers handed in as "name=term".
+inline bool MakeSpreadTier(const std::string& name, const std::string& term, MDL_SpreadTier& tier)
 {
-    using Param = const MDL_Array<MDL_SpreadTier>*;
-    struct Slot
-    {
-        std::vector<MDL_SpreadTier> tiers;
-        MDL_Array<MDL_SpreadTier> list{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        slot.tiers.clear();
-        if (slot.null || text == "\"\"")
-            return true;
-        std::vector<std::pair<std::string, std::string>> pairs;
-        if (!ReadPairs(text, pairs))
-            return false;
-        for (const auto& [name, term] : pairs)
-        {
-            MDL_SpreadTier tier{};
-            if (name.size() >= sizeof tier.tierName || !ReadInt(term, tier.tierTerm))
-                return false;
-            name.copy(tier.tierName, name.size());
-            slot.tiers.push_back(tier);
-        }
-        return true;
-    }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.list.count = slot.tiers.size();
-        slot.list.items = slot.tiers.empty() ? nullptr : slot.tiers.data();
-        return &slot.list;
-    }
-    static std::string Write(const Slot&) { return std::string(); }
-};
+    if (name.size() >= sizeof tier.tierName || !ReadInt(term, tier.tierTerm))
+        return false;
+    name.copy(tier.tierName, name.size());
+    return true;
+}
+using InSpreadTiers = InPairRecords<MDL_SpreadTier, MakeSpreadTier>;
 
 // The main settings of the global configuration the call allocates:
 // written as InMainRiskSettings reads them, the fields it marks present.
-struct OutMainRiskSettings
+inline std::string WriteMainRiskSettings(const MDL_MainSettingsOfPortfolioRiskConfigGlobal& r)
 {
-    using Param = MDL_MainSettingsOfPortfolioRiskConfigGlobal**;
-    struct Slot
-    {
-        MDL_MainSettingsOfPortfolioRiskConfigGlobal* record = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
-    static std::string Write(const Slot& slot)
-    {
-        if (slot.record == nullptr)
-            return std::string();
-        const MDL_MainSettingsOfPortfolioRiskConfigGlobal& r = *slot.record;
-        std::string text;
-        const auto add = [&text](const char* key, const std::string& value)
-        { text += (text.empty() ? "" : ",") + std::string(key) + "=" + value; };
-        if (r.boardTag[0] != '\0')
-            add("BoardTag", std::string(r.boardTag, ::strnlen(r.boardTag, sizeof r.boardTag)));
-        if (r.currency[0] != '\0')
-            add("Currency", std::string(r.currency, ::strnlen(r.currency, sizeof r.currency)));
-        if (r.isLimitKind)
-            add("LimitKind", WriteInt(r.limitKind));
-        if (r.optionLiquidationValueByTheoreticalPrice != 0)
-            add("OptionLiquidationValueByTheoreticalPrice", WriteInt(r.optionLiquidationValueByTheoreticalPrice));
-        if (r.isPortfolioValueMode)
-            add("PortfolioValueMode", WriteInt(r.portfolioValueMode));
-        if (r.useFullPortfolioValue != 0)
-            add("UseFullPortfolioValue", WriteInt(r.useFullPortfolioValue));
-        return text;
-    }
-};
+    std::string text;
+    const auto add = [&text](const char* key, const std::string& value)
+    { text += (text.empty() ? "" : ",") + std::string(key) + "=" + value; };
+    if (r.boardTag[0] != '\0')
+        add("BoardTag", std::string(r.boardTag, ::strnlen(r.boardTag, sizeof r.boardTag)));
+    if (r.currency[0] != '\0')
+        add("Currency", std::string(r.currency, ::strnlen(r.currency, sizeof r.currency)));
+    if (r.isLimitKind)
+        add("LimitKind", WriteInt(r.limitKind));
+    if (r.optionLiquidationValueByTheoreticalPrice != 0)
+        add("OptionLiquidationValueByTheoreticalPrice", WriteInt(r.optionLiquidationValueByTheoreticalPrice));
+    if (r.isPortfolioValueMode)
+        add("PortfolioValueMode", WriteInt(r.portfolioValueMode));
+    if (r.useFullPortfolioValue != 0)
+        add("UseFullPortfolioValue", WriteInt(r.useFullPortfolioValue));
+    return text;
+}
+using OutMainRiskSettings = OutHandedRecord<MDL_MainSettingsOfPortfolioRiskConfigGlobal, WriteMainRiskSettings>;
 
 // Portfolio-risk templates handed out as "template=main asset" joined by
 // ";".

@@ -30,6 +30,26 @@ std::set<std::string> InstrumentsOf(const std::string& value)
     ParseRowWithDelimsToListRows(&instruments, value, ",");
     return instruments;
 }
+
+// What a class (or every class under "<ALL>") is exempt from after an edit:
+// the instruments given, every instrument for an empty set; nothing for null.
+void SetExemption(TInstrumentsWithoutCurrencyRisk& exempt, const std::string& key,
+                  const std::set<std::string>* instruments)
+{
+    if (key == kAll)
+    {
+        exempt.allClasses = instruments != nullptr;
+        exempt.allClassesSecurities = instruments == nullptr ? std::set<std::string>() : *instruments;
+    }
+    else if (instruments == nullptr)
+    {
+        exempt.securitiesByClass.erase(key);
+    }
+    else
+    {
+        exempt.securitiesByClass[key] = *instruments;
+    }
+}
 } // namespace
 
 void TStorageHub::ParseInstrumentWithoutCurrencyRiskSection(const TSection& section)
@@ -43,15 +63,7 @@ void TStorageHub::ParseInstrumentWithoutCurrencyRiskSection(const TSection& sect
             continue;
         }
         const std::set<std::string> instruments = value == kAll ? std::set<std::string>() : InstrumentsOf(value);
-        if (key == kAll)
-        {
-            exempt.allClasses = true;
-            exempt.allClassesSecurities = instruments;
-        }
-        else
-        {
-            exempt.securitiesByClass[key] = instruments;
-        }
+        SetExemption(exempt, key, &instruments);
     }
 }
 
@@ -75,30 +87,31 @@ bool KeyOf(const TSettingsSection& section, const std::string& classCode, std::s
     const auto found = section.find(key);
     return found == section.end() || found->first == key;
 }
+
+// The global section and the class's key in it: MDL_NOT_FOUND without the
+// section, clash when another spelling of the class stands there.
+int32_t FindClassKey(TIniParser& parser, const char* classCode, TIniParser::TSectionIt& section, std::string& key,
+                     int32_t clash)
+{
+    section = parser.FindIniSection(iscInstrumentsWithoutCurrencyRisk);
+    if (!parser.IsSectionExist(section))
+        return MDL_NOT_FOUND;
+    return KeyOf(section->second, classCode, key) ? MDL_OK : clash;
+}
 } // namespace
 
 int32_t TStorageHub::AddClassToInstrumentsWithoutCurrencyRiskGlobal(const char* classCode)
 {
     if (IsEmptyText(classCode) || !IsStorableText(classCode))
         return MDL_INVALID_ARGUMENT;
-    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_NOT_FOUND;
+    TIniParser::TSectionIt section;
     std::string key;
-    if (!KeyOf(section->second, classCode, key))
-        return MDL_ALREADY_EXISTS;
+    if (const int32_t found = FindClassKey(*m_parser, classCode, section, key, MDL_ALREADY_EXISTS); found != MDL_OK)
+        return found;
     // The class is listed and exempts nothing until instruments are given,
     // as the line reads back.
     m_parser->SetIniParam(section, key, std::string());
-    if (key == kAll)
-    {
-        m_instrumentsWithoutCurrencyRisk.allClasses = false;
-        m_instrumentsWithoutCurrencyRisk.allClassesSecurities.clear();
-    }
-    else
-    {
-        m_instrumentsWithoutCurrencyRisk.securitiesByClass.erase(key);
-    }
+    SetExemption(m_instrumentsWithoutCurrencyRisk, key, nullptr);
     m_instrumentsWithoutCurrencyRiskListed.insert(key);
     return MDL_OK;
 }
@@ -107,22 +120,14 @@ int32_t TStorageHub::RemoveClassFromInstrumentsWithoutCurrencyRiskGlobal(const c
 {
     if (IsEmptyText(classCode))
         return MDL_INVALID_ARGUMENT;
-    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_NOT_FOUND;
+    TIniParser::TSectionIt section;
     std::string key;
-    if (!KeyOf(section->second, classCode, key) || section->second.count(key) == 0)
+    if (const int32_t found = FindClassKey(*m_parser, classCode, section, key, MDL_NOT_FOUND); found != MDL_OK)
+        return found;
+    if (section->second.count(key) == 0)
         return MDL_NOT_FOUND;
     section->second.erase(key);
-    if (key == kAll)
-    {
-        m_instrumentsWithoutCurrencyRisk.allClasses = false;
-        m_instrumentsWithoutCurrencyRisk.allClassesSecurities.clear();
-    }
-    else
-    {
-        m_instrumentsWithoutCurrencyRisk.securitiesByClass.erase(key);
-    }
+    SetExemption(m_instrumentsWithoutCurrencyRisk, key, nullptr);
     m_instrumentsWithoutCurrencyRiskListed.erase(key);
     return MDL_OK;
 }
@@ -132,12 +137,10 @@ int32_t TStorageHub::AddInstrumentForClassToInstrumentsWithoutCurrencyRiskGlobal
 {
     if (IsEmptyText(classCode) || IsEmptyText(instrument) || !IsStorableText(instrument))
         return MDL_INVALID_ARGUMENT;
-    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_NOT_FOUND;
+    TIniParser::TSectionIt section;
     std::string key;
-    if (!KeyOf(section->second, classCode, key))
-        return MDL_NOT_FOUND;
+    if (const int32_t found = FindClassKey(*m_parser, classCode, section, key, MDL_NOT_FOUND); found != MDL_OK)
+        return found;
     std::set<std::string>* exempt = ExemptInstrumentsOf(key);
     const bool listed = m_instrumentsWithoutCurrencyRiskListed.count(key) != 0;
     if (exempt == nullptr && !listed)
@@ -155,15 +158,7 @@ int32_t TStorageHub::AddInstrumentForClassToInstrumentsWithoutCurrencyRiskGlobal
     }
     m_parser->SetIniParam(section, key, instrument == kAll ? kAll : ListToString(instruments, ","));
     m_instrumentsWithoutCurrencyRiskListed.erase(key);
-    if (key == kAll)
-    {
-        m_instrumentsWithoutCurrencyRisk.allClasses = true;
-        m_instrumentsWithoutCurrencyRisk.allClassesSecurities = instruments;
-    }
-    else
-    {
-        m_instrumentsWithoutCurrencyRisk.securitiesByClass[key] = instruments;
-    }
+    SetExemption(m_instrumentsWithoutCurrencyRisk, key, &instruments);
     return MDL_OK;
 }
 
@@ -172,12 +167,10 @@ int32_t TStorageHub::RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskG
 {
     if (IsEmptyText(classCode) || IsEmptyText(instrument))
         return MDL_INVALID_ARGUMENT;
-    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_NOT_FOUND;
+    TIniParser::TSectionIt section;
     std::string key;
-    if (!KeyOf(section->second, classCode, key))
-        return MDL_NOT_FOUND;
+    if (const int32_t found = FindClassKey(*m_parser, classCode, section, key, MDL_NOT_FOUND); found != MDL_OK)
+        return found;
     std::set<std::string>* exempt = ExemptInstrumentsOf(key);
     if (exempt == nullptr || exempt->count(instrument) == 0)
         return MDL_NOT_FOUND;
@@ -190,10 +183,7 @@ int32_t TStorageHub::RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskG
     // Without instruments the line would exempt the whole class: the class
     // leaves the list instead.
     section->second.erase(key);
-    if (key == kAll)
-        m_instrumentsWithoutCurrencyRisk.allClasses = false;
-    else
-        m_instrumentsWithoutCurrencyRisk.securitiesByClass.erase(key);
+    SetExemption(m_instrumentsWithoutCurrencyRisk, key, nullptr);
     return MDL_OK;
 }
 
@@ -209,12 +199,10 @@ int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGl
             return MDL_INVALID_ARGUMENT;
         instruments.insert(list->items[i]);
     }
-    const TIniParser::TSectionIt section = m_parser->FindIniSection(iscInstrumentsWithoutCurrencyRisk);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_NOT_FOUND;
+    TIniParser::TSectionIt section;
     std::string key;
-    if (!KeyOf(section->second, classCode, key))
-        return MDL_NOT_FOUND;
+    if (const int32_t found = FindClassKey(*m_parser, classCode, section, key, MDL_NOT_FOUND); found != MDL_OK)
+        return found;
     const bool present = ExemptInstrumentsOf(key) != nullptr || m_instrumentsWithoutCurrencyRiskListed.count(key) != 0;
     if (!present && !m_instrumentsWithoutCurrencyRisk.allClasses)
         return MDL_NOT_FOUND;
@@ -226,24 +214,13 @@ int32_t TStorageHub::SetInstrumentListForClassToInstrumentsWithoutCurrencyRiskGl
     {
         // Listed, and nothing exempt, as the empty line reads back.
         m_instrumentsWithoutCurrencyRiskListed.insert(key);
-        if (key == kAll)
-            m_instrumentsWithoutCurrencyRisk.allClasses = false;
-        else
-            m_instrumentsWithoutCurrencyRisk.securitiesByClass.erase(key);
+        SetExemption(m_instrumentsWithoutCurrencyRisk, key, nullptr);
         return MDL_OK;
     }
     m_instrumentsWithoutCurrencyRiskListed.erase(key);
     if (every)
         instruments.clear();
-    if (key == kAll)
-    {
-        m_instrumentsWithoutCurrencyRisk.allClasses = true;
-        m_instrumentsWithoutCurrencyRisk.allClassesSecurities = instruments;
-    }
-    else
-    {
-        m_instrumentsWithoutCurrencyRisk.securitiesByClass[key] = instruments;
-    }
+    SetExemption(m_instrumentsWithoutCurrencyRisk, key, &instruments);
     return MDL_OK;
 }
 

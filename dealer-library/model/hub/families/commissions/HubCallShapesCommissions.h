@@ -31,46 +31,11 @@ std::string WriteRecord(const MDL_ClassListForCurrency& record);
 // "classes/minValue:maxValue:minTurnover/volume:rate,volume:rate".
 std::string WriteRecord(const MDL_ClassGroupWithScale& record);
 
+// One record handed in and one the call allocates, as text.
 template <class R>
-struct InRecordOf
-{
-    using Param = R*;
-    struct Slot
-    {
-        R value{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return slot.null || ReadRecord(text, slot.value);
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
-    static std::string Write(const Slot&) { return std::string(); }
-};
-
+using InRecordOf = InRecordAt<R, ReadRecord, R*>;
 template <class R>
-struct OutRecordOf
-{
-    using Param = R**;
-    struct Slot
-    {
-        R* value = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
-    static std::string Write(const Slot& slot)
-    {
-        return slot.value == nullptr ? std::string() : WriteRecord(*slot.value);
-    }
-};
+using OutRecordOf = OutHandedRecord<R, WriteRecord>;
 
 // A list record (count and items) of records R handed in.
 template <class List, class R>
@@ -97,42 +62,24 @@ struct InListOf
         }
         return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.list.count = slot.items.size();
-        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
-        return &slot.list;
-    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.list, slot.items); }
     static std::string Write(const Slot&) { return std::string(); }
 };
 
+// A list record the call allocates: "{}" when it holds no record.
 template <class List, class R>
-struct OutListOf
+struct OutListOf : OutHandedList<List>
 {
-    using Param = List**;
-    struct Slot
-    {
-        List* value = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.value; }
+    using Slot = typename OutHandedList<List>::Slot;
     static std::string Write(const Slot& slot)
     {
-        if (slot.value == nullptr)
+        if (slot.list == nullptr)
             return std::string();
-        if (slot.value->count == 0)
+        if (slot.list->count == 0)
             return "{}";
         std::string text;
-        for (uint64_t i = 0; i < slot.value->count; ++i)
-            text += (i == 0 ? "" : ";") + WriteRecord(slot.value->items[i]);
+        for (uint64_t i = 0; i < slot.list->count; ++i)
+            text += (i == 0 ? "" : ";") + WriteRecord(slot.list->items[i]);
         return text;
     }
 };
@@ -201,9 +148,7 @@ struct InTagLists
             slot.items[i].list.count = slot.pointers[i].size();
             slot.items[i].list.items = slot.pointers[i].data();
         }
-        slot.list.count = slot.items.size();
-        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
-        return &slot.list;
+        return ListOf(slot.list, slot.items);
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
@@ -267,9 +212,7 @@ struct InClassGroups
             slot.items[i].scale.count = slot.steps[i].size();
             slot.items[i].scale.items = slot.steps[i].empty() ? nullptr : slot.steps[i].data();
         }
-        slot.list.count = slot.items.size();
-        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
-        return &slot.list;
+        return ListOf(slot.list, slot.items);
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
@@ -318,9 +261,7 @@ struct InClassLists
             slot.items[i].lsClasses.count = slot.pointers[i].size();
             slot.items[i].lsClasses.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
         }
-        slot.list.count = slot.items.size();
-        slot.list.items = slot.items.empty() ? nullptr : slot.items.data();
-        return &slot.list;
+        return ListOf(slot.list, slot.items);
     }
     static std::string Write(const Slot&) { return std::string(); }
 };

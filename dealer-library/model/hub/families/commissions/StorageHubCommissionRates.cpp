@@ -115,16 +115,7 @@ void ReadClassRates(const std::string& value, double& rate1, double& rate2)
     for (const char c : value)
         if (c != ' ' && c != '\t')
             text += c;
-    std::vector<std::string> items;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(',', from);
-        items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            break;
-        from = at + 1;
-    }
+    const std::vector<std::string> items = GetAllSubStrings(text);
     rate1 = items[0].empty() ? -1.0 : P::ReadDouble(items[0]);
     rate2 = items.size() == 2 && !items[1].empty() ? P::ReadDouble(items[1]) : -1.0;
 }

@@ -12,19 +12,6 @@ struct OutSecuritiesBySide : OutHandedList<MDL_Array<MDL_SecurityBySide>>
     static std::string Write(const Slot& slot);
 };
 
-// Records handed out, written by Writer joined by Join.
-template <class Record, std::string (*Writer)(const Record&), char Join>
-struct OutRecords : OutHandedList<MDL_Array<Record>>
-{
-    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
-    static std::string Write(const Slot& slot)
-    {
-        std::string text;
-        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
-            text += (i == 0 ? "" : std::string(1, Join)) + Writer(slot.list->items[i]);
-        return text;
-    }
-};
 // "class:side".
 std::string WriteClassBySide(const MDL_ClassBySide& record);
 // "code{A=terms;B=terms;S=terms}" with the sides in use only, the terms
@@ -101,38 +88,16 @@ struct InRecordArray
         slot.null = text == "null";
         if (slot.null || text == "\"\"")
             return true;
-        std::size_t from = 0;
-        while (true)
+        for (const std::string& item : GetAllSubStrings(text, '+'))
         {
-            const std::size_t plus = text.find('+', from);
-            const std::string item = text.substr(from, plus == std::string::npos ? std::string::npos : plus - from);
-            std::vector<std::string> fields;
-            std::size_t at = 0;
-            while (true)
-            {
-                const std::size_t slash = item.find('/', at);
-                fields.push_back(item.substr(at, slash == std::string::npos ? std::string::npos : slash - at));
-                if (slash == std::string::npos)
-                    break;
-                at = slash + 1;
-            }
             Record record{};
-            if (!Fill(fields, record, slot.store))
+            if (!Fill(GetAllSubStrings(item, '/'), record, slot.store))
                 return false;
             slot.records.push_back(record);
-            if (plus == std::string::npos)
-                return true;
-            from = plus + 1;
         }
+        return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.list.count = slot.records.size();
-        slot.list.items = slot.records.empty() ? nullptr : slot.records.data();
-        return &slot.list;
-    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.list, slot.records); }
     static std::string Write(const Slot&) { return std::string(); }
 };
 // "cp/currency/classes/instruments", "currency/classes/instruments",
@@ -216,24 +181,5 @@ struct InOptionOrderRecord
     static std::string Write(const Slot&) { return std::string(); }
 };
 std::string WriteOptionOrderBody(const MDL_RestrictOptionOrdersBody& body);
-struct OutOptionOrderBody
-{
-    using Param = MDL_RestrictOptionOrdersBody**;
-    struct Slot
-    {
-        MDL_RestrictOptionOrdersBody* body = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.body; }
-    static std::string Write(const Slot& slot)
-    {
-        return slot.body == nullptr ? std::string() : WriteOptionOrderBody(*slot.body);
-    }
-};
+using OutOptionOrderBody = OutHandedRecord<MDL_RestrictOptionOrdersBody, WriteOptionOrderBody>;
 } // namespace DL::HubCallShapes

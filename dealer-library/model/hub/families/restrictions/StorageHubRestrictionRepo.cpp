@@ -653,10 +653,7 @@ TRestrictions* TStorageHub::GetPRestrictionsOfContext(const TClientSettingsData&
 {
     if (context.restrictions != nullptr)
         return context.restrictions;
-    const char* client = context.clientCode.c_str();
-    const TIniCacheItemID key = m_useClientSettingsProfiles && context.templateIds.has_value()
-                                    ? TIniCacheItemID(client, context.templateIds->ids[2])
-                                    : TIniCacheItemID(client, context.leverage);
+    const TIniCacheItemID key = ContextCacheKey(context, 2);
     context.restrictions = m_restrictionsCache->GetSettings(key);
     return context.restrictions;
 }

@@ -34,14 +34,7 @@ struct InNumbers
         }
         return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.array.count = slot.values.size();
-        slot.array.items = slot.values.empty() ? nullptr : slot.values.data();
-        return &slot.array;
-    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.array, slot.values); }
     static std::string Write(const Slot&) { return std::string(); }
 
 private:
@@ -74,39 +67,21 @@ using OutDoubles = OutNumbers<double>;
 using OutInts = OutNumbers<int>;
 
 // A text the call allocates and hands out through a char**.
-struct OutText
+struct OutText : OutHandedList<char>
 {
-    using Param = char**;
-    struct Slot
-    {
-        char* text = nullptr;
-        bool null = false;
-    };
-    static constexpr bool kOut = true;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.text; }
-    static std::string Write(const Slot& slot) { return slot.text == nullptr ? std::string() : slot.text; }
+    using Slot = typename OutHandedList<char>::Slot;
+    static std::string Write(const Slot& slot) { return slot.list == nullptr ? std::string() : slot.list; }
 };
 
 // Lists of codes by limit kind handed out: "kind=codes" per record, joined
 // by ";".
 template <class Record, MDL_Array<char*> Record::*Codes>
-struct OutKindLists : OutHandedList<MDL_Array<Record>>
+std::string WriteKindList(const Record& record)
 {
-    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
-    static std::string Write(const Slot& slot)
-    {
-        std::string text;
-        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
-            text += (i == 0 ? "" : ";") + WriteInt(slot.list->items[i].limitKind) + "=" +
-                    WriteCodes(slot.list->items[i].*Codes);
-        return text;
-    }
-};
+    return WriteInt(record.limitKind) + "=" + WriteCodes(record.*Codes);
+}
+template <class Record, MDL_Array<char*> Record::*Codes>
+using OutKindLists = OutRecords<Record, WriteKindList<Record, Codes>>;
 // Lists of codes by limit kind handed in in the same form ("\"\"" for no
 // record, "kind=" for a kind without codes).
 template <class Record, MDL_Array<char*> Record::*Codes>
@@ -158,9 +133,7 @@ struct InKindLists
             (slot.records[i].*Codes).count = slot.pointers[i].size();
             (slot.records[i].*Codes).items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
         }
-        slot.array.count = slot.records.size();
-        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
-        return &slot.array;
+        return ListOf(slot.array, slot.records);
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
@@ -225,25 +198,17 @@ struct InKeyedCodeLists
             slot.records[i].list.count = slot.pointers[i].size();
             slot.records[i].list.items = slot.pointers[i].empty() ? nullptr : slot.pointers[i].data();
         }
-        slot.array.count = slot.records.size();
-        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
-        return &slot.array;
+        return ListOf(slot.array, slot.records);
     }
     static std::string Write(const Slot&) { return std::string(); }
 };
 template <class Record, char (Record::*Code)[13]>
-struct OutKeyedCodeLists : OutHandedList<MDL_Array<Record>>
+std::string WriteKeyedCodeList(const Record& record)
 {
-    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
-    static std::string Write(const Slot& slot)
-    {
-        std::string text;
-        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
-            text += (i == 0 ? "" : ";") + std::string(slot.list->items[i].*Code) + "=" +
-                    WriteCodes(slot.list->items[i].list);
-        return text;
-    }
-};
+    return std::string(record.*Code) + "=" + WriteCodes(record.list);
+}
+template <class Record, char (Record::*Code)[13]>
+using OutKeyedCodeLists = OutRecords<Record, WriteKeyedCodeList<Record, Code>>;
 using InClassCodeLists = InKeyedCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
 using InSecCodeLists = InKeyedCodeLists<MDL_StringListToSec, &MDL_StringListToSec::secCode>;
 using OutClassCodeLists = OutKeyedCodeLists<MDL_StringListToClass, &MDL_StringListToClass::classCode>;
@@ -306,23 +271,7 @@ std::string WriteSecurityRecord(const Record& record)
     return text;
 }
 template <class Record>
-struct InSecurityRecord
-{
-    using Param = const Record*;
-    struct Slot
-    {
-        Record record{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        return slot.null || ReadSecurityRecord(text, slot.record);
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : &slot.record; }
-    static std::string Write(const Slot&) { return std::string(); }
-};
+using InSecurityRecord = InRecordAt<Record, ReadSecurityRecord<Record>>;
 template <class Record>
 struct InSecurityRecords
 {
@@ -351,14 +300,7 @@ struct InSecurityRecords
         }
         return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.array.count = slot.records.size();
-        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
-        return &slot.array;
-    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.array, slot.records); }
     static std::string Write(const Slot&) { return std::string(); }
 };
 template <class Record>
@@ -416,14 +358,7 @@ struct InClientLags
         }
         return true;
     }
-    static Param Pass(Slot& slot)
-    {
-        if (slot.null)
-            return nullptr;
-        slot.array.count = slot.records.size();
-        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
-        return &slot.array;
-    }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.array, slot.records); }
     static std::string Write(const Slot&) { return std::string(); }
 };
 struct OutClientLags : OutHandedList<MDL_Array<MDL_ClientLag>>
@@ -571,9 +506,7 @@ struct InSettleKindRows
             record.lsSettleCodes.count = settleCodes.size();
             record.lsSettleCodes.items = settleCodes.empty() ? nullptr : settleCodes.data();
         }
-        slot.array.count = slot.records.size();
-        slot.array.items = slot.records.empty() ? nullptr : slot.records.data();
-        return &slot.array;
+        return ListOf(slot.array, slot.records);
     }
     static std::string Write(const Slot&) { return std::string(); }
 };

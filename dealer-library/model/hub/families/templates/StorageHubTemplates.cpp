@@ -292,13 +292,18 @@ int32_t TStorageHub::RemoveTemplate(const char* name, const char* suffix)
     return MDL_OK;
 }
 
-int32_t TStorageHub::RemoveClientTemplate(const char* name)
+int32_t TStorageHub::CheckTemplateToRemove(ETemplateType type, const char* name) const
 {
     if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
         return checked;
     // Nothing is dropped for a template that is not there.
-    if (!m_parser->IsSectionExist(TemplateSectionName(ettClientTemplate, name)))
-        return MDL_TEMPLATE_MISSING;
+    return m_parser->IsSectionExist(TemplateSectionName(type, name)) ? MDL_OK : MDL_TEMPLATE_MISSING;
+}
+
+int32_t TStorageHub::RemoveClientTemplate(const char* name)
+{
+    if (const int32_t checked = CheckTemplateToRemove(ettClientTemplate, name); checked != MDL_OK)
+        return checked;
     m_securityRestrictionsCache->RemoveParsedTemplateSettings(name);
     const int32_t code = RemoveTemplate(name, PartText(TIniParser::pisc_Client_Template).c_str());
     if (code != MDL_OK)
@@ -310,10 +315,8 @@ int32_t TStorageHub::RemoveClientTemplate(const char* name)
 
 int32_t TStorageHub::RemoveMarginTemplate(const char* name)
 {
-    if (const int32_t checked = CheckTemplateName(name); checked != MDL_OK)
+    if (const int32_t checked = CheckTemplateToRemove(ettMarginTemplate, name); checked != MDL_OK)
         return checked;
-    if (!m_parser->IsSectionExist(TemplateSectionName(ettMarginTemplate, name)))
-        return MDL_TEMPLATE_MISSING;
     m_clientMarginCache->RemoveParsedTemplateSettings(name);
     return RemoveTemplate(name, PartText(TIniParser::pisc_Margin_Template).c_str());
 }

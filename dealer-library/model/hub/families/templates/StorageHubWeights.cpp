@@ -38,16 +38,7 @@ bool ReadWeight(const std::string& value, double (&fields)[5])
     for (const char c : value)
         if (c != ' ')
             text += c;
-    std::vector<std::string> items;
-    std::size_t from = 0;
-    while (true)
-    {
-        const std::size_t at = text.find(',', from);
-        items.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-        if (at == std::string::npos)
-            break;
-        from = at + 1;
-    }
+    const std::vector<std::string> items = GetAllSubStrings(text);
     if (items.size() != 5)
         return false;
     for (std::size_t i = 0; i < 5; ++i)
