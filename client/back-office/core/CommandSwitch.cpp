@@ -335,6 +335,11 @@ long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
     params.restored = 1;
     if (IsForwardedCommand(command))
         return ForwardToCatalogWindow(command);
+    if (command == COMMAND_EDITOR)
+    {
+        ShowSettingsEditor();
+        return 1;
+    }
     if (IsCatalogCommand(command))
     {
         korrin::CatalogCreator creator = korrin::FindCatalogCreator(command);

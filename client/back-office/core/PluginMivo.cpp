@@ -24,8 +24,6 @@ constexpr int MAIN_MENU = 194;
 constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
 using korrin::MESSAGE_LIMIT;
 constexpr const char* SWITCH_SECTION = "MIVO";
-constexpr int RIGHT_EDITOR = 2;
-constexpr unsigned TEXT_EDITOR_VERSION = 40083;
 
 CPluginMivo* g_plugin = nullptr;
 } // namespace
@@ -40,9 +38,11 @@ void SetThePlugin(CPluginMivo* plugin)
     g_plugin = plugin;
 }
 
-IRequestInfo* MIVO::CMivoReqCreator::CreateRequestInfo(_CATALOG_TYPE type, const std::string& tableName)
+IRequestInfo* MIVO::CMivoReqCreator::CreateRequestInfo(_CATALOG_TYPE type, const std::string& databaseName)
 {
-    return new CRequestInfo(type, "", "", tableName, nullptr);
+    // The global info hands the plug-in's database name; the catalog sets
+    // the table it reads.
+    return new CRequestInfo(type, databaseName, "", "", nullptr);
 }
 
 CPluginMivo::CPluginMivo(HINSTANCE instance) : CPluginZNT(instance, korrin::MAIN_DATABASE)
@@ -88,6 +88,7 @@ void* CPluginMivo::Init(_CLIENT2PL_FUNC* out, const _PL2CLIENT_FUNC* services, _
     LoadProviderSwitches(SettingsFile());
     // The settings editor is only ever taken from the plug-in's own folder.
     m_editorFileName = korrin::Text(TEXT_EDITOR_FILE);
+    BindSettingsEditor(m_editorFileName);
     const LCID locale = GetThreadLocale();
     if (!skipInitRequest)
         SendDealerLibraryInit(locale);
@@ -120,7 +121,8 @@ void CPluginMivo::SendDealerLibraryInit(LCID locale)
         return;
     try
     {
-        OnDealerLibraryInit(static_cast<const char*>(reply), replySize);
+        // The reply router reads it, as any reply of the module.
+        ParseAlert(static_cast<char*>(reply), replySize, nullptr);
     }
     catch (...)
     {
@@ -128,31 +130,6 @@ void CPluginMivo::SendDealerLibraryInit(LCID locale)
         throw;
     }
     korrin::link::FreeReply(reply);
-}
-
-void CPluginMivo::OnDealerLibraryInit(const char* data, std::int32_t size)
-{
-    CAlert reply(data, static_cast<unsigned>(size));
-    std::string target;
-    std::string function;
-    int number = 0;
-    int errorFlag = 0;
-    CAlert body;
-    reply >> target >> function >> number >> errorFlag >> body;
-    if (target != m_dealerLibraryKey)
-        return;
-    if (errorFlag != 0)
-    {
-        // No dealer-library module on the server: no editor.
-        ApplyEditorAccess(*this, false, nullptr);
-        ShowError(&body);
-        return;
-    }
-    body >> m_dealerFlags[0] >> m_dealerFlags[1];
-    RequestOwnRights(true, RIGHT_EDITOR, &CPluginMivo::ApplyEditorAccess,
-                     m_dealerFlags[0] != 0 && m_dealerFlags[1] != 0);
-    if (m_dealerFlags[0] == 0)
-        ShowErrorText(TEXT_EDITOR_VERSION, nullptr);
 }
 
 bool CPluginMivo::OnChangeLocale()
@@ -185,11 +162,9 @@ bool CPluginMivo::CanDisconnect()
     return true;
 }
 
-long CPluginMivo::LoadCatalog(_SHOW_CATALOG_PARAMS*)
+long CPluginMivo::LoadCatalog(_SHOW_CATALOG_PARAMS* params)
 {
-    // The program's show record carries no catalog type yet, and the type
-    // is all LoadSavedCatalog reopens by; until it does, nothing reopens.
-    return 0;
+    return params != nullptr ? LoadSavedCatalog(params->catalogType, params) : 0;
 }
 
 int CPluginMivo::GetMenuResourceID()

@@ -4,6 +4,7 @@
 // on top of the client core's plug-in base.
 #pragma once
 
+#include "CatalogCacheTypes.h"
 #include "NeighbourRecords.h"
 #include "SubbrokerCodeRules.h"
 #include "Vocabulary.h"
@@ -31,7 +32,7 @@ namespace MIVO
 class CMivoReqCreator : public IRequestCreator
 {
 public:
-    IRequestInfo* CreateRequestInfo(_CATALOG_TYPE type, const std::string& tableName) override;
+    IRequestInfo* CreateRequestInfo(_CATALOG_TYPE type, const std::string& databaseName) override;
 };
 
 // What every catalog, dialog and report of the plug-in is given.
@@ -168,12 +169,164 @@ public:
     const std::map<int, std::set<int>>& ModuleGroups() const { return m_moduleGroups; }
     const korrin::CSubbrokerCodeRules& SubbrokerRules() const { return m_subbrokerRules; }
 
+    // ---- reply routing and change publishing ----
+    // Every alert of the server enters here: the dealer-library module's
+    // replies are taken as the plug-in's own, pushed table changes go to the
+    // hub, the rest to the base and then by function name.
+    bool ParseAlert(char* data, int length, int* result) override;
+    // The own database name (any case) or the dealer-library module's key.
+    bool CheckBaseName(std::string name) override;
+    bool OnTableModifyReply(int number, CAlert* body, int* result) override;
+    // The text of a failed request; false, and the text empty, for one that
+    // succeeded.
+    bool IsError(const IRequestInfo* request, std::string& text) override;
+    // Spreads a stored change over every open catalog that shows it.
+    void UpdateCatalogInfo(const IRequestInfo* request) override;
+    // Lets the users and key catalogs read a reply's data themselves.
+    virtual void ForwardReplyToCatalogs(const IRequestInfo& request, CAlert& body);
+    // Every catalog subscribed under the notice's table name receives it.
+    // (The elaborated name declares the global class, not a member.)
+    void PublishChangeNotification(const class ChangeNotification& notification);
+    // On a copy of the open-catalog list: the catalogs of that type are told
+    // it changed.
+    void UpdateCatalogDialogs(int catalogType);
+    void RefreshSecClassEditDialogs();
+    // A user-filter preset was saved (action 0, its name) or deleted (1).
+    void ApplyUserFilterToUsersCatalogs(int action, const std::string& presetName);
+    // (end of reply routing)
+
+    // ---- catalog cache and catalog services ----
+    // The plug-in's list of open catalogs is the cache: a reference table is
+    // one catalog that every window and dialog shares, found by its table
+    // name, made without a window when nobody has it open, and asked for its
+    // rows only while it holds none. The catalogs made here stay in the list
+    // until the plug-in goes; callers keep no reference to their rows across
+    // a reply. Window thread only; a query blocks it for at most 60000 ms.
+    //
+    // The first catalog of the list whose request names the table, compared
+    // byte for byte; null when none does.
+    ICatalog* FindCatalogByTable(const std::string& table);
+    // The shared catalogs (SharedCatalogs.def); null when the table is held
+    // by a catalog of another class. The classes fill the vector when given
+    // with the loaded classes that are not disabled.
+    CCatalogMivoClass* GetSecClassesCatalog(std::vector<CInfoSecClass>* classes = nullptr);
+    // The vector (emptied first) gets the markets in identifier order, the
+    // map (emptied first) a copy of the catalog's.
+    void GetMarketsCatalog(std::vector<CInfoMarket>* markets, korrin::MarketsMap* map);
+    CCatalogMivoNews* GetNewsCatalog(korrin::NewsMap* map = nullptr);
+    CCatalogMivoOrganization* GetOrganizationsCatalog(korrin::OrganizationsMap* map = nullptr);
+    CCatalogVENDLE* GetVendleCatalog();
+    CCatalogRolePerm* GetRolePermCatalog();
+    CCatalogFirms* GetFirmsCatalog();
+    CCatalogGroupClasses* GetGroupClassesCatalog();
+    CCatalogCalendars* GetCalendarsCatalog();
+    // The users catalog loads itself when made (flag non-zero: one
+    // synchronous page request).
+    CCatalogMivoUsers* GetUsersCatalog(int flag);
+    // Found by catalog type 42; a new one is read at once and, when that
+    // read fails, reported, dropped and answered as null. With reload an
+    // open one is read again (a failure is reported, the catalog answered).
+    CCatalogAuthorityValidity* GetAuthorityValidityCatalog(bool reload);
+
+    // Lookups over the shared catalogs; false or null for a null record.
+    // The fixed placeholder user for EMPTY_ROW_ID, null for ids <= 0; with
+    // request a user missing from the local store is fetched first.
+    const Mivo::CInfoUser* FindUser(int id, bool request);
+    const Mivo::CInfoUser* FindUserByPosition(int position);
+    bool FindSecClassById(int id, CInfoSecClass* secClass);
+    // Letter case does not count; the first class in the catalog's order.
+    bool FindSecClassByCode(const std::string& code, CInfoSecClass* secClass);
+    bool FindMarket(int id, CInfoMarket* market);
+    // By the agency's code, replacing the record.
+    bool FindNews(CInfoNews* news);
+    // By identifier, or by the link field, replacing the record.
+    bool FindOrganization(Mivo::CInfoOrg* organization);
+    bool FindOrganizationByLink(Mivo::CInfoOrg* organization);
+    // The firms (class groups) catalog's map, or one empty map, the same on
+    // every call, when that catalog cannot be had.
+    const korrin::FirmsMap& GetFirmsMap();
+    const korrin::GroupClassesMap& GetGroupClassesMap();
+
+    // Per-user reads through catalogs that live for the call only.
+    bool GetUserMivoModules(int user, korrin::ModulesSet* modules, korrin::ModulesSet* particular);
+    // Every key for a negative person. Always true.
+    bool GetRsaKeys(int person, korrin::RsaKeysMap* keys);
+    // With a login: whether the stored login differs from it (letter case
+    // not counting); without: whether the read succeeded.
+    bool GetRsaSecurName(int user, CInfoRsaSecurName* record, const char* login);
+    bool GetUserExtraInfo(int user, CInfoUserExtra* record);
+
+    // The pages of the program's settings dialog: the power-of-attorney
+    // validity period (with read right 150) and the certificate providers.
+    int GetDlgSettingsParams(HWND window, DLGSETTINGS_PARAMS** pages, unsigned* count) override;
+    // What makes a settings page's window and fills its callbacks (the key
+    // dialogs set it); without one the pages carry no window and the program
+    // leaves them out.
+    using SettingsPageMaker = void (*)(CPluginMivo& plugin, HWND parent, int dialogId, DLGSETTINGS_PARAMS& page);
+    static void SetSettingsPageMaker(SettingsPageMaker maker);
+
+    // One export dialog per kind (0 client codes, 1 rights on news
+    // agencies), made on first request and kept until the process ends.
+    static CDlgExportData* GetExportDataDialog(CGlobalInfo* globalInfo, int kind);
+    CDlgExportData* GetExportDataDialog(int kind);
+    // The unsorted index of a list row, read through its user data; the
+    // row itself when the row carries none.
+    static int GetDefaultIndexByCurrentRow(int row, HWND list);
+    // (end of catalog cache)
+
+    // ---- settings-editor binding ----
+    // Loads the settings editor of that file name from the plug-in's own
+    // folder (once; a name with a folder in it is refused) and registers the
+    // fourteen host callbacks. False without the library or its
+    // DL_RegisterCallback. Without the library or either export command
+    // 40066 stays denied, whatever the rights say.
+    bool BindSettingsEditor(const std::string& fileName);
+    // Runs the editor (DL_ShowEditor), which shows its windows modally and
+    // calls the host callbacks meanwhile; nothing without an editor. The
+    // temporary library file is removed when it returns: it holds a whole
+    // library's settings.
+    void ShowSettingsEditor();
+    // The editor is loaded with both exports.
+    bool HasSettingsEditor() const;
+    // The file requests to the dealer-library module, each synchronous with
+    // the request's lent record (SettingsEditor.h). False at once while
+    // disconnected; without an answer text 2007 is shown, except for the
+    // save, whose outcome is the record's result code alone (-1 when no
+    // reply set it).
+    virtual bool GetDLList(class CBRLRequestInfo* request);
+    virtual bool GetDLFile(class CBRLRequestInfo* request);
+    virtual void SaveDLFile(class CBRLRequestInfo* request);
+    // "temp/DLFile.tmp" in the plug-in's folder.
+    std::string SettingsEditorTempFile() const;
+    // The "MainFORTS" option in a buffer of the plug-in's own that stays put
+    // for its life (the editor keeps the address); each options reply
+    // rewrites it in place, cut to the buffer.
+    const char* MainFortsIdText() const { return m_mainFortsText; }
+    void StoreMainFortsId();
+    // The selection dialogs of the editor's SelectClass and SelectUser,
+    // modal over the owner: true, with the chosen identifier, after OK;
+    // preselected -1 for none. The dialogs' layer sets them; unset, the two
+    // callbacks answer false.
+    using SelectionDialog = bool (*)(CPluginMivo& plugin, HWND owner, int preselected, int& chosen);
+    static void SetSelectionDialogs(SelectionDialog classes, SelectionDialog users);
+    static SelectionDialog ClassSelectionDialog();
+    static SelectionDialog UserSelectionDialog();
+    // (end of settings-editor binding)
+
+    // ---- authority validity and market-client authorities ----
+    // A finished authority updater (korrin::CAuthorityValidityUpdater): out
+    // of the catalog list now; deleted by a later sweep once the reply to its
+    // update has been handled, since that request borrows the updater's user
+    // record. The plug-in owns it from here on.
+    void RetireAuthorityUpdater(ICatalog* updater, int updateRequestNumber);
+    // Deletes the retired updaters whose update is no longer pending.
+    void SweepAuthorityUpdaters();
+    // (end of authorities)
+
 protected:
     // The dealer-library module's "Init": the program's and the settings
     // editor's versions and the thread's locale.
     void SendDealerLibraryInit(LCID locale);
-    // Its reply: the editor command follows right 2 when both flags are set.
-    void OnDealerLibraryInit(const char* data, std::int32_t size);
     std::string SettingsFile() const;
     void FillCommandRights();
     long ForwardToCatalogWindow(int command);
@@ -204,6 +357,35 @@ protected:
     LastLoginInfo m_lastLogin;
     // The dealer-library module's Init reply: both flags.
     int m_dealerFlags[2] = {0, 0};
+
+    // ---- reply routing: own members ----
+    // The users catalogs that sent the request: the failure form stops their
+    // wait, the success form lets them read the reply data.
+    void NoticeUsersCatalogs(const IRequestInfo& request, CAlert* body);
+    // The branches of ParseAlert's last step that the plug-in reads itself.
+    bool OnInitReply(const std::string& target, CAlert& body);
+    void OnMergedClassSave(int number, int errorFlag, const CAlert& body);
+    // The open catalog that sent the request, or null.
+    ICatalog* SenderCatalog(const IRequestInfo& request) const;
+    // ---- catalog cache: own members ----
+    // The get-or-create step of the shared catalogs (CatalogCache.h).
+    template <class Catalog>
+    Catalog* GetSharedCatalog(const char* table, int type, bool waitCursor, bool madeToQuery = false);
+    // The page records GetDlgSettingsParams hands the program; valid until
+    // its next call.
+    std::vector<DLGSETTINGS_PARAMS> m_settingsPages;
+    // ---- settings-editor binding: own members ----
+    // The file requests' common course: send, parse the reply, unregister.
+    bool SendDealerLibraryRequest(class CBRLRequestInfo& request, const char* function, const CAlert& parameters,
+                                  bool warnWithoutReply, bool& parsed);
+    // The editor library: never unloaded once loaded.
+    void* m_editorLibrary = nullptr;
+    bool m_editorExports = false;
+    char m_mainFortsText[1024] = {};
+    // ---- authorities: own members ----
+    // Retired updaters with the request number of their update (shared_ptr:
+    // deletes through the interface wherever the plug-in is destroyed).
+    std::vector<std::pair<std::shared_ptr<ICatalog>, int>> m_retiredUpdaters;
 };
 
 // The one plug-in object of the process; null before the library's load

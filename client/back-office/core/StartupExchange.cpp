@@ -31,12 +31,10 @@ constexpr int CATALOG_USER_COMMANDS = 58;
 // Codes of the program's fifteenth service.
 constexpr int NOTIFY_OPTIONS = 7;
 constexpr int NOTIFY_EDITOR_STATE = 10;
-constexpr int NOTIFY_USER = 11;
 constexpr int NOTIFY_RIGHTS = 12;
 // The data kind under which neighbouring plug-ins take the rights.
 constexpr int NEIGHBOUR_RIGHTS = 8;
 
-constexpr int RIGHT_MODULE = 1;
 constexpr int RIGHT_EDITOR = 2;
 constexpr int RIGHT_EXPIRY_NOTICE = 126;
 constexpr int EDITOR_RIGHTS_TABLE = 137;
@@ -149,14 +147,10 @@ bool CPluginMivo::OnInit(CAlert* reply)
         }
     }
 
+    // Admitted: the reply router tells the program who logged on and fetches
+    // the own rights once this answers.
     if (versionAccepted != 0 && status == 1)
-    {
-        if (m_programTable.CLIENT_Notify)
-            m_programTable.CLIENT_Notify(m_module->programHandle, NOTIFY_USER, static_cast<std::uintptr_t>(userId),
-                                         reinterpret_cast<std::uintptr_t>(userName.c_str()), 0);
-        RequestOwnRights(false, RIGHT_MODULE, &CPluginMivo::ApplyMainRights, true);
         return true;
-    }
 
     DoUnloadAndDisconnect();
     using korrin::FormatText;
@@ -228,7 +222,8 @@ void CPluginMivo::ApplyMainRights(CPluginMivo& plugin, bool allowed, const MyRol
 
 void CPluginMivo::ApplyEditorAccess(CPluginMivo& plugin, bool allowed, const MyRolePerms* perms)
 {
-    if (allowed && perms != nullptr)
+    // Without the settings editor the command stays denied.
+    if (allowed && perms != nullptr && plugin.HasSettingsEditor())
         plugin.ApplyPermAccess(*perms, EDITOR_RIGHTS_TABLE, COMMAND_EDITOR);
     else
         plugin.m_disabledCommands.insert(COMMAND_EDITOR);
@@ -334,6 +329,7 @@ bool CPluginMivo::OnGetOptions(int number, CAlert* body)
         else if (key == "min_password_length")
             m_minPasswordLength = OptionNumber(value);
     }
+    StoreMainFortsId();
 
     if (m_programTable.CLIENT_Notify)
         m_programTable.CLIENT_Notify(m_module->programHandle, NOTIFY_OPTIONS, 0, 0, 0);
@@ -363,27 +359,6 @@ void CPluginMivo::RequestSubbrokers()
     alert << korrin::MAIN_DATABASE << "CommandOnTable" << request.GetRequestID() << parameters;
     if (!korrin::link::SendAlert(alert))
         UnRegisterAlert(static_cast<unsigned>(request.GetRequestID()));
-}
-
-bool CPluginMivo::OnCommandOnTable(int number, CAlert* body)
-{
-    IRequestInfo* request = FindRegisteredAlert(number);
-    if (request == nullptr || body == nullptr)
-        return CPluginZNT::OnCommandOnTable(number, body);
-    if (request->GetTableName() != korrin::TABLE_SUBBROKERS)
-        return CPluginZNT::OnCommandOnTable(number, body);
-    bool taken = false;
-    try
-    {
-        taken = OnSubbrokersReply(*request, *body);
-    }
-    catch (...)
-    {
-        UnRegisterAlert(static_cast<unsigned>(number));
-        throw;
-    }
-    UnRegisterAlert(static_cast<unsigned>(number));
-    return taken;
 }
 
 bool CPluginMivo::OnSubbrokersReply(const IRequestInfo& request, CAlert& body)

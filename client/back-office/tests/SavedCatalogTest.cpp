@@ -106,6 +106,27 @@ TEST_F(KorrinSavedCatalog, ATypeNothingCreatesOrNoParametersOpenNothing)
     _SHOW_CATALOG_PARAMS params;
     EXPECT_EQ(plugin.LoadSavedCatalog(99, &params), 0);
     EXPECT_EQ(plugin.LoadSavedCatalog(3, nullptr), 0);
+    EXPECT_EQ(plugin.LoadCatalog(nullptr), 0);
+    params.catalogType = 99;
+    EXPECT_EQ(plugin.LoadCatalog(&params), 0);
     EXPECT_EQ(g_made, nullptr);
+}
+
+// The program reopens a saved window through the plug-in's entry point
+// with the type it saved beside the state.
+TEST_F(KorrinSavedCatalog, TheProgramReopensByTheTypeInTheShowRecord)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    const std::vector<unsigned char> state = State(1, "News #3", 7);
+    _SHOW_CATALOG_PARAMS params;
+    params.catalogType = 3;
+    params.savedState = state.data();
+    params.savedStateLength = static_cast<int>(state.size());
+    EXPECT_EQ(plugin.LoadCatalog(&params), 1);
+    ASSERT_NE(g_made, nullptr);
+    EXPECT_EQ(g_made->request.GetCatalogType(), 3);
+    EXPECT_EQ(params.restored, 1);
+    EXPECT_EQ(params.windowNumber, 3);
 }
 } // namespace

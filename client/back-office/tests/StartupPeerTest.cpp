@@ -202,9 +202,10 @@ TEST_F(KorrinStartupPeer, InitAdmitsAndAppliesTheOwnRights)
     SetOwnRole({"1=1", "117=0", "2=1", "137=1"});
     TestMivo plugin;
     // The script answers the dealer-library module's Init as well, with both
-    // flags set: the editor command follows right 2.
+    // flags set; the editor command would follow right 2, but no settings
+    // editor sits beside this plug-in, so it stays denied.
     EXPECT_EQ(InitOutcome(plugin), "handle");
-    EXPECT_TRUE(plugin.IsCommandEnabled(40066));
+    EXPECT_FALSE(plugin.IsCommandEnabled(40066));
     EXPECT_TRUE(MyRolePerms::Instance().CanRead(1));
     EXPECT_FALSE(MyRolePerms::Instance().CanRead(117));
     EXPECT_FALSE(WasNoticed(NOTIFY_UNLOAD));

@@ -7,6 +7,7 @@
             "typeinfo for CCatalog";
             "typeinfo for IDlgTool";
             "vtable for CCatalog";
+            "vtable for ICatalog";
             CCursorWait::*;
             CDlgCatalog::*;
             CDlgEditNull::*;

@@ -77,6 +77,9 @@ struct _SHOW_CATALOG_PARAMS
     HWND parent = nullptr;
     std::string title;
     std::string hostText;
+    // The catalog type of the window the program saved in its workspace: what
+    // a plug-in reopens the catalog by.
+    int catalogType = 0;
     bool filtering = false;
     bool formatting = false;
     // Saved window state of an earlier session; the program owns the bytes.

@@ -1,0 +1,124 @@
+#include "CatalogAuthorityValidity.h"
+
+#include "Link.h"
+
+#include "velcore/GlobalInfo.h"
+#include "velcore/RequestCounter.h"
+#include "velcore/RequestInfo.h"
+
+#include "Alert.h"
+
+namespace
+{
+constexpr std::int32_t SYNC_TIMEOUT_MS = 60000;
+constexpr const char* FUNCTION = "CommandOnTable";
+
+CAlert TextPair(const char* name, const std::string& value)
+{
+    CAlert pair;
+    pair << name << value;
+    return pair;
+}
+
+void AppendRule(CAlert& data, const DATE_INFO& rule, const DATE_INFO& current)
+{
+    CAlert part;
+    part << (rule != current ? 1 : 0) << rule.m_on << rule.m_inYears << rule.m_count;
+    data << part;
+}
+} // namespace
+
+CCatalogAuthorityValidity::CCatalogAuthorityValidity(CGlobalInfo* globalInfo) : m_globalInfo(globalInfo)
+{
+    if (m_globalInfo != nullptr)
+        m_request.reset(m_globalInfo->CreateRequest(CATALOG_TYPE));
+    if (m_request)
+    {
+        m_request->SetTableName(TABLE_NAME);
+        m_request->SetFrom(this);
+    }
+}
+
+CCatalogAuthorityValidity::~CCatalogAuthorityValidity() = default;
+
+void CCatalogAuthorityValidity::QueryCatalog(bool wait)
+{
+    if (m_globalInfo != nullptr && m_request)
+        m_globalInfo->QueryCatalog(m_request.get(), wait, nullptr, 1);
+}
+
+void CCatalogAuthorityValidity::OnModifyReply(const IRequestInfo* reply)
+{
+    if (reply == nullptr || reply->GetSuccess() == 0 || reply->GetData() == nullptr)
+        return;
+    m_current = *static_cast<const CInfoAuthorityValidity*>(reply->GetData());
+}
+
+bool CCatalogAuthorityValidity::Load(int mode, const CInfoAuthorityValidity* record)
+{
+    if (mode == LOAD_READ)
+        return Read();
+    if (mode == LOAD_WRITE && record != nullptr)
+        Write(*record);
+    return true;
+}
+
+bool CCatalogAuthorityValidity::Read()
+{
+    if (m_globalInfo == nullptr || !m_request || !m_globalInfo->Connected())
+        return false;
+    m_request->SetFunction(FUNCTION);
+    m_request->SetRequestID(GetUniqueRequestNumber());
+    const int number = m_request->GetRequestID();
+    CAlert parameters;
+    parameters << TextPair("TABLENAME", TABLE_NAME) << TextPair("COMMAND", "READ");
+    CAlert alert;
+    alert << m_globalInfo->GetDataBaseName() << FUNCTION << number << parameters;
+    m_globalInfo->RegisterAlert(m_request.get());
+    void* reply = nullptr;
+    std::int32_t size = 0;
+    if (!korrin::link::SendRecv(alert, SYNC_TIMEOUT_MS, &reply, &size))
+    {
+        m_globalInfo->UnRegisterAlert(static_cast<unsigned>(number));
+        return false;
+    }
+    // The reply router puts the record into the request and hands it to
+    // OnModifyReply; whatever it throws, the number and the buffer go.
+    struct Release
+    {
+        CGlobalInfo* info;
+        int number;
+        void* reply;
+        ~Release()
+        {
+            info->UnRegisterAlert(static_cast<unsigned>(number));
+            korrin::link::FreeReply(reply);
+        }
+    } release{m_globalInfo, number, reply};
+    if (CPluginInterface* plugin = m_globalInfo->GetPluginInfo())
+        plugin->ParseAlert(static_cast<char*>(reply), size, nullptr);
+    return true;
+}
+
+void CCatalogAuthorityValidity::Write(const CInfoAuthorityValidity& record)
+{
+    if (m_globalInfo == nullptr || !m_request)
+        return;
+    m_request->SetFunction(FUNCTION);
+    m_request->SetRequestID(GetUniqueRequestNumber());
+    CAlert date;
+    date << (record.m_dateEnd != m_current.m_dateEnd ? 1 : 0) << record.m_dateEnd;
+    CAlert data;
+    data << date;
+    AppendRule(data, record.m_onRsa, m_current.m_onRsa);
+    AppendRule(data, record.m_onCert, m_current.m_onCert);
+    CAlert dataPair;
+    dataPair << "DATA" << data;
+    CAlert parameters;
+    parameters << TextPair("TABLENAME", TABLE_NAME) << TextPair("COMMAND", "WRITE") << dataPair;
+    CAlert alert;
+    alert << m_globalInfo->GetDataBaseName() << FUNCTION << m_request->GetRequestID() << parameters;
+    m_request->SetData(&record);
+    m_globalInfo->RegisterAlert(m_request.get());
+    korrin::link::SendAlert(alert);
+}

@@ -1,0 +1,6 @@
+#include "CatalogFirms.h"
+
+CCatalogFirms::CCatalogFirms(CGlobalInfo* globalInfo, bool queryNow)
+    : TCatalogBase(globalInfo, CATALOG_TYPE, nullptr, queryNow, false)
+{
+}

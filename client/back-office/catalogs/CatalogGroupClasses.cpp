@@ -1,0 +1,6 @@
+#include "CatalogGroupClasses.h"
+
+CCatalogGroupClasses::CCatalogGroupClasses(CGlobalInfo* globalInfo, bool queryNow)
+    : TCatalogBase(globalInfo, CATALOG_TYPE, nullptr, queryNow, false)
+{
+}

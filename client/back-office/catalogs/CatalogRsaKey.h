@@ -1,0 +1,41 @@
+// The product keys of the platform's persons (table "RSA_KEY", catalog type
+// 19), kept by key identifier; the person filter narrows them to one
+// person's keys. Window thread only.
+#pragma once
+
+#include "CatalogTemplate.h"
+
+#include "velcore/KeyRecords.h"
+
+#include <map>
+
+class CCatalogRsaKey : public CCatalogPlugin<19>
+{
+public:
+    static constexpr const char* TABLE_NAME = "RSA_KEY";
+    using Keys = std::map<int, CInfoRsaKey>;
+
+    // With queryNow every key is asked for at once, without waiting.
+    CCatalogRsaKey(CGlobalInfo* globalInfo, bool queryNow);
+
+    bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
+    void Clear() override;
+    void OnModifyReply(const IRequestInfo*) override {}
+    void SendAlert(const void*) override {}
+    int GetColumnParams(_COLUMN_PARAM** columns) override;
+    void OnRowAdd() override {}
+    void OnRowEdit(bool) override {}
+    int CompareRows(long, long, int, _SORTFIELD*) override { return 0; }
+    bool Filter(const char*, INT_PTR) override { return true; }
+    double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
+    std::string GetCatalogTitle() override { return {}; }
+
+    // The filter "PERSON" with {"PERSON_ID", person}; null (every key) for
+    // a negative person. Valid until the next call.
+    const _CATALOG_FILTER* PersonFilter(int person);
+    const Keys& GetKeys() const { return m_keys; }
+
+private:
+    Keys m_keys;
+    _CATALOG_FILTER m_personFilter;
+};

@@ -1,0 +1,52 @@
+// What the authority tests share: the plug-in object started as the program
+// starts it on the main database, without the start-up exchange, with a look
+// at its catalog list, its pending requests and its retired updaters.
+#pragma once
+
+#include "AuthorityUpdater.h"
+#include "KorrinTestSupport.h"
+
+#include "velcore/PluginDescriptors.h"
+#include "velcore/RoleRecords.h"
+
+#include "Alert.h"
+#include "Domain/AlertVisitors.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace korrin_test
+{
+class AuthorityMivo : public TestMivo
+{
+public:
+    ~AuthorityMivo() override = default;
+
+    // Init as the program makes it on the main database "MIVO", then the
+    // connection notice (the exchange itself is the connection library's).
+    void StartWithDatabase()
+    {
+        _CLIENT2PL_FUNC out{};
+        _PL2CLIENT_FUNC program = RecordingProgram();
+        _MODULE module;
+        module.programHandle = 12;
+        CZntPluginNameInfo names;
+        names.SetInternalDBName("MIVO");
+        Init(&out, &program, &module, &names, true);
+        OnConnect();
+    }
+    void Disconnected() { m_connected = 0; }
+    bool Lists(const ICatalog* catalog) const
+    {
+        return std::find(m_catalogs.begin(), m_catalogs.end(), catalog) != m_catalogs.end();
+    }
+    std::vector<int> PendingNumbers() const
+    {
+        std::vector<int> numbers;
+        for (const auto& entry : m_pending)
+            numbers.push_back(entry.first);
+        return numbers;
+    }
+    std::size_t RetiredCount() const { return m_retiredUpdaters.size(); }
+};
+} // namespace korrin_test

@@ -1,0 +1,267 @@
+// What the catalog-template tests share: a firms catalog over the template
+// with one text column and an edit panel that records what it is handed,
+// the same catalog keeping its rows current from pushed changes, and the
+// plug-in with a host window for the catalog's table window.
+#pragma once
+
+#include "CatalogTemplate.h"
+#include "KorrinTestSupport.h"
+
+#include "Domain/CInfoFirm.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace template_test
+{
+inline constexpr int FIRMS_TYPE = 69;
+// The title: any text of the plug-in's table will do.
+inline constexpr unsigned FIRMS_TITLE = 50151;
+inline constexpr const char* HOST_TITLE = "Firms #1";
+
+inline Mivo::CInfoFirm Firm(int id, const std::string& name)
+{
+    Mivo::CInfoFirm firm;
+    firm.FirmId = id;
+    firm.FirmName = name;
+    return firm;
+}
+
+// The rows of a GetTable reply: one nested alert per firm, to be read from
+// the start as the plug-in hands them over.
+inline CAlert Rows(const std::vector<Mivo::CInfoFirm>& firms)
+{
+    CAlert rows;
+    for (const Mivo::CInfoFirm& firm : firms)
+        rows << AlertOf(firm);
+    return CAlert(rows.get_data(), rows.get_size());
+}
+
+// The plain panel, recording every record it is handed; it accepts or
+// refuses as the test says.
+class RecordingPanel : public CDlgEditNull
+{
+public:
+    using CDlgEditNull::CDlgEditNull;
+
+    bool SetInfo(const void* row, bool ask) override
+    {
+        const auto* firm = static_cast<const Mivo::CInfoFirm*>(row);
+        handed.push_back(firm ? firm->FirmName : std::string("<none>"));
+        asked.push_back(ask);
+        return accept;
+    }
+
+    std::vector<std::string> handed;
+    std::vector<bool> asked;
+    bool accept = true;
+};
+
+class FirmCatalog : public TCatalogBase<Mivo::CInfoFirm, FIRMS_TYPE, FIRMS_TITLE>
+{
+public:
+    using Base = TCatalogBase<Mivo::CInfoFirm, FIRMS_TYPE, FIRMS_TITLE>;
+
+    explicit FirmCatalog(CGlobalInfo* globalInfo, bool queryNow = false)
+        : Base(globalInfo, FIRMS_TYPE, nullptr, queryNow, false)
+    {
+    }
+
+    int GetColumnParams(_COLUMN_PARAM** columns) override
+    {
+        // The first element is the table's header, no column.
+        static _COLUMN_PARAM table[] = {{0, 0, 0, 0}, {1, 0, 120, LDT_TEXT}};
+        *columns = table;
+        return 2;
+    }
+
+    double GetCellData(const void* row, int, char* buffer, unsigned size) override
+    {
+        const auto* firm = static_cast<const Mivo::CInfoFirm*>(row);
+        std::snprintf(buffer, size, "%s", firm ? firm->FirmName.c_str() : "");
+        return 0;
+    }
+
+    // The catalog class's own panel, made the way the template makes its
+    // plain one.
+    CDlgCatalog* GetDlgEdit() override
+    {
+        if (!m_dlgEdit && ListWindow())
+            m_dlgEdit = new RecordingPanel(this, m_request, m_globalInfo);
+        return CCatalog::GetDlgEdit();
+    }
+
+    RecordingPanel* Panel() { return dynamic_cast<RecordingPanel*>(m_dlgEdit); }
+    HWND List() const { return ListWindow(); }
+    int SavedRow() const { return m_savedRow; }
+    bool LastSendResult() const { return m_lastSendResult; }
+    void SetLastSendResult(bool value) { m_lastSendResult = value; }
+    const void* Selected() const { return SelectedObject(); }
+
+    // The shown firms in display order.
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> names;
+        HWND list = ListWindow();
+        if (!list)
+            return names;
+        for (int row = GetNFixedRows(list); row < GetNRows(list); ++row)
+        {
+            const auto* firm = reinterpret_cast<const Mivo::CInfoFirm*>(GetUserDataByCurrentRow(list, row));
+            names.push_back(firm == &EmptyRow() ? std::string("<empty>") : firm ? firm->FirmName : "<no datum>");
+        }
+        return names;
+    }
+    // The selected firm's name, "" for none.
+    std::string SelectedName() const
+    {
+        const auto* firm = static_cast<const Mivo::CInfoFirm*>(SelectedObject());
+        return firm ? firm->FirmName : std::string();
+    }
+    void Select(int row) { m_wndTable->SetSelectedRow(row, 1); }
+
+    int notices = 0;
+};
+
+// The firms catalog of a class that keeps its rows current from pushed
+// changes, as the catalogs that do so are written: its own store first,
+// then the list by the template's rule.
+class FollowingFirmCatalog : public FirmCatalog
+{
+public:
+    using FirmCatalog::FirmCatalog;
+
+    void OnChangeNotification(const ChangeNotification* notification) override
+    {
+        ++notices;
+        if (notification == nullptr)
+            return;
+        const int action = notification->GetActionType();
+        if (action == ChangeNotification::_DELETE)
+        {
+            auto found = m_objects.find(notification->GetKey());
+            if (found == m_objects.end())
+                return;
+            ApplyChangeToList(&found->second, action);
+            m_objects.erase(found);
+            return;
+        }
+        std::unique_ptr<IDomain> copy(notification->GetDomainObjectCopy());
+        const auto* firm = dynamic_cast<const Mivo::CInfoFirm*>(copy.get());
+        if (firm == nullptr)
+            return;
+        const auto stored = m_objects.insert_or_assign(firm->GetUniqueKey(), *firm).first;
+        ApplyChangeToList(&stored->second, action);
+    }
+};
+
+// A host window that names itself the active catalog window.
+inline LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_MDIGETACTIVE)
+        return reinterpret_cast<LRESULT>(hwnd);
+    return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+inline void RegisterWindowClasses()
+{
+    WNDCLASSA wc{};
+    if (!GetClassInfoA(korrin_test::TestModule(), g_szWndClassNameTable, &wc))
+    {
+        wc.lpfnWndProc = &WndProc;
+        wc.hInstance = korrin_test::TestModule();
+        wc.lpszClassName = g_szWndClassNameTable;
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        RegisterClassA(&wc);
+    }
+    WNDCLASSA host{};
+    if (!GetClassInfoA(korrin_test::TestModule(), "TemplateTestHost", &host))
+    {
+        host.lpfnWndProc = &HostProc;
+        host.hInstance = korrin_test::TestModule();
+        host.lpszClassName = "TemplateTestHost";
+        RegisterClassA(&host);
+    }
+}
+
+// The plug-in, started without the server exchange and connected, with a
+// host window; catalogs made here join the plug-in's list and leave it
+// before they are deleted.
+class TemplateModelTest : public korrin_test::KorrinModelTest
+{
+protected:
+    void SetUp() override
+    {
+        KorrinModelTest::SetUp();
+        RegisterWindowClasses();
+        host = CreateWindowExA(0, "TemplateTestHost", HOST_TITLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
+                               nullptr, nullptr, korrin_test::TestModule(), nullptr);
+        _CLIENT2PL_FUNC out{};
+        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
+        _MODULE module;
+        module.programHandle = 12;
+        module.firstWindow = host;
+        module.secondWindow = host;
+        plugin.Init(&out, &program, &module, nullptr, true);
+        plugin.OnConnect();
+    }
+
+    void TearDown() override
+    {
+        while (!catalogs.empty())
+            Close(catalogs.back());
+        DestroyWindow(host);
+        KorrinModelTest::TearDown();
+    }
+
+    template <class Catalog = FirmCatalog>
+    Catalog* Make(bool queryNow = false)
+    {
+        auto* catalog = new Catalog(plugin.GetPluginGlobalInfo(), queryNow);
+        plugin.AddCatalog(catalog);
+        catalogs.push_back(catalog);
+        return catalog;
+    }
+
+    void Close(FirmCatalog* catalog)
+    {
+        plugin.RemoveCatalog(catalog);
+        delete catalog;
+        catalogs.erase(std::remove(catalogs.begin(), catalogs.end(), catalog), catalogs.end());
+    }
+
+    bool Show(FirmCatalog* catalog)
+    {
+        _SHOW_CATALOG_PARAMS params;
+        params.parent = host;
+        params.title = HOST_TITLE;
+        return catalog->ShowWndCatalog(&params, nullptr);
+    }
+
+    // A GetTable reply to the catalog's own request, as the plug-in hands
+    // it over: read, then refilled.
+    static bool Reply(FirmCatalog* catalog, const std::vector<Mivo::CInfoFirm>& firms)
+    {
+        CAlert rows = Rows(firms);
+        if (!catalog->OnGetTableReply(catalog->GetCatalogReqInfo(), rows, static_cast<int>(firms.size())))
+            return false;
+        catalog->Fill();
+        return true;
+    }
+
+    static std::vector<Mivo::CInfoFirm> Numbered(int count)
+    {
+        std::vector<Mivo::CInfoFirm> firms;
+        for (int i = 1; i <= count; ++i)
+            firms.push_back(Firm(i, "F" + std::to_string(i)));
+        return firms;
+    }
+
+    korrin_test::TestMivo plugin;
+    HWND host = nullptr;
+    std::vector<FirmCatalog*> catalogs;
+};
+} // namespace template_test

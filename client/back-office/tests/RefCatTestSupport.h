@@ -1,0 +1,293 @@
+// What the reference catalogs' tests share: alerts written as readable text,
+// table replies built from rows, and the fixture that puts the plug-in on
+// the connection library's test peer, which answers every modify request as
+// stored (with a fresh new row identifier) and keeps what it was sent.
+#pragma once
+
+#include "CatalogTemplateTestSupport.h"
+#include "KorrinTestSupport.h"
+
+#include "PeerTestSupport.h"
+
+#include "velcore/PluginDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace refcat_test
+{
+// An alert as text: pairs as {NAME:value}, other nested alerts as {...},
+// strings quoted, 64-bit integers with a trailing L, 2-byte ones with a
+// trailing s, fields joined by commas.
+inline std::string Describe(CAlert& alert)
+{
+    std::string text;
+    while (alert.get_fields_count() > 0)
+    {
+        if (!text.empty())
+            text += ",";
+        switch (alert.get_field_type())
+        {
+        case CAlert::FT_STRING:
+        {
+            std::string value;
+            alert >> value;
+            text += "\"" + value + "\"";
+            break;
+        }
+        case CAlert::FT_INT:
+        {
+            int value = 0;
+            alert >> value;
+            text += std::to_string(value);
+            break;
+        }
+        case CAlert::FT_INT64:
+        {
+            long long value = 0;
+            alert >> value;
+            text += std::to_string(value) + "L";
+            break;
+        }
+        case CAlert::FT_SHORT:
+        {
+            short value = 0;
+            alert >> value;
+            text += std::to_string(value) + "s";
+            break;
+        }
+        case CAlert::FT_ALERT:
+        {
+            CAlert nested;
+            alert >> nested;
+            // A pair: its name unquoted, then the value.
+            if (nested.get_fields_count() == 2 && nested.get_field_type() == CAlert::FT_STRING)
+            {
+                std::string name;
+                nested >> name;
+                text += "{" + name + ":" + Describe(nested) + "}";
+            }
+            else
+                text += "{" + Describe(nested) + "}";
+            break;
+        }
+        default:
+            return text + "?";
+        }
+    }
+    return text;
+}
+
+inline std::string Describe(const std::string& bytes)
+{
+    CAlert alert(bytes.data(), static_cast<unsigned>(bytes.size()));
+    return Describe(alert);
+}
+
+// The rows alert of a table reply: one nested alert per row.
+class Rows
+{
+public:
+    template <class... Fields>
+    Rows& Row(const Fields&... fields)
+    {
+        CAlert row;
+        (row << ... << fields);
+        m_rows << row;
+        ++m_count;
+        return *this;
+    }
+    // A row that is a whole alert of its own (a domain object's form).
+    Rows& RowAlert(const CAlert& row)
+    {
+        m_rows << row;
+        ++m_count;
+        return *this;
+    }
+    CAlert Take() const { return CAlert(m_rows.get_data(), m_rows.get_size()); }
+    int Count() const { return m_count; }
+
+private:
+    CAlert m_rows;
+    int m_count = 0;
+};
+
+// Hands the catalog a table reply of its own request.
+template <class Catalog>
+bool Load(Catalog& catalog, const Rows& rows)
+{
+    CAlert alert = rows.Take();
+    return catalog.OnGetTableReply(catalog.GetCatalogReqInfo(), alert, rows.Count());
+}
+
+// One request the peer was sent.
+struct Sent
+{
+    std::string function;
+    int number = 0;
+    std::string data;
+};
+
+inline std::mutex& SentLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+inline std::vector<Sent>& SentLog()
+{
+    static std::vector<Sent> log;
+    return log;
+}
+// The next new row identifier the peer answers.
+inline int& NextRowId()
+{
+    static int next = 700;
+    return next;
+}
+
+// The next modify request is refused with this text (empty: stored).
+inline std::string& RefuseNext()
+{
+    static std::string text;
+    return text;
+}
+
+// Answers a modify request as stored under the next row identifier, or as
+// refused when the test asked for it.
+inline parlink_test::ScriptedAnswer StoredAnswer(const std::string& function)
+{
+    return [function](const std::string& target, std::int32_t number, CAlert& data)
+    {
+        std::lock_guard<std::mutex> lock(SentLock());
+        SentLog().push_back({function, number, std::string(data.get_data(), data.get_size())});
+        const std::string refusal = std::exchange(RefuseNext(), std::string());
+        // The reply names the request's table, as the server's does.
+        std::string table;
+        CAlert copy(data.get_data(), data.get_size());
+        if (copy.get_fields_count() > 0 && copy.get_field_type() == CAlert::FT_ALERT)
+        {
+            CAlert pair;
+            copy >> pair;
+            std::string name;
+            pair >> name >> table;
+        }
+        CAlert body;
+        body << table << (refusal.empty() ? 1 : 0) << refusal << std::string() << -1
+             << (refusal.empty() ? NextRowId()++ : -1);
+        return korrin_test::Reply(target, function, number, 0, body);
+    };
+}
+
+class RefCatPeer : public korrin_test::KorrinModelTest
+{
+protected:
+    void SetUp() override
+    {
+        KorrinModelTest::SetUp();
+        {
+            std::lock_guard<std::mutex> lock(SentLock());
+            SentLog().clear();
+        }
+        m_keys = std::make_unique<peer_test::Keys>(m_dir);
+        std::map<std::string, parlink_test::ScriptedAnswer> script;
+        for (const char* function : {"InsertIntoTable", "UpdateTable", "DeleteFromTable", "ReplaceTable"})
+            script[function] = StoredAnswer(function);
+        // The plug-in checks the database when it starts.
+        script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
+        {
+            CAlert body;
+            body << 0 << std::string() << 1 << std::string();
+            return korrin_test::Reply(target, "CheckBase", number, 0, body);
+        };
+        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
+        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
+        korrin_test::PushedAlerts::Install();
+        template_test::RegisterWindowClasses();
+        m_host = CreateWindowExA(0, "TemplateTestHost", template_test::HOST_TITLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                                 0, 900, 600, nullptr, nullptr, korrin_test::TestModule(), nullptr);
+        m_plugin = std::make_unique<korrin_test::TestMivo>();
+        _CLIENT2PL_FUNC out{};
+        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
+        _MODULE module;
+        module.programHandle = 12;
+        module.firstWindow = m_host;
+        module.secondWindow = m_host;
+        // The program names the plug-in's database: every request carries it.
+        m_names.SetInternalDBName(korrin::MAIN_DATABASE);
+        m_plugin->Init(&out, &program, &module, &m_names, true);
+        m_plugin->OnConnect();
+        m_info = m_plugin->GetPluginGlobalInfo();
+    }
+
+    // The catalog joins the plug-in's list (replies reach it) and leaves it
+    // when the test ends, before it is deleted.
+    template <class Catalog, class... Args>
+    Catalog& Make(Args&&... args)
+    {
+        auto catalog = std::make_unique<Catalog>(m_info, std::forward<Args>(args)...);
+        Catalog& made = *catalog;
+        m_plugin->AddCatalog(catalog.get());
+        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
+        return made;
+    }
+
+    bool Show(CCatalog& catalog)
+    {
+        _SHOW_CATALOG_PARAMS params;
+        params.parent = m_host;
+        params.title = template_test::HOST_TITLE;
+        return catalog.ShowWndCatalog(&params, nullptr);
+    }
+
+    void TearDown() override
+    {
+        korrin_test::PushedAlerts::Uninstall();
+        for (auto& catalog : m_catalogs)
+            m_plugin->RemoveCatalog(catalog.get());
+        m_catalogs.clear();
+        if (m_host != nullptr)
+            DestroyWindow(m_host);
+        MA_Destroy();
+        m_server.reset();
+        m_plugin.reset();
+        RefuseNext().clear();
+        KorrinModelTest::TearDown();
+    }
+
+    // Waits for the replies of count requests and hands them to the plug-in
+    // as the program does; answers what the peer was sent meanwhile.
+    std::vector<Sent> Exchange(std::size_t count)
+    {
+        std::vector<std::string> replies = korrin_test::PushedAlerts::Take(count);
+        for (std::string& reply : replies)
+            m_plugin->ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
+        std::lock_guard<std::mutex> lock(SentLock());
+        std::vector<Sent> sent;
+        sent.swap(SentLog());
+        return sent;
+    }
+
+    crypto_test::TempDir m_dir{"refcat-peer"};
+    std::unique_ptr<peer_test::Keys> m_keys;
+    std::unique_ptr<parlink_test::TestServer> m_server;
+    std::unique_ptr<korrin_test::TestMivo> m_plugin;
+    CGlobalInfo* m_info = nullptr;
+    HWND m_host = nullptr;
+    CZntPluginNameInfo m_names;
+    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
+};
+
+// The data of the one request sent, as text; a failure when there were
+// others or none.
+inline std::string OnlyData(const std::vector<Sent>& sent)
+{
+    if (sent.size() != 1)
+        return "sent " + std::to_string(sent.size()) + " requests";
+    return sent.front().function + " " + Describe(sent.front().data);
+}
+} // namespace refcat_test

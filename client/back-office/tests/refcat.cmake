@@ -1,0 +1,7 @@
+# The reference catalogs on the real server: hestor on a database of the
+# throwaway cluster, the RefCatServer tests run one phase at a time, with
+# PostgreSQL checked between the phases.
+add_test(NAME korrin_refcat_server
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/refcat_server_test.sh ${HESTOR_BIN_DIR}
+            $<TARGET_FILE:korrin_tests>)
+set_tests_properties(korrin_refcat_server PROPERTIES LABELS db TIMEOUT 300 ${korrin_server_props})

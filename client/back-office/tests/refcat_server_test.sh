@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The reference catalogs against the real server: a database of the
+# throwaway cluster (hestor_db fixture) with a source class whose users'
+# rights are to be copied, hestor started from a run folder laid out by
+# setup-run.sh, and the RefCatServer tests of the plug-in's test program,
+# one phase at a time, with the tables checked in PostgreSQL after each.
+#
+#   refcat_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin korrin-refcat
+setup_run "$BIN"
+
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the source class"; exit 1; }
+INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
+    TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES (12, 'SRC', 'Source', 'Source', 'SUR', 0, 'n', 1, 0, 0, 0);
+INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (7001, 12, 'BS'), (7002, 12, 'B');
+-- The class group G1 whose only used class is ONLY; OFF is disabled.
+INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
+    TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES
+    (31, 'ONLY', 'Only', 'Only', 'SUR', 0, 'n', 1, 0, 0, 0), (32, 'OFF', 'Off', 'Off', 'SUR', 0, 'y', 1, 0, 0, 0);
+INSERT INTO dbo.CALENDAR_GROUP_CLASSES (GroupClassesId, GroupClassesName) VALUES (61, 'G1');
+INSERT INTO dbo.CALENDAR_GROUP_CLASSES_MEMBERS (GroupClassesId, ClassId) VALUES (61, 31), (61, 32);
+-- An administrator of access servers whose servers the save replaces.
+INSERT INTO dbo.VENDLE_ADMIN (VENDLE_ID, ADMIN_ID, PERMS) VALUES (9, 4040, 1);
+SQL
+
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+# A role of the administrator's that may edit the classes (128) and the
+# access servers' connection limits (133).
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot grant the catalog rights"; exit 1; }
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3002, 'reference editors', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3002, 1, 3), (3002, 103, 3), (3002, 128, 3),
+    (3002, 129, 3), (3002, 130, 3), (3002, 133, 3), (3002, 221, 3);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3002, $admin_id);
+SQL
+
+start_server || exit 1
+# The module marks itself ready a moment after its last line.
+sleep 1
+
+run_phase() {
+    VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
+        VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password REFCAT_SERVER_PHASE=$1 \
+        "$TESTS" --gtest_filter='RefCatServer.*' 2>&1
+}
+
+phase() {
+    local name=$1
+    out=$(run_phase "$name")
+    status=$?
+    ((status == 0)) || { fail "phase $name failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"; return 1; }
+    [[ $out == *"[  PASSED  ] 1 test."* ]] || { fail "phase $name did not run its test: $out"; return 1; }
+}
+
+phase limit-insert
+limit=$(psql_db "$DB" <<<"SELECT MAX_CONNECTION FROM dbo.VENDLE_CONNECTION WHERE USER_ID = 15;")
+[[ $limit == 3 ]] || fail "the inserted limit of server 15 is '$limit', not 3"
+phase limit-update
+limit=$(psql_db "$DB" <<<"SELECT MAX_CONNECTION FROM dbo.VENDLE_CONNECTION WHERE USER_ID = 15;")
+[[ $limit == 5 ]] || fail "the changed limit of server 15 is '$limit', not 5"
+phase limit-delete
+rows=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.VENDLE_CONNECTION WHERE USER_ID = 15;")
+[[ $rows == 0 ]] || fail "the deleted limit of server 15 is still there ($rows rows)"
+
+# Without the copy privilege the server refuses the copy and stores no
+# class.
+phase class-copy-refused
+stored=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.SECURITY_CLASS WHERE SECURITY_CLASS_CODE = 'DST';")
+[[ $stored == 0 ]] || fail "a class was stored although its rights copy was refused ($stored)"
+# The privilege: the source class in the role's scope and the users' edit
+# right (101).
+psql_db "$DB" <<SQL >/dev/null || fail "cannot grant the copy privilege"
+INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (3002, 12);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3002, 101, 3);
+SQL
+phase class-copy
+copied=$(psql_db "$DB" <<<"SELECT string_agg(P.USER_ID || ':' || P.MODE, ',' ORDER BY P.USER_ID)
+    FROM dbo.USER_SECC_PERM P JOIN dbo.SECURITY_CLASS C ON C.SECURITY_CLASS_ID = P.SECURITY_CLASS_ID
+    WHERE C.SECURITY_CLASS_CODE = 'DST';")
+[[ $copied == "7001:BS,7002:B" ]] || fail "the users' rights of class 12 were not copied: '$copied'"
+
+# Disabling ONLY: the question, then the class is saved and G1 deleted.
+phase class-disable
+disabled=$(psql_db "$DB" <<<"SELECT DISABLED FROM dbo.SECURITY_CLASS WHERE SECURITY_CLASS_ID = 31;")
+[[ $disabled == y ]] || fail "the class was not saved disabled: '$disabled'"
+groups=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.CALENDAR_GROUP_CLASSES WHERE GroupClassesId = 61;")
+[[ $groups == 0 ]] || fail "the group G1 is still there"
+
+# Server management: one ReplaceTable leaves exactly the saved servers.
+phase vendle-replace
+servers=$(psql_db "$DB" <<<"SELECT string_agg(VENDLE_ID || ':' || PERMS, ',' ORDER BY VENDLE_ID)
+    FROM dbo.VENDLE_ADMIN WHERE ADMIN_ID = 4040;")
+[[ $servers == "3:2,7:1" ]] || fail "the administrator's servers are '$servers', not 3:2,7:1"
+
+# Markets, organisations, persons and news agencies stored under the
+# server's identifiers (and the news under their codes).
+phase reference-inserts
+news=$(psql_db "$DB" <<<"SELECT string_agg(NEWS_AGENCY_CODE || ':' || NEWS_AGENCY_NAME, ',' ORDER BY NEWS_AGENCY_CODE)
+    FROM dbo.NEWS_AGENCY WHERE lower(NEWS_AGENCY_CODE) = 'ab';")
+[[ $news == "AB:Renamed,ab:Small" ]] || fail "the news agencies are '$news'"
+
+if ((failures)); then
+    echo "reference catalogs on the server: $failures failed"
+    exit 1
+fi
+echo "reference catalogs on the server: passed"
