@@ -8,6 +8,10 @@
 #include "qtpresenter/Peers.h"
 #include "rowvane/ListView.h"
 
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyleOptionHeader>
+
 namespace qtpresenter
 {
 namespace
@@ -130,6 +134,32 @@ private:
     int columns_ = 0;
 };
 
+// A caption wider than its column ends in an ellipsis, as the list's own
+// header draws it, rather than losing both of its ends to centred drawing;
+// the model keeps the whole caption.
+class ElidingHeader final : public QHeaderView
+{
+public:
+    explicit ElidingHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = rect;
+        option.section = section;
+        option.textAlignment = defaultAlignment();
+        const QString caption = model() ? model()->headerData(section, orientation(), Qt::DisplayRole).toString()
+                                        : QString();
+        const int margin = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, &option, this);
+        option.text = option.fontMetrics.elidedText(caption, Qt::ElideRight, std::max(rect.width() - margin, 0));
+        style()->drawControl(QStyle::CE_Header, &option, painter, this);
+    }
+};
+
 class ListPeer final : public Peer
 {
 public:
@@ -139,6 +169,7 @@ public:
     {
         table_ = std::make_unique<ListTable>(hwnd_);
         view_ = new QTableView(parent);
+        view_->setHorizontalHeader(new ElidingHeader(view_));
         view_->setModel(table_.get());
         view_->setSelectionMode(QAbstractItemView::NoSelection);
         view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
