@@ -1,5 +1,7 @@
 #include "FirmManager.h"
 
+#include "IniSection.h"
+
 #include "LogWriter.h"
 #include "SettingTypes.h"
 #include "StorageHub.h"
@@ -364,6 +366,14 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
     const bool empty = text.empty();
     std::string rendered;
     {
+        // The reader keeps the buffer of its last large text for the next
+        // one; the library of a store is never loaded again from this text,
+        // so its buffer goes back to the system with the library, however
+        // the reading ends.
+        struct KeptCopyDrop
+        {
+            ~KeptCopyDrop() { DL::DropKeptTextCopy(); }
+        } dropKeptCopy;
         // The reader keeps the text itself; the library goes as soon as its
         // rendering is made, before the rendering takes the text's place.
         auto storage = std::make_unique<DL::TInfoStorage>(std::move(text), true);
