@@ -42,7 +42,7 @@ CAlert IdsParams(const std::vector<int>& ids)
 } // namespace
 
 CCatalogMivoUsers::CCatalogMivoUsers(CGlobalInfo* globalInfo, int queryFlag)
-    : CCatalogPlugin<9>(globalInfo, &Placeholder(), TABLE_NAME, false, nullptr)
+    : CListlessCatalog<9>(globalInfo, &Placeholder(), TABLE_NAME, false, nullptr)
 {
     m_pageFilter.name = FILTER_USERS;
     m_idsFilter.name = FILTER_USERS;
@@ -186,24 +186,4 @@ void CCatalogMivoUsers::ReportStoreFailure(const std::exception& failure)
 {
     HWND owner = m_globalInfo != nullptr ? m_globalInfo->GetPluginModule().firstWindow : nullptr;
     MessageBoxA(owner, failure.what(), korrin::Text(TEXT_ERROR_CAPTION).c_str(), MB_OK | MB_ICONERROR);
-}
-
-int CCatalogMivoUsers::GetColumnParams(_COLUMN_PARAM** columns)
-{
-    if (columns != nullptr)
-        *columns = nullptr;
-    return 0;
-}
-
-double CCatalogMivoUsers::GetCellData(const void*, int, char* buffer, unsigned size)
-{
-    if (buffer != nullptr && size > 0)
-        buffer[0] = '\0';
-    return 0;
-}
-
-std::string CCatalogMivoUsers::GetCatalogTitle()
-{
-    // The users window, with its title and columns, is not opened from here.
-    return {};
 }

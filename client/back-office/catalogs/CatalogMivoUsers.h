@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-class CCatalogMivoUsers : public CCatalogPlugin<9>
+class CCatalogMivoUsers : public CListlessCatalog<9>
 {
 public:
     static constexpr const char* TABLE_NAME = Mivo::CInfoUser::TABLE_NAME;
@@ -31,15 +31,6 @@ public:
     // Replies to this catalog's own requests: a page of identifiers (the
     // missing users are fetched at once) or a list of users.
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
-    void OnModifyReply(const IRequestInfo*) override {}
-    void SendAlert(const void*) override {}
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-    void OnRowAdd() override {}
-    void OnRowEdit(bool) override {}
-    int CompareRows(long, long, int, _SORTFIELD*) override { return 0; }
-    bool Filter(const char*, INT_PTR) override { return true; }
-    double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
-    std::string GetCatalogTitle() override;
 
     // The placeholder user for EMPTY_ROW_ID, null for identifiers of 0 and
     // below; otherwise the stored user, fetched from the server first when

@@ -3,7 +3,7 @@
 #include "ReferenceCatalog.h"
 
 CCatalogRsaKey::CCatalogRsaKey(CGlobalInfo* globalInfo, bool queryNow)
-    : CCatalogPlugin<19>(globalInfo, nullptr, TABLE_NAME, queryNow, nullptr)
+    : CListlessCatalog<19>(globalInfo, nullptr, TABLE_NAME, queryNow, nullptr)
 {
     m_personFilter.name = "PERSON";
 }
@@ -47,18 +47,4 @@ void CCatalogRsaKey::Clear()
 {
     CCatalog::Clear();
     m_keys.clear();
-}
-
-int CCatalogRsaKey::GetColumnParams(_COLUMN_PARAM** columns)
-{
-    if (columns != nullptr)
-        *columns = nullptr;
-    return 0;
-}
-
-double CCatalogRsaKey::GetCellData(const void*, int, char* buffer, unsigned size)
-{
-    if (buffer != nullptr && size > 0)
-        buffer[0] = '\0';
-    return 0;
 }

@@ -9,7 +9,7 @@
 
 #include <map>
 
-class CCatalogRsaKey : public CCatalogPlugin<19>
+class CCatalogRsaKey : public CListlessCatalog<19>
 {
 public:
     static constexpr const char* TABLE_NAME = "RSA_KEY";
@@ -20,15 +20,6 @@ public:
 
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     void Clear() override;
-    void OnModifyReply(const IRequestInfo*) override {}
-    void SendAlert(const void*) override {}
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-    void OnRowAdd() override {}
-    void OnRowEdit(bool) override {}
-    int CompareRows(long, long, int, _SORTFIELD*) override { return 0; }
-    bool Filter(const char*, INT_PTR) override { return true; }
-    double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
-    std::string GetCatalogTitle() override { return {}; }
 
     // The filter "PERSON" with {"PERSON_ID", person}; null (every key) for
     // a negative person. Valid until the next call.

@@ -227,6 +227,19 @@ bool CCatalogPluginBase::IsOwnSender(const void* from) const
             (from == static_cast<const void*>(m_dlgFilters) || from == static_cast<const CDlg*>(m_dlgFilters)));
 }
 
+void CCatalogPluginBase::ClearListRows()
+{
+    if (HWND list = ListWindow())
+        DelLines(list, 1, -1);
+}
+
+CDlgFilters* CCatalogPluginBase::PlainFilters()
+{
+    if (!m_dlgFilters && ListWindow())
+        m_dlgFilters = new CDlgFilters(this, m_globalInfo, korrin::catalog::DIALOG_PLAIN_FILTERS);
+    return CCatalog::GetDlgFilters();
+}
+
 void CCatalogPluginBase::ApplyChangeToList(const void* object, int action)
 {
     if (!object || !ListWindow())

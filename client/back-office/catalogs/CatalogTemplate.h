@@ -66,6 +66,14 @@ inline constexpr unsigned TEXT_DELETED_ELSEWHERE = 50182; // "Selected element h
 // The plain filter bar of a catalog: a search text and "Clear".
 inline constexpr unsigned long DIALOG_PLAIN_FILTERS = 50009;
 
+// An empty cell text in the buffer (size includes the terminating NUL);
+// nothing for a null buffer or size 0.
+inline void ClearCell(char* buffer, unsigned size)
+{
+    if (buffer != nullptr && size > 0)
+        buffer[0] = '\0';
+}
+
 // Failure texts of SendAlert (not from the string table: programming errors).
 inline constexpr const char* SEND_NULL_OBJECT = "Invalid argument in TCatalogBase::SendAlert call.";
 inline constexpr const char* SEND_NULL_REQUEST = "GetCatalogReqInfo returned NULL in TCatalogBase::SendAlert call.";
@@ -197,6 +205,33 @@ protected:
     int SelectedRow() const;
     void SelectRow(int row);
 
+    // The operations both map-keeping families (TCatalogBase and the
+    // reference catalogs) share; each differs only by the hooks it passes.
+    //
+    // Empties the list (nothing without one): done before its rows' map
+    // goes or is swapped.
+    void ClearListRows();
+    // The plain filter bar, made on first use when there is a list.
+    CDlgFilters* PlainFilters();
+    // The count rows of a GetTable reply read aside into a fresh map
+    // (read(row) answers one record, keyOf its key); a repeated key keeps
+    // the first.
+    template <class Map, class Read, class KeyOf>
+    static Map ReadReplyRows(CAlert& rows, int count, Read read, KeyOf keyOf);
+    // The selected record (of class Record) copied into the edit panel when
+    // connected; with skipEmptyRow the empty row is left alone. Focus moves
+    // to the panel's frame when asked and the panel took the record.
+    template <class Record>
+    void EditSelected(bool focus, bool skipEmptyRow);
+    // The list order of two rows of class Record by keyOf: -1, 0, 1; a
+    // missing row sorts after.
+    template <class Record, class KeyOf>
+    static int CompareRowKeys(long first, long second, KeyOf keyOf);
+    // The delete reply applied: the stored record under key leaves the list
+    // and the map, then AfterUpdateInfo runs. False when the key is not held.
+    template <class Map, class Key>
+    bool EraseStored(Map& map, const Key& key, const IRequestInfo* reply);
+
     IRequestInfo* m_request = nullptr;
     Hub::Handle m_subscription = nullptr;
     std::string m_tableName;
@@ -228,6 +263,35 @@ public:
     }
 
     bool IsCatalogType(int type) override { return type == N; }
+};
+
+// A catalog of type N whose rows no list shows (it keeps them for lookups):
+// every list and edit operation does nothing, the cells are empty, there
+// are no columns and no title. It reads its replies itself.
+template <int N>
+class CListlessCatalog : public CCatalogPlugin<N>
+{
+public:
+    using CCatalogPlugin<N>::CCatalogPlugin;
+
+    void OnModifyReply(const IRequestInfo*) override {}
+    void SendAlert(const void*) override {}
+    int GetColumnParams(_COLUMN_PARAM** columns) override
+    {
+        if (columns != nullptr)
+            *columns = nullptr;
+        return 0;
+    }
+    void OnRowAdd() override {}
+    void OnRowEdit(bool) override {}
+    int CompareRows(long, long, int, _SORTFIELD*) override { return 0; }
+    bool Filter(const char*, INT_PTR) override { return true; }
+    double GetCellData(const void*, int, char* buffer, unsigned size) override
+    {
+        korrin::catalog::ClearCell(buffer, size);
+        return 0;
+    }
+    std::string GetCatalogTitle() override { return {}; }
 };
 
 // The table name a catalog over T uses when its class names none.
@@ -386,6 +450,62 @@ bool CCatalogPluginBase::FilterList(const char* text, INT_PTR parameter, const M
     return true;
 }
 
+template <class Map, class Read, class KeyOf>
+Map CCatalogPluginBase::ReadReplyRows(CAlert& rows, int count, Read read, KeyOf keyOf)
+{
+    Map map;
+    for (int i = 0; i < count; ++i)
+    {
+        CAlert row;
+        rows >> row;
+        auto record = read(row);
+        auto key = keyOf(record);
+        map.emplace(std::move(key), std::move(record));
+    }
+    return map;
+}
+
+template <class Record>
+void CCatalogPluginBase::EditSelected(bool focus, bool skipEmptyRow)
+{
+    if (!m_globalInfo || !m_globalInfo->Connected())
+        return;
+    const auto* selected = static_cast<const Record*>(SelectedObject());
+    if (selected == nullptr || (skipEmptyRow && IsEmptyRow(selected)))
+        return;
+    CDlgCatalog* panel = GetDlgEdit();
+    if (panel == nullptr)
+        return;
+    const Record copy(*selected);
+    if (panel->SetInfo(&copy, true) && focus && panel->GetHwnd())
+        SetFocus(GetParent(panel->GetHwnd()));
+}
+
+template <class Record, class KeyOf>
+int CCatalogPluginBase::CompareRowKeys(long first, long second, KeyOf keyOf)
+{
+    const auto* a = reinterpret_cast<const Record*>(first);
+    const auto* b = reinterpret_cast<const Record*>(second);
+    if (a == nullptr || b == nullptr)
+        return 1;
+    // Compared, not subtracted: a difference of two identifiers can overflow.
+    const auto& left = keyOf(*a);
+    const auto& right = keyOf(*b);
+    return left < right ? -1 : (right < left ? 1 : 0);
+}
+
+template <class Map, class Key>
+bool CCatalogPluginBase::EraseStored(Map& map, const Key& key, const IRequestInfo* reply)
+{
+    auto found = map.find(key);
+    if (found == map.end())
+        return false;
+    UpdateObject(&found->second, UPDATE_OPERATION_DELETE);
+    map.erase(found);
+    AfterUpdateInfo(reply, nullptr);
+    return true;
+}
+
 template <class T, int N, unsigned M>
 TCatalogBase<T, N, M>::TCatalogBase(CGlobalInfo* globalInfo, int catalogType, const _CATALOG_FILTER* filter,
                                     bool queryNow, bool deferred, const std::string& tableName)
@@ -398,8 +518,7 @@ template <class T, int N, unsigned M>
 TCatalogBase<T, N, M>::~TCatalogBase()
 {
     // The list must not point into the map once it is gone.
-    if (HWND list = this->ListWindow())
-        DelLines(list, 1, -1);
+    this->ClearListRows();
     m_objects.clear();
 }
 
@@ -420,20 +539,19 @@ bool TCatalogBase<T, N, M>::OnGetTableReply(const IRequestInfo* request, CAlert&
     m_savedRow = this->SelectedRow();
     // The rows are read aside first: a reply that breaks off half-way leaves
     // the map, and the list that points into it, as they were.
-    ObjectMap read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        T object;
-        CFromAlertDomainVisitor reader(&row);
-        object.Accept(&reader);
-        read.emplace(object.GetUniqueKey(), std::move(object));
-    }
+    ObjectMap read = this->template ReadReplyRows<ObjectMap>(
+        rows, count,
+        [](CAlert& row)
+        {
+            T object;
+            CFromAlertDomainVisitor reader(&row);
+            object.Accept(&reader);
+            return object;
+        },
+        [](const T& object) { return object.GetUniqueKey(); });
     m_objects.swap(read);
     // The list still shows the old objects until the refill that follows.
-    if (HWND list = this->ListWindow())
-        DelLines(list, 1, -1);
+    this->ClearListRows();
     this->SetDataLoaded(true);
     return true;
 }
@@ -470,14 +588,7 @@ void TCatalogBase<T, N, M>::OnModifyReply(const IRequestInfo* reply)
         return;
     }
     if (function == korrin::catalog::FUNCTION_DELETE)
-    {
-        auto found = m_objects.find(object->GetUniqueKey());
-        if (found == m_objects.end())
-            return;
-        this->UpdateObject(&found->second, UPDATE_OPERATION_DELETE);
-        m_objects.erase(found);
-        this->AfterUpdateInfo(reply, nullptr);
-    }
+        this->EraseStored(m_objects, object->GetUniqueKey(), reply);
 }
 
 template <class T, int N, unsigned M>
@@ -509,9 +620,7 @@ CDlgCatalog* TCatalogBase<T, N, M>::GetDlgEdit()
 template <class T, int N, unsigned M>
 CDlgFilters* TCatalogBase<T, N, M>::GetDlgFilters()
 {
-    if (!this->m_dlgFilters && this->ListWindow())
-        this->m_dlgFilters = new CDlgFilters(this, this->m_globalInfo, korrin::catalog::DIALOG_PLAIN_FILTERS);
-    return CCatalog::GetDlgFilters();
+    return this->PlainFilters();
 }
 
 template <class T, int N, unsigned M>
@@ -572,30 +681,13 @@ void TCatalogBase<T, N, M>::OnRowAdd()
 template <class T, int N, unsigned M>
 void TCatalogBase<T, N, M>::OnRowEdit(bool focus)
 {
-    if (!this->m_globalInfo || !this->m_globalInfo->Connected())
-        return;
-    const T* selected = static_cast<const T*>(this->SelectedObject());
-    if (selected == nullptr)
-        return;
-    CDlgCatalog* panel = GetDlgEdit();
-    if (panel == nullptr)
-        return;
-    const T copy(*selected);
-    if (panel->SetInfo(&copy, true) && focus && panel->GetHwnd())
-        SetFocus(GetParent(panel->GetHwnd()));
+    this->template EditSelected<T>(focus, false);
 }
 
 template <class T, int N, unsigned M>
 int TCatalogBase<T, N, M>::CompareRows(long first, long second, int, _SORTFIELD*)
 {
-    const T* a = reinterpret_cast<const T*>(first);
-    const T* b = reinterpret_cast<const T*>(second);
-    if (a == nullptr || b == nullptr)
-        return 1;
-    // Compared, not subtracted: a difference of two identifiers can overflow.
-    const int left = a->GetUniqueKey();
-    const int right = b->GetUniqueKey();
-    return left < right ? -1 : (left > right ? 1 : 0);
+    return this->template CompareRowKeys<T>(first, second, [](const T& row) { return row.GetUniqueKey(); });
 }
 
 template <class T, int N, unsigned M>
@@ -626,8 +718,7 @@ void TCatalogBase<T, N, M>::DlgOnSave(const void* row, bool insert)
 template <class T, int N, unsigned M>
 double TCatalogBase<T, N, M>::GetCellData(const void*, int, char* buffer, unsigned size)
 {
-    if (buffer != nullptr && size > 0)
-        buffer[0] = '\0';
+    korrin::catalog::ClearCell(buffer, size);
     return 0;
 }
 

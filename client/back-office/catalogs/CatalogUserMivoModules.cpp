@@ -45,7 +45,7 @@ bool ChangeModule(std::set<CInfoMivoModule>& modules, int id, int type, Change c
 } // namespace
 
 CCatalogUserMivoModules::CCatalogUserMivoModules(CGlobalInfo* globalInfo, int userId)
-    : CCatalogPlugin<30>(globalInfo, nullptr, TABLE_NAME, false, nullptr), m_userId(userId)
+    : CListlessCatalog<30>(globalInfo, nullptr, TABLE_NAME, false, nullptr), m_userId(userId)
 {
     m_languageFilter.name = "LANG_ID";
     m_userFilter.name = "USER";
@@ -178,20 +178,6 @@ void CCatalogUserMivoModules::Clear()
     CCatalog::Clear();
     m_modules.clear();
     m_particular.clear();
-}
-
-int CCatalogUserMivoModules::GetColumnParams(_COLUMN_PARAM** columns)
-{
-    if (columns != nullptr)
-        *columns = nullptr;
-    return 0;
-}
-
-double CCatalogUserMivoModules::GetCellData(const void*, int, char* buffer, unsigned size)
-{
-    if (buffer != nullptr && size > 0)
-        buffer[0] = '\0';
-    return 0;
 }
 
 std::string CCatalogUserMivoModules::GetCatalogTitle()

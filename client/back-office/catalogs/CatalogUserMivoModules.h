@@ -12,7 +12,7 @@
 
 #include <set>
 
-class CCatalogUserMivoModules : public CCatalogPlugin<30>
+class CCatalogUserMivoModules : public CListlessCatalog<30>
 {
 public:
     static constexpr const char* TABLE_NAME = "USER_PP";
@@ -29,14 +29,6 @@ public:
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     bool IsOwnRequest(const IRequestInfo* request) override;
     void Clear() override;
-    void OnModifyReply(const IRequestInfo*) override {}
-    void SendAlert(const void*) override {}
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-    void OnRowAdd() override {}
-    void OnRowEdit(bool) override {}
-    int CompareRows(long, long, int, _SORTFIELD*) override { return 0; }
-    bool Filter(const char*, INT_PTR) override { return true; }
-    double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
     std::string GetCatalogTitle() override;
 
     // Every module of the last module list, by identifier and type.

@@ -195,8 +195,7 @@ template <class Record, int N, auto Key>
 TReferenceCatalog<Record, N, Key>::~TReferenceCatalog()
 {
     // The list must not point into the map once it is gone.
-    if (HWND list = this->ListWindow())
-        DelLines(list, 1, -1);
+    this->ClearListRows();
     m_records.clear();
 }
 
@@ -230,17 +229,16 @@ bool TReferenceCatalog<Record, N, Key>::OnGetTableReply(const IRequestInfo* requ
         return false;
     // The rows are read aside first: a reply that breaks off half-way
     // leaves the map, and the list that points into it, as they were.
-    Records read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        Record record;
-        ReadRow(row, record);
-        read.emplace(record.*Key, std::move(record));
-    }
-    if (HWND list = this->ListWindow())
-        DelLines(list, 1, -1);
+    Records read = this->template ReadReplyRows<Records>(
+        rows, count,
+        [this](CAlert& row)
+        {
+            Record record;
+            ReadRow(row, record);
+            return record;
+        },
+        [](const Record& record) { return record.*Key; });
+    this->ClearListRows();
     m_records.swap(read);
     this->SetDataLoaded(true);
     return true;
@@ -311,16 +309,8 @@ void TReferenceCatalog<Record, N, Key>::OnModifyReply(const IRequestInfo* reply)
         AfterReplyApplied(*reply, stored);
         return;
     }
-    if (function == korrin::catalog::FUNCTION_DELETE)
-    {
-        auto found = m_records.find(record->*Key);
-        if (found == m_records.end())
-            return;
-        this->UpdateObject(&found->second, UPDATE_OPERATION_DELETE);
-        m_records.erase(found);
-        this->AfterUpdateInfo(reply, nullptr);
+    if (function == korrin::catalog::FUNCTION_DELETE && this->EraseStored(m_records, record->*Key, reply))
         AfterReplyApplied(*reply, nullptr);
-    }
 }
 
 template <class Record, int N, auto Key>
@@ -338,8 +328,7 @@ template <class Record, int N, auto Key>
 void TReferenceCatalog<Record, N, Key>::Clear()
 {
     CCatalog::Clear();
-    if (HWND list = this->ListWindow())
-        DelLines(list, 1, -1);
+    this->ClearListRows();
     m_records.clear();
 }
 
@@ -352,9 +341,7 @@ bool TReferenceCatalog<Record, N, Key>::IsOwnRequest(const IRequestInfo*)
 template <class Record, int N, auto Key>
 CDlgFilters* TReferenceCatalog<Record, N, Key>::GetDlgFilters()
 {
-    if (!this->m_dlgFilters && this->ListWindow())
-        this->m_dlgFilters = new CDlgFilters(this, this->m_globalInfo, korrin::catalog::DIALOG_PLAIN_FILTERS);
-    return CCatalog::GetDlgFilters();
+    return this->PlainFilters();
 }
 
 template <class Record, int N, auto Key>
@@ -436,30 +423,15 @@ void TReferenceCatalog<Record, N, Key>::OnRowAdd()
 template <class Record, int N, auto Key>
 void TReferenceCatalog<Record, N, Key>::OnRowEdit(bool focus)
 {
-    if (!this->m_globalInfo || !this->m_globalInfo->Connected())
-        return;
-    const auto* selected = static_cast<const Record*>(this->SelectedObject());
-    if (selected == nullptr || this->IsEmptyRow(selected))
-        return;
-    CDlgCatalog* panel = this->GetDlgEdit();
-    if (panel == nullptr)
-        return;
-    const Record copy(*selected);
-    if (panel->SetInfo(&copy, true) && focus && panel->GetHwnd())
-        SetFocus(GetParent(panel->GetHwnd()));
+    // The placeholder stands for the record being added: nothing to edit.
+    this->template EditSelected<Record>(focus, true);
 }
 
 template <class Record, int N, auto Key>
 int TReferenceCatalog<Record, N, Key>::CompareRows(long first, long second, int, _SORTFIELD*)
 {
-    const auto* a = reinterpret_cast<const Record*>(first);
-    const auto* b = reinterpret_cast<const Record*>(second);
-    if (a == nullptr || b == nullptr)
-        return 1;
-    // Compared, not subtracted: a difference of two identifiers can overflow.
-    const auto& left = a->*Key;
-    const auto& right = b->*Key;
-    return left < right ? -1 : (right < left ? 1 : 0);
+    return this->template CompareRowKeys<Record>(first, second,
+                                                 [](const Record& row) -> const KeyType& { return row.*Key; });
 }
 
 template <class Record, int N, auto Key>
@@ -471,8 +443,7 @@ bool TReferenceCatalog<Record, N, Key>::Filter(const char* text, INT_PTR paramet
 template <class Record, int N, auto Key>
 double TReferenceCatalog<Record, N, Key>::GetCellData(const void* row, int columnId, char* buffer, unsigned size)
 {
-    if (buffer != nullptr && size > 0)
-        buffer[0] = '\0';
+    korrin::catalog::ClearCell(buffer, size);
     const auto* record = static_cast<const Record*>(row);
     if (record == nullptr || IsEmptyRecord(*record))
         return 0;

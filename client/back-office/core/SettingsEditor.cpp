@@ -105,7 +105,9 @@ void CopyText(char* target, std::size_t size, const char* text, std::size_t maxC
         return;
     const std::size_t limit = std::min(size - 1, maxChars);
     const std::size_t length = text != nullptr ? strnlen(text, limit) : 0;
-    std::memcpy(target, text, length);
+    // memcpy takes no null source, not even for no bytes.
+    if (length > 0)
+        std::memcpy(target, text, length);
     target[length] = '\0';
 }
 

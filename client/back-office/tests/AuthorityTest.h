@@ -22,19 +22,6 @@ class AuthorityMivo : public TestMivo
 public:
     ~AuthorityMivo() override = default;
 
-    // Init as the program makes it on the main database "MIVO", then the
-    // connection notice (the exchange itself is the connection library's).
-    void StartWithDatabase()
-    {
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = RecordingProgram();
-        _MODULE module;
-        module.programHandle = 12;
-        CZntPluginNameInfo names;
-        names.SetInternalDBName("MIVO");
-        Init(&out, &program, &module, &names, true);
-        OnConnect();
-    }
     void Disconnected() { m_connected = 0; }
     bool Lists(const ICatalog* catalog) const
     {

@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
 
 using namespace korrin_test;
 using server_test::Env;
@@ -27,28 +29,7 @@ namespace
 class CacheServerMivo : public TestMivo
 {
 public:
-    void Start()
-    {
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = RecordingProgram();
-        _MODULE module;
-        module.programHandle = 12;
-        CZntPluginNameInfo names;
-        names.SetInternalDBName("MIVO");
-        Init(&out, &program, &module, &names, true);
-        OnConnect();
-    }
     void SetConnected(bool connected) { m_connected = connected ? 1 : 0; }
-    CGlobalInfo* Info() { return m_globalInfo.get(); }
-    int CountOfType(int type)
-    {
-        int count = 0;
-        for (ICatalog* catalog : m_catalogs)
-            if (catalog != nullptr && catalog->GetCatalogReqInfo() != nullptr &&
-                catalog->GetCatalogReqInfo()->GetCatalogType() == type)
-                ++count;
-        return count;
-    }
     void DeleteCatalogs()
     {
         for (ICatalog* catalog : std::vector<ICatalog*>(m_catalogs))
@@ -59,8 +40,8 @@ public:
     }
 };
 
-// The GetTable requests of the table the server has taken so far.
-int GetTablesAtServer(const std::string& table)
+// The GetTable requests of the table the server has logged so far.
+int LoggedGetTables(const std::string& table)
 {
     std::ifstream log(Env("KORRIN_HESTOR_LOG"));
     const std::string mark = "New Request. Function[GetTable], TableName[" + table + "],";
@@ -68,6 +49,21 @@ int GetTablesAtServer(const std::string& table)
     for (std::string line; std::getline(log, line);)
         if (line.find(mark) != std::string::npos)
             ++count;
+    return count;
+}
+
+// The server writes its log beside its work, so the line of a request that
+// was just answered can land a moment after the reply: the count is read
+// again until it reaches what is expected or a generous number of looks
+// has passed, and then answered as it stands.
+int GetTablesAtServer(const std::string& table, int expected = 0)
+{
+    int count = LoggedGetTables(table);
+    for (int look = 0; count < expected && look < 500; ++look)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        count = LoggedGetTables(table);
+    }
     return count;
 }
 
@@ -81,7 +77,7 @@ protected:
             GTEST_SKIP() << "runs under cache_server_test.sh";
         ASSERT_TRUE(server_test::ConnectToServer());
         plugin = std::make_unique<CacheServerMivo>();
-        plugin->Start();
+        plugin->StartWithDatabase();
     }
 
     void TearDown() override
@@ -104,18 +100,18 @@ TEST_F(KorrinCacheServer, ClassesCrossTheWireOncePerLoad)
     CCatalogMivoClass* classes = plugin->GetSecClassesCatalog();
     ASSERT_NE(classes, nullptr);
     EXPECT_EQ(plugin->GetSecClassesCatalog(), classes);
-    EXPECT_EQ(GetTablesAtServer("SECCLASSES"), before + 1);
+    EXPECT_EQ(GetTablesAtServer("SECCLASSES", before + 1), before + 1);
     EXPECT_TRUE(classes->IsDataLoaded());
 
     CInfoSecClass found;
     ASSERT_TRUE(plugin->FindSecClassByCode("abc", &found));
     EXPECT_EQ(found.m_code, "ABC");
     EXPECT_EQ(found.m_id, 900);
-    EXPECT_EQ(GetTablesAtServer("SECCLASSES"), before + 1);
+    EXPECT_EQ(GetTablesAtServer("SECCLASSES", before + 1), before + 1);
 
     classes->Clear();
     EXPECT_EQ(plugin->GetSecClassesCatalog(), classes);
-    EXPECT_EQ(GetTablesAtServer("SECCLASSES"), before + 2);
+    EXPECT_EQ(GetTablesAtServer("SECCLASSES", before + 2), before + 2);
 }
 
 TEST_F(KorrinCacheServer, OpenMarketsWindowIsReused)
@@ -125,12 +121,12 @@ TEST_F(KorrinCacheServer, OpenMarketsWindowIsReused)
     plugin->AddCatalog(window);
     window->QueryCatalog(true);
     ASSERT_TRUE(window->IsDataLoaded());
-    ASSERT_EQ(GetTablesAtServer("MARKETS"), before + 1);
+    ASSERT_EQ(GetTablesAtServer("MARKETS", before + 1), before + 1);
 
     std::vector<CInfoMarket> markets;
     korrin::MarketsMap map;
     plugin->GetMarketsCatalog(&markets, &map);
-    EXPECT_EQ(GetTablesAtServer("MARKETS"), before + 1);
+    EXPECT_EQ(GetTablesAtServer("MARKETS", before + 1), before + 1);
     EXPECT_EQ(plugin->CountOfType(2), 1);
     ASSERT_EQ(map.count(900), 1u);
     EXPECT_EQ(map.at(900).m_name, "Cache market");

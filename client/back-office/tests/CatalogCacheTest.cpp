@@ -172,16 +172,6 @@ class CacheMivo : public TestMivo
 {
 public:
     std::vector<ICatalog*>& Catalogs() { return m_catalogs; }
-    CGlobalInfo* Info() { return m_globalInfo.get(); }
-    int CountOfType(int type)
-    {
-        int count = 0;
-        for (ICatalog* catalog : m_catalogs)
-            if (catalog != nullptr && catalog->GetCatalogReqInfo() != nullptr &&
-                catalog->GetCatalogReqInfo()->GetCatalogType() == type)
-                ++count;
-        return count;
-    }
 };
 
 class CatalogCachePeer : public KorrinModelTest

@@ -4,6 +4,7 @@
 // catalog reads the firms, adds TPLNEW through its empty row and removes
 // ALPHA after the question; the script then reads the port's list.
 #include "CatalogTemplateTestSupport.h"
+#include "KorrinServerSupport.h"
 
 #include "ServerTestSupport.h"
 #include "velcore/RequestCounter.h"
@@ -21,15 +22,6 @@ using server_test::Env;
 
 namespace
 {
-// The plug-in with the client core's library as its module: the server
-// admits a module of its own build, and the plug-in's texts are the test
-// program's either way.
-class ServerMivo : public TestMivo
-{
-public:
-    ServerMivo() { m_instance = win32ui::ModuleOf(reinterpret_cast<const void*>(&GetUniqueRequestNumber)); }
-};
-
 std::vector<std::string> Sorted(std::vector<std::string> names)
 {
     std::sort(names.begin(), names.end());
@@ -46,22 +38,8 @@ protected:
             GTEST_SKIP() << "runs under template_server_test.sh";
         RegisterWindowClasses();
         ASSERT_TRUE(server_test::ConnectToServer());
-        host = CreateWindowExA(0, "TemplateTestHost", HOST_TITLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
-                               nullptr, nullptr, TestModule(), nullptr);
-        const std::string folder = std::filesystem::path(KORRIN_LIBRARY).parent_path().string();
-        // Without the settings editor beside the library the dealer-library
-        // module refuses its version.
-        if (!std::filesystem::exists(std::filesystem::path(folder) / "libscrivelin.so"))
-            win32ui::testing::ExpectMessageBox(IDOK, "Error", "Limits Calculation Library is disabled");
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = RecordingProgram();
-        _MODULE module;
-        module.programHandle = 51;
-        module.firstWindow = host;
-        module.secondWindow = host;
-        std::snprintf(module.exeName, sizeof module.exeName, "%s", "hestor");
-        std::snprintf(module.paths[0], sizeof module.paths[0], "%s", folder.c_str());
-        ASSERT_NE(plugin.Init(&out, &program, &module, nullptr, false), nullptr);
+        host = CreateHost(800);
+        ASSERT_NE(plugin.InitAs(ServerLaunch(51, host)), nullptr);
         plugin.OnConnect();
         win32ui::ClearMessageBoxLog();
     }
@@ -89,10 +67,7 @@ TEST_F(CatalogTemplateServer, FirmsAreReadAddedAndRemoved)
 {
     catalog = new FirmCatalog(plugin.GetPluginGlobalInfo());
     plugin.AddCatalog(catalog);
-    _SHOW_CATALOG_PARAMS params;
-    params.parent = host;
-    params.title = HOST_TITLE;
-    ASSERT_TRUE(catalog->ShowWndCatalog(&params, nullptr));
+    ASSERT_TRUE(ShowInHost(*catalog, host));
 
     ASSERT_TRUE(catalog->Requery(catalog->GetObjectsMap()));
     EXPECT_EQ(catalog->Shown(), (std::vector<std::string>{"ALPHA", "BETA"}));

@@ -187,6 +187,24 @@ inline void RegisterWindowClasses()
     }
 }
 
+// The visible host window of the catalogs (the classes registered first),
+// width pixels wide and 600 high.
+inline HWND CreateHost(int width)
+{
+    RegisterWindowClasses();
+    return CreateWindowExA(0, "TemplateTestHost", HOST_TITLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width, 600,
+                           nullptr, nullptr, korrin_test::TestModule(), nullptr);
+}
+
+// The catalog's window shown in the host under HOST_TITLE.
+inline bool ShowInHost(CCatalog& catalog, HWND host)
+{
+    _SHOW_CATALOG_PARAMS params;
+    params.parent = host;
+    params.title = HOST_TITLE;
+    return catalog.ShowWndCatalog(&params, nullptr);
+}
+
 // The plug-in, started without the server exchange and connected, with a
 // host window; catalogs made here join the plug-in's list and leave it
 // before they are deleted.
@@ -196,17 +214,10 @@ protected:
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        RegisterWindowClasses();
-        host = CreateWindowExA(0, "TemplateTestHost", HOST_TITLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600,
-                               nullptr, nullptr, korrin_test::TestModule(), nullptr);
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
-        _MODULE module;
-        module.programHandle = 12;
-        module.firstWindow = host;
-        module.secondWindow = host;
-        plugin.Init(&out, &program, &module, nullptr, true);
-        plugin.OnConnect();
+        host = CreateHost(800);
+        korrin_test::TestMivo::Launch launch;
+        launch.window = host;
+        plugin.StartAs(launch);
     }
 
     void TearDown() override
@@ -233,13 +244,7 @@ protected:
         catalogs.erase(std::remove(catalogs.begin(), catalogs.end(), catalog), catalogs.end());
     }
 
-    bool Show(FirmCatalog* catalog)
-    {
-        _SHOW_CATALOG_PARAMS params;
-        params.parent = host;
-        params.title = HOST_TITLE;
-        return catalog->ShowWndCatalog(&params, nullptr);
-    }
+    bool Show(FirmCatalog* catalog) { return ShowInHost(*catalog, host); }
 
     // A GetTable reply to the catalog's own request, as the plug-in hands
     // it over: read, then refilled.

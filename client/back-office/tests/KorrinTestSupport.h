@@ -5,7 +5,9 @@
 
 #include "PluginMivo.h"
 
+#include "velcore/Catalog.h"
 #include "velcore/PluginModule.h"
+#include "velcore/RequestInfo.h"
 
 #include "Alert.h"
 
@@ -175,18 +177,70 @@ public:
     std::string OptionsTitle() const { return m_optionsTitle; }
     void Deny(int command) { m_disabledCommands.insert(command); }
     void SetFocusWindow(HWND window) { m_errorOwner = window; }
-    // Init as the program makes it, without the exchange with the server.
-    void StartOffline(const std::string& settingsFile = {})
+    // What the program hands the plug-in when it starts it: its handle,
+    // the window both main windows are (none: no window), its file name,
+    // the plug-in's folder and settings file, the database names (kept by
+    // the caller); offline skips the exchange with the server.
+    struct Launch
+    {
+        int programHandle = 12;
+        HWND window = nullptr;
+        const char* exeName = nullptr;
+        std::string folder;
+        std::string settingsFile;
+        CZntPluginNameInfo* names = nullptr;
+        bool offline = true;
+    };
+    // Init as the program makes it; answers the plug-in's handle.
+    void* InitAs(const Launch& launch)
     {
         _CLIENT2PL_FUNC out{};
         _PL2CLIENT_FUNC program = RecordingProgram();
         _MODULE module;
-        module.programHandle = 12;
-        std::snprintf(module.paths[1], sizeof module.paths[1], "%s", settingsFile.c_str());
-        Init(&out, &program, &module, nullptr, true);
+        module.programHandle = static_cast<std::uintptr_t>(launch.programHandle);
+        module.firstWindow = launch.window;
+        module.secondWindow = launch.window;
+        if (launch.exeName != nullptr)
+            std::snprintf(module.exeName, sizeof module.exeName, "%s", launch.exeName);
+        std::snprintf(module.paths[0], sizeof module.paths[0], "%s", launch.folder.c_str());
+        std::snprintf(module.paths[1], sizeof module.paths[1], "%s", launch.settingsFile.c_str());
+        return Init(&out, &program, &module, launch.names, launch.offline);
+    }
+    // InitAs, then the connection notice.
+    void StartAs(const Launch& launch)
+    {
+        InitAs(launch);
         OnConnect();
     }
+    // Init as the program makes it on the main database "MIVO", then the
+    // connection notice (the exchange itself is the connection library's).
+    void StartWithDatabase()
+    {
+        CZntPluginNameInfo names;
+        names.SetInternalDBName("MIVO");
+        Launch launch;
+        launch.names = &names;
+        StartAs(launch);
+    }
+    // Init as the program makes it, without the exchange with the server.
+    void StartOffline(const std::string& settingsFile = {})
+    {
+        Launch launch;
+        launch.settingsFile = settingsFile;
+        StartAs(launch);
+    }
     const std::set<int>& Denied() const { return m_disabledCommands; }
+    CGlobalInfo* Info() { return m_globalInfo.get(); }
+    // How many catalogs of the plug-in's list are of that catalog type.
+    int CountOfType(int type)
+    {
+        int count = 0;
+        for (ICatalog* catalog : m_catalogs)
+            if (catalog != nullptr && catalog->GetCatalogReqInfo() != nullptr &&
+                catalog->GetCatalogReqInfo()->GetCatalogType() == type)
+                ++count;
+        return count;
+    }
     void SetModulePaths(const std::string& folder, const std::string& settings)
     {
         std::snprintf(m_module->paths[0], sizeof m_module->paths[0], "%s", folder.c_str());

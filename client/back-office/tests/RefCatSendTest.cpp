@@ -27,6 +27,7 @@
 
 using refcat_test::Load;
 using refcat_test::OnlyData;
+using refcat_test::PanelledOrganizations;
 using refcat_test::RefCatPeer;
 using refcat_test::Rows;
 using win32ui::testing::ExpectMessageBox;
@@ -378,37 +379,6 @@ TEST_F(RefCatPeer, ServerManagementReplacesTheWholeRecord)
     vendle.OnRowDelete();
     EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
 }
-
-namespace
-{
-// The organisations catalog with a panel that records what it is handed,
-// as the organisation edit panel will take it.
-class OrgPanel : public CDlgEditNull
-{
-public:
-    using CDlgEditNull::CDlgEditNull;
-    bool SetInfo(const void* row, bool ask) override
-    {
-        const auto* org = static_cast<const Mivo::CInfoOrg*>(row);
-        handed.push_back((org ? org->OrgName : std::string("<none>")) + (ask ? " ask" : ""));
-        return true;
-    }
-    std::vector<std::string> handed;
-};
-
-class PanelledOrganizations : public CCatalogMivoOrganization
-{
-public:
-    using CCatalogMivoOrganization::CCatalogMivoOrganization;
-    CDlgCatalog* GetDlgEdit() override
-    {
-        if (!m_dlgEdit && ListWindow())
-            m_dlgEdit = new OrgPanel(this, m_request, m_globalInfo);
-        return CCatalog::GetDlgEdit();
-    }
-    OrgPanel* Panel() { return dynamic_cast<OrgPanel*>(m_dlgEdit); }
-};
-} // namespace
 
 TEST_F(RefCatPeer, OrganisationDeletedElsewhereEmptiesThePanel)
 {

@@ -1,7 +1,8 @@
 // The reference catalogs against the real server: refcat_server_test.sh
 // starts hestor on a database of the throwaway cluster, runs these one phase
-// at a time (REFCAT_SERVER_PHASE) and checks PostgreSQL between the phases.
-// Elsewhere they are skipped.
+// at a time (REFCAT_SERVER_PHASE) and checks PostgreSQL between the phases;
+// two phases run at once as two clients, one process each, that meet
+// through the files in $REFCAT_SYNC. Elsewhere they are skipped.
 #include "KorrinTestSupport.h"
 
 #include "CatalogConnRestrict.h"
@@ -17,11 +18,17 @@
 #include "ServerTestSupport.h"
 
 #include "CatalogTemplateTestSupport.h"
+#include "RefCatTestSupport.h"
 
+#include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,18 +49,12 @@ protected:
             GTEST_SKIP() << "runs under refcat_server_test.sh";
         ASSERT_TRUE(server_test::ConnectToServer());
         PushedAlerts::Install();
-        template_test::RegisterWindowClasses();
-        m_host = CreateWindowExA(0, "TemplateTestHost", template_test::HOST_TITLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                                 0, 900, 600, nullptr, nullptr, korrin_test::TestModule(), nullptr);
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
-        _MODULE module;
-        module.programHandle = 12;
-        module.firstWindow = m_host;
-        module.secondWindow = m_host;
+        m_host = template_test::CreateHost(900);
         m_names.SetInternalDBName("MIVO");
-        m_plugin.Init(&out, &program, &module, &m_names, true);
-        m_plugin.OnConnect();
+        korrin_test::TestMivo::Launch launch;
+        launch.window = m_host;
+        launch.names = &m_names;
+        m_plugin.StartAs(launch);
         m_info = m_plugin.GetPluginGlobalInfo();
     }
 
@@ -84,13 +85,7 @@ protected:
         return made;
     }
 
-    bool Show(CCatalog& catalog)
-    {
-        _SHOW_CATALOG_PARAMS params;
-        params.parent = m_host;
-        params.title = template_test::HOST_TITLE;
-        return catalog.ShowWndCatalog(&params, nullptr);
-    }
+    bool Show(CCatalog& catalog) { return template_test::ShowInHost(catalog, m_host); }
 
     // The server's reply of the one request sent, handed to the plug-in as
     // the program does.
@@ -116,6 +111,18 @@ CInfoRestrictVENDLE Limit(int server, int maximum)
     Mivo::SetFixedText(limit.m_name.LastName, std::string("Gate"));
     return limit;
 }
+
+// The catalog's one-row GetTable reply of the limit of server 15 on "Gate"
+// with that maximum, as its list showed it.
+bool HoldGateLimit(CCatalogConnRestrictVENDLE& limits, int maximum)
+{
+    CAlert rows;
+    CAlert row;
+    row << 15 << std::string() << std::string() << std::string("Gate") << maximum;
+    rows << row;
+    CAlert reply(rows.get_data(), rows.get_size());
+    return limits.OnGetTableReply(limits.GetCatalogReqInfo(), reply, 1);
+}
 } // namespace
 
 TEST_F(RefCatServer, ConnectionLimits)
@@ -134,12 +141,7 @@ TEST_F(RefCatServer, ConnectionLimits)
     else if (Phase("limit-update"))
     {
         // The catalog holds the limit as its list showed it.
-        CAlert rows;
-        CAlert row;
-        row << 15 << std::string() << std::string() << std::string("Gate") << 3;
-        rows << row;
-        CAlert reply(rows.get_data(), rows.get_size());
-        ASSERT_TRUE(limits.OnGetTableReply(limits.GetCatalogReqInfo(), reply, 1));
+        ASSERT_TRUE(HoldGateLimit(limits, 3));
         const CInfoRestrictVENDLE limit = Limit(15, 5);
         limits.DlgOnSave(&limit, false);
         DeliverReplyOf("UpdateTable");
@@ -147,12 +149,7 @@ TEST_F(RefCatServer, ConnectionLimits)
     }
     else if (Phase("limit-delete"))
     {
-        CAlert rows;
-        CAlert row;
-        row << 15 << std::string() << std::string() << std::string("Gate") << 5;
-        rows << row;
-        CAlert reply(rows.get_data(), rows.get_size());
-        ASSERT_TRUE(limits.OnGetTableReply(limits.GetCatalogReqInfo(), reply, 1));
+        ASSERT_TRUE(HoldGateLimit(limits, 5));
         limits.Fill();
         limits.GetTable()->SetSelectedObject(limits.FindById(15), 1);
         ExpectMessageBox(IDYES, "Attention!", "Do you really want remove the limit on \"Gate\"?");
@@ -300,4 +297,208 @@ TEST_F(RefCatServer, ReferenceInsertsTakeTheServersKeys)
     DeliverReplyOf("UpdateTable");
     ASSERT_EQ(news.GetRecords().size(), 2u);
     EXPECT_EQ(news.FindById("AB")->m_name, "Renamed");
+}
+
+namespace
+{
+// What refcat_server_test.sh seeds for the market and the two clients: a
+// market with one class, a class of another market, and an organisation
+// no person belongs to.
+constexpr int RENAMED_MARKET = 41;
+constexpr int MARKET_CLASS = 33;
+constexpr int OTHER_MARKET_CLASS = 34;
+constexpr int SHOWN_ORGANIZATION = 51;
+constexpr const char* DELETED_ELSEWHERE = "Selected element has been deleted by another application instance.";
+
+// The table, action and key of a pushed change; an empty table for any
+// other alert.
+struct PushedChange
+{
+    std::string table;
+    int action = 0;
+    int key = -1;
+};
+
+PushedChange ChangeOf(const std::string& alert)
+{
+    PushedChange change;
+    CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
+    std::string target;
+    std::string function;
+    header >> target >> function;
+    if (function != ChangeNotification::FunctionName)
+        return change;
+    header.ignore(2);
+    int kind = 0;
+    header >> change.table >> change.action >> kind;
+    if (kind == 0)
+        header >> change.key;
+    return change;
+}
+
+bool IsReplyOf(const std::string& alert, const std::string& function)
+{
+    CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
+    std::string target;
+    std::string name;
+    header >> target >> name;
+    return name == function;
+}
+
+bool IsDeleteOfTheShownOrganization(const std::string& alert)
+{
+    const PushedChange change = ChangeOf(alert);
+    return change.table == CCatalogMivoOrganization::TABLE_NAME && change.action == ChangeNotification::_DELETE &&
+           change.key == SHOWN_ORGANIZATION;
+}
+
+// The alerts pushed until one satisfies done, waiting a few bounded rounds.
+template <class Done>
+std::vector<std::string> PushedUntil(Done done)
+{
+    std::vector<std::string> pushed;
+    for (int round = 0; round < 6 && std::none_of(pushed.begin(), pushed.end(), done); ++round)
+        for (std::string& alert : PushedAlerts::TakeUntil([&done](const std::vector<std::string>& alerts)
+                                                          { return std::any_of(alerts.begin(), alerts.end(), done); }))
+            pushed.push_back(std::move(alert));
+    return pushed;
+}
+
+std::size_t ListedRows(CCatalog& catalog)
+{
+    HWND list = catalog.GetTable() != nullptr ? catalog.GetTable()->GetListWnd() : nullptr;
+    return list != nullptr ? static_cast<std::size_t>(GetNRows(list) - GetNFixedRows(list)) : 0;
+}
+
+std::vector<std::string> BoxTexts()
+{
+    std::vector<std::string> texts;
+    for (const win32ui::MessageBoxRecord& box : win32ui::MessageBoxLog())
+        texts.push_back(box.text);
+    return texts;
+}
+} // namespace
+
+TEST_F(RefCatServer, MarketRenameReachesTheHeldClasses)
+{
+    if (!Phase("market-rename"))
+        GTEST_SKIP() << "another phase";
+    auto& markets = Make<CCatalogMivoMarket>();
+    auto& classes = Make<CCatalogMivoClass>();
+    ASSERT_TRUE(Show(classes));
+    ASSERT_TRUE(m_info->QueryCatalog(markets.GetCatalogReqInfo(), true, nullptr, 1));
+    ASSERT_TRUE(m_info->QueryCatalog(classes.GetCatalogReqInfo(), true, nullptr, 1));
+    ASSERT_NE(markets.FindById(RENAMED_MARKET), nullptr);
+    ASSERT_NE(classes.FindById(MARKET_CLASS), nullptr);
+    ASSERT_NE(classes.FindById(OTHER_MARKET_CLASS), nullptr);
+    EXPECT_EQ(classes.FindById(MARKET_CLASS)->m_marketName, "Old market");
+
+    CInfoMarket renamed = *markets.FindById(RENAMED_MARKET);
+    renamed.m_name = "Renamed market";
+    markets.DlgOnSave(&renamed, false);
+    DeliverReplyOf("UpdateTable");
+    EXPECT_EQ(markets.FindById(RENAMED_MARKET)->m_name, "Renamed market");
+    EXPECT_EQ(classes.FindById(MARKET_CLASS)->m_marketName, "Renamed market");
+    EXPECT_EQ(classes.FindById(OTHER_MARKET_CLASS)->m_marketName, "Other market");
+    // The server's own reading of the classes agrees.
+    ASSERT_TRUE(m_info->QueryCatalog(classes.GetCatalogReqInfo(), true, nullptr, 1));
+    EXPECT_EQ(classes.FindById(MARKET_CLASS)->m_marketName, "Renamed market");
+    EXPECT_TRUE(BoxTexts().empty());
+}
+
+// The first of two clients: it shows the organisation in the panel and
+// holds the classes, says so in $REFCAT_SYNC/ready, and routes what the
+// server pushes of the second client's changes (the market renamed, then
+// the organisation deleted).
+TEST_F(RefCatServer, OrganisationDeletedByAnotherClientEmptiesThePanel)
+{
+    if (!Phase("watch-elsewhere"))
+        GTEST_SKIP() << "the watching client";
+    auto& orgs = Make<refcat_test::PanelledOrganizations>();
+    ASSERT_TRUE(Show(orgs));
+    ASSERT_TRUE(m_info->QueryCatalog(orgs.GetCatalogReqInfo(), true, nullptr, 1));
+    orgs.Fill();
+    ASSERT_NE(orgs.FindById(SHOWN_ORGANIZATION), nullptr);
+    orgs.GetTable()->SetSelectedObject(orgs.FindById(SHOWN_ORGANIZATION), 1);
+    ASSERT_NE(orgs.Panel(), nullptr);
+    orgs.Panel()->handed.clear();
+    const std::size_t listed = ListedRows(orgs);
+    ASSERT_GE(listed, 1u);
+    auto& classes = Make<CCatalogMivoClass>();
+    ASSERT_TRUE(m_info->QueryCatalog(classes.GetCatalogReqInfo(), true, nullptr, 1));
+    ASSERT_NE(classes.FindById(MARKET_CLASS), nullptr);
+    const std::string heldMarket = classes.FindById(MARKET_CLASS)->m_marketName;
+    win32ui::ClearMessageBoxLog();
+    PushedAlerts::Clear();
+    std::ofstream(std::filesystem::path(Env("REFCAT_SYNC")) / "ready") << "ready\n";
+
+    // The second client renames the market before it deletes: once the
+    // deletion is here, a change of the market would be too.
+    const std::vector<std::string> pushed = PushedUntil(IsDeleteOfTheShownOrganization);
+    ExpectMessageBox(IDOK, "", DELETED_ELSEWHERE);
+    int marketChanges = 0;
+    int deletions = 0;
+    for (const std::string& alert : pushed)
+    {
+        const PushedChange change = ChangeOf(alert);
+        if (change.table.empty())
+            continue;
+        marketChanges += change.table == CCatalogMivoMarket::TABLE_NAME;
+        deletions += IsDeleteOfTheShownOrganization(alert);
+        std::string bytes = alert;
+        m_plugin.ParseAlert(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+    }
+    std::printf("market changes %d\n", marketChanges);
+    ASSERT_EQ(deletions, 1) << "the second client's deletion";
+    EXPECT_EQ(orgs.Panel()->handed, std::vector<std::string>{"<none>"});
+    EXPECT_EQ(orgs.FindById(SHOWN_ORGANIZATION), nullptr);
+    EXPECT_EQ(ListedRows(orgs), listed - 1);
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{DELETED_ELSEWHERE});
+    // The server pushes no change of the markets: the classes this client
+    // holds keep the market name it read until it reads them again.
+    EXPECT_EQ(marketChanges, 0);
+    EXPECT_EQ(classes.FindById(MARKET_CLASS)->m_marketName, heldMarket);
+}
+
+// The second client: it renames the market, then deletes the organisation
+// the first one shows.
+TEST_F(RefCatServer, TheSecondClientRenamesAndDeletes)
+{
+    if (!Phase("change-elsewhere"))
+        GTEST_SKIP() << "the changing client";
+    auto& markets = Make<CCatalogMivoMarket>();
+    ASSERT_TRUE(m_info->QueryCatalog(markets.GetCatalogReqInfo(), true, nullptr, 1));
+    ASSERT_NE(markets.FindById(RENAMED_MARKET), nullptr);
+    CInfoMarket renamed = *markets.FindById(RENAMED_MARKET);
+    renamed.m_name = "Elsewhere market";
+    markets.DlgOnSave(&renamed, false);
+    DeliverReplyOf("UpdateTable");
+    EXPECT_EQ(markets.FindById(RENAMED_MARKET)->m_name, "Elsewhere market");
+
+    auto& orgs = Make<refcat_test::PanelledOrganizations>();
+    ASSERT_TRUE(Show(orgs));
+    ASSERT_TRUE(m_info->QueryCatalog(orgs.GetCatalogReqInfo(), true, nullptr, 1));
+    orgs.Fill();
+    ASSERT_NE(orgs.FindById(SHOWN_ORGANIZATION), nullptr);
+    orgs.GetTable()->SetSelectedObject(orgs.FindById(SHOWN_ORGANIZATION), 1);
+    ASSERT_NE(orgs.Panel(), nullptr);
+    win32ui::ClearMessageBoxLog();
+    const std::string question = "Do you really want remove the organization \"Shown org\"?";
+    ExpectMessageBox(IDYES, "Attention!", question);
+    orgs.OnRowDelete();
+    // The reply, then the server's notice of the same deletion, which this
+    // client, having deleted it itself, takes without a word.
+    std::vector<std::string> pushed =
+        PushedUntil([](const std::string& alert) { return IsReplyOf(alert, "DeleteFromTable"); });
+    if (std::none_of(pushed.begin(), pushed.end(), IsDeleteOfTheShownOrganization))
+        for (std::string& alert : PushedUntil(IsDeleteOfTheShownOrganization))
+            pushed.push_back(std::move(alert));
+    ASSERT_TRUE(std::any_of(pushed.begin(), pushed.end(),
+                            [](const std::string& alert) { return IsReplyOf(alert, "DeleteFromTable"); }));
+    for (std::string& alert : pushed)
+        m_plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
+    EXPECT_EQ(orgs.FindById(SHOWN_ORGANIZATION), nullptr);
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{question});
 }

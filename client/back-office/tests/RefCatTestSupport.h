@@ -1,9 +1,11 @@
 // What the reference catalogs' tests share: alerts written as readable text,
-// table replies built from rows, and the fixture that puts the plug-in on
-// the connection library's test peer, which answers every modify request as
-// stored (with a fresh new row identifier) and keeps what it was sent.
+// table replies built from rows, the fixture that puts the plug-in on the
+// connection library's test peer, which answers every modify request as
+// stored (with a fresh new row identifier) and keeps what it was sent, and
+// the organisations catalog with a recording panel.
 #pragma once
 
+#include "CatalogMivoOrganization.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
@@ -207,20 +209,14 @@ protected:
         m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
         ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
         korrin_test::PushedAlerts::Install();
-        template_test::RegisterWindowClasses();
-        m_host = CreateWindowExA(0, "TemplateTestHost", template_test::HOST_TITLE, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                                 0, 900, 600, nullptr, nullptr, korrin_test::TestModule(), nullptr);
+        m_host = template_test::CreateHost(900);
         m_plugin = std::make_unique<korrin_test::TestMivo>();
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
-        _MODULE module;
-        module.programHandle = 12;
-        module.firstWindow = m_host;
-        module.secondWindow = m_host;
         // The program names the plug-in's database: every request carries it.
         m_names.SetInternalDBName(korrin::MAIN_DATABASE);
-        m_plugin->Init(&out, &program, &module, &m_names, true);
-        m_plugin->OnConnect();
+        korrin_test::TestMivo::Launch launch;
+        launch.window = m_host;
+        launch.names = &m_names;
+        m_plugin->StartAs(launch);
         m_info = m_plugin->GetPluginGlobalInfo();
     }
 
@@ -236,13 +232,7 @@ protected:
         return made;
     }
 
-    bool Show(CCatalog& catalog)
-    {
-        _SHOW_CATALOG_PARAMS params;
-        params.parent = m_host;
-        params.title = template_test::HOST_TITLE;
-        return catalog.ShowWndCatalog(&params, nullptr);
-    }
+    bool Show(CCatalog& catalog) { return template_test::ShowInHost(catalog, m_host); }
 
     void TearDown() override
     {
@@ -290,4 +280,31 @@ inline std::string OnlyData(const std::vector<Sent>& sent)
         return "sent " + std::to_string(sent.size()) + " requests";
     return sent.front().function + " " + Describe(sent.front().data);
 }
+// The organisations catalog with a panel that records what it is handed,
+// as the organisation edit panel will take it.
+class OrgPanel : public CDlgEditNull
+{
+public:
+    using CDlgEditNull::CDlgEditNull;
+    bool SetInfo(const void* row, bool ask) override
+    {
+        const auto* org = static_cast<const Mivo::CInfoOrg*>(row);
+        handed.push_back((org ? org->OrgName : std::string("<none>")) + (ask ? " ask" : ""));
+        return true;
+    }
+    std::vector<std::string> handed;
+};
+
+class PanelledOrganizations : public CCatalogMivoOrganization
+{
+public:
+    using CCatalogMivoOrganization::CCatalogMivoOrganization;
+    CDlgCatalog* GetDlgEdit() override
+    {
+        if (!m_dlgEdit && ListWindow())
+            m_dlgEdit = new OrgPanel(this, m_request, m_globalInfo);
+        return CCatalog::GetDlgEdit();
+    }
+    OrgPanel* Panel() { return dynamic_cast<OrgPanel*>(m_dlgEdit); }
+};
 } // namespace refcat_test

@@ -9,6 +9,7 @@
 //                                an organisation
 //   ROUTING_SERVER_PHASE=errors  the requests the server refuses, and the
 //                                error box of each
+#include "KorrinServerSupport.h"
 #include "RoutingTestSupport.h"
 
 #include "Domain/CInfoFirm.h"
@@ -31,15 +32,6 @@ namespace
 {
 constexpr const char* ORGANIZATIONS = "MIVO.ORGANIZATIONS";
 constexpr const char* WATCHED_ORGANIZATION = "Routing watch org";
-
-// The plug-in with the client core's library as its module: the server
-// admits a module of its own build, and the plug-in's texts are the test
-// program's either way.
-class ServerMivo : public TestMivo
-{
-public:
-    ServerMivo() { m_instance = win32ui::ModuleOf(reinterpret_cast<const void*>(&GetUniqueRequestNumber)); }
-};
 
 CAlert Field(const std::string& name, const std::string& value)
 {
@@ -66,7 +58,7 @@ struct Outcome
     std::string databaseError;
 };
 
-class RoutingServer : public KorrinModelTest
+class RoutingServer : public RoutingFixture<ServerMivo>
 {
 protected:
     void SetUp() override
@@ -76,18 +68,7 @@ protected:
             GTEST_SKIP() << "runs under routing_server_test.sh";
         ASSERT_TRUE(server_test::ConnectToServer());
         PushedAlerts::Install();
-        const std::string folder = std::filesystem::path(KORRIN_LIBRARY).parent_path().string();
-        // Without the settings editor beside the library the dealer-library
-        // module refuses its version.
-        if (!std::filesystem::exists(std::filesystem::path(folder) / "libscrivelin.so"))
-            win32ui::testing::ExpectMessageBox(IDOK, "Error", "Limits Calculation Library is disabled");
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = RecordingProgram();
-        _MODULE module;
-        module.programHandle = 41;
-        std::snprintf(module.exeName, sizeof module.exeName, "%s", "hestor");
-        std::snprintf(module.paths[0], sizeof module.paths[0], "%s", folder.c_str());
-        ASSERT_NE(plugin.Init(&out, &program, &module, nullptr, false), nullptr);
+        ASSERT_NE(plugin.InitAs(ServerLaunch(41)), nullptr);
         plugin.OnConnect();
         info = plugin.GetPluginGlobalInfo();
         win32ui::ClearMessageBoxLog();
@@ -95,23 +76,10 @@ protected:
 
     void TearDown() override
     {
-        for (ICatalog* catalog : m_owned)
-        {
-            plugin.RemoveCatalog(catalog);
-            delete catalog;
-        }
+        CloseAll();
         PushedAlerts::Uninstall();
         MA_Destroy();
         KorrinModelTest::TearDown();
-    }
-
-    template <class Catalog>
-    Catalog* Open(const std::string& table, std::shared_ptr<Record> record)
-    {
-        auto* catalog = new Catalog(info, table, std::move(record));
-        plugin.AddCatalog(catalog);
-        m_owned.push_back(catalog);
-        return catalog;
     }
 
     // A modify request as the catalogs send it, waiting for the reply, which
@@ -165,18 +133,6 @@ protected:
         plugin.UnRegisterAlert(static_cast<unsigned>(request.GetRequestID()));
         return outcome;
     }
-
-    std::vector<std::string> BoxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const win32ui::MessageBoxRecord& box : win32ui::MessageBoxLog())
-            texts.push_back(box.caption + "|" + box.text);
-        return texts;
-    }
-
-    ServerMivo plugin;
-    CGlobalInfo* info = nullptr;
-    std::vector<ICatalog*> m_owned;
 };
 
 // The table of a pushed change, "" for another alert.

@@ -30,7 +30,7 @@ std::string ChangeAlert(const std::string& target, const std::string& table, int
     return std::string(alert.get_data(), alert.get_size());
 }
 
-class RoutingOffline : public KorrinModelTest
+class RoutingOffline : public RoutingFixture<TestMivo>
 {
 protected:
     void SetUp() override
@@ -43,22 +43,8 @@ protected:
 
     void TearDown() override
     {
-        for (ICatalog* catalog : m_owned)
-        {
-            plugin.RemoveCatalog(catalog);
-            delete catalog;
-        }
+        CloseAll();
         KorrinModelTest::TearDown();
-    }
-
-    // A catalog of the plug-in's list, deleted after the test.
-    template <class Catalog>
-    Catalog* Open(const std::string& table, std::shared_ptr<Record> record)
-    {
-        auto* catalog = new Catalog(info, table, std::move(record));
-        plugin.AddCatalog(catalog);
-        m_owned.push_back(catalog);
-        return catalog;
     }
 
     void Close(ICatalog* catalog)
@@ -76,18 +62,6 @@ protected:
         plugin.RegisterAlert(request.get());
         return request;
     }
-
-    std::vector<std::string> BoxTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const win32ui::MessageBoxRecord& box : win32ui::MessageBoxLog())
-            texts.push_back(box.caption + "|" + box.text);
-        return texts;
-    }
-
-    TestMivo plugin;
-    CGlobalInfo* info = nullptr;
-    std::vector<ICatalog*> m_owned;
 };
 } // namespace
 

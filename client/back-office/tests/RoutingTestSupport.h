@@ -164,4 +164,45 @@ inline bool Route(CPluginMivo& plugin, std::string reply, int* result = nullptr)
 {
     return plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), result);
 }
+
+// The message boxes shown so far, as "caption|text".
+inline std::vector<std::string> BoxTexts()
+{
+    std::vector<std::string> texts;
+    for (const win32ui::MessageBoxRecord& box : win32ui::MessageBoxLog())
+        texts.push_back(box.caption + "|" + box.text);
+    return texts;
+}
+
+// What both router fixtures keep: the plug-in, its global information and
+// the catalogs a test opens on the plug-in's list.
+template <class Plugin>
+class RoutingFixture : public korrin_test::KorrinModelTest
+{
+protected:
+    // Removes every open catalog from the list and deletes it.
+    void CloseAll()
+    {
+        for (ICatalog* catalog : m_owned)
+        {
+            plugin.RemoveCatalog(catalog);
+            delete catalog;
+        }
+        m_owned.clear();
+    }
+
+    // A catalog of the plug-in's list, deleted by CloseAll.
+    template <class Catalog>
+    Catalog* Open(const std::string& table, std::shared_ptr<Record> record)
+    {
+        auto* catalog = new Catalog(info, table, std::move(record));
+        plugin.AddCatalog(catalog);
+        m_owned.push_back(catalog);
+        return catalog;
+    }
+
+    Plugin plugin;
+    CGlobalInfo* info = nullptr;
+    std::vector<ICatalog*> m_owned;
+};
 } // namespace routing_test

@@ -3,7 +3,8 @@
 # throwaway cluster (hestor_db fixture) with a source class whose users'
 # rights are to be copied, hestor started from a run folder laid out by
 # setup-run.sh, and the RefCatServer tests of the plug-in's test program,
-# one phase at a time, with the tables checked in PostgreSQL after each.
+# one phase at a time, with the tables checked in PostgreSQL after each; at
+# the end two at once, as two clients of two administrators.
 #
 #   refcat_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
@@ -43,9 +44,13 @@ start_server || exit 1
 # The module marks itself ready a moment after its last line.
 sleep 1
 
+SYNC=$WORK/sync
+mkdir -p "$SYNC"
+# run_phase PHASE [LOGIN PASSWORD_FILE]: the administrator unless named.
 run_phase() {
-    VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-        VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password REFCAT_SERVER_PHASE=$1 \
+    local login=${2:-administrator} password_file=${3:-$RUN/admin/password}
+    VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=$login \
+        VELCORE_SERVER_PASSWORD_FILE=$password_file REFCAT_SERVER_PHASE=$1 REFCAT_SYNC=$SYNC \
         "$TESTS" --gtest_filter='RefCatServer.*' 2>&1
 }
 
@@ -104,6 +109,63 @@ phase reference-inserts
 news=$(psql_db "$DB" <<<"SELECT string_agg(NEWS_AGENCY_CODE || ':' || NEWS_AGENCY_NAME, ',' ORDER BY NEWS_AGENCY_CODE)
     FROM dbo.NEWS_AGENCY WHERE lower(NEWS_AGENCY_CODE) = 'ab';")
 [[ $news == "AB:Renamed,ab:Small" ]] || fail "the news agencies are '$news'"
+
+# A market with one class and a class of another market; an organisation
+# no person belongs to; a second administrator in the editors' role.
+second_id=4001
+openssl rand -hex 12 > "$WORK/second-password"
+second_password=$(cat "$WORK/second-password")
+psql_db "$DB" <<SQL >/dev/null || fail "cannot seed the markets and the second client"
+INSERT INTO dbo.MARKET (MARKET_ID, MARKET_NAME, DEF_FIRM_ID) VALUES (41, 'Old market', 'MB'), (42, 'Other market', 'OB');
+INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
+    TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES
+    (33, 'MKT', 'Market', 'Market', 'SUR', 0, 'n', 1, 0, 0, 0), (34, 'OTH', 'Other', 'Other', 'SUR', 0, 'n', 1, 0, 0, 0);
+INSERT INTO dbo.MARKET_SECURITY_CLASS (MARKET_ID, SECURITY_CLASS_ID) VALUES (41, 33), (42, 34);
+INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME, ORG_JUR_ADDR, ORG_EL_ADDR)
+VALUES (51, 90, 'Shown org', '', '');
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME)
+SELECT $second_id, ORG_ID, 'Second', '', 'Administrator' FROM dbo.PERSON
+WHERE PERSON_ID = (SELECT PERSON_ID FROM dbo.USERS WHERE USER_ID = $admin_id);
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR) VALUES ($second_id, $second_id, '', 'n', 0);
+INSERT INTO dbo.RSA_SECURID_USER_NAME (USER_ID, KIND, RSA_USER_NAME, PASSWORD, SET_TIME)
+VALUES ($second_id, 1, 'second', '$second_password', now());
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3002, $second_id);
+SQL
+
+# Renaming a market renames it in the classes the same client holds.
+phase market-rename
+market=$(psql_db "$DB" <<<"SELECT MARKET_NAME FROM dbo.MARKET WHERE MARKET_ID = 41;")
+[[ $market == "Renamed market" ]] || fail "the renamed market is '$market'"
+
+# Two clients: the first shows the organisation and holds the classes; the
+# second, once the first is ready, renames the market and deletes the
+# organisation.
+run_phase watch-elsewhere > "$WORK/watch.out" &
+watch_pid=$!
+for _ in $(seq 1 1200); do
+    [[ -e $SYNC/ready ]] && break
+    kill -0 "$watch_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [[ -e $SYNC/ready ]]; then
+    out=$(run_phase change-elsewhere second "$WORK/second-password")
+    status=$?
+    ((status == 0)) || fail "the changing client failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
+    [[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the changing client did not run its test: $out"
+else
+    fail "the watching client never got ready: $(cat "$WORK/watch.out")"
+fi
+wait "$watch_pid"
+status=$?
+watch_out=$(cat "$WORK/watch.out")
+((status == 0)) || fail "the watching client failed: $watch_out"
+[[ $watch_out == *"[  PASSED  ] 1 test."* ]] || fail "the watching client did not run its test: $watch_out"
+echo "market changes pushed to the other client: $(sed -n 's/^market changes \([0-9]*\)$/\1/p' <<<"$watch_out")"
+orgs=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.ORGANIZATION WHERE ORG_ID = 51;")
+[[ $orgs == 0 ]] || fail "the deleted organisation is still there ($orgs rows)"
+market=$(psql_db "$DB" <<<"SELECT MARKET_NAME FROM dbo.MARKET WHERE MARKET_ID = 41;")
+[[ $market == "Elsewhere market" ]] || fail "the market renamed by the second client is '$market'"
 
 if ((failures)); then
     echo "reference catalogs on the server: $failures failed"

@@ -1,0 +1,43 @@
+// What the back-office tests against the real server share: the plug-in
+// whose module the server admits, and the start as hestor does it.
+#pragma once
+
+#include "KorrinTestSupport.h"
+
+#include "velcore/RequestCounter.h"
+
+#include <win32ui/Resources.h>
+#include <win32ui/testing/TestKit.h>
+
+#include <filesystem>
+#include <string>
+
+namespace korrin_test
+{
+// The plug-in with the client core's library as its module: the server
+// admits a module of its own build, and the plug-in's texts are the test
+// program's either way.
+class ServerMivo : public TestMivo
+{
+public:
+    ServerMivo() { m_instance = win32ui::ModuleOf(reinterpret_cast<const void*>(&GetUniqueRequestNumber)); }
+};
+
+// The start as the program "hestor" makes it with the plug-in's own folder
+// (the library's), talking to the server. Without the settings editor
+// beside the library the dealer-library module refuses its version: that
+// box is expected here.
+inline TestMivo::Launch ServerLaunch(int programHandle, HWND window = nullptr)
+{
+    const std::string folder = std::filesystem::path(KORRIN_LIBRARY).parent_path().string();
+    if (!std::filesystem::exists(std::filesystem::path(folder) / "libscrivelin.so"))
+        win32ui::testing::ExpectMessageBox(IDOK, "Error", "Limits Calculation Library is disabled");
+    TestMivo::Launch launch;
+    launch.programHandle = programHandle;
+    launch.window = window;
+    launch.exeName = "hestor";
+    launch.folder = folder;
+    launch.offline = false;
+    return launch;
+}
+} // namespace korrin_test
