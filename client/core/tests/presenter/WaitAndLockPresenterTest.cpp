@@ -2,7 +2,7 @@
 // wait dialog a plug-in shows while the server keeps silent, and a dialog
 // locked by the lock splash over a long request. Each is checked on its
 // peers and written as a screenshot for people to look at.
-#include "PresenterFixture.h"
+#include "ClientMainWindowFixture.h"
 
 #include "velcore/DlgSelect.h"
 #include "velcore/DlgWait.h"
@@ -69,29 +69,7 @@ public:
     using CDlgSelect::Unlock;
 };
 
-class WaitAndLockPresenter : public PresenterTest
-{
-protected:
-    void SetUp() override
-    {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        // The client's main window, whose monitor the wait dialog is
-        // centred on.
-        RegisterWindowClass("AfxFrameOrView140s", DefWindowProcA, FaceBrush());
-        main_ = CreateWindowExA(0, "AfxFrameOrView140s", "Tarvel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 640, 480,
-                                nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(main_, nullptr);
-    }
-    void TearDown() override
-    {
-        if (IsWindow(main_))
-            DestroyWindow(main_);
-        PresenterTest::TearDown();
-    }
-
-    HWND main_ = nullptr;
-};
+using WaitAndLockPresenter = ClientMainWindowTest;
 
 // The wait dialog opened with the calls its own thread makes: made from
 // template 1100 under the desktop, shown, centred on the main window's

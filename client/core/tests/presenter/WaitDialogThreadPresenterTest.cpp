@@ -2,7 +2,7 @@
 // under the presenter: a person waiting on a silent server sees it, with its
 // hint, its running marquee and its Cancel, and a click on that Cancel gives
 // the wait up.
-#include "PresenterFixture.h"
+#include "ClientMainWindowFixture.h"
 
 #include "velcore/DlgWait.h"
 #include "velcore/Helpers.h"
@@ -26,28 +26,15 @@ HWND WaitWindow()
     return win32ui::testing::FindTopWindow("Waiting for server reply");
 }
 
-class WaitDialogThreadPresenter : public PresenterTest
+class WaitDialogThreadPresenter : public ClientMainWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        // The client's main window, whose monitor the wait dialog is
-        // centred on.
-        RegisterWindowClass("AfxFrameOrView140s", DefWindowProcA, FaceBrush());
-        main_ = CreateWindowExA(0, "AfxFrameOrView140s", "Tarvel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 640, 480,
-                                nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(main_, nullptr);
-    }
     void TearDown() override
     {
         // Whatever a failed test left open is closed, and the count reset.
         AskCallback(nullptr, true);
         Sync();
-        if (IsWindow(main_))
-            DestroyWindow(main_);
-        PresenterTest::TearDown();
+        ClientMainWindowTest::TearDown();
     }
 
     // The empty slices of a request that gets no reply.
@@ -72,8 +59,6 @@ protected:
         Sync();
         return condition();
     }
-
-    HWND main_ = nullptr;
 };
 
 TEST_F(WaitDialogThreadPresenter, TheWaitDialogOfItsOwnThreadIsShownAndItsCancelGivesTheWaitUp)
