@@ -12,6 +12,7 @@
 // The program folder with hestor and the modules is the build's bin/; the
 // client is the tests' dispatch client.
 #include "DirectStatement.h"
+#include "ProcMemory.h"
 #include "ServerFixture.h"
 
 #include "Domain/AlertVisitors.h"
@@ -129,10 +130,7 @@ public:
             std::error_code ec;
             if (std::filesystem::read_symlink(entry.path() / "exe", ec).string() != exe)
                 continue;
-            std::ifstream status(entry.path() / "status");
-            for (std::string line; std::getline(status, line);)
-                if (line.rfind("VmHWM:", 0) == 0)
-                    return std::stol(line.substr(6)) * 1024;
+            return static_cast<long>(benchmem::StatusBytes((entry.path() / "status").string(), "VmHWM"));
         }
         return -1;
     }

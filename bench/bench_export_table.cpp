@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ExportSupport.h"
+#include "ProcMemory.h"
 
 #include "velcore/ExportToFile.h"
 #include "velcore/WndTable.h"
@@ -44,18 +45,7 @@ using exporttest::TestCatalogWindow;
 
 constexpr int kColumns = 10;
 
-long ResidentBytes()
-{
-    long size = 0;
-    long resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
-    {
-        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
+using benchmem::ResidentBytes;
 
 // The highest resident size seen while it lives.
 class PeakSampler

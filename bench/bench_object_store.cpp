@@ -6,6 +6,7 @@
 // follow the number of users, not the largest identifier, so the two
 // identifier kinds must come out alike.
 #include "FileStorage.h"
+#include "ProcMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,18 +36,7 @@ enum Order : int
     RANDOM_ORDER = 1,
 };
 
-long ResidentBytes()
-{
-    long size = 0;
-    long resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r"))
-    {
-        if (std::fscanf(statm, "%ld %ld", &size, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
+using benchmem::ResidentBytes;
 
 // USERS distinct identifiers: 1..USERS, or drawn at random from
 // 0..LARGEST_RANDOM_ID (fixed seed), in the order they are stored.

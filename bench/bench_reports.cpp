@@ -17,6 +17,7 @@
 //   HESTOR_PG_INFO=build/bench-pg/cluster.env build/bench/bench_reports
 //   scripts/pgcluster.sh stop build/bench-pg
 #include "ExportReports.h"
+#include "ProcMemory.h"
 #include "ReportBranches.h"
 #include "ReportFrame.h"
 #include "TMIVODB.h"
@@ -187,19 +188,11 @@ Environment& Env()
     return environment;
 }
 
-// Forgets the peak so far (Linux: writing 5 to clear_refs resets VmHWM).
-void ResetPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+using benchmem::ResetPeak;
 
 double PeakMegabytes()
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return -1;
+    return benchmem::StatusBytes("/proc/self/status", "VmHWM") / (1024.0 * 1024.0);
 }
 
 // The statement run through the connector on the module's connection,

@@ -12,6 +12,7 @@
 //   scripts/pgcluster.sh start build/bench-pg && scripts/pgcluster.sh load build/bench-pg
 //   HESTOR_PG_INFO=build/bench-pg/cluster.env build/bench/bench_tessary_save
 //   scripts/pgcluster.sh stop build/bench-pg
+#include "ProcMemory.h"
 #include "TessaryServer.h"
 
 #include <benchmark/benchmark.h>
@@ -77,15 +78,7 @@ pid_t ServerPid()
     return -1;
 }
 
-// A value in KiB of the process's status ("VmRSS", "VmHWM"), in bytes.
-double StatusBytes(pid_t pid, const std::string& field)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.compare(0, field.size() + 1, field + ":") == 0)
-            return std::stod(line.substr(field.size() + 1)) * 1024.0;
-    return 0;
-}
+using benchmem::StatusBytes;
 
 class Environment : public TessaryServer
 {

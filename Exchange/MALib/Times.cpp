@@ -170,6 +170,13 @@ bool FileTime::FromString(const char* text, const char* format)
     unsigned short year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     if (std::sscanf(text, format, &year, &month, &day, &hour, &minute, &second) != 6)
         return false;
+    // The conversion below rolls fields over ("02.30" would become a day in
+    // March): a text that names no real calendar time is refused instead.
+    static const unsigned short daysIn[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1 ||
+        day > daysIn[month - 1] + (month == 2 && leap ? 1 : 0) || hour > 23 || minute > 59 || second > 59)
+        return false;
     SYSTEMTIME st{};
     st.wYear = year;
     st.wMonth = month;

@@ -55,6 +55,31 @@ psql_db() {
     as_pg psql -X -q -t -A -h "$PG_SOCKET" -p "$PG_PORT" -U postgres -d "$1"
 }
 
+# Two-client tests: the first client runs in the background and touches a
+# ready file once its catalogs are open. True when the file appears within
+# two minutes; false when it never does or the client ends first.
+wait_ready() { # <ready file> <client pid>
+    for _ in $(seq 1 1200); do
+        [[ -e $1 ]] && return 0
+        kill -0 "$2" 2>/dev/null || break
+        sleep 0.1
+    done
+    [[ -e $1 ]]
+}
+
+# Fails unless a client's test program ended well and ran its one test;
+# the server's errors follow a failed run.
+check_client() { # <which client> <exit status> <output>
+    if (($2 != 0)); then
+        fail "the $1 client failed: $3
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" 2>/dev/null | tail -20)"
+        return 1
+    fi
+    [[ $3 == *"[  PASSED  ] 1 test."* ]] && return 0
+    fail "the $1 client did not run its test: $3"
+    return 1
+}
+
 # Lays out the run folder for the programs of BIN_DIR with setup-run.sh,
 # on this fixture's database, port and cluster; a failed set-up ends the
 # script.

@@ -102,6 +102,18 @@ TEST(FileTimeValue, FromString)
     EXPECT_FALSE(t.FromString(nullptr, format));
     EXPECT_TRUE(t.FromString("2024-01-05 09:05:03", format));
     EXPECT_EQ(t.ToDataBaseTime(), "2024-01-05T09:05:03");
+
+    // Fields out of their range name no calendar time: refused, the time
+    // kept, never rolled over into another day.
+    for (const char* text : {"2024-02-30 00:00:00", "2023-02-29 00:00:00", "2024-13-01 00:00:00",
+                             "2024-00-10 00:00:00", "2024-04-31 00:00:00", "2024-01-01 24:00:00",
+                             "2024-01-01 00:60:00", "2024-01-01 00:00:60", "1600-12-31 00:00:00"})
+    {
+        EXPECT_FALSE(t.FromString(text, format)) << text;
+        EXPECT_EQ(t.ToDataBaseTime(), "2024-01-05T09:05:03") << text;
+    }
+    EXPECT_TRUE(t.FromString("2024-02-29 23:59:59", format));
+    EXPECT_EQ(t.ToDataBaseTime(), "2024-02-29T23:59:59");
 }
 
 TEST(FileTimeValue, DatabaseTimestamps)

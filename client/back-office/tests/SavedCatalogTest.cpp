@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -25,10 +26,10 @@ CCatalog* MakeCatalog(CPluginMivo& plugin, int type, _SHOW_CATALOG_PARAMS&)
 // A saved state as a catalog writes it: version, title length, title.
 std::vector<unsigned char> State(std::uint32_t version, const std::string& title, std::uint32_t length)
 {
-    std::vector<unsigned char> bytes(8);
+    std::vector<unsigned char> bytes(8 + title.size());
     std::memcpy(bytes.data(), &version, 4);
     std::memcpy(bytes.data() + 4, &length, 4);
-    bytes.insert(bytes.end(), title.begin(), title.end());
+    std::copy(title.begin(), title.end(), bytes.begin() + 8);
     return bytes;
 }
 

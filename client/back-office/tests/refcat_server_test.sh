@@ -142,25 +142,16 @@ market=$(psql_db "$DB" <<<"SELECT MARKET_NAME FROM dbo.MARKET WHERE MARKET_ID = 
 # organisation.
 run_phase watch-elsewhere > "$WORK/watch.out" &
 watch_pid=$!
-for _ in $(seq 1 1200); do
-    [[ -e $SYNC/ready ]] && break
-    kill -0 "$watch_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ -e $SYNC/ready ]]; then
+if wait_ready "$SYNC/ready" "$watch_pid"; then
     out=$(run_phase change-elsewhere second "$WORK/second-password")
-    status=$?
-    ((status == 0)) || fail "the changing client failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-    [[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the changing client did not run its test: $out"
+    check_client changing $? "$out"
 else
     fail "the watching client never got ready: $(cat "$WORK/watch.out")"
 fi
 wait "$watch_pid"
 status=$?
 watch_out=$(cat "$WORK/watch.out")
-((status == 0)) || fail "the watching client failed: $watch_out"
-[[ $watch_out == *"[  PASSED  ] 1 test."* ]] || fail "the watching client did not run its test: $watch_out"
+check_client watching $status "$watch_out"
 echo "market changes pushed to the other client: $(sed -n 's/^market changes \([0-9]*\)$/\1/p' <<<"$watch_out")"
 orgs=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.ORGANIZATION WHERE ORG_ID = 51;")
 [[ $orgs == 0 ]] || fail "the deleted organisation is still there ($orgs rows)"

@@ -62,17 +62,9 @@ run_phase() {
 # tables once the first is ready.
 run_phase watch administrator "$RUN/admin/password" > "$WORK/watch.out" &
 watch_pid=$!
-for _ in $(seq 1 1200); do
-    [[ -e $SYNC/ready ]] && break
-    kill -0 "$watch_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if [[ -e $SYNC/ready ]]; then
+if wait_ready "$SYNC/ready" "$watch_pid"; then
     out=$(run_phase insert second "$WORK/second-password")
-    status=$?
-    ((status == 0)) || fail "the inserting client failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-    [[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the inserting client did not run its test: $out"
+    check_client inserting $? "$out"
     inserted=$(sed -n 's/^new organisation id \([0-9]*\)$/\1/p' <<<"$out" | head -1)
 else
     fail "the watching client never got ready: $(cat "$WORK/watch.out")"
@@ -81,8 +73,7 @@ fi
 wait "$watch_pid"
 status=$?
 watch_out=$(cat "$WORK/watch.out")
-((status == 0)) || fail "the watching client failed: $watch_out"
-[[ $watch_out == *"[  PASSED  ] 1 test."* ]] || fail "the watching client did not run its test: $watch_out"
+check_client watching $status "$watch_out"
 seen=$(sed -n 's/^organisation change key \([0-9]*\)$/\1/p' <<<"$watch_out" | sort -u)
 [[ -n $inserted && $seen == "$inserted" ]] ||
     fail "the watched change names organisation '$seen', the second client inserted '$inserted'"

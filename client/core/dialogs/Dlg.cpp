@@ -230,9 +230,15 @@ void CDlg::EndDialog(unsigned result)
     if (m_hWnd == nullptr)
         return;
     if (m_modal)
+    {
+        // The dialog loop destroys the window once this handler returns; the
+        // window stays the object's until WM_NCDESTROY, so that the object's
+        // OnDestroy still reaches it (a resizable dialog saves its size and
+        // columns through it).
         ::EndDialog(m_hWnd, static_cast<INT_PTR>(result));
-    else
-        DestroyWindow();
+        return;
+    }
+    DestroyWindow();
     m_hWnd = nullptr;
 }
 

@@ -237,6 +237,28 @@ TEST_F(ResizableDlg, ColumnWidthsAreKeptPerColumnAndAZeroWidthIsNotWritten)
           }});
 }
 
+TEST_F(ResizableDlg, ClosingWithItsOwnOkButtonStillSavesTheColumnsAndThePlacement)
+{
+    // OK through the dialog's own handler, as a person closes it: the
+    // object still reaches its window while the window is destroyed.
+    CDlgUser dialog;
+    RECT closed{};
+    EXPECT_EQ(RunModal([&] { return dialog.DoModal(nullptr); },
+                       {[&](HWND d)
+                        {
+                            SetColumnWidth(GetDlgItem(d, 1001), 0, 77);
+                            SetWindowPos(d, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                            closed = WindowRect(d);
+                            win32ui::input::Click(GetDlgItem(d, IDOK));
+                        }}),
+              IDOK);
+    EXPECT_EQ(app_->GetProfileInt(kWidths, "0", -1), 77u);
+    const std::vector<int> numbers = Numbers(Placement());
+    ASSERT_EQ(numbers.size(), 6u) << Placement();
+    EXPECT_EQ(RECT({numbers[0], numbers[1], numbers[2], numbers[3]}), closed);
+    EXPECT_EQ(dialog.GetHwnd(), nullptr) << "the object lets go of its window once it is gone";
+}
+
 TEST_F(ResizableDlg, ModifyStyleAnswersWhetherTheStyleChanged)
 {
     Open({[&](HWND d)
