@@ -613,13 +613,24 @@ bool Host::ForwardMouse(Peer* peer, QWidget* receiver, QMouseEvent* e)
     {
     case QEvent::MouseButtonPress:
         if (e->button() == Qt::LeftButton)
+        {
             pressed_ = hwnd;
+            pressPoint_ = client;
+            pressGiven_ = false;
+        }
         return true;
     case QEvent::MouseButtonRelease:
         if (e->button() == Qt::LeftButton)
         {
             const bool same = pressed_ == hwnd;
             pressed_ = nullptr;
+            if (pressGiven_)
+            {
+                // The end of a drag: the press went to the model already.
+                pressGiven_ = false;
+                win32ui::input::ReleaseAt(hwnd, client);
+                return true;
+            }
             if (skipRelease_)
             {
                 skipRelease_ = false;
@@ -690,7 +701,16 @@ bool Host::eventFilter(QObject* watched, QEvent* event)
         {
             POINT client{};
             if (peer->MapClick(widget->mapTo(peer->Widget(), e->position().toPoint()), client))
+            {
+                // A move with the left button held on the window it went down
+                // on: the model hears the press first, as a drag begins.
+                if ((e->buttons() & Qt::LeftButton) && pressed_ == hwnd && !pressGiven_)
+                {
+                    pressGiven_ = true;
+                    win32ui::input::PressAt(hwnd, pressPoint_);
+                }
                 win32ui::input::MoveMouse(hwnd, client);
+            }
         }
         return true;
     }

@@ -84,6 +84,10 @@ private:
     // The window a left button went down on, for the click its release makes.
     HWND pressed_ = nullptr;
     bool skipRelease_ = false;
+    // Where it went down; once the mouse moves with the button held the
+    // press is given to the model there (a drag), and the release on its own.
+    POINT pressPoint_{};
+    bool pressGiven_ = false;
     // Changes of other threads' windows: a widget is touched only on the
     // Qt thread, so they wait here until its loop takes them.
     std::mutex foreignMutex_;

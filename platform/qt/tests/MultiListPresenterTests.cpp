@@ -176,5 +176,48 @@ TEST_F(MultiListPresenterTest, AClickOnACellMakesItsRowTheListsCurrentRow)
               QApplication::palette().highlight());
 }
 
+// What the list window heard of the left button and the moves.
+std::vector<std::pair<UINT, WPARAM>>* g_mouse = nullptr;
+WNDPROC g_listProc = nullptr;
+
+LRESULT CALLBACK ListenToMouse(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (g_mouse && (msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP))
+        g_mouse->emplace_back(msg, wParam & MK_LBUTTON);
+    return CallWindowProcA(g_listProc, hwnd, msg, wParam, lParam);
+}
+
+TEST_F(MultiListPresenterTest, APressMoveAndReleaseReachTheListAsADrag)
+{
+    auto* view = PeerAs<QTableView>(list_);
+    ASSERT_NE(view, nullptr);
+    std::vector<std::pair<UINT, WPARAM>> mouse;
+    g_mouse = &mouse;
+    g_listProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListenToMouse)));
+    const QPoint from = view->visualRect(view->model()->index(3, 1)).center();
+    const QPoint to = view->visualRect(view->model()->index(1, 1)).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+    Pump();
+    EXPECT_TRUE(mouse.empty()) << "a press alone waits for its release or a move";
+    QTest::mouseMove(view->viewport(), to);
+    Pump();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    Pump();
+    SetWindowLongPtrA(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_listProc));
+    g_mouse = nullptr;
+
+    std::vector<std::pair<UINT, WPARAM>> buttons;
+    for (const auto& m : mouse)
+        if (m.first != WM_MOUSEMOVE || m.second)
+            buttons.push_back(m);
+    const std::vector<std::pair<UINT, WPARAM>> expected = {
+        {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_MOUSEMOVE, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
+    EXPECT_EQ(buttons, expected);
+    // The press went down on the first row: it is the current one.
+    rowvane::ListReader r(list_);
+    EXPECT_EQ(r.CurrentDisplayRow(), 1 + 3);
+}
+
 } // namespace
 } // namespace qtpresenter::testing

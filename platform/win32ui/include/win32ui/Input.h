@@ -26,6 +26,12 @@ void Click(HWND hwnd);
 void ClickAt(HWND hwnd, POINT client);
 void RightClickAt(HWND hwnd, POINT client);
 void DoubleClickAt(HWND hwnd, POINT client);
+// The two halves of a left click, for a person who moves the mouse between
+// them (a drag): PressAt moves the mouse to the point and posts
+// WM_LBUTTONDOWN, ReleaseAt posts WM_LBUTTONUP. While the button is held,
+// MoveMouse's WM_MOUSEMOVE carries MK_LBUTTON.
+void PressAt(HWND hwnd, POINT client);
+void ReleaseAt(HWND hwnd, POINT client);
 // The mouse moved to a client point of hwnd (WM_MOUSEMOVE; hover and leave
 // follow from TrackMouseEvent as the clock moves).
 void MoveMouse(HWND hwnd, POINT client);

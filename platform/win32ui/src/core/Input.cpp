@@ -149,6 +149,8 @@ WPARAM HeldKeys()
         k |= MK_SHIFT;
     if (M().asyncKeys[VK_CONTROL] & 0x80)
         k |= MK_CONTROL;
+    if (M().asyncKeys[VK_LBUTTON] & 0x80)
+        k |= MK_LBUTTON;
     return k;
 }
 
@@ -241,6 +243,24 @@ void RightClickAt(HWND hwnd, POINT client)
 void DoubleClickAt(HWND hwnd, POINT client)
 {
     Button(hwnd, client, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON, VK_LBUTTON, true);
+}
+
+void PressAt(HWND hwnd, POINT client)
+{
+    if (!IsWindow(hwnd))
+        return;
+    const WPARAM held = HeldKeys();
+    Mouse(hwnd, WM_MOUSEMOVE, held, client);
+    SetAsync(VK_LBUTTON, true);
+    Mouse(hwnd, WM_LBUTTONDOWN, held | MK_LBUTTON, client);
+}
+
+void ReleaseAt(HWND hwnd, POINT client)
+{
+    SetAsync(VK_LBUTTON, false);
+    if (!IsWindow(hwnd))
+        return;
+    Mouse(hwnd, WM_LBUTTONUP, HeldKeys(), client);
 }
 
 void MoveMouse(HWND hwnd, POINT client)

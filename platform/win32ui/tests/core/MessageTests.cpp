@@ -419,6 +419,40 @@ TEST_F(MessageTest, ClickActivatesAndReachesTheWindowUnlessItIsDisabled)
     EXPECT_EQ(Messages(one, WM_LBUTTONDOWN, WM_LBUTTONUP).size(), 2u);
 }
 
+TEST_F(MessageTest, APressMoveAndReleaseArriveAsADrag)
+{
+    HWND top = MakeTop("drag", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND child = MakeChild(top, 1);
+    win32ui::input::MoveMouse(child, POINT{3, 3});
+    win32ui::input::PressAt(child, POINT{5, 6});
+    win32ui::input::MoveMouse(child, POINT{9, 12});
+    win32ui::input::ReleaseAt(child, POINT{9, 12});
+    win32ui::input::MoveMouse(child, POINT{10, 12});
+    Log().clear();
+    PumpMessages();
+    std::vector<Logged> mouse;
+    for (const Logged& m : Log())
+        if (m.hwnd == child && m.msg >= WM_MOUSEMOVE && m.msg <= WM_LBUTTONUP)
+            mouse.push_back(m);
+    ASSERT_EQ(mouse.size(), 6u);
+    const struct
+    {
+        UINT msg;
+        WPARAM keys;
+        int x, y;
+    } expected[] = {
+        {WM_MOUSEMOVE, 0, 3, 3},           {WM_MOUSEMOVE, 0, 5, 6},  {WM_LBUTTONDOWN, MK_LBUTTON, 5, 6},
+        {WM_MOUSEMOVE, MK_LBUTTON, 9, 12}, {WM_LBUTTONUP, 0, 9, 12}, {WM_MOUSEMOVE, 0, 10, 12},
+    };
+    for (std::size_t i = 0; i < mouse.size(); ++i)
+    {
+        EXPECT_EQ(mouse[i].msg, expected[i].msg) << i;
+        EXPECT_EQ(mouse[i].wParam & (MK_LBUTTON | MK_RBUTTON), expected[i].keys) << i;
+        EXPECT_EQ(GET_X_LPARAM(mouse[i].lParam), expected[i].x) << i;
+        EXPECT_EQ(GET_Y_LPARAM(mouse[i].lParam), expected[i].y) << i;
+    }
+}
+
 TEST_F(MessageTest, TrackMouseEventHoverAndLeave)
 {
     HWND top = MakeTop("mouse", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
