@@ -358,6 +358,19 @@ public:
     // first use and kept for the life of the process).
     static const T& EmptyRow();
 
+    // ---- panels ----
+    // The add-row command with the caller's record (which stays the
+    // caller's): a typed panel gets it as a new record, any other panel as
+    // a plain one; only when the panel took it the empty row is added and
+    // the focus moves to the panel's frame. No connection test: the panel
+    // decides. A null record or no panel: nothing.
+    void OnAddRow(const T* record);
+    // The edit-row command: while connected, a copy of the selected row to
+    // the panel; the focus moves to the panel's frame when asked and the
+    // panel took it.
+    void OnEditRow(bool focus);
+    // (end of panels)
+
 protected:
     // The modify request for object (null: an empty row) with function,
     // drawn under a new number with this catalog as sender. Waiting: the
@@ -662,15 +675,30 @@ void TCatalogBase<T, N, M>::OnRowAdd()
 {
     // A copy of the empty row, so that the panel's edits never reach the
     // shared prototype.
-    T record;
+    const T record;
+    OnAddRow(&record);
+}
+
+template <class T, int N, unsigned M>
+void TCatalogBase<T, N, M>::OnRowEdit(bool focus)
+{
+    OnEditRow(focus);
+}
+
+// ---- panels ----
+template <class T, int N, unsigned M>
+void TCatalogBase<T, N, M>::OnAddRow(const T* record)
+{
+    if (record == nullptr)
+        return;
     CDlgCatalog* panel = GetDlgEdit();
     if (panel == nullptr)
         return;
     bool accepted = false;
     if (auto* typed = dynamic_cast<korrin::catalog::TypedEditPanel<T>*>(panel))
-        accepted = typed->SetInfo(&record, true, true);
+        accepted = typed->SetInfo(record, true, true);
     else
-        accepted = panel->SetInfo(&record, true);
+        accepted = panel->SetInfo(record, true);
     if (!accepted)
         return;
     this->AddEmptyRow();
@@ -679,10 +707,11 @@ void TCatalogBase<T, N, M>::OnRowAdd()
 }
 
 template <class T, int N, unsigned M>
-void TCatalogBase<T, N, M>::OnRowEdit(bool focus)
+void TCatalogBase<T, N, M>::OnEditRow(bool focus)
 {
     this->template EditSelected<T>(focus, false);
 }
+// (end of panels)
 
 template <class T, int N, unsigned M>
 int TCatalogBase<T, N, M>::CompareRows(long first, long second, int, _SORTFIELD*)

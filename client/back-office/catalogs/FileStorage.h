@@ -126,6 +126,16 @@ public:
     // Copies the record of the identifier into out; false (out unchanged)
     // when it has none.
     bool CopyByIndex(int identifier, T& out) const HESTOR_EXCLUDES(m_lock);
+    // Hands reader the identifier's record (null when it has none) while the
+    // store's lock is held, so that a filler on another thread cannot
+    // overwrite it during the read: a list's cell callback reads the users a
+    // search thread stores. reader must not call into the store.
+    template <class Reader>
+    void ReadByIndex(int identifier, Reader&& reader) const HESTOR_EXCLUDES(m_lock)
+    {
+        hestor::ExclusiveLock<hestor::Mutex> hold(m_lock);
+        reader(GetBySlotLocked(m_index.Find(identifier)));
+    }
     // The record in that slot, or null for slot 0, a slot above the count or
     // an empty slot.
     const T* GetBySlot(std::uint32_t slot) const HESTOR_EXCLUDES(m_lock);

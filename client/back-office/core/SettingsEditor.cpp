@@ -1,5 +1,7 @@
 #include "SettingsEditor.h"
 
+#include "DlgSelectSecClass.h"
+#include "DlgSelectUsers.h"
 #include "Link.h"
 #include "PluginMivo.h"
 #include "Text.h"
@@ -42,8 +44,9 @@ constexpr const char* TEMP_FILE = "DLFile.tmp";
 // What the save record's result code holds until a reply sets it.
 constexpr std::int32_t NO_RESULT = -1;
 
-CPluginMivo::SelectionDialog g_classDialog = nullptr;
-CPluginMivo::SelectionDialog g_userDialog = nullptr;
+// The plug-in's own pickers until someone sets others.
+CPluginMivo::SelectionDialog g_classDialog = &korrin::pickers::SelectClassForEditor;
+CPluginMivo::SelectionDialog g_userDialog = &SelectUserDialog;
 
 // The registry of handed-out buffers, keyed by the address the editor gives
 // FreeMemory: pointer-sized, as the addresses are.

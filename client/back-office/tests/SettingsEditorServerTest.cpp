@@ -276,11 +276,13 @@ TEST_F(EditorServer, FileRequests)
     session.libs = Env("EDITOR_SERVER_LIBS");
     session.temporaryFile = (folder / "temp" / "DLFile.tmp").string();
     g_session = &session;
+    const CPluginMivo::SelectionDialog classes = CPluginMivo::ClassSelectionDialog();
+    const CPluginMivo::SelectionDialog users = CPluginMivo::UserSelectionDialog();
     CPluginMivo::SetSelectionDialogs(&Pick, &Pick);
     setScenario(&EditLibraries, &session);
     m_plugin.ShowSettingsEditor();
     setScenario(nullptr, nullptr);
-    CPluginMivo::SetSelectionDialogs(nullptr, nullptr);
+    CPluginMivo::SetSelectionDialogs(classes, users);
     g_session = nullptr;
     dlclose(stub);
     EXPECT_FALSE(std::filesystem::exists(session.temporaryFile)) << "the temporary file goes with the editor";

@@ -534,6 +534,13 @@ TEST_F(KorrinSettingsEditor, RightsOfTheAdministrator)
 
 TEST_F(KorrinSettingsEditor, SelectionsWithoutTheirDialogsAnswerFalse)
 {
+    // The plug-in's own pickers come back for the tests after this one.
+    struct Restore
+    {
+        CPluginMivo::SelectionDialog classes = CPluginMivo::ClassSelectionDialog();
+        CPluginMivo::SelectionDialog users = CPluginMivo::UserSelectionDialog();
+        ~Restore() { CPluginMivo::SetSelectionDialogs(classes, users); }
+    } restore;
     CPluginMivo::SetSelectionDialogs(nullptr, nullptr);
     char code[13] = "TQBR";
     EXPECT_EQ(korrin::editor::SelectClass(nullptr, code), 0);

@@ -1,0 +1,76 @@
+// The edit panel of the module catalogs: one module of the client program
+// with its permissions, whether the module is available and which of its
+// permissions are granted. Modules are never created here (no insert mode);
+// the catalog sends the record when Save runs. Threads: the window thread.
+#pragma once
+
+#include "DlgEditBase.h"
+
+#include "velcore/DlgCatalog.h"
+#include "velcore/ListHelpers.h"
+#include "velcore/ReferenceRecords.h"
+
+#include <string>
+
+namespace korrin::modules
+{
+// The name of a module type: 1905 "Mivo application", 3001 "Plugin", 1607
+// "Component Mivo", any other "Unknown". The module catalogs' lists show the
+// same.
+std::string ModuleKindName(int moduleType);
+} // namespace korrin::modules
+
+// The save-or-discard rule for the module record, which is no domain object:
+// the same rule as every edit panel's, with the record handed as it is.
+template <>
+bool SwitchEditedRecord<CInfoMivoModule>(CDlgCatalog& panel, const CInfoMivoModule* record, bool ask,
+                                         bool changedElsewhere);
+
+class CDlgMivoModules : public CDlgCatalog
+{
+public:
+    static constexpr unsigned long DIALOG_ID = 208;
+    static constexpr int IDC_MODULE = 3498;
+    static constexpr int IDC_AVAILABLE = 3244;
+    static constexpr int IDC_ENABLE_ALL = 3246;
+    static constexpr int IDC_DISABLE_ALL = 3247;
+    static constexpr int IDC_PERMISSIONS = 3248;
+
+    CDlgMivoModules(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
+    // The list lets go of its callbacks while it still has a window.
+    ~CDlgMivoModules() override;
+
+    // The permission list first; a list that cannot be set up fails the
+    // dialog.
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    void OnDestroy() override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    // The list's refill request (F5) shows the request's record again.
+    int OnRowvaneNotify(HWND list, unsigned code, LPARAM record) override;
+
+    bool SetInfo(const void* record, bool ask) override;
+    void FillFieldsByInfo(const void* record) override;
+    void GetInfoFromFields(void* record) override;
+    bool IsInsertMode(const void*) override { return false; }
+    void EnableControls(const void* record) override;
+    // Values, permission counts and each permission's value; owners and
+    // names are not compared.
+    bool IsChanged(const void* first, const void* second) override;
+    void ClearFields() override;
+    int CheckInputFields(int) override { return 1; }
+    using CDlgCatalog::EnableControls;
+
+    HWND PermissionList() const { return m_list; }
+
+    // The list's cell text (line datum: the permission identifier) and order.
+    static int CALLBACK PermissionText(LONG_PTR context, int row, LONG_PTR datum, int column, char* buffer, int size,
+                                       tagROWVANE_NUMBER* number);
+    static int CALLBACK ComparePermissions(LONG_PTR context, LONG_PTR first, LONG_PTR second, int count,
+                                           const _SORTFIELD* fields);
+
+private:
+    const CInfoMivoModule* RequestRecord() const;
+    void ReleaseList();
+
+    HWND m_list = nullptr;
+};

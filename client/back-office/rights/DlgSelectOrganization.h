@@ -1,0 +1,62 @@
+// The organization picker (dialog 117): the shared organizations catalog's
+// organizations by identifier, with a search over their code and name; one
+// chosen with "Select". Modal, user-interface thread only.
+#pragma once
+
+#include "velcore/DlgSelect.h"
+#include "velcore/ListHelpers.h"
+
+#include "Domain/CInfoOrg.h"
+
+#include <string>
+#include <vector>
+
+class CDlgSelectOrganization : public CDlgSelect
+{
+public:
+    static constexpr unsigned long IDD = 117;
+    static constexpr int IDC_SEARCH = 50026;
+    static constexpr int IDC_CLEAR = 50025;
+    static constexpr int IDC_LIST = 3007;
+    static constexpr int SETTINGS_KIND = 4;
+    static constexpr const char* SETTINGS_KEY = "CDlgSelOrg";
+
+    // A non-zero answer offers the organization; null offers all.
+    using FilterFunction = int (*)(void* data, const Mivo::CInfoOrg* organization);
+
+    CDlgSelectOrganization(CGlobalInfo* globalInfo, int preselected, FilterFunction filter, void* filterData);
+    CDlgSelectOrganization(const CDlgSelectOrganization&) = delete;
+    CDlgSelectOrganization& operator=(const CDlgSelectOrganization&) = delete;
+    ~CDlgSelectOrganization() override;
+
+    // After OK: the chosen organization's identifier, -1 for none.
+    int GetSelected() const { return m_selected; }
+
+    // Rebuilds the list for the search text (code or name, letter case not
+    // counting); what the search timer runs.
+    void Filter(std::string text);
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    int OnOK() override;
+    int OnTimer(int id, TIMERPROC proc) override;
+    void OnDestroy() override;
+    void EnableControls() override;
+    void OnListDblClick(int row, int column) override;
+    void OnListNeedRefill() override;
+
+private:
+    static std::string Cell(const Mivo::CInfoOrg& organization, int column);
+    static int CALLBACK CellText(LONG_PTR context, int row, LONG_PTR datum, int column, char* buffer, int size,
+                                 tagROWVANE_NUMBER* number);
+    static int CALLBACK CompareRows(LONG_PTR context, LONG_PTR first, LONG_PTR second, int count,
+                                    const _SORTFIELD* fields);
+
+    HWND m_list = nullptr;
+    bool m_listReady = false;
+    int m_selected = -1;
+    FilterFunction m_filter = nullptr;
+    void* m_filterData = nullptr;
+    std::vector<Mivo::CInfoOrg> m_organizations;
+    std::string m_catalogName;
+};

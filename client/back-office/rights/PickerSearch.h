@@ -1,0 +1,74 @@
+// What the pickers' search fields share: the typing pause, the field's
+// length, the upper-casing of texts in the one-byte code page and the order
+// of two numbers; and the way a picker's rows carry their records.
+// User-interface thread only.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace korrin::pickers
+{
+// A change of a search field restarts this timer; the list is filtered when
+// it fires, so that typing a word filters once, not once a key.
+inline constexpr UINT_PTR SEARCH_TIMER_ID = 21;
+inline constexpr UINT SEARCH_PAUSE_MS = 750;
+inline constexpr int SEARCH_TEXT_LIMIT = 255;
+// The message a list answers after its rows were rebuilt.
+inline constexpr UINT LIST_REFRESH = 2083;
+
+// The text upper-cased by the rules of code page 1251, Cyrillic included.
+inline std::string UpperText(std::string text)
+{
+    if (!text.empty())
+        CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// Whether the cell, upper-cased, holds the (upper-cased) search text.
+inline bool CellHolds(std::string cell, const std::string& upperSearch)
+{
+    return UpperText(std::move(cell)).find(upperSearch) != std::string::npos;
+}
+
+// -1, 0 or 1: a difference of two identifiers would overflow at the ends of
+// their range and turn the order round.
+inline int Order(long long first, long long second)
+{
+    return first < second ? -1 : (first > second ? 1 : 0);
+}
+
+// A picker keeps its records in a vector and gives each row the record's
+// place plus one: datum 0 is the title row's.
+inline LONG_PTR DatumOf(std::size_t index)
+{
+    return static_cast<LONG_PTR>(index) + 1;
+}
+template <class Vector>
+auto* EntryOf(Vector& entries, LONG_PTR datum)
+{
+    using Element = std::remove_reference_t<decltype(entries[0])>;
+    if (datum < 1 || static_cast<std::size_t>(datum) > entries.size())
+        return static_cast<Element*>(nullptr);
+    return &entries[static_cast<std::size_t>(datum) - 1];
+}
+
+// The plug-in's resource module is the class library's current one while a
+// picker runs, so that its templates and texts are found; the previous one
+// comes back when the scope ends.
+class ResourceScope
+{
+public:
+    explicit ResourceScope(HINSTANCE resources);
+    ~ResourceScope();
+    ResourceScope(const ResourceScope&) = delete;
+    ResourceScope& operator=(const ResourceScope&) = delete;
+
+private:
+    HINSTANCE m_previous;
+};
+} // namespace korrin::pickers

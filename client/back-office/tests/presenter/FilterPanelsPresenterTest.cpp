@@ -1,0 +1,193 @@
+// The calendars catalog's filter panel and the filter name dialog as an
+// administrator sees them under the presenter: the peers show the model's
+// texts, a click on the "Class group" peer switches the panel's list to the
+// class groups in the model, a click on the dialog's OK peer takes the name,
+// and a screenshot of each for people to look at.
+#include "CatalogCalendars.h"
+#include "CatalogGroupClasses.h"
+#include "CatalogMivoClass.h"
+#include "DlgEditFilterName.h"
+#include "DlgFilterCalendars.h"
+#include "KorrinTestSupport.h"
+#include "PresenterFixture.h"
+
+#include "velcore/WinApiHelper.h"
+
+#include "Domain/AlertVisitors.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+constexpr const char* FRAME_CLASS = "AfxKorrinFiltersFrame";
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void AddClass(CAlert& rows, int id, const std::string& code)
+{
+    CAlert row;
+    row << id << code << ("info " + code) << std::string() << 3 << std::string("MOEX") << 0 << std::string("n") << code
+        << 1 << 0 << std::int64_t{0} << std::int64_t{0};
+    rows << row;
+}
+
+void AddGroup(CAlert& rows, int id, const std::string& name)
+{
+    Mivo::CInfoGroupClasses group;
+    group.GroupClassesId = id;
+    group.GroupClassesName = name;
+    CAlert row;
+    CToAlertDomainVisitor writer(&row);
+    group.Accept(&writer);
+    rows << row;
+}
+
+std::string Text(HWND window)
+{
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+class FilterPanelsPresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void SetUp() override
+    {
+        PresenterTest::SetUp();
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
+        frame_ = CreateWindowExA(0, FRAME_CLASS, "Calendars", WS_OVERLAPPEDWINDOW, 40, 40, 500, 200, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(frame_, nullptr);
+        plugin_ = std::make_unique<korrin_test::TestMivo>();
+        _CLIENT2PL_FUNC out{};
+        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
+        _MODULE module;
+        module.programHandle = 12;
+        module.firstWindow = frame_;
+        module.secondWindow = frame_;
+        plugin_->Init(&out, &program, &module, nullptr, true);
+        plugin_->OnConnect();
+        info_ = plugin_->GetPluginGlobalInfo();
+
+        classes_ = std::make_unique<CCatalogMivoClass>(info_, false);
+        plugin_->AddCatalog(classes_.get());
+        CAlert classRows;
+        AddClass(classRows, 12, "SBR");
+        AddClass(classRows, 14, "FUT");
+        AddClass(classRows, 20, "OTC");
+        CAlert classReply(classRows.get_data(), classRows.get_size());
+        ASSERT_TRUE(classes_->OnGetTableReply(classes_->GetCatalogReqInfo(), classReply, 3));
+
+        groups_ = std::make_unique<CCatalogGroupClasses>(info_, false);
+        plugin_->AddCatalog(groups_.get());
+        CAlert groupRows;
+        AddGroup(groupRows, 2, "Bonds");
+        AddGroup(groupRows, 5, "");
+        AddGroup(groupRows, 7, "Shares");
+        CAlert groupReply(groupRows.get_data(), groupRows.get_size());
+        ASSERT_TRUE(groups_->OnGetTableReply(groups_->GetCatalogReqInfo(), groupReply, 3));
+        calendars_ = std::make_unique<CCatalogCalendars>(info_, false);
+    }
+
+    void TearDown() override
+    {
+        plugin_->RemoveCatalog(groups_.get());
+        plugin_->RemoveCatalog(classes_.get());
+        groups_.reset();
+        classes_.reset();
+        calendars_.reset();
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        Pump();
+        plugin_.reset();
+        PresenterTest::TearDown();
+    }
+
+    HWND frame_ = nullptr;
+    std::unique_ptr<korrin_test::TestMivo> plugin_;
+    CGlobalInfo* info_ = nullptr;
+    std::unique_ptr<CCatalogMivoClass> classes_;
+    std::unique_ptr<CCatalogGroupClasses> groups_;
+    std::unique_ptr<CCatalogCalendars> calendars_;
+};
+
+using namespace korrin::calendarfilter;
+
+TEST_F(FilterPanelsPresenter, AClickOnTheGroupPeerShowsTheClassGroups)
+{
+    CDlgFilterCalendars panel(calendars_.get(), info_);
+    HWND bar = panel.CreateDlg(frame_, 1);
+    ASSERT_NE(bar, nullptr);
+    ShowWindow(frame_, SW_SHOW);
+    UpdateWindow(frame_);
+    Pump();
+
+    for (int id : {kClassRadio, kGroupRadio})
+    {
+        auto* radio = PeerAs<QRadioButton>(GetDlgItem(bar, id));
+        ASSERT_NE(radio, nullptr) << id;
+        EXPECT_EQ(radio->text().toStdString(), Text(GetDlgItem(bar, id)));
+    }
+    auto* group = PeerAs<QRadioButton>(GetDlgItem(bar, kGroupRadio));
+    EXPECT_EQ(group->text(), QString("Class group"));
+    EXPECT_TRUE(PeerAs<QRadioButton>(GetDlgItem(bar, kClassRadio))->isChecked());
+    Shot(frame_, "calendars-filter-panel-classes");
+
+    QTest::mouseClick(group, Qt::LeftButton, {}, QPoint(6, group->height() / 2));
+    Pump();
+    EXPECT_EQ(IsDlgButtonChecked(bar, kGroupRadio), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(bar, kClassRadio), BST_UNCHECKED);
+    EXPECT_TRUE(group->isChecked());
+    HWND list = GetDlgItem(bar, kChoiceList);
+    ASSERT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
+    char unnamed[64] = {};
+    SendMessageA(list, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(unnamed));
+    EXPECT_STREQ(unnamed, "All MIVO classes");
+
+    // A group chosen, as the list's own choice tells the panel.
+    WinApiHelper::ComboBox_SelectItemByData(list, 7);
+    SendMessageA(bar, WM_COMMAND, MAKEWPARAM(kChoiceList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    SetWindowTextA(GetDlgItem(bar, IDC_FILTER_TEXT), "cal");
+    Pump();
+    auto* substring = PeerAs<QLineEdit>(GetDlgItem(bar, IDC_FILTER_TEXT));
+    ASSERT_NE(substring, nullptr);
+    EXPECT_EQ(substring->text(), QString("cal"));
+    const auto* info = static_cast<const CalendarFilterInfo*>(panel.GetInfo());
+    EXPECT_EQ(info->kind, 2);
+    EXPECT_EQ(info->id, 7);
+    Shot(frame_, "calendars-filter-panel-groups");
+    panel.DestroyWindow();
+}
+
+TEST_F(FilterPanelsPresenter, TheFilterNameDialogTakesItsNameOnAClickOfTheOkPeer)
+{
+    korrin::NamedUserFilters presets;
+    presets["Active users"] = {};
+    CDlgEditFilterName dialog(info_, "Blocked traders", &presets, nullptr);
+    const INT_PTR result = RunWithSteps([&dialog] { return dialog.DoModal(nullptr); },
+                                        {[this](HWND modal)
+                                         {
+                                             auto* name = PeerAs<QLineEdit>(GetDlgItem(modal, 3056));
+                                             ASSERT_NE(name, nullptr);
+                                             EXPECT_EQ(name->text(), QString("Blocked traders"));
+                                             auto* ok = PeerAs<QPushButton>(GetDlgItem(modal, IDOK));
+                                             ASSERT_NE(ok, nullptr);
+                                             EXPECT_EQ(ok->text(), QString("OK"));
+                                             EXPECT_TRUE(ok->isDefault());
+                                             Shot(modal, "filter-name-dialog");
+                                             QTest::mouseClick(ok, Qt::LeftButton);
+                                         }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.GetName(), "Blocked traders");
+}
+} // namespace
