@@ -1,0 +1,313 @@
+// The plug-in object against the real server: plugin_server_test.sh starts
+// hestor with the main and the audit module on a database of the throwaway
+// cluster, gives the first administrator the log's right and runs this test
+// in the background; between its stages the script takes the right away
+// and gives it back, the test waiting for it. The action-definition reads
+// are counted in the server's log. Elsewhere the test is skipped.
+#include "AuditorTestSupport.h"
+
+#include "velcore/MyRolePerms.h"
+#include "velcore/PluginDescriptors.h"
+
+#include "Domain/CInfoAuditLogFilter.h"
+
+#include "ServerTestSupport.h"
+
+#include "Program.h"
+#include "Settings.h"
+
+#include <win32ui/Resources.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <dlfcn.h>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace auditor_test;
+using server_test::Env;
+
+namespace
+{
+constexpr const char* REFUSAL = "sufficient permission to perform this operation";
+
+// The alerts the connection library pushes (the replies of requests sent
+// without waiting), caught from Install on.
+class PushedAlerts
+{
+public:
+    static void Install() { MA_SetRecived(&OnPushed); }
+    static void Uninstall() { MA_SetRecived(nullptr); }
+    // Waits (bounded) for the reply with that number, handing every alert
+    // that came to the plug-in as the program does; true when it came.
+    static bool DeliverUntil(Maudit::CPluginAuditor& plugin, int number)
+    {
+        for (int look = 0; look < 2000; ++look)
+        {
+            std::vector<std::string> taken;
+            {
+                std::lock_guard<std::mutex> lock(Lock());
+                taken.swap(Store());
+            }
+            bool seen = false;
+            for (std::string& alert : taken)
+            {
+                CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
+                std::string target;
+                std::string function;
+                int replyNumber = 0;
+                header >> target >> function >> replyNumber;
+                seen = seen || replyNumber == number;
+                plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
+            }
+            if (seen)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+private:
+    static void OnPushed(void* data, std::int32_t size)
+    {
+        std::lock_guard<std::mutex> lock(Lock());
+        Store().emplace_back(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    }
+    static std::mutex& Lock()
+    {
+        static std::mutex lock;
+        return lock;
+    }
+    static std::vector<std::string>& Store()
+    {
+        static std::vector<std::string> store;
+        return store;
+    }
+};
+
+// The action-definition reads the audit module has logged so far; the log
+// line of a read may land a moment after its reply, so the count is read
+// again until it reaches what is expected or enough looks have passed.
+int DefinitionReadsAtServer(int expected = 0)
+{
+    auto count = []
+    {
+        std::ifstream log(Env("AUDITOR_HESTOR_LOG"));
+        int reads = 0;
+        for (std::string line; std::getline(log, line);)
+            if (line.find("GetTable MAUDIT:AUDIT_ACTION_DEFINITIONS_2") != std::string::npos)
+                ++reads;
+        return reads;
+    };
+    int reads = count();
+    for (int look = 0; reads < expected && look < 500; ++look)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        reads = count();
+    }
+    return reads;
+}
+
+// Tells the script a stage is done and waits (bounded) for its go.
+bool Stage(const std::string& ready, const std::string& go)
+{
+    std::ofstream(Env(ready.c_str())) << "ready\n";
+    for (int look = 0; look < 1200; ++look)
+    {
+        if (std::ifstream(Env(go.c_str())).good())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+int LocaleOf(const _CATALOG_FILTER& filter)
+{
+    CAlert params(filter.params.get_data(), filter.params.get_size());
+    int locale = 0;
+    params >> locale;
+    return locale;
+}
+
+class AuditorServer : public AuditorModelTest
+{
+protected:
+    void SetUp() override
+    {
+        AuditorModelTest::SetUp();
+        if (Env("AUDITOR_SERVER_PHASE").empty())
+            GTEST_SKIP() << "runs under plugin_server_test.sh";
+        ASSERT_TRUE(server_test::ConnectToServer());
+        PushedAlerts::Install();
+        // The plug-in's own library as its module: the audit module admits
+        // the version of its own build, and the menu is the library's.
+        library = dlopen(AUDITOR_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(library, nullptr) << dlerror();
+        module = win32ui::ModuleOf(dlsym(library, "PLUGIN_Init"));
+    }
+    void TearDown() override
+    {
+        if (!Env("AUDITOR_SERVER_PHASE").empty())
+        {
+            PushedAlerts::Uninstall();
+            MA_Destroy();
+        }
+        if (library != nullptr)
+            dlclose(library);
+        AuditorModelTest::TearDown();
+    }
+
+    void* library = nullptr;
+    HINSTANCE module = nullptr;
+};
+} // namespace
+
+TEST_F(AuditorServer, RightsDefinitionsAndRefusals)
+{
+    auto plugin = std::make_unique<TestAuditor>(module);
+    CZntPluginNameInfo names;
+    names.SetInternalDBName("MIVO_AUDIT");
+    ASSERT_NE(plugin->InitAs(&names, false), nullptr) << "the audit module's Init";
+    plugin->OnConnect();
+    EXPECT_EQ(plugin->GetDataBaseName(), "MIVO_AUDIT");
+
+    // The menu as the program merges it, with the log's right.
+    MyRolePerms& rights = MyRolePerms::Instance();
+    rights.RequestServer();
+    ASSERT_TRUE(rights.CanRead(Maudit::PERMISSION_LOG));
+    HMENU popup = CreatePopupMenu();
+    char title[64] = {};
+    plugin->CreateMenu(popup, title, sizeof title);
+    ASSERT_EQ(GetMenuItemCount(popup), 1);
+    auto greyed = [&]
+    {
+        plugin->UpdateMenuStates(popup);
+        MENUITEMINFOA info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_STATE;
+        GetMenuItemInfoA(popup, 0, TRUE, &info);
+        return (info.fState & MF_GRAYED) != 0;
+    };
+    EXPECT_EQ(plugin->PluginRun(), 1);
+    EXPECT_FALSE(greyed());
+
+    // The definitions: the first lookup reads them, waiting, in the
+    // language of the first construction; the second reads nothing.
+    const int before = DefinitionReadsAtServer();
+    Maudit::CCatalogActionDef* definitions = plugin->GetActionDefCatalog();
+    EXPECT_EQ(LocaleOf(Maudit::CCatalogActionDef::LanguageFilter()), 1033);
+    Maudit::CInfoAuditActionDef found;
+    ASSERT_TRUE(definitions->GetObjectById(1, found));
+    EXPECT_TRUE(definitions->IsDataLoaded());
+    EXPECT_EQ(found.Description, Env("AUDITOR_DEF1_EN")) << "the English text of definition 1";
+    EXPECT_EQ(DefinitionReadsAtServer(before + 1), before + 1);
+    ASSERT_TRUE(definitions->GetObjectById(1, found));
+    Maudit::CInfoAuditActionDef none;
+    EXPECT_FALSE(definitions->GetObjectById(-77, none));
+    EXPECT_EQ(DefinitionReadsAtServer(before + 1), before + 1);
+
+    // The count of a window of the plug-in reaches that window.
+    auto* window = new StandInLogWindow;
+    plugin->AddCatalog(window);
+    // The seeded log-on events of January 2024.
+    Maudit::CInfoAuditLogFilter filter(Maudit::English);
+    ASSERT_TRUE(filter.BeginTime.FromString("2024.01.01 00:00:00", "%hu.%hu.%hu %hu:%hu:%hu"));
+    ASSERT_TRUE(filter.EndTime.FromString("2024.01.31 00:00:00", "%hu.%hu.%hu %hu:%hu:%hu"));
+    filter.Actions = {1};
+    int number =
+        plugin->Info()->QueryLogRows(window->Sender(), filter, Maudit::CInfoAuditLogFilter::GET_LOG_COUNT_FILTER);
+    ASSERT_GT(number, 0);
+    ASSERT_TRUE(PushedAlerts::DeliverUntil(*plugin, number));
+    EXPECT_EQ(window->counts, 1);
+    EXPECT_EQ(window->lastTotal, std::atoi(Env("AUDITOR_LOG_ROWS").c_str()));
+
+    ASSERT_TRUE(Stage("AUDITOR_READY1", "AUDITOR_GO1")) << "the script never took the right away";
+
+    // Without the right: the command stays as it was until a neighbour's
+    // rights object arrives, then it is greyed.
+    rights.RequestServer();
+    ASSERT_FALSE(rights.CanRead(Maudit::PERMISSION_LOG));
+    EXPECT_FALSE(greyed());
+    void* pushed = &rights;
+    plugin->GetInternalData(Maudit::INTERNAL_RIGHTS, &pushed);
+    EXPECT_TRUE(greyed());
+
+    // The server refuses the count; the refusal is shown and the window
+    // hears of it.
+    win32ui::testing::ExpectMessageBox(IDOK, "Error", REFUSAL);
+    number = plugin->Info()->QueryLogRows(window->Sender(), filter, Maudit::CInfoAuditLogFilter::GET_LOG_COUNT_FILTER);
+    ASSERT_TRUE(PushedAlerts::DeliverUntil(*plugin, number));
+    EXPECT_EQ(window->failures, 1);
+    EXPECT_EQ(window->counts, 1);
+    EXPECT_EQ(plugin->FindRegisteredAlert(number), nullptr);
+
+    // A failed load leaves the catalog unloaded: every lookup asks again,
+    // and each is refused.
+    definitions->Clear();
+    for (int lookup = 0; lookup < 2; ++lookup)
+    {
+        win32ui::ClearMessageBoxLog();
+        win32ui::testing::ExpectMessageBox(IDOK, "Error", REFUSAL);
+        EXPECT_FALSE(definitions->GetObjectById(1, found)) << lookup;
+        EXPECT_FALSE(definitions->IsDataLoaded()) << lookup;
+        EXPECT_EQ(win32ui::MessageBoxLog().size(), 1u) << "lookup " << lookup << " asked the server once";
+    }
+
+    ASSERT_TRUE(Stage("AUDITOR_READY2", "AUDITOR_GO2")) << "the script never gave the right back";
+
+    // The right back: a neighbour's rights object enables the command, and
+    // the next lookup reads the definitions again.
+    rights.RequestServer();
+    ASSERT_TRUE(rights.CanRead(Maudit::PERMISSION_LOG));
+    EXPECT_TRUE(greyed()) << "not before the neighbour's rights arrive";
+    plugin->GetInternalData(Maudit::INTERNAL_RIGHTS, &pushed);
+    EXPECT_FALSE(greyed());
+    ASSERT_TRUE(definitions->GetObjectById(1, found));
+    EXPECT_EQ(DefinitionReadsAtServer(before + 2), before + 2);
+    DestroyMenu(popup);
+    plugin.reset();
+}
+
+// The host program loads the library from its folder, starts it (the
+// program hands no name record, so the plug-in speaks to the main module)
+// and merges its menu under the plug-in's title.
+TEST_F(AuditorServer, HostProgramMergesTheMenu)
+{
+    // The program's folder: the library, and a program file of this build
+    // (the server admits a plug-in beside a program of its own version; the
+    // server's program stands in for the client's).
+    const std::filesystem::path folder = m_folder / "program";
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_symlink(AUDITOR_LIBRARY, folder / "libauditor.so");
+    std::filesystem::create_symlink(std::filesystem::path(AUDITOR_LIBRARY).parent_path() / "hestor", folder / "tarvel");
+
+    tarvel::Settings settings;
+    settings.address = "127.0.0.1";
+    tarvel::Program program(settings);
+    ASSERT_TRUE(program.CreateFrame());
+    ASSERT_TRUE(program.LoadPlugin(folder.string(), "auditor")) << "the plug-in started";
+    program.OnConnection(true);
+    win32ui::testing::PumpMessages();
+
+    HMENU bar = GetMenu(program.Frame());
+    ASSERT_NE(bar, nullptr);
+    HMENU audit = nullptr;
+    for (int i = 0; i < GetMenuItemCount(bar); ++i)
+    {
+        char text[128] = {};
+        GetMenuStringA(bar, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text) == "&Audit")
+            audit = GetSubMenu(bar, i);
+    }
+    ASSERT_NE(audit, nullptr) << "menu 1009 is on the main menu";
+    ASSERT_EQ(GetMenuItemCount(audit), 1);
+    char item[64] = {};
+    GetMenuStringA(audit, 0, item, sizeof item, MF_BYPOSITION);
+    EXPECT_STREQ(item, "Log");
+    EXPECT_GE(GetMenuItemID(audit, 0), 40000u) << "under a command number of the program's";
+    program.CloseTabs();
+}

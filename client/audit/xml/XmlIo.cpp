@@ -1,0 +1,247 @@
+#include "XmlIo.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace Library
+{
+namespace XmlIo
+{
+
+COutputStream::~COutputStream() = default;
+
+CFileOutputStream::CFileOutputStream(const std::string& fileName)
+    : m_file(fileName, std::ios::out | std::ios::trunc | std::ios::binary)
+{
+    if (!m_file.is_open())
+        throw std::runtime_error("Unable to open file for write:" + fileName);
+}
+
+CFileOutputStream::~CFileOutputStream() = default;
+
+std::size_t CFileOutputStream::Write(const char* data, std::size_t length)
+{
+    // Text mode as the files of the home system have it: each line feed
+    // goes out as CR LF, every other byte as it is.
+    const char* rest = data;
+    const char* end = data + length;
+    while (rest < end)
+    {
+        const void* found = std::memchr(rest, '\n', static_cast<std::size_t>(end - rest));
+        const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
+        m_file.write(rest, stop - rest);
+        if (stop == end)
+            break;
+        m_file.write("\r\n", 2);
+        rest = stop + 1;
+    }
+    return length;
+}
+
+bool CFileOutputStream::Flush()
+{
+    if (!m_file.is_open())
+        return false;
+    m_file.flush();
+    return m_file.good();
+}
+
+bool CFileOutputStream::Close()
+{
+    if (!m_file.is_open())
+        return false;
+    const bool flushed = Flush();
+    m_file.close();
+    return flushed && !m_file.fail();
+}
+
+CWriter::CWriter(COutputStream& stream) : m_stream(stream), m_indentUnit("  ")
+{
+}
+
+CWriter& CWriter::Write(const std::string& text)
+{
+    m_stream.Write(text.data(), text.size());
+    return *this;
+}
+
+CWriter& CWriter::Write(const char* text)
+{
+    if (text != nullptr)
+        m_stream.Write(text, std::strlen(text));
+    return *this;
+}
+
+CWriter& CWriter::Write(std::int32_t value)
+{
+    return Write(std::to_string(value));
+}
+
+CWriter& CWriter::Write(std::uint32_t value)
+{
+    return Write(std::to_string(value));
+}
+
+std::string CWriter::Escape(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text)
+    {
+        switch (c)
+        {
+        case '&':
+            out += "&amp;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += c;
+            break;
+        }
+    }
+    return out;
+}
+
+CWriter& CWriter::WriteIndent()
+{
+    for (std::int32_t i = 0; i < m_depth; ++i)
+        Write(m_indentUnit);
+    return *this;
+}
+
+CWriter& CWriter::WriteDeclaration(const std::string& version, const std::string& encoding)
+{
+    return Write("<?xml version=\"").Write(version).Write("\" encoding=\"").Write(encoding).Write("\"?>\n");
+}
+
+CWriter& CWriter::StartElement(const std::string& name, int mode)
+{
+    WriteIndent();
+    ++m_depth;
+    Write("<").Write(name).Write(">");
+    if (mode != INLINE)
+        Write("\n");
+    m_openElements.push_back(name);
+    return *this;
+}
+
+CWriter& CWriter::StartElementWithAttributes(const std::string& name)
+{
+    WriteIndent();
+    ++m_depth;
+    Write("<").Write(name);
+    m_openElements.push_back(name);
+    return *this;
+}
+
+CWriter& CWriter::CloseStartTag(int mode)
+{
+    Write(">");
+    if (mode != INLINE)
+        Write("\n");
+    return *this;
+}
+
+CWriter& CWriter::EndEmptyElement(int mode)
+{
+    if (m_openElements.empty())
+        return *this;
+    --m_depth;
+    m_openElements.pop_back();
+    Write("/>");
+    if (mode != INLINE)
+        Write("\n");
+    return *this;
+}
+
+CWriter& CWriter::EndElement(int mode)
+{
+    if (m_openElements.empty())
+        return *this;
+    --m_depth;
+    if (mode != INLINE)
+        WriteIndent();
+    const std::string name = std::move(m_openElements.back());
+    m_openElements.pop_back();
+    return Write("</").Write(name).Write(">\n");
+}
+
+CScopedElementBasis::~CScopedElementBasis() = default;
+
+CScopedElementWithIndentMode::~CScopedElementWithIndentMode() = default;
+
+CScopedElement::CScopedElement(const std::string& name, CWriter& writer, int mode)
+    : CScopedElementWithIndentMode(writer, mode)
+{
+    m_writer.StartElement(name, m_mode);
+}
+
+CScopedElement::~CScopedElement()
+{
+    try
+    {
+        m_writer.EndElement(m_mode);
+    }
+    catch (...)
+    {
+        // A stream that throws cannot take the end either; the unwinding goes on.
+    }
+}
+
+CScopedElementAttrs::CScopedElementAttrs(const std::string& name, CWriter& writer)
+    : CScopedElementWithIndentMode(writer, NORMAL)
+{
+    m_writer.StartElementWithAttributes(name);
+}
+
+CScopedElementAttrs::~CScopedElementAttrs()
+{
+    try
+    {
+        m_writer.EndElement(m_mode);
+    }
+    catch (...)
+    {
+        // As in CScopedElement.
+    }
+}
+
+CScopedElementAttrsNoChild::CScopedElementAttrsNoChild(const std::string& name, CWriter& writer, int mode)
+    : CScopedElementWithIndentMode(writer, mode)
+{
+    m_writer.StartElementWithAttributes(name);
+}
+
+CScopedElementAttrsNoChild::~CScopedElementAttrsNoChild()
+{
+    try
+    {
+        m_writer.EndEmptyElement(m_mode);
+    }
+    catch (...)
+    {
+        // As in CScopedElement.
+    }
+}
+
+CScopedDocument::CScopedDocument(CWriter& writer, const std::string& version, const std::string& encoding)
+    : CScopedElementBasis(writer)
+{
+    m_writer.WriteDeclaration(version, encoding);
+}
+
+CScopedDocument::~CScopedDocument() = default;
+
+} // namespace XmlIo
+} // namespace Library
