@@ -13,6 +13,14 @@ void FreeElements(MDL_Array<E>& list, Each each)
         each(list.items[i]);
     delete[] list.items;
 }
+
+// Releases the string lists each element holds, in the order named, then
+// the element block.
+template <class E, class... Lists>
+void FreeStringLists(MDL_Array<E>& list, Lists E::*... lists)
+{
+    FreeElements(list, [&](E& e) { (Free_MDL_ArrayStrings(e.*lists), ...); });
+}
 } // namespace
 
 int32_t New_MDL_ArrayStrings(MDL_Array<char*>& list, const std::vector<std::string>& source)
@@ -59,12 +67,8 @@ void Free_MDL_ArrayClassGroupsWithScale(MDL_Array<MDL_ClassGroupWithScale>& list
 
 void Free_MDL_ArrayVolumeRestrictionByAvgTurnover(MDL_Array<MDL_VolumeRestrictionByAvgTurnover>& list)
 {
-    FreeElements(list,
-                 [](MDL_VolumeRestrictionByAvgTurnover& e)
-                 {
-                     Free_MDL_ArrayStrings(e.classList);
-                     Free_MDL_ArrayStrings(e.instrList);
-                 });
+    FreeStringLists(list, &MDL_VolumeRestrictionByAvgTurnover::classList,
+                    &MDL_VolumeRestrictionByAvgTurnover::instrList);
 }
 
 void Free_MDL_ArrayPortfolioRiskConfigTemplateIdentifier(MDL_Array<MDL_PortfolioRiskConfigTemplateIdentifier>& list)
@@ -74,42 +78,28 @@ void Free_MDL_ArrayPortfolioRiskConfigTemplateIdentifier(MDL_Array<MDL_Portfolio
 
 void Free_MDL_ArrayMaxPositionLimit(MDL_Array<MDL_MaxPositionLimit>& list)
 {
-    FreeElements(list, [](MDL_MaxPositionLimit& e) { Free_MDL_ArrayStrings(e.lsInstruments); });
+    FreeStringLists(list, &MDL_MaxPositionLimit::lsInstruments);
 }
 
 void Free_MDL_ArrayPartnersAndSettleCodesRestrictions(MDL_Array<MDL_PartnersAndSettleCodesRestrictions>& list)
 {
-    FreeElements(list,
-                 [](MDL_PartnersAndSettleCodesRestrictions& e)
-                 {
-                     Free_MDL_ArrayStrings(e.lsSettleCodes);
-                     Free_MDL_ArrayStrings(e.lsCP);
-                 });
+    FreeStringLists(list, &MDL_PartnersAndSettleCodesRestrictions::lsSettleCodes,
+                    &MDL_PartnersAndSettleCodesRestrictions::lsCP);
 }
 
 void Free_MDL_ArrayMinOrderQty(MDL_Array<MDL_MinOrderQty>& list)
 {
-    FreeElements(list,
-                 [](MDL_MinOrderQty& e)
-                 {
-                     Free_MDL_ArrayStrings(e.lsClasses);
-                     Free_MDL_ArrayStrings(e.lsInstruments);
-                 });
+    FreeStringLists(list, &MDL_MinOrderQty::lsClasses, &MDL_MinOrderQty::lsInstruments);
 }
 
 void Free_MDL_ArrayMinOrderValue(MDL_Array<MDL_MinOrderValue>& list)
 {
-    FreeElements(list,
-                 [](MDL_MinOrderValue& e)
-                 {
-                     Free_MDL_ArrayStrings(e.lsClasses);
-                     Free_MDL_ArrayStrings(e.lsInstruments);
-                 });
+    FreeStringLists(list, &MDL_MinOrderValue::lsClasses, &MDL_MinOrderValue::lsInstruments);
 }
 
 void Free_MDL_ArrayClassListForCurrency(MDL_Array<MDL_ClassListForCurrency>& list)
 {
-    FreeElements(list, [](MDL_ClassListForCurrency& e) { Free_MDL_ArrayStrings(e.lsClasses); });
+    FreeStringLists(list, &MDL_ClassListForCurrency::lsClasses);
 }
 
 void Free_PortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings& settings)

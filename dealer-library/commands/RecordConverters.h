@@ -26,6 +26,28 @@
 #include <string>
 #include <vector>
 
+// A list of records without buffers of their own: released as one block.
+#define RECORD_FLAT_FREE(freeName, Record)                                                                             \
+    inline void freeName(MDL_Array<Record>& list)                                                                      \
+    {                                                                                                                  \
+        RecordConvert::FreeBlock(list);                                                                                \
+    }
+// A list of records of one number and one code, copied as they are.
+#define RECORD_NUMBER_AND_CODE_LIST(newName, freeName, Record, number, code, tooLong)                                  \
+    template <class P>                                                                                                 \
+    int32_t newName(MDL_Array<Record>& list, const std::vector<P>& source)                                             \
+    {                                                                                                                  \
+        return RecordConvert::BuildList(                                                                               \
+            list, source,                                                                                              \
+            [](Record& e, const P& p)                                                                                  \
+            {                                                                                                          \
+                e.number = p.number;                                                                                   \
+                return RecordConvert::CopyCode(e.code, p.code, tooLong);                                               \
+            },                                                                                                         \
+            RecordConvert::FreeBlock<Record>);                                                                         \
+    }                                                                                                                  \
+    RECORD_FLAT_FREE(freeName, Record)
+
 #define RISK_SCALAR(key, value, flag, kind, older) +1
 inline constexpr int kPortfolioRiskScalars = 0
 #include "PortfolioRiskKeys.def"
@@ -104,10 +126,7 @@ int32_t New_MDL_ArrayPriceLimit(MDL_Array<MDL_PriceLimit>& list, const std::vect
         },
         RecordConvert::FreeBlock<MDL_PriceLimit>);
 }
-inline void Free_MDL_ArrayPriceLimit(MDL_Array<MDL_PriceLimit>& list)
-{
-    RecordConvert::FreeBlock(list);
-}
+RECORD_FLAT_FREE(Free_MDL_ArrayPriceLimit, MDL_PriceLimit)
 
 template <class P>
 int32_t New_MDL_ArrayOfScaleRates(MDL_ArrayOfScaleRates& list, const std::vector<P>& source)
@@ -159,10 +178,7 @@ int32_t New_MDL_ArrayVolumeRestriction(MDL_Array<MDL_VolumeRestriction>& list, c
         },
         RecordConvert::FreeBlock<MDL_VolumeRestriction>);
 }
-inline void Free_MDL_ArrayVolumeRestriction(MDL_Array<MDL_VolumeRestriction>& list)
-{
-    RecordConvert::FreeBlock(list);
-}
+RECORD_FLAT_FREE(Free_MDL_ArrayVolumeRestriction, MDL_VolumeRestriction)
 
 void Free_MDL_ArrayVolumeRestrictionByAvgTurnover(MDL_Array<MDL_VolumeRestrictionByAvgTurnover>& list);
 template <class P>
@@ -182,39 +198,11 @@ int32_t New_MDL_ArrayVolumeRestrictionByAvgTurnover(MDL_Array<MDL_VolumeRestrict
         Free_MDL_ArrayVolumeRestrictionByAvgTurnover);
 }
 
-template <class P>
-int32_t New_MDL_ArraySpotListForBaseAsset(MDL_Array<MDL_AdditionalSpotActive>& list, const std::vector<P>& source)
-{
-    return RecordConvert::BuildList(
-        list, source,
-        [](MDL_AdditionalSpotActive& e, const P& p)
-        {
-            e.lotRatio = p.lotRatio;
-            return RecordConvert::CopyCode(e.spotCode, p.spotCode, MDL_SECURITY_CODE_TOO_LONG);
-        },
-        RecordConvert::FreeBlock<MDL_AdditionalSpotActive>);
-}
-inline void Free_MDL_ArraySpotListForBaseAsset(MDL_Array<MDL_AdditionalSpotActive>& list)
-{
-    RecordConvert::FreeBlock(list);
-}
+RECORD_NUMBER_AND_CODE_LIST(New_MDL_ArraySpotListForBaseAsset, Free_MDL_ArraySpotListForBaseAsset,
+                            MDL_AdditionalSpotActive, lotRatio, spotCode, MDL_SECURITY_CODE_TOO_LONG)
 
-template <class P>
-int32_t New_MDL_ArrayOfSpreadTiers(MDL_Array<MDL_SpreadTier>& list, const std::vector<P>& source)
-{
-    return RecordConvert::BuildList(
-        list, source,
-        [](MDL_SpreadTier& e, const P& p)
-        {
-            e.tierTerm = p.tierTerm;
-            return RecordConvert::CopyCode(e.tierName, p.tierName, MDL_SECURITY_CODE_TOO_LONG);
-        },
-        RecordConvert::FreeBlock<MDL_SpreadTier>);
-}
-inline void Free_MDL_ArrayOfSpreadTiers(MDL_Array<MDL_SpreadTier>& list)
-{
-    RecordConvert::FreeBlock(list);
-}
+RECORD_NUMBER_AND_CODE_LIST(New_MDL_ArrayOfSpreadTiers, Free_MDL_ArrayOfSpreadTiers, MDL_SpreadTier, tierTerm, tierName,
+                            MDL_SECURITY_CODE_TOO_LONG)
 
 // Each element's template code gets a buffer of its own (its length plus
 // one), released with the list.
@@ -250,10 +238,7 @@ int32_t New_MDL_ArrayTranoutTag(MDL_Array<MDL_TranoutTag>& list, const std::vect
         },
         RecordConvert::FreeBlock<MDL_TranoutTag>);
 }
-inline void Free_MDL_ArrayTranoutTag(MDL_Array<MDL_TranoutTag>& list)
-{
-    RecordConvert::FreeBlock(list);
-}
+RECORD_FLAT_FREE(Free_MDL_ArrayTranoutTag, MDL_TranoutTag)
 
 void Free_MDL_ArrayMaxPositionLimit(MDL_Array<MDL_MaxPositionLimit>& list);
 template <class P>
@@ -321,22 +306,8 @@ int32_t New_MDL_ArrayMinOrderValue(MDL_Array<MDL_MinOrderValue>& list, const std
         Free_MDL_ArrayMinOrderValue);
 }
 
-template <class P>
-int32_t New_MDL_ArrayClassMinOrderQty(MDL_Array<MDL_ClassMinOrderQty>& list, const std::vector<P>& source)
-{
-    return RecordConvert::BuildList(
-        list, source,
-        [](MDL_ClassMinOrderQty& e, const P& p)
-        {
-            e.qty = p.qty;
-            return RecordConvert::CopyCode(e.classCode, p.classCode, MDL_CLASS_CODE_TOO_LONG);
-        },
-        RecordConvert::FreeBlock<MDL_ClassMinOrderQty>);
-}
-inline void Free_MDL_ArrayClassMinOrderQty(MDL_Array<MDL_ClassMinOrderQty>& list)
-{
-    RecordConvert::FreeBlock(list);
-}
+RECORD_NUMBER_AND_CODE_LIST(New_MDL_ArrayClassMinOrderQty, Free_MDL_ArrayClassMinOrderQty, MDL_ClassMinOrderQty, qty,
+                            classCode, MDL_CLASS_CODE_TOO_LONG)
 
 template <class P>
 int32_t New_MDL_ArrayClassMinOrderValue(MDL_Array<MDL_ClassMinOrderValue>& list, const std::vector<P>& source)
@@ -351,10 +322,7 @@ int32_t New_MDL_ArrayClassMinOrderValue(MDL_Array<MDL_ClassMinOrderValue>& list,
         },
         RecordConvert::FreeBlock<MDL_ClassMinOrderValue>);
 }
-inline void Free_MDL_ArrayClassMinOrderValue(MDL_Array<MDL_ClassMinOrderValue>& list)
-{
-    RecordConvert::FreeBlock(list);
-}
+RECORD_FLAT_FREE(Free_MDL_ArrayClassMinOrderValue, MDL_ClassMinOrderValue)
 
 template <class P>
 int32_t New_MDL_ArrayOfVolumeBasedCommissionRates(MDL_Array<MDL_VolumeBasedCommissionRates>& list,
@@ -373,10 +341,7 @@ int32_t New_MDL_ArrayOfVolumeBasedCommissionRates(MDL_Array<MDL_VolumeBasedCommi
         },
         RecordConvert::FreeBlock<MDL_VolumeBasedCommissionRates>);
 }
-inline void Free_MDL_ArrayOfVolumeBasedCommissionRates(MDL_Array<MDL_VolumeBasedCommissionRates>& list)
-{
-    RecordConvert::FreeBlock(list);
-}
+RECORD_FLAT_FREE(Free_MDL_ArrayOfVolumeBasedCommissionRates, MDL_VolumeBasedCommissionRates)
 
 void Free_MDL_ArrayClassListForCurrency(MDL_Array<MDL_ClassListForCurrency>& list);
 template <class P>
@@ -576,3 +541,6 @@ void copyMDLtoTDL_REPOBySideToTerm(const MDL_REPOBySideToTerm& source, P& target
     for (uint64_t i = 0; i < source.maxTerm->count; ++i)
         target.maxTerm.push_back(source.maxTerm->items[i]);
 }
+
+#undef RECORD_NUMBER_AND_CODE_LIST
+#undef RECORD_FLAT_FREE

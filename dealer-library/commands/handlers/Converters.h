@@ -383,6 +383,17 @@ std::string FieldText(const char (&field)[Width])
 {
     return std::string(field, strnlen(field, Width));
 }
+// Appends the payload record of a handed-out record of one code and one
+// number: the code field as its text, the number as it is.
+template <class T, class M, class Code, std::size_t Width, class Number, class Value>
+void AppendCodeAndNumber(std::vector<T>& list, const M& item, Code T::*code, const char (M::*field)[Width],
+                         Number T::*number, Value M::*value)
+{
+    T entry;
+    entry.*code = FieldText(item.*field);
+    entry.*number = item.*value;
+    list.push_back(std::move(entry));
+}
 inline void AppendItem(std::vector<TDL_StringsPair>& list, const MDL_ClientCodeToTrdAcc& item)
 {
     TDL_StringsPair pair;
@@ -399,54 +410,32 @@ inline void AppendItem(std::vector<TDL_ScaleRate>& list, const MDL_ScaleRate& it
 }
 inline void AppendItem(std::vector<TDL_BaseAssetCommissionRate>& list, const MDL_BaseAssetCommissionRate& item)
 {
-    TDL_BaseAssetCommissionRate rate;
-    rate.baseAsse = FieldText(item.baseAsset);
-    rate.rate = item.rate;
-    list.push_back(std::move(rate));
+    AppendCodeAndNumber(list, item, &TDL_BaseAssetCommissionRate::baseAsse, &MDL_BaseAssetCommissionRate::baseAsset,
+                        &TDL_BaseAssetCommissionRate::rate, &MDL_BaseAssetCommissionRate::rate);
 }
 inline void AppendItem(std::vector<TDL_ClientLag>& list, const MDL_ClientLag& item)
 {
-    TDL_ClientLag lag;
-    lag.clientCode = FieldText(item.clientCode);
-    lag.clientLag = item.lagType;
-    list.push_back(std::move(lag));
+    AppendCodeAndNumber(list, item, &TDL_ClientLag::clientCode, &MDL_ClientLag::clientCode, &TDL_ClientLag::clientLag,
+                        &MDL_ClientLag::lagType);
 }
 
 // The list shape in which the function layer hands out a list field's
 // items.
 template <class Field>
 struct ItemOf;
-template <>
-struct ItemOf<std::vector<int>>
-{
-    using Type = int;
-};
-template <>
-struct ItemOf<std::vector<double>>
-{
-    using Type = double;
-};
-template <>
-struct ItemOf<std::vector<std::string>>
-{
-    using Type = char*;
-};
-template <>
-struct ItemOf<std::vector<TDL_StringsPair>>
-{
-    using Type = MDL_DerivativesBaseAsset;
-};
-
-template <>
-struct ItemOf<std::vector<TDL_BaseAssetCommissionRate>>
-{
-    using Type = MDL_BaseAssetCommissionRate;
-};
-template <>
-struct ItemOf<std::vector<TDL_ClientLag>>
-{
-    using Type = MDL_ClientLag;
-};
+#define HANDLER_ITEM_OF(Item, Handed)                                                                                  \
+    template <>                                                                                                        \
+    struct ItemOf<std::vector<Item>>                                                                                   \
+    {                                                                                                                  \
+        using Type = Handed;                                                                                           \
+    };
+HANDLER_ITEM_OF(int, int)
+HANDLER_ITEM_OF(double, double)
+HANDLER_ITEM_OF(std::string, char*)
+HANDLER_ITEM_OF(TDL_StringsPair, MDL_DerivativesBaseAsset)
+HANDLER_ITEM_OF(TDL_BaseAssetCommissionRate, MDL_BaseAssetCommissionRate)
+HANDLER_ITEM_OF(TDL_ClientLag, MDL_ClientLag)
+#undef HANDLER_ITEM_OF
 template <class Field>
 struct ListOf
 {

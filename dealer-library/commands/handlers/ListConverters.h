@@ -148,36 +148,64 @@ private:
     MDL_Array<T> m_array{};
 };
 
+// Texts of one record as an array of buffers, each of width(text) bytes
+// (width may refuse a text by throwing).
+template <class T, class Width>
+MDL_Array<char*> KeepEach(BuiltArray<T>& built, const std::vector<std::string>& list, Width width)
+{
+    MDL_Array<char*> texts{};
+    built.pointers.emplace_back(new char*[list.size() + 1]());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        built.pointers.back()[i] = KeepText(built.texts, list[i], width(list[i]));
+    texts.count = list.size();
+    texts.items = built.pointers.back().get();
+    return texts;
+}
+
 // Texts of one record as an array of buffers of size bytes each; a text
 // that does not fit with its NUL is refused as invalid.
 template <class T>
 MDL_Array<char*> KeepTexts(BuiltArray<T>& built, const std::vector<std::string>& list, std::size_t size)
 {
-    MDL_Array<char*> texts{};
-    built.pointers.emplace_back(new char*[list.size() + 1]());
+    return KeepEach(built, list,
+                    [size](const std::string& text)
+                    {
+                        if (text.size() + 1 > size)
+                            throw Refusal{MDL_INVALID_ARGUMENT};
+                        return size;
+                    });
+}
+
+// Texts each in a buffer of its own length and NUL.
+template <class T>
+MDL_Array<char*> KeepWhole(BuiltArray<T>& built, const std::vector<std::string>& list)
+{
+    return KeepEach(built, list, [](const std::string& text) { return text.size() + 1; });
+}
+
+// Keyed lists as records M: each key from the entry's code field into its
+// fixed field (tooLong when it cannot hold it whole), its items kept by keep.
+template <class M, class S, class Code, std::size_t Width, class Keep>
+BuiltArray<M> KeyedItems(const std::vector<S>& list, Code S::*code, char (M::*key)[Width], MDL_Array<char*> M::*items,
+                         int32_t tooLong, Keep keep)
+{
+    BuiltArray<M> built;
+    built.items.resize(list.size());
     for (std::size_t i = 0; i < list.size(); ++i)
     {
-        if (list[i].size() + 1 > size)
-            throw Refusal{MDL_INVALID_ARGUMENT};
-        built.pointers.back()[i] = KeepText(built.texts, list[i], size);
+        CopyCode(built.items[i].*key, list[i].*code, static_cast<CodeKind>(tooLong));
+        built.items[i].*items = keep(built, list[i].lsStrings);
     }
-    texts.count = list.size();
-    texts.items = built.pointers.back().get();
-    return texts;
+    return built;
 }
 
 template <class M, std::size_t Width>
 BuiltArray<M> KeyedLists(const std::vector<TDL_StringListToString>& list, char (M::*key)[Width],
                          MDL_Array<char*> M::*items, int32_t tooLong)
 {
-    BuiltArray<M> built;
-    built.items.resize(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        CopyCode(built.items[i].*key, list[i].str, static_cast<CodeKind>(tooLong));
-        built.items[i].*items = KeepTexts(built, list[i].lsStrings, 256);
-    }
-    return built;
+    return KeyedItems(list, &TDL_StringListToString::str, key, items, tooLong,
+                      [](BuiltArray<M>& built, const std::vector<std::string>& texts)
+                      { return KeepTexts(built, texts, 256); });
 }
 
 struct KeyWithItemsCopy
@@ -214,31 +242,13 @@ struct KeyWithItemsCopy
 };
 inline constexpr KeyWithItemsCopy KeyWithItems{};
 
-// Texts each in a buffer of its own length and NUL.
-template <class T>
-MDL_Array<char*> KeepWhole(BuiltArray<T>& built, const std::vector<std::string>& list)
-{
-    MDL_Array<char*> texts{};
-    built.pointers.emplace_back(new char*[list.size() + 1]());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        built.pointers.back()[i] = KeepText(built.texts, list[i], list[i].size() + 1);
-    texts.count = list.size();
-    texts.items = built.pointers.back().get();
-    return texts;
-}
-
 template <class M, std::size_t Width>
 BuiltArray<M> CodeLists(const std::vector<TDL_StringToArrayStrings>& list, char (M::*key)[Width],
                         MDL_Array<char*> M::*items, int32_t tooLong)
 {
-    BuiltArray<M> built;
-    built.items.resize(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-    {
-        CopyCode(built.items[i].*key, list[i].strCode, static_cast<CodeKind>(tooLong));
-        built.items[i].*items = KeepWhole(built, list[i].lsStrings);
-    }
-    return built;
+    return KeyedItems(list, &TDL_StringToArrayStrings::strCode, key, items, tooLong,
+                      [](BuiltArray<M>& built, const std::vector<std::string>& texts)
+                      { return KeepWhole(built, texts); });
 }
 
 template <class M>
@@ -379,10 +389,8 @@ inline BuiltArray<MDL_AdditionalSpotActive> Spots(const std::vector<TDL_Addition
 
 inline void Spot(std::vector<TDL_AdditionalSpotActive>& list, const MDL_AdditionalSpotActive& item)
 {
-    TDL_AdditionalSpotActive spot;
-    spot.spotCode = FieldText(item.spotCode);
-    spot.lotRatio = item.lotRatio;
-    list.push_back(std::move(spot));
+    AppendCodeAndNumber(list, item, &TDL_AdditionalSpotActive::spotCode, &MDL_AdditionalSpotActive::spotCode,
+                        &TDL_AdditionalSpotActive::lotRatio, &MDL_AdditionalSpotActive::lotRatio);
 }
 
 inline void PriceLimit(std::vector<TDL_PriceLimit>& list, const MDL_PriceLimit& item)
@@ -408,10 +416,8 @@ inline BuiltArray<MDL_SpreadTier> Tiers(const std::vector<TDL_SpreadTier>& list)
 
 inline void Tier(std::vector<TDL_SpreadTier>& list, const MDL_SpreadTier& item)
 {
-    TDL_SpreadTier tier;
-    tier.tierName = FieldText(item.tierName);
-    tier.tierTerm = item.tierTerm;
-    list.push_back(std::move(tier));
+    AppendCodeAndNumber(list, item, &TDL_SpreadTier::tierName, &MDL_SpreadTier::tierName, &TDL_SpreadTier::tierTerm,
+                        &MDL_SpreadTier::tierTerm);
 }
 
 class MainSettingsArg

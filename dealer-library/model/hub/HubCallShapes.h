@@ -161,6 +161,22 @@ struct OutHandedRecord : OutHandedList<Record>
     static std::string Write(const Slot& slot) { return slot.list == nullptr ? std::string() : WriteText(*slot.list); }
 };
 
+// Runs read over each entry of a text joined by ";" (an empty text is one
+// empty entry); false at the first entry it refuses.
+template <class Read>
+bool ReadEntries(const std::string& text, Read read)
+{
+    std::size_t from = 0;
+    while (from <= text.size())
+    {
+        const std::size_t end = std::min(text.find(';', from), text.size());
+        if (!read(text.substr(from, end - from)))
+            return false;
+        from = end + 1;
+    }
+    return true;
+}
+
 // One record handed in by pointer, read by ReadText: "null" passes a null
 // pointer. Pointer is the parameter type of the call (const or not).
 template <class Record, bool (*ReadText)(const std::string&, Record&), class Pointer = const Record*>

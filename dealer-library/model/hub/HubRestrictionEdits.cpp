@@ -120,6 +120,13 @@ int32_t MarkedListFromItems(const MDL_Array<char*>* items, const TMarkedListPoli
     return MDL_OK;
 }
 
+int32_t CheckCodeAndMarkedList(const char* text, int32_t tooLong, std::string& code, const MDL_Array<char*>* items,
+                               const TMarkedListPolicy& policy, TRowListWithAll& list)
+{
+    const int32_t checked = CheckOneCode(text, tooLong, code);
+    return checked != MDL_OK ? checked : MarkedListFromItems(items, policy, list);
+}
+
 int32_t HandOutMarkedList(TMemory& memory, const TRowListWithAll* list, MDL_Array<char*>** out)
 {
     if (out == nullptr)

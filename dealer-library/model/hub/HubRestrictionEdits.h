@@ -56,6 +56,10 @@ int32_t MarkedListRemove(TRowListWithAll& list, const std::string& code);
 // policy's code, so nothing is stored; "<ALL>" anywhere marks the list.
 // No item kept: 3 unless the policy lets the list be emptied.
 int32_t MarkedListFromItems(const MDL_Array<char*>* items, const TMarkedListPolicy& policy, TRowListWithAll& list);
+// One code argument with the items that replace its list: the code read as
+// CheckOneCode reads it, then the items as MarkedListFromItems reads them.
+int32_t CheckCodeAndMarkedList(const char* text, int32_t tooLong, std::string& code, const MDL_Array<char*>* items,
+                               const TMarkedListPolicy& policy, TRowListWithAll& list);
 // {"<ALL>"} for a marked list, else its codes; no list: no codes.
 int32_t HandOutMarkedList(TMemory& memory, const TRowListWithAll* list, MDL_Array<char*>** out);
 // head "=" "<ALL>" or the codes joined by ","; nothing for an empty list.

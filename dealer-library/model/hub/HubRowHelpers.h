@@ -20,6 +20,29 @@
 
 namespace DL
 {
+// What a getter answers: 3 for a null out, else the value and 0.
+template <class Value>
+int32_t CopyOut(Value* out, const Value& value)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    *out = value;
+    return MDL_OK;
+}
+
+// A firm-wide flag that is read and written as it is held, with no rule
+// of its own: Get<name>FromGlobal(bool*) and Set<name>ToGlobal(bool).
+#define HUB_PLAIN_FLAG_PAIR(name, member)                                                                              \
+    int32_t TStorageHub::Get##name##FromGlobal(bool* out)                                                              \
+    {                                                                                                                  \
+        return CopyOut(out, member);                                                                                   \
+    }                                                                                                                  \
+    int32_t TStorageHub::Set##name##ToGlobal(bool value)                                                               \
+    {                                                                                                                  \
+        member = value;                                                                                                \
+        return MDL_OK;                                                                                                 \
+    }
+
 // Whether a code can be written into a library line and read back as it
 // is: no control character or DEL and none of ";[]=," (the comment,
 // section, key and list separators).
@@ -70,6 +93,21 @@ inline void StdContainerToMdlContainer(const std::set<std::string>& codes, char*
         std::memcpy(*buffer, code->data(), length);
         (*buffer)[length] = '\0';
         (*buffer)[maxLength] = '\0';
+    }
+}
+
+// Makes list hold the codes in order, each in a buffer of 13 bytes filled
+// as strncpy fills it (a longer code cut to 12 characters).
+template <class Container>
+void FillCodeList(TMemory& memory, MDL_Array<char*>& list, const Container& codes)
+{
+    memory.ConstructArrayStringsByRef(list, codes.size(), 13);
+    uint64_t k = 0;
+    for (const std::string& code : codes)
+    {
+        std::strncpy(list.items[k], code.c_str(), 12);
+        list.items[k][12] = '\0';
+        ++k;
     }
 }
 

@@ -4,6 +4,8 @@
 // switch of the General section.
 #include "StorageHub.h"
 
+#include "HubRowHelpers.h"
+
 #include "CodeLists.h"
 #include "Memory.h"
 #include "StringUtils.h"
@@ -164,17 +166,5 @@ int32_t TStorageHub::GetReplacingCustomerCodesForClientsGlobal(MDL_Array<MDL_Cod
     return MDL_OK;
 }
 
-int32_t TStorageHub::GetChangeClientCodesStrictFromGlobal(bool* out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = m_changeClientCodesStrict;
-    return MDL_OK;
-}
-
-int32_t TStorageHub::SetChangeClientCodesStrictToGlobal(bool value)
-{
-    m_changeClientCodesStrict = value;
-    return MDL_OK;
-}
+HUB_PLAIN_FLAG_PAIR(ChangeClientCodesStrict, m_changeClientCodesStrict)
 } // namespace DL

@@ -4,6 +4,8 @@
 // class lookups of the commission engine.
 #include "StorageHub.h"
 
+#include "HubRowHelpers.h"
+
 #include "BoardTariffs.h"
 #include "CodeLists.h"
 #include "StringUtils.h"
@@ -182,14 +184,7 @@ int32_t TStorageHub::HandOutClassLists(const std::map<std::string, std::set<std:
         MDL_ClassListForCurrency& record = records->items[i++];
         std::strncpy(record.currency, currency.c_str(), sizeof record.currency - 1);
         record.currency[sizeof record.currency - 1] = '\0';
-        m_memory.ConstructArrayStringsByRef(record.lsClasses, classes.size(), 13);
-        uint64_t k = 0;
-        for (const std::string& code : classes)
-        {
-            std::strncpy(record.lsClasses.items[k], code.c_str(), 12);
-            record.lsClasses.items[k][12] = '\0';
-            ++k;
-        }
+        FillCodeList(m_memory, record.lsClasses, classes);
     }
     *out = records;
     return MDL_OK;

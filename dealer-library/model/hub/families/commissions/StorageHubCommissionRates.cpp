@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <type_traits>
 
 namespace DL
 {
@@ -207,44 +208,39 @@ int32_t TStorageHub::SetCommissionTypeAndSimpleRatesToSection(const std::string&
     return MDL_OK;
 }
 
-int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromClientSettings(const char* client,
-                                                                       MDL_CommissionTypeAndRate** out)
+namespace
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return GetCommissionTypeAndSimpleRatesFromSection(CommClientSection(client), out, false);
+// A value argument (a rate) has no pointer to miss.
+template <class Value>
+bool IsMissing(const Value& value)
+{
+    if constexpr (std::is_pointer_v<Value>)
+        return value == nullptr;
+    else
+        return false;
 }
+} // namespace
 
-int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromClientTemplate(const char* name,
-                                                                       MDL_CommissionTypeAndRate** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return GetCommissionTypeAndSimpleRatesFromSection(CommTemplateSection(name), out, true);
-}
-
-int32_t TStorageHub::SetCommissionTypeAndSimpleRatesToClientSettings(const char* client,
-                                                                     MDL_CommissionTypeAndRate* rates)
-{
-    if (rates == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return SetCommissionTypeAndSimpleRatesToSection(CommClientSection(client), rates, false);
-}
-
-int32_t TStorageHub::SetCommissionTypeAndSimpleRatesToClientTemplate(const char* name, MDL_CommissionTypeAndRate* rates)
-{
-    if (rates == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return SetCommissionTypeAndSimpleRatesToSection(CommTemplateSection(name), rates, true);
-}
+// A client or client-template call over one section: the argument it must
+// be given (a pointer), the owner's code checked with the call's own
+// too-long answer, then the section body for that owner.
+#define HUB_COMM_OWNER_CALL(name, Value, member, codeTooLong, sectionOf, isTemplate)                                   \
+    int32_t TStorageHub::name(const char* code, Value value)                                                           \
+    {                                                                                                                  \
+        if (IsMissing(value))                                                                                          \
+            return MDL_INVALID_ARGUMENT;                                                                               \
+        if (const int32_t checked = CheckCommCode(code, codeTooLong); checked != MDL_OK)                               \
+            return checked;                                                                                            \
+        return member(sectionOf(code), value, isTemplate);                                                             \
+    }
+HUB_COMM_OWNER_CALL(GetCommissionTypeAndSimpleRatesFromClientSettings, MDL_CommissionTypeAndRate**,
+                    GetCommissionTypeAndSimpleRatesFromSection, MDL_CLIENT_CODE_TOO_LONG, CommClientSection, false)
+HUB_COMM_OWNER_CALL(GetCommissionTypeAndSimpleRatesFromClientTemplate, MDL_CommissionTypeAndRate**,
+                    GetCommissionTypeAndSimpleRatesFromSection, MDL_TEMPLATE_CODE_TOO_LONG, CommTemplateSection, true)
+HUB_COMM_OWNER_CALL(SetCommissionTypeAndSimpleRatesToClientSettings, MDL_CommissionTypeAndRate*,
+                    SetCommissionTypeAndSimpleRatesToSection, MDL_CLIENT_CODE_TOO_LONG, CommClientSection, false)
+HUB_COMM_OWNER_CALL(SetCommissionTypeAndSimpleRatesToClientTemplate, MDL_CommissionTypeAndRate*,
+                    SetCommissionTypeAndSimpleRatesToSection, MDL_TEMPLATE_CODE_TOO_LONG, CommTemplateSection, true)
 
 // ---- Class commissions ----
 
@@ -422,22 +418,8 @@ int32_t TStorageHub::SetCommissionByClassesToGlobal(MDL_Array<MDL_ClassCommissio
 }
 
 #define HUB_COMM_PAIR(getter, setter, body, record, codeTooLong, sectionOf, isTemplate)                                \
-    int32_t TStorageHub::getter(const char* code, MDL_Array<record>** out)                                             \
-    {                                                                                                                  \
-        if (out == nullptr)                                                                                            \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        if (const int32_t checked = CheckCommCode(code, codeTooLong); checked != MDL_OK)                               \
-            return checked;                                                                                            \
-        return Get##body##FromSection(sectionOf(code), out, isTemplate);                                               \
-    }                                                                                                                  \
-    int32_t TStorageHub::setter(const char* code, MDL_Array<record>* list)                                             \
-    {                                                                                                                  \
-        if (list == nullptr)                                                                                           \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        if (const int32_t checked = CheckCommCode(code, codeTooLong); checked != MDL_OK)                               \
-            return checked;                                                                                            \
-        return Set##body##ToSection(sectionOf(code), list, isTemplate);                                                \
-    }
+    HUB_COMM_OWNER_CALL(getter, MDL_Array<record>**, Get##body##FromSection, codeTooLong, sectionOf, isTemplate)       \
+    HUB_COMM_OWNER_CALL(setter, MDL_Array<record>*, Set##body##ToSection, codeTooLong, sectionOf, isTemplate)
 HUB_COMM_PAIR(GetCommissionByClassesFromClientSettings, SetCommissionByClassesToClientSettings, CommissionByClasses,
               MDL_ClassCommissionType, MDL_CLIENT_CODE_TOO_LONG, CommClientSection, false)
 HUB_COMM_PAIR(GetCommissionByClassesFromClientTemplate, SetCommissionByClassesToClientTemplate, CommissionByClasses,
@@ -650,23 +632,10 @@ int32_t TStorageHub::SetRepoBrokerRateToSection(const std::string& section, doub
     return MDL_OK;
 }
 
-int32_t TStorageHub::GetTPNameFromClientSettings(const char* client, char** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return GetTPNameFromSection(CommClientSection(client), out, false);
-}
-
-int32_t TStorageHub::GetTPNameFromClientTemplate(const char* name, char** out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return GetTPNameFromSection(CommTemplateSection(name), out, true);
-}
+HUB_COMM_OWNER_CALL(GetTPNameFromClientSettings, char**, GetTPNameFromSection, MDL_CLIENT_CODE_TOO_LONG,
+                    CommClientSection, false)
+HUB_COMM_OWNER_CALL(GetTPNameFromClientTemplate, char**, GetTPNameFromSection, MDL_TEMPLATE_CODE_TOO_LONG,
+                    CommTemplateSection, true)
 
 int32_t TStorageHub::SetTPNameToClientSettings(const char* client, const char* plan)
 {
@@ -677,46 +646,18 @@ int32_t TStorageHub::SetTPNameToClientSettings(const char* client, const char* p
     return SetTPNameToSection(CommClientSection(client), plan, false);
 }
 
-int32_t TStorageHub::SetTPNameToClientTemplate(const char* name, const char* plan)
-{
-    if (plan == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return SetTPNameToSection(CommTemplateSection(name), plan, true);
-}
-
-int32_t TStorageHub::GetRepoBrokerRateFromClientSettings(const char* client, double* out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return GetRepoBrokerRateFromSection(CommClientSection(client), out, false);
-}
-
-int32_t TStorageHub::GetRepoBrokerRateFromClientTemplate(const char* name, double* out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return GetRepoBrokerRateFromSection(CommTemplateSection(name), out, true);
-}
-
-int32_t TStorageHub::SetRepoBrokerRateToClientSettings(const char* client, double rate)
-{
-    if (const int32_t code = CheckCommCode(client, MDL_CLIENT_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return SetRepoBrokerRateToSection(CommClientSection(client), rate, false);
-}
-
-int32_t TStorageHub::SetRepoBrokerRateToClientTemplate(const char* name, double rate)
-{
-    if (const int32_t code = CheckCommCode(name, MDL_TEMPLATE_CODE_TOO_LONG); code != MDL_OK)
-        return code;
-    return SetRepoBrokerRateToSection(CommTemplateSection(name), rate, true);
-}
+HUB_COMM_OWNER_CALL(SetTPNameToClientTemplate, const char*, SetTPNameToSection, MDL_TEMPLATE_CODE_TOO_LONG,
+                    CommTemplateSection, true)
+HUB_COMM_OWNER_CALL(GetRepoBrokerRateFromClientSettings, double*, GetRepoBrokerRateFromSection,
+                    MDL_CLIENT_CODE_TOO_LONG, CommClientSection, false)
+HUB_COMM_OWNER_CALL(GetRepoBrokerRateFromClientTemplate, double*, GetRepoBrokerRateFromSection,
+                    MDL_TEMPLATE_CODE_TOO_LONG, CommTemplateSection, true)
+// A rate is a value: there is no pointer to miss.
+HUB_COMM_OWNER_CALL(SetRepoBrokerRateToClientSettings, double, SetRepoBrokerRateToSection, MDL_CLIENT_CODE_TOO_LONG,
+                    CommClientSection, false)
+HUB_COMM_OWNER_CALL(SetRepoBrokerRateToClientTemplate, double, SetRepoBrokerRateToSection, MDL_TEMPLATE_CODE_TOO_LONG,
+                    CommTemplateSection, true)
+#undef HUB_COMM_OWNER_CALL
 
 int32_t TStorageHub::GetTPList(const MDL_Array<char*>* classCodes, MDL_Array<char*>** out)
 {

@@ -118,10 +118,7 @@ void TStorageHub::SettingsToStrSectionCommissionScale(const TSection* section, s
 
 int32_t TStorageHub::GetUseCommissionScaleFromGlobal(bool* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = m_useCommissionScale;
-    return MDL_OK;
+    return CopyOut(out, m_useCommissionScale);
 }
 
 int32_t TStorageHub::SetUseCommissionScaleToGlobal(bool on)

@@ -136,6 +136,25 @@ std::string FixedSix(double value)
     std::snprintf(text, sizeof text, "%f", value);
     return text;
 }
+// The discounts of one main currency handed out, each currency cut to 12
+// characters as strncpy cuts it: 4 when there are none.
+template <class Discounts>
+int32_t HandOutDiscounts(TMemory& memory, const Discounts& discounts, MDL_Array<MDL_CurrencyWithDiscount>** out)
+{
+    if (discounts.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<MDL_CurrencyWithDiscount>* list = memory.ConstructArrayCurrencyWithDiscount(discounts.size());
+    uint64_t i = 0;
+    for (const auto& [currency, discount] : discounts)
+    {
+        std::strncpy(list->items[i].currency, currency.c_str(), 12);
+        list->items[i].currency[12] = '\0';
+        list->items[i].discount = discount;
+        ++i;
+    }
+    *out = list;
+    return MDL_OK;
+}
 } // namespace
 
 // ---- Home currency and comparisons ----
@@ -183,33 +202,9 @@ void TStorageHub::ReplaceRubRurToSurInSet(std::set<std::string>& codes)
 
 // ---- Global settings ----
 
-int32_t TStorageHub::GetSupportMultiCurrencyFromGlobal(bool* out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = m_supportMultiCurrency;
-    return MDL_OK;
-}
+HUB_PLAIN_FLAG_PAIR(SupportMultiCurrency, m_supportMultiCurrency)
 
-int32_t TStorageHub::SetSupportMultiCurrencyToGlobal(bool on)
-{
-    m_supportMultiCurrency = on;
-    return MDL_OK;
-}
-
-int32_t TStorageHub::GetMDPlusCurrencyRiskNettingFromGlobal(bool* out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = m_mdPlusCurrRiskNetting;
-    return MDL_OK;
-}
-
-int32_t TStorageHub::SetMDPlusCurrencyRiskNettingToGlobal(bool on)
-{
-    m_mdPlusCurrRiskNetting = on;
-    return MDL_OK;
-}
+HUB_PLAIN_FLAG_PAIR(MDPlusCurrencyRiskNetting, m_mdPlusCurrRiskNetting)
 
 int32_t TStorageHub::GetClassesWithConsiderationOfSettleCurrencyFromGlobal(MDL_Array<char*>** out)
 {
@@ -324,14 +319,7 @@ int32_t TStorageHub::HandOutTagLists(const std::map<std::string, std::set<std::s
         const std::size_t length = std::min<std::size_t>(tag.size(), 4);
         std::memcpy(record.tag, tag.data(), length);
         record.tag[length] = '\0';
-        m_memory.ConstructArrayStringsByRef(record.list, codes.size(), 13);
-        uint64_t k = 0;
-        for (const std::string& code : codes)
-        {
-            std::strncpy(record.list.items[k], code.c_str(), 12);
-            record.list.items[k][12] = '\0';
-            ++k;
-        }
+        FillCodeList(m_memory, record.list, codes);
     }
     *out = records;
     return MDL_OK;
@@ -623,19 +611,9 @@ int32_t TStorageHub::GetCurrencyReplacementFromGlobal(const char* mainCurrency,
     if (out == nullptr || mainCurrency == nullptr)
         return MDL_INVALID_ARGUMENT;
     const auto found = m_currencyReplacement.find(mainCurrency);
-    if (found == m_currencyReplacement.end() || found->second.empty())
+    if (found == m_currencyReplacement.end())
         return MDL_NOT_FOUND;
-    MDL_Array<MDL_CurrencyWithDiscount>* list = m_memory.ConstructArrayCurrencyWithDiscount(found->second.size());
-    uint64_t i = 0;
-    for (const auto& [currency, discount] : found->second)
-    {
-        std::strncpy(list->items[i].currency, currency.c_str(), 12);
-        list->items[i].currency[12] = '\0';
-        list->items[i].discount = discount;
-        ++i;
-    }
-    *out = list;
-    return MDL_OK;
+    return HandOutDiscounts(m_memory, found->second, out);
 }
 
 int32_t TStorageHub::SetCurrencyReplacementToGlobal(const char* mainCurrency, MDL_Array<MDL_CurrencyWithDiscount>* list)
@@ -670,19 +648,9 @@ int32_t TStorageHub::GetCurrencyReplacementFromClientTemplate(const char* name, 
     if (const int32_t found = GetClientTemplateSettings(name, true, record); found != MDL_OK)
         return found;
     const auto found = record->m_currencyRates.find(mainCurrency);
-    if (found == record->m_currencyRates.end() || found->second.empty())
+    if (found == record->m_currencyRates.end())
         return MDL_NOT_FOUND;
-    MDL_Array<MDL_CurrencyWithDiscount>* list = m_memory.ConstructArrayCurrencyWithDiscount(found->second.size());
-    uint64_t i = 0;
-    for (const auto& [currency, discount] : found->second)
-    {
-        std::strncpy(list->items[i].currency, currency.c_str(), 12);
-        list->items[i].currency[12] = '\0';
-        list->items[i].discount = discount;
-        ++i;
-    }
-    *out = list;
-    return MDL_OK;
+    return HandOutDiscounts(m_memory, found->second, out);
 }
 
 int32_t TStorageHub::SetCurrencyReplacementToClientTemplate(const char* name, const char* mainCurrency,

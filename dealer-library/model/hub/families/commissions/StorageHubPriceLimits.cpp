@@ -298,61 +298,50 @@ namespace
 #undef HUB_PRICE_LIMIT
 } // namespace
 
+// Every accessor finds its slot first (its own answer when that fails); a
+// read then answers from the slot, an edit writes the slot's text back
+// once it succeeded.
+#define HUB_PRICE_LIMIT_READ(S, target, code, checkLength, read)                                                       \
+    TPriceLimitSlot slot;                                                                                              \
+    if (const int32_t found = FindPriceLimit(target, scope, code, checkLength, k##S##Row, slot); found != MDL_OK)      \
+        return found;                                                                                                  \
+    return read
+#define HUB_PRICE_LIMIT_EDIT(S, target, code, checkLength, edit)                                                       \
+    TPriceLimitSlot slot;                                                                                              \
+    if (const int32_t found = FindPriceLimit(target, scope, code, checkLength, k##S##Row, slot); found != MDL_OK)      \
+        return found;                                                                                                  \
+    const int32_t edited = edit;                                                                                       \
+    if (edited == MDL_OK)                                                                                              \
+        WritePriceLimitText(slot);                                                                                     \
+    return edited
+
 #define HUB_PRICE_LIMIT_TARGET(S, Item, Target, target, checkLength)                                                   \
     int32_t TStorageHub::SetSettingListTo##Target##S(int scope, const char* code, MDL_Array<MDL_PriceLimit>* records)  \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(target, scope, code, checkLength, k##S##Row, slot); found != MDL_OK)  \
-            return found;                                                                                              \
-        const int32_t code##Set = SetSettingListToPriceLimit(slot.list, records, k##S##Row.kind);                      \
-        if (code##Set == MDL_OK)                                                                                       \
-            WritePriceLimitText(slot);                                                                                 \
-        return code##Set;                                                                                              \
+        HUB_PRICE_LIMIT_EDIT(S, target, code, checkLength,                                                             \
+                             SetSettingListToPriceLimit(slot.list, records, k##S##Row.kind));                          \
     }                                                                                                                  \
     int32_t TStorageHub::GetSettingListFrom##Target##S(int scope, const char* code, MDL_Array<MDL_PriceLimit>** out)   \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(target, scope, code, false, k##S##Row, slot); found != MDL_OK)        \
-            return found;                                                                                              \
-        return GetSettingListFromPriceLimit(slot.list, k##S##Row.kind, out);                                           \
+        HUB_PRICE_LIMIT_READ(S, target, code, false, GetSettingListFromPriceLimit(slot.list, k##S##Row.kind, out));    \
     }                                                                                                                  \
     int32_t TStorageHub::Add##Item##SettingsTo##Target##S(int scope, const char* code, const char* item,               \
                                                           double percent, MDL_PriceType type)                          \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(target, scope, code, checkLength, k##S##Row, slot); found != MDL_OK)  \
-            return found;                                                                                              \
-        const int32_t added = AddActiveCodeSettingsToPriceLimit(slot.list, k##S##Row.kind, item, percent, type);       \
-        if (added == MDL_OK)                                                                                           \
-            WritePriceLimitText(slot);                                                                                 \
-        return added;                                                                                                  \
+        HUB_PRICE_LIMIT_EDIT(S, target, code, checkLength,                                                             \
+                             AddActiveCodeSettingsToPriceLimit(slot.list, k##S##Row.kind, item, percent, type));       \
     }                                                                                                                  \
     int32_t TStorageHub::Remove##Item##SettingsFrom##Target##S(int scope, const char* code, const char* item)          \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(target, scope, code, false, k##S##Row, slot); found != MDL_OK)        \
-            return found;                                                                                              \
-        const int32_t removed = RemoveActiveCodeSettingsFromPriceLimit(slot.list, item);                               \
-        if (removed == MDL_OK)                                                                                         \
-            WritePriceLimitText(slot);                                                                                 \
-        return removed;                                                                                                \
+        HUB_PRICE_LIMIT_EDIT(S, target, code, false, RemoveActiveCodeSettingsFromPriceLimit(slot.list, item));         \
     }                                                                                                                  \
     int32_t TStorageHub::SetMiddlePriceTo##Target##S(int scope, const char* code, MDL_PriceType type)                  \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(target, scope, code, checkLength, k##S##Row, slot); found != MDL_OK)  \
-            return found;                                                                                              \
-        const int32_t set = SetMiddlePriceToPriceLimit(slot.list, type);                                               \
-        if (set == MDL_OK)                                                                                             \
-            WritePriceLimitText(slot);                                                                                 \
-        return set;                                                                                                    \
+        HUB_PRICE_LIMIT_EDIT(S, target, code, checkLength, SetMiddlePriceToPriceLimit(slot.list, type));               \
     }                                                                                                                  \
     int32_t TStorageHub::GetMiddlePriceFrom##Target##S(int scope, const char* code, MDL_PriceType* out)                \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(target, scope, code, false, k##S##Row, slot); found != MDL_OK)        \
-            return found;                                                                                              \
-        return GetMiddlePriceFromPriceLimit(slot.list, out);                                                           \
+        HUB_PRICE_LIMIT_READ(S, target, code, false, GetMiddlePriceFromPriceLimit(slot.list, out));                    \
     }
 
 #define HUB_PRICE_LIMIT(S, Item, L, SL, K, TL, PF, SPF, G, SG)                                                         \
@@ -360,66 +349,36 @@ namespace
     HUB_PRICE_LIMIT_TARGET(S, Item, ClientTemplate, kTemplateTarget, false)                                            \
     int32_t TStorageHub::GetMiddlePriceFromGlobal##S(int scope, MDL_PriceType* out)                                    \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(kGlobalTarget, scope, nullptr, false, k##S##Row, slot);               \
-            found != MDL_OK)                                                                                           \
-            return found;                                                                                              \
-        return GetMiddlePriceFromPriceLimit(slot.list, out);                                                           \
+        HUB_PRICE_LIMIT_READ(S, kGlobalTarget, nullptr, false, GetMiddlePriceFromPriceLimit(slot.list, out));          \
     }                                                                                                                  \
     int32_t TStorageHub::SetMiddlePriceToGlobal##S(int scope, MDL_PriceType type)                                      \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(kGlobalTarget, scope, nullptr, false, k##S##Row, slot);               \
-            found != MDL_OK)                                                                                           \
-            return found;                                                                                              \
-        const int32_t set = SetMiddlePriceToPriceLimit(slot.list, type);                                               \
-        if (set == MDL_OK)                                                                                             \
-            WritePriceLimitText(slot);                                                                                 \
-        return set;                                                                                                    \
+        HUB_PRICE_LIMIT_EDIT(S, kGlobalTarget, nullptr, false, SetMiddlePriceToPriceLimit(slot.list, type));           \
     }                                                                                                                  \
     int32_t TStorageHub::GetSettingListFromGlobal##S(int scope, MDL_Array<MDL_PriceLimit>** out)                       \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(kGlobalTarget, scope, nullptr, false, k##S##Row, slot);               \
-            found != MDL_OK)                                                                                           \
-            return found;                                                                                              \
-        return GetSettingListFromPriceLimit(slot.list, k##S##Row.kind, out);                                           \
+        HUB_PRICE_LIMIT_READ(S, kGlobalTarget, nullptr, false,                                                         \
+                             GetSettingListFromPriceLimit(slot.list, k##S##Row.kind, out));                            \
     }                                                                                                                  \
     int32_t TStorageHub::SetSettingListToGlobal##S(int scope, MDL_Array<MDL_PriceLimit>* records)                      \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(kGlobalTarget, scope, nullptr, false, k##S##Row, slot);               \
-            found != MDL_OK)                                                                                           \
-            return found;                                                                                              \
-        const int32_t set = SetSettingListToPriceLimit(slot.list, records, k##S##Row.kind);                            \
-        if (set == MDL_OK)                                                                                             \
-            WritePriceLimitText(slot);                                                                                 \
-        return set;                                                                                                    \
+        HUB_PRICE_LIMIT_EDIT(S, kGlobalTarget, nullptr, false,                                                         \
+                             SetSettingListToPriceLimit(slot.list, records, k##S##Row.kind));                          \
     }                                                                                                                  \
     int32_t TStorageHub::Add##Item##SettingsToGlobal##S(int scope, const char* item, double percent,                   \
                                                         MDL_PriceType type)                                            \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(kGlobalTarget, scope, nullptr, false, k##S##Row, slot);               \
-            found != MDL_OK)                                                                                           \
-            return found;                                                                                              \
-        const int32_t added = AddActiveCodeSettingsToPriceLimit(slot.list, k##S##Row.kind, item, percent, type);       \
-        if (added == MDL_OK)                                                                                           \
-            WritePriceLimitText(slot);                                                                                 \
-        return added;                                                                                                  \
+        HUB_PRICE_LIMIT_EDIT(S, kGlobalTarget, nullptr, false,                                                         \
+                             AddActiveCodeSettingsToPriceLimit(slot.list, k##S##Row.kind, item, percent, type));       \
     }                                                                                                                  \
     int32_t TStorageHub::Remove##Item##SettingsFromGlobal##S(int scope, const char* item)                              \
     {                                                                                                                  \
-        TPriceLimitSlot slot;                                                                                          \
-        if (const int32_t found = FindPriceLimit(kGlobalTarget, scope, nullptr, false, k##S##Row, slot);               \
-            found != MDL_OK)                                                                                           \
-            return found;                                                                                              \
-        const int32_t removed = RemoveActiveCodeSettingsFromPriceLimit(slot.list, item);                               \
-        if (removed == MDL_OK)                                                                                         \
-            WritePriceLimitText(slot);                                                                                 \
-        return removed;                                                                                                \
+        HUB_PRICE_LIMIT_EDIT(S, kGlobalTarget, nullptr, false,                                                         \
+                             RemoveActiveCodeSettingsFromPriceLimit(slot.list, item));                                 \
     }
 #include "HubCommissionsPriceLimits.def"
 #undef HUB_PRICE_LIMIT
 #undef HUB_PRICE_LIMIT_TARGET
+#undef HUB_PRICE_LIMIT_EDIT
+#undef HUB_PRICE_LIMIT_READ
 } // namespace DL

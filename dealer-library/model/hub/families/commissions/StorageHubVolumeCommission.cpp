@@ -4,6 +4,8 @@
 // from the stores after each edit.
 #include "StorageHub.h"
 
+#include "HubRowHelpers.h"
+
 #include "CodeLists.h"
 #include "EmptyValues.h"
 #include "Rounding.h"
@@ -561,14 +563,7 @@ int32_t TStorageHub::GetClassListsVolumeBasedCommission(const TVbcSet& entries, 
     uint64_t i = 0;
     for (const TVolumeBasedCommission& item : entries)
     {
-        m_memory.ConstructArrayStringsByRef(lists->items[i], item.GetClasses().size(), 13);
-        uint64_t k = 0;
-        for (const std::string& code : item.GetClasses())
-        {
-            std::strncpy(lists->items[i].items[k], code.c_str(), 12);
-            lists->items[i].items[k][12] = '\0';
-            ++k;
-        }
+        FillCodeList(m_memory, lists->items[i], item.GetClasses());
         ++i;
     }
     *out = lists;

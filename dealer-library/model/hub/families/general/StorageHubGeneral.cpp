@@ -3,6 +3,8 @@
 // members, and the accessors of its flags and simple parameters.
 #include "StorageHub.h"
 
+#include "HubRowHelpers.h"
+
 #include "CodeLists.h"
 #include "Rounding.h"
 #include "StringUtils.h"
@@ -123,16 +125,6 @@ std::string NumberText(double value)
 }
 
 const double kRateTolerance = 0.01;
-
-// What the getters answer: 3 for a null out, else the value and 0.
-template <class Value>
-int32_t CopyOut(Value* out, const Value& value)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = value;
-    return MDL_OK;
-}
 
 // The "MDPlusMinMarginCalcRate" text as a rate: out of [0, 1] gives 0.5,
 // else the rate rounded down to two decimals.
@@ -392,16 +384,7 @@ void TStorageHub::WriteBaseDiscCoeffLine(std::string& out) const
     out += "BaseDiscCoeff=" + part(params.KLong) + "," + part(params.KShort) + "," + part(params.KThird) + "\n";
 }
 
-#define HUB_FLAG_PAIR(name, member)                                                                                    \
-    int32_t TStorageHub::Get##name##FromGlobal(bool* out)                                                              \
-    {                                                                                                                  \
-        return CopyOut(out, member);                                                                                   \
-    }                                                                                                                  \
-    int32_t TStorageHub::Set##name##ToGlobal(bool value)                                                               \
-    {                                                                                                                  \
-        member = value;                                                                                                \
-        return MDL_OK;                                                                                                 \
-    }
+#define HUB_FLAG_PAIR(name, member) HUB_PLAIN_FLAG_PAIR(name, member)
 #include "HubGeneralAccessors.def"
 #undef HUB_FLAG_PAIR
 

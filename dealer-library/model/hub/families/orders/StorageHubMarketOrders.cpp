@@ -93,19 +93,7 @@ int32_t TStorageHub::SetSettingsToTranoutTagGlobal(MDL_Array<MDL_TranoutTag>* ta
     return MDL_OK;
 }
 
-int32_t TStorageHub::GetClientMarketOrderFromGlobal(bool* out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = m_clientMarketOrder;
-    return MDL_OK;
-}
-
-int32_t TStorageHub::SetClientMarketOrderToGlobal(bool value)
-{
-    m_clientMarketOrder = value;
-    return MDL_OK;
-}
+HUB_PLAIN_FLAG_PAIR(ClientMarketOrder, m_clientMarketOrder)
 
 int32_t TStorageHub::GetClassesWithPriceExportForMarketOrdersFromGlobal(MDL_Array<char*>** out)
 {

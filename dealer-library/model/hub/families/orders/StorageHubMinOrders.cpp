@@ -674,6 +674,17 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
 }
 } // namespace
 
+// Every call on a named owner opens the same way: no code is refused, and
+// an owner without its section gets that call's own missing answer.
+#define HUB_OWNER_SECTION_OR_RETURN(code, sectionOf, missing)                                                          \
+    if (code == nullptr)                                                                                               \
+        return MDL_INVALID_ARGUMENT;                                                                                   \
+    const std::string sectionName = sectionOf(code);                                                                   \
+    if (FindSection(sectionName.c_str()) == nullptr)                                                                   \
+    {                                                                                                                  \
+        return missing;                                                                                                \
+    }
+
 #define HUB_MIN_ORDER(Kind, Entry, ClassEntry, section, keyPrefix)                                                     \
     int32_t TStorageHub::GetMinOrder##Kind##FromGlobal(MDL_SettingsScope scope, const MDL_Array<char*>* classes,       \
                                                        const MDL_Array<char*>* securities, MDL_Array<Entry>** out)     \
@@ -685,11 +696,7 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
         MDL_SettingsScope scope, const char* name, const MDL_Array<char*>* classes,                                    \
         const MDL_Array<char*>* securities, MDL_Array<Entry>** out)                                                    \
     {                                                                                                                  \
-        if (name == nullptr)                                                                                           \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        const std::string sectionName = RestrictionTemplateSectionName(name);                                          \
-        if (FindSection(sectionName.c_str()) == nullptr)                                                               \
-            return MDL_TEMPLATE_MISSING;                                                                               \
+        HUB_OWNER_SECTION_OR_RETURN(name, RestrictionTemplateSectionName, MDL_TEMPLATE_MISSING)                        \
         return GetMinOrderFromSection(scope, classes, securities, out, Keyword(TIniParser::keyPrefix), sectionName);   \
     }                                                                                                                  \
     int32_t TStorageHub::AddMinOrder##Kind##ToGlobal(MDL_SettingsScope scope, Entry* entry)                            \
@@ -699,11 +706,7 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
     int32_t TStorageHub::AddMinOrder##Kind##ToRestrictionTemplate(MDL_SettingsScope scope, const char* name,           \
                                                                   Entry* entry)                                        \
     {                                                                                                                  \
-        if (name == nullptr)                                                                                           \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        const std::string sectionName = RestrictionTemplateSectionName(name);                                          \
-        if (FindSection(sectionName.c_str()) == nullptr)                                                               \
-            return MDL_TEMPLATE_MISSING;                                                                               \
+        HUB_OWNER_SECTION_OR_RETURN(name, RestrictionTemplateSectionName, MDL_TEMPLATE_MISSING)                        \
         return AddMinOrderToSection(scope, entry, Keyword(TIniParser::keyPrefix), sectionName, false);                 \
     }                                                                                                                  \
     int32_t TStorageHub::SetMinOrder##Kind##ToGlobal(MDL_SettingsScope scope, MDL_Array<Entry>* list)                  \
@@ -713,11 +716,7 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
     int32_t TStorageHub::SetMinOrder##Kind##ToRestrictionTemplate(MDL_SettingsScope scope, const char* name,           \
                                                                   MDL_Array<Entry>* list)                              \
     {                                                                                                                  \
-        if (name == nullptr)                                                                                           \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        const std::string sectionName = RestrictionTemplateSectionName(name);                                          \
-        if (FindSection(sectionName.c_str()) == nullptr)                                                               \
-            return MDL_TEMPLATE_MISSING;                                                                               \
+        HUB_OWNER_SECTION_OR_RETURN(name, RestrictionTemplateSectionName, MDL_TEMPLATE_MISSING)                        \
         return SetMinOrderToSection(scope, list, Keyword(TIniParser::keyPrefix), sectionName, false);                  \
     }                                                                                                                  \
     int32_t TStorageHub::RemoveMinOrder##Kind##FromGlobal(MDL_SettingsScope scope, const MDL_Array<char*>* classes,    \
@@ -730,11 +729,7 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
                                                                        const MDL_Array<char*>* classes,                \
                                                                        const MDL_Array<char*>* securities)             \
     {                                                                                                                  \
-        if (name == nullptr)                                                                                           \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        const std::string sectionName = RestrictionTemplateSectionName(name);                                          \
-        if (FindSection(sectionName.c_str()) == nullptr)                                                               \
-            return MDL_TEMPLATE_MISSING;                                                                               \
+        HUB_OWNER_SECTION_OR_RETURN(name, RestrictionTemplateSectionName, MDL_TEMPLATE_MISSING)                        \
         return RemoveMinOrderFromSection(scope, classes, securities, Keyword(TIniParser::keyPrefix), sectionName);     \
     }                                                                                                                  \
     HUB_CLASS_MIN_ORDER(Kind, ClassEntry, keyPrefix, ClientTemplate, ClientTemplateSectionName, true)                  \
@@ -745,31 +740,19 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
 #define HUB_CLASS_MIN_ORDER(Kind, ClassEntry, keyPrefix, Target, sectionOf, isTemplate)                                \
     int32_t TStorageHub::AddMinOrder##Kind##To##Target(MDL_SettingsScope scope, const char* code, ClassEntry* entry)   \
     {                                                                                                                  \
-        if (code == nullptr)                                                                                           \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        const std::string sectionName = sectionOf(code);                                                               \
-        if (FindSection(sectionName.c_str()) == nullptr)                                                               \
-            return Missing(isTemplate);                                                                                \
+        HUB_OWNER_SECTION_OR_RETURN(code, sectionOf, Missing(isTemplate))                                              \
         return AddClassMinOrderToSection(scope, entry, Keyword(TIniParser::keyPrefix), sectionName);                   \
     }                                                                                                                  \
     int32_t TStorageHub::GetMinOrder##Kind##From##Target(MDL_SettingsScope scope, const char* code,                    \
                                                          const char* classCode, MDL_Array<ClassEntry>** out)           \
     {                                                                                                                  \
-        if (code == nullptr)                                                                                           \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        const std::string sectionName = sectionOf(code);                                                               \
-        if (FindSection(sectionName.c_str()) == nullptr)                                                               \
-            return Missing(isTemplate);                                                                                \
+        HUB_OWNER_SECTION_OR_RETURN(code, sectionOf, Missing(isTemplate))                                              \
         return GetClassMinOrderFromSection(scope, classCode, out, Keyword(TIniParser::keyPrefix), sectionName);        \
     }                                                                                                                  \
     int32_t TStorageHub::RemoveMinOrder##Kind##From##Target(MDL_SettingsScope scope, const char* code,                 \
                                                             const char* classCode)                                     \
     {                                                                                                                  \
-        if (code == nullptr)                                                                                           \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        const std::string sectionName = sectionOf(code);                                                               \
-        if (FindSection(sectionName.c_str()) == nullptr)                                                               \
-            return Missing(isTemplate);                                                                                \
+        HUB_OWNER_SECTION_OR_RETURN(code, sectionOf, Missing(isTemplate))                                              \
         return DroppingEmptied(                                                                                        \
             *m_parser, isTemplate, sectionName,                                                                        \
             RemoveClassMinOrderFromSection(scope, classCode, Keyword(TIniParser::keyPrefix), sectionName));            \
@@ -777,15 +760,12 @@ int32_t DroppingEmptied(TIniParser& parser, bool isTemplate, const std::string& 
     int32_t TStorageHub::SetMinOrder##Kind##To##Target(MDL_SettingsScope scope, const char* code,                      \
                                                        MDL_Array<ClassEntry>* list)                                    \
     {                                                                                                                  \
-        if (code == nullptr)                                                                                           \
-            return MDL_INVALID_ARGUMENT;                                                                               \
-        const std::string sectionName = sectionOf(code);                                                               \
-        if (FindSection(sectionName.c_str()) == nullptr)                                                               \
-            return Missing(isTemplate);                                                                                \
+        HUB_OWNER_SECTION_OR_RETURN(code, sectionOf, Missing(isTemplate))                                              \
         return DroppingEmptied(*m_parser, isTemplate, sectionName,                                                     \
                                SetClassMinOrderToSection(scope, list, Keyword(TIniParser::keyPrefix), sectionName));   \
     }
 #include "HubMinOrders.def"
 #undef HUB_CLASS_MIN_ORDER
 #undef HUB_MIN_ORDER
+#undef HUB_OWNER_SECTION_OR_RETURN
 } // namespace DL

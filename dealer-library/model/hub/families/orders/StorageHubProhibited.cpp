@@ -158,10 +158,7 @@ int32_t TStorageHub::RemoveClientFromGlobalProhibitOrders(const char* client)
 
 int32_t TStorageHub::GetManagerCanClosePosFromGlobal(bool* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = m_managerCanClosePos;
-    return MDL_OK;
+    return CopyOut(out, m_managerCanClosePos);
 }
 
 // The manager's right belongs to the prohibited clients: without any there

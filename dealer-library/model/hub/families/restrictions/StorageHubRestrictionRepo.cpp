@@ -157,12 +157,10 @@ int32_t TStorageHub::SetClassListToProhibitRepoByFirstPartSideAndTerm(TRepoLists
         lsClassCodes == nullptr)
         return MDL_INVALID_ARGUMENT;
     std::string security;
-    int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
-    if (checked != MDL_OK)
-        return checked;
     TRowListWithAll list;
-    checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
-    if (checked != MDL_OK)
+    if (const int32_t checked =
+            CheckCodeAndMarkedList(secCode, MDL_SECURITY_CODE_TOO_LONG, security, lsClassCodes, kClassListPolicy, list);
+        checked != MDL_OK)
         return checked;
     if (CollidesByCase(*map, security, HoldsRepoParts))
         return MDL_ALREADY_EXISTS;
@@ -303,12 +301,10 @@ int32_t TStorageHub::SetSecurityListToRestrictRepoByFirstPartSide(TRepoSideLists
         lsSecurityCodes == nullptr)
         return MDL_INVALID_ARGUMENT;
     std::string classOne;
-    int32_t checked = CheckOneCode(classCode, MDL_CLASS_CODE_TOO_LONG, classOne);
-    if (checked != MDL_OK)
-        return checked;
     TRowListWithAll list;
-    checked = MarkedListFromItems(lsSecurityCodes, kSecurityListPolicy, list);
-    if (checked != MDL_OK)
+    if (const int32_t checked = CheckCodeAndMarkedList(classCode, MDL_CLASS_CODE_TOO_LONG, classOne, lsSecurityCodes,
+                                                       kSecurityListPolicy, list);
+        checked != MDL_OK)
         return checked;
     static_cast<TRowListWithAll&>(RepoSideList((*map)[classOne], side)) = std::move(list);
     return MDL_OK;
@@ -463,35 +459,21 @@ template <class Core>
 int32_t TStorageHub::OnProhibitRepo(bool isTemplate, const char* templateCode, bool scoped, int scope, bool edits,
                                     Core core)
 {
-    TRestrictions* set = nullptr;
-    bool soft = false;
-    std::string name;
-    const int32_t resolved = ResolveRestrictionSet(isTemplate, templateCode, scoped, scope, set, soft, &name);
-    if (resolved != MDL_OK)
-        return resolved;
-    const int32_t result =
-        core(soft ? &set->m_softProhibitRepoByFirstPartSideAndTerm : &set->m_prohibitRepoByFirstPartSideAndTerm);
-    if (edits && result == MDL_OK)
-        SyncRestrictionSetting(set, isTemplate ? &name : nullptr,
-                               soft ? ERstSetting::SoftProhibitRepo : ERstSetting::ProhibitRepo);
-    return result;
+    return OnRestrictionMap(isTemplate, templateCode, scoped, scope, edits,
+                            &TRestrictions::m_prohibitRepoByFirstPartSideAndTerm, ERstSetting::ProhibitRepo,
+                            &TRestrictions::m_softProhibitRepoByFirstPartSideAndTerm, ERstSetting::SoftProhibitRepo,
+                            core);
 }
 
+// Only the main scope holds this setting; the template is resolved (and
+// refused first) as for any other member.
 template <class Core>
 int32_t TStorageHub::OnRestrictRepo(int scope, const char* templateCode, bool edits, Core core)
 {
-    TRestrictions* set = nullptr;
-    bool soft = false;
-    std::string name;
-    int32_t resolved = ResolveRestrictionSet(true, templateCode, false, 0, set, soft, &name);
-    if (resolved == MDL_OK && scope != MDL_SCOPE_MAIN)
-        resolved = MDL_NOT_ALLOWED;
-    if (resolved != MDL_OK)
-        return resolved;
-    const int32_t result = core(&set->m_restrictRepoByFirstPartSide);
-    if (edits && result == MDL_OK)
-        SyncRestrictionSetting(set, &name, ERstSetting::RestrictRepoByFirstPartSide);
-    return result;
+    return OnRestrictionMap(true, templateCode, false, 0, edits, &TRestrictions::m_restrictRepoByFirstPartSide,
+                            ERstSetting::RestrictRepoByFirstPartSide, &TRestrictions::m_restrictRepoByFirstPartSide,
+                            ERstSetting::RestrictRepoByFirstPartSide,
+                            [&](TRepoSideLists* map) { return scope != MDL_SCOPE_MAIN ? MDL_NOT_ALLOWED : core(map); });
 }
 
 #define HUB_RST_REPO_FORMS(classHead, itemHead, core, Last, edits)                                                     \

@@ -81,12 +81,10 @@ int32_t SetSecurityClasses(Map& map, const char* secCode, const MDL_Array<char*>
                            ListOf listOf)
 {
     std::string security;
-    int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
-    if (checked != MDL_OK)
-        return checked;
     TRowListWithAll list;
-    checked = MarkedListFromItems(lsClassCodes, kClassListPolicy, list);
-    if (checked != MDL_OK)
+    if (const int32_t checked =
+            CheckCodeAndMarkedList(secCode, MDL_SECURITY_CODE_TOO_LONG, security, lsClassCodes, kClassListPolicy, list);
+        checked != MDL_OK)
         return checked;
     if (CollidesByCase(map, security, holds))
         return MDL_ALREADY_EXISTS;
@@ -337,32 +335,17 @@ template <class Core>
 int32_t TStorageHub::OnSecurityRestricted(bool isTemplate, const char* templateCode, bool scoped, int scope, bool edits,
                                           Core core)
 {
-    TRestrictions* set = nullptr;
-    bool soft = false;
-    std::string name;
-    const int32_t resolved = ResolveRestrictionSet(isTemplate, templateCode, scoped, scope, set, soft, &name);
-    if (resolved != MDL_OK)
-        return resolved;
-    const int32_t result = core(soft ? &set->m_softSecurityRestricted : &set->m_securityRestricted);
-    if (edits && result == MDL_OK)
-        SyncRestrictionSetting(set, isTemplate ? &name : nullptr,
-                               soft ? ERstSetting::SoftSecurityRestricted : ERstSetting::SecurityRestricted);
-    return result;
+    return OnRestrictionMap(isTemplate, templateCode, scoped, scope, edits, &TRestrictions::m_securityRestricted,
+                            ERstSetting::SecurityRestricted, &TRestrictions::m_softSecurityRestricted,
+                            ERstSetting::SoftSecurityRestricted, core);
 }
 
 template <class Core>
 int32_t TStorageHub::OnSecurityAllowed(const char* templateCode, bool edits, Core core)
 {
-    TRestrictions* set = nullptr;
-    bool soft = false;
-    std::string name;
-    const int32_t resolved = ResolveRestrictionSet(true, templateCode, false, 0, set, soft, &name);
-    if (resolved != MDL_OK)
-        return resolved;
-    const int32_t result = core(&set->m_securityAllowed);
-    if (edits && result == MDL_OK)
-        SyncRestrictionSetting(set, &name, ERstSetting::SecurityAllowed);
-    return result;
+    return OnRestrictionMap(true, templateCode, false, 0, edits, &TRestrictions::m_securityAllowed,
+                            ERstSetting::SecurityAllowed, &TRestrictions::m_securityAllowed,
+                            ERstSetting::SecurityAllowed, core);
 }
 
 // The four scope forms of one core: global or template, with a scope or

@@ -7,16 +7,40 @@
 namespace DL::HubCallShapes
 {
 
-// A list of numbers handed in, read as InCodes reads its items; false when
-// an item is not a number.
-template <class Number>
-struct InNumbers
+// How a list handed in splits into its items: entries joined by ";" (an
+// empty text is one empty entry), or items joined by "," as InCodes reads
+// them.
+struct SemicolonEntries
 {
-    using Param = const MDL_Array<Number>*;
+    template <class Read>
+    static bool Each(const std::string& text, Read read)
+    {
+        return ReadEntries(text, read);
+    }
+};
+struct CommaItems
+{
+    template <class Read>
+    static bool Each(const std::string& text, Read read)
+    {
+        for (const std::string& item : GetAllSubStrings(text))
+            if (!read(item))
+                return false;
+        return true;
+    }
+};
+
+// Items handed in as a list that Entries splits, each read by ReadText into
+// a fresh item: "null" passes a null list, "\"\"" the empty one; false at
+// the first item that does not read.
+template <class Item, bool (*ReadText)(const std::string&, Item&), class Entries = SemicolonEntries>
+struct InEntryRecords
+{
+    using Param = const MDL_Array<Item>*;
     struct Slot
     {
-        std::vector<Number> values;
-        MDL_Array<Number> array{};
+        std::vector<Item> records;
+        MDL_Array<Item> array{};
         bool null = false;
     };
     static constexpr bool kOut = false;
@@ -25,24 +49,23 @@ struct InNumbers
         slot.null = text == "null";
         if (slot.null || text == "\"\"")
             return true;
-        for (const std::string& item : GetAllSubStrings(text))
-        {
-            Number value{};
-            if (!ReadNumber(item, value))
-                return false;
-            slot.values.push_back(value);
-        }
-        return true;
+        return Entries::Each(text,
+                             [&](const std::string& entry)
+                             {
+                                 Item record{};
+                                 if (!ReadText(entry, record))
+                                     return false;
+                                 slot.records.push_back(record);
+                                 return true;
+                             });
     }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.array, slot.values); }
+    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.array, slot.records); }
     static std::string Write(const Slot&) { return std::string(); }
-
-private:
-    static bool ReadNumber(const std::string& text, double& value) { return ReadDouble(text, value); }
-    static bool ReadNumber(const std::string& text, int& value) { return ReadInt(text, value); }
 };
-using InDoubles = InNumbers<double>;
-using InInts = InNumbers<int>;
+
+// A list of numbers handed in; false when an item is not a number.
+using InDoubles = InEntryRecords<double, ReadDouble, CommaItems>;
+using InInts = InEntryRecords<int, ReadInt, CommaItems>;
 
 // A list of numbers handed out: written joined by ",".
 template <class Number>
@@ -168,20 +191,17 @@ struct InKeyedCodeLists
         slot.null = text == "null";
         if (slot.null || text == "\"\"")
             return true;
-        std::size_t from = 0;
-        while (from <= text.size())
-        {
-            const std::size_t end = std::min(text.find(';', from), text.size());
-            const std::string entry = text.substr(from, end - from);
-            const std::size_t equals = entry.find('=');
-            if (equals == std::string::npos || equals > 13)
-                return false;
-            slot.codes.push_back(entry.substr(0, equals));
-            const std::string list = entry.substr(equals + 1);
-            slot.items.push_back(list.empty() ? std::vector<std::string>() : GetAllSubStrings(list));
-            from = end + 1;
-        }
-        return true;
+        return ReadEntries(text,
+                           [&](const std::string& entry)
+                           {
+                               const std::size_t equals = entry.find('=');
+                               if (equals == std::string::npos || equals > 13)
+                                   return false;
+                               slot.codes.push_back(entry.substr(0, equals));
+                               const std::string list = entry.substr(equals + 1);
+                               slot.items.push_back(list.empty() ? std::vector<std::string>() : GetAllSubStrings(list));
+                               return true;
+                           });
     }
     static Param Pass(Slot& slot)
     {
@@ -273,48 +293,9 @@ std::string WriteSecurityRecord(const Record& record)
 template <class Record>
 using InSecurityRecord = InRecordAt<Record, ReadSecurityRecord<Record>>;
 template <class Record>
-struct InSecurityRecords
-{
-    using Param = const MDL_Array<Record>*;
-    struct Slot
-    {
-        std::vector<Record> records;
-        MDL_Array<Record> array{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "\"\"")
-            return true;
-        std::size_t from = 0;
-        while (from <= text.size())
-        {
-            const std::size_t end = std::min(text.find(';', from), text.size());
-            Record record{};
-            if (!ReadSecurityRecord(text.substr(from, end - from), record))
-                return false;
-            slot.records.push_back(record);
-            from = end + 1;
-        }
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.array, slot.records); }
-    static std::string Write(const Slot&) { return std::string(); }
-};
+using InSecurityRecords = InEntryRecords<Record, ReadSecurityRecord<Record>>;
 template <class Record>
-struct OutSecurityRecords : OutHandedList<MDL_Array<Record>>
-{
-    using Slot = typename OutHandedList<MDL_Array<Record>>::Slot;
-    static std::string Write(const Slot& slot)
-    {
-        std::string text;
-        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
-            text += (i == 0 ? "" : ";") + WriteSecurityRecord(slot.list->items[i]);
-        return text;
-    }
-};
+using OutSecurityRecords = OutRecords<Record, WriteSecurityRecord<Record>>;
 using InWeights = InSecurityRecords<MDL_SecWithWeightAndRestrictions>;
 using OutWeights = OutSecurityRecords<MDL_SecWithWeightAndRestrictions>;
 using InCoeffs = InSecurityRecord<MDL_SecWithCoeffs>;
@@ -327,52 +308,21 @@ using InRestrictionsList = InSecurityRecords<MDL_SecWithRestrictions>;
 using InVariance = InSecurityRecord<MDL_SecWithVariance>;
 using InVarianceList = InSecurityRecords<MDL_SecWithVariance>;
 // Client margin schemes handed in and out as "code=scheme" joined by ";".
-struct InClientLags
+inline bool ReadClientLag(const std::string& entry, MDL_ClientLag& record)
 {
-    using Param = const MDL_Array<MDL_ClientLag>*;
-    struct Slot
-    {
-        std::vector<MDL_ClientLag> records;
-        MDL_Array<MDL_ClientLag> array{};
-        bool null = false;
-    };
-    static constexpr bool kOut = false;
-    static bool Read(const std::string& text, Slot& slot)
-    {
-        slot.null = text == "null";
-        if (slot.null || text == "\"\"")
-            return true;
-        std::size_t from = 0;
-        while (from <= text.size())
-        {
-            const std::size_t end = std::min(text.find(';', from), text.size());
-            const std::string entry = text.substr(from, end - from);
-            const std::size_t equals = entry.find('=');
-            MDL_ClientLag record{};
-            if (equals == std::string::npos || equals > sizeof record.clientCode ||
-                !ReadInt(entry.substr(equals + 1), record.lagType))
-                return false;
-            std::memcpy(record.clientCode, entry.c_str(), equals);
-            slot.records.push_back(record);
-            from = end + 1;
-        }
-        return true;
-    }
-    static Param Pass(Slot& slot) { return slot.null ? nullptr : ListOf(slot.array, slot.records); }
-    static std::string Write(const Slot&) { return std::string(); }
-};
-struct OutClientLags : OutHandedList<MDL_Array<MDL_ClientLag>>
+    const std::size_t equals = entry.find('=');
+    if (equals == std::string::npos || equals > sizeof record.clientCode ||
+        !ReadInt(entry.substr(equals + 1), record.lagType))
+        return false;
+    std::memcpy(record.clientCode, entry.c_str(), equals);
+    return true;
+}
+inline std::string WriteClientLag(const MDL_ClientLag& record)
 {
-    using Slot = typename OutHandedList<MDL_Array<MDL_ClientLag>>::Slot;
-    static std::string Write(const Slot& slot)
-    {
-        std::string text;
-        for (uint64_t i = 0; slot.list != nullptr && i < slot.list->count; ++i)
-            text += (i == 0 ? "" : ";") + std::string(slot.list->items[i].clientCode) + "=" +
-                    WriteInt(slot.list->items[i].lagType);
-        return text;
-    }
-};
+    return std::string(record.clientCode) + "=" + WriteInt(record.lagType);
+}
+using InClientLags = InEntryRecords<MDL_ClientLag, ReadClientLag>;
+using OutClientLags = OutRecords<MDL_ClientLag, WriteClientLag>;
 // A security's discounts handed in as "KLong,KShort,DLong,DShort,DLong_min,
 // DShort_min" with an optional ":currency:collateral:short" ("null" for a
 // null record; a record without the tail has a null risk currency), and

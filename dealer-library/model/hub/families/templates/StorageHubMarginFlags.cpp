@@ -7,6 +7,8 @@
 // margin engine derives from them agree at once.
 #include "StorageHub.h"
 
+#include "HubRowHelpers.h"
+
 #include "StringUtils.h"
 #include "TIniSettingCacheMargin.h"
 #include "TUniversalParser.h"
@@ -290,10 +292,7 @@ TClientMarginRestrictionsBody* TStorageHub::GlobalBaseBody() const
 
 int32_t TStorageHub::GetInformClientsAboutShortPosFromGlobal(bool* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = m_informClientsAboutShortPos;
-    return MDL_OK;
+    return CopyOut(out, m_informClientsAboutShortPos);
 }
 
 int32_t TStorageHub::SetInformClientsAboutShortPosToGlobal(bool value)

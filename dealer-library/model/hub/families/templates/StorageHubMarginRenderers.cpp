@@ -171,64 +171,36 @@ void TStorageHub::SettingToStrNegDealClasses(std::string* text, TIniParser::ESec
 
 // ---- Lists assigned to limit kinds ----
 
-void TStorageHub::SettingToStrClassToLimitKindToMarginTemplate(std::string* text, TIniParser::ESectType sectType,
-                                                               const TClientMarginRestrictionsBody*,
-                                                               const TClientMarginRestrictionsBody* record, bool) const
-{
-    if (text == nullptr)
-        return;
-    text->clear();
-    if (record != nullptr)
-        WriteKindLists(text, KindPrefix(sectType, TIniParser::ipcClassToLimitKind_), record->m_classLimitKinds.second);
-}
-
-void TStorageHub::SettingToStrSecurityToLimitKind(std::string* text, TIniParser::ESectType sectType,
-                                                  const TClientMarginRestrictionsBody*,
-                                                  const TClientMarginRestrictionsBody* record, bool) const
-{
-    if (text == nullptr)
-        return;
-    text->clear();
-    if (record != nullptr)
-        WriteKindLists(text, KindPrefix(sectType, TIniParser::ipcSecurityToLimitKind_),
-                       record->m_securityLimitKinds.second);
-}
-
-void TStorageHub::SettingToStrSettleCodeToLimitKind(std::string* text, TIniParser::ESectType sectType,
-                                                    const TClientMarginRestrictionsBody*,
-                                                    const TClientMarginRestrictionsBody* record, bool) const
-{
-    if (text == nullptr)
-        return;
-    text->clear();
-    if (record != nullptr)
-        WriteSettleCodeRows(text, KindPrefix(sectType, TIniParser::ipcSettleCodeToLimitKind_),
-                            record->m_settleCodeRows);
-}
-
-void TStorageHub::SettingToStrClassToLimitKindGlob(const TSection*, std::string* text) const
-{
-    if (text == nullptr)
-        return;
-    text->clear();
-    SettingToStrClassToLimitKindToMarginTemplate(text, TIniParser::estGlobal, nullptr, GlobalBaseBody(), true);
-}
-
-void TStorageHub::SettingToStrSecurityToLimitKindGlob(const TSection*, std::string* text) const
-{
-    if (text == nullptr)
-        return;
-    text->clear();
-    SettingToStrSecurityToLimitKind(text, TIniParser::estGlobal, nullptr, GlobalBaseBody(), true);
-}
-
-void TStorageHub::SettingToStrSettleCodeToLimitKindGlob(const TSection*, std::string* text) const
-{
-    if (text == nullptr)
-        return;
-    text->clear();
-    SettingToStrSettleCodeToLimitKind(text, TIniParser::estGlobal, nullptr, GlobalBaseBody(), true);
-}
+// A list assigned to limit kinds is written from the record by its writer
+// under the prefix of the section's type; the global forms write the
+// global record's lists the same way.
+#define HUB_KIND_RENDERER(name, writer, prefix, field)                                                                 \
+    void TStorageHub::name(std::string* text, TIniParser::ESectType sectType, const TClientMarginRestrictionsBody*,    \
+                           const TClientMarginRestrictionsBody* record, bool) const                                    \
+    {                                                                                                                  \
+        if (text == nullptr)                                                                                           \
+            return;                                                                                                    \
+        text->clear();                                                                                                 \
+        if (record != nullptr)                                                                                         \
+            writer(text, KindPrefix(sectType, TIniParser::prefix), record->field);                                     \
+    }
+#define HUB_GLOBAL_RENDERER(name, renderer)                                                                            \
+    void TStorageHub::name(const TSection*, std::string* text) const                                                   \
+    {                                                                                                                  \
+        if (text == nullptr)                                                                                           \
+            return;                                                                                                    \
+        text->clear();                                                                                                 \
+        renderer(text, TIniParser::estGlobal, nullptr, GlobalBaseBody(), true);                                        \
+    }
+HUB_KIND_RENDERER(SettingToStrClassToLimitKindToMarginTemplate, WriteKindLists, ipcClassToLimitKind_,
+                  m_classLimitKinds.second)
+HUB_KIND_RENDERER(SettingToStrSecurityToLimitKind, WriteKindLists, ipcSecurityToLimitKind_, m_securityLimitKinds.second)
+HUB_KIND_RENDERER(SettingToStrSettleCodeToLimitKind, WriteSettleCodeRows, ipcSettleCodeToLimitKind_, m_settleCodeRows)
+HUB_GLOBAL_RENDERER(SettingToStrClassToLimitKindGlob, SettingToStrClassToLimitKindToMarginTemplate)
+HUB_GLOBAL_RENDERER(SettingToStrSecurityToLimitKindGlob, SettingToStrSecurityToLimitKind)
+HUB_GLOBAL_RENDERER(SettingToStrSettleCodeToLimitKindGlob, SettingToStrSettleCodeToLimitKind)
+#undef HUB_GLOBAL_RENDERER
+#undef HUB_KIND_RENDERER
 
 // ---- Board tags ----
 

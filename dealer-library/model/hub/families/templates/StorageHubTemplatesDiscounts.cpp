@@ -542,10 +542,7 @@ int32_t TStorageHub::SetDiscountSettingToGlobal(unsigned slot, int32_t TClientMa
 
 int32_t TStorageHub::GetUseDiscCoeffForCHRatesFromGlobal(bool* out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = m_useDiscCoeffForCHRates;
-    return MDL_OK;
+    return CopyOut(out, m_useDiscCoeffForCHRates);
 }
 
 int32_t TStorageHub::SetUseDiscCoeffForCHRatesToGlobal(bool value)
@@ -555,19 +552,7 @@ int32_t TStorageHub::SetUseDiscCoeffForCHRatesToGlobal(bool value)
     return MDL_OK;
 }
 
-int32_t TStorageHub::GetUseMarginalSignsFromDiscSettingsFromGlobal(bool* out)
-{
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    *out = m_useMarginalSignsFromDiscSettings;
-    return MDL_OK;
-}
-
-int32_t TStorageHub::SetUseMarginalSignsFromDiscSettingsToGlobal(bool value)
-{
-    m_useMarginalSignsFromDiscSettings = value;
-    return MDL_OK;
-}
+HUB_PLAIN_FLAG_PAIR(UseMarginalSignsFromDiscSettings, m_useMarginalSignsFromDiscSettings)
 
 // ---- Futures discount from the collateral amount ----
 
