@@ -1,5 +1,7 @@
 #include "CatalogMivoMarket.h"
 
+#include "DlgMarket.h" // refpanels
+
 #include "velcore/RequestInfo.h"
 
 using korrin::refcat::Pair;
@@ -70,4 +72,11 @@ std::string CCatalogMivoMarket::CellText(const CInfoMarket& record, int columnId
 std::string CCatalogMivoMarket::DeleteSubject(const CInfoMarket& record) const
 {
     return record.m_name;
+}
+
+CDlgCatalog* CCatalogMivoMarket::GetDlgEdit()
+{
+    if (!m_dlgEdit && ListWindow())
+        m_dlgEdit = new CDlgMarket(this, m_request, m_globalInfo);
+    return CCatalog::GetDlgEdit();
 }

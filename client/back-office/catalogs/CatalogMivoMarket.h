@@ -26,6 +26,10 @@ public:
     // always finds the market it was sent with.
     void SendAlert(const void* row) override;
 
+    // The edit panel, made once the catalog has its list window (a catalog
+    // without a window edits nothing).
+    CDlgCatalog* GetDlgEdit() override;
+
 protected:
     void ReadRow(CAlert& row, CInfoMarket& record) override;
     void WriteModify(CAlert& data, const CInfoMarket& record, const std::string& function) override;

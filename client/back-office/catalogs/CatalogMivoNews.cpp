@@ -1,5 +1,7 @@
 #include "CatalogMivoNews.h"
 
+#include "DlgNewsAgency.h" // refpanels
+
 #include <strings.h>
 
 using korrin::refcat::Pair;
@@ -77,4 +79,11 @@ std::string CCatalogMivoNews::CellText(const CInfoNews& record, int columnId, do
 std::string CCatalogMivoNews::DeleteSubject(const CInfoNews& record) const
 {
     return record.m_name;
+}
+
+CDlgCatalog* CCatalogMivoNews::GetDlgEdit()
+{
+    if (!m_dlgEdit && ListWindow())
+        m_dlgEdit = new CDlgNewsAgency(this, m_request, m_globalInfo);
+    return CCatalog::GetDlgEdit();
 }

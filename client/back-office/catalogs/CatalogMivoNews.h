@@ -25,6 +25,10 @@ public:
     // compared without regard to ASCII letter case.
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
 
+    // The edit panel, made once the catalog has its list window (a catalog
+    // without a window edits nothing).
+    CDlgCatalog* GetDlgEdit() override;
+
 protected:
     void ReadRow(CAlert& row, CInfoNews& record) override;
     void WriteModify(CAlert& data, const CInfoNews& record, const std::string& function) override;

@@ -1,5 +1,7 @@
 #include "CatalogMivoOrganization.h"
 
+#include "DlgOrganization.h" // refpanels
+
 #include <memory>
 
 using korrin::refcat::Pair;
@@ -91,4 +93,11 @@ std::string CCatalogMivoOrganization::CellText(const Mivo::CInfoOrg& record, int
 std::string CCatalogMivoOrganization::DeleteSubject(const Mivo::CInfoOrg& record) const
 {
     return record.OrgName;
+}
+
+CDlgCatalog* CCatalogMivoOrganization::GetDlgEdit()
+{
+    if (!m_dlgEdit && ListWindow())
+        m_dlgEdit = new CDlgOrganization(this, m_request, m_globalInfo);
+    return CCatalog::GetDlgEdit();
 }

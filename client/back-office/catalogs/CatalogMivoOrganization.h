@@ -22,6 +22,10 @@ public:
     // one changes nothing), 3 removes it; the list follows.
     void OnChangeNotification(const ChangeNotification* notification) override;
 
+    // The edit panel, made once the catalog has its list window (a catalog
+    // without a window edits nothing).
+    CDlgCatalog* GetDlgEdit() override;
+
 protected:
     void ReadRow(CAlert& row, Mivo::CInfoOrg& record) override;
     void WriteModify(CAlert& data, const Mivo::CInfoOrg& record, const std::string& function) override;

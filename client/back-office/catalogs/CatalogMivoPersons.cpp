@@ -1,5 +1,7 @@
 #include "CatalogMivoPersons.h"
 
+#include "DlgPerson.h" // refpanels
+
 #include "velcore/RequestInfo.h"
 
 using korrin::refcat::Pair;
@@ -79,4 +81,11 @@ void CCatalogMivoPersons::AfterReplyApplied(const IRequestInfo& reply, const Miv
     if (stored != nullptr && reply.GetFunction() == korrin::catalog::FUNCTION_UPDATE && !IsOwnReply(reply) &&
         m_globalInfo != nullptr)
         m_globalInfo->OnCatalogUpdated(CATALOG_TYPE, stored);
+}
+
+CDlgCatalog* CCatalogMivoPersons::GetDlgEdit()
+{
+    if (!m_dlgEdit && ListWindow())
+        m_dlgEdit = new CDlgPerson(this, m_request, m_globalInfo);
+    return CCatalog::GetDlgEdit();
 }

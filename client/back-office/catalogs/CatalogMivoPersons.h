@@ -18,6 +18,10 @@ public:
     // Each save builds its own request object, as the markets do.
     void SendAlert(const void* row) override;
 
+    // The edit panel, made once the catalog has its list window (a catalog
+    // without a window edits nothing).
+    CDlgCatalog* GetDlgEdit() override;
+
 protected:
     void ReadRow(CAlert& row, Mivo::CInfoPerson& record) override;
     void WriteModify(CAlert& data, const Mivo::CInfoPerson& record, const std::string& function) override;

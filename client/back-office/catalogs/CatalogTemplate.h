@@ -358,7 +358,6 @@ public:
     // first use and kept for the life of the process).
     static const T& EmptyRow();
 
-    // ---- panels ----
     // The add-row command with the caller's record (which stays the
     // caller's): a typed panel gets it as a new record, any other panel as
     // a plain one; only when the panel took it the empty row is added and
@@ -369,7 +368,6 @@ public:
     // the panel; the focus moves to the panel's frame when asked and the
     // panel took it.
     void OnEditRow(bool focus);
-    // (end of panels)
 
 protected:
     // The modify request for object (null: an empty row) with function,
@@ -685,7 +683,6 @@ void TCatalogBase<T, N, M>::OnRowEdit(bool focus)
     OnEditRow(focus);
 }
 
-// ---- panels ----
 template <class T, int N, unsigned M>
 void TCatalogBase<T, N, M>::OnAddRow(const T* record)
 {
@@ -711,7 +708,6 @@ void TCatalogBase<T, N, M>::OnEditRow(bool focus)
 {
     this->template EditSelected<T>(focus, false);
 }
-// (end of panels)
 
 template <class T, int N, unsigned M>
 int TCatalogBase<T, N, M>::CompareRows(long first, long second, int, _SORTFIELD*)

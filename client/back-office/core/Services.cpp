@@ -5,9 +5,7 @@
 
 #include "velcore/MyRolePerms.h"
 
-// ---- pickers ----
 #include "DlgSelectSecClass.h"
-// (end of pickers)
 
 #include <stdexcept>
 
@@ -52,12 +50,10 @@ int CPluginMivo::GetInternalData(_DATA_FROM_NEIGHBOR kind, void** data)
         return 1;
     case korrin::NEIGHBOUR_MODULE_GROUP:
         return RegisterModuleGroup(*static_cast<const korrin::ModuleGroupRecord*>(record));
-    // ---- pickers ----
     case korrin::NEIGHBOUR_PICK_CLASS:
         return korrin::pickers::PickClassForNeighbour(*this, *static_cast<_DATA_CLASS_PARAMS*>(record));
     case korrin::NEIGHBOUR_SELECT_CLASSES:
         return korrin::pickers::SelectClassForNeighbour(*this, *static_cast<SecClassSelectRequest*>(record));
-    // (end of pickers)
     default:
         // The pickers and the lists come with the catalogs they draw on.
         return 0;

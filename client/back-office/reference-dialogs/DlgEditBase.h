@@ -985,6 +985,16 @@ void* Untyped(T* record)
     else
         return record;
 }
+// The other way: the record an untyped call carries (a domain object of
+// another class gives null).
+template <class T>
+const T* Typed(const void* record)
+{
+    if constexpr (std::is_base_of_v<IDomain, T>)
+        return AsRecord<T>(record);
+    else
+        return static_cast<const T*>(record);
+}
 } // namespace korrin::edit
 
 template <class T>
@@ -996,7 +1006,10 @@ bool SwitchEditedRecord(CDlgCatalog& panel, const T* record, bool ask, bool chan
     const bool connected = globalInfo != nullptr && globalInfo->Connected();
     if (shown != nullptr && ask && connected)
     {
-        T scratch;
+        // The fields read over a copy of the shown record, so that what the
+        // panel does not show compares equal.
+        const T* shownRecord = korrin::edit::Typed<T>(shown);
+        T scratch = shownRecord ? *shownRecord : T{};
         panel.GetInfoFromFields(korrin::edit::Untyped(&scratch));
         const bool insert = panel.IsInsertMode(shown);
         const bool changed = panel.IsChanged(korrin::edit::Untyped(static_cast<const T*>(&scratch)), shown);

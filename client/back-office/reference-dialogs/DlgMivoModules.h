@@ -20,12 +20,6 @@ namespace korrin::modules
 std::string ModuleKindName(int moduleType);
 } // namespace korrin::modules
 
-// The save-or-discard rule for the module record, which is no domain object:
-// the same rule as every edit panel's, with the record handed as it is.
-template <>
-bool SwitchEditedRecord<CInfoMivoModule>(CDlgCatalog& panel, const CInfoMivoModule* record, bool ask,
-                                         bool changedElsewhere);
-
 class CDlgMivoModules : public CDlgCatalog
 {
 public:

@@ -6,7 +6,7 @@
 // and shows the catalog's send failure under "Error" once the connection is
 // gone. The script then reads the port's list.
 #include "CatalogTemplateTestSupport.h"
-#include "KorrinServerSupport.h"
+#include "PanelServerSupport.h"
 
 #include "CatalogFirms.h"
 #include "DlgFirms.h"
@@ -44,12 +44,6 @@ public:
 
 // The plug-in as the server admits it; once admitted, its dialogs and texts
 // are the test program's, where the plug-in's resources are linked.
-class FirmsMivo : public ServerMivo
-{
-public:
-    void UseTestResources() { m_instance = TestModule(); }
-};
-
 // The selections the code field is asked for, in order.
 std::vector<std::pair<int, int>> g_selections;
 WNDPROC g_editProc = nullptr;
@@ -61,21 +55,14 @@ LRESULT CALLBACK RecordSelections(HWND window, UINT message, WPARAM wparam, LPAR
     return CallWindowProcA(g_editProc, window, message, wparam, lparam);
 }
 
-class FirmsServer : public KorrinModelTest
+class FirmsServer : public PanelServerTest
 {
 protected:
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        if (Env("FIRMS_SERVER_PHASE").empty())
-            GTEST_SKIP() << "runs under editbase_server_test.sh";
-        template_test::RegisterWindowClasses();
-        ASSERT_TRUE(server_test::ConnectToServer());
-        host = template_test::CreateHost(800);
-        ASSERT_NE(plugin.InitAs(ServerLaunch(53, host)), nullptr);
-        plugin.OnConnect();
-        plugin.UseTestResources();
-        win32ui::ClearMessageBoxLog();
+        StartOnServer("FIRMS_SERVER_PHASE", "editbase_server_test.sh");
+        if (Stopped())
+            return;
     }
 
     void TearDown() override
@@ -86,10 +73,7 @@ protected:
                 plugin.RemoveCatalog(catalog);
                 delete catalog;
             }
-        if (host)
-            DestroyWindow(host);
-        MA_Destroy();
-        KorrinModelTest::TearDown();
+        PanelServerTest::TearDown();
     }
 
     // Types the code and presses Save as the button does.
@@ -107,8 +91,6 @@ protected:
         return korrin::edit::WindowText(GetDlgItem(panel.GetHwnd(), korrin::edit::IDC_MESSAGE_LABEL));
     }
 
-    FirmsMivo plugin;
-    HWND host = nullptr;
     PanelFirms* panelCatalog = nullptr;
     CCatalogFirms* reader = nullptr;
 };
@@ -173,9 +155,11 @@ TEST_F(FirmsServer, PanelChecksStoresAndReportsTheFailedSend)
     EXPECT_EQ(GetUniqueRequestNumber(), before + 1);
 
     // The connection gone: the catalog's send failure is shown under "Error".
+    // The connection is taken down at once (a disconnect only asks its
+    // thread to stop, and a frame queued meanwhile may still leave).
     const Mivo::CInfoFirm fresh;
     ASSERT_TRUE(panel->SetInfo(&fresh, false, true));
-    MA_DisConnect();
+    MA_Destroy();
     win32ui::ClearMessageBoxLog();
     win32ui::testing::ExpectMessageBox(IDOK, "Error", "Error saving changes in catalog.");
     Save(*panel, "Y2");

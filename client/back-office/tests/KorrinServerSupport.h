@@ -21,6 +21,9 @@ class ServerMivo : public TestMivo
 {
 public:
     ServerMivo() { m_instance = win32ui::ModuleOf(reinterpret_cast<const void*>(&GetUniqueRequestNumber)); }
+    // Once the server has admitted the plug-in: its dialogs' templates are
+    // the test program's, as its texts are.
+    void UseTestResources() { m_instance = TestModule(); }
 };
 
 // The start as the program "hestor" makes it with the plug-in's own folder

@@ -1,0 +1,56 @@
+// The fixture of a panel or catalog test against the real server that its
+// script started: the plug-in logged on as the script's administrator, with a
+// host window for the catalogs and panels. Outside its script (no phase in
+// the environment) the test is skipped.
+#pragma once
+
+#include "CatalogTemplateTestSupport.h"
+#include "KorrinServerSupport.h"
+#include "ServerTestSupport.h"
+
+#include <win32ui/testing/TestKit.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace korrin_test
+{
+class PanelServerTest : public KorrinModelTest
+{
+protected:
+    // The start of SetUp; the caller returns at once when the test was
+    // skipped or a step failed (IsSkipped(), HasFatalFailure()).
+    void StartOnServer(const char* phaseVariable, const char* script)
+    {
+        KorrinModelTest::SetUp();
+        phase = server_test::Env(phaseVariable);
+        if (phase.empty())
+            GTEST_SKIP() << "runs under " << script;
+        template_test::RegisterWindowClasses();
+        ASSERT_TRUE(server_test::ConnectToServer());
+        host = template_test::CreateHost(800);
+        ASSERT_NE(plugin.InitAs(ServerLaunch(53, host)), nullptr);
+        plugin.OnConnect();
+        plugin.UseTestResources();
+        SetThePlugin(&plugin);
+        win32ui::ClearMessageBoxLog();
+    }
+    bool Stopped() const { return IsSkipped() || HasFatalFailure(); }
+
+    // After the test's own catalogs and panels are gone.
+    void TearDown() override
+    {
+        if (host)
+            DestroyWindow(host);
+        host = nullptr;
+        SetThePlugin(nullptr);
+        MA_Destroy();
+        KorrinModelTest::TearDown();
+    }
+
+    std::string phase;
+    ServerMivo plugin;
+    HWND host = nullptr;
+};
+} // namespace korrin_test
