@@ -64,17 +64,10 @@ public:
 
     int OnCommand(unsigned id, HWND control, unsigned code) override
     {
-        if (id == IDC_SEARCH && code == EN_CHANGE)
-        {
-            SetTimer(m_hWnd, korrin::pickers::SEARCH_TIMER_ID, korrin::pickers::SEARCH_PAUSE_MS, nullptr);
-            return 0;
-        }
-        if (id == IDC_CLEAR && code == BN_CLICKED)
-        {
-            SetDlgItemTextA(IDC_SEARCH, "");
-            Filter({});
-            return 1;
-        }
+        int result = 0;
+        if (korrin::pickers::OnSearchCommand(m_hWnd, IDC_SEARCH, IDC_CLEAR, id, code,
+                                             [this](const std::string& text) { Filter(text); }, result))
+            return result;
         return CResizableDlg::OnCommand(id, control, code);
     }
 

@@ -123,27 +123,16 @@ void CDlgSelectOrganization::Filter(std::string text)
         if (organization.OrgId == m_selected)
             remembered = datum;
     }
-    if (remembered != 0)
-        SetSelectionWithData(m_list, remembered, FALSE);
-    else if (GetNRows(m_list) > 1)
-        SetSelection(m_list, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_list), FALSE);
-    SendMessageA(m_list, LIST_REFRESH, 0, 0);
+    SelectAfterRefill(m_list, remembered);
     EnableControls();
 }
 
 int CDlgSelectOrganization::OnCommand(unsigned id, HWND control, unsigned code)
 {
-    if (id == IDC_SEARCH && code == EN_CHANGE)
-    {
-        SetTimer(m_hWnd, SEARCH_TIMER_ID, SEARCH_PAUSE_MS, nullptr);
-        return 0;
-    }
-    if (id == IDC_CLEAR && code == BN_CLICKED)
-    {
-        SetDlgItemTextA(IDC_SEARCH, "");
-        Filter({});
-        return 1;
-    }
+    int result = 0;
+    if (OnSearchCommand(m_hWnd, IDC_SEARCH, IDC_CLEAR, id, code, [this](const std::string& text) { Filter(text); },
+                        result))
+        return result;
     return CDlgSelect::OnCommand(id, control, code);
 }
 

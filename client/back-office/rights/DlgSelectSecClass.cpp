@@ -67,6 +67,15 @@ ResourceScope::~ResourceScope()
     AfxSetResourceHandle(m_previous);
 }
 
+void SelectAfterRefill(HWND list, LONG_PTR remembered)
+{
+    if (remembered != 0)
+        SetSelectionWithData(list, remembered, FALSE);
+    else if (GetNRows(list) > 1)
+        SetSelection(list, CPluginMivo::GetDefaultIndexByCurrentRow(1, list), FALSE);
+    SendMessageA(list, LIST_REFRESH, 0, 0);
+}
+
 const std::vector<_COLUMN_PARAM>& SecClassColumns()
 {
     static const std::vector<_COLUMN_PARAM> columns(CLASS_COLUMNS.begin(), CLASS_COLUMNS.end());
@@ -233,27 +242,16 @@ void CDlgSelectSecClass::Filter(std::string text)
         if (m_classes[i].m_id == m_selected)
             remembered = datum;
     }
-    if (remembered != 0)
-        SetSelectionWithData(m_list, remembered, FALSE);
-    else if (GetNRows(m_list) > 1)
-        SetSelection(m_list, CPluginMivo::GetDefaultIndexByCurrentRow(1, m_list), FALSE);
-    SendMessageA(m_list, LIST_REFRESH, 0, 0);
+    SelectAfterRefill(m_list, remembered);
     EnableControls();
 }
 
 int CDlgSelectSecClass::OnCommand(unsigned id, HWND control, unsigned code)
 {
-    if (id == IDC_SEARCH && code == EN_CHANGE)
-    {
-        SetTimer(m_hWnd, SEARCH_TIMER_ID, SEARCH_PAUSE_MS, nullptr);
-        return 0;
-    }
-    if (id == IDC_CLEAR && code == BN_CLICKED)
-    {
-        SetDlgItemTextA(IDC_SEARCH, "");
-        Filter({});
-        return 1;
-    }
+    int result = 0;
+    if (OnSearchCommand(m_hWnd, IDC_SEARCH, IDC_CLEAR, id, code, [this](const std::string& text) { Filter(text); },
+                        result))
+        return result;
     return CResizableDlg::OnCommand(id, control, code);
 }
 

@@ -57,6 +57,34 @@ auto* EntryOf(Vector& entries, LONG_PTR datum)
     return &entries[static_cast<std::size_t>(datum) - 1];
 }
 
+// The search field's commands: a change restarts the typing pause, "Clear"
+// empties the field and shows every row at once (filter called with the
+// empty text). True when the command was the search's; result is then the
+// dialog's answer.
+template <class Filter>
+bool OnSearchCommand(HWND dialog, int searchId, int clearId, unsigned id, unsigned code, Filter&& filter, int& result)
+{
+    if (static_cast<int>(id) == searchId && code == EN_CHANGE)
+    {
+        SetTimer(dialog, SEARCH_TIMER_ID, SEARCH_PAUSE_MS, nullptr);
+        result = 0;
+        return true;
+    }
+    if (static_cast<int>(id) == clearId && code == BN_CLICKED)
+    {
+        SetDlgItemTextA(dialog, searchId, "");
+        filter(std::string());
+        result = 1;
+        return true;
+    }
+    return false;
+}
+
+// After a picker refilled its list: the row of the remembered datum selected
+// again, else (datum 0) the first row in the list's default order; then the
+// list repaints.
+void SelectAfterRefill(HWND list, LONG_PTR remembered);
+
 // The plug-in's resource module is the class library's current one while a
 // picker runs, so that its templates and texts are found; the previous one
 // comes back when the scope ends.
