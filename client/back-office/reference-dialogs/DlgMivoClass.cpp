@@ -1070,64 +1070,12 @@ bool CDlgMivoClass::SaveLinks(int classId)
     return false;
 }
 
-// The save-or-discard rule of the edit panels over the class record.
+// The save-or-discard rule of the edit panels; a failed links step raises
+// its error, which the rule shows under "Error" with the class kept shown.
 bool CDlgMivoClass::SetInfo(const void* row, bool ask)
 {
-    const auto* record = static_cast<const CInfoSecClassInternal*>(row);
-    const CInfoSecClassInternal* shown = ShownClass();
-    const bool connected = m_globalInfo != nullptr && m_globalInfo->Connected();
-    if (shown != nullptr && ask && connected)
-    {
-        CInfoSecClassInternal scratch = *shown;
-        GetInfoFromFields(&scratch);
-        const bool insert = IsInsertMode(shown);
-        if (insert || IsChanged(&scratch, shown))
-        {
-            const bool canEdit =
-                m_catalog != nullptr && MyRolePerms::Instance().CanEdit(m_catalog->GetCatalogPermId(), insert);
-            const std::string title = m_catalog ? m_catalog->GetCurrentTitle() : std::string();
-            const std::string text = korrin::edit::FillIn(
-                Text(canEdit ? korrin::edit::TEXT_ASK_SAVE : korrin::edit::TEXT_NOT_SAVED_NO_RIGHT), title);
-            const int answer = MessageBoxA(m_hWnd, text.c_str(), Text(korrin::edit::TEXT_ATTENTION).c_str(),
-                                           MB_ICONWARNING | (canEdit ? MB_YESNOCANCEL : MB_OK));
-            bool keep = canEdit && answer == IDCANCEL;
-            if (canEdit && answer == IDYES)
-            {
-                int saved = 0;
-                try
-                {
-                    saved = OnSave();
-                }
-                catch (const std::exception& error)
-                {
-                    // A failed links step leaves the class shown with its
-                    // error told under "Error".
-                    korrin::edit::ShowError(m_hWnd, error.what());
-                    saved = 0;
-                }
-                if (saved == 0)
-                    keep = true;
-                else if (m_catalog != nullptr && IsInsertMode(m_request->GetData()))
-                    m_catalog->DelEmptyRow();
-            }
-            else if (!keep)
-                OnCancel();
-            if (keep)
-            {
-                if (m_catalog != nullptr && m_request->GetData() != nullptr)
-                    m_catalog->SetSelectedObject(m_request->GetData(), 1);
-                return false;
-            }
-        }
-    }
-    ClearFields();
-    if (m_request != nullptr)
-    {
-        m_request->SetData(record);
-        FillFieldsByInfo(m_request->GetData());
-        EnableControls(static_cast<const void*>(m_request->GetData()));
-    }
-    return true;
+    return SwitchEditedRecord<CInfoSecClassInternal>(*this, static_cast<const CInfoSecClassInternal*>(row), ask,
+                                                     false);
 }
 
 int CDlgMivoClass::OnCancel()
