@@ -26,7 +26,7 @@ DB_LOGIN=${HESTOR_DB_LOGIN:-mivo_admin}
 
 bash "$ROOT/scripts/install-deps.sh"
 cmake -G Ninja -S "$ROOT" -B "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$BUILD" -j "$JOBS" --target server_folder tarvel
+cmake --build "$BUILD" -j "$JOBS" --target server_folder client_folder
 
 BIN=$BUILD/bin
 RUN=$BUILD/run
@@ -64,7 +64,7 @@ trap - EXIT
 # --- the program folder and the first log-on -----------------------------
 bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" \
     --db "$DB_NAME" --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" \
-    --pg-socket /var/run/postgresql
+    --pg-socket /var/run/postgresql --admin-rights yes
 export KEVRA_ENTRIES_FILE=$RUN/kevra.entries
 # The client program reads its settings beside itself.
 cp "$RUN/Tarvel.ini" "$BIN/Tarvel.ini"

@@ -4,7 +4,7 @@
 # test against a throwaway cluster.
 #
 #   setup-run.sh --bin DIR --run DIR --port PORT --db NAME --db-login NAME
-#                --db-host HOST --db-port PORT --pg-socket DIR
+#                --db-host HOST --db-port PORT --pg-socket DIR [--admin-rights yes]
 #
 # --bin is the build's program folder, --run the run folder (made 0700);
 # the program folder is <run>/prog, a fresh copy of --bin. --db-host and
@@ -12,7 +12,9 @@
 # (with --db-port) is where the cluster's superuser postgres connects
 # without a password, to look at the database and add the password log-on
 # row. The database login's password is <run>/db-password, made by the
-# caller.
+# caller. With --admin-rights yes (run.sh) the first administrator also gets
+# a role with the back office's and the audit log's rights, so that a person
+# can work at once; the tests give their own rights and leave it out.
 #
 # Made once in the run folder and reused by every later run, all mode 0600:
 #   tls/server.crt, tls/server.key   self-signed certificate (localhost,
@@ -41,7 +43,7 @@ set -euo pipefail
 
 die() { echo "setup-run: $*" >&2; exit 1; }
 
-BIN="" RUN="" PORT="" DB_NAME="" DB_LOGIN="" DB_HOST="" DB_PORT="" PG_SOCKET=""
+BIN="" RUN="" PORT="" DB_NAME="" DB_LOGIN="" DB_HOST="" DB_PORT="" PG_SOCKET="" ADMIN_RIGHTS=no
 while (($#)); do
     (($# >= 2)) || die "$1 needs a value"
     case $1 in
@@ -53,6 +55,7 @@ while (($#)); do
         --db-host) DB_HOST=$2 ;;
         --db-port) DB_PORT=$2 ;;
         --pg-socket) PG_SOCKET=$2 ;;
+        --admin-rights) ADMIN_RIGHTS=$2 ;;
         *) die "unknown argument: $1" ;;
     esac
     shift 2
@@ -174,6 +177,12 @@ Port=$PORT
 
 [General]
 User=$ADMIN_LOGIN
+; The back office and the audit log, beside the program.
+Plugins=korrin,auditor
+
+; The audit plug-in's requests go to the server's audit module.
+[Plugin auditor]
+Database=MIVO_AUDIT
 
 [Security Providers]
 ConnectionProvider=OpenSSL_Provider
@@ -237,6 +246,26 @@ SQL
 elif [[ $users != 0 ]]; then
     echo "setup-run: the database $DB_NAME has users already and none holds the key of $ADMIN/admin.key;"
     echo "setup-run: no first administrator was made (log on as one of its users)."
+fi
+if [[ -n $ADMIN_ID && $ADMIN_RIGHTS == yes ]]; then
+    # And works in the back office and reads the audit log from the start:
+    # the main module's right (1), the right of every command of the back
+    # office's menus (view and edit) and the audit log's right (7, read),
+    # through a second role; rights given there before are left as they are.
+    back_office_rights="101 102 103 218 222 219 220 221 128 129 130 131 132 133 134 104 105 106 107 108 109 110 111
+        153 113 114 115 116 152 117 118 119 120 121 122 123 124 125 126 127 158 223 135 136"
+    rows="(1101, 1, 3), (1101, 7, 1)"
+    for right in $back_office_rights; do
+        rows+=", (1101, $right, 3)"
+    done
+    sql <<SQL
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (1101, 'Run administrator', 0) ON CONFLICT DO NOTHING;
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE)
+SELECT r.ROLE_ID, r.PERM_ID, r.VALUE FROM (VALUES $rows) AS r (ROLE_ID, PERM_ID, VALUE)
+WHERE NOT EXISTS (SELECT 1 FROM dbo.ROLE_PERMS p WHERE p.ROLE_ID = r.ROLE_ID AND p.PERM_ID = r.PERM_ID);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) SELECT 1101, $ADMIN_ID
+WHERE NOT EXISTS (SELECT 1 FROM dbo.USER_ROLES WHERE ROLE_ID = 1101 AND USER_ID = $ADMIN_ID);
+SQL
 fi
 
 if ((created)); then

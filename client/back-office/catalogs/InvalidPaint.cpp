@@ -57,6 +57,13 @@ COLORREF TintFieldPixel(COLORREF pixel, COLORREF windowColour)
     return RGB(newR, newG, newB);
 }
 
+COLORREF TintButtonPixel(COLORREF pixel)
+{
+    if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < kButtonDarkSum)
+        return RGB(255, GetGValue(pixel), GetBValue(pixel));
+    return pixel;
+}
+
 void TintPixels(PixelBuffer& picture, TintRule rule, COLORREF windowColour)
 {
     if (picture.width <= 0 || picture.height <= 0 ||
@@ -65,10 +72,7 @@ void TintPixels(PixelBuffer& picture, TintRule rule, COLORREF windowColour)
     if (rule == TintRule::Button)
     {
         for (COLORREF& p : picture.pixels)
-        {
-            if (GetRValue(p) + GetGValue(p) + GetBValue(p) < kButtonDarkSum)
-                p = RGB(255, GetGValue(p), GetBValue(p));
-        }
+            p = TintButtonPixel(p);
         return;
     }
     const int right = picture.width - kMargin - (rule == TintRule::PickerWithDropDown ? kDropDownWidth : 0);

@@ -50,6 +50,9 @@ TintRule TintRuleFor(HWND control);
 // (GetSysColor(COLOR_WINDOW) when painting).
 void TintPixels(PixelBuffer& picture, TintRule rule, COLORREF windowColour);
 
+// One pixel of the Button rule: a dark enough pixel with its red part full.
+COLORREF TintButtonPixel(COLORREF pixel);
+
 // One pixel of the Field rule, for a pixel known to lie in the tinted area:
 // unchanged unless each of its parts lies within 127 of the window colour.
 COLORREF TintFieldPixel(COLORREF pixel, COLORREF windowColour);

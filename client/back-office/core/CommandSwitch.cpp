@@ -1,6 +1,13 @@
 // Menus, the settings menu, the menu states and the command switch.
 #include "CommandSwitch.h"
 
+#include "CatalogConnRestrict.h"
+#include "CatalogMivoClass.h"
+#include "CatalogMivoMarket.h"
+#include "CatalogMivoNews.h"
+#include "CatalogMivoOrganization.h"
+#include "CatalogMivoPersons.h"
+#include "CatalogVENDLE.h"
 #include "PluginMivo.h"
 #include "Text.h"
 
@@ -36,15 +43,45 @@ CommandToPermMap MakeCommandToPermMap()
 
 namespace
 {
+// A catalog opened from the menu asks the server at once; a reopened one
+// asks once it is shown when its type does so, else at once as well.
+template <class Catalog>
+CCatalog* NewFromMenu(CPluginMivo& plugin, int)
+{
+    return new Catalog(plugin.GetPluginGlobalInfo(), true);
+}
+
+template <class Catalog>
+CCatalog* NewFromSavedState(CPluginMivo& plugin, int type, _SHOW_CATALOG_PARAMS&)
+{
+    return new Catalog(plugin.GetPluginGlobalInfo(), !QueriesAtOnce(type));
+}
+
 std::map<int, CatalogCreator>& CatalogCreators()
 {
-    static std::map<int, CatalogCreator> creators;
+    static std::map<int, CatalogCreator> creators = []
+    {
+        std::map<int, CatalogCreator> rows;
+#define KORRIN_CATALOG(command, type, Catalog)                                                                        \
+    if ((command) != 0)                                                                                                \
+        rows[command] = &NewFromMenu<Catalog>;
+#include "CatalogCommands.def"
+#undef KORRIN_CATALOG
+        return rows;
+    }();
     return creators;
 }
 
 std::map<int, SavedCatalogCreator>& SavedCatalogCreators()
 {
-    static std::map<int, SavedCatalogCreator> creators;
+    static std::map<int, SavedCatalogCreator> creators = []
+    {
+        std::map<int, SavedCatalogCreator> rows;
+#define KORRIN_CATALOG(command, type, Catalog) rows[type] = &NewFromSavedState<Catalog>;
+#include "CatalogCommands.def"
+#undef KORRIN_CATALOG
+        return rows;
+    }();
     return creators;
 }
 
@@ -342,8 +379,11 @@ long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
     }
     if (IsCatalogCommand(command))
     {
+        ReleaseClosedCatalogs();
         korrin::CatalogCreator creator = korrin::FindCatalogCreator(command);
         CCatalog* catalog = creator != nullptr ? creator(*this, command) : nullptr;
+        if (catalog != nullptr)
+            m_windowCatalogs.insert(catalog);
         return AddAndShowCatalog(catalog, &params, nullptr);
     }
     if (IsReportCommand(command))
@@ -385,14 +425,38 @@ long CPluginMivo::LoadSavedCatalog(int type, _SHOW_CATALOG_PARAMS* params)
         params->savedState = nullptr;
         params->savedStateLength = 0;
     }
+    ReleaseClosedCatalogs();
     korrin::SavedCatalogCreator creator = korrin::FindSavedCatalogCreator(type);
     CCatalog* catalog = creator != nullptr ? creator(*this, type, *params) : nullptr;
     if (catalog == nullptr)
         return 0;
+    m_windowCatalogs.insert(catalog);
     const int shown = AddAndShowCatalog(catalog, params, nullptr);
     if (shown != 0 && korrin::QueriesAtOnce(type))
         catalog->QueryCatalog(false);
     return shown;
+}
+
+void CPluginMivo::DeleteCatalog(ICatalog* catalog)
+{
+    CPluginZNT::DeleteCatalog(catalog);
+    if (m_windowCatalogs.erase(catalog) != 0)
+        m_closedCatalogs.push_back(catalog);
+}
+
+void CPluginMivo::ReleaseClosedCatalogs()
+{
+    std::vector<ICatalog*> closed;
+    closed.swap(m_closedCatalogs);
+    for (ICatalog* catalog : closed)
+        delete catalog;
+}
+
+int CPluginMivo::OnDestroy()
+{
+    const int result = CPluginZNT::OnDestroy();
+    ReleaseClosedCatalogs();
+    return result;
 }
 
 long CPluginMivo::ForwardToCatalogWindow(int command)

@@ -54,6 +54,7 @@ CPluginMivo::CPluginMivo(HINSTANCE instance) : CPluginZNT(instance, korrin::MAIN
 
 CPluginMivo::~CPluginMivo()
 {
+    ReleaseClosedCatalogs();
     korrin::link::SetWaitCallback(nullptr, nullptr);
     if (m_settingsMenu != nullptr)
         DestroyMenu(m_settingsMenu);

@@ -146,6 +146,11 @@ public:
     // at once. 0 for a type nothing creates.
     long LoadSavedCatalog(int type, _SHOW_CATALOG_PARAMS* params);
     const std::map<int, _UserRightsTable>& CommandRights() const { return m_commandRights; }
+    // A catalog the command switch opened is this plug-in's to destroy: the
+    // end of its window hands it back here, and it goes at the next command
+    // or when the plug-in ends (never inside its own window's destruction).
+    void DeleteCatalog(ICatalog* catalog) override;
+    int OnDestroy() override;
 
     // The table of the library's own entry points, which the exported
     // forwarders call.
@@ -349,6 +354,11 @@ protected:
     std::map<std::string, std::string> m_subbrokerCodes;
     std::map<HMENU, CMFCToolBar*> m_dropDownMenus;
     HMENU m_settingsMenu = nullptr;
+    // The command switch's catalogs with their windows, and those whose
+    // windows closed, waiting to be destroyed.
+    std::set<ICatalog*> m_windowCatalogs;
+    std::vector<ICatalog*> m_closedCatalogs;
+    void ReleaseClosedCatalogs();
     korrin::CSubbrokerCodeRules m_subbrokerRules;
     int m_pageSize = 10000;
     std::set<int> m_registeredModules;

@@ -22,6 +22,7 @@
 #pragma once
 
 #include "CatalogTemplate.h"
+#include "InvalidPaint.h"
 
 #include "velcore/Catalog.h"
 #include "velcore/DlgCatalog.h"
@@ -301,8 +302,13 @@ public:
     // The message label in red on the button face; others as edit controls.
     LRESULT SetColorForStaticControl(HWND window, unsigned message, WPARAM dc, LPARAM control) override;
     // A marked control that is no button: transparent text on the invalid
-    // brush; otherwise no brush (default colours).
+    // brush; a marked button: its text as its own paint tints it, on the
+    // button face; otherwise no brush (default colours). What a presenter draws a marked
+    // control with.
     LRESULT SetColorForEditControl(HWND window, unsigned message, WPARAM dc, LPARAM control) override;
+    // Push buttons ask for their colours as buttons (WM_CTLCOLORBTN): answered
+    // as the other controls are.
+    INT_PTR WinProcDlg(HWND window, unsigned message, WPARAM wparam, LPARAM lparam) override;
 
     // AddInvalidField with the text loaded by id and the two controls.
     void MarkInvalid(int controlId, int focusId, unsigned textId);
@@ -324,9 +330,11 @@ public:
     const std::vector<Mark>& Marks() const { return m_marks; }
 
 protected:
-    HBRUSH m_invalidBrush = nullptr;
+    // The colours come first: the brush is made from the invalid colour as
+    // the members are initialised, in this order.
     COLORREF m_messageColour = korrin::edit::MESSAGE_COLOUR;
     COLORREF m_invalidColour = korrin::edit::INVALID_COLOUR;
+    HBRUSH m_invalidBrush = nullptr;
     HWND m_messageLabel = nullptr;
     std::vector<Mark> m_marks;
 };
@@ -885,12 +893,26 @@ template <class T>
 LRESULT TDlgEditBaseEx<T>::SetColorForEditControl(HWND, unsigned, WPARAM dc, LPARAM control)
 {
     HWND target = reinterpret_cast<HWND>(control);
-    if (!m_marks.empty() && FindInvalidField(target) >= 0 && korrin::edit::ClassNameOf(target) != "Button")
+    if (m_marks.empty() || FindInvalidField(target) < 0)
+        return 0;
+    HDC context = reinterpret_cast<HDC>(dc);
+    if (korrin::edit::ClassNameOf(target) == "Button")
     {
-        SetBkMode(reinterpret_cast<HDC>(dc), TRANSPARENT);
-        return reinterpret_cast<LRESULT>(m_invalidBrush);
+        // Answered with a brush, or the default handling would set the text
+        // colour back.
+        SetTextColor(context, korrin::paint::TintButtonPixel(GetSysColor(COLOR_BTNTEXT)));
+        return reinterpret_cast<LRESULT>(korrin::edit::ButtonFaceBrush());
     }
-    return 0;
+    SetBkMode(context, TRANSPARENT);
+    return reinterpret_cast<LRESULT>(m_invalidBrush);
+}
+
+template <class T>
+INT_PTR TDlgEditBaseEx<T>::WinProcDlg(HWND window, unsigned message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == WM_CTLCOLORBTN)
+        return SetColorForEditControl(window, message, wparam, lparam);
+    return TDlgEditBase<T>::WinProcDlg(window, message, wparam, lparam);
 }
 
 template <class T>

@@ -201,6 +201,8 @@ TEST_F(KorrinCommands, SwitchTable)
     TestMivo plugin;
     plugin.StartOffline();
     static int created = 0;
+    const korrin::CatalogCreator builtIn = korrin::FindCatalogCreator(40004);
+    ASSERT_NE(builtIn, nullptr) << "the menu's markets open the markets catalog";
     korrin::RegisterCatalogCreator(40004,
                                    [](CPluginMivo&, int command) -> CCatalog*
                                    {
@@ -209,11 +211,12 @@ TEST_F(KorrinCommands, SwitchTable)
                                    });
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 40004), 0) << "a catalog that could not be made shows nothing";
     EXPECT_EQ(created, 40004);
-    EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 40003), 0) << "an unregistered catalog is a null catalog";
+    EXPECT_EQ(korrin::FindCatalogCreator(4200), nullptr);
+    EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 4200), 0) << "an unregistered catalog is a null catalog";
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 50100), 1) << "Update reaches the switch and does nothing";
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 50095), 1) << "no focused catalog window: nothing to forward";
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 99999), 1);
-    korrin::RegisterCatalogCreator(40004, nullptr);
+    korrin::RegisterCatalogCreator(40004, builtIn);
 }
 
 TEST_F(KorrinCommands, ProgramAsksForTheEditorMenuId)

@@ -640,14 +640,37 @@ TEST_F(EditBaseModel, ColoursFollowTheMarks)
               0);
     m_panel->AddInvalidField(m_edit, m_edit, "marked");
     m_panel->AddInvalidField(m_button, m_button, "marked");
-    EXPECT_NE(m_panel->SetColorForEditControl(m_panel->GetHwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), edit),
-              0);
+    const auto brush = reinterpret_cast<HBRUSH>(
+        m_panel->SetColorForEditControl(m_panel->GetHwnd(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc), edit));
+    ASSERT_NE(brush, nullptr);
+    LOGBRUSH painted{};
+    ASSERT_EQ(GetObjectA(brush, sizeof painted, &painted), static_cast<int>(sizeof painted));
+    EXPECT_EQ(painted.lbColor, RGB(255, 187, 187)) << "the light red of a refused value";
     EXPECT_EQ(GetBkMode(dc), TRANSPARENT);
     EXPECT_EQ(m_panel->SetColorForEditControl(m_panel->GetHwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                                               reinterpret_cast<LPARAM>(m_button)),
-              0)
-        << "buttons paint their own mark";
+              reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE)))
+        << "buttons keep their face";
+    EXPECT_EQ(GetTextColor(dc), korrin::paint::TintButtonPixel(GetSysColor(COLOR_BTNTEXT)))
+        << "and tell the text colour their own paint gives them, for a presenter to draw";
+    EXPECT_NE(GetTextColor(dc), GetSysColor(COLOR_BTNTEXT));
     ReleaseDC(m_edit, dc);
+
+    // A push button asks as a button; a marked one hears the same, an
+    // unmarked one nothing.
+    HWND push = CreateWindowExA(0, "Button", "Pick", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 300, 100, 60, 20,
+                                m_panel->GetHwnd(), nullptr, nullptr, nullptr);
+    ASSERT_NE(push, nullptr);
+    HDC pushDc = GetDC(push);
+    const COLORREF plain = GetTextColor(pushDc);
+    SendMessageA(m_panel->GetHwnd(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(pushDc), reinterpret_cast<LPARAM>(push));
+    EXPECT_EQ(GetTextColor(pushDc), plain);
+    m_panel->AddInvalidField(push, push, "marked");
+    SendMessageA(m_panel->GetHwnd(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(pushDc), reinterpret_cast<LPARAM>(push));
+    EXPECT_EQ(GetTextColor(pushDc), korrin::paint::TintButtonPixel(GetSysColor(COLOR_BTNTEXT)));
+    ReleaseDC(push, pushDc);
+    m_panel->RemoveInvalidField(push);
+    DestroyWindow(push);
 
     HWND label = m_panel->MessageLabel();
     HDC labelDc = GetDC(label);

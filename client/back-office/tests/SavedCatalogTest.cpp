@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 using namespace korrin_test;
@@ -41,14 +42,22 @@ protected:
         KorrinModelTest::SetUp();
         g_made = nullptr;
         for (int type : {2, 3})
+        {
+            m_builtIn[type] = korrin::FindSavedCatalogCreator(type);
             korrin::RegisterSavedCatalogCreator(type, &MakeCatalog);
+        }
     }
     void TearDown() override
     {
-        for (int type : {2, 3})
-            korrin::RegisterSavedCatalogCreator(type, nullptr);
+        // The plug-in's own catalogs of these types open again for the
+        // tests that follow.
+        for (const auto& [type, creator] : m_builtIn)
+            korrin::RegisterSavedCatalogCreator(type, creator);
         KorrinModelTest::TearDown();
     }
+
+private:
+    std::map<int, korrin::SavedCatalogCreator> m_builtIn;
 };
 
 TEST_F(KorrinSavedCatalog, ACatalogOpensWithItsStateOrAsNewWhenTheStateCannotBeRead)

@@ -405,10 +405,20 @@ protected:
                 std::snprintf(buffer, sizeof buffer, "%02u.%02u.%04u", st.wDay, st.wMonth, st.wYear);
             text = buffer;
         }
+        // The picker asks its parent for its colours as an edit field does.
+        const CtlColors colors = AskColors(hwnd_, isEnabled() ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC);
         p.fillRect(all, widget_->palette().base());
         if (!(style & DTS_UPDOWN))
             Style()->drawComplexControl(QStyle::CC_ComboBox, &o, &p, widget_);
-        p.setPen(widget_->palette().color(isEnabled() ? QPalette::Text : QPalette::PlaceholderText));
+        if (colors.back.isValid())
+        {
+            // The field on the parent's brush, the drop-down button kept.
+            const int button = (style & DTS_UPDOWN) ? 0 : 20;
+            p.fillRect(all.adjusted(2, 2, -2 - button, -2), colors.back);
+        }
+        p.setPen(colors.text.isValid() ? colors.text
+                                       : widget_->palette().color(isEnabled() ? QPalette::Text
+                                                                              : QPalette::PlaceholderText));
         p.drawText(all.adjusted(4, 0, -20, 0), Qt::AlignVCenter | Qt::AlignLeft, FromAnsi(text));
     }
     bool isEnabled() const { return IsWindowEnabled(hwnd_) != FALSE; }

@@ -616,6 +616,8 @@ public:
         }
         if (auto* push = qobject_cast<QPushButton*>(widget))
         {
+            // A push button asks for its colours as a button does at home.
+            ApplyColors(push, AskColors(hwnd_, WM_CTLCOLORBTN), QPalette::Button);
             push->setDefault((style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
             if (style & BS_PUSHLIKE)
             {
@@ -989,6 +991,12 @@ public:
         editable_ = editable;
         update();
     }
+    // The colours the combo box's parent answers for it (none: the style's).
+    void SetColors(const CtlColors& colors)
+    {
+        colors_ = colors;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -1001,8 +1009,17 @@ protected:
         o.frame = true;
         if (dropped_)
             o.state |= QStyle::State_On | QStyle::State_Sunken;
+        if (colors_.text.isValid())
+        {
+            o.palette.setColor(QPalette::Text, colors_.text);
+            o.palette.setColor(QPalette::ButtonText, colors_.text);
+        }
         style()->drawComplexControl(QStyle::CC_ComboBox, &o, &p, this);
-        if (!editable_)
+        // The field part on the parent's brush; the arrow stays as it is.
+        if (colors_.back.isValid())
+            p.fillRect(style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, this),
+                       colors_.back);
+        if (!editable_ || colors_.back.isValid())
             style()->drawControl(QStyle::CE_ComboBoxLabel, &o, &p, this);
     }
 
@@ -1010,6 +1027,7 @@ private:
     QString text_;
     bool dropped_ = false;
     bool editable_ = false;
+    CtlColors colors_;
 };
 
 class ComboPeer : public Peer
@@ -1041,6 +1059,7 @@ public:
             }
         }
         field->Set(FromAnsi(text), SendMessageA(hwnd_, CB_GETDROPPEDSTATE, 0, 0) != 0, type != CBS_DROPDOWNLIST);
+        field->SetColors(AskColors(hwnd_, IsWindowEnabled(hwnd_) ? WM_CTLCOLOREDIT : WM_CTLCOLORSTATIC));
     }
     void Place() override
     {

@@ -19,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LogOn.h"
 #include "Program.h"
@@ -251,6 +252,146 @@ TEST_F(TarvelCatalog, TheFirstAdministratorOpensTheNewsAgenciesOfTheServer)
     win32ui::SetModalIdleHandler({});
 
     Disconnect();
+    MA_Destroy();
+}
+
+// The back office as an administrator starts it: the plug-ins the run
+// folder's Tarvel.ini lists, loaded from the program's folder, their menus
+// merged; "News agencies" chosen in the "MIVO server" menu opens the
+// plug-in's own catalog of the server's agencies as a tab.
+TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMenu)
+{
+    const std::string run = Env("TARVEL_E2E_RUN");
+    std::ifstream file(run + "/admin/password");
+    std::string password;
+    std::getline(file, password);
+    ASSERT_FALSE(password.empty());
+
+    Settings settings = ReadSettings(run + "/Tarvel.ini");
+    settings.language = 1033;
+    SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    ASSERT_EQ(settings.plugins, (std::vector<std::string>{"korrin", "auditor"}));
+    Program program(settings);
+    ASSERT_TRUE(program.CreateFrame());
+
+    LogOnData logon;
+    logon.server = settings.address;
+    logon.port = settings.port;
+    logon.user = settings.user;
+    bool typed = false;
+    win32ui::SetModalIdleHandler(
+        [&](HWND modal)
+        {
+            qtpresenter::Sync();
+            if (typed || win32ui::IsMessageBoxWindow(modal))
+            {
+                ADD_FAILURE() << "a modal window is still open:\n" << win32ui::testing::WindowTree(modal);
+                EndDialog(modal, IDCANCEL);
+                return true;
+            }
+            typed = true;
+            TypeIntoPeer(modal, IDC_LOGON_PASSWORD, password);
+            ClickPeer(GetDlgItem(modal, IDOK));
+            return true;
+        });
+    // As the program connects: replies and notices reach its main window.
+    SetConnectionWindow(program.Frame());
+    const bool connected = LogOnAndConnect(nullptr, settings, logon, MainWindowCallbacks());
+    // The one box of this start: the dealer-library settings editor is not
+    // beside the program, and the back office says its editor is off.
+    int editorBoxes = 0;
+    win32ui::SetModalIdleHandler(
+        [&](HWND modal)
+        {
+            char text[256] = {};
+            GetDlgItemTextA(modal, 0xFFFF, text, sizeof text);
+            if (win32ui::IsMessageBoxWindow(modal) &&
+                std::string(text) == "Limits Calculation Library is disabled because its version is not correct")
+            {
+                ++editorBoxes;
+                ClickPeer(GetDlgItem(modal, IDOK));
+                return true;
+            }
+            ADD_FAILURE() << "an unexpected modal window:\n" << win32ui::testing::WindowTree(modal);
+            EndDialog(modal, IDOK);
+            return true;
+        });
+    ASSERT_TRUE(connected);
+
+    program.Show();
+    // As the program starts them: every listed plug-in from its folder.
+    for (const std::string& name : settings.plugins)
+        EXPECT_TRUE(program.LoadPlugin(Env("TARVEL_E2E_PROGRAM"), name)) << name;
+    for (const auto& p : program.Plugins())
+        if (p->active && p->table.CheckDataBase != nullptr)
+            p->table.CheckDataBase(p->handle);
+    program.OnConnection(true);
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+
+    auto* bar = qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QMenu* server = nullptr;
+    QStringList titles;
+    for (QAction* a : bar->actions())
+    {
+        titles << a->text();
+        if (a->text() == QStringLiteral("MIVO server"))
+            server = a->menu();
+    }
+    ASSERT_NE(server, nullptr) << "the back office's menu is not on the menu bar: "
+                               << titles.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(titles.contains(QStringLiteral("&Audit"))) << titles.join(QStringLiteral(", ")).toStdString();
+    emit server->aboutToShow();
+    QAction* news = nullptr;
+    QStringList items;
+    for (QAction* a : server->actions())
+    {
+        items << a->text();
+        if (a->text() == QStringLiteral("News agencies"))
+            news = a;
+    }
+    ASSERT_NE(news, nullptr) << items.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(news->isEnabled()) << "the administrator's role reads news agencies";
+    news->trigger();
+    // The catalog asks the server and fills its list when the reply comes.
+    HWND list = nullptr;
+    const std::multiset<std::string> expected = SplitBars(Env("TARVEL_E2E_AGENCIES"));
+    ASSERT_FALSE(expected.empty());
+    for (int round = 0; round < 200; ++round)
+    {
+        win32ui::testing::PumpMessages();
+        qtpresenter::Sync();
+        list = program.TabCount() == 1 ? FindList(program.TabAt(0)->window) : nullptr;
+        if (list != nullptr && GetNRows(list) - 1 == static_cast<int>(expected.size()))
+            break;
+        Sleep(25);
+    }
+    ASSERT_EQ(program.TabCount(), 1);
+    EXPECT_NE(program.TabAt(0)->title.find("News agencies"), std::string::npos) << program.TabAt(0)->title;
+    ASSERT_NE(list, nullptr) << win32ui::testing::WindowTree(program.Frame());
+    ASSERT_EQ(GetNRows(list) - 1, static_cast<int>(expected.size()));
+    std::multiset<std::string> shown;
+    for (int row = 1; row < GetNRows(list); ++row)
+        for (int column = 0; column < 3; ++column)
+        {
+            char text[256] = {};
+            GetCellText(list, row, column, text, sizeof text);
+            const std::string cell = qtpresenter::FromAnsi(text).toStdString();
+            if (expected.count(cell) != 0)
+                shown.insert(cell);
+        }
+    EXPECT_EQ(shown, expected) << "each agency's name is in its row";
+    auto* view = qobject_cast<QTableView*>(qtpresenter::PeerOf(list));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->model()->rowCount(), static_cast<int>(expected.size()));
+    EXPECT_TRUE(view->isVisible());
+    Shot(program.Frame(), "tarvel-backoffice-news");
+    EXPECT_EQ(editorBoxes, 1);
+    win32ui::SetModalIdleHandler({});
+
+    Disconnect();
+    SetConnectionWindow(nullptr);
     MA_Destroy();
 }
 

@@ -14,12 +14,12 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$ROOT/scripts/tests/server-fixture.sh"
 fixture_begin tarvel-catalog
 setup_out=$(bash "$ROOT/scripts/setup-run.sh" --bin "$BIN" --run "$RUN" --port "$PORT" --db "$DB" \
-    --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" 2>&1) ||
+    --db-login "$DB_LOGIN" --db-host 127.0.0.1 --db-port "$PG_PORT" --pg-socket "$PG_SOCKET" --admin-rights yes 2>&1) ||
     { echo "FAIL: the set-up failed: $setup_out"; exit 1; }
 
 # Agencies with a quote and a Cyrillic name (code page 1251 on the wire),
-# and the administrator's role: the module right and the news agencies
-# right to read.
+# and a role of the administrator's own to read them (the run's rights, as
+# run.sh gives them, hold the audit log's right the audit plug-in needs).
 admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the news agencies"; exit 1; }
 INSERT INTO dbo.NEWS_AGENCY (NEWS_AGENCY_CODE, NEWS_AGENCY_NAME)
@@ -45,13 +45,17 @@ CLIENT=$WORK/client
 mkdir -p "$CLIENT"
 ln -s "$BIN/tarvel" "$CLIENT/tarvel"
 ln -s "$(dirname "$TESTS")/libtarvel_test_plugin_news.so" "$CLIENT/libtarvel_test_plugin_news.so"
+# The plug-ins the run's Tarvel.ini lists and the libraries beside them.
+for lib in "$BIN"/lib*.so*; do
+    ln -s "$lib" "$CLIENT/$(basename "$lib")"
+done
 
 out=$(QT_QPA_PLATFORM=offscreen TARVEL_E2E_RUN=$RUN TARVEL_E2E_PROGRAM=$CLIENT TARVEL_E2E_AGENCIES=$agencies \
     "$TESTS" --gtest_filter='TarvelCatalog.*' 2>&1)
 status=$?
 ((status == 0)) || fail "the test failed: $out
 $(grep -a -i 'error\|fail\|version\|User\[' "$RUN/prog/hestor.log" | tail -30)"
-[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the end-to-end test did not run: $out"
+[[ $out == *"[  PASSED  ] 2 tests."* ]] || fail "the end-to-end tests did not all run: $out"
 
 if ((failures)); then
     echo "the program end to end: $failures failed"

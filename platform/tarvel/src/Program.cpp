@@ -4,9 +4,11 @@
 
 #include <commctrl.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <vector>
 
 #include "LogOn.h"
 #include "Options.h"
@@ -15,6 +17,37 @@
 
 namespace tarvel
 {
+
+namespace
+{
+std::atomic<HWND> g_connectionWindow{nullptr};
+
+void PostReceived(void* data, std::int32_t size)
+{
+    HWND frame = g_connectionWindow.load();
+    if (frame == nullptr || data == nullptr || size <= 0)
+        return;
+    auto* copy = new std::vector<char>(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    if (!PostMessageA(frame, WM_TARVEL_ALERT, 0, reinterpret_cast<LPARAM>(copy)))
+        delete copy;
+}
+
+void PostStatus(std::int32_t status)
+{
+    if (HWND frame = g_connectionWindow.load())
+        PostMessageA(frame, WM_TARVEL_STATUS, static_cast<WPARAM>(status), 0);
+}
+} // namespace
+
+ConnectionCallbacks MainWindowCallbacks()
+{
+    return ConnectionCallbacks{&PostReceived, &PostStatus};
+}
+
+void SetConnectionWindow(HWND frame)
+{
+    g_connectionWindow.store(frame);
+}
 namespace
 {
 
@@ -139,6 +172,14 @@ void ServiceReportError(void*, int, const char* text)
         p->ReportError(text);
 }
 
+void ServiceSetStatusText(const char* text)
+{
+    // The last part of the status line; the first two tell the connection
+    // and the database check.
+    if (Program* p = Program::Current())
+        p->SetStatus(2, text != nullptr ? text : "");
+}
+
 void ServiceSetWindowTitle(HWND window, const std::string& title)
 {
     if (!IsWindow(window))
@@ -232,6 +273,10 @@ INT_PTR Program::RunOptions()
 Program::~Program()
 {
     CloseTabs();
+    // The program's end is every plug-in's end: each lets go of its catalogs
+    // and keeps what it keeps, the last loaded first.
+    for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it)
+        Unload(it->get());
     if (IsWindow(frame_))
         DestroyWindow(frame_);
     if (g_program == this)
@@ -264,6 +309,7 @@ const _PL2CLIENT_FUNC& Program::Services()
         t.CLIENT_GetDataFromNeighbor = &ServiceGetDataFromNeighbor;
         t.CLIENT_ReportError = &ServiceReportError;
         t.CLIENT_SetWindowTitle = &ServiceSetWindowTitle;
+        t.CLIENT_SetStatusText = &ServiceSetStatusText;
         t.CLIENT_ChangeActiveTab = &ServiceChangeActiveTab;
         return t;
     }();
@@ -391,10 +437,20 @@ bool Program::LoadPlugin(const std::string& folder, const std::string& name)
     std::snprintf(m.exeName, sizeof m.exeName, "%s", "tarvel");
     std::snprintf(m.paths[0], sizeof m.paths[0], "%s", folder.c_str());
     std::snprintf(m.paths[1], sizeof m.paths[1], "%s", settings_.iniPath.c_str());
+    CZntPluginNameInfo* names = nullptr;
+    auto database = settings_.pluginDatabases.find(name);
+    if (database != settings_.pluginDatabases.end())
+    {
+        plugin->names.SetPluginFileName("lib" + name + ".so");
+        plugin->names.SetFullPluginFileName(path);
+        plugin->names.SetDBName(database->second);
+        plugin->names.SetInternalDBName(database->second);
+        names = &plugin->names;
+    }
     void* handle = nullptr;
     try
     {
-        handle = init(&plugin->table, &Services(), &plugin->module, nullptr);
+        handle = init(&plugin->table, &Services(), &plugin->module, names);
     }
     catch (const std::exception& e)
     {
@@ -459,13 +515,23 @@ void Program::BuildMenu(Plugin* plugin)
 
 void Program::OnConnection(bool connected)
 {
-    if (connected == connected_)
-        return;
+    if (connected != connected_)
+        SetStatus(0, connected ? "Connected to " + settings_.address : "Not connected");
     connected_ = connected;
-    SetStatus(0, connected ? "Connected to " + settings_.address : "Not connected");
+    // Each plug-in hears every change once, also one loaded after the
+    // connection's first notice came (the notice may arrive while the log-on
+    // dialog still runs, before any plug-in is there).
+    bool told = false;
     for (auto& p : plugins_)
-        if (p->active && p->table.EventNotify != nullptr)
-            p->table.EventNotify(p->handle, connected ? EVENT_NOTIFY_CONNECT : EVENT_NOTIFY_DISCONNECT, 0, 0, 0);
+        if (p->active && p->toldConnected != connected)
+        {
+            p->toldConnected = connected;
+            told = true;
+            if (p->table.EventNotify != nullptr)
+                p->table.EventNotify(p->handle, connected ? EVENT_NOTIFY_CONNECT : EVENT_NOTIFY_DISCONNECT, 0, 0, 0);
+        }
+    if (!told)
+        return;
     // A plug-in of the client core offers its menu items only while it is
     // connected: the menus are built again for the new state.
     for (auto& p : plugins_)

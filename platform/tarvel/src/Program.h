@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "LogOn.h"
 #include "ProgramRecords.h"
 #include "Settings.h"
 #include "windows.h"
@@ -22,6 +23,13 @@ inline constexpr UINT WM_TARVEL_STATUS = WM_APP + 1;   // wParam: the connection
 inline constexpr UINT WM_TARVEL_ALERT = WM_APP + 2;    // lParam: a std::vector<char>* the window frees
 inline constexpr UINT WM_TARVEL_UNLOAD = WM_APP + 3;   // lParam: the Plugin* to leave out
 inline constexpr UINT WM_TARVEL_DROPHOST = WM_APP + 4; // wParam: a catalog host whose table went
+
+// The connection library's callbacks of the program: both run on the
+// connection thread and post what they get (WM_TARVEL_ALERT with a copy,
+// WM_TARVEL_STATUS) to the window set by SetConnectionWindow; with none set
+// they drop it.
+ConnectionCallbacks MainWindowCallbacks();
+void SetConnectionWindow(HWND frame);
 
 // The main window's class: its name holds "Afx", as the client core looks
 // for the program's main window by class and title.
@@ -40,8 +48,13 @@ struct Plugin
     void* handle = nullptr;
     _CLIENT2PL_FUNC table{};
     _MODULE module;
+    // Handed to the plug-in's start when the settings name its server
+    // module; the plug-in keeps a copy.
+    CZntPluginNameInfo names;
     HMENU popup = nullptr;
     bool active = false;
+    // The connection state the plug-in was last told.
+    bool toldConnected = false;
 };
 
 struct Tab
@@ -134,8 +147,8 @@ public:
     // The options window (the program's fonts and the plug-ins' pages).
     INT_PTR RunOptions();
 
-    // The services table every plug-in gets (words 0, 3, 17, 19, 21 and 22
-    // are null: nothing calls them).
+    // The services table every plug-in gets (words 0, 3, 17, 21 and 22 are
+    // null: nothing calls them).
     static const _PL2CLIENT_FUNC& Services();
 
     // What the services do (public for the table's plain functions).

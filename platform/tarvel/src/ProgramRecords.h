@@ -1,9 +1,10 @@
 // The records the program and the plug-ins exchange: the client core's
 // (velcore/PluginTypes.h with _CREATE_CATALOG and _SHOW_CATALOG_PARAMS,
-// PluginModule.h, PluginTables.h), which both sides include, and the
-// program's own entry-point type.
+// PluginModule.h, PluginTables.h, the name record of PluginDescriptors.h),
+// which both sides include, and the program's own entry-point type.
 #pragma once
 
+#include "velcore/PluginDescriptors.h"
 #include "velcore/PluginModule.h"
 #include "velcore/PluginTables.h"
 #include "velcore/PluginTypes.h"

@@ -114,7 +114,12 @@ Settings ReadSettings(const std::string& iniPath)
             // A name is a file name beside the program, never a path.
             if (!name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
                 name != "." && name != "..")
+            {
                 s.plugins.push_back(name);
+                const std::string database = Trim(ini.Get("Plugin " + name, "Database"));
+                if (!database.empty())
+                    s.pluginDatabases[name] = database;
+            }
             name.clear();
         }
         else

@@ -36,6 +36,10 @@ struct Settings
     // [General] Plugins: the plug-in libraries to load, by name ("korrin"
     // is libkorrin.so beside the program), separated by ',' or ';'.
     std::vector<std::string> plugins;
+    // [Plugin <name>] Database: the server module a plug-in's requests go
+    // to (the audit plug-in's is "MIVO_AUDIT"). A plug-in without one keeps
+    // the module it was built for.
+    std::map<std::string, std::string> pluginDatabases;
     // [General] Language: 1049 Russian (the default) or 1033 English.
     int language = 1049;
     // [General] User: the last user name, offered in the log-on dialog.

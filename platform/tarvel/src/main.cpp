@@ -1,11 +1,9 @@
 // tarvel: the client program. Reads "Tarvel.ini" beside itself, asks for
 // the log-on, connects, loads the plug-ins its settings list and runs the
 // main window on the presenter's real windows.
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "LogOn.h"
 #include "Program.h"
@@ -16,25 +14,6 @@
 
 namespace
 {
-
-std::atomic<HWND> g_frame{nullptr};
-
-// Both run on the connection thread: the main window's thread gets them.
-void OnReceived(void* data, std::int32_t size)
-{
-    HWND frame = g_frame.load();
-    if (frame == nullptr || data == nullptr || size <= 0)
-        return;
-    auto* copy = new std::vector<char>(static_cast<const char*>(data), static_cast<const char*>(data) + size);
-    if (!PostMessageA(frame, tarvel::WM_TARVEL_ALERT, 0, reinterpret_cast<LPARAM>(copy)))
-        delete copy;
-}
-
-void OnStatus(std::int32_t status)
-{
-    if (HWND frame = g_frame.load())
-        PostMessageA(frame, tarvel::WM_TARVEL_STATUS, static_cast<WPARAM>(status), 0);
-}
 
 // TARVEL_QUIT_AT_LOGON=1 (the start-up benchmark sets it): the log-on
 // dialog, once shown and drawn, is cancelled at once and the program ends as
@@ -75,16 +54,16 @@ int main()
             qtpresenter::Stop();
             return 1;
         }
-        g_frame = program.Frame();
+        tarvel::SetConnectionWindow(program.Frame());
         tarvel::LogOnData logon;
         logon.server = settings.address;
         logon.port = settings.port;
         logon.user = settings.user;
-        tarvel::ConnectionCallbacks callbacks{&OnReceived, &OnStatus};
+        const tarvel::ConnectionCallbacks callbacks = tarvel::MainWindowCallbacks();
         QuitAtLogOnWhenAsked();
         if (!tarvel::LogOnAndConnect(nullptr, settings, logon, callbacks))
         {
-            g_frame = nullptr;
+            tarvel::SetConnectionWindow(nullptr);
             MA_Destroy();
             qtpresenter::Stop();
             return 0;
@@ -105,7 +84,7 @@ int main()
             DispatchMessageA(&msg);
         }
         code = static_cast<int>(msg.wParam);
-        g_frame = nullptr;
+        tarvel::SetConnectionWindow(nullptr);
         tarvel::Disconnect();
     }
     MA_Destroy();

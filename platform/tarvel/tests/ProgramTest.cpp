@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "LogOn.h"
@@ -54,7 +55,8 @@ TEST_F(TarvelTest, TheIniFileIsReadAsTheHomeProfileCallsReadIt)
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs("[Connect]\nAddress=hestor.local\nPort=70000\nauth-name=cert\n[General]\n"
-               "Plugins=korrin; auditor ,, ../evil, /abs/path ,x\nUser=admin\nLanguage=1033\n",
+               "Plugins=korrin; auditor ,, ../evil, /abs/path ,x\nUser=admin\nLanguage=1033\n"
+               "[Plugin auditor]\nDatabase= MIVO_AUDIT \n[Plugin x]\nDatabase=\n[Plugin ../evil]\nDatabase=EVIL\n",
                f);
     std::fclose(f);
     const Settings s = ReadSettings(path);
@@ -65,6 +67,9 @@ TEST_F(TarvelTest, TheIniFileIsReadAsTheHomeProfileCallsReadIt)
     EXPECT_EQ(s.language, 1033);
     // Names only: a path that leaves the program's folder is not loaded.
     EXPECT_EQ(s.plugins, (std::vector<std::string>{"korrin", "auditor", "x"}));
+    // Only a listed plug-in's own section names its server module; an empty
+    // value is none.
+    EXPECT_EQ(s.pluginDatabases, (std::map<std::string, std::string>{{"auditor", "MIVO_AUDIT"}}));
     EXPECT_EQ(ReadSettings("/nonexistent/Tarvel.ini").port, 0);
 }
 
@@ -315,6 +320,63 @@ TEST_F(TarvelProgramTest, ConnectionEventsAndAlertsReachThePlugin)
     EXPECT_EQ(Program::Services().CLIENT_GetDataFromNeighbor(nullptr, 3, &data), 1);
     EXPECT_STREQ(static_cast<const char*>(data), "from the test plug-in");
     EXPECT_EQ(Program::Services().CLIENT_GetDataFromNeighbor(nullptr, 4, &data), 0);
+}
+
+TEST_F(TarvelProgramTest, APluginsStatusTextGoesToTheLastPartOfTheStatusLine)
+{
+    ASSERT_NE(Program::Services().CLIENT_SetStatusText, nullptr);
+    const auto partText = [this](int part)
+    {
+        char text[128] = {};
+        SendMessageA(program_->Status(), SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    program_->SetStatus(0, "Connected to 127.0.0.1");
+    Program::Services().CLIENT_SetStatusText("Audit log: Events found: 3");
+    EXPECT_EQ(partText(2), "Audit log: Events found: 3");
+    EXPECT_EQ(partText(0), "Connected to 127.0.0.1");
+    Program::Services().CLIENT_SetStatusText(nullptr);
+    EXPECT_EQ(partText(2), "");
+}
+
+TEST_F(TarvelProgramTest, APluginLoadedAfterTheConnectionCameHearsItOnce)
+{
+    // The connection's notice comes while the log-on still runs, before
+    // any plug-in is loaded; the program then tells what it knows.
+    PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 1, 0);
+    win32ui::testing::PumpMessages();
+    ASSERT_TRUE(program_->Connected());
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    auto count = PluginCall<int (*)(int)>("TestPluginCount");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count(0), 0);
+    program_->OnConnection(true);
+    EXPECT_EQ(count(0), 1) << "told at last";
+    program_->OnConnection(true);
+    PostMessageA(program_->Frame(), WM_TARVEL_STATUS, 1, 0);
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(count(0), 1) << "and only once";
+    program_->OnConnection(false);
+    EXPECT_EQ(count(1), 1);
+}
+
+TEST_F(TarvelProgramTest, APluginGetsANameRecordOnlyWhenTheSettingsNameItsServerModule)
+{
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    auto database = PluginCall<const char* (*)()>("TestPluginDatabase");
+    ASSERT_NE(database, nullptr);
+    EXPECT_EQ(database(), nullptr) << "without a setting the plug-in keeps the module it was built for";
+    program_.reset();
+    win32ui::testing::PumpMessages();
+
+    settings_.pluginDatabases["tarvel_test_plugin_good"] = "MIVO_AUDIT";
+    program_ = std::make_unique<Program>(settings_);
+    ASSERT_TRUE(program_->CreateFrame());
+    ASSERT_TRUE(program_->LoadPlugin(Folder(), "tarvel_test_plugin_good"));
+    database = PluginCall<const char* (*)()>("TestPluginDatabase");
+    ASSERT_NE(database, nullptr);
+    ASSERT_NE(database(), nullptr);
+    EXPECT_STREQ(database(), "MIVO_AUDIT");
 }
 
 TEST_F(TarvelProgramTest, APluginThatThrowsOrIsMissingIsShownAndLeftOut)

@@ -70,7 +70,8 @@ struct _PL2CLIENT_FUNC
     void (*CLIENT_ReportError)(void* plugin, int code, const char* text);
     void* reserved17;
     void (*CLIENT_SetWindowTitle)(HWND window, const std::string& title);
-    void* reserved19;
+    // The program's status line: a zero-terminated text shown there.
+    void (*CLIENT_SetStatusText)(const char* text);
     bool (*CLIENT_ChangeActiveTab)(const char* title, int flag);
     void* reserved21;
     void* reserved22;

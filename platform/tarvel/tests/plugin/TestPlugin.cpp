@@ -35,6 +35,9 @@ struct State
     int alerts = 0;
     int lastAlertSize = 0;
     HWND catalog = nullptr;
+    // The server module the program's name record named; none without one.
+    bool named = false;
+    std::string database;
 };
 State g_state;
 char g_object = 0; // the plug-in handle
@@ -211,11 +214,14 @@ long GetDlgSettingsParams(void* handle, HWND parent, DLGSETTINGS_PARAMS** pages,
 
 extern "C" __attribute__((visibility("default"))) void* PLUGIN_Init(_CLIENT2PL_FUNC* out,
                                                                     const _PL2CLIENT_FUNC* services, _MODULE* module,
-                                                                    CZntPluginNameInfo*)
+                                                                    CZntPluginNameInfo* names)
 {
     g_state = State{};
     g_state.services = *services;
     g_state.module = *module;
+    g_state.named = names != nullptr;
+    if (names != nullptr)
+        g_state.database = names->GetInternalDBName();
     _CLIENT2PL_FUNC table{};
     table.size = sizeof table;
     table.CreateMenu = &CreateMenu;
@@ -241,6 +247,11 @@ extern "C" __attribute__((visibility("default"))) int TestPluginCount(int which)
 {
     const int counts[] = {g_state.connects, g_state.disconnects, g_state.alerts, g_state.lastAlertSize};
     return which >= 0 && which < 4 ? counts[which] : -1;
+}
+
+extern "C" __attribute__((visibility("default"))) const char* TestPluginDatabase()
+{
+    return g_state.named ? g_state.database.c_str() : nullptr;
 }
 
 extern "C" __attribute__((visibility("default"))) HWND TestPluginCatalog()
