@@ -259,6 +259,10 @@ bool TcpServer::DoRead(const SocketInfoPtr& record, bool& filled)
         if (!HandleToken(record, std::string(frame.payload, length)))
             return false;
     }
+    // Every whole frame went on as a copy of its own: a large request's
+    // bytes are not held here as well while the pool handles it (the peer
+    // may send nothing more until it has its reply).
+    record->input.Compact(kCompactAfter);
     return true;
 }
 
@@ -311,6 +315,9 @@ bool TcpServer::OpenRequest(_SOCKET_INFORMATION& record, CTaskWorker& task)
         devent(0, "Error: decrypt error: %s", error.c_str());
         return false;
     }
+    // The ciphertext is done with: a large request is not held three times
+    // over while its plain text is copied into the request.
+    std::vector<char>().swap(received.bytes);
     try
     {
         task.alert = CAlert(plain.data, plain.length);

@@ -243,9 +243,16 @@ bool TcpClient::Connect(const std::string& userName, const std::string& password
         return false;
     }
     {
-        Library::Thread::Lock sendLock(m_sendLock);
+        std::lock_guard<std::recursive_mutex> sendLock(m_sendLock);
         m_crypto = std::move(crypto);
         m_encrypted = 0;
+        // What was handed in for the connection before never reaches this one.
+        ++m_generation;
+        {
+            std::lock_guard<std::mutex> handInLock(m_handedInMutex);
+            m_handedIn.clear();
+            m_handedInCount = 0;
+        }
         std::lock_guard<std::mutex> writeLock(m_writeMutex);
         m_writeBuffer.clear();
         m_sending.clear();
@@ -532,9 +539,10 @@ bool TcpClient::ProcessFrame(const std::uint8_t* payload, std::uint32_t length, 
         // A caller holding the read role never waits for room: the
         // connection thread sends what the socket cannot take yet.
         {
-            Library::Thread::Lock lock(m_sendLock);
+            std::lock_guard<std::recursive_mutex> lock(m_sendLock);
             QueueFrame(0, payload, Wire::KeepAliveSize);
         }
+        SendHandedIn(false);
         Flush(false);
         return true;
     }
@@ -864,8 +872,13 @@ void TcpClient::CloseConnection()
     }
     DrainDeferred();
     {
-        Library::Thread::Lock sendLock(m_sendLock);
+        std::lock_guard<std::recursive_mutex> sendLock(m_sendLock);
         m_encrypted = 0;
+        {
+            std::lock_guard<std::mutex> handInLock(m_handedInMutex);
+            m_handedIn.clear();
+            m_handedInCount = 0;
+        }
         std::unique_lock<std::mutex> lock(m_writeMutex);
         if (m_socket >= 0)
         {
@@ -902,9 +915,10 @@ void TcpClient::QueueFrame(std::uint8_t flags, const void* payload, std::uint32_
 void TcpClient::SendPlain(const void* data, std::uint32_t length, std::uint8_t flags)
 {
     {
-        Library::Thread::Lock lock(m_sendLock);
+        std::lock_guard<std::recursive_mutex> lock(m_sendLock);
         QueueFrame(flags, data, length);
     }
+    SendHandedIn();
     Flush();
 }
 
@@ -914,6 +928,7 @@ bool TcpClient::SendBuffer(const void* data, std::uint32_t length, std::uint8_t 
         return false;
     m_lockWaiters.fetch_add(1, std::memory_order_acq_rel);
     const bool queued = QueueAlert(data, length, flags);
+    SendHandedIn();
     // A sender still waiting for the send lock queues behind this frame and
     // then looks itself: the last of a group of senders sends what all of
     // them queued, in one call, instead of each making its own. Whoever
@@ -924,10 +939,104 @@ bool TcpClient::SendBuffer(const void* data, std::uint32_t length, std::uint8_t 
     return queued;
 }
 
+bool TcpClient::SendRequest(const void* data, std::uint32_t length, std::uint8_t flags)
+{
+    if (data == nullptr || length == 0)
+        return false;
+    if (length > Wire::CompressAbove)
+        return SendBuffer(data, length, flags);
+    if (m_sendLock.try_lock())
+    {
+        // Those handed in before go first.
+        QueueHandedIn();
+        const bool queued = EncryptAndQueue(data, length, flags);
+        m_sendLock.unlock();
+        SendHandedIn();
+        Flush();
+        return queued;
+    }
+    if (m_encrypted.load() == 0 || m_closed.load() != 0)
+        return false;
+    HandedIn item;
+    item.bytes.reset(new char[length]);
+    std::memcpy(item.bytes.get(), data, length);
+    item.length = length;
+    item.flags = flags;
+    item.generation = m_generation.load();
+    {
+        std::lock_guard<std::mutex> lock(m_handedInMutex);
+        m_handedIn.push_back(std::move(item));
+        m_handedInCount.fetch_add(1);
+    }
+    // The holder of the send lock takes it after letting the lock go, or
+    // the lock is free again by now and this thread takes it.
+    SendHandedIn();
+    return true;
+}
+
+void TcpClient::SendHandedIn(bool mayWait)
+{
+    bool queued = false;
+    for (;;)
+    {
+        // Read by a read-modify-write, as the sender's count is raised: the
+        // two are ordered, so of a sender that hands in while the lock is
+        // held and the holder looking here after letting it go, either the
+        // holder sees the count or the sender sees the lock free.
+        if (m_handedInCount.fetch_add(0) == 0 || !m_sendLock.try_lock())
+            break;
+        queued = QueueHandedIn() || queued;
+        m_sendLock.unlock();
+    }
+    if (queued)
+        Flush(mayWait);
+}
+
+bool TcpClient::QueueHandedIn()
+{
+    if (m_handedInCount.load() == 0)
+        return false;
+    std::vector<HandedIn> items;
+    {
+        std::lock_guard<std::mutex> lock(m_handedInMutex);
+        items.swap(m_handedIn);
+        m_handedInCount = 0;
+    }
+    bool queued = false;
+    const unsigned generation = m_generation.load();
+    for (const HandedIn& item : items)
+        if (item.generation == generation)
+            queued = EncryptAndQueue(item.bytes.get(), item.length, item.flags) || queued;
+    return queued;
+}
+
+bool TcpClient::EncryptAndQueue(const void* data, std::uint32_t length, std::uint8_t flags)
+{
+    // Nothing leaves unencrypted: before the handshake completed (or
+    // after the connection closed) an alert is not sent at all.
+    if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto)
+        return false;
+    mivo::Mryptovala::Buffer cipher;
+    if (!m_crypto->encrypt(data, length, cipher, nullptr))
+        return false;
+    try
+    {
+        QueueFrame(flags, cipher.data, cipher.length);
+    }
+    catch (const std::exception&)
+    {
+        m_crypto->free(cipher);
+        return false;
+    }
+    m_crypto->free(cipher);
+    return true;
+}
+
 bool TcpClient::QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags)
 {
-    Library::Thread::Lock lock(m_sendLock);
+    std::lock_guard<std::recursive_mutex> lock(m_sendLock);
     m_lockWaiters.fetch_sub(1, std::memory_order_acq_rel);
+    QueueHandedIn();
     // Nothing leaves unencrypted: before the handshake completed (or
     // after the connection closed) an alert is not sent at all.
     if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto)
@@ -945,20 +1054,7 @@ bool TcpClient::QueueAlert(const void* data, std::uint32_t length, std::uint8_t 
         payload = compressed.get_data();
         size = compressed.get_size();
     }
-    mivo::Mryptovala::Buffer cipher;
-    if (!m_crypto->encrypt(payload, size, cipher, nullptr))
-        return false;
-    try
-    {
-        QueueFrame(flags, cipher.data, cipher.length);
-    }
-    catch (const std::exception&)
-    {
-        m_crypto->free(cipher);
-        return false;
-    }
-    m_crypto->free(cipher);
-    return true;
+    return EncryptAndQueue(payload, size, flags);
 }
 
 bool TcpClient::WriteBufferHasBytes()

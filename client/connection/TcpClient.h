@@ -27,6 +27,12 @@
 //   dispatching (OnAlert) run on the connection thread outside it (the
 //   crypto wrapper has a lock of its own), so senders never wait for a
 //   reply being read; hooks may send;
+// - a request sender (SendRequest) that finds the send lock taken does not
+//   wait for it: it hands its plaintext in (the hand-in lock guards that
+//   list and nothing else) and goes on to wait for its reply; whoever
+//   holds the send lock encrypts what was handed in, in the order it came,
+//   after letting the lock go looks once more, and sends it all with its
+//   own frames. Requests handed in for an earlier connection are dropped;
 // - the write lock guards the socket, the queue of frames not yet sent and
 //   the writer flag. Senders append to the queue; one writer at a time
 //   drains it with no lock held across the system call, taking every frame
@@ -41,7 +47,8 @@
 //   handed to the connection thread; it is held alone, never across a
 //   call out;
 // - lock order: send lock, then the crypto wrapper's lock, then the write
-//   lock.
+//   lock; the hand-in lock is held alone or under the send lock, never
+//   across a call out.
 #pragma once
 
 #include "Alert.h"
@@ -60,6 +67,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class TcpClient : public mivo::HandShake, public std::enable_shared_from_this<TcpClient>
 {
@@ -104,6 +112,15 @@ public:
     // lock behind it (that one sends both). False, with nothing queued,
     // when the connection is not encrypted yet or already closed.
     bool SendBuffer(const void* data, std::uint32_t length, std::uint8_t flags);
+    // SendBuffer for a request whose caller waits for its reply: when the
+    // send lock is taken the bytes are copied and handed to its holder
+    // instead of waiting for it. True when the request was queued or
+    // handed in; false when it was not sent: the connection is not
+    // encrypted or closed, or its encryption failed (one handed in whose
+    // encryption fails later is dropped, and its caller waits until its
+    // time is up). Alerts large enough to be compressed go through
+    // SendBuffer.
+    bool SendRequest(const void* data, std::uint32_t length, std::uint8_t flags);
     // Sends what the queue holds, unless another thread is already the
     // writer (it takes these bytes too). Always true: a send error leaves
     // the bytes queued and the poll loop ends the connection. A caller
@@ -179,6 +196,15 @@ private:
     // Compresses, encrypts and queues one alert under the send lock; false
     // with nothing queued when it cannot be sent.
     bool QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags);
+    // Encrypts and queues one alert as it is; caller holds the send lock.
+    bool EncryptAndQueue(const void* data, std::uint32_t length, std::uint8_t flags);
+    // Encrypts and queues what was handed in, oldest first, dropping what
+    // belongs to an earlier connection; caller holds the send lock. True
+    // when a frame was queued.
+    bool QueueHandedIn();
+    // Called after the send lock was let go: takes it when it is free and
+    // requests were handed in meanwhile, queues them and sends.
+    void SendHandedIn(bool mayWait = true);
     // Queues a frame as it is (handshake tokens, keep-alive echoes).
     void SendPlain(const void* data, std::uint32_t length, std::uint8_t flags);
     void QueueFrame(std::uint8_t flags, const void* payload, std::uint32_t length);
@@ -218,9 +244,23 @@ private:
     Protocol::FrameReader m_reader;
     std::unique_ptr<char[]> m_chunk;
 
-    Library::Thread::Mutex m_sendLock;
+    std::recursive_mutex m_sendLock;
     // Senders of alerts that have not taken the send lock yet.
     std::atomic<int> m_lockWaiters{0};
+    // Counts the connections made on this object (send lock): a request
+    // handed in carries the one it was meant for.
+    std::atomic<unsigned> m_generation{0};
+    struct HandedIn
+    {
+        std::unique_ptr<char[]> bytes;
+        std::uint32_t length = 0;
+        std::uint8_t flags = 0;
+        unsigned generation = 0;
+    };
+    std::mutex m_handedInMutex;
+    std::vector<HandedIn> m_handedIn; // hand-in lock
+    // The number of requests in m_handedIn, read without the lock.
+    std::atomic<int> m_handedInCount{0};
 
     // The read role.
     enum class Reader

@@ -45,9 +45,12 @@ _TcpClient::~_TcpClient()
             delete[] buffer;
         m_buffers.clear();
     }
-    std::lock_guard<std::mutex> lock(m_waiterLock);
-    for (auto& waiter : m_waiters)
-        waiter.second->Wake();
+    for (WaiterShard& shard : m_shards)
+    {
+        std::lock_guard<std::mutex> lock(shard.lock);
+        for (auto& waiter : shard.waiters)
+            waiter.second->Wake();
+    }
 }
 
 void _TcpClient::Waiter::Wake()
@@ -109,9 +112,10 @@ std::shared_ptr<_TcpClient::Waiter> _TcpClient::StoreReply(std::int32_t requestN
 {
     std::shared_ptr<Waiter> waiter;
     {
-        std::lock_guard<std::mutex> lock(m_waiterLock);
-        auto found = m_waiters.find(requestNumber);
-        if (found == m_waiters.end())
+        WaiterShard& shard = ShardOf(requestNumber);
+        std::lock_guard<std::mutex> lock(shard.lock);
+        auto found = shard.waiters.find(requestNumber);
+        if (found == shard.waiters.end())
             return nullptr;
         waiter = found->second;
     }
@@ -146,14 +150,24 @@ bool _TcpClient::TakeReply(CAlert& alert, unsigned char flags)
 
 void _TcpClient::OnReaderLeft()
 {
+    // A caller alone has nobody to hand the reading to.
+    if (m_waiterCount.load(std::memory_order_acquire) <= (t_waiting ? 1 : 0))
+        return;
+    // The oldest request still without its reply reads next.
     std::shared_ptr<Waiter> next;
+    std::int32_t nextNumber = 0;
+    for (WaiterShard& shard : m_shards)
     {
-        std::lock_guard<std::mutex> lock(m_waiterLock);
-        for (auto& [number, waiter] : m_waiters)
+        std::lock_guard<std::mutex> lock(shard.lock);
+        for (auto& [number, waiter] : shard.waiters)
         {
             if ((t_waiting && number == t_waitingFor) || waiter->replied.load())
                 continue;
-            next = waiter;
+            if (!next || number < nextNumber)
+            {
+                next = waiter;
+                nextNumber = number;
+            }
             break;
         }
     }
@@ -184,22 +198,28 @@ void _TcpClient::OnStatus(int status)
 
 void _TcpClient::WakeAllWaiters()
 {
-    std::lock_guard<std::mutex> lock(m_waiterLock);
-    for (auto& waiter : m_waiters)
-        waiter.second->Wake();
+    for (WaiterShard& shard : m_shards)
+    {
+        std::lock_guard<std::mutex> lock(shard.lock);
+        for (auto& waiter : shard.waiters)
+            waiter.second->Wake();
+    }
 }
 
 void _TcpClient::RemoveWaiter(std::int32_t requestNumber)
 {
     // A reply that came while the waiter was giving up goes with it: it
-    // would never be collected, request numbers do not repeat.
+    // would never be collected, request numbers do not repeat. It is freed
+    // after the lock is let go.
     std::shared_ptr<Waiter> gone;
-    std::lock_guard<std::mutex> lock(m_waiterLock);
-    auto found = m_waiters.find(requestNumber);
-    if (found == m_waiters.end())
+    WaiterShard& shard = ShardOf(requestNumber);
+    std::lock_guard<std::mutex> lock(shard.lock);
+    auto found = shard.waiters.find(requestNumber);
+    if (found == shard.waiters.end())
         return;
     gone = std::move(found->second);
-    m_waiters.erase(found);
+    shard.waiters.erase(found);
+    m_waiterCount.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std::int32_t* replySize,
@@ -222,9 +242,11 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
 
     auto waiter = std::make_shared<Waiter>();
     {
-        std::lock_guard<std::mutex> lock(m_waiterLock);
-        if (!m_waiters.emplace(requestNumber, waiter).second)
+        WaiterShard& shard = ShardOf(requestNumber);
+        std::lock_guard<std::mutex> lock(shard.lock);
+        if (!shard.waiters.emplace(requestNumber, waiter).second)
             return 0;
+        m_waiterCount.fetch_add(1, std::memory_order_acq_rel);
     }
     // Counted before the request leaves, so the connection thread leaves
     // the reply to this caller.
@@ -243,8 +265,10 @@ int _TcpClient::SendRecv(const void* data, std::int32_t size, void** reply, std:
     t_waitingFor = requestNumber;
     t_waiting = true;
 
-    SendBuffer(data, static_cast<std::uint32_t>(size), Wire::FlagReplyAwaited);
-    if (!IsEstablished())
+    // A request that did not leave (its encryption failed, or the
+    // connection closed meanwhile) fails now instead of waiting out its
+    // time for a reply that cannot come.
+    if (!SendRequest(data, static_cast<std::uint32_t>(size), Wire::FlagReplyAwaited) || !IsEstablished())
     {
         RemoveWaiter(requestNumber);
         return 0;

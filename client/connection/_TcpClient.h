@@ -14,17 +14,19 @@
 // it reads for others wake their waiters. When it gives the reading up it
 // wakes one waiter still without its reply, which reads next.
 //
-// Locks: the waiter lock guards the map of waiters and nothing else; a
-// reply is stored in its waiter outside it (the first reply of a number
-// claims the place), and the handed-out buffers have a lock of their own.
-// A reply wakes only the one waiter of its request number; SendRecv takes
-// the send lock and the waiter lock one at a time, never one inside the
-// other.
+// Locks: the waiters are kept in shards by request number, each map with
+// a lock of its own that guards it and nothing else, so callers coming and
+// going at once seldom meet on one; a reply is stored in its waiter outside
+// it (the first reply of a number claims the place), and the handed-out
+// buffers have a lock of their own. A reply wakes only the one waiter of
+// its request number; SendRecv takes the send lock and a waiter lock one at
+// a time, never one inside the other, and never two waiter locks at once.
 #pragma once
 
 #include "TcpClient.h"
 #include "parlink/parlink.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <map>
@@ -88,8 +90,19 @@ private:
 
     std::atomic<MA_RECIVED_CALLBACK> m_recivedCallback{nullptr};
     std::atomic<MA_STATUS_CALLBACK> m_statusCallback{nullptr};
-    std::mutex m_waiterLock;
-    std::map<std::int32_t, std::shared_ptr<Waiter>> m_waiters;
+    struct alignas(64) WaiterShard
+    {
+        std::mutex lock;
+        std::map<std::int32_t, std::shared_ptr<Waiter>> waiters;
+    };
+    static constexpr std::size_t kWaiterShards = 16;
+    WaiterShard& ShardOf(std::int32_t requestNumber)
+    {
+        return m_shards[static_cast<std::uint32_t>(requestNumber) % kWaiterShards];
+    }
+    std::array<WaiterShard, kWaiterShards> m_shards;
+    // The waiters in all shards, changed under a shard's lock.
+    std::atomic<int> m_waiterCount{0};
     // The waiters whose replies this thread stored while reading as a
     // caller, to be woken once it hands the read on (WakeHeld).
     static inline thread_local std::vector<std::shared_ptr<Waiter>> t_toWake;

@@ -4,6 +4,7 @@
 
 #include "LogWriter.h"
 #include "SettingTypes.h"
+#include "SettingsNormalizer.h"
 #include "StorageHub.h"
 #include "StringUtils.h"
 
@@ -365,6 +366,10 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
     }
     const bool empty = text.empty();
     std::string rendered;
+    // The rendering is about as long as the text: room for it is made at
+    // once, so that it is not grown by doubling, the old and the new block
+    // held together while the parsed library is still there.
+    rendered.reserve(text.size() + text.size() / 16 + 4096);
     {
         // The reader keeps the buffer of its last large text for the next
         // one; the library of a store is never loaded again from this text,
@@ -375,7 +380,8 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
             ~KeptCopyDrop() { DL::DropKeptTextCopy(); }
         } dropKeptCopy;
         // The reader keeps the text itself; the library goes as soon as its
-        // rendering is made, before the rendering takes the text's place.
+        // sections are rendered, before they are put in order, so the
+        // parsed library and the ordering never hold the text at once.
         auto storage = std::make_unique<DL::TInfoStorage>(std::move(text), true);
         text = std::string();
         if (!empty && storage->Hub().GetOldParserPointer()->GetSections().empty())
@@ -383,9 +389,10 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
             *fault = ESettingsTextFault::NoSection;
             return MDL_INVALID_ARGUMENT;
         }
-        if (!storage->Hub().RenderLibrary(rendered))
-            return MDL_NOT_COMPLETED;
+        storage->Hub().RenderUnordered(rendered, true);
     }
+    if (!NormalizeSettingsText(rendered))
+        return MDL_NOT_COMPLETED;
     text = std::move(rendered);
     return MDL_OK;
 }

@@ -2,6 +2,7 @@
 // the one plug-in object; the seven forwarders hand the program's calls to
 // the client core's entry points through the plug-in's own table (calling
 // the core's exports by name would land on these very forwarders).
+#include "CatalogLog.h"
 #include "PluginAuditor.h"
 
 #include <afxwin.h>
@@ -14,7 +15,11 @@ namespace
 // loaded, gone when it is unloaded.
 struct AuditorApp
 {
-    AuditorApp() { Maudit::SetThePluginAuditor(new Maudit::CPluginAuditor(Maudit::AuditorModule())); }
+    AuditorApp()
+    {
+        Maudit::CCatalogLog::Register();
+        Maudit::SetThePluginAuditor(new Maudit::CPluginAuditor(Maudit::AuditorModule()));
+    }
     ~AuditorApp()
     {
         Maudit::CPluginAuditor* plugin = Maudit::ThePluginAuditor();

@@ -1,7 +1,7 @@
 // What the plug-in object's tests share: the plug-in with the seams the
 // tests need, a program table that hands out menu ids, replies as the
-// server sends them, and a stand-in of the log window (the window itself is
-// not built yet) that counts what the reply routing hands it.
+// server sends them, and a stand-in of the log window that counts what the
+// reply routing hands it (the routing's tests need no list).
 #pragma once
 
 #include "CatalogActionDef.h"

@@ -2,6 +2,7 @@
 
 #include "CatalogGroupClasses.h"
 #include "ClassGroupsLink.h"
+#include "DlgMivoClass.h"
 #include "Link.h"
 #include "PluginMivo.h"
 
@@ -303,6 +304,20 @@ void CCatalogMivoClass::ReadRow(CAlert& row, CInfoSecClassInternal& record)
         row >> record.m_infoEng >> record.m_type >> record.m_subType >> record.m_behavior >> record.m_specialBehavior;
     if (record.m_type == TYPE_OMS)
         record.m_behavior |= OMS_BEHAVIOR;
+}
+
+CCatalogMivoClass::~CCatalogMivoClass()
+{
+    DestroyDialogs();
+}
+
+CDlgCatalog* CCatalogMivoClass::GetDlgEdit()
+{
+    if (!ListWindow())
+        return nullptr;
+    if (!m_dlgEdit)
+        m_dlgEdit = new CDlgMivoClass(this, m_request, m_globalInfo);
+    return CCatalog::GetDlgEdit();
 }
 
 void CCatalogMivoClass::Fill()

@@ -48,6 +48,9 @@ public:
     static constexpr std::int64_t OMS_BEHAVIOR = 0x8000000;
 
     CCatalogMivoClass(CGlobalInfo* globalInfo, bool queryNow);
+    // The edit panel goes while the catalog is whole: its last messages
+    // (the focus leaving a field) still ask the catalog.
+    ~CCatalogMivoClass() override;
 
     // A copy of the first class in identifier order whose code equals the
     // code in upper case (code page 1251); a default class (identifier -1)
@@ -92,6 +95,9 @@ public:
     void OnMarketChanged(const void* market) override;
     void RefreshEditDialog() override { RefreshEditPanel(); }
 
+    // The class edit panel, made once the catalog has its list window (a
+    // catalog without a window edits nothing).
+    CDlgCatalog* GetDlgEdit() override;
     void Fill() override;
     // The information is a CClassFilterInfo (or none: every market).
     bool IsObjectInFilter(const void* row, const char* pattern, const void* information) override;

@@ -263,6 +263,19 @@ public:
     }
 
     bool IsCatalogType(int type) override { return type == N; }
+
+    // ---- adminroles ----
+    // The text filter of a catalog over a map of its own (the roles, the
+    // two-factor providers and the access servers): the list refilled with
+    // the rows that pass, as FilterList does; false when the edit panel
+    // keeps its record.
+    template <class Map>
+    bool Filter(const char* text, INT_PTR parameter, const Map& rows)
+    {
+        return this->FilterList(text, parameter, rows);
+    }
+    using CCatalogPluginBase::Filter;
+    // (end of adminroles)
 };
 
 // A catalog of type N whose rows no list shows (it keeps them for lookups):

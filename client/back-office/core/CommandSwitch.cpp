@@ -1,12 +1,16 @@
 // Menus, the settings menu, the menu states and the command switch.
 #include "CommandSwitch.h"
 
+#include "CatalogCalendars.h"
 #include "CatalogConnRestrict.h"
+#include "CatalogGroupClasses.h"
 #include "CatalogMivoClass.h"
 #include "CatalogMivoMarket.h"
 #include "CatalogMivoNews.h"
 #include "CatalogMivoOrganization.h"
 #include "CatalogMivoPersons.h"
+#include "CatalogMivoUsers.h"
+#include "CatalogUsersRoles.h"
 #include "CatalogVENDLE.h"
 #include "PluginMivo.h"
 #include "Text.h"
@@ -165,6 +169,7 @@ namespace
 constexpr int SETTINGS_MENU = 222;
 constexpr int COMMAND_EDITOR = 40066;
 constexpr int COMMAND_ADMIN_ROLES = 40062;
+constexpr int COMMAND_USERS = 40009;
 constexpr int PROGRAM_COMMAND_EDITOR_ID = 3124;
 constexpr unsigned TEXT_REPORT_PENDING = 43007;
 constexpr UINT GREYED = MF_GRAYED | MF_DISABLED;
@@ -377,7 +382,12 @@ long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
         ShowSettingsEditor();
         return 1;
     }
-    if (IsCatalogCommand(command))
+    if (command == COMMAND_USERS)
+    {
+        ReleaseClosedCatalogs();
+        return OpenUsersCatalog(&params, true);
+    }
+    if (IsCatalogCommand(command) || command == COMMAND_ADMIN_ROLES)
     {
         ReleaseClosedCatalogs();
         korrin::CatalogCreator creator = korrin::FindCatalogCreator(command);
@@ -426,6 +436,8 @@ long CPluginMivo::LoadSavedCatalog(int type, _SHOW_CATALOG_PARAMS* params)
         params->savedStateLength = 0;
     }
     ReleaseClosedCatalogs();
+    if (type == korrin::users::CATALOG_TYPE)
+        return OpenUsersCatalog(params, true);
     korrin::SavedCatalogCreator creator = korrin::FindSavedCatalogCreator(type);
     CCatalog* catalog = creator != nullptr ? creator(*this, type, *params) : nullptr;
     if (catalog == nullptr)
@@ -435,6 +447,28 @@ long CPluginMivo::LoadSavedCatalog(int type, _SHOW_CATALOG_PARAMS* params)
     if (shown != 0 && korrin::QueriesAtOnce(type))
         catalog->QueryCatalog(false);
     return shown;
+}
+
+long CPluginMivo::OpenUsersCatalog(_SHOW_CATALOG_PARAMS* params, bool activate)
+{
+    // One users window: when it is open, the program brings its tab to the
+    // front (its title without a " #" number).
+    auto* shown = dynamic_cast<CCatalog*>(FindCatalogByTable(CCatalogMivoUsers::TABLE_NAME));
+    if (shown != nullptr && shown->HWnd() != nullptr && m_programTable.CLIENT_ChangeActiveTab != nullptr)
+    {
+        std::string title = shown->GetCurrentTitle();
+        const std::size_t number = title.find(" #");
+        if (number != std::string::npos)
+            title.resize(number);
+        if (!title.empty() && m_programTable.CLIENT_ChangeActiveTab(title.c_str(), activate ? 3 : 0))
+            return 1;
+    }
+    CCatalogMivoUsers* users = GetUsersCatalog(0);
+    if (users == nullptr)
+        return 0;
+    // Shown here, it is this window's: it goes when the window closes.
+    m_windowCatalogs.insert(users);
+    return AddAndShowCatalog(users, params, nullptr);
 }
 
 void CPluginMivo::DeleteCatalog(ICatalog* catalog)

@@ -151,6 +151,9 @@ public:
     // or when the plug-in ends (never inside its own window's destruction).
     void DeleteCatalog(ICatalog* catalog) override;
     int OnDestroy() override;
+    // The users catalog's window: the open one brought to the front, else
+    // the shared catalog shown.
+    long OpenUsersCatalog(_SHOW_CATALOG_PARAMS* params, bool activate);
 
     // The table of the library's own entry points, which the exported
     // forwarders call.
@@ -327,6 +330,12 @@ public:
     // Deletes the retired updaters whose update is no longer pending.
     void SweepAuthorityUpdaters();
     // (end of authorities)
+
+    // ---- user filter presets ----
+    // The plug-in's own folder (with a trailing separator), where the
+    // presets file of the users windows lives.
+    std::string GetPluginFolder() const { return PluginFolder(); }
+    // (end of user filter presets)
 
 protected:
     // The dealer-library module's "Init": the program's and the settings

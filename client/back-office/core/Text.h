@@ -5,6 +5,10 @@
 
 #include "Vocabulary.h"
 
+#include <windows.h>
+
+#include <commctrl.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -28,6 +32,15 @@ std::string FormatText(const char* format, Args... args)
     std::snprintf(buffer.data(), buffer.size(), format, args...);
 #pragma GCC diagnostic pop
     return buffer.data();
+}
+
+// An edit field's cue: the control takes it in wide characters, so the
+// text goes through the ANSI code page.
+inline void SetCueBanner(HWND edit, const std::string& text)
+{
+    std::vector<WCHAR> wide(text.size() + 1, 0);
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), static_cast<int>(wide.size()));
+    SendMessageA(edit, EM_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(wide.data()));
 }
 
 // The text of that id as the format.

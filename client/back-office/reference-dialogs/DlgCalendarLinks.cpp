@@ -2,6 +2,7 @@
 
 #include "DlgEditBase.h"
 #include "DlgLink.h"
+#include "Text.h"
 
 #include "rowvane.h"
 
@@ -30,6 +31,7 @@ const _COLUMN_PARAM kLinkColumns[] = {
     {3, 30097, 70, 6}, {4, 30059, 70, 6}, {5, 30061, 120, 6}, {6, 30063, 120, 6},
 };
 constexpr int kLinkColumnCount = static_cast<int>(sizeof kLinkColumns / sizeof kLinkColumns[0]);
+static_assert(CDlgCalendarLinks::COLUMN_CALENDAR < kLinkColumnCount && CDlgCalendarLinks::COLUMN_ISINS == kLinkColumnCount - 1);
 
 std::string Lower(std::string text)
 {
@@ -60,17 +62,18 @@ CDlgCalendarLinks::~CDlgCalendarLinks() = default;
 
 std::string CDlgCalendarLinks::CellText(const Mivo::Link& link, int column)
 {
+    // The list hands its text callback the column's place in kLinkColumns.
     switch (column)
     {
-    case 2:
+    case COLUMN_CALENDAR:
         return korrin::calendars::CalendarName(link.CalendarId);
-    case 3:
+    case COLUMN_PRIORITY:
         return link.LinkPriority == 0 ? std::string() : std::to_string(link.LinkPriority);
-    case 4:
+    case COLUMN_CURRENCY:
         return link.CurrencyCode.c_str();
-    case 5:
+    case COLUMN_CODES:
         return korrin::calendars::JoinCodes(link.SecCodes);
-    case 6:
+    case COLUMN_ISINS:
         return korrin::calendars::JoinCodes(link.SecIsins);
     default:
         return {};
@@ -81,7 +84,7 @@ bool CDlgCalendarLinks::PassesFilter(const Mivo::Link& link, const std::string& 
 {
     if (filter.empty())
         return true;
-    for (int column = 2; column <= 6; ++column)
+    for (int column = COLUMN_CALENDAR; column <= COLUMN_ISINS; ++column)
     {
         std::string text = CellText(link, column);
         if (text.size() > CELL_TEXT_LIMIT)
@@ -159,7 +162,7 @@ int CDlgCalendarLinks::OnInitDialog(WPARAM wparam, LPARAM lparam)
     SetDlgItemTextA(IDC_CLEAR, Text(TEXT_CLEAR));
     SetDlgItemTextA(IDC_ADD, Text(TEXT_ADD));
     SetDlgItemTextA(IDC_EDIT, Text(TEXT_EDIT));
-    SendDlgItemMessageA(IDC_FILTER, EM_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(Text(TEXT_FILTER_CUE).c_str()));
+    korrin::SetCueBanner(::GetDlgItem(m_hWnd, IDC_FILTER), Text(TEXT_FILTER_CUE));
     InitList();
     Refill();
     const bool connected = m_globalInfo != nullptr && m_globalInfo->Connected();

@@ -53,6 +53,12 @@ public:
     const Mivo::Link* FindEqual(const Mivo::Link& link, const Mivo::Link* except) const;
 
     // A cell's text as the list shows it (columns 2 to 6).
+    // The list's text columns, by their place in the column table.
+    static constexpr int COLUMN_CALENDAR = 3;
+    static constexpr int COLUMN_PRIORITY = 4;
+    static constexpr int COLUMN_CURRENCY = 5;
+    static constexpr int COLUMN_CODES = 6;
+    static constexpr int COLUMN_ISINS = 7;
     static std::string CellText(const Mivo::Link& link, int column);
     // Whether the link passes the filter (lower case already).
     static bool PassesFilter(const Mivo::Link& link, const std::string& filter);

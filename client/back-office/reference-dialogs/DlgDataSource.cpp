@@ -1,5 +1,8 @@
 #include "DlgDataSource.h"
 
+#include "DlgChangePassword.h"
+#include "PluginMivo.h"
+
 #include "DlgEditBase.h"
 #include "DlgEditBase.h"
 #include "Vocabulary.h"
@@ -30,11 +33,18 @@ void Wipe(std::string& text)
 }
 } // namespace
 
-bool CDlgDataSource::PasswordEditor::Edit(HWND, bool, std::string&)
+bool CDlgDataSource::PasswordEditor::Edit(HWND owner, bool newSource, std::string& password)
 {
-    // The password dialog belongs to the user card's layer; without it no
+    // The user card's password dialog; without a running plug-in no
     // password can be typed, and the stored one stays.
-    return false;
+    CPluginMivo* plugin = ThePlugin();
+    if (plugin == nullptr || plugin->GetPluginGlobalInfo() == nullptr)
+        return false;
+    CDlgChangePassword dialog(plugin->GetPluginGlobalInfo(), newSource);
+    if (dialog.DoModal(owner) != IDOK)
+        return false;
+    password = dialog.GetPassword();
+    return true;
 }
 
 CDlgDataSource::CDlgDataSource(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)

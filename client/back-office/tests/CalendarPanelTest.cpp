@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,7 +410,18 @@ TEST_F(CalendarPanelModel, AStoredLinkEditedTwiceMovesOnceAndDeletingAsks)
     ASSERT_EQ(links.ToUpdate.size(), 1u) << "moved to the changed list once";
     EXPECT_EQ(std::string(links.ToUpdate[0].CurrencyCode.c_str()), "USD");
     EXPECT_EQ(links.ToUpdate[0].LinkId, 40) << "the link keeps its id";
-    EXPECT_EQ(CDlgCalendarLinks::CellText(links.ToUpdate[0], 2), "Other");
+    // The list shows each text under its own caption.
+    std::map<std::string, std::string> underCaption;
+    for (int column = 0; column < GetNColumns(list); ++column)
+    {
+        char caption[128] = {};
+        char cell[256] = {};
+        GetCellText(list, 0, column, caption, sizeof caption);
+        GetCellText(list, m_links->List().GetHeaderRow(), column, cell, sizeof cell);
+        underCaption[caption] = cell;
+    }
+    EXPECT_EQ(underCaption[korrin::Text(30095)], "Other") << "the calendar";
+    EXPECT_EQ(underCaption[korrin::Text(30059)], "USD") << "the currency";
 
     ASSERT_TRUE(SetSelection(list, m_links->List().GetHeaderRow(), TRUE));
     Mivo::Link* shown = &links.ToUpdate[0];

@@ -246,10 +246,9 @@ TEST_F(ClassPanelConnected, SaveAndCancelWaitForTheRightsCopy)
     CRequestInfo request{1, "MIVO", "GetTable", "SECCLASSES", nullptr};
     CDlgMivoClass panel(nullptr, &request, m_info);
     // The panel reads the shared markets catalog when it opens; this peer
-    // answers no table reads, and the catalog's load says so.
-    ExpectMessageBox(IDOK, "Error");
+    // answers it as an empty table (classgroups: RefCatTestSupport.h).
     ASSERT_NE(panel.CreateDlg(m_host, 1), nullptr);
-    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty());
     CInfoSecClassInternal record;
     record.m_id = 17;
     record.m_code = "TQBR";

@@ -13,6 +13,8 @@
 
 #include "velcore/PluginDescriptors.h"
 
+#include "Domain/CInfoGroupClasses.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -185,6 +187,49 @@ inline parlink_test::ScriptedAnswer StoredAnswer(const std::string& function)
     };
 }
 
+// ---- classgroups: the classes catalog's window opens the class panel,
+// which loads the markets and asks for a class's calendar links when it
+// shows the class. The peer answers "CLASSES_LINKS" as the server does for
+// a class without links (four empty lists) and for a calendar in no link
+// (false), and any other table as an empty one.
+inline std::string ClassLinksAnswer(const std::string& target, std::int32_t number, CAlert& data)
+{
+    CAlert copy(data.get_data(), data.get_size());
+    std::string table;
+    std::string filter;
+    while (copy.get_fields_count() > 0 && copy.get_field_type() == CAlert::FT_ALERT)
+    {
+        CAlert pair;
+        copy >> pair;
+        std::string name;
+        pair >> name;
+        if (pair.get_fields_count() > 0 && pair.get_field_type() == CAlert::FT_STRING)
+        {
+            std::string value;
+            pair >> value;
+            if (name == "TABLENAME")
+                table = value;
+            else if (name == "FILTER")
+                filter = value;
+        }
+    }
+    CAlert rows;
+    if (table != "CLASSES_LINKS")
+    {
+        CAlert body;
+        body << table << 0 << 0 << 0 << rows;
+        return korrin_test::Reply(target, "GetTable", number, 0, body);
+    }
+    if (filter == "CALENDAR_ID")
+        rows << false;
+    else
+        Mivo::Links().ToAlert(rows);
+    CAlert body;
+    body << table << 0 << 1 << 0 << rows;
+    return korrin_test::Reply(target, "GetTable", number, 0, body);
+}
+// (end of classgroups)
+
 class RefCatPeer : public korrin_test::KorrinModelTest
 {
 protected:
@@ -199,6 +244,7 @@ protected:
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         for (const char* function : {"InsertIntoTable", "UpdateTable", "DeleteFromTable", "ReplaceTable"})
             script[function] = StoredAnswer(function);
+        script["GetTable"] = &ClassLinksAnswer; // classgroups
         // The plug-in checks the database when it starts.
         script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
         {

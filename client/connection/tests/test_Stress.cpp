@@ -49,6 +49,9 @@ class ParlinkStressTest : public ParlinkTest, public ::testing::WithParamInterfa
 enum class Kind
 {
     Echo,
+    // An echo large enough to be compressed: its sender encrypts it under
+    // the send lock itself while the others' requests are handed in.
+    Large,
     Notify,
     NotifyFirst,
     Big,
@@ -59,8 +62,10 @@ enum class Kind
 Kind Choose(std::mt19937& random)
 {
     const unsigned roll = random() % 100;
-    if (roll < 50)
+    if (roll < 48)
         return Kind::Echo;
+    if (roll < 50)
+        return Kind::Large;
     if (roll < 60)
         return Kind::Notify;
     if (roll < 70)
@@ -115,6 +120,10 @@ TEST_P(ParlinkStressTest, EveryCallGetsItsOwnReplyWhateverElseTheConnectionCarri
                     {
                     case Kind::Echo:
                         data << t << i << std::string(random() % 3000, static_cast<char>('a' + t % 26));
+                        break;
+                    case Kind::Large:
+                        data << t << i
+                             << std::string(Wire::CompressAbove + random() % 4096, static_cast<char>('a' + t % 26));
                         break;
                     case Kind::Notify:
                         function = "Notify";

@@ -173,6 +173,13 @@ public:
     // The same text as a string; false, with the reason, when the order
     // cannot be made.
     bool RenderLibrary(std::string& text, std::string* error = nullptr) const;
+    // The sections as the hub holds them, not yet in the stored order:
+    // RenderLibrary is this text put through NormalizeSettingsText. Lets a
+    // caller that needs the hub no more drop it before the ordering, which
+    // holds the text about three times over itself.
+    // With once, the records read for the rendering are not kept: the hub
+    // is dropped right after it.
+    void RenderUnordered(std::string& text, bool once = false) const;
 
     // ---- Sections of clients and templates rendered from parsed records ----
     // One section: the settings the record holds through the renderers,
@@ -192,6 +199,8 @@ public:
     {
         std::map<const TSection*, const std::string*> names;
         std::set<std::string> marginOwners;
+        // The records read for the rendering are not kept.
+        bool once = false;
     };
     // Every limit kind of a margin owner, from its record and its rows, the
     // sections separated by an empty line.

@@ -143,9 +143,16 @@ void TStorageHub::SettingToStrGlobalSettings(const TSection* section, std::strin
 
 bool TStorageHub::RenderLibrary(std::string& text, std::string* error) const
 {
+    RenderUnordered(text);
+    return NormalizeSettingsText(text, error);
+}
+
+void TStorageHub::RenderUnordered(std::string& text, bool once) const
+{
     std::string rendered;
     std::set<EIniSectCodeNum> seen;
     TRenderContext context;
+    context.once = once;
     PrepareRendering(context);
     text.clear();
     for (const auto& [name, section] : m_parser->GetSections())
@@ -180,7 +187,6 @@ bool TStorageHub::RenderLibrary(std::string& text, std::string* error) const
     text += rendered;
     // The tariff plans are written from their caches.
     text += SettingToStringCommissionScaleBoards();
-    return NormalizeSettingsText(text, error);
 }
 
 int32_t TStorageHub::SaveSettingsToMemory(char** out)

@@ -374,14 +374,18 @@ bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& se
     {
     case TIniParser::estClient:
     {
-        const TClientSecurityRestrictions* record = m_securityRestrictionsCache->ParseSettingsFromSection(name).get();
+        const auto held = context.once ? m_securityRestrictionsCache->KeptOrReadOnce(name)
+                                       : m_securityRestrictionsCache->ParseSettingsFromSection(name);
+        const TClientSecurityRestrictions* record = held.get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClient, name,
                            record, &section, record, maps.clientTemplate, false);
         return true;
     }
     case TIniParser::estClientTemplate:
     {
-        const TClientSecurityRestrictions* record = m_securityRestrictionsCache->ParseSettingsFromSection(name).get();
+        const auto held = context.once ? m_securityRestrictionsCache->KeptOrReadOnce(name)
+                                       : m_securityRestrictionsCache->ParseSettingsFromSection(name);
+        const TClientSecurityRestrictions* record = held.get();
         GetRowFromSettings(&out, TIniParser::estClient, TIniParser::estClientTemplate, TIniParser::estClientTemplate,
                            name, record, &section, record, maps.clientTemplate, false);
         return true;

@@ -137,6 +137,20 @@ private:
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
+// The entries of a text grow as far as its lines read so far let one
+// expect for the whole of it, and by an eighth at least: doubling would
+// leave up to half of a large text's entries unused, and hold the old and
+// the new block at once while growing.
+template <class Entries>
+void reserveFor(Entries& entries, size_t read, size_t size)
+{
+    const size_t held = entries.size();
+    const double perByte = read == 0 ? 0.0 : static_cast<double>(held) / static_cast<double>(read);
+    size_t expected = static_cast<size_t>(perByte * static_cast<double>(size));
+    expected += expected / 16 + 64;
+    entries.reserve(std::max(expected, held + held / 8 + 64));
+}
+
 size_t byteOrderMarkSize(std::string_view text)
 {
     return text.substr(0, byteOrderMark.size()) == byteOrderMark ? byteOrderMark.size() : 0;
@@ -181,7 +195,9 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         bool sorted;
     };
     auto& parsed = store->entries;
-    parsed.reserve(size / 64);
+    // A first guess small beside the text: the entries are sized from the
+    // lines read once it runs full.
+    parsed.reserve(size / 256);
     std::vector<Run> runs;
     size_t runFirst = 0;
     bool sorted = true;
@@ -329,10 +345,32 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         {
             sorted = false;
         }
+        if (parsed.size() == parsed.capacity())
+        {
+            reserveFor(parsed, from, size);
+        }
         parsed.emplace_back(TIniText(key), TIniText(value));
     }
     closeRun();
     recorder.Finish(*sections);
+    // A run whose keys came out of order is put in order where it stands,
+    // a repeated key keeping its first value: its section then holds the
+    // run as it holds a sorted one, rather than a copy of its own beside
+    // the shared entries.
+    for (Run& run : runs)
+    {
+        if (!run.sorted)
+        {
+            const auto first = parsed.begin() + static_cast<std::ptrdiff_t>(run.first);
+            const auto last = parsed.begin() + static_cast<std::ptrdiff_t>(run.last);
+            std::stable_sort(first, last, [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+            const auto kept = std::unique(first, last,
+                                          [&less](const auto& a, const auto& b)
+                                          { return !less(a.first, b.first) && !less(b.first, a.first); });
+            run.last = static_cast<size_t>(kept - parsed.begin());
+            run.sorted = true;
+        }
+    }
     const std::shared_ptr<const TIniParsedText> shared = std::move(store);
     for (const Run& run : runs)
     {

@@ -97,6 +97,22 @@ TEST(IniSection, ReadKeysOutOfOrderRepeatedAndReopenedKeepTheirFirstValues)
     EXPECT_THROW(s.at("missing"), std::out_of_range);
 }
 
+// Sections whose keys were read out of order are edited as those read in
+// order: the edit touches neither its neighbours nor a copy taken before.
+TEST(IniSection, EditsOfSectionsReadOutOfOrderStayTheirOwn)
+{
+    auto reader = fromText("[A]\nk3=1\nk1=2\nK3=9\n[B]\nz=1\ny=2\n[C]\nb=1\na=2\n");
+    auto b = reader->FindIniSection(std::string("B"));
+    const DL::TSettingsSection before = b->second;
+    b->second["x"] = "new";
+    b->second.erase("z");
+    EXPECT_EQ(dump(b->second), "x=new,y=2,");
+    expectTerminated(b->second);
+    EXPECT_EQ(dump(before), "y=2,z=1,");
+    EXPECT_EQ(dump(reader->FindIniSectionRef("A")), "k1=2,k3=1,");
+    EXPECT_EQ(dump(reader->FindIniSectionRef("C")), "a=2,b=1,");
+}
+
 TEST(IniSection, EditsThenIteration)
 {
     auto reader = fromText("[S]\na=1\nb=2\nc=3\nd=4\n");

@@ -225,6 +225,43 @@ TEST(SettingsNormalizer, UnreadableUserNumberRefusesButLosesNothing)
     EXPECT_EQ(margins.GetSectionCount(), 2u);
 }
 
+// The text form orders a library in one pass over the text instead of
+// through the normaliser object; both must give the same bytes, the odd
+// orders (equal user numbers of pre-trade sections, numbered keys beside
+// unnumbered ones, repeated sections and keys) included.
+TEST(SettingsNormalizer, TextFormOrdersAsTheNormaliserDoes)
+{
+    std::string generated;
+    for (int i = 40; i > 0; --i)
+    {
+        const std::string n = std::to_string(i % 7);
+        generated += "[u" + n + "]\nz=1\n[PreTrade_" + n + "]\nb=2\n[clC" + std::to_string(i) + "_Margin_LimitKind_" +
+                     n + "]\n" + n + "=x\nSBER_DISC=0.1\n[Commission]\n" + std::to_string(100 - i) + "=" + n +
+                     "\nRepoBroker_" + n + "=1\n";
+    }
+    const std::vector<std::string> texts = {
+        "",
+        "a=1\n",
+        "[S]\n",
+        "[S]\nk=\n[S]\nk=2\n[T]\r\n  b = 2 ; note\r\na=1",
+        "[PreTrade_5]\na=1\n[u5]\na=1\n[PreTrade_5]\nb=1\n[u5]\nb=1\n[PreTrade_05]\nc=1\n[u05]\nc=1\n",
+        "[zzz]\nb=1\nB=2\na=3\n[General]\nLimitKinds=1\n[ClientCval]\nb=1\na=2\n[clA_Margin]\nZ=1\n"
+        "[clA_Margin_LimitKind_2]\nx=1\n[clB_Margin_LimitKind_1]\nx=1\n[\xE9]\nk=\xE9\n[A]\nk=2\nk=1\n",
+        generated,
+    };
+    for (const std::string& input : texts)
+    {
+        SettingsNormalizer normaliser;
+        normaliser.ReadFrom(input);
+        normaliser.Normalize();
+        std::string expected;
+        normaliser.WriteTo(expected);
+        std::string text = input;
+        EXPECT_TRUE(NormalizeSettingsText(text)) << input;
+        EXPECT_EQ(text, expected) << input;
+    }
+}
+
 TEST(SettingsNormalizer, NormalizingTwiceGivesTheSameText)
 {
     const std::string input = sectionsText({"u5", "clA_Margin", "General", "zzz", "u3"});

@@ -639,18 +639,260 @@ void SettingsNormalizer::ClearSettings()
     sections.clear();
 }
 
+namespace
+{
+// The ordering of a whole library text as one pass over it: the lines stay
+// where they are in the text, and the reading holds only where each name
+// and value stands, 16 bytes a line, so a large library is held about
+// twice while it is ordered and three times while the ordered text is
+// written, not ten times as a node with two strings per line would cost.
+// It reads, grades and sorts as the normaliser object does, with the same
+// list sort, so it gives the same text byte for byte.
+class TextOrdering
+{
+public:
+    explicit TextOrdering(std::string_view text) : m_text(text) {}
+
+    // False when the text is too large for the offsets kept.
+    bool Read(char commentChar)
+    {
+        if (m_text.size() > UINT32_MAX)
+        {
+            return false;
+        }
+        std::string_view pending;
+        std::set<std::string_view> taken;
+        bool repeat = false;
+        bool inSection = false;
+        size_t collected = 0;
+        auto handOver = [&]()
+        {
+            if (!repeat && inSection)
+            {
+                m_sections.back().count += static_cast<uint32_t>(m_keys.size() - collected);
+            }
+            else
+            {
+                m_keys.resize(collected);
+            }
+            collected = m_keys.size();
+        };
+        size_t from = 0;
+        while (from < m_text.size())
+        {
+            size_t end = m_text.find('\n', from);
+            if (end == std::string_view::npos)
+            {
+                end = m_text.size();
+            }
+            std::string_view line = m_text.substr(from, end - from);
+            from = end + 1;
+            const size_t comment = line.find(commentChar);
+            if (comment != std::string_view::npos)
+            {
+                line = line.substr(0, comment);
+            }
+            line = DL::Trim(line);
+            if (line.empty())
+            {
+                continue;
+            }
+            if (line.front() == '[')
+            {
+                handOver();
+                const size_t close = line.find(']', 1);
+                if (close == std::string_view::npos || close == 1)
+                {
+                    continue;
+                }
+                pending = line.substr(1, close - 1);
+                continue;
+            }
+            const size_t equals = line.find('=');
+            if (equals == std::string_view::npos || equals == 0)
+            {
+                continue;
+            }
+            if (!pending.empty())
+            {
+                if (taken.insert(pending).second)
+                {
+                    m_sections.push_back(Section{pending, static_cast<uint32_t>(m_keys.size()), 0});
+                    repeat = false;
+                }
+                else
+                {
+                    repeat = true;
+                }
+                inSection = true;
+                pending = std::string_view();
+            }
+            m_keys.push_back(Key{place(DL::Trim(line.substr(0, equals))), place(DL::Trim(line.substr(equals + 1)))});
+        }
+        handOver();
+        return true;
+    }
+
+    void Normalize()
+    {
+        const std::vector<SettingPriority>& priorities = fixedTables().sectionTypes;
+        std::map<std::string_view, RuleCompare> sectionPriorities;
+        std::set<std::string_view> unsortedSections;
+        for (const Section& section : m_sections)
+        {
+            if (sectionPriorities.count(section.name) != 0)
+            {
+                continue;
+            }
+            for (size_t i = 0; i < priorities.size(); ++i)
+            {
+                if (priorities[i].Matches(section.name))
+                {
+                    sectionPriorities.emplace(section.name, RuleCompare{priorities[i].priority, i});
+                    if (!priorities[i].sortKeys)
+                    {
+                        unsortedSections.insert(section.name);
+                    }
+                    break;
+                }
+            }
+        }
+        if (m_sections.size() >= 2)
+        {
+            std::list<Section> sections(m_sections.begin(), m_sections.end());
+            auto putBack = [&]() { std::copy(sections.begin(), sections.end(), m_sections.begin()); };
+            try
+            {
+                sortGraded(
+                    sections, [](const Section& s) { return s.name; },
+                    [&](const Section& s)
+                    {
+                        const auto found = sectionPriorities.find(s.name);
+                        return found == sectionPriorities.end() ? describe(s.name, UNMATCHED_PRIORITY, 0, false)
+                                                                : describe(s.name, found->second.priority, 0, false);
+                    });
+            }
+            catch (...)
+            {
+                putBack();
+                throw;
+            }
+            putBack();
+        }
+        static const std::vector<SettingPriority> noKeyTable;
+        for (const Section& section : m_sections)
+        {
+            if (section.count < 2 || unsortedSections.count(section.name) != 0)
+            {
+                continue;
+            }
+            const auto found = sectionPriorities.find(section.name);
+            const std::vector<SettingPriority>& table =
+                found == sectionPriorities.end() ? noKeyTable : priorities[found->second.index].keyPriorities;
+            // One section's keys at a time go through the list sort.
+            const auto first = m_keys.begin() + section.first;
+            const auto last = first + section.count;
+            std::list<Key> keys(first, last);
+            auto putBack = [&]() { std::copy(keys.begin(), keys.end(), first); };
+            try
+            {
+                sortGraded(
+                    keys, [&](const Key& k) { return view(k.name); },
+                    [&](const Key& k) { return gradeKey(view(k.name), table); });
+            }
+            catch (...)
+            {
+                putBack();
+                throw;
+            }
+            putBack();
+        }
+    }
+
+    // The ordered text with CR LF line ends, as the normaliser writes it.
+    std::string Write() const
+    {
+        constexpr std::string_view lineEnd = "\r\n";
+        size_t size = 0;
+        for (const Section& section : m_sections)
+        {
+            size += section.name.size() + 2 + 2 * lineEnd.size();
+            for (uint32_t i = 0; i < section.count; ++i)
+            {
+                const Key& key = m_keys[section.first + i];
+                size += key.name.size + 1 + key.value.size + lineEnd.size();
+            }
+        }
+        std::string text;
+        text.reserve(size);
+        for (const Section& section : m_sections)
+        {
+            text += '[';
+            text += section.name;
+            text += ']';
+            text += lineEnd;
+            for (uint32_t i = 0; i < section.count; ++i)
+            {
+                const Key& key = m_keys[section.first + i];
+                text += view(key.name);
+                text += '=';
+                text += view(key.value);
+                text += lineEnd;
+            }
+            text += lineEnd;
+        }
+        return text;
+    }
+
+private:
+    struct Place
+    {
+        uint32_t at;
+        uint32_t size;
+    };
+    struct Key
+    {
+        Place name;
+        Place value;
+    };
+    struct Section
+    {
+        std::string_view name;
+        uint32_t first;
+        uint32_t count;
+    };
+
+    Place place(std::string_view part) const
+    {
+        return Place{static_cast<uint32_t>(part.data() - m_text.data()), static_cast<uint32_t>(part.size())};
+    }
+    std::string_view view(Place place) const { return m_text.substr(place.at, place.size); }
+
+    std::string_view m_text;
+    std::vector<Section> m_sections;
+    std::vector<Key> m_keys;
+};
+} // namespace
+
 bool NormalizeSettingsText(std::string& text, std::string* error)
 {
     try
     {
-        SettingsNormalizer normalizer;
-        normalizer.ReadFrom(text);
-        normalizer.Normalize();
-        // The normalizer holds every line now: the text goes before the
-        // ordered one is written, so a large library is not held three
-        // times over at once.
-        std::string().swap(text);
-        normalizer.WriteTo(text);
+        std::string ordered;
+        {
+            TextOrdering ordering(text);
+            if (!ordering.Read(';'))
+            {
+                if (error != nullptr)
+                {
+                    *error = "the settings text is too large to be ordered";
+                }
+                return false;
+            }
+            ordering.Normalize();
+            ordered = ordering.Write();
+        }
+        text.swap(ordered);
         return true;
     }
     catch (const std::exception& e)

@@ -97,6 +97,8 @@ void ParseSettingsList(std::istream& in, char commentChar, std::list<SettingsNor
 
 // The settings text in the stored order. False, with text untouched and a
 // reason in error, when the text cannot be ordered (a user or limit-kind
-// number beyond 32 bits); the save must then be refused. False with the
-// text emptied when memory runs out while the ordered text is written.
+// number beyond 32 bits, or memory running out); the save must then be
+// refused. A large text is held about three times at most while it is
+// ordered: once as given, once as where its names and values stand, once
+// as the ordered text.
 bool NormalizeSettingsText(std::string& text, std::string* error = nullptr);

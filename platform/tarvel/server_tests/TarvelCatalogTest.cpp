@@ -120,6 +120,37 @@ protected:
         ASSERT_NE(peer, nullptr);
         QTest::mouseClick(peer, Qt::LeftButton);
     }
+    // As the program starts plug-ins once connected: each loaded from the
+    // program's folder, its database checked, then the connection told.
+    static void StartPlugins(Program& program, const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            EXPECT_TRUE(program.LoadPlugin(Env("TARVEL_E2E_PROGRAM"), name)) << name;
+        for (const auto& p : program.Plugins())
+            if (p->active && p->table.CheckDataBase != nullptr)
+                p->table.CheckDataBase(p->handle);
+        program.OnConnection(true);
+        win32ui::testing::PumpMessages();
+        qtpresenter::Sync();
+    }
+    // The action of that text in the list (null: none), with every text
+    // seen for a failure's message.
+    static QAction* Find(const QList<QAction*>& actions, const QString& text, QStringList& seen)
+    {
+        QAction* found = nullptr;
+        for (QAction* a : actions)
+        {
+            seen << a->text();
+            if (a->text() == text)
+                found = a;
+        }
+        return found;
+    }
+    static QList<QAction*> MenuBarActions(Program& program)
+    {
+        auto* bar = qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
+        return bar != nullptr ? bar->actions() : QList<QAction*>();
+    }
 };
 
 TEST_F(TarvelCatalog, TheFirstAdministratorOpensTheNewsAgenciesOfTheServer)
@@ -188,32 +219,17 @@ TEST_F(TarvelCatalog, TheFirstAdministratorOpensTheNewsAgenciesOfTheServer)
 
     program.Show();
     // The program folder the script laid out: the program and the plug-in.
-    ASSERT_TRUE(program.LoadPlugin(Env("TARVEL_E2E_PROGRAM"), "tarvel_test_plugin_news"));
-    for (const auto& p : program.Plugins())
-        if (p->active && p->table.CheckDataBase != nullptr)
-            p->table.CheckDataBase(p->handle);
-    program.OnConnection(true);
-    win32ui::testing::PumpMessages();
-    qtpresenter::Sync();
+    StartPlugins(program, {"tarvel_test_plugin_news"});
 
     // The plug-in's menu is on the Qt menu bar; its item opens the catalog.
-    auto* bar = qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QMenu* reference = nullptr;
     QStringList titles;
-    for (QAction* a : bar->actions())
-    {
-        titles << a->text();
-        if (a->text() == QStringLiteral("&Reference"))
-            reference = a->menu();
-    }
-    ASSERT_NE(reference, nullptr) << "the plug-in's menu is not on the menu bar: "
-                                  << titles.join(QStringLiteral(", ")).toStdString();
+    QAction* top = Find(MenuBarActions(program), QStringLiteral("&Reference"), titles);
+    ASSERT_TRUE(top != nullptr && top->menu() != nullptr)
+        << "the plug-in's menu is not on the menu bar: " << titles.join(QStringLiteral(", ")).toStdString();
+    QMenu* reference = top->menu();
     emit reference->aboutToShow();
-    QAction* news = nullptr;
-    for (QAction* a : reference->actions())
-        if (a->text() == QStringLiteral("&News agencies"))
-            news = a;
+    QStringList items;
+    QAction* news = Find(reference->actions(), QStringLiteral("&News agencies"), items);
     ASSERT_NE(news, nullptr);
     EXPECT_TRUE(news->isEnabled());
     news->trigger();
@@ -320,37 +336,17 @@ TEST_F(TarvelCatalog, TheBackOfficeFromTheSettingsOpensTheNewsAgenciesFromItsMen
 
     program.Show();
     // As the program starts them: every listed plug-in from its folder.
-    for (const std::string& name : settings.plugins)
-        EXPECT_TRUE(program.LoadPlugin(Env("TARVEL_E2E_PROGRAM"), name)) << name;
-    for (const auto& p : program.Plugins())
-        if (p->active && p->table.CheckDataBase != nullptr)
-            p->table.CheckDataBase(p->handle);
-    program.OnConnection(true);
-    win32ui::testing::PumpMessages();
-    qtpresenter::Sync();
+    StartPlugins(program, settings.plugins);
 
-    auto* bar = qtpresenter::PeerOf(program.Frame())->findChild<QMenuBar*>();
-    ASSERT_NE(bar, nullptr);
-    QMenu* server = nullptr;
     QStringList titles;
-    for (QAction* a : bar->actions())
-    {
-        titles << a->text();
-        if (a->text() == QStringLiteral("MIVO server"))
-            server = a->menu();
-    }
-    ASSERT_NE(server, nullptr) << "the back office's menu is not on the menu bar: "
-                               << titles.join(QStringLiteral(", ")).toStdString();
+    QAction* top = Find(MenuBarActions(program), QStringLiteral("MIVO server"), titles);
+    ASSERT_TRUE(top != nullptr && top->menu() != nullptr)
+        << "the back office's menu is not on the menu bar: " << titles.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(titles.contains(QStringLiteral("&Audit"))) << titles.join(QStringLiteral(", ")).toStdString();
+    QMenu* server = top->menu();
     emit server->aboutToShow();
-    QAction* news = nullptr;
     QStringList items;
-    for (QAction* a : server->actions())
-    {
-        items << a->text();
-        if (a->text() == QStringLiteral("News agencies"))
-            news = a;
-    }
+    QAction* news = Find(server->actions(), QStringLiteral("News agencies"), items);
     ASSERT_NE(news, nullptr) << items.join(QStringLiteral(", ")).toStdString();
     EXPECT_TRUE(news->isEnabled()) << "the administrator's role reads news agencies";
     news->trigger();

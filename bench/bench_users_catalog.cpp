@@ -1,0 +1,133 @@
+// The users window taking a reply of 10,000 user records (the page size the
+// plug-in has before the server's options arrive): the records read into
+// the user store, then the list of the one page refilled from the store.
+// The plug-in runs offline on the window model; the reply is built once and
+// read afresh each time, the store emptied between the runs. Reported with
+// the resident memory and the process's peak.
+#include "CatalogMivoUsers.h"
+#include "PluginMivo.h"
+#include "ProcMemory.h"
+
+#include "velcore/PluginModule.h"
+#include "velcore/WndTable.h"
+
+#include "Domain/AlertVisitors.h"
+
+#include <rowvane.h>
+#include <win32ui/Resources.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int USERS = 10000;
+
+class BenchMivo : public CPluginMivo
+{
+public:
+    using CPluginMivo::CPluginMivo;
+    void SetPageSize(int size) { m_pageSize = size; }
+};
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    return DefWindowProcA(hwnd, message, wparam, lparam);
+}
+
+struct Window
+{
+    Window()
+    {
+        HINSTANCE module = win32ui::ModuleOf(reinterpret_cast<const void*>(&HostProc));
+        WNDCLASSA table{};
+        table.lpfnWndProc = &WndProc;
+        table.hInstance = module;
+        table.lpszClassName = g_szWndClassNameTable;
+        RegisterClassA(&table);
+        WNDCLASSA frame{};
+        frame.lpfnWndProc = &HostProc;
+        frame.hInstance = module;
+        frame.lpszClassName = "BenchUsersHost";
+        RegisterClassA(&frame);
+        host = CreateWindowExA(0, "BenchUsersHost", "Users", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1400, 700, nullptr,
+                               nullptr, module, nullptr);
+
+        plugin = std::make_unique<BenchMivo>(module);
+        _CLIENT2PL_FUNC out{};
+        _PL2CLIENT_FUNC program{};
+        program.CLIENT_Notify = [](std::uintptr_t, int, std::uintptr_t, std::uintptr_t, std::uintptr_t) {};
+        program.CLIENT_GetNewMenuID = []
+        {
+            static int next = 41000;
+            return next++;
+        };
+        _MODULE record;
+        record.programHandle = 12;
+        record.firstWindow = host;
+        record.secondWindow = host;
+        plugin->Init(&out, &program, &record, nullptr, true);
+        plugin->OnConnect();
+        plugin->SetPageSize(USERS);
+        SetThePlugin(plugin.get());
+
+        users = std::make_unique<CCatalogMivoUsers>(plugin->GetPluginGlobalInfo(), 1);
+        std::vector<int> ids;
+        CAlert objects;
+        for (int id = 1; id <= USERS; ++id)
+        {
+            Mivo::CInfoUser user(id);
+            std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Last%d", id);
+            std::snprintf(user.Person.Name.FirstName, sizeof user.Person.Name.FirstName, "First%d", id);
+            std::snprintf(user.Login, sizeof user.Login, "login%d", id);
+            std::snprintf(user.Mode, sizeof user.Mode, "%s", id % 10 == 0 ? "ls" : "s");
+            objects << AlertOf(user);
+            ids.push_back(id);
+        }
+        CAlert rows;
+        rows << std::string("USER_REQ_BY_USERID") << objects;
+        reply.assign(rows.get_data(), rows.get_size());
+        users->SetUserIds(ids, USERS);
+        users->SetDataLoaded(true);
+        _SHOW_CATALOG_PARAMS params;
+        params.parent = host;
+        params.title = "Users";
+        users->ShowWndCatalog(&params, nullptr);
+    }
+    ~Window()
+    {
+        users.reset();
+        DestroyWindow(host);
+        SetThePlugin(nullptr);
+    }
+
+    std::unique_ptr<BenchMivo> plugin;
+    std::unique_ptr<CCatalogMivoUsers> users;
+    std::string reply;
+    HWND host = nullptr;
+};
+
+void BM_UsersReplyIntoStoreAndPage(benchmark::State& state)
+{
+    Window window;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        window.users->Store().Clear();
+        CAlert rows(window.reply.data(), static_cast<unsigned>(window.reply.size()));
+        state.ResumeTiming();
+        window.users->OnGetTableReply(window.users->GetCatalogReqInfo(), rows, 1);
+        window.users->Fill();
+    }
+    HWND list = window.users->GetTable()->GetListWnd();
+    state.counters["rows"] = static_cast<double>(GetNRows(list) - GetNFixedRows(list));
+    state.counters["resident_MiB"] = static_cast<double>(benchmem::ResidentBytes()) / (1024.0 * 1024.0);
+    state.counters["peak_MiB"] = benchmem::StatusBytes("/proc/self/status", "VmHWM") / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_UsersReplyIntoStoreAndPage)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,573 @@
+#include "DlgLogFilter.h"
+
+#include "CatalogActionDef.h"
+#include "CatalogLog.h"
+#include "LogTexts.h"
+#include "PluginAuditor.h"
+
+#include "velcore/ListHelpers.h"
+#include "velcore/TarvelException.h"
+
+#include "Domain/CInfoUser.h"
+
+#include <commctrl.h>
+#include <rowvane.h>
+
+#include <algorithm>
+#include <cstdio>
+
+using Library::Utils::CTarvelException;
+
+namespace Maudit
+{
+namespace
+{
+constexpr UINT ROWVANE_REFRESH = 2083;
+constexpr unsigned SEARCH_DELAY_MS = 750;
+constexpr int PARAMETER_VALUE_COLUMN = 3;
+constexpr int MAX_VALUE_LENGTH = 128;
+
+std::string Upper(std::string text, std::size_t limit)
+{
+    if (text.size() > limit)
+        text.resize(limit);
+    CharUpperA(text.data());
+    return text;
+}
+
+bool ReadPicker(HWND dialog, int id, FILETIME& out)
+{
+    HWND picker = GetDlgItem(dialog, id);
+    SYSTEMTIME local{};
+    if (picker == nullptr || SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&local)) != GDT_VALID)
+        return false;
+    SYSTEMTIME utc{};
+    if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc))
+        return false;
+    return SystemTimeToFileTime(&utc, &out) != FALSE;
+}
+
+void WritePicker(HWND dialog, int id, const FileTime& time)
+{
+    const auto ticks = static_cast<unsigned long long>(time.ToInt64());
+    FILETIME ft{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+    SYSTEMTIME utc{};
+    SYSTEMTIME local{};
+    if (!FileTimeToSystemTime(&ft, &utc))
+        throw Library::Utils::CLastErrorException("FileTimeToSystemTime");
+    if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+        throw Library::Utils::CLastErrorException("SystemTimeToTzSpecificLocalTime");
+    SendMessageA(GetDlgItem(dialog, id), DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&local));
+}
+
+const _COLUMN_PARAM g_typeColumns[] = {
+    {0, 0, 30, 1}, {1, static_cast<int>(TEXT_SELECT), 50, 0}, {2, static_cast<int>(TEXT_TYPE), 500, 6}};
+const _COLUMN_PARAM g_parameterColumns[] = {{0, 0, 30, 1},
+                                            {1, static_cast<int>(TEXT_BLANK), 30, 0},
+                                            {2, static_cast<int>(TEXT_PARAMETER), 150, 6},
+                                            {3, static_cast<int>(TEXT_PARAMETER_VALUE), 255, 6}};
+} // namespace
+
+std::vector<CLogFilterParamRow>& CLogFilterState::RowsOf(int type)
+{
+    std::vector<CLogFilterParamRow>& rows = parameterRows[type];
+    const auto found = definitions.find(type);
+    if (found != definitions.end() && rows.size() != found->second.ParameterNames.size())
+    {
+        rows.clear();
+        for (const auto& [number, name] : found->second.ParameterNames)
+            rows.push_back({number, name, false, std::string()});
+    }
+    return rows;
+}
+
+CInfoAuditLogFilter CLogFilterState::ResultFilter()
+{
+    filter.Parameters.clear();
+    if (filter.Actions.size() == 1)
+        for (const CLogFilterParamRow& row : RowsOf(*filter.Actions.begin()))
+            if (row.ticked)
+                filter.Parameters[row.number] = row.value;
+    filter.UserUid = userKey;
+    filter.AdminUid = adminKey;
+    filter.Language = static_cast<Languages>(LANGIDFROMLCID(GetThreadLocale()));
+    return filter;
+}
+
+std::string ValidateFilterInput(bool beginRead, const FILETIME& begin, bool endRead, const FILETIME& end, bool hasTypes)
+{
+    std::string failures;
+    auto add = [&failures](unsigned id) { failures += "\n" + AuditorText(id) + ";"; };
+    if (!beginRead)
+        add(TEXT_START_DATE);
+    if (!endRead)
+        add(TEXT_END_DATE);
+    else if (beginRead && CompareFileTime(&begin, &end) > 0)
+        add(TEXT_BEGIN_AFTER_END);
+    if (!hasTypes)
+        add(TEXT_NO_ACTION_TYPE);
+    if (failures.empty())
+        return {};
+    return AuditorText(TEXT_NOT_VALID) + ":" + failures;
+}
+
+std::string UserText(int key, const std::string& name)
+{
+    if (key == -1)
+        return {};
+    char text[64];
+    std::snprintf(text, sizeof text, "(UID %d) ", key);
+    return text + name;
+}
+
+CDlgLogFilter::CDlgLogFilter(CCatalogLog* log, CAuditorPluginInfo* info, const CInfoAuditLogFilter& start)
+    : CDlgFilters(log, info, IDD), m_log(log), m_info(info)
+{
+    m_autoFilter = false;
+    m_state.filter = start;
+    m_state.userKey = start.UserUid;
+    m_state.adminKey = start.AdminUid;
+    // Conditions handed in are not shown ticked, so they do not go out.
+    m_state.filter.Parameters.clear();
+    CompleteUser(m_state.userKey, m_state.userName);
+    CompleteUser(m_state.adminKey, m_state.adminName);
+    if (m_log != nullptr)
+        m_log->ApplyLogFilter(m_state.ResultFilter(), false);
+}
+
+bool CDlgLogFilter::ChooseUser(int& key, std::string& name)
+{
+    CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr;
+    if (plugin == nullptr)
+        return false;
+    Mivo::CInfoUser user;
+    user.UserId = key;
+    void* data = &user;
+    if (plugin->GetDataFromNeighbor(static_cast<_DATA_FROM_NEIGHBOR>(0), &data) == 0)
+        return false;
+    key = user.UserId;
+    name = user.Person.Name.GetFullName();
+    return true;
+}
+
+void CDlgLogFilter::CompleteUser(int& key, std::string& name)
+{
+    if (key == -1)
+        return;
+    CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr;
+    Mivo::CInfoUser user;
+    user.UserId = key;
+    try
+    {
+        void* data = &user;
+        if (plugin != nullptr)
+            plugin->GetDataFromNeighbor(static_cast<_DATA_FROM_NEIGHBOR>(9), &data);
+    }
+    catch (...)
+    {
+        // An answer the program could not give leaves the user unnamed.
+    }
+    name = user.Person.Name.GetFullName();
+    if (name.empty())
+        key = -1;
+}
+
+CDlgLogFilter::~CDlgLogFilter()
+{
+    EndValueEdit(false);
+}
+
+void CDlgLogFilter::BeginValueEdit(int row)
+{
+    EndValueEdit(true);
+    HWND list = GetDlgItem(ID_PARAMETERS);
+    const LONG_PTR datum = list != nullptr ? GetUserDataByCurrentRow(list, row) : ROWVANE_NO_DATA;
+    RECT cell{};
+    if (datum == ROWVANE_NO_DATA || datum == 0 || !GetItemRect(list, row, PARAMETER_VALUE_COLUMN, &cell))
+        return;
+    const auto* condition = reinterpret_cast<const CLogFilterParamRow*>(datum);
+    m_valueEdit = CreateWindowExA(0, "EDIT", condition->value.c_str(),
+                                  WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, cell.left, cell.top,
+                                  cell.right - cell.left, cell.bottom - cell.top, list, nullptr, nullptr, nullptr);
+    if (m_valueEdit == nullptr)
+        return;
+    m_editedRow = row;
+    SendMessageA(m_valueEdit, EM_LIMITTEXT, MAX_VALUE_LENGTH, 0);
+    SetWindowLongPtrA(m_valueEdit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_editProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(m_valueEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueEditProc)));
+    SetFocus(m_valueEdit);
+}
+
+void CDlgLogFilter::EndValueEdit(bool keep)
+{
+    if (m_valueEdit == nullptr)
+        return;
+    HWND edit = m_valueEdit;
+    // Destroying the editor takes its focus away: that must not end it twice.
+    m_valueEdit = nullptr;
+    HWND list = GetDlgItem(ID_PARAMETERS);
+    if (keep && list != nullptr)
+    {
+        char text[MAX_VALUE_LENGTH + 1] = {};
+        GetWindowTextA(edit, text, sizeof text);
+        const LONG_PTR datum = GetUserDataByCurrentRow(list, m_editedRow);
+        if (datum != ROWVANE_NO_DATA && datum != 0)
+        {
+            reinterpret_cast<CLogFilterParamRow*>(datum)->value = text;
+            SetData(list, m_editedRow, PARAMETER_VALUE_COLUMN, text);
+        }
+    }
+    SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_editProc));
+    ::DestroyWindow(edit);
+    m_editedRow = -1;
+}
+
+LRESULT CALLBACK CDlgLogFilter::ValueEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* pane = reinterpret_cast<CDlgLogFilter*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (pane == nullptr)
+        return DefWindowProcA(window, message, wParam, lParam);
+    const WNDPROC next = pane->m_editProc;
+    if (message == WM_GETDLGCODE)
+        return DLGC_WANTALLKEYS;
+    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE))
+    {
+        pane->EndValueEdit(wParam == VK_RETURN);
+        return 0;
+    }
+    if (message == WM_KILLFOCUS && pane->m_valueEdit == window)
+    {
+        const LRESULT result = CallWindowProcA(next, window, message, wParam, lParam);
+        pane->EndValueEdit(true);
+        return result;
+    }
+    return CallWindowProcA(next, window, message, wParam, lParam);
+}
+
+std::map<int, CInfoAuditActionDef> CDlgLogFilter::LoadDefinitions()
+{
+    std::map<int, CInfoAuditActionDef> fresh;
+    CPluginAuditor* plugin = m_info != nullptr ? m_info->GetPluginAuditor() : nullptr;
+    if (plugin == nullptr)
+        return fresh;
+    CCatalogActionDef* catalog = plugin->GetActionDefCatalog();
+    CCatalogActionDef::ObjectMap read;
+    if (catalog->Requery(read))
+        for (auto& [key, definition] : read)
+            fresh.emplace(key, definition);
+    return fresh;
+}
+
+int CDlgLogFilter::OnInitDialog(WPARAM wparam, LPARAM lparam)
+{
+    try
+    {
+        HWND types = GetDlgItem(ID_TYPES);
+        if (types == nullptr)
+            throw CTarvelException("Dialogs\\DlgLogFilter", 331, nullptr);
+        if (!InitStaticRowvane(types, g_typeColumns, 3, m_info != nullptr ? m_info->GetFontSettings() : nullptr))
+            throw CTarvelException("Dialogs\\DlgLogFilter", 342, nullptr);
+        SetFixed(types, 1, 1);
+        // The second column of each list is its check boxes.
+        SetStyleEx(types, 1, -1, -1, ROWVANE_EXSTYLE_KIND, ROWVANE_EXSTYLE_CHECKBOXES);
+        if (HWND parameters = GetDlgItem(ID_PARAMETERS))
+        {
+            InitStaticRowvane(parameters, g_parameterColumns, 4,
+                              m_info != nullptr ? m_info->GetFontSettings() : nullptr);
+            SetStyleEx(parameters, 1, -1, -1, ROWVANE_EXSTYLE_KIND, ROWVANE_EXSTYLE_CHECKBOXES);
+        }
+        const std::pair<int, unsigned> labels[] = {{1019, TEXT_START_DATE},
+                                                   {1020, TEXT_END_DATE},
+                                                   {1018, TEXT_EVENTS},
+                                                   {ID_COUNTER, TEXT_SELECTED},
+                                                   {ID_SELECT_VISIBLE, TEXT_SELECT_VISIBLE},
+                                                   {ID_CLEAR_VISIBLE, TEXT_CLEAR_VISIBLE},
+                                                   {1021, TEXT_COLUMN_USER},
+                                                   {1023, TEXT_COLUMN_ADMIN},
+                                                   {1022, TEXT_DB_LOGIN},
+                                                   {1024, TEXT_TEXT},
+                                                   {ID_ONE_TYPE_NOTE, TEXT_ONE_TYPE_ONLY},
+                                                   {ID_REQUEST, TEXT_REQUEST}};
+        for (const auto& [id, text] : labels)
+            SetDlgItemTextA(m_hWnd, id, AuditorText(text));
+        m_state.definitions = LoadDefinitions();
+        for (auto type = m_state.filter.Actions.begin(); type != m_state.filter.Actions.end();)
+            type = m_state.definitions.count(*type) != 0 ? std::next(type) : m_state.filter.Actions.erase(type);
+        DataToControls();
+    }
+    catch (const CTarvelException& error)
+    {
+        if (m_info != nullptr)
+            m_info->ProcessPluginError(error.what(), m_hWnd);
+    }
+    return CDlgFilters::OnInitDialog(wparam, lparam);
+}
+
+void CDlgLogFilter::DataToControls()
+{
+    WritePicker(m_hWnd, ID_BEGIN, m_state.filter.BeginTime);
+    WritePicker(m_hWnd, ID_END, m_state.filter.EndTime);
+    SetDlgItemTextA(m_hWnd, ID_USER, UserText(m_state.userKey, m_state.userName));
+    SetDlgItemTextA(m_hWnd, ID_LOGIN, m_state.filter.DbUser);
+    SetDlgItemTextA(m_hWnd, ID_TEXT, m_state.filter.SearchText);
+    SetDlgItemTextA(m_hWnd, ID_ADMIN, UserText(m_state.adminKey, m_state.adminName));
+    RefillTypes();
+}
+
+void CDlgLogFilter::RefillTypes()
+{
+    KillTimer(m_hWnd, SEARCH_TIMER);
+    HWND list = GetDlgItem(ID_TYPES);
+    m_listedTypes.clear();
+    if (list != nullptr)
+        DelLines(list, 1, -1);
+    const std::string search = Upper(m_searchText, 1023);
+    std::vector<LONG_PTR> ticked;
+    // The list's order: the descriptions, letter case aside.
+    std::vector<std::pair<std::string, int>> matching;
+    for (const auto& [id, definition] : m_state.definitions)
+    {
+        const std::string description = Upper(definition.Description, 1022);
+        if (!description.empty() && description.find(search) != std::string::npos)
+            matching.emplace_back(description, id);
+    }
+    std::stable_sort(matching.begin(), matching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [upper, id] : matching)
+    {
+        const CInfoAuditActionDef& definition = m_state.definitions.at(id);
+        m_listedTypes.push_back(id);
+        if (list != nullptr)
+        {
+            InsLineWithData(list, static_cast<LONG_PTR>(id));
+            const int row = GetCurrentIndex(list, static_cast<LONG_PTR>(id));
+            SetData(list, row, 2, definition.Description.c_str());
+        }
+        if (m_state.filter.Actions.count(id) != 0)
+            ticked.push_back(static_cast<LONG_PTR>(id));
+    }
+    if (list != nullptr)
+    {
+        SetCheckedKeys(list, ticked.data(), static_cast<int>(ticked.size()));
+        ScrollIn(list, 1);
+        SendMessageA(list, ROWVANE_REFRESH, 0, 0);
+    }
+    UpdateCounterAndParameters();
+}
+
+void CDlgLogFilter::UpdateCounterAndParameters()
+{
+    if (m_hWnd != nullptr)
+    {
+        std::string label = AuditorText(TEXT_SELECTED);
+        const std::size_t colon = label.rfind(':');
+        if (colon != std::string::npos)
+            label.resize(colon + 1);
+        SetDlgItemTextA(m_hWnd, ID_COUNTER, label + " " + std::to_string(m_state.filter.Actions.size()));
+    }
+    int shown = -1;
+    if (m_state.filter.Actions.size() == 1 && m_state.definitions.count(*m_state.filter.Actions.begin()) != 0)
+        shown = *m_state.filter.Actions.begin();
+    if (shown == m_shownDefinition)
+        return;
+    EndValueEdit(true);
+    HWND list = GetDlgItem(ID_PARAMETERS);
+    if (list != nullptr)
+        DelLines(list, 1, -1);
+    if (shown != -1 && list != nullptr)
+    {
+        std::vector<LONG_PTR> ticked;
+        for (CLogFilterParamRow& row : m_state.RowsOf(shown))
+        {
+            const auto datum = reinterpret_cast<LONG_PTR>(&row);
+            InsLineWithData(list, datum);
+            const int line = GetCurrentIndex(list, datum);
+            SetData(list, line, 2, row.name.c_str());
+            SetData(list, line, 3, row.value.c_str());
+            if (row.ticked)
+                ticked.push_back(datum);
+        }
+        SetCheckedKeys(list, ticked.data(), static_cast<int>(ticked.size()));
+    }
+    if (m_hWnd != nullptr)
+    {
+        ShowWindow(GetDlgItem(ID_PARAMETERS), shown != -1 ? SW_SHOW : SW_HIDE);
+        ShowWindow(GetDlgItem(ID_ONE_TYPE_NOTE), shown != -1 ? SW_HIDE : SW_SHOW);
+    }
+    m_shownDefinition = shown;
+}
+
+void CDlgLogFilter::SetTypeTicked(int type, bool ticked)
+{
+    if (ticked)
+        m_state.filter.Actions.insert(type);
+    else
+        m_state.filter.Actions.erase(type);
+    UpdateCounterAndParameters();
+}
+
+void CDlgLogFilter::SetParameterTicked(unsigned number, bool ticked, const std::string& value)
+{
+    if (m_shownDefinition == -1)
+        return;
+    for (CLogFilterParamRow& row : m_state.RowsOf(m_shownDefinition))
+        if (row.number == number)
+        {
+            row.ticked = ticked;
+            row.value = value;
+        }
+}
+
+void CDlgLogFilter::ControlsToData()
+{
+    FILETIME begin{};
+    FILETIME end{};
+    const bool beginRead = ReadPicker(m_hWnd, ID_BEGIN, begin);
+    const bool endRead = ReadPicker(m_hWnd, ID_END, end);
+    const std::string message = ValidateFilterInput(beginRead, begin, endRead, end, !m_state.filter.Actions.empty());
+    if (!message.empty())
+        throw CTarvelException(message);
+    m_state.filter.BeginTime = begin;
+    m_state.filter.EndTime = end;
+    m_state.filter.DbUser = GetDlgItemTextA(m_hWnd, ID_LOGIN);
+    m_state.filter.SearchText = GetDlgItemTextA(m_hWnd, ID_TEXT);
+}
+
+void CDlgLogFilter::OnRequest()
+{
+    try
+    {
+        ControlsToData();
+        if (m_log != nullptr)
+            m_log->ApplyLogFilter(m_state.ResultFilter(), true);
+    }
+    catch (const CTarvelException& error)
+    {
+        MessageBoxA(m_hWnd, error.what(), AuditorText(TEXT_PLEASE_NOTE).c_str(), MB_OK | MB_ICONWARNING);
+    }
+}
+
+int CDlgLogFilter::OnCommand(unsigned id, HWND control, unsigned code)
+{
+    switch (id)
+    {
+    case ID_REQUEST:
+        if (code == BN_CLICKED)
+            OnRequest();
+        return 1;
+    case ID_SEARCH:
+        if (code == EN_CHANGE)
+        {
+            const std::string text = GetDlgItemTextA(m_hWnd, ID_SEARCH);
+            if (text != m_searchText)
+            {
+                m_searchText = text;
+                SetTimer(m_hWnd, SEARCH_TIMER, SEARCH_DELAY_MS, nullptr);
+            }
+        }
+        return 1;
+    case ID_SEARCH_CLEAR:
+        if (code == BN_CLICKED)
+            SetDlgItemTextA(m_hWnd, ID_SEARCH, std::string());
+        return 1;
+    case ID_SELECT_VISIBLE:
+    case ID_CLEAR_VISIBLE:
+        if (code == BN_CLICKED)
+        {
+            for (int type : m_listedTypes)
+                if (id == ID_SELECT_VISIBLE)
+                    m_state.filter.Actions.insert(type);
+                else
+                    m_state.filter.Actions.erase(type);
+            RefillTypes();
+        }
+        return 1;
+    case ID_USER_CHOOSE:
+    case ID_ADMIN_CHOOSE:
+        if (code == BN_CLICKED)
+        {
+            const bool forUser = id == ID_USER_CHOOSE;
+            int& key = forUser ? m_state.userKey : m_state.adminKey;
+            std::string& name = forUser ? m_state.userName : m_state.adminName;
+            if (ChooseUser(key, name))
+                SetDlgItemTextA(m_hWnd, forUser ? ID_USER : ID_ADMIN, UserText(key, name));
+        }
+        return 1;
+    case ID_USER_CLEAR:
+    case ID_ADMIN_CLEAR:
+        if (code == BN_CLICKED)
+        {
+            (id == ID_USER_CLEAR ? m_state.userKey : m_state.adminKey) = -1;
+            (id == ID_USER_CLEAR ? m_state.userName : m_state.adminName).clear();
+            SetDlgItemTextA(m_hWnd, id == ID_USER_CLEAR ? ID_USER : ID_ADMIN, std::string());
+        }
+        return 1;
+    default:
+        break;
+    }
+    return CDlgFilters::OnCommand(id, control, code);
+}
+
+int CDlgLogFilter::OnTimer(int id, TIMERPROC proc)
+{
+    if (static_cast<UINT_PTR>(id) == SEARCH_TIMER)
+    {
+        RefillTypes();
+        return 0;
+    }
+    return CDlg::OnTimer(id, proc);
+}
+
+int CDlgLogFilter::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
+{
+    const auto* notice = reinterpret_cast<const ROWVANE_NOTIFY*>(record);
+    HWND list = notice != nullptr ? RowvaneNotifyList(notice) : nullptr;
+    if (list != nullptr && code == ROWVANE_N_CHECKCHANGED)
+    {
+        const LONG_PTR datum = GetUserDataByCurrentRow(list, notice->row);
+        if (list == GetDlgItem(ID_TYPES) && datum != ROWVANE_NO_DATA)
+            SetTypeTicked(static_cast<int>(datum), IsCheckedWithData(list, datum) != FALSE);
+        else if (list == GetDlgItem(ID_PARAMETERS) && datum != ROWVANE_NO_DATA)
+            reinterpret_cast<CLogFilterParamRow*>(datum)->ticked = IsCheckedWithData(list, datum) != FALSE;
+    }
+    else if (list != nullptr && list == GetDlgItem(ID_PARAMETERS) &&
+             (code == ROWVANE_N_CELLCLICK || code == ROWVANE_N_DBLCLK) && notice->column == PARAMETER_VALUE_COLUMN)
+        BeginValueEdit(notice->row);
+    else if (list != nullptr && code == ROWVANE_N_REFILL && list == GetDlgItem(ID_TYPES))
+        RefillTypes();
+    return CDlg::OnRowvaneNotify(dialog, code, record);
+}
+
+void CDlgLogFilter::EnableControls()
+{
+    if (m_hWnd == nullptr)
+        return;
+    const bool connected = m_info != nullptr && m_info->Connected() != 0;
+    EnableDlgItem(m_hWnd, ID_USER_CHOOSE, connected);
+    EnableDlgItem(m_hWnd, ID_ADMIN_CHOOSE, connected);
+    EnableDlgItem(m_hWnd, ID_REQUEST, connected && m_requestAllowed);
+}
+
+void CDlgLogFilter::OnConnectionEvent(int connected)
+{
+    if (m_hWnd == nullptr)
+        return;
+    if (connected)
+    {
+        // The names again from the program, from the keys of the result.
+        const CInfoAuditLogFilter result = m_state.ResultFilter();
+        m_state.userKey = result.UserUid;
+        m_state.adminKey = result.AdminUid;
+        CompleteUser(m_state.userKey, m_state.userName);
+        CompleteUser(m_state.adminKey, m_state.adminName);
+        SetDlgItemTextA(m_hWnd, ID_USER, UserText(m_state.userKey, m_state.userName));
+        SetDlgItemTextA(m_hWnd, ID_ADMIN, UserText(m_state.adminKey, m_state.adminName));
+    }
+    else
+    {
+        SetDlgItemTextA(m_hWnd, ID_USER, std::string());
+        SetDlgItemTextA(m_hWnd, ID_ADMIN, std::string());
+    }
+    EnableControls();
+}
+} // namespace Maudit

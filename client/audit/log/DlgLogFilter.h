@@ -1,0 +1,146 @@
+// The filter pane of the log window (template 103): a period, one or more
+// event types, conditions on the parameters of a single type, the user,
+// the administrator, a database login and a text. Request hands the filter
+// to the log window, which counts the matching events. The pane edits a
+// working copy (CLogFilterState); what it checks and what it hands over are
+// plain functions of that copy.
+#pragma once
+
+#include "Domain/CInfoAuditActionDef.h"
+#include "Domain/CInfoAuditLogFilter.h"
+
+#include "velcore/DlgFilters.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Maudit
+{
+class CAuditorPluginInfo;
+class CCatalogLog;
+
+struct CLogFilterParamRow
+{
+    unsigned number = 0;
+    std::string name;
+    bool ticked = false;
+    std::string value;
+};
+
+struct CLogFilterState
+{
+    CInfoAuditLogFilter filter;
+    std::map<int, CInfoAuditActionDef> definitions;
+    std::map<int, std::vector<CLogFilterParamRow>> parameterRows;
+    int userKey = -1;
+    std::string userName;
+    int adminKey = -1;
+    std::string adminName;
+
+    // The rows of the type (one per parameter name, kept for the life of
+    // the pane; rebuilt when the names changed in number).
+    std::vector<CLogFilterParamRow>& RowsOf(int type);
+    // The filter handed to the log window: conditions only from the ticked
+    // rows of the one type (none with several types), the user and
+    // administrator keys and the thread's language.
+    CInfoAuditLogFilter ResultFilter();
+};
+
+// The validation message: empty when the input passes, else text 139 with a
+// colon and one line per failure (118, 119 or 140, 141), each ending in ";".
+std::string ValidateFilterInput(bool beginRead, const FILETIME& begin, bool endRead, const FILETIME& end,
+                                bool hasTypes);
+
+// "(UID %d) %s", or empty for key -1.
+std::string UserText(int key, const std::string& name);
+
+class CDlgLogFilter : public CDlgFilters
+{
+public:
+    static constexpr unsigned long IDD = 103;
+    enum Control
+    {
+        ID_BEGIN = 1001,
+        ID_END = 1002,
+        ID_REQUEST = 1004,
+        ID_LOGIN = 1006,
+        ID_ADMIN = 1007,
+        ID_TEXT = 1008,
+        ID_SEARCH_CLEAR = 1009,
+        ID_TYPES = 1010,
+        ID_SEARCH = 1011,
+        ID_USER_CHOOSE = 1012,
+        ID_ADMIN_CHOOSE = 1013,
+        ID_PARAMETERS = 1014,
+        ID_COUNTER = 1015,
+        ID_SELECT_VISIBLE = 1016,
+        ID_CLEAR_VISIBLE = 1017,
+        ID_USER_CLEAR = 1026,
+        ID_ADMIN_CLEAR = 1028,
+        ID_USER = 1029,
+        ID_ONE_TYPE_NOTE = 1036
+    };
+    static constexpr UINT_PTR SEARCH_TIMER = 1;
+
+    CDlgLogFilter(CCatalogLog* log, CAuditorPluginInfo* info, const CInfoAuditLogFilter& start);
+    ~CDlgLogFilter() override;
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    int OnTimer(int id, TIMERPROC proc) override;
+    int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
+    void EnableControls() override;
+    void OnConnectionEvent(int connected) override;
+    const void* GetInfo() override { return &m_state; }
+
+    void SetRequestAllowed(bool allowed) { m_requestAllowed = allowed; }
+    CLogFilterState& State() { return m_state; }
+
+    // The controls into the working filter; throws the client exception
+    // with the validation message.
+    void ControlsToData();
+    void DataToControls();
+    // Request: ControlsToData, then a new search with the result filter; a
+    // failure shows the message under "Please note".
+    void OnRequest();
+    // Ticks or unticks a type (as the list's check box does).
+    void SetTypeTicked(int type, bool ticked);
+    // Ticks or unticks a parameter row of the one shown type.
+    void SetParameterTicked(unsigned number, bool ticked, const std::string& value);
+    void RefillTypes();
+    int ShownDefinition() const { return m_shownDefinition < 0 ? -1 : m_shownDefinition; }
+    // The editor of a condition's value over the parameter list's row
+    // (display row), at most 128 characters; Enter or leaving it keeps the
+    // text, Esc drops it. Null while none is open.
+    void BeginValueEdit(int row);
+    HWND ValueEditor() const { return m_valueEdit; }
+    void EndValueEdit(bool keep);
+
+protected:
+    // Asks the client program for a user (kind 0): true with the chosen
+    // user's key and name.
+    virtual bool ChooseUser(int& key, std::string& name);
+    // Asks the client program to fill the user of the key (kind 9); a user
+    // it cannot name becomes key -1.
+    virtual void CompleteUser(int& key, std::string& name);
+    // The definitions, read again when the pane opens.
+    virtual std::map<int, CInfoAuditActionDef> LoadDefinitions();
+    void UpdateCounterAndParameters();
+
+    CCatalogLog* m_log;
+    CAuditorPluginInfo* m_info;
+    CLogFilterState m_state;
+    std::string m_searchText;
+    bool m_requestAllowed = true;
+    // -2 until the first update: the list or the note is then shown.
+    int m_shownDefinition = -2;
+    std::vector<int> m_listedTypes;
+    HWND m_valueEdit = nullptr;
+    int m_editedRow = -1;
+    WNDPROC m_editProc = nullptr;
+
+private:
+    static LRESULT CALLBACK ValueEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+};
+} // namespace Maudit

@@ -1,0 +1,320 @@
+#include "WorkTask.h"
+
+#include "AuditorVocabulary.h"
+#include "CatalogLog.h"
+#include "Link.h"
+#include "LogPaging.h"
+#include "LogTexts.h"
+#include "PluginAuditor.h"
+
+#include "velcore/DomainRequestInfo.h"
+#include "velcore/PluginZNT.h"
+#include "velcore/TarvelException.h"
+
+#include "Alert.h"
+#include "Domain/AlertVisitors.h"
+#include "Domain/AuditCommands.h"
+
+#include <cstdio>
+
+using Library::Utils::CTarvelException;
+using namespace Library::XmlIo;
+
+namespace Maudit
+{
+namespace
+{
+std::atomic<std::uint32_t> g_nextTaskNumber{1};
+
+std::string Formatted(unsigned id, const std::string& value)
+{
+    const std::string format = AuditorText(id);
+    std::string text;
+    text.resize(format.size() + value.size() + 16);
+    const int length = std::snprintf(text.data(), text.size(), format.c_str(), value.c_str());
+    text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    return text;
+}
+
+void WriteAttribute(CWriter& writer, const char* name, const std::string& value)
+{
+    writer.Write(" ").Write(name).Write("=\"").Write(CWriter::Escape(value)).Write("\"");
+}
+
+void WriteNumberAttribute(CWriter& writer, const char* name, long long value)
+{
+    writer.Write(" ").Write(name).Write("=\"").Write(std::to_string(value)).Write("\"");
+}
+
+void WriteTextElement(CWriter& writer, const char* name, const std::string& text)
+{
+    writer.StartElement(name, INLINE);
+    writer.Write(CWriter::Escape(text));
+    writer.EndElement(INLINE);
+}
+
+std::string NameOf(const std::map<unsigned, std::string>& names, unsigned index)
+{
+    const auto found = names.find(index);
+    return found != names.end() ? found->second : std::string();
+}
+} // namespace
+
+LogTransport ConnectionTransport()
+{
+    return [](const CAlert& request, int timeoutMs, CAlert& reply)
+    {
+        void* data = nullptr;
+        std::int32_t size = 0;
+        if (!korrin::link::SendRecv(request, timeoutMs, &data, &size))
+            return false;
+        reply = CAlert(static_cast<const char*>(data), static_cast<unsigned>(size));
+        korrin::link::FreeReply(data);
+        return true;
+    };
+}
+
+std::string Base64(const std::vector<unsigned char>& bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3)
+    {
+        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
+        out += alphabet[(v >> 18) & 63];
+        out += alphabet[(v >> 12) & 63];
+        out += alphabet[(v >> 6) & 63];
+        out += alphabet[v & 63];
+    }
+    if (i + 1 == bytes.size())
+    {
+        const unsigned v = bytes[i] << 16;
+        out += alphabet[(v >> 18) & 63];
+        out += alphabet[(v >> 12) & 63];
+        out += "==";
+    }
+    else if (i + 2 == bytes.size())
+    {
+        const unsigned v = (bytes[i] << 16) | (bytes[i + 1] << 8);
+        out += alphabet[(v >> 18) & 63];
+        out += alphabet[(v >> 12) & 63];
+        out += alphabet[(v >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+void WriteEventElement(CWriter& writer, const CInfoAuditLog& event, const ActionDefs& definitions)
+{
+    CScopedElementAttrs element("Event", writer);
+    WriteNumberAttribute(writer, "ID", event.GetID());
+    if (event.GetUserUid() != -1)
+        WriteNumberAttribute(writer, "UID", event.GetUserUid());
+    if (event.GetAdminUid() != -1)
+        WriteNumberAttribute(writer, "AdminID", event.GetAdminUid());
+    WriteAttribute(writer, "DbLogin", event.GetDbUser());
+    WriteAttribute(writer, "EventTime", FormatStoredTime(event.GetActionTime()));
+    WriteAttribute(writer, "EventType", event.GetAction());
+    writer.CloseStartTag();
+
+    static const CInfoAuditActionDef none;
+    const auto found = definitions.find(event.GetActionID());
+    const CInfoAuditActionDef& definition = found != definitions.end() ? found->second : none;
+    WriteTextElement(writer, "EventDescription", definition.Description);
+    WriteTextElement(writer, "EventText", event.GetActionDetails());
+    CScopedElement data("EventData", writer);
+    for (const auto& [index, value] : event.GetParameters())
+    {
+        CScopedElementAttrsNoChild field("Field", writer);
+        WriteNumberAttribute(writer, "ID", index);
+        WriteAttribute(writer, "Description", NameOf(definition.ParameterNames, index));
+        WriteAttribute(writer, "Value", value);
+    }
+    if (!definition.BlobName.empty())
+    {
+        CScopedElementAttrs field("Field", writer);
+        WriteNumberAttribute(writer, "ID", 100);
+        WriteAttribute(writer, "Description", definition.BlobName);
+        WriteAttribute(writer, "Value", std::string());
+        writer.CloseStartTag();
+        WriteTextElement(writer, "Data", event.GetBlobTextForXml());
+        WriteTextElement(writer, "DataEncoded", Base64(event.GetBlob()));
+    }
+}
+
+void RunLogCommand(CAuditorPluginInfo* info, const LogTransport& send, IRequestInfo& request, IMACommand& command,
+                   int timeoutMs)
+{
+    CAlert alert;
+    alert << request.GetDatabaseName() << std::string(FUNCTION_COMMAND) << request.GetRequestID() << AlertOf(command);
+    CAlert reply;
+    if (!send || !send(alert, timeoutMs, reply))
+        throw CTarvelException(AuditorText(TEXT_NO_SERVER_REPLY));
+    std::string target;
+    std::string function;
+    int number = 0;
+    int errorFlag = 0;
+    CAlert body;
+    reply >> target >> function >> number >> errorFlag >> body;
+    if (errorFlag != 0)
+    {
+        std::string requestName;
+        std::string table;
+        int code = 0;
+        std::string text;
+        body >> requestName >> table >> code >> text;
+        throw CTarvelException(text);
+    }
+    if (function != FUNCTION_COMMAND)
+        throw CTarvelException("hestor returned invalid Function = " + function);
+    CPluginZNT::ExtractRequestData(body, &request);
+    std::string error;
+    CPluginAuditor* plugin = info != nullptr ? info->GetPluginAuditor() : nullptr;
+    if (plugin != nullptr && plugin->IsError(&request, error))
+        throw CTarvelException(error);
+    CAlert result;
+    body >> result;
+    std::string table;
+    std::string commandName;
+    result >> table >> commandName;
+    if (table != command.getTableName())
+        throw CTarvelException("hestor returned invalid TableName = " + table);
+    if (commandName != command.getCommandName())
+        throw CTarvelException("hestor returned invalid CommandName = " + commandName);
+    result.set_begin();
+    CFromAlertDomainVisitor reader(&result);
+    command.Accept(&reader);
+}
+
+// ------------------------------------------------------------ the task
+
+WorkTask::WorkTask() : m_number(g_nextTaskNumber.fetch_add(1))
+{
+}
+
+WorkTask::~WorkTask()
+{
+    Cancel();
+    Wait();
+}
+
+bool WorkTask::Start(ExportArgs args)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_thread)
+        return false;
+    m_thread = std::make_unique<std::thread>(
+        [this, args = std::move(args)]
+        {
+            // A new thread starts in the system's language; the messages
+            // speak the administrator's.
+            SetThreadLocale(args.locale);
+            ExportLogToXml(*this, args);
+        });
+    return true;
+}
+
+void WorkTask::Wait()
+{
+    std::thread* thread = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        thread = m_thread.get();
+    }
+    if (thread != nullptr && thread->joinable())
+        thread->join();
+}
+
+void WorkTask::ThrowIfCancelled() const
+{
+    if (IsCancelled())
+        throw CTarvelException(AuditorText(TEXT_INTERRUPTED));
+}
+
+void WorkTask::SetStatus(int status)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_status = status;
+}
+
+int WorkTask::GetStatus() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_status;
+}
+
+void WorkTask::SetMessage(const std::string& message)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_message = message;
+}
+
+std::string WorkTask::GetMessage() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_message;
+}
+
+// ------------------------------------------------------------ the export
+
+namespace
+{
+void WritePages(WorkTask& task, const ExportArgs& args, CFileOutputStream& stream)
+{
+    CDomainRequestInfo request(CATALOG_LOG, args.info != nullptr ? args.info->GetDataBaseName() : std::string(),
+                               FUNCTION_COMMAND, CInfoAuditLogShort::TABLE_NAME, args.window);
+    CInfoAuditLogCommandExportToXml command(args.fileName, &args.filter, args.eventId);
+    command.MinRow = 1;
+    command.MaxRow = EXPORT_PAGE_ROWS;
+    CWriter writer(stream);
+    CScopedDocument document(writer, "1.0", "windows-1251");
+    CScopedElementAttrs root("Audit", writer);
+    writer.Write(" xmlns=\"url:mivo:audit-events\"");
+    writer.CloseStartTag();
+    do
+    {
+        task.ThrowIfCancelled();
+        command.setResult(nullptr);
+        RunLogCommand(args.info, args.send, request, command, EXPORT_REPLY_TIMEOUT_MS);
+        task.ThrowIfCancelled();
+        if (const std::vector<CInfoAuditLog>* events = command.getResult())
+            for (const CInfoAuditLog& event : *events)
+                WriteEventElement(writer, event, args.definitions);
+        // A page the disk did not take ends the export as a failure.
+        if (!stream.Flush())
+            throw std::runtime_error("write failed");
+        command.MinRow = command.MaxRow + 1;
+        command.MaxRow += EXPORT_PAGE_ROWS;
+    } while (command.ID == -1 && command.MinRow <= args.rows);
+}
+} // namespace
+
+void ExportLogToXml(WorkTask& task, const ExportArgs& args)
+{
+    task.SetStatus(0);
+    try
+    {
+        {
+            CFileOutputStream stream(args.fileName);
+            WritePages(task, args, stream);
+            if (!stream.Close())
+                throw std::runtime_error("write failed");
+        }
+        task.SetStatus(1);
+        task.SetMessage(Formatted(TEXT_EXPORT_DONE, args.fileName));
+    }
+    catch (const CTarvelException& error)
+    {
+        task.SetMessage(error.what());
+    }
+    catch (...)
+    {
+        task.SetMessage(AuditorText(TEXT_UNKNOWN_ERROR));
+    }
+    if (args.notify != nullptr)
+        PostMessageA(args.notify, MSG_EXPORT_FINISHED, reinterpret_cast<WPARAM>(args.window),
+                     static_cast<LPARAM>(task.Number()));
+}
+} // namespace Maudit

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The log window against the real server: a database of the throwaway
+# cluster (hestor_db fixture) laid out by setup-run.sh, the first
+# administrator given the log's right (7) through a role, 25 log-on events of
+# January 2024 (and one of February, outside the filter) in audit.AUDIT_LOG,
+# hestor started with the main and the audit module, then the AuditLogServer
+# tests of the plug-in's test program: the count, a page and an export, and,
+# after the right is taken away, the refused count.
+#
+#   log_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin auditor-log
+[[ -f $BIN/modules/libostrel.so ]] || { echo "FAIL: no audit module in $BIN/modules"; exit 1; }
+setup_run "$BIN"
+
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the role and the events"; exit 1; }
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3001, 'auditors', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3001, 1, 1), (3001, 7, 3);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3001, $admin_id);
+INSERT INTO audit.AUDIT_LOG (action_time, action, admin_uid, db_user, action_details, action_parameter0)
+    SELECT timestamp '2024-01-02 03:04:05' + n * interval '1 hour', 'SRV_USER_BO_LOGON', 3, 'sa',
+           'log-on ' || n, 'p' || n
+    FROM generate_series(1, 25) AS n;
+INSERT INTO audit.AUDIT_LOG (action_time, action, action_parameter0) VALUES
+    ('2024-02-10 00:00:00', 'SRV_USER_BO_LOGON', 'later');
+SQL
+ids=$(psql_db "$DB" <<<"SELECT string_agg(id::text, ',') FROM audit.AUDIT_LOG WHERE action_id = 1
+    AND action_time >= '2024-01-01' AND action_time <= '2024-01-31';")
+[[ $ids =~ ^[0-9,]+$ ]] || { echo "FAIL: the seeded events are not there: '$ids'"; exit 1; }
+
+start_server || exit 1
+# The modules mark themselves ready a moment after their last line.
+sleep 1
+
+run_client() {
+    VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
+        VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password AUDITOR_LOG_PHASE=1 AUDITOR_LOG_IDS=$ids \
+        AUDITOR_LOG_READY=${AUDITOR_LOG_READY:-} AUDITOR_LOG_GO=${AUDITOR_LOG_GO:-} XDG_DATA_HOME=$WORK/data \
+        "$TESTS" --gtest_filter="AuditLogServer.$1"
+}
+out=$(run_client CountPageAndExportHoldTheSeededEvents 2>&1)
+check_client "log window" $? "$out"
+
+STAGES=$WORK/stages
+mkdir -p "$STAGES"
+AUDITOR_LOG_READY=$STAGES/ready AUDITOR_LOG_GO=$STAGES/go run_client WithoutTheRightTheCountIsRefused \
+    >"$WORK/client.out" 2>&1 &
+client=$!
+if wait_ready "$STAGES/ready" "$client"; then
+    psql_db "$DB" <<<"DELETE FROM dbo.ROLE_PERMS WHERE ROLE_ID = 3001 AND PERM_ID = 7;" >/dev/null ||
+        fail "cannot take the log's right"
+    touch "$STAGES/go"
+fi
+wait "$client"
+check_client "log window without the right" $? "$(cat "$WORK/client.out")"
+
+if ((failures)); then
+    echo "audit log window on the server: $failures failed"
+    exit 1
+fi
+echo "audit log window on the server: passed"

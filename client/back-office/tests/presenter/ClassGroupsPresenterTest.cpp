@@ -1,0 +1,178 @@
+// The class-group panel as an administrator sees it under the presenter: a
+// stored group of two classes out of four, the check marks in the list, the
+// counter, the embedded calendar links with one link and the footer (the
+// panel is taller than the screen: two shots, its top and its bottom); a click
+// on a check-mark cell's peer reaches the model and joins the class to the
+// group; and a screenshot of the panel for people to look at.
+#include "CatalogGroupClasses.h"
+#include "CatalogMivoClass.h"
+#include "CatalogTemplateTestSupport.h"
+#include "DlgGroupClasses.h"
+#include "KorrinTestSupport.h"
+#include "PresenterFixture.h"
+#include "RowvaneControl.h"
+
+#include <rowvane.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <memory>
+#include <set>
+#include <string>
+
+namespace
+{
+constexpr const char* FRAME_CLASS = "AfxKorrinClassGroupFrame";
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+void AddClass(CAlert& rows, int id, const std::string& code, const std::string& name, const std::string& market)
+{
+    CAlert row;
+    row << id << code << name << std::string() << 3 << market << 0 << std::string("n") << name << 1 << 0
+        << std::int64_t{0} << std::int64_t{0};
+    rows << row;
+}
+
+class ClassGroupsPresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void SetUp() override
+    {
+        PresenterTest::SetUp();
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
+        template_test::RegisterWindowClasses();
+        frame_ = CreateWindowExA(0, FRAME_CLASS, "Class group", WS_OVERLAPPEDWINDOW, 20, 20, 640, 900, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(frame_, nullptr);
+        plugin_ = std::make_unique<korrin_test::TestMivo>();
+        korrin_test::TestMivo::Launch launch;
+        launch.window = frame_;
+        plugin_->StartAs(launch);
+        SetThePlugin(plugin_.get());
+
+        classes_ = std::make_unique<CCatalogMivoClass>(plugin_->GetPluginGlobalInfo(), false);
+        plugin_->AddCatalog(classes_.get());
+        CAlert rows;
+        AddClass(rows, 10, "TQBR", "Shares of the first level", "Exchange");
+        AddClass(rows, 11, "SPBFUT", "Futures", "Derivatives");
+        AddClass(rows, 12, "EQOB", "Corporate bonds", "Exchange");
+        AddClass(rows, 13, "CETS", "Currency", "Currency market");
+        CAlert reply(rows.get_data(), rows.get_size());
+        ASSERT_TRUE(classes_->OnGetTableReply(classes_->GetCatalogReqInfo(), reply, 4));
+        groups_ = std::make_unique<CCatalogGroupClasses>(plugin_->GetPluginGlobalInfo(), false);
+        plugin_->AddCatalog(groups_.get());
+
+        korrin::wnd::ResourceHandleScope scope;
+        panel_ = std::make_unique<CDlgGroupClasses>(groups_.get(), groups_->GetCatalogReqInfo(),
+                                                    plugin_->GetPluginGlobalInfo());
+        ASSERT_NE(panel_->CreateDlg(frame_, SW_SHOW), nullptr);
+        group_.GroupClassesId = 4;
+        group_.GroupClassesName = "Equities";
+        group_.Members = {10, 12};
+        ASSERT_TRUE(panel_->SetInfo(&group_, false, false));
+
+        RECT panel{}, frame{}, client{};
+        GetWindowRect(panel_->GetHwnd(), &panel);
+        GetWindowRect(frame_, &frame);
+        GetClientRect(frame_, &client);
+        MoveWindow(frame_, 20, 20, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
+                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
+        ShowWindow(frame_, SW_SHOW);
+        UpdateWindow(frame_);
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        panel_.reset();
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        Pump();
+        if (groups_)
+            plugin_->RemoveCatalog(groups_.get());
+        if (classes_)
+            plugin_->RemoveCatalog(classes_.get());
+        groups_.reset();
+        classes_.reset();
+        SetThePlugin(nullptr);
+        plugin_.reset();
+        PresenterTest::TearDown();
+    }
+
+    HWND frame_ = nullptr;
+    std::unique_ptr<korrin_test::TestMivo> plugin_;
+    std::unique_ptr<CCatalogMivoClass> classes_;
+    std::unique_ptr<CCatalogGroupClasses> groups_;
+    Mivo::CInfoGroupClasses group_;
+    std::unique_ptr<CDlgGroupClasses> panel_;
+};
+
+TEST_F(ClassGroupsPresenter, TheGroupWithItsClassesLinksAndFooter)
+{
+    HWND list = panel_->ListWindow();
+    auto* view = PeerAs<QTableView>(list);
+    ASSERT_NE(view, nullptr);
+    const int fixed = GetNFixedRows(list);
+    ASSERT_EQ(view->model()->rowCount(), GetNRows(list) - fixed);
+    ASSERT_EQ(view->model()->rowCount(), 4);
+    for (int row = 0; row < 4; ++row)
+        for (int column = 1; column < view->model()->columnCount(); ++column)
+        {
+            char text[128] = {};
+            GetCellText(list, fixed + row, column, text, sizeof text);
+            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
+                << row << "/" << column;
+        }
+    auto* name = PeerAs<QLineEdit>(panel_->ItemHandle(CDlgGroupClasses::IDC_NAME));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), "Equities");
+    auto* count = PeerAs<QLabel>(panel_->ItemHandle(CDlgGroupClasses::IDC_COUNT));
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->text(), "Classes selected: 2");
+
+    // A link in the embedded panel, as the group's calendars show.
+    Mivo::Link link;
+    link.CalendarId = 1;
+    link.LinkPriority = 10;
+    link.CurrencyCode = "RUB";
+    panel_->LinksPanel().GetLinks()->Saved.push_back(link);
+    panel_->LinksPanel().Refill();
+    Pump();
+    // The panel is taller than the screen: the frame shows its top, then,
+    // scrolled as the catalog's panel area scrolls, its bottom with the
+    // footer.
+    Shot(frame_, "class-group-panel");
+    RECT panel{}, client{};
+    GetWindowRect(panel_->GetHwnd(), &panel);
+    GetClientRect(frame_, &client);
+    const int hidden = (panel.bottom - panel.top) - client.bottom;
+    ASSERT_GT(hidden, 0);
+    SetWindowPos(panel_->GetHwnd(), nullptr, 0, -hidden, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    EXPECT_TRUE(IsWindowVisible(panel_->ItemHandle(korrin::edit::IDC_SAVE)));
+    Shot(frame_, "class-group-panel-footer");
+}
+
+TEST_F(ClassGroupsPresenter, AClickOnAMarkPeerJoinsTheClass)
+{
+    HWND list = panel_->ListWindow();
+    auto* view = PeerAs<QTableView>(list);
+    ASSERT_NE(view, nullptr);
+    const int row = GetCurrentIndex(list, 11) - GetNFixedRows(list);
+    ASSERT_GE(row, 0);
+    const QRect cell = view->visualRect(view->model()->index(row, 0));
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    Pump();
+    EXPECT_TRUE(IsCheckedWithData(list, 11));
+    EXPECT_EQ(panel_->WorkingRecord().Members, (std::set<int>{10, 11, 12}));
+    EXPECT_EQ(korrin::edit::WindowText(panel_->ItemHandle(CDlgGroupClasses::IDC_COUNT)), "Classes selected: 3");
+}
+} // namespace

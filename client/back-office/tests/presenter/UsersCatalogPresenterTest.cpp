@@ -1,0 +1,171 @@
+// The users catalog window as an administrator sees it under the presenter:
+// its filter panel over one page of a 25-user list with the page bar under
+// the list, each cell's peer showing the model's own text, a click on a
+// row's peer selecting that user in the model, and a screenshot of the
+// window for people to look at.
+#include "CatalogMivoUsers.h"
+#include "CatalogTemplateTestSupport.h"
+#include "KorrinTestSupport.h"
+#include "PresenterFixture.h"
+
+#include <rowvane.h>
+
+#include <QTableView>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr const char* FRAME_CLASS = "AfxKorrinUsersFrame";
+constexpr const char* FRAME_TITLE = "Users";
+constexpr const char* LAST_NAMES[] = {"Abramov", "Belova", "Vasiliev", "Grigorieva", "Dmitriev",
+                                      "Egorova", "Zhukov", "Zaitseva", "Ivanov",     "Kozlova"};
+constexpr const char* FIRST_NAMES[] = {"Anton", "Irina", "Pavel", "Olga", "Sergei"};
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class PagedMivo : public korrin_test::TestMivo
+{
+public:
+    void SetPageSize(int size) { m_pageSize = size; }
+};
+
+class UsersCatalogPresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void SetUp() override
+    {
+        PresenterTest::SetUp();
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
+        template_test::RegisterWindowClasses();
+        frame_ = CreateWindowExA(0, FRAME_CLASS, FRAME_TITLE, WS_OVERLAPPEDWINDOW, 40, 40, 1500, 640, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(frame_, nullptr);
+        plugin_ = std::make_unique<PagedMivo>();
+        korrin_test::TestMivo::Launch launch;
+        launch.window = frame_;
+        plugin_->StartAs(launch);
+        plugin_->SetPageSize(10);
+        SetThePlugin(plugin_.get());
+
+        // Offline: the catalog's own page request finds no server, so the
+        // page the server would send is put in place as its reply would.
+        catalog_ = std::make_unique<CCatalogMivoUsers>(plugin_->GetPluginGlobalInfo(), 1);
+        std::vector<int> ids;
+        for (int i = 0; i < 25; ++i)
+        {
+            Mivo::CInfoUser user(1001 + i);
+            std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "%s", LAST_NAMES[i % 10]);
+            std::snprintf(user.Person.Name.FirstName, sizeof user.Person.Name.FirstName, "%s", FIRST_NAMES[i % 5]);
+            std::snprintf(user.Person.Name.MiddleName, sizeof user.Person.Name.MiddleName, "%s",
+                          i % 2 == 0 ? "Petrovich" : "Ivanovna");
+            std::snprintf(user.Login, sizeof user.Login, "user%02d", i + 1);
+            std::snprintf(user.Mode, sizeof user.Mode, "%s", i % 7 == 3 ? "ls" : (i % 9 == 4 ? "s$" : "s"));
+            std::snprintf(user.Info, sizeof user.Info, "%s", i % 3 == 0 ? "branch office" : "");
+            user.Person.OrgCode = 100 + i % 3;
+            std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "%s",
+                          i % 3 == 0 ? "North Broker" : "Capital Trust");
+            user.LastLogin =
+                LastLoginInfo(SYSTEMTIME{}, true, std::string(),
+                              i % 4 == 0 ? "10.0.3." + std::to_string(i + 10) : std::string(), 1, false, 0, true);
+            catalog_->Store().Put(user.UserId, i, user);
+            ids.push_back(user.UserId);
+        }
+        catalog_->SetUserIds(ids, 25);
+        catalog_->SetDataLoaded(true);
+
+        _SHOW_CATALOG_PARAMS params;
+        params.parent = frame_;
+        params.title = FRAME_TITLE;
+        ASSERT_TRUE(catalog_->ShowWndCatalog(&params, nullptr));
+        RECT client{};
+        GetClientRect(frame_, &client);
+        int top = 0;
+        if (CDlgFilters* filters = catalog_->GetDlgFilters(); filters != nullptr && filters->GetHwnd())
+        {
+            RECT bar{};
+            GetWindowRect(filters->GetHwnd(), &bar);
+            top = bar.bottom - bar.top;
+            SetParent(filters->GetHwnd(), frame_);
+            MoveWindow(filters->GetHwnd(), 0, 0, client.right, top, TRUE);
+        }
+        MoveWindow(catalog_->GetTable()->GetHwnd(), 0, top, client.right, client.bottom - top, TRUE);
+        catalog_->Fill();
+        ShowWindow(frame_, SW_SHOW);
+        UpdateWindow(frame_);
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        if (catalog_ != nullptr)
+            plugin_->RemoveCatalog(catalog_.get());
+        catalog_.reset();
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        Pump();
+        SetThePlugin(nullptr);
+        plugin_.reset();
+        PresenterTest::TearDown();
+    }
+
+    HWND List() const { return catalog_->GetTable()->GetListWnd(); }
+    QTableView* ListPeer() { return PeerAs<QTableView>(List()); }
+
+    HWND frame_ = nullptr;
+    std::unique_ptr<PagedMivo> plugin_;
+    std::unique_ptr<CCatalogMivoUsers> catalog_;
+};
+
+TEST_F(UsersCatalogPresenter, TheWindowShowsOnePageOfUsersAsTheModelDoes)
+{
+    QTableView* view = ListPeer();
+    ASSERT_NE(view, nullptr);
+    const int fixed = GetNFixedRows(List());
+    ASSERT_EQ(GetNRows(List()) - fixed, 10);
+    ASSERT_EQ(view->model()->rowCount(), 10);
+    ASSERT_GE(view->model()->columnCount(), 15);
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+        {
+            char text[256] = {};
+            GetCellText(List(), fixed + row, column, text, sizeof text);
+            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
+                << row << "/" << column;
+        }
+    // The page bar under the list tells where the page stands.
+    HWND bar = catalog_->Paginator().GetHwnd();
+    ASSERT_NE(bar, nullptr);
+    char status[128] = {};
+    GetDlgItemTextA(bar, korrin::paginator::kStatusLine, status, sizeof status);
+    EXPECT_STREQ(status, "User ID: 1001 - 1010   (Total: 25)");
+    Shot(frame_, "users-catalog");
+}
+
+TEST_F(UsersCatalogPresenter, AClickOnARowPeerSelectsThatUser)
+{
+    QTableView* view = ListPeer();
+    ASSERT_NE(view, nullptr);
+    const QRect cell = view->visualRect(view->model()->index(3, 2));
+    ASSERT_TRUE(cell.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    Pump();
+    const auto selected = reinterpret_cast<std::intptr_t>(GetSelectedObject(List()));
+    ASSERT_NE(selected, 0);
+    // The selected user's identifier is the peer's text of that row.
+    int idColumn = -1;
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        if (view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() == "User ID")
+            idColumn = column;
+    ASSERT_GE(idColumn, 0) << "no \"User ID\" column";
+    EXPECT_EQ(QString::number(selected), view->model()->index(3, idColumn).data(Qt::DisplayRole).toString());
+    Shot(frame_, "users-catalog-selected");
+}
+} // namespace
