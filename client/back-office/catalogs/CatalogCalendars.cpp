@@ -236,16 +236,7 @@ int CCatalogCalendars::GetColumnParams(_COLUMN_PARAM** columns)
 
 int CCatalogCalendars::CompareRows(long first, long second, int, _SORTFIELD*)
 {
-    const auto* a = reinterpret_cast<const Mivo::CInfoCalendar*>(first);
-    const auto* b = reinterpret_cast<const Mivo::CInfoCalendar*>(second);
-    if (a == nullptr)
-        return -1;
-    if (b == nullptr)
-        return 1;
-    // Compared, not subtracted: the difference of two identifiers can overflow.
-    const int left = a->GetUniqueKey();
-    const int right = b->GetUniqueKey();
-    return left < right ? -1 : (right < left ? 1 : 0);
+    return korrin::catalog::CompareByUniqueKey<Mivo::CInfoCalendar>(first, second);
 }
 
 double CCatalogCalendars::GetCellData(const void* row, int columnId, char* buffer, unsigned size)

@@ -304,15 +304,7 @@ int CCatalogFirms::GetColumnParams(_COLUMN_PARAM** columns)
 
 int CCatalogFirms::CompareRows(long first, long second, int, _SORTFIELD*)
 {
-    const auto* a = reinterpret_cast<const Mivo::CInfoFirm*>(first);
-    const auto* b = reinterpret_cast<const Mivo::CInfoFirm*>(second);
-    if (a == nullptr)
-        return -1;
-    if (b == nullptr)
-        return 1;
-    // Compared, not subtracted: the empty row's identifier is -1 and a
-    // difference could overflow.
-    return a->FirmId < b->FirmId ? -1 : (b->FirmId < a->FirmId ? 1 : 0);
+    return korrin::catalog::CompareByUniqueKey<Mivo::CInfoFirm>(first, second);
 }
 
 double CCatalogFirms::GetCellData(const void* row, int columnId, char* buffer, unsigned size)

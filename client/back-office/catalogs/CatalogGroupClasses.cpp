@@ -101,16 +101,7 @@ int CCatalogGroupClasses::GetColumnParams(_COLUMN_PARAM** columns)
 
 int CCatalogGroupClasses::CompareRows(long first, long second, int, _SORTFIELD*)
 {
-    const auto* a = reinterpret_cast<const Mivo::CInfoGroupClasses*>(first);
-    const auto* b = reinterpret_cast<const Mivo::CInfoGroupClasses*>(second);
-    if (a == nullptr)
-        return -1;
-    if (b == nullptr)
-        return 1;
-    // Compared, not subtracted: the difference of two identifiers can overflow.
-    const int left = a->GetUniqueKey();
-    const int right = b->GetUniqueKey();
-    return left < right ? -1 : (right < left ? 1 : 0);
+    return korrin::catalog::CompareByUniqueKey<Mivo::CInfoGroupClasses>(first, second);
 }
 
 double CCatalogGroupClasses::GetCellData(const void* row, int columnId, char* buffer, unsigned size)

@@ -74,6 +74,23 @@ inline void ClearCell(char* buffer, unsigned size)
         buffer[0] = '\0';
 }
 
+// Two rows of a catalog over T in the order of their unique keys, a missing
+// row first. Compared, not subtracted: the difference of two keys (the empty
+// row's is -1) can overflow.
+template <class T>
+int CompareByUniqueKey(long first, long second)
+{
+    const auto* a = reinterpret_cast<const T*>(first);
+    const auto* b = reinterpret_cast<const T*>(second);
+    if (a == nullptr)
+        return -1;
+    if (b == nullptr)
+        return 1;
+    const int left = a->GetUniqueKey();
+    const int right = b->GetUniqueKey();
+    return left < right ? -1 : (right < left ? 1 : 0);
+}
+
 // Failure texts of SendAlert (not from the string table: programming errors).
 inline constexpr const char* SEND_NULL_OBJECT = "Invalid argument in TCatalogBase::SendAlert call.";
 inline constexpr const char* SEND_NULL_REQUEST = "GetCatalogReqInfo returned NULL in TCatalogBase::SendAlert call.";

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 #include <thread>
 
 using namespace users_test;
@@ -75,6 +76,29 @@ TEST_F(UsersPeer, OpeningAsksForTheFirstPageByPositionThenForTheRecordsOfExactly
     EXPECT_EQ(users.Paginator().GetPageCount(), 3u);
     users.Paginator().LoadPage(-1);
     Table::Get().TakeLog();
+}
+
+TEST_F(UsersPeer, WithASavedPresetInUseOpeningAsksForNoUnfilteredPage)
+{
+    Seed(25);
+    const std::filesystem::path folder = korrin_test::TestFolder("usercat-presets");
+    std::filesystem::remove_all(folder);
+    korrin::UserFilterParams blocked;
+    blocked.rights[0] = korrin::CRITERION_TRUE;
+    ASSERT_TRUE(korrin::userfilters::WritePresetsFile((folder / "filters" / "filters.dat").string(), {{"P1", blocked}},
+                                                      "P1"));
+    m_plugin->UseFolder(folder.string());
+    Make();
+    // The filter panel applies the saved filter once the window is made: a
+    // page of every user now would only be thrown away.
+    for (const std::string& line : Table::Get().TakeLog())
+        EXPECT_NE(line.rfind("FIND", 0), 0u) << line;
+
+    // Without the file, the first page goes out at once.
+    std::filesystem::remove_all(folder);
+    CardedUsers& plain = Make();
+    EXPECT_EQ(Table::Get().TakeLog(), (std::vector<std::string>{"FIND -1 0 10 '' 0 0 0", IdsLine(1, 10)}));
+    EXPECT_EQ(plain.GetTotal(), 25);
 }
 
 TEST_F(UsersPeer, APageFarIntoAnEmptyListGrowsItWithUnknownPositionsAndAnEmptyPageFetchesNothing)

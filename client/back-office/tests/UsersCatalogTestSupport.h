@@ -247,6 +247,8 @@ class PagedMivo : public korrin_test::TestMivo
 {
 public:
     void SetPageSize(int size) { m_pageSize = size; }
+    // The plug-in's folder (where the users windows keep their presets).
+    void UseFolder(const std::string& folder) { SetModulePaths(folder, SettingsFile()); }
 };
 
 // The user card stand-in: a plain panel that answers as the card does.
