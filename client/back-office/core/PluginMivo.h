@@ -344,7 +344,6 @@ protected:
     std::string SettingsFile() const;
     void FillCommandRights();
     long ForwardToCatalogWindow(int command);
-    std::vector<std::string> FirmCodes() const;
     std::string PluginFolder() const;
 
     bool m_cryptoStorageOnServer = false;

@@ -4,8 +4,12 @@
 #include "PluginMivo.h"
 
 #include "velcore/MyRolePerms.h"
+#include "velcore/ReferenceRecords.h"
 
 #include "DlgSelectSecClass.h"
+#include "DlgSelectUsers.h"
+
+#include "Domain/CInfoFirm.h"
 
 #include <stdexcept>
 
@@ -32,6 +36,34 @@ int CPluginMivo::GetInternalData(_DATA_FROM_NEIGHBOR kind, void** data)
     void* record = *data;
     switch (kind)
     {
+    case korrin::NEIGHBOUR_PICK_USER:
+    {
+        // The picker over the program's active window; the chosen user
+        // goes back only when the users catalog holds it.
+        auto* user = static_cast<Mivo::CInfoUser*>(record);
+        int chosen = -1;
+        if (!SelectUserDialog(*this, GetActiveWindow(), user->UserId, chosen))
+            return 0;
+        const Mivo::CInfoUser* found = FindUser(chosen, false);
+        if (found == nullptr)
+            return 0;
+        *user = *found;
+        return 1;
+    }
+    case korrin::NEIGHBOUR_FIND_USER:
+    {
+        // Asked of the server when the users catalog does not hold it yet.
+        auto* user = static_cast<Mivo::CInfoUser*>(record);
+        if (const Mivo::CInfoUser* found = FindUser(user->UserId, true))
+            *user = *found;
+        return 1;
+    }
+    case korrin::NEIGHBOUR_CLASS_LIST:
+        GetSecClassesCatalog(static_cast<std::vector<CInfoSecClass>*>(record));
+        return 1;
+    case korrin::NEIGHBOUR_MARKET_LIST:
+        GetMarketsCatalog(static_cast<std::vector<CInfoMarket>*>(record), nullptr);
+        return 1;
     case korrin::NEIGHBOUR_USER_LIST:
         throw std::runtime_error("The user list is not handed out: ask for one user through the plug-in interface");
     case korrin::NEIGHBOUR_FIRM_CODES:
@@ -39,8 +71,8 @@ int CPluginMivo::GetInternalData(_DATA_FROM_NEIGHBOR kind, void** data)
         auto* firms = static_cast<korrin::FirmCodesRecord*>(record);
         firms->delimiter = m_clientCodeDelimiter;
         firms->codes.clear();
-        for (const std::string& code : FirmCodes())
-            firms->codes.push_back(code);
+        for (const auto& [id, firm] : GetFirmsMap())
+            firms->codes.push_back(firm.FirmName);
         return 0;
     }
     case korrin::NEIGHBOUR_REGISTER_MODULE:
@@ -55,15 +87,8 @@ int CPluginMivo::GetInternalData(_DATA_FROM_NEIGHBOR kind, void** data)
     case korrin::NEIGHBOUR_SELECT_CLASSES:
         return korrin::pickers::SelectClassForNeighbour(*this, *static_cast<SecClassSelectRequest*>(record));
     default:
-        // The pickers and the lists come with the catalogs they draw on.
         return 0;
     }
-}
-
-std::vector<std::string> CPluginMivo::FirmCodes() const
-{
-    // The firms catalog of the shared catalogs fills this once it exists.
-    return {};
 }
 
 int CPluginMivo::RegisterModule(int moduleId)

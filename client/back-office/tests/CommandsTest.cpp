@@ -1,12 +1,17 @@
 // The menus, their states and the command switch on the window model.
+#include "CatalogMivoUsers.h"
 #include "CommandSwitch.h"
 #include "KorrinTestSupport.h"
 
 #include "velcore/MyRolePerms.h"
+#include "velcore/ReferenceRecords.h"
 #include "velcore/ReportRecords.h"
+
+#include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -241,6 +246,7 @@ std::vector<std::set<int>>& RolesCatalogSaw()
 
 TEST_F(KorrinCommands, ServicesForOtherPlugins)
 {
+    korrin_test::DropStaleFindDialog();
     TestMivo plugin;
     plugin.StartOffline();
     RolesCatalogSaw().clear();
@@ -266,6 +272,43 @@ TEST_F(KorrinCommands, ServicesForOtherPlugins)
     EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_FIRM_CODES, &data), 0);
     EXPECT_EQ(firms.delimiter, '/');
     EXPECT_TRUE(firms.codes.empty());
+
+    // The lists of the shared catalogs, and users by identifier.
+    std::vector<CInfoSecClass> classes(1);
+    data = &classes;
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_CLASS_LIST, &data), 1);
+    EXPECT_TRUE(classes.empty()) << "nothing loaded offline: the stale entry goes";
+    std::vector<CInfoMarket> markets(1);
+    data = &markets;
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_MARKET_LIST, &data), 1);
+    EXPECT_TRUE(markets.empty());
+    Mivo::CInfoUser known;
+    known.UserId = 77;
+    std::snprintf(known.Login, sizeof known.Login, "%s", "ops");
+    CCatalogMivoUsers* users = plugin.GetUsersCatalog(1);
+    ASSERT_NE(users, nullptr);
+    ASSERT_TRUE(users->Store().Put(77, -1, known));
+    Mivo::CInfoUser asked;
+    asked.UserId = 77;
+    data = &asked;
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_FIND_USER, &data), 1);
+    EXPECT_EQ(std::string(asked.Login), "ops");
+    Mivo::CInfoUser unknown;
+    unknown.UserId = 78;
+    std::snprintf(unknown.Login, sizeof unknown.Login, "%s", "kept");
+    data = &unknown;
+    EXPECT_EQ(plugin.GetInternalData(korrin::NEIGHBOUR_FIND_USER, &data), 1) << "answered also when not found";
+    EXPECT_EQ(std::string(unknown.Login), "kept");
+    // The users picker given up hands back nothing.
+    Mivo::CInfoUser picked;
+    picked.UserId = 77;
+    std::snprintf(picked.Login, sizeof picked.Login, "%s", "before");
+    data = &picked;
+    const INT_PTR pickedAnswer = win32ui::testing::RunModal(
+        [&] { return static_cast<INT_PTR>(plugin.GetInternalData(korrin::NEIGHBOUR_PICK_USER, &data)); },
+        {win32ui::testing::ClickControl(IDCANCEL)});
+    EXPECT_EQ(pickedAnswer, 0);
+    EXPECT_EQ(std::string(picked.Login), "before");
 
     EXPECT_THROW(plugin.GetInternalData(korrin::NEIGHBOUR_USER_LIST, &data), std::runtime_error);
     EXPECT_EQ(plugin.GetInternalData(8, &data), 0);

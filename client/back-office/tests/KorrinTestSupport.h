@@ -6,6 +6,7 @@
 #include "PluginMivo.h"
 
 #include "velcore/Catalog.h"
+#include "velcore/DlgFind.h"
 #include "velcore/PluginModule.h"
 #include "velcore/RequestInfo.h"
 
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -296,4 +298,16 @@ protected:
 
     std::filesystem::path m_folder;
 };
+// A find dialog another test left behind speaks for a plug-in that is gone:
+// a test that makes catalogs which tell it of connection events drops it.
+inline void DropStaleFindDialog()
+{
+    if (std::shared_ptr<CDlgFind>& find = CDlgFind::GetInstance())
+    {
+        if (find->GetHwnd() != nullptr && IsWindow(find->GetHwnd()))
+            DestroyWindow(find->GetHwnd());
+        find.reset();
+    }
+}
+
 } // namespace korrin_test

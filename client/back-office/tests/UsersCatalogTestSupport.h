@@ -319,14 +319,7 @@ protected:
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        // A find dialog another test left behind would speak for a plug-in
-        // that is gone.
-        if (std::shared_ptr<CDlgFind>& find = CDlgFind::GetInstance())
-        {
-            if (find->GetHwnd() != nullptr && IsWindow(find->GetHwnd()))
-                DestroyWindow(find->GetHwnd());
-            find.reset();
-        }
+        korrin_test::DropStaleFindDialog();
         Table::Get().Reset();
         UserListLoader::Instance().Reset();
         m_keys = std::make_unique<peer_test::Keys>(m_dir);
