@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace korrin_test
@@ -53,4 +54,39 @@ protected:
     ServerMivo plugin;
     HWND host = nullptr;
 };
+// A panel over a catalog of its own, on the server fixture: the catalog
+// joins the plug-in and the panel opens in the host (OpenPanel, after
+// StartOnServer); both go before the fixture does.
+template <class Catalog, class Panel>
+class CatalogPanelServerTest : public PanelServerTest
+{
+protected:
+    void OpenPanel(int requestType)
+    {
+        catalog = new Catalog(plugin.GetPluginGlobalInfo());
+        plugin.AddCatalog(catalog);
+        request.reset(plugin.GetPluginGlobalInfo()->CreateRequest(requestType));
+        panel = std::make_unique<Panel>(catalog, request.get(), plugin.GetPluginGlobalInfo());
+        ASSERT_NE(panel->CreateDlg(host, 1), nullptr);
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        request.reset();
+        if (catalog)
+        {
+            plugin.RemoveCatalog(catalog);
+            delete catalog;
+        }
+        PanelServerTest::TearDown();
+    }
+
+    HWND Item(int id) { return GetDlgItem(panel->GetHwnd(), id); }
+
+    Catalog* catalog = nullptr;
+    std::unique_ptr<IRequestInfo> request;
+    std::unique_ptr<Panel> panel;
+};
+
 } // namespace korrin_test

@@ -101,7 +101,7 @@ public:
     std::size_t offeredTaken = 0;
 };
 
-class SrvPanelsSendingServer : public PanelServerTest
+class SrvPanelsSendingServer : public CatalogPanelServerTest<SendingCatalog, CDlgSendingMessages>
 {
 protected:
     void SetUp() override
@@ -109,28 +109,12 @@ protected:
         StartOnServer("SRVPANELS_SERVER_PHASE", "srvpanels_server_test.sh");
         if (Stopped())
             return;
-        catalog = new SendingCatalog(plugin.GetPluginGlobalInfo());
-        plugin.AddCatalog(catalog);
-        request.reset(plugin.GetPluginGlobalInfo()->CreateRequest(SENDING_TYPE));
-        panel = std::make_unique<CDlgSendingMessages>(catalog, request.get(), plugin.GetPluginGlobalInfo());
-        ASSERT_NE(panel->CreateDlg(host, 1), nullptr);
+        OpenPanel(SENDING_TYPE);
+        if (Stopped())
+            return;
         panel->SetPickers(&pickers);
         win32ui::ClearMessageBoxLog();
     }
-
-    void TearDown() override
-    {
-        panel.reset();
-        request.reset();
-        if (catalog)
-        {
-            plugin.RemoveCatalog(catalog);
-            delete catalog;
-        }
-        PanelServerTest::TearDown();
-    }
-
-    HWND Item(int id) { return GetDlgItem(panel->GetHwnd(), id); }
     bool Enabled(int id) { return IsWindowEnabled(Item(id)) != FALSE; }
     void Click(int id)
     {
@@ -146,9 +130,6 @@ protected:
         return panel->IsChanged(&read, request->GetData());
     }
 
-    SendingCatalog* catalog = nullptr;
-    std::unique_ptr<IRequestInfo> request;
-    std::unique_ptr<CDlgSendingMessages> panel;
     NoPickers pickers;
 };
 } // namespace

@@ -116,7 +116,7 @@ CInfoDataSource Stored()
     return source;
 }
 
-class SrvPanelsSourceServer : public PanelServerTest
+class SrvPanelsSourceServer : public CatalogPanelServerTest<SourcesCatalog, CDlgDataSource>
 {
 protected:
     void SetUp() override
@@ -124,28 +124,12 @@ protected:
         StartOnServer("SRVPANELS_SERVER_PHASE", "srvpanels_server_test.sh");
         if (Stopped())
             return;
-        catalog = new SourcesCatalog(plugin.GetPluginGlobalInfo());
-        plugin.AddCatalog(catalog);
-        request.reset(plugin.GetPluginGlobalInfo()->CreateRequest(SOURCES_TYPE));
-        panel = std::make_unique<CDlgDataSource>(catalog, request.get(), plugin.GetPluginGlobalInfo());
-        ASSERT_NE(panel->CreateDlg(host, 1), nullptr);
+        OpenPanel(SOURCES_TYPE);
+        if (Stopped())
+            return;
         panel->SetPasswordEditor(&password);
         win32ui::ClearMessageBoxLog();
     }
-
-    void TearDown() override
-    {
-        panel.reset();
-        request.reset();
-        if (catalog)
-        {
-            plugin.RemoveCatalog(catalog);
-            delete catalog;
-        }
-        PanelServerTest::TearDown();
-    }
-
-    HWND Item(int id) { return GetDlgItem(panel->GetHwnd(), id); }
     std::string Text(int id) { return korrin::edit::WindowText(Item(id)); }
     void Command(int id, unsigned code)
     {
@@ -154,9 +138,6 @@ protected:
     }
     void Show(const CInfoDataSource& source) { ASSERT_TRUE(panel->SetInfo(&source, false)); }
 
-    SourcesCatalog* catalog = nullptr;
-    std::unique_ptr<IRequestInfo> request;
-    std::unique_ptr<CDlgDataSource> panel;
     TypedPassword password;
 };
 } // namespace

@@ -4,6 +4,7 @@
 // panel is taller than the screen: two shots, its top and its bottom); a click
 // on a check-mark cell's peer reaches the model and joins the class to the
 // group; and a screenshot of the panel for people to look at.
+#include "CatalogCalendars.h"
 #include "CatalogGroupClasses.h"
 #include "CatalogMivoClass.h"
 #include "CatalogTemplateTestSupport.h"
@@ -137,7 +138,14 @@ TEST_F(ClassGroupsPresenter, TheGroupWithItsClassesLinksAndFooter)
     ASSERT_NE(count, nullptr);
     EXPECT_EQ(count->text(), "Classes selected: 2");
 
-    // A link in the embedded panel, as the group's calendars show.
+    // A link in the embedded panel to a calendar the calendars catalog
+    // holds, as the group's calendars show.
+    CCatalogCalendars* calendars = plugin_->GetCalendarsCatalog();
+    ASSERT_NE(calendars, nullptr);
+    Mivo::CInfoCalendar exchange;
+    exchange.CalendarId = 1;
+    exchange.CalendarName = "Exchange holidays";
+    calendars->GetObjectsMap()[1] = exchange;
     Mivo::Link link;
     link.CalendarId = 1;
     link.LinkPriority = 10;
@@ -145,6 +153,15 @@ TEST_F(ClassGroupsPresenter, TheGroupWithItsClassesLinksAndFooter)
     panel_->LinksPanel().GetLinks()->Saved.push_back(link);
     panel_->LinksPanel().Refill();
     Pump();
+    HWND links = panel_->LinksPanel().ListWindow();
+    bool named = false;
+    for (int column = 0; column < GetNColumns(links); ++column)
+    {
+        char cell[128] = {};
+        GetCellText(links, panel_->LinksPanel().List().GetHeaderRow(), column, cell, sizeof cell);
+        named = named || std::string(cell) == "Exchange holidays";
+    }
+    EXPECT_TRUE(named) << "the link names its calendar";
     // The panel is taller than the screen: the frame shows its top, then,
     // scrolled as the catalog's panel area scrolls, its bottom with the
     // footer.
