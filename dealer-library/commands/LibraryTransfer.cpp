@@ -10,7 +10,10 @@
 
 #include <ravek/events.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <dlfcn.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -48,13 +51,69 @@ struct FileRequest
     std::string data;
 };
 
+// The image of a nested alert whose first field is the key "DATA" and whose
+// second is a text: its count, the key's field and the text's head.
+constexpr char kDataKeyField[] = {CAlert::FT_STRING, 4, 0, 0, 0, 'D', 'A', 'T', 'A', CAlert::FT_STRING};
+constexpr unsigned kDataHead = 4 + sizeof kDataKeyField + 4;
+
+[[noreturn]] void ThrowFieldCut()
+{
+    throw CAlertException("Invalid message element size");
+}
+
+// Takes the next field of a file request. A library text can be as large as
+// the request: it goes from the request straight into text, where reading
+// the field as an alert of its own first would hold a second copy of it
+// beside the request and the string (answers true). Any other field comes
+// into field, read as alert >> field reads it (answers false).
+bool TakeField(CAlert& alert, CAlert& field, std::string& text)
+{
+    if (alert.get_field_type() != CAlert::FT_ALERT)
+    {
+        alert >> field;
+        return false;
+    }
+    alert.set_fields_count(alert.get_fields_count() - 1);
+    const unsigned size = alert.get_field(nullptr, CAlert::FT_ALERT);
+    char head[kDataHead];
+    const unsigned headSize = std::min(size, kDataHead);
+    if (headSize > 0 && !alert.read(head, headSize))
+        ThrowFieldCut();
+    if (headSize == kDataHead && std::memcmp(head + 4, kDataKeyField, sizeof kDataKeyField) == 0)
+    {
+        std::uint32_t length = 0;
+        std::memcpy(&length, head + kDataHead - 4, sizeof length);
+        // A text claiming more than its field holds is refused as the
+        // field's own reading refuses it.
+        if (length > size - kDataHead)
+            ThrowFieldCut();
+        std::string().swap(text);
+        text.resize(length);
+        if (length > 0 && !alert.read(text.data(), length))
+            ThrowFieldCut();
+        const unsigned rest = size - kDataHead - length;
+        if (rest > 0 && !alert.read(nullptr, rest))
+            ThrowFieldCut();
+        return true;
+    }
+    // Any other field becomes an alert of its own, as reading it as one
+    // leaves it: its image, its count and the cursor after the count.
+    std::vector<char> image(size);
+    std::memcpy(image.data(), head, headSize);
+    if (size > headSize && !alert.read(image.data() + headSize, size - headSize))
+        ThrowFieldCut();
+    field.SetData(std::move(image));
+    return false;
+}
+
 FileRequest ReadFileRequest(CAlert& alert)
 {
     FileRequest request;
     while (alert.get_fields_count() > 0)
     {
         CAlert field;
-        alert >> field;
+        if (TakeField(alert, field, request.data))
+            continue;
         std::string key;
         field >> key;
         if (key == "FIRM")
@@ -299,6 +358,11 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
     }
     devent(0, "User[%d], call in SaveDLFile for port[%d], library name[%s]cancel[%d]size[%d].", user, port,
            request.firm.c_str(), request.cancel, static_cast<int>(request.data.size()));
+    // The request's copies on its way here (its frame, its plain text, its
+    // alert) are freed by now but still held by the allocator: given back
+    // before the text is read, they do not add to what the reading holds.
+    if (request.data.size() >= kLargeText)
+        GiveBackFreedMemory();
 
     int result = request.cancel;
     // The text's length as the closing log line gives it: the stored text's

@@ -1,5 +1,6 @@
 #include "CatalogAuthorityValidity.h"
 
+#include "AuthorityUpdater.h"
 #include "Link.h"
 
 #include "velcore/GlobalInfo.h"
@@ -7,6 +8,9 @@
 #include "velcore/RequestInfo.h"
 
 #include "Alert.h"
+#include "Times.h"
+
+#include <limits>
 
 namespace
 {
@@ -100,25 +104,88 @@ bool CCatalogAuthorityValidity::Read()
     return true;
 }
 
+CAlert CCatalogAuthorityValidity::BuildWriteData(const CInfoAuthorityValidity& record,
+                                                 const CInfoAuthorityValidity& current)
+{
+    CAlert date;
+    date << (record.m_dateEnd != current.m_dateEnd ? 1 : 0) << record.m_dateEnd;
+    CAlert data;
+    data << date;
+    AppendRule(data, record.m_onRsa, current.m_onRsa);
+    AppendRule(data, record.m_onCert, current.m_onCert);
+    return data;
+}
+
 void CCatalogAuthorityValidity::Write(const CInfoAuthorityValidity& record)
 {
     if (m_globalInfo == nullptr || !m_request)
         return;
     m_request->SetFunction(FUNCTION);
     m_request->SetRequestID(GetUniqueRequestNumber());
-    CAlert date;
-    date << (record.m_dateEnd != m_current.m_dateEnd ? 1 : 0) << record.m_dateEnd;
-    CAlert data;
-    data << date;
-    AppendRule(data, record.m_onRsa, m_current.m_onRsa);
-    AppendRule(data, record.m_onCert, m_current.m_onCert);
     CAlert dataPair;
-    dataPair << "DATA" << data;
+    dataPair << "DATA" << BuildWriteData(record, m_current);
     CAlert parameters;
     parameters << TextPair("TABLENAME", TABLE_NAME) << TextPair("COMMAND", "WRITE") << dataPair;
     CAlert alert;
     alert << m_globalInfo->GetDataBaseName() << FUNCTION << m_request->GetRequestID() << parameters;
     m_request->SetData(&record);
     m_globalInfo->RegisterAlert(m_request.get());
-    korrin::link::SendAlert(alert);
+    // Nothing went out: no reply will give the number back.
+    if (!korrin::link::SendAlert(alert))
+        m_globalInfo->UnRegisterAlert(static_cast<unsigned>(m_request->GetRequestID()));
 }
+
+namespace
+{
+constexpr long long TICKS_PER_DAY = 864000000000LL;
+// The years a calendar time of the platform can hold.
+constexpr int FIRST_YEAR = 1601;
+constexpr int LAST_YEAR = 30827;
+
+bool IsLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+} // namespace
+
+namespace korrin
+{
+void AddPeriod(const DATE_INFO& rule, FILETIME& date)
+{
+    if (rule.m_on == 0)
+        return;
+    if (rule.m_inYears == 1)
+    {
+        SYSTEMTIME calendar{};
+        if (!FileTimeToSystemTime(&date, &calendar))
+            return;
+        const long long year = static_cast<long long>(calendar.wYear) + rule.m_count;
+        if (year < FIRST_YEAR || year > LAST_YEAR)
+            return;
+        calendar.wYear = static_cast<WORD>(year);
+        if (calendar.wMonth == 2 && calendar.wDay == 29 && !IsLeapYear(static_cast<int>(year)))
+            calendar.wDay = 28;
+        FILETIME moved{};
+        if (SystemTimeToFileTime(&calendar, &moved))
+            date = moved;
+        return;
+    }
+    const long long ticks = static_cast<long long>(FileTimeTicks(date));
+    const long long shift = static_cast<long long>(rule.m_count) * TICKS_PER_DAY;
+    if ((shift < 0 && ticks < -shift) || (shift > 0 && ticks > std::numeric_limits<long long>::max() - shift))
+        return;
+    date = FileTimeOfTicks(static_cast<unsigned long long>(ticks + shift));
+}
+
+bool UpdateAuthorityValidity(const FileTime& baseDate, int user, const DATE_INFO& rule, CGlobalInfo* globalInfo)
+{
+    FILETIME moved = FileTimeOfTicks(static_cast<unsigned long long>(baseDate.ToInt64()));
+    AddPeriod(rule, moved);
+    auto updater = std::make_unique<CAuthorityValidityUpdater>(user, moved, globalInfo);
+    if (!updater->Start())
+        return false;
+    // Started, it sits in the plug-in's catalog list, which deletes it.
+    updater.release();
+    return true;
+}
+} // namespace korrin

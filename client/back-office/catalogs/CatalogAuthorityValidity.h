@@ -10,9 +10,12 @@
 
 #include "velcore/ReferenceRecords.h"
 
+#include "Alert.h"
+
 #include <memory>
 
 class CGlobalInfo;
+class FileTime;
 
 class CCatalogAuthorityValidity : public korrin::CWindowlessCatalog
 {
@@ -44,6 +47,12 @@ public:
     bool Load(int mode, const CInfoAuthorityValidity* record = nullptr);
     const CInfoAuthorityValidity& GetCurrent() const { return m_current; }
 
+    // The "DATA" of a write: three parts, each led by whether it differs
+    // from current ({changed, date}, then {changed, enabled, in years,
+    // period} for the key rule and for the certificate rule). The server
+    // stores only the parts marked changed.
+    static CAlert BuildWriteData(const CInfoAuthorityValidity& record, const CInfoAuthorityValidity& current);
+
 private:
     bool Read();
     void Write(const CInfoAuthorityValidity& record);
@@ -52,3 +61,19 @@ private:
     CInfoAuthorityValidity m_current;
     CGlobalInfo* m_globalInfo;
 };
+
+namespace korrin
+{
+// Moves the date (100-ns ticks, changed in place) by the rule: a disabled
+// rule leaves it; "in years" 1 adds the period to the calendar year (29
+// February into a year without it gives 28 February); any other value
+// adds the period in days, a negative one going back. A result the
+// calendar cannot hold leaves the date as it was.
+void AddPeriod(const DATE_INFO& rule, FILETIME& date);
+
+// Applies one rule to one user: the base date moved by the rule becomes the
+// user's new end date, through an authority updater that then belongs to
+// the plug-in. Answers whether the updater started (false while not
+// connected, when nothing is sent).
+bool UpdateAuthorityValidity(const FileTime& baseDate, int user, const DATE_INFO& rule, CGlobalInfo* globalInfo);
+} // namespace korrin

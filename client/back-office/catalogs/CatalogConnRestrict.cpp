@@ -1,5 +1,7 @@
 #include "CatalogConnRestrict.h"
 
+#include "DlgConnRestrictPanels.h"
+
 #include "Domain/CInfoOrg.h"
 
 #include <string>
@@ -128,4 +130,18 @@ void CCatalogConnRestrictOrg::OnCatalogUpdated(_CATALOG_TYPE type, const void* d
     limit->m_orgCode = organization->OrgCode;
     limit->m_orgName = organization->OrgName;
     UpdateObject(limit, UPDATE_OPERATION_UPDATE);
+}
+
+CDlgCatalog* CCatalogConnRestrictVENDLE::GetDlgEdit()
+{
+    if (!m_dlgEdit && ListWindow())
+        m_dlgEdit = new CDlgConnRestrictVENDLE(this, m_request, m_globalInfo);
+    return CCatalog::GetDlgEdit();
+}
+
+CDlgCatalog* CCatalogConnRestrictOrg::GetDlgEdit()
+{
+    if (!m_dlgEdit && ListWindow())
+        m_dlgEdit = new CDlgConnRestrictOrganization(this, m_request, m_globalInfo);
+    return CCatalog::GetDlgEdit();
 }

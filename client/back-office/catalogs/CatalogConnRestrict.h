@@ -14,6 +14,9 @@ public:
 
     explicit CCatalogConnRestrictVENDLE(CGlobalInfo* globalInfo, bool queryNow = true);
 
+    // The access server's limit panel, made once the list is there.
+    CDlgCatalog* GetDlgEdit() override;
+
 protected:
     void ReadRow(CAlert& row, CInfoRestrictVENDLE& record) override;
     void WriteModify(CAlert& data, const CInfoRestrictVENDLE& record, const std::string& function) override;
@@ -31,6 +34,8 @@ public:
     // A renamed organisation (type 4, a Mivo::CInfoOrg) renames its limit in
     // place; other types are ignored.
     void OnCatalogUpdated(_CATALOG_TYPE type, const void* data) override;
+    // The organisation's limit panel, made once the list is there.
+    CDlgCatalog* GetDlgEdit() override;
 
 protected:
     void ReadRow(CAlert& row, CInfoRestrictOrg& record) override;

@@ -1,6 +1,8 @@
 #include "CatalogMivoUsers.h"
 
+#include "DlgUser.h"
 #include "DlgUserFilters.h"
+#include "ExportUsers.h" // exports
 
 #include "Link.h"
 #include "PluginMivo.h"
@@ -731,8 +733,10 @@ bool CCatalogMivoUsers::IsOwnRequest(const IRequestInfo* request)
 
 CDlgCatalog* CCatalogMivoUsers::GetDlgEdit()
 {
+    // ---- card: the user card is the edit panel ----
     if (m_dlgEdit == nullptr && ListWindow())
-        m_dlgEdit = new CDlgEditNull(this, m_request, m_globalInfo);
+        m_dlgEdit = new CDlgUser(this, m_request, m_globalInfo);
+    // (end of card)
     return CCatalog::GetDlgEdit();
 }
 
@@ -903,8 +907,11 @@ void CCatalogMivoUsers::OnRowEdit(bool focus)
 
 void CCatalogMivoUsers::OnExport()
 {
-    // The users export dialog is the reports area's; without it the
-    // catalog exports nothing.
+    // ---- exports ----
+    // The users export dialog over this catalog, modal over its window.
+    ExportUsers dialog(m_globalInfo, this);
+    dialog.DoModal(HWnd());
+    // (end of exports)
 }
 
 int CCatalogMivoUsers::ShowContextMenu(const void* row)

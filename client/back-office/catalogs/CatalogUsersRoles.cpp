@@ -112,6 +112,20 @@ void CCatalogUsersRoles::UpdateModuleIds(const std::set<int>& modules)
 void CCatalogUsersRoles::QueryCatalog(bool wait)
 {
     SetDataLoaded(false);
+    m_askedUsers.clear();
+    if (MyRolePerms::Instance().IsInitialized() && !MyRolePerms::Instance().IsTarvel())
+    {
+        // The server refuses every table to an administrator it does not
+        // count as a full one: asking would only raise its error box, and
+        // the reply would be shown empty all the same.
+        HWND list = ListWindow();
+        ClearListRows();
+        m_roles.clear();
+        SetDataLoaded(true);
+        if (list)
+            InvalidateRect(list, nullptr, TRUE);
+        return;
+    }
     CCatalog::QueryCatalog(wait);
 }
 
@@ -183,9 +197,10 @@ bool CCatalogUsersRoles::OnGetTableReply(const IRequestInfo* request, CAlert& ro
         }
         if (!users->RequestMissingUsers(std::vector<int>(holders.begin(), holders.end())))
             return stop();
-        for (auto& entry : m_roles)
-            for (auto it = entry.second.m_users.begin(); it != entry.second.m_users.end();)
-                it = users->FindUserById(*it, false) ? std::next(it) : entry.second.m_users.erase(it);
+        // Holders the server did not return stay in their roles (a save
+        // replaces all of a role's holders, so dropping them here would
+        // drop them from the server); the holders text leaves them out.
+        m_askedUsers.insert(holders.begin(), holders.end());
         QueryNext(TABLE_ROLE_CLASSES);
         return true;
     }
@@ -352,15 +367,7 @@ void CCatalogUsersRoles::SendAlert(const void* row)
     const std::string database = m_globalInfo->GetDataBaseName();
     CRequestInfo request(CATALOG_TYPE, database, function, TABLE_ROLES, Sender());
     request.SetData(&role);
-    CAlert newRow;
-    newRow << Pair("ROLE_NAME", role.m_roleName) << Pair("FLAGS", role.m_flags);
-    CAlert parameters;
-    parameters << Pair(korrin::catalog::PARAM_NEWROW, newRow);
-    if (function == korrin::catalog::FUNCTION_UPDATE)
-        parameters << Pair(korrin::catalog::PARAM_KEYROW, KeyRow(role.m_roleId));
-    parameters << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_ROLES));
-    CAlert alert;
-    alert << database << function << request.GetRequestID() << parameters;
+    const CAlert alert = BuildRoleAlert(database, function, request.GetRequestID(), role);
     m_insertedId = NEW_ROLE_ID;
     bool parsed = false;
     if (!korrin::catalog::SendModifyRequest(m_globalInfo, request, alert, true, &parsed) || !parsed)
@@ -372,6 +379,21 @@ void CCatalogUsersRoles::SendAlert(const void* row)
         copy.SetRoleIdAndUpdateItInPerms(m_insertedId);
     m_lastSaved = SendAdditionalAlert(TABLE_USER_ROLES, copy) && SendAdditionalAlert(TABLE_ROLE_CLASSES, copy) &&
                   SendAdditionalAlert(TABLE_ROLE_PERMS, copy);
+}
+
+CAlert CCatalogUsersRoles::BuildRoleAlert(const std::string& database, const std::string& function, int number,
+                                          const CInfoUsersRole& role)
+{
+    CAlert newRow;
+    newRow << Pair("ROLE_NAME", role.m_roleName) << Pair("FLAGS", role.m_flags);
+    CAlert parameters;
+    parameters << Pair(korrin::catalog::PARAM_NEWROW, newRow);
+    if (function == korrin::catalog::FUNCTION_UPDATE)
+        parameters << Pair(korrin::catalog::PARAM_KEYROW, KeyRow(role.m_roleId));
+    parameters << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_ROLES));
+    CAlert alert;
+    alert << database << function << number << parameters;
+    return alert;
 }
 
 bool CCatalogUsersRoles::SendAdditionalAlert(const std::string& table, const CInfoUsersRole& role)
@@ -429,9 +451,18 @@ std::string CCatalogUsersRoles::GetUsersText(const CInfoUsersRole& role, int lim
 {
     CPluginMivo* plugin = PluginOf(m_globalInfo);
     CCatalogMivoUsers* users = plugin ? plugin->GetUsersCatalog(1) : nullptr;
-    if (users == nullptr || !users->IsDataLoaded() ||
-        !users->RequestMissingUsers(std::vector<int>(role.m_users.begin(), role.m_users.end())))
+    if (users == nullptr || !users->IsDataLoaded())
         return {};
+    std::vector<int> unasked;
+    for (int id : role.m_users)
+        if (m_askedUsers.count(id) == 0 && users->FindUserById(id, false) == nullptr)
+            unasked.push_back(id);
+    if (!unasked.empty())
+    {
+        if (!users->RequestMissingUsers(unasked))
+            return {};
+        m_askedUsers.insert(unasked.begin(), unasked.end());
+    }
     std::string text;
     int written = 0;
     for (int id : role.m_users)

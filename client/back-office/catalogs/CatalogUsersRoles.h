@@ -75,13 +75,22 @@ public:
 
     // The role of exactly this name (case-sensitive), null for none.
     const CInfoUsersRole* FindRoleByName(const std::string& name) const;
-    // "id [Last First Middle]" per known holder, ", " between, "..." once
-    // limit entries are written and holders remain.
+    // "id [Last First Middle]" per holder the user store holds, ", "
+    // between, "..." once limit entries are written and holders remain.
+    // Holders are fetched at most once per load (the cells are drawn on
+    // every repaint); a holder the server does not know stays out of the
+    // text but in the role. Empty when the users are not available or the
+    // fetch failed.
     std::string GetUsersText(const CInfoUsersRole& role, int limit);
     // One replacement for the role: "USER_ROLES", "ROLE_CLASSES" or
     // "ROLE_PERMS"; any other table throws std::invalid_argument.
     bool SendAdditionalAlert(const std::string& table, const CInfoUsersRole& role);
     void UpdateModuleIds(const std::set<int>& modules);
+    // The role's own request: {database, function, number, {{"NEWROW",
+    // {{"ROLE_NAME", name}, {"FLAGS", flags}}}, [{"KEYROW", {{"ROLE_ID",
+    // id}}} for "UpdateTable" only,] {"TABLENAME", "ROLES"}}}.
+    static CAlert BuildRoleAlert(const std::string& database, const std::string& function, int number,
+                                 const CInfoUsersRole& role);
 
     UserRolesModel& Model() { return m_model; }
     const RoleMap& Roles() const { return m_roles; }
@@ -99,4 +108,7 @@ protected:
     // What the last insert's reply numbered the role (NEW_ROLE_ID: none).
     int m_insertedId = NEW_ROLE_ID;
     bool m_lastSaved = false;
+    // The holders already asked of the server since the last load: found
+    // or not, they are not asked again.
+    std::set<int> m_askedUsers;
 };

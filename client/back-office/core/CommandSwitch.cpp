@@ -1,8 +1,10 @@
 // Menus, the settings menu, the menu states and the command switch.
 #include "CommandSwitch.h"
 
+#include "CatalogActiveUsers.h"
 #include "CatalogCalendars.h"
 #include "CatalogConnRestrict.h"
+#include "CatalogDataSources.h"
 #include "CatalogGroupClasses.h"
 #include "CatalogMivoClass.h"
 #include "CatalogMivoMarket.h"
@@ -10,8 +12,13 @@
 #include "CatalogMivoOrganization.h"
 #include "CatalogMivoPersons.h"
 #include "CatalogMivoUsers.h"
+#include "CatalogRolePerm.h"
+#include "CatalogSecurityTags.h"
+#include "CatalogSendingMessages.h"
+#include "CatalogUserMivoModules.h"
 #include "CatalogUsersRoles.h"
 #include "CatalogVENDLE.h"
+#include "DlgExportData.h"
 #include "PluginMivo.h"
 #include "Text.h"
 
@@ -26,6 +33,8 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 namespace korrin
@@ -155,6 +164,31 @@ bool IsReadableCatalogState(const unsigned char* state, int length)
     return title <= static_cast<std::uint32_t>(length - 8);
 }
 
+bool IsReadableModulesState(const unsigned char* state, int length)
+{
+    // The module kind sits between the version and the title.
+    return state != nullptr && length >= 4 && IsReadableCatalogState(state + 4, length - 4);
+}
+
+std::vector<unsigned char> WithoutTitleNumber(const unsigned char* state, int length)
+{
+    if (!IsReadableCatalogState(state, length))
+        return {};
+    std::uint32_t title = 0;
+    std::memcpy(&title, state + 4, sizeof title);
+    const std::string_view text(reinterpret_cast<const char*>(state) + 8, title);
+    const std::size_t number = text.find(" #");
+    if (number == std::string_view::npos)
+        return {};
+    const auto cut = static_cast<std::uint32_t>(number);
+    std::vector<unsigned char> rewritten(state, state + 4);
+    const auto* lengthBytes = reinterpret_cast<const unsigned char*>(&cut);
+    rewritten.insert(rewritten.end(), lengthBytes, lengthBytes + sizeof cut);
+    rewritten.insert(rewritten.end(), state + 8, state + 8 + cut);
+    rewritten.insert(rewritten.end(), state + 8 + title, state + length);
+    return rewritten;
+}
+
 int ReportKindOfCommand(int command)
 {
     for (const ReportKind& row : REPORT_KINDS)
@@ -170,6 +204,11 @@ constexpr int SETTINGS_MENU = 222;
 constexpr int COMMAND_EDITOR = 40066;
 constexpr int COMMAND_ADMIN_ROLES = 40062;
 constexpr int COMMAND_USERS = 40009;
+constexpr int COMMAND_CLIENT_MODULES = 40059;
+constexpr int COMMAND_TECH_MODULES = 40061;
+constexpr int COMMAND_EXPORT_CLIENT_CODES = 40054;
+constexpr int COMMAND_EXPORT_NEWS_RIGHTS = 40055;
+constexpr int MODULES_CATALOG_TYPE = 30;
 constexpr int PROGRAM_COMMAND_EDITOR_ID = 3124;
 constexpr unsigned TEXT_REPORT_PENDING = 43007;
 constexpr UINT GREYED = MF_GRAYED | MF_DISABLED;
@@ -387,6 +426,33 @@ long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
         ReleaseClosedCatalogs();
         return OpenUsersCatalog(&params, true);
     }
+    if (command == COMMAND_CLIENT_MODULES || command == COMMAND_TECH_MODULES)
+    {
+        ReleaseClosedCatalogs();
+        // The kind travels as a four-byte state, as the program's own
+        // commands give it.
+        const std::int32_t kind = command == COMMAND_CLIENT_MODULES ? 0 : 1;
+        unsigned char state[sizeof kind];
+        std::memcpy(state, &kind, sizeof kind);
+        params.savedState = state;
+        params.savedStateLength = static_cast<int>(sizeof state);
+        return OpenModulesCatalog(&params);
+    }
+    if (command == COMMAND_EXPORT_CLIENT_CODES || command == COMMAND_EXPORT_NEWS_RIGHTS)
+    {
+        CDlgExportData* dialog = GetExportDataDialog(command == COMMAND_EXPORT_CLIENT_CODES ? 0 : 1);
+        if (dialog == nullptr)
+            return 0;
+        // One dialog per kind: an open one only gets the keyboard.
+        if (IsWindow(dialog->GetHwnd()))
+        {
+            SetFocus(dialog->GetHwnd());
+            return 1;
+        }
+        _SHOW_TOOL_PARAMS tool;
+        tool.parent = window;
+        return ShowToolDlg(dialog, &tool);
+    }
     if (IsCatalogCommand(command) || command == COMMAND_ADMIN_ROLES)
     {
         ReleaseClosedCatalogs();
@@ -427,6 +493,12 @@ long CPluginMivo::LoadSavedCatalog(int type, _SHOW_CATALOG_PARAMS* params)
     if (params == nullptr)
         return 0;
     ResourceScope scope(m_instance);
+    // The modules window keeps its kind before the rest of its state.
+    if (type == MODULES_CATALOG_TYPE)
+    {
+        ReleaseClosedCatalogs();
+        return OpenModulesCatalog(params);
+    }
     // A saved state that cannot be read would make the framework throw
     // into the program and lose the window; the catalog opens as new.
     if (params->savedState != nullptr && params->savedStateLength > 0 &&
@@ -468,7 +540,70 @@ long CPluginMivo::OpenUsersCatalog(_SHOW_CATALOG_PARAMS* params, bool activate)
         return 0;
     // Shown here, it is this window's: it goes when the window closes.
     m_windowCatalogs.insert(users);
-    return AddAndShowCatalog(users, params, nullptr);
+    const std::vector<unsigned char> rewritten =
+        params != nullptr ? korrin::WithoutTitleNumber(params->savedState, params->savedStateLength)
+                          : std::vector<unsigned char>{};
+    if (rewritten.empty())
+        return AddAndShowCatalog(users, params, nullptr);
+    // The rewritten state serves this call only; the caller keeps its own.
+    const unsigned char* savedState = params->savedState;
+    const int savedLength = params->savedStateLength;
+    params->savedState = rewritten.data();
+    params->savedStateLength = static_cast<int>(rewritten.size());
+    const long result = AddAndShowCatalog(users, params, nullptr);
+    params->savedState = savedState;
+    params->savedStateLength = savedLength;
+    return result;
+}
+
+long CPluginMivo::OpenModulesCatalog(_SHOW_CATALOG_PARAMS* params)
+{
+    if (params == nullptr)
+        return 0;
+    std::int32_t kind = -1;
+    std::unique_ptr<CMemFile> file;
+    std::unique_ptr<CArchive> archive;
+    UINT version = 0;
+    if (params->savedState != nullptr && params->savedStateLength == static_cast<int>(sizeof kind))
+    {
+        std::memcpy(&kind, params->savedState, sizeof kind);
+        params->savedState = nullptr;
+        params->savedStateLength = 0;
+    }
+    else if (korrin::IsReadableModulesState(params->savedState, params->savedStateLength))
+    {
+        file = std::make_unique<CMemFile>(const_cast<BYTE*>(params->savedState),
+                                          static_cast<UINT>(params->savedStateLength));
+        archive = std::make_unique<CArchive>(file.get(), CArchive::load, 4096);
+        *archive >> version;
+        *archive >> kind;
+    }
+    CCatalogPluginModules* catalog = nullptr;
+    if (kind == 0)
+        catalog = new CCatalogUserMivoModules(m_globalInfo.get(), -1);
+    else if (kind == 1)
+        catalog = new CCatalogTechMivoModules(m_globalInfo.get(), -1);
+    else
+        return 0;
+    if (archive)
+        catalog->SetVersion(version);
+    m_windowCatalogs.insert(catalog);
+    AddCatalog(catalog);
+    catalog->QueryCatalog(false);
+    return AddAndShowCatalog(catalog, params, archive.get());
+}
+
+long CPluginMivo::ShowUsersByIds(const std::set<int>& ids)
+{
+    CCatalogMivoUsers* users = GetUsersCatalog(0);
+    if (users == nullptr)
+        return 0;
+    users->SetUserIds(std::vector<int>(ids.begin(), ids.end()), static_cast<int>(ids.size()));
+    _SHOW_CATALOG_PARAMS params;
+    params.catalogType = korrin::users::CATALOG_TYPE;
+    params.parent = m_module->firstWindow;
+    ResourceScope scope(m_instance);
+    return OpenUsersCatalog(&params, false);
 }
 
 void CPluginMivo::DeleteCatalog(ICatalog* catalog)

@@ -3,6 +3,7 @@
 // register their creators here; a command without one opens nothing, as a
 // catalog that could not be made.
 #pragma once
+#include <vector>
 
 #include "velcore/PluginTypes.h"
 
@@ -48,6 +49,13 @@ bool QueriesAtOnce(int type);
 // Whether the bytes begin as a catalog's saved state does: a 32-bit
 // version, then the title as a 32-bit length and that many bytes.
 bool IsReadableCatalogState(const unsigned char* state, int length);
+// The same for the modules window's state, which holds its module kind as a
+// 32-bit value between the version and the title.
+bool IsReadableModulesState(const unsigned char* state, int length);
+// A readable saved state whose title holds " #", with the title cut there
+// and every other byte kept; empty when there is nothing to cut (the users
+// window is one window and takes no number from a saved layout).
+std::vector<unsigned char> WithoutTitleNumber(const unsigned char* state, int length);
 
 // The report kind a report command runs as; 0 for commands without one.
 int ReportKindOfCommand(int command);

@@ -154,6 +154,12 @@ public:
     // The users catalog's window: the open one brought to the front, else
     // the shared catalog shown.
     long OpenUsersCatalog(_SHOW_CATALOG_PARAMS* params, bool activate);
+    // The users window showing only these users (the other windows' "More"
+    // buttons), over the program's main window and not activated.
+    long ShowUsersByIds(const std::set<int>& ids);
+    // The client (kind 0) or technological (kind 1) modules window for every
+    // user: the kind as a four-byte state, or read from a saved state.
+    long OpenModulesCatalog(_SHOW_CATALOG_PARAMS* params);
 
     // The table of the library's own entry points, which the exported
     // forwarders call.
@@ -336,6 +342,15 @@ public:
     // presets file of the users windows lives.
     std::string GetPluginFolder() const { return PluginFolder(); }
     // (end of user filter presets)
+
+    // ---- reports ----
+    // The two switches of the automatic expiry notice.
+    int NoticeAuthorities() const { return m_noticeAuthorities; }
+    int NoticeCertificates() const { return m_noticeCertificates; }
+    // A report whose request the server refused is taken off the list
+    // after the base showed the error, so that its kind can run again.
+    bool CheckAllertForError(char* data, int length) override;
+    // (end of reports)
 
 protected:
     // The dealer-library module's "Init": the program's and the settings

@@ -300,6 +300,14 @@ bool CPluginMivo::OnTableModifyReply(int number, CAlert* body, int* result)
     const int type = merged->GetCatalogType();
 
     std::string text;
+    if (type == CATALOG_CERTIFICATE_STORAGE && merged->GetSuccess() == 0)
+    {
+        // The store says which of its commands failed ("Error of adding
+        // action!"), where the general box could only name the table.
+        UpdateCatalogInfo(merged.get());
+        UnRegisterAlert(static_cast<unsigned>(number));
+        return false;
+    }
     if (IsError(merged.get(), text))
     {
         // The security-classes catalog reports its multi-part saves itself.

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +189,14 @@ TEST_F(KorrinCommands, PendingReportRefusesASecondOne)
     };
     const Case cases[] = {{2, 40029, true},  {7, 40041, true},  {8, 40042, true},
                           {10, 40042, true}, {2, 40041, false}, {7, 40022, false}};
+    // A report that is not refused would ask for its parameters in a
+    // dialog: here it is one that cannot be made, so nothing starts.
+    std::map<int, korrin::ReportCreator> builtIn;
+    for (int command : {40041, 40022})
+    {
+        builtIn[command] = korrin::FindReportCreator(command);
+        korrin::RegisterReportCreator(command, [](CPluginMivo&, int) -> CReportInterface* { return nullptr; });
+    }
     for (const Case& c : cases)
     {
         auto* report = new PendingReport(plugin.GetPluginGlobalInfo(), c.pendingKind);
@@ -199,6 +210,8 @@ TEST_F(KorrinCommands, PendingReportRefusesASecondOne)
         // Taken out of the list, the report is gone.
         plugin.ReportRemove(report);
     }
+    for (const auto& [command, creator] : builtIn)
+        korrin::RegisterReportCreator(command, creator);
 }
 
 TEST_F(KorrinCommands, SwitchTable)
@@ -216,12 +229,52 @@ TEST_F(KorrinCommands, SwitchTable)
                                    });
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 40004), 0) << "a catalog that could not be made shows nothing";
     EXPECT_EQ(created, 40004);
-    EXPECT_EQ(korrin::FindCatalogCreator(4200), nullptr);
-    EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 4200), 0) << "an unregistered catalog is a null catalog";
+    EXPECT_EQ(korrin::FindCatalogCreator(40205), nullptr);
+    EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 40205), 0) << "an unregistered catalog is a null catalog";
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 50100), 1) << "Update reaches the switch and does nothing";
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 50095), 1) << "no focused catalog window: nothing to forward";
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 99999), 1);
     korrin::RegisterCatalogCreator(40004, builtIn);
+}
+
+// The menu's catalogs, each of its own type.
+TEST_F(KorrinCommands, MenuCommandsMakeTheirCatalogs)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    const std::pair<int, int> rows[] = {{3920, 35}, {4200, 73}, {40064, 34}, {40082, 56}, {40089, 65},
+                                        {40005, 1},  {4120, 70}, {4060, 71}};
+    for (const auto& [command, type] : rows)
+    {
+        const korrin::CatalogCreator creator = korrin::FindCatalogCreator(command);
+        ASSERT_NE(creator, nullptr) << command;
+        std::unique_ptr<CCatalog> made(creator(plugin, command));
+        ASSERT_NE(made, nullptr) << command;
+        EXPECT_EQ(made->GetCatalogReqInfo()->GetCatalogType(), type) << command;
+        plugin.RemoveCatalog(made.get());
+    }
+}
+
+// Each report command makes the report of its kind, whose parameters are
+// kept for the next run of that kind.
+TEST_F(KorrinCommands, ReportCommandsMakeTheirKinds)
+{
+    TestMivo plugin;
+    plugin.StartOffline();
+    const std::pair<int, int> rows[] = {{40022, 1}, {40029, 2}, {40039, 3}, {40038, 4},  {40044, 5}, {40040, 6},
+                                        {40041, 7}, {40042, 8}, {40043, 9}, {40079, 12}, {40207, 15}};
+    for (const auto& [command, kind] : rows)
+    {
+        const korrin::ReportCreator creator = korrin::FindReportCreator(command);
+        ASSERT_NE(creator, nullptr) << command;
+        std::unique_ptr<CReportInterface> first(creator(plugin, command));
+        ASSERT_NE(first, nullptr) << command;
+        EXPECT_EQ(first->m_info.m_reportType, kind) << command;
+        CZntReportData* kept = plugin.FindReportData(kind);
+        ASSERT_NE(kept, nullptr) << command;
+        std::unique_ptr<CReportInterface> second(creator(plugin, command));
+        EXPECT_EQ(plugin.FindReportData(kind), kept) << command << ": one holder per kind";
+    }
 }
 
 TEST_F(KorrinCommands, ProgramAsksForTheEditorMenuId)

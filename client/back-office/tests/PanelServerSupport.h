@@ -17,14 +17,19 @@
 
 namespace korrin_test
 {
-class PanelServerTest : public KorrinModelTest
+// Base is the kind of test: the window model's (KorrinModelTest) or the
+// presenter's, whose windows are also drawn.
+template <class Base>
+class ServerFixture : public Base
 {
 protected:
     // The start of SetUp; the caller returns at once when the test was
     // skipped or a step failed (IsSkipped(), HasFatalFailure()).
     void StartOnServer(const char* phaseVariable, const char* script)
     {
-        KorrinModelTest::SetUp();
+        Base::SetUp();
+        // The plug-in's texts in English, whichever kind of test this is.
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
         phase = server_test::Env(phaseVariable);
         if (phase.empty())
             GTEST_SKIP() << "runs under " << script;
@@ -37,7 +42,7 @@ protected:
         SetThePlugin(&plugin);
         win32ui::ClearMessageBoxLog();
     }
-    bool Stopped() const { return IsSkipped() || HasFatalFailure(); }
+    bool Stopped() const { return ::testing::Test::IsSkipped() || ::testing::Test::HasFatalFailure(); }
 
     // After the test's own catalogs and panels are gone.
     void TearDown() override
@@ -47,13 +52,15 @@ protected:
         host = nullptr;
         SetThePlugin(nullptr);
         MA_Destroy();
-        KorrinModelTest::TearDown();
+        Base::TearDown();
     }
 
     std::string phase;
     ServerMivo plugin;
     HWND host = nullptr;
 };
+using PanelServerTest = ServerFixture<KorrinModelTest>;
+
 // A panel over a catalog of its own, on the server fixture: the catalog
 // joins the plug-in and the panel opens in the host (OpenPanel, after
 // StartOnServer); both go before the fixture does.

@@ -1,6 +1,7 @@
 // Reopening a catalog the program saved in its workspace: by catalog type
 // through the creators the catalogs register, with a saved state that cannot
 // be read left out so that the catalog opens as new.
+#include "CatalogUserMivoModules.h"
 #include "CommandSwitch.h"
 #include "KorrinTestSupport.h"
 #include "PluginTestSupport.h"
@@ -140,3 +141,97 @@ TEST_F(KorrinSavedCatalog, TheProgramReopensByTheTypeInTheShowRecord)
     EXPECT_EQ(params.windowNumber, 3);
 }
 } // namespace
+
+// The users window is one window: a saved layout's " #n" is cut from its
+// title, every other byte of the state kept.
+TEST(KorrinSavedState, TheTitleNumberIsCutAndTheRestKept)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> state;
+        std::string title; // empty: nothing to rewrite
+    };
+    std::vector<unsigned char> withTail = State(7, "Users #2", 8);
+    withTail.insert(withTail.end(), {0xAA, 0xBB, 0xCC});
+    const Case cases[] = {
+        {"a numbered title", State(7, "Users #2", 8), "Users"},
+        {"the first of two marks", State(7, "A #1 #2", 7), "A"},
+        {"no number", State(7, "Users", 5), ""},
+        {"a title that cannot be read", State(7, "Users #2", 99), ""},
+        {"too short", {1, 2, 3}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<unsigned char> cut =
+            korrin::WithoutTitleNumber(c.state.data(), static_cast<int>(c.state.size()));
+        if (c.title.empty())
+        {
+            EXPECT_TRUE(cut.empty()) << c.what;
+            continue;
+        }
+        EXPECT_EQ(cut, State(7, c.title, static_cast<std::uint32_t>(c.title.size()))) << c.what;
+    }
+    std::vector<unsigned char> expected = State(7, "Users", 5);
+    expected.insert(expected.end(), {0xAA, 0xBB, 0xCC});
+    EXPECT_EQ(korrin::WithoutTitleNumber(withTail.data(), static_cast<int>(withTail.size())), expected)
+        << "what follows the title stays";
+}
+
+// The modules window keeps its kind (0 client, 1 technological) ahead of its
+// title; the menu gives the kind alone as four bytes. Either way the kind
+// picks the catalog, for every user; a state that cannot be read opens none.
+TEST_F(KorrinSavedCatalog, TheModulesWindowOpensByItsKind)
+{
+    auto withKind = [](std::int32_t kind, const std::string& title)
+    {
+        std::vector<unsigned char> state = State(3, title, static_cast<std::uint32_t>(title.size()));
+        state.insert(state.begin() + 4, reinterpret_cast<const unsigned char*>(&kind),
+                     reinterpret_cast<const unsigned char*>(&kind) + sizeof kind);
+        return state;
+    };
+    auto fourBytes = [](std::int32_t kind)
+    {
+        std::vector<unsigned char> state(sizeof kind);
+        std::memcpy(state.data(), &kind, sizeof kind);
+        return state;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<unsigned char> state;
+        int kind; // -1: nothing opens
+    };
+    const Case cases[] = {
+        {"the menu's client kind", fourBytes(0), 0},
+        {"the menu's technological kind", fourBytes(1), 1},
+        {"a saved technological window", withKind(1, "Technological modules #2"), 1},
+        {"a saved client window", withKind(0, "Client modules"), 0},
+        {"an unknown kind", fourBytes(7), -1},
+        {"a state cut short", {1, 0, 0, 0, 1, 0}, -1},
+        {"no state", {}, -1},
+    };
+    for (const Case& c : cases)
+    {
+        TestMivo plugin;
+        plugin.StartOffline();
+        _SHOW_CATALOG_PARAMS params;
+        params.savedState = c.state.empty() ? nullptr : c.state.data();
+        params.savedStateLength = static_cast<int>(c.state.size());
+        plugin.LoadSavedCatalog(30, &params);
+        auto* made =
+            dynamic_cast<CCatalogPluginModules*>(plugin.FindCatalogByTable(CCatalogPluginModules::TABLE_NAME));
+        if (c.kind < 0)
+        {
+            EXPECT_EQ(made, nullptr) << c.what;
+            continue;
+        }
+        ASSERT_NE(made, nullptr) << c.what;
+        EXPECT_EQ(made->GetModuleClass(), c.kind) << c.what;
+        EXPECT_EQ(made->GetCatalogReqInfo()->GetCatalogType(), 30) << c.what;
+        if (c.state.size() == 4)
+        {
+            EXPECT_EQ(params.savedState, nullptr) << c.what << ": the kind is taken out of the state";
+        }
+    }
+}

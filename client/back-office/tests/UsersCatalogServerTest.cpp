@@ -14,6 +14,8 @@
 
 #include <win32ui/testing/TestKit.h>
 
+#include "velcore/MyRolePerms.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,3 +177,29 @@ TEST_F(UsersCatalogServer, PagingFilteringSearchingAndDeletingThroughTheServer)
     delete users;
 }
 } // namespace
+
+// Another window's "More" button: the users window opens over the program's
+// window listing exactly the users given, with their records.
+TEST_F(UsersCatalogServer, ShowingUsersByIdsListsExactlyThoseUsers)
+{
+    MyRolePerms::Instance().RequestServer();
+    ASSERT_TRUE(MyRolePerms::Instance().CanRead(101));
+    std::vector<int> some;
+    for (const auto& [id, user] : expected)
+        if (some.size() < 3 && id % 7 == 0)
+            some.push_back(id);
+    ASSERT_EQ(some.size(), 3u);
+    ASSERT_NE(plugin.ShowUsersByIds({some[2], some[0], some[1]}), 0);
+    auto* users = dynamic_cast<CCatalogMivoUsers*>(plugin.FindCatalogByTable(CCatalogMivoUsers::TABLE_NAME));
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(users->GetIds(), some);
+    EXPECT_EQ(users->GetTotal(), 3);
+    for (int id : some)
+    {
+        const Mivo::CInfoUser* user = users->FindUserById(id, false);
+        ASSERT_NE(user, nullptr) << id;
+        EXPECT_EQ(std::string(user->Person.Name.LastName), expected.at(id).last) << id;
+    }
+    ASSERT_NE(users->HWnd(), nullptr);
+    EXPECT_EQ(GetAncestor(users->HWnd(), GA_ROOT), host) << "the window is in the program's main window";
+}

@@ -71,6 +71,23 @@ run_phase readonly
 stored=$(port_list)
 [[ $stored == "C,D,A,B,E,F" ]] || fail "the read-only phase changed the port's firm list to '$stored'"
 
+# Last, a person drags a firm under the presenter, with the edit right back.
+if [[ -n ${FIRMSCAT_PRESENTER:-} ]]; then
+    psql_db "$DB" <<<"UPDATE dbo.ROLE_PERMS SET VALUE = 3 WHERE ROLE_ID = 3302 AND PERM_ID = 128;" >/dev/null ||
+        fail "cannot give the edit right back"
+    out=$(QT_QPA_PLATFORM=offscreen VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini \
+        VELCORE_SERVER_LOGIN=administrator VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password \
+        FIRMSCAT_SERVER_PHASE=drag FIRMSCAT_INSTANCE=$INSTANCE \
+        "$FIRMSCAT_PRESENTER" --gtest_filter='FirmsDragServer.*' 2>&1)
+    status=$?
+    ((status == 0)) || fail "the drag phase failed: $out"
+    [[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the drag phase did not run its test: $out"
+    stored=$(port_list)
+    [[ $stored == "C,B,D,A,E,F" ]] || fail "after the drag the port's firm list is '$stored', not C,B,D,A,E,F"
+else
+    echo "no presenter program: the drag under the presenter is left out"
+fi
+
 if ((failures)); then
     echo "firms catalog on the server: $failures failed"
     exit 1

@@ -114,6 +114,11 @@ bool CLockSplash::Lock(HWND window)
             m_disabled.insert(hwnd);
     for (HWND hwnd : descendants)
         EnableWindow(hwnd, FALSE);
+    // Another lock may hold the parent already: this one
+    // goes on top of it.
+    m_previous = static_cast<CLockSplash*>(GetPropA(m_parent, kOwnerProperty));
+    if (m_previous == this)
+        m_previous = nullptr;
     SetPropA(m_parent, kOwnerProperty, this);
 
     SetLayeredWindowAttributes(m_overlay, 0, kOverlayAlpha, LWA_ALPHA);
@@ -146,11 +151,28 @@ void CLockSplash::Unlock()
         return;
     if (IsWindow(m_parent))
     {
-        RemovePropA(m_parent, kOwnerProperty);
-        if (m_savedProc != nullptr)
-            SetWindowLongPtrA(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_savedProc));
+        // A lock taken later still holds the parent: the
+        // one right above this takes over what this one kept.
+        auto* above = static_cast<CLockSplash*>(GetPropA(m_parent, kOwnerProperty));
+        while (above != nullptr && above != this && above->m_previous != this)
+            above = above->m_previous;
+        if (above != nullptr && above != this)
+        {
+            above->m_previous = m_previous;
+            above->m_savedProc = m_savedProc;
+        }
+        else
+        {
+            if (m_previous != nullptr)
+                SetPropA(m_parent, kOwnerProperty, m_previous);
+            else
+                RemovePropA(m_parent, kOwnerProperty);
+            if (m_savedProc != nullptr)
+                SetWindowLongPtrA(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_savedProc));
+        }
     }
     m_savedProc = nullptr;
+    m_previous = nullptr;
     if (m_timer != nullptr)
     {
         widgorns::wtick::Stop(m_timer);
@@ -205,7 +227,14 @@ LRESULT CALLBACK CLockSplash::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     auto* self = static_cast<CLockSplash*>(GetPropA(hwnd, kOwnerProperty));
     if (self == nullptr)
         return 0;
+    return Handle(self, hwnd, msg, wParam, lParam);
+}
+
+LRESULT CLockSplash::Handle(CLockSplash* self, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Read before the switch: WM_DESTROY unlocks, which clears both.
     const WNDPROC saved = self->m_savedProc;
+    CLockSplash* const previous = self->m_previous;
     RECT rc{};
     switch (msg)
     {
@@ -233,5 +262,8 @@ LRESULT CALLBACK CLockSplash::ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPA
     default:
         break;
     }
+    // The procedure this lock saved is the lock before it.
+    if (previous != nullptr && saved == &CLockSplash::ParentProc)
+        return Handle(previous, hwnd, msg, wParam, lParam);
     return saved != nullptr ? CallWindowProcA(saved, hwnd, msg, wParam, lParam) : 0;
 }

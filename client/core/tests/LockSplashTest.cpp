@@ -241,6 +241,59 @@ TEST_F(LockSplash, TheParentMayBeDestroyedWhileLocked)
     EXPECT_TRUE(TopWindowsOf("TarvelLockSplash").empty());
 }
 
+// A catalog locks its list and its edit panel, two windows of one parent:
+// the parent's messages reach both locks and the parent's own procedure
+// once each, and the parent gets its procedure back whichever lock goes
+// first.
+TEST_F(LockSplash, TwoLocksOnOneParentBothFollowItAndGiveItBack)
+{
+    HWND other = Make(parent_, "STATIC", 0, 0, 400, 300);
+    struct Case
+    {
+        const char* name;
+        bool listFirst; // which lock goes first
+    };
+    for (const Case& c : {Case{"in reverse order", false}, Case{"in the order taken", true}})
+    {
+        SCOPED_TRACE(c.name);
+        CLockSplash list(kInstance);
+        CLockSplash edit(kInstance);
+        ASSERT_TRUE(list.Lock(window_));
+        ASSERT_TRUE(edit.Lock(other));
+        EXPECT_EQ(GetPropA(parent_, "CLockSplash"), &edit);
+        EXPECT_EQ(SendMessageA(parent_, kPing, 0, 0), 42);
+        SetWindowPos(parent_, nullptr, 150, 80, 420, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+        const auto overlays = TopWindowsOf("TarvelLockSplash");
+        ASSERT_EQ(overlays.size(), 2u);
+        for (HWND overlay : overlays)
+        {
+            const RECT o = WindowRect(overlay);
+            EXPECT_EQ(o.left, 150);
+            EXPECT_EQ(o.top, 80);
+            EXPECT_EQ(o.right, 570);
+            EXPECT_EQ(o.bottom, 400);
+        }
+        (c.listFirst ? list : edit).Unlock();
+        EXPECT_EQ(GetPropA(parent_, "CLockSplash"), c.listFirst ? &edit : &list);
+        EXPECT_EQ(SendMessageA(parent_, kPing, 0, 0), 42);
+        SetWindowPos(parent_, nullptr, 100, 50, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+        ASSERT_NE(Overlay(), nullptr);
+        EXPECT_EQ(WindowRect(Overlay()).left, 100);
+        (c.listFirst ? edit : list).Unlock();
+        EXPECT_EQ(GetPropA(parent_, "CLockSplash"), nullptr);
+        EXPECT_EQ(GetWindowLongPtrA(parent_, GWLP_WNDPROC), originalProc_);
+        EXPECT_TRUE(TopWindowsOf("TarvelLockSplash").empty());
+    }
+    // Destroyed under both locks: both give everything back.
+    CLockSplash list(kInstance);
+    CLockSplash edit(kInstance);
+    ASSERT_TRUE(list.Lock(window_));
+    ASSERT_TRUE(edit.Lock(other));
+    DestroyWindow(parent_);
+    EXPECT_TRUE(TopWindowsOf("TarvelLockSplash").empty());
+    EXPECT_TRUE(TopWindowsOf("wtick").empty());
+}
+
 // ------------------------------------------------------------------ Tooltip
 
 // Records where the tool tip was told to track.

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -343,6 +346,104 @@ TEST_F(Sessions, AStoreDropsTheFirmsLibraryAndARefusedTextLeavesTheFile)
         EXPECT_EQ(platform_test::ListFiles(dir.Path() + "/libs").size(), 1u) << "no temporary file stays";
         Run("DLCloseFile", "F1", kEditor);
         EXPECT_EQ(state->mapFileHolder[library], std::make_pair(0, 0));
+    }
+}
+
+// A store's request is read field by field whatever their order; its text
+// is taken from the request as it stands, and a field that claims more
+// bytes than it or the request holds is refused as the alert refuses it,
+// the file left as it was.
+TEST_F(Sessions, AStoreRequestIsReadInAnyShape)
+{
+    const auto field = [](const std::string& key, const auto& value)
+    {
+        CAlert nested;
+        nested << key << value;
+        return nested;
+    };
+    const auto le = [](std::uint32_t n) { return std::string{char(n), char(n >> 8), char(n >> 16), char(n >> 24)}; };
+    // A nested alert's field around the bytes of its image.
+    const auto raw = [&le](const std::string& image)
+    { return std::string(1, char(CAlert::FT_ALERT)) + le(static_cast<std::uint32_t>(image.size())) + image; };
+    const std::string text = "[b]\nY=2\n";
+    const std::string stored = "[b]\r\nY=2\r\n\r\n";
+    const std::string dataKey = std::string(1, char(CAlert::FT_STRING)) + le(4) + "DATA";
+    const std::string original = platform_test::ReadFile(library);
+    struct Case
+    {
+        const char* name;
+        // Fields after FIRM and CANCEL: alerts, or raw bytes of one field.
+        std::vector<CAlert> fields;
+        std::string rawField;
+        bool refused;
+        std::string file;
+    };
+    std::vector<Case> cases;
+    const auto add = [&](const char* name, bool refused, const std::string& file, std::vector<CAlert> fields,
+                         std::string rawField = std::string()) {
+        cases.push_back({name, std::move(fields), std::move(rawField), refused, file});
+    };
+    {
+        std::vector<CAlert> f;
+        f.push_back(field("DATA", text));
+        add("the text last", false, stored, std::move(f));
+    }
+    {
+        std::vector<CAlert> f;
+        CAlert more = field("DATA", text);
+        more << 7 << std::string("behind");
+        f.push_back(std::move(more));
+        add("more behind the text in its field", false, stored, std::move(f));
+    }
+    {
+        std::vector<CAlert> f;
+        f.push_back(field("DATA", std::string("[x]\nZ=9\n")));
+        f.push_back(field("Data", std::string("[y]\nZ=8\n")));
+        f.push_back(field("DATAX", std::string("[z]\nZ=7\n")));
+        f.push_back(field("DATA", text));
+        add("the last DATA counts, other keys are none", false, stored, std::move(f));
+    }
+    {
+        std::vector<CAlert> f;
+        f.push_back(field("DATA", 5));
+        add("a number for the text", true, original, std::move(f));
+    }
+    add("a text longer than its field", true, original, {},
+        raw(le(2) + dataKey + std::string(1, char(CAlert::FT_STRING)) + le(1000) + "[b]\n"));
+    add("a field longer than the request", true, original, {},
+        std::string(1, char(CAlert::FT_ALERT)) + le(5000) + le(2) + dataKey);
+    add("a field too short for a count", true, original, {}, raw("ab"));
+    for (Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        dir.Write("libs/f1.ini", original);
+        ASSERT_EQ(Fetch("F1", kEditor), 0);
+        CAlert request;
+        request << field("FIRM", std::string("F1")) << field("CANCEL", 0);
+        for (const CAlert& f : c.fields)
+            request << f;
+        std::string image(request.get_data(), request.get_size());
+        if (!c.rawField.empty())
+        {
+            image += c.rawField;
+            const std::uint32_t count = request.get_fields_count() + 1;
+            std::memcpy(image.data(), &count, 4);
+        }
+        // As the server hands a received request to the module.
+        CAlert alert(image.data(), static_cast<unsigned>(image.size()));
+        if (c.refused)
+        {
+            EXPECT_THROW(SaveDLFile(alert, kEditor, DealLibUserKind::Admin, *state, port, "h"), CAlertException);
+        }
+        else
+        {
+            SaveDLFile(alert, kEditor, DealLibUserKind::Admin, *state, port, "h");
+            EXPECT_EQ(FirstInt(alert), 0);
+        }
+        EXPECT_EQ(platform_test::ReadFile(library), c.file);
+        EXPECT_EQ(platform_test::ListFiles(dir.Path() + "/libs").size(), 1u) << "no temporary file stays";
+        // A request refused while it is read leaves the hold as it was.
+        ReleaseLibrary(state, LibraryPath(*state, "F1"), kEditor, port);
     }
 }
 

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QStyleOptionHeader>
 
+#include <algorithm>
+
 namespace qtpresenter
 {
 namespace
@@ -214,14 +216,22 @@ public:
     {
         if (view_ == nullptr)
             return false;
-        // The cell under the point, clicked where the list has it.
+        // The cell under the point, clicked where the list has it: in the
+        // row's middle, and as far across the cell as the point is across
+        // its peer, so that a small move inside one cell (the start of a
+        // drag) is a move for the list too.
         const QPoint inView = view_->viewport()->mapFrom(view_, at);
         const QModelIndex index = view_->indexAt(inView);
         RECT r{};
         if (index.isValid() && GetItemRect(hwnd_, table_->Fixed() + index.row(), index.column(), &r) &&
             r.right > r.left)
         {
-            client = POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+            const QRect shown = view_->visualRect(index);
+            const long width = r.right - r.left;
+            long across = width / 2;
+            if (shown.width() > 0)
+                across = std::clamp<long>((inView.x() - shown.left()) * width / shown.width(), 0, width - 1);
+            client = POINT{static_cast<LONG>(r.left + across), (r.top + r.bottom) / 2};
             return true;
         }
         return Peer::MapClick(at, client);

@@ -219,5 +219,38 @@ TEST_F(MultiListPresenterTest, APressMoveAndReleaseReachTheListAsADrag)
     EXPECT_EQ(r.CurrentDisplayRow(), 1 + 3);
 }
 
+// A person starts a drag with a small move inside the row's cell: the list
+// hears it as a move away from the press, on the same row.
+TEST_F(MultiListPresenterTest, AMoveInsideOneCellIsAMoveForTheList)
+{
+    auto* view = PeerAs<QTableView>(list_);
+    ASSERT_NE(view, nullptr);
+    std::vector<POINT> heard;
+    static std::vector<POINT>* s_points = nullptr;
+    s_points = &heard;
+    static WNDPROC s_next = nullptr;
+    s_next = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(
+        list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(+[](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            if (s_points && (msg == WM_LBUTTONDOWN || (msg == WM_MOUSEMOVE && (wParam & MK_LBUTTON))))
+                s_points->push_back(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return CallWindowProcA(s_next, hwnd, msg, wParam, lParam);
+        })));
+    const QRect cell = view->visualRect(view->model()->index(3, 1));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::mouseMove(view->viewport(), cell.center() + QPoint(cell.width() / 4, 0));
+    Pump();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, cell.center() + QPoint(cell.width() / 4, 0));
+    Pump();
+    SetWindowLongPtrA(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(s_next));
+    s_points = nullptr;
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_GT(heard[1].x, heard[0].x) << "the move went right inside the cell";
+    EXPECT_EQ(heard[1].y, heard[0].y) << "on the same row";
+    RECT r{};
+    ASSERT_TRUE(GetItemRect(list_, 1 + 3, 1, &r));
+    EXPECT_GE(heard[1].x, r.left);
+    EXPECT_LT(heard[1].x, r.right);
+}
+
 } // namespace
 } // namespace qtpresenter::testing

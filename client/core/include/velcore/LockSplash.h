@@ -33,6 +33,10 @@ public:
 
 private:
     static LRESULT CALLBACK ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    // A catalog's list and its edit panel lock one parent: each lock
+    // handles the parent's message, then the lock before it does, then the
+    // parent's own procedure.
+    static LRESULT Handle(CLockSplash* self, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
     bool RegisterClasses();
     void Reposition(const RECT& rect);
 
@@ -43,6 +47,7 @@ private:
     int m_timerHeight = 72;
     HWND m_window = nullptr; // kept after unlocking for a later lock
     WNDPROC m_savedProc = nullptr;
+    CLockSplash* m_previous = nullptr; // the lock that held the parent before this one
     HWND m_parent = nullptr;
     std::set<HWND> m_disabled; // enabled when the lock began
 };

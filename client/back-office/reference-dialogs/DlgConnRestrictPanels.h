@@ -1,0 +1,91 @@
+// The edit panels of the two connection-limit catalogs: how many
+// connections one access server (dialog 118) or the users of one
+// organisation (dialog 119) may have open at once. The catalog window shows
+// the panel beside its list and sends what Save reads; the panels send
+// nothing themselves. A stored limit changes only by its number: the server
+// or organisation is fixed once stored, and only the number counts as a
+// change. User-interface thread only.
+#pragma once
+
+#include "velcore/DlgCatalog.h"
+#include "velcore/ReferenceRecords.h"
+
+#include <string>
+
+namespace korrin::connlimit
+{
+// The key of the catalog window's empty new row.
+constexpr int kNewKey = 0x7ffffc17;
+// The decimal number at the start of a text (after blanks, with a sign);
+// 0 when there is none.
+int LeadingNumber(const std::string& text);
+} // namespace korrin::connlimit
+
+class CDlgConnRestrictVENDLE : public CDlgCatalog
+{
+public:
+    static constexpr unsigned long IDD = 118;
+    static constexpr int IDC_SERVER_LABEL = 3181;
+    static constexpr int IDC_SERVER = 2153;
+    static constexpr int IDC_CHOOSE = 2155;
+    static constexpr int IDC_LIMIT_LABEL = 3182;
+    static constexpr int IDC_LIMIT = 2309;
+    static constexpr const char* USER_PROP = "USERID_PROP";
+    static constexpr unsigned TEXT_SERVER_HAS_LIMIT = 25336;
+
+    CDlgConnRestrictVENDLE(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    bool SetInfo(const void* row, bool ask) override;
+    bool IsInsertMode(const void* row) override;
+    bool IsChanged(const void* first, const void* second) override;
+    void FillFieldsByInfo(const void* row) override;
+    void GetInfoFromFields(void* row) override;
+    void EnableControls(const void* row) override;
+    int CheckInputFields(int show) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+
+    // The chosen access server's identifier (the new-row key when none).
+    int ChosenServer();
+
+protected:
+    // The user picker over access servers; true with the picked user.
+    virtual bool PickServer(int current, int& picked);
+};
+
+class CDlgConnRestrictOrganization : public CDlgCatalog
+{
+public:
+    static constexpr unsigned long IDD = 119;
+    static constexpr int IDC_CODE_LABEL = 3180;
+    static constexpr int IDC_CODE = 2307;
+    static constexpr int IDC_CHOOSE = 2145;
+    static constexpr int IDC_NAME = 2312;
+    static constexpr int IDC_LIMIT_LABEL = 3182;
+    static constexpr int IDC_LIMIT = 2309;
+    static constexpr unsigned TEXT_ORG_HAS_LIMIT = 25329;
+    static constexpr unsigned TEXT_NO_LIMIT = 25330;
+    static constexpr unsigned TEXT_NO_ORG = 25331;
+
+    CDlgConnRestrictOrganization(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    bool SetInfo(const void* row, bool ask) override;
+    bool IsInsertMode(const void* row) override;
+    bool IsChanged(const void* first, const void* second) override;
+    void FillFieldsByInfo(const void* row) override;
+    void GetInfoFromFields(void* row) override;
+    void EnableControls(const void* row) override;
+    int CheckInputFields(int show) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    void OnCatalogUpdated(_CATALOG_TYPE type, const void* row) override;
+
+protected:
+    // The organisation picker; true with the picked organisation's key.
+    virtual bool PickOrganization(int current, int& picked);
+
+private:
+    // The organisation with the code of field 2307; false when none.
+    bool FindByCode(Mivo::CInfoOrg& organization);
+    void ShowNameOfCode();
+};

@@ -1,0 +1,310 @@
+#include "ReportKinds.h"
+
+#include "AuthorityReport.h"
+#include "CommandSwitch.h"
+#include "DlgSelectUserRightsAndClasses.h"
+#include "NewAdminsReport.h"
+#include "ReportParamDialogs.h"
+#include "ReportTrans.h"
+#include "Vocabulary.h"
+
+#include "windows.h"
+
+using korrin::reportparams::AppendParams;
+using korrin::reportparams::ParamList;
+using namespace korrin::reports;
+
+namespace
+{
+constexpr unsigned TEXT_USER_ACTIVITY = 50168;
+
+std::string Trimmed(const std::string& text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+template <class Holder>
+Holder* As(CZntReportData* holder)
+{
+    return dynamic_cast<Holder*>(holder);
+}
+
+bool AskMessages(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportMessagesData>(data);
+    CDlgSelectMessageType dialog(report.GetGlobalInfo(), holder != nullptr ? &holder->params : nullptr);
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, korrin::reportparams::MessagesRequest(dialog.Params()));
+    return true;
+}
+
+bool AskCommonRights(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportCommonRightsData>(data);
+    CDlgSelectCommonRights dialog(report.GetGlobalInfo(), holder != nullptr ? &holder->params : nullptr);
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, korrin::reportparams::CommonRightsRequest(dialog.Params()));
+    return true;
+}
+
+bool AskUserRights(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportUserRightsData>(data);
+    if (holder == nullptr)
+        return false;
+    CDlgSelectUserRightsAndClasses dialog(report.GetGlobalInfo(), &holder->params);
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, korrin::reportparams::RightsPresenceRequest(dialog.RightsText(), dialog.ClassesText(),
+                                                                    dialog.ViewKind()));
+    return true;
+}
+
+bool AskUserActivity(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportUserActivityData>(data);
+    CDlgSelectDatePeriod dialog(report.GetGlobalInfo(), holder != nullptr ? &holder->period : nullptr,
+                                korrin::Text(TEXT_USER_ACTIVITY));
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, {{"DAYFROM", dialog.FirstDay()}, {"DAYTO", dialog.LastDay()}});
+    return true;
+}
+
+bool AskStatTrans(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportStatTransData>(data);
+    CDlgSelectTransStatReportParam dialog(report.GetGlobalInfo(), holder != nullptr ? &holder->params : nullptr);
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, korrin::reportparams::TransStatRequest(dialog.Params()));
+    return true;
+}
+
+bool AskProfiles(CZntReportKind& report, CAlert& pairs, CZntReportData*)
+{
+    CDlgSelectClientSettingsProfilesLoaded dialog(report.GetGlobalInfo());
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, korrin::reportparams::ProfilesRequest(ProfilesReportStore()));
+    return true;
+}
+
+bool AskInactiveUsers(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportInactiveUsersData>(data);
+    if (holder == nullptr)
+        return false;
+    CDlgReportParamsInactiveUsers dialog(report.GetGlobalInfo(), holder);
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, InactiveUsersRequest(*holder));
+    return true;
+}
+
+bool AskM2AUsers(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportM2AUsersData>(data);
+    if (holder == nullptr)
+        return false;
+    CDlgReportSelectM2AUsers dialog(report.GetGlobalInfo(), holder);
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, M2AUsersRequest(*holder));
+    return true;
+}
+
+bool AskUser2Auth(CZntReportKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportUser2AuthData>(data);
+    if (holder == nullptr)
+        return false;
+    CDlgReportSelectUser2Auth dialog(report.GetGlobalInfo(), holder);
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, User2AuthRequest(dialog, holder->user));
+    return true;
+}
+
+bool AskStopOrders(CZntReportPartialKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportStopOrdersData>(data);
+    if (holder == nullptr)
+        return false;
+    CDlgReportStopOrderSelectPeriod dialog(report.GetGlobalInfo(), holder);
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    AppendParams(pairs, StopOrdersRequest(dialog));
+    return true;
+}
+
+bool AskLoadLimits(CZntReportPartialKind& report, CAlert& pairs, CZntReportData* data)
+{
+    auto* holder = As<CZntReportLoadLimitsData>(data);
+    CDlgSelectLoadLimit dialog(report.GetGlobalInfo(), holder != nullptr ? &holder->params : nullptr);
+    if (dialog.DoModal(report.Owner()) != IDOK)
+        return false;
+    const korrin::reportparams::ReportTarget target = korrin::reportparams::LoadLimitTarget(dialog.Params().kind);
+    report.Rename(target.reportName);
+    AppendParams(pairs, korrin::reportparams::LoadLimitRequest(dialog.Params()));
+    return true;
+}
+
+struct KindRow
+{
+    int command;
+    _REPORT_TYPE type;
+    const char* name;
+    CReportInterface* (*make)(CPluginMivo& plugin, _REPORT_TYPE type, const char* name);
+};
+
+template <class Holder, CZntReportKind::Ask ask>
+CReportInterface* MakeKind(CPluginMivo& plugin, _REPORT_TYPE type, const char* name)
+{
+    return new CZntReportKind(plugin.GetPluginGlobalInfo(), type, name, GetReportData<Holder>(plugin, type), ask);
+}
+
+template <CZntReportKind::Ask ask>
+CReportInterface* MakeKindWithoutHolder(CPluginMivo& plugin, _REPORT_TYPE type, const char* name)
+{
+    return new CZntReportKind(plugin.GetPluginGlobalInfo(), type, name, nullptr, ask);
+}
+
+template <class Holder, CZntReportPartialKind::Ask ask>
+CReportInterface* MakePartial(CPluginMivo& plugin, _REPORT_TYPE type, const char* name)
+{
+    return new CZntReportPartialKind(plugin.GetPluginGlobalInfo(), type, name, GetReportData<Holder>(plugin, type),
+                                     ask);
+}
+
+CReportInterface* MakeTrans(CPluginMivo& plugin, _REPORT_TYPE, const char*)
+{
+    return new CZntReportTrans(plugin.GetPluginGlobalInfo(), GetReportData<CZntReportTransData>(plugin, 8));
+}
+
+CReportInterface* MakeExpiry(CPluginMivo& plugin, _REPORT_TYPE, const char*)
+{
+    return new CZntAuthorityAndCertificate(plugin.GetPluginGlobalInfo(), 0, true, true);
+}
+
+constexpr KindRow KINDS[] = {
+    {40022, 1, "MESSAGES", &MakeKind<CZntReportMessagesData, &AskMessages>},
+    {40029, 2, "", &MakePartial<CZntReportLoadLimitsData, &AskLoadLimits>},
+    {40039, 3, "COMMON_RIGHTS", &MakeKind<CZntReportCommonRightsData, &AskCommonRights>},
+    {40038, 4, "USER_RIGHTS", &MakeKind<CZntReportUserRightsData, &AskUserRights>},
+    {40044, 5, "M2A_USERS", &MakeKind<CZntReportM2AUsersData, &AskM2AUsers>},
+    {40040, 6, "USER_ACTIVITY", &MakeKind<CZntReportUserActivityData, &AskUserActivity>},
+    {40041, 7, "STOP_ORDERS", &MakePartial<CZntReportStopOrdersData, &AskStopOrders>},
+    {40042, 8, "TRANS", &MakeTrans},
+    {40043, 9, "STAT_TRANS", &MakeKind<CZntReportStatTransData, &AskStatTrans>},
+    {40060, 11, "EXPIRED_USERS", &MakeExpiry},
+    {40079, 12, "USER_2AUTH", &MakeKind<CZntReportUser2AuthData, &AskUser2Auth>},
+    {40207, 15, "INACTIVE_USERS", &MakeKind<CZntReportInactiveUsersData, &AskInactiveUsers>},
+    {40431, 22, "CLIENT_SETTINGS_PROFILES_LOADED", &MakeKindWithoutHolder<&AskProfiles>},
+};
+
+CReportInterface* CreateReport(CPluginMivo& plugin, int command)
+{
+    for (const KindRow& row : KINDS)
+        if (row.command == command)
+            return row.make(plugin, row.type, row.name);
+    return nullptr;
+}
+
+void StartExpiryNotice(CPluginMivo& plugin)
+{
+    auto* report = new CZntAuthorityAndCertificate(plugin.GetPluginGlobalInfo(), 1, plugin.NoticeAuthorities() != 0,
+                                                   plugin.NoticeCertificates() != 0);
+    StartReport(plugin, report);
+}
+
+void StartAdminsChange(CPluginMivo& plugin)
+{
+    StartReport(plugin, new NewAdminsReport(plugin.GetPluginGlobalInfo()));
+}
+} // namespace
+
+namespace korrin::reports
+{
+ParamList InactiveUsersRequest(const CZntReportInactiveUsersData& holder)
+{
+    return {{"INACTIVE_PERIOD", holder.days}};
+}
+
+ParamList M2AUsersRequest(const CZntReportM2AUsersData& holder)
+{
+    return {{"USER", holder.user}};
+}
+
+ParamList StopOrdersRequest(const CDlgReportStopOrderSelectPeriod& dialog)
+{
+    return {{"USER", dialog.m_user},
+            {"DAYFROM", dialog.m_firstDay},
+            {"DAYTO", dialog.m_lastDay},
+            {"CLIENT_CODE", Trimmed(dialog.m_clientCode)},
+            {"SUBTYPE", dialog.m_view}};
+}
+
+ParamList User2AuthRequest(const CDlgReportSelectUser2Auth& dialog, int user)
+{
+    ParamList params{{"USER", user}, {"DAYFROM", dialog.m_firstDay}, {"DAYTO", dialog.m_lastDay}};
+    if (dialog.m_firstTime != -1)
+        params.push_back({"TIMEFROM", dialog.m_firstTime});
+    if (dialog.m_lastTime != -1)
+        params.push_back({"TIMETO", dialog.m_lastTime});
+    return params;
+}
+
+void RegisterReportCommands()
+{
+    for (const KindRow& row : KINDS)
+        korrin::RegisterReportCreator(row.command, &CreateReport);
+    CPluginMivo::SetReportStarters(&StartExpiryNotice, &StartAdminsChange);
+}
+
+void StartReport(CPluginMivo& plugin, CReportInterface* report)
+{
+    plugin.ReportAdd(report);
+    CAlert parameters;
+    if (report->PrepareRequest(&parameters, 0))
+        plugin.QueryReport(&report->m_info, &parameters);
+    else
+        plugin.ReportRemove(report);
+}
+} // namespace korrin::reports
+
+// ------------------------------------------------------------------ kinds
+
+CZntReportKind::CZntReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name,
+                               CZntReportData* holder, Ask ask)
+    : CZntReportXLSX(globalInfo, type, name, FILE_PREFIX + name, holder), m_ask(ask)
+{
+}
+
+bool CZntReportKind::AskParams(CAlert& pairs, CZntReportData* holder)
+{
+    return m_ask != nullptr && m_ask(*this, pairs, holder);
+}
+
+CZntReportPartialKind::CZntReportPartialKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name,
+                                             CZntReportData* holder, Ask ask)
+    : CZntReportPartialReceiving(globalInfo, type, name, name.empty() ? std::string() : FILE_PREFIX + name, holder),
+      m_ask(ask)
+{
+}
+
+bool CZntReportPartialKind::AskParams(CAlert& pairs, CZntReportData* holder)
+{
+    return m_ask != nullptr && m_ask(*this, pairs, holder);
+}
+
+void CZntReportPartialKind::Rename(const std::string& name)
+{
+    m_info.m_reportName = name;
+    m_prefix = FILE_PREFIX + name;
+}

@@ -1,0 +1,104 @@
+// The report kinds of the "Reports" menu: each a thin report that asks its
+// parameters in one dialog over the kind's remembered holder and turns the
+// answer into request pairs; receiving and saving are the framework's.
+// Also the holders of the kinds whose dialogs live with the rights layer,
+// and the command registration.
+#pragma once
+
+#include "ReportDialogs.h"
+#include "ReportFramework.h"
+#include "ReportParams.h"
+
+// ---- holders of the kinds whose records live with their dialogs
+class CZntReportMessagesData : public CZntReportData
+{
+public:
+    CZntReportMessagesData() : CZntReportData(1) {}
+    MessagesReportParams params;
+};
+
+class CZntReportLoadLimitsData : public CZntReportData
+{
+public:
+    CZntReportLoadLimitsData() : CZntReportData(2) {}
+    LoadLimitReportParams params;
+};
+
+class CZntReportCommonRightsData : public CZntReportData
+{
+public:
+    CZntReportCommonRightsData() : CZntReportData(3) {}
+    CommonRightsReportParams params;
+};
+
+class CZntReportUserRightsData : public CZntReportData
+{
+public:
+    CZntReportUserRightsData() : CZntReportData(4) {}
+    RightsPresenceReportParams params;
+};
+
+class CZntReportUserActivityData : public CZntReportData
+{
+public:
+    CZntReportUserActivityData() : CZntReportData(6) {}
+    PERIOD_IN_SYSTIME period;
+};
+
+class CZntReportStatTransData : public CZntReportData
+{
+public:
+    // Only "group by users" is set at the start.
+    CZntReportStatTransData() : CZntReportData(9) { params.flags = TransStatReportParams::GroupByUsers; }
+    TransStatReportParams params;
+};
+
+namespace korrin::reports
+{
+// The request pairs of the four kinds whose dialogs live here (after OK).
+korrin::reportparams::ParamList InactiveUsersRequest(const CZntReportInactiveUsersData& holder);
+korrin::reportparams::ParamList M2AUsersRequest(const CZntReportM2AUsersData& holder);
+// The client code without blanks at both ends.
+korrin::reportparams::ParamList StopOrdersRequest(const CDlgReportStopOrderSelectPeriod& dialog);
+korrin::reportparams::ParamList User2AuthRequest(const CDlgReportSelectUser2Auth& dialog, int user);
+
+// Registers every report command with the command switch; done once when
+// the library loads.
+void RegisterReportCommands();
+// Lists the report, lets it fill its parameters and sends it, or removes it
+// again when it asked nothing (the command switch's course).
+void StartReport(CPluginMivo& plugin, CReportInterface* report);
+} // namespace korrin::reports
+
+// A report kind whose AskParams is one function: the dialog over the
+// holder, the pairs appended after OK.
+class CZntReportKind : public CZntReportXLSX
+{
+public:
+    using Ask = bool (*)(CZntReportKind& report, CAlert& pairs, CZntReportData* holder);
+    CZntReportKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, CZntReportData* holder,
+                   Ask ask);
+    bool AskParams(CAlert& pairs, CZntReportData* holder) override;
+
+    HWND Owner() const { return MainWindow(); }
+
+private:
+    Ask m_ask;
+};
+
+// The kinds whose workbook comes in pieces: positions and stop orders.
+class CZntReportPartialKind : public CZntReportPartialReceiving
+{
+public:
+    using Ask = bool (*)(CZntReportPartialKind& report, CAlert& pairs, CZntReportData* holder);
+    CZntReportPartialKind(CGlobalInfo* globalInfo, _REPORT_TYPE type, const std::string& name, CZntReportData* holder,
+                          Ask ask);
+    bool AskParams(CAlert& pairs, CZntReportData* holder) override;
+    // The positions report names itself after its dialog.
+    void Rename(const std::string& name);
+
+    HWND Owner() const { return MainWindow(); }
+
+private:
+    Ask m_ask;
+};

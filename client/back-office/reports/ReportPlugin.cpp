@@ -1,0 +1,52 @@
+// The plug-in's part in its reports' life.
+#include "PluginMivo.h"
+#include "ReportKinds.h"
+
+#include "Alert.h"
+
+#include <strings.h>
+
+namespace
+{
+// This file is linked wherever the plug-in object is (it holds one of its
+// virtual operations), so the report commands are known wherever the
+// plug-in runs.
+const bool g_reportsRegistered = (korrin::reports::RegisterReportCommands(), true);
+} // namespace
+
+bool CPluginMivo::CheckAllertForError(char* data, int length)
+{
+    int number = 0;
+    bool refusedReport = false;
+    try
+    {
+        if (data != nullptr && length > 0)
+        {
+            CAlert alert(data, static_cast<unsigned>(length));
+            std::string database;
+            std::string function;
+            int errorFlag = 0;
+            alert >> database >> function >> number >> errorFlag;
+            refusedReport = errorFlag == 1 && strcasecmp(function.c_str(), "GetReport") == 0;
+        }
+    }
+    catch (const std::exception&)
+    {
+        // The base reports an alert it cannot read.
+    }
+    if (!refusedReport)
+        return CPluginZNT::CheckAllertForError(data, length);
+    // The report would wait for a reply that never comes and refuse its kind
+    // until the plug-in ends; its part files go with it.
+    struct Drop
+    {
+        CPluginMivo& plugin;
+        int number;
+        ~Drop()
+        {
+            if (CReportInterface* report = plugin.ReportFind(number))
+                plugin.ReportRemove(report);
+        }
+    } drop{*this, number};
+    return CPluginZNT::CheckAllertForError(data, length);
+}

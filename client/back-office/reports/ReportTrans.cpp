@@ -1,0 +1,447 @@
+#include "ReportTrans.h"
+
+#include "DlgSelectTransaction.h"
+#include "Vocabulary.h"
+#include "velcore/Reports.h"
+
+#include "Domain/ChangeNotification.h"
+
+#include "windows.h"
+
+#include <msxml6.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+using korrin::Text;
+using namespace korrin::reports;
+
+namespace
+{
+constexpr unsigned TEXT_TITLE = 2332;
+constexpr unsigned TEXT_COUNTING = 43003;
+constexpr unsigned TEXT_COUNT = 43004;
+constexpr unsigned TEXT_PROCESSED = 43005;
+constexpr unsigned TEXT_GENERATING = 43006;
+
+std::string Format(unsigned id, int a, int b = 0, int c = 0)
+{
+    const std::string format = Text(id);
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format.c_str(), a, b, c);
+    return buffer;
+}
+
+std::string Lower(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// "txt" or "xml" by the chosen file's extension; empty otherwise.
+std::string FormatOfPath(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    const std::size_t slash = path.find_last_of("/\\");
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    const std::string extension = Lower(path.substr(dot + 1));
+    return extension == "txt" || extension == "xml" ? extension : std::string();
+}
+
+// ---- reading back
+
+using Node = MSXML2::IXMLDOMNodePtr;
+
+std::string NameOf(const Node& node)
+{
+    return static_cast<const char*>(node->GetnodeName());
+}
+
+bool IsElement(const Node& node)
+{
+    return node != nullptr && node->GetnodeType() == MSXML2::NODE_ELEMENT;
+}
+
+std::string Attribute(const Node& node, const char* name)
+{
+    MSXML2::IXMLDOMElementPtr element = node;
+    if (element == nullptr)
+        return {};
+    const _variant_t value = element->getAttribute(name);
+    if (value.vt != VT_BSTR)
+        return {};
+    return static_cast<const char*>(_bstr_t(value));
+}
+
+int IntAttribute(const Node& node, const char* name)
+{
+    return std::atoi(Attribute(node, name).c_str());
+}
+
+// The element children of that name, in document order: only elements of
+// the element's own name count, whatever else stands between them.
+void ForEachChild(const Node& parent, const char* name, const std::function<void(const Node&)>& visit)
+{
+    for (Node child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling())
+        if (IsElement(child) && NameOf(child) == name)
+            visit(child);
+}
+
+std::string ChildText(const Node& parent, const char* name)
+{
+    for (Node child = parent->GetfirstChild(); child != nullptr; child = child->GetnextSibling())
+        if (IsElement(child) && NameOf(child) == name)
+            return static_cast<const char*>(child->Gettext());
+    return {};
+}
+
+void ReadData(const Node& data, TransDocument& document)
+{
+    ForEachChild(data, "UserInfo",
+                 [&](const Node& userNode)
+                 {
+                     TransUserBlock user;
+                     user.uid = IntAttribute(userNode, "UID");
+                     user.name1 = Attribute(userNode, "Name1");
+                     user.name2 = Attribute(userNode, "Name2");
+                     user.name3 = Attribute(userNode, "Name3");
+                     user.orgCode = IntAttribute(userNode, "OrgCode");
+                     user.orgName = Attribute(userNode, "OrgName");
+                     ForEachChild(userNode, "Trans",
+                                  [&](const Node& transNode)
+                                  {
+                                      Transaction trans;
+                                      trans.transNum = IntAttribute(transNode, "TransNum");
+                                      trans.uid = IntAttribute(transNode, "UID");
+                                      trans.transId = IntAttribute(transNode, "TransID");
+                                      trans.sessionId = IntAttribute(transNode, "SessionID");
+                                      trans.tradeDate = Attribute(transNode, "TradeDate");
+                                      trans.status = Attribute(transNode, "Status");
+                                      trans.mivoTime = Attribute(transNode, "MivoTime");
+                                      trans.replyTime = Attribute(transNode, "ReplyTime");
+                                      trans.orderNum = IntAttribute(transNode, "OrderNum");
+                                      trans.clientCode = Attribute(transNode, "ClientCode");
+                                      trans.textData = ChildText(transNode, "TextData");
+                                      trans.textDataEncoded = ChildText(transNode, "TextDataEncoded");
+                                      trans.pureData = ChildText(transNode, "PureData");
+                                      trans.reply = ChildText(transNode, "Reply");
+                                      trans.sign = ChildText(transNode, "Sign");
+                                      ForEachChild(transNode, "TransData",
+                                                   [&](const Node& blockNode)
+                                                   {
+                                                       TransDataBlock block;
+                                                       block.classId = IntAttribute(blockNode, "ClassID");
+                                                       block.classCode = Attribute(blockNode, "ClassCode");
+                                                       block.description = Attribute(blockNode, "Description");
+                                                       block.fieldsNum = IntAttribute(blockNode, "FieldsNum");
+                                                       block.flags = IntAttribute(blockNode, "Flags");
+                                                       ForEachChild(
+                                                           blockNode, "Field",
+                                                           [&](const Node& fieldNode)
+                                                           {
+                                                               TransField field;
+                                                               field.number = IntAttribute(fieldNode, "Number");
+                                                               field.name = Attribute(fieldNode, "Name");
+                                                               field.description = Attribute(fieldNode, "Description");
+                                                               field.size = IntAttribute(fieldNode, "Size");
+                                                               field.type = IntAttribute(fieldNode, "Type");
+                                                               field.flags = IntAttribute(fieldNode, "Flags");
+                                                               field.defValue = Attribute(fieldNode, "DefValue");
+                                                               field.enumCount = IntAttribute(fieldNode, "EnumCount");
+                                                               field.enumValues = Attribute(fieldNode, "EnumValues");
+                                                               field.value = Attribute(fieldNode, "Value");
+                                                               field.valueEncoded =
+                                                                   Attribute(fieldNode, "ValueEncoded");
+                                                               field.preparedValue =
+                                                                   Attribute(fieldNode, "PreparedValue");
+                                                               block.fields.push_back(std::move(field));
+                                                           });
+                                                       trans.blocks.push_back(std::move(block));
+                                                   });
+                                      user.transactions.push_back(std::move(trans));
+                                  });
+                     document.push_back(std::move(user));
+                 });
+}
+
+// A line break inside a value would split the data block's line.
+void AppendValue(std::string& line, const std::string& value)
+{
+    for (char c : value)
+        line += (c == '\r' || c == '\n') ? ' ' : c;
+    line += ';';
+}
+
+} // namespace
+
+namespace korrin::reports
+{
+bool ReadTransDocument(const std::string& xmlPath, TransDocument& document)
+{
+    try
+    {
+        CoInitialize(nullptr);
+        MSXML2::IXMLDOMDocumentPtr xml;
+        if (xml.CreateInstance(MSXML2::CLSID_DOMDocument60, nullptr, CLSCTX_INPROC_SERVER) != 0 || xml == nullptr)
+            return false;
+        if (xml->load(_variant_t(xmlPath.c_str())) != VARIANT_TRUE)
+            return false;
+        MSXML2::IXMLDOMElementPtr root = xml->GetdocumentElement();
+        if (root == nullptr || std::strcmp(static_cast<const char*>(root->GetnodeName()), "ROOT_TRANS") != 0)
+            return false;
+        Node rootNode = root;
+        for (Node child = rootNode->GetfirstChild(); child != nullptr; child = child->GetnextSibling())
+            if (IsElement(child) && NameOf(child) == "Data")
+                ReadData(child, document);
+        return true;
+    }
+    catch (const _com_error&)
+    {
+        return false;
+    }
+}
+
+bool WriteTransText(const std::string& path, const TransDocument& document, std::size_t flushAbove)
+{
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (file == nullptr)
+        return false;
+    std::string buffer;
+    bool written = true;
+    for (const TransUserBlock& user : document)
+        for (const Transaction& trans : user.transactions)
+            for (const TransDataBlock& block : trans.blocks)
+            {
+                if (buffer.size() > flushAbove)
+                {
+                    written = written && std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size();
+                    buffer.clear();
+                }
+                std::string line = std::to_string(user.uid) + ';';
+                AppendValue(line, user.name3);
+                AppendValue(line, user.name1);
+                AppendValue(line, user.name2);
+                line += std::to_string(trans.transId) + ';';
+                AppendValue(line, block.classCode);
+                AppendValue(line, block.description);
+                AppendValue(line, trans.mivoTime);
+                AppendValue(line, trans.replyTime);
+                AppendValue(line, trans.status);
+                AppendValue(line, trans.reply);
+                AppendValue(line, trans.textData);
+                line += "\r\n";
+                buffer += line;
+            }
+    written = written && std::fwrite(buffer.data(), 1, buffer.size(), file) == buffer.size();
+    return std::fclose(file) == 0 && written;
+}
+} // namespace korrin::reports
+
+CZntReportTrans::CZntReportTrans(CGlobalInfo* globalInfo, CZntReportTransData* holder)
+    : CZntReportXLSX(globalInfo, 8, "TRANS", std::string(FILE_PREFIX) + "TRANS", holder)
+{
+}
+
+CZntReportTrans::~CZntReportTrans()
+{
+    ShowStatus({});
+    CloseFiles();
+    if (m_discardFiles)
+    {
+        m_xml.Remove();
+        m_workbook.Remove();
+    }
+    Unsubscribe();
+}
+
+void CZntReportTrans::Unsubscribe()
+{
+    if (m_subscription == nullptr)
+        return;
+    Subscriber<const ChangeNotification>::Instance().Unsubscribe(m_subscribedName, m_subscription);
+    m_subscription = nullptr;
+}
+
+bool CZntReportTrans::AskParams(CAlert& pairs, CZntReportData* holder)
+{
+    auto* data = dynamic_cast<CZntReportTransData*>(holder);
+    CDlgSelectTransaction dialog(m_globalInfo, data != nullptr ? &data->store : nullptr);
+    if (dialog.DoModal(MainWindow()) != IDOK)
+        return false;
+    std::string output = dialog.SavePath();
+    if (!output.empty() && FormatOfPath(output).empty() && !dialog.SaveFileName().empty())
+        output += (output.back() == '/' ? "" : "/") + dialog.SaveFileName();
+    TakeDialogAnswer(pairs, dialog.RequestInput(), output);
+    return true;
+}
+
+void CZntReportTrans::TakeDialogAnswer(CAlert& pairs, const korrin::reportparams::TransRequestInput& input,
+                                       const std::string& outputPath)
+{
+    korrin::reportparams::TransRequestInput sent = input;
+    m_outputPath = outputPath;
+    m_format = FormatOfPath(outputPath);
+    sent.needXml = !m_format.empty();
+    if (input.params.orders == 1)
+    {
+        m_info.m_reportType = 10;
+        m_info.m_reportName = "ORDERS";
+        m_prefix = std::string(FILE_PREFIX) + "ORDERS";
+    }
+    korrin::reportparams::AppendParams(pairs, korrin::reportparams::TransRequest(sent));
+    m_discardFiles = true;
+    if (m_subscription == nullptr)
+    {
+        m_subscribedName = m_info.m_reportName;
+        m_subscription = Subscriber<const ChangeNotification>::Instance().Subscribe(m_subscribedName, this,
+                                                                                    &CZntReportTrans::OnTransPart);
+    }
+    ShowStatus(Text(TEXT_COUNTING));
+}
+
+void CZntReportTrans::OnTransPart(const ChangeNotification* notification)
+{
+    if (notification == nullptr)
+        return;
+    const CAlert& source = const_cast<ChangeNotification*>(notification)->GetAlertData();
+    // Read a copy: every subscriber of the name reads the same data.
+    CAlert data(source.get_data(), source.get_size());
+    switch (notification->GetActionType())
+    {
+    case 1:
+    {
+        std::vector<unsigned char> piece;
+        data >> piece;
+        AppendWorkbookPart(piece);
+        break;
+    }
+    case 2:
+    {
+        std::string piece;
+        int processed = 0;
+        data >> piece >> processed;
+        AppendXmlPart(piece);
+        if (m_total != 0)
+            ShowStatus(Format(TEXT_PROCESSED, processed, m_total,
+                              static_cast<int>(static_cast<long long>(processed) * 100 / m_total)));
+        break;
+    }
+    case 3:
+        data >> m_total;
+        ShowStatus(m_total != 0 ? Format(TEXT_COUNT, m_total) : Text(TEXT_GENERATING));
+        break;
+    default:
+        break;
+    }
+}
+
+void CZntReportTrans::ShowStatus(const std::string& text)
+{
+    CPluginInterface* plugin = m_globalInfo != nullptr ? m_globalInfo->GetPluginInfo() : nullptr;
+    if (plugin == nullptr)
+        return;
+    const _PL2CLIENT_FUNC services = plugin->GetPlugin2ClientAPI();
+    if (services.CLIENT_SetStatusText == nullptr)
+        return;
+    const std::string shown = text.empty() ? std::string() : Text(TEXT_TITLE) + ": " + text;
+    services.CLIENT_SetStatusText(shown.c_str());
+}
+
+void CZntReportTrans::AppendXmlPart(const std::string& text)
+{
+    if (!text.empty())
+        m_xml.Append(m_prefix, text.data(), text.size());
+}
+
+void CZntReportTrans::AppendWorkbookPart(const std::vector<unsigned char>& bytes)
+{
+    m_workbook.Append(m_prefix, bytes.data(), bytes.size());
+}
+
+void CZntReportTrans::CloseFiles()
+{
+    m_xml.Close();
+    m_workbook.Close();
+}
+
+bool CZntReportTrans::OnReportReply(CAlert* reply)
+{
+    ShowStatus({});
+    if (reply == nullptr)
+        return false;
+    std::string name;
+    CAlert data;
+    int hasData = 0;
+    std::string xml;
+    std::vector<unsigned char> workbook;
+    *reply >> name >> data;
+    data >> hasData >> xml >> workbook;
+    m_discardFiles = false;
+    Unsubscribe();
+    if (hasData == 0)
+    {
+        ShowNoData();
+        CloseFiles();
+        return false;
+    }
+    AppendXmlPart(xml);
+    CloseFiles();
+    const auto cantOpen = [](const std::string& path)
+    {
+        MessageBoxA(nullptr, (Text(TEXT_CANT_OPEN) + path).c_str(), Text(TEXT_INFORMATION).c_str(),
+                    MB_OK | MB_ICONINFORMATION);
+        return false;
+    };
+    if (m_outputPath.empty())
+    {
+        if (m_workbook.Failed() || !m_workbook.Started())
+            return cantOpen(m_workbook.Path());
+        OpenWithShell(m_workbook.Path());
+        return true;
+    }
+    if (m_format == "txt")
+    {
+        if (m_xml.Failed() || !m_xml.Started())
+            return false;
+        m_document.clear();
+        if (!ReadTransDocument(m_xml.Path(), m_document))
+            return false;
+        WriteTextFile();
+        return true;
+    }
+    if (m_format == "xml")
+    {
+        if (m_xml.Failed() || !m_xml.Started())
+            return cantOpen(m_xml.Path());
+        if (PathAndName::FileExist(m_outputPath.c_str()))
+            return cantOpen(m_outputPath);
+        std::ifstream source(m_xml.Path(), std::ios::binary);
+        std::ofstream target(m_outputPath, std::ios::binary);
+        if (!source || !target)
+            return cantOpen(m_outputPath);
+        target << source.rdbuf();
+        target.close();
+        if (!target)
+        {
+            std::remove(m_outputPath.c_str());
+            return cantOpen(m_outputPath);
+        }
+        return true;
+    }
+    return true;
+}
+
+void CZntReportTrans::WriteTextFile()
+{
+    if (m_outputPath.empty())
+    {
+        MessageBoxA(nullptr, Text(TEXT_PATH_ERROR).c_str(), Text(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
+        return;
+    }
+    WriteTransText(m_outputPath, m_document);
+}

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The user card against the real server: a database of the throwaway
+# cluster (hestor_db fixture), a run folder laid out by setup-run.sh, hestor
+# started from it, and the UserCardServer test of the plug-in's test
+# program. User 42 "Petrov" has the addresses "10.0.0.1,,10.0.0.2", contacts,
+# send rights to organisation 1, news agency AK, rights on class 5 and the
+# master user 43. The test reads the card, saves new addresses, removes them
+# all and clears the master user; then the tables hold exactly that.
+#
+#   card_server_test.sh BIN_DIR TEST_PROGRAM
+set -uo pipefail
+BIN=$1
+TESTS=$2
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
+source "$ROOT/scripts/tests/server-fixture.sh"
+fixture_begin korrin-card
+setup_run "$BIN"
+
+admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
+[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+
+psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
+INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3320, 'user editors', 0);
+INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3320, 1, 1), (3320, 101, 3), (3320, 151, 3),
+    (3320, 131, 3), (3320, 132, 3), (3320, 102, 3), (3320, 104, 3);
+INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (3320, -1);
+INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3320, $admin_id);
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
+    VALUES (42, 1, 'Ivan', 'Sergeevich', 'Petrov', 'n'), (43, 1, 'Anna', '', 'Smirnova', 'n');
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
+    VALUES (42, 42, 'rs', 'n', 0), (43, 43, 'r', 'n', 0);
+INSERT INTO dbo.USER_IP_ADDRESS (USER_ID, IP_ADDRESS) VALUES (42, '10.0.0.1,,10.0.0.2');
+INSERT INTO dbo.USER_EXTRA_INFO (USER_ID, PHONE, SMS, EMAIL) VALUES (42, '+7 495', '+7 900', 'petrov@north.example');
+INSERT INTO dbo.USER_LINKS (LINKED_USER_ID, MASTER_USER_ID) VALUES (42, 43);
+INSERT INTO dbo.CLIENTS_OF (CLIENT, TRADER_ORG) VALUES (42, 1);
+INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (42, 'AK');
+INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (42, 5, 'vpb');
+INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE) VALUES (42, 5, 'F1', 'C1');
+SQL
+
+start_server || exit 1
+# The module marks itself ready a moment after its last line.
+sleep 1
+
+out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
+    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password CARD_SERVER_PHASE=card \
+    KORRIN_HESTOR_LOG=$RUN/prog/hestor.log "$TESTS" --gtest_filter='UserCardServer.*' 2>&1)
+status=$?
+((status == 0)) || fail "the card phase failed: $out
+$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
+[[ $out == *"[  PASSED  ] 1 test."* ]] || fail "the card phase did not run its test: $out"
+
+addresses=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_IP_ADDRESS WHERE USER_ID = 42;")
+[[ $addresses == "0" ]] || fail "dbo.USER_IP_ADDRESS still holds $addresses rows of user 42"
+link=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 42;")
+[[ $link == "0" ]] || fail "user 42 still has a master user ($link links)"
+extra=$(psql_db "$DB" <<<"SELECT EMAIL FROM dbo.USER_EXTRA_INFO WHERE USER_ID = 42;")
+[[ $extra == "petrov@north.example" ]] || fail "dbo.USER_EXTRA_INFO changed: '$extra'"
+
+if ((failures)); then
+    echo "user card on the server: $failures failed"
+    exit 1
+fi
+echo "user card on the server: passed"

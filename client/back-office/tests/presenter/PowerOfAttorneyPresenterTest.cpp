@@ -1,0 +1,112 @@
+// A user's powers of attorney as an administrator sees them under the
+// presenter: market and client-code periods in one list, the cells' peers
+// showing the model's texts, a QTest click on "Remove all" reaching the
+// model as the same click, and a screenshot for people to look at.
+#include "DlgDoverennost.h"
+#include "KorrinTestSupport.h"
+#include "PresenterFixture.h"
+
+#include "CatalogMivoMarket.h"
+#include "PluginMivo.h"
+
+#include "Alert.h"
+
+#include <rowvane.h>
+
+#include <QAbstractButton>
+#include <QTableView>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace
+{
+class PowerOfAttorneyPresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void SetUp() override
+    {
+        PresenterTest::SetUp();
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        plugin_ = std::make_unique<korrin_test::TestMivo>();
+        plugin_->StartOffline();
+        SetThePlugin(plugin_.get());
+        auto* markets = new CCatalogMivoMarket(plugin_->GetPluginGlobalInfo(), false);
+        CAlert rows;
+        for (const auto& [id, name] : {std::pair<int, const char*>{1, "MOEX"}, {2, "SPB Exchange"}})
+        {
+            CAlert row;
+            row << id << std::string(name) << std::string("F") + std::to_string(id);
+            rows << row;
+        }
+        CAlert reply(rows.get_data(), rows.get_size());
+        ASSERT_TRUE(markets->OnGetTableReply(markets->GetCatalogReqInfo(), reply, 2));
+        plugin_->AddCatalog(markets);
+    }
+    void TearDown() override
+    {
+        Pump();
+        SetThePlugin(nullptr);
+        plugin_.reset();
+        PresenterTest::TearDown();
+    }
+
+    std::unique_ptr<korrin_test::TestMivo> plugin_;
+};
+
+TEST_F(PowerOfAttorneyPresenter, MarketAndClientCodePeriodsAndAClickOnRemoveAll)
+{
+    CInfoMarketsPerm markets;
+    markets.m_userId = 600;
+    CMarketPerm moex;
+    moex.m_marketId = 1;
+    moex.m_beginDate = "01.01.2026";
+    moex.m_endDate = "31.12.2026";
+    markets.m_markets.push_back(moex);
+    CInfoMarketsClientsPerm clients;
+    clients.m_userId = 600;
+    for (const char* code : {"C1", "C22"})
+    {
+        CMarketClientPerm period(2);
+        period.m_clientCode = code;
+        period.m_beginDate = "15.02.2026";
+        period.m_endDate = "15.08.2026";
+        clients.m_clientPerms.push_back(period);
+    }
+    CDlgEditGeneralDoverennost dialog(plugin_->GetPluginGlobalInfo(), markets, clients);
+    const INT_PTR result =
+        RunWithSteps([&] { return dialog.DoModal(nullptr); },
+                     {[&](HWND modal)
+                      {
+                          HWND list = GetDlgItem(modal, CDlgEditGeneralDoverennost::IDC_LIST);
+                          auto* view = PeerAs<QTableView>(list);
+                          ASSERT_NE(view, nullptr);
+                          ASSERT_EQ(view->model()->rowCount(), 3);
+                          const int fixed = GetNFixedRows(list);
+                          for (int row = 0; row < view->model()->rowCount(); ++row)
+                              for (int column = 0; column < view->model()->columnCount(); ++column)
+                              {
+                                  char text[256] = {};
+                                  GetCellText(list, fixed + row, column, text, sizeof text);
+                                  EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(),
+                                            QString::fromLocal8Bit(text))
+                                      << row << "/" << column;
+                              }
+                          Shot(modal, "powers-of-attorney");
+                      },
+                      [&](HWND modal)
+                      {
+                          auto* removeAll =
+                              PeerAs<QAbstractButton>(GetDlgItem(modal, CDlgEditGeneralDoverennost::IDC_REMOVE_ALL));
+                          ASSERT_NE(removeAll, nullptr);
+                          QTest::mouseClick(removeAll, Qt::LeftButton);
+                          Pump();
+                          EXPECT_TRUE(dialog.Working().m_clientPerms.empty());
+                          EXPECT_FALSE(IsWindowEnabled(GetDlgItem(modal, CDlgEditGeneralDoverennost::IDC_REMOVE_ALL)));
+                          EXPECT_TRUE(IsWindowEnabled(GetDlgItem(modal, IDOK)));
+                          EndDialog(modal, IDCANCEL);
+                      }});
+    EXPECT_EQ(result, IDCANCEL);
+}
+} // namespace

@@ -1,0 +1,395 @@
+// The user card: the edit panel of the users catalog over dialog 131. It
+// shows one user of the catalog's store with its five pages and keeps, for
+// every sub-table of that user held on the server (addresses, contacts,
+// rights, keys, roles, the master user ...), the copy the server returned
+// and the copy the pages edit. A sub-table is read with its own GetTable
+// request when the card is filled and written only when the two copies
+// differ.
+//
+// The card edits a record of its own (a copy of the store's user taken when
+// it is filled); the store changes only when the server answered a save, so
+// "Cancel" needs to touch nothing but the card.
+//
+// The pages' own behaviour belongs to later work: until then each page is a
+// plain child dialog with the controls the card itself reads and writes,
+// and the working copies are reached through the card's accessors.
+//
+// Window thread only; the synchronous reads and saves block it for at most
+// 60000 ms each.
+#pragma once
+
+#include "CatalogMivoUsers.h"
+#include "PermsByClasses.h"
+
+#include "velcore/DlgCatalog.h"
+#include "velcore/KeyRecords.h"
+#include "velcore/ReferenceRecords.h"
+#include "velcore/RoleRecords.h"
+#include "velcore/UserRecords.h"
+
+#include "CatalogCacheTypes.h"
+#include "Domain/CInfoUser.h"
+#include "NullableValue.h"
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class CCatalogMivoUsers;
+
+namespace korrin::card
+{
+inline constexpr unsigned long IDD_USER_CARD = 131;
+// Pages in tab order.
+enum Page : int
+{
+    PAGE_COMMON = 0,
+    PAGE_SECURITY = 1,
+    PAGE_TRADE_ROLES = 2,
+    PAGE_CLASSES = 3,
+    PAGE_OPERATIONS = 4,
+    PAGE_COUNT = 5,
+};
+inline constexpr unsigned long PAGE_DIALOGS[PAGE_COUNT] = {185, 505, 3640, 221, 214};
+inline constexpr unsigned PAGE_TITLES[PAGE_COUNT] = {24003, 24006, 40551, 2023, 24008};
+
+// Frame controls.
+inline constexpr int IDC_HEADER_BOX = 3362;
+inline constexpr int IDC_USER_LABEL = 3003;
+inline constexpr int IDC_FULL_NAME = 3423;
+inline constexpr int IDC_UID = 3424;
+inline constexpr int IDC_EDIT_USER = 3427;
+inline constexpr int IDC_COMPANY_LABEL = 3428;
+inline constexpr int IDC_ORG_NAME = 2308;
+inline constexpr int IDC_ORG_CODE = 2307;
+inline constexpr int IDC_COMMENT = 3531;
+inline constexpr int IDC_BLOCKED = 2201;
+inline constexpr int IDC_BLOCKED_ON = 3425;
+inline constexpr int IDC_BLOCKED_OFF = 3426;
+inline constexpr int IDC_NO_PERMISSIONS = 3422;
+inline constexpr int IDC_MASTER_CHECK = 3955;
+inline constexpr int IDC_MASTER_UID = 3956;
+inline constexpr int IDC_SELECT_MASTER = 3429;
+inline constexpr int IDC_TRADE_ROLES_LABEL = 3960;
+inline constexpr int IDC_IMPORT = 3567;
+inline constexpr int IDC_TABS = 2230;
+// Controls of the "Common rights" page the card reads.
+inline constexpr int IDC_EFFECTIVE_DATE = 2198;
+inline constexpr int IDC_EXPIRATION_DATE = 2200;
+inline constexpr int IDC_RECEIVE_MESSAGES = 2213;
+inline constexpr int IDC_MSG_GROUP = 3332;
+inline constexpr int IDC_VIEW_NEWS = 2284;
+inline constexpr int IDC_NEWS_CODES = 3068;
+inline constexpr int IDC_PHONE = 2222;
+inline constexpr int IDC_SMS = 2223;
+inline constexpr int IDC_EMAIL = 2197;
+inline constexpr int IDC_CLIENT_MODULES = 3084;
+// The "Security" page's list of allowed addresses.
+inline constexpr int IDC_ADDRESSES = 2229;
+// The "Trade roles" page's list of roles.
+inline constexpr int IDC_ROLES = 3641;
+
+// Texts.
+inline constexpr unsigned TEXT_ERROR = 50130;
+inline constexpr unsigned TEXT_ATTENTION = 50125;
+inline constexpr unsigned TEXT_NOT_DEFINED = 43002;
+inline constexpr unsigned TEXT_MASTER_UID = 43000;
+inline constexpr unsigned TEXT_BLANK_FIELD = 50148;
+inline constexpr unsigned TEXT_PERIOD = 50158;
+inline constexpr unsigned TEXT_BAD_EMAILS = 42000;
+inline constexpr unsigned TEXT_RECEIVE_FOR_GROUP = 2160;
+inline constexpr unsigned TEXT_ASK_SAVE = 50126;
+inline constexpr unsigned TEXT_NO_MODIFY_RIGHT = 50006;
+inline constexpr unsigned TEXT_EDIT = 50110;
+inline constexpr unsigned TEXT_VIEW = 50109;
+inline constexpr unsigned TEXT_NO_PERMISSIONS = 2060;
+inline constexpr unsigned TEXT_NEWS_SAVE_FAILED = 2084;
+inline constexpr unsigned TEXT_ASK_IMPORT = 522;
+inline constexpr unsigned TEXT_UNREADABLE_REPLY = 2036;
+
+// Catalog types of the card's requests.
+enum CardType : int
+{
+    TYPE_USERS = 9,
+    TYPE_USER_SP = 10,
+    TYPE_USER_SF = 11,
+    TYPE_USER_SC = 12,
+    TYPE_USER_EI = 13,
+    TYPE_USER_NA = 14,
+    TYPE_USER_IP = 15,
+    TYPE_USER_2AUTH = 16,
+    TYPE_VERBA_KEY = 18,
+    TYPE_RSA_KEY = 19,
+    TYPE_CRYPTO_KEY = 20,
+    TYPE_USER_MCP = 22,
+    TYPE_MSG_GROUP = 26,
+    TYPE_MSG_GROUPS = 27,
+    TYPE_USER_MP = 28,
+    TYPE_MODULES = 30,
+    TYPE_CLIENTS_OF = 34,
+    TYPE_TRADE_ROLES_CHANGED = 35,
+    TYPE_USER_TEMPLATES = 41,
+    TYPE_2AUTH_PROVIDERS = 62,
+    TYPE_USER_2AUTH_PROVIDERS = 63,
+    TYPE_TRADE_ROLES = 67,
+    TYPE_CLASS_RIGHTS_CHANGED = 68,
+    TYPE_FIRMS_CHANGED = 69,
+    TYPE_PARENTS = 72,
+    TYPE_USER_ST = 74,
+};
+
+// The "Trade roles" page's model: the working set of the user's roles.
+class CUserTradeRolesPage
+{
+public:
+    const std::set<int>& Roles() const { return m_roles; }
+    void SetRoles(const std::set<int>& roles) { m_roles = roles; }
+    // The user belongs to at least one trade role.
+    bool InTradeRoles() const { return !m_roles.empty(); }
+    // "7, 3" in ascending order.
+    std::string RolesText() const;
+
+private:
+    std::set<int> m_roles;
+};
+
+// A user's signature keys by key text, as loaded rows.
+using KeyRows = std::map<std::string, std::string>;
+// USER_ST entries: key to the nested alert's image.
+using SecTable = std::map<int, std::string>;
+} // namespace korrin::card
+
+class CDlgUser : public CDlgCatalog, public CPermsByClasses, public IUserCard
+{
+public:
+    CDlgUser(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* info);
+    ~CDlgUser() override;
+    CDlgUser(const CDlgUser&) = delete;
+    CDlgUser& operator=(const CDlgUser&) = delete;
+
+    // ------------------------------------------------------- dialog slots
+    void OnConnectionEvent(int connected) override;
+    int OnCancel() override;
+    int OnNotify(int id, NMHDR* header) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    void OnDestroy() override;
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    LRESULT SetColorForStaticControl(HWND window, unsigned message, WPARAM dc, LPARAM control) override;
+    bool SetInfo(const void* row, bool ask) override;
+    void UpdateData(int type) override;
+    // The users catalog's change notices reach the card here.
+    void OnCatalogUpdated(_CATALOG_TYPE type, const void* row) override;
+    void FillFieldsByInfo(const void* row) override;
+    void GetInfoFromFields(void* row) override;
+    bool IsInsertMode(const void* row) override;
+    using CDlgCatalog::EnableControls;
+    void EnableControls(const void* row) override;
+    bool IsChanged(const void* first, const void* second) override;
+    int CheckInputFields(int show) override;
+    int OnSave() override;
+
+    // ------------------------------------------------------- IUserCard
+    bool DispatchReply(const IRequestInfo* request, CAlert& rows) override;
+    const Mivo::CInfoUser* GetEditedUser() const override;
+    int GetMasterUid(int userId) const override;
+    void ReloadPart(int type) override;
+    void ForgetUser(int userId) override;
+
+    // ------------------------------------------------------- own operations
+    // The reply of a GetTable request of the card; count is the rows the
+    // reply announced. False for a type that is not the card's.
+    bool DispatchReply(const IRequestInfo* request, int count, CAlert& rows);
+    // The user insert or update reply (type 9) and the templates command
+    // reply (type 41).
+    bool OnUsersReply(const IRequestInfo* request, CAlert& reply);
+    TNullableValue<int> GetMasterUidValue(int userId) const;
+    void SelectPage(int index);
+    // The page shown now (-1: none).
+    int ShownPage() const;
+    int TabCount() const;
+
+    // Loading (one operation per sub-table; the synchronous ones answer
+    // whether the reply came and was handled).
+    int LoadSubTables(int userId);
+#define USER_CARD_QUERY(operation, table, type, keyed, filter, waits, forArgument) bool operation(int userId);
+#include "UserCardTables.def"
+#undef USER_CARD_QUERY
+    bool LoadRsaSecurName(int userId);
+    bool LoadModules(int userId);
+    bool QueryParents();
+    bool QueryAdminAccess();
+    void OnUserChanged(int userId);
+
+    // Saving.
+    void SaveUser();
+    int SaveSubTables();
+    void SaveUserExtra();
+    void SaveSendMsg();
+    void SaveNewsPerm();
+    void SaveAddressIP();
+    void SaveMivo2Auth();
+    void SaveMarketsPerm();
+    void SaveMarketsClientsPerm();
+    void SaveMsgGroup();
+    void SaveModules();
+    void SaveTradeRoles();
+    void SaveMasterUid();
+    void SavePerson();
+    // Registers, sends and hands the reply to the plug-in; newRow gets the
+    // reply's new row (-1 without). False when no reply came or the reply
+    // was an error.
+    bool SendRecvSync(CAlert& alert, IRequestInfo& request, int* newRow = nullptr);
+
+    // Checks.
+    bool CheckMessageGroup();
+    std::vector<std::string> CollectBadEmails() const;
+
+    // Small operations of the pages.
+    void ShowMasterUser(const TNullableValue<int>& master);
+    void ShowNewsCodes();
+    bool SelectMsgGroup(const std::string& group);
+    void SetEditViewCaption(HWND window, int control, bool edit);
+    bool SyncFlagLetter(HWND window, int checkBox, char letter);
+    void ShowTradeRolesLabel();
+    void ShowPermissionWarning();
+    void UpdateTabs();
+    HWND PageWindow(int page) const { return page >= 0 && page < korrin::card::PAGE_COUNT ? m_pages[page] : nullptr; }
+
+    // The working copies the pages edit (the pages' own behaviour is later
+    // work; these are what they call).
+    CInfoAddressIP& WorkingAddressIP() { return m_addressIP; }
+    const CInfoAddressIP& LoadedAddressIP() const { return m_addressIPOrig; }
+    CInfoUserExtra& WorkingUserExtra() { return m_userExtra; }
+    const CInfoUserExtra& LoadedUserExtra() const { return m_userExtraOrig; }
+    CInfoUserSecPerm& WorkingSecPerm() { return m_secPerm; }
+    const CInfoUserSecPerm& LoadedSecPerm() const { return m_secPermOrig; }
+    CInfoUserSecClient& WorkingSecClient() { return m_secClient; }
+    CInfoUserSecFirm& WorkingSecFirm() { return m_secFirm; }
+    const korrin::card::SecTable& WorkingSecTable() const { return m_secTable; }
+    CInfoUserPermNews& WorkingNewsPerm() { return m_newsPerm; }
+    const CInfoUserPermNews& LoadedNewsPerm() const { return m_newsPermOrig; }
+    CInfoSendMsg& WorkingSendMsg() { return m_sendMsg; }
+    CInfoMarketsPerm& WorkingMarketsPerm() { return m_marketsPerm; }
+    CInfoMarketsClientsPerm& WorkingMarketsClientsPerm() { return m_marketsClientsPerm; }
+    CInfoMivo2Auth& WorkingMivo2Auth() { return m_mivo2Auth; }
+    const std::string& WorkingMsgGroup() const { return m_msgGroup; }
+    const std::set<std::string>& MsgGroups() const { return m_msgGroups; }
+    korrin::card::CUserTradeRolesPage& TradeRolesPage() { return m_tradeRoles; }
+    const std::set<int>& LoadedTradeRoles() const { return m_tradeRolesOrig; }
+    const TNullableValue<int>& WorkingMasterUid() const { return m_masterUid; }
+    const std::map<int, int>& Parents() const { return m_parents; }
+    const std::set<int>& NoMasterUsers() const { return m_noMasterUsers; }
+    const korrin::ModulesSet& ClientModules() const { return m_clientModules; }
+    const korrin::ModulesSet& TechModules() const { return m_techModules; }
+    const korrin::card::KeyRows& RsaKeys() const { return m_rsaKeys; }
+    const korrin::card::KeyRows& CryptoKeys(int providerType) const;
+    bool IsAdminUser() const { return m_isAdmin; }
+    bool IsLoaded(int type) const;
+    // The card's own record of the shown user (null: none).
+    Mivo::CInfoUser* EditedRecord();
+    // How many times the rights-by-classes part was rebuilt.
+    int RightsRebuilds() const { return m_rightsRebuilds; }
+
+private:
+    struct QueryShape
+    {
+        const char* table;
+        int type;
+        bool keyed;
+        const char* filter;
+        bool waits;
+        bool forArgument;
+    };
+    bool Query(const QueryShape& shape, int userId);
+    CCatalogMivoUsers* Users() const;
+    int EditedId() const;
+    bool Connected();
+    bool InTradeRoles() const { return m_tradeRoles.InTradeRoles(); }
+    void MarkLoaded(int type, int uid);
+    void CreatePages();
+    void DetachPages();
+    void FillHeader(const Mivo::CInfoUser* user);
+    void FillCommonPage();
+    void ReadCommonPage();
+    void EnableFrame(const Mivo::CInfoUser* user);
+    void ShowBlockedLabels();
+    void ShowAddresses();
+    void ShowRoles();
+    void FillMsgGroupChoices();
+    void RebuildRightsIfReady();
+    void RebuildRights();
+    void InsertTab(int position, int page);
+    int CurrentTab() const;
+    void ShowPage(int page);
+    bool Fail(int page, int focus, const std::string& text, int show);
+    void ShowError(const std::string& text);
+    void ImportRights();
+    std::string Database();
+
+    // Reply readers, one per sub-table.
+    void ReadAddressIP(CAlert& rows, int count);
+    void ReadSendMsg(CAlert& rows, int count, int uid);
+    void ReadMarketsPerm(CAlert& rows, int count, int uid);
+    void ReadMarketsClientsPerm(CAlert& rows, int count, int uid);
+    void ReadMsgGroup(CAlert& rows, int count, int uid);
+    void ReadMsgGroups(CAlert& rows, int count);
+    void ReadNewsPerm(CAlert& rows, int count, int uid);
+    void ReadMivo2Auth(CAlert& rows, int count);
+    void ReadRsaKeys(CAlert& rows, int count);
+    void ReadCryptoKeys(CAlert& rows, int count);
+    void ReadVerbaKeys(CAlert& rows, int count);
+    void ReadTradeRoles(CAlert& rows, int uid);
+    void ReadUserExtra(CAlert& rows, int count);
+    void ReadParents(CAlert& rows);
+    void ReadSecClient(CAlert& rows, int count, int uid);
+    void ReadSecFirm(CAlert& rows, int count, int uid);
+    void ReadSecPerm(CAlert& rows, int count, int uid);
+    void ReadSecTable(CAlert& rows, int uid);
+
+    HWND m_tabs = nullptr;
+    std::array<HWND, korrin::card::PAGE_COUNT> m_pages{};
+    int m_previousTab = 0;
+    int m_headerHeight = 0;
+    korrin::card::CUserTradeRolesPage m_tradeRoles;
+    std::vector<CInfoSecClass> m_classes;
+
+    Mivo::CInfoUser m_record;
+    bool m_hasRecord = false;
+    Mivo::CInfoUser m_user;
+    bool m_justInserted = false;
+    bool m_isAdmin = false;
+
+    CInfoUserSecClient m_secClientOrig, m_secClient;
+    CInfoUserSecPerm m_secPermOrig, m_secPerm;
+    CInfoUserSecFirm m_secFirmOrig, m_secFirm;
+    korrin::card::SecTable m_secTableOrig, m_secTable;
+    bool m_rightsChanged = false;
+    std::set<int> m_tradeRolesOrig;
+    TNullableValue<int> m_masterUid, m_masterUidOrig;
+    std::map<int, int> m_parents;
+    std::set<int> m_noMasterUsers;
+    CInfoAddressIP m_addressIPOrig, m_addressIP;
+    CInfoUserExtra m_userExtraOrig, m_userExtra;
+    CInfoSendMsg m_sendMsgOrig, m_sendMsg;
+    std::map<int, Mivo::CInfoOrg> m_sendOrgs;
+    CInfoUserPermNews m_newsPermOrig, m_newsPerm;
+    CInfoMarketsPerm m_marketsPermOrig, m_marketsPerm;
+    CInfoMarketsClientsPerm m_marketsClientsPermOrig, m_marketsClientsPerm;
+    // USER_SP, USER_SF, USER_SC, USER_ST replies arrived.
+    std::array<bool, 4> m_ready{};
+    int m_rightsRebuilds = 0;
+    CInfoMivo2Auth m_mivo2AuthOrig, m_mivo2Auth;
+    korrin::card::KeyRows m_rsaKeysOrig, m_rsaKeys;
+    std::map<int, korrin::card::KeyRows> m_keysOrig, m_keys;
+    korrin::ModulesSet m_clientModulesOrig, m_clientModules;
+    korrin::ModulesSet m_techModulesOrig, m_techModules;
+    korrin::ModulesSet m_moduleRights3Orig, m_moduleRights3;
+    korrin::ModulesSet m_allModuleRights;
+    CInfoRsaSecurName m_login, m_loginOrig;
+    std::set<std::string> m_msgGroups;
+    std::string m_msgGroupOrig, m_msgGroup;
+    std::map<int, CInfoRefresh> m_refresh;
+    HBRUSH m_faceBrush = nullptr;
+};

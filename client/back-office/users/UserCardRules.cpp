@@ -1,0 +1,295 @@
+#include "UserCardRules.h"
+
+#include "velcore/RequestCounter.h"
+#include "velcore/RequestInfo.h"
+
+#include "Domain/AlertForm.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+namespace korrin::card
+{
+namespace
+{
+struct Letter
+{
+    char letter;
+    int textId;
+};
+
+constexpr Letter LETTERS[] = {
+#define RIGHTS_LETTER(letter, textId) {letter, textId},
+#include "RightsLetters.def"
+#undef RIGHTS_LETTER
+};
+
+std::string Trim(const std::string& text)
+{
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return std::string();
+    const auto last = text.find_last_not_of(' ');
+    return text.substr(first, last - first + 1);
+}
+
+CAlert Envelope(const std::string& database, const std::string& function, int number, CAlert& params)
+{
+    CAlert alert;
+    alert << database << function << number << params;
+    return alert;
+}
+
+CAlert UserKey(int userId)
+{
+    CAlert key;
+    key << Pair("USER_ID", userId);
+    return key;
+}
+} // namespace
+
+bool IsValidEmail(const std::string& text)
+{
+    const std::string address = Trim(text);
+    if (address.empty())
+        return true;
+    if (address.find(' ') != std::string::npos)
+        return false;
+    const auto at = address.find('@');
+    if (at == std::string::npos || at == 0 || at == address.size() - 1)
+        return false;
+    if (address.find('@', at + 1) != std::string::npos)
+        return false;
+    const auto dot = address.find('.', at + 1);
+    if (dot == std::string::npos || dot == at + 1)
+        return false;
+    return dot != address.size() - 1;
+}
+
+bool IsPhoneChar(char c)
+{
+    return std::isdigit(static_cast<unsigned char>(c)) != 0 || c == ' ' || c == '(' || c == ')' || c == '+' ||
+           c == '-';
+}
+
+std::vector<std::string> CollectBadEmails(const std::string& text)
+{
+    std::vector<std::string> bad;
+    std::string piece;
+    auto flush = [&]
+    {
+        if (!piece.empty() && !IsValidEmail(piece))
+            bad.push_back(piece);
+        piece.clear();
+    };
+    for (char c : text)
+    {
+        if (c == ',' || c == ' ' || c == ';')
+            flush();
+        else
+            piece += c;
+    }
+    flush();
+    return bad;
+}
+
+int RightsLetterCount()
+{
+    return static_cast<int>(std::size(LETTERS));
+}
+
+CLASS_MARKET_PERM_DESC RightsLetter(int index)
+{
+    CLASS_MARKET_PERM_DESC description;
+    if (index >= 0 && index < RightsLetterCount())
+        description.SetPermRes(LETTERS[index].letter, LETTERS[index].textId);
+    return description;
+}
+
+int FindClassMarketPerm(const CLASS_MARKET_PERM_DESC& description)
+{
+    for (int i = 0; i < RightsLetterCount(); ++i)
+        if (LETTERS[i].letter == description.m_perm && LETTERS[i].textId == description.m_res)
+            return i;
+    return -1;
+}
+
+std::string NullableText(const TNullableValue<int>& value)
+{
+    return value.IsNull() ? std::string() : std::to_string(value.GetValue());
+}
+
+std::string JoinCut(const std::vector<std::string>& texts, std::size_t limit)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+    {
+        if (joined.size() > limit)
+        {
+            joined += "..";
+            break;
+        }
+        if (!joined.empty())
+            joined += ", ";
+        joined += text;
+    }
+    return joined;
+}
+
+CAlert BuildUserRowRequest(IRequestInfo& request, const std::string& database, const CAlert& newRow, int userId)
+{
+    CAlert params;
+    params << Pair("TABLENAME", request.GetTableName()) << Pair("NEWROW", newRow);
+    if (request.GetFunction() == "UpdateTable")
+        params << Pair("KEYROW", UserKey(userId));
+    request.SetRequestID(GetUniqueRequestNumber());
+    return Envelope(database, request.GetFunction(), request.GetRequestID(), params);
+}
+
+CAlert UserExtraAlert(const std::string& database, int number, const CInfoUserExtra& extra, int userId)
+{
+    CAlert row;
+    row << Pair("PHONE", extra.m_phone) << Pair("SMS", extra.m_sms) << Pair("EMAIL", extra.m_email);
+    CAlert params;
+    params << Pair("TABLENAME", std::string("USER_EI")) << Pair("NEWROW", row) << Pair("KEYROW", UserKey(userId));
+    return Envelope(database, "UpdateTable", number, params);
+}
+
+CAlert SendMsgAlert(const std::string& database, int number, const CInfoSendMsg& send)
+{
+    CAlert key;
+    key << Pair("CLIENT", send.m_client);
+    CAlert options;
+    options << Pair("BACK_RIGHTS", static_cast<int>(send.m_backRights));
+    CAlert row;
+    for (int org : send.m_traderOrgs)
+        row << Pair("TRADER_ORG", org);
+    CAlert params;
+    params << Pair("KEYROW", key) << Pair("OPTIONS", options) << Pair("TABLENAME", std::string("CLIENTS_OF"))
+           << Pair("NEWROW", row);
+    return Envelope(database, "ReplaceTable", number, params);
+}
+
+CAlert NewsPermAlert(const std::string& database, int number, const CInfoUserPermNews& news, int userId)
+{
+    CAlert row;
+    for (const std::string& agency : news.m_agencies)
+        row << Pair("NEWS_AGENCY_CODE", agency);
+    CAlert params;
+    params << Pair("TABLENAME", std::string("USER_NA")) << Pair("NEWROW", row) << Pair("KEYROW", UserKey(userId));
+    return Envelope(database, "ReplaceTable", number, params);
+}
+
+std::string JoinAddresses(const CInfoAddressIP& addresses)
+{
+    std::string joined;
+    for (const auto& entry : addresses.GetMapAddressIP())
+    {
+        if (!joined.empty())
+            joined += ",";
+        joined += entry.second;
+    }
+    return joined;
+}
+
+CAlert AddressIpAlert(const std::string& database, int number, const CInfoAddressIP& loaded,
+                      const CInfoAddressIP& working, int userId, std::string& function)
+{
+    const bool loadedEmpty = loaded.GetMapAddressIP().empty();
+    const bool workingEmpty = working.GetMapAddressIP().empty();
+    CAlert params;
+    if (loadedEmpty && !workingEmpty)
+    {
+        function = "InsertIntoTable";
+        CAlert row;
+        row << Pair("IP_ADDRESS", JoinAddresses(working)) << Pair("USER_ID", userId);
+        params << Pair("TABLENAME", std::string("USER_IP")) << Pair("NEWROW", row);
+    }
+    else
+    {
+        function = !loadedEmpty && workingEmpty ? "DeleteFromTable" : "UpdateTable";
+        CAlert row;
+        row << Pair("IP_ADDRESS", workingEmpty ? std::string() : JoinAddresses(working));
+        params << Pair("KEYROW", UserKey(userId)) << Pair("TABLENAME", std::string("USER_IP")) << Pair("NEWROW", row);
+    }
+    return Envelope(database, function, number, params);
+}
+
+CAlert Mivo2AuthAlert(const std::string& database, int number, const CInfoMivo2Auth& loaded,
+                      const CInfoMivo2Auth& working, int userId, std::string& function)
+{
+    if (loaded.m_uid == EMPTY_ROW_KEY || loaded.m_uid == -1)
+        function = "InsertIntoTable";
+    else if (working.m_uid == -1)
+        function = "DeleteFromTable";
+    else
+        function = "UpdateTable";
+    CAlert params;
+    params << Pair("TABLENAME", std::string("USER_2AUTH"));
+    if (function != "DeleteFromTable")
+    {
+        const bool insert = function == "InsertIntoTable";
+        CAlert row;
+        if (insert)
+            row << Pair("USER_ID", userId);
+        // A new row always starts with the first method: the card never
+        // edits the method itself.
+        row << Pair("METHID", insert ? 1 : working.m_methodId) << Pair("EXPIREDAYS", working.m_expireDays)
+            << Pair("EMAIL", working.m_email) << Pair("SMSPHONE", working.m_smsPhone)
+            << Pair("CODEWORD", working.m_codeWord);
+        params << Pair("NEWROW", row);
+    }
+    if (function != "InsertIntoTable")
+        params << Pair("KEYROW", UserKey(userId));
+    return Envelope(database, function, number, params);
+}
+
+CAlert MarketsPermAlert(const std::string& database, int number, const CInfoMarketsPerm& perms, int userId)
+{
+    CAlert rows;
+    for (const CMarketPerm& market : perms.m_markets)
+    {
+        CAlert row;
+        row << Pair("MARKET_ID", market.m_marketId) << Pair("BEGIN_DATE", market.m_beginDate)
+            << Pair("END_DATE", market.m_endDate);
+        rows << row;
+    }
+    CAlert params;
+    params << Pair("TABLENAME", std::string("USER_MP")) << Pair("NEWROW", rows) << Pair("KEYROW", UserKey(userId));
+    return Envelope(database, "ReplaceTable", number, params);
+}
+
+CAlert MsgGroupAlert(const std::string& database, int number, const std::string& group, int userId)
+{
+    CAlert row;
+    row << Pair("MSG_GROUP", group);
+    CAlert params;
+    params << Pair("TABLENAME", std::string("MSG_GROUP")) << Pair("NEWROW", row) << Pair("KEYROW", UserKey(userId));
+    return Envelope(database, "UpdateTable", number, params);
+}
+
+CAlert TradeRolesAlert(const std::string& database, int number, const std::set<int>& roles, int userId)
+{
+    // The count and the identifiers in ascending order, as the server's
+    // counted list.
+    CAlert row;
+    DomainForm::WriteIntSet(row, roles);
+    CAlert key;
+    key << userId;
+    CAlert params;
+    params << Pair("TABLENAME", std::string("TRADE_ROLES")) << Pair("NEWROW", row) << Pair("KEYROW", key);
+    return Envelope(database, "ReplaceTable", number, params);
+}
+
+CAlert MasterUidAlert(const std::string& database, int number, const TNullableValue<int>& master, int userId)
+{
+    CAlert row;
+    master.toAlertEx(row);
+    CAlert key;
+    key << userId;
+    CAlert params;
+    params << Pair("TABLENAME", std::string("PARENTS")) << Pair("NEWROW", row) << Pair("KEYROW", key);
+    return Envelope(database, "ReplaceTable", number, params);
+}
+} // namespace korrin::card
