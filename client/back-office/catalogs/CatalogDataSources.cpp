@@ -191,17 +191,7 @@ void CCatalogDataSources::OnRowAdd()
     // The menu's rule also for the Insert key, which asks no menu.
     if (!IsEnableMenuItem(CATALOG_COMMAND_ADD))
         return;
-    CDlgCatalog* panel = GetDlgEdit();
-    if (panel == nullptr)
-        return;
-    const CInfoDataSource record(NEW_SOURCE);
-    if (!panel->SetInfo(&record, true))
-        return;
-    AddEmptyRow();
-    if (m_request)
-        m_request->SetData(&record);
-    if (panel->GetHwnd())
-        SetFocus(GetParent(panel->GetHwnd()));
+    AddThroughPanel(CInfoDataSource(NEW_SOURCE));
 }
 
 void CCatalogDataSources::OnRowEdit(bool focus)

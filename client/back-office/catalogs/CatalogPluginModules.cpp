@@ -27,11 +27,7 @@ _COLUMN_PARAM g_columns[] = {
 };
 
 // The context menu in its order; command 0 is the separator.
-struct MenuRow
-{
-    int command;
-    unsigned textId;
-};
+using korrin::catalog::MenuRow;
 constexpr MenuRow MENU_ROWS[] = {
     {CATALOG_COMMAND_EDIT, CCatalogPluginModules::TEXT_EDIT},
     {CCatalogPluginModules::COMMAND_ENABLE_ALL, CCatalogPluginModules::TEXT_ENABLE_ALL},
@@ -465,29 +461,9 @@ bool CCatalogPluginModules::IsEnableMenuItem(int command)
 
 int CCatalogPluginModules::ShowContextMenu(const void*)
 {
-    HWND list = ListWindow();
-    if (!list)
-        return 0;
     korrin::wnd::ResourceHandleScope resources;
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return 0;
-    for (const MenuRow& row : MENU_ROWS)
-    {
-        if (row.command == 0)
-        {
-            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        const UINT state = IsEnableMenuItem(row.command) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
-        AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(row.command), korrin::Text(row.textId).c_str());
-    }
-    POINT at{};
-    GetCursorPos(&at);
-    const int command =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-    DestroyMenu(menu);
-    return command;
+    return korrin::catalog::TrackContextMenu(ListWindow(), MENU_ROWS,
+                                             [this](int command) { return IsEnableMenuItem(command); });
 }
 
 void CCatalogPluginModules::OnListContextMenu(int row, int, int code)

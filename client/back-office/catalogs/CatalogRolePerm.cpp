@@ -29,12 +29,8 @@ _COLUMN_PARAM g_columns[] = {
 };
 
 // The menu items of the plug-in's texts (the core's table lacks Copy).
-struct MenuItem
-{
-    int command;
-    unsigned text;
-};
-constexpr MenuItem MENU[] = {
+using korrin::catalog::MenuRow;
+constexpr MenuRow MENU[] = {
     {CATALOG_COMMAND_ADD, 50127},
     {CCatalogRolePerm::COMMAND_COPY, CCatalogRolePerm::TEXT_COPY},
     {CATALOG_COMMAND_EDIT, 50143},
@@ -525,28 +521,8 @@ bool CCatalogRolePerm::IsEnableMenuItem(int command)
 
 int CCatalogRolePerm::ShowContextMenu(const void*)
 {
-    HWND list = ListWindow();
-    if (!list)
-        return 0;
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return 0;
-    for (const MenuItem& item : MENU)
-    {
-        if (item.command == 0)
-        {
-            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-            continue;
-        }
-        const UINT state = IsEnableMenuItem(item.command) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
-        AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(item.command), korrin::Text(item.text).c_str());
-    }
-    POINT at{};
-    GetCursorPos(&at);
-    const int command =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-    DestroyMenu(menu);
-    return command;
+    return korrin::catalog::TrackContextMenu(ListWindow(), MENU,
+                                             [this](int command) { return IsEnableMenuItem(command); });
 }
 
 void CCatalogRolePerm::OnListContextMenu(int row, int, int code)

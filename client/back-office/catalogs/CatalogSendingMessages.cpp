@@ -26,15 +26,12 @@ _COLUMN_PARAM g_columns[] = {
     {3, CCatalogSendingMessages::TEXT_ORG_COUNT, 50, 1},
 };
 
-struct MenuRow
-{
-    int command;
-    unsigned textId;
-};
+using korrin::catalog::MenuRow;
 constexpr MenuRow MENU_ROWS[] = {
     {CATALOG_COMMAND_ADD, CCatalogSendingMessages::TEXT_ADD},
     {CATALOG_COMMAND_EDIT, CCatalogSendingMessages::TEXT_EDIT},
     {CATALOG_COMMAND_DELETE, CCatalogSendingMessages::TEXT_REMOVE},
+    {CCatalogSendingMessages::COMMAND_EXCHANGE, CCatalogSendingMessages::TEXT_EXCHANGE},
 };
 
 template <class Value>
@@ -273,17 +270,7 @@ void CCatalogSendingMessages::OnModifyReply(const IRequestInfo* reply)
 
 void CCatalogSendingMessages::OnRowAdd()
 {
-    CDlgCatalog* panel = GetDlgEdit();
-    if (panel == nullptr)
-        return;
-    const CInfoSendMsg record(NEW_USER);
-    if (!panel->SetInfo(&record, true))
-        return;
-    AddEmptyRow();
-    if (m_request)
-        m_request->SetData(&record);
-    if (panel->GetHwnd())
-        SetFocus(GetParent(panel->GetHwnd()));
+    AddThroughPanel(CInfoSendMsg(NEW_USER));
 }
 
 void CCatalogSendingMessages::OnRowEdit(bool focus)
@@ -339,27 +326,12 @@ void CCatalogSendingMessages::ExchangeAll()
 
 int CCatalogSendingMessages::ShowContextMenu(const void*)
 {
-    HWND list = ListWindow();
-    if (!list)
-        return 0;
     korrin::wnd::ResourceHandleScope resources;
-    HMENU menu = CreatePopupMenu();
-    if (!menu)
-        return 0;
-    for (const MenuRow& row : MENU_ROWS)
-    {
-        const UINT state = IsEnableMenuItem(row.command) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
-        AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(row.command), korrin::Text(row.textId).c_str());
-    }
-    const UINT exchange = CanExchangeAll() ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
-    AppendMenuA(menu, MF_STRING | exchange, static_cast<UINT_PTR>(COMMAND_EXCHANGE),
-                korrin::Text(TEXT_EXCHANGE).c_str());
-    POINT at{};
-    GetCursorPos(&at);
-    const int command =
-        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
-    DestroyMenu(menu);
-    return command;
+    // "Exchange among all users" follows its own rule, not the table's.
+    return korrin::catalog::TrackContextMenu(ListWindow(), MENU_ROWS,
+                                             [this](int command)
+                                             { return command == COMMAND_EXCHANGE ? CanExchangeAll()
+                                                                                  : IsEnableMenuItem(command); });
 }
 
 void CCatalogSendingMessages::OnListContextMenu(int row, int, int code)

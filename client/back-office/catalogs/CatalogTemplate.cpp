@@ -113,6 +113,30 @@ bool SendModifyRequest(CGlobalInfo* globalInfo, IRequestInfo& request, const CAl
         *resultCell = taken;
     return true;
 }
+int TrackContextMenu(HWND list, std::span<const MenuRow> rows, const std::function<bool(int)>& enabled)
+{
+    if (list == nullptr)
+        return 0;
+    HMENU menu = CreatePopupMenu();
+    if (menu == nullptr)
+        return 0;
+    for (const MenuRow& row : rows)
+    {
+        if (row.command == 0)
+        {
+            AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+            continue;
+        }
+        const UINT state = enabled(row.command) ? MF_ENABLED : (MF_DISABLED | MF_GRAYED);
+        AppendMenuA(menu, MF_STRING | state, static_cast<UINT_PTR>(row.command), korrin::Text(row.textId).c_str());
+    }
+    POINT at{};
+    GetCursorPos(&at);
+    const int command =
+        static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, 0, list, nullptr));
+    DestroyMenu(menu);
+    return command;
+}
 } // namespace korrin::catalog
 
 // ------------------------------------------------------------- redraw lock

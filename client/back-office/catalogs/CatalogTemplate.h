@@ -36,7 +36,9 @@
 #include "Domain/ChangeNotification.h"
 #include "Domain/DomainObject.h"
 
+#include <functional>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -73,6 +75,17 @@ inline void ClearCell(char* buffer, unsigned size)
     if (buffer != nullptr && size > 0)
         buffer[0] = '\0';
 }
+
+// One item of a catalog's context menu: its command and text; command 0 is
+// a separator.
+struct MenuRow
+{
+    int command;
+    unsigned textId;
+};
+// Shows the rows as a pop-up menu at the cursor over the list, each item
+// greyed where enabled says no; answers the command chosen, 0 for none.
+int TrackContextMenu(HWND list, std::span<const MenuRow> rows, const std::function<bool(int)>& enabled);
 
 // Two rows of a catalog over T in the order of their unique keys, a missing
 // row first. Compared, not subtracted: the difference of two keys (the empty
@@ -240,6 +253,11 @@ protected:
     // to the panel's frame when asked and the panel took the record.
     template <class Record>
     void EditSelected(bool focus, bool skipEmptyRow);
+    // A new record handed to the edit panel; once the panel took it, the
+    // empty row is listed, the request holds a copy of the record and the
+    // panel's frame has the focus. False without a panel or when it refused.
+    template <class Record>
+    bool AddThroughPanel(const Record& record);
     // The list order of two rows of class Record by keyOf: -1, 0, 1; a
     // missing row sorts after.
     template <class Record, class KeyOf>
@@ -520,6 +538,20 @@ void CCatalogPluginBase::EditSelected(bool focus, bool skipEmptyRow)
     const Record copy(*selected);
     if (panel->SetInfo(&copy, true) && focus && panel->GetHwnd())
         SetFocus(GetParent(panel->GetHwnd()));
+}
+
+template <class Record>
+bool CCatalogPluginBase::AddThroughPanel(const Record& record)
+{
+    CDlgCatalog* panel = GetDlgEdit();
+    if (panel == nullptr || !panel->SetInfo(&record, true))
+        return false;
+    AddEmptyRow();
+    if (m_request)
+        m_request->SetData(&record);
+    if (panel->GetHwnd())
+        SetFocus(GetParent(panel->GetHwnd()));
+    return true;
 }
 
 template <class Record, class KeyOf>
