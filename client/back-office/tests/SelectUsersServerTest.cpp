@@ -70,6 +70,22 @@ int SearchesAtServer(int expected = 0)
     return count;
 }
 
+// The searches the server has logged once its log stops growing: the log is
+// written by the server's own thread, so a search answered a moment ago may
+// not be in it yet.
+int SettledSearchesAtServer()
+{
+    int count = SearchesAtServer();
+    for (int still = 0; still < 25;)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        const int now = SearchesAtServer();
+        still = now == count ? still + 1 : 0;
+        count = now;
+    }
+    return count;
+}
+
 // The identifiers of the list's data rows in the order shown.
 std::vector<int> Shown(HWND list)
 {
@@ -151,7 +167,7 @@ TEST_F(SelectUsersServer, SearchesPagesAndTypedTextGoToTheServer)
     ASSERT_NE(nullptr, users);
     ASSERT_TRUE(users->IsDataLoaded());
     ASSERT_TRUE(users->RequestMissingUsers(all));
-    const int before = SearchesAtServer();
+    const int before = SettledSearchesAtServer();
 
     const pid_t server = static_cast<pid_t>(std::stol(Env("LISTS_SERVER_PID")));
     CDlgSelectUsers dialog(m_info, all.front(), nullptr);
