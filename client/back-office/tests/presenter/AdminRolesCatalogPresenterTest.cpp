@@ -4,25 +4,18 @@
 // on the sub-broker role's peer selects it and opens the catalog's context
 // menu with "Remove" greyed, shown over the window in the screenshot for
 // people to look at.
+#include "CatalogPresenterSupport.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
 
 #include "CatalogMivoUsers.h"
 #include "CatalogUsersRoles.h"
 
 #include <rowvane.h>
 
-#include <QApplication>
-#include <QMenu>
-#include <QPainter>
-#include <QPixmap>
 #include <QTableView>
-#include <QTest>
-#include <QWidget>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,81 +24,6 @@ namespace
 {
 constexpr const char* FRAME_CLASS = "AfxKorrinAdminRolesFrame";
 constexpr const char* FRAME_TITLE = "Administrative roles";
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-struct ItemSeen
-{
-    std::string text;
-    bool grayed;
-};
-
-// The popup the catalog opens, drawn as a Qt menu at the clicked point over
-// the frame; the picture is written before the menu closes unchosen.
-class MenuShot : public win32ui::ISystemDialogs
-{
-public:
-    MenuShot(HWND frame, std::string path) : m_frame(frame), m_path(std::move(path))
-    {
-        m_previous = win32ui::GetSystemDialogs();
-        win32ui::SetSystemDialogs(this);
-    }
-    ~MenuShot() override { win32ui::SetSystemDialogs(m_previous); }
-
-    bool ChooseFile(HWND, bool, const std::string&, const std::string&, DWORD&, std::string&, DWORD) override
-    {
-        return false;
-    }
-    bool ChooseFolder(HWND, const std::string&, const std::string&, std::string&) override { return false; }
-    UINT ChooseMenuCommand(HWND owner, HMENU menu, POINT, UINT) override
-    {
-        owners.push_back(owner);
-        QMenu popup;
-        for (int i = 0; i < GetMenuItemCount(menu); ++i)
-        {
-            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
-            if (state & MF_SEPARATOR)
-            {
-                popup.addSeparator();
-                items.push_back({"", false});
-                continue;
-            }
-            char text[128] = {};
-            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-            QAction* action = popup.addAction(QString::fromLocal8Bit(text));
-            action->setEnabled((state & MF_GRAYED) == 0);
-            items.push_back({text, (state & MF_GRAYED) != 0});
-        }
-        QWidget* frame = qtpresenter::PeerOf(m_frame);
-        if (frame == nullptr)
-            return 0;
-        QWidget* top = frame->window();
-        popup.popup(top->mapToGlobal(QPoint(clickInFrame.x, clickInFrame.y)));
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        QPixmap picture = top->grab();
-        {
-            QPainter painter(&picture);
-            painter.drawPixmap(top->mapFromGlobal(popup.pos()), popup.grab());
-        }
-        saved = picture.save(QString::fromStdString(m_path), "PNG");
-        popup.hide();
-        return 0;
-    }
-
-    POINT clickInFrame{};
-    std::vector<HWND> owners;
-    std::vector<ItemSeen> items;
-    bool saved = false;
-
-private:
-    HWND m_frame;
-    std::string m_path;
-    win32ui::ISystemDialogs* m_previous = nullptr;
-};
 
 class RolesCatalog : public CCatalogUsersRoles
 {
@@ -130,18 +48,16 @@ CInfoUsersRole Role(int id, const std::string& name, int flags, std::set<int> us
     return role;
 }
 
-class AdminRolesCatalogPresenter : public qtpresenter::testing::PresenterTest
+class AdminRolesCatalogPresenter
+    : public korrin_presenter::CatalogFramePresenter<korrin_test::TestMivo, RolesCatalog>
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
         template_test::RegisterWindowClasses();
-        frame_ = CreateWindowExA(0, FRAME_CLASS, FRAME_TITLE, WS_OVERLAPPEDWINDOW, 40, 40, 1000, 300, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 1000, 300), nullptr);
         plugin_ = std::make_unique<korrin_test::TestMivo>();
         korrin_test::TestMivo::Launch launch;
         launch.window = frame_;
@@ -169,71 +85,17 @@ protected:
         ASSERT_TRUE(template_test::ShowInHost(*catalog_, frame_));
         catalog_->Store({Role(11, "Back-office operators", 0, {5001, 5002, 5003, 5004, 5005, 5006, 5007}),
                          Role(12, "Auditors", 0, {5004}), Role(14, "Sub-broker desk", 1, {5006, 5007})});
-        // The program lays the panel beside the list; here the list has the
-        // frame to itself.
-        if (CDlgCatalog* panel = catalog_->GetDlgEdit(); panel != nullptr && panel->GetHwnd())
-            ShowWindow(panel->GetHwnd(), SW_HIDE);
-        RECT client{};
-        GetClientRect(frame_, &client);
-        int top = 0;
-        if (CDlgFilters* filters = catalog_->GetDlgFilters(); filters != nullptr && filters->GetHwnd())
-        {
-            RECT bar{};
-            GetWindowRect(filters->GetHwnd(), &bar);
-            top = bar.bottom - bar.top;
-            SetParent(filters->GetHwnd(), frame_);
-            MoveWindow(filters->GetHwnd(), 0, 0, client.right, top, TRUE);
-        }
-        MoveWindow(catalog_->GetTable()->GetHwnd(), 0, top, client.right, client.bottom - top, TRUE);
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
+        LayListUnderFilters(true);
+        ShowFrame();
     }
-
-    void TearDown() override
-    {
-        if (catalog_ != nullptr)
-            plugin_->RemoveCatalog(catalog_.get());
-        catalog_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    HWND List() const { return catalog_->GetTable()->GetListWnd(); }
-    static int ColumnCaptioned(QTableView* view, const QString& caption)
-    {
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-            if (view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() == caption)
-                return column;
-        return -1;
-    }
-
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-    std::unique_ptr<RolesCatalog> catalog_;
 };
 
 TEST_F(AdminRolesCatalogPresenter, TheHoldersShowAndDeleteIsGreyedInTheSubbrokerRolesMenu)
 {
-    auto* view = PeerAs<QTableView>(List());
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(List());
-    ASSERT_EQ(GetNRows(List()) - fixed, 3);
-    ASSERT_EQ(view->model()->rowCount(), 3);
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-        {
-            char text[1024] = {};
-            GetCellText(List(), fixed + row, column, text, sizeof text);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
-                << row << "/" << column;
-        }
-    const int nameColumn = ColumnCaptioned(view, "Name");
-    const int usersColumn = ColumnCaptioned(view, "Users");
+    QTableView* view = ListPeer();
+    ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(view, List(), 3));
+    const int nameColumn = korrin_presenter::ColumnCaptioned(view, "Name");
+    const int usersColumn = korrin_presenter::ColumnCaptioned(view, "Users");
     ASSERT_GE(nameColumn, 0);
     ASSERT_GE(usersColumn, 0);
     EXPECT_EQ(view->model()->index(0, usersColumn).data(Qt::DisplayRole).toString().toStdString(),
@@ -248,30 +110,24 @@ TEST_F(AdminRolesCatalogPresenter, TheHoldersShowAndDeleteIsGreyedInTheSubbroker
     ASSERT_GE(subbroker, 0);
     const QRect cell = view->visualRect(view->model()->index(subbroker, nameColumn));
     ASSERT_TRUE(cell.isValid());
-    std::filesystem::create_directories(QTPRESENTER_SCREENSHOTS);
-    std::string path = QTPRESENTER_SCREENSHOTS;
-    path.append("/admin-roles-context-menu.png");
-    MenuShot shot(frame_, path);
-    QWidget* top = qtpresenter::PeerOf(frame_)->window();
-    const QPoint inFrame = view->viewport()->mapTo(top, cell.center());
-    shot.clickInFrame = {inFrame.x(), inFrame.y()};
-    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cell.center());
+    korrin_presenter::MenuShot shot(frame_, "admin-roles-context-menu");
+    shot.RightClick(view, cell);
     Pump();
 
     ASSERT_EQ(shot.owners.size(), 1u) << "no context menu opened";
-    EXPECT_TRUE(shot.saved) << path;
+    EXPECT_TRUE(shot.saved) << shot.path;
     const auto* selected = static_cast<const CInfoUsersRole*>(GetSelectedObject(List()));
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->m_roleName, "Sub-broker desk");
     bool sawDelete = false;
     std::string texts;
-    for (const ItemSeen& item : shot.items)
-        texts += "[" + item.text + (item.grayed ? " (grey)]" : "]");
-    for (const ItemSeen& item : shot.items)
+    for (const korrin_presenter::MenuItemShown& item : shot.items)
+        texts += "[" + item.text + (item.greyed ? " (grey)]" : "]");
+    for (const korrin_presenter::MenuItemShown& item : shot.items)
         if (item.text == "Remove")
         {
             sawDelete = true;
-            EXPECT_TRUE(item.grayed) << "Remove (50097) of a sub-broker role";
+            EXPECT_TRUE(item.greyed) << "Remove (50097) of a sub-broker role";
         }
     EXPECT_TRUE(sawDelete) << "no \"Remove\" in the menu: " << texts;
 }

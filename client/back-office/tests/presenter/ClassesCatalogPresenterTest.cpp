@@ -3,10 +3,10 @@
 // model's own text; a click on a row's peer reaches the table as the list's
 // selection notice and selects that class in the model; and a screenshot of
 // the window for people to look at.
+#include "CatalogPresenterSupport.h"
 #include "CatalogMivoClass.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
 
 #include <rowvane.h>
 
@@ -21,11 +21,6 @@ namespace
 {
 constexpr const char* FRAME_CLASS = "AfxKorrinClassesFrame";
 constexpr const char* FRAME_TITLE = "Security classes";
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
 
 // What the table window heard of its list.
 struct Heard
@@ -52,19 +47,16 @@ void AddClass(CAlert& rows, int id, const std::string& code, const std::string& 
     rows << row;
 }
 
-class ClassesCatalogPresenter : public qtpresenter::testing::PresenterTest
+class ClassesCatalogPresenter : public korrin_presenter::CatalogFramePresenter<korrin_test::TestMivo, CCatalogMivoClass>
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
         // The table window's class, as the program registers it.
         template_test::RegisterWindowClasses();
-        frame_ = CreateWindowExA(0, FRAME_CLASS, FRAME_TITLE, WS_OVERLAPPEDWINDOW, 40, 40, 1300, 300, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 1300, 300), nullptr);
         plugin_ = std::make_unique<korrin_test::TestMivo>();
         _CLIENT2PL_FUNC out{};
         _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
@@ -89,73 +81,19 @@ protected:
         params.parent = frame_;
         params.title = FRAME_TITLE;
         ASSERT_TRUE(catalog_->ShowWndCatalog(&params, nullptr));
-        // The program lays the filter bar over the tab's top and the table
-        // under it, over the rest of the client area.
-        RECT client{};
-        GetClientRect(frame_, &client);
-        int top = 0;
-        if (CDlgFilters* filters = catalog_->GetDlgFilters(); filters != nullptr && filters->GetHwnd())
-        {
-            RECT bar{};
-            GetWindowRect(filters->GetHwnd(), &bar);
-            top = bar.bottom - bar.top;
-            // The bar is made inside the table window; the program gives it
-            // a place of its own beside the table.
-            SetParent(filters->GetHwnd(), frame_);
-            MoveWindow(filters->GetHwnd(), 0, 0, client.right, top, TRUE);
-        }
-        MoveWindow(catalog_->GetTable()->GetHwnd(), 0, top, client.right, client.bottom - top, TRUE);
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
+        LayListUnderFilters(false);
+        ShowFrame();
     }
-
-    void TearDown() override
-    {
-        if (catalog_ != nullptr)
-            plugin_->RemoveCatalog(catalog_.get());
-        catalog_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    HWND List() const { return catalog_->GetTable()->GetListWnd(); }
-    // The peer's column captioned "Class code", -1 when none is.
-    static int CodeColumn(QTableView* view)
-    {
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-            if (view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() == "Class code")
-                return column;
-        return -1;
-    }
-    QTableView* ListPeer() { return PeerAs<QTableView>(List()); }
-
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-    std::unique_ptr<CCatalogMivoClass> catalog_;
 };
 
 TEST_F(ClassesCatalogPresenter, TheWindowShowsTheThreeClassesAsTheModelDoes)
 {
     QTableView* view = ListPeer();
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(List());
-    ASSERT_EQ(GetNRows(List()) - fixed, 3);
-    ASSERT_EQ(view->model()->rowCount(), 3);
+    ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(view, List(), 3));
     // Every cell's peer shows the model's text, captions included.
-    const int codeColumn = CodeColumn(view);
+    const int codeColumn = korrin_presenter::ColumnCaptioned(view, "Class code");
     ASSERT_GE(codeColumn, 0) << "no \"Class code\" column";
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-        {
-            char text[256] = {};
-            GetCellText(List(), fixed + row, column, text, sizeof text);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
-                << row << "/" << column;
-        }
+    const int fixed = GetNFixedRows(List());
     std::vector<std::string> codes;
     for (int row = 0; row < 3; ++row)
     {
@@ -179,7 +117,7 @@ TEST_F(ClassesCatalogPresenter, AClickOnARowPeerSelectsThatClass)
 
     QTableView* view = ListPeer();
     ASSERT_NE(view, nullptr);
-    const int codeColumn = CodeColumn(view);
+    const int codeColumn = korrin_presenter::ColumnCaptioned(view, "Class code");
     ASSERT_GE(codeColumn, 0);
     const QRect cell = view->visualRect(view->model()->index(2, codeColumn));
     ASSERT_TRUE(cell.isValid());

@@ -3,11 +3,11 @@
 // in the table's list, each cell's peer showing the model's own text; a
 // click on a row's peer reaches the model as the list's selection notice;
 // and a screenshot of the window for people to look at.
+#include "CatalogPresenterSupport.h"
 #include "CatalogTemplateTestSupport.h"
 #include "CatalogUserMivoModules.h"
 #include "DlgMivoModules.h"
 #include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
 
 #include "velcore/RequestInfo.h"
 
@@ -24,23 +24,15 @@ namespace
 constexpr const char* FRAME_CLASS = "AfxKorrinModulesFrame";
 constexpr const char* FRAME_TITLE = "Client modules";
 
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-class ModuleCatalogsPresenter : public qtpresenter::testing::PresenterTest
+class ModuleCatalogsPresenter : public korrin_presenter::CatalogFramePresenter<korrin_test::TestMivo, CCatalogUserMivoModules>
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
         template_test::RegisterWindowClasses();
-        frame_ = CreateWindowExA(0, FRAME_CLASS, FRAME_TITLE, WS_OVERLAPPEDWINDOW, 40, 40, 900, 520, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 900, 520), nullptr);
         plugin_ = std::make_unique<korrin_test::TestMivo>();
         _CLIENT2PL_FUNC out{};
         _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
@@ -73,38 +65,9 @@ protected:
         params.parent = frame_;
         params.title = FRAME_TITLE;
         ASSERT_TRUE(catalog_->ShowWndCatalog(&params, nullptr));
-        // The program lays the edit panel, at its own height, over the
-        // tab's bottom and the table over the rest of the client area.
-        RECT client{};
-        GetClientRect(frame_, &client);
-        int bottom = 0;
-        if (CDlgCatalog* edit = catalog_->GetDlgEdit(); edit != nullptr && edit->GetHwnd())
-        {
-            RECT panel{};
-            GetWindowRect(edit->GetHwnd(), &panel);
-            bottom = std::min<int>(panel.bottom - panel.top, client.bottom);
-            if (GetParent(edit->GetHwnd()) != frame_)
-                SetParent(edit->GetHwnd(), frame_);
-            MoveWindow(edit->GetHwnd(), 0, client.bottom - bottom, client.right, bottom, TRUE);
-            ShowWindow(edit->GetHwnd(), SW_SHOW);
-        }
-        MoveWindow(catalog_->GetTable()->GetHwnd(), 0, 0, client.right, client.bottom - bottom, TRUE);
+        LayPanelUnderList();
         catalog_->Fill();
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
-    }
-
-    void TearDown() override
-    {
-        if (catalog_ != nullptr)
-            plugin_->RemoveCatalog(catalog_.get());
-        catalog_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        plugin_.reset();
-        PresenterTest::TearDown();
+        ShowFrame();
     }
 
     template <class... Fields>
@@ -121,30 +84,13 @@ protected:
         ASSERT_TRUE(catalog_->OnGetTableReply(&request, reply, count));
     }
 
-    HWND List() const { return catalog_->GetTable()->GetListWnd(); }
-    QTableView* ListPeer() { return PeerAs<QTableView>(List()); }
-
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-    std::unique_ptr<CCatalogUserMivoModules> catalog_;
 };
 } // namespace
 
 TEST_F(ModuleCatalogsPresenter, TheWindowShowsTheClientModulesAsTheModelDoes)
 {
     QTableView* view = ListPeer();
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(List());
-    ASSERT_EQ(GetNRows(List()) - fixed, 4) << "the technological module is left out";
-    ASSERT_EQ(view->model()->rowCount(), 4);
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-        {
-            char text[256] = {};
-            GetCellText(List(), fixed + row, column, text, sizeof text);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
-                << row << "/" << column;
-        }
+    ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(view, List(), 4)) << "the technological module is left out";
     QStringList headers;
     for (int column = 0; column < view->model()->columnCount(); ++column)
         headers << view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();

@@ -3,10 +3,10 @@
 // the list, each cell's peer showing the model's own text, a click on a
 // row's peer selecting that user in the model, and a screenshot of the
 // window for people to look at.
+#include "CatalogPresenterSupport.h"
 #include "CatalogMivoUsers.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
 
 #include <rowvane.h>
 
@@ -25,29 +25,21 @@ constexpr const char* LAST_NAMES[] = {"Abramov", "Belova", "Vasiliev", "Grigorie
                                       "Egorova", "Zhukov", "Zaitseva", "Ivanov",     "Kozlova"};
 constexpr const char* FIRST_NAMES[] = {"Anton", "Irina", "Pavel", "Olga", "Sergei"};
 
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 class PagedMivo : public korrin_test::TestMivo
 {
 public:
     void SetPageSize(int size) { m_pageSize = size; }
 };
 
-class UsersCatalogPresenter : public qtpresenter::testing::PresenterTest
+class UsersCatalogPresenter : public korrin_presenter::CatalogFramePresenter<PagedMivo, CCatalogMivoUsers>
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
         template_test::RegisterWindowClasses();
-        frame_ = CreateWindowExA(0, FRAME_CLASS, FRAME_TITLE, WS_OVERLAPPEDWINDOW, 40, 40, 1500, 640, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
+        ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 1500, 640), nullptr);
         plugin_ = std::make_unique<PagedMivo>();
         korrin_test::TestMivo::Launch launch;
         launch.window = frame_;
@@ -85,61 +77,17 @@ protected:
         params.parent = frame_;
         params.title = FRAME_TITLE;
         ASSERT_TRUE(catalog_->ShowWndCatalog(&params, nullptr));
-        RECT client{};
-        GetClientRect(frame_, &client);
-        int top = 0;
-        if (CDlgFilters* filters = catalog_->GetDlgFilters(); filters != nullptr && filters->GetHwnd())
-        {
-            RECT bar{};
-            GetWindowRect(filters->GetHwnd(), &bar);
-            top = bar.bottom - bar.top;
-            SetParent(filters->GetHwnd(), frame_);
-            MoveWindow(filters->GetHwnd(), 0, 0, client.right, top, TRUE);
-        }
-        MoveWindow(catalog_->GetTable()->GetHwnd(), 0, top, client.right, client.bottom - top, TRUE);
+        LayListUnderFilters(false);
         catalog_->Fill();
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
+        ShowFrame();
     }
-
-    void TearDown() override
-    {
-        if (catalog_ != nullptr)
-            plugin_->RemoveCatalog(catalog_.get());
-        catalog_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    HWND List() const { return catalog_->GetTable()->GetListWnd(); }
-    QTableView* ListPeer() { return PeerAs<QTableView>(List()); }
-
-    HWND frame_ = nullptr;
-    std::unique_ptr<PagedMivo> plugin_;
-    std::unique_ptr<CCatalogMivoUsers> catalog_;
 };
 
 TEST_F(UsersCatalogPresenter, TheWindowShowsOnePageOfUsersAsTheModelDoes)
 {
     QTableView* view = ListPeer();
-    ASSERT_NE(view, nullptr);
-    const int fixed = GetNFixedRows(List());
-    ASSERT_EQ(GetNRows(List()) - fixed, 10);
-    ASSERT_EQ(view->model()->rowCount(), 10);
+    ASSERT_NO_FATAL_FAILURE(korrin_presenter::ExpectPeerShowsList(view, List(), 10));
     ASSERT_GE(view->model()->columnCount(), 15);
-    for (int row = 0; row < 10; ++row)
-        for (int column = 0; column < view->model()->columnCount(); ++column)
-        {
-            char text[256] = {};
-            GetCellText(List(), fixed + row, column, text, sizeof text);
-            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
-                << row << "/" << column;
-        }
     // The page bar under the list tells where the page stands.
     HWND bar = catalog_->Paginator().GetHwnd();
     ASSERT_NE(bar, nullptr);

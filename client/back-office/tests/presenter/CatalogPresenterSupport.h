@@ -1,0 +1,239 @@
+// What the catalog windows' presenter tests share: a list peer checked cell
+// by cell against the model, a column found by its caption, and a catalog
+// window laid out in a test frame as the program lays it in a tab.
+#pragma once
+
+#include "PresenterFixture.h"
+
+#include "PluginMivo.h"
+
+#include "velcore/Catalog.h"
+#include "velcore/DlgCatalog.h"
+#include "velcore/DlgFilters.h"
+
+#include <rowvane.h>
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QString>
+#include <QTableView>
+#include <QTest>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace korrin_presenter
+{
+// The list's data rows number `rows`, in the model and in the peer, and
+// every cell of the peer from firstColumn on shows the model's text.
+inline void ExpectPeerShowsList(QTableView* view, HWND list, int rows, int firstColumn = 0)
+{
+    ASSERT_NE(view, nullptr);
+    const int fixed = GetNFixedRows(list);
+    ASSERT_EQ(GetNRows(list) - fixed, rows);
+    ASSERT_EQ(view->model()->rowCount(), rows);
+    for (int row = 0; row < rows; ++row)
+        for (int column = firstColumn; column < view->model()->columnCount(); ++column)
+        {
+            char text[1024] = {};
+            GetCellText(list, fixed + row, column, text, sizeof text);
+            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
+                << row << "/" << column;
+        }
+}
+
+// The peer's column with this caption, -1 without.
+inline int ColumnCaptioned(QTableView* view, const QString& caption)
+{
+    for (int column = 0; column < view->model()->columnCount(); ++column)
+        if (view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() == caption)
+            return column;
+    return -1;
+}
+
+// A context menu a catalog opened, as the test saw it.
+struct MenuItemShown
+{
+    std::string text; // empty for a separator
+    int command;
+    bool greyed;
+};
+
+// Stands in for the program's menu choice while it lives: the popup the
+// catalog opens is drawn as a Qt menu at the clicked point over the frame,
+// and the picture of the frame with the menu on it is written to
+// screenshots/<name>.png before the menu closes without a choice.
+class MenuShot : public win32ui::ISystemDialogs
+{
+public:
+    MenuShot(HWND frame, const std::string& name) : m_frame(frame)
+    {
+        std::filesystem::create_directories(QTPRESENTER_SCREENSHOTS);
+        path = QTPRESENTER_SCREENSHOTS;
+        path.append("/").append(name).append(".png");
+        m_previous = win32ui::GetSystemDialogs();
+        win32ui::SetSystemDialogs(this);
+    }
+    ~MenuShot() override { win32ui::SetSystemDialogs(m_previous); }
+    MenuShot(const MenuShot&) = delete;
+    MenuShot& operator=(const MenuShot&) = delete;
+
+    bool ChooseFile(HWND, bool, const std::string&, const std::string&, DWORD&, std::string&, DWORD) override
+    {
+        return false;
+    }
+    bool ChooseFolder(HWND, const std::string&, const std::string&, std::string&) override { return false; }
+    UINT ChooseMenuCommand(HWND owner, HMENU menu, POINT, UINT) override
+    {
+        owners.push_back(owner);
+        QMenu popup;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        {
+            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+            if (state & MF_SEPARATOR)
+            {
+                popup.addSeparator();
+                items.push_back({"", 0, false});
+                continue;
+            }
+            char text[128] = {};
+            GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+            QAction* action = popup.addAction(QString::fromLocal8Bit(text));
+            action->setEnabled((state & MF_GRAYED) == 0);
+            items.push_back({text, static_cast<int>(GetMenuItemID(menu, i)), (state & MF_GRAYED) != 0});
+        }
+        QWidget* frame = qtpresenter::PeerOf(m_frame);
+        if (frame == nullptr)
+            return 0;
+        QWidget* top = frame->window();
+        popup.popup(top->mapToGlobal(QPoint(m_click.x(), m_click.y())));
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        QPixmap picture = top->grab();
+        {
+            QPainter painter(&picture);
+            painter.drawPixmap(top->mapFromGlobal(popup.pos()), popup.grab());
+        }
+        saved = picture.save(QString::fromStdString(path), "PNG");
+        popup.hide();
+        return 0;
+    }
+
+    // A right click on the list's cell, as a person makes it on the peer.
+    void RightClick(QTableView* view, const QRect& cell)
+    {
+        QWidget* top = qtpresenter::PeerOf(m_frame)->window();
+        m_click = view->viewport()->mapTo(top, cell.center());
+        QTest::mouseClick(view->viewport(), Qt::RightButton, {}, cell.center());
+    }
+
+    std::string path;
+    std::vector<HWND> owners;
+    std::vector<MenuItemShown> items;
+    bool saved = false;
+
+private:
+    HWND m_frame;
+    QPoint m_click;
+    win32ui::ISystemDialogs* m_previous = nullptr;
+};
+
+inline LRESULT CALLBACK PlainFrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+// A catalog window in a frame of its own. The test makes the frame, the
+// plug-in and the catalog; the fixture lays the catalog's windows out and
+// takes everything down in the right order.
+template <class Plugin, class Catalog>
+class CatalogFramePresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    HWND MakeFrame(const char* windowClass, const char* title, int width, int height)
+    {
+        RegisterWindowClass(windowClass, &PlainFrameProc, FaceBrush());
+        frame_ = CreateWindowExA(0, windowClass, title, WS_OVERLAPPEDWINDOW, 40, 40, width, height, nullptr, nullptr,
+                                 nullptr, nullptr);
+        return frame_;
+    }
+
+    // The program lays the filter bar over the tab's top and the table under
+    // it, over the rest of the client area; with hidePanel the edit panel,
+    // laid beside the list in the program, is hidden so the list has the
+    // frame to itself.
+    void LayListUnderFilters(bool hidePanel)
+    {
+        if (CDlgCatalog* panel = catalog_->GetDlgEdit(); hidePanel && panel != nullptr && panel->GetHwnd())
+            ShowWindow(panel->GetHwnd(), SW_HIDE);
+        RECT client{};
+        GetClientRect(frame_, &client);
+        int top = 0;
+        if (CDlgFilters* filters = catalog_->GetDlgFilters(); filters != nullptr && filters->GetHwnd())
+        {
+            RECT bar{};
+            GetWindowRect(filters->GetHwnd(), &bar);
+            top = bar.bottom - bar.top;
+            // The bar is made inside the table window; the program gives it
+            // a place of its own beside the table.
+            SetParent(filters->GetHwnd(), frame_);
+            MoveWindow(filters->GetHwnd(), 0, 0, client.right, top, TRUE);
+        }
+        MoveWindow(catalog_->GetTable()->GetHwnd(), 0, top, client.right, client.bottom - top, TRUE);
+    }
+
+    // The edit panel, at its own height, over the tab's bottom and the table
+    // over the rest of the client area.
+    void LayPanelUnderList()
+    {
+        RECT client{};
+        GetClientRect(frame_, &client);
+        int bottom = 0;
+        if (CDlgCatalog* edit = catalog_->GetDlgEdit(); edit != nullptr && edit->GetHwnd())
+        {
+            RECT panel{};
+            GetWindowRect(edit->GetHwnd(), &panel);
+            bottom = std::min<int>(panel.bottom - panel.top, client.bottom);
+            if (GetParent(edit->GetHwnd()) != frame_)
+                SetParent(edit->GetHwnd(), frame_);
+            MoveWindow(edit->GetHwnd(), 0, client.bottom - bottom, client.right, bottom, TRUE);
+            ShowWindow(edit->GetHwnd(), SW_SHOW);
+        }
+        MoveWindow(catalog_->GetTable()->GetHwnd(), 0, 0, client.right, client.bottom - bottom, TRUE);
+    }
+
+    void ShowFrame()
+    {
+        ShowWindow(frame_, SW_SHOW);
+        UpdateWindow(frame_);
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        if (catalog_ != nullptr)
+            plugin_->RemoveCatalog(catalog_.get());
+        catalog_.reset();
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        Pump();
+        SetThePlugin(nullptr);
+        plugin_.reset();
+        PresenterTest::TearDown();
+    }
+
+    HWND List() const { return catalog_->GetTable()->GetListWnd(); }
+    QTableView* ListPeer() const { return PeerAs<QTableView>(List()); }
+
+    HWND frame_ = nullptr;
+    std::unique_ptr<Plugin> plugin_;
+    std::unique_ptr<Catalog> catalog_;
+};
+} // namespace korrin_presenter
