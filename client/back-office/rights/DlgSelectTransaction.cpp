@@ -227,28 +227,11 @@ void CDlgSelectTransaction::FilterClasses(std::string text)
     KillTimer(m_hWnd, SEARCH_TIMER);
     const std::string search = UpperText(std::move(text));
     RememberChecked();
-    DelLines(m_list, 1, -1);
-    std::vector<LONG_PTR> keys;
-    for (std::size_t i = 0; i < m_classes.size(); ++i)
-    {
-        const LONG_PTR datum = DatumOf(i);
-        bool match = false;
-        for (int column = 1; column <= 3 && !match; ++column)
-        {
-            char cell[512] = {};
-            CellText(reinterpret_cast<LONG_PTR>(this), 0, datum, column, cell, sizeof cell, nullptr);
-            const std::string upper = UpperText(cell);
-            match = !upper.empty() && upper.find(search) != std::string::npos;
-        }
-        if (!match)
-            continue;
-        InsLineWithData(m_list, datum);
-        if (m_remembered.count(m_classes[i].m_code) != 0)
-            keys.push_back(datum);
-    }
-    SetCheckedKeys(m_list, keys.data(), static_cast<int>(keys.size()));
-    ScrollIn(m_list, 1);
-    SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
+    korrin::pickers::RefillCheckedList(
+        m_list, m_classes.size(),
+        [&](LONG_PTR datum)
+        { return korrin::pickers::ColumnsHold(&CellText, reinterpret_cast<LONG_PTR>(this), datum, 1, 3, search); },
+        [&](std::size_t i) { return m_remembered.count(m_classes[i].m_code) != 0; });
     UpdateCount();
 }
 

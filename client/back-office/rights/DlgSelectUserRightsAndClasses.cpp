@@ -188,28 +188,11 @@ void CDlgSelectUserRightsAndClasses::RefillRights(std::string filter)
     KillTimer(m_hWnd, RIGHTS_TIMER);
     const std::string search = UpperText(std::move(filter));
     CollectCheckedRights();
-    DelLines(m_rightsList, 1, -1);
-    std::vector<LONG_PTR> keys;
-    for (std::size_t i = 0; i < m_rights.size(); ++i)
-    {
-        const LONG_PTR datum = DatumOf(i);
-        bool match = false;
-        for (int column = 1; column <= 2 && !match; ++column)
-        {
-            char cell[1024] = {};
-            RightsText(reinterpret_cast<LONG_PTR>(this), 0, datum, column, cell, sizeof cell, nullptr);
-            const std::string upper = UpperText(cell);
-            match = !upper.empty() && upper.find(search) != std::string::npos;
-        }
-        if (!match)
-            continue;
-        InsLineWithData(m_rightsList, datum);
-        if (m_chosenRights.count(m_rights[i]) != 0)
-            keys.push_back(datum);
-    }
-    SetCheckedKeys(m_rightsList, keys.data(), static_cast<int>(keys.size()));
-    ScrollIn(m_rightsList, 1);
-    SendMessageA(m_rightsList, ROWVANE_MSG_REFRESH, 0, 0);
+    korrin::pickers::RefillCheckedList(
+        m_rightsList, m_rights.size(),
+        [&](LONG_PTR datum)
+        { return korrin::pickers::ColumnsHold(&RightsText, reinterpret_cast<LONG_PTR>(this), datum, 1, 2, search); },
+        [&](std::size_t i) { return m_chosenRights.count(m_rights[i]) != 0; });
     UpdateRightsCount();
 }
 
@@ -220,28 +203,11 @@ void CDlgSelectUserRightsAndClasses::RefillClasses(std::string filter)
     KillTimer(m_hWnd, CLASSES_TIMER);
     const std::string search = UpperText(std::move(filter));
     CollectCheckedClasses();
-    DelLines(m_classesList, 1, -1);
-    std::vector<LONG_PTR> keys;
-    for (std::size_t i = 0; i < m_classes.size(); ++i)
-    {
-        const LONG_PTR datum = DatumOf(i);
-        bool match = false;
-        for (int column = 1; column <= 3 && !match; ++column)
-        {
-            char cell[1024] = {};
-            ClassText(reinterpret_cast<LONG_PTR>(this), 0, datum, column, cell, sizeof cell, nullptr);
-            const std::string upper = UpperText(cell);
-            match = !upper.empty() && upper.find(search) != std::string::npos;
-        }
-        if (!match)
-            continue;
-        InsLineWithData(m_classesList, datum);
-        if (m_chosenClasses.count(m_classes[i].m_code) != 0)
-            keys.push_back(datum);
-    }
-    SetCheckedKeys(m_classesList, keys.data(), static_cast<int>(keys.size()));
-    ScrollIn(m_classesList, 1);
-    SendMessageA(m_classesList, ROWVANE_MSG_REFRESH, 0, 0);
+    korrin::pickers::RefillCheckedList(
+        m_classesList, m_classes.size(),
+        [&](LONG_PTR datum)
+        { return korrin::pickers::ColumnsHold(&ClassText, reinterpret_cast<LONG_PTR>(this), datum, 1, 3, search); },
+        [&](std::size_t i) { return m_chosenClasses.count(m_classes[i].m_code) != 0; });
     UpdateClassesCount();
 }
 

@@ -6,10 +6,13 @@
 
 #include <windows.h>
 
+#include <rowvane.h>
+
 #include <cstddef>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace korrin::pickers
 {
@@ -55,6 +58,44 @@ auto* EntryOf(Vector& entries, LONG_PTR datum)
     if (datum < 1 || static_cast<std::size_t>(datum) > entries.size())
         return static_cast<Element*>(nullptr);
     return &entries[static_cast<std::size_t>(datum) - 1];
+}
+
+// Whether one of the row's text columns first..last holds the upper-cased
+// search text; an empty cell never does. text is the list's cell-text
+// callback, context its owner's context.
+inline bool ColumnsHold(ROWVANE_TEXTCALLBACK text, LONG_PTR context, LONG_PTR datum, int first, int last, const std::string& upperSearch)
+{
+    for (int column = first; column <= last; ++column)
+    {
+        char cell[1024] = {};
+        text(context, 0, datum, column, cell, sizeof cell, nullptr);
+        const std::string upper = UpperText(cell);
+        if (!upper.empty() && upper.find(upperSearch) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// Rebuilds a check-box list under its title row with the rows of count
+// records that match (called with the row's datum); the rows whose record
+// is kept (called with its place) come back checked.
+template <class Matches, class Kept>
+void RefillCheckedList(HWND list, std::size_t count, Matches&& matches, Kept&& kept)
+{
+    DelLines(list, 1, -1);
+    std::vector<LONG_PTR> keys;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const LONG_PTR datum = DatumOf(i);
+        if (!matches(datum))
+            continue;
+        InsLineWithData(list, datum);
+        if (kept(i))
+            keys.push_back(datum);
+    }
+    SetCheckedKeys(list, keys.data(), static_cast<int>(keys.size()));
+    ScrollIn(list, 1);
+    SendMessageA(list, ROWVANE_MSG_REFRESH, 0, 0);
 }
 
 // The search field's commands: a change restarts the typing pause, "Clear"
