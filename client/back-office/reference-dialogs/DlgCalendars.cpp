@@ -171,6 +171,7 @@ int CDlgCalendars::OnInitDialog(WPARAM wparam, LPARAM lparam)
     SendItemMessage(IDC_NAME, EM_LIMITTEXT, NAME_LIMIT, 0);
 
     // The help icon right of the dates label, the label as wide as its text.
+    m_help.Setup(korrin::PluginModule(), ItemHandle(IDC_HELP_ICON), Text(TEXT_HELP));
     if (HWND label = ItemHandle(IDC_DATES_LABEL))
     {
         int width = 0;
@@ -178,19 +179,7 @@ int CDlgCalendars::OnInitDialog(WPARAM wparam, LPARAM lparam)
         korrin::wnd::GetTextExtent(label, nullptr, korrin::edit::WindowText(label), width, height);
         SetWindowPos(label, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         InvalidateRect(label, nullptr, TRUE);
-        if (HWND help = ItemHandle(IDC_HELP_ICON))
-        {
-            RECT rect{};
-            GetWindowRect(label, &rect);
-            POINT corner{rect.right, rect.top};
-            ScreenToClient(m_hWnd, &corner);
-            SetWindowPos(help, nullptr, corner.x + 4, corner.y, 16, 16, SWP_NOZORDER | SWP_NOACTIVATE);
-            SetWindowTextA(help, Text(TEXT_HELP).c_str());
-            if (HBITMAP icon = LoadBitmapA(korrin::PluginModule(), MAKEINTRESOURCEA(BITMAP_HELP)))
-            {
-                SendMessageA(help, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(icon));
-            }
-        }
+        m_help.PlaceNextTo(label);
     }
     SetMessageLabel(ItemHandle(korrin::edit::IDC_MESSAGE_LABEL));
     return result;

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "DlgEditBase.h"
+#include "HelpStaticControl.h"
 #include "RowvaneControl.h"
 
 #include "Domain/CInfoCalendar.h"
@@ -81,8 +82,6 @@ public:
     static constexpr unsigned TEXT_IN_USE = 50293;
     static constexpr unsigned TEXT_DELETE = 40424;
 
-    static constexpr int BITMAP_HELP = 560;
-    static constexpr int BITMAP_HELP_HOVER = 561;
     static constexpr int BITMAP_DELETE = 562;
     static constexpr int BITMAP_DELETE_HOVER = 563;
     static constexpr int BITMAP_ADD = 564;
@@ -120,6 +119,7 @@ public:
     Mivo::Date& NewDate() { return m_newDate; }
     RowvaneControl& DatesList() { return m_dates; }
     HWND DatesWindow() const { return m_datesWindow; }
+    CHelpStaticControl& HelpIcon() { return m_help; }
 
 private:
     void InitDatesList();
@@ -135,5 +135,6 @@ private:
 
     RowvaneControl m_dates;
     HWND m_datesWindow = nullptr;
+    CHelpStaticControl m_help;
     Mivo::Date m_newDate;
 };

@@ -487,3 +487,29 @@ TEST_F(CalendarPanelModel, TheCatalogsAddRowShowsANewCalendarInThePanel)
     EXPECT_TRUE(panel->IsForcedInsert());
     EXPECT_EQ(panel->WorkingRecord().CalendarId, -1);
 }
+
+TEST_F(CalendarPanelModel, TheHelpIconSitsRightOfTheDatesLabelAndTipsTheSettlementRule)
+{
+    CDlgCalendars& panel = Panel();
+    HWND icon = panel.GetDlgItem(CDlgCalendars::IDC_HELP_ICON);
+    ASSERT_EQ(panel.HelpIcon().GetHwnd(), icon);
+    EXPECT_NE(SendMessageA(icon, STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << "the help picture";
+
+    RECT label{};
+    RECT help{};
+    GetWindowRect(panel.GetDlgItem(CDlgCalendars::IDC_DATES_LABEL), &label);
+    GetWindowRect(icon, &help);
+    EXPECT_GT(help.left, label.right - 1) << "right of the label";
+    EXPECT_EQ(help.right - help.left, CHelpStaticControl::DEFAULT_SIZE);
+
+    HWND tip = panel.HelpIcon().GetTooltip();
+    ASSERT_NE(tip, nullptr);
+    char text[256] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.lpszText = text;
+    ASSERT_TRUE(SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool)));
+    SendMessageA(tip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+    EXPECT_EQ(std::string(text), korrin::Text(CDlgCalendars::TEXT_HELP));
+    EXPECT_EQ(std::string(text).rfind("Mon-Fri ", 0), 0u) << text;
+}
