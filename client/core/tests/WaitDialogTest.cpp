@@ -117,7 +117,8 @@ TEST_F(WaitDialog, TenEmptySlicesShowNothingAndTheEleventhOpensTheDialogOnItsOwn
 TEST_F(WaitDialog, CancelGivesTheWaitUpAtTheNextSlice)
 {
     Slices(11);
-    ASSERT_TRUE(Eventually([] { return WaitWindow() != nullptr; }));
+    // The dialog's window comes before its buttons.
+    ASSERT_TRUE(Eventually([] { return WaitWindow() != nullptr && GetDlgItem(WaitWindow(), IDCANCEL) != nullptr; }));
     HWND dialog = WaitWindow();
     HWND cancel = GetDlgItem(dialog, IDCANCEL);
     ASSERT_NE(cancel, nullptr);
@@ -180,7 +181,7 @@ TEST_F(WaitServer, CancelDisconnectsTheClientFromTheServer)
     // The connection library's own slices call the same function.
     G_SetCallbackAddr(nullptr, &AskCallback);
     Slices(11);
-    ASSERT_TRUE(Eventually([] { return WaitWindow() != nullptr; }));
+    ASSERT_TRUE(Eventually([] { return WaitWindow() != nullptr && GetDlgItem(WaitWindow(), IDCANCEL) != nullptr; }));
     HWND dialog = WaitWindow();
     win32ui::input::Click(GetDlgItem(dialog, IDCANCEL));
     ASSERT_TRUE(Eventually([&] { return !IsWindow(dialog); }));
