@@ -55,6 +55,13 @@ void CCatalogAuthorityValidity::OnModifyReply(const IRequestInfo* reply)
 {
     if (reply == nullptr || reply->GetSuccess() == 0 || reply->GetData() == nullptr)
         return;
+    // ---- keycats ----
+    // The router hands this catalog (it answers every catalog type) the
+    // replies of other types too, a certificate key's among them: only its
+    // own type carries this record.
+    if (reply->GetCatalogType() != CATALOG_TYPE)
+        return;
+    // (end of keycats)
     m_current = *static_cast<const CInfoAuthorityValidity*>(reply->GetData());
 }
 

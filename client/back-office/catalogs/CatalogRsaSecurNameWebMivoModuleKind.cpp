@@ -10,8 +10,10 @@ CCatalogRsaSecurNameWebMivoModuleKind::CCatalogRsaSecurNameWebMivoModuleKind(CGl
 {
     using korrin::refcat::Pair;
     m_filter.name = "USERKIND";
-    m_filter.params << Pair("USER_ID", userId) << Pair("KIND", static_cast<int>(MODULE_KIND_WEB))
-                    << Pair("RSALOGIN", login);
+    m_filter.params << Pair("USER_ID", userId) << Pair("KIND", static_cast<int>(MODULE_KIND_WEB));
+    // Without a login the server answers the user's own web login.
+    if (!login.empty())
+        m_filter.params << Pair("RSALOGIN", login);
     if (m_globalInfo == nullptr)
         return;
     m_request.reset(m_globalInfo->CreateRequest(CATALOG_TYPE));

@@ -4,6 +4,12 @@
 #include "CatalogActiveUsers.h"
 #include "CatalogCalendars.h"
 #include "CatalogConnRestrict.h"
+// ---- keycats ----
+#include "CatalogCryptoKeys.h"
+#include "CatalogRsaKey.h"
+#include "CatalogRsaSecurNameMivoModuleKind.h"
+#include "CatalogVerbaKey.h"
+// (end of keycats)
 #include "CatalogDataSources.h"
 #include "CatalogGroupClasses.h"
 #include "CatalogMivoClass.h"
@@ -499,6 +505,15 @@ long CPluginMivo::LoadSavedCatalog(int type, _SHOW_CATALOG_PARAMS* params)
         ReleaseClosedCatalogs();
         return OpenModulesCatalog(params);
     }
+    // ---- keycats ----
+    // A certificate-keys window keeps its provider before the rest of its
+    // state.
+    if (type == korrin::CATALOG_CRYPTO_KEYS)
+    {
+        ReleaseClosedCatalogs();
+        return OpenCryptoKeysCatalog(params);
+    }
+    // (end of keycats)
     // A saved state that cannot be read would make the framework throw
     // into the program and lose the window; the catalog opens as new.
     if (params->savedState != nullptr && params->savedStateLength > 0 &&

@@ -160,6 +160,13 @@ public:
     // The client (kind 0) or technological (kind 1) modules window for every
     // user: the kind as a four-byte state, or read from a saved state.
     long OpenModulesCatalog(_SHOW_CATALOG_PARAMS* params);
+    // ---- keycats ----
+    // A saved certificate-keys window: the provider type as a four-byte
+    // state, or the second int of the saved state; that provider's catalog
+    // (queried at once) shown with the rest of the state. 0 without a state
+    // or for another type.
+    long OpenCryptoKeysCatalog(_SHOW_CATALOG_PARAMS* params);
+    // (end of keycats)
 
     // The table of the library's own entry points, which the exported
     // forwarders call.

@@ -1,0 +1,736 @@
+#include "CatalogCryptoKeys.h"
+
+#include "CatalogAuthorityValidity.h"
+#include "CommandSwitch.h"
+#include "PluginMivo.h"
+#include "ReferenceCatalog.h"
+
+#include "velcore/InlineHelpers.h"
+#include "velcore/ListHelpers.h"
+#include "velcore/RequestCounter.h"
+
+#include "Times.h"
+
+#include <afx.h>
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <map>
+#include <memory>
+
+using korrin::refcat::Pair;
+
+namespace korrin::keycats
+{
+namespace
+{
+std::map<int, PanelMaker>& PanelMakers()
+{
+    static std::map<int, PanelMaker> makers;
+    return makers;
+}
+} // namespace
+
+void SetPanelMaker(int dialogId, PanelMaker maker)
+{
+    if (maker)
+        PanelMakers()[dialogId] = std::move(maker);
+    else
+        PanelMakers().erase(dialogId);
+}
+
+CDlgCatalog* MakePanel(int dialogId, CCatalog& catalog, IRequestInfo* request, CGlobalInfo* info)
+{
+    auto found = PanelMakers().find(dialogId);
+    if (found != PanelMakers().end())
+        if (CDlgCatalog* panel = found->second(catalog, request, info))
+            return panel;
+    return new CDlgEditNull(&catalog, request, info);
+}
+
+namespace
+{
+bool ToSystemTime(const FILETIME& time, SYSTEMTIME& out)
+{
+    return FileTimeToSystemTime(&time, &out) != FALSE;
+}
+} // namespace
+
+std::string RegionalTimeOfDay(const FILETIME& time)
+{
+    SYSTEMTIME st{};
+    if (!ToSystemTime(time, st))
+        return {};
+    const LocaleSettings* locale = GetLocaleSettings();
+    const char* separator = locale != nullptr && locale->timeSeparator[0] != '\0' ? locale->timeSeparator : ":";
+    const bool clock24 = locale == nullptr || locale->time24 != 0;
+    int hour = st.wHour;
+    std::string suffix;
+    if (!clock24)
+    {
+        suffix = hour < 12 ? locale->morningSuffix : locale->afternoonSuffix;
+        hour %= 12;
+        if (hour == 0)
+            hour = 12;
+    }
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%02d%s%02d%s%02d", hour, separator, static_cast<int>(st.wMinute), separator,
+                  static_cast<int>(st.wSecond));
+    std::string result = text;
+    if (!suffix.empty())
+        result += " " + suffix;
+    return result;
+}
+
+double TimeCell(const FILETIME& time, TimePart part, bool emptyAtMidnight, char* buffer, unsigned size)
+{
+    catalog::ClearCell(buffer, size);
+    const std::uint64_t ticks = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+    if (ticks == 0)
+        return -1;
+    SYSTEMTIME st{};
+    if (!ToSystemTime(time, st))
+        return -1;
+    if (emptyAtMidnight)
+    {
+        // The server's "no time" is the first day of 1900 or a bare date.
+        const bool emptyDate = st.wYear == 1900 && st.wMonth == 1 && st.wDay == 1;
+        const bool midnight = st.wHour == 0 && st.wMinute == 0 && st.wSecond == 0;
+        if ((part == TimePart::DATE && emptyDate) || (part == TimePart::TIME_OF_DAY && midnight))
+            return -1;
+    }
+    if (buffer != nullptr && size > 0)
+    {
+        if (part == TimePart::DATE)
+            FileTimeToLocaleDate(&time, buffer, static_cast<int>(size), false);
+        else
+            refcat::CopyCell(RegionalTimeOfDay(time), buffer, size);
+    }
+    return static_cast<double>(ticks);
+}
+
+FILETIME TimeOfText(const std::string& text)
+{
+    FILETIME time{};
+    DataBaseTime2FileTime(text, &time);
+    return time;
+}
+
+bool ReadReplyDates(CAlert& reply, FILETIME& assignDate, FILETIME& revokeDate)
+{
+    if (reply.get_fields_count() == 0 || reply.get_field_type() != CAlert::FT_ALERT)
+        return false;
+    CAlert row;
+    reply >> row;
+    std::string texts[2];
+    for (std::string& text : texts)
+    {
+        if (row.get_fields_count() == 0 || row.get_field_type() != CAlert::FT_ALERT)
+            return false;
+        CAlert field;
+        row >> field;
+        std::string name;
+        field >> name >> text;
+    }
+    assignDate = TimeOfText(texts[0]);
+    revokeDate = TimeOfText(texts[1]);
+    return true;
+}
+
+std::string MarkText(const std::string& mark)
+{
+    return mark == "y" ? "y" : "n";
+}
+
+CCatalogCryptoKeys* NewCryptoKeysCatalog(CGlobalInfo* globalInfo, int providerType, bool queryNow)
+{
+    switch (providerType)
+    {
+#define KORRIN_CRYPTO_PROVIDER(Class, type, name, perm, command, dialog)                                               \
+    case type:                                                                                                         \
+        return new Class(globalInfo, queryNow);
+#include "CatalogCryptoKeys.def"
+#undef KORRIN_CRYPTO_PROVIDER
+    default:
+        return nullptr;
+    }
+}
+} // namespace korrin::keycats
+
+namespace
+{
+using korrin::keycats::TimeCell;
+using korrin::keycats::TimePart;
+
+struct ProviderRow
+{
+    int type;
+    const char* name;
+    int permId;
+    int dialog;
+};
+constexpr ProviderRow PROVIDERS[] = {
+#define KORRIN_CRYPTO_PROVIDER(Class, type, name, perm, command, dialog) {type, name, perm, dialog},
+#include "CatalogCryptoKeys.def"
+#undef KORRIN_CRYPTO_PROVIDER
+};
+
+const ProviderRow* FindProvider(int type)
+{
+    for (const ProviderRow& row : PROVIDERS)
+        if (row.type == type)
+            return &row;
+    return nullptr;
+}
+
+enum Column : int
+{
+    COL_USER_ID = 1,
+    COL_USER,
+    COL_SUBJECT,
+    COL_NUMBER,
+    COL_ISSUER,
+    COL_BEGIN,
+    COL_END,
+    COL_REVOKED,
+    COL_ORG_CODE,
+    COL_ORG_NAME,
+    COL_ASSIGN_DATE,
+    COL_ASSIGN_TIME,
+    COL_REVOKE_DATE,
+    COL_REVOKE_TIME,
+};
+
+_COLUMN_PARAM g_certificateColumns[] = {
+    {0, 0, 30, LDT_INT32},        {1, 25111, 50, LDT_INT32},    {2, 25110, 150, LDT_TEXT3},
+    {3, 50016, 150, LDT_TEXT3},   {4, 50017, 100, LDT_TEXT3},   {5, 50018, 150, LDT_TEXT3},
+    {6, 50014, 70, LDT_INT64_B},  {7, 50015, 70, LDT_INT64_B},  {8, 24532, 50, LDT_TEXT3},
+    {9, 24507, 50, LDT_INT32},    {10, 24506, 150, LDT_TEXT3},  {11, 25508, 70, LDT_INT64_B},
+    {12, 25509, 70, LDT_INT64_A}, {13, 25510, 70, LDT_INT64_B}, {14, 25511, 70, LDT_INT64_A}};
+// The KA keys carry a serial number, a device and a region where the others
+// carry certificate fields, and their validity as date and time.
+_COLUMN_PARAM g_kaColumns[] = {
+    {0, 0, 30, LDT_INT32},        {1, 25111, 50, LDT_INT32},    {2, 25110, 150, LDT_TEXT3},
+    {3, 25391, 150, LDT_TEXT3},   {4, 25392, 100, LDT_TEXT3},   {5, 25393, 150, LDT_TEXT3},
+    {6, 50014, 70, LDT_INT64_C},  {7, 50015, 70, LDT_INT64_C},  {8, 24532, 50, LDT_TEXT3},
+    {9, 24507, 50, LDT_INT32},    {10, 24506, 150, LDT_TEXT3},  {11, 25508, 70, LDT_INT64_B},
+    {12, 25509, 70, LDT_INT64_A}, {13, 25510, 70, LDT_INT64_B}, {14, 25511, 70, LDT_INT64_A}};
+
+CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
+{
+    return globalInfo ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
+}
+
+// The KA serial number travels as two upper-case hex digits per byte.
+std::string ToHex(const std::string& text)
+{
+    std::string hex;
+    hex.reserve(text.size() * 2);
+    for (unsigned char c : text)
+    {
+        char pair[3] = {};
+        std::snprintf(pair, sizeof pair, "%02X", static_cast<unsigned>(c));
+        hex += pair;
+    }
+    return hex;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upper >= 'A' && upper <= 'F')
+        return upper - 'A' + 10;
+    return -1;
+}
+
+// A text that is no hex pairs (odd length, another character) is kept as it
+// came: a broken serial number is shown, never half decoded.
+std::string FromHex(const std::string& hex)
+{
+    if (hex.size() % 2 != 0)
+        return hex;
+    std::string text;
+    text.reserve(hex.size() / 2);
+    for (std::size_t i = 0; i < hex.size(); i += 2)
+    {
+        const int high = HexDigit(hex[i]);
+        const int low = HexDigit(hex[i + 1]);
+        if (high < 0 || low < 0)
+            return hex;
+        text += static_cast<char>(high * 16 + low);
+    }
+    return text;
+}
+
+std::string OneChar(char c)
+{
+    return std::string(1, c);
+}
+
+bool IsPlaceholder(const CInfoCryptoKey& key)
+{
+    return key.m_userId == korrin::EMPTY_ROW_ID && key.m_hashSum.empty();
+}
+
+// The keys in set order as the list's rows.
+std::map<std::size_t, const CInfoCryptoKey*> RowsOf(const CCatalogCryptoKeys::Keys& keys)
+{
+    std::map<std::size_t, const CInfoCryptoKey*> rows;
+    for (const CInfoCryptoKey& key : keys)
+        rows.emplace(rows.size(), &key);
+    return rows;
+}
+} // namespace
+
+CCatalogCryptoKeys::CCatalogCryptoKeys(CGlobalInfo* globalInfo, int providerType, bool queryNow)
+    : CCatalogPlugin<20>(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, MakeKeyFilter(providerType)),
+      m_providerType(providerType)
+{
+}
+
+CCatalogCryptoKeys::~CCatalogCryptoKeys()
+{
+    // The list must not point into the set once it is gone.
+    ClearListRows();
+    m_keys.clear();
+}
+
+std::string CCatalogCryptoKeys::ProviderWord(int providerType)
+{
+    CInfoCryptoKey key;
+    key.m_cryptoType = providerType;
+    return key.CryptoType2Str();
+}
+
+const _CATALOG_FILTER* CCatalogCryptoKeys::MakeKeyFilter(int providerType)
+{
+    static _CATALOG_FILTER filter;
+    filter.name = "USERNTYPE";
+    filter.params = CAlert();
+    filter.params << Pair("CRYPTO_TYPE", ProviderWord(providerType));
+    return &filter;
+}
+
+const CInfoCryptoKey& CCatalogCryptoKeys::EmptyRecord()
+{
+    // Never freed: a list that outlives static destruction may still show it.
+    static const CInfoCryptoKey* const row = new CInfoCryptoKey(korrin::EMPTY_ROW_ID);
+    return *row;
+}
+
+const CInfoCryptoKey* CCatalogCryptoKeys::FindByHashSum(int, const std::string& hash) const
+{
+    if (hash.empty())
+        return nullptr;
+    for (const CInfoCryptoKey& key : m_keys)
+        if (key.m_hashSum == hash)
+            return &key;
+    return nullptr;
+}
+
+void CCatalogCryptoKeys::QueryCatalog(bool wait)
+{
+    if (m_globalInfo && m_request)
+        m_globalInfo->QueryCatalog(m_request, wait, MakeKeyFilter(GetProviderType()), 1);
+}
+
+void CCatalogCryptoKeys::Requery()
+{
+    QueryCatalog(false);
+}
+
+bool CCatalogCryptoKeys::OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count)
+{
+    if (request == nullptr || request->GetFrom() != Sender())
+        return false;
+    const bool ka = GetProviderType() == CRYPTO_TYPE_KA;
+    // Read aside first: a reply that breaks off half-way leaves the set,
+    // and the list that points into it, as they were.
+    Keys read;
+    for (int i = 0; i < count; ++i)
+    {
+        CAlert row;
+        rows >> row;
+        CInfoCryptoKey key;
+        std::string subject;
+        std::string type;
+        std::string dates[4];
+        char disabled = 'n';
+        char cipher = 'n';
+        char sign = 'n';
+        row >> key.m_userId;
+        korrin::refcat::ReadName(row, key.m_owner);
+        row >> subject >> key.m_number >> key.m_issuer >> key.m_hashSum >> disabled >> type >> cipher >> sign >>
+            key.m_orgCode >> key.m_orgName >> dates[0] >> dates[1] >> dates[2] >> dates[3];
+        key.m_subject = ka ? FromHex(subject) : subject;
+        key.m_disabled = OneChar(disabled);
+        key.m_cipher = OneChar(cipher);
+        key.m_sign = OneChar(sign);
+        key.SetCryptoKey(type);
+        key.m_beginDate = korrin::keycats::TimeOfText(dates[0]);
+        key.m_endDate = korrin::keycats::TimeOfText(dates[1]);
+        key.m_assignDate = korrin::keycats::TimeOfText(dates[2]);
+        key.m_revokeDate = korrin::keycats::TimeOfText(dates[3]);
+        read.insert(std::move(key));
+    }
+    ClearListRows();
+    m_keys.swap(read);
+    SetDataLoaded(true);
+    return true;
+}
+
+void CCatalogCryptoKeys::OnModifyReply(const IRequestInfo* reply)
+{
+    if (reply == nullptr || reply->GetCatalogType() != CATALOG_TYPE)
+        return;
+    const auto* record = static_cast<const CInfoCryptoKey*>(reply->GetData());
+    if (record == nullptr || record->m_cryptoType != GetProviderType())
+        return;
+    const std::string function = reply->GetFunction();
+    if (function == korrin::catalog::FUNCTION_UPDATE)
+    {
+        const CInfoCryptoKey* found = FindByHashSum(record->m_userId, record->m_hashSum);
+        if (found == nullptr)
+            return;
+        // The node keeps its address (the list row) while its key changes.
+        auto node = m_keys.extract(m_keys.find(*found));
+        node.value() = *record;
+        auto placed = m_keys.insert(std::move(node));
+        if (!placed.inserted)
+        {
+            // The changed key now equals another one: the row goes.
+            UpdateObject(&placed.node.value(), UPDATE_OPERATION_DELETE);
+            return;
+        }
+        AfterUpdateInfo(reply, &*placed.position);
+        return;
+    }
+    if (function == korrin::catalog::FUNCTION_INSERT)
+    {
+        auto [stored, inserted] = m_keys.insert(*record);
+        if (inserted)
+            AfterUpdateInfo(reply, &*stored);
+        return;
+    }
+    if (function == korrin::catalog::FUNCTION_DELETE)
+    {
+        const CInfoCryptoKey* found = FindByHashSum(record->m_userId, record->m_hashSum);
+        if (found == nullptr)
+            return;
+        UpdateObject(found, UPDATE_OPERATION_DELETE);
+        const CInfoCryptoKey gone(*found);
+        m_keys.erase(gone);
+        AfterUpdateInfo(reply, nullptr);
+    }
+}
+
+void CCatalogCryptoKeys::Fill()
+{
+    FillList(RowsOf(m_keys), true, false);
+}
+
+void CCatalogCryptoKeys::Clear()
+{
+    CCatalog::Clear();
+    ClearListRows();
+    m_keys.clear();
+}
+
+CDlgCatalog* CCatalogCryptoKeys::GetDlgEdit()
+{
+    if (!m_dlgEdit && ListWindow())
+    {
+        const ProviderRow* provider = FindProvider(GetProviderType());
+        const int dialog = provider != nullptr ? provider->dialog : korrin::keycats::DIALOG_COMMON_CRYPTO_KEY;
+        m_dlgEdit = korrin::keycats::MakePanel(dialog, *this, m_request, m_globalInfo);
+    }
+    return CCatalog::GetDlgEdit();
+}
+
+CDlgFilters* CCatalogCryptoKeys::GetDlgFilters()
+{
+    return PlainFilters();
+}
+
+void CCatalogCryptoKeys::SendDelete(const CInfoCryptoKey& key)
+{
+    if (!m_request || !m_globalInfo)
+        return;
+    m_request->SetRequestID(GetUniqueRequestNumber());
+    m_request->SetFunction(korrin::catalog::FUNCTION_DELETE);
+    m_request->SetFrom(Sender());
+    m_request->SetData(&key);
+    m_request->SetKey("USER_ID", key.m_userId);
+    m_request->SetKey("HASH_SUM", key.m_hashSum);
+    CAlert keys;
+    m_request->KeysToAlert(keys);
+    const CAlert alert = korrin::catalog::BuildKeyDeleteAlert(m_globalInfo->GetDataBaseName(),
+                                                              m_request->GetRequestID(), TABLE_NAME, keys);
+    korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr);
+}
+
+void CCatalogCryptoKeys::OnRowDelete(int row)
+{
+    if (!m_wndTable)
+        return;
+    const auto* key = static_cast<const CInfoCryptoKey*>(m_wndTable->GetObjectA(row));
+    if (key == nullptr || IsEmptyRow(key) || IsPlaceholder(*key))
+        return;
+    const std::string question =
+        korrin::refcat::FormatQuestion(korrin::keycats::TEXT_REMOVE_KEY, key->m_owner.GetFullName());
+    if (!korrin::refcat::AskYesNo(m_wndTable->GetHwnd(), question))
+        return;
+    SendDelete(*key);
+}
+
+void CCatalogCryptoKeys::SendAlert(const void* row)
+{
+    if (row == nullptr || !m_request || !m_globalInfo)
+        return;
+    const auto& key = *static_cast<const CInfoCryptoKey*>(row);
+    m_request->SetFrom(Sender());
+    m_request->SetRequestID(GetUniqueRequestNumber());
+    const std::string function = m_request->GetFunction();
+    const bool insert = function == korrin::catalog::FUNCTION_INSERT;
+    const bool update = function == korrin::catalog::FUNCTION_UPDATE;
+
+    CAlert newRow;
+    if (insert)
+        newRow << Pair("USER_ID", key.m_userId) << Pair("CRYPTO_TYPE", key.CryptoType2Str());
+    const std::string subject = GetProviderType() == CRYPTO_TYPE_KA ? ToHex(key.m_subject) : key.m_subject;
+    newRow << Pair("CERTIFICATE_NUMBER", key.m_number) << Pair("CERTIFICATE_ISSUER", key.m_issuer)
+           << Pair("CERTIFICATE_SUBJECT", subject) << Pair("CIPHER", key.m_cipher.substr(0, 1))
+           << Pair("SIGN", key.m_sign.substr(0, 1)) << Pair("DISABLED", key.m_disabled.substr(0, 1))
+           << Pair("HASH_SUM", key.m_hashSum) << Pair("BEGIN_DATE", FileTime2DataBaseTime(key.m_beginDate))
+           << Pair("END_DATE", FileTime2DataBaseTime(key.m_endDate));
+    CAlert data;
+    data << Pair(korrin::catalog::PARAM_TABLENAME, std::string(TABLE_NAME))
+         << Pair(korrin::catalog::PARAM_NEWROW, newRow);
+    if (update)
+    {
+        CAlert keyRow;
+        keyRow << Pair("USER_ID", key.m_userId) << Pair("HASH_SUM", key.m_hashSum);
+        data << Pair(korrin::catalog::PARAM_KEYROW, keyRow);
+        m_request->SetKey("USER_ID", key.m_userId);
+        m_request->SetKey("HASH_SUM", key.m_hashSum);
+    }
+    CAlert alert;
+    alert << m_globalInfo->GetDataBaseName() << function << m_request->GetRequestID() << data;
+    m_request->SetData(&key);
+    if (!korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr))
+        throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
+}
+
+int CCatalogCryptoKeys::GetColumnParams(_COLUMN_PARAM** columns)
+{
+    if (columns == nullptr)
+        return 0;
+    if (GetProviderType() == CRYPTO_TYPE_KA)
+    {
+        *columns = g_kaColumns;
+        return static_cast<int>(std::size(g_kaColumns));
+    }
+    *columns = g_certificateColumns;
+    return static_cast<int>(std::size(g_certificateColumns));
+}
+
+void CCatalogCryptoKeys::GetData(CArchive& archive)
+{
+    if (!archive.IsStoring())
+        return;
+    archive << static_cast<int>(GetProviderType());
+    CCatalog::GetData(archive);
+}
+
+void CCatalogCryptoKeys::OnRowAdd()
+{
+    CDlgCatalog* panel = GetDlgEdit();
+    if (panel == nullptr)
+        return;
+    CInfoCryptoKey record(korrin::EMPTY_ROW_ID);
+    record.m_cryptoType = GetProviderType();
+    if (!panel->SetInfo(&record, true))
+        return;
+    AddEmptyRow();
+    if (m_request)
+        m_request->SetData(&record);
+    if (HWND window = panel->GetHwnd())
+        SetFocus(window);
+}
+
+void CCatalogCryptoKeys::OnRowEdit(bool focus)
+{
+    EditSelected<CInfoCryptoKey>(focus, true);
+}
+
+int CCatalogCryptoKeys::CompareRows(long first, long second, int, _SORTFIELD*)
+{
+    const auto* a = reinterpret_cast<const CInfoCryptoKey*>(first);
+    const auto* b = reinterpret_cast<const CInfoCryptoKey*>(second);
+    if (a == nullptr || b == nullptr)
+        return 1;
+    if (a->m_userId != b->m_userId)
+        return a->m_userId < b->m_userId ? -1 : 1;
+    // Keys of one user keep one fixed order.
+    return a == b ? 0 : (std::less<const void*>()(a, b) ? -1 : 1);
+}
+
+bool CCatalogCryptoKeys::Filter(const char* text, INT_PTR parameter)
+{
+    return FilterList(text, parameter, RowsOf(m_keys));
+}
+
+double CCatalogCryptoKeys::GetCellData(const void* row, int columnId, char* buffer, unsigned size)
+{
+    korrin::catalog::ClearCell(buffer, size);
+    const auto* key = static_cast<const CInfoCryptoKey*>(row);
+    if (key == nullptr || IsPlaceholder(*key))
+        return 0;
+    auto text = [&](const std::string& value)
+    {
+        korrin::refcat::CopyCell(value, buffer, size);
+        return 0.0;
+    };
+    switch (columnId)
+    {
+    case COL_USER_ID:
+        text(std::to_string(key->m_userId));
+        return key->m_userId;
+    case COL_USER:
+        return text(key->m_owner.GetFullName());
+    case COL_SUBJECT:
+        return text(key->m_subject);
+    case COL_NUMBER:
+        return text(key->m_number);
+    case COL_ISSUER:
+        return text(key->m_issuer);
+    case COL_BEGIN:
+        return TimeCell(key->m_beginDate, TimePart::DATE, true, buffer, size);
+    case COL_END:
+        return TimeCell(key->m_endDate, TimePart::DATE, true, buffer, size);
+    case COL_REVOKED:
+        return text(korrin::refcat::YesNoText(key->m_disabled == "y"));
+    case COL_ORG_CODE:
+        text(std::to_string(key->m_orgCode));
+        return key->m_orgCode;
+    case COL_ORG_NAME:
+        return text(key->m_orgName);
+    case COL_ASSIGN_DATE:
+        return TimeCell(key->m_assignDate, TimePart::DATE, true, buffer, size);
+    case COL_ASSIGN_TIME:
+        return TimeCell(key->m_assignDate, TimePart::TIME_OF_DAY, true, buffer, size);
+    case COL_REVOKE_DATE:
+        return TimeCell(key->m_revokeDate, TimePart::DATE, true, buffer, size);
+    case COL_REVOKE_TIME:
+        return TimeCell(key->m_revokeDate, TimePart::TIME_OF_DAY, true, buffer, size);
+    default:
+        return 0;
+    }
+}
+
+int CCatalogCryptoKeys::GetCatalogPermId()
+{
+    const ProviderRow* provider = FindProvider(GetProviderType());
+    return provider != nullptr ? provider->permId : 0;
+}
+
+std::string CCatalogCryptoKeys::GetCatalogTitle()
+{
+    const ProviderRow* provider = FindProvider(GetProviderType());
+    return korrin::refcat::FormatQuestion(korrin::keycats::TEXT_KEYS_TITLE, provider != nullptr ? provider->name : "");
+}
+
+bool CCatalogCryptoKeys::ReadKeyDates(const IRequestInfo* request, CAlert& reply)
+{
+    if (request == nullptr)
+        return false;
+    auto* record = static_cast<CInfoCryptoKey*>(request->GetData());
+    if (record == nullptr || record->m_cryptoType != GetProviderType())
+        return false;
+    korrin::keycats::ReadReplyDates(reply, record->m_assignDate, record->m_revokeDate);
+    return true;
+}
+
+bool CCatalogCryptoKeys::ReadModifyReply(const IRequestInfo& request, CAlert& body)
+{
+    if (request.GetCatalogType() != CATALOG_TYPE)
+        return false;
+    const std::string function = request.GetFunction();
+    if (function != korrin::catalog::FUNCTION_INSERT && function != korrin::catalog::FUNCTION_UPDATE &&
+        function != "ReplaceTable")
+        return false;
+    try
+    {
+        // The six result fields come first.
+        body.ignore(6);
+        if (!ReadKeyDates(&request, body))
+            return false;
+    }
+    catch (const CAlertException&)
+    {
+        return false;
+    }
+    // The server took the key: only now its owner's power of attorney moves,
+    // and only once, by the catalog that sent it.
+    if (IsOwnSender(request.GetFrom()))
+        if (const auto* record = static_cast<const CInfoCryptoKey*>(request.GetData()))
+            ExtendAuthority(*record);
+    return true;
+}
+
+void CCatalogCryptoKeys::ExtendAuthority(const CInfoCryptoKey& key)
+{
+    if (GetProviderType() == CRYPTO_TYPE_KA)
+        return;
+    CPluginMivo* plugin = PluginOf(m_globalInfo);
+    CCatalogAuthorityValidity* settings = plugin != nullptr ? plugin->GetAuthorityValidityCatalog(false) : nullptr;
+    if (settings == nullptr)
+        return;
+    const DATE_INFO& rule = settings->GetCurrent().m_onCert;
+    if (rule.m_on == 0)
+        return;
+    korrin::UpdateAuthorityValidity(FileTime(key.m_endDate), key.m_userId, rule, m_globalInfo);
+}
+
+// ---- the saved window of a provider (a CPluginMivo member: the plug-in
+// keeps the window's catalog and shows it)
+
+long CPluginMivo::OpenCryptoKeysCatalog(_SHOW_CATALOG_PARAMS* params)
+{
+    if (params == nullptr || params->savedState == nullptr || params->savedStateLength <= 0)
+        return 0;
+    std::int32_t provider = -1;
+    std::unique_ptr<CMemFile> file;
+    std::unique_ptr<CArchive> archive;
+    UINT version = 0;
+    if (params->savedStateLength == static_cast<int>(sizeof provider))
+    {
+        std::memcpy(&provider, params->savedState, sizeof provider);
+        params->savedState = nullptr;
+        params->savedStateLength = 0;
+    }
+    else if (korrin::IsReadableModulesState(params->savedState, params->savedStateLength))
+    {
+        // The provider sits between the version and the rest of the state,
+        // as the modules window keeps its kind.
+        file = std::make_unique<CMemFile>(const_cast<BYTE*>(params->savedState),
+                                          static_cast<UINT>(params->savedStateLength));
+        archive = std::make_unique<CArchive>(file.get(), CArchive::load, 4096);
+        *archive >> version;
+        *archive >> provider;
+    }
+    else
+        return 0;
+    CCatalogCryptoKeys* catalog = korrin::keycats::NewCryptoKeysCatalog(m_globalInfo.get(), provider, true);
+    if (catalog == nullptr)
+        return 0;
+    if (archive)
+        catalog->SetVersion(version);
+    m_windowCatalogs.insert(catalog);
+    return AddAndShowCatalog(catalog, params, archive.get());
+}
