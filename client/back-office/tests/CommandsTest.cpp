@@ -229,8 +229,12 @@ TEST_F(KorrinCommands, SwitchTable)
                                    });
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 40004), 0) << "a catalog that could not be made shows nothing";
     EXPECT_EQ(created, 40004);
-    EXPECT_EQ(korrin::FindCatalogCreator(40205), nullptr);
+    // Every catalog command has its catalog: one is taken away for a while.
+    const korrin::CatalogCreator keys = korrin::FindCatalogCreator(40205);
+    ASSERT_NE(keys, nullptr);
+    korrin::RegisterCatalogCreator(40205, nullptr);
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 40205), 0) << "an unregistered catalog is a null catalog";
+    korrin::RegisterCatalogCreator(40205, keys);
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 50100), 1) << "Update reaches the switch and does nothing";
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 50095), 1) << "no focused catalog window: nothing to forward";
     EXPECT_EQ(plugin.OnPluginMenuCommand(nullptr, 99999), 1);
