@@ -24,7 +24,10 @@
 #include "CatalogUserMivoModules.h"
 #include "CatalogUsersRoles.h"
 #include "CatalogVENDLE.h"
+#include "DlgCryptoProStorage.h"
 #include "DlgExportData.h"
+#include "DlgMivo2AuthProviders.h"
+#include "DlgTransactions.h"
 #include "PluginMivo.h"
 #include "Text.h"
 
@@ -214,6 +217,10 @@ constexpr int COMMAND_CLIENT_MODULES = 40059;
 constexpr int COMMAND_TECH_MODULES = 40061;
 constexpr int COMMAND_EXPORT_CLIENT_CODES = 40054;
 constexpr int COMMAND_EXPORT_NEWS_RIGHTS = 40055;
+constexpr int COMMAND_CERTIFICATE_STORE = 40063;
+constexpr int COMMAND_EXPORT_TRANSACTION = 40049;
+constexpr int COMMAND_VERIFY_TRANSACTION = 40050;
+constexpr int COMMAND_TWO_FACTOR_PROVIDERS = 40202;
 constexpr int MODULES_CATALOG_TYPE = 30;
 constexpr int PROGRAM_COMMAND_EDITOR_ID = 3124;
 constexpr unsigned TEXT_REPORT_PENDING = 43007;
@@ -459,6 +466,14 @@ long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
         tool.parent = window;
         return ShowToolDlg(dialog, &tool);
     }
+    if (command == COMMAND_EXPORT_TRANSACTION)
+        return ShowNewToolDialog(std::make_unique<CDlgExportTrans>(m_globalInfo.get()), window);
+    if (command == COMMAND_VERIFY_TRANSACTION)
+        return ShowNewToolDialog(std::make_unique<CDlgVerifyTrans>(m_globalInfo.get()), window);
+    if (command == COMMAND_TWO_FACTOR_PROVIDERS)
+        return ShowNewToolDialog(std::make_unique<CDlgMivo2AuthProviders>(m_globalInfo.get()), window);
+    if (command == COMMAND_CERTIFICATE_STORE)
+        return ShowStorageDialog(window);
     if (IsCatalogCommand(command) || command == COMMAND_ADMIN_ROLES)
     {
         ReleaseClosedCatalogs();
@@ -670,4 +685,36 @@ long CPluginMivo::ForwardToCatalogWindow(int command)
         break;
     }
     return 1;
+}
+
+long CPluginMivo::ShowNewToolDialog(std::unique_ptr<CDlg> dialog, HWND parent)
+{
+    // The dialogs of earlier commands whose windows are gone.
+    std::erase_if(m_toolDialogs, [](const std::unique_ptr<CDlg>& each) { return !IsWindow(each->GetHwnd()); });
+    auto* tool = dynamic_cast<IDlgTool*>(dialog.get());
+    // Without the tool's right the base shows nothing and keeps nothing.
+    if (tool == nullptr || !MyRolePerms::Instance().CanRead(tool->GetPermId()))
+        return 0;
+    _SHOW_TOOL_PARAMS params;
+    params.parent = parent;
+    const long shown = ShowToolDlg(tool, &params);
+    if (IsWindow(dialog->GetHwnd()))
+        m_toolDialogs.push_back(std::move(dialog));
+    return shown;
+}
+
+long CPluginMivo::ShowStorageDialog(HWND parent)
+{
+    // Made on first use and kept while the plug-in runs: the program
+    // reopens the one store window.
+    if (!m_storageDialog)
+        m_storageDialog = std::make_unique<CDlgCryptoProStorage>(m_globalInfo.get());
+    if (IsWindow(m_storageDialog->GetHwnd()))
+    {
+        SetFocus(m_storageDialog->GetHwnd());
+        return 1;
+    }
+    _SHOW_TOOL_PARAMS params;
+    params.parent = parent;
+    return ShowToolDlg(dynamic_cast<IDlgTool*>(m_storageDialog.get()), &params);
 }

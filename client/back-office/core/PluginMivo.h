@@ -389,6 +389,15 @@ protected:
     std::set<ICatalog*> m_windowCatalogs;
     std::vector<ICatalog*> m_closedCatalogs;
     void ReleaseClosedCatalogs();
+    // ---- keys ----
+    // The tool dialogs made anew for each command (transactions, two-factor
+    // providers), kept until their windows are gone; the certificate store
+    // dialog is one per process, as the plug-in is.
+    std::vector<std::unique_ptr<CDlg>> m_toolDialogs;
+    std::unique_ptr<CDlg> m_storageDialog;
+    long ShowNewToolDialog(std::unique_ptr<CDlg> dialog, HWND parent);
+    long ShowStorageDialog(HWND parent);
+    // (end of keys)
     korrin::CSubbrokerCodeRules m_subbrokerRules;
     int m_pageSize = 10000;
     std::set<int> m_registeredModules;
