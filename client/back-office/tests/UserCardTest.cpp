@@ -647,7 +647,7 @@ TEST_F(UserCardPeer, OpeningAsksForTheGroupsAndParentsAndFillingFor42SendsEveryR
     // The module reads (two chains of the modules catalog, for the user and
     // for all users) come between the group and the two-factor choices.
     const auto group = std::find(reads.begin(), reads.end(), "MSG_GROUP USER");
-    const auto choices = std::find(reads.begin(), reads.end(), "MIVO.USER_2AUTH_PROVIDERS USER");
+    const auto choices = std::find(reads.begin(), reads.end(), "MIVO.USER_2AUTH_PROVIDERS userId");
     EXPECT_EQ(std::count(group, choices, "USER_PP USER"), 2);
     // The reads that wait stand in the card's order; those that do not are
     // all there (the peer answers them in any order).
@@ -664,7 +664,7 @@ TEST_F(UserCardPeer, OpeningAsksForTheGroupsAndParentsAndFillingFor42SendsEveryR
                        "TRADE_ROLES USER", "USER_SC USER", "USER_SP USER", "USER_ST USER", "USER_SF USER",
                        "USER_EI USER", "USER_MP USER", "USER_NA USER", "CLIENTS_OF USER", "USER_IP USER",
                        "USER_2AUTH USER", "USER_MCP USER", "RSA_KEY USER", "CRYPTO_KEY USERNTYPE", "VERBA_KEY USER",
-                       "MSG_GROUP USER", "MIVO.USER_2AUTH_PROVIDERS USER", "CHECK_ADMIN_ACCESS"};
+                       "MSG_GROUP USER", "MIVO.USER_2AUTH_PROVIDERS userId", "CHECK_ADMIN_ACCESS"};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(all, expected);
     for (int type : {TYPE_USER_IP, TYPE_USER_EI, TYPE_USER_SP, TYPE_USER_SF, TYPE_USER_SC, TYPE_USER_ST,

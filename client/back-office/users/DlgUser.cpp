@@ -4,6 +4,7 @@
 #include "CatalogMivoUsers.h"
 #include "Link.h"
 #include "PluginMivo.h"
+#include "SecurityPage.h"
 #include "Text.h"
 #include "UserCardRules.h"
 #include "Vocabulary.h"
@@ -278,13 +279,6 @@ void CDlgUser::MarkLoaded(int type, int uid)
     m_refresh[type].SetRefreshByUid(uid);
 }
 
-const KeyRows& CDlgUser::CryptoKeys(int providerType) const
-{
-    static const KeyRows none;
-    auto found = m_keys.find(providerType);
-    return found != m_keys.end() ? found->second : none;
-}
-
 TNullableValue<int> CDlgUser::GetMasterUidValue(int userId) const
 {
     auto found = m_parents.find(userId);
@@ -347,6 +341,10 @@ void CDlgUser::CreatePages()
     for (int page = 0; page < PAGE_COUNT; ++page)
     {
         DLGPROC proc = &PageProc;
+        // ---- security ----
+        if (page == PAGE_SECURITY)
+            proc = &korrin::card::CSecurityPage::PageProc;
+        // (end of security)
         if (page == PAGE_CLASSES)
             proc = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> INT_PTR
             {
@@ -412,18 +410,14 @@ void CDlgUser::CreatePages()
             if (page != PAGE_OPERATIONS || operations)
                 InsertTab(page, page);
     }
-    // What the Security and Operations pages ask for when they open: the
-    // platform's two-factor providers and the rights templates (their
-    // replies are the pages' own, later work). The templates are read
-    // waiting, as PARENTS is: a command answered later would arrive among
-    // the users catalog's own filter and search commands, and whoever
-    // waits for "the" command reply there would take the card's instead.
+    // What the Operations page asks for when it opens: the rights templates
+    // (the Security page asked for the two-factor providers itself). The
+    // templates are read waiting, as PARENTS is: a command answered later
+    // would arrive among the users catalog's own filter and search commands,
+    // and whoever waits for "the" command reply there would take the card's
+    // instead.
     if (m_globalInfo != nullptr)
     {
-        CRequestInfo providers(TYPE_2AUTH_PROVIDERS, std::string(), std::string(), std::string(), nullptr);
-        providers.SetTableName(korrin::TABLE_MIVO_2AUTH_PROVIDERS);
-        providers.SetFrom(this);
-        m_globalInfo->QueryCatalog(&providers, false, nullptr, 1);
         if (Connected())
         {
             CRequestInfo templates(TYPE_USER_TEMPLATES, Database(), "CommandOnTable", "USER_TEMPLATES", this);
@@ -558,6 +552,10 @@ void CDlgUser::UpdateTabs()
 
 void CDlgUser::DetachPages()
 {
+    // ---- security ----
+    if (m_security != nullptr)
+        m_security->Detach();
+    // (end of security)
     for (HWND& page : m_pages)
     {
         if (page != nullptr && IsWindow(page))
@@ -682,6 +680,7 @@ void CDlgUser::FillFieldsByInfo(const void* row)
         m_user = Mivo::CInfoUser();
         FillHeader(nullptr);
         LoadSubTables(0);
+        SecurityPage().Fill(); // security
         return;
     }
     bool load = true;
@@ -698,6 +697,7 @@ void CDlgUser::FillFieldsByInfo(const void* row)
         LoadSubTables(m_record.UserId);
     else
         FillCommonPage();
+    SecurityPage().Fill(); // security
 }
 
 void CDlgUser::GetInfoFromFields(void*)
@@ -817,12 +817,7 @@ void CDlgUser::ShowRoles()
 
 void CDlgUser::ShowAddresses()
 {
-    HWND list = m_pages[PAGE_SECURITY] != nullptr ? ::GetDlgItem(m_pages[PAGE_SECURITY], IDC_ADDRESSES) : nullptr;
-    if (list == nullptr)
-        return;
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (const auto& entry : m_addressIP.GetMapAddressIP())
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.second.c_str()));
+    SecurityPage().FillAddressList(); // security
 }
 
 void CDlgUser::ShowPermissionWarning()
@@ -893,6 +888,7 @@ void CDlgUser::EnableControls(const void* row)
     CDlgCatalog::EnableControls(row);
     // The base enables all children the first time; the frame's rules win.
     EnableFrame(user);
+    SecurityPage().Enable(); // security
 }
 
 void CDlgUser::EnableFrame(const Mivo::CInfoUser* user)
@@ -1183,6 +1179,14 @@ bool CDlgUser::LoadRsaSecurName(int userId)
     CInfoRsaSecurName read;
     if (plugin == nullptr || !plugin->GetRsaSecurName(userId, &read, nullptr))
         return false;
+    // ---- security ----
+    // A reply without a row leaves the reader's record with the asked user;
+    // the server sends a set time with every row it has. Without one the
+    // login was never stored, and saving it must insert it: an update would
+    // change no row and the new login would be lost.
+    if (read.m_setTime.empty())
+        read.m_userId = EMPTY_ROW_KEY;
+    // (end of security)
     m_login = read;
     m_loginOrig = read;
     return true;
@@ -1280,24 +1284,19 @@ int CDlgUser::LoadSubTables(int userId)
     QueryVerbaKeys(userId);
     QueryMsgGroup(userId);
     LoadModules(userId);
-    // The user's two-factor provider choices are the Security page's part
-    // (later work); the request keeps its place in the order.
-    if (m_globalInfo != nullptr && m_hasRecord)
-    {
-        CRequestInfo request(TYPE_USER_2AUTH_PROVIDERS, std::string(), std::string(), std::string(), nullptr);
-        request.SetTableName(korrin::TABLE_USER_2AUTH_PROVIDERS);
-        request.SetFrom(this);
-        request.SetKey("USER_ID", userId);
-        _CATALOG_FILTER filter;
-        filter.name = "USER";
-        filter.params << Pair("USER_ID", userId);
-        m_globalInfo->QueryCatalog(&request, false, &filter, 1);
-    }
+    // ---- security ----
+    // The user's own two-factor entries, filtered as the server's reader
+    // reads its filter ("userId").
+    m_refresh[TYPE_USER_2AUTH_PROVIDERS].SetUID(EditedId());
+    SecurityPage().QueryUserEntries();
+    // (end of security)
     QueryAdminAccess();
     ShowAddresses();
     const bool edit = MyRolePerms::Instance().CanEdit(RIGHT_USERS, IsInsertMode(nullptr));
     SetEditViewCaption(m_hWnd, IDC_EDIT_USER, edit);
     SetEditViewCaption(m_pages[PAGE_COMMON], 3085, edit);
+    SecurityPage().SetEditButtonTexts(edit); // security
+    SecurityPage().FillLastLoginText();      // security
     m_masterUid = m_masterUidOrig;
     UpdateTabs();
     ShowPermissionWarning();
@@ -1375,7 +1374,10 @@ bool CDlgUser::DispatchReply(const IRequestInfo* request, int count, CAlert& row
             return true;
         }
         if (type == TYPE_2AUTH_PROVIDERS)
+        {
+            SecurityPage().OnProvidersReply(rows, count); // security
             return true;
+        }
         if (!m_hasRecord)
             return false;
         int uid = NO_KEY_USER;
@@ -1402,7 +1404,12 @@ bool CDlgUser::DispatchReply(const IRequestInfo* request, int count, CAlert& row
         case TYPE_MSG_GROUP: ReadMsgGroup(rows, count, uid); break;
         case TYPE_USER_MP: ReadMarketsPerm(rows, count, uid); break;
         case TYPE_CLIENTS_OF: ReadSendMsg(rows, count, uid); break;
-        case TYPE_USER_2AUTH_PROVIDERS: break;
+        case TYPE_USER_2AUTH_PROVIDERS:
+            // ---- security ----
+            MarkLoaded(TYPE_USER_2AUTH_PROVIDERS, EditedId());
+            SecurityPage().OnUserEntriesReply(rows, count);
+            // (end of security)
+            break;
         case TYPE_TRADE_ROLES: ReadTradeRoles(rows, uid); break;
         case TYPE_USER_ST: ReadSecTable(rows, uid); break;
         default: return false;
@@ -1600,85 +1607,34 @@ void CDlgUser::ReadMivo2Auth(CAlert& rows, int count)
     m_mivo2Auth = read;
     m_mivo2AuthOrig = m_mivo2Auth;
     MarkLoaded(TYPE_USER_2AUTH, EditedId());
+    SecurityPage().UpdateTwoFactorParamsText(); // security
+    SecurityPage().RefreshTwoFactor();          // security
 }
 
-// Keys are kept as their rows under the key the card's lists use; the
-// Security page reads them into its records (later work).
+// ---- security ----
+// The key rows become the records the Security page lists and the saving
+// compares.
 void CDlgUser::ReadRsaKeys(CAlert& rows, int count)
 {
-    KeyRows read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        const std::string image = Image(row);
-        int second = 0;
-        int first = 0;
-        std::string texts[3];
-        int a = 0;
-        std::string b;
-        int c = 0;
-        std::string key;
-        row >> second >> first >> texts[0] >> texts[1] >> texts[2] >> a >> b >> c >> key;
-        read[key] = image;
-    }
-    m_rsaKeys = read;
-    m_rsaKeysOrig = m_rsaKeys;
+    m_cardKeys.ReadRsaKeys(rows, count);
     MarkLoaded(TYPE_RSA_KEY, EditedId());
+    SecurityPage().FillRsaKeys();
 }
 
 void CDlgUser::ReadCryptoKeys(CAlert& rows, int count)
 {
-    std::map<int, KeyRows> read;
-    for (int provider : CRYPTO_PROVIDERS)
-        read[provider];
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        const std::string image = Image(row);
-        int first = 0;
-        std::string texts[3];
-        std::string data;
-        std::string more[3];
-        unsigned char flag = 0;
-        std::string provider;
-        row >> first >> texts[0] >> texts[1] >> texts[2] >> data >> more[0] >> more[1] >> more[2] >> flag >> provider;
-        CInfoCryptoKey key;
-        key.SetCryptoKey(provider.c_str());
-        const int type = static_cast<int>(key.m_cryptoType);
-        if (read.count(type) == 0)
-            continue;
-        read[type][std::to_string(static_cast<unsigned>(first)) + more[2]] = image;
-    }
-    for (auto& [provider, keys] : read)
-    {
-        m_keys[provider] = keys;
-        m_keysOrig[provider] = keys;
-    }
+    m_cardKeys.ReadCryptoKeys(rows, count);
     MarkLoaded(TYPE_CRYPTO_KEY, EditedId());
+    SecurityPage().FillSignatureKeys();
 }
 
 void CDlgUser::ReadVerbaKeys(CAlert& rows, int count)
 {
-    KeyRows read;
-    for (int i = 0; i < count; ++i)
-    {
-        CAlert row;
-        rows >> row;
-        const std::string image = Image(row);
-        int first = 0;
-        std::string texts[3];
-        int number = 0;
-        std::string a;
-        std::string b;
-        row >> first >> texts[0] >> texts[1] >> texts[2] >> number >> a >> b;
-        read[std::to_string(static_cast<unsigned>(first)) + b] = image;
-    }
-    m_keys[VERBA_PROVIDER] = read;
-    m_keysOrig[VERBA_PROVIDER] = read;
+    m_cardKeys.ReadVerbaKeys(rows, count);
     MarkLoaded(TYPE_VERBA_KEY, EditedId());
+    SecurityPage().FillSignatureKeys();
 }
+// (end of security)
 
 void CDlgUser::ReadTradeRoles(CAlert& rows, int uid)
 {
@@ -1914,12 +1870,16 @@ bool CDlgUser::IsChanged(const void*, const void*)
         return true;
     if (loaded(TYPE_USER_NA) && !InTradeRoles() && m_newsPerm != m_newsPermOrig)
         return true;
-    if (loaded(TYPE_RSA_KEY) && m_rsaKeys != m_rsaKeysOrig)
+    // ---- security ----
+    if (loaded(TYPE_RSA_KEY) && m_cardKeys.RsaKeysChanged())
         return true;
-    if ((loaded(TYPE_CRYPTO_KEY) || loaded(TYPE_VERBA_KEY)) && m_keys != m_keysOrig)
+    if ((loaded(TYPE_CRYPTO_KEY) || loaded(TYPE_VERBA_KEY)) && m_cardKeys.KeyListsChanged())
         return true;
-    if (m_login != m_loginOrig)
+    if (SecurityPage().Signature() != SecurityPage().LoadedSignature() || m_login != m_loginOrig)
         return true;
+    if (loaded(TYPE_USER_2AUTH_PROVIDERS) && SecurityPage().TwoFactor().Changed())
+        return true;
+    // (end of security)
     if (loaded(TYPE_TRADE_ROLES) && m_tradeRoles.Roles() != m_tradeRolesOrig)
         return true;
     return m_masterUid != m_masterUidOrig;
@@ -1965,6 +1925,14 @@ int CDlgUser::CheckInputFields(int show)
     if (PickerDate(common, IDC_EFFECTIVE_DATE, begin) && PickerDate(common, IDC_EXPIRATION_DATE, end) &&
         DayNumber(begin) > DayNumber(end))
         return Fail(PAGE_COMMON, IDC_EFFECTIVE_DATE, korrin::Text(TEXT_PERIOD), show);
+    // ---- security ----
+    {
+        int control = 0;
+        std::string text;
+        if (SecurityPage().CheckTwoFactor(control, text) == 0)
+            return Fail(PAGE_SECURITY, control, text, show);
+    }
+    // (end of security)
     ReadCommonPage();
     if (m_userExtra.m_email != m_userExtraOrig.m_email)
     {
@@ -2050,6 +2018,20 @@ void CDlgUser::SaveUser()
     if (!m_hasRecord)
         throw std::runtime_error("Program error: GetInfoUser() return NULL.");
     const bool insert = IsInsertMode(nullptr);
+    // ---- security ----
+    // The Security page's signature setting goes into the record first.
+    {
+        const korrin::card::SignatureSetting& signature = SecurityPage().Signature();
+        if (signature != SecurityPage().LoadedSignature())
+        {
+            if (signature.required)
+                AddLetter(m_record, korrin::card::SIGNATURE_LETTER);
+            else
+                RemoveLetter(m_record, korrin::card::SIGNATURE_LETTER);
+            std::snprintf(m_record.CryptoType, sizeof m_record.CryptoType, "%.15s", signature.provider.c_str());
+        }
+    }
+    // (end of security)
     if (!insert)
     {
         if (!m_justInserted)
@@ -2131,11 +2113,10 @@ std::string LastLinkError()
 
 int CDlgUser::SaveSubTables()
 {
+    // ---- security ----
     if (m_login != m_loginOrig)
-    {
-        // Logins of another authorisation system are saved by the Security
-        // page (later work); the card reads the login again either way.
-    }
+        SaveRsaSecurName();
+    // (end of security)
     LoadRsaSecurName(EditedId());
     SaveUserExtra();
     SaveSendMsg();
@@ -2145,7 +2126,19 @@ int CDlgUser::SaveSubTables()
     SaveMarketsPerm();
     SaveMarketsClientsPerm();
     SaveMsgGroup();
+    // ---- security ----
+    SaveRsaKeys();
+    SaveKeyLists();
+    // (end of security)
     SaveModules();
+    // ---- security ----
+    // A refused two-factor save fails the whole save once the other steps
+    // ran; an error the server sent was shown by the plug-in already.
+    bool twoFactorSaved = SecurityPage().SaveTwoFactor();
+    if (!twoFactorSaved)
+        if (const std::string error = LastLinkError(); !error.empty())
+            ShowError(error);
+    // (end of security)
     SaveTradeRoles();
     SaveMasterUid();
     if (m_request != nullptr)
@@ -2155,7 +2148,7 @@ int CDlgUser::SaveSubTables()
     EnableControls(CurrentRow());
     if (m_catalog != nullptr)
         m_catalog->DelEmptyRow();
-    return 1;
+    return twoFactorSaved ? 1 : 0; // security
 }
 
 void CDlgUser::SaveUserExtra()
@@ -2398,3 +2391,44 @@ bool CDlgUser::SetInfo(const void* row, bool ask)
     EnableControls(row);
     return true;
 }
+
+// ---- security ----
+korrin::card::CSecurityPage& CDlgUser::SecurityPage()
+{
+    if (m_security == nullptr)
+        m_security = std::make_unique<korrin::card::CSecurityPage>(*this);
+    return *m_security;
+}
+
+bool CDlgUser::SendKeyAlert(IRequestInfo& request, const CAlert& alert)
+{
+    return SendAsync(m_globalInfo, request, alert);
+}
+
+void CDlgUser::SaveRsaSecurName()
+{
+    // The function is learnt on a copy: the real build gives a new login
+    // its user.
+    std::string function;
+    CInfoRsaSecurName probe = m_login;
+    korrin::card::RsaSecurNameAlert(Database(), 0, probe, EditedId(), function);
+    CRequestInfo request(60, Database(), function, "RSA_SECUR_NAME", this);
+    CAlert alert = korrin::card::RsaSecurNameAlert(Database(), request.GetRequestID(), m_login, EditedId(), function);
+    SendRecvSync(alert, request);
+}
+
+void CDlgUser::SaveRsaKeys()
+{
+    if (!m_hasRecord)
+        return;
+    m_cardKeys.SaveRsaKeys(Database(), m_record, this,
+                           [this](IRequestInfo& request, const CAlert& alert) { return SendKeyAlert(request, alert); });
+}
+
+void CDlgUser::SaveKeyLists()
+{
+    m_cardKeys.SaveKeyLists(Database(), EditedId(), this,
+                            [this](IRequestInfo& request, const CAlert& alert)
+                            { return SendKeyAlert(request, alert); });
+}
+// (end of security)

@@ -18,6 +18,7 @@
 // 60000 ms each.
 #pragma once
 
+#include "CardKeySaving.h"
 #include "CatalogMivoUsers.h"
 #include "PermsByClasses.h"
 
@@ -33,11 +34,18 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class CCatalogMivoUsers;
+// ---- security ----
+namespace korrin::card
+{
+class CSecurityPage;
+}
+// (end of security)
 
 namespace korrin::card
 {
@@ -155,8 +163,6 @@ private:
     std::set<int> m_roles;
 };
 
-// A user's signature keys by key text, as loaded rows.
-using KeyRows = std::map<std::string, std::string>;
 // USER_ST entries: key to the nested alert's image.
 using SecTable = std::map<int, std::string>;
 } // namespace korrin::card
@@ -283,8 +289,8 @@ public:
     const std::set<int>& NoMasterUsers() const { return m_noMasterUsers; }
     const korrin::ModulesSet& ClientModules() const { return m_clientModules; }
     const korrin::ModulesSet& TechModules() const { return m_techModules; }
-    const korrin::card::KeyRows& RsaKeys() const { return m_rsaKeys; }
-    const korrin::card::KeyRows& CryptoKeys(int providerType) const;
+    const korrin::card::RsaKeyMap& RsaKeys() const { return m_cardKeys.RsaKeys(); }
+    const korrin::card::CryptoKeyMap& CryptoKeys(int providerType) const { return m_cardKeys.CryptoKeys(providerType); }
     bool IsAdminUser() const { return m_isAdmin; }
     bool IsLoaded(int type) const;
     // The card's own record of the shown user (null: none).
@@ -381,8 +387,7 @@ private:
     std::array<bool, 4> m_ready{};
     int m_rightsRebuilds = 0;
     CInfoMivo2Auth m_mivo2AuthOrig, m_mivo2Auth;
-    korrin::card::KeyRows m_rsaKeysOrig, m_rsaKeys;
-    std::map<int, korrin::card::KeyRows> m_keysOrig, m_keys;
+    korrin::card::CCardKeys m_cardKeys;
     korrin::ModulesSet m_clientModulesOrig, m_clientModules;
     korrin::ModulesSet m_techModulesOrig, m_techModules;
     korrin::ModulesSet m_moduleRights3Orig, m_moduleRights3;
@@ -392,4 +397,25 @@ private:
     std::string m_msgGroupOrig, m_msgGroup;
     std::map<int, CInfoRefresh> m_refresh;
     HBRUSH m_faceBrush = nullptr;
+
+    // ---- security ----
+public:
+    // The Security page (made on first use) and what it edits of the card.
+    korrin::card::CSecurityPage& SecurityPage();
+    korrin::card::CCardKeys& CardKeys() { return m_cardKeys; }
+    CInfoRsaSecurName& WorkingLogin() { return m_login; }
+    const CInfoRsaSecurName& LoadedLogin() const { return m_loginOrig; }
+    // The two modules that stand for access to the terminal applications.
+    korrin::ModulesSet& WorkingAccessModules() { return m_moduleRights3; }
+    const korrin::ModulesSet& LoadedAccessModules() const { return m_moduleRights3Orig; }
+    // The saving steps of the login and the keys: the login waits for its
+    // reply, the keys go without waiting.
+    void SaveRsaSecurName();
+    void SaveRsaKeys();
+    void SaveKeyLists();
+
+private:
+    bool SendKeyAlert(IRequestInfo& request, const CAlert& alert);
+    std::unique_ptr<korrin::card::CSecurityPage> m_security;
+    // (end of security)
 };
