@@ -189,6 +189,14 @@ public:
     const std::set<int>& RegisteredModules() const { return m_registeredModules; }
     const std::map<int, std::set<int>>& ModuleGroups() const { return m_moduleGroups; }
     const korrin::CSubbrokerCodeRules& SubbrokerRules() const { return m_subbrokerRules; }
+    // ---- forms ----
+    // The sub-broker's firms with the text of the class codes it may manage
+    // there, in firm-code order; empty while the sub-broker reply is absent.
+    std::vector<std::pair<std::string, std::string>> SubbrokerFirms() const
+    {
+        return {m_subbrokerCodes.begin(), m_subbrokerCodes.end()};
+    }
+    // (end of forms)
 
     // ---- reply routing and change publishing ----
     // Every alert of the server enters here: the dealer-library module's

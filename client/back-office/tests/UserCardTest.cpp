@@ -498,7 +498,13 @@ std::vector<std::string> CardReads(const std::vector<std::string>& reads)
     {
         const std::string table = read.substr(0, read.find(' '));
         if (table != "SECCLASSES" && table != "PLUGINS" && table != "PLUGIN_PERMS" && table != "USER_PP" &&
-            table != "RSA_SECUR_NAME" && table != "MIVO.ORGANIZATIONS")
+            table != "RSA_SECUR_NAME" && table != "MIVO.ORGANIZATIONS"
+            // ---- perms ----
+            // The rights editor's catalogs: the firms of the operations
+            // page and the forms, the editor's security tags.
+            && table != "FIRMS" && table != "SECURITY_TAGS"
+            // (end of perms)
+        )
             own.push_back(read);
     }
     return own;

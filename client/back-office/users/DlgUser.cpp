@@ -8,6 +8,9 @@
 #include "Text.h"
 #include "UserCardRules.h"
 #include "Vocabulary.h"
+// ---- perms ----
+#include "OperationsPage.h"
+// (end of perms)
 
 #include "velcore/Catalog.h"
 #include "velcore/Helpers.h"
@@ -345,6 +348,10 @@ void CDlgUser::CreatePages()
         if (page == PAGE_SECURITY)
             proc = &korrin::card::CSecurityPage::PageProc;
         // (end of security)
+        // ---- perms ----
+        if (page == PAGE_OPERATIONS)
+            proc = &korrin::perms::OperationsPageProc;
+        // (end of perms)
         if (page == PAGE_CLASSES)
             proc = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> INT_PTR
             {
@@ -418,15 +425,9 @@ void CDlgUser::CreatePages()
     // instead.
     if (m_globalInfo != nullptr)
     {
-        if (Connected())
-        {
-            CRequestInfo templates(TYPE_USER_TEMPLATES, Database(), "CommandOnTable", "USER_TEMPLATES", this);
-            CAlert params;
-            params << Pair("TABLENAME", std::string("USER_TEMPLATES")) << Pair("COMMAND", std::string("READ"));
-            CAlert alert;
-            alert << Database() << std::string("CommandOnTable") << templates.GetRequestID() << params;
-            SendRecvSync(alert, templates);
-        }
+        // ---- perms ----
+        RequestTemplates();
+        // (end of perms)
     }
     // Save and Cancel after the last page, so that no page covers them.
     HWND after = m_pages[PAGE_OPERATIONS];
@@ -889,6 +890,9 @@ void CDlgUser::EnableControls(const void* row)
     // The base enables all children the first time; the frame's rules win.
     EnableFrame(user);
     SecurityPage().Enable(); // security
+    // ---- perms ----
+    EnableOperationsPage(m_pages[PAGE_OPERATIONS]);
+    // (end of perms)
 }
 
 void CDlgUser::EnableFrame(const Mivo::CInfoUser* user)
@@ -1965,6 +1969,10 @@ int CDlgUser::OnSave()
     if (!CheckInputFields(1) || !CheckMessageGroup())
         return 0;
     GetInfoFromFields(&m_record);
+    // ---- perms ----
+    if (!CheckClassRights())
+        return 0;
+    // (end of perms)
     try
     {
         const bool insert = IsInsertMode(nullptr);
@@ -2141,6 +2149,10 @@ int CDlgUser::SaveSubTables()
     // (end of security)
     SaveTradeRoles();
     SaveMasterUid();
+    // ---- perms ----
+    if (SaveClassRights() == 0)
+        return 0;
+    // (end of perms)
     if (m_request != nullptr)
         m_request->SetData(IdRow(m_user.UserId));
     m_userExtraOrig = m_userExtra;

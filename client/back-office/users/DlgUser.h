@@ -418,4 +418,36 @@ private:
     bool SendKeyAlert(IRequestInfo& request, const CAlert& alert);
     std::unique_ptr<korrin::card::CSecurityPage> m_security;
     // (end of security)
+    // ---- perms ----
+    // The rights by classes: the checks before a save and the save step
+    // (ClassRightsSave.cpp), the "Operations" page and the rights templates
+    // it applies (OperationsPage.cpp).
+public:
+    bool CheckClassRights();
+    bool CheckClientCodes();
+    // 0: no user, or a step failed (the edits stay, the editor modified).
+    int SaveClassRights();
+    void RefillRightsEditor();
+    bool RequestTemplates();
+    void ReadTemplates(int count, CAlert& templates);
+    void FillTemplateList();
+    void InitOperationsPage(HWND page);
+    void EnableOperationsPage(HWND page);
+    void ClearOperationsPage();
+    void OnOperationsCommand(HWND page, int id, unsigned code);
+    void OnOperationsListNotify(HWND page, int code, LPARAM lparam);
+    // The template's user part: news, flags, boxes, access, login, modules.
+    void ApplyTemplateToUser(const CInfoTemplate& chosen);
+    const std::map<std::string, CInfoTemplate>& Templates() const { return m_templates; }
+    const std::vector<CInfoSecClass>& Classes() const { return m_classes; }
+    const CInfoUserSecClient& LoadedSecClient() const { return m_secClientOrig; }
+    const CInfoUserSecFirm& LoadedSecFirm() const { return m_secFirmOrig; }
+    const korrin::card::SecTable& LoadedSecTable() const { return m_secTableOrig; }
+    const CInfoRsaSecurName& WorkingLogin() const { return m_login; }
+
+private:
+    int SendClassRightsStep(int type, const char* table, const CAlert& rows);
+    void ReloadClassRights();
+    std::map<std::string, CInfoTemplate> m_templates;
+    // (end of perms)
 };

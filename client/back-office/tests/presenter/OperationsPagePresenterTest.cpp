@@ -1,0 +1,151 @@
+// The user card's "Operations" page of user 42 under the presenter: the
+// client-code group with the plug-in's delimiter in its title, the thirty
+// right letters and the plug-in's classes, a click on the "Select all"
+// peer reaching the page as its own click, and a screenshot.
+#include "CatalogMivoClass.h"
+#include "CatalogMivoUsers.h"
+#include "CatalogTemplateTestSupport.h"
+#include "DlgUser.h"
+#include "KorrinTestSupport.h"
+#include "OperationsPage.h"
+#include "PresenterFixture.h"
+
+#include "velcore/RequestInfo.h"
+
+#include <rowvane.h>
+
+#include <QAbstractButton>
+#include <QGroupBox>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace
+{
+using namespace korrin::card;
+using namespace korrin::perms;
+
+constexpr const char* FRAME_CLASS = "AfxKorrinOperationsFrame";
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class OperationsPagePresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void SetUp() override
+    {
+        PresenterTest::SetUp();
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
+        template_test::RegisterWindowClasses();
+        frame_ = CreateWindowExA(0, FRAME_CLASS, "User card", WS_OVERLAPPEDWINDOW, 20, 20, 700, 1250, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(frame_, nullptr);
+        plugin_ = std::make_unique<korrin_test::TestMivo>();
+        korrin_test::TestMivo::Launch launch;
+        launch.window = frame_;
+        plugin_->StartAs(launch);
+        SetThePlugin(plugin_.get());
+        CGlobalInfo* info = plugin_->GetPluginGlobalInfo();
+        // The classes catalog as its table reply fills it.
+        auto* classes = new CCatalogMivoClass(info, false);
+        const std::pair<int, const char*> seeded[] = {
+            {910, "RSHARES"}, {911, "RBONDS"}, {912, "RFUTURES"}, {913, "ROPTIONS"}};
+        const char* names[] = {"Shares of the main board", "Bonds", "Futures", "Options"};
+        CAlert written;
+        for (std::size_t i = 0; i < 4; ++i)
+        {
+            CAlert row;
+            row << seeded[i].first << std::string(seeded[i].second) << std::string(names[i]) << std::string("TAG")
+                << 910 << std::string("Rights") << 0 << std::string("n") << std::string(names[i]) << 1 << 0
+                << std::int64_t{0} << std::int64_t{0};
+            written << row;
+        }
+        CAlert reply(written.get_data(), written.get_size());
+        ASSERT_TRUE(classes->OnGetTableReply(classes->GetCatalogReqInfo(), reply, 4));
+        plugin_->AddCatalog(classes);
+
+        users_ = std::make_unique<CCatalogMivoUsers>(info, 1);
+        Mivo::CInfoUser user(42);
+        std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "%s", "Petrov");
+        std::snprintf(user.Person.Name.FirstName, sizeof user.Person.Name.FirstName, "%s", "Ivan");
+        std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "%s", "North Broker");
+        std::snprintf(user.Mode, sizeof user.Mode, "%s", "rs");
+        users_->Store().Put(42, 0, user);
+        users_->SetUserIds({42}, 1);
+        request_.reset(info->CreateRequest(TYPE_USERS));
+        card_ = std::make_unique<CDlgUser>(users_.get(), request_.get(), info);
+        ASSERT_NE(card_->CreateDlg(frame_, 1), nullptr);
+        MoveWindow(card_->GetHwnd(), 0, 0, 690, 1210, TRUE);
+        ASSERT_TRUE(card_->SetInfo(reinterpret_cast<const void*>(std::intptr_t{42}), false));
+        page_ = card_->PageWindow(PAGE_OPERATIONS);
+        ASSERT_NE(page_, nullptr);
+        // The page as its tab shows it (the tab itself follows the
+        // administrator's rights, which are offline here).
+        ShowWindow(card_->PageWindow(PAGE_COMMON), SW_HIDE);
+        ShowWindow(page_, SW_SHOW);
+        ShowWindow(frame_, SW_SHOW);
+        UpdateWindow(frame_);
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        if (card_ != nullptr && card_->GetHwnd() != nullptr)
+            card_->DestroyWindow();
+        card_.reset();
+        request_.reset();
+        if (users_ != nullptr)
+            plugin_->RemoveCatalog(users_.get());
+        users_.reset();
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        Pump();
+        SetThePlugin(nullptr);
+        plugin_.reset();
+        PresenterTest::TearDown();
+    }
+
+    HWND frame_ = nullptr;
+    HWND page_ = nullptr;
+    std::unique_ptr<korrin_test::TestMivo> plugin_;
+    std::unique_ptr<CCatalogMivoUsers> users_;
+    std::unique_ptr<IRequestInfo> request_;
+    std::unique_ptr<CDlgUser> card_;
+};
+
+TEST_F(OperationsPagePresenter, ThePageShowsItsListsAndTheGroupTitleAsTheModelDoes)
+{
+    char text[256] = {};
+    GetDlgItemTextA(page_, IDC_CODES_GROUP, text, sizeof text);
+    EXPECT_NE(std::string(text).find("separated by '"), std::string::npos) << text;
+    auto* group = PeerAs<QGroupBox>(GetDlgItem(page_, IDC_CODES_GROUP));
+    ASSERT_NE(group, nullptr);
+    // The model's text is in the ANSI code page (its apostrophe is not
+    // ASCII): compared as the wide text it stands for.
+    WCHAR wide[256] = {};
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 256);
+    EXPECT_EQ(group->title(), QString::fromUtf16(wide));
+    EXPECT_TRUE(HasLineWithData(GetDlgItem(page_, IDC_LETTERS), 30));
+    EXPECT_TRUE(HasLineWithData(GetDlgItem(page_, IDC_OPS_CLASSES), 4));
+    Shot(frame_, "operations-page");
+}
+
+TEST_F(OperationsPagePresenter, AClickOnTheSelectAllPeerChecksEveryClass)
+{
+    HWND selectAll = GetDlgItem(page_, IDC_SELECT_ALL_CLASSES);
+    ASSERT_NE(selectAll, nullptr);
+    ASSERT_TRUE(IsWindowEnabled(selectAll));
+    auto* button = PeerAs<QAbstractButton>(selectAll);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(GetCheckedCount(GetDlgItem(page_, IDC_OPS_CLASSES)), 4);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(page_, IDC_CLEAR_CLASSES)));
+    EXPECT_FALSE(IsWindowEnabled(selectAll));
+}
+} // namespace

@@ -1,0 +1,69 @@
+// The user card's "Operations" page (dialog 214): bulk changes of the
+// user's rights by classes through the rights editor (client codes on the
+// dealer's side, right letters, firm codes of chosen classes) and the
+// rights templates of USER_TEMPLATES, which also set the user's flags,
+// news agencies, access and login validity. The page's work is done by
+// the card's members (DlgUser.h, "perms"); this is the page procedure and
+// what the page needs without a window.
+// Window thread only.
+#pragma once
+
+#include "velcore/RoleRecords.h"
+
+#include <windows.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace korrin::perms
+{
+inline constexpr unsigned long IDD_OPERATIONS = 214;
+inline constexpr int IDC_CODES_GROUP = 3300;
+inline constexpr int IDC_OPS_CODES = 3298;
+inline constexpr int IDC_ADD_CODES = 3043;
+inline constexpr int IDC_REMOVE_CODES = 3057;
+inline constexpr int IDC_CODES_NOTE = 3965;
+inline constexpr int IDC_LETTERS = 3304;
+inline constexpr int IDC_SET_LETTERS = 3293;
+inline constexpr int IDC_UNSET_LETTERS = 3297;
+inline constexpr int IDC_OPS_FIRMS = 3306;
+inline constexpr int IDC_OPS_CLASSES = 3268;
+inline constexpr int IDC_SELECT_ALL_CLASSES = 3296;
+inline constexpr int IDC_CLEAR_CLASSES = 3299;
+inline constexpr int IDC_APPLY_FIRM = 3295;
+inline constexpr int IDC_TEMPLATES = 3303;
+inline constexpr int IDC_APPLY_TEMPLATE = 3294;
+
+// Texts.
+inline constexpr unsigned TEXT_CODES_GROUP = 25447; // "Client code on the dealer's side (separated by '%c')"
+inline constexpr unsigned TEXT_ASK_OPERATION = 25496;
+inline constexpr unsigned TEXT_BAD_FIELD = 50164;
+inline constexpr unsigned TEXT_INVALID_CODES = 25476;
+inline constexpr unsigned TEXT_CHANGES_APPLIED = 25437;
+inline constexpr unsigned TEXT_ASK_TEMPLATE = 50157;
+inline constexpr unsigned TEXT_BAD_VALIDITY = 2094;
+inline constexpr unsigned TEXT_BAD_MODULES = 2092;
+
+// Client codes are at most this long.
+inline constexpr unsigned CLIENT_CODE_LIMIT = 12;
+// The longest login validity a template may set, in days.
+inline constexpr int MAX_VALIDITY_DAYS = 365;
+// How many invalid codes the message lists.
+inline constexpr std::size_t INVALID_CODES_LISTED = 5;
+
+// The page procedure of dialog 214; the creation parameter is the card.
+INT_PTR CALLBACK OperationsPageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam);
+
+// The typed codes as the page reads them: line feeds dropped, carriage
+// returns turned into the delimiter, then split; false with the invalid
+// codes when any.
+bool ParseTypedCodes(const std::string& text, char delimiter, std::set<std::string>& codes,
+                     std::vector<std::string>& invalid);
+// The message for invalid codes: text 50164 with the group's text (at most
+// 63 characters), then text 25476 and up to five codes, "\n..." for more.
+std::string InvalidCodesMessage(const std::string& groupText, const std::vector<std::string>& invalid);
+// The news agency codes after a template: a partial one adds, a full one
+// replaces. viewNews: "View news" is due.
+std::set<std::string> TemplateNews(const CInfoTemplate& chosen, const std::set<std::string>& current, bool& viewNews);
+} // namespace korrin::perms

@@ -1,0 +1,92 @@
+// The form set as the rights editor reaches it: the editor's form interface
+// on one side, the forms' host interface over the editor on the other.
+#include "EditorForms.h"
+
+#include "PermFormSet.h"
+#include "PermsEditor.h"
+
+#include <memory>
+
+namespace korrin::forms
+{
+namespace
+{
+class CEditorForms : public korrin::perms::IPermForms, public IFormHost
+{
+public:
+    explicit CEditorForms(CGlobalInfo* globalInfo) : m_set(globalInfo, FormOptions{}) {}
+
+    // ---- the editor's calls
+    bool CreateForms(HWND page, CPermsEditor& host) override
+    {
+        m_editor = &host;
+        m_set.SetOptions(OptionsOf());
+        return m_set.CreateForms(page, this);
+    }
+    void SelectForRow(int listId, PERM_DESC* row, int rowKind, korrin::perms::MarketRows& marketRows,
+                      bool justLoaded) override
+    {
+        if (row == nullptr)
+        {
+            m_set.HideForm();
+            return;
+        }
+        if (justLoaded)
+            m_set.SetOptions(OptionsOf());
+        m_set.SelectForRow(listId, *row, rowKind, marketRows, justLoaded);
+    }
+    void HideForm() override { m_set.HideForm(); }
+    void SetRightsLocked(bool locked) override { m_set.SetRightsLocked(locked); }
+    void ToggleAdditionalRights() override { m_set.ToggleAdditionalRights(); }
+    bool OnCheckBox(int id, HWND control, PERM_DESC* row, int rowKind) override
+    {
+        return row != nullptr && m_set.OnCheckBox(id, control, *row, rowKind);
+    }
+    int OnControlNotify(unsigned code, int id, PERM_DESC* row, int rowKind,
+                        korrin::perms::MarketRows& marketRows) override
+    {
+        return row != nullptr ? m_set.OnControlNotify(static_cast<int>(code), id, *row, rowKind, marketRows) : 0;
+    }
+    bool ApplyTemplateButton(int buttonId, PERM_DESC* row, int rowKind) override
+    {
+        return row != nullptr && m_set.ApplyTemplateButton(buttonId, *row, rowKind);
+    }
+    // The forms' tag list is a plain list box: no list notices of its own.
+    LRESULT OnListNotify(NMHDR*) override { return 0; }
+    bool IsCodesCountLabel(HWND control) const override { return m_set.IsCodesCountLabel(control); }
+
+    // ---- the forms' host
+    bool IsRoleMode() const override { return m_editor != nullptr && m_editor->ForRole(); }
+    void SetModified() override
+    {
+        if (m_editor != nullptr)
+            m_editor->SetModified(true);
+    }
+    MarketRows* GetMarketRows() override { return m_editor != nullptr ? &m_editor->MarketRows() : nullptr; }
+    const TagMap* GetTagMap() override { return m_editor != nullptr ? &m_editor->Tags() : nullptr; }
+    void OnFormCommand(int code, int id, HWND control) override
+    {
+        if (m_editor != nullptr)
+            m_editor->OnCommand(static_cast<unsigned>(code), id, control);
+    }
+    LRESULT OnFormListNotify(WPARAM wparam, LPARAM lparam) override
+    {
+        if (m_editor != nullptr)
+            m_editor->OnListNotify(static_cast<int>(wparam), lparam);
+        return 0;
+    }
+    HBRUSH OnFormCtlColor(HDC, HWND) override { return nullptr; }
+
+private:
+    CPermFormSet m_set;
+    CPermsEditor* m_editor = nullptr;
+};
+} // namespace
+
+void InstallPermForms()
+{
+    korrin::perms::SetPermFormsFactory([](CGlobalInfo* globalInfo)
+                                       { return std::make_unique<CEditorForms>(globalInfo); });
+}
+
+} // namespace korrin::forms

@@ -1,0 +1,225 @@
+// What the client-code forms need of the rights editor that hosts them, the
+// options and firm sources they read, and the control and text numbers they
+// share. The editor implements IFormHost; a test implements it over a plain
+// window. Window thread only.
+#pragma once
+
+#include "velcore/PermDesc.h"
+
+#include "Domain/CInfoSecurityTag.h"
+
+#include <windows.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace korrin::forms
+{
+// A row of the rights editor: one class, or one market standing for all of
+// its classes.
+inline constexpr int CLASS_ROW = 1;
+inline constexpr int MARKET_ROW = 2;
+
+// The market rows of the editor with their classes, by market identifier.
+using MarketRows = std::map<int, CInfoUserMarketsClasses>;
+// The security tags the forms offer, by tag identifier.
+using TagMap = std::map<int, Mivo::CInfoSecurityTag>;
+
+// The marker of values that differ between the classes of a market.
+inline constexpr const char* MIXED = "<...>";
+
+// ---- controls every form dialog has
+inline constexpr int IDC_TEMPLATE_NO_PERMS = 3391;
+inline constexpr int IDC_TEMPLATE_CLIENT = 3390;
+inline constexpr int IDC_TEMPLATE_SUBADMIN = 3392;
+inline constexpr int IDC_TEMPLATE_MANAGER = 3393;
+inline constexpr int IDC_FIRM_LABEL = 3625;
+inline constexpr int IDC_FIRM_LIST = 3306;
+inline constexpr int IDC_FIRM_EDIT = 3138;
+inline constexpr int IDC_DEALER_LABEL = 3534;
+inline constexpr int IDC_DEALER_CODE = 3056;
+inline constexpr int IDC_CODES_LABEL = 3389;
+inline constexpr int IDC_CODES = 3298;
+inline constexpr int IDC_CODES_EDIT = 3449;
+inline constexpr int IDC_CODES_INVERSION = 3388;
+inline constexpr int IDC_CODES_COUNT = 3419;
+inline constexpr int IDC_TAGS_DOWN = 3969;
+inline constexpr int IDC_TAGS_RIGHT = 3970;
+inline constexpr int IDC_TAGS_CAPTION = 3968;
+inline constexpr int IDC_TAGS_LIST = 3967;
+inline constexpr int IDC_TAGS_LINE = 3966;
+inline constexpr int IDC_TAGS_ADD = 3971;
+inline constexpr int IDC_TAGS_DELETE = 3972;
+inline constexpr int IDC_TAGS_TAG = 3973;
+inline constexpr int IDC_TAGS_VALUE = 3974;
+inline constexpr int IDC_SEND_ALERTS = 3951;
+// The editor's placeholder whose place every form takes.
+inline constexpr int IDC_FORMS_PLACE = 3450;
+// The editor's radio buttons and tables (the row kind of a selection).
+inline constexpr int IDC_VIEW_CLASSES = 2263;
+inline constexpr int IDC_VIEW_MARKETS = 2264;
+inline constexpr int IDC_CLASS_TABLE = 3268;
+inline constexpr int IDC_MARKET_TABLE = 3269;
+
+// ---- check boxes with a meaning of their own
+inline constexpr int IDC_QUOTES = 3420;
+inline constexpr int IDC_TRADES = 3424;
+inline constexpr int IDC_ORDERS = 3423;
+inline constexpr int IDC_CASH_POSITIONS = 3441;
+inline constexpr int IDC_ALL_BROKERS = 3468;
+inline constexpr int IDC_ADVANCED = 3429;
+inline constexpr int IDC_CLASS_AVAILABLE = 3418;
+inline constexpr int IDC_ACTIVE_OPS = 21363;
+inline constexpr int IDC_CURRENCY_QUOTES = 3481;
+inline constexpr int IDC_SPECIAL_OPS = 3446;
+inline constexpr int IDC_INSTR_POSITIONS = 3442;
+inline constexpr int IDC_STOP_TRANSFER = 3426;
+inline constexpr int IDC_SET_POSITIONS = 3439;
+inline constexpr int IDC_CONFIRM_ORDERS = 3447;
+inline constexpr int IDC_FIRMS_CLIENT = 3422;
+inline constexpr int IDC_CONFIRM_REQUIRED = 3430;
+inline constexpr int IDC_SUBADMIN = 3435;
+inline constexpr int IDC_IGNORE_POSITIONS = 3448;
+inline constexpr int IDC_VIEW_POSITIONS = 3455;
+inline constexpr int IDC_CASH_ONLY = 3436;
+inline constexpr int IDC_MARKET_BUY = 3431;
+inline constexpr int IDC_GROUP2_DEPOSIT = 3440;
+inline constexpr int IDC_STOP_ORDERS = 3425;
+inline constexpr int IDC_TRADING_SUBADMIN = 3437;
+inline constexpr int IDC_DICTIONARY = 3807;
+inline constexpr int IDC_GTD = 3432;
+inline constexpr int IDC_IGNORE_COMMENT = 3433;
+inline constexpr int IDC_CLIENT_ERRORS = 3445;
+inline constexpr int IDC_LEVERAGE = 3438;
+inline constexpr int IDC_BY_SMS = 3465;
+inline constexpr int IDC_BY_PUSH = 3466;
+inline constexpr int IDC_AGREEMENTS = 3456;
+inline constexpr int IDC_DEPO_QUOTES = 3457;
+inline constexpr int IDC_REPO_DISCOUNTS = 3483;
+inline constexpr int IDC_ENTERING_ACI = 3460;
+inline constexpr int IDC_EXTERNAL_DETAILS = 3461;
+inline constexpr int IDC_COMMENTS = 3459;
+inline constexpr int IDC_BANK_DETAILS = 3453;
+inline constexpr int IDC_DEPO_ACCOUNTS = 3454;
+inline constexpr int IDC_CUSTOMER_DETAILS = 3462;
+inline constexpr int IDC_TIME_AND_SALES = 3421;
+inline constexpr int IDC_FILE_SIGNATURE = 3434;
+inline constexpr int IDC_BROKER_FIRM = 3443;
+inline constexpr int IDC_DETAILS = 3485;
+inline constexpr int IDC_SENDING_FILES = 3478;
+inline constexpr int IDC_CROSS_RATES = 3458;
+inline constexpr int IDC_ADVANCED_QUOTES = 3463;
+inline constexpr int IDC_TWO_SIDED = 3464;
+inline constexpr int IDC_DEALER_QUOTE = 3836;
+inline constexpr int IDC_EXTENDED_MENU = 3479;
+inline constexpr int IDC_SWAP_RATE = 3840;
+inline constexpr int IDC_CLASS_NAME = 3841;
+inline constexpr int IDC_GROUP_ORDERS = 3857;
+inline constexpr int IDC_CHAT_USERS = 3469;
+inline constexpr int IDC_CHAT_DESKS = 3470;
+inline constexpr int IDC_CHAT_ORGS = 3471;
+inline constexpr int IDC_REVERSE = 3451;
+inline constexpr int IDC_VIEW_INSTRUCTIONS = 3452;
+
+// ---- the form dialogs and the client codes editors
+inline constexpr int IDD_SECURITIES_FORM = 237;
+inline constexpr int IDD_INSTRUCTIONS_FORM = 238;
+inline constexpr int IDD_VLK_FORM = 239;
+inline constexpr int IDD_CLASS_CODES_EDITOR = 234;
+inline constexpr int IDD_MARKET_CODES_EDITOR = 255;
+inline constexpr int IDC_EDITOR_LABEL = 3421;
+inline constexpr int IDC_EDITOR_LIST_A = 3420;
+inline constexpr int IDC_EDITOR_LIST_B = 3422;
+inline constexpr int IDC_EDITOR_COUNT_A = 3590;
+inline constexpr int IDC_EDITOR_COUNT_B = 3591;
+
+// ---- texts
+inline constexpr unsigned TEXT_CODES_COUNT = 2059;      // "Quantity of codes in list:"
+inline constexpr unsigned TEXT_SUBADMIN_CODES = 2063;   // "Client codes to be managed by sub administrator ..."
+inline constexpr unsigned TEXT_DEALER_CODES = 2064;     // "Client code on the dealer's side (separated by"
+inline constexpr unsigned TEXT_EDITOR_CLASS = 2016;     // "Editor of clients codes  (class "
+inline constexpr unsigned TEXT_EDITOR_MARKET = 2018;    // "Editor of clients codes  (market "
+inline constexpr unsigned TEXT_SPELLING = 2117;         // "Check spelling of the following client codes:"
+inline constexpr unsigned TEXT_ROLE_CONFLICT = 2340;    // "There are classes with the different user's roles ..."
+inline constexpr unsigned TEXT_REMOVED_IN_ALL = 2341;   // "... because of they included in the list ..."
+inline constexpr unsigned TEXT_REMOVED_NEW = 2342;      // "... because of adding new codes is denied:"
+inline constexpr unsigned TEXT_MANAGER_WARNING = 24515; // "Are you sure to apply manager template?"
+inline constexpr unsigned TEXT_YES = 30115;
+inline constexpr unsigned TEXT_NO = 30116;
+inline constexpr unsigned TEXT_ADDITIONAL_RIGHTS = 30117;
+inline constexpr unsigned TEXT_ALERTS_NEEDED = 40526; // "If user has rights on SMS-class, ..."
+inline constexpr unsigned TEXT_NOT_SET = 40533;       // "<Not set>"
+inline constexpr unsigned TEXT_ATTENTION = 50125;
+inline constexpr unsigned TEXT_ERROR = 50130;
+inline constexpr unsigned TEXT_SEARCH_TITLE = 50288; // "Search by client codes"
+inline constexpr unsigned TEXT_NO_MATCHES = 50290;   // "No matches found for "%s"."
+
+// The highlight of a box that changed by itself, and the label colour of a
+// class row without firm code.
+inline constexpr COLORREF HIGHLIGHT_COLOUR = RGB(255, 189, 113);
+inline constexpr COLORREF NO_FIRM_COLOUR = RGB(127, 0, 0);
+inline constexpr UINT HIGHLIGHT_MS = 1000;
+
+// The letter of a check box; 0 for an identifier without one.
+char LetterOf(int controlId);
+// Every identifier with its letter, in table order.
+const std::vector<std::pair<int, char>>& LetterTable();
+
+// What the forms read of the plug-in and of the logged-in administrator.
+// OptionsOf fills it from the running plug-in; tests fill it themselves.
+struct FormOptions
+{
+    char delimiter = ',';
+    bool vlkVersion2 = false;
+    bool warnOnManagerTemplate = false;
+    // The server option CanEditMoreUserRights: the letters a sub-broker may
+    // still edit.
+    std::string moreRightsEditors;
+    bool subbroker = false;
+    // The administrator may edit permission 101 ("Users").
+    bool canEditUsers = true;
+    // The firm codes of the firms catalog, ascending.
+    std::set<std::string> firmCodes;
+    // The sub-broker's firms: the firm code and the text that lists the
+    // class codes it may manage there; restriction on while any is known.
+    std::vector<std::pair<std::string, std::string>> subbrokerFirms;
+    bool subbrokerRestriction = false;
+};
+FormOptions OptionsOf();
+
+// The rights editor as the forms see it.
+class IFormHost
+{
+public:
+    virtual ~IFormHost() = default;
+    // Trade-role rights rather than a user's.
+    virtual bool IsRoleMode() const = 0;
+    // The editor's modified flag.
+    virtual void SetModified() = 0;
+    virtual MarketRows* GetMarketRows() = 0;
+    // The tags of the editor's security-tags catalog; null when it has none.
+    virtual const TagMap* GetTagMap() = 0;
+    // A command of a form's control: (notification code, control, window).
+    virtual void OnFormCommand(int code, int id, HWND control) = 0;
+    // The private list message 3024 that a form received.
+    virtual LRESULT OnFormListNotify(WPARAM wparam, LPARAM lparam) = 0;
+    // The static-text colours of the rights part; null for none.
+    virtual HBRUSH OnFormCtlColor(HDC dc, HWND control) = 0;
+};
+
+// ---- codes
+// The first code, then ", code" for each further one (only the first ten
+// with atMostTen); with ellipsis and more than ten codes, ", ..." follows.
+std::string JoinCodes(const std::vector<std::string>& codes, char delimiter, bool atMostTen, bool ellipsis);
+// The report of refused or removed codes: the text, a blank, up to five
+// codes each after a line feed and "\n..." for more.
+std::string CodesReport(const std::string& text, const std::vector<std::string>& codes);
+// Splits text (codes of at most 12 characters). Without refusals the list
+// becomes the accepted codes, ascending and unique, and the answer is true;
+// otherwise the refused codes are shown (2117) over window and the list
+// stays as it was.
+bool ParseClientCodeList(HWND window, std::vector<std::string>& list, const std::string& text, char delimiter);
+} // namespace korrin::forms
