@@ -2,6 +2,7 @@
 // the one plug-in object; the seven forwarders hand the program's calls to
 // the client core's entry points through the plug-in's own table (calling
 // the core's exports by name would land on these very forwarders).
+#include "EditorForms.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 
@@ -15,7 +16,13 @@ namespace
 // loaded, gone when it is unloaded.
 struct KorrinApp
 {
-    KorrinApp() { SetThePlugin(new CPluginMivo(korrin::PluginModule())); }
+    KorrinApp()
+    {
+        // The rights editors of the user cards and trade roles show the
+        // client-code forms; the test programs choose their own.
+        korrin::forms::InstallPermForms();
+        SetThePlugin(new CPluginMivo(korrin::PluginModule()));
+    }
     ~KorrinApp()
     {
         CPluginMivo* plugin = ThePlugin();
