@@ -475,6 +475,20 @@ std::string AnswerCommandOnTable(const std::string& target, std::int32_t number,
         body << std::string("USER_TEMPLATES") << 1 << std::string() << std::string() << -1 << -1 << CAlert();
         return korrin_test::Reply(target, "CommandOnTable", number, 0, body);
     }
+    // ---- common ----
+    // The "Common rights" page shows a user without an end date the
+    // server's default end, read once as the server answers it.
+    if (line.find("OPTION_EXPIRE_DATE") != std::string::npos)
+    {
+        CAlert rule;
+        rule << 1 << 0 << 30;
+        CAlert result;
+        result << std::string("2030-01-01") << rule << rule;
+        CAlert body;
+        body << std::string("OPTION_EXPIRE_DATE") << 1 << std::string() << std::string() << -1 << -1 << result;
+        return korrin_test::Reply(target, "CommandOnTable", number, 0, body);
+    }
+    // (end of common)
     if (line.find("CHECK_ADMIN_ACCESS") != std::string::npos)
     {
         CardTables& tables = CardTables::Get();

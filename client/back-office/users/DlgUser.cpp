@@ -1,5 +1,11 @@
 #include "DlgUser.h"
 
+// ---- common ----
+#include "CommonPage.h"
+#include "DlgEditUserAndOrganization.h"
+#include "DlgSelectUsers.h"
+// (end of common)
+
 #include "AuthorityUpdater.h"
 #include "CatalogMivoUsers.h"
 #include "Link.h"
@@ -206,20 +212,6 @@ INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wparam, LPARAM lparam)
 }
 } // namespace
 
-// ------------------------------------------------------------ trade roles page
-
-std::string CUserTradeRolesPage::RolesText() const
-{
-    std::string text;
-    for (int role : m_roles)
-    {
-        if (!text.empty())
-            text += ", ";
-        text += std::to_string(role);
-    }
-    return text;
-}
-
 // ------------------------------------------------------------ construction
 
 CDlgUser::CDlgUser(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* info)
@@ -352,6 +344,17 @@ void CDlgUser::CreatePages()
         if (page == PAGE_OPERATIONS)
             proc = &korrin::perms::OperationsPageProc;
         // (end of perms)
+        // ---- common ----
+        LPARAM parameter = reinterpret_cast<LPARAM>(this);
+        if (page == PAGE_COMMON)
+            proc = &korrin::common::CommonPageProc;
+        else if (page == PAGE_TRADE_ROLES)
+        {
+            m_tradeRoles.Attach(m_globalInfo, this);
+            proc = &korrin::card::CUserTradeRolesPage::PageProc;
+            parameter = reinterpret_cast<LPARAM>(&m_tradeRoles);
+        }
+        // (end of common)
         if (page == PAGE_CLASSES)
             proc = [](HWND window, UINT message, WPARAM wparam, LPARAM lparam) -> INT_PTR
             {
@@ -382,7 +385,7 @@ void CDlgUser::CreatePages()
                 return 0;
             };
         m_pages[page] = CreateDialogParamLang(korrin::PluginModule(), static_cast<int>(PAGE_DIALOGS[page]), m_hWnd,
-                                              proc, reinterpret_cast<LPARAM>(this));
+                                              proc, parameter);
     }
     // The hidden box marks the header's height; it goes, the tabs sit under
     // the header and the pages under the tabs.
@@ -568,6 +571,7 @@ void CDlgUser::DetachPages()
 void CDlgUser::OnDestroy()
 {
     CPermsByClasses::OnDestroy();
+    m_tradeRoles.ReleaseWindow(); // ---- common ----
     // The pages go after the card's window and find no card then.
     DetachPages();
     m_tabs = nullptr;
@@ -641,6 +645,29 @@ void CDlgUser::FillCommonPage()
         CheckDlgButton(page, IDC_VIEW_NEWS, BST_UNCHECKED);
     SetPickerDate(page, IDC_EFFECTIVE_DATE, user != nullptr ? user->BeginDate : FileTime());
     SetPickerDate(page, IDC_EXPIRATION_DATE, user != nullptr ? user->EndDate : FileTime());
+    // ---- common ----
+    // A user without dates shows today and the default end of the
+    // authorities-validity catalog (or today again without it).
+    m_defaultDates = user != nullptr && (user->BeginDate.IsUndefined() || user->EndDate.IsUndefined());
+    if (user != nullptr)
+    {
+        SYSTEMTIME begin{};
+        if (!PickerDate(page, IDC_EFFECTIVE_DATE, begin))
+        {
+            GetLocalTime(&begin);
+            ::SendDlgItemMessageA(page, IDC_EFFECTIVE_DATE, DTM_SETSYSTEMTIME, GDT_VALID,
+                                  reinterpret_cast<LPARAM>(&begin));
+        }
+        SYSTEMTIME end{};
+        if (user->EndDate.IsUndefined())
+        {
+            korrin::common::DefaultEndDate(m_globalInfo, begin, end);
+            ::SendDlgItemMessageA(page, IDC_EXPIRATION_DATE, DTM_SETSYSTEMTIME, GDT_VALID,
+                                  reinterpret_cast<LPARAM>(&end));
+        }
+    }
+    ShowAttorneyCount();
+    // (end of common)
     SetDlgItemTextA(page, IDC_PHONE, m_userExtra.m_phone.c_str());
     SetDlgItemTextA(page, IDC_SMS, m_userExtra.m_sms.c_str());
     SetDlgItemTextA(page, IDC_EMAIL, m_userExtra.m_email.c_str());
@@ -729,6 +756,10 @@ void CDlgUser::GetInfoFromFields(void*)
     {
         SYSTEMTIME date{};
         SYSTEMTIME held{};
+        // ---- common ---- (a shown default is no date of the user)
+        if (m_defaultDates && time->IsUndefined())
+            continue;
+        // (end of common)
         if (PickerDate(page, picker, date) && (!ToDate(*time, held) || DayNumber(held) != DayNumber(date)))
             *time = FileTime(date);
     }
@@ -800,7 +831,7 @@ void CDlgUser::ShowTradeRolesLabel()
     {
         const bool show = InTradeRoles();
         if (show)
-            SetWindowTextA(label, (korrin::Text(40551) + ": " + m_tradeRoles.RolesText()).c_str());
+            SetWindowTextA(label, m_tradeRoles.SummaryText().c_str());
         ShowWindow(label, show ? SW_SHOW : SW_HIDE);
     }
     ShowRoles();
@@ -808,12 +839,9 @@ void CDlgUser::ShowTradeRolesLabel()
 
 void CDlgUser::ShowRoles()
 {
-    HWND list = m_pages[PAGE_TRADE_ROLES] != nullptr ? ::GetDlgItem(m_pages[PAGE_TRADE_ROLES], IDC_ROLES) : nullptr;
-    if (list == nullptr)
-        return;
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
-    for (int role : m_tradeRoles.Roles())
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(role).c_str()));
+    // ---- common ----
+    m_tradeRoles.ShowRows(m_hasRecord ? m_record.UserId : -1);
+    // (end of common)
 }
 
 void CDlgUser::ShowAddresses()
@@ -893,6 +921,10 @@ void CDlgUser::EnableControls(const void* row)
     // ---- perms ----
     EnableOperationsPage(m_pages[PAGE_OPERATIONS]);
     // (end of perms)
+    // ---- common ---- (the role buttons follow the page's own rule)
+    if (m_pages[PAGE_TRADE_ROLES] != nullptr && live)
+        m_tradeRoles.EnableButtons(user->UserId);
+    // (end of common)
 }
 
 void CDlgUser::EnableFrame(const Mivo::CInfoUser* user)
@@ -949,6 +981,14 @@ int CDlgUser::OnCommand(unsigned id, HWND control, unsigned code)
         case IDC_IMPORT:
             ImportRights();
             break;
+        // ---- common ----
+        case IDC_EDIT_USER:
+            EditUserAndOrganization();
+            break;
+        case IDC_SELECT_MASTER:
+            SelectMasterUser();
+            break;
+        // (end of common)
         default:
             break;
         }
@@ -956,13 +996,210 @@ int CDlgUser::OnCommand(unsigned id, HWND control, unsigned code)
     return CDlgCatalog::OnCommand(id, control, code);
 }
 
-// "Import...": the user selection dialog is the lists layer's; the card
-// takes over the rights of the user it names through TakeOverRights. Until
-// the selection is wired here the button only refreshes the state.
+// ---- common ----
+// "Import...": the chosen user's rights become the edited user's, after a
+// confirmation; "Blocked" keeps the edited user's state.
 void CDlgUser::ImportRights()
 {
+    CDlgSelectUsers dialog(m_globalInfo, -1, nullptr);
+    dialog.SetUserCheck(
+        [this](const Mivo::CInfoUser& chosen)
+        {
+            std::string name;
+            for (const char* part :
+                 {chosen.Person.Name.LastName, chosen.Person.Name.FirstName, chosen.Person.Name.MiddleName})
+                name += std::string(part, strnlen(part, Mivo::CInfoName::PartSize)) + " ";
+            name += " [" + std::to_string(chosen.UserId) + "]";
+            char text[1024] = {};
+            std::snprintf(text, sizeof text, korrin::Text(TEXT_ASK_IMPORT).c_str(), name.c_str());
+            return MessageBoxA(m_hWnd, text, korrin::Text(TEXT_ATTENTION).c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+        });
+    if (dialog.DoModal(m_hWnd) != IDOK || !m_hasRecord)
+    {
+        EnableControls(CurrentRow());
+        return;
+    }
+    CPluginMivo* plugin = ThePlugin();
+    const Mivo::CInfoUser* source = plugin != nullptr ? plugin->FindUser(dialog.GetUserId(), false) : nullptr;
+    if (source == nullptr || source->UserId <= 0)
+    {
+        EnableControls(CurrentRow());
+        return;
+    }
+    const Mivo::CInfoUser from = *source;
+    m_record.BeginDate = from.BeginDate;
+    m_record.EndDate = from.EndDate;
+    std::memcpy(m_record.CryptoType, from.CryptoType, sizeof m_record.CryptoType);
+    const bool blocked = HasLetter(m_record, 'l');
+    std::memcpy(m_record.Mode, from.Mode, sizeof m_record.Mode);
+    if (blocked)
+        AddLetter(m_record, 'l');
+    else
+        RemoveLetter(m_record, 'l');
+    const int id = from.UserId;
+    QueryMarketsPerm(id);
+    QueryTradeRoles(id);
+    FillCommonPage();
+    LoadModules(id);
+    QueryMsgGroup(id);
+    QuerySendMsg(id);
+    QueryMarketsClientsPerm(id);
+    QueryNewsPerm(id);
+    QuerySecPerm(id);
+    QuerySecClient(id);
+    QuerySecTable(id);
+    QuerySecFirm(id);
+    m_rightsChanged = true;
     EnableControls(CurrentRow());
 }
+
+void CDlgUser::EditUserAndOrganization()
+{
+    if (!m_hasRecord)
+        return;
+    CDlgEditUserAndOrganization dialog(m_globalInfo, IsInsertMode(nullptr), &m_record);
+    if (dialog.DoModal(m_hWnd) != IDOK)
+        return;
+    FillHeader(&m_record);
+    EnableControls(CurrentRow());
+}
+
+void CDlgUser::SelectMasterUser()
+{
+    if (!m_hasRecord)
+        return;
+    const int edited = m_record.UserId;
+    CDlgSelectUsers dialog(m_globalInfo,
+                           !m_masterUid.IsNull() && m_masterUid.GetValue() > 0 ? m_masterUid.GetValue() : -1, nullptr);
+    // The edited user cannot be its own master.
+    dialog.SetUserCheck([edited](const Mivo::CInfoUser& chosen) { return chosen.UserId != edited; });
+    if (dialog.DoModal(m_hWnd) == IDOK && dialog.GetUserId() > 0 && dialog.GetUserId() != edited)
+    {
+        m_masterUid = TNullableValue<int>(dialog.GetUserId());
+        SetDlgItemTextA(IDC_MASTER_UID, std::to_string(dialog.GetUserId()));
+    }
+    EnableControls(CurrentRow());
+}
+
+bool CDlgUser::LoadModuleList(korrin::ModulesSet& modules, int kind)
+{
+    CPluginMivo* plugin = ThePlugin();
+    korrin::ModulesSet particular;
+    if (plugin == nullptr || !plugin->GetUserMivoModules(-1, &modules, &particular))
+        return false;
+    korrin::common::KeepModulesOfKind(modules, kind);
+    return true;
+}
+
+void CDlgUser::RefreshOrgCache()
+{
+    if (!m_hasRecord)
+        return;
+    m_sendOrgs.clear();
+    CPluginMivo* plugin = ThePlugin();
+    if (plugin == nullptr)
+        return;
+    for (int id : m_sendMsg.m_traderOrgs)
+    {
+        Mivo::CInfoOrg organisation(id);
+        if (plugin->FindOrganization(&organisation))
+            m_sendOrgs.emplace(id, organisation);
+    }
+}
+
+void CDlgUser::ShowAttorneyCount()
+{
+    if (m_pages[PAGE_COMMON] == nullptr)
+        return;
+    const std::size_t entries = m_marketsPerm.m_markets.size() + m_marketsClientsPerm.m_clientPerms.size();
+    SetDlgItemTextA(m_pages[PAGE_COMMON], korrin::common::IDC_ATTORNEY_COUNT,
+                    korrin::common::AttorneyCountText(entries).c_str());
+}
+
+void CDlgUser::ShowClientModules()
+{
+    HWND list = m_pages[PAGE_COMMON] != nullptr ? ::GetDlgItem(m_pages[PAGE_COMMON], IDC_CLIENT_MODULES) : nullptr;
+    if (list == nullptr)
+        return;
+    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    for (const CInfoMivoModule& module : m_clientModules)
+    {
+        if (module.GetDesc().empty() && module.m_name.empty())
+            continue;
+        const std::string text = module.GetDesc() + " - " + korrin::Text(module.m_value != 0 ? 50184 : 50185);
+        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+void CDlgUser::TakeRoleRights(const RolesPermsInfo& rights)
+{
+    ShowTradeRolesLabel();
+    if (!m_hasRecord)
+        return;
+    m_secPerm = rights.perm;
+    m_secPerm.m_userId = EditedId();
+    // The client codes of the working firms join the roles' firms.
+    CInfoUserSecFirm firms = rights.firm;
+    for (const auto& [classId, entry] : m_secFirm.m_firms)
+    {
+        const auto found = firms.m_firms.find(classId);
+        if (found != firms.m_firms.end() && !entry.m_clientCode.empty())
+            found->second.m_clientCode = entry.m_clientCode;
+    }
+    m_secFirm = firms;
+    m_secFirm.m_userId = EditedId();
+    m_secTable.clear();
+    for (const auto& [key, tag] : rights.tags)
+    {
+        CAlert image;
+        tag.ToAlert(image);
+        m_secTable[key] = Image(image);
+    }
+    RebuildRights();
+    RemoveLetter(m_record, 'n');
+    HWND common = m_pages[PAGE_COMMON];
+    if (common != nullptr)
+        CheckDlgButton(common, IDC_VIEW_NEWS,
+                       MyRolePerms::Instance().CanRead(RIGHT_NEWS) && rights.newsView ? BST_CHECKED : BST_UNCHECKED);
+    m_newsPerm.m_agencies = rights.news.m_agencies;
+    ShowNewsCodes();
+    EnableControls(CurrentRow());
+}
+
+void CDlgUser::ClearRoleRights()
+{
+    ShowTradeRolesLabel();
+    if (!m_hasRecord)
+        return;
+    const int id = EditedId();
+    m_secPerm = CInfoUserSecPerm();
+    m_secPerm.m_userId = id;
+    m_secFirm = CInfoUserSecFirm();
+    m_secFirm.m_userId = id;
+    m_secClient = CInfoUserSecClient();
+    m_secClient.m_userId = id;
+    m_secTable.clear();
+    RebuildRights();
+    m_newsPerm.m_agencies.clear();
+    ShowNewsCodes();
+    if (HWND common = m_pages[PAGE_COMMON])
+        CheckDlgButton(common, IDC_VIEW_NEWS, BST_UNCHECKED);
+    RemoveLetter(m_record, 'n');
+    m_rightsChanged = true;
+    EnableControls(CurrentRow());
+}
+
+void CDlgUser::KeepRightsAsOwn()
+{
+    ShowTradeRolesLabel();
+    if (!m_hasRecord)
+        return;
+    // The rights shown stay; out of the roles they are saved as the user's.
+    RebuildRights();
+    m_rightsChanged = true;
+    EnableControls(CurrentRow());
+}
+// (end of common)
 
 // ------------------------------------------------------------ loading
 
@@ -1968,6 +2205,10 @@ int CDlgUser::OnSave()
         return 0;
     if (!CheckInputFields(1) || !CheckMessageGroup())
         return 0;
+    // ---- common ---- (conflicting trade roles: shown, nothing sent)
+    if (!m_tradeRoles.CheckConflicts(m_hWnd))
+        return 0;
+    // (end of common)
     GetInfoFromFields(&m_record);
     // ---- perms ----
     if (!CheckClassRights())

@@ -21,6 +21,9 @@
 #include "CardKeySaving.h"
 #include "CatalogMivoUsers.h"
 #include "PermsByClasses.h"
+// ---- common ----
+#include "UserTradeRolesPage.h"
+// (end of common)
 
 #include "velcore/DlgCatalog.h"
 #include "velcore/KeyRecords.h"
@@ -148,26 +151,18 @@ enum CardType : int
     TYPE_USER_ST = 74,
 };
 
-// The "Trade roles" page's model: the working set of the user's roles.
-class CUserTradeRolesPage
-{
-public:
-    const std::set<int>& Roles() const { return m_roles; }
-    void SetRoles(const std::set<int>& roles) { m_roles = roles; }
-    // The user belongs to at least one trade role.
-    bool InTradeRoles() const { return !m_roles.empty(); }
-    // "7, 3" in ascending order.
-    std::string RolesText() const;
-
-private:
-    std::set<int> m_roles;
-};
+// ---- common ----
+// The "Trade roles" page is CUserTradeRolesPage (UserTradeRolesPage.h).
+// (end of common)
 
 // USER_ST entries: key to the nested alert's image.
 using SecTable = std::map<int, std::string>;
 } // namespace korrin::card
 
-class CDlgUser : public CDlgCatalog, public CPermsByClasses, public IUserCard
+class CDlgUser : public CDlgCatalog,
+                 public CPermsByClasses,
+                 public IUserCard,
+                 public korrin::card::TradeRolesCard // ---- common ----
 {
 public:
     CDlgUser(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* info);
@@ -297,6 +292,34 @@ public:
     Mivo::CInfoUser* EditedRecord();
     // How many times the rights-by-classes part was rebuilt.
     int RightsRebuilds() const { return m_rightsRebuilds; }
+
+    // ---- common ----
+    // What the "Common rights" page and the frame's buttons reach.
+    std::string& WorkingMsgGroupText() { return m_msgGroup; }
+    std::map<int, Mivo::CInfoOrg>& WorkingSendOrgs() { return m_sendOrgs; }
+    korrin::ModulesSet& WorkingClientModules() { return m_clientModules; }
+    korrin::ModulesSet& WorkingTechModules() { return m_techModules; }
+    // The module rights of all modules without the "Security" page's ones,
+    // of the kind only unless -1; false when they cannot be had.
+    bool LoadModuleList(korrin::ModulesSet& modules, int kind);
+    void RefreshOrgCache();
+    void ShowAttorneyCount();
+    void ShowClientModules();
+    // "Edit..." 3427 and "Select..." 3429 of the frame.
+    void EditUserAndOrganization();
+    void SelectMasterUser();
+    // TradeRolesCard
+    bool RolesConnected() override { return Connected(); }
+    void OnRolesChanged() override { ShowTradeRolesLabel(); }
+    void TakeRoleRights(const RolesPermsInfo& rights) override;
+    void ClearRoleRights() override;
+    void KeepRightsAsOwn() override;
+    const CPermsByClasses* ClassNames() override { return this; }
+    // The pickers show the dates a user without them would get; they reach
+    // the record only once the administrator changes a picker.
+    bool ShowsDefaultDates() const { return m_defaultDates; }
+    void SetShowsDefaultDates(bool shown) { m_defaultDates = shown; }
+    // (end of common)
 
 private:
     struct QueryShape
@@ -450,4 +473,5 @@ private:
     void ReloadClassRights();
     std::map<std::string, CInfoTemplate> m_templates;
     // (end of perms)
+    bool m_defaultDates = false; // ---- common ----
 };
