@@ -4,24 +4,61 @@
 // and none opens without its right.
 #include "ModuleCatalogsTestSupport.h"
 
-#include "PluginTestSupport.h"
+#include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
-#include <vector>
 
 namespace
 {
 class ToolCommands : public modcat_test::ModcatPeer
 {
 protected:
-    std::vector<HWND> Shown()
+    // The dialogs living on the host: a tool opens as one of them, under
+    // its title.
+    std::set<HWND> Tools()
     {
-        std::vector<HWND> windows;
-        for (const _PLUGIN_ITEM_PARAMS& tool : plugin_test::ProgramLog::Instance().tools)
-            windows.push_back(reinterpret_cast<HWND>(tool.id));
-        return windows;
+        std::set<HWND> found;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM list) -> BOOL
+            {
+                reinterpret_cast<std::set<HWND>*>(list)->insert(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        EnumChildWindows(
+            m_host,
+            [](HWND window, LPARAM list) -> BOOL
+            {
+                reinterpret_cast<std::set<HWND>*>(list)->insert(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        std::set<HWND> tools;
+        for (HWND window : found)
+        {
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            const HWND owner = GetParent(window) != nullptr ? GetParent(window) : GetWindow(window, GW_OWNER);
+            if (std::string(name) == "#32770" && owner == m_host)
+                tools.insert(window);
+        }
+        return tools;
+    }
+    // The tool the command opened: the one dialog that was not there.
+    HWND Opened(int command, std::set<HWND>& before)
+    {
+        m_plugin->OnPluginMenuCommand(m_host, command);
+        std::set<HWND> now = Tools();
+        HWND opened = nullptr;
+        for (HWND window : now)
+            if (before.count(window) == 0)
+                opened = window;
+        before = now;
+        return opened;
     }
 };
 } // namespace
@@ -30,34 +67,31 @@ TEST_F(ToolCommands, EachToolOpensWithItsRightAndTheStoreOnce)
 {
     // Without rights nothing opens.
     GiveRights({"Admin=0", "SubBroker=0", "NoRights=0", "1=1"});
-    plugin_test::ProgramLog::Instance().Reset();
+    std::set<HWND> tools = Tools();
     for (int command : {40049, 40050, 40202, 40063})
-        EXPECT_EQ(m_plugin->OnPluginMenuCommand(m_host, command), 0) << command;
-    EXPECT_TRUE(Shown().empty());
+        EXPECT_EQ(Opened(command, tools), nullptr) << command;
 
     GiveRights({"Admin=0", "SubBroker=0", "1=1", "114=1", "115=1", "116=1", "152=1"});
-    plugin_test::ProgramLog::Instance().Reset();
-    plugin_test::ProgramLog::Instance().showToolAnswer = 1;
     // Two transaction exports are two windows.
-    for (int command : {40049, 40049, 40050, 40202})
-        EXPECT_EQ(m_plugin->OnPluginMenuCommand(m_host, command), 1) << command;
-    std::vector<HWND> windows = Shown();
-    ASSERT_EQ(windows.size(), 4u);
-    EXPECT_NE(windows[0], windows[1]);
-    for (HWND window : windows)
-        EXPECT_TRUE(IsWindow(window));
+    HWND first = Opened(40049, tools);
+    HWND second = Opened(40049, tools);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(Opened(40050, tools), nullptr);
+    EXPECT_NE(Opened(40202, tools), nullptr);
 
-    // The store: shown once, then only given the keyboard.
-    EXPECT_EQ(m_plugin->OnPluginMenuCommand(m_host, 40063), 1);
-    ASSERT_EQ(Shown().size(), 5u);
-    HWND store = Shown().back();
-    EXPECT_TRUE(IsWindow(store));
-    EXPECT_EQ(m_plugin->OnPluginMenuCommand(m_host, 40063), 1);
-    EXPECT_EQ(Shown().size(), 5u) << "an open store is not shown twice";
-    EXPECT_EQ(GetFocus() == store || IsChild(store, GetFocus()), true);
+    // The store: made once, then only given the keyboard. The peer's server
+    // has no certificate storage, which the store tells at opening.
+    win32ui::testing::ExpectMessageBox(IDOK, "Error", "Server certificate storage is not configured");
+    HWND store = Opened(40063, tools);
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(Opened(40063, tools), nullptr) << "an open store is not made twice";
+    EXPECT_TRUE(GetFocus() == store || IsChild(store, GetFocus()));
 
     // A closed export window goes; the next command makes a new one.
-    DestroyWindow(windows[0]);
-    EXPECT_EQ(m_plugin->OnPluginMenuCommand(m_host, 40049), 1);
-    EXPECT_EQ(Shown().size(), 6u);
+    DestroyWindow(first);
+    tools = Tools();
+    EXPECT_NE(Opened(40049, tools), nullptr);
 }

@@ -16,8 +16,10 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QWidget>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -132,7 +134,14 @@ TEST_F(OperationsPagePresenter, ThePageShowsItsListsAndTheGroupTitleAsTheModelDo
     EXPECT_EQ(group->title(), QString::fromUtf16(wide));
     EXPECT_TRUE(HasLineWithData(GetDlgItem(page_, IDC_LETTERS), 30));
     EXPECT_TRUE(HasLineWithData(GetDlgItem(page_, IDC_OPS_CLASSES), 4));
-    Shot(frame_, "operations-page");
+    // The page alone: offline, the card's tab bar has no "Operations" tab to
+    // show it under.
+    QWidget* pagePeer = PeerAs<QWidget>(page_);
+    ASSERT_NE(pagePeer, nullptr);
+    std::filesystem::create_directories(QTPRESENTER_SCREENSHOTS);
+    std::string path = QTPRESENTER_SCREENSHOTS;
+    path.append("/operations-page.png");
+    EXPECT_TRUE(pagePeer->grab().save(QString::fromStdString(path), "PNG")) << path;
 }
 
 TEST_F(OperationsPagePresenter, AClickOnTheSelectAllPeerChecksEveryClass)
