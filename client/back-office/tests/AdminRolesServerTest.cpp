@@ -8,6 +8,7 @@
 #include "CatalogTemplateTestSupport.h"
 #include "PanelServerSupport.h"
 
+#include "CatalogMivoUsers.h"
 #include "CatalogUsersRoles.h"
 #include "DlgUsersRoles.h"
 #include "ServerTestSupport.h"
@@ -159,5 +160,69 @@ TEST_F(AdminRolesServer, ANewRoleIsStoredInFourTablesAndItsNameCannotBeTakenAgai
     char name[64] = {};
     GetDlgItemTextA(d, CDlgUsersRoles::IDC_NAME, name, sizeof name);
     EXPECT_STREQ(name, "Ops");
+}
+
+// Two holders of trading rights the script seeded (class rights of their
+// own): the one added with Yes and saved loses them, the one added with Yes
+// and then cancelled keeps them; the server answers CHECK_TRADE_RIGHTS.
+TEST_F(AdminRolesServer, TradingRightsGoOnlyWhenTheRoleWithTheTraderIsSaved)
+{
+    if (Stopped())
+        return;
+    const int saved = std::atoi(Env("ADMINROLES_TRADER_SAVED").c_str());
+    const int cancelled = std::atoi(Env("ADMINROLES_TRADER_CANCELLED").c_str());
+    ASSERT_GT(saved, 0);
+    ASSERT_GT(cancelled, 0);
+    CPluginMivo* mivo = ThePlugin();
+    ASSERT_NE(mivo, nullptr);
+    ASSERT_TRUE(mivo->GetUsersCatalog(1)->RequestMissingUsers({saved, cancelled}));
+    ASSERT_GT(mivo->SendUserRightsCommand("CHECK_TRADE_RIGHTS", saved), 0);
+    ASSERT_GT(mivo->SendUserRightsCommand("CHECK_TRADE_RIGHTS", cancelled), 0);
+    const std::string question = "Trading permissions of this user will be removed. Save changes?";
+
+    // A new role with the first trader, saved.
+    catalog->AddRow();
+    auto* panel = dynamic_cast<ChosenUserPanel*>(catalog->GetDlgEdit());
+    ASSERT_NE(panel, nullptr);
+    HWND d = panel->GetHwnd();
+    SetDlgItemTextA(d, CDlgUsersRoles::IDC_NAME, "Traders desk");
+    panel->chosen = saved;
+    kit::ExpectMessageBox(IDYES, "Attention!", question);
+    panel->OnCommand(CDlgUsersRoles::IDC_ADD, nullptr, BN_CLICKED);
+    EXPECT_EQ(kit::PendingMessageBoxAnswers(), 0u);
+    ASSERT_EQ(panel->Users(), (std::set<int>{saved}));
+    EXPECT_GT(mivo->SendUserRightsCommand("CHECK_TRADE_RIGHTS", saved), 0) << "nothing is reset before the save";
+    panel->Model().ChangePerm(1, PERMISSION_LEVEL_MODIFY, true);
+    panel->Model().ChangePerm(150, PERMISSION_LEVEL_MODIFY, true);
+    panel->OnCommand(CDlgUsersRoles::IDC_ALL_CLASSES, nullptr, BN_CLICKED);
+    PushedAlerts::Install();
+    ASSERT_EQ(panel->OnSave(), 1);
+    // The role's three replacements went without waiting.
+    int replaced = 0;
+    for (int i = 0; i < 6 && replaced < 3; ++i)
+        for (std::string& reply : PushedAlerts::TakeReplyOf("ReplaceTable"))
+        {
+            CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
+            std::string target;
+            std::string function;
+            header >> target >> function;
+            replaced += function == "ReplaceTable" ? 1 : 0;
+            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
+        }
+    PushedAlerts::Uninstall();
+    EXPECT_EQ(replaced, 3);
+    EXPECT_EQ(mivo->SendUserRightsCommand("CHECK_TRADE_RIGHTS", saved), 0);
+
+    // The second trader added with Yes, then the edits cancelled.
+    ASSERT_TRUE(Load());
+    ASSERT_TRUE(panel->SetInfo(nullptr, false));
+    catalog->AddRow();
+    SetDlgItemTextA(d, CDlgUsersRoles::IDC_NAME, "Night desk");
+    panel->chosen = cancelled;
+    kit::ExpectMessageBox(IDYES, "Attention!", question);
+    panel->OnCommand(CDlgUsersRoles::IDC_ADD, nullptr, BN_CLICKED);
+    ASSERT_EQ(panel->Users(), (std::set<int>{cancelled}));
+    panel->OnCancel();
+    EXPECT_GT(mivo->SendUserRightsCommand("CHECK_TRADE_RIGHTS", cancelled), 0);
 }
 } // namespace
