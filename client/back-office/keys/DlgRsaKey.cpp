@@ -1,0 +1,423 @@
+#include "DlgRsaKey.h"
+
+#include "DlgCryptoKey.h"
+#include "DlgEditBase.h"
+#include "DlgSelectUsers.h"
+#include "DlgVerbaKey.h"
+#include "PluginMivo.h"
+#include "Vocabulary.h"
+
+#include "velcore/ExportToFile.h"
+#include "velcore/GlobalInfo.h"
+#include "velcore/Helpers.h"
+#include "velcore/InlineHelpers.h"
+#include "velcore/ListHelpers.h"
+
+#include <rowvane.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+using namespace korrin::keys;
+
+namespace
+{
+bool IsZero(const FILETIME& time)
+{
+    return time.dwLowDateTime == 0 && time.dwHighDateTime == 0;
+}
+
+bool LocalParts(const FILETIME& utc, SYSTEMTIME& local)
+{
+    FILETIME shifted{};
+    return !IsZero(utc) && FileTimeToLocalFileTime(&utc, &shifted) && FileTimeToSystemTime(&shifted, &local);
+}
+
+std::string LocalDate(const FILETIME& utc)
+{
+    FILETIME shifted{};
+    if (IsZero(utc) || !FileTimeToLocalFileTime(&utc, &shifted))
+        return {};
+    char text[64] = {};
+    FileTimeToLocaleDate(&shifted, text, sizeof text, false);
+    return text;
+}
+
+std::string LocalTime(const FILETIME& utc)
+{
+    SYSTEMTIME st{};
+    if (!LocalParts(utc, st))
+        return {};
+    char text[32] = {};
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", st.wHour, st.wMinute, st.wSecond);
+    return text;
+}
+
+void Put(char* buffer, int size, const std::string& text)
+{
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size - 1));
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
+int CALLBACK RsaEntryText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size, ROWVANE_NUMBER* value)
+{
+    const auto* entry = reinterpret_cast<const RsaKeyEntry*>(datum);
+    if (entry == nullptr || buffer == nullptr || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    switch (column)
+    {
+    case 1:
+        Put(buffer, size, entry->name);
+        break;
+    case 2:
+        Put(buffer, size, entry->key.m_rsaKeyId);
+        break;
+    case 3:
+        Put(buffer, size, LocalDate(entry->key.m_keyTime));
+        break;
+    case 4:
+        Put(buffer, size, LocalTime(entry->key.m_keyTime));
+        break;
+    case 5:
+        Put(buffer, size, std::to_string(entry->key.m_keyBits));
+        if (value != nullptr)
+            value->asInt64 = entry->key.m_keyBits;
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+const _COLUMN_PARAM kRsaColumns[] = {
+    {0, 0, 30, LDT_INT32},     {1, 25433, 190, LDT_TEXT3}, {2, 24521, 110, LDT_TEXT3},
+    {3, 24522, 70, LDT_TEXT3}, {4, 24523, 70, LDT_TEXT3},  {5, 24524, 50, LDT_INT32},
+};
+
+const Mivo::CInfoUser* LookUp(int userId)
+{
+    CPluginMivo* plugin = ThePlugin();
+    return plugin != nullptr && userId > 0 ? plugin->FindUser(userId, false) : nullptr;
+}
+} // namespace
+
+std::string korrin::keys::CreatedText(const FILETIME& utc)
+{
+    const std::string date = LocalDate(utc);
+    return date.empty() ? date : date + " " + LocalTime(utc);
+}
+
+CDlgRsaKey::CDlgRsaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
+    : CDlgCatalog(catalog, request, IDD_RSA_KEY, globalInfo)
+{
+}
+
+CDlgRsaKey::~CDlgRsaKey() = default;
+
+const CInfoRsaKey* CDlgRsaKey::Current() const
+{
+    return static_cast<const CInfoRsaKey*>(CurrentRow());
+}
+
+bool CDlgRsaKey::IsConnected() const
+{
+    return m_globalInfo != nullptr && m_globalInfo->Connected();
+}
+
+int CDlgRsaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
+{
+    ::SendDlgItemMessageA(m_hWnd, IDC_RSA_USER_ID, EM_LIMITTEXT, kUserIdLimit, 0);
+    m_list = GetDlgItem(IDC_RSA_LIST);
+    m_listReady =
+        m_list != nullptr && InitRowvane(m_list, &RsaEntryText, kRsaColumns, static_cast<int>(std::size(kRsaColumns)),
+                                         nullptr, -1, 0, &m_fonts, 0) != 0;
+    return CDlgCatalog::OnInitDialog(wparam, lparam);
+}
+
+void CDlgRsaKey::OnDestroy()
+{
+    if (m_listReady)
+        DestroyRowvane(m_list);
+    m_listReady = false;
+    CDlgCatalog::OnDestroy();
+}
+
+bool CDlgRsaKey::SetInfo(const void* row, bool ask)
+{
+    return SwitchEditedRecord<CInfoRsaKey>(*this, static_cast<const CInfoRsaKey*>(row), ask, false);
+}
+
+bool CDlgRsaKey::IsInsertMode(const void* row)
+{
+    const auto* key = static_cast<const CInfoRsaKey*>(row);
+    return key != nullptr && key->m_keyId == kNewRsaKeyNumber;
+}
+
+bool CDlgRsaKey::IsChanged(const void* first, const void* second)
+{
+    const auto* a = static_cast<const CInfoRsaKey*>(first);
+    const auto* b = static_cast<const CInfoRsaKey*>(second);
+    if (a == nullptr || b == nullptr)
+        return false;
+    return a->m_rsaKeyId != b->m_rsaKeyId || a->m_personId != b->m_personId || a->m_keyDisabled != b->m_keyDisabled;
+}
+
+void CDlgRsaKey::RefillList()
+{
+    if (!m_listReady)
+        return;
+    DelLines(m_list, GetNFixedRows(m_list), -1);
+    for (const RsaKeyEntry& entry : m_entries)
+        InsLineWithData(m_list, reinterpret_cast<LONG_PTR>(&entry));
+    SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
+}
+
+const RsaKeyEntry* CDlgRsaKey::SelectedEntry() const
+{
+    if (!m_listReady)
+        return nullptr;
+    const int row = GetSelection(m_list);
+    if (row < GetNFixedRows(m_list))
+        return nullptr;
+    const LONG_PTR datum = GetUserDataByCurrentRow(m_list, row);
+    return datum == ROWVANE_NO_DATA || datum == 0 ? nullptr : reinterpret_cast<const RsaKeyEntry*>(datum);
+}
+
+void CDlgRsaKey::ShowEntry(const RsaKeyEntry* entry)
+{
+    SetDlgItemTextA(IDC_RSA_KEY_ID, entry ? entry->key.m_rsaKeyId : std::string());
+    SetDlgItemTextA(IDC_RSA_CONTENT, entry ? entry->key.m_rsaKey : std::string());
+    const bool shown = entry != nullptr && entry->key.m_keyId != kNewRsaKeyNumber;
+    SetDlgItemTextA(IDC_RSA_BITS, shown ? std::to_string(entry->key.m_keyBits) : std::string());
+    SetDlgItemTextA(IDC_RSA_CREATED, shown ? CreatedText(entry->key.m_keyTime) : std::string());
+}
+
+void CDlgRsaKey::FillFieldsByInfo(const void* row)
+{
+    const auto* key = static_cast<const CInfoRsaKey*>(row);
+    const bool insert = IsInsertMode(row);
+    SetDlgItemTextA(IDC_RSA_USER_ID,
+                    key && !insert && key->m_userId >= 0 ? std::to_string(key->m_userId) : std::string());
+    SetCtrlData(IDC_RSA_USER_ID, static_cast<ULONG_PTR>(key && !insert ? key->m_personId : -1), PERSONID_PROP);
+    SetDlgItemTextA(IDC_RSA_FULL_NAME, key ? key->m_person.GetFullName() : std::string());
+    SetDlgItemTextA(IDC_RSA_ORG_ID, key && key->m_orgCode >= 0 ? std::to_string(key->m_orgCode) : std::string());
+    SetDlgItemTextA(IDC_RSA_ORG_NAME, key ? key->m_orgName : std::string());
+    if (key != nullptr && !insert)
+    {
+        m_entries.assign(1, RsaKeyEntry{*key, key->m_person.GetFullName()});
+        RefillList();
+        if (m_listReady)
+            SetSelection(m_list, GetNFixedRows(m_list), TRUE);
+        ShowEntry(&m_entries.front());
+    }
+    else
+    {
+        ShowEntry(nullptr);
+    }
+    SetDlgItemTextA(IDC_RSA_ASSIGN, key ? AssignDateText(key->m_assignDate) : std::string());
+    SetDlgItemTextA(IDC_RSA_REVOKE, key ? AssignDateText(key->m_revokeDate) : std::string());
+    EnableControls(row);
+    CheckDlgButton(m_hWnd, IDC_RSA_REVOKED, key && key->m_keyDisabled == "y" ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void CDlgRsaKey::ClearFields()
+{
+    SetCtrlData(IDC_RSA_USER_ID, static_cast<ULONG_PTR>(-1), PERSONID_PROP);
+    if (m_listReady)
+        DelLines(m_list, GetNFixedRows(m_list), -1);
+    m_entries.clear();
+    CheckDlgButton(m_hWnd, IDC_RSA_CHANGE_OWNER, BST_UNCHECKED);
+    SetDlgItemTextA(IDC_RSA_NEW_OWNER, "");
+    SetCtrlData(IDC_RSA_NEW_OWNER, static_cast<ULONG_PTR>(-1), USERID_PROP);
+    CDlgCatalog::ClearFields();
+}
+
+void CDlgRsaKey::EnableField(int id, const void* row)
+{
+    const bool editable = IsConnected() && IsInsertMode(row);
+    if (id == IDC_RSA_USER_ID)
+        ::SendDlgItemMessageA(m_hWnd, id, EM_SETREADONLY, editable ? FALSE : TRUE, 0);
+    else
+        EnableItem(id, editable);
+}
+
+void CDlgRsaKey::EnableControls(const void* row)
+{
+    // The core's rule first: its first enabling must not undo ours.
+    CDlgCatalog::EnableControls(row);
+    for (int id : {IDC_RSA_USER_ID, IDC_RSA_USER_PICK, IDC_RSA_SELECT})
+        EnableField(id, row);
+    const bool connected = IsConnected();
+    EnableItem(IDC_RSA_LIST, connected && row != nullptr);
+    const bool stored = connected && row != nullptr && !IsInsertMode(row);
+    EnableItem(IDC_RSA_CHANGE_OWNER, stored);
+    EnableItem(IDC_RSA_NEW_OWNER_PICK, stored && IsDlgButtonChecked(m_hWnd, IDC_RSA_CHANGE_OWNER) == BST_CHECKED);
+    EnableItem(IDC_RSA_REVOKED, connected && row != nullptr);
+}
+
+bool CDlgRsaKey::TakeKeyFile(const std::string& path)
+{
+    std::vector<RsaKeyEntry> read;
+    if (!ReadRsaKeyFile(path, read))
+        return false;
+    const CInfoRsaKey* current = Current();
+    const bool insert = current == nullptr || IsInsertMode(current);
+    if (current != nullptr && !insert)
+        read.push_back(RsaKeyEntry{*current, current->m_person.GetFullName()});
+    m_entries = std::move(read);
+    RefillList();
+    if (m_listReady && !insert && !m_entries.empty())
+        SetSelection(m_list, GetNFixedRows(m_list) + static_cast<int>(m_entries.size()) - 1, TRUE);
+    ShowEntry(SelectedEntry());
+    return true;
+}
+
+void CDlgRsaKey::ChooseKeyFile()
+{
+    std::string filter = korrin::Text(TEXT_RSA_FILTER);
+    std::replace(filter.begin(), filter.end(), '|', '\0');
+    std::string folder;
+    CCommonPathes::GetStringByType(PATH_GROUP3, folder);
+    char path[MAX_PATH] = {};
+    int filterIndex = 0;
+    if (!BrowseFile(m_hWnd, korrin::Text(TEXT_CHOOSE_FILE).c_str(), filter.c_str(), folder.c_str(), path, sizeof path,
+                    &filterIndex, false))
+        return;
+    const std::string chosen = path;
+    const std::size_t slash = chosen.find_last_of("\\/");
+    if (slash != std::string::npos)
+        CCommonPathes::SetStringByType(PATH_GROUP3, chosen.substr(0, slash));
+    TakeKeyFile(chosen);
+}
+
+void CDlgRsaKey::ChooseNewOwner(bool fromCheckBox)
+{
+    const int start = static_cast<int>(GetCtrlData(IDC_RSA_NEW_OWNER, USERID_PROP));
+    CDlgSelectUsers picker(m_globalInfo, start, nullptr);
+    if (picker.DoModal(m_hWnd) == IDOK)
+    {
+        const Mivo::CInfoUser* user = LookUp(picker.GetUserId());
+        SetDlgItemTextA(IDC_RSA_NEW_OWNER, user ? user->Person.Name.GetFullName() : std::string());
+        SetCtrlData(IDC_RSA_NEW_OWNER, static_cast<ULONG_PTR>(picker.GetUserId()), USERID_PROP);
+    }
+    else if (fromCheckBox)
+    {
+        CheckDlgButton(m_hWnd, IDC_RSA_CHANGE_OWNER, BST_UNCHECKED);
+    }
+}
+
+int CDlgRsaKey::OnCommand(unsigned id, HWND control, unsigned code)
+{
+    if (id == IDC_RSA_USER_ID && code == EN_KILLFOCUS &&
+        (GetWindowLongA(GetDlgItem(IDC_RSA_USER_ID), GWL_STYLE) & ES_READONLY) == 0)
+        FillUserFieldsFromId(m_hWnd, IDC_RSA_USER_ID, IDC_RSA_FULL_NAME, IDC_RSA_ORG_ID, IDC_RSA_ORG_NAME);
+    else if (code == BN_CLICKED && id == IDC_RSA_USER_PICK)
+        PickUserIntoFields(m_hWnd, IDC_RSA_USER_ID, IDC_RSA_FULL_NAME, m_globalInfo, IDC_RSA_ORG_ID, IDC_RSA_ORG_NAME);
+    else if (code == BN_CLICKED && id == IDC_RSA_SELECT)
+        ChooseKeyFile();
+    else if (code == BN_CLICKED && (id == IDC_RSA_CHANGE_OWNER || id == IDC_RSA_NEW_OWNER_PICK))
+    {
+        if (id == IDC_RSA_CHANGE_OWNER && IsDlgButtonChecked(m_hWnd, IDC_RSA_CHANGE_OWNER) != BST_CHECKED)
+        {
+            SetDlgItemTextA(IDC_RSA_NEW_OWNER, "");
+            SetCtrlData(IDC_RSA_NEW_OWNER, static_cast<ULONG_PTR>(-1), USERID_PROP);
+        }
+        else
+        {
+            ChooseNewOwner(id == IDC_RSA_CHANGE_OWNER);
+        }
+        EnableControls(Current());
+    }
+    return CDlgCatalog::OnCommand(id, control, code);
+}
+
+int CDlgRsaKey::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
+{
+    if (m_listReady && RowvaneNotifyList(reinterpret_cast<const ROWVANE_NOTIFY*>(record)) == m_list)
+    {
+        if (code == ROWVANE_N_SELCHANGE)
+            ShowEntry(SelectedEntry());
+        else if (code == ROWVANE_N_REFILL)
+            RefillList();
+    }
+    return CDlgCatalog::OnRowvaneNotify(dialog, code, record);
+}
+
+int CDlgRsaKey::CheckInputFields(int show)
+{
+    const bool changeOwner = IsDlgButtonChecked(m_hWnd, IDC_RSA_CHANGE_OWNER) == BST_CHECKED;
+    const int newOwner = static_cast<int>(GetCtrlData(IDC_RSA_NEW_OWNER, USERID_PROP));
+    return CheckRsaKeyInput(*this, show != 0, IsInsertMode(Current()), SelectedEntry(), changeOwner, newOwner) ? 1 : 0;
+}
+
+void CDlgRsaKey::GetInfoFromFields(void* row)
+{
+    auto* target = static_cast<CInfoRsaKey*>(row);
+    const RsaKeyEntry* entry = SelectedEntry();
+    if (target == nullptr || entry == nullptr)
+        return;
+    const bool insert = IsInsertMode(target);
+    const std::string typed = Trimmed(GetDlgItemTextA(IDC_RSA_USER_ID));
+    target->m_userId = typed.empty() ? -1 : std::atoi(typed.c_str());
+    if (insert)
+    {
+        if (const Mivo::CInfoUser* user = LookUp(target->m_userId))
+        {
+            target->m_personId = user->Person.PersonId;
+            target->m_person = user->Person.Name;
+            target->m_orgCode = user->Person.OrgCode;
+            target->m_orgName = user->Person.OrgName;
+        }
+    }
+    target->m_keyId = entry->key.m_keyId;
+    target->m_rsaKeyId = entry->key.m_rsaKeyId;
+    target->m_rsaKey = entry->key.m_rsaKey;
+    target->m_keyTime = entry->key.m_keyTime;
+    target->m_keySecret = entry->key.m_keySecret;
+    if (!insert)
+    {
+        const int newOwner = static_cast<int>(GetCtrlData(IDC_RSA_NEW_OWNER, USERID_PROP));
+        if (IsDlgButtonChecked(m_hWnd, IDC_RSA_CHANGE_OWNER) == BST_CHECKED && newOwner >= 0)
+        {
+            const Mivo::CInfoUser* user = LookUp(newOwner);
+            target->m_userId = newOwner;
+            target->m_personId = user ? user->Person.PersonId : -1;
+            target->m_person = user ? user->Person.Name : Mivo::CInfoName();
+            target->m_orgCode = -1;
+            target->m_orgName.clear();
+        }
+        else
+        {
+            target->m_personId = static_cast<int>(GetCtrlData(IDC_RSA_USER_ID, PERSONID_PROP));
+        }
+    }
+    target->m_keyBits = entry->key.m_keyBits;
+    target->m_keyDisabled = IsDlgButtonChecked(m_hWnd, IDC_RSA_REVOKED) == BST_CHECKED ? "y" : "n";
+}
+
+std::string CDlgRsaKey::ItemText(int id)
+{
+    return GetDlgItemTextA(id);
+}
+
+bool CDlgRsaKey::UserKnown(int userId)
+{
+    return LookUp(userId) != nullptr;
+}
+
+bool CDlgRsaKey::ServerHasKeyId(const std::string& keyId)
+{
+    const auto* keys = dynamic_cast<const IRsaKeyCatalog*>(m_catalog);
+    return keys != nullptr && keys->HasRsaKeyId(keyId);
+}
+
+void CDlgRsaKey::ShowError(const std::string& text, int focusId)
+{
+    GetMSGBox(TEXT_ERROR_CAPTION, MB_ICONERROR | MB_OK, static_cast<unsigned>(focusId), text);
+}

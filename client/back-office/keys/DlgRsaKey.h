@@ -1,0 +1,95 @@
+// The edit panel of the product keys catalog (dialog 152): a user's product
+// key, chosen among the public keys of a key file (".txk"), with the owner
+// change of a stored key. The catalog sends the requests built from the
+// record the panel fills. Window thread only.
+#pragma once
+
+#include "KeyFiles.h"
+#include "RsaKeyChecks.h"
+
+#include "velcore/DlgCatalog.h"
+
+#include <string>
+#include <vector>
+
+namespace korrin::keys
+{
+inline constexpr unsigned long IDD_RSA_KEY = 152;
+inline constexpr int IDC_RSA_USER_PICK = 3161;
+inline constexpr int IDC_RSA_FULL_NAME = 2182;
+inline constexpr int IDC_RSA_ORG_ID = 2184;
+inline constexpr int IDC_RSA_ORG_NAME = 2308;
+inline constexpr int IDC_RSA_KEY_ID = 3048;
+inline constexpr int IDC_RSA_BITS = 3138;
+inline constexpr int IDC_RSA_CREATED = 3363;
+inline constexpr int IDC_RSA_CONTENT = 3139;
+inline constexpr int IDC_RSA_ASSIGN = 3049;
+inline constexpr int IDC_RSA_REVOKE = 3050;
+inline constexpr int IDC_RSA_LIST = 2192;
+inline constexpr int IDC_RSA_NEW_OWNER = 3140;
+inline constexpr int IDC_RSA_REVOKED = 2196;
+inline constexpr int kNewRsaKeyNumber = 2147482647;
+inline constexpr unsigned TEXT_RSA_FILTER = 25480; // "*.txk Key file|*.txk|*.* All files|*.*||"
+inline constexpr const char* USERID_PROP = "USERID_PROP";
+
+// What the product keys catalog answers its panel: whether the server holds
+// a product key with the identifier.
+class IRsaKeyCatalog
+{
+public:
+    virtual bool HasRsaKeyId(const std::string& keyId) const = 0;
+
+protected:
+    ~IRsaKeyCatalog() = default;
+};
+
+// "Created" of a key: its UTC creation time in local time, date then time.
+std::string CreatedText(const FILETIME& utc);
+} // namespace korrin::keys
+
+class CDlgRsaKey : public CDlgCatalog, protected korrin::keys::IRsaKeySite
+{
+public:
+    CDlgRsaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
+    ~CDlgRsaKey() override;
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    void OnDestroy() override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
+    bool SetInfo(const void* row, bool ask) override;
+    void FillFieldsByInfo(const void* row) override;
+    void GetInfoFromFields(void* row) override;
+    bool IsInsertMode(const void* row) override;
+    void EnableControls(const void* row) override;
+    bool IsChanged(const void* first, const void* second) override;
+    void ClearFields() override;
+    int CheckInputFields(int show) override;
+    using CDlgCatalog::EnableControls;
+
+    virtual void EnableField(int id, const void* row);
+
+    // A chosen key file: false, the list unchanged, when it cannot be read.
+    bool TakeKeyFile(const std::string& path);
+    const korrin::keys::RsaKeyEntry* SelectedEntry() const;
+
+protected:
+    // ---- IRsaKeySite
+    std::string ItemText(int id) override;
+    bool UserKnown(int userId) override;
+    bool ServerHasKeyId(const std::string& keyId) override;
+    void ShowError(const std::string& text, int focusId) override;
+    HWND Owner() override { return m_hWnd; }
+
+private:
+    const CInfoRsaKey* Current() const;
+    bool IsConnected() const;
+    void RefillList();
+    void ShowEntry(const korrin::keys::RsaKeyEntry* entry);
+    void ChooseKeyFile();
+    void ChooseNewOwner(bool fromCheckBox);
+
+    HWND m_list = nullptr;
+    bool m_listReady = false;
+    std::vector<korrin::keys::RsaKeyEntry> m_entries;
+};

@@ -1,0 +1,74 @@
+// The edit panel of the Verba keys catalog (dialog 219): a user's Verba key,
+// registered by its key identifier only, which is read from a key file the
+// administrator chooses. The panel holds at most one entry, the key shown.
+// Window thread only.
+#pragma once
+
+#include "velcore/DlgCatalog.h"
+#include "velcore/KeyRecords.h"
+
+#include <map>
+#include <string>
+
+namespace korrin::keys
+{
+inline constexpr unsigned long IDD_VERBA_KEY = 219;
+inline constexpr int IDC_VERBA_USER_LABEL = 3212;
+inline constexpr int IDC_VERBA_USER_ID = 3339;
+inline constexpr int IDC_VERBA_USER_PICK = 2180;
+inline constexpr int IDC_VERBA_FULL_NAME = 3341;
+inline constexpr int IDC_VERBA_ORG_ID = 3342;
+inline constexpr int IDC_VERBA_ORG_NAME = 3343;
+inline constexpr int IDC_VERBA_KEY_GROUP = 3344;
+inline constexpr int IDC_VERBA_KEY_LABEL = 3197;
+inline constexpr int IDC_VERBA_KEY_ID = 3347;
+inline constexpr int IDC_VERBA_REVOKED = 3345;
+inline constexpr int IDC_VERBA_LIST_GROUP = 3417;
+inline constexpr int IDC_VERBA_LIST = 3348;
+inline constexpr int IDC_VERBA_SELECT = 3338;
+inline constexpr unsigned TEXT_CHOOSE_FILE = 50144; // "Choose file"
+inline constexpr unsigned TEXT_VERBA_FILTER = 2034; // "*.* All files|*.*|*.nump Certificate file|*.nump||"
+inline constexpr unsigned TEXT_VERBA_COLUMN = 2035; // "Key Verba identifier"
+inline constexpr const char* PERSONID_PROP = "PERSONID_PROP";
+} // namespace korrin::keys
+
+class CDlgVerbaKey : public CDlgCatalog
+{
+public:
+    CDlgVerbaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
+    ~CDlgVerbaKey() override;
+
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    void OnDestroy() override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
+    bool SetInfo(const void* row, bool ask) override;
+    void FillFieldsByInfo(const void* row) override;
+    void GetInfoFromFields(void* row) override;
+    bool IsInsertMode(const void* row) override;
+    void EnableControls(const void* row) override;
+    bool IsChanged(const void* first, const void* second) override;
+    void ClearFields() override;
+    int CheckInputFields(int show) override;
+    int OnSave() override;
+    int OnCancel() override;
+    using CDlgCatalog::EnableControls;
+
+    // The key file as "Select key" takes it once chosen: its first word
+    // becomes the key identifier of a new entry of the user typed. False when
+    // no record is shown.
+    bool TakeKeyFile(const std::string& path);
+
+private:
+    const CInfoVerbaKey* Current() const;
+    void ChooseKeyFile();
+    void RefillList();
+    void ShowSelection();
+    void RefreshEditingState();
+    bool IsReadOnly(int id);
+
+    HWND m_list = nullptr;
+    bool m_listReady = false;
+    std::map<std::string, CInfoVerbaKey> m_entries;
+    bool m_userChoice = false;
+};

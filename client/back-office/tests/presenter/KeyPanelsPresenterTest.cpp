@@ -1,0 +1,215 @@
+// The certificate key panel (dialog 124) as an administrator sees it under
+// the presenter: a stored key of a user with the certificates of a file in
+// "Available keys", each list cell's peer showing the model's text, a QTest
+// click on the "Revoked" peer reaching the model as its own click, and a
+// screenshot for people to look at.
+#include "CatalogMivoUsers.h"
+#include "DlgCryptoKey.h"
+#include "KorrinTestSupport.h"
+#include "PresenterFixture.h"
+
+#include "velcore/Helpers.h"
+#include "velcore/RequestInfo.h"
+
+#include <rowvane.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace korrin::keys;
+
+constexpr const char* FRAME_CLASS = "AfxKorrinKeyPanelFrame";
+
+LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+class KeyRequest : public CRequestInfoCommon
+{
+public:
+    KeyRequest() : CRequestInfoCommon(static_cast<_CATALOG_TYPE>(20), "", "", "CRYPTO_KEY", nullptr) {}
+    void* GetData() const override { return m_has ? const_cast<CInfoCryptoKey*>(&m_key) : nullptr; }
+    bool SetData(const void* record) override
+    {
+        m_has = record != nullptr;
+        if (m_has)
+            m_key = *static_cast<const CInfoCryptoKey*>(record);
+        return true;
+    }
+    IRequestInfo* CreateCopy() const override { return new KeyRequest(*this); }
+
+private:
+    CInfoCryptoKey m_key;
+    bool m_has = false;
+};
+
+class ConnectedMivo : public korrin_test::TestMivo
+{
+public:
+    void SetConnected(bool connected) { m_connected = connected ? 1 : 0; }
+};
+
+FILETIME Day(WORD year, WORD month, WORD day)
+{
+    SYSTEMTIME st{};
+    st.wYear = year;
+    st.wMonth = month;
+    st.wDay = day;
+    FILETIME time{};
+    SystemTimeToFileTime(&st, &time);
+    return time;
+}
+
+CInfoCryptoKey Certificate(const char* number, const char* owner)
+{
+    CInfoCryptoKey key;
+    key.m_cryptoType = CRYPTO_TYPE_OPENSSL;
+    key.m_number = number;
+    key.m_issuer = "CN=Back Office Test CA";
+    key.m_subject = owner;
+    key.m_certText1 = "ecdsa-with-SHA256";
+    key.m_certText2 = "id-ecPublicKey";
+    key.m_beginDate = Day(2026, 1, 10);
+    key.m_endDate = Day(2027, 1, 10);
+    return key;
+}
+
+std::string ModelText(HWND window)
+{
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+class KeyPanelPresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void SetUp() override
+    {
+        PresenterTest::SetUp();
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
+        frame_ = CreateWindowExA(0, FRAME_CLASS, "OpenSSL keys", WS_OVERLAPPEDWINDOW, 40, 40, 800, 520, nullptr,
+                                 nullptr, nullptr, nullptr);
+        ASSERT_NE(frame_, nullptr);
+        plugin_ = std::make_unique<ConnectedMivo>();
+        korrin_test::TestMivo::Launch launch;
+        launch.window = frame_;
+        plugin_->StartAs(launch);
+        plugin_->SetConnected(true);
+        SetThePlugin(plugin_.get());
+        CCatalogMivoUsers* users = plugin_->GetUsersCatalog(1);
+        ASSERT_NE(users, nullptr);
+        Mivo::CInfoUser user(600);
+        std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
+        users->Store().Put(600, -1, user);
+        users->SetDataLoaded(true);
+    }
+    void TearDown() override
+    {
+        if (panel_ && panel_->GetHwnd())
+            panel_->DestroyWindow();
+        panel_.reset();
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        Pump();
+        SetThePlugin(nullptr);
+        plugin_.reset();
+        PresenterTest::TearDown();
+    }
+
+    void FitFrame()
+    {
+        RECT panel{};
+        GetWindowRect(panel_->GetHwnd(), &panel);
+        RECT frame{};
+        GetWindowRect(frame_, &frame);
+        RECT client{};
+        GetClientRect(frame_, &client);
+        MoveWindow(frame_, 40, 40, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
+                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
+        ShowWindow(frame_, SW_SHOW);
+        UpdateWindow(frame_);
+        Pump();
+    }
+
+    HWND frame_ = nullptr;
+    std::unique_ptr<ConnectedMivo> plugin_;
+    KeyRequest request_;
+    std::unique_ptr<CDlgCryptoKeyCommonCrypto> panel_;
+};
+
+TEST_F(KeyPanelPresenter, AStoredKeyWithAFilesCertificates)
+{
+    CInfoCryptoKey stored = Certificate("7001", "CN=Ivan Ivanov");
+    stored.m_userId = 600;
+    std::snprintf(stored.m_owner.LastName, sizeof stored.m_owner.LastName, "Ivanov");
+    std::snprintf(stored.m_owner.FirstName, sizeof stored.m_owner.FirstName, "Ivan");
+    stored.m_orgCode = 7;
+    stored.m_orgName = "Alpha Broker";
+    stored.m_sign = "y";
+    stored.m_assignDate = Day(2026, 2, 1);
+    std::string error;
+    stored.m_hashSum = MakeHashSumm(&stored, &error);
+    request_.SetData(&stored);
+
+    panel_ = std::make_unique<CDlgCryptoKeyCommonCrypto>(nullptr, &request_, plugin_->GetPluginGlobalInfo());
+    ASSERT_NE(panel_->CreateDlg(frame_, SW_SHOW), nullptr);
+    panel_->FillFieldsByInfo(request_.GetData());
+    panel_->TakeCertificates({Certificate("7002", "CN=Ivan Ivanov, new"), Certificate("7003", "CN=Ivan Ivanov, spare")},
+                             "ivanov.pem");
+    FitFrame();
+    HWND window = panel_->GetHwnd();
+
+    // The stored key first, then the file's certificates, the first of them
+    // selected and shown.
+    HWND list = GetDlgItem(window, IDC_KEY_LIST);
+    auto* view = PeerAs<QTableView>(list);
+    ASSERT_NE(view, nullptr);
+    const int fixed = GetNFixedRows(list);
+    ASSERT_EQ(GetNRows(list) - fixed, 3);
+    ASSERT_EQ(view->model()->rowCount(), 3);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+        {
+            char text[256] = {};
+            GetCellText(list, fixed + row, column, text, sizeof text);
+            EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(), QString::fromLocal8Bit(text))
+                << row << "/" << column;
+        }
+    EXPECT_EQ(ModelText(GetDlgItem(window, IDC_KEY_NUMBER)), "7002");
+    auto* number = PeerAs<QLineEdit>(GetDlgItem(window, IDC_KEY_NUMBER));
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text().toStdString(), "7002");
+    auto* name = PeerAs<QLineEdit>(GetDlgItem(window, IDC_KEY_FULL_NAME));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().toStdString(), ModelText(GetDlgItem(window, IDC_KEY_FULL_NAME)));
+    EXPECT_EQ(ModelText(GetDlgItem(window, IDC_KEY_ASSIGN_DATE)), "01.02.2026");
+    // A stored key keeps its user and takes no other file: "..." and
+    // "Select key" stay disabled, here and in their peers.
+    for (int id : {IDC_KEY_USER_PICK, IDC_KEY_SELECT})
+    {
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, id))) << id;
+        auto* peer = PeerAs<QWidget>(GetDlgItem(window, id));
+        ASSERT_NE(peer, nullptr) << id;
+        EXPECT_FALSE(peer->isEnabled()) << id;
+    }
+    Shot(frame_, "key-panel-124");
+
+    auto* revoked = PeerAs<QAbstractButton>(GetDlgItem(window, IDC_KEY_REVOKED));
+    ASSERT_NE(revoked, nullptr);
+    EXPECT_EQ(revoked->text().toStdString(), ModelText(GetDlgItem(window, IDC_KEY_REVOKED)));
+    QTest::mouseClick(revoked, Qt::LeftButton);
+    Pump();
+    EXPECT_EQ(IsDlgButtonChecked(window, IDC_KEY_REVOKED), BST_CHECKED);
+}
+} // namespace
