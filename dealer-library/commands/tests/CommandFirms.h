@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -153,6 +154,82 @@ struct RowCase
     Line line;
     std::vector<unsigned char> reply;
 };
+
+// The rows of a file's command tables by the family whose test runs them,
+// each family in the order of its rows. A file writes its rows in a .def
+// file of rows, a row a case:
+//   ROW_CHANGE(family, library, command, Request, (fill), code, line)
+//       a changing command or a refusal (line nullptr): the request is a
+//       Request record filled by the statements on r, no reply beyond it;
+//   ROW_READ(family, library, command, Request, (fill), code, line, Reply, (fill))
+//       a getter: the whole reply is a Reply record filled the same way;
+//   ROW_BUILT(family, library, command, request, code, line, reply)
+//       request and reply built by the file's own helpers.
+// and includes that file in a function that takes the tables as rows. An
+// includer that keeps its rows elsewhere redefines ROW_ADD(family, (row)).
+using RowTables = std::map<std::string, std::vector<RowCase>>;
+
+#define ROW_FILL(...) __VA_ARGS__
+#define ROW_RECORD(Record, fill) command_tests::Req<Record>([]([[maybe_unused]] Record& r) { ROW_FILL fill; })
+#define ROW_CHANGE(family, library, command, Request, fill, code, line)                                                \
+    ROW_ADD(family, (command_tests::RowCase{library, command, ROW_RECORD(Request, fill), code, line, {}}))
+#define ROW_READ(family, library, command, Request, fill, code, line, Reply, replyFill)                                \
+    ROW_ADD(family,                                                                                                    \
+            (command_tests::RowCase{library, command, ROW_RECORD(Request, fill), code, line, ROW_RECORD(Reply, replyFill)}))
+#define ROW_BUILT(family, library, command, request, code, line, reply)                                                \
+    ROW_ADD(family, (command_tests::RowCase{library, command, request, code, line, reply}))
+// Where a row goes unless the includer says otherwise: its family's table.
+#define ROW_ADD(family, row) rows[#family].push_back(ROW_FILL row);
+
+// The tables that Build writes, built once.
+template <void (*Build)(RowTables&)>
+const RowTables& TablesOf()
+{
+    static const RowTables tables = []
+    {
+        RowTables rows;
+        Build(rows);
+        return rows;
+    }();
+    return tables;
+}
+
+// One family's rows; a family without rows fails the test that asks.
+template <void (*Build)(RowTables&)>
+const std::vector<RowCase>& RowsOf(const std::string& family)
+{
+    static const std::vector<RowCase> none;
+    const auto found = TablesOf<Build>().find(family);
+    EXPECT_TRUE(found != TablesOf<Build>().end()) << "no rows for " << family;
+    return found == TablesOf<Build>().end() ? none : found->second;
+}
+
+// A test of a family's rows: the test's name and the family it runs.
+struct FamilyTest
+{
+    const char* test;
+    const char* family;
+};
+inline std::string FamilyTestName(const ::testing::TestParamInfo<FamilyTest>& info)
+{
+    return info.param.test;
+}
+inline void PrintTo(const FamilyTest& t, std::ostream* out)
+{
+    *out << t.family;
+}
+
+// One test a family on Fixture, named by its row of tests: RunCases over
+// rowsOf(the row's family).
+#define COMMAND_ROW_TESTS(Fixture, rowsOf, tests)                                                                      \
+    class Fixture##Rows : public Fixture, public ::testing::WithParamInterface<command_tests::FamilyTest>              \
+    {                                                                                                                  \
+    };                                                                                                                 \
+    TEST_P(Fixture##Rows, Family)                                                                                      \
+    {                                                                                                                  \
+        RunCases(rowsOf(GetParam().family));                                                                           \
+    }                                                                                                                  \
+    INSTANTIATE_TEST_SUITE_P(Fixture, Fixture##Rows, ::testing::ValuesIn(tests), command_tests::FamilyTestName)
 
 // One step of a table run in order on one library: the request, the
 // answer, and either the line logged (a changing command) or the whole

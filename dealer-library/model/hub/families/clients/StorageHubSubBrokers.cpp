@@ -10,12 +10,25 @@
 #include "StringUtils.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace DL
 {
 namespace
 {
 constexpr std::size_t kCodeLength = 12;
+
+// 3 when a code is empty, else 10 when one is over the code length, else 0.
+int32_t CheckClientCodes(std::initializer_list<const char*> codes)
+{
+    for (const char* code : codes)
+        if (IsEmptyText(code))
+            return MDL_INVALID_ARGUMENT;
+    for (const char* code : codes)
+        if (std::strlen(code) > kCodeLength)
+            return MDL_CLIENT_CODE_TOO_LONG;
+    return MDL_OK;
+}
 
 // A code the reader reads back as given as a key and inside a comma list.
 // The codes of a list line, trimmed; empty and over-long ones dropped.
@@ -266,10 +279,8 @@ int32_t TStorageHub::GetSubClientListFromGlobal(const char* subBroker, MDL_Array
 
 int32_t TStorageHub::RemoveSubClientFromGlobal(const char* subBroker, const char* client)
 {
-    if (IsEmptyText(subBroker) || IsEmptyText(client))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(subBroker) > kCodeLength || std::strlen(client) > kCodeLength)
-        return MDL_CLIENT_CODE_TOO_LONG;
+    if (const int32_t refused = CheckClientCodes({subBroker, client}); refused != MDL_OK)
+        return refused;
     const auto found = m_subBrokers.find(subBroker);
     if (found == m_subBrokers.end() || found->second.subClients.erase(client) == 0)
         return MDL_NOT_FOUND;
@@ -289,10 +300,8 @@ int32_t TStorageHub::RemoveSubClientFromGlobal(const char* subBroker, const char
 
 int32_t TStorageHub::RemoveSubBrokerFromGlobal(const char* subBroker)
 {
-    if (IsEmptyText(subBroker))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(subBroker) > kCodeLength)
-        return MDL_CLIENT_CODE_TOO_LONG;
+    if (const int32_t refused = CheckClientCodes({subBroker}); refused != MDL_OK)
+        return refused;
     const auto found = m_subBrokers.find(subBroker);
     if (found == m_subBrokers.end())
         return MDL_NOT_FOUND;
@@ -310,10 +319,8 @@ int32_t TStorageHub::RemoveSubBrokerFromGlobal(const char* subBroker)
 
 int32_t TStorageHub::AddSubClientToGlobal(const char* subBroker, const char* subClient)
 {
-    if (IsEmptyText(subBroker) || IsEmptyText(subClient))
-        return MDL_INVALID_ARGUMENT;
-    if (std::strlen(subBroker) > kCodeLength || std::strlen(subClient) > kCodeLength)
-        return MDL_CLIENT_CODE_TOO_LONG;
+    if (const int32_t refused = CheckClientCodes({subBroker, subClient}); refused != MDL_OK)
+        return refused;
     if (!IsStorableText(subBroker) || !IsStorableText(subClient))
         return MDL_INVALID_ARGUMENT;
     if (GetItMpSubBrokerToSettings(subClient, true) != m_subBrokers.end())

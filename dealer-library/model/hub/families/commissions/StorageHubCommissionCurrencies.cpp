@@ -42,6 +42,28 @@ bool IsListCode(const char* code)
                         });
 }
 
+// The class codes of list added to codes, each checked: 3 for a list
+// whose items are missing, 9 for a class over 12 characters, 3 for a
+// null, empty or unreadable class.
+template <class Codes>
+int32_t ReadClassCodes(const MDL_Array<char*>& list, Codes& codes)
+{
+    if (list.count != 0 && list.items == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    for (uint64_t i = 0; i < list.count; ++i)
+    {
+        const char* code = list.items[i];
+        if (code == nullptr || *code == '\0')
+            return MDL_INVALID_ARGUMENT;
+        if (std::strlen(code) > 12)
+            return MDL_CLASS_CODE_TOO_LONG;
+        if (!IsListCode(code))
+            return MDL_INVALID_ARGUMENT;
+        codes.insert(codes.end(), code);
+    }
+    return MDL_OK;
+}
+
 // One record's currency and classes, checked: 11 for a currency over 12
 // characters, 3 for an empty, unterminated or unreadable one or a null
 // class list, 9 for a class over 12 characters, 3 for a null, empty or
@@ -56,20 +78,7 @@ int32_t ReadClassList(const MDL_ClassListForCurrency& record, std::string& curre
     currency.assign(record.currency, length);
     if (!IsListCode(currency.c_str()))
         return MDL_INVALID_ARGUMENT;
-    if (record.lsClasses.count != 0 && record.lsClasses.items == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    for (uint64_t i = 0; i < record.lsClasses.count; ++i)
-    {
-        const char* code = record.lsClasses.items[i];
-        if (code == nullptr || *code == '\0')
-            return MDL_INVALID_ARGUMENT;
-        if (std::strlen(code) > 12)
-            return MDL_CLASS_CODE_TOO_LONG;
-        if (!IsListCode(code))
-            return MDL_INVALID_ARGUMENT;
-        classes.emplace_back(code);
-    }
-    return MDL_OK;
+    return ReadClassCodes(record.lsClasses, classes);
 }
 
 std::string Joined(const std::set<std::string>& codes)
@@ -344,20 +353,11 @@ int32_t TStorageHub::SetClassListForCurrencyToClientTemplateCommissionWriteOffCu
                                                                                        const char* currency,
                                                                                        const MDL_Array<char*>* classes)
 {
-    if (classes == nullptr || (classes->count != 0 && classes->items == nullptr))
+    if (classes == nullptr)
         return MDL_INVALID_ARGUMENT;
     std::set<std::string> codes;
-    for (uint64_t i = 0; i < classes->count; ++i)
-    {
-        const char* code = classes->items[i];
-        if (code == nullptr || *code == '\0')
-            return MDL_INVALID_ARGUMENT;
-        if (std::strlen(code) > 12)
-            return MDL_CLASS_CODE_TOO_LONG;
-        if (!IsListCode(code))
-            return MDL_INVALID_ARGUMENT;
-        codes.insert(code);
-    }
+    if (const int32_t read = ReadClassCodes(*classes, codes); read != MDL_OK)
+        return read;
     if (const int32_t code = CheckWriteOffCodes(name, currency); code != MDL_OK)
         return code;
     TClientSecurityRestrictions* record = nullptr;

@@ -19,6 +19,61 @@ namespace
 constexpr std::size_t kCodeLength = 12;
 const std::string kRestSecurity = "_RESTSECURITY";
 
+// Hands out the rest securities of the user's settings (found by lookup)
+// by class: a list of construct(count) items, each with its class code and
+// filled by fill(item, its securities by settle code). A missing out is
+// refused before the lookup, then missing settings, then none held.
+template <class Item, class Lookup, class Construct, class Fill>
+int32_t HandOutRestSecurities(MDL_Array<Item>** out, Lookup lookup, Construct construct, Fill fill)
+{
+    if (out == nullptr)
+        return MDL_INVALID_ARGUMENT;
+    const TUserIdSettings* settings = lookup();
+    if (settings == nullptr)
+        return MDL_USER_SETTINGS_MISSING;
+    if (settings->restSecurities.empty())
+        return MDL_NOT_FOUND;
+    MDL_Array<Item>* list = construct(settings->restSecurities.size());
+    std::size_t i = 0;
+    for (const auto& [classCode, bySettleCode] : settings->restSecurities)
+    {
+        Item& item = list->items[i++];
+        strncpy_0(item.classCode, classCode, sizeof item.classCode);
+        fill(item, bySettleCode);
+    }
+    *out = list;
+    return MDL_OK;
+}
+
+// Runs edit(line) on the line of key in the user's section, spelt as key
+// is (a line of the key in another spelling holds another class): the
+// section missing answers MDL_USER_SETTINGS_MISSING, the line missing
+// MDL_NOT_FOUND, otherwise what edit answers; after an edit that answers
+// MDL_OK, reread() reads the user's settings again.
+template <class Section, class Edit, class Reread>
+int32_t EditRestLine(bool exists, Section section, const std::string& key, Edit edit, Reread reread)
+{
+    if (!exists)
+        return MDL_USER_SETTINGS_MISSING;
+    const auto line = section->second.find(key);
+    if (line == section->second.end() || line->first != key)
+        return MDL_NOT_FOUND;
+    const int32_t code = edit(line);
+    if (code == MDL_OK)
+        reread();
+    return code;
+}
+
+// The codes into list as texts of the hub's memory, each of the code
+// length at most.
+template <class Memory, class Codes>
+void CodesInto(Memory& memory, MDL_Array<char*>& list, const Codes& codes)
+{
+    memory.ConstructArrayStringsByRef(list, codes.size(), kCodeLength + 1);
+    if (list.count != 0)
+        StdContainerToMdlContainer(codes, list.items, list.items + list.count, kCodeLength);
+}
+
 // The trimmed codes of a value, as a set.
 std::set<std::string> SecuritiesOf(const std::string& value)
 {
@@ -173,17 +228,16 @@ int32_t TStorageHub::AddInstrumentForClassWithSettleCodeToUserSettingsRestSecuri
     if (*security == '\0')
         return MDL_INVALID_ARGUMENT;
     const auto section = FindUserSection(userId);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_USER_SETTINGS_MISSING;
-    const std::string key = UserRestSecurityKey(classCode, settleCode);
-    const auto line = section->second.find(key);
-    if (line == section->second.end() || line->first != key)
-        return MDL_NOT_FOUND;
-    if (SecuritiesOf(line->second).count(security) != 0)
-        return MDL_ALREADY_EXISTS;
-    section->second.assign(line, line->second + (line->second.empty() ? "" : ",") + std::string(security));
-    RereadUserSettings(userId);
-    return MDL_OK;
+    return EditRestLine(
+        m_parser->IsSectionExist(section), section, UserRestSecurityKey(classCode, settleCode),
+        [&](auto line)
+        {
+            if (SecuritiesOf(line->second).count(security) != 0)
+                return MDL_ALREADY_EXISTS;
+            section->second.assign(line, line->second + (line->second.empty() ? "" : ",") + std::string(security));
+            return MDL_OK;
+        },
+        [&] { RereadUserSettings(userId); });
 }
 
 int32_t TStorageHub::RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestSecurities(int userId,
@@ -194,21 +248,20 @@ int32_t TStorageHub::RemoveInstrumentForClassWithSettleCodeFromUserSettingsRestS
     if (const int32_t refused = CheckUserRestSecurityCodes(classCode, settleCode, security); refused != MDL_OK)
         return refused;
     const auto section = FindUserSection(userId);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_USER_SETTINGS_MISSING;
-    const std::string key = UserRestSecurityKey(classCode, settleCode);
-    const auto line = section->second.find(key);
-    if (line == section->second.end() || line->first != key)
-        return MDL_NOT_FOUND;
-    std::set<std::string> codes = SecuritiesOf(line->second);
-    if (codes.erase(security) == 0)
-        return MDL_NOT_FOUND;
-    if (codes.empty())
-        section->second.erase(line);
-    else
-        section->second.assign(line, ListToString(codes, ","));
-    RereadUserSettings(userId);
-    return MDL_OK;
+    return EditRestLine(
+        m_parser->IsSectionExist(section), section, UserRestSecurityKey(classCode, settleCode),
+        [&](auto line)
+        {
+            std::set<std::string> codes = SecuritiesOf(line->second);
+            if (codes.erase(security) == 0)
+                return MDL_NOT_FOUND;
+            if (codes.empty())
+                section->second.erase(line);
+            else
+                section->second.assign(line, ListToString(codes, ","));
+            return MDL_OK;
+        },
+        [&] { RereadUserSettings(userId); });
 }
 
 int32_t TStorageHub::RemoveAllRestSecuritiesFromUserSettings(int userId)
@@ -264,63 +317,35 @@ int32_t TStorageHub::RestSecurityLineOf(const MDL_TwoStringsAndArrayStrings& rec
 
 int32_t TStorageHub::GetRestSecuritiesFromUserSettings(int userId, MDL_Array<MDL_ClassToSettleCodeToSecListElem>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TUserIdSettings* settings = GetUserInfo(userId);
-    if (settings == nullptr)
-        return MDL_USER_SETTINGS_MISSING;
-    if (settings->restSecurities.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_ClassToSettleCodeToSecListElem>* list =
-        m_memory.ConstructClassToSettleCodeToSecList(settings->restSecurities.size());
-    std::size_t i = 0;
-    for (const auto& [classCode, bySettleCode] : settings->restSecurities)
-    {
-        MDL_ClassToSettleCodeToSecListElem& item = list->items[i++];
-        strncpy_0(item.classCode, classCode, sizeof item.classCode);
-        m_memory.ConstructSettleCodeToSecListByRef(item.settleCodes, bySettleCode.size());
-        std::size_t j = 0;
-        for (const auto& [settleCode, securities] : bySettleCode)
+    return HandOutRestSecurities(
+        out, [&] { return GetUserInfo(userId); },
+        [&](std::size_t count) { return m_memory.ConstructClassToSettleCodeToSecList(count); },
+        [&](MDL_ClassToSettleCodeToSecListElem& item, const auto& bySettleCode)
         {
-            MDL_SettleCodeToSecListElem& entry = item.settleCodes.items[j++];
-            strncpy_0(entry.settleCode, settleCode, sizeof entry.settleCode);
-            m_memory.ConstructArrayStringsByRef(entry.lsSecurities, securities.size(), kCodeLength + 1);
-            if (entry.lsSecurities.count != 0)
-                StdContainerToMdlContainer(securities, entry.lsSecurities.items,
-                                           entry.lsSecurities.items + entry.lsSecurities.count, kCodeLength);
-        }
-    }
-    *out = list;
-    return MDL_OK;
+            m_memory.ConstructSettleCodeToSecListByRef(item.settleCodes, bySettleCode.size());
+            std::size_t j = 0;
+            for (const auto& [settleCode, securities] : bySettleCode)
+            {
+                MDL_SettleCodeToSecListElem& entry = item.settleCodes.items[j++];
+                strncpy_0(entry.settleCode, settleCode, sizeof entry.settleCode);
+                CodesInto(m_memory, entry.lsSecurities, securities);
+            }
+        });
 }
 
 int32_t TStorageHub::GetClassWithSettleCodeListFromUserSettingsRestSecurities(
     int userId, MDL_Array<MDL_ClassCodeToSettleCodeList>** out)
 {
-    if (out == nullptr)
-        return MDL_INVALID_ARGUMENT;
-    const TUserIdSettings* settings = GetUserInfo(userId);
-    if (settings == nullptr)
-        return MDL_USER_SETTINGS_MISSING;
-    if (settings->restSecurities.empty())
-        return MDL_NOT_FOUND;
-    MDL_Array<MDL_ClassCodeToSettleCodeList>* list =
-        m_memory.ConstructArrayClassCodeToSettleCodeList(settings->restSecurities.size());
-    std::size_t i = 0;
-    for (const auto& [classCode, bySettleCode] : settings->restSecurities)
-    {
-        MDL_ClassCodeToSettleCodeList& item = list->items[i++];
-        strncpy_0(item.classCode, classCode, sizeof item.classCode);
-        std::set<std::string> settleCodes;
-        for (const auto& entry : bySettleCode)
-            settleCodes.insert(entry.first);
-        m_memory.ConstructArrayStringsByRef(item.lsSettleCodes, settleCodes.size(), kCodeLength + 1);
-        if (item.lsSettleCodes.count != 0)
-            StdContainerToMdlContainer(settleCodes, item.lsSettleCodes.items,
-                                       item.lsSettleCodes.items + item.lsSettleCodes.count, kCodeLength);
-    }
-    *out = list;
-    return MDL_OK;
+    return HandOutRestSecurities(
+        out, [&] { return GetUserInfo(userId); },
+        [&](std::size_t count) { return m_memory.ConstructArrayClassCodeToSettleCodeList(count); },
+        [&](MDL_ClassCodeToSettleCodeList& item, const auto& bySettleCode)
+        {
+            std::set<std::string> settleCodes;
+            for (const auto& entry : bySettleCode)
+                settleCodes.insert(entry.first);
+            CodesInto(m_memory, item.lsSettleCodes, settleCodes);
+        });
 }
 
 int32_t TStorageHub::AddRestSecuritiesToUserSettings(int userId, MDL_TwoStringsAndArrayStrings* record)
@@ -377,16 +402,14 @@ int32_t TStorageHub::RemoveRestSecuritiesByClassWithSettleCodeFromUserSettings(i
     if (const int32_t refused = CheckUserRestSecurityCodes(classCode, settleCode, ""); refused != MDL_OK)
         return refused;
     const auto section = FindUserSection(userId);
-    if (!m_parser->IsSectionExist(section))
-        return MDL_USER_SETTINGS_MISSING;
-    const std::string key = UserRestSecurityKey(classCode, settleCode);
-    const auto line = section->second.find(key);
-    // A line of this key in another spelling holds another class.
-    if (line == section->second.end() || line->first != key)
-        return MDL_NOT_FOUND;
-    section->second.erase(line);
-    RereadUserSettings(userId);
-    return MDL_OK;
+    return EditRestLine(
+        m_parser->IsSectionExist(section), section, UserRestSecurityKey(classCode, settleCode),
+        [&](auto line)
+        {
+            section->second.erase(line);
+            return MDL_OK;
+        },
+        [&] { RereadUserSettings(userId); });
 }
 
 int TStorageHub::UserIdOfSection(const std::string& name)

@@ -23,6 +23,19 @@ std::string ListText(const TRowListWithAll& list)
 {
     return list.isAll ? allWord() : ListToString(list.rows, ",");
 }
+// The line of one partner list of a client's or a client template's
+// record under the key of code; the global lists are lines of the General
+// section, left as they stand.
+template <class Record, class Code, class List>
+void PartnerListLine(std::string* text, TIniParser::ESectType type, const Record* record, Code code, const List* list)
+{
+    if (type == TIniParser::estGlobal)
+        return;
+    text->clear();
+    if (record == nullptr || (type != TIniParser::estClient && type != TIniParser::estClientTemplate))
+        return;
+    AppendMarkedListLine(*text, TIniParser::GetIniParamCode(code), *list);
+}
 } // namespace
 
 int32_t TStorageHub::GetPartnersFromStorage(const TRowListWithAll& list, MDL_Array<char*>** out)
@@ -55,26 +68,16 @@ void TStorageHub::SettingToStrAllowedPartners(std::string* text, TIniParser::ESe
                                               const TClientSecurityRestrictions*,
                                               const TClientSecurityRestrictions* record, bool) const
 {
-    // The global lists are lines of the General section.
-    if (type == TIniParser::estGlobal)
-        return;
-    text->clear();
-    if (record == nullptr || (type != TIniParser::estClient && type != TIniParser::estClientTemplate))
-        return;
-    AppendMarkedListLine(*text, TIniParser::GetIniParamCode(TIniParser::ipcAllowedPartners), record->m_allowedPartners);
+    PartnerListLine(text, type, record, TIniParser::ipcAllowedPartners,
+                    record == nullptr ? nullptr : &record->m_allowedPartners);
 }
 
 void TStorageHub::SettingToStrProhibitedPartners(std::string* text, TIniParser::ESectType type,
                                                  const TClientSecurityRestrictions*,
                                                  const TClientSecurityRestrictions* record, bool) const
 {
-    if (type == TIniParser::estGlobal)
-        return;
-    text->clear();
-    if (record == nullptr || (type != TIniParser::estClient && type != TIniParser::estClientTemplate))
-        return;
-    AppendMarkedListLine(*text, TIniParser::GetIniParamCode(TIniParser::ipcProhibitedPartners),
-                         record->m_prohibitedPartners);
+    PartnerListLine(text, type, record, TIniParser::ipcProhibitedPartners,
+                    record == nullptr ? nullptr : &record->m_prohibitedPartners);
 }
 
 template <class Core>

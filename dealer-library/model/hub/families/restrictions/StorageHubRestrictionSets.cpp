@@ -19,6 +19,20 @@ namespace DL
 {
 namespace
 {
+// Hands out into out the marked list that listOf picks from the security's
+// entry of map, none for a security without an entry; a code too long for
+// a security is refused first.
+template <class Map, class ListOf>
+int32_t HandOutSecurityList(TMemory& memory, const Map& map, const char* secCode, MDL_Array<char*>** out, ListOf listOf)
+{
+    std::string security;
+    const int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
+    if (checked != MDL_OK)
+        return checked;
+    const auto entry = map.find(security);
+    return HandOutMarkedList(memory, entry == map.end() ? nullptr : listOf(entry->second), out);
+}
+
 // The list of one side: isSideExist 0 the either-side list whatever the
 // side, 1 the buy list for 'B' and the sell list for 'S'.
 int32_t SideSlot(int isSideExist, char side)
@@ -124,13 +138,8 @@ int32_t TStorageHub::GetClassListFromSecurityRestricted(const TSideToClassLists*
 {
     if (map == nullptr || IsEmptyText(secCode) || !SideArgumentsValid(isSideExist, side) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    std::string security;
-    const int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
-    if (checked != MDL_OK)
-        return checked;
-    const auto entry = map->find(security);
-    const TRowListWithAll* list = entry == map->end() ? nullptr : &entry->second.m_bySide[SideSlot(isSideExist, side)];
-    return HandOutMarkedList(m_memory, list, out);
+    return HandOutSecurityList(m_memory, *map, secCode, out,
+                               [&](const auto& lists) { return &lists.m_bySide[SideSlot(isSideExist, side)]; });
 }
 
 int32_t TStorageHub::AddItemToSecurityAllowed(TClassLists* map, const char* secCode, const char* classCode)
@@ -159,12 +168,7 @@ int32_t TStorageHub::GetItemFromSecurityAllowed(const TClassLists* map, const ch
 {
     if (map == nullptr || IsEmptyText(secCode) || out == nullptr)
         return MDL_INVALID_ARGUMENT;
-    std::string security;
-    const int32_t checked = CheckOneCode(secCode, MDL_SECURITY_CODE_TOO_LONG, security);
-    if (checked != MDL_OK)
-        return checked;
-    const auto entry = map->find(security);
-    return HandOutMarkedList(m_memory, entry == map->end() ? nullptr : &entry->second, out);
+    return HandOutSecurityList(m_memory, *map, secCode, out, [](const auto& list) { return &list; });
 }
 
 int32_t TStorageHub::GetSecurityListFromSecurityRestricted(const TSideToClassLists* map, int side,

@@ -41,6 +41,26 @@ int32_t CheckListCode(const char* code)
     return MDL_OK;
 }
 
+// Each class of codes, checked (a list code of the code length at most),
+// handed to take, which may refuse it; 3 for a list whose items are
+// missing, otherwise the first refusal, or 0.
+template <class Take>
+int32_t TakeClassCodes(const MDL_Array<char*>* codes, Take take)
+{
+    if (codes == nullptr || (codes->count != 0 && codes->items == nullptr))
+        return MDL_INVALID_ARGUMENT;
+    for (uint64_t i = 0; i < codes->count; ++i)
+    {
+        if (const int32_t checked = CheckListCode(codes->items[i]); checked != MDL_OK)
+            return checked;
+        if (std::strlen(codes->items[i]) > kCodeLength)
+            return MDL_CLASS_CODE_TOO_LONG;
+        if (const int32_t refused = take(codes->items[i]); refused != MDL_OK)
+            return refused;
+    }
+    return MDL_OK;
+}
+
 template <class Range>
 std::string Joined(const Range& codes)
 {
@@ -65,18 +85,16 @@ int32_t TStorageHub::GetNegDealClasses_Body(const char* code, int scope, MDL_Arr
 
 int32_t TStorageHub::SetNegDealClasses_Body(const char* code, int scope, const MDL_Array<char*>* codes)
 {
-    if (codes == nullptr || (codes->count != 0 && codes->items == nullptr))
-        return MDL_INVALID_ARGUMENT;
     // The reader takes the classes in upper case, each once, sorted.
     std::set<std::string> classes;
-    for (uint64_t i = 0; i < codes->count; ++i)
-    {
-        if (const int32_t checked = CheckListCode(codes->items[i]); checked != MDL_OK)
-            return checked;
-        if (std::strlen(codes->items[i]) > kCodeLength)
-            return MDL_CLASS_CODE_TOO_LONG;
-        classes.insert(StrUpper(codes->items[i]));
-    }
+    if (const int32_t refused = TakeClassCodes(codes,
+                                               [&](const char* code)
+                                               {
+                                                   classes.insert(StrUpper(code));
+                                                   return MDL_OK;
+                                               });
+        refused != MDL_OK)
+        return refused;
     TIniParser::TSectionIt section;
     if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
         return found;
@@ -209,21 +227,19 @@ int32_t TStorageHub::SetTagForTradingModeMarginTemplate(const char* templateName
 
 int32_t TStorageHub::SetNegDealClassesToGlobal(const MDL_Array<char*>* codes)
 {
-    if (codes == nullptr || (codes->count != 0 && codes->items == nullptr))
-        return MDL_INVALID_ARGUMENT;
     // Each class is a key of the global section: two spellings of one key
     // would be one line.
     std::set<std::string> classes;
     std::set<std::string> keys;
-    for (uint64_t i = 0; i < codes->count; ++i)
-    {
-        if (const int32_t checked = CheckListCode(codes->items[i]); checked != MDL_OK)
-            return checked;
-        if (std::strlen(codes->items[i]) > kCodeLength)
-            return MDL_CLASS_CODE_TOO_LONG;
-        if (classes.insert(codes->items[i]).second && !keys.insert(StrUpper(codes->items[i])).second)
-            return MDL_INVALID_ARGUMENT;
-    }
+    if (const int32_t refused = TakeClassCodes(codes,
+                                               [&](const char* code) {
+                                                   return classes.insert(code).second &&
+                                                                  !keys.insert(StrUpper(code)).second
+                                                              ? MDL_INVALID_ARGUMENT
+                                                              : MDL_OK;
+                                               });
+        refused != MDL_OK)
+        return refused;
     m_negDealClasses = std::move(classes);
     return MDL_OK;
 }
