@@ -1,5 +1,7 @@
 #include "CatalogCryptoKeys.h"
 
+#include <algorithm>
+
 #include "CatalogAuthorityValidity.h"
 #include "CommandSwitch.h"
 #include "PluginMivo.h"
@@ -733,4 +735,19 @@ long CPluginMivo::OpenCryptoKeysCatalog(_SHOW_CATALOG_PARAMS* params)
         catalog->SetVersion(version);
     m_windowCatalogs.insert(catalog);
     return AddAndShowCatalog(catalog, params, archive.get());
+}
+
+bool CCatalogCryptoKeys::FindKey(int userId, const std::string& hashSum) const
+{
+    return std::any_of(m_keys.begin(), m_keys.end(),
+                       [&](const CInfoCryptoKey& key)
+                       {
+                           return key.m_userId == userId && key.m_hashSum.size() == hashSum.size() &&
+                                  std::equal(key.m_hashSum.begin(), key.m_hashSum.end(), hashSum.begin(),
+                                             [](char a, char b)
+                                             {
+                                                 return std::tolower(static_cast<unsigned char>(a)) ==
+                                                        std::tolower(static_cast<unsigned char>(b));
+                                             });
+                       });
 }

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "CatalogTemplate.h"
+#include "DlgCryptoKey.h"
 #include "ReplyRouting.h"
 
 #include "velcore/KeyRecords.h"
@@ -78,9 +79,12 @@ FILETIME TimeOfText(const std::string& text);
 std::string MarkText(const std::string& mark);
 } // namespace korrin::keycats
 
-class CCatalogCryptoKeys : public CCatalogPlugin<20>, public korrin::IReplyReader
+class CCatalogCryptoKeys : public CCatalogPlugin<20>, public korrin::IReplyReader, public korrin::keys::IKeyCatalog
 {
 public:
+    // The key panel's duplicate test: this user already holds a key of
+    // that hash (hashes compare without case, as the server's do).
+    bool FindKey(int userId, const std::string& hashSum) const override;
     static constexpr const char* TABLE_NAME = "CRYPTO_KEY";
     // Ordered by CInfoCryptoKey::operator<; a node set, so row addresses
     // hold while their key stays.

@@ -8,6 +8,7 @@
 
 #include "CatalogCacheTypes.h"
 #include "CatalogTemplate.h"
+#include "DlgRsaKey.h"
 #include "ReplyRouting.h"
 
 #include "velcore/KeyRecords.h"
@@ -15,9 +16,12 @@
 #include <map>
 #include <string>
 
-class CCatalogRsaKey : public CCatalogPlugin<19>, public korrin::IReplyReader
+class CCatalogRsaKey : public CCatalogPlugin<19>, public korrin::IReplyReader, public korrin::keys::IRsaKeyCatalog
 {
 public:
+    // The product key panel's duplicate test: a key of that identifier is
+    // stored already.
+    bool HasRsaKeyId(const std::string& keyId) const override { return FindByKeyText(keyId) != nullptr; }
     static constexpr const char* TABLE_NAME = "RSA_KEY";
     static constexpr int PERM_ID = 104;
     static constexpr unsigned TITLE_TEXT = 25404;      // "MIVO keys"

@@ -3,6 +3,7 @@
 // the client core's entry points through the plug-in's own table (calling
 // the core's exports by name would land on these very forwarders).
 #include "EditorForms.h"
+#include "KeyPanels.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 
@@ -21,6 +22,7 @@ struct KorrinApp
         // The rights editors of the user cards and trade roles show the
         // client-code forms; the test programs choose their own.
         korrin::forms::InstallPermForms();
+        korrin::keys::RegisterKeyPanels();
         SetThePlugin(new CPluginMivo(korrin::PluginModule()));
     }
     ~KorrinApp()

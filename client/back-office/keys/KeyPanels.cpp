@@ -1,0 +1,27 @@
+#include "KeyPanels.h"
+
+#include "CatalogCryptoKeys.h"
+#include "DlgCryptoKey.h"
+#include "DlgRsaKey.h"
+#include "DlgVerbaKey.h"
+
+namespace korrin::keys
+{
+namespace
+{
+template <class Panel>
+keycats::PanelMaker MakerOf()
+{
+    return [](CCatalog& catalog, IRequestInfo* request, CGlobalInfo* info) -> CDlgCatalog*
+    { return new Panel(&catalog, request, info); };
+}
+} // namespace
+
+void RegisterKeyPanels()
+{
+    keycats::SetPanelMaker(keycats::DIALOG_COMMON_CRYPTO_KEY, MakerOf<CDlgCryptoKeyCommonCrypto>());
+    keycats::SetPanelMaker(keycats::DIALOG_KA_KEY, MakerOf<CDlgCryptoKeyKA>());
+    keycats::SetPanelMaker(keycats::DIALOG_RSA_KEY, MakerOf<CDlgRsaKey>());
+    keycats::SetPanelMaker(keycats::DIALOG_VERBA_KEY, MakerOf<CDlgVerbaKey>());
+}
+} // namespace korrin::keys
