@@ -3,6 +3,7 @@
 // scripted catalog answer.
 #include "CatalogTemplateTestSupport.h"
 #include "DlgMivo2Auth.h"
+#include "SecurityDialogs.h"
 #include "DlgMivo2AuthProviders.h"
 #include "KorrinTestSupport.h"
 
@@ -281,3 +282,24 @@ TEST_F(TwoFactorProvidersOffline, NoServerNoRowsEverythingDisabled)
     EXPECT_EQ(m_plugin.CountOfType(kCatalogType), catalogsBefore);
 }
 } // namespace
+
+// The user card's Security page opens this dialog through its dialog set:
+// OK hands the edited parameters back, Cancel leaves them as they were.
+TEST_F(TwoFactorUser, TheCardsDialogSetEditsTheParametersOnlyOnOk)
+{
+    korrin::card::ISecurityDialogs& dialogs = korrin::card::SecurityDialogs(m_plugin.GetPluginGlobalInfo());
+    std::string shownName;
+    const INT_PTR saved = RunModal(
+        [&] { return dialogs.EditTwoFactorParams(nullptr, "Petrov Ivan", record, 4, 1) ? IDOK : IDCANCEL; },
+        {[&](HWND modal) { shownName = Text(GetDlgItem(modal, kUserName)); }, SetField(kEmail, "card@mail"),
+         ClickControl(IDOK)});
+    EXPECT_EQ(saved, IDOK);
+    EXPECT_EQ(shownName, "Petrov Ivan");
+    EXPECT_EQ(record.m_email, "card@mail");
+
+    const INT_PTR cancelled =
+        RunModal([&] { return dialogs.EditTwoFactorParams(nullptr, "Petrov Ivan", record, 4, 1) ? IDOK : IDCANCEL; },
+                 {SetField(kEmail, "other@mail"), EndWith(IDCANCEL)});
+    EXPECT_EQ(cancelled, IDCANCEL);
+    EXPECT_EQ(record.m_email, "card@mail");
+}

@@ -2,14 +2,17 @@
 
 #include "DlgAddressIpEditList.h"
 #include "DlgEnterChangePassword.h"
+#include "DlgMivo2Auth.h"
+
+#include <cstdio>
 
 namespace korrin::card
 {
 namespace
 {
-// The dialogs this plug-in has: the address list and the login dialog. The
-// key editors and the two-factor parameters dialog are set in by whoever
-// provides them; until then their buttons change nothing.
+// The dialogs this plug-in has: the address list, the login dialog and the
+// two-factor parameters. The key editors are set in by whoever provides
+// them; until then their buttons change nothing.
 class DefaultSecurityDialogs : public ISecurityDialogs
 {
 public:
@@ -37,7 +40,19 @@ public:
     KeyEditResult EditKAKeys(HWND, CryptoKeyMap&, const CInfoCryptoKey*, bool) override { return {}; }
     KeyEditResult EditVerbaKeys(HWND, VerbaKeyMap&, const CInfoVerbaKey*, bool) override { return {}; }
     KeyEditResult EditRsaKeys(HWND, RsaKeyMap&, const CInfoRsaKey*, std::string&, bool) override { return {}; }
-    bool EditTwoFactorParams(HWND, const std::string&, CInfoMivo2Auth&, int, int) override { return false; }
+    bool EditTwoFactorParams(HWND owner, const std::string& userName, CInfoMivo2Auth& parameters, int type,
+                             int application) override
+    {
+        // The dialog names the card's user as the card shows him.
+        Mivo::CInfoPerson person;
+        std::snprintf(person.Name.LastName, sizeof person.Name.LastName, "%s", userName.c_str());
+        CInfoMivo2Auth edited = parameters;
+        CDlgMivo2Auth dialog(globalInfo, person, &edited, nullptr, nullptr, type, application);
+        if (dialog.DoModal(owner) != IDOK)
+            return false;
+        parameters = edited;
+        return true;
+    }
 };
 
 DefaultSecurityDialogs g_default;
