@@ -379,7 +379,7 @@ UINT CPluginMivo::UpdateMenuStates(HMENU menu)
         {
             const int command = FindPluginMenuIdByAppMenuId(static_cast<int>(info.wID));
             const int own = command == -1 ? static_cast<int>(info.wID) : command;
-            if (!IsProviderEnabled(own))
+            if (!IsKeyCommandSwitchedOn(own))
             {
                 RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
                 continue;

@@ -218,7 +218,7 @@ void CPluginMivo::SaveProviderSwitches()
         ini.SetValue(SWITCH_SECTION, name, value != 0 ? std::string("1") : std::string("0"));
 }
 
-int CPluginMivo::IsProviderEnabled(int command) const
+int CPluginMivo::IsKeyCommandSwitchedOn(int command) const
 {
     for (const korrin::CryptoProviderInfo& provider : korrin::CRYPTO_PROVIDERS)
         if (provider.command == command)

@@ -84,7 +84,7 @@ public:
     void LoadProviderSwitches(const std::string& settingsFile);
     void SaveProviderSwitches();
     // The switch of a key-catalog command's provider; 1 for other commands.
-    int IsProviderEnabled(int command) const;
+    int IsKeyCommandSwitchedOn(int command) const;
     static std::string JoinIds(const std::set<int>& ids, const std::string& separator);
     template <class Record>
     static bool IsSameId(const Record* record, const Record* key)

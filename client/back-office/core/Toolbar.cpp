@@ -98,7 +98,7 @@ int CPluginMivo::LoadToolBar(CMFCToolBar* toolbar, CMFCToolBarImages* images)
                     continue;
                 }
                 const int command = static_cast<int>(info.wID);
-                if (!IsProviderEnabled(command))
+                if (!IsKeyCommandSwitchedOn(command))
                 {
                     RemoveMenu(menu, static_cast<UINT>(i), MF_BYPOSITION);
                     continue;

@@ -68,13 +68,13 @@ TEST_F(KorrinPluginObject, ProviderSwitchesFromTheSettingsFile)
     {
         TestMivo plugin;
         plugin.LoadProviderSwitches(Settings(c.text));
-        EXPECT_EQ(plugin.IsProviderEnabled(COMMAND_CRYPTOPRO_KEYS), c.cryptoPro) << c.text;
-        EXPECT_EQ(plugin.IsProviderEnabled(COMMAND_VERBA_KEYS), c.verba) << c.text;
-        EXPECT_EQ(plugin.IsProviderEnabled(40009), 1) << "other commands are never switched";
+        EXPECT_EQ(plugin.IsKeyCommandSwitchedOn(COMMAND_CRYPTOPRO_KEYS), c.cryptoPro) << c.text;
+        EXPECT_EQ(plugin.IsKeyCommandSwitchedOn(COMMAND_VERBA_KEYS), c.verba) << c.text;
+        EXPECT_EQ(plugin.IsKeyCommandSwitchedOn(40009), 1) << "other commands are never switched";
     }
     TestMivo plugin;
     plugin.LoadProviderSwitches((m_folder / "missing.ini").string());
-    EXPECT_EQ(plugin.IsProviderEnabled(COMMAND_CRYPTOPRO_KEYS), 1) << "a missing file changes nothing";
+    EXPECT_EQ(plugin.IsKeyCommandSwitchedOn(COMMAND_CRYPTOPRO_KEYS), 1) << "a missing file changes nothing";
 }
 
 TEST_F(KorrinPluginObject, SaveProviderSwitchesWritesZeroAndOne)

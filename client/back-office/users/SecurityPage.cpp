@@ -516,7 +516,7 @@ void CSecurityPage::FillProviderCombo()
     {
         if (std::find(std::begin(NEVER_OFFERED), std::end(NEVER_OFFERED), provider.type) != std::end(NEVER_OFFERED))
             continue;
-        const bool enabled = plugin != nullptr && plugin->IsProviderEnabled(provider.command) != 0;
+        const bool enabled = plugin != nullptr && plugin->IsKeyCommandSwitchedOn(provider.command) != 0;
         // The user's own provider stays offered even when it is switched
         // off, so that the card can show what the user has.
         const bool own = strcasecmp(provider.displayName, user->CryptoType) == 0 ||
