@@ -1,8 +1,8 @@
 #include "CatalogCryptoKeys.h"
 
 #include <algorithm>
+#include <cctype>
 
-#include "CatalogAuthorityValidity.h"
 #include "CommandSwitch.h"
 #include "PluginMivo.h"
 #include "ReferenceCatalog.h"
@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <map>
 #include <memory>
 
@@ -27,126 +26,6 @@ using korrin::refcat::Pair;
 
 namespace korrin::keycats
 {
-namespace
-{
-std::map<int, PanelMaker>& PanelMakers()
-{
-    static std::map<int, PanelMaker> makers;
-    return makers;
-}
-} // namespace
-
-void SetPanelMaker(int dialogId, PanelMaker maker)
-{
-    if (maker)
-        PanelMakers()[dialogId] = std::move(maker);
-    else
-        PanelMakers().erase(dialogId);
-}
-
-CDlgCatalog* MakePanel(int dialogId, CCatalog& catalog, IRequestInfo* request, CGlobalInfo* info)
-{
-    auto found = PanelMakers().find(dialogId);
-    if (found != PanelMakers().end())
-        if (CDlgCatalog* panel = found->second(catalog, request, info))
-            return panel;
-    return new CDlgEditNull(&catalog, request, info);
-}
-
-namespace
-{
-bool ToSystemTime(const FILETIME& time, SYSTEMTIME& out)
-{
-    return FileTimeToSystemTime(&time, &out) != FALSE;
-}
-} // namespace
-
-std::string RegionalTimeOfDay(const FILETIME& time)
-{
-    SYSTEMTIME st{};
-    if (!ToSystemTime(time, st))
-        return {};
-    const LocaleSettings* locale = GetLocaleSettings();
-    const char* separator = locale != nullptr && locale->timeSeparator[0] != '\0' ? locale->timeSeparator : ":";
-    const bool clock24 = locale == nullptr || locale->time24 != 0;
-    int hour = st.wHour;
-    std::string suffix;
-    if (!clock24)
-    {
-        suffix = hour < 12 ? locale->morningSuffix : locale->afternoonSuffix;
-        hour %= 12;
-        if (hour == 0)
-            hour = 12;
-    }
-    char text[64] = {};
-    std::snprintf(text, sizeof text, "%02d%s%02d%s%02d", hour, separator, static_cast<int>(st.wMinute), separator,
-                  static_cast<int>(st.wSecond));
-    std::string result = text;
-    if (!suffix.empty())
-        result += " " + suffix;
-    return result;
-}
-
-double TimeCell(const FILETIME& time, TimePart part, bool emptyAtMidnight, char* buffer, unsigned size)
-{
-    catalog::ClearCell(buffer, size);
-    const std::uint64_t ticks = (static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    if (ticks == 0)
-        return -1;
-    SYSTEMTIME st{};
-    if (!ToSystemTime(time, st))
-        return -1;
-    if (emptyAtMidnight)
-    {
-        // The server's "no time" is the first day of 1900 or a bare date.
-        const bool emptyDate = st.wYear == 1900 && st.wMonth == 1 && st.wDay == 1;
-        const bool midnight = st.wHour == 0 && st.wMinute == 0 && st.wSecond == 0;
-        if ((part == TimePart::DATE && emptyDate) || (part == TimePart::TIME_OF_DAY && midnight))
-            return -1;
-    }
-    if (buffer != nullptr && size > 0)
-    {
-        if (part == TimePart::DATE)
-            FileTimeToLocaleDate(&time, buffer, static_cast<int>(size), false);
-        else
-            refcat::CopyCell(RegionalTimeOfDay(time), buffer, size);
-    }
-    return static_cast<double>(ticks);
-}
-
-FILETIME TimeOfText(const std::string& text)
-{
-    FILETIME time{};
-    DataBaseTime2FileTime(text, &time);
-    return time;
-}
-
-bool ReadReplyDates(CAlert& reply, FILETIME& assignDate, FILETIME& revokeDate)
-{
-    if (reply.get_fields_count() == 0 || reply.get_field_type() != CAlert::FT_ALERT)
-        return false;
-    CAlert row;
-    reply >> row;
-    std::string texts[2];
-    for (std::string& text : texts)
-    {
-        if (row.get_fields_count() == 0 || row.get_field_type() != CAlert::FT_ALERT)
-            return false;
-        CAlert field;
-        row >> field;
-        std::string name;
-        field >> name >> text;
-    }
-    assignDate = TimeOfText(texts[0]);
-    revokeDate = TimeOfText(texts[1]);
-    return true;
-}
-
-std::string MarkText(const std::string& mark)
-{
-    return mark == "y" ? "y" : "n";
-}
-
 CCatalogCryptoKeys* NewCryptoKeysCatalog(CGlobalInfo* globalInfo, int providerType, bool queryNow)
 {
     switch (providerType)
@@ -164,6 +43,9 @@ CCatalogCryptoKeys* NewCryptoKeysCatalog(CGlobalInfo* globalInfo, int providerTy
 
 namespace
 {
+using korrin::keycats::AssignmentCell;
+using korrin::keycats::NumberCell;
+using korrin::keycats::TextCell;
 using korrin::keycats::TimeCell;
 using korrin::keycats::TimePart;
 
@@ -221,11 +103,6 @@ _COLUMN_PARAM g_kaColumns[] = {
     {9, 24507, 50, LDT_INT32},    {10, 24506, 150, LDT_TEXT3},  {11, 25508, 70, LDT_INT64_B},
     {12, 25509, 70, LDT_INT64_A}, {13, 25510, 70, LDT_INT64_B}, {14, 25511, 70, LDT_INT64_A}};
 
-CPluginMivo* PluginOf(CGlobalInfo* globalInfo)
-{
-    return globalInfo ? dynamic_cast<CPluginMivo*>(globalInfo->GetPluginInfo()) : nullptr;
-}
-
 // The KA serial number travels as two upper-case hex digits per byte.
 std::string ToHex(const std::string& text)
 {
@@ -279,6 +156,16 @@ bool IsPlaceholder(const CInfoCryptoKey& key)
     return key.m_userId == korrin::EMPTY_ROW_ID && key.m_hashSum.empty();
 }
 
+// The edit panel, the columns and the permission area of a provider.
+TKeyCatalog<20>::Shape ShapeOf(int providerType)
+{
+    const ProviderRow* provider = FindProvider(providerType);
+    return {provider != nullptr ? provider->dialog : korrin::keycats::DIALOG_COMMON_CRYPTO_KEY,
+            providerType == CRYPTO_TYPE_KA ? std::span<_COLUMN_PARAM>(g_kaColumns)
+                                           : std::span<_COLUMN_PARAM>(g_certificateColumns),
+            provider != nullptr ? provider->permId : 0, 0};
+}
+
 // The keys in set order as the list's rows.
 std::map<std::size_t, const CInfoCryptoKey*> RowsOf(const CCatalogCryptoKeys::Keys& keys)
 {
@@ -290,7 +177,8 @@ std::map<std::size_t, const CInfoCryptoKey*> RowsOf(const CCatalogCryptoKeys::Ke
 } // namespace
 
 CCatalogCryptoKeys::CCatalogCryptoKeys(CGlobalInfo* globalInfo, int providerType, bool queryNow)
-    : CCatalogPlugin<20>(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, MakeKeyFilter(providerType)),
+    : TDatedKeyCatalog(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, MakeKeyFilter(providerType),
+                       ShapeOf(providerType)),
       m_providerType(providerType)
 {
 }
@@ -436,29 +324,6 @@ void CCatalogCryptoKeys::Fill()
     FillList(RowsOf(m_keys), true, false);
 }
 
-void CCatalogCryptoKeys::Clear()
-{
-    CCatalog::Clear();
-    ClearListRows();
-    m_keys.clear();
-}
-
-CDlgCatalog* CCatalogCryptoKeys::GetDlgEdit()
-{
-    if (!m_dlgEdit && ListWindow())
-    {
-        const ProviderRow* provider = FindProvider(GetProviderType());
-        const int dialog = provider != nullptr ? provider->dialog : korrin::keycats::DIALOG_COMMON_CRYPTO_KEY;
-        m_dlgEdit = korrin::keycats::MakePanel(dialog, *this, m_request, m_globalInfo);
-    }
-    return CCatalog::GetDlgEdit();
-}
-
-CDlgFilters* CCatalogCryptoKeys::GetDlgFilters()
-{
-    return PlainFilters();
-}
-
 void CCatalogCryptoKeys::SendDelete(const CInfoCryptoKey& key)
 {
     if (!m_request || !m_globalInfo)
@@ -528,19 +393,6 @@ void CCatalogCryptoKeys::SendAlert(const void* row)
         throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
 }
 
-int CCatalogCryptoKeys::GetColumnParams(_COLUMN_PARAM** columns)
-{
-    if (columns == nullptr)
-        return 0;
-    if (GetProviderType() == CRYPTO_TYPE_KA)
-    {
-        *columns = g_kaColumns;
-        return static_cast<int>(std::size(g_kaColumns));
-    }
-    *columns = g_certificateColumns;
-    return static_cast<int>(std::size(g_certificateColumns));
-}
-
 void CCatalogCryptoKeys::GetData(CArchive& archive)
 {
     if (!archive.IsStoring())
@@ -593,52 +445,36 @@ double CCatalogCryptoKeys::GetCellData(const void* row, int columnId, char* buff
     const auto* key = static_cast<const CInfoCryptoKey*>(row);
     if (key == nullptr || IsPlaceholder(*key))
         return 0;
-    auto text = [&](const std::string& value)
-    {
-        korrin::refcat::CopyCell(value, buffer, size);
-        return 0.0;
-    };
     switch (columnId)
     {
     case COL_USER_ID:
-        text(std::to_string(key->m_userId));
-        return key->m_userId;
+        return NumberCell(key->m_userId, buffer, size);
     case COL_USER:
-        return text(key->m_owner.GetFullName());
+        return TextCell(key->m_owner.GetFullName(), buffer, size);
     case COL_SUBJECT:
-        return text(key->m_subject);
+        return TextCell(key->m_subject, buffer, size);
     case COL_NUMBER:
-        return text(key->m_number);
+        return TextCell(key->m_number, buffer, size);
     case COL_ISSUER:
-        return text(key->m_issuer);
+        return TextCell(key->m_issuer, buffer, size);
     case COL_BEGIN:
         return TimeCell(key->m_beginDate, TimePart::DATE, true, buffer, size);
     case COL_END:
         return TimeCell(key->m_endDate, TimePart::DATE, true, buffer, size);
     case COL_REVOKED:
-        return text(korrin::refcat::YesNoText(key->m_disabled == "y"));
+        return TextCell(korrin::refcat::YesNoText(key->m_disabled == "y"), buffer, size);
     case COL_ORG_CODE:
-        text(std::to_string(key->m_orgCode));
-        return key->m_orgCode;
+        return NumberCell(key->m_orgCode, buffer, size);
     case COL_ORG_NAME:
-        return text(key->m_orgName);
+        return TextCell(key->m_orgName, buffer, size);
     case COL_ASSIGN_DATE:
-        return TimeCell(key->m_assignDate, TimePart::DATE, true, buffer, size);
     case COL_ASSIGN_TIME:
-        return TimeCell(key->m_assignDate, TimePart::TIME_OF_DAY, true, buffer, size);
     case COL_REVOKE_DATE:
-        return TimeCell(key->m_revokeDate, TimePart::DATE, true, buffer, size);
     case COL_REVOKE_TIME:
-        return TimeCell(key->m_revokeDate, TimePart::TIME_OF_DAY, true, buffer, size);
+        return AssignmentCell(columnId - COL_ASSIGN_DATE, key->m_assignDate, key->m_revokeDate, buffer, size);
     default:
         return 0;
     }
-}
-
-int CCatalogCryptoKeys::GetCatalogPermId()
-{
-    const ProviderRow* provider = FindProvider(GetProviderType());
-    return provider != nullptr ? provider->permId : 0;
 }
 
 std::string CCatalogCryptoKeys::GetCatalogTitle()
@@ -647,56 +483,11 @@ std::string CCatalogCryptoKeys::GetCatalogTitle()
     return korrin::refcat::FormatQuestion(korrin::keycats::TEXT_KEYS_TITLE, provider != nullptr ? provider->name : "");
 }
 
-bool CCatalogCryptoKeys::ReadKeyDates(const IRequestInfo* request, CAlert& reply)
-{
-    if (request == nullptr)
-        return false;
-    auto* record = static_cast<CInfoCryptoKey*>(request->GetData());
-    if (record == nullptr || record->m_cryptoType != GetProviderType())
-        return false;
-    korrin::keycats::ReadReplyDates(reply, record->m_assignDate, record->m_revokeDate);
-    return true;
-}
-
-bool CCatalogCryptoKeys::ReadModifyReply(const IRequestInfo& request, CAlert& body)
-{
-    if (request.GetCatalogType() != CATALOG_TYPE)
-        return false;
-    const std::string function = request.GetFunction();
-    if (function != korrin::catalog::FUNCTION_INSERT && function != korrin::catalog::FUNCTION_UPDATE &&
-        function != "ReplaceTable")
-        return false;
-    try
-    {
-        // The six result fields come first.
-        body.ignore(6);
-        if (!ReadKeyDates(&request, body))
-            return false;
-    }
-    catch (const CAlertException&)
-    {
-        return false;
-    }
-    // The server took the key: only now its owner's power of attorney moves,
-    // and only once, by the catalog that sent it.
-    if (IsOwnSender(request.GetFrom()))
-        if (const auto* record = static_cast<const CInfoCryptoKey*>(request.GetData()))
-            ExtendAuthority(*record);
-    return true;
-}
-
 void CCatalogCryptoKeys::ExtendAuthority(const CInfoCryptoKey& key)
 {
-    if (GetProviderType() == CRYPTO_TYPE_KA)
-        return;
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
-    CCatalogAuthorityValidity* settings = plugin != nullptr ? plugin->GetAuthorityValidityCatalog(false) : nullptr;
-    if (settings == nullptr)
-        return;
-    const DATE_INFO& rule = settings->GetCurrent().m_onCert;
-    if (rule.m_on == 0)
-        return;
-    korrin::UpdateAuthorityValidity(FileTime(key.m_endDate), key.m_userId, rule, m_globalInfo);
+    if (GetProviderType() != CRYPTO_TYPE_KA)
+        korrin::keycats::ExtendAuthority(m_globalInfo, korrin::keycats::AuthorityRule::CERTIFICATE, key.m_endDate,
+                                         key.m_userId);
 }
 
 // ---- the saved window of a provider (a CPluginMivo member: the plug-in

@@ -1,6 +1,5 @@
 #include "CatalogRsaKey.h"
 
-#include "CatalogAuthorityValidity.h"
 #include "CatalogCryptoKeys.h"
 #include "CatalogMivoUsers.h"
 #include "PluginMivo.h"
@@ -12,9 +11,11 @@
 
 #include "Times.h"
 
-#include <iterator>
 #include <stdexcept>
 
+using korrin::keycats::AssignmentCell;
+using korrin::keycats::NumberCell;
+using korrin::keycats::TextCell;
 using korrin::keycats::TimeCell;
 using korrin::keycats::TimePart;
 using korrin::refcat::Pair;
@@ -60,7 +61,8 @@ std::string OneChar(char c)
 } // namespace
 
 CCatalogRsaKey::CCatalogRsaKey(CGlobalInfo* globalInfo, bool queryNow)
-    : CCatalogPlugin<19>(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr)
+    : TDatedKeyCatalog(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr,
+                       {korrin::keycats::DIALOG_RSA_KEY, g_columns, PERM_ID, TITLE_TEXT})
 {
 }
 
@@ -250,25 +252,6 @@ void CCatalogRsaKey::Fill()
     FillList(m_keys, true, false);
 }
 
-void CCatalogRsaKey::Clear()
-{
-    CCatalog::Clear();
-    ClearListRows();
-    m_keys.clear();
-}
-
-CDlgCatalog* CCatalogRsaKey::GetDlgEdit()
-{
-    if (!m_dlgEdit && ListWindow())
-        m_dlgEdit = korrin::keycats::MakePanel(korrin::keycats::DIALOG_RSA_KEY, *this, m_request, m_globalInfo);
-    return CCatalog::GetDlgEdit();
-}
-
-CDlgFilters* CCatalogRsaKey::GetDlgFilters()
-{
-    return PlainFilters();
-}
-
 void CCatalogRsaKey::OnRowDelete(int row)
 {
     if (!m_wndTable || !m_request)
@@ -291,14 +274,6 @@ void CCatalogRsaKey::SendAlert(const void* row)
     const auto& key = *static_cast<const CInfoRsaKey*>(row);
     if (!SendRsaKeyModify(m_globalInfo, key, m_request->GetFunction(), Sender()))
         throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
-}
-
-int CCatalogRsaKey::GetColumnParams(_COLUMN_PARAM** columns)
-{
-    if (columns == nullptr)
-        return 0;
-    *columns = g_columns;
-    return static_cast<int>(std::size(g_columns));
 }
 
 void CCatalogRsaKey::OnRowAdd()
@@ -339,96 +314,39 @@ double CCatalogRsaKey::GetCellData(const void* row, int columnId, char* buffer, 
     const auto* key = static_cast<const CInfoRsaKey*>(row);
     if (key == nullptr || IsPlaceholder(*key))
         return 0;
-    auto text = [&](const std::string& value)
-    {
-        korrin::refcat::CopyCell(value, buffer, size);
-        return 0.0;
-    };
     switch (columnId)
     {
     case COL_USER_ID:
         // A person without an active user has no user to show.
         if (key->m_userId >= 0)
-            text(std::to_string(key->m_userId));
+            return NumberCell(key->m_userId, buffer, size);
         return key->m_userId;
     case COL_USER:
-        return text(key->m_person.GetFullName());
+        return TextCell(key->m_person.GetFullName(), buffer, size);
     case COL_ORG_CODE:
-        text(std::to_string(key->m_orgCode));
-        return key->m_orgCode;
+        return NumberCell(key->m_orgCode, buffer, size);
     case COL_ORG_NAME:
-        return text(key->m_orgName);
+        return TextCell(key->m_orgName, buffer, size);
     case COL_KEY_ID:
-        return text(key->m_rsaKeyId);
+        return TextCell(key->m_rsaKeyId, buffer, size);
     case COL_CREATION_DATE:
         return TimeCell(key->m_keyTime, TimePart::DATE, false, buffer, size);
     case COL_CREATION_TIME:
         return TimeCell(key->m_keyTime, TimePart::TIME_OF_DAY, false, buffer, size);
     case COL_DISABLED:
-        return text(korrin::refcat::YesNoText(key->m_keyDisabled == "y"));
+        return TextCell(korrin::refcat::YesNoText(key->m_keyDisabled == "y"), buffer, size);
     case COL_ASSIGN_DATE:
-        return TimeCell(key->m_assignDate, TimePart::DATE, true, buffer, size);
     case COL_ASSIGN_TIME:
-        return TimeCell(key->m_assignDate, TimePart::TIME_OF_DAY, true, buffer, size);
     case COL_REVOKE_DATE:
-        return TimeCell(key->m_revokeDate, TimePart::DATE, true, buffer, size);
     case COL_REVOKE_TIME:
-        return TimeCell(key->m_revokeDate, TimePart::TIME_OF_DAY, true, buffer, size);
+        return AssignmentCell(columnId - COL_ASSIGN_DATE, key->m_assignDate, key->m_revokeDate, buffer, size);
     default:
         return 0;
     }
 }
 
-std::string CCatalogRsaKey::GetCatalogTitle()
-{
-    return korrin::catalog::Text(TITLE_TEXT);
-}
-
-bool CCatalogRsaKey::ReadKeyDates(const IRequestInfo* request, CAlert& reply)
-{
-    if (request == nullptr)
-        return false;
-    auto* record = static_cast<CInfoRsaKey*>(request->GetData());
-    if (record == nullptr)
-        return false;
-    korrin::keycats::ReadReplyDates(reply, record->m_assignDate, record->m_revokeDate);
-    return true;
-}
-
-bool CCatalogRsaKey::ReadModifyReply(const IRequestInfo& request, CAlert& body)
-{
-    if (request.GetCatalogType() != CATALOG_TYPE)
-        return false;
-    const std::string function = request.GetFunction();
-    if (function != korrin::catalog::FUNCTION_INSERT && function != korrin::catalog::FUNCTION_UPDATE &&
-        function != "ReplaceTable")
-        return false;
-    try
-    {
-        body.ignore(6);
-        if (!ReadKeyDates(&request, body))
-            return false;
-    }
-    catch (const CAlertException&)
-    {
-        return false;
-    }
-    // The server took the key: only now the power of attorney moves, once,
-    // by the catalog that sent it.
-    if (IsOwnSender(request.GetFrom()))
-        if (const auto* record = static_cast<const CInfoRsaKey*>(request.GetData()))
-            ExtendAuthority(*record);
-    return true;
-}
-
 void CCatalogRsaKey::ExtendAuthority(const CInfoRsaKey& key)
 {
-    CPluginMivo* plugin = PluginOf(m_globalInfo);
-    CCatalogAuthorityValidity* settings = plugin != nullptr ? plugin->GetAuthorityValidityCatalog(false) : nullptr;
-    if (settings == nullptr)
-        return;
-    const DATE_INFO& rule = settings->GetCurrent().m_onRsa;
-    if (rule.m_on == 0)
-        return;
-    korrin::UpdateAuthorityValidity(FileTime(key.m_keyTime), key.m_userId, rule, m_globalInfo);
+    korrin::keycats::ExtendAuthority(m_globalInfo, korrin::keycats::AuthorityRule::PRODUCT_KEY, key.m_keyTime,
+                                     key.m_userId);
 }

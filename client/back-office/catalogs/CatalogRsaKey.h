@@ -7,16 +7,15 @@
 #pragma once
 
 #include "CatalogCacheTypes.h"
-#include "CatalogTemplate.h"
 #include "DlgRsaKey.h"
-#include "ReplyRouting.h"
+#include "KeyCatalogShared.h"
 
 #include "velcore/KeyRecords.h"
 
 #include <map>
 #include <string>
 
-class CCatalogRsaKey : public CCatalogPlugin<19>, public korrin::IReplyReader, public korrin::keys::IRsaKeyCatalog
+class CCatalogRsaKey : public TDatedKeyCatalog<19, CInfoRsaKey>, public korrin::keys::IRsaKeyCatalog
 {
 public:
     // The product key panel's duplicate test: a key of that identifier is
@@ -52,8 +51,6 @@ public:
     const CInfoRsaKey* FindByKeyText(const std::string& text) const;
     // The stored key with that identifier text, or null.
     const CInfoRsaKey* FindByKeyId(const std::string& keyId) const;
-    // The server's assignment and revocation times into the request's copy.
-    bool ReadKeyDates(const IRequestInfo* request, CAlert& reply);
     const Keys& GetRecords() const { return m_keys; }
     // The keys by key number, as the card's lookups take them.
     korrin::RsaKeysMap GetKeys() const;
@@ -62,32 +59,24 @@ public:
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     void OnModifyReply(const IRequestInfo* reply) override;
     void Fill() override;
-    void Clear() override;
-    CDlgCatalog* GetDlgEdit() override;
-    using CCatalogPlugin<19>::GetDlgFilters;
-    CDlgFilters* GetDlgFilters() override;
-    using CCatalogPlugin<19>::OnRowDelete;
+    using TKeyCatalog<19>::OnRowDelete;
     void OnRowDelete(int row) override;
     void SendAlert(const void* row) override;
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-    bool IsOwnRequest(const IRequestInfo*) override { return false; }
 
     // ICatalogWindow
     void OnRowAdd() override;
     void OnRowEdit(bool focus) override;
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    using CCatalogPlugin<19>::Filter;
+    using TKeyCatalog<19>::Filter;
     bool Filter(const char* text, INT_PTR parameter) override;
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
-    int GetCatalogPermId() override { return PERM_ID; }
-    std::string GetCatalogTitle() override;
 
-    // IReplyReader: the key dates of an insert or update reply, then the
-    // power of attorney of a key this catalog sent.
-    bool ReadModifyReply(const IRequestInfo& request, CAlert& body) override;
+protected:
+    void DropRows() override { m_keys.clear(); }
+    // From the key's creation time by the product-key rule.
+    void ExtendAuthority(const CInfoRsaKey& key) override;
 
 private:
-    void ExtendAuthority(const CInfoRsaKey& key);
     // The stored key moved to the active user of that person, when the users
     // catalog knows one; otherwise it keeps its user.
     void MoveToPersonsUser(CInfoRsaKey& stored, int personId);

@@ -12,7 +12,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <vector>
@@ -74,7 +73,8 @@ const int DESKTOP_KIND = static_cast<int>(MODULE_KIND_DESKTOP);
 } // namespace
 
 CCatalogRsaSecurNameMivoModuleKind::CCatalogRsaSecurNameMivoModuleKind(CGlobalInfo* globalInfo, bool queryNow)
-    : CCatalogPlugin<21>(globalInfo, &EmptyEntry(), TABLE_NAME, queryNow, nullptr)
+    : TKeyCatalog(globalInfo, &EmptyEntry(), TABLE_NAME, queryNow, nullptr,
+                  {korrin::keycats::DIALOG_RSA_SECUR_NAME, g_columns, PERM_ID, TITLE_TEXT})
 {
 }
 
@@ -197,25 +197,6 @@ void CCatalogRsaSecurNameMivoModuleKind::Fill()
     FillList(rows, true, true);
 }
 
-void CCatalogRsaSecurNameMivoModuleKind::Clear()
-{
-    CCatalog::Clear();
-    ClearListRows();
-    korrin::LoginsStorage().Reset();
-}
-
-CDlgCatalog* CCatalogRsaSecurNameMivoModuleKind::GetDlgEdit()
-{
-    if (!m_dlgEdit && ListWindow())
-        m_dlgEdit = korrin::keycats::MakePanel(korrin::keycats::DIALOG_RSA_SECUR_NAME, *this, m_request, m_globalInfo);
-    return CCatalog::GetDlgEdit();
-}
-
-CDlgFilters* CCatalogRsaSecurNameMivoModuleKind::GetDlgFilters()
-{
-    return PlainFilters();
-}
-
 void CCatalogRsaSecurNameMivoModuleKind::OnRowDelete(int row)
 {
     if (!m_wndTable || !m_request || !m_globalInfo)
@@ -270,14 +251,6 @@ void CCatalogRsaSecurNameMivoModuleKind::SendAlert(const void* row)
     m_request->SetData(row);
     if (!korrin::catalog::SendModifyRequest(m_globalInfo, *m_request, alert, false, nullptr))
         throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
-}
-
-int CCatalogRsaSecurNameMivoModuleKind::GetColumnParams(_COLUMN_PARAM** columns)
-{
-    if (columns == nullptr)
-        return 0;
-    *columns = g_columns;
-    return static_cast<int>(std::size(g_columns));
 }
 
 void CCatalogRsaSecurNameMivoModuleKind::OnRowAdd()
@@ -351,9 +324,4 @@ double CCatalogRsaSecurNameMivoModuleKind::GetCellData(const void* row, int colu
     default:
         return 0;
     }
-}
-
-std::string CCatalogRsaSecurNameMivoModuleKind::GetCatalogTitle()
-{
-    return korrin::catalog::Text(TITLE_TEXT);
 }

@@ -8,8 +8,8 @@
 // Window thread only; the store's own lock guards every slot access.
 #pragma once
 
-#include "CatalogTemplate.h"
 #include "FileStorage.h"
+#include "KeyCatalogShared.h"
 
 #include <string>
 
@@ -20,7 +20,7 @@ namespace korrin::keycats
 const _CATALOG_FILTER* MakeLoginFilter(int userId, int kind, const std::string& login);
 } // namespace korrin::keycats
 
-class CCatalogRsaSecurNameMivoModuleKind : public CCatalogPlugin<21>
+class CCatalogRsaSecurNameMivoModuleKind : public TKeyCatalog<21>
 {
 public:
     static constexpr const char* TABLE_NAME = "RSA_SECUR_NAME";
@@ -44,26 +44,22 @@ public:
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     void OnModifyReply(const IRequestInfo* reply) override;
     void Fill() override;
-    void Clear() override;
-    CDlgCatalog* GetDlgEdit() override;
-    using CCatalogPlugin<21>::GetDlgFilters;
-    CDlgFilters* GetDlgFilters() override;
-    using CCatalogPlugin<21>::OnRowDelete;
+    using TKeyCatalog<21>::OnRowDelete;
     void OnRowDelete(int row) override;
     // row is a row index: -1 for a new login, else the user identifier.
     void SendAlert(const void* row) override;
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-    bool IsOwnRequest(const IRequestInfo*) override { return false; }
 
     // ICatalogWindow
     void OnRowAdd() override;
     void OnRowEdit(bool focus) override;
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    using CCatalogPlugin<21>::Filter;
+    using TKeyCatalog<21>::Filter;
     bool Filter(const char* text, INT_PTR parameter) override;
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
-    int GetCatalogPermId() override { return PERM_ID; }
-    std::string GetCatalogTitle() override;
+
+protected:
+    // The store is emptied: its content belongs to no window.
+    void DropRows() override { korrin::LoginsStorage().Reset(); }
 
 private:
     // The first row's user identifier, in ascending order, of the entries

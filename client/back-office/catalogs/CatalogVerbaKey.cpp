@@ -7,9 +7,10 @@
 #include "velcore/RequestCounter.h"
 
 #include <cstring>
-#include <iterator>
 #include <stdexcept>
 
+using korrin::keycats::NumberCell;
+using korrin::keycats::TextCell;
 using korrin::refcat::Pair;
 
 namespace
@@ -41,7 +42,8 @@ CCatalogVerbaKey::KeyPair PairOf(const CInfoVerbaKey& key)
 } // namespace
 
 CCatalogVerbaKey::CCatalogVerbaKey(CGlobalInfo* globalInfo, bool queryNow)
-    : CCatalogPlugin<18>(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr)
+    : TKeyCatalog(globalInfo, &EmptyRecord(), TABLE_NAME, queryNow, nullptr,
+                  {korrin::keycats::DIALOG_VERBA_KEY, g_columns, PERM_ID, TITLE_TEXT})
 {
 }
 
@@ -153,25 +155,6 @@ void CCatalogVerbaKey::Fill()
     m_savedRow = -1;
 }
 
-void CCatalogVerbaKey::Clear()
-{
-    CCatalog::Clear();
-    ClearListRows();
-    m_keys.clear();
-}
-
-CDlgCatalog* CCatalogVerbaKey::GetDlgEdit()
-{
-    if (!m_dlgEdit && ListWindow())
-        m_dlgEdit = korrin::keycats::MakePanel(korrin::keycats::DIALOG_VERBA_KEY, *this, m_request, m_globalInfo);
-    return CCatalog::GetDlgEdit();
-}
-
-CDlgFilters* CCatalogVerbaKey::GetDlgFilters()
-{
-    return PlainFilters();
-}
-
 void CCatalogVerbaKey::OnRowDelete(int row)
 {
     if (!m_wndTable || !m_request || !m_globalInfo)
@@ -231,14 +214,6 @@ void CCatalogVerbaKey::SendAlert(const void* row)
         throw std::runtime_error(korrin::catalog::Text(korrin::catalog::TEXT_SAVE_FAILED));
 }
 
-int CCatalogVerbaKey::GetColumnParams(_COLUMN_PARAM** columns)
-{
-    if (columns == nullptr)
-        return 0;
-    *columns = g_columns;
-    return static_cast<int>(std::size(g_columns));
-}
-
 void CCatalogVerbaKey::OnRowAdd()
 {
     CInfoVerbaKey record(korrin::EMPTY_ROW_ID);
@@ -274,34 +249,22 @@ double CCatalogVerbaKey::GetCellData(const void* row, int columnId, char* buffer
     const auto* key = static_cast<const CInfoVerbaKey*>(row);
     if (key == nullptr || IsPlaceholder(*key))
         return 0;
-    auto text = [&](const std::string& value)
-    {
-        korrin::refcat::CopyCell(value, buffer, size);
-        return 0.0;
-    };
     switch (columnId)
     {
     case COL_USER_ID:
-        text(std::to_string(key->m_userId));
-        return key->m_userId;
+        return NumberCell(key->m_userId, buffer, size);
     case COL_USER:
-        return text(key->m_owner.GetFullName());
+        return TextCell(key->m_owner.GetFullName(), buffer, size);
     case COL_ORG_CODE:
-        text(std::to_string(key->m_orgCode));
-        return key->m_orgCode;
+        return NumberCell(key->m_orgCode, buffer, size);
     case COL_ORG_NAME:
-        return text(key->m_orgName);
+        return TextCell(key->m_orgName, buffer, size);
     case COL_VERBA_KEY_ID:
-        return text(key->m_verbaKeyId);
+        return TextCell(key->m_verbaKeyId, buffer, size);
     case COL_REVOKED:
         // Only a revoked key says so; the others stay empty.
-        return text(key->m_disabled == "y" ? korrin::refcat::YesNoText(true) : std::string());
+        return TextCell(key->m_disabled == "y" ? korrin::refcat::YesNoText(true) : std::string(), buffer, size);
     default:
         return 0;
     }
-}
-
-std::string CCatalogVerbaKey::GetCatalogTitle()
-{
-    return korrin::catalog::Text(TITLE_TEXT);
 }

@@ -7,7 +7,7 @@
 // showed before. Window thread only.
 #pragma once
 
-#include "CatalogTemplate.h"
+#include "KeyCatalogShared.h"
 
 #include "velcore/KeyRecords.h"
 
@@ -15,7 +15,7 @@
 #include <string>
 #include <utility>
 
-class CCatalogVerbaKey : public CCatalogPlugin<18>
+class CCatalogVerbaKey : public TKeyCatalog<18>
 {
 public:
     static constexpr const char* TABLE_NAME = "VERBA_KEY";
@@ -36,25 +36,20 @@ public:
     bool OnGetTableReply(const IRequestInfo* request, CAlert& rows, int count) override;
     void OnModifyReply(const IRequestInfo* reply) override;
     void Fill() override;
-    void Clear() override;
-    CDlgCatalog* GetDlgEdit() override;
-    using CCatalogPlugin<18>::GetDlgFilters;
-    CDlgFilters* GetDlgFilters() override;
-    using CCatalogPlugin<18>::OnRowDelete;
+    using TKeyCatalog<18>::OnRowDelete;
     void OnRowDelete(int row) override;
     void SendAlert(const void* row) override;
-    int GetColumnParams(_COLUMN_PARAM** columns) override;
-    bool IsOwnRequest(const IRequestInfo*) override { return false; }
 
     // ICatalogWindow
     void OnRowAdd() override;
     void OnRowEdit(bool focus) override;
     int CompareRows(long first, long second, int column, _SORTFIELD* sort) override;
-    using CCatalogPlugin<18>::Filter;
+    using TKeyCatalog<18>::Filter;
     bool Filter(const char* text, INT_PTR parameter) override;
     double GetCellData(const void* row, int columnId, char* buffer, unsigned size) override;
-    int GetCatalogPermId() override { return PERM_ID; }
-    std::string GetCatalogTitle() override;
+
+protected:
+    void DropRows() override { m_keys.clear(); }
 
 private:
     CInfoVerbaKey* FindStored(const KeyPair& key);

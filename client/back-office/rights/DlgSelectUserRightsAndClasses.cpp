@@ -1,6 +1,7 @@
 // The rights presence report's parameters.
 #include "DlgSelectUserRightsAndClasses.h"
 
+#include "CheckListCells.h"
 #include "PickerSearch.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
@@ -10,6 +11,8 @@
 #include <array>
 #include <cstring>
 
+using korrin::checklists::CheckedKeys;
+using korrin::checklists::CopyCell;
 using korrin::pickers::DatumOf;
 using korrin::pickers::EntryOf;
 using korrin::pickers::UpperText;
@@ -52,30 +55,11 @@ constexpr std::array<_COLUMN_PARAM, 4> CLASS_COLUMNS = {{
 constexpr int CHECK_COLUMN = 1;
 constexpr int kFilterLength = 255;
 
-int CopyCell(const std::string& text, char* buffer, int size)
-{
-    if (buffer == nullptr || size <= 0)
-        return 0;
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return 1;
-}
-
 std::string ItemText(HWND dialog, int id)
 {
     char text[kFilterLength + 1] = {};
     GetDlgItemTextA(dialog, id, text, sizeof text);
     return text;
-}
-
-std::vector<LONG_PTR> CheckedKeys(HWND list)
-{
-    const int count = GetCheckedKeys(list, nullptr, 0);
-    std::vector<LONG_PTR> keys(static_cast<std::size_t>(count > 0 ? count : 0));
-    if (count > 0)
-        keys.resize(static_cast<std::size_t>(GetCheckedKeys(list, keys.data(), count)));
-    return keys;
 }
 
 // The label's text up to its last ':' and the number.

@@ -5,8 +5,8 @@
 // files are chosen through the scripted file dialog. Phase "full" runs as
 // an administrator who may edit the store (114), phase "reader" as one who
 // may only read it. Elsewhere these are skipped.
+#include "DialogServerSupport.h"
 #include "DlgCryptoProStorage.h"
-#include "PanelServerSupport.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>
@@ -37,7 +37,7 @@ std::string TextOfWindow(HWND window)
     return buffer;
 }
 
-class CertStoreServer : public PanelServerTest
+class CertStoreServer : public DialogServerTest<CDlgCryptoProStorage>
 {
 protected:
     void SetUp() override
@@ -49,34 +49,13 @@ protected:
         // for at start.
         plugin.GetOptions();
         ResetStorageProvider();
-        PushedAlerts::Install();
+        OpenReplies();
     }
     void TearDown() override
     {
-        PushedAlerts::Uninstall();
-        if (dialog && dialog->GetHwnd())
-            dialog->DestroyWindow();
-        dialog.reset();
+        CloseDialog();
         ResetStorageProvider();
         PanelServerTest::TearDown();
-    }
-
-    // The pushed replies until one of the function came, handed to the
-    // plug-in as the program hands them.
-    bool Deliver(const std::string& function)
-    {
-        bool came = false;
-        for (std::string& reply : PushedAlerts::TakeReplyOf(function))
-        {
-            CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
-            std::string target;
-            std::string name;
-            header >> target >> name;
-            came = came || name == function;
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        }
-        PumpMessages();
-        return came;
     }
 
     void Open()
@@ -86,11 +65,6 @@ protected:
         ASSERT_NE(dialog->CreateDlg(host, 1), nullptr);
     }
     HWND Item(int id) const { return GetDlgItem(dialog->GetHwnd(), id); }
-    void Click(int id)
-    {
-        ClickControl(id)(dialog->GetHwnd());
-        PumpMessages();
-    }
 
     static std::vector<std::string> Owners(HWND list)
     {
@@ -116,8 +90,6 @@ protected:
         return false;
     }
     bool Enabled(int id) const { return IsWindowEnabled(Item(id)) != FALSE; }
-
-    std::unique_ptr<CDlgCryptoProStorage> dialog;
 };
 
 const std::string A = "CN=Alice Owner";

@@ -7,11 +7,11 @@
 // card of 42 shows the server's default end of the power of attorney and
 // keeps its letters by the boxes; adding trade role 12 to it merges the
 // role's rights into the card, adding role 50 beside it is refused.
+#include "CardServerSupport.h"
 #include "CatalogAuthorityValidity.h"
 #include "CommonPage.h"
 #include "DlgEditUserAndOrganization.h"
 #include "DlgUser.h"
-#include "PanelServerSupport.h"
 
 #include "ServerTestSupport.h"
 
@@ -72,7 +72,7 @@ Mivo::CInfoUser Petrov()
     return user;
 }
 
-class CommonPageServer : public PanelServerTest
+class CommonPageServer : public CardServerTest
 {
 protected:
     void SetUp() override { StartOnServer("COMMON_SERVER_PHASE", "commonpage_server_test.sh"); }
@@ -80,36 +80,12 @@ protected:
     // The users catalog with the card of user 42, its first replies in.
     CDlgUser* OpenCard42()
     {
-        PushedAlerts::Install();
-        users = new CCatalogMivoUsers(plugin.GetPluginGlobalInfo(), 0);
-        if (!template_test::ShowInHost(*users, host))
+        OpenCard();
+        if (HasFatalFailure() || !card->SetInfo(reinterpret_cast<const void*>(std::intptr_t{42}), false))
             return nullptr;
-        auto* card = dynamic_cast<CDlgUser*>(users->GetDlgEdit());
-        if (card == nullptr || users->FindUserById(42, true) == nullptr ||
-            !card->SetInfo(reinterpret_cast<const void*>(std::intptr_t{42}), false))
-            return nullptr;
-        for (int turn = 0; turn < 200 && !card->IsLoaded(TYPE_USER_EI); ++turn)
-        {
-            for (std::string& alert :
-                 PushedAlerts::TakeUntil([](const std::vector<std::string>& got) { return !got.empty(); }))
-                plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-            win32ui::testing::PumpMessages();
-        }
+        DeliverUntil([this] { return card->IsLoaded(TYPE_USER_EI); });
         return card;
     }
-    void TearDown() override
-    {
-        if (users != nullptr)
-        {
-            PushedAlerts::Uninstall();
-            plugin.RemoveCatalog(users);
-            delete users;
-            users = nullptr;
-        }
-        PanelServerTest::TearDown();
-    }
-
-    CCatalogMivoUsers* users = nullptr;
 };
 } // namespace
 

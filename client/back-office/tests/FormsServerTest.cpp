@@ -4,9 +4,9 @@
 // elsewhere it is skipped. The card's rights editor shows class 910 in the
 // securities form, "Firm's client" is clicked as a person clicks it, and the
 // save sends the row (the script reads the mode back).
+#include "CardServerSupport.h"
 #include "DlgUser.h"
 #include "EditorForms.h"
-#include "PanelServerSupport.h"
 #include "PermsEditor.h"
 
 #include "ServerTestSupport.h"
@@ -51,7 +51,7 @@ HWND ShownControl(HWND root, int id)
     return search.found;
 }
 
-class FormsServer : public PanelServerTest
+class FormsServer : public CardServerTest
 {
 protected:
     void SetUp() override
@@ -61,40 +61,16 @@ protected:
             return;
         previous = korrin::perms::SetPermFormsFactory({});
         korrin::forms::InstallPermForms();
-        PushedAlerts::Install();
-        users = new CCatalogMivoUsers(plugin.GetPluginGlobalInfo(), 0);
-        ASSERT_TRUE(template_test::ShowInHost(*users, host));
-        card = dynamic_cast<CDlgUser*>(users->GetDlgEdit());
-        ASSERT_NE(card, nullptr);
-        ASSERT_NE(users->FindUserById(42, true), nullptr);
+        OpenCard();
     }
     void TearDown() override
     {
-        PushedAlerts::Uninstall();
-        if (users != nullptr)
-        {
-            plugin.RemoveCatalog(users);
-            delete users;
-        }
+        CloseCard();
         korrin::perms::SetPermFormsFactory(previous);
         PanelServerTest::TearDown();
     }
 
-    template <class Done>
-    void DeliverUntil(Done done)
-    {
-        for (int turn = 0; turn < 200 && !done(); ++turn)
-        {
-            for (std::string& alert :
-                 PushedAlerts::TakeUntil([](const std::vector<std::string>& got) { return !got.empty(); }))
-                plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-            win32ui::testing::PumpMessages();
-        }
-    }
-
     korrin::perms::PermFormsFactory previous;
-    CCatalogMivoUsers* users = nullptr;
-    CDlgUser* card = nullptr;
 };
 } // namespace
 

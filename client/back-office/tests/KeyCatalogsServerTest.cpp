@@ -14,6 +14,7 @@
 
 #include "ServerTestSupport.h"
 
+#include "CatalogServerSupport.h"
 #include "CatalogTemplateTestSupport.h"
 #include "ModuleCatalogsTestSupport.h"
 
@@ -33,50 +34,16 @@ using win32ui::testing::ExpectMessageBox;
 
 namespace
 {
-class KeyCatsServer : public korrin_test::KorrinModelTest
+class KeyCatsServer : public korrin_test::CatalogServerTest
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        if (Env("KEYCATS_SERVER_PHASE").empty())
-            GTEST_SKIP() << "runs under keycats_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
-        PushedAlerts::Install();
-        m_host = template_test::CreateHost(900);
-        m_names.SetInternalDBName("MIVO");
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        launch.names = &m_names;
-        m_plugin.StartAs(launch);
-        m_info = m_plugin.GetPluginGlobalInfo();
-    }
-
-    void TearDown() override
-    {
-        for (auto& catalog : m_catalogs)
-            m_plugin.RemoveCatalog(catalog.get());
-        m_catalogs.clear();
-        if (!Env("KEYCATS_SERVER_PHASE").empty())
-        {
-            PushedAlerts::Uninstall();
-            MA_Destroy();
-        }
-        if (m_host != nullptr)
-            DestroyWindow(m_host);
-        KorrinModelTest::TearDown();
-    }
-
-    bool Phase(const char* name) const { return Env("KEYCATS_SERVER_PHASE") == name; }
+    KeyCatsServer() : CatalogServerTest("KEYCATS_SERVER_PHASE", "keycats_server_test.sh") {}
 
     template <class Catalog>
     Catalog& Loaded()
     {
-        auto catalog = std::make_unique<Catalog>(m_info, false);
-        Catalog& made = *catalog;
-        m_plugin.AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
-        EXPECT_TRUE(template_test::ShowInHost(made, m_host));
+        Catalog& made = Make<Catalog>();
+        EXPECT_TRUE(Show(made));
         made.QueryCatalog(true);
         made.Fill();
         return made;
@@ -102,12 +69,6 @@ protected:
     {
         return std::find(functions.begin(), functions.end(), function) != functions.end();
     }
-
-    korrin_test::TestMivo m_plugin;
-    CZntPluginNameInfo m_names;
-    CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
 };
 
 CInfoCryptoKey Key(int user, int type, const std::string& subject, const std::string& hash)

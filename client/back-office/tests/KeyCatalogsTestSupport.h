@@ -8,6 +8,7 @@
 
 #include "ModuleCatalogsTestSupport.h"
 
+#include <map>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -51,127 +52,51 @@ inline std::string AskedTableAnswer(const std::string& target, std::int32_t numb
     return modcat_test::TableAnswer(target, number, data);
 }
 
+// A stored key also gets the row of its assignment and revocation times.
 inline parlink_test::ScriptedAnswer KeyWriterAnswer(const std::string& function)
 {
-    return [function](const std::string& target, std::int32_t number, CAlert& data)
-    {
-        std::lock_guard<std::mutex> lock(refcat_test::SentLock());
-        refcat_test::SentLog().push_back({function, number, std::string(data.get_data(), data.get_size())});
-        const std::string refusal = std::exchange(refcat_test::RefuseNext(), std::string());
-        std::string table;
-        CAlert copy(data.get_data(), data.get_size());
-        while (copy.get_fields_count() > 0 && copy.get_field_type() == CAlert::FT_ALERT)
-        {
-            CAlert pair;
-            copy >> pair;
-            if (pair.get_fields_count() < 2 || pair.get_field_type() != CAlert::FT_STRING)
-                continue;
-            std::string name;
-            pair >> name;
-            if (name == "TABLENAME" && pair.get_field_type() == CAlert::FT_STRING)
-                pair >> table;
-        }
-        CAlert body;
-        body << table << (refusal.empty() ? 1 : 0) << refusal << std::string() << -1
-             << (refusal.empty() ? refcat_test::NextRowId()++ : -1);
-        if (refusal.empty() && function != "DeleteFromTable" && function != "CommandOnTable")
-        {
-            std::pair<std::string, std::string> dates;
-            {
-                std::lock_guard<std::mutex> stamped(Lock());
-                dates = StampedDates();
-            }
-            CAlert assign;
-            assign << std::string("ASSIGN_DATE") << dates.first;
-            CAlert revoke;
-            revoke << std::string("REVOKE_DATE") << dates.second;
-            CAlert row;
-            row << assign << revoke;
-            body << row;
-        }
-        return korrin_test::Reply(target, function, number, 0, body);
-    };
+    if (function == "DeleteFromTable" || function == "CommandOnTable")
+        return modcat_test::StoredAnswer(function);
+    return modcat_test::StoredAnswer(function,
+                                     [](CAlert& body)
+                                     {
+                                         std::pair<std::string, std::string> dates;
+                                         {
+                                             std::lock_guard<std::mutex> stamped(Lock());
+                                             dates = StampedDates();
+                                         }
+                                         CAlert assign;
+                                         assign << std::string("ASSIGN_DATE") << dates.first;
+                                         CAlert revoke;
+                                         revoke << std::string("REVOKE_DATE") << dates.second;
+                                         CAlert row;
+                                         row << assign << revoke;
+                                         body << row;
+                                     });
 }
 
 // The plug-in on the test peer with a host window; the catalogs the test
 // makes join the plug-in and leave it (and are deleted) at the end.
-class KeyCatsPeer : public korrin_test::KorrinModelTest
+class KeyCatsPeer : public modcat_test::ModcatPeer
 {
 protected:
-    void SetUp() override
+    KeyCatsPeer() : ModcatPeer("keycats-peer") {}
+
+    void Forget() override
     {
-        KorrinModelTest::SetUp();
-        korrin_test::DropStaleFindDialog();
-        {
-            std::lock_guard<std::mutex> lock(refcat_test::SentLock());
-            refcat_test::SentLog().clear();
-        }
-        {
-            std::lock_guard<std::mutex> lock(modcat_test::TablesLock());
-            modcat_test::Tables().clear();
-            modcat_test::AskedTables().clear();
-        }
-        {
-            std::lock_guard<std::mutex> lock(Lock());
-            AskedRequests().clear();
-            StampedDates() = {"2026-03-01T10:20:30", ""};
-        }
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
+        ModcatPeer::Forget();
+        std::lock_guard<std::mutex> lock(Lock());
+        AskedRequests().clear();
+        StampedDates() = {"2026-03-01T10:20:30", ""};
+    }
+    std::map<std::string, parlink_test::ScriptedAnswer> Script() override
+    {
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         for (const char* function :
              {"InsertIntoTable", "UpdateTable", "DeleteFromTable", "ReplaceTable", "CommandOnTable"})
             script[function] = KeyWriterAnswer(function);
         script["GetTable"] = &AskedTableAnswer;
-        script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert body;
-            body << 0 << std::string() << 1 << std::string();
-            return korrin_test::Reply(target, "CheckBase", number, 0, body);
-        };
-        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
-        korrin_test::PushedAlerts::Install();
-        m_host = template_test::CreateHost(900);
-        m_plugin = std::make_unique<korrin_test::TestMivo>();
-        m_names.SetInternalDBName(korrin::MAIN_DATABASE);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        launch.names = &m_names;
-        m_plugin->StartAs(launch);
-        m_info = m_plugin->GetPluginGlobalInfo();
-    }
-
-    template <class Catalog, class... Args>
-    Catalog& Make(Args&&... args)
-    {
-        auto catalog = std::make_unique<Catalog>(m_info, std::forward<Args>(args)...);
-        Catalog& made = *catalog;
-        m_plugin->AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
-        return made;
-    }
-    bool Show(CCatalog& catalog) { return template_test::ShowInHost(catalog, m_host); }
-    // The rights the peer gives, taken by the plug-in at once.
-    void GiveRights(const std::vector<std::string>& rights)
-    {
-        modcat_test::SetRights(rights);
-        MyRolePerms::Instance().RequestServer();
-    }
-
-    void TearDown() override
-    {
-        korrin_test::PushedAlerts::Uninstall();
-        for (auto& catalog : m_catalogs)
-            m_plugin->RemoveCatalog(catalog.get());
-        m_catalogs.clear();
-        if (m_host != nullptr)
-            DestroyWindow(m_host);
-        MA_Destroy();
-        m_server.reset();
-        m_plugin.reset();
-        refcat_test::RefuseNext().clear();
-        modcat_test::SetRights({});
-        KorrinModelTest::TearDown();
+        return script;
     }
 
     // The modify requests among what the peer was sent (the settings read
@@ -184,18 +109,6 @@ protected:
                 modifies.push_back(one);
         return modifies;
     }
-    // Hands the plug-in the replies of count requests sent without waiting;
-    // answers what the peer was sent meanwhile.
-    std::vector<Sent> Exchange(std::size_t count)
-    {
-        std::vector<std::string> replies = korrin_test::PushedAlerts::Take(count);
-        for (std::string& reply : replies)
-            m_plugin->ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        std::lock_guard<std::mutex> lock(refcat_test::SentLock());
-        std::vector<Sent> sent;
-        sent.swap(refcat_test::SentLog());
-        return sent;
-    }
     // The GetTable requests the peer was asked since the last call.
     static std::vector<std::string> TakeAsked()
     {
@@ -204,14 +117,5 @@ protected:
         asked.swap(AskedRequests());
         return asked;
     }
-
-    crypto_test::TempDir m_dir{"keycats-peer"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
-    std::unique_ptr<korrin_test::TestMivo> m_plugin;
-    CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
-    CZntPluginNameInfo m_names;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
 };
 } // namespace keycats_test

@@ -11,6 +11,7 @@
 
 #include <win32ui/Presenter.h>
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -111,10 +112,12 @@ inline std::string TableAnswer(const std::string& target, std::int32_t number, C
 
 // Answers a modify request or command as stored under the next row
 // identifier, or as refused when the test asked for it; the table name may
-// come after the key row and the options.
-inline parlink_test::ScriptedAnswer StoredAnswer(const std::string& function)
+// come after the key row and the options. more, when given, adds to the
+// body of a stored answer what the server's writer of the table adds.
+inline parlink_test::ScriptedAnswer StoredAnswer(const std::string& function,
+                                                 std::function<void(CAlert& body)> more = {})
 {
-    return [function](const std::string& target, std::int32_t number, CAlert& data)
+    return [function, more](const std::string& target, std::int32_t number, CAlert& data)
     {
         std::lock_guard<std::mutex> lock(refcat_test::SentLock());
         refcat_test::SentLog().push_back({function, number, std::string(data.get_data(), data.get_size())});
@@ -135,51 +138,41 @@ inline parlink_test::ScriptedAnswer StoredAnswer(const std::string& function)
         CAlert body;
         body << table << (refusal.empty() ? 1 : 0) << refusal << std::string() << -1
              << (refusal.empty() ? refcat_test::NextRowId()++ : -1);
+        if (refusal.empty() && more)
+            more(body);
         return korrin_test::Reply(target, function, number, 0, body);
     };
 }
 
 // The plug-in on the test peer with a host window; the catalogs the test
 // makes join the plug-in and leave it (and are deleted) at the end.
-class ModcatPeer : public korrin_test::KorrinModelTest
+class ModcatPeer : public refcat_test::RefCatPeer
 {
 protected:
+    explicit ModcatPeer(const std::string& dir = "modcat-peer") : RefCatPeer(dir) {}
+
     void SetUp() override
     {
         KorrinModelTest::SetUp();
         korrin_test::DropStaleFindDialog();
-        {
-            std::lock_guard<std::mutex> lock(refcat_test::SentLock());
-            refcat_test::SentLog().clear();
-        }
-        {
-            std::lock_guard<std::mutex> lock(TablesLock());
-            Tables().clear();
-            AskedTables().clear();
-        }
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
+        Forget();
+        StartPeer(Script());
+    }
+    void Forget() override
+    {
+        RefCatPeer::Forget();
+        std::lock_guard<std::mutex> lock(TablesLock());
+        Tables().clear();
+        AskedTables().clear();
+    }
+    std::map<std::string, parlink_test::ScriptedAnswer> Script() override
+    {
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         for (const char* function :
              {"InsertIntoTable", "UpdateTable", "DeleteFromTable", "ReplaceTable", "CommandOnTable"})
             script[function] = StoredAnswer(function);
         script["GetTable"] = &TableAnswer;
-        script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
-        {
-            CAlert body;
-            body << 0 << std::string() << 1 << std::string();
-            return korrin_test::Reply(target, "CheckBase", number, 0, body);
-        };
-        m_server = peer_test::StartPeer(m_dir, *m_keys, std::move(script));
-        ASSERT_TRUE(peer_test::ConnectTo(m_dir, *m_keys, *m_server));
-        korrin_test::PushedAlerts::Install();
-        m_host = template_test::CreateHost(900);
-        m_plugin = std::make_unique<korrin_test::TestMivo>();
-        m_names.SetInternalDBName(korrin::MAIN_DATABASE);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        launch.names = &m_names;
-        m_plugin->StartAs(launch);
-        m_info = m_plugin->GetPluginGlobalInfo();
+        return script;
     }
 
     // The rights the peer gives, taken by the plug-in at once.
@@ -189,45 +182,12 @@ protected:
         MyRolePerms::Instance().RequestServer();
     }
 
-    template <class Catalog, class... Args>
-    Catalog& Make(Args&&... args)
-    {
-        auto catalog = std::make_unique<Catalog>(m_info, std::forward<Args>(args)...);
-        Catalog& made = *catalog;
-        m_plugin->AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
-        return made;
-    }
-    bool Show(CCatalog& catalog) { return template_test::ShowInHost(catalog, m_host); }
-
     void TearDown() override
     {
-        korrin_test::PushedAlerts::Uninstall();
-        for (auto& catalog : m_catalogs)
-            m_plugin->RemoveCatalog(catalog.get());
-        m_catalogs.clear();
-        if (m_host != nullptr)
-            DestroyWindow(m_host);
-        MA_Destroy();
-        m_server.reset();
-        m_plugin.reset();
-        refcat_test::RefuseNext().clear();
+        RefCatPeer::TearDown();
         SetRights({});
-        KorrinModelTest::TearDown();
     }
 
-    // Hands the plug-in the replies of count requests sent without waiting;
-    // answers what the peer was sent meanwhile.
-    std::vector<Sent> Exchange(std::size_t count)
-    {
-        std::vector<std::string> replies = korrin_test::PushedAlerts::Take(count);
-        for (std::string& reply : replies)
-            m_plugin->ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        std::lock_guard<std::mutex> lock(refcat_test::SentLock());
-        std::vector<Sent> sent;
-        sent.swap(refcat_test::SentLog());
-        return sent;
-    }
     // The GetTable requests the peer was asked since the last call.
     static std::vector<std::string> TakeAskedTables()
     {
@@ -236,15 +196,6 @@ protected:
         asked.swap(AskedTables());
         return asked;
     }
-
-    crypto_test::TempDir m_dir{"modcat-peer"};
-    std::unique_ptr<peer_test::Keys> m_keys;
-    std::unique_ptr<parlink_test::TestServer> m_server;
-    std::unique_ptr<korrin_test::TestMivo> m_plugin;
-    CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
-    CZntPluginNameInfo m_names;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
 };
 
 // The person at the popup menu: keeps the texts and enabled states of the

@@ -2,6 +2,7 @@
 // the fields are filled as a person's typing fills them (each change reaches
 // the dialog as EN_CHANGE), the buttons are clicked, and the message boxes
 // are answered from the script.
+#include "DialogStepsSupport.h"
 #include "DlgChangePassword.h"
 #include "DlgDataSource.h"
 #include "DlgEnterChangePassword.h"
@@ -17,6 +18,8 @@
 #include <string>
 #include <vector>
 
+using korrin_test::dialog_steps::SetField;
+using korrin_test::dialog_steps::Text;
 using win32ui::testing::ClickControl;
 using win32ui::testing::EndWith;
 using win32ui::testing::ExpectMessageBox;
@@ -25,18 +28,6 @@ using win32ui::testing::Step;
 
 namespace
 {
-std::string Text(HWND window)
-{
-    char buffer[512] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
-Step SetField(int id, std::string text)
-{
-    return [id, text](HWND modal) { SetDlgItemTextA(modal, id, text.c_str()); };
-}
-
 // The OK command as the Enter key gives it, whether or not the button is
 // enabled.
 Step PressOk()
@@ -75,22 +66,8 @@ TEST(HashPassword, TooSmallOutputIsClearedAndRefused)
     EXPECT_FALSE(korrin::HashPassword("Passw0rd", nullptr, 127));
 }
 
-class PasswordDialogs : public korrin_test::KorrinModelTest
+class PasswordDialogs : public korrin_test::dialog_steps::OfflinePluginTest
 {
-protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
-    }
-    void TearDown() override
-    {
-        SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
-    }
-
-    korrin_test::TestMivo m_plugin;
 };
 
 // ------------------------------------------------------------ dialog 253

@@ -6,8 +6,8 @@
 // rights tables, sends nothing while nothing changed, and saves the mode
 // "vbC" as one USER_SP_SF_ST replace (the script reads the table back); a
 // replace the server refuses leaves the card with its edits.
+#include "CardServerSupport.h"
 #include "DlgUser.h"
-#include "PanelServerSupport.h"
 #include "PermsEditor.h"
 
 #include "ServerTestSupport.h"
@@ -18,59 +18,30 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 using namespace korrin_test;
 using namespace korrin::card;
-using server_test::Env;
 
 namespace
 {
-// The modify requests the server logged, as "Function TableName".
+// The reads are none of a save's.
+const std::vector<std::string> READS{"GetTable", "CommandOnTable"};
+
 std::vector<std::string> LoggedModifies()
 {
-    std::ifstream log(Env("KORRIN_HESTOR_LOG"));
-    const std::string mark = "New Request. Function[";
-    std::vector<std::string> requests;
-    for (std::string line; std::getline(log, line);)
-    {
-        const auto at = line.find(mark);
-        if (at == std::string::npos)
-            continue;
-        const auto function = at + mark.size();
-        const auto functionEnd = line.find(']', function);
-        const auto table = line.find("TableName[", functionEnd);
-        if (functionEnd == std::string::npos || table == std::string::npos)
-            continue;
-        const auto tableEnd = line.find(']', table + 10);
-        const std::string name = line.substr(function, functionEnd - function);
-        if (name != "GetTable" && name != "CommandOnTable")
-            requests.push_back(name + " " + line.substr(table + 10, tableEnd - table - 10));
-    }
-    return requests;
+    return LoggedRequests(READS);
 }
 
-// The log lands a moment after the reply: read again (bounded) until done.
 template <class Done>
 std::vector<std::string> ModifiesSince(std::size_t from, Done done)
 {
-    std::vector<std::string> since;
-    for (int look = 0; look < 250; ++look)
-    {
-        const std::vector<std::string> all = LoggedModifies();
-        since = from >= all.size() ? std::vector<std::string>()
-                                   : std::vector<std::string>(all.begin() + static_cast<long>(from), all.end());
-        if (done(since))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return since;
+    return RequestsSince(from, done, READS);
 }
 
-class PermsServer : public PanelServerTest
+class PermsServer : public CardServerTest
 {
 protected:
     void SetUp() override
@@ -78,38 +49,8 @@ protected:
         StartOnServer("PERMS_SERVER_PHASE", "perms_server_test.sh");
         if (Stopped())
             return;
-        PushedAlerts::Install();
-        users = new CCatalogMivoUsers(plugin.GetPluginGlobalInfo(), 0);
-        ASSERT_TRUE(template_test::ShowInHost(*users, host));
-        card = dynamic_cast<CDlgUser*>(users->GetDlgEdit());
-        ASSERT_NE(card, nullptr);
-        ASSERT_NE(users->FindUserById(42, true), nullptr);
+        OpenCard();
     }
-    void TearDown() override
-    {
-        PushedAlerts::Uninstall();
-        if (users != nullptr)
-        {
-            plugin.RemoveCatalog(users);
-            delete users;
-        }
-        PanelServerTest::TearDown();
-    }
-
-    template <class Done>
-    void DeliverUntil(Done done)
-    {
-        for (int turn = 0; turn < 200 && !done(); ++turn)
-        {
-            for (std::string& alert :
-                 PushedAlerts::TakeUntil([](const std::vector<std::string>& got) { return !got.empty(); }))
-                plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-            win32ui::testing::PumpMessages();
-        }
-    }
-
-    CCatalogMivoUsers* users = nullptr;
-    CDlgUser* card = nullptr;
 };
 } // namespace
 

@@ -17,6 +17,7 @@
 
 #include "ServerTestSupport.h"
 
+#include "CatalogServerSupport.h"
 #include "CatalogTemplateTestSupport.h"
 #include "RefCatTestSupport.h"
 
@@ -39,53 +40,10 @@ using win32ui::testing::ExpectMessageBox;
 
 namespace
 {
-class RefCatServer : public korrin_test::KorrinModelTest
+class RefCatServer : public korrin_test::CatalogServerTest
 {
 protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        if (Env("REFCAT_SERVER_PHASE").empty())
-            GTEST_SKIP() << "runs under refcat_server_test.sh";
-        ASSERT_TRUE(server_test::ConnectToServer());
-        PushedAlerts::Install();
-        m_host = template_test::CreateHost(900);
-        m_names.SetInternalDBName("MIVO");
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        launch.names = &m_names;
-        m_plugin.StartAs(launch);
-        m_info = m_plugin.GetPluginGlobalInfo();
-    }
-
-    void TearDown() override
-    {
-        for (auto& catalog : m_catalogs)
-            m_plugin.RemoveCatalog(catalog.get());
-        m_catalogs.clear();
-        if (!Env("REFCAT_SERVER_PHASE").empty())
-        {
-            PushedAlerts::Uninstall();
-            MA_Destroy();
-        }
-        if (m_host != nullptr)
-            DestroyWindow(m_host);
-        KorrinModelTest::TearDown();
-    }
-
-    bool Phase(const char* name) const { return Env("REFCAT_SERVER_PHASE") == name; }
-
-    template <class Catalog>
-    Catalog& Make()
-    {
-        auto catalog = std::make_unique<Catalog>(m_info, false);
-        Catalog& made = *catalog;
-        m_plugin.AddCatalog(catalog.get());
-        m_catalogs.push_back(std::unique_ptr<ICatalog>(catalog.release()));
-        return made;
-    }
-
-    bool Show(CCatalog& catalog) { return template_test::ShowInHost(catalog, m_host); }
+    RefCatServer() : CatalogServerTest("REFCAT_SERVER_PHASE", "refcat_server_test.sh") {}
 
     // The server's reply of the one request sent, handed to the plug-in as
     // the program does.
@@ -96,12 +54,6 @@ protected:
         for (std::string& reply : replies)
             m_plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
     }
-
-    korrin_test::TestMivo m_plugin;
-    CZntPluginNameInfo m_names;
-    CGlobalInfo* m_info = nullptr;
-    HWND m_host = nullptr;
-    std::vector<std::unique_ptr<ICatalog>> m_catalogs;
 };
 
 CInfoRestrictVENDLE Limit(int server, int maximum)

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -233,18 +234,37 @@ inline std::string ClassLinksAnswer(const std::string& target, std::int32_t numb
 class RefCatPeer : public korrin_test::KorrinModelTest
 {
 protected:
+    // dir: the prefix of the peer's folder of keys.
+    explicit RefCatPeer(const std::string& dir = "refcat-peer") : m_dir(dir) {}
+
     void SetUp() override
     {
         KorrinModelTest::SetUp();
-        {
-            std::lock_guard<std::mutex> lock(SentLock());
-            SentLog().clear();
-        }
-        m_keys = std::make_unique<peer_test::Keys>(m_dir);
+        Forget();
+        StartPeer(Script());
+    }
+
+    // What the peer kept of the test before, forgotten before it starts.
+    virtual void Forget()
+    {
+        std::lock_guard<std::mutex> lock(SentLock());
+        SentLog().clear();
+    }
+
+    // The peer's answers by function (StartPeer adds CheckBase's).
+    virtual std::map<std::string, parlink_test::ScriptedAnswer> Script()
+    {
         std::map<std::string, parlink_test::ScriptedAnswer> script;
         for (const char* function : {"InsertIntoTable", "UpdateTable", "DeleteFromTable", "ReplaceTable"})
             script[function] = StoredAnswer(function);
         script["GetTable"] = &ClassLinksAnswer; // classgroups
+        return script;
+    }
+
+    // The peer on its script and the plug-in connected to it, in the host.
+    void StartPeer(std::map<std::string, parlink_test::ScriptedAnswer> script)
+    {
+        m_keys = std::make_unique<peer_test::Keys>(m_dir);
         // The plug-in checks the database when it starts.
         script["CheckBase"] = [](const std::string& target, std::int32_t number, CAlert&)
         {
@@ -308,7 +328,7 @@ protected:
         return sent;
     }
 
-    crypto_test::TempDir m_dir{"refcat-peer"};
+    crypto_test::TempDir m_dir;
     std::unique_ptr<peer_test::Keys> m_keys;
     std::unique_ptr<parlink_test::TestServer> m_server;
     std::unique_ptr<korrin_test::TestMivo> m_plugin;

@@ -7,8 +7,8 @@
 // hands over, then saves a new login, the keys (the CryptoPro key out, an
 // OpenSSL key in, the Verba key revoked) and the two-factor entries; the
 // script reads the tables afterwards.
+#include "CardServerSupport.h"
 #include "DlgUser.h"
-#include "PanelServerSupport.h"
 #include "SecurityDialogs.h"
 #include "SecurityPage.h"
 #include "Vocabulary.h"
@@ -23,59 +23,34 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace korrin_test;
 using namespace korrin::card;
-using server_test::Env;
 
 namespace
 {
-// The modify requests the server logged, as "Function TableName".
+// The reads are none of a save's.
+const std::vector<std::string> READS{"GetTable", "CommandOnTable", "CheckBase"};
+
 std::vector<std::string> LoggedModifies()
 {
-    std::ifstream log(Env("KORRIN_HESTOR_LOG"));
-    const std::string mark = "New Request. Function[";
-    std::vector<std::string> requests;
-    for (std::string line; std::getline(log, line);)
-    {
-        const auto at = line.find(mark);
-        if (at == std::string::npos)
-            continue;
-        const auto function = at + mark.size();
-        const auto functionEnd = line.find(']', function);
-        const auto table = line.find("TableName[", functionEnd);
-        if (functionEnd == std::string::npos || table == std::string::npos)
-            continue;
-        const auto tableEnd = line.find(']', table + 10);
-        const std::string name = line.substr(function, functionEnd - function);
-        if (name != "GetTable" && name != "CommandOnTable" && name != "CheckBase")
-            requests.push_back(name + " " + line.substr(table + 10, tableEnd - table - 10));
-    }
-    return requests;
+    return LoggedRequests(READS);
 }
 
-// The modifies logged from `from` on, read again (bounded) until all of
-// `wanted` are among them: the log lands a moment after the reply.
+// The modifies logged from `from` on, once all of `wanted` are among them.
 std::vector<std::string> WaitForModifies(std::size_t from, const std::vector<std::string>& wanted)
 {
-    std::vector<std::string> since;
-    for (int look = 0; look < 500; ++look)
-    {
-        const std::vector<std::string> all = LoggedModifies();
-        since = from >= all.size() ? std::vector<std::string>()
-                                   : std::vector<std::string>(all.begin() + static_cast<long>(from), all.end());
-        if (std::all_of(wanted.begin(), wanted.end(),
-                        [&since](const std::string& one)
-                        { return std::find(since.begin(), since.end(), one) != since.end(); }))
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return since;
+    return RequestsSince(
+        from,
+        [&wanted](const std::vector<std::string>& since)
+        {
+            return std::all_of(wanted.begin(), wanted.end(),
+                               [&since](const std::string& one)
+                               { return std::find(since.begin(), since.end(), one) != since.end(); });
+        },
+        READS);
 }
 
 long Count(const std::vector<std::string>& requests, const std::string& request)
@@ -135,7 +110,7 @@ struct StandInDialogs : ISecurityDialogs
     }
 };
 
-class SecurityPageServer : public PanelServerTest
+class SecurityPageServer : public CardServerTest
 {
 protected:
     void SetUp() override
@@ -144,60 +119,12 @@ protected:
         if (Stopped())
             return;
         SetSecurityDialogs(&dialogs);
-        PushedAlerts::Install();
-        users = new CCatalogMivoUsers(plugin.GetPluginGlobalInfo(), 0);
-        ASSERT_TRUE(template_test::ShowInHost(*users, host));
-        card = dynamic_cast<CDlgUser*>(users->GetDlgEdit());
-        ASSERT_NE(card, nullptr);
-        ASSERT_NE(users->FindUserById(42, true), nullptr);
+        OpenCard();
     }
     void TearDown() override
     {
         SetSecurityDialogs(nullptr);
-        PushedAlerts::Uninstall();
-        if (users != nullptr)
-        {
-            plugin.RemoveCatalog(users);
-            delete users;
-        }
-        PanelServerTest::TearDown();
-    }
-
-    template <class Done>
-    void DeliverUntil(Done done)
-    {
-        for (int turn = 0; turn < 200 && !done(); ++turn)
-        {
-            for (std::string& alert :
-                 PushedAlerts::TakeUntil([](const std::vector<std::string>& got) { return !got.empty(); }))
-                plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-            win32ui::testing::PumpMessages();
-        }
-    }
-
-    // The pushed replies handed over once a reply of each function came.
-    void DeliverRepliesOf(const std::vector<std::string>& functions)
-    {
-        for (std::string& alert : PushedAlerts::TakeUntil(
-                 [&functions](const std::vector<std::string>& got)
-                 {
-                     return std::all_of(functions.begin(), functions.end(),
-                                        [&got](const std::string& function)
-                                        {
-                                            return std::any_of(got.begin(), got.end(),
-                                                               [&function](const std::string& alert)
-                                                               {
-                                                                   CAlert header(alert.data(),
-                                                                                 static_cast<unsigned>(alert.size()));
-                                                                   std::string target;
-                                                                   std::string name;
-                                                                   header >> target >> name;
-                                                                   return name == function;
-                                                               });
-                                        });
-                 }))
-            plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
-        win32ui::testing::PumpMessages();
+        CardServerTest::TearDown();
     }
 
     HWND Page() const { return card->PageWindow(PAGE_SECURITY); }
@@ -225,8 +152,6 @@ protected:
     }
 
     StandInDialogs dialogs;
-    CCatalogMivoUsers* users = nullptr;
-    CDlgUser* card = nullptr;
 };
 } // namespace
 

@@ -3,105 +3,34 @@
 // presenter. Base is the window-model fixture of the test program.
 #pragma once
 
-#include "CatalogMivoUsers.h"
-#include "CatalogTemplateTestSupport.h"
-#include "DlgUser.h"
-#include "KorrinTestSupport.h"
+#include "OfflineCardSupport.h"
 #include "SecurityPage.h"
-
-#include "velcore/RequestInfo.h"
 
 #include "Domain/AlertVisitors.h"
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 namespace security_test
 {
 using namespace korrin::card;
 
-inline LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
+using card_test::Row;
 
-template <class... Fields>
-CAlert Row(const Fields&... fields)
-{
-    CAlert row;
-    (row << ... << fields);
-    return row;
-}
-
+// The offline card with the Security page's tables and its controls.
 template <class Base>
-class OfflineCard : public Base
+class OfflineCard : public card_test::OfflineCard<Base>
 {
 protected:
-    // user: the record the store holds for 42.
-    void OpenCard(const Mivo::CInfoUser& user)
-    {
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        WNDCLASSA frameClass{};
-        frameClass.lpfnWndProc = &FrameProc;
-        frameClass.lpszClassName = "KorrinSecurityPageFrame";
-        frameClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        RegisterClassA(&frameClass);
-        template_test::RegisterWindowClasses();
-        frame = CreateWindowExA(0, "KorrinSecurityPageFrame", "User card", WS_OVERLAPPEDWINDOW, 20, 20, 700, 1250,
-                                nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(frame, nullptr);
-        plugin = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame;
-        plugin->StartAs(launch);
-        SetThePlugin(plugin.get());
-        CGlobalInfo* info = plugin->GetPluginGlobalInfo();
-        users = std::make_unique<CCatalogMivoUsers>(info, 1);
-        users->Store().Put(42, 0, user);
-        users->SetUserIds({42}, 1);
-        request.reset(info->CreateRequest(TYPE_USERS));
-        card = std::make_unique<CDlgUser>(users.get(), request.get(), info);
-        ASSERT_NE(card->CreateDlg(frame, 1), nullptr);
-        MoveWindow(card->GetHwnd(), 0, 0, 690, 1210, TRUE);
-        ASSERT_TRUE(card->SetInfo(reinterpret_cast<const void*>(std::intptr_t{42}), false));
-    }
-
-    void CloseCard()
-    {
-        if (card != nullptr && card->GetHwnd() != nullptr)
-            card->DestroyWindow();
-        card.reset();
-        request.reset();
-        if (users != nullptr)
-            plugin->RemoveCatalog(users.get());
-        users.reset();
-        if (IsWindow(frame))
-            DestroyWindow(frame);
-        SetThePlugin(nullptr);
-        plugin.reset();
-    }
+    using Card = card_test::OfflineCard<Base>;
+    using Card::card;
+    using Card::Feed;
 
     static Mivo::CInfoUser Petrov()
     {
-        Mivo::CInfoUser user(42);
-        std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "%s", "Petrov");
-        std::snprintf(user.Person.Name.FirstName, sizeof user.Person.Name.FirstName, "%s", "Ivan");
-        std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "%s", "North Broker");
-        std::snprintf(user.Mode, sizeof user.Mode, "%s", "rsQ");
+        Mivo::CInfoUser user = card_test::Petrov("North Broker", "rsQ");
         std::snprintf(user.CryptoType, sizeof user.CryptoType, "%s", "cryptopro");
         return user;
-    }
-
-    template <class Fill>
-    void Feed(int type, int count, Fill fill)
-    {
-        CRequestInfo reply(type, std::string(), "GetTable", std::string(), card.get());
-        reply.SetKey("USER_ID", 42);
-        CAlert rows;
-        fill(rows);
-        CAlert copy(rows.get_data(), rows.get_size());
-        EXPECT_TRUE(card->DispatchReply(&reply, count, copy)) << type;
     }
 
     // Addresses, one CryptoPro key, two product keys and the two-factor
@@ -155,11 +84,5 @@ protected:
         GetDlgItemTextA(Page(), id, text, sizeof text);
         return text;
     }
-
-    HWND frame = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin;
-    std::unique_ptr<CCatalogMivoUsers> users;
-    std::unique_ptr<IRequestInfo> request;
-    std::unique_ptr<CDlgUser> card;
 };
 } // namespace security_test

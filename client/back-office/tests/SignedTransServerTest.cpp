@@ -2,8 +2,8 @@
 // keys_server_test.sh signs a text with A's key (CMS) and hands this the
 // signed file and A's certificate, which is chosen through the scripted
 // file dialog. Phase "full" only; elsewhere skipped.
+#include "DialogServerSupport.h"
 #include "DlgTransactions.h"
-#include "PanelServerSupport.h"
 
 #include <rowvane.h>
 #include <win32ui/testing/TestKit.h>
@@ -24,7 +24,7 @@ using win32ui::testing::PumpMessages;
 
 namespace
 {
-class SignedTransServer : public PanelServerTest
+class SignedTransServer : public DialogServerTest<CDlgVerifyTrans>
 {
 protected:
     void SetUp() override
@@ -32,38 +32,8 @@ protected:
         StartOnServer("KEYS_SERVER_PHASE", "keys_server_test.sh");
         if (Stopped())
             return;
-        PushedAlerts::Install();
+        OpenReplies();
     }
-    void TearDown() override
-    {
-        PushedAlerts::Uninstall();
-        if (dialog && dialog->GetHwnd())
-            dialog->DestroyWindow();
-        dialog.reset();
-        PanelServerTest::TearDown();
-    }
-    bool Deliver(const std::string& function)
-    {
-        bool came = false;
-        for (std::string& reply : PushedAlerts::TakeReplyOf(function))
-        {
-            CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
-            std::string target;
-            std::string name;
-            header >> target >> name;
-            came = came || name == function;
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        }
-        PumpMessages();
-        return came;
-    }
-    void Click(int id)
-    {
-        ClickControl(id)(dialog->GetHwnd());
-        PumpMessages();
-    }
-
-    std::unique_ptr<CDlgVerifyTrans> dialog;
 };
 
 TEST_F(SignedTransServer, SignedFileVerifiesWithItsSignersCertificate)

@@ -2,6 +2,7 @@
 // (dialog 217) and the per-platform providers tool (dialog 3634) over a
 // scripted catalog answer.
 #include "CatalogTemplateTestSupport.h"
+#include "DialogStepsSupport.h"
 #include "DlgMivo2Auth.h"
 #include "SecurityDialogs.h"
 #include "DlgMivo2AuthProviders.h"
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+using korrin_test::dialog_steps::SetField;
+using korrin_test::dialog_steps::Text;
 using win32ui::testing::ClickControl;
 using win32ui::testing::EndWith;
 using win32ui::testing::ExpectMessageBox;
@@ -23,18 +26,6 @@ using win32ui::testing::Step;
 
 namespace
 {
-std::string Text(HWND window)
-{
-    char buffer[512] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
-Step SetField(int id, std::string text)
-{
-    return [id, text](HWND modal) { SetDlgItemTextA(modal, id, text.c_str()); };
-}
-
 Mivo::CInfoPerson Person(const char* last, const char* first, const char* middle)
 {
     Mivo::CInfoPerson person(7);
@@ -236,21 +227,8 @@ TEST(TwoFactorOffers, DisplayNameFollowsTheThreadLanguage)
     SetThreadLocale(before);
 }
 
-class TwoFactorProvidersOffline : public korrin_test::KorrinModelTest
+class TwoFactorProvidersOffline : public korrin_test::dialog_steps::OfflinePluginTest
 {
-protected:
-    void SetUp() override
-    {
-        KorrinModelTest::SetUp();
-        m_plugin.StartOffline();
-        SetThePlugin(&m_plugin);
-    }
-    void TearDown() override
-    {
-        SetThePlugin(nullptr);
-        KorrinModelTest::TearDown();
-    }
-    korrin_test::TestMivo m_plugin;
 };
 
 TEST_F(TwoFactorProvidersOffline, NoServerNoRowsEverythingDisabled)

@@ -14,18 +14,14 @@ BIN=$1
 TESTS=$2
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 source "$ROOT/scripts/tests/server-fixture.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/card-seed.sh"
 fixture_begin korrin-commonpage
 setup_run "$BIN"
 
-admin_id=$(psql_db "$DB" <<<"SELECT USER_ID FROM dbo.USERS;")
-[[ $admin_id =~ ^[0-9]+$ ]] || { echo "FAIL: no single administrator: '$admin_id'"; exit 1; }
+card_admin_id
 
 psql_db "$DB" <<SQL >/dev/null || { echo "FAIL: cannot seed the database"; exit 1; }
-INSERT INTO dbo.ROLES (ROLE_ID, ROLE_NAME, FLAGS) VALUES (3320, 'user editors', 0);
-INSERT INTO dbo.ROLE_PERMS (ROLE_ID, PERM_ID, VALUE) VALUES (3320, 1, 1), (3320, 101, 3), (3320, 151, 3),
-    (3320, 131, 3), (3320, 132, 3), (3320, 102, 3), (3320, 104, 3);
-INSERT INTO dbo.ROLE_CLASSES (ROLE_ID, SECURITY_CLASS_ID) VALUES (3320, -1);
-INSERT INTO dbo.USER_ROLES (ROLE_ID, USER_ID) VALUES (3320, $admin_id);
+$(card_admin_role_sql 3320 'user editors' 101 151 131 132 102 104)
 INSERT INTO dbo.ORGANIZATION (ORG_ID, ORG_CODE, ORG_NAME) VALUES (7101, 7101, 'Acme');
 INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
     VALUES (42, 7101, 'Ivan', '', 'Petrov', 'n'), (44, 7101, 'Ivan', 'Petrovich', 'Ivanov', 'n');
@@ -44,17 +40,7 @@ INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE
     (50, 4, 'F9', '');
 SQL
 
-start_server || exit 1
-# The module marks itself ready a moment after its last line.
-sleep 1
-
-out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
-    VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password COMMON_SERVER_PHASE=common \
-    KORRIN_HESTOR_LOG=$RUN/prog/hestor.log "$TESTS" --gtest_filter='CommonPageServer.*' 2>&1)
-status=$?
-((status == 0)) || fail "the common phase failed: $out
-$(grep -a -i 'error\|fail' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 3 tests."* ]] || fail "the common phase did not run its tests: $out"
+card_run_phase common COMMON_SERVER_PHASE=common 'CommonPageServer.*' "[  PASSED  ] 3 tests."
 
 # The dialog only asked: the person of user 42 is as seeded.
 last=$(psql_db "$DB" <<<"SELECT PERSON_LAST_NAME FROM dbo.PERSON WHERE PERSON_ID = 42;")

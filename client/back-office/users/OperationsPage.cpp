@@ -1,5 +1,6 @@
 #include "OperationsPage.h"
 
+#include "CheckListCells.h"
 #include "DlgUser.h"
 #include "PermsEditor.h"
 #include "PluginMivo.h"
@@ -20,6 +21,9 @@ namespace korrin::perms
 {
 namespace
 {
+using korrin::checklists::CheckedKeys;
+using korrin::checklists::CopyCell;
+
 constexpr int RIGHT_USERS = 101;
 constexpr int RIGHT_NEWS = 151;
 constexpr std::size_t FIELD_LIMIT = 63;
@@ -59,16 +63,6 @@ constexpr int IDC_AGENCIES = 3067;
 constexpr int IDC_WEB_ACCESS = 3518;
 constexpr int IDC_DESKTOP_ACCESS = 3519;
 
-int CopyCell(const std::string& text, char* buffer, int size)
-{
-    if (buffer == nullptr || size <= 0)
-        return 0;
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-    return 1;
-}
-
 std::string ItemText(HWND page, int id)
 {
     HWND control = page != nullptr ? GetDlgItem(page, id) : nullptr;
@@ -79,17 +73,6 @@ std::string ItemText(HWND page, int id)
     GetWindowTextA(control, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(length > 0 ? length : 0));
     return text;
-}
-
-std::vector<LONG_PTR> CheckedKeys(HWND list)
-{
-    if (list == nullptr)
-        return {};
-    const int count = GetCheckedKeys(list, nullptr, 0);
-    std::vector<LONG_PTR> keys(static_cast<std::size_t>(count > 0 ? count : 0));
-    if (count > 0)
-        keys.resize(static_cast<std::size_t>(GetCheckedKeys(list, keys.data(), count)));
-    return keys;
 }
 
 // Row data are the index plus one: no row carries the datum 0.

@@ -6,6 +6,7 @@
 #include "CatalogMivoUsers.h"
 #include "DlgUsersRoles.h"
 #include "KorrinTestSupport.h"
+#include "PluginFrameSupport.h"
 #include "PresenterFixture.h"
 #include "RowvaneControl.h"
 
@@ -27,27 +28,15 @@ namespace
 {
 constexpr const char* FRAME_CLASS = "AfxKorrinAdminRoleFrame";
 
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-class AdminRolePresenter : public qtpresenter::testing::PresenterTest
+class AdminRolePresenter : public korrin_presenter::PluginFramePresenter
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
-        frame_ = CreateWindowExA(0, FRAME_CLASS, "Administrative roles", WS_OVERLAPPEDWINDOW, 40, 40, 700, 560, nullptr,
-                                 nullptr, nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
+        StartInFrame(FRAME_CLASS, "Administrative roles", 700, 560);
+        if (HasFatalFailure())
+            return;
         CCatalogMivoUsers* users = plugin_->GetUsersCatalog(1);
         ASSERT_NE(users, nullptr);
         const char* const names[][2] = {{"Ivanov", "Ivan"}, {"Petrova", "Anna"}};
@@ -70,28 +59,13 @@ protected:
         panel_ = std::make_unique<CDlgUsersRoles>(nullptr, &request_, plugin_->GetPluginGlobalInfo());
         ASSERT_NE(panel_->CreateDlg(frame_, SW_SHOW), nullptr);
         ASSERT_TRUE(panel_->SetInfo(&role_, false));
-        RECT panel{};
-        GetWindowRect(panel_->GetHwnd(), &panel);
-        RECT frame{};
-        GetWindowRect(frame_, &frame);
-        RECT client{};
-        GetClientRect(frame_, &client);
-        MoveWindow(frame_, 40, 40, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
-                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
+        FitFrameTo(panel_->GetHwnd());
     }
 
     void TearDown() override
     {
         panel_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
+        PluginFramePresenter::TearDown();
     }
 
     static std::string ModelText(HWND window)
@@ -101,8 +75,6 @@ protected:
         return text;
     }
 
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
     CRequestInfo request_{33, "MIVO", "GetTable", "ROLES", nullptr};
     CInfoUsersRole role_{5};
     std::unique_ptr<CDlgUsersRoles> panel_;

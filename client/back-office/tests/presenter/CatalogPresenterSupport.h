@@ -5,6 +5,7 @@
 
 #include "PresenterFixture.h"
 
+#include "KorrinTestSupport.h"
 #include "PluginMivo.h"
 
 #include "velcore/Catalog.h"
@@ -56,6 +57,41 @@ inline int ColumnCaptioned(QTableView* view, const QString& caption)
         if (view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() == caption)
             return column;
     return -1;
+}
+
+// The notices the table window heard of its list while a person clicked
+// the list peer's cell (row, column) with the left button; the table's own
+// window procedure handles each as before.
+inline void ClickCellHeard(HWND table, QTableView* view, int row, int column, std::vector<ROWVANE_NOTIFY>& heard)
+{
+    struct Listener
+    {
+        std::vector<ROWVANE_NOTIFY>* notices = nullptr;
+        WNDPROC next = nullptr;
+    };
+    static Listener listener;
+    struct Listen
+    {
+        static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+        {
+            if (msg == ROWVANE_NOTIFY_MESSAGE && listener.notices != nullptr && lParam != 0)
+                listener.notices->push_back(*reinterpret_cast<const ROWVANE_NOTIFY*>(lParam));
+            return CallWindowProcA(listener.next, hwnd, msg, wParam, lParam);
+        }
+    };
+    ASSERT_NE(view, nullptr);
+    const QRect cell = view->visualRect(view->model()->index(row, column));
+    ASSERT_TRUE(cell.isValid());
+    listener.notices = &heard;
+    listener.next =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(table, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Listen::Proc)));
+    ASSERT_NE(listener.next, nullptr);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
+    // As the fixture pumps: the model's queue, then the presenter's.
+    win32ui::testing::PumpMessages();
+    qtpresenter::Sync();
+    SetWindowLongPtrA(table, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listener.next));
+    listener.notices = nullptr;
 }
 
 // A context menu a catalog opened, as the test saw it.
@@ -163,6 +199,29 @@ protected:
         frame_ = CreateWindowExA(0, windowClass, title, WS_OVERLAPPEDWINDOW, 40, 40, width, height, nullptr, nullptr,
                                  nullptr, nullptr);
         return frame_;
+    }
+
+    // The plug-in connected, with the frame as the program's windows.
+    void ConnectPlugin()
+    {
+        plugin_ = std::make_unique<Plugin>();
+        _CLIENT2PL_FUNC out{};
+        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
+        _MODULE module;
+        module.programHandle = 12;
+        module.firstWindow = frame_;
+        module.secondWindow = frame_;
+        plugin_->Init(&out, &program, &module, nullptr, true);
+        plugin_->OnConnect();
+    }
+
+    // The catalog's window in the frame, under that title.
+    bool ShowCatalog(const char* title)
+    {
+        _SHOW_CATALOG_PARAMS params;
+        params.parent = frame_;
+        params.title = title;
+        return catalog_->ShowWndCatalog(&params, nullptr);
     }
 
     // The program lays the filter bar over the tab's top and the table under

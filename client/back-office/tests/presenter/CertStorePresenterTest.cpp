@@ -4,8 +4,10 @@
 // reaching the model as the same command, and a screenshot for people to
 // look at. No server can run in this program: the store's content is handed
 // to the window's catalog as its reply brings it.
+#include "CatalogPresenterSupport.h"
 #include "DlgCryptoProStorage.h"
 #include "KorrinTestSupport.h"
+#include "PluginFrameSupport.h"
 #include "PresenterFixture.h"
 
 #include "velcore/RequestInfo.h"
@@ -28,11 +30,6 @@ using namespace korrin::certstore;
 
 constexpr const char* FRAME_CLASS = "AfxKorrinCertStoreFrame";
 
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
 std::string ModelText(HWND window)
 {
     char text[512] = {};
@@ -52,22 +49,15 @@ CInfoCryptoKey Key(const char* number, const char* owner, const char* email)
     return key;
 }
 
-class CertStorePresenter : public qtpresenter::testing::PresenterTest
+class CertStorePresenter : public korrin_presenter::PluginFramePresenter
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
-        frame_ = CreateWindowExA(0, FRAME_CLASS, "Certificates storage", WS_OVERLAPPEDWINDOW, 40, 40, 800, 520, nullptr,
-                                 nullptr, nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
+        StartInFrame(FRAME_CLASS, "Certificates storage", 800, 520);
+        if (HasFatalFailure())
+            return;
         ConfigureStore();
     }
     void TearDown() override
@@ -75,12 +65,7 @@ protected:
         if (dialog_ && dialog_->GetHwnd())
             dialog_->DestroyWindow();
         dialog_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
+        PluginFramePresenter::TearDown();
     }
 
     // The server's options with a certificate store.
@@ -118,42 +103,14 @@ protected:
         ASSERT_TRUE(catalog->OnGetTableReply(&own, read, 2));
     }
 
-    void FitFrame()
-    {
-        RECT panel{};
-        GetWindowRect(dialog_->GetHwnd(), &panel);
-        RECT frame{};
-        GetWindowRect(frame_, &frame);
-        RECT client{};
-        GetClientRect(frame_, &client);
-        MoveWindow(frame_, 40, 40, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
-                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
-    }
+    void FitFrame() { FitFrameTo(dialog_->GetHwnd()); }
 
     // Every shown cell's peer text equals the model's.
-    void ExpectCellsShown(HWND list, int rows)
+    static void ExpectCellsShown(HWND list, int rows)
     {
-        auto* view = PeerAs<QTableView>(list);
-        ASSERT_NE(view, nullptr);
-        const int fixed = GetNFixedRows(list);
-        ASSERT_EQ(GetNRows(list) - fixed, rows);
-        ASSERT_EQ(view->model()->rowCount(), rows);
-        for (int row = 0; row < rows; ++row)
-            for (int column = 0; column < view->model()->columnCount(); ++column)
-            {
-                char text[256] = {};
-                GetCellText(list, fixed + row, column, text, sizeof text);
-                EXPECT_EQ(view->model()->index(row, column).data(Qt::DisplayRole).toString(),
-                          QString::fromLocal8Bit(text))
-                    << row << "/" << column;
-            }
+        korrin_presenter::ExpectPeerShowsList(PeerAs<QTableView>(list), list, rows);
     }
 
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
     std::unique_ptr<CDlgCryptoProStorage> dialog_;
 };
 

@@ -3,8 +3,8 @@
 // model's own text; a click on a row's peer reaches the table as the list's
 // selection notice and selects that class in the model; and a screenshot of
 // the window for people to look at.
-#include "CatalogPresenterSupport.h"
 #include "CatalogMivoClass.h"
+#include "CatalogPresenterSupport.h"
 #include "CatalogTemplateTestSupport.h"
 #include "KorrinTestSupport.h"
 
@@ -21,21 +21,6 @@ namespace
 {
 constexpr const char* FRAME_CLASS = "AfxKorrinClassesFrame";
 constexpr const char* FRAME_TITLE = "Security classes";
-
-// What the table window heard of its list.
-struct Heard
-{
-    std::vector<ROWVANE_NOTIFY> notices;
-    WNDPROC next = nullptr;
-};
-Heard* g_heard = nullptr;
-
-LRESULT CALLBACK ListenToList(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    if (msg == ROWVANE_NOTIFY_MESSAGE && g_heard != nullptr && lParam != 0)
-        g_heard->notices.push_back(*reinterpret_cast<const ROWVANE_NOTIFY*>(lParam));
-    return CallWindowProcA(g_heard->next, hwnd, msg, wParam, lParam);
-}
 
 // One class row of the table reply, with every part.
 void AddClass(CAlert& rows, int id, const std::string& code, const std::string& name, int type, std::int64_t behavior,
@@ -57,15 +42,7 @@ protected:
         // The table window's class, as the program registers it.
         template_test::RegisterWindowClasses();
         ASSERT_NE(MakeFrame(FRAME_CLASS, FRAME_TITLE, 1300, 300), nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        _CLIENT2PL_FUNC out{};
-        _PL2CLIENT_FUNC program = korrin_test::RecordingProgram();
-        _MODULE module;
-        module.programHandle = 12;
-        module.firstWindow = frame_;
-        module.secondWindow = frame_;
-        plugin_->Init(&out, &program, &module, nullptr, true);
-        plugin_->OnConnect();
+        ConnectPlugin();
 
         catalog_ = std::make_unique<CCatalogMivoClass>(plugin_->GetPluginGlobalInfo(), false);
         plugin_->AddCatalog(catalog_.get());
@@ -77,10 +54,7 @@ protected:
         CAlert reply(rows.get_data(), rows.get_size());
         ASSERT_TRUE(catalog_->OnGetTableReply(catalog_->GetCatalogReqInfo(), reply, 3));
 
-        _SHOW_CATALOG_PARAMS params;
-        params.parent = frame_;
-        params.title = FRAME_TITLE;
-        ASSERT_TRUE(catalog_->ShowWndCatalog(&params, nullptr));
+        ASSERT_TRUE(ShowCatalog(FRAME_TITLE));
         LayListUnderFilters(false);
         ShowFrame();
     }
@@ -108,28 +82,18 @@ TEST_F(ClassesCatalogPresenter, TheWindowShowsTheThreeClassesAsTheModelDoes)
 
 TEST_F(ClassesCatalogPresenter, AClickOnARowPeerSelectsThatClass)
 {
-    Heard heard;
-    g_heard = &heard;
-    HWND table = catalog_->GetTable()->GetHwnd();
-    heard.next =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(table, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ListenToList)));
-    ASSERT_NE(heard.next, nullptr);
-
     QTableView* view = ListPeer();
     ASSERT_NE(view, nullptr);
     const int codeColumn = korrin_presenter::ColumnCaptioned(view, "Class code");
     ASSERT_GE(codeColumn, 0);
-    const QRect cell = view->visualRect(view->model()->index(2, codeColumn));
-    ASSERT_TRUE(cell.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
-    Pump();
-    SetWindowLongPtrA(table, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(heard.next));
-    g_heard = nullptr;
+    std::vector<ROWVANE_NOTIFY> heard;
+    ASSERT_NO_FATAL_FAILURE(
+        korrin_presenter::ClickCellHeard(catalog_->GetTable()->GetHwnd(), view, 2, codeColumn, heard));
 
     const int fixed = GetNFixedRows(List());
-    auto selection = std::find_if(heard.notices.begin(), heard.notices.end(),
-                                  [](const ROWVANE_NOTIFY& n) { return n.code == ROWVANE_N_SELCHANGE; });
-    ASSERT_NE(selection, heard.notices.end()) << "no selection notice reached the table";
+    auto selection =
+        std::find_if(heard.begin(), heard.end(), [](const ROWVANE_NOTIFY& n) { return n.code == ROWVANE_N_SELCHANGE; });
+    ASSERT_NE(selection, heard.end()) << "no selection notice reached the table";
     EXPECT_EQ(selection->row, fixed + 2);
     EXPECT_EQ(RowvaneNotifyList(&*selection), List());
     // The model selected the class of the clicked row: its code is the

@@ -3,13 +3,13 @@
 // peer reaches the card as the box's own click and adds its letter once, a
 // peer's text equals the model's, the news label counts its agencies, and
 // screenshots for people to look at.
+#include "CardPresenterSupport.h"
 #include "CatalogMivoUsers.h"
 #include "CatalogTemplateTestSupport.h"
 #include "CommonPage.h"
 #include "DlgEditUserAndOrganization.h"
 #include "DlgUser.h"
 #include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
 
 #include "velcore/RequestInfo.h"
 
@@ -26,20 +26,7 @@ namespace
 {
 using namespace korrin::card;
 
-constexpr const char* FRAME_CLASS = "AfxKorrinCommonPageFrame";
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-template <class... Fields>
-CAlert Row(const Fields&... fields)
-{
-    CAlert row;
-    (row << ... << fields);
-    return row;
-}
+using card_test::Row;
 
 std::string Text(HWND window)
 {
@@ -48,40 +35,17 @@ std::string Text(HWND window)
     return text;
 }
 
-class CommonPagePresenter : public qtpresenter::testing::PresenterTest
+class CommonPagePresenter : public card_test::CardPresenter
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
-        template_test::RegisterWindowClasses();
-        frame_ = CreateWindowExA(0, FRAME_CLASS, "User card", WS_OVERLAPPEDWINDOW, 20, 20, 700, 1250, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
-        info_ = plugin_->GetPluginGlobalInfo();
-
-        users_ = std::make_unique<CCatalogMivoUsers>(info_, 1);
-        Mivo::CInfoUser user(42);
-        std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "%s", "Petrov");
-        std::snprintf(user.Person.Name.FirstName, sizeof user.Person.Name.FirstName, "%s", "Ivan");
-        std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "%s", "Acme");
+        Mivo::CInfoUser user = card_test::Petrov("Acme", "rs");
         user.Person.OrgCode = 17;
-        std::snprintf(user.Mode, sizeof user.Mode, "%s", "rs");
-        users_->Store().Put(42, 0, user);
-        users_->SetUserIds({42}, 1);
-
-        request_.reset(info_->CreateRequest(TYPE_USERS));
-        card_ = std::make_unique<CDlgUser>(users_.get(), request_.get(), info_);
-        ASSERT_NE(card_->CreateDlg(frame_, 1), nullptr);
-        MoveWindow(card_->GetHwnd(), 0, 0, 690, 1210, TRUE);
-        ASSERT_TRUE(card_->SetInfo(reinterpret_cast<const void*>(std::intptr_t{42}), false));
+        OpenCard(user);
+        if (HasFatalFailure())
+            return;
         Feed(TYPE_MSG_GROUPS, 2,
              [](CAlert& rows) { rows << Row(0, std::string("Dealers")) << Row(0, std::string("Brokers")); });
         Feed(TYPE_USER_EI, 1,
@@ -94,50 +58,13 @@ protected:
              [](CAlert& rows)
              { rows << Row(42, std::string("A")) << Row(42, std::string("B")) << Row(42, std::string("C")); });
         Feed(TYPE_MSG_GROUP, 1, [](CAlert& rows) { rows << Row(0, std::string("Dealers")); });
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
+        ShowFrame();
     }
-
-    void TearDown() override
-    {
-        if (card_ != nullptr && card_->GetHwnd() != nullptr)
-            card_->DestroyWindow();
-        card_.reset();
-        request_.reset();
-        if (users_ != nullptr)
-            plugin_->RemoveCatalog(users_.get());
-        users_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    template <class Fill>
-    void Feed(int type, int count, Fill fill)
-    {
-        CRequestInfo request(type, std::string(), "GetTable", std::string(), card_.get());
-        request.SetKey("USER_ID", 42);
-        CAlert rows;
-        fill(rows);
-        CAlert reply(rows.get_data(), rows.get_size());
-        EXPECT_TRUE(card_->DispatchReply(&request, count, reply)) << type;
-    }
-
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-    CGlobalInfo* info_ = nullptr;
-    std::unique_ptr<CCatalogMivoUsers> users_;
-    std::unique_ptr<IRequestInfo> request_;
-    std::unique_ptr<CDlgUser> card_;
 };
 
 TEST_F(CommonPagePresenter, TheBetaTesterPeerAddsItsLetterOnceAndThePeersShowTheModel)
 {
-    HWND page = card_->PageWindow(PAGE_COMMON);
+    HWND page = card->PageWindow(PAGE_COMMON);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(Text(GetDlgItem(page, IDC_NEWS_CODES)), "A,B,C");
     EXPECT_EQ(korrin::common::NewsCountSuffix(Text(GetDlgItem(page, IDC_NEWS_CODES))), " (3)");
@@ -154,24 +81,24 @@ TEST_F(CommonPagePresenter, TheBetaTesterPeerAddsItsLetterOnceAndThePeersShowThe
     QTest::mouseClick(beta, Qt::LeftButton);
     Pump();
     EXPECT_EQ(IsDlgButtonChecked(page, 3090), static_cast<UINT>(BST_CHECKED));
-    EXPECT_STREQ(card_->EditedRecord()->Mode, "rsz");
+    EXPECT_STREQ(card->EditedRecord()->Mode, "rsz");
     QTest::mouseClick(beta, Qt::LeftButton);
     Pump();
-    EXPECT_STREQ(card_->EditedRecord()->Mode, "rs");
+    EXPECT_STREQ(card->EditedRecord()->Mode, "rs");
 }
 
 TEST_F(CommonPagePresenter, ScreenshotOfTheCommonRightsPage)
 {
-    EXPECT_EQ(card_->ShownPage(), PAGE_COMMON);
-    Shot(frame_, "common-rights-page");
+    EXPECT_EQ(card->ShownPage(), PAGE_COMMON);
+    Shot(frame, "common-rights-page");
 }
 
 TEST_F(CommonPagePresenter, TheUserDialogShowsTheRecordAndItsAcceptPeerEndsIt)
 {
-    Mivo::CInfoUser user = *card_->EditedRecord();
+    Mivo::CInfoUser user = *card->EditedRecord();
     std::snprintf(user.Person.Name.MiddleName, sizeof user.Person.Name.MiddleName, "%s", "Sergeevich");
     std::snprintf(user.Info, sizeof user.Info, "%s", "branch office");
-    CDlgEditUserAndOrganization dialog(info_, false, &user);
+    CDlgEditUserAndOrganization dialog(Info(), false, &user);
     const INT_PTR result =
         RunWithSteps([&dialog] { return dialog.DoModal(nullptr); },
                      {[this](HWND modal)

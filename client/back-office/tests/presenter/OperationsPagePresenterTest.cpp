@@ -2,13 +2,13 @@
 // client-code group with the plug-in's delimiter in its title, the thirty
 // right letters and the plug-in's classes, a click on the "Select all"
 // peer reaching the page as its own click, and a screenshot.
+#include "CardPresenterSupport.h"
 #include "CatalogMivoClass.h"
 #include "CatalogMivoUsers.h"
 #include "CatalogTemplateTestSupport.h"
 #include "DlgUser.h"
 #include "KorrinTestSupport.h"
 #include "OperationsPage.h"
-#include "PresenterFixture.h"
 
 #include "velcore/RequestInfo.h"
 
@@ -28,31 +28,16 @@ namespace
 using namespace korrin::card;
 using namespace korrin::perms;
 
-constexpr const char* FRAME_CLASS = "AfxKorrinOperationsFrame";
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-class OperationsPagePresenter : public qtpresenter::testing::PresenterTest
+class OperationsPagePresenter : public card_test::CardPresenter
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
-        template_test::RegisterWindowClasses();
-        frame_ = CreateWindowExA(0, FRAME_CLASS, "User card", WS_OVERLAPPEDWINDOW, 20, 20, 700, 1250, nullptr, nullptr,
-                                 nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
-        CGlobalInfo* info = plugin_->GetPluginGlobalInfo();
+        StartPlugin();
+        if (HasFatalFailure())
+            return;
+        CGlobalInfo* info = plugin->GetPluginGlobalInfo();
         // The classes catalog as its table reply fills it.
         auto* classes = new CCatalogMivoClass(info, false);
         const std::pair<int, const char*> seeded[] = {
@@ -69,55 +54,21 @@ protected:
         }
         CAlert reply(written.get_data(), written.get_size());
         ASSERT_TRUE(classes->OnGetTableReply(classes->GetCatalogReqInfo(), reply, 4));
-        plugin_->AddCatalog(classes);
+        plugin->AddCatalog(classes);
 
-        users_ = std::make_unique<CCatalogMivoUsers>(info, 1);
-        Mivo::CInfoUser user(42);
-        std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "%s", "Petrov");
-        std::snprintf(user.Person.Name.FirstName, sizeof user.Person.Name.FirstName, "%s", "Ivan");
-        std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "%s", "North Broker");
-        std::snprintf(user.Mode, sizeof user.Mode, "%s", "rs");
-        users_->Store().Put(42, 0, user);
-        users_->SetUserIds({42}, 1);
-        request_.reset(info->CreateRequest(TYPE_USERS));
-        card_ = std::make_unique<CDlgUser>(users_.get(), request_.get(), info);
-        ASSERT_NE(card_->CreateDlg(frame_, 1), nullptr);
-        MoveWindow(card_->GetHwnd(), 0, 0, 690, 1210, TRUE);
-        ASSERT_TRUE(card_->SetInfo(reinterpret_cast<const void*>(std::intptr_t{42}), false));
-        page_ = card_->PageWindow(PAGE_OPERATIONS);
+        OpenCard(card_test::Petrov("North Broker", "rs"));
+        if (HasFatalFailure())
+            return;
+        page_ = card->PageWindow(PAGE_OPERATIONS);
         ASSERT_NE(page_, nullptr);
         // The page as its tab shows it (the tab itself follows the
         // administrator's rights, which are offline here).
-        ShowWindow(card_->PageWindow(PAGE_COMMON), SW_HIDE);
+        ShowWindow(card->PageWindow(PAGE_COMMON), SW_HIDE);
         ShowWindow(page_, SW_SHOW);
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
+        ShowFrame();
     }
 
-    void TearDown() override
-    {
-        if (card_ != nullptr && card_->GetHwnd() != nullptr)
-            card_->DestroyWindow();
-        card_.reset();
-        request_.reset();
-        if (users_ != nullptr)
-            plugin_->RemoveCatalog(users_.get());
-        users_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    HWND frame_ = nullptr;
     HWND page_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-    std::unique_ptr<CCatalogMivoUsers> users_;
-    std::unique_ptr<IRequestInfo> request_;
-    std::unique_ptr<CDlgUser> card_;
 };
 
 TEST_F(OperationsPagePresenter, ThePageShowsItsListsAndTheGroupTitleAsTheModelDoes)

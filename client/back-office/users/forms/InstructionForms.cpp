@@ -1,5 +1,6 @@
 // The instructions form (dialog 238) and the customer-specific form (239).
 #include "CodeForms.h"
+#include "FormLetters.h"
 
 #include "velcore/VlkClasses.h"
 
@@ -10,18 +11,6 @@ namespace korrin::forms
 {
 namespace
 {
-using Boxes = std::initializer_list<std::pair<int, char>>;
-
-void DropMixed(PERM_DESC& row, const char* letters)
-{
-    if (row.m_marketModes == nullptr)
-        return;
-    for (const char* letter = letters; *letter != '\0'; ++letter)
-        while (::DelPerm(row.m_marketModes->m_partialModes, *letter))
-        {
-        }
-}
-
 const Boxes INSTRUCTION_BOXES = {
     {IDC_SPECIAL_OPS, 'M'},    {IDC_ACTIVE_OPS, 'x'},      {IDC_BANK_DETAILS, '2'},   {IDC_DEPO_ACCOUNTS, '3'},
     {IDC_ADVANCED, 'p'},       {IDC_QUOTES, 'b'},          {IDC_CASH_POSITIONS, 'P'}, {IDC_BY_SMS, 'D'},

@@ -1,5 +1,6 @@
 // The securities form (dialog 237) with its futures and report variants.
 #include "CodeForms.h"
+#include "FormLetters.h"
 
 #include "Vocabulary.h"
 
@@ -11,18 +12,6 @@ namespace korrin::forms
 {
 namespace
 {
-using Boxes = std::initializer_list<std::pair<int, char>>;
-
-void DropMixed(PERM_DESC& row, const char* letters)
-{
-    if (row.m_marketModes == nullptr)
-        return;
-    for (const char* letter = letters; *letter != '\0'; ++letter)
-        while (::DelPerm(row.m_marketModes->m_partialModes, *letter))
-        {
-        }
-}
-
 // The boxes of dialog 237 with their letters that "No perms" clears for
 // every administrator, and the twelve a sub-broker keeps when locked.
 const Boxes NO_PERMS_BOXES = {

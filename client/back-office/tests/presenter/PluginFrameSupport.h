@@ -1,0 +1,67 @@
+// The plug-in started over a frame of the test's own, under the presenter:
+// the test puts its panel or dialog in the frame, takes it down before
+// calling this fixture's TearDown, and the fixture takes down the frame and
+// then the plug-in.
+#pragma once
+
+#include "KorrinTestSupport.h"
+#include "PresenterFixture.h"
+
+#include <memory>
+
+namespace korrin_presenter
+{
+class PluginFramePresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    static LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+
+    // The start of SetUp, after PresenterTest::SetUp: the caller returns at
+    // once on a fatal failure.
+    void StartInFrame(const char* windowClass, const char* title, int width, int height)
+    {
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        RegisterWindowClass(windowClass, &FrameProc, FaceBrush());
+        frame_ = CreateWindowExA(0, windowClass, title, WS_OVERLAPPEDWINDOW, 40, 40, width, height, nullptr, nullptr,
+                                 nullptr, nullptr);
+        ASSERT_NE(frame_, nullptr);
+        plugin_ = std::make_unique<korrin_test::TestMivo>();
+        korrin_test::TestMivo::Launch launch;
+        launch.window = frame_;
+        plugin_->StartAs(launch);
+        SetThePlugin(plugin_.get());
+    }
+
+    // The frame sized so its client area is the window's, then shown.
+    void FitFrameTo(HWND window)
+    {
+        RECT panel{};
+        GetWindowRect(window, &panel);
+        RECT frame{};
+        GetWindowRect(frame_, &frame);
+        RECT client{};
+        GetClientRect(frame_, &client);
+        MoveWindow(frame_, 40, 40, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
+                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
+        ShowWindow(frame_, SW_SHOW);
+        UpdateWindow(frame_);
+        Pump();
+    }
+
+    void TearDown() override
+    {
+        if (IsWindow(frame_))
+            DestroyWindow(frame_);
+        Pump();
+        SetThePlugin(nullptr);
+        plugin_.reset();
+        PresenterTest::TearDown();
+    }
+
+    HWND frame_ = nullptr;
+    std::unique_ptr<korrin_test::TestMivo> plugin_;
+};
+} // namespace korrin_presenter
