@@ -95,6 +95,26 @@ protected:
         return catalog->IsDataLoaded();
     }
 
+    // A role's save sends its three replacements without waiting: their
+    // answers are handed to the plug-in as they arrive; answers how many
+    // came.
+    int DeliverReplacements()
+    {
+        int replaced = 0;
+        for (int i = 0; i < 6 && replaced < 3; ++i)
+            for (std::string& reply : PushedAlerts::TakeReplyOf("ReplaceTable"))
+            {
+                CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
+                std::string target;
+                std::string function;
+                header >> target >> function;
+                replaced += function == "ReplaceTable" ? 1 : 0;
+                plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
+            }
+        PushedAlerts::Uninstall();
+        return replaced;
+    }
+
     Roles* catalog = nullptr;
 };
 
@@ -118,19 +138,7 @@ TEST_F(AdminRolesServer, ANewRoleIsStoredInFourTablesAndItsNameCannotBeTakenAgai
     PushedAlerts::Install();
     ASSERT_EQ(panel->OnSave(), 1);
     // The three replacements went without waiting: their answers first.
-    int replaced = 0;
-    for (int i = 0; i < 6 && replaced < 3; ++i)
-        for (std::string& reply : PushedAlerts::TakeReplyOf("ReplaceTable"))
-        {
-            CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
-            std::string target;
-            std::string function;
-            header >> target >> function;
-            replaced += function == "ReplaceTable" ? 1 : 0;
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        }
-    PushedAlerts::Uninstall();
-    EXPECT_EQ(replaced, 3);
+    EXPECT_EQ(DeliverReplacements(), 3);
     // What the model held, for the script to compare with the database.
     std::printf("MODEL-PERMS 1=3 150=3\n");
 
@@ -198,19 +206,7 @@ TEST_F(AdminRolesServer, TradingRightsGoOnlyWhenTheRoleWithTheTraderIsSaved)
     PushedAlerts::Install();
     ASSERT_EQ(panel->OnSave(), 1);
     // The role's three replacements went without waiting.
-    int replaced = 0;
-    for (int i = 0; i < 6 && replaced < 3; ++i)
-        for (std::string& reply : PushedAlerts::TakeReplyOf("ReplaceTable"))
-        {
-            CAlert header(reply.data(), static_cast<unsigned>(reply.size()));
-            std::string target;
-            std::string function;
-            header >> target >> function;
-            replaced += function == "ReplaceTable" ? 1 : 0;
-            plugin.ParseAlert(reply.data(), static_cast<int>(reply.size()), nullptr);
-        }
-    PushedAlerts::Uninstall();
-    EXPECT_EQ(replaced, 3);
+    EXPECT_EQ(DeliverReplacements(), 3);
     EXPECT_EQ(mivo->SendUserRightsCommand("CHECK_TRADE_RIGHTS", saved), 0);
 
     // The second trader added with Yes, then the edits cancelled.
