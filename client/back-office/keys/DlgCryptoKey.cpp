@@ -121,21 +121,11 @@ using namespace korrin::keys;
 
 CDlgCryptoKey::CDlgCryptoKey(CCatalog* catalog, IRequestInfo* request, unsigned long templateId,
                              CGlobalInfo* globalInfo)
-    : CDlgCatalog(catalog, request, templateId, globalInfo)
+    : CDlgKeyPanel(catalog, request, templateId, globalInfo)
 {
 }
 
 CDlgCryptoKey::~CDlgCryptoKey() = default;
-
-const CInfoCryptoKey* CDlgCryptoKey::Current() const
-{
-    return static_cast<const CInfoCryptoKey*>(CurrentRow());
-}
-
-bool CDlgCryptoKey::IsConnected() const
-{
-    return m_globalInfo != nullptr && m_globalInfo->Connected();
-}
 
 void CDlgCryptoKey::SetReadOnly(int id, bool readOnly)
 {
@@ -147,11 +137,6 @@ int CDlgCryptoKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
     ::SendDlgItemMessageA(m_hWnd, IDC_KEY_USER_ID, EM_LIMITTEXT, kUserIdLimit, 0);
     SetReadOnly(IDC_KEY_USER_ID, true);
     return CDlgCatalog::OnInitDialog(wparam, lparam);
-}
-
-bool CDlgCryptoKey::SetInfo(const void* row, bool ask)
-{
-    return SwitchEditedRecord<CInfoCryptoKey>(*this, static_cast<const CInfoCryptoKey*>(row), ask, false);
 }
 
 bool CDlgCryptoKey::IsInsertMode(const void* row)
@@ -352,24 +337,21 @@ int CDlgCryptoKeyCommonCrypto::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     for (int id : {IDC_KEY_OWNER, IDC_KEY_NUMBER, IDC_KEY_AUTHORITY})
         ::SendDlgItemMessageA(m_hWnd, id, EM_LIMITTEXT, 0, 0);
-    m_list = GetDlgItem(IDC_KEY_LIST);
-    m_listReady = m_list != nullptr && InitListMryptoKeys(m_list, m_globalInfo, &m_fonts) != 0;
+    m_list.Open(GetDlgItem(IDC_KEY_LIST),
+                [this](HWND list) { return InitListMryptoKeys(list, m_globalInfo, &m_fonts) != 0; });
     return CDlgCryptoKey::OnInitDialog(wparam, lparam);
 }
 
 void CDlgCryptoKeyCommonCrypto::OnDestroy()
 {
-    if (m_listReady)
-        DestroyRowvane(m_list);
-    m_listReady = false;
+    m_list.Close();
     m_availableKeys.clear();
     CDlgCryptoKey::OnDestroy();
 }
 
 void CDlgCryptoKeyCommonCrypto::ClearFields()
 {
-    if (m_listReady)
-        DelLines(m_list, GetNFixedRows(m_list), -1);
+    m_list.Clear();
     CDlgCryptoKey::ClearFields();
 }
 
@@ -386,8 +368,8 @@ void CDlgCryptoKeyCommonCrypto::FillFieldsByInfo(const void* row)
     SetDlgItemTextA(IDC_KEY_NUMBER, key->m_number);
     SetDlgItemTextA(IDC_KEY_AUTHORITY, key->m_issuer);
     RefillList();
-    if (m_listReady && !IsInsertMode(row))
-        SetSelection(m_list, GetNFixedRows(m_list), TRUE);
+    if (!IsInsertMode(row))
+        m_list.Select(0);
 }
 
 void CDlgCryptoKeyCommonCrypto::EnableControls(const void* row)
@@ -400,28 +382,20 @@ void CDlgCryptoKeyCommonCrypto::EnableControls(const void* row)
 
 void CDlgCryptoKeyCommonCrypto::RefillList()
 {
-    if (!m_listReady)
-        return;
-    DelLines(m_list, GetNFixedRows(m_list), -1);
+    m_list.Clear();
     // The rows point at the record shown and at our own certificates, which
     // stay put while they are listed.
     const CInfoCryptoKey* current = Current();
     if (current != nullptr && !IsInsertMode(current))
-        InsLineWithData(m_list, reinterpret_cast<LONG_PTR>(current));
+        m_list.Add(current);
     for (const CInfoCryptoKey& key : m_availableKeys)
-        InsLineWithData(m_list, reinterpret_cast<LONG_PTR>(&key));
-    SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
+        m_list.Add(&key);
+    m_list.Refresh();
 }
 
 const CInfoCryptoKey* CDlgCryptoKeyCommonCrypto::SelectedCertificate() const
 {
-    if (!m_listReady)
-        return nullptr;
-    const int row = GetSelection(m_list);
-    if (row < GetNFixedRows(m_list))
-        return nullptr;
-    const LONG_PTR datum = GetUserDataByCurrentRow(m_list, row);
-    return datum == ROWVANE_NO_DATA || datum == 0 ? nullptr : reinterpret_cast<const CInfoCryptoKey*>(datum);
+    return m_list.SelectedAs<CInfoCryptoKey>();
 }
 
 void CDlgCryptoKeyCommonCrypto::ShowSelectedDetails()
@@ -439,15 +413,14 @@ void CDlgCryptoKeyCommonCrypto::TakeCertificates(std::vector<CInfoCryptoKey> key
     m_availableKeys = std::move(keys);
     m_fileName = fileName;
     RefillList();
-    if (!m_listReady)
+    if (!m_list.Ready())
         return;
     const CInfoCryptoKey* current = Current();
     const bool listsCurrent = current != nullptr && !IsInsertMode(current);
-    const int first = GetNFixedRows(m_list);
     if (!m_availableKeys.empty())
-        SetSelection(m_list, first + (listsCurrent ? 1 : 0), TRUE);
+        m_list.Select(listsCurrent ? 1 : 0);
     else if (listsCurrent)
-        SetSelection(m_list, first, TRUE);
+        m_list.Select(0);
     ShowSelectedDetails();
 }
 
@@ -487,13 +460,8 @@ int CDlgCryptoKeyCommonCrypto::OnCommand(unsigned id, HWND control, unsigned cod
 
 int CDlgCryptoKeyCommonCrypto::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
 {
-    if (m_listReady && RowvaneNotifyList(reinterpret_cast<const ROWVANE_NOTIFY*>(record)) == m_list)
-    {
-        if (code == ROWVANE_N_SELCHANGE)
-            ShowSelectedDetails();
-        else if (code == ROWVANE_N_REFILL)
-            RefillList();
-    }
+    m_list.Dispatch(
+        code, record, [this] { ShowSelectedDetails(); }, [this] { RefillList(); });
     return CDlgCryptoKey::OnRowvaneNotify(dialog, code, record);
 }
 

@@ -9,8 +9,8 @@
 #pragma once
 
 #include "KeyPanelChecks.h"
+#include "KeyPanelShared.h"
 
-#include "velcore/DlgCatalog.h"
 #include "velcore/KeyRecords.h"
 
 #include <string>
@@ -56,7 +56,7 @@ void PickUserIntoFields(HWND window, int idEdit, int nameEdit, CGlobalInfo* glob
 void FillUserFieldsFromId(HWND window, int idEdit, int nameEdit, int orgIdEdit, int orgNameEdit);
 } // namespace korrin::keys
 
-class CDlgCryptoKey : public CDlgCatalog, protected korrin::keys::IKeyPanelSite
+class CDlgCryptoKey : public CDlgKeyPanel<CInfoCryptoKey>, protected korrin::keys::IKeyPanelSite
 {
 public:
     CDlgCryptoKey(CCatalog* catalog, IRequestInfo* request, unsigned long templateId, CGlobalInfo* globalInfo);
@@ -64,7 +64,6 @@ public:
 
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
-    bool SetInfo(const void* row, bool ask) override;
     void FillFieldsByInfo(const void* row) override;
     void GetInfoFromFields(void* row) override;
     // The record exists and carries the user id of a record being added.
@@ -81,8 +80,6 @@ public:
     virtual void CopyKeyFields(CInfoCryptoKey& target);
 
 protected:
-    const CInfoCryptoKey* Current() const;
-    bool IsConnected() const;
     void SetReadOnly(int id, bool readOnly);
 
     // ---- IKeyPanelSite over the controls, the user store and the catalog.
@@ -135,7 +132,6 @@ private:
     void RefillList();
     void ShowSelectedDetails();
 
-    HWND m_list = nullptr;
-    bool m_listReady = false;
+    korrin::keys::KeyList m_list;
     std::string m_fileName;
 };

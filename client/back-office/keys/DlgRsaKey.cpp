@@ -114,43 +114,28 @@ std::string korrin::keys::CreatedText(const FILETIME& utc)
 }
 
 CDlgRsaKey::CDlgRsaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : CDlgCatalog(catalog, request, IDD_RSA_KEY, globalInfo)
+    : CDlgKeyPanel(catalog, request, IDD_RSA_KEY, globalInfo)
 {
 }
 
 CDlgRsaKey::~CDlgRsaKey() = default;
 
-const CInfoRsaKey* CDlgRsaKey::Current() const
-{
-    return static_cast<const CInfoRsaKey*>(CurrentRow());
-}
-
-bool CDlgRsaKey::IsConnected() const
-{
-    return m_globalInfo != nullptr && m_globalInfo->Connected();
-}
-
 int CDlgRsaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     ::SendDlgItemMessageA(m_hWnd, IDC_RSA_USER_ID, EM_LIMITTEXT, kUserIdLimit, 0);
-    m_list = GetDlgItem(IDC_RSA_LIST);
-    m_listReady =
-        m_list != nullptr && InitRowvane(m_list, &RsaEntryText, kRsaColumns, static_cast<int>(std::size(kRsaColumns)),
-                                         nullptr, -1, 0, &m_fonts, 0) != 0;
+    m_list.Open(GetDlgItem(IDC_RSA_LIST),
+                [this](HWND list)
+                {
+                    return InitRowvane(list, &RsaEntryText, kRsaColumns, static_cast<int>(std::size(kRsaColumns)),
+                                       nullptr, -1, 0, &m_fonts, 0) != 0;
+                });
     return CDlgCatalog::OnInitDialog(wparam, lparam);
 }
 
 void CDlgRsaKey::OnDestroy()
 {
-    if (m_listReady)
-        DestroyRowvane(m_list);
-    m_listReady = false;
+    m_list.Close();
     CDlgCatalog::OnDestroy();
-}
-
-bool CDlgRsaKey::SetInfo(const void* row, bool ask)
-{
-    return SwitchEditedRecord<CInfoRsaKey>(*this, static_cast<const CInfoRsaKey*>(row), ask, false);
 }
 
 bool CDlgRsaKey::IsInsertMode(const void* row)
@@ -170,23 +155,15 @@ bool CDlgRsaKey::IsChanged(const void* first, const void* second)
 
 void CDlgRsaKey::RefillList()
 {
-    if (!m_listReady)
-        return;
-    DelLines(m_list, GetNFixedRows(m_list), -1);
+    m_list.Clear();
     for (const RsaKeyEntry& entry : m_entries)
-        InsLineWithData(m_list, reinterpret_cast<LONG_PTR>(&entry));
-    SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
+        m_list.Add(&entry);
+    m_list.Refresh();
 }
 
 const RsaKeyEntry* CDlgRsaKey::SelectedEntry() const
 {
-    if (!m_listReady)
-        return nullptr;
-    const int row = GetSelection(m_list);
-    if (row < GetNFixedRows(m_list))
-        return nullptr;
-    const LONG_PTR datum = GetUserDataByCurrentRow(m_list, row);
-    return datum == ROWVANE_NO_DATA || datum == 0 ? nullptr : reinterpret_cast<const RsaKeyEntry*>(datum);
+    return m_list.SelectedAs<RsaKeyEntry>();
 }
 
 void CDlgRsaKey::ShowEntry(const RsaKeyEntry* entry)
@@ -212,8 +189,7 @@ void CDlgRsaKey::FillFieldsByInfo(const void* row)
     {
         m_entries.assign(1, RsaKeyEntry{*key, key->m_person.GetFullName()});
         RefillList();
-        if (m_listReady)
-            SetSelection(m_list, GetNFixedRows(m_list), TRUE);
+        m_list.Select(0);
         ShowEntry(&m_entries.front());
     }
     else
@@ -229,8 +205,7 @@ void CDlgRsaKey::FillFieldsByInfo(const void* row)
 void CDlgRsaKey::ClearFields()
 {
     SetCtrlData(IDC_RSA_USER_ID, static_cast<ULONG_PTR>(-1), PERSONID_PROP);
-    if (m_listReady)
-        DelLines(m_list, GetNFixedRows(m_list), -1);
+    m_list.Clear();
     m_entries.clear();
     CheckDlgButton(m_hWnd, IDC_RSA_CHANGE_OWNER, BST_UNCHECKED);
     SetDlgItemTextA(IDC_RSA_NEW_OWNER, "");
@@ -272,28 +247,17 @@ bool CDlgRsaKey::TakeKeyFile(const std::string& path)
         read.push_back(RsaKeyEntry{*current, current->m_person.GetFullName()});
     m_entries = std::move(read);
     RefillList();
-    if (m_listReady && !insert && !m_entries.empty())
-        SetSelection(m_list, GetNFixedRows(m_list) + static_cast<int>(m_entries.size()) - 1, TRUE);
+    if (!insert && !m_entries.empty())
+        m_list.Select(static_cast<int>(m_entries.size()) - 1);
     ShowEntry(SelectedEntry());
     return true;
 }
 
 void CDlgRsaKey::ChooseKeyFile()
 {
-    std::string filter = korrin::Text(TEXT_RSA_FILTER);
-    std::replace(filter.begin(), filter.end(), '|', '\0');
-    std::string folder;
-    CCommonPathes::GetStringByType(PATH_GROUP3, folder);
-    char path[MAX_PATH] = {};
-    int filterIndex = 0;
-    if (!BrowseFile(m_hWnd, korrin::Text(TEXT_CHOOSE_FILE).c_str(), filter.c_str(), folder.c_str(), path, sizeof path,
-                    &filterIndex, false))
-        return;
-    const std::string chosen = path;
-    const std::size_t slash = chosen.find_last_of("\\/");
-    if (slash != std::string::npos)
-        CCommonPathes::SetStringByType(PATH_GROUP3, chosen.substr(0, slash));
-    TakeKeyFile(chosen);
+    std::string chosen;
+    if (korrin::keys::ChooseKeyFile(m_hWnd, TEXT_RSA_FILTER, PATH_GROUP3, chosen))
+        TakeKeyFile(chosen);
 }
 
 void CDlgRsaKey::ChooseNewOwner(bool fromCheckBox)
@@ -339,13 +303,8 @@ int CDlgRsaKey::OnCommand(unsigned id, HWND control, unsigned code)
 
 int CDlgRsaKey::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
 {
-    if (m_listReady && RowvaneNotifyList(reinterpret_cast<const ROWVANE_NOTIFY*>(record)) == m_list)
-    {
-        if (code == ROWVANE_N_SELCHANGE)
-            ShowEntry(SelectedEntry());
-        else if (code == ROWVANE_N_REFILL)
-            RefillList();
-    }
+    m_list.Dispatch(
+        code, record, [this] { ShowEntry(SelectedEntry()); }, [this] { RefillList(); });
     return CDlgCatalog::OnRowvaneNotify(dialog, code, record);
 }
 

@@ -5,9 +5,8 @@
 #pragma once
 
 #include "KeyFiles.h"
+#include "KeyPanelShared.h"
 #include "RsaKeyChecks.h"
-
-#include "velcore/DlgCatalog.h"
 
 #include <string>
 #include <vector>
@@ -47,7 +46,7 @@ protected:
 std::string CreatedText(const FILETIME& utc);
 } // namespace korrin::keys
 
-class CDlgRsaKey : public CDlgCatalog, protected korrin::keys::IRsaKeySite
+class CDlgRsaKey : public CDlgKeyPanel<CInfoRsaKey>, protected korrin::keys::IRsaKeySite
 {
 public:
     CDlgRsaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
@@ -57,7 +56,6 @@ public:
     void OnDestroy() override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
-    bool SetInfo(const void* row, bool ask) override;
     void FillFieldsByInfo(const void* row) override;
     void GetInfoFromFields(void* row) override;
     bool IsInsertMode(const void* row) override;
@@ -82,14 +80,11 @@ protected:
     HWND Owner() override { return m_hWnd; }
 
 private:
-    const CInfoRsaKey* Current() const;
-    bool IsConnected() const;
     void RefillList();
     void ShowEntry(const korrin::keys::RsaKeyEntry* entry);
     void ChooseKeyFile();
     void ChooseNewOwner(bool fromCheckBox);
 
-    HWND m_list = nullptr;
-    bool m_listReady = false;
+    korrin::keys::KeyList m_list;
     std::vector<korrin::keys::RsaKeyEntry> m_entries;
 };

@@ -46,16 +46,11 @@ const _COLUMN_PARAM kVerbaColumns[] = {
 } // namespace
 
 CDlgVerbaKey::CDlgVerbaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
-    : CDlgCatalog(catalog, request, IDD_VERBA_KEY, globalInfo)
+    : CDlgKeyPanel(catalog, request, IDD_VERBA_KEY, globalInfo)
 {
 }
 
 CDlgVerbaKey::~CDlgVerbaKey() = default;
-
-const CInfoVerbaKey* CDlgVerbaKey::Current() const
-{
-    return static_cast<const CInfoVerbaKey*>(CurrentRow());
-}
 
 bool CDlgVerbaKey::IsReadOnly(int id)
 {
@@ -65,10 +60,12 @@ bool CDlgVerbaKey::IsReadOnly(int id)
 int CDlgVerbaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
     ::SendDlgItemMessageA(m_hWnd, IDC_VERBA_USER_ID, EM_LIMITTEXT, kUserIdLimit, 0);
-    m_list = GetDlgItem(IDC_VERBA_LIST);
-    m_listReady =
-        m_list != nullptr && InitRowvane(m_list, &VerbaKeyText, kVerbaColumns,
-                                         static_cast<int>(std::size(kVerbaColumns)), nullptr, -1, 0, &m_fonts, 0) != 0;
+    m_list.Open(GetDlgItem(IDC_VERBA_LIST),
+                [this](HWND list)
+                {
+                    return InitRowvane(list, &VerbaKeyText, kVerbaColumns, static_cast<int>(std::size(kVerbaColumns)),
+                                       nullptr, -1, 0, &m_fonts, 0) != 0;
+                });
     ::SendDlgItemMessageA(m_hWnd, IDC_VERBA_USER_ID, EM_SETREADONLY, TRUE, 0);
     for (int id : {IDC_VERBA_USER_PICK, IDC_VERBA_LIST, IDC_VERBA_SELECT, IDC_CATALOG_SAVE, IDC_CATALOG_CANCEL_CHANGES,
                    IDC_VERBA_REVOKED})
@@ -78,15 +75,8 @@ int CDlgVerbaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
 
 void CDlgVerbaKey::OnDestroy()
 {
-    if (m_listReady)
-        DestroyRowvane(m_list);
-    m_listReady = false;
+    m_list.Close();
     CDlgCatalog::OnDestroy();
-}
-
-bool CDlgVerbaKey::SetInfo(const void* row, bool ask)
-{
-    return SwitchEditedRecord<CInfoVerbaKey>(*this, static_cast<const CInfoVerbaKey*>(row), ask, false);
 }
 
 bool CDlgVerbaKey::IsInsertMode(const void* row)
@@ -106,13 +96,11 @@ bool CDlgVerbaKey::IsChanged(const void* first, const void* second)
 
 void CDlgVerbaKey::RefillList()
 {
-    if (!m_listReady)
-        return;
-    DelLines(m_list, GetNFixedRows(m_list), -1);
+    m_list.Clear();
     // The rows point into the entry map, which keeps its one entry put.
     for (auto& entry : m_entries)
-        InsLineWithData(m_list, reinterpret_cast<LONG_PTR>(&entry.second));
-    SendMessageA(m_list, ROWVANE_MSG_REFRESH, 0, 0);
+        m_list.Add(&entry.second);
+    m_list.Refresh();
 }
 
 void CDlgVerbaKey::FillFieldsByInfo(const void* row)
@@ -133,14 +121,12 @@ void CDlgVerbaKey::FillFieldsByInfo(const void* row)
     }
     if (key == nullptr || insert)
     {
-        if (m_listReady)
-            DelLines(m_list, GetNFixedRows(m_list), -1);
+        m_list.Clear();
     }
     else
     {
         RefillList();
-        if (m_listReady)
-            SetSelection(m_list, GetNFixedRows(m_list), TRUE);
+        m_list.Select(0);
     }
     CheckDlgButton(m_hWnd, IDC_VERBA_REVOKED, key && key->m_disabled == "y" ? BST_CHECKED : BST_UNCHECKED);
     EnableControls(row);
@@ -152,8 +138,7 @@ void CDlgVerbaKey::ClearFields()
     for (int id : {IDC_VERBA_FULL_NAME, IDC_VERBA_ORG_ID, IDC_VERBA_ORG_NAME, IDC_VERBA_KEY_ID})
         SetDlgItemTextA(id, "");
     CheckDlgButton(m_hWnd, IDC_VERBA_REVOKED, BST_UNCHECKED);
-    if (m_listReady)
-        DelLines(m_list, GetNFixedRows(m_list), -1);
+    m_list.Clear();
     m_entries.clear();
     CDlgCatalog::ClearFields();
 }
@@ -205,8 +190,7 @@ bool CDlgVerbaKey::TakeKeyFile(const std::string& path)
     key.m_disabled = IsDlgButtonChecked(m_hWnd, IDC_VERBA_REVOKED) == BST_CHECKED ? "y" : "n";
     FillFieldsByInfo(&key);
     RefillList();
-    if (m_listReady)
-        SetSelection(m_list, GetNFixedRows(m_list), TRUE);
+    m_list.Select(0);
     ShowSelection();
     return true;
 }
@@ -215,50 +199,22 @@ void CDlgVerbaKey::ChooseKeyFile()
 {
     if (Current() == nullptr)
         return;
-    std::string filter = korrin::Text(TEXT_VERBA_FILTER);
-    for (char& c : filter)
-        if (c == '|')
-            c = '\0';
-    std::string folder;
-    CCommonPathes::GetStringByType(PATH_GROUP2, folder);
-    char path[MAX_PATH] = {};
-    int filterIndex = 0;
-    if (!BrowseFile(m_hWnd, korrin::Text(TEXT_CHOOSE_FILE).c_str(), filter.c_str(), folder.c_str(), path, sizeof path,
-                    &filterIndex, false))
-        return;
-    const std::string chosen = path;
-    const std::size_t slash = chosen.find_last_of("\\/");
-    if (slash != std::string::npos)
-        CCommonPathes::SetStringByType(PATH_GROUP2, chosen.substr(0, slash));
-    TakeKeyFile(chosen);
+    std::string chosen;
+    if (korrin::keys::ChooseKeyFile(m_hWnd, TEXT_VERBA_FILTER, PATH_GROUP2, chosen))
+        TakeKeyFile(chosen);
 }
 
 void CDlgVerbaKey::ShowSelection()
 {
-    const CInfoVerbaKey* selected = nullptr;
-    if (m_listReady)
-    {
-        const int row = GetSelection(m_list);
-        if (row >= GetNFixedRows(m_list))
-        {
-            const LONG_PTR datum = GetUserDataByCurrentRow(m_list, row);
-            if (datum != ROWVANE_NO_DATA && datum != 0)
-                selected = reinterpret_cast<const CInfoVerbaKey*>(datum);
-        }
-    }
+    const CInfoVerbaKey* selected = m_list.SelectedAs<CInfoVerbaKey>();
     SetDlgItemTextA(IDC_VERBA_KEY_ID, selected ? selected->m_verbaKeyId : std::string());
     CheckDlgButton(m_hWnd, IDC_VERBA_REVOKED, selected && selected->m_disabled == "y" ? BST_CHECKED : BST_UNCHECKED);
 }
 
 int CDlgVerbaKey::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
 {
-    if (m_listReady && RowvaneNotifyList(reinterpret_cast<const ROWVANE_NOTIFY*>(record)) == m_list)
-    {
-        if (code == ROWVANE_N_SELCHANGE)
-            ShowSelection();
-        else if (code == ROWVANE_N_REFILL)
-            RefillList();
-    }
+    m_list.Dispatch(
+        code, record, [this] { ShowSelection(); }, [this] { RefillList(); });
     return CDlgCatalog::OnRowvaneNotify(dialog, code, record);
 }
 
@@ -293,7 +249,7 @@ int CDlgVerbaKey::CheckInputFields(int show)
     };
     if (IsInsertMode(Current()) && Trimmed(GetDlgItemTextA(IDC_VERBA_FULL_NAME)).empty())
         return fail(show != 0, IDC_VERBA_USER_LABEL, IDC_VERBA_USER_ID);
-    if (!m_listReady || GetSelection(m_list) < GetNFixedRows(m_list))
+    if (!m_list.HasSelection())
         return fail(show != 0, IDC_VERBA_LIST_GROUP, IDC_VERBA_SELECT);
     // Shown whatever show says: nothing else tells why an empty key fails.
     if (m_entries.empty() || Trimmed(GetDlgItemTextA(IDC_VERBA_KEY_ID)).empty())

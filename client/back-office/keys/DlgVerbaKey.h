@@ -4,7 +4,8 @@
 // Window thread only.
 #pragma once
 
-#include "velcore/DlgCatalog.h"
+#include "KeyPanelShared.h"
+
 #include "velcore/KeyRecords.h"
 
 #include <map>
@@ -26,13 +27,12 @@ inline constexpr int IDC_VERBA_REVOKED = 3345;
 inline constexpr int IDC_VERBA_LIST_GROUP = 3417;
 inline constexpr int IDC_VERBA_LIST = 3348;
 inline constexpr int IDC_VERBA_SELECT = 3338;
-inline constexpr unsigned TEXT_CHOOSE_FILE = 50144; // "Choose file"
 inline constexpr unsigned TEXT_VERBA_FILTER = 2034; // "*.* All files|*.*|*.nump Certificate file|*.nump||"
 inline constexpr unsigned TEXT_VERBA_COLUMN = 2035; // "Key Verba identifier"
 inline constexpr const char* PERSONID_PROP = "PERSONID_PROP";
 } // namespace korrin::keys
 
-class CDlgVerbaKey : public CDlgCatalog
+class CDlgVerbaKey : public CDlgKeyPanel<CInfoVerbaKey>
 {
 public:
     CDlgVerbaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo);
@@ -42,7 +42,6 @@ public:
     void OnDestroy() override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record) override;
-    bool SetInfo(const void* row, bool ask) override;
     void FillFieldsByInfo(const void* row) override;
     void GetInfoFromFields(void* row) override;
     bool IsInsertMode(const void* row) override;
@@ -60,15 +59,13 @@ public:
     bool TakeKeyFile(const std::string& path);
 
 private:
-    const CInfoVerbaKey* Current() const;
     void ChooseKeyFile();
     void RefillList();
     void ShowSelection();
     void RefreshEditingState();
     bool IsReadOnly(int id);
 
-    HWND m_list = nullptr;
-    bool m_listReady = false;
+    korrin::keys::KeyList m_list;
     std::map<std::string, CInfoVerbaKey> m_entries;
     bool m_userChoice = false;
 };

@@ -3,10 +3,8 @@
 // whose identifier the server holds refused, the bit bound, and the record
 // read back. The catalog is stood in by the identifiers it says the server
 // holds.
-#include "CatalogTemplateTestSupport.h"
-#include "KorrinTestSupport.h"
+#include "KeyPanelsTestSupport.h"
 
-#include "CatalogMivoUsers.h"
 #include "CatalogTemplate.h"
 #include "DlgRsaKey.h"
 #include "DlgVerbaKey.h"
@@ -30,25 +28,6 @@ namespace
 {
 using namespace korrin::keys;
 
-class RsaRequest : public CRequestInfoCommon
-{
-public:
-    RsaRequest() : CRequestInfoCommon(static_cast<_CATALOG_TYPE>(19), "", "", "RSA_KEY", nullptr) {}
-    void* GetData() const override { return m_has ? const_cast<CInfoRsaKey*>(&m_key) : nullptr; }
-    bool SetData(const void* record) override
-    {
-        m_has = record != nullptr;
-        if (m_has)
-            m_key = *static_cast<const CInfoRsaKey*>(record);
-        return true;
-    }
-    IRequestInfo* CreateCopy() const override { return new RsaRequest(*this); }
-
-private:
-    CInfoRsaKey m_key;
-    bool m_has = false;
-};
-
 class RsaCatalog : public CListlessCatalog<19>, public IRsaKeyCatalog
 {
 public:
@@ -61,57 +40,33 @@ private:
     CInfoRsaKey m_empty;
 };
 
-class ConnectedMivo : public korrin_test::TestMivo
-{
-public:
-    void SetConnected(bool connected) { m_connected = connected ? 1 : 0; }
-};
-
-class KeyFilesPanel : public korrin_test::KorrinModelTest
+class KeyFilesPanel : public key_panels_test::KeyPanelTest<CDlgRsaKey, CInfoRsaKey>
 {
 protected:
+    KeyFilesPanel() : KeyPanelTest("rsakeys") {}
+
+    Mivo::CInfoUser User() const override
+    {
+        Mivo::CInfoUser user = key_panels_test::Ivanov();
+        user.Person.PersonId = 900;
+        return user;
+    }
     void SetUp() override
     {
-        KorrinModelTest::SetUp();
-        template_test::RegisterWindowClasses();
-        m_host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        m_plugin.StartAs(launch);
-        m_plugin.SetConnected(true);
-        m_previous = ThePlugin();
-        SetThePlugin(&m_plugin);
-        CCatalogMivoUsers* users = m_plugin.GetUsersCatalog(1);
-        ASSERT_NE(users, nullptr);
-        Mivo::CInfoUser user(600);
-        std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
-        user.Person.PersonId = 900;
-        users->Store().Put(600, -1, user);
-        users->SetDataLoaded(true);
+        KeyPanelTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_catalog = std::make_unique<RsaCatalog>(m_plugin.GetPluginGlobalInfo());
-        m_folder = korrin_test::TestFolder("rsakeys");
-        std::filesystem::create_directories(m_folder);
     }
     void TearDown() override
     {
-        if (m_panel)
-        {
-            m_panel->DestroyWindow();
-            delete m_panel;
-        }
+        ClosePanel();
         m_catalog.reset();
-        SetThePlugin(m_previous);
-        DestroyWindow(m_host);
-        std::filesystem::remove_all(m_folder);
-        KorrinModelTest::TearDown();
+        KeyPanelTest::TearDown();
     }
     HWND Open(const CInfoRsaKey& record)
     {
-        m_panel = new CDlgRsaKey(m_catalog.get(), &m_request, m_plugin.GetPluginGlobalInfo());
-        HWND window = m_panel->CreateDlg(m_host, SW_SHOW);
-        m_request.SetData(&record);
-        m_panel->FillFieldsByInfo(m_request.GetData());
-        return window;
+        return Show(new CDlgRsaKey(m_catalog.get(), &m_request, m_plugin.GetPluginGlobalInfo()), record);
     }
     std::string File(const std::string& text)
     {
@@ -119,20 +74,7 @@ protected:
         std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
         return path;
     }
-    static std::string Text(HWND dialog, int id)
-    {
-        char text[512] = {};
-        GetDlgItemTextA(dialog, id, text, sizeof text);
-        return text;
-    }
-
-    ConnectedMivo m_plugin;
-    CPluginMivo* m_previous = nullptr;
-    HWND m_host = nullptr;
-    RsaRequest m_request;
     std::unique_ptr<RsaCatalog> m_catalog;
-    CDlgRsaKey* m_panel = nullptr;
-    std::filesystem::path m_folder;
 };
 
 TEST_F(KeyFilesPanel, AFileKeyTheServerHoldsIsRefused)

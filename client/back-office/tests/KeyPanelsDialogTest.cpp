@@ -3,10 +3,8 @@
 // read-only, the save check's boxes as the administrator sees them, and the
 // record read back with its real hash sum. The panels' catalog is stood in by
 // a request object holding the record and a list of the catalog's keys.
-#include "CatalogTemplateTestSupport.h"
-#include "KorrinTestSupport.h"
+#include "KeyPanelsTestSupport.h"
 
-#include "CatalogMivoUsers.h"
 #include "DlgCryptoKey.h"
 
 #include "velcore/Helpers.h"
@@ -28,26 +26,6 @@ using namespace korrin::keys;
 
 constexpr int USER = 600;
 
-// The record a key catalog's request object holds.
-class KeyRequest : public CRequestInfoCommon
-{
-public:
-    KeyRequest() : CRequestInfoCommon(static_cast<_CATALOG_TYPE>(20), "", "", "CRYPTO_KEY", nullptr) {}
-    void* GetData() const override { return m_has ? const_cast<CInfoCryptoKey*>(&m_key) : nullptr; }
-    bool SetData(const void* record) override
-    {
-        m_has = record != nullptr;
-        if (m_has)
-            m_key = *static_cast<const CInfoCryptoKey*>(record);
-        return true;
-    }
-    IRequestInfo* CreateCopy() const override { return new KeyRequest(*this); }
-
-private:
-    CInfoCryptoKey m_key;
-    bool m_has = false;
-};
-
 CInfoCryptoKey StoredKa(const char* serial, const char* device, const char* region)
 {
     CInfoCryptoKey key(USER);
@@ -65,72 +43,26 @@ CInfoCryptoKey StoredKa(const char* serial, const char* device, const char* regi
     return key;
 }
 
-// The plug-in as a connected administrator has it.
-class ConnectedMivo : public korrin_test::TestMivo
-{
-public:
-    void SetConnected(bool connected) { m_connected = connected ? 1 : 0; }
-};
-
-class KeyPanels : public korrin_test::KorrinModelTest
+class KeyPanels : public key_panels_test::KeyPanelTest<CDlgCryptoKey, CInfoCryptoKey>
 {
 protected:
-    void SetUp() override
+    KeyPanels() : KeyPanelTest("keypanels") {}
+
+    Mivo::CInfoUser User() const override
     {
-        KorrinModelTest::SetUp();
-        template_test::RegisterWindowClasses();
-        m_host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        m_plugin.StartAs(launch);
-        m_plugin.SetConnected(true);
-        m_previous = ThePlugin();
-        SetThePlugin(&m_plugin);
-        CCatalogMivoUsers* users = m_plugin.GetUsersCatalog(1);
-        ASSERT_NE(users, nullptr);
-        Mivo::CInfoUser user(USER);
-        std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
+        Mivo::CInfoUser user = key_panels_test::Ivanov();
         user.Person.OrgCode = 7;
         std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
-        users->Store().Put(USER, -1, user);
-        users->SetDataLoaded(true);
+        return user;
     }
-    void TearDown() override
-    {
-        if (m_panel)
-        {
-            m_panel->DestroyWindow();
-            delete m_panel;
-        }
-        SetThePlugin(m_previous);
-        DestroyWindow(m_host);
-        KorrinModelTest::TearDown();
-    }
-
     HWND OpenKa(const CInfoCryptoKey& record)
     {
-        m_panel = new CDlgCryptoKeyKA(nullptr, &m_request, m_plugin.GetPluginGlobalInfo());
-        HWND window = m_panel->CreateDlg(m_host, SW_SHOW);
-        m_request.SetData(&record);
-        m_panel->FillFieldsByInfo(m_request.GetData());
-        return window;
-    }
-    static std::string Text(HWND dialog, int id)
-    {
-        char text[256] = {};
-        GetDlgItemTextA(dialog, id, text, sizeof text);
-        return text;
+        return Show(new CDlgCryptoKeyKA(nullptr, &m_request, m_plugin.GetPluginGlobalInfo()), record);
     }
     static bool ReadOnly(HWND dialog, int id)
     {
         return (GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE) & ES_READONLY) != 0;
     }
-
-    ConnectedMivo m_plugin;
-    CPluginMivo* m_previous = nullptr;
-    HWND m_host = nullptr;
-    KeyRequest m_request;
-    CDlgCryptoKey* m_panel = nullptr;
 };
 
 TEST_F(KeyPanels, AStoredKaKeyShowsItsFieldsAndKeepsItsUser)
@@ -238,22 +170,10 @@ TEST_F(KeyPanels, TheRecordReadBackCarriesTheUserFlagsAndHash)
 
 TEST_F(KeyPanels, AssignDatesShowDateAloneAtMidnightAndNothingForTheEmptyDate)
 {
-    const auto at = [](WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second)
-    {
-        SYSTEMTIME st{};
-        st.wYear = year;
-        st.wMonth = month;
-        st.wDay = day;
-        st.wHour = hour;
-        st.wMinute = minute;
-        st.wSecond = second;
-        FILETIME time{};
-        SystemTimeToFileTime(&st, &time);
-        return time;
-    };
+    using key_panels_test::At;
     EXPECT_EQ(AssignDateText(FILETIME{}), "");
-    EXPECT_EQ(AssignDateText(at(1900, 1, 1, 0, 0, 0)), "");
-    EXPECT_EQ(AssignDateText(at(2026, 3, 4, 0, 0, 0)), "04.03.2026");
-    EXPECT_EQ(AssignDateText(at(2026, 3, 4, 5, 6, 7)), "04.03.2026, 05:06:07");
+    EXPECT_EQ(AssignDateText(At(1900, 1, 1, 0, 0, 0)), "");
+    EXPECT_EQ(AssignDateText(At(2026, 3, 4, 0, 0, 0)), "04.03.2026");
+    EXPECT_EQ(AssignDateText(At(2026, 3, 4, 5, 6, 7)), "04.03.2026, 05:06:07");
 }
 } // namespace

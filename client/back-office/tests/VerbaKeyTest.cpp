@@ -1,10 +1,8 @@
 // The Verba key panel (dialog 219) on the window model: a read-only key file
 // giving its first word as the key identifier of the user typed, the save
 // check naming the field that is missing, and the record read back.
-#include "CatalogTemplateTestSupport.h"
-#include "KorrinTestSupport.h"
+#include "KeyPanelsTestSupport.h"
 
-#include "CatalogMivoUsers.h"
 #include "DlgVerbaKey.h"
 #include "KeyPanelChecks.h"
 
@@ -24,74 +22,20 @@ namespace
 {
 using namespace korrin::keys;
 
-class VerbaRequest : public CRequestInfoCommon
-{
-public:
-    VerbaRequest() : CRequestInfoCommon(static_cast<_CATALOG_TYPE>(18), "", "", "VERBA_KEY", nullptr) {}
-    void* GetData() const override { return m_has ? const_cast<CInfoVerbaKey*>(&m_key) : nullptr; }
-    bool SetData(const void* record) override
-    {
-        m_has = record != nullptr;
-        if (m_has)
-            m_key = *static_cast<const CInfoVerbaKey*>(record);
-        return true;
-    }
-    IRequestInfo* CreateCopy() const override { return new VerbaRequest(*this); }
-
-private:
-    CInfoVerbaKey m_key;
-    bool m_has = false;
-};
-
-class ConnectedMivo : public korrin_test::TestMivo
-{
-public:
-    void SetConnected(bool connected) { m_connected = connected ? 1 : 0; }
-};
-
-class VerbaKeyPanel : public korrin_test::KorrinModelTest
+class VerbaKeyPanel : public key_panels_test::KeyPanelTest<CDlgVerbaKey, CInfoVerbaKey>
 {
 protected:
-    void SetUp() override
+    VerbaKeyPanel() : KeyPanelTest("verba") {}
+
+    Mivo::CInfoUser User() const override
     {
-        KorrinModelTest::SetUp();
-        template_test::RegisterWindowClasses();
-        m_host = template_test::CreateHost(900);
-        korrin_test::TestMivo::Launch launch;
-        launch.window = m_host;
-        m_plugin.StartAs(launch);
-        m_plugin.SetConnected(true);
-        m_previous = ThePlugin();
-        SetThePlugin(&m_plugin);
-        CCatalogMivoUsers* users = m_plugin.GetUsersCatalog(1);
-        ASSERT_NE(users, nullptr);
-        Mivo::CInfoUser user(600);
-        std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
+        Mivo::CInfoUser user = key_panels_test::Ivanov();
         user.Person.OrgCode = 7;
-        users->Store().Put(600, -1, user);
-        users->SetDataLoaded(true);
-        m_folder = korrin_test::TestFolder("verba");
-        std::filesystem::create_directories(m_folder);
-    }
-    void TearDown() override
-    {
-        if (m_panel)
-        {
-            m_panel->DestroyWindow();
-            delete m_panel;
-        }
-        SetThePlugin(m_previous);
-        DestroyWindow(m_host);
-        std::filesystem::remove_all(m_folder);
-        KorrinModelTest::TearDown();
+        return user;
     }
     HWND Open(const CInfoVerbaKey& record)
     {
-        m_panel = new CDlgVerbaKey(nullptr, &m_request, m_plugin.GetPluginGlobalInfo());
-        HWND window = m_panel->CreateDlg(m_host, SW_SHOW);
-        m_request.SetData(&record);
-        m_panel->FillFieldsByInfo(m_request.GetData());
-        return window;
+        return Show(new CDlgVerbaKey(nullptr, &m_request, m_plugin.GetPluginGlobalInfo()), record);
     }
     std::string ReadOnlyFile(const std::string& text)
     {
@@ -100,19 +44,6 @@ protected:
         std::filesystem::permissions(path, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
         return path;
     }
-    static std::string Text(HWND dialog, int id)
-    {
-        char text[256] = {};
-        GetDlgItemTextA(dialog, id, text, sizeof text);
-        return text;
-    }
-
-    ConnectedMivo m_plugin;
-    CPluginMivo* m_previous = nullptr;
-    HWND m_host = nullptr;
-    VerbaRequest m_request;
-    CDlgVerbaKey* m_panel = nullptr;
-    std::filesystem::path m_folder;
 };
 
 TEST_F(VerbaKeyPanel, AReadOnlyKeyFileGivesTheKeyOfTheUserTyped)

@@ -8,7 +8,7 @@
 #include "CatalogTemplateTestSupport.h"
 #include "DlgMivoClass.h"
 #include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "PluginFrameSupport.h"
 #include "RowvaneControl.h"
 
 #include <QAbstractButton>
@@ -22,11 +22,6 @@
 namespace
 {
 constexpr const char* FRAME_CLASS = "AfxKorrinClassPanelFrame";
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
 
 // The commands the panel heard, as the model delivered them.
 struct Heard
@@ -43,23 +38,16 @@ LRESULT CALLBACK ListenToPart(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return CallWindowProcA(g_heard->next, hwnd, msg, wParam, lParam);
 }
 
-class ClassPanelPresenter : public qtpresenter::testing::PresenterTest
+class ClassPanelPresenter : public korrin_presenter::PluginFramePresenter
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
+        StartInFrame(FRAME_CLASS, "Security class", 640, 560);
+        if (HasFatalFailure())
+            return;
         template_test::RegisterWindowClasses();
-        frame_ = CreateWindowExA(0, FRAME_CLASS, "Security class", WS_OVERLAPPEDWINDOW, 40, 40, 640, 560, nullptr,
-                                 nullptr, nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        SetThePlugin(plugin_.get());
 
         // The market the class trades on, in the shared markets catalog.
         markets_ = std::make_unique<CCatalogMivoMarket>(plugin_->GetPluginGlobalInfo(), false);
@@ -84,36 +72,19 @@ protected:
         panel_ = std::make_unique<CDlgMivoClass>(nullptr, &request_, plugin_->GetPluginGlobalInfo());
         ASSERT_NE(panel_->CreateDlg(frame_, SW_SHOW), nullptr);
         ASSERT_TRUE(panel_->SetInfo(&record_, false));
-        RECT panel{};
-        GetWindowRect(panel_->GetHwnd(), &panel);
-        RECT frame{};
-        GetWindowRect(frame_, &frame);
-        RECT client{};
-        GetClientRect(frame_, &client);
         // The frame as large as the panel it holds.
-        MoveWindow(frame_, 40, 40, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
-                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
+        FitFrameTo(panel_->GetHwnd());
     }
 
     void TearDown() override
     {
         panel_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
         if (markets_)
             plugin_->RemoveCatalog(markets_.get());
         markets_.reset();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
+        PluginFramePresenter::TearDown();
     }
 
-    HWND frame_ = nullptr;
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
     std::unique_ptr<CCatalogMivoMarket> markets_;
     CRequestInfo request_{1, "MIVO", "GetTable", "SECCLASSES", nullptr};
     CInfoSecClassInternal record_;

@@ -3,10 +3,9 @@
 // "Available keys", each list cell's peer showing the model's text, a QTest
 // click on the "Revoked" peer reaching the model as its own click, and a
 // screenshot for people to look at.
-#include "CatalogMivoUsers.h"
 #include "DlgCryptoKey.h"
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "KeyPanelsTestSupport.h"
+#include "PluginFrameSupport.h"
 
 #include "velcore/Helpers.h"
 #include "velcore/RequestInfo.h"
@@ -25,49 +24,7 @@
 namespace
 {
 using namespace korrin::keys;
-
-constexpr const char* FRAME_CLASS = "AfxKorrinKeyPanelFrame";
-
-LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-class KeyRequest : public CRequestInfoCommon
-{
-public:
-    KeyRequest() : CRequestInfoCommon(static_cast<_CATALOG_TYPE>(20), "", "", "CRYPTO_KEY", nullptr) {}
-    void* GetData() const override { return m_has ? const_cast<CInfoCryptoKey*>(&m_key) : nullptr; }
-    bool SetData(const void* record) override
-    {
-        m_has = record != nullptr;
-        if (m_has)
-            m_key = *static_cast<const CInfoCryptoKey*>(record);
-        return true;
-    }
-    IRequestInfo* CreateCopy() const override { return new KeyRequest(*this); }
-
-private:
-    CInfoCryptoKey m_key;
-    bool m_has = false;
-};
-
-class ConnectedMivo : public korrin_test::TestMivo
-{
-public:
-    void SetConnected(bool connected) { m_connected = connected ? 1 : 0; }
-};
-
-FILETIME Day(WORD year, WORD month, WORD day)
-{
-    SYSTEMTIME st{};
-    st.wYear = year;
-    st.wMonth = month;
-    st.wDay = day;
-    FILETIME time{};
-    SystemTimeToFileTime(&st, &time);
-    return time;
-}
+using key_panels_test::At;
 
 CInfoCryptoKey Certificate(const char* number, const char* owner)
 {
@@ -78,8 +35,8 @@ CInfoCryptoKey Certificate(const char* number, const char* owner)
     key.m_subject = owner;
     key.m_certText1 = "ecdsa-with-SHA256";
     key.m_certText2 = "id-ecPublicKey";
-    key.m_beginDate = Day(2026, 1, 10);
-    key.m_endDate = Day(2027, 1, 10);
+    key.m_beginDate = At(2026, 1, 10);
+    key.m_endDate = At(2027, 1, 10);
     return key;
 }
 
@@ -90,61 +47,27 @@ std::string ModelText(HWND window)
     return text;
 }
 
-class KeyPanelPresenter : public qtpresenter::testing::PresenterTest
+class KeyPanelPresenter : public korrin_presenter::PluginFramePresenter
 {
 protected:
     void SetUp() override
     {
         PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        RegisterWindowClass(FRAME_CLASS, &FrameProc, FaceBrush());
-        frame_ = CreateWindowExA(0, FRAME_CLASS, "OpenSSL keys", WS_OVERLAPPEDWINDOW, 40, 40, 800, 520, nullptr,
-                                 nullptr, nullptr, nullptr);
-        ASSERT_NE(frame_, nullptr);
-        plugin_ = std::make_unique<ConnectedMivo>();
-        korrin_test::TestMivo::Launch launch;
-        launch.window = frame_;
-        plugin_->StartAs(launch);
-        plugin_->SetConnected(true);
-        SetThePlugin(plugin_.get());
-        CCatalogMivoUsers* users = plugin_->GetUsersCatalog(1);
-        ASSERT_NE(users, nullptr);
-        Mivo::CInfoUser user(600);
-        std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
-        users->Store().Put(600, -1, user);
-        users->SetDataLoaded(true);
+        StartInFrame("AfxKorrinKeyPanelFrame", "OpenSSL keys", 800, 520);
+        if (HasFatalFailure())
+            return;
+        key_panels_test::ConnectedMivo::SetConnected(*plugin_, true);
+        key_panels_test::StoreUser(*plugin_, key_panels_test::Ivanov());
     }
     void TearDown() override
     {
         if (panel_ && panel_->GetHwnd())
             panel_->DestroyWindow();
         panel_.reset();
-        if (IsWindow(frame_))
-            DestroyWindow(frame_);
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
+        PluginFramePresenter::TearDown();
     }
 
-    void FitFrame()
-    {
-        RECT panel{};
-        GetWindowRect(panel_->GetHwnd(), &panel);
-        RECT frame{};
-        GetWindowRect(frame_, &frame);
-        RECT client{};
-        GetClientRect(frame_, &client);
-        MoveWindow(frame_, 40, 40, (panel.right - panel.left) + (frame.right - frame.left) - client.right,
-                   (panel.bottom - panel.top) + (frame.bottom - frame.top) - client.bottom, TRUE);
-        ShowWindow(frame_, SW_SHOW);
-        UpdateWindow(frame_);
-        Pump();
-    }
-
-    HWND frame_ = nullptr;
-    std::unique_ptr<ConnectedMivo> plugin_;
-    KeyRequest request_;
+    key_panels_test::RecordRequest<CInfoCryptoKey> request_;
     std::unique_ptr<CDlgCryptoKeyCommonCrypto> panel_;
 };
 
@@ -157,7 +80,7 @@ TEST_F(KeyPanelPresenter, AStoredKeyWithAFilesCertificates)
     stored.m_orgCode = 7;
     stored.m_orgName = "Alpha Broker";
     stored.m_sign = "y";
-    stored.m_assignDate = Day(2026, 2, 1);
+    stored.m_assignDate = At(2026, 2, 1);
     std::string error;
     stored.m_hashSum = MakeHashSumm(&stored, &error);
     request_.SetData(&stored);
@@ -167,7 +90,7 @@ TEST_F(KeyPanelPresenter, AStoredKeyWithAFilesCertificates)
     panel_->FillFieldsByInfo(request_.GetData());
     panel_->TakeCertificates({Certificate("7002", "CN=Ivan Ivanov, new"), Certificate("7003", "CN=Ivan Ivanov, spare")},
                              "ivanov.pem");
-    FitFrame();
+    FitFrameTo(panel_->GetHwnd());
     HWND window = panel_->GetHwnd();
 
     // The stored key first, then the file's certificates, the first of them
