@@ -173,7 +173,7 @@ void CCatalogLog::OnRowEdit(bool focus)
     if (details == nullptr)
         return;
     const CInfoAuditLogShort* record = SelectedRecord();
-    if (details->SetInfo(record, false) && focus)
+    if (details->SetInfo(korrin::edit::Untyped(record), false) && focus)
         if (HWND parent = GetParent(details->GetHwnd()))
             SetFocus(parent);
 }

@@ -7,7 +7,10 @@
 #include "LogTexts.h"
 #include "PluginAuditor.h"
 
+#include "RowvaneControl.h"
+
 #include "velcore/ListHelpers.h"
+#include "velcore/PluginDescriptors.h"
 #include "velcore/PluginTables.h"
 #include "velcore/TarvelException.h"
 
@@ -281,29 +284,89 @@ std::vector<DetailsRow> BuildParameterRows(const CInfoAuditActionDef& definition
 
 // ------------------------------------------------------------ the panel
 
-CDlgLogDetails::CDlgLogDetails(CCatalogLog* catalog, IRequestInfo* request, CAuditorPluginInfo* info)
-    : CDlgCatalog(catalog, request, IDD, info), m_info(info), m_log(catalog)
+namespace
 {
+// The list's columns: (parameter, new value), or (parameter, old, new) when
+// the action's entries are compared with the following one.
+const _COLUMN_PARAM g_twoColumns[] = {{0, static_cast<int>(TEXT_PARAMETER), 200, 3},
+                                      {1, static_cast<int>(TEXT_NEW_VALUE), 110, 3}};
+const _COLUMN_PARAM g_threeColumns[] = {{0, static_cast<int>(TEXT_PARAMETER), 200, 3},
+                                        {1, static_cast<int>(TEXT_OLD_VALUE), 110, 3},
+                                        {2, static_cast<int>(TEXT_NEW_VALUE), 110, 3}};
+
+HFONT& SharedBoldFont()
+{
+    static HFONT font = nullptr;
+    return font;
+}
+
+} // namespace
+
+// The bold font is made from the text font the lists are drawn with, so that
+// a differing row differs in weight only.
+HFONT MakeBoldFont(HFONT text)
+{
+    if (text == nullptr)
+        text = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    LOGFONTA face{};
+    if (text == nullptr || GetObjectA(text, sizeof face, &face) == 0)
+        return nullptr;
+    face.lfWeight = FW_BOLD;
+    return CreateFontIndirectA(&face);
+}
+
+CDlgLogDetails::CDlgLogDetails(CCatalogLog* catalog, IRequestInfo* request, CAuditorPluginInfo* info)
+    : Base(catalog, request, IDD, info), m_info(info), m_log(catalog)
+{
+    // One font for every panel of the process, kept until it ends.
+    if (SharedBoldFont() == nullptr)
+    {
+        ZNT_FONT_SETTINGS* fonts = info != nullptr ? info->GetFontSettings() : nullptr;
+        SharedBoldFont() = MakeBoldFont(fonts != nullptr ? fonts->FontTextData() : nullptr);
+    }
 }
 
 CDlgLogDetails::~CDlgLogDetails() = default;
 
+HFONT CDlgLogDetails::BoldFont()
+{
+    return SharedBoldFont();
+}
+
+bool CDlgLogDetails::SetUpList(int columns)
+{
+    korrin::wnd::ResourceHandleScope resources;
+    return InitStaticRowvane(m_list, columns == 3 ? g_threeColumns : g_twoColumns, columns,
+                             m_info != nullptr ? m_info->GetFontSettings() : nullptr) != 0;
+}
+
 int CDlgLogDetails::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    CDlgCatalog::OnInitDialog(wparam, lparam);
-    m_list = GetDlgItem(ID_LIST);
-    if (m_list != nullptr)
+    try
     {
-        static const _COLUMN_PARAM columns[] = {{0, static_cast<int>(TEXT_PARAMETER), 200, 3},
-                                                {1, static_cast<int>(TEXT_NEW_VALUE), 110, 3}};
-        InitStaticRowvane(m_list, columns, 2, m_info != nullptr ? m_info->GetFontSettings() : nullptr);
+        m_list = GetDlgItem(ID_LIST);
+        if (m_list == nullptr)
+            throw Library::Utils::CTarvelException("Dialogs/DlgLogDetails", 957, nullptr);
+        m_listStyle = GetWindowLongA(m_list, GWL_STYLE);
+        m_listExStyle = GetWindowLongA(m_list, GWL_EXSTYLE);
         m_columns = 2;
+        if (!SetUpList(m_columns))
+            throw Library::Utils::CTarvelException("Dialogs/DlgLogDetails", 964, nullptr);
     }
-    else if (m_info != nullptr)
-        m_info->ProcessPluginError("Dialogs/DlgLogDetails: the parameter list is missing", nullptr);
+    catch (const Library::Utils::CTarvelException& error)
+    {
+        if (m_info != nullptr)
+            m_info->ProcessPluginError(error.what(), nullptr);
+    }
     CheckDlgButton(m_hWnd, ID_ONLY_DIFFERING, BST_CHECKED);
     EnableDlgItem(m_hWnd, ID_ONLY_DIFFERING, FALSE);
     ClearFields();
+    // The dialog font, the labels and everything disabled until an entry.
+    return Base::OnInitDialog(wparam, lparam);
+}
+
+void CDlgLogDetails::LoadTexts()
+{
     const std::pair<int, unsigned> labels[] = {{ID_USER_LABEL, TEXT_COLUMN_USER},
                                                {ID_ADMIN_LABEL, TEXT_COLUMN_ADMIN},
                                                {ID_LOGIN_LABEL, TEXT_DB_LOGIN},
@@ -312,9 +375,7 @@ int CDlgLogDetails::OnInitDialog(WPARAM wparam, LPARAM lparam)
                                                {ID_COMPARE, TEXT_COMPARE},
                                                {ID_ONLY_DIFFERING, TEXT_ONLY_DIFFERING}};
     for (const auto& [id, text] : labels)
-        SetDlgItemTextA(m_hWnd, id, AuditorText(text));
-    EnableControls(nullptr);
-    return 1;
+        SetItemText(id, AuditorText(text));
 }
 
 int CDlgLogDetails::OnCommand(unsigned id, HWND control, unsigned code)
@@ -331,51 +392,41 @@ int CDlgLogDetails::OnCommand(unsigned id, HWND control, unsigned code)
         else if (id == ID_ONLY_DIFFERING)
             RefillParameters();
     }
-    return CDlgCatalog::OnCommand(id, control, code);
-}
-
-bool CDlgLogDetails::SetInfo(const void* row, bool)
-{
-    ClearFields();
-    if (m_request != nullptr && row != nullptr)
-        m_request->SetData(static_cast<const IDomain*>(static_cast<const CInfoAuditLogShort*>(row)));
-    FillFieldsByInfo(row);
-    EnableControls(row);
-    return true;
+    return Base::OnCommand(id, control, code);
 }
 
 void CDlgLogDetails::FillFieldsByInfo(const void* row)
 {
-    const auto* entry = static_cast<const CInfoAuditLogShort*>(row);
-    if (entry == nullptr || entry->GetUniqueKey() == m_shown.GetUniqueKey())
+    const CInfoAuditLogShort* entry = korrin::edit::AsRecord<CInfoAuditLogShort>(row);
+    if (entry == nullptr || entry->GetUniqueKey() == m_record.GetUniqueKey())
         return;
-    m_shown = *entry;
+    m_record = *entry;
     m_following.reset();
     m_full.reset();
     m_definition.Clear();
-    if (m_shown.GetActionID() != -1 && !FindDefinition(m_shown.GetActionID(), m_definition))
+    if (m_record.GetActionID() != -1 && !FindDefinition(m_record.GetActionID(), m_definition))
         m_definition.Clear();
     if (m_definition.Column27Value != -1)
-        SendEventRead(m_shown.GetID(), true);
-    FillControls();
+        SendEventRead(m_record.GetID(), true);
+    DataToControls();
 }
 
-void CDlgLogDetails::FillControls()
+void CDlgLogDetails::DataToControls()
 {
     if (m_hWnd == nullptr)
         return;
     const std::string number =
-        m_shown.GetID() == -1 ? std::string() : AuditorText(TEXT_COLUMN_ID) + ": " + std::to_string(m_shown.GetID());
-    SetDlgItemTextA(m_hWnd, ID_NUMBER, number);
-    SetDlgItemTextA(m_hWnd, ID_DESCRIPTION, m_definition.Description);
-    SetDlgItemTextA(m_hWnd, ID_MESSAGE, NormalizeLineEnds(m_shown.GetActionDetails(), true));
+        m_record.GetID() == -1 ? std::string() : AuditorText(TEXT_COLUMN_ID) + ": " + std::to_string(m_record.GetID());
+    SetItemText(ID_NUMBER, number);
+    SetItemText(ID_DESCRIPTION, m_definition.Description);
+    SetItemText(ID_MESSAGE, NormalizeLineEnds(m_record.GetActionDetails(), true));
     auto uid = [](int value) { return value == -1 ? std::string() : std::to_string(static_cast<unsigned>(value)); };
-    SetDlgItemTextA(m_hWnd, ID_USER, uid(m_shown.GetUserUid()));
-    SetDlgItemTextA(m_hWnd, ID_ADMIN, uid(m_shown.GetAdminUid()));
-    SetDlgItemTextA(m_hWnd, ID_LOGIN, m_shown.GetDbUser());
+    SetItemText(ID_USER, uid(m_record.GetUserUid()));
+    SetItemText(ID_ADMIN, uid(m_record.GetAdminUid()));
+    SetItemText(ID_LOGIN, m_record.GetDbUser());
     RefillParameters();
     RequestFullEntry();
-    EnableControls(m_shown.GetID() != -1 ? &m_shown : nullptr);
+    EnableControls(m_record.GetID() != -1 ? korrin::edit::Untyped(&m_record) : nullptr);
 }
 
 void CDlgLogDetails::ClearFields()
@@ -385,18 +436,16 @@ void CDlgLogDetails::ClearFields()
     m_definition.Clear();
     m_following.reset();
     m_full.reset();
-    m_shown = CInfoAuditLogShort();
-    FillControls();
+    // The template empties the shown entry and fills the controls from it.
+    Base::ClearFields();
 }
 
 void CDlgLogDetails::EnableControls(const void* row)
 {
+    Base::EnableControls(row);
     const bool enable = row != nullptr && m_info != nullptr && m_info->Connected() != 0;
-    if (m_hWnd == nullptr)
-        return;
-    EnumChildWindows(m_hWnd, EnumEnableControl, enable ? 1 : 0);
-    EnableDlgItem(m_hWnd, ID_ONLY_DIFFERING, enable && m_columns == 3);
-    UpdateTitle(false);
+    if (m_hWnd != nullptr)
+        EnableDlgItem(m_hWnd, ID_ONLY_DIFFERING, enable && m_columns == 3);
 }
 
 void CDlgLogDetails::UpdateTitle(const bool&)
@@ -431,7 +480,7 @@ void CDlgLogDetails::SendEventRead(int id, bool byPrevious)
 
 bool CDlgLogDetails::UpdateBlobControls()
 {
-    const bool blob = !m_definition.BlobName.empty() && m_shown.GetID() != -1;
+    const bool blob = !m_definition.BlobName.empty() && m_record.IsPermanent();
     const bool full = m_full != nullptr;
     if (m_hWnd != nullptr)
     {
@@ -445,18 +494,17 @@ bool CDlgLogDetails::UpdateBlobControls()
 
 void CDlgLogDetails::RequestFullEntry()
 {
-    if (m_hWnd != nullptr)
-        SetDlgItemTextA(m_hWnd, ID_BLOB_NAME, m_definition.BlobName);
+    SetItemText(ID_BLOB_NAME, m_definition.BlobName);
     if (UpdateBlobControls() && !m_requestPending)
     {
-        SendEventRead(m_shown.GetID(), false);
+        SendEventRead(m_record.GetID(), false);
         m_requestPending = true;
     }
 }
 
 void CDlgLogDetails::OnFullEntry(const CInfoAuditLog& record)
 {
-    if (record.GetID() != m_shown.GetID())
+    if (record.GetID() != m_record.GetID())
     {
         // A late reply for an entry shown before.
         m_requestPending = false;
@@ -470,7 +518,7 @@ void CDlgLogDetails::OnFullEntry(const CInfoAuditLog& record)
 
 void CDlgLogDetails::SetFollowingEntry(const CInfoAuditLog& record)
 {
-    if (record.GetPrevEventID() != m_shown.GetID())
+    if (record.GetPrevEventID() != m_record.GetID())
         return;
     m_following = std::make_unique<CInfoAuditLog>(record);
     RefillParameters();
@@ -484,47 +532,39 @@ void CDlgLogDetails::RefillParameters()
         DelLines(m_list, 1, -1);
         if (wanted != m_columns)
         {
-            static const _COLUMN_PARAM two[] = {{0, static_cast<int>(TEXT_PARAMETER), 200, 3},
-                                                {1, static_cast<int>(TEXT_NEW_VALUE), 110, 3}};
-            static const _COLUMN_PARAM three[] = {{0, static_cast<int>(TEXT_PARAMETER), 200, 3},
-                                                  {1, static_cast<int>(TEXT_OLD_VALUE), 110, 3},
-                                                  {2, static_cast<int>(TEXT_NEW_VALUE), 110, 3}};
+            // The list control takes no columns away: a list of the other
+            // width is made in its place, as the template had it.
             RECT place{};
             GetWindowRect(m_list, &place);
             MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&place), 2);
-            const LONG style = GetWindowLongA(m_list, GWL_STYLE);
-            const LONG exStyle = GetWindowLongA(m_list, GWL_EXSTYLE);
             ::DestroyWindow(m_list);
-            m_list =
-                CreateWindowExA(exStyle, ROWVANE_CLASS, "Custom1", static_cast<DWORD>(style) | WS_HSCROLL | WS_VSCROLL,
-                                place.left, place.top, place.right - place.left, place.bottom - place.top, m_hWnd,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_LIST)), nullptr, nullptr);
+            m_list = CreateWindowExA(m_listExStyle, ROWVANE_CLASS, "Custom1",
+                                     static_cast<DWORD>(m_listStyle) | WS_HSCROLL | WS_VSCROLL, place.left, place.top,
+                                     place.right - place.left, place.bottom - place.top, m_hWnd,
+                                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_LIST)), nullptr, nullptr);
             if (m_list == nullptr)
                 throw Library::Utils::CLastErrorException("CreateWindowEx");
-            InitStaticRowvane(m_list, wanted == 3 ? three : two, wanted,
-                              m_info != nullptr ? m_info->GetFontSettings() : nullptr);
+            if (!SetUpList(wanted))
+                throw Library::Utils::CTarvelException("Dialogs/DlgLogDetails", 733, nullptr);
         }
     }
     m_columns = wanted;
     if (m_hWnd != nullptr)
-        EnableDlgItem(m_hWnd, ID_ONLY_DIFFERING, m_shown.GetID() != -1 && m_columns == 3);
+        EnableDlgItem(m_hWnd, ID_ONLY_DIFFERING,
+                      m_record.GetID() != -1 && m_columns == 3 && m_info != nullptr && m_info->Connected() != 0);
     if (m_list == nullptr || m_definition.ParameterNames.empty())
         return;
     const bool onlyDiffering = m_hWnd != nullptr && IsDlgButtonChecked(m_hWnd, ID_ONLY_DIFFERING) == BST_CHECKED;
     const IAuditLogInfo* following = m_columns == 3 ? m_following.get() : nullptr;
-    static HFONT bold = nullptr;
-    for (const DetailsRow& row : BuildParameterRows(m_definition, m_shown, following, onlyDiffering))
+    HFONT bold = BoldFont();
+    for (const DetailsRow& row : BuildParameterRows(m_definition, m_record, following, onlyDiffering))
     {
         const int line = InsLine(m_list, GetNRows(m_list));
         for (std::size_t column = 0; column < row.cells.size(); ++column)
         {
             SetData(m_list, line, static_cast<int>(column), row.cells[column].c_str());
-            if (row.bold)
-            {
-                if (bold == nullptr)
-                    bold = CreateFontA(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+            if (row.bold && bold != nullptr)
                 SetProperty(m_list, line, static_cast<int>(column), PROPERTY_FONT, reinterpret_cast<LONG_PTR>(bold));
-            }
             if (row.shaded && column > 0)
                 SetProperty(m_list, line, static_cast<int>(column), PROPERTY_BACKGROUND, RGB(240, 240, 240));
         }

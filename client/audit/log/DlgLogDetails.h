@@ -6,14 +6,15 @@
 // entry in full and offers View (and Compare for dealer-library changes).
 // The panel only shows; nothing in it is saved.
 //
-// What the list shows is worked out by BuildParameterRows, which needs no
-// window.
+// The panel is an edit panel of the back office's template over the short
+// log record (the template keeps the shown entry and switches records); what
+// the list shows is worked out by BuildParameterRows, which needs no window.
 #pragma once
 
 #include "Domain/CInfoAuditActionDef.h"
 #include "Domain/CInfoAuditLog.h"
 
-#include "velcore/DlgCatalog.h"
+#include "DlgEditBase.h"
 
 #include <cstdint>
 #include <memory>
@@ -49,9 +50,15 @@ std::string SubtypeText(const std::string& kind, const std::string& subtype);
 std::vector<DetailsRow> BuildParameterRows(const CInfoAuditActionDef& definition, const IAuditLogInfo& entry,
                                            const IAuditLogInfo* following, bool onlyDiffering);
 
-class CDlgLogDetails : public CDlgCatalog
+// The bold form of a text font (the default GUI font for none): the same
+// face and size at weight 700; null when the font cannot be read. The
+// caller owns it.
+HFONT MakeBoldFont(HFONT text);
+
+class CDlgLogDetails : public TDlgEditBase<CInfoAuditLogShort>
 {
 public:
+    using Base = TDlgEditBase<CInfoAuditLogShort>;
     static constexpr unsigned long IDD = 104;
     enum Control
     {
@@ -72,20 +79,29 @@ public:
         ID_VIEW = 1035
     };
 
+    // The first panel made also makes the bold font of the differing rows.
     CDlgLogDetails(CCatalogLog* catalog, IRequestInfo* request, CAuditorPluginInfo* info);
     ~CDlgLogDetails() override;
 
+    // ---- the edit-panel template's operations
     int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
     int OnCommand(unsigned id, HWND control, unsigned code) override;
     int OnCancel() override { return 0; }
-    bool SetInfo(const void* row, bool ask) override;
+    // SetInfo is the template's record switch: the panel never edits, so
+    // its save question never arises.
+    // Takes over the selected entry (an IDomain pointer, as the template
+    // hands records): nothing for none or for the entry already shown.
     void FillFieldsByInfo(const void* row) override;
-    void GetInfoFromFields(void*) override {}
     bool IsInsertMode(const void*) override { return false; }
     bool IsChanged(const void*, const void*) override { return false; }
+    using Base::EnableControls;
     void EnableControls(const void* row) override;
     void ClearFields() override;
     void UpdateTitle(const bool& editable) override;
+    // The labels (the panel has no Save and Cancel).
+    void LoadTexts() override;
+    // ---- IDataExchange: the fill from the shown entry; nothing is read back.
+    void DataToControls() override;
 
     // The replies of the by-identifier requests.
     void OnFullEntry(const CInfoAuditLog& record);
@@ -96,12 +112,15 @@ public:
 
     // The sender of the panel's requests.
     const void* Sender() const { return this; }
-    const CInfoAuditLogShort& Shown() const { return m_shown; }
+    const CInfoAuditLogShort& Shown() const { return m_record; }
     const CInfoAuditActionDef& Definition() const { return m_definition; }
     const CInfoAuditLog* FullEntry() const { return m_full.get(); }
     const CInfoAuditLog* FollowingEntry() const { return m_following.get(); }
     bool RequestPending() const { return m_requestPending; }
     int ColumnCount() const { return m_columns; }
+    // The font of the differing rows: the plug-in's text font at weight 700,
+    // made by the first panel and kept for the process; null before.
+    static HFONT BoldFont();
 
 protected:
     // Sends the by-identifier read; the test sees it here.
@@ -109,19 +128,23 @@ protected:
     // The definition of the action; false when there is none.
     virtual bool FindDefinition(int actionId, CInfoAuditActionDef& out);
 
-    void FillControls();
     void RequestFullEntry();
     bool UpdateBlobControls();
     void CompareDealerLibrary();
+    // The list set up with the table of the column count; false when the
+    // client core refused it.
+    bool SetUpList(int columns);
 
     CAuditorPluginInfo* m_info;
     CCatalogLog* m_log;
-    CInfoAuditLogShort m_shown;
     CInfoAuditActionDef m_definition;
     HWND m_list = nullptr;
     std::unique_ptr<CInfoAuditLog> m_following;
     std::unique_ptr<CInfoAuditLog> m_full;
     bool m_requestPending = false;
     int m_columns = 2;
+    // The list's styles as the template made it, for the list made again.
+    LONG m_listStyle = 0;
+    LONG m_listExStyle = 0;
 };
 } // namespace Maudit

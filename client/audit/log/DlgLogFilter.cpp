@@ -7,6 +7,7 @@
 
 #include "velcore/ListHelpers.h"
 #include "velcore/TarvelException.h"
+#include "velcore/WinApiHelper.h"
 
 #include "Domain/CInfoUser.h"
 
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 using Library::Utils::CTarvelException;
 
@@ -24,7 +26,11 @@ namespace
 {
 constexpr UINT ROWVANE_REFRESH = 2083;
 constexpr unsigned SEARCH_DELAY_MS = 750;
-constexpr int PARAMETER_VALUE_COLUMN = 3;
+// The value column of the condition list: the third of the added columns
+// (1-based as the wrapper counts them; the callbacks count the same way).
+constexpr int VALUE_COLUMN = 3;
+constexpr int NAME_COLUMN = 2;
+constexpr int TYPE_COLUMN = 2;
 constexpr int MAX_VALUE_LENGTH = 128;
 
 std::string Upper(std::string text, std::size_t limit)
@@ -38,13 +44,23 @@ std::string Upper(std::string text, std::size_t limit)
 bool ReadPicker(HWND dialog, int id, FILETIME& out)
 {
     HWND picker = GetDlgItem(dialog, id);
-    SYSTEMTIME local{};
-    if (picker == nullptr || SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&local)) != GDT_VALID)
+    FileTime utc;
+    if (picker == nullptr || !WinApiHelper::GetUTC(picker, utc))
         return false;
-    SYSTEMTIME utc{};
-    if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc))
-        return false;
-    return SystemTimeToFileTime(&utc, &out) != FALSE;
+    const auto ticks = static_cast<unsigned long long>(utc.ToInt64());
+    out = FILETIME{static_cast<DWORD>(ticks & 0xFFFFFFFFu), static_cast<DWORD>(ticks >> 32)};
+    return true;
+}
+
+// The cell text cut to the list's buffer, always terminated.
+int PutText(char* buffer, int size, const std::string& text)
+{
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return 1;
 }
 
 void WritePicker(HWND dialog, int id, const FileTime& time)
@@ -172,77 +188,106 @@ void CDlgLogFilter::CompleteUser(int& key, std::string& name)
         key = -1;
 }
 
-CDlgLogFilter::~CDlgLogFilter()
-{
-    EndValueEdit(false);
-}
+CDlgLogFilter::~CDlgLogFilter() = default;
 
-void CDlgLogFilter::BeginValueEdit(int row)
+LRESULT CLogConditionList::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    EndValueEdit(true);
-    HWND list = GetDlgItem(ID_PARAMETERS);
-    const LONG_PTR datum = list != nullptr ? GetUserDataByCurrentRow(list, row) : ROWVANE_NO_DATA;
-    RECT cell{};
-    if (datum == ROWVANE_NO_DATA || datum == 0 || !GetItemRect(list, row, PARAMETER_VALUE_COLUMN, &cell))
-        return;
-    const auto* condition = reinterpret_cast<const CLogFilterParamRow*>(datum);
-    m_valueEdit = CreateWindowExA(0, "EDIT", condition->value.c_str(),
-                                  WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, cell.left, cell.top,
-                                  cell.right - cell.left, cell.bottom - cell.top, list, nullptr, nullptr, nullptr);
-    if (m_valueEdit == nullptr)
-        return;
-    m_editedRow = row;
-    SendMessageA(m_valueEdit, EM_LIMITTEXT, MAX_VALUE_LENGTH, 0);
-    SetWindowLongPtrA(m_valueEdit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_editProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(m_valueEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ValueEditProc)));
-    SetFocus(m_valueEdit);
-}
-
-void CDlgLogFilter::EndValueEdit(bool keep)
-{
-    if (m_valueEdit == nullptr)
-        return;
-    HWND edit = m_valueEdit;
-    // Destroying the editor takes its focus away: that must not end it twice.
-    m_valueEdit = nullptr;
-    HWND list = GetDlgItem(ID_PARAMETERS);
-    if (keep && list != nullptr)
+    switch (message)
     {
-        char text[MAX_VALUE_LENGTH + 1] = {};
-        GetWindowTextA(edit, text, sizeof text);
-        const LONG_PTR datum = GetUserDataByCurrentRow(list, m_editedRow);
-        if (datum != ROWVANE_NO_DATA && datum != 0)
-        {
-            reinterpret_cast<CLogFilterParamRow*>(datum)->value = text;
-            SetData(list, m_editedRow, PARAMETER_VALUE_COLUMN, text);
-        }
-    }
-    SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_editProc));
-    ::DestroyWindow(edit);
-    m_editedRow = -1;
-}
-
-LRESULT CALLBACK CDlgLogFilter::ValueEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* pane = reinterpret_cast<CDlgLogFilter*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (pane == nullptr)
-        return DefWindowProcA(window, message, wParam, lParam);
-    const WNDPROC next = pane->m_editProc;
-    if (message == WM_GETDLGCODE)
-        return DLGC_WANTALLKEYS;
-    if (message == WM_KEYDOWN && (wParam == VK_RETURN || wParam == VK_ESCAPE))
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+        // A click beside the rows selects nothing and opens no editor.
+        if (GetRowByPoint(window, GET_Y_LPARAM(lParam), nullptr) < 0)
+            return 0;
+        break;
+    case WM_SETFONT:
     {
-        pane->EndValueEdit(wParam == VK_RETURN);
-        return 0;
-    }
-    if (message == WM_KILLFOCUS && pane->m_valueEdit == window)
-    {
-        const LRESULT result = CallWindowProcA(next, window, message, wParam, lParam);
-        pane->EndValueEdit(true);
+        const LRESULT result = RowvaneControl::WindowProc(window, message, wParam, lParam);
+        const int height = korrin::wnd::ScaleByDpi(window, ROW_HEIGHT_AT_96_DPI);
+        SetLineHeight(window, height, height);
         return result;
     }
-    return CallWindowProcA(next, window, message, wParam, lParam);
+    case WM_SHOWWINDOW:
+    {
+        // The wrapper shows its editor panel with the list; the conditions
+        // are edited in place only, so the panel stays hidden.
+        const LRESULT result = RowvaneControl::WindowProc(window, message, wParam, lParam);
+        if (GetPanelWnd() != nullptr && !IsPanelShown())
+            ShowWindow(GetPanelWnd(), SW_HIDE);
+        return result;
+    }
+    default:
+        break;
+    }
+    return RowvaneControl::WindowProc(window, message, wParam, lParam);
+}
+
+HWND CDlgLogFilter::ValueEditor() const
+{
+    const CellEditor* editor = m_conditions ? m_conditions->GetEditor(VALUE_COLUMN - 1) : nullptr;
+    HWND open = editor != nullptr ? editor->TemporaryWindow() : nullptr;
+    return open != nullptr && IsWindow(open) ? open : nullptr;
+}
+
+int CALLBACK CDlgLogFilter::TypeText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size,
+                                     tagROWVANE_NUMBER*)
+{
+    if (datum == 0 || datum == ROWVANE_NO_DATA)
+        return 0;
+    const auto* definition = reinterpret_cast<const CInfoAuditActionDef*>(datum);
+    return PutText(buffer, size, column == TYPE_COLUMN ? definition->Description : std::string());
+}
+
+int CALLBACK CDlgLogFilter::CompareTypes(LONG_PTR, LONG_PTR first, LONG_PTR second, int, const _SORTFIELD*)
+{
+    if (first == 0 || second == 0 || first == ROWVANE_NO_DATA || second == ROWVANE_NO_DATA)
+        return 1;
+    return lstrcmpiA(reinterpret_cast<const CInfoAuditActionDef*>(first)->Description.c_str(),
+                     reinterpret_cast<const CInfoAuditActionDef*>(second)->Description.c_str());
+}
+
+int CALLBACK CDlgLogFilter::ConditionText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size,
+                                          tagROWVANE_NUMBER*)
+{
+    if (datum == 0 || datum == ROWVANE_NO_DATA)
+        return 0;
+    const auto* row = reinterpret_cast<const CLogFilterParamRow*>(datum);
+    if (column == NAME_COLUMN)
+        return PutText(buffer, size, row->name);
+    return PutText(buffer, size, column == VALUE_COLUMN ? row->value : std::string());
+}
+
+int CALLBACK CDlgLogFilter::CompareConditions(LONG_PTR, LONG_PTR first, LONG_PTR second, int, const _SORTFIELD*)
+{
+    if (first == 0 || second == 0 || first == ROWVANE_NO_DATA || second == ROWVANE_NO_DATA)
+        return 1;
+    const unsigned a = reinterpret_cast<const CLogFilterParamRow*>(first)->number;
+    const unsigned b = reinterpret_cast<const CLogFilterParamRow*>(second)->number;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+void CDlgLogFilter::CommitValue(const CellValue& value)
+{
+    const auto* text = std::get_if<std::string>(&value);
+    const CellEditor* editor = m_conditions ? m_conditions->GetEditor(VALUE_COLUMN - 1) : nullptr;
+    HWND list = m_conditions ? m_conditions->GetListWnd() : nullptr;
+    if (text == nullptr || editor == nullptr || list == nullptr)
+        return;
+    // The editor keeps the row as the list's calls count rows.
+    const LONG_PTR datum = GetProperty(list, editor->Row(), -1, ROWVANE_P_DATA);
+    if (datum == 0 || datum == ROWVANE_NO_DATA)
+        return;
+    reinterpret_cast<CLogFilterParamRow*>(datum)->value = text->substr(0, MAX_VALUE_LENGTH);
+    SendMessageA(list, ROWVANE_REFRESH, 0, 0);
+    InvalidateRect(list, nullptr, FALSE);
+}
+
+void CDlgLogFilter::OnDestroy()
+{
+    // The type list's callback record goes before the pane it points at.
+    if (HWND types = GetDlgItem(ID_TYPES))
+        DestroyRowvane(types);
+    CDlgFilters::OnDestroy();
 }
 
 std::map<int, CInfoAuditActionDef> CDlgLogFilter::LoadDefinitions()
@@ -266,16 +311,33 @@ int CDlgLogFilter::OnInitDialog(WPARAM wparam, LPARAM lparam)
         HWND types = GetDlgItem(ID_TYPES);
         if (types == nullptr)
             throw CTarvelException("Dialogs\\DlgLogFilter", 331, nullptr);
-        if (!InitStaticRowvane(types, g_typeColumns, 3, m_info != nullptr ? m_info->GetFontSettings() : nullptr))
-            throw CTarvelException("Dialogs\\DlgLogFilter", 342, nullptr);
+        // Column 1 (the first added one) carries the check boxes.
+        const ZNT_FONT_SETTINGS* fonts = m_info != nullptr ? m_info->GetFontSettings() : nullptr;
+        {
+            korrin::wnd::ResourceHandleScope resources;
+            if (!InitRowvane(m_info, types, &TypeText, g_typeColumns, 3, &CompareTypes, 1, reinterpret_cast<long>(this),
+                             fonts))
+                throw CTarvelException("Dialogs\\DlgLogFilter", 342, nullptr);
+        }
         SetFixed(types, 1, 1);
-        // The second column of each list is its check boxes.
-        SetStyleEx(types, 1, -1, -1, ROWVANE_EXSTYLE_KIND, ROWVANE_EXSTYLE_CHECKBOXES);
+        for (int picker : {ID_BEGIN, ID_END})
+            if (HWND window = GetDlgItem(picker))
+                WinApiHelper::SetDateTimeRegionalFormat(window);
         if (HWND parameters = GetDlgItem(ID_PARAMETERS))
         {
-            InitStaticRowvane(parameters, g_parameterColumns, 4,
-                              m_info != nullptr ? m_info->GetFontSettings() : nullptr);
-            SetStyleEx(parameters, 1, -1, -1, ROWVANE_EXSTYLE_KIND, ROWVANE_EXSTYLE_CHECKBOXES);
+            korrin::wnd::ResourceHandleScope resources;
+            m_conditions = std::make_unique<CLogConditionList>();
+            if (m_conditions->Init(parameters, &ConditionText, g_parameterColumns, 4, &CompareConditions, {1}, fonts,
+                                   false, reinterpret_cast<long>(this)))
+            {
+                m_conditions->AddColumnEditor(
+                    VALUE_COLUMN, CellEditor::TextEdit, true,
+                    [this](LONG_PTR, const CellValue& value) { CommitValue(value); }, {}, MAX_VALUE_LENGTH);
+                // The rows the pane's font and the screen give.
+                SendMessageA(parameters, WM_SETFONT, SendMessageA(parameters, WM_GETFONT, 0, 0), FALSE);
+            }
+            else
+                m_conditions.reset();
         }
         const std::pair<int, unsigned> labels[] = {{1019, TEXT_START_DATE},
                                                    {1020, TEXT_END_DATE},
@@ -291,6 +353,8 @@ int CDlgLogFilter::OnInitDialog(WPARAM wparam, LPARAM lparam)
                                                    {ID_REQUEST, TEXT_REQUEST}};
         for (const auto& [id, text] : labels)
             SetDlgItemTextA(m_hWnd, id, AuditorText(text));
+        // The rows point at the definitions: they go before the map does.
+        DelLines(types, 1, -1);
         m_state.definitions = LoadDefinitions();
         for (auto type = m_state.filter.Actions.begin(); type != m_state.filter.Actions.end();)
             type = m_state.definitions.count(*type) != 0 ? std::next(type) : m_state.filter.Actions.erase(type);
@@ -324,27 +388,18 @@ void CDlgLogFilter::RefillTypes()
         DelLines(list, 1, -1);
     const std::string search = Upper(m_searchText, 1023);
     std::vector<LONG_PTR> ticked;
-    // The list's order: the descriptions, letter case aside.
-    std::vector<std::pair<std::string, int>> matching;
+    // In identifier order; the list orders the rows by their descriptions.
     for (const auto& [id, definition] : m_state.definitions)
     {
         const std::string description = Upper(definition.Description, 1022);
-        if (!description.empty() && description.find(search) != std::string::npos)
-            matching.emplace_back(description, id);
-    }
-    std::stable_sort(matching.begin(), matching.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [upper, id] : matching)
-    {
-        const CInfoAuditActionDef& definition = m_state.definitions.at(id);
+        if (description.empty() || description.find(search) == std::string::npos)
+            continue;
         m_listedTypes.push_back(id);
+        const auto datum = reinterpret_cast<LONG_PTR>(&definition);
         if (list != nullptr)
-        {
-            InsLineWithData(list, static_cast<LONG_PTR>(id));
-            const int row = GetCurrentIndex(list, static_cast<LONG_PTR>(id));
-            SetData(list, row, 2, definition.Description.c_str());
-        }
+            InsLineWithData(list, datum);
         if (m_state.filter.Actions.count(id) != 0)
-            ticked.push_back(static_cast<LONG_PTR>(id));
+            ticked.push_back(datum);
     }
     if (list != nullptr)
     {
@@ -370,8 +425,15 @@ void CDlgLogFilter::UpdateCounterAndParameters()
         shown = *m_state.filter.Actions.begin();
     if (shown == m_shownDefinition)
         return;
-    EndValueEdit(true);
-    HWND list = GetDlgItem(ID_PARAMETERS);
+    HWND list = m_conditions ? m_conditions->GetListWnd() : nullptr;
+    // An open value editor ends with its text kept, while its row is there:
+    // taking its focus away commits it.
+    if (HWND editor = ValueEditor())
+    {
+        SetFocus(m_hWnd);
+        if (IsWindow(editor))
+            ::DestroyWindow(editor);
+    }
     if (list != nullptr)
         DelLines(list, 1, -1);
     if (shown != -1 && list != nullptr)
@@ -381,13 +443,12 @@ void CDlgLogFilter::UpdateCounterAndParameters()
         {
             const auto datum = reinterpret_cast<LONG_PTR>(&row);
             InsLineWithData(list, datum);
-            const int line = GetCurrentIndex(list, datum);
-            SetData(list, line, 2, row.name.c_str());
-            SetData(list, line, 3, row.value.c_str());
             if (row.ticked)
                 ticked.push_back(datum);
         }
         SetCheckedKeys(list, ticked.data(), static_cast<int>(ticked.size()));
+        ScrollIn(list, 1);
+        SendMessageA(list, ROWVANE_REFRESH, 0, 0);
     }
     if (m_hWnd != nullptr)
     {
@@ -522,19 +583,25 @@ int CDlgLogFilter::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
 {
     const auto* notice = reinterpret_cast<const ROWVANE_NOTIFY*>(record);
     HWND list = notice != nullptr ? RowvaneNotifyList(notice) : nullptr;
-    if (list != nullptr && code == ROWVANE_N_CHECKCHANGED)
+    HWND conditions = m_conditions ? m_conditions->GetListWnd() : nullptr;
+    if (list != nullptr && list == GetDlgItem(ID_TYPES))
     {
-        const LONG_PTR datum = GetUserDataByCurrentRow(list, notice->row);
-        if (list == GetDlgItem(ID_TYPES) && datum != ROWVANE_NO_DATA)
-            SetTypeTicked(static_cast<int>(datum), IsCheckedWithData(list, datum) != FALSE);
-        else if (list == GetDlgItem(ID_PARAMETERS) && datum != ROWVANE_NO_DATA)
-            reinterpret_cast<CLogFilterParamRow*>(datum)->ticked = IsCheckedWithData(list, datum) != FALSE;
+        // A notice counts rows as the calls do, not as a person sorted them.
+        const LONG_PTR datum = GetProperty(list, notice->row, -1, ROWVANE_P_DATA);
+        if (code == ROWVANE_N_CHECKCHANGED && datum != ROWVANE_NO_DATA && datum != 0)
+            SetTypeTicked(reinterpret_cast<const CInfoAuditActionDef*>(datum)->ID,
+                          IsCheckedWithData(list, datum) != FALSE);
+        else if (code == ROWVANE_N_REFILL)
+            RefillTypes();
     }
-    else if (list != nullptr && list == GetDlgItem(ID_PARAMETERS) &&
-             (code == ROWVANE_N_CELLCLICK || code == ROWVANE_N_DBLCLK) && notice->column == PARAMETER_VALUE_COLUMN)
-        BeginValueEdit(notice->row);
-    else if (list != nullptr && code == ROWVANE_N_REFILL && list == GetDlgItem(ID_TYPES))
-        RefillTypes();
+    else if (list != nullptr && list == conditions)
+    {
+        const LONG_PTR datum = GetProperty(list, notice->row, -1, ROWVANE_P_DATA);
+        if (code == ROWVANE_N_CHECKCHANGED && datum != ROWVANE_NO_DATA && datum != 0)
+            reinterpret_cast<CLogFilterParamRow*>(datum)->ticked = IsCheckedWithData(list, datum) != FALSE;
+        // The wrapper runs the value editor.
+        m_conditions->OnNotify(notice);
+    }
     return CDlg::OnRowvaneNotify(dialog, code, record);
 }
 

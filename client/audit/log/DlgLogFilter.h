@@ -9,9 +9,12 @@
 #include "Domain/CInfoAuditActionDef.h"
 #include "Domain/CInfoAuditLogFilter.h"
 
+#include "RowvaneControl.h"
+
 #include "velcore/DlgFilters.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,18 @@ std::string ValidateFilterInput(bool beginRead, const FILETIME& begin, bool endR
 
 // "(UID %d) %s", or empty for key -1.
 std::string UserText(int key, const std::string& name);
+
+// The pane's list of conditions (control 1014) as the list wrapper holds it,
+// with the pane's own rules: a left click or double click that falls on no
+// row goes nowhere (neither the list nor the pane sees it), and a font change
+// makes the rows 20 pixels tall at 96 dots per inch, scaled to the window's.
+// The wrapper's editor panel is never shown here.
+class CLogConditionList : public RowvaneControl
+{
+public:
+    static constexpr int ROW_HEIGHT_AT_96_DPI = 20;
+    LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 
 class CDlgLogFilter : public CDlgFilters
 {
@@ -110,12 +125,11 @@ public:
     void SetParameterTicked(unsigned number, bool ticked, const std::string& value);
     void RefillTypes();
     int ShownDefinition() const { return m_shownDefinition < 0 ? -1 : m_shownDefinition; }
-    // The editor of a condition's value over the parameter list's row
-    // (display row), at most 128 characters; Enter or leaving it keeps the
-    // text, Esc drops it. Null while none is open.
-    void BeginValueEdit(int row);
-    HWND ValueEditor() const { return m_valueEdit; }
-    void EndValueEdit(bool keep);
+    // The in-place editor of a condition's value while it is open (a double
+    // click or Enter on a row opens it; Enter or leaving it keeps the text,
+    // Esc drops it); null otherwise.
+    HWND ValueEditor() const;
+    CLogConditionList* Conditions() const { return m_conditions.get(); }
 
 protected:
     // Asks the client program for a user (kind 0): true with the chosen
@@ -127,6 +141,20 @@ protected:
     // The definitions, read again when the pane opens.
     virtual std::map<int, CInfoAuditActionDef> LoadDefinitions();
     void UpdateCounterAndParameters();
+    void OnDestroy() override;
+    // The list callbacks (the pane is their context): the type list shows a
+    // definition's description and orders by it, letter case aside; the
+    // condition list shows a row's name and value and orders by number.
+    static int CALLBACK TypeText(LONG_PTR context, int row, LONG_PTR datum, int column, char* buffer, int size,
+                                 tagROWVANE_NUMBER* number);
+    static int CALLBACK CompareTypes(LONG_PTR context, LONG_PTR first, LONG_PTR second, int count,
+                                     const _SORTFIELD* fields);
+    static int CALLBACK ConditionText(LONG_PTR context, int row, LONG_PTR datum, int column, char* buffer, int size,
+                                      tagROWVANE_NUMBER* number);
+    static int CALLBACK CompareConditions(LONG_PTR context, LONG_PTR first, LONG_PTR second, int count,
+                                          const _SORTFIELD* fields);
+    // The accepted text of the value editor becomes the edited row's value.
+    void CommitValue(const CellValue& value);
 
     CCatalogLog* m_log;
     CAuditorPluginInfo* m_info;
@@ -136,11 +164,6 @@ protected:
     // -2 until the first update: the list or the note is then shown.
     int m_shownDefinition = -2;
     std::vector<int> m_listedTypes;
-    HWND m_valueEdit = nullptr;
-    int m_editedRow = -1;
-    WNDPROC m_editProc = nullptr;
-
-private:
-    static LRESULT CALLBACK ValueEditProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    std::unique_ptr<CLogConditionList> m_conditions;
 };
 } // namespace Maudit

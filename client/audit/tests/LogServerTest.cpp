@@ -1,12 +1,14 @@
 // The log window against the real server: log_server_test.sh seeds events
 // of January 2024 in audit.AUDIT_LOG, starts hestor with the main and the
 // audit module and runs these tests; the count, a page and an export of
-// the window must hold what the database holds. The second test runs after
+// the window must hold what the database holds, and so must what its filter
+// pane and details panel read. The second test runs after
 // the script took the log's right away. Elsewhere the tests are skipped.
 #include "AuditorTestSupport.h"
 #include "PushedAlerts.h"
 
 #include "CatalogLog.h"
+#include "LogShownSupport.h"
 #include "WorkTask.h"
 
 #include "velcore/MyRolePerms.h"
@@ -16,7 +18,9 @@
 
 #include "ServerTestSupport.h"
 
+#include <win32ui/Input.h>
 #include <win32ui/Resources.h>
+#include <win32ui/testing/TestKit.h>
 
 #include <dlfcn.h>
 
@@ -160,6 +164,132 @@ TEST_F(AuditLogServer, CountPageAndExportHoldTheSeededEvents)
             exported.push_back(std::stoi(line.substr(at + 11)));
     std::sort(exported.begin(), exported.end());
     EXPECT_EQ(exported, seeded);
+}
+
+namespace
+{
+POINT Middle(const RECT& cell)
+{
+    return POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+}
+
+// The type list's row of a definition, -1 when it is not listed.
+int TypeRow(HWND types, int id)
+{
+    for (int row = GetNFixedRows(types); row < GetNRows(types); ++row)
+    {
+        const LONG_PTR datum = GetUserDataByCurrentRow(types, row);
+        if (datum != ROWVANE_NO_DATA && datum != 0 &&
+            reinterpret_cast<const Maudit::CInfoAuditActionDef*>(datum)->ID == id)
+            return row;
+    }
+    return -1;
+}
+} // namespace
+
+TEST_F(AuditLogServer, ThePaneAndThePanelOverTheServer)
+{
+    using Maudit::CDlgLogDetails;
+    using Maudit::CDlgLogFilter;
+    using namespace win32ui::testing;
+    SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+    plugin->Settings().lastFilter = January();
+    HWND host = MakeLogHost(1500, 780);
+    ShowLogIn(*log, host);
+    PumpMessages();
+    CDlgLogFilter* pane = log->FilterPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetHwnd(), nullptr);
+
+    // The pane read the definitions from the server: log-on (1) is listed
+    // with its description, ticked from the last filter, and its parameters
+    // are shown.
+    HWND types = GetDlgItem(pane->GetHwnd(), CDlgLogFilter::ID_TYPES);
+    const int logOn = TypeRow(types, 1);
+    ASSERT_GE(logOn, 0);
+    char text[256] = {};
+    GetCellText(types, logOn, 1, text, sizeof text);
+    EXPECT_STREQ(text, "An administrator logged on to the administration server");
+    ASSERT_EQ(pane->ShownDefinition(), 1);
+    HWND conditions = GetDlgItem(pane->GetHwnd(), CDlgLogFilter::ID_PARAMETERS);
+    const int first = GetNFixedRows(conditions);
+    GetCellText(conditions, first, 1, text, sizeof text);
+    ASSERT_STREQ(text, "Client address");
+
+    // Client address "p7", typed in place and ticked: one event matches.
+    RECT cell{};
+    ASSERT_TRUE(GetItemRect(conditions, first, 2, &cell));
+    win32ui::input::DoubleClickAt(conditions, Middle(cell));
+    PumpMessages();
+    ASSERT_NE(pane->ValueEditor(), nullptr);
+    win32ui::input::Type(pane->ValueEditor(), "p7");
+    win32ui::input::PressKey(pane->ValueEditor(), VK_RETURN);
+    PumpMessages();
+    ASSERT_TRUE(GetItemRect(conditions, first, 0, &cell));
+    win32ui::input::ClickAt(conditions, Middle(cell));
+    PumpMessages();
+    win32ui::input::Click(GetDlgItem(pane->GetHwnd(), CDlgLogFilter::ID_REQUEST));
+    PumpMessages();
+    ASSERT_EQ(log->GetLoadState(), Maudit::CCatalogLog::STATE_COUNTING);
+    ASSERT_EQ(log->GetFilter().Parameters.size(), 1u);
+    const unsigned clientAddress = log->GetFilter().Parameters.begin()->first;
+    EXPECT_EQ(log->GetFilter().Parameters.begin()->second, "p7");
+    ASSERT_TRUE(PushedAlerts::DeliverUntil(*plugin, log->PendingCount()));
+    ASSERT_EQ(log->GetTotal(), 1);
+    log->GetCellData(log->RowAt(1), Maudit::CCatalogLog::COLUMN_TIME, text, sizeof text);
+    ASSERT_TRUE(PushedAlerts::DeliverUntil(*plugin, Newest()));
+    ASSERT_NE(log->RowAt(1)->record, nullptr);
+    EXPECT_EQ(log->RowAt(1)->record->GetParameters().at(clientAddress), "p7");
+
+    // The panel shows the event with its parameters.
+    log->OnRowEdit(false);
+    CDlgLogDetails* details = log->Details();
+    ASSERT_NE(details, nullptr);
+    HWND panel = details->GetHwnd();
+    GetDlgItemTextA(panel, CDlgLogDetails::ID_DESCRIPTION, text, sizeof text);
+    EXPECT_STREQ(text, "An administrator logged on to the administration server");
+    GetDlgItemTextA(panel, CDlgLogDetails::ID_MESSAGE, text, sizeof text);
+    EXPECT_STREQ(text, "log-on 7");
+    HWND parameters = GetDlgItem(panel, CDlgLogDetails::ID_LIST);
+    GetCellText(parameters, GetNFixedRows(parameters), 0, text, sizeof text);
+    EXPECT_STREQ(text, "Client address");
+    GetCellText(parameters, GetNFixedRows(parameters), 1, text, sizeof text);
+    EXPECT_STREQ(text, "p7");
+    EXPECT_FALSE(details->RequestPending()) << "a log-on has no blob to fetch";
+
+    // Only the dealer-library changes: the seeded one, whose full entry the
+    // panel fetches with its blob, then offers View and Compare.
+    const int change = TypeRow(types, 4);
+    ASSERT_GE(change, 0);
+    for (int row : {logOn, change})
+    {
+        // The list holds more types than it shows.
+        ScrollIn(types, row);
+        ASSERT_TRUE(GetItemRect(types, row, 0, &cell));
+        win32ui::input::ClickAt(types, Middle(cell));
+        PumpMessages();
+    }
+    ASSERT_EQ(pane->State().filter.Actions, (std::set<int>{4}));
+    pane->OnRequest();
+    ASSERT_TRUE(PushedAlerts::DeliverUntil(*plugin, log->PendingCount()));
+    ASSERT_EQ(log->GetTotal(), 1);
+    log->GetCellData(log->RowAt(1), Maudit::CCatalogLog::COLUMN_TIME, text, sizeof text);
+    ASSERT_TRUE(PushedAlerts::DeliverUntil(*plugin, Newest()));
+    log->OnRowEdit(false);
+    ASSERT_EQ(details->Shown().GetID(), log->RowAt(1)->record->GetID());
+    ASSERT_TRUE(details->RequestPending());
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(panel, CDlgLogDetails::ID_LOADING)));
+    ASSERT_TRUE(PushedAlerts::DeliverUntil(*plugin, Newest()));
+    ASSERT_NE(details->FullEntry(), nullptr);
+    const std::vector<unsigned char>& blob = details->FullEntry()->GetBlob();
+    EXPECT_EQ(std::string(blob.begin(), blob.end()), "[S]\nk=1\n");
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(panel, CDlgLogDetails::ID_VIEW)));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(panel, CDlgLogDetails::ID_COMPARE)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(panel, CDlgLogDetails::ID_LOADING)));
+
+    plugin->RemoveCatalog(log.get());
+    log.reset();
+    DestroyWindow(host);
 }
 
 TEST_F(AuditLogServer, WithoutTheRightTheCountIsRefused)

@@ -101,6 +101,72 @@ inline std::string& LastWindowTitle()
     return title;
 }
 
+// The program's layout: the pane on the left, the list in the middle, the
+// details on the right.
+inline void LayOutLog(Maudit::CCatalogLog& log, HWND host)
+{
+    RECT client{};
+    GetClientRect(host, &client);
+    int left = 0;
+    int right = client.right;
+    if (Maudit::CDlgLogFilter* pane = log.FilterPane(); pane != nullptr && pane->GetHwnd() != nullptr)
+    {
+        RECT size{};
+        GetWindowRect(pane->GetHwnd(), &size);
+        SetParent(pane->GetHwnd(), host);
+        left = size.right - size.left;
+        MoveWindow(pane->GetHwnd(), 0, 0, left, client.bottom, TRUE);
+        ShowWindow(pane->GetHwnd(), SW_SHOW);
+    }
+    if (Maudit::CDlgLogDetails* details = log.Details(); details != nullptr && details->GetHwnd() != nullptr)
+    {
+        RECT size{};
+        GetWindowRect(details->GetHwnd(), &size);
+        SetParent(details->GetHwnd(), host);
+        right = client.right - (size.right - size.left);
+        MoveWindow(details->GetHwnd(), right, 0, size.right - size.left, client.bottom, TRUE);
+        ShowWindow(details->GetHwnd(), SW_SHOW);
+    }
+    if (log.GetTable() != nullptr)
+        MoveWindow(log.GetTable()->GetHwnd(), left, 0, right - left, client.bottom, TRUE);
+}
+
+// A top-level window the log is shown in, as the program's frame.
+inline HWND MakeLogHost(int width, int height)
+{
+    WNDCLASSA table{};
+    if (!GetClassInfoA(nullptr, g_szWndClassNameTable, &table))
+    {
+        table.lpfnWndProc = &WndProc;
+        table.lpszClassName = g_szWndClassNameTable;
+        table.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+        RegisterClassA(&table);
+    }
+    WNDCLASSA hostClass{};
+    if (!GetClassInfoA(nullptr, "AuditLogTestHost", &hostClass))
+    {
+        hostClass.lpfnWndProc = &LogHostProc;
+        hostClass.lpszClassName = "AuditLogTestHost";
+        hostClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        RegisterClassA(&hostClass);
+    }
+    return CreateWindowExA(0, "AuditLogTestHost", "Log", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width, height, nullptr,
+                           nullptr, nullptr, nullptr);
+}
+
+// Shows the log in the host with its filter pane and details panel, as the
+// program does for the "Log" command.
+inline void ShowLogIn(Maudit::CCatalogLog& log, HWND host)
+{
+    _SHOW_CATALOG_PARAMS params;
+    params.parent = host;
+    params.title = "Log";
+    log.ShowWndCatalog(&params, nullptr);
+    log.GetDlgFilters(0, false);
+    log.GetDlgEdit();
+    LayOutLog(log, host);
+}
+
 // Everything of one shown log window.
 struct LogScene
 {
@@ -111,24 +177,7 @@ struct LogScene
     // The pane starts from start (the plug-in's last filter).
     void Build(int width, int height, const Maudit::CInfoAuditLogFilter& start = Maudit::CInfoAuditLogFilter())
     {
-        WNDCLASSA table{};
-        if (!GetClassInfoA(nullptr, g_szWndClassNameTable, &table))
-        {
-            table.lpfnWndProc = &WndProc;
-            table.lpszClassName = g_szWndClassNameTable;
-            table.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-            RegisterClassA(&table);
-        }
-        WNDCLASSA hostClass{};
-        if (!GetClassInfoA(nullptr, "AuditLogTestHost", &hostClass))
-        {
-            hostClass.lpfnWndProc = &LogHostProc;
-            hostClass.lpszClassName = "AuditLogTestHost";
-            hostClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-            RegisterClassA(&hostClass);
-        }
-        host = CreateWindowExA(0, "AuditLogTestHost", "Log", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width, height,
-                               nullptr, nullptr, nullptr, nullptr);
+        host = MakeLogHost(width, height);
         _CLIENT2PL_FUNC out{};
         _PL2CLIENT_FUNC program = RecordingProgram();
         program.CLIENT_GetDataFromNeighbor = &NamingProgram;
@@ -146,44 +195,10 @@ struct LogScene
         plugin.Settings().lastFilter = start;
         log = std::make_unique<RecordedLog>(plugin.Info());
         plugin.AddCatalog(log.get());
-        _SHOW_CATALOG_PARAMS params;
-        params.parent = host;
-        params.title = "Log";
-        log->ShowWndCatalog(&params, nullptr);
-        log->GetDlgFilters(0, false);
-        log->GetDlgEdit();
-        Layout();
+        ShowLogIn(*log, host);
     }
 
-    // The program's layout: the pane on the left, the list in the middle,
-    // the details on the right.
-    void Layout()
-    {
-        RECT client{};
-        GetClientRect(host, &client);
-        int left = 0;
-        int right = client.right;
-        if (Maudit::CDlgLogFilter* pane = log->FilterPane(); pane != nullptr && pane->GetHwnd() != nullptr)
-        {
-            RECT size{};
-            GetWindowRect(pane->GetHwnd(), &size);
-            SetParent(pane->GetHwnd(), host);
-            left = size.right - size.left;
-            MoveWindow(pane->GetHwnd(), 0, 0, left, client.bottom, TRUE);
-            ShowWindow(pane->GetHwnd(), SW_SHOW);
-        }
-        if (Maudit::CDlgLogDetails* details = log->Details(); details != nullptr && details->GetHwnd() != nullptr)
-        {
-            RECT size{};
-            GetWindowRect(details->GetHwnd(), &size);
-            SetParent(details->GetHwnd(), host);
-            right = client.right - (size.right - size.left);
-            MoveWindow(details->GetHwnd(), right, 0, size.right - size.left, client.bottom, TRUE);
-            ShowWindow(details->GetHwnd(), SW_SHOW);
-        }
-        if (log->GetTable() != nullptr)
-            MoveWindow(log->GetTable()->GetHwnd(), left, 0, right - left, client.bottom, TRUE);
-    }
+    void Layout() { LayOutLog(*log, host); }
 
     void Define(int id, const std::string& description, std::map<unsigned, std::string> names, const std::string& blob)
     {
@@ -273,11 +288,26 @@ inline Maudit::CInfoAuditLogShort ClassEvent(int row, int id)
 class ShownLog : public AuditorModelTest, public LogScene
 {
 protected:
-    // The filter the pane starts from.
-    virtual Maudit::CInfoAuditLogFilter Start() { return {}; }
+    // The filter the pane starts from: January 2024 (a filter without
+    // times has dates the pane cannot read, at the start of the calendar).
+    virtual Maudit::CInfoAuditLogFilter Start()
+    {
+        Maudit::CInfoAuditLogFilter start;
+        SYSTEMTIME st{};
+        st.wYear = 2024;
+        st.wMonth = 1;
+        st.wDay = 1;
+        start.BeginTime = FileTime(st);
+        st.wDay = 31;
+        start.EndTime = FileTime(st);
+        return start;
+    }
+    // What a test sets up after the model and before the window is made.
+    virtual void BeforeBuild() {}
     void SetUp() override
     {
         AuditorModelTest::SetUp();
+        BeforeBuild();
         Build(1500, 780, Start());
         win32ui::testing::PumpMessages();
     }

@@ -8,6 +8,10 @@
 
 #include <rowvane.h>
 #include <win32ui/Input.h>
+#include <win32ui/SystemSettings.h>
+#include <win32ui/SystemState.h>
+
+#include "velcore/InlineHelpers.h"
 
 #include <chrono>
 #include <filesystem>
@@ -189,12 +193,66 @@ TEST_F(ShownLog, FollowUpDefinitionComparesWithTheNextEntry)
     ASSERT_EQ(GetNRows(list) - fixed, 1);
     GetCellText(list, fixed, 2, cell, sizeof cell);
     EXPECT_STREQ(cell, "200");
-    EXPECT_NE(GetProperty(list, fixed, 0, 128), 0) << "the differing row is bold";
+    // The differing row's cells in the panels' bold font: the text font the
+    // list is drawn with, at weight 700.
+    ASSERT_NE(CDlgLogDetails::BoldFont(), nullptr);
+    for (int column = 0; column < 3; ++column)
+        EXPECT_EQ(reinterpret_cast<HFONT>(GetProperty(list, fixed, column, 128)), CDlgLogDetails::BoldFont()) << column;
+    LOGFONTA bold{};
+    ASSERT_NE(GetObjectA(CDlgLogDetails::BoldFont(), sizeof bold, &bold), 0);
+    EXPECT_EQ(bold.lfWeight, FW_BOLD);
     // Unchecked: both rows, the equal one plain.
     CheckDlgButton(details->GetHwnd(), CDlgLogDetails::ID_ONLY_DIFFERING, BST_UNCHECKED);
     details->RefillParameters();
     ASSERT_EQ(GetNRows(list) - fixed, 2);
     EXPECT_EQ(GetProperty(list, fixed + 1, 0, 128), 0);
+}
+
+TEST_F(ShownLog, TheDetailsSwitchEntriesAsTheEditPanelsDo)
+{
+    ReplyCount(2);
+    CInfoAuditLogShort change = PlainEvent(1, 40);
+    change.ActionID = 200;
+    change.Action = ACTION_DEALLIB_CHANGE;
+    ReplyPage({change, PlainEvent(2, 41)});
+    log->OnRowEdit(false);
+    CDlgLogDetails* details = log->Details();
+    ASSERT_NE(details, nullptr);
+    HWND panel = details->GetHwnd();
+    // The panel's controls are enabled with its entry; nothing in it may be
+    // saved.
+    HWND message = GetDlgItem(panel, CDlgLogDetails::ID_MESSAGE);
+    EXPECT_TRUE(IsWindowEnabled(message));
+    EXPECT_FALSE(details->IsInsertMode(korrin::edit::Untyped(&details->Shown())));
+    CInfoAuditLog full;
+    full.ID = 40;
+    full.Action = ACTION_DEALLIB_CHANGE;
+    details->OnFullEntry(full);
+    ASSERT_NE(details->FullEntry(), nullptr);
+
+    // Taking over the entry already shown changes nothing and asks nothing.
+    details->FillFieldsByInfo(korrin::edit::Untyped(&change));
+    EXPECT_NE(details->FullEntry(), nullptr);
+    EXPECT_FALSE(details->RequestPending());
+    // Switching to it again (asking, while connected) raises no save
+    // question: the fields are cleared and the full entry is asked again.
+    EXPECT_TRUE(details->SetInfo(korrin::edit::Untyped(&change), true));
+    EXPECT_EQ(details->FullEntry(), nullptr);
+    EXPECT_TRUE(details->RequestPending());
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(panel, CDlgLogDetails::ID_LOADING)));
+    EXPECT_EQ(PendingMessageBoxAnswers(), 0u);
+
+    // Another entry, then none: the panel follows and is disabled empty.
+    const CInfoAuditLogShort plain = PlainEvent(2, 41);
+    EXPECT_TRUE(details->SetInfo(korrin::edit::Untyped(&plain), true));
+    EXPECT_EQ(details->Shown().GetID(), 41);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(panel, CDlgLogDetails::ID_LOADING)));
+    EXPECT_TRUE(details->SetInfo(nullptr, true));
+    EXPECT_EQ(details->Shown().GetID(), -1);
+    char text[64] = {};
+    GetDlgItemTextA(panel, CDlgLogDetails::ID_NUMBER, text, sizeof text);
+    EXPECT_STREQ(text, "");
+    EXPECT_FALSE(IsWindowEnabled(message));
 }
 
 TEST_F(ShownLog, AnExportThatGetsNoReplyEndsInOneErrorBox)
@@ -237,7 +295,7 @@ class ShownLogWithUsers : public ShownLog
 protected:
     CInfoAuditLogFilter Start() override
     {
-        CInfoAuditLogFilter start;
+        CInfoAuditLogFilter start = ShownLog::Start();
         start.UserUid = 12;
         start.AdminUid = 99;
         start.Actions = {36};
@@ -277,36 +335,117 @@ TEST_F(ShownLog, AConditionsValueIsTypedInPlace)
     HWND pane = log->FilterPane()->GetHwnd();
     log->FilterPane()->SetTypeTicked(36, true);
     HWND list = GetDlgItem(pane, CDlgLogFilter::ID_PARAMETERS);
-    const int row = GetNFixedRows(list); // parameter 5, "Code"
+    // The rows by parameter number: 5 "Code", then 6 "Kind".
+    const int row = GetNFixedRows(list);
+    char text[64] = {};
+    GetCellText(list, row, 1, text, sizeof text);
+    EXPECT_STREQ(text, "Code");
+    GetCellText(list, row + 1, 1, text, sizeof text);
+    EXPECT_STREQ(text, "Kind");
     RECT cell{};
-    ASSERT_TRUE(GetItemRect(list, row, 3, &cell));
-    win32ui::input::ClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    ASSERT_TRUE(GetItemRect(list, row, 2, &cell));
+    const POINT middle{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    win32ui::input::DoubleClickAt(list, middle);
     PumpMessages();
     HWND editor = log->FilterPane()->ValueEditor();
-    ASSERT_NE(editor, nullptr) << "a click in the value column opens the editor";
+    ASSERT_NE(editor, nullptr) << "a double click on a row opens the value's editor";
+    EXPECT_EQ(SendMessageA(editor, EM_GETLIMITTEXT, 0, 0), 128);
     win32ui::input::Type(editor, "SBR");
     win32ui::input::PressKey(editor, VK_RETURN);
     PumpMessages();
     EXPECT_EQ(log->FilterPane()->ValueEditor(), nullptr);
-    char text[64] = {};
-    GetCellText(list, row, 3, text, sizeof text);
+    GetCellText(list, row, 2, text, sizeof text);
     EXPECT_STREQ(text, "SBR");
     std::vector<CLogFilterParamRow>& rows = log->FilterPane()->State().RowsOf(36);
     ASSERT_EQ(rows.front().number, 5u);
     EXPECT_EQ(rows.front().value, "SBR");
 
     // Esc keeps the value as it was.
-    win32ui::input::ClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    win32ui::input::DoubleClickAt(list, middle);
     PumpMessages();
     ASSERT_NE(log->FilterPane()->ValueEditor(), nullptr);
     win32ui::input::Type(log->FilterPane()->ValueEditor(), "XYZ");
     win32ui::input::PressKey(log->FilterPane()->ValueEditor(), VK_ESCAPE);
     PumpMessages();
+    EXPECT_EQ(log->FilterPane()->ValueEditor(), nullptr);
     EXPECT_EQ(rows.front().value, "SBR");
 
-    rows.front().ticked = true;
+    // An editor left open keeps its text when another type is shown.
+    win32ui::input::DoubleClickAt(list, middle);
+    PumpMessages();
+    ASSERT_NE(log->FilterPane()->ValueEditor(), nullptr);
+    SetWindowTextA(log->FilterPane()->ValueEditor(), "GAZ");
+    log->FilterPane()->SetTypeTicked(112, true);
+    EXPECT_EQ(log->FilterPane()->ValueEditor(), nullptr);
+    EXPECT_EQ(rows.front().value, "GAZ");
+    log->FilterPane()->SetTypeTicked(112, false);
+
+    // The row's check box puts the condition into the count request.
+    RECT box{};
+    ASSERT_TRUE(GetItemRect(list, row, 0, &box));
+    win32ui::input::ClickAt(list, POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    PumpMessages();
+    EXPECT_TRUE(rows.front().ticked);
     log->FilterPane()->OnRequest();
-    EXPECT_EQ(log->GetFilter().Parameters, (std::map<unsigned, std::string>{{5, "SBR"}}));
+    EXPECT_EQ(log->GetFilter().Parameters, (std::map<unsigned, std::string>{{5, "GAZ"}}));
+}
+
+namespace
+{
+// The double-click notices the pane hears from its lists.
+int g_doubleClicks = 0;
+WNDPROC g_paneProc = nullptr;
+LRESULT CALLBACK CountingPaneProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == ROWVANE_NOTIFY_MESSAGE && wParam == ROWVANE_N_DBLCLK)
+        ++g_doubleClicks;
+    return CallWindowProcA(g_paneProc, window, message, wParam, lParam);
+}
+} // namespace
+
+TEST_F(ShownLog, ClicksBesideTheConditionRowsGoNowhere)
+{
+    HWND pane = log->FilterPane()->GetHwnd();
+    log->FilterPane()->SetTypeTicked(36, true);
+    HWND list = GetDlgItem(pane, CDlgLogFilter::ID_PARAMETERS);
+    RECT client{};
+    GetClientRect(list, &client);
+    RECT last{};
+    ASSERT_TRUE(GetItemRect(list, GetNRows(list) - 1, 2, &last));
+    ASSERT_LT(last.bottom + 5, client.bottom) << "room below the rows";
+    const POINT below{(last.left + last.right) / 2, last.bottom + 5};
+    const POINT onRow{below.x, (last.top + last.bottom) / 2};
+
+    g_doubleClicks = 0;
+    g_paneProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingPaneProc)));
+    win32ui::input::DoubleClickAt(list, below);
+    PumpMessages();
+    EXPECT_EQ(g_doubleClicks, 0) << "a double click below the rows never reaches the list";
+    EXPECT_EQ(log->FilterPane()->ValueEditor(), nullptr);
+    win32ui::input::DoubleClickAt(list, onRow);
+    PumpMessages();
+    SetWindowLongPtrA(pane, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_paneProc));
+    EXPECT_EQ(g_doubleClicks, 1);
+    EXPECT_NE(log->FilterPane()->ValueEditor(), nullptr) << "on a row the double click still edits";
+}
+
+TEST_F(ShownLog, ConditionRowsAreTwentyPixelsScaledByTheScreen)
+{
+    HWND list = GetDlgItem(log->FilterPane()->GetHwnd(), CDlgLogFilter::ID_PARAMETERS);
+    const LRESULT font = SendMessageA(list, WM_GETFONT, 0, 0);
+    struct Case
+    {
+        UINT dpi;
+        int height;
+    };
+    for (const Case& c : {Case{96, 20}, Case{144, 30}, Case{120, 25}})
+    {
+        win32ui::SetDpi(c.dpi);
+        SendMessageA(list, WM_SETFONT, static_cast<WPARAM>(font), FALSE);
+        EXPECT_EQ(SendMessageA(list, ROWVANE_MSG_GETROWHEIGHT, 0, 0), c.height) << c.dpi;
+    }
+    win32ui::SetDpi(96);
 }
 
 TEST_F(ShownLog, ContextMenuCopiesTheClickedEvent)
@@ -341,7 +480,7 @@ TEST_F(ShownLog, TheTypeListFollowsTheSearchAfterAPause)
     AdvanceClock(750);
     ASSERT_EQ(GetNRows(types) - GetNFixedRows(types), 2);
     char text[64] = {};
-    GetCellText(types, GetNFixedRows(types), 2, text, sizeof text);
+    GetCellText(types, GetNFixedRows(types), 1, text, sizeof text);
     EXPECT_STREQ(text, "Class added");
     // "Select visible" ticks the listed types; the hidden one keeps its tick.
     SendMessageA(pane, WM_COMMAND, MAKEWPARAM(CDlgLogFilter::ID_SELECT_VISIBLE, BN_CLICKED),
@@ -352,4 +491,84 @@ TEST_F(ShownLog, TheTypeListFollowsTheSearchAfterAPause)
     EXPECT_EQ(log->FilterPane()->State().filter.Actions, (std::set<int>{200}));
     GetDlgItemTextA(pane, CDlgLogFilter::ID_COUNTER, text, sizeof text);
     EXPECT_STREQ(text, "Selected: 1");
+}
+
+TEST_F(ShownLog, TheTypeListIsOrderedByDescriptionLetterCaseAside)
+{
+    CDlgLogFilter* pane = log->FilterPane();
+    CInfoAuditActionDef lower;
+    lower.ID = 1;
+    lower.Description = "access granted";
+    lower.ParameterNames = {{1, "Who"}};
+    CInfoAuditActionDef none;
+    none.ID = 2;
+    pane->State().definitions[lower.ID] = lower;
+    pane->State().definitions[none.ID] = none;
+    pane->RefillTypes();
+    HWND types = GetDlgItem(pane->GetHwnd(), CDlgLogFilter::ID_TYPES);
+    const char* const expected[] = {"access granted", "Class added", "Class changed", "Dealer library changed"};
+    ASSERT_EQ(GetNRows(types) - GetNFixedRows(types), 4) << "a definition without a description is not listed";
+    for (int i = 0; i < 4; ++i)
+    {
+        char text[64] = {};
+        GetCellText(types, GetNFixedRows(types) + i, 1, text, sizeof text);
+        EXPECT_STREQ(text, expected[i]) << i;
+    }
+    // A click on a row's check box ticks that row's type.
+    RECT box{};
+    ASSERT_TRUE(GetItemRect(types, GetNFixedRows(types), 0, &box));
+    win32ui::input::ClickAt(types, POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    PumpMessages();
+    EXPECT_EQ(pane->State().filter.Actions, (std::set<int>{1}));
+    EXPECT_EQ(pane->ShownDefinition(), 1);
+
+    // Sorted the other way round by a person, the first row shown is the
+    // last type: its check box ticks that type.
+    const SORTFIELD descending{1, ROWVANE_SORT_DESCENDING};
+    ASSERT_TRUE(ListSetSortFields(types, 1, &descending));
+    const LONG_PTR shownFirst = GetUserDataByCurrentRow(types, GetNFixedRows(types));
+    ASSERT_NE(shownFirst, ROWVANE_NO_DATA);
+    ASSERT_EQ(reinterpret_cast<const CInfoAuditActionDef*>(shownFirst)->ID, 200);
+    ASSERT_TRUE(GetItemRect(types, GetNFixedRows(types), 0, &box));
+    win32ui::input::ClickAt(types, POINT{(box.left + box.right) / 2, (box.top + box.bottom) / 2});
+    PumpMessages();
+    EXPECT_EQ(pane->State().filter.Actions, (std::set<int>{1, 200}));
+}
+
+namespace
+{
+// The pane opened under regional settings of another country.
+class ShownLogInRegion : public ShownLog
+{
+protected:
+    void BeforeBuild() override
+    {
+        win32ui::SetRegionalSetting("sShortDate", "yyyy-MM-dd");
+        win32ui::SetRegionalSetting("sTimeFormat", "HH:mm");
+        RefreshLocaleSettings();
+    }
+    void TearDown() override
+    {
+        ShownLog::TearDown();
+        win32ui::ResetRegionalSettings();
+        RefreshLocaleSettings();
+    }
+};
+} // namespace
+
+TEST_F(ShownLogInRegion, TheDatePickersShowTheRegionalFormat)
+{
+    HWND pane = log->FilterPane()->GetHwnd();
+    char text[64] = {};
+    // January 1st 2024, 00:00 UTC, in Moscow time.
+    GetWindowTextA(GetDlgItem(pane, CDlgLogFilter::ID_BEGIN), text, sizeof text);
+    EXPECT_STREQ(text, "2024-01-01 03:00");
+    GetWindowTextA(GetDlgItem(pane, CDlgLogFilter::ID_END), text, sizeof text);
+    EXPECT_STREQ(text, "2024-01-31 03:00");
+    // What they show reads back as the same times.
+    log->FilterPane()->SetTypeTicked(36, true);
+    log->FilterPane()->OnRequest();
+    ASSERT_EQ(log->reads.size(), 1u);
+    EXPECT_EQ(log->GetFilter().BeginTime.ToInt64(), Start().BeginTime.ToInt64());
+    EXPECT_EQ(log->GetFilter().EndTime.ToInt64(), Start().EndTime.ToInt64());
 }

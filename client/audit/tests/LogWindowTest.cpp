@@ -13,6 +13,7 @@
 #include "Domain/AlertVisitors.h"
 #include "Domain/AuditCommands.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -551,6 +552,44 @@ TEST(LogDetailsRows, KindsAndSubtypes)
     {
         EXPECT_EQ(KindText(c.kind), c.kindText) << c.kind;
         EXPECT_EQ(SubtypeText(c.kind, c.subtype), c.subtypeText) << c.kind << "/" << c.subtype;
+    }
+}
+
+TEST_F(LogWindow, TheBoldFontIsTheTextFontAtWeight700)
+{
+    LOGFONTA fallback{};
+    ASSERT_NE(GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof fallback, &fallback), 0);
+    struct Case
+    {
+        const char* face; // null: no text font
+        LONG height;
+        LONG weight;
+        BYTE italic;
+    } cases[] = {{"Tahoma", -12, FW_NORMAL, FALSE}, {"Arial", 16, FW_BOLD, TRUE}, {nullptr, 0, 0, FALSE}};
+    for (const Case& c : cases)
+    {
+        HFONT text = nullptr;
+        if (c.face != nullptr)
+        {
+            LOGFONTA wanted{};
+            wanted.lfHeight = c.height;
+            wanted.lfWeight = c.weight;
+            wanted.lfItalic = c.italic;
+            std::snprintf(wanted.lfFaceName, sizeof wanted.lfFaceName, "%s", c.face);
+            text = CreateFontIndirectA(&wanted);
+            ASSERT_NE(text, nullptr);
+        }
+        HFONT bold = MakeBoldFont(text);
+        ASSERT_NE(bold, nullptr);
+        LOGFONTA made{};
+        ASSERT_NE(GetObjectA(bold, sizeof made, &made), 0);
+        EXPECT_EQ(made.lfWeight, FW_BOLD);
+        EXPECT_STREQ(made.lfFaceName, c.face != nullptr ? c.face : fallback.lfFaceName);
+        EXPECT_EQ(made.lfHeight, c.face != nullptr ? c.height : fallback.lfHeight);
+        EXPECT_EQ(made.lfItalic, c.italic) << "only the weight changes";
+        DeleteObject(bold);
+        if (text != nullptr)
+            DeleteObject(text);
     }
 }
 

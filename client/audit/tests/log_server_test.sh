@@ -4,8 +4,10 @@
 # administrator given the log's right (7) through a role, 25 log-on events of
 # January 2024 (and one of February, outside the filter) in audit.AUDIT_LOG,
 # hestor started with the main and the audit module, then the AuditLogServer
-# tests of the plug-in's test program: the count, a page and an export, and,
-# after the right is taken away, the refused count.
+# tests of the plug-in's test program: the count, a page and an export; the
+# window shown with its filter pane and details panel (a condition typed in
+# the pane, a dealer-library change with its blob in the panel); and, after
+# the right is taken away, the refused count.
 #
 #   log_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
@@ -29,6 +31,9 @@ INSERT INTO audit.AUDIT_LOG (action_time, action, admin_uid, db_user, action_det
     FROM generate_series(1, 25) AS n;
 INSERT INTO audit.AUDIT_LOG (action_time, action, action_parameter0) VALUES
     ('2024-02-10 00:00:00', 'SRV_USER_BO_LOGON', 'later');
+INSERT INTO audit.AUDIT_LOG (action_time, action, admin_uid, db_user, action_details, action_parameter0, blob)
+    VALUES ('2024-01-20 10:00:00', 'SRV_USER_BO_DEALLIB_CHANGE', 3, 'sa', 'library saved', '10.0.0.1',
+            convert_to(E'[S]\\nk=1\\n', 'UTF8'));
 SQL
 ids=$(psql_db "$DB" <<<"SELECT string_agg(id::text, ',') FROM audit.AUDIT_LOG WHERE action_id = 1
     AND action_time >= '2024-01-01' AND action_time <= '2024-01-31';")
@@ -46,6 +51,8 @@ run_client() {
 }
 out=$(run_client CountPageAndExportHoldTheSeededEvents 2>&1)
 check_client "log window" $? "$out"
+out=$(run_client ThePaneAndThePanelOverTheServer 2>&1)
+check_client "filter pane and details panel" $? "$out"
 
 STAGES=$WORK/stages
 mkdir -p "$STAGES"
