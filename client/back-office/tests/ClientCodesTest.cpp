@@ -3,6 +3,7 @@
 #include "ClientCodesEditors.h"
 #include "KorrinTestSupport.h"
 
+#include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
@@ -33,6 +34,63 @@ protected:
         SetFocus(GetDlgItem(dialog, id));
         SetDlgItemTextA(dialog, id, text.c_str());
     }
+    static std::pair<DWORD, DWORD> Selection(HWND dialog, int id)
+    {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendDlgItemMessageA(dialog, id, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return {start, end};
+    }
+    // A key pressed in an edit of the dialog, the caret where asked first.
+    static void KeyIn(HWND dialog, int id, UINT key, bool shift = false, bool control = false)
+    {
+        HWND edit = GetDlgItem(dialog, id);
+        SetFocus(edit);
+        win32ui::input::PressKey(edit, key, shift, control);
+    }
+    static HWND FindWindowOfDialog()
+    {
+        std::shared_ptr<CDlgFind>& find = CDlgFind::GetInstance();
+        return find ? find->GetHwnd() : nullptr;
+    }
+    // What the person types into the shared find dialog's search text.
+    static void SearchFor(const std::string& text)
+    {
+        HWND find = FindWindowOfDialog();
+        ASSERT_NE(find, nullptr);
+        SetDlgItemTextA(find, IDC_FIND_TEXT, text.c_str());
+    }
+    static std::string FindLine(int id)
+    {
+        HWND find = FindWindowOfDialog();
+        return find != nullptr ? Item(find, id) : std::string();
+    }
+    void SetUp() override
+    {
+        KorrinModelTest::SetUp();
+        korrin_test::DropStaleFindDialog();
+    }
+    void TearDown() override
+    {
+        korrin_test::DropStaleFindDialog();
+        if (SEARCH_PARAMS* params = CDlgFind::GetGlobalSearchParams())
+            params->SetSearchText("");
+        KorrinModelTest::TearDown();
+    }
+};
+
+// The report of codes new to the second list of the market editor.
+constexpr const char* NEW_CODES_REFUSED =
+    "Client codes removed from the list of codes which exist not in all classes because of adding new codes is "
+    "denied: \n";
+
+// The market editor over the three lists of its caller.
+struct MarketEditor
+{
+    Codes current;
+    Codes all;
+    Codes some;
+    CDlgEditClientCodesMarket dialog{nullptr, "T", "L", current, all, some, ','};
 };
 
 TEST_F(ClientCodesEditors, ParseRefusesLongCodesAndBlanksAndKeepsTheList)
@@ -102,14 +160,9 @@ TEST_F(ClientCodesEditors, ClassListIsParsedOnOkAndKeptOnCancelAndRefusal)
 
 TEST_F(ClientCodesEditors, MarketListRefusesNewCodesInTheSecondList)
 {
-    Codes current = {MIXED};
-    Codes all = {"A1"};
-    Codes some = {"K1", "K2"};
-    CDlgEditClientCodesMarket dialog(nullptr, "T", "L", current, all, some, ',');
-    ExpectMessageBox(IDOK, "Attention",
-                     "Client codes removed from the list of codes which exist not in all classes because of adding "
-                     "new codes is denied: \nZ9");
-    const INT_PTR answer = RunModal([&] { return dialog.DoModal(); },
+    MarketEditor m{{MIXED}, {"A1"}, {"K1", "K2"}};
+    ExpectMessageBox(IDOK, "Attention", std::string(NEW_CODES_REFUSED) + "Z9");
+    const INT_PTR answer = RunModal([&] { return m.dialog.DoModal(); },
                                     {[](HWND modal)
                                      {
                                          EXPECT_EQ(Item(modal, IDC_EDITOR_LIST_B), "K1, K2");
@@ -120,55 +173,46 @@ TEST_F(ClientCodesEditors, MarketListRefusesNewCodesInTheSecondList)
                                      },
                                      [&](HWND modal)
                                      {
-                                         EXPECT_EQ(dialog.ListB(), (Codes{"K1"}));
+                                         EXPECT_EQ(m.dialog.ListB(), (Codes{"K1"}));
                                          EXPECT_EQ(Item(modal, IDC_EDITOR_LIST_B), "K1");
                                      },
                                      ClickControl(IDOK)});
     EXPECT_EQ(answer, IDOK);
-    EXPECT_EQ(all, (Codes{"A1"}));
-    EXPECT_EQ(some, (Codes{"K1"}));
-    EXPECT_EQ(current, (Codes{MIXED}));
+    EXPECT_EQ(m.all, (Codes{"A1"}));
+    EXPECT_EQ(m.some, (Codes{"K1"}));
+    EXPECT_EQ(m.current, (Codes{MIXED}));
 }
 
 TEST_F(ClientCodesEditors, MarketCodeInBothListsStaysInTheFirst)
 {
-    Codes current = {MIXED};
-    Codes all = {"A1"};
-    Codes some = {"K1", "K2"};
-    CDlgEditClientCodesMarket dialog(nullptr, "T", "L", current, all, some, ',');
+    MarketEditor m{{MIXED}, {"A1"}, {"K1", "K2"}};
     ExpectMessageBox(IDOK, "Attention",
                      "because of they included in the list of codes which exist in all classes: \nK1");
-    RunModal([&] { return dialog.DoModal(); },
+    RunModal([&] { return m.dialog.DoModal(); },
              {[](HWND modal) { Put(modal, IDC_EDITOR_LIST_A, "A1, K1"); }, ClickControl(IDOK)});
-    EXPECT_EQ(all, (Codes{"A1", "K1"}));
-    EXPECT_EQ(some, (Codes{"K2"}));
-    EXPECT_EQ(current, (Codes{MIXED}));
+    EXPECT_EQ(m.all, (Codes{"A1", "K1"}));
+    EXPECT_EQ(m.some, (Codes{"K2"}));
+    EXPECT_EQ(m.current, (Codes{MIXED}));
 }
 
 TEST_F(ClientCodesEditors, MarketOkWithAnEmptySecondListTakesTheFirst)
 {
-    Codes current = {MIXED};
-    Codes all = {"A1"};
-    Codes some = {"K1"};
-    CDlgEditClientCodesMarket dialog(nullptr, "T", "L", current, all, some, ',');
-    RunModal([&] { return dialog.DoModal(); },
+    MarketEditor m{{MIXED}, {"A1"}, {"K1"}};
+    RunModal([&] { return m.dialog.DoModal(); },
              {[](HWND modal) { Put(modal, IDC_EDITOR_LIST_B, ""); }, ClickControl(IDOK)});
-    EXPECT_EQ(current, (Codes{"A1"}));
-    EXPECT_EQ(all, (Codes{"A1"}));
-    EXPECT_TRUE(some.empty());
+    EXPECT_EQ(m.current, (Codes{"A1"}));
+    EXPECT_EQ(m.all, (Codes{"A1"}));
+    EXPECT_TRUE(m.some.empty());
 }
 
 TEST_F(ClientCodesEditors, MarketCancelLeavesAllThreeListsAlone)
 {
-    Codes current = {"A1", "B2"};
-    Codes all = {"A1"};
-    Codes some = {"K1"};
-    CDlgEditClientCodesMarket dialog(nullptr, "T", "L", current, all, some, ',');
-    RunModal([&] { return dialog.DoModal(); },
+    MarketEditor m{{"A1", "B2"}, {"A1"}, {"K1"}};
+    RunModal([&] { return m.dialog.DoModal(); },
              {[](HWND modal) { Put(modal, IDC_EDITOR_LIST_A, "Z1"); }, ClickControl(IDCANCEL)});
-    EXPECT_EQ(current, (Codes{"A1", "B2"}));
-    EXPECT_EQ(all, (Codes{"A1"}));
-    EXPECT_EQ(some, (Codes{"K1"}));
+    EXPECT_EQ(m.current, (Codes{"A1", "B2"}));
+    EXPECT_EQ(m.all, (Codes{"A1"}));
+    EXPECT_EQ(m.some, (Codes{"K1"}));
 }
 
 TEST(ClientCodesSearch, FindsForwardBackwardAndWraps)
@@ -205,7 +249,6 @@ TEST_F(ClientCodesEditors, NoMatchTextCutsLongSearchTexts)
 
 TEST_F(ClientCodesEditors, SearchSelectsTheMatchInTheEdit)
 {
-    korrin_test::DropStaleFindDialog();
     Codes list = {"AAA", "XBC", "ZBC"};
     CDlgEditClientsCodes dialog(nullptr, "T", "L", list, ',');
     SEARCH_PARAMS* params = CDlgFind::GetGlobalSearchParams();
@@ -227,5 +270,165 @@ TEST_F(ClientCodesEditors, SearchSelectsTheMatchInTheEdit)
               },
               ClickControl(IDCANCEL)});
     params->SetSearchText("");
+}
+
+// ------------------------------------------------------------ the keys
+
+TEST_F(ClientCodesEditors, CtrlFOpensTheSharedFindAndF3SearchesOnAndShiftF3Back)
+{
+    Codes list = {"AB1", "AB2", "XAB"};
+    CDlgEditClientsCodes dialog(nullptr, "T", "L", list, ',');
+    const INT_PTR answer =
+        RunModal([&] { return dialog.DoModal(); },
+                 {[](HWND modal)
+                  {
+                      EXPECT_EQ(Item(modal, IDC_EDITOR_LIST_A), "AB1, AB2, XAB");
+                      SendDlgItemMessageA(modal, IDC_EDITOR_LIST_A, EM_SETSEL, 0, 0);
+                      KeyIn(modal, IDC_EDITOR_LIST_A, 'F', false, true);
+                  },
+                  [](HWND modal)
+                  {
+                      HWND find = FindWindowOfDialog();
+                      ASSERT_NE(find, nullptr) << "Ctrl+F makes the shared find dialog";
+                      EXPECT_TRUE(IsWindowVisible(find));
+                      char title[128] = {};
+                      GetWindowTextA(find, title, sizeof title);
+                      EXPECT_STREQ(title, "Search by client codes");
+                      EXPECT_FALSE(IsWindowVisible(GetDlgItem(find, IDC_FIND_RESULT)));
+                      // F3 takes over what the find dialog holds.
+                      SearchFor("ab");
+                      KeyIn(modal, IDC_EDITOR_LIST_A, VK_F3);
+                  },
+                  [](HWND modal)
+                  {
+                      EXPECT_EQ(Selection(modal, IDC_EDITOR_LIST_A), (std::pair<DWORD, DWORD>{5, 7}))
+                          << "a continued search starts one character on";
+                      EXPECT_EQ(FindLine(IDC_FIND_RESULT), "Matches found: 1 of 3");
+                      KeyIn(modal, IDC_EDITOR_LIST_A, VK_F3);
+                  },
+                  [](HWND modal)
+                  {
+                      EXPECT_EQ(Selection(modal, IDC_EDITOR_LIST_A), (std::pair<DWORD, DWORD>{11, 13}));
+                      EXPECT_EQ(FindLine(IDC_FIND_RESULT), "Matches found: 2 of 3");
+                      KeyIn(modal, IDC_EDITOR_LIST_A, VK_F3);
+                  },
+                  [](HWND modal)
+                  {
+                      EXPECT_EQ(Selection(modal, IDC_EDITOR_LIST_A), (std::pair<DWORD, DWORD>{0, 2}))
+                          << "past the last match the search starts again at the top";
+                      KeyIn(modal, IDC_EDITOR_LIST_A, VK_F3, true);
+                  },
+                  [](HWND modal)
+                  {
+                      EXPECT_EQ(Selection(modal, IDC_EDITOR_LIST_A), (std::pair<DWORD, DWORD>{11, 13}))
+                          << "Shift+F3 searches upwards, around the top";
+                      EXPECT_EQ(FindLine(IDC_FIND_RESULT), "Matches found: 1 of 3") << "the counter restarts on a turn";
+                  },
+                  ClickControl(IDCANCEL)});
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_EQ(list, (Codes{"AB1", "AB2", "XAB"}));
+}
+
+TEST_F(ClientCodesEditors, F3WithoutAMatchSaysSoWithTheTextCut)
+{
+    const struct
+    {
+        const char* needle;
+        const char* shown;
+    } cases[] = {
+        {"abc", "No matches found for \"abc\"."},
+        {"abcdefghijklmnopqrst", "No matches found for \"abcdefghijklmn...\"."},
+    };
+    for (const auto& c : cases)
+    {
+        Codes list = {"AB1", "XBC"};
+        CDlgEditClientsCodes dialog(nullptr, "T", "L", list, ',');
+        std::pair<DWORD, DWORD> before;
+        RunModal([&] { return dialog.DoModal(); },
+                 {[](HWND modal) { KeyIn(modal, IDC_EDITOR_LIST_A, 'F', false, true); },
+                  [&](HWND modal)
+                  {
+                      SearchFor(c.needle);
+                      SetFocus(GetDlgItem(modal, IDC_EDITOR_LIST_A));
+                      SendDlgItemMessageA(modal, IDC_EDITOR_LIST_A, EM_SETSEL, 2, 4);
+                      before = Selection(modal, IDC_EDITOR_LIST_A);
+                      win32ui::input::PressKey(GetDlgItem(modal, IDC_EDITOR_LIST_A), VK_F3);
+                  },
+                  [&](HWND modal)
+                  {
+                      HWND find = FindWindowOfDialog();
+                      ASSERT_NE(find, nullptr);
+                      EXPECT_EQ(FindLine(IDC_FIND_INFO), c.shown);
+                      EXPECT_TRUE(IsWindowVisible(GetDlgItem(find, IDC_FIND_INFO)));
+                      EXPECT_FALSE(IsWindowVisible(GetDlgItem(find, IDC_FIND_RESULT)));
+                      EXPECT_EQ(GetFocus(), GetDlgItem(find, IDC_FIND_TEXT)) << "back to the search text";
+                      EXPECT_EQ(Selection(modal, IDC_EDITOR_LIST_A), before) << "the selection stays";
+                  },
+                  ClickControl(IDCANCEL)});
+        korrin_test::DropStaleFindDialog();
+    }
+}
+
+TEST_F(ClientCodesEditors, TheFindDialogsNextButtonSearchesTheLastFocusedList)
+{
+    MarketEditor m{{MIXED}, {"A1", "K9"}, {"K1", "K2"}};
+    RunModal([&] { return m.dialog.DoModal(); },
+             {[](HWND modal)
+              {
+                  // The second list was focused last: the search runs there.
+                  SetFocus(GetDlgItem(modal, IDC_EDITOR_LIST_B));
+                  SendDlgItemMessageA(modal, IDC_EDITOR_LIST_B, EM_SETSEL, 0, 0);
+                  KeyIn(modal, IDC_EDITOR_LIST_B, 'F', false, true);
+              },
+              [&](HWND)
+              {
+                  EXPECT_EQ(m.dialog.LastFocused(), IDC_EDITOR_LIST_B);
+                  SearchFor("k2");
+                  SendMessageA(FindWindowOfDialog(), WM_COMMAND, MAKEWPARAM(IDC_FIND_NEXT, BN_CLICKED),
+                               reinterpret_cast<LPARAM>(GetDlgItem(FindWindowOfDialog(), IDC_FIND_NEXT)));
+              },
+              [](HWND modal)
+              {
+                  EXPECT_EQ(Selection(modal, IDC_EDITOR_LIST_B), (std::pair<DWORD, DWORD>{4, 6}));
+                  EXPECT_EQ(Item(modal, IDC_EDITOR_LIST_A), "A1, K9");
+                  EXPECT_EQ(FindLine(IDC_FIND_RESULT), "Matches found: 1 of 1");
+              },
+              ClickControl(IDCANCEL)});
+    EXPECT_EQ(m.some, (Codes{"K1", "K2"}));
+}
+
+TEST_F(ClientCodesEditors, TabInTheMarketEditorSettlesTheListBeingEdited)
+{
+    MarketEditor m{{MIXED}, {"A1"}, {"K1", "K2"}};
+    ExpectMessageBox(IDOK, "Attention", std::string(NEW_CODES_REFUSED) + "Z9");
+    ExpectMessageBox(IDOK, "Attention",
+                     "because of they included in the list of codes which exist in all classes: \nK2");
+    const INT_PTR answer = RunModal([&] { return m.dialog.DoModal(); },
+                                    {[](HWND modal)
+                                     {
+                                         Put(modal, IDC_EDITOR_LIST_B, "K1, K2, Z9");
+                                         KeyIn(modal, IDC_EDITOR_LIST_B, VK_TAB);
+                                     },
+                                     [&](HWND modal)
+                                     {
+                                         EXPECT_EQ(m.dialog.ListB(), (Codes{"K1", "K2"}));
+                                         EXPECT_EQ(Item(modal, IDC_EDITOR_LIST_B), "K1, K2");
+                                         EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 1u);
+                                         // Tab in the first list settles it too.
+                                         Put(modal, IDC_EDITOR_LIST_A, "A1, K2");
+                                         KeyIn(modal, IDC_EDITOR_LIST_A, VK_TAB);
+                                     },
+                                     [&](HWND modal)
+                                     {
+                                         EXPECT_EQ(m.dialog.ListA(), (Codes{"A1", "K2"}));
+                                         EXPECT_EQ(m.dialog.ListB(), (Codes{"K1"}));
+                                         EXPECT_EQ(Item(modal, IDC_EDITOR_LIST_B), "K1");
+                                         EXPECT_EQ(Item(modal, IDC_EDITOR_COUNT_B), "Quantity of codes in list: 1");
+                                     },
+                                     ClickControl(IDCANCEL)});
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+    EXPECT_EQ(m.some, (Codes{"K1", "K2"})) << "Cancel keeps the caller's lists";
+    EXPECT_EQ(m.all, (Codes{"A1"}));
 }
 } // namespace

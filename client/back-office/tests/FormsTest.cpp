@@ -212,6 +212,49 @@ TEST_F(FormsFixture, SubbrokerLockedBoxesStayOutOfReach)
     EXPECT_EQ(row.GetMode(), "GLM");
 }
 
+TEST_F(FormsFixture, ClientAndSubadminTemplatesSetTheirLettersOnClassAndMarketRows)
+{
+    struct Case
+    {
+        int button;
+        const char* held;   // letters the row holds afterwards
+        const char* absent; // letters it lacks afterwards
+        UINT timeAndSales;  // the box's state afterwards
+        UINT subadmin;
+    };
+    const Case cases[] = {
+        {IDC_TEMPLATE_SUBADMIN, "vxCS", "cF", BST_CHECKED, BST_CHECKED},
+        {IDC_TEMPLATE_CLIENT, "vxCc", "Se", BST_UNCHECKED, BST_UNCHECKED},
+    };
+    for (const Case& c : cases)
+        for (int kind : {CLASS_ROW, MARKET_ROW})
+        {
+            SCOPED_TRACE(std::to_string(c.button) + (kind == CLASS_ROW ? " class" : " market"));
+            Make();
+            PERM_DESC& first = AddClass(1, 11, 1, "vbtoFcSe");
+            AddClass(1, 12, 1, "vbtocx");
+            PERM_DESC& row = kind == CLASS_ROW ? first : Market(1);
+            Select(row, kind);
+            ClickTemplate(c.button);
+            for (const char* letter = c.held; *letter != '\0'; ++letter)
+                EXPECT_TRUE(row.HasPerm(*letter)) << *letter << " in " << row.GetMode();
+            for (const char* letter = c.absent; *letter != '\0'; ++letter)
+                EXPECT_FALSE(row.HasPerm(*letter)) << *letter << " in " << row.GetMode();
+            EXPECT_EQ(Current().Checked(IDC_TIME_AND_SALES), c.timeAndSales);
+            EXPECT_TRUE(Current().IsEnabled(IDC_TIME_AND_SALES));
+            EXPECT_EQ(Current().Checked(IDC_SUBADMIN), c.subadmin);
+            EXPECT_EQ(Current().Checked(IDC_ACTIVE_OPS), BST_CHECKED);
+            EXPECT_EQ(Current().Checked(IDC_FIRMS_CLIENT), BST_CHECKED);
+            if (kind == MARKET_ROW)
+            {
+                for (char letter : std::string("xCcSeF"))
+                    EXPECT_FALSE(HasPerm(row.m_marketModes->m_partialModes, letter))
+                        << letter << " still mixed: " << row.m_marketModes->m_partialModes;
+            }
+            EXPECT_GE(m_host.modified, 1);
+        }
+}
+
 TEST_F(FormsFixture, NoPermsEmptiesTheModeTheCodesAndTheTags)
 {
     Make();
@@ -626,47 +669,243 @@ TEST_F(FormsFixture, SpecialOperationsLightsActiveOperationsForASecond)
 
 // ------------------------------------------------------------ additional rights
 
-TEST_F(FormsFixture, AdditionalRightsListCaptionBlinkAndCollapse)
+TEST_F(FormsFixture, AdditionalRightsAreAddedThroughTheInputRow)
 {
     Make();
     m_host.tags = {{1, Tag(1, "Margin", false)}, {2, Tag(2, "Leverage", true)}};
     PERM_DESC& row = AddClass(1, 11, 1, "v");
     Select(row, CLASS_ROW);
     CAdditionalRightsPanel& panel = *Current().Panel();
+    Current().Panel()->SetExpanded(true);
+    ASSERT_NE(panel.List(), nullptr);
     EXPECT_EQ(Current().GetText(IDC_TAGS_CAPTION), "Additional rights (0)");
-    EXPECT_FALSE(panel.IsExpanded());
-    EXPECT_EQ(panel.OfferedTags(), (std::vector<int>{1, 2}));
-    panel.ChoosePending(1, 1);
-    EXPECT_TRUE(panel.AddPending());
+    EXPECT_EQ(TagRows(panel), std::vector<std::string>{});
+    HWND tagChooser = panel.InputControl(CAdditionalRightsPanel::COLUMN_TAG);
+    HWND valueChooser = panel.InputControl(CAdditionalRightsPanel::COLUMN_VALUE);
+    HWND add = panel.InputControl(CAdditionalRightsPanel::COLUMN_BUTTON);
+    ASSERT_NE(tagChooser, nullptr);
+    ASSERT_NE(valueChooser, nullptr);
+    ASSERT_NE(add, nullptr);
+    EXPECT_TRUE(IsWindowVisible(tagChooser));
+    EXPECT_EQ(ComboTexts(tagChooser), (std::vector<std::string>{"", "Margin", "Leverage"}));
+    EXPECT_FALSE(IsWindowEnabled(valueChooser)) << "no tag chosen, no values";
+
+    // Nothing chosen: the plus adds nothing.
+    ClickWindow(add);
+    EXPECT_TRUE(row.GetTags().empty());
+    EXPECT_EQ(m_host.modified, 0);
+
+    // Choosing a tag offers its values; the value shown is the one added.
+    Choose(tagChooser, "Leverage");
+    EXPECT_EQ(panel.PendingTag(), 2);
+    EXPECT_EQ(ComboTexts(valueChooser), (std::vector<std::string>{"Low", "High"}));
+    EXPECT_TRUE(IsWindowEnabled(valueChooser));
+    Choose(valueChooser, "High");
+    EXPECT_EQ(panel.PendingValue(), 1);
+    ClickWindow(add);
+    ASSERT_EQ(row.GetTags().Tags().size(), 1u);
+    EXPECT_EQ(row.GetTags().Tags()[0].TagId, 2);
+    EXPECT_EQ(row.GetTags().Tags()[0].Value, 1);
+    EXPECT_EQ(TagRows(panel), std::vector<std::string>{"Leverage=High"});
+    EXPECT_EQ(GetSelection(panel.List()), GetCurrentIndex(panel.List(), 2));
     EXPECT_EQ(Current().GetText(IDC_TAGS_CAPTION), "Additional rights (1)");
-    EXPECT_EQ(panel.OfferedTags(), (std::vector<int>{2}));
     EXPECT_EQ(m_host.modified, 1);
+    // The input row starts again and offers only the tag the row lacks.
+    EXPECT_EQ(panel.PendingTag(), 0);
+    EXPECT_EQ(ComboTexts(tagChooser), (std::vector<std::string>{"", "Margin"}));
+
+    // A yes-or-no tag offers "Yes" and "No"; "Yes" is shown first.
+    Choose(tagChooser, "Margin");
+    EXPECT_EQ(ComboTexts(valueChooser), (std::vector<std::string>{"Yes", "No"}));
+    EXPECT_EQ(panel.PendingValue(), 1);
+    ClickWindow(add);
+    EXPECT_EQ(TagRows(panel), (std::vector<std::string>{"Leverage=High", "Margin=Yes"}));
+    EXPECT_FALSE(IsWindowEnabled(tagChooser)) << "every tag of the catalog is held";
+    EXPECT_EQ(m_host.modified, 2);
+}
+
+TEST_F(FormsFixture, AdditionalRightsAHeldTagBlinksItsRowAndStaysOne)
+{
+    Make();
+    m_host.tags = {{1, Tag(1, "Margin", false)}, {2, Tag(2, "Leverage", true)}};
+    PERM_DESC& row = AddClass(1, 11, 1, "v");
+    row.GetTagsForEdit().Add({2, 0});
+    row.GetTagsForEdit().Add({1, 1});
+    Select(row, CLASS_ROW);
+    CAdditionalRightsPanel& panel = *Current().Panel();
+    panel.SetExpanded(true);
+    EXPECT_EQ(panel.OfferedTags(), std::vector<int>{}) << "the choice never offers a tag the row has";
     panel.ChoosePending(1, 0);
     EXPECT_FALSE(panel.AddPending());
-    EXPECT_EQ(panel.BlinkedRow(), 0);
-    EXPECT_EQ(row.GetTags().Tags().size(), 1u);
-    EXPECT_EQ(panel.ValueText({1, 1}), "Yes");
-    EXPECT_EQ(panel.ValueText({1, 0}), "No");
-    EXPECT_EQ(panel.ValueText({2, 1}), "High");
-    EXPECT_EQ(panel.ValueText({2, -1}), MIXED);
+    EXPECT_EQ(panel.BlinkedTag(), 1);
+    EXPECT_EQ(row.GetTags().Tags().size(), 2u);
+    EXPECT_EQ(m_host.modified, 0);
+
+    // The held row blinks three times in its warning colour, the other
+    // row never.
+    HWND list = panel.List();
+    auto colours = [list](int tag) { return rowvane::ListReader(list).Look(GetCurrentIndex(list, tag), 2).back; };
+    const COLORREF on = CAdditionalRightsPanel::BLINK_BACK;
+    EXPECT_EQ(on, RGB(255, 187, 187));
+    std::vector<bool> phases{colours(1) == on};
+    for (int tick = 0; tick < 7; ++tick)
+    {
+        win32ui::testing::AdvanceClock(CAdditionalRightsPanel::BLINK_INTERVAL_MS);
+        phases.push_back(colours(1) == on);
+        EXPECT_NE(colours(2), on) << tick;
+    }
+    EXPECT_EQ(phases, (std::vector<bool>{true, false, true, false, true, false, false, false}));
+}
+
+TEST_F(FormsFixture, AdditionalRightsRowsShowTheirValuesAndAreDeletedByTheirCross)
+{
+    Make();
+    m_host.tags = {{1, Tag(1, "Margin", false)}, {2, Tag(2, "Leverage", true)}, {3, Tag(3, "Short", false)}};
+    PERM_DESC& row = AddClass(1, 11, 1, "v");
+    // -1: the classes of a market give the tag different values.
+    row.GetTagsForEdit().Add({1, 0});
+    row.GetTagsForEdit().Add({2, -1});
+    row.GetTagsForEdit().Add({3, 7});
+    row.GetTagsForEdit().Add({9, 1});
+    Select(row, CLASS_ROW);
+    CAdditionalRightsPanel& panel = *Current().Panel();
+    panel.SetExpanded(true);
+    EXPECT_EQ(TagRows(panel), (std::vector<std::string>{"Margin=No", "Leverage=<...>", "Short=Yes", "=Yes"}))
+        << "an unknown tag has no name";
+    // Every row shows its cross, the input row its plus.
+    HWND tagList = panel.List();
+    HBITMAP cross = panel.Wrapper()->ImageBitmap(CAdditionalRightsPanel::BITMAP_DELETE);
+    ASSERT_NE(cross, nullptr);
+    for (int tag : {1, 2, 3, 9})
+        EXPECT_EQ(rowvane::ListReader(tagList).Look(GetCurrentIndex(tagList, tag), 0).image, cross) << tag;
+    EXPECT_NE(SendMessageA(panel.InputControl(CAdditionalRightsPanel::COLUMN_BUTTON), STM_GETIMAGE, IMAGE_BITMAP, 0),
+              0);
+    EXPECT_EQ(Current().GetText(IDC_TAGS_CAPTION), "Additional rights (4)");
+
+    // The cross of a row deletes its tag.
+    HWND list = panel.List();
+    RECT cell{};
+    ASSERT_TRUE(GetItemRect(list, GetCurrentIndex(list, 2), CAdditionalRightsPanel::COLUMN_BUTTON, &cell));
+    win32ui::input::ClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    win32ui::testing::PumpMessages();
+    EXPECT_FALSE(row.GetTags().IsExistTag(2));
+    EXPECT_FALSE(HasLineWithData(list, 2));
+    EXPECT_EQ(TagRows(panel), (std::vector<std::string>{"Margin=No", "Short=Yes", "=Yes"}));
+    EXPECT_EQ(Current().GetText(IDC_TAGS_CAPTION), "Additional rights (3)");
+    EXPECT_EQ(m_host.modified, 1);
+    EXPECT_EQ(ComboTexts(panel.InputControl(CAdditionalRightsPanel::COLUMN_TAG)),
+              (std::vector<std::string>{"", "Leverage"}));
+
+    // A value changed over its row is the entry's value and marks the row.
+    ASSERT_TRUE(GetItemRect(list, GetCurrentIndex(list, 1), CAdditionalRightsPanel::COLUMN_VALUE, &cell));
+    win32ui::input::DoubleClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    win32ui::testing::PumpMessages();
+    CellEditor* editor = panel.Wrapper()->GetEditor(CAdditionalRightsPanel::COLUMN_VALUE);
+    ASSERT_NE(editor, nullptr);
+    HWND overRow = editor->TemporaryWindow();
+    ASSERT_NE(overRow, nullptr);
+    EXPECT_EQ(ComboTexts(overRow), (std::vector<std::string>{"Yes", "No"}));
+    Choose(overRow, "Yes");
+    EXPECT_EQ(row.GetTags().Tags()[0].Value, 1);
+    EXPECT_EQ(TagRows(panel)[0], "Margin=Yes");
+    EXPECT_EQ(m_host.modified, 2);
+}
+
+TEST_F(FormsFixture, AdditionalRightsOfAMarketShowDifferingValuesAsMixed)
+{
+    Make();
+    m_host.tags = {{1, Tag(1, "Margin", false)}, {2, Tag(2, "Leverage", true)}};
+    AddClass(1, 11, 1, "v").GetTagsForEdit().Add({1, 1});
+    AddClass(1, 12, 1, "v").GetTagsForEdit().Add({1, 0});
+    m_host.rows[1].m_classes[11].m_desc.GetTagsForEdit().Add({2, 1});
+    m_host.rows[1].m_classes[12].m_desc.GetTagsForEdit().Add({2, 1});
+    PERM_DESC& market = Market(1);
+    Select(market, MARKET_ROW);
+    Current().Panel()->SetExpanded(true);
+    EXPECT_EQ(TagRows(*Current().Panel()), (std::vector<std::string>{"Margin=<...>", "Leverage=High"}));
+}
+
+TEST_F(FormsFixture, AdditionalRightsArrowsShowTheirIconsAndCollapseMovesTheCodes)
+{
+    Make();
+    PERM_DESC& row = AddClass(1, 11, 1, "v");
+    Select(row, CLASS_ROW);
+    CAdditionalRightsPanel& panel = *Current().Panel();
+    EXPECT_FALSE(panel.IsExpanded());
+    ASSERT_NE(panel.RightArrow(), nullptr);
+    ASSERT_NE(panel.DownArrow(), nullptr);
+    HWND right = Current().Item(IDC_TAGS_RIGHT);
+    HWND down = Current().Item(IDC_TAGS_DOWN);
+    EXPECT_EQ(panel.RightArrow()->GetHwnd(), right);
+    EXPECT_EQ(panel.DownArrow()->GetHwnd(), down);
+    EXPECT_TRUE(IsWindowVisible(right));
+    EXPECT_FALSE(IsWindowVisible(down));
+    EXPECT_EQ(TopOf(IDC_TAGS_RIGHT), TopOf(IDC_TAGS_DOWN)) << "both arrows sit in one place";
+    RECT size{};
+    GetClientRect(right, &size);
+    EXPECT_EQ(size.right, 16);
+    EXPECT_EQ(size.bottom, 16);
+    // Enabled: the active picture; disabled: the inactive one.
+    EXPECT_EQ(panel.RightArrow()->Shown(), panel.RightArrow()->ActivePicture());
+    EXPECT_NE(panel.RightArrow()->ActivePicture(), panel.RightArrow()->InactivePicture());
+    panel.EnableArrows(false);
+    EXPECT_EQ(panel.RightArrow()->Shown(), panel.RightArrow()->InactivePicture());
+    ClickWindow(right);
+    EXPECT_FALSE(panel.IsExpanded()) << "a disabled arrow does nothing";
+    panel.EnableArrows(true);
+    EXPECT_EQ(panel.RightArrow()->Shown(), panel.RightArrow()->ActivePicture());
 
     // Expanding moves the code controls down by the shift, collapsing back.
     const int shift = panel.Shift();
     ASSERT_GT(shift, 0);
+    const int moved[] = {IDC_CODES_LABEL, IDC_CODES, IDC_CODES_EDIT, IDC_CODES_INVERSION, IDC_CODES_COUNT};
     std::vector<int> tops;
-    for (int id : {3389, 3298, 3449, 3388, 3419})
+    for (int id : moved)
         tops.push_back(TopOf(id));
-    Click(IDC_TAGS_RIGHT);
+    ClickWindow(right);
     EXPECT_TRUE(panel.IsExpanded());
-    EXPECT_TRUE(IsWindowVisible(Current().Item(IDC_TAGS_LIST)));
+    EXPECT_TRUE(IsWindowVisible(panel.List()));
+    EXPECT_TRUE(IsWindowVisible(panel.InputControl(CAdditionalRightsPanel::COLUMN_TAG)));
+    EXPECT_FALSE(IsWindowVisible(right));
+    EXPECT_TRUE(IsWindowVisible(down));
     std::size_t i = 0;
-    for (int id : {3389, 3298, 3449, 3388, 3419})
+    for (int id : moved)
         EXPECT_EQ(TopOf(id), tops[i++] + shift) << id;
-    Click(IDC_TAGS_DOWN);
+    // The expanded group ends above the code label.
+    RECT list{};
+    GetWindowRect(panel.Wrapper()->GetPanelWnd(), &list);
+    MapWindowPoints(nullptr, Current().Window(), reinterpret_cast<POINT*>(&list), 2);
+    EXPECT_LE(list.bottom, TopOf(IDC_CODES_LABEL));
+    ClickWindow(down);
     EXPECT_FALSE(panel.IsExpanded());
+    EXPECT_FALSE(IsWindowVisible(panel.List()));
+    EXPECT_FALSE(IsWindowVisible(panel.InputControl(CAdditionalRightsPanel::COLUMN_TAG)));
     i = 0;
-    for (int id : {3389, 3298, 3449, 3388, 3419})
+    for (int id : moved)
         EXPECT_EQ(TopOf(id), tops[i++]) << id;
+    // The caption is as wide as its text (six pixels a character); the
+    // line starts 8 dialog units (12 pixels) right of it and runs to the
+    // form's right edge.
+    ClickWindow(right);
+    const std::string caption = Current().GetText(IDC_TAGS_CAPTION);
+    EXPECT_EQ(caption, "Additional rights (0)");
+    RECT captionPlace{};
+    GetWindowRect(Current().Item(IDC_TAGS_CAPTION), &captionPlace);
+    MapWindowPoints(nullptr, Current().Window(), reinterpret_cast<POINT*>(&captionPlace), 2);
+    RECT line{};
+    GetWindowRect(Current().Item(IDC_TAGS_LINE), &line);
+    MapWindowPoints(nullptr, Current().Window(), reinterpret_cast<POINT*>(&line), 2);
+    RECT form{};
+    GetClientRect(Current().Window(), &form);
+    EXPECT_EQ(captionPlace.right - captionPlace.left, static_cast<LONG>(6 * caption.size()));
+    EXPECT_EQ(line.left, captionPlace.right + 12);
+    EXPECT_EQ(line.right, form.right);
+    EXPECT_EQ(line.bottom - line.top, 1);
+    ClickWindow(down);
+    // The caption toggles too.
+    win32ui::input::Click(Current().Item(IDC_TAGS_CAPTION));
+    win32ui::testing::PumpMessages();
+    EXPECT_TRUE(panel.IsExpanded());
 }
 
 TEST_F(FormsFixture, AnotherFormTakesThePanelsState)
@@ -681,6 +920,43 @@ TEST_F(FormsFixture, AnotherFormTakesThePanelsState)
     EXPECT_EQ(&Current(), static_cast<CBaseForm*>(&Set().Report()));
     EXPECT_TRUE(Current().Panel()->IsExpanded());
     EXPECT_FALSE(IsWindowVisible(Set().Futures().Window()));
+}
+
+TEST_F(FormsFixture, AFreedFormNoLongerReachesItsHost)
+{
+    Make();
+    PERM_DESC& row = AddClass(1, 11, 1, "vS");
+    Select(row, CLASS_ROW);
+    HWND window = Current().Window();
+    // The focus in a form's edit: destroying the edit tells its dialog the
+    // focus has gone, while the form is being freed.
+    SetFocus(Current().Item(IDC_CODES));
+    win32ui::testing::PumpMessages();
+    ASSERT_EQ(GetFocus(), Current().Item(IDC_CODES));
+    m_host.commands = 0;
+    m_host.set = nullptr;
+    m_host.row = nullptr;
+    m_set.reset();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(m_host.commands, 0) << "a form being freed hands nothing to its host";
+}
+
+TEST_F(FormsFixture, AFormWhoseWindowWentFirstIsFreedQuietly)
+{
+    Make();
+    PERM_DESC& row = AddClass(1, 11, 1, "v");
+    row.GetTagsForEdit().Add({1, 1});
+    Select(row, CLASS_ROW);
+    CBaseForm& form = Current();
+    ASSERT_NE(form.Panel(), nullptr);
+    // The page the forms sit on goes before the editor that owns them.
+    DestroyWindow(form.Window());
+    EXPECT_EQ(form.Window(), nullptr);
+    EXPECT_EQ(form.Panel(), nullptr);
+    EXPECT_EQ(form.Item(IDC_QUOTES), nullptr);
+    m_host.set = nullptr;
+    m_host.row = nullptr;
+    m_set.reset();
 }
 
 TEST_F(FormsFixture, LockedRightsLeaveOnlyTheCodes)

@@ -9,6 +9,11 @@
 
 #include "velcore/VlkClasses.h"
 
+#include "CellEditor.h"
+#include "RowvaneControl.h"
+#include "rowvane.h"
+#include "rowvane/ListView.h"
+
 #include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>
 
@@ -31,6 +36,7 @@ public:
     const TagMap* GetTagMap() override { return &tags; }
     void OnFormCommand(int code, int id, HWND control) override
     {
+        ++commands;
         if (selecting || set == nullptr || row == nullptr)
             return;
         const LONG style = control != nullptr ? GetWindowLongA(control, GWL_STYLE) & BS_TYPEMASK : 0;
@@ -67,6 +73,7 @@ public:
 
     bool role = false;
     int modified = 0;
+    int commands = 0;
     bool selecting = false;
     MarketRows rows;
     TagMap tags;
@@ -104,6 +111,48 @@ inline std::string ListText(HWND combo, int index)
     SendMessageA(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
     return text;
+}
+
+// The items of a combo box, in order.
+inline std::vector<std::string> ComboTexts(HWND combo)
+{
+    std::vector<std::string> texts;
+    const LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+        texts.push_back(ListText(combo, static_cast<int>(i)));
+    return texts;
+}
+
+// A person's choice in a drop-down list: the item is selected and the
+// combo tells its parent, as it does when the choice is made by hand.
+inline void Choose(HWND combo, const std::string& text)
+{
+    const LRESULT at =
+        SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text.c_str()));
+    ASSERT_GE(at, 0) << text;
+    SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    SendMessageA(GetParent(combo), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(combo), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
+    win32ui::testing::PumpMessages();
+}
+
+// A mouse click on a window, through the input queue.
+inline void ClickWindow(HWND window)
+{
+    ASSERT_NE(window, nullptr);
+    win32ui::input::Click(window);
+    win32ui::testing::PumpMessages();
+}
+
+// The additional rights list's rows as "tag=value", in the order shown.
+inline std::vector<std::string> TagRows(const CAdditionalRightsPanel& panel)
+{
+    std::vector<std::string> rows;
+    rowvane::ListReader reader(panel.List());
+    for (int row = reader.FixedRows(); row < reader.RowCount(); ++row)
+        rows.push_back(reader.CellText(row, CAdditionalRightsPanel::COLUMN_TAG) + "=" +
+                       reader.CellText(row, CAdditionalRightsPanel::COLUMN_VALUE));
+    return rows;
 }
 
 class FormsFixture : public korrin_test::KorrinModelTest

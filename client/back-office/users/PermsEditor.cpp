@@ -198,27 +198,13 @@ class PluginForms : public IPermForms, public korrin::forms::IFormHost
 {
 public:
     explicit PluginForms(CGlobalInfo* globalInfo) : m_set(globalInfo) {}
-    ~PluginForms() override
-    {
-        // The page may outlive the editor (the card's object goes before
-        // its windows): its form dialogs must then find no form.
-        if (m_page == nullptr || !IsWindow(m_page))
-            return;
-        for (HWND child = GetWindow(m_page, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-        {
-            char name[16] = {};
-            GetClassNameA(child, name, sizeof name);
-            if (std::strcmp(name, "#32770") == 0)
-                SetWindowLongPtrA(child, GWLP_USERDATA, 0);
-        }
-    }
+    ~PluginForms() override = default;
     PluginForms(const PluginForms&) = delete;
     PluginForms& operator=(const PluginForms&) = delete;
 
     bool CreateForms(HWND page, CPermsEditor& host) override
     {
         m_editor = &host;
-        m_page = page;
         return m_set.CreateForms(page, this);
     }
     void SelectForRow(int listId, PERM_DESC* row, int rowKind, MarketRows& marketRows, bool justLoaded) override
@@ -278,7 +264,6 @@ public:
 private:
     korrin::forms::CPermFormSet m_set;
     CPermsEditor* m_editor = nullptr;
-    HWND m_page = nullptr;
 };
 } // namespace
 

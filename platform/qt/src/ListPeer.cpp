@@ -52,6 +52,12 @@ public:
 
     static QVariant LookRole(const rowvane::CellLook& look, int role)
     {
+        // The picture a cell shows (a row's button, say) before its text.
+        if (role == Qt::DecorationRole)
+        {
+            const QImage image = BitmapImage(look.image);
+            return image.isNull() ? QVariant() : QVariant(QPixmap::fromImage(image));
+        }
         if (role == Qt::CheckStateRole)
             return look.checkBox ? QVariant(look.checked ? Qt::Checked : Qt::Unchecked) : QVariant();
         if (role == Qt::TextAlignmentRole)
@@ -103,6 +109,7 @@ public:
             case Qt::ForegroundRole:
             case Qt::TextAlignmentRole:
             case Qt::CheckStateRole:
+            case Qt::DecorationRole:
             {
                 if (!haveLook)
                 {

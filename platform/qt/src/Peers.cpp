@@ -243,25 +243,6 @@ QImage DrawOwnerItem(HWND hwnd, UINT ctlType, UINT itemState)
     return image;
 }
 
-QImage BitmapImage(HBITMAP bitmap)
-{
-    BITMAP bm{};
-    if (bitmap == nullptr || GetObjectA(bitmap, sizeof bm, &bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
-        return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = -bm.bmHeight;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    QImage image(bm.bmWidth, bm.bmHeight, QImage::Format_RGB32);
-    HDC screen = GetDC(nullptr);
-    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), image.bits(), &info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return lines > 0 ? image : QImage();
-}
-
 // A picture shown as it is, for owner-drawn controls.
 class PictureWidget : public QWidget
 {
@@ -1077,6 +1058,25 @@ public:
 };
 
 } // namespace
+
+QImage BitmapImage(HBITMAP bitmap)
+{
+    BITMAP bm{};
+    if (bitmap == nullptr || GetObjectA(bitmap, sizeof bm, &bm) == 0 || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = -bm.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    QImage image(bm.bmWidth, bm.bmHeight, QImage::Format_RGB32);
+    HDC screen = GetDC(nullptr);
+    const int lines = GetDIBits(screen, bitmap, 0, static_cast<UINT>(bm.bmHeight), image.bits(), &info, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    return lines > 0 ? image : QImage();
+}
 
 // ------------------------------------------------------------------ base
 

@@ -54,6 +54,8 @@ QString PlainLabel(const std::string& text);
 QFont FontOf(HWND hwnd);
 QFont DefaultFont();
 QColor ColorOf(COLORREF c);
+// A bitmap of the model as an image of its size; null for a bad handle.
+QImage BitmapImage(HBITMAP bitmap);
 // The colours the parent gives a control through WM_CTLCOLOR*: text and
 // background, each invalid when the parent left the system's own.
 struct CtlColors

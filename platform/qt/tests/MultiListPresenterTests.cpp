@@ -176,6 +176,35 @@ TEST_F(MultiListPresenterTest, AClickOnACellMakesItsRowTheListsCurrentRow)
               QApplication::palette().highlight());
 }
 
+TEST_F(MultiListPresenterTest, ACellsPictureIsShownBesideItsText)
+{
+    auto* view = PeerAs<QTableView>(list_);
+    ASSERT_NE(view, nullptr);
+    // A 16 x 16 picture, red, in the first cell of data row 2.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 16, 16);
+    HGDIOBJ before = SelectObject(memory, picture);
+    RECT all{0, 0, 16, 16};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(memory, &all, red);
+    DeleteObject(red);
+    SelectObject(memory, before);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(SetPropertyWithData(list_, 2, 0, ROWVANE_P_IMAGE, reinterpret_cast<LONG_PTR>(picture)));
+    Sync();
+    const QVariant shown = view->model()->data(view->model()->index(1, 0), Qt::DecorationRole);
+    ASSERT_TRUE(shown.canConvert<QPixmap>());
+    const QImage image = shown.value<QPixmap>().toImage();
+    EXPECT_EQ(image.size(), QSize(16, 16));
+    EXPECT_EQ(QColor(image.pixel(8, 8)), QColor(255, 0, 0));
+    EXPECT_FALSE(view->model()->data(view->model()->index(0, 0), Qt::DecorationRole).isValid())
+        << "a cell without a picture shows none";
+    ASSERT_TRUE(SetPropertyWithData(list_, 2, 0, ROWVANE_P_IMAGE, 0));
+    DeleteObject(picture);
+}
+
 // What the list window heard of the left button and the moves.
 std::vector<std::pair<UINT, WPARAM>>* g_mouse = nullptr;
 WNDPROC g_listProc = nullptr;

@@ -35,7 +35,7 @@ protected:
         SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
         RegisterWindowClass("FormsPresenterHost", DefWindowProcA, FaceBrush());
         m_window = CreateWindowExA(0, "FormsPresenterHost", "Rights by classes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                   690, 520, nullptr, nullptr, nullptr, nullptr);
+                                   690, 590, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(m_window, nullptr);
         CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_ETCHEDFRAME, 6, 6, 672, 95, m_window,
                         reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_FORMS_PLACE)), nullptr, nullptr);
@@ -77,10 +77,18 @@ TEST_F(FormsPresenter, SecuritiesFormOnAMarketOfDifferingClasses)
     options.firmCodes = {"MC0001", "MC0002"};
     m_set = std::make_unique<CPermFormSet>(nullptr, options);
     m_host.set = m_set.get();
-    m_host.tags = {{1, forms_test::Tag(1, "Margin", false)}};
+    m_host.tags = {{1, forms_test::Tag(1, "Margin", false)},
+                   {2, forms_test::Tag(2, "Leverage", true)},
+                   {3, forms_test::Tag(3, "Short sales", false)}};
     ASSERT_TRUE(m_set->CreateForms(m_window, &m_host));
-    AddClass(11, "TQBR", "vpbtoxTG").SetFirmCode("MC0001");
-    AddClass(12, "TQOB", "vpbtoxL").SetFirmCode("MC0002");
+    PERM_DESC& first = AddClass(11, "TQBR", "vpbtoxTG");
+    first.SetFirmCode("MC0001");
+    first.GetTagsForEdit().Add({1, 1});
+    first.GetTagsForEdit().Add({2, 1});
+    PERM_DESC& second = AddClass(12, "TQOB", "vpbtoxL");
+    second.SetFirmCode("MC0002");
+    second.GetTagsForEdit().Add({1, 0});
+    second.GetTagsForEdit().Add({2, 1});
     m_host.rows[1].m_classes[11].m_clientCodes = {"C01", "C02"};
     m_host.rows[1].m_classes[12].m_clientCodes = {"C01"};
     m_host.rows[1].SetParameterToMarketFromClasses();
@@ -102,10 +110,26 @@ TEST_F(FormsPresenter, SecuritiesFormOnAMarketOfDifferingClasses)
     auto* positions = PeerAs<QCheckBox>(form.Item(IDC_SET_POSITIONS));
     ASSERT_NE(positions, nullptr);
     EXPECT_EQ(positions->checkState(), Qt::PartiallyChecked);
+    // The expanded group: its arrow shows its picture, the tag list its
+    // rows over the input row.
+    auto* down = PeerAs<QLabel>(form.Item(IDC_TAGS_DOWN));
+    ASSERT_NE(down, nullptr);
+    EXPECT_FALSE(down->pixmap(Qt::ReturnByValue).isNull());
+    EXPECT_EQ(forms_test::TagRows(*form.Panel()), (std::vector<std::string>{"Margin=<...>", "Leverage=High"}));
+    EXPECT_NE(PeerAs<QWidget>(form.Panel()->InputControl(CAdditionalRightsPanel::COLUMN_TAG)), nullptr);
     Shot(m_window, "forms-securities-market");
     form.Panel()->SetExpanded(false);
     Pump();
+    auto* right = PeerAs<QLabel>(form.Item(IDC_TAGS_RIGHT));
+    ASSERT_NE(right, nullptr);
+    EXPECT_FALSE(right->pixmap(Qt::ReturnByValue).isNull());
     Shot(m_window, "forms-securities-market-collapsed");
+    // A click on the arrow's picture expands the group again.
+    QTest::mouseClick(right, Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(form.Panel()->IsExpanded());
+    form.Panel()->SetExpanded(false);
+    Pump();
 
     QTest::mouseClick(positions, Qt::LeftButton);
     Pump();

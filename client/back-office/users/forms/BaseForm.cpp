@@ -3,6 +3,7 @@
 
 #include "PluginMivo.h"
 #include "Vocabulary.h"
+#include "rowvane.h"
 
 #include "velcore/Dlg.h"
 #include "velcore/Helpers.h"
@@ -502,6 +503,11 @@ CBaseForm::CBaseForm(int dialogId, CGlobalInfo* globalInfo, const FormOptions& o
 
 CBaseForm::~CBaseForm()
 {
+    // From here on the dialog finds no form: what its destruction sends
+    // must not reach a form (or a host) that is half gone.
+    if (m_window != nullptr && IsWindow(m_window) &&
+        GetWindowLongPtrA(m_window, GWLP_USERDATA) == reinterpret_cast<LONG_PTR>(this))
+        SetWindowLongPtrA(m_window, GWLP_USERDATA, 0);
     m_panel.reset();
     if (m_labelBrush != nullptr)
         DeleteObject(m_labelBrush);
@@ -610,6 +616,13 @@ void CBaseForm::RemoveMixed(PERM_DESC& row, const char* letters)
         while (::DelPerm(row.m_marketModes->m_partialModes, *letter))
         {
         }
+}
+
+void CBaseForm::StartNoPerms(PERM_DESC& row)
+{
+    if (row.m_marketModes != nullptr)
+        row.m_marketModes->m_partialModes.clear();
+    SetThreeState(CLASS_ROW);
 }
 
 int CBaseForm::OnCheckBox(int code, int id, HWND, PERM_DESC& row, int rowKind)
@@ -796,6 +809,15 @@ INT_PTR CALLBACK FormDialogProc(HWND window, UINT message, WPARAM wparam, LPARAM
         return TRUE;
     }
     auto* form = reinterpret_cast<CBaseForm*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (form != nullptr && message == WM_NCDESTROY)
+    {
+        // The window goes before its form (with the page it sits on): the
+        // form keeps no handle to it, nor the window a pointer to the form.
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        form->m_panel.reset();
+        form->m_window = nullptr;
+        return FALSE;
+    }
     if (form == nullptr || form->m_host == nullptr)
         return FALSE;
     switch (message)
@@ -832,8 +854,13 @@ INT_PTR CALLBACK FormDialogProc(HWND window, UINT message, WPARAM wparam, LPARAM
         KillTimer(window, wparam);
         return TRUE;
     default:
-        if (message == 3024)
+        if (message == ROWVANE_NOTIFY_MESSAGE)
         {
+            if (form->m_panel && form->m_panel->OwnsList(lparam))
+            {
+                SetWindowLongPtrA(window, DWLP_MSGRESULT, form->m_panel->ForwardListNotify(lparam) ? 1 : 0);
+                return TRUE;
+            }
             SetWindowLongPtrA(window, DWLP_MSGRESULT, form->m_host->OnFormListNotify(wparam, lparam));
             return TRUE;
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "FormHost.h"
+#include "StaticButton.h"
 
 #include <windows.h>
 
@@ -15,6 +16,10 @@
 #include <vector>
 
 class CGlobalInfo;
+class RowvaneControl;
+class ZNT_FONT_SETTINGS;
+struct CellEditorChoice;
+union tagROWVANE_NUMBER;
 
 namespace korrin::forms
 {
@@ -55,11 +60,27 @@ private:
     bool m_unresolved = false;
 };
 
-// The "Additional rights" group: the row's security tags with their values,
-// collapsible to its caption line.
+// The "Additional rights" group: the row's security tags with their values in
+// a list with an input row under it (a tag and a value to add, with the add
+// button), collapsible to its caption line.
 class CAdditionalRightsPanel
 {
 public:
+    // The list's columns (from 0): the row buttons, the tag, the value.
+    static constexpr int COLUMN_BUTTON = 0;
+    static constexpr int COLUMN_TAG = 1;
+    static constexpr int COLUMN_VALUE = 2;
+    // The blink of a row that holds the tag asked for again.
+    static constexpr COLORREF BLINK_BACK = RGB(255, 187, 187);
+    static constexpr COLORREF BLINK_FORE = 255;
+    static constexpr int BLINK_INTERVAL_MS = 150;
+    static constexpr int BLINK_TIMES = 3;
+    // The buttons' bitmaps: delete (plain, hover) and add (plain, hover).
+    static constexpr int BITMAP_DELETE = 562;
+    static constexpr int BITMAP_DELETE_HOVER = 563;
+    static constexpr int BITMAP_ADD = 564;
+    static constexpr int BITMAP_ADD_HOVER = 565;
+
     explicit CAdditionalRightsPanel(CBaseForm& form);
     ~CAdditionalRightsPanel();
     CAdditionalRightsPanel(const CAdditionalRightsPanel&) = delete;
@@ -71,37 +92,60 @@ public:
     bool IsExpanded() const { return m_expanded; }
     void EnableArrows(bool enable);
     int Shift() const { return m_shift; }
+    // The list notice comes from this panel's list; hand it over.
+    bool OwnsList(LPARAM notice) const;
+    bool ForwardListNotify(LPARAM notice);
     // The input row: the tag and value to add.
     void ChoosePending(int tagId, int value);
+    int PendingTag() const { return m_pendingTag; }
+    int PendingValue() const { return m_pendingValue; }
     // Adds the pending entry; a tag held already blinks its row instead.
     bool AddPending();
-    bool DeleteEntry(int index);
+    bool DeleteTag(int tagId);
     // Sets the value of an existing entry.
-    bool SetEntryValue(int index, int value);
+    bool SetTagValue(int tagId, int value);
     // A command of the panel's own controls; true when it was one.
     bool OnCommand(int code, int id);
-    // The row the last blink pointed at; -1 for none.
-    int BlinkedRow() const { return m_blinked; }
+    // The tag whose row the last blink pointed at; 0 for none.
+    int BlinkedTag() const { return m_blinked; }
     std::string CaptionText() const;
     std::string ValueText(const Mivo::CInfoUserSeccTag::TagValue& entry) const;
     // The tags the input row offers: those of the catalog the row lacks.
     std::vector<int> OfferedTags() const;
 
+    // What the tests and the presenter look at.
+    HWND List() const { return m_list; }
+    RowvaneControl* Wrapper() const { return m_wrapper.get(); }
+    // The input row's control of a column (null without a list).
+    HWND InputControl(int column) const;
+    CStaticButtonActiveInactive* RightArrow() const;
+    CStaticButtonActiveInactive* DownArrow() const;
+
 private:
-    void Refresh();
+    void SetUpList();
+    void ShowCaption();
+    void AddRow(int tagId);
+    void RefreshTagChoices();
     void RefreshValueChoices();
+    std::vector<CellEditorChoice> ValueChoices(int tagId) const;
+    const Mivo::CInfoSecurityTag* CatalogTag(int tagId) const;
+    bool AddEnabled() const;
     void Modified();
+    static int CALLBACK CellText(LONG_PTR context, int row, LONG_PTR datum, int column, char* buffer, int size,
+                                 tagROWVANE_NUMBER* number);
 
     CBaseForm& m_form;
-    HWND m_right = nullptr;
-    HWND m_down = nullptr;
+    std::unique_ptr<CButtonArrow> m_right;
+    std::unique_ptr<CButtonArrow> m_down;
+    std::unique_ptr<ZNT_FONT_SETTINGS> m_fonts;
+    std::unique_ptr<RowvaneControl> m_wrapper;
+    HWND m_list = nullptr;
     bool m_expanded = true;
     int m_shift = 0;
     Mivo::CInfoUserSeccTag* m_tags = nullptr;
     int m_pendingTag = 0;
     int m_pendingValue = 0;
-    int m_blinked = -1;
-    bool m_filling = false;
+    int m_blinked = 0;
 };
 
 class CBaseForm
@@ -179,6 +223,9 @@ public:
 
 protected:
     static void RemoveMixed(PERM_DESC& row, const char* letters);
+    // The start of a "No perms" template: no letter is mixed any more and
+    // every box takes two states.
+    void StartNoPerms(PERM_DESC& row);
     static MARKET_STRING_MODES* ModesOf(PERM_DESC& row, int rowKind)
     {
         return rowKind == MARKET_ROW ? row.m_marketModes : nullptr;

@@ -68,6 +68,9 @@ protected:
     HBRUSH m_highlightBrush = nullptr;
 };
 
+// The steps of a role template (the securities forms).
+struct RoleTemplate;
+
 class CSimpleForm : public CClientCodeDealerCodeEdit
 {
 public:
@@ -95,6 +98,7 @@ public:
     bool IsLocked(int id) const;
 
 protected:
+    void ApplyRoleTemplate(PERM_DESC& row, int rowKind, const RoleTemplate& steps);
     void SubadminRule(PERM_DESC& row, int rowKind);
     void FirmsClientRule(PERM_DESC& row, int rowKind, bool filling);
     void ClassAvailableRule(PERM_DESC& row, int rowKind);

@@ -51,10 +51,6 @@ inline constexpr int IDC_TAGS_RIGHT = 3970;
 inline constexpr int IDC_TAGS_CAPTION = 3968;
 inline constexpr int IDC_TAGS_LIST = 3967;
 inline constexpr int IDC_TAGS_LINE = 3966;
-inline constexpr int IDC_TAGS_ADD = 3971;
-inline constexpr int IDC_TAGS_DELETE = 3972;
-inline constexpr int IDC_TAGS_TAG = 3973;
-inline constexpr int IDC_TAGS_VALUE = 3974;
 inline constexpr int IDC_SEND_ALERTS = 3951;
 // The editor's placeholder whose place every form takes.
 inline constexpr int IDC_FORMS_PLACE = 3450;

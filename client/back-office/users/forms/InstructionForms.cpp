@@ -38,6 +38,15 @@ struct VlkEnabling
     int type;
     bool main, currency, commissions, repo, aci, depo, details;
 };
+// Every check box of the customer-specific form.
+constexpr int VLK_BOXES[] = {
+    IDC_CLASS_AVAILABLE, IDC_SENDING_FILES,  IDC_EXTENDED_MENU,    IDC_ALL_BROKERS,      IDC_QUOTES,
+    IDC_ORDERS,          IDC_CASH_POSITIONS, IDC_STOP_TRANSFER,    IDC_ACTIVE_OPS,       IDC_SPECIAL_OPS,
+    IDC_SET_POSITIONS,   IDC_CONFIRM_ORDERS, IDC_IGNORE_POSITIONS, IDC_MARKET_BUY,       IDC_BY_SMS,
+    IDC_BY_PUSH,         IDC_AGREEMENTS,     IDC_EXTERNAL_DETAILS, IDC_CUSTOMER_DETAILS, IDC_DETAILS,
+    IDC_INSTR_POSITIONS, IDC_REPO_DISCOUNTS, IDC_ENTERING_ACI,     IDC_DEPO_QUOTES,      IDC_CURRENCY_QUOTES,
+};
+
 const VlkEnabling VLK_ENABLING[] = {
     {1, true, false, true, false, false, false, true},  {2, true, false, true, false, true, false, true},
     {3, true, false, false, false, false, false, true}, {4, true, false, true, false, false, true, true},
@@ -229,9 +238,7 @@ void CInstructionForm::SetThreeState(int rowKind)
 void CInstructionForm::ApplyNoPermsTemplate(PERM_DESC& row, int rowKind)
 {
     row.SetMode(std::string());
-    if (row.m_marketModes != nullptr)
-        row.m_marketModes->m_partialModes.clear();
-    SetThreeState(CLASS_ROW);
+    StartNoPerms(row);
     for (const auto& [id, letter] : INSTRUCTION_BOXES)
         Check(id, BST_UNCHECKED);
     ShowView(row, rowKind, true);
@@ -417,27 +424,15 @@ void CVlkForm::Fill(PERM_DESC& row, int rowKind)
 
 void CVlkForm::SetThreeState(int rowKind)
 {
-    for (int id :
-         {IDC_CLASS_AVAILABLE, IDC_SENDING_FILES,  IDC_EXTENDED_MENU,    IDC_ALL_BROKERS,      IDC_QUOTES,
-          IDC_ORDERS,          IDC_CASH_POSITIONS, IDC_STOP_TRANSFER,    IDC_ACTIVE_OPS,       IDC_SPECIAL_OPS,
-          IDC_SET_POSITIONS,   IDC_CONFIRM_ORDERS, IDC_IGNORE_POSITIONS, IDC_MARKET_BUY,       IDC_BY_SMS,
-          IDC_BY_PUSH,         IDC_AGREEMENTS,     IDC_EXTERNAL_DETAILS, IDC_CUSTOMER_DETAILS, IDC_DETAILS,
-          IDC_INSTR_POSITIONS, IDC_REPO_DISCOUNTS, IDC_ENTERING_ACI,     IDC_DEPO_QUOTES,      IDC_CURRENCY_QUOTES})
+    for (int id : VLK_BOXES)
         SetCheckStyle(id, rowKind);
 }
 
 void CVlkForm::ApplyNoPermsTemplate(PERM_DESC& row, int rowKind)
 {
     row.SetMode(std::string());
-    if (row.m_marketModes != nullptr)
-        row.m_marketModes->m_partialModes.clear();
-    SetThreeState(CLASS_ROW);
-    for (int id :
-         {IDC_CLASS_AVAILABLE, IDC_SENDING_FILES,    IDC_QUOTES,           IDC_ORDERS,           IDC_CASH_POSITIONS,
-          IDC_INSTR_POSITIONS, IDC_STOP_TRANSFER,    IDC_ACTIVE_OPS,       IDC_SPECIAL_OPS,      IDC_SET_POSITIONS,
-          IDC_CONFIRM_ORDERS,  IDC_IGNORE_POSITIONS, IDC_MARKET_BUY,       IDC_BY_SMS,           IDC_BY_PUSH,
-          IDC_AGREEMENTS,      IDC_CURRENCY_QUOTES,  IDC_EXTERNAL_DETAILS, IDC_CUSTOMER_DETAILS, IDC_DETAILS,
-          IDC_REPO_DISCOUNTS,  IDC_ENTERING_ACI,     IDC_DEPO_QUOTES,      IDC_ALL_BROKERS,      IDC_EXTENDED_MENU})
+    StartNoPerms(row);
+    for (int id : VLK_BOXES)
         Check(id, BST_UNCHECKED);
     CBaseForm::ApplyNoPermsTemplate(row, rowKind);
 }

@@ -586,44 +586,66 @@ void CSimpleForm::Fill(PERM_DESC& row, int rowKind)
     ShowCodeListLabel(row.GetMode());
 }
 
-void CSimpleForm::ApplySubadminTemplate(PERM_DESC& row, int rowKind)
+// The subadministrator's and the client's templates: the same steps over
+// their own boxes.
+struct RoleTemplate
+{
+    std::vector<int> twoState;               // boxes that take two states again
+    std::vector<std::pair<int, char>> given; // checked, their letter added
+    bool timeAndSales;                       // "Time and Sales" checked: c taken; unchecked: c given
+    std::vector<std::pair<int, char>> taken; // unchecked, their letter removed
+    const char* settled;                     // letters no longer mixed on a market row
+};
+
+namespace
+{
+const RoleTemplate SUBADMIN_TEMPLATE{
+    {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_SUBADMIN, IDC_TIME_AND_SALES, IDC_CONFIRM_ORDERS},
+    {{IDC_ACTIVE_OPS, 'x'}, {IDC_FIRMS_CLIENT, 'C'}, {IDC_SUBADMIN, 'S'}},
+    true,
+    {{IDC_CONFIRM_ORDERS, 'F'}},
+    "xCScF",
+};
+const RoleTemplate CLIENT_TEMPLATE{
+    {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_TIME_AND_SALES, IDC_SUBADMIN, IDC_IGNORE_COMMENT},
+    {{IDC_ACTIVE_OPS, 'x'}, {IDC_FIRMS_CLIENT, 'C'}},
+    false,
+    {{IDC_SUBADMIN, 'S'}, {IDC_IGNORE_COMMENT, 'e'}},
+    "xCcSe",
+};
+} // namespace
+
+void CSimpleForm::ApplyRoleTemplate(PERM_DESC& row, int rowKind, const RoleTemplate& steps)
 {
     std::string mode = row.GetMode();
-    for (int id : {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_SUBADMIN, IDC_TIME_AND_SALES, IDC_CONFIRM_ORDERS})
+    for (int id : steps.twoState)
         SetCheckStyle(id, CLASS_ROW);
     BasicView(mode, row);
-    CheckAndAdd(IDC_ACTIVE_OPS, mode, 'x');
-    CheckAndAdd(IDC_FIRMS_CLIENT, mode, 'C');
-    CheckAndAdd(IDC_SUBADMIN, mode, 'S');
+    for (const auto& [id, letter] : steps.given)
+        CheckAndAdd(id, mode, letter);
     AlertLetters(mode, row);
-    ::DelPerm(mode, 'c');
-    Check(IDC_TIME_AND_SALES, BST_CHECKED);
+    if (steps.timeAndSales)
+        ::DelPerm(mode, 'c');
+    else
+        ::AddPerm(mode, 'c');
+    Check(IDC_TIME_AND_SALES, steps.timeAndSales ? BST_CHECKED : BST_UNCHECKED);
     Enable(IDC_TIME_AND_SALES, true);
-    UncheckAndRemove(IDC_CONFIRM_ORDERS, mode, 'F');
+    for (const auto& [id, letter] : steps.taken)
+        UncheckAndRemove(id, mode, letter);
     ClearManagerLetters(mode, row);
-    DropMixed(row, "xCScF");
+    DropMixed(row, steps.settled);
     row.SetMode(mode);
     ApplyDependencies(row, rowKind);
 }
 
+void CSimpleForm::ApplySubadminTemplate(PERM_DESC& row, int rowKind)
+{
+    ApplyRoleTemplate(row, rowKind, SUBADMIN_TEMPLATE);
+}
+
 void CSimpleForm::ApplyClientTemplate(PERM_DESC& row, int rowKind)
 {
-    std::string mode = row.GetMode();
-    for (int id : {IDC_ACTIVE_OPS, IDC_FIRMS_CLIENT, IDC_TIME_AND_SALES, IDC_SUBADMIN, IDC_IGNORE_COMMENT})
-        SetCheckStyle(id, CLASS_ROW);
-    BasicView(mode, row);
-    CheckAndAdd(IDC_ACTIVE_OPS, mode, 'x');
-    CheckAndAdd(IDC_FIRMS_CLIENT, mode, 'C');
-    AlertLetters(mode, row);
-    ::AddPerm(mode, 'c');
-    Check(IDC_TIME_AND_SALES, BST_UNCHECKED);
-    Enable(IDC_TIME_AND_SALES, true);
-    UncheckAndRemove(IDC_SUBADMIN, mode, 'S');
-    UncheckAndRemove(IDC_IGNORE_COMMENT, mode, 'e');
-    ClearManagerLetters(mode, row);
-    DropMixed(row, "xCcSe");
-    row.SetMode(mode);
-    ApplyDependencies(row, rowKind);
+    ApplyRoleTemplate(row, rowKind, CLIENT_TEMPLATE);
 }
 
 void CSimpleForm::ApplyManagerTemplate(PERM_DESC& row, int rowKind)
@@ -693,9 +715,7 @@ void CSimpleForm::ApplyNoPermsTemplate(PERM_DESC& row, int rowKind)
     row.SetFxcFC(std::string());
     m_firms.FillForRow(row, rowKind, false);
     ClearCodeList(row);
-    if (row.m_marketModes != nullptr)
-        row.m_marketModes->m_partialModes.clear();
-    SetThreeState(CLASS_ROW);
+    StartNoPerms(row);
     std::string mode = row.GetMode();
     for (const auto& [id, letter] : NO_PERMS_BOXES)
         UncheckAndRemove(id, mode, letter);
@@ -946,9 +966,7 @@ void CReportForm::ApplyManagerTemplate(PERM_DESC& row, int rowKind)
 
 void CReportForm::ApplyNoPermsTemplate(PERM_DESC& row, int rowKind)
 {
-    if (row.m_marketModes != nullptr)
-        row.m_marketModes->m_partialModes.clear();
-    SetThreeState(CLASS_ROW);
+    StartNoPerms(row);
     std::string mode = row.GetMode();
     for (const auto& [id, letter] : Boxes{{IDC_CLASS_AVAILABLE, 'v'},
                                           {IDC_ADVANCED, 'p'},
