@@ -3,6 +3,12 @@
 #include "DlgAddressIpEditList.h"
 #include "DlgEnterChangePassword.h"
 #include "DlgMivo2Auth.h"
+// ---- keyed ----
+#include "DlgEditUserKeys.h"
+#include "DlgEditUserKeysRsa.h"
+#include "DlgUser.h"
+#include "SecurityPage.h"
+// (end of keyed)
 
 #include <cstdio>
 
@@ -10,9 +16,48 @@ namespace korrin::card
 {
 namespace
 {
-// The dialogs this plug-in has: the address list, the login dialog and the
-// two-factor parameters. The key editors are set in by whoever provides
-// them; until then their buttons change nothing.
+// ---- keyed ----
+// The card whose Security page owns the window: the page's procedure keeps
+// the card as the window's user data. Null for any other window.
+CDlgUser* CardOf(HWND page)
+{
+    if (page == nullptr ||
+        GetWindowLongPtrA(page, DWLP_DLGPROC) != reinterpret_cast<LONG_PTR>(&CSecurityPage::PageProc))
+        return nullptr;
+    return reinterpret_cast<CDlgUser*>(GetWindowLongPtrA(page, GWLP_USERDATA));
+}
+
+Mivo::CInfoUser CardUser(HWND page)
+{
+    CDlgUser* card = CardOf(page);
+    const Mivo::CInfoUser* user = card != nullptr ? card->GetEditedUser() : nullptr;
+    return user != nullptr ? *user : Mivo::CInfoUser();
+}
+
+// The editor's set back under the card's own map keys.
+template <class Record, class KeyOf>
+std::map<std::string, Record> ByCardKeys(const std::map<std::string, Record>& edited, KeyOf keyOf)
+{
+    std::map<std::string, Record> keys;
+    for (const auto& entry : edited)
+        keys.emplace(keyOf(entry.second), entry.second);
+    return keys;
+}
+
+template <class Editor, class Map, class KeyOf>
+KeyEditResult RunKeyEditor(Editor& editor, HWND owner, Map& keys, KeyOf keyOf)
+{
+    KeyEditResult result;
+    if (editor.DoModal(owner) != IDOK || editor.IsUnchanged())
+        return result;
+    keys = ByCardKeys(editor.Edited(), keyOf);
+    result.changed = true;
+    return result;
+}
+// (end of keyed)
+
+// The dialogs this plug-in has: the address list, the login dialog, the
+// two-factor parameters and the key editors.
 class DefaultSecurityDialogs : public ISecurityDialogs
 {
 public:
@@ -36,10 +81,43 @@ public:
         return static_cast<int>(result);
     }
 
-    KeyEditResult EditCryptoKeys(HWND, int, CryptoKeyMap&, const CInfoCryptoKey*, bool) override { return {}; }
-    KeyEditResult EditKAKeys(HWND, CryptoKeyMap&, const CInfoCryptoKey*, bool) override { return {}; }
-    KeyEditResult EditVerbaKeys(HWND, VerbaKeyMap&, const CInfoVerbaKey*, bool) override { return {}; }
-    KeyEditResult EditRsaKeys(HWND, RsaKeyMap&, const CInfoRsaKey*, std::string&, bool) override { return {}; }
+    // ---- keyed ----
+    KeyEditResult EditCryptoKeys(HWND owner, int provider, CryptoKeyMap& keys, const CInfoCryptoKey* selected,
+                                 bool readOnly) override
+    {
+        CDlgUser* card = CardOf(owner);
+        const std::string email = card != nullptr ? card->WorkingUserExtra().m_email : std::string();
+        CDlgEditUserCryptoKeys editor(globalInfo, keys, provider, CardUser(owner), selected, email, readOnly);
+        KeyEditResult result = RunKeyEditor(editor, owner, keys, &CryptoKeyMapKey);
+        if (result.changed)
+            result.keyTime = editor.LastExpiration();
+        return result;
+    }
+    KeyEditResult EditKAKeys(HWND owner, CryptoKeyMap& keys, const CInfoCryptoKey* selected, bool readOnly) override
+    {
+        CDlgEditUserKAKeys editor(globalInfo, keys, CardUser(owner), selected, readOnly);
+        return RunKeyEditor(editor, owner, keys, &CryptoKeyMapKey);
+    }
+    KeyEditResult EditVerbaKeys(HWND owner, VerbaKeyMap& keys, const CInfoVerbaKey* selected, bool readOnly) override
+    {
+        CDlgEditUserVerbaKeys editor(globalInfo, keys, CardUser(owner), selected, readOnly);
+        return RunKeyEditor(editor, owner, keys, &VerbaKeyMapKey);
+    }
+    KeyEditResult EditRsaKeys(HWND owner, RsaKeyMap& keys, const CInfoRsaKey* selected, std::string& folder,
+                              bool readOnly) override
+    {
+        CDlgEditUserRsaKeys editor(globalInfo, keys, CardUser(owner), selected, folder, readOnly,
+                                   CWnd::FromHandle(owner));
+        KeyEditResult result;
+        if (editor.DoModal() != IDOK || editor.IsUnchanged())
+            return result;
+        keys = ByCardKeys(editor.Edited(), &RsaKeyMapKey);
+        folder = editor.Folder();
+        result.changed = true;
+        result.keyTime = editor.LastGenerationTime();
+        return result;
+    }
+    // (end of keyed)
     bool EditTwoFactorParams(HWND owner, const std::string& userName, CInfoMivo2Auth& parameters, int type,
                              int application) override
     {

@@ -4,8 +4,8 @@
 // them only through this interface, so that the key editors can be set in
 // when they exist and tests can answer for them.
 //
-// The default set opens the address, login and two-factor dialogs of this
-// plug-in and answers "cancelled" for the key editors it has not got. Window thread only.
+// The default set opens this plug-in's address, login, key and two-factor
+// dialogs. Window thread only.
 #pragma once
 
 #include "CardKeySaving.h"

@@ -1,0 +1,165 @@
+// The user card's key editors as an administrator sees them under the
+// presenter: the certificate editor (205) with two certificates and the
+// product-key editor (241) with two keys. The peers show the model's texts,
+// a click on a peer reaches the model as its own click, and a screenshot of
+// each is written for people to look at.
+#include "KorrinTestSupport.h"
+#include "PresenterFixture.h"
+
+#include "CatalogMivoUsers.h"
+#include "DlgEditUserKeys.h"
+#include "DlgEditUserKeysRsa.h"
+#include "UserKeySets.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace
+{
+using namespace korrin::keys;
+
+std::string Text(HWND window)
+{
+    char text[512] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+FILETIME At(WORD year, WORD month, WORD day)
+{
+    SYSTEMTIME st{};
+    st.wYear = year;
+    st.wMonth = month;
+    st.wDay = day;
+    FILETIME time{};
+    SystemTimeToFileTime(&st, &time);
+    return time;
+}
+
+Mivo::CInfoUser Owner()
+{
+    Mivo::CInfoUser user(600);
+    std::snprintf(user.Person.Name.LastName, sizeof user.Person.Name.LastName, "Ivanov");
+    std::snprintf(user.Person.Name.FirstName, sizeof user.Person.Name.FirstName, "Petr");
+    user.Person.OrgCode = 7;
+    std::snprintf(user.Person.OrgName, sizeof user.Person.OrgName, "Alpha Broker");
+    return user;
+}
+
+CInfoCryptoKey Certificate(const char* number, const char* owner)
+{
+    CInfoCryptoKey key(600);
+    key.m_cryptoType = CRYPTO_TYPE_OPENSSL;
+    key.m_number = number;
+    key.m_issuer = "CN=North Test CA";
+    key.m_subject = owner;
+    key.m_certText1 = "ecdsa-with-SHA256";
+    key.m_certText2 = "id-ecPublicKey";
+    key.m_beginDate = At(2026, 1, 10);
+    key.m_endDate = At(2027, 1, 10);
+    key.m_assignDate = At(2026, 1, 12);
+    key.m_sign = "y";
+    key.m_hashSum = number;
+    return key;
+}
+
+CInfoRsaKey ProductKey(const char* id, const char* revoked)
+{
+    CInfoRsaKey key;
+    key.m_userId = 600;
+    key.m_keyId = 3;
+    key.m_rsaKeyId = id;
+    key.m_keyDisabled = revoked;
+    key.m_assignDate = At(2026, 3, 5);
+    return key;
+}
+
+class UserKeyEditorsPresenter : public qtpresenter::testing::PresenterTest
+{
+protected:
+    void SetUp() override
+    {
+        PresenterTest::SetUp();
+        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
+        plugin_ = std::make_unique<korrin_test::TestMivo>();
+        plugin_->StartOffline();
+        SetThePlugin(plugin_.get());
+        CCatalogMivoUsers* users = plugin_->GetUsersCatalog(1);
+        ASSERT_NE(users, nullptr);
+        users->Store().Put(600, -1, Owner());
+        users->SetDataLoaded(true);
+        info_ = plugin_->GetPluginGlobalInfo();
+    }
+    void TearDown() override
+    {
+        Pump();
+        SetThePlugin(nullptr);
+        plugin_.reset();
+        PresenterTest::TearDown();
+    }
+
+    std::unique_ptr<korrin_test::TestMivo> plugin_;
+    CGlobalInfo* info_ = nullptr;
+};
+
+TEST_F(UserKeyEditorsPresenter, TheCertificateEditorShowsItsRowsAndTakesAClickOnAPeer)
+{
+    const CInfoCryptoKey first = Certificate("0A1B", "CN=Ivanov Petr");
+    const CInfoCryptoKey second = Certificate("0C2D", "CN=Ivanov Petr (reserve)");
+    std::map<std::string, CInfoCryptoKey> keys{{MapKeyOf(first), first}, {MapKeyOf(second), second}};
+    CDlgEditUserCryptoKeys editor(info_, keys, CRYPTO_TYPE_OPENSSL, Owner(), &first, "", false);
+    const INT_PTR result =
+        RunWithSteps([&editor] { return editor.DoModal(nullptr); },
+                     {[this](HWND modal)
+                      {
+                          auto* revoked = PeerAs<QCheckBox>(GetDlgItem(modal, IDC_USER_KEYS_REVOKED));
+                          ASSERT_NE(revoked, nullptr);
+                          EXPECT_EQ(revoked->text().toStdString(), Text(GetDlgItem(modal, IDC_USER_KEYS_REVOKED)));
+                          EXPECT_TRUE(revoked->isEnabled());
+                          auto* add = PeerAs<QPushButton>(GetDlgItem(modal, IDC_USER_KEYS_ADD));
+                          ASSERT_NE(add, nullptr);
+                          EXPECT_EQ(add->text().toStdString(), Text(GetDlgItem(modal, IDC_USER_KEYS_ADD)));
+                          Shot(modal, "user-certificate-keys-editor");
+                          QTest::mouseClick(revoked, Qt::LeftButton);
+                      },
+                      [this](HWND modal)
+                      {
+                          auto* ok = PeerAs<QPushButton>(GetDlgItem(modal, IDOK));
+                          ASSERT_NE(ok, nullptr);
+                          EXPECT_TRUE(ok->isEnabled());
+                          QTest::mouseClick(ok, Qt::LeftButton);
+                      }});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(editor.Edited().at(MapKeyOf(first)).m_disabled, "y");
+    EXPECT_EQ(editor.Edited().at(MapKeyOf(second)).m_disabled, "n");
+}
+
+TEST_F(UserKeyEditorsPresenter, TheProductKeyEditorShowsItsRows)
+{
+    const CInfoRsaKey k1 = ProductKey("K1-2026-north", "n");
+    const CInfoRsaKey k2 = ProductKey("K2-2026-north", "y");
+    std::map<std::string, CInfoRsaKey> keys{{MapKeyOf(k1), k1}, {MapKeyOf(k2), k2}};
+    CDlgEditUserRsaKeys editor(info_, keys, Owner(), &k2, "", false);
+    const INT_PTR result =
+        RunWithSteps([&editor] { return editor.DoModal(); },
+                     {[this](HWND modal)
+                      {
+                          auto* remove = PeerAs<QPushButton>(GetDlgItem(modal, IDC_RSA_KEYS_DELETE));
+                          ASSERT_NE(remove, nullptr);
+                          EXPECT_EQ(remove->text().toStdString(), Text(GetDlgItem(modal, IDC_RSA_KEYS_DELETE)));
+                          EXPECT_TRUE(remove->isEnabled());
+                          auto* ok = PeerAs<QPushButton>(GetDlgItem(modal, IDOK));
+                          ASSERT_NE(ok, nullptr);
+                          EXPECT_FALSE(ok->isEnabled());
+                          Shot(modal, "user-product-keys-editor");
+                          EndDialog(modal, IDCANCEL);
+                      }});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(editor.IsUnchanged());
+}
+} // namespace
