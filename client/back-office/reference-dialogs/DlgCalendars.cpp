@@ -265,13 +265,18 @@ void CDlgCalendars::FillDates()
         return;
     DelLines(m_datesWindow, m_dates.GetHeaderRow(), -1);
     for (const Mivo::Date& date : m_record.Dates)
-    {
-        const LONG_PTR datum = date.GetDate();
-        m_dates.InsertRow(datum);
-        // The row's cells hand the date to their actions and editors.
-        SetPropertyWithData(m_datesWindow, datum, kButtonColumn, ROWVANE_P_DATA, datum);
-        SetPropertyWithData(m_datesWindow, datum, kTypeColumn, ROWVANE_P_DATA, datum);
-    }
+        InsertDateRow(date.GetDate());
+}
+
+void CDlgCalendars::InsertDateRow(LONG_PTR datum)
+{
+    m_dates.InsertRow(datum);
+    // The row's cells hand the date to their actions and editors.
+    SetPropertyWithData(m_datesWindow, datum, kButtonColumn, ROWVANE_P_DATA, datum);
+    SetPropertyWithData(m_datesWindow, datum, kTypeColumn, ROWVANE_P_DATA, datum);
+    // The cross shows before the mouse ever comes over it.
+    SetPropertyWithData(m_datesWindow, datum, kButtonColumn, ROWVANE_P_IMAGE,
+                        reinterpret_cast<LONG_PTR>(m_dates.ImageBitmap(BITMAP_DELETE)));
 }
 
 void CDlgCalendars::DataToControls()
@@ -304,9 +309,7 @@ bool CDlgCalendars::AddNewDate()
     if (m_datesWindow)
     {
         const LONG_PTR datum = m_newDate.GetDate();
-        m_dates.InsertRow(datum);
-        SetPropertyWithData(m_datesWindow, datum, kButtonColumn, ROWVANE_P_DATA, datum);
-        SetPropertyWithData(m_datesWindow, datum, kTypeColumn, ROWVANE_P_DATA, datum);
+        InsertDateRow(datum);
         SetSelectionWithData(m_datesWindow, datum, FALSE);
         SetFocus(m_datesWindow);
     }
@@ -455,10 +458,12 @@ int CALLBACK CDlgCalendars::CellText(LONG_PTR context, int, LONG_PTR datum, int 
     const Mivo::Date* date = korrin::calendars::DateOf(panel->m_record, static_cast<int>(datum));
     if (date == nullptr)
         return 1;
+    // The list counts the columns it hands this callback from 1, as it
+    // counts them for its editors.
     std::string text;
-    if (column == kDateColumn)
+    if (column == kDateColumn + 1)
         text = korrin::calendars::DateText(date->GetDate());
-    else if (column == kTypeColumn)
+    else if (column == kTypeColumn + 1)
         text = Text(date->GetType() ? TEXT_SETTLEMENT : TEXT_NON_SETTLEMENT);
     std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text.c_str());
     return 1;

@@ -124,6 +124,7 @@ public:
 private:
     void InitDatesList();
     void FillDates();
+    void InsertDateRow(LONG_PTR datum);
     CCatalogCalendars* CalendarsCatalog();
     bool IsNameInUse(const std::string& name);
     std::vector<CellEditorChoice> TypeChoices() const;

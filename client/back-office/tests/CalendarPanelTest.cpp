@@ -242,6 +242,31 @@ TEST_F(CalendarPanelModel, ARepeatedDateIsRefusedWithTheMarkAndKeptInTheAddRow)
     EXPECT_EQ(phases, (std::vector<bool>{true, false, true, false, true, false, false, false}));
 }
 
+TEST_F(CalendarPanelModel, EachDateRowShowsItsTextsUnderTheirCaptions)
+{
+    CDlgCalendars& panel = Panel();
+    const Mivo::CInfoCalendar fresh = Calendar(-1, "");
+    panel.FillFieldsByInfo(&fresh);
+    panel.NewDate() = Mivo::Date(20240105, true);
+    ASSERT_TRUE(panel.AddNewDate());
+    HWND list = panel.DatesWindow();
+    const int row = GetCurrentIndex(list, 20240105);
+    ASSERT_GE(row, panel.DatesList().GetHeaderRow());
+    std::map<std::string, std::string> underCaption;
+    for (int column = 0; column < GetNColumns(list); ++column)
+    {
+        char caption[128] = {};
+        char cell[256] = {};
+        GetCellText(list, 0, column, caption, sizeof caption);
+        GetCellText(list, row, column, cell, sizeof cell);
+        underCaption[caption] = cell;
+    }
+    EXPECT_EQ(underCaption[korrin::Text(CDlgCalendars::TEXT_DATE)], cal::DateText(20240105));
+    EXPECT_EQ(underCaption[korrin::Text(CDlgCalendars::TEXT_TYPE)],
+              korrin::Text(CDlgCalendars::TEXT_SETTLEMENT));
+    EXPECT_NE(rowvane::ListReader(list).Look(row, 0).image, nullptr) << "the cross shows before any hover";
+}
+
 TEST_F(CalendarPanelModel, DeletingSelectedRowsMovesTheirDates)
 {
     CDlgCalendars& panel = Panel();
