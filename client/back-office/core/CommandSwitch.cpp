@@ -466,6 +466,13 @@ long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
         tool.parent = window;
         return ShowToolDlg(dialog, &tool);
     }
+    // ---- import ----
+    // "Load UIDs and client codes" and "Load rights on news agencies".
+    constexpr int COMMAND_IMPORT_CLIENT_CODES = 2022;
+    constexpr int COMMAND_IMPORT_NEWS = 40068;
+    if (command == COMMAND_IMPORT_CLIENT_CODES || command == COMMAND_IMPORT_NEWS)
+        return ShowImportDialog(command == COMMAND_IMPORT_CLIENT_CODES ? IMPORT_CLIENT_CODES : IMPORT_NEWS, window);
+    // (end of import)
     if (command == COMMAND_EXPORT_TRANSACTION)
         return ShowNewToolDialog(std::make_unique<CDlgExportTrans>(m_globalInfo.get()), window);
     if (command == COMMAND_VERIFY_TRANSACTION)

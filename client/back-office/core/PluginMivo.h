@@ -352,6 +352,19 @@ public:
     void SweepAuthorityUpdaters();
     // (end of authorities)
 
+    // ---- import ----
+    // The two rights-import tool windows (client codes, news agencies), each
+    // made on its first request and kept until the plug-in goes; showing an
+    // open one gives it the keyboard.
+    enum ImportKind : int
+    {
+        IMPORT_CLIENT_CODES = 0,
+        IMPORT_NEWS = 1,
+    };
+    CDlg* GetImportDialog(int kind);
+    long ShowImportDialog(int kind, HWND parent);
+    // (end of import)
+
     // ---- user filter presets ----
     // The plug-in's own folder (with a trailing separator), where the
     // presets file of the users windows lives.
@@ -406,6 +419,9 @@ protected:
     long ShowNewToolDialog(std::unique_ptr<CDlg> dialog, HWND parent);
     long ShowStorageDialog(HWND parent);
     // (end of keys)
+    // ---- import: own members ----
+    std::unique_ptr<CDlg> m_importDialogs[2];
+    // (end of import: own members)
     korrin::CSubbrokerCodeRules m_subbrokerRules;
     int m_pageSize = 10000;
     std::set<int> m_registeredModules;

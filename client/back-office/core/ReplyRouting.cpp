@@ -22,6 +22,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -197,12 +198,35 @@ bool CPluginMivo::ParseAlert(char* data, int length, int* result)
             Mivo::CInfoRolePerm::m_conflictRolesInfo.Clear();
     }
 
+    // ---- import ----
+    // A rights-import step the server refused outright: the base shows the
+    // error and forgets the request, and the dialog that sent it ends its
+    // run instead of waiting for a reply that never comes.
+    IRightsImportRouting* failedImport = nullptr;
+    std::unique_ptr<IRequestInfo> failedImportRequest;
+    if (errorFlag != 0)
+        if (IRequestInfo* registered = FindRegisteredAlert(number))
+            if (registered->GetTableName() == KEY_IMPORT)
+                for (CDlg* dialog : m_dialogs)
+                    if (IsSender(dialog, registered->GetFrom()))
+                        if ((failedImport = dynamic_cast<IRightsImportRouting*>(dialog)) != nullptr)
+                        {
+                            failedImportRequest.reset(registered->CreateCopy());
+                            break;
+                        }
+    // (end of import)
+
     // The dealer-library module's Init is read here alone: the base would
     // hand it to the main module's Init reader, which would take its flags
     // for an access refusal and unload the plug-in.
     if (!(fromDealerLibrary && isInit))
     {
         const bool taken = CPluginZNT::ParseAlert(data, length, result);
+        // ---- import ----
+        if (failedImport != nullptr && failedImportRequest &&
+            std::find(m_dialogs.begin(), m_dialogs.end(), dynamic_cast<CDlg*>(failedImport)) != m_dialogs.end())
+            failedImport->OnImportFailed(*failedImportRequest);
+        // (end of import)
         if (!taken && FindRegisteredAlert(number) == nullptr)
             return false;
     }
@@ -308,6 +332,38 @@ bool CPluginMivo::OnTableModifyReply(int number, CAlert* body, int* result)
         UnRegisterAlert(static_cast<unsigned>(number));
         return false;
     }
+    // ---- import ----
+    // A failed step of a rights import still reaches the dialog that sent
+    // it, so that the run ends instead of waiting for a reply that never
+    // comes; a busy server is the dialog's to tell, under its own title.
+    if (merged->GetSuccess() == 0 && merged->GetTableName() == KEY_IMPORT)
+    {
+        CAlert data;
+        if (fields.get_field_type() == CAlert::FT_ALERT)
+            fields >> data;
+        IRightsImportRouting* import = nullptr;
+        for (CDlg* dialog : std::vector<CDlg*>(m_dialogs))
+            if (IsSender(dialog, merged->GetFrom()))
+                if ((import = dynamic_cast<IRightsImportRouting*>(dialog)) != nullptr)
+                    break;
+        std::string status;
+        CAlert peek = FromStart(data);
+        if (peek.get_field_type() == CAlert::FT_STRING)
+            peek >> status;
+        UnRegisterAlert(static_cast<unsigned>(number));
+        if (import != nullptr && status == "Database is busy")
+        {
+            CAlert reply = FromStart(data);
+            import->OnImportReply(*merged, reply);
+            return false;
+        }
+        if (IsError(merged.get(), text))
+            MessageBoxA(m_module->firstWindow, text.c_str(), Text(TEXT_ERROR_CAPTION).c_str(), MB_OK | MB_ICONERROR);
+        if (import != nullptr)
+            import->OnImportFailed(*merged);
+        return false;
+    }
+    // (end of import)
     if (IsError(merged.get(), text))
     {
         // The security-classes catalog reports its multi-part saves itself.

@@ -1,0 +1,471 @@
+#include "RightsImportDialogs.h"
+
+#include "CatalogMivoClass.h"
+#include "CatalogMivoUsers.h"
+#include "Link.h"
+#include "PickerSearch.h"
+#include "PluginMivo.h"
+#include "Vocabulary.h"
+
+#include "velcore/ExportToFile.h"
+#include "velcore/Helpers.h"
+#include "velcore/MyRolePerms.h"
+#include "velcore/RequestInfo.h"
+
+#include "commctrl.h"
+#include "richedit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace korrin::rightsimport;
+
+namespace
+{
+enum : unsigned
+{
+    TEXT_TITLE_CODES = 2056,
+    TEXT_TITLE_NEWS = 2078,
+    TEXT_REPORT_HEAD = 40500,
+    TEXT_START = 40502,
+    TEXT_CANCEL = 40503,
+    TEXT_REPORT_TITLE = 40504,
+    TEXT_BUSY = 40505,
+    TEXT_CODES_CANCELLED = 40565,
+    TEXT_NEWS_CANCELLED = 40566,
+    TEXT_PROCESSING = 40574,
+    TEXT_UPLOADING = 40575,
+    TEXT_RESULT = 24541,
+    TEXT_ERROR = 50130,
+    TEXT_FILTER = 50131,
+    TEXT_CHOOSE_FILE = 50144,
+};
+
+constexpr const char* DATABASE = "MIVO";
+constexpr const char* FUNCTION = "CommandOnTable";
+
+// The reading's questions, answered by the plug-in's catalogs.
+class PluginLookups : public ImportLookups
+{
+public:
+    bool HasClasses() override
+    {
+        m_classes = ThePlugin() != nullptr ? ThePlugin()->GetSecClassesCatalog() : nullptr;
+        return m_classes != nullptr;
+    }
+    bool LoadUsers(const std::vector<int>& ids) override
+    {
+        CPluginMivo* plugin = ThePlugin();
+        CCatalogMivoUsers* users = plugin != nullptr ? plugin->GetUsersCatalog(1) : nullptr;
+        return users != nullptr && users->RequestMissingUsers(ids);
+    }
+    bool UserKnown(int userId) override
+    {
+        return ThePlugin() != nullptr && ThePlugin()->FindUser(userId, false) != nullptr;
+    }
+    int ClassIdByCode(const std::string& code) override
+    {
+        return m_classes != nullptr ? m_classes->FindClassByCode(code).m_id : -1;
+    }
+    bool NewsAgencyKnown(const std::string& code) override
+    {
+        CInfoNews news;
+        news.m_code = code;
+        return ThePlugin() != nullptr && ThePlugin()->FindNews(&news);
+    }
+
+private:
+    CCatalogMivoClass* m_classes = nullptr;
+};
+} // namespace
+
+// ------------------------------------------------------------ the import
+
+CDlgImportUserPerms::CDlgImportUserPerms(CGlobalInfo* globalInfo, ImportKind kind, const char* commandName,
+                                         int catalogType)
+    : CDlg(DIALOG_ID, globalInfo), m_kind(kind), m_commandName(commandName), m_catalogType(catalogType)
+{
+    m_richEditModule = LoadLibraryA("Riched20.dll");
+}
+
+CDlgImportUserPerms::~CDlgImportUserPerms()
+{
+    if (m_hWnd != nullptr && IsWindow(m_hWnd))
+        DestroyWindow();
+    if (m_richEditModule != nullptr)
+        FreeLibrary(m_richEditModule);
+}
+
+int CDlgImportUserPerms::OnInitDialog(WPARAM wparam, LPARAM lparam)
+{
+    SetDlgItemTextA(IDC_START, korrin::Text(m_importing ? TEXT_CANCEL : TEXT_START));
+    const int result = CDlg::OnInitDialog(wparam, lparam);
+    EnableControls();
+    return result;
+}
+
+void CDlgImportUserPerms::EnableControls()
+{
+    if (m_hWnd == nullptr)
+        return;
+    const bool connected = m_globalInfo != nullptr && m_globalInfo->Connected() != 0;
+    EnableItem(IDC_PATH, connected && !m_importing);
+    EnableItem(IDC_BROWSE, connected && !m_importing);
+    // Starting needs the edit right the server asks for; a running import
+    // can be cancelled while entries are left to send.
+    const bool mayStart = MyRolePerms::Instance().CanEdit(PERM_ID, false);
+    EnableItem(IDC_START, connected && !m_cancelRequested && GetDlgItemTextLen(IDC_PATH) > 0 &&
+                              (m_importing ? !m_data.Empty() : mayStart));
+    CDlg::EnableControls();
+}
+
+int CDlgImportUserPerms::OnCommand(unsigned id, HWND control, unsigned code)
+{
+    if (code == 0)
+    {
+        if (id == static_cast<unsigned>(IDC_START))
+        {
+            if (!m_importing)
+                StartImport();
+            else
+                m_cancelRequested = true;
+            EnableControls();
+        }
+        else if (id == static_cast<unsigned>(IDC_BROWSE))
+            BrowseImportFile();
+    }
+    else if (code == EN_CHANGE && id == static_cast<unsigned>(IDC_PATH))
+        EnableControls();
+    return CDlg::OnCommand(id, control, code);
+}
+
+int CDlgImportUserPerms::OnClose()
+{
+    // The tool window has no Cancel: the program's frame closes it.
+    if (GetDlgItem(2) != nullptr)
+        return CDlg::OnClose();
+    return 0;
+}
+
+void CDlgImportUserPerms::OnConnectionEvent(int connected)
+{
+    if (connected == 0)
+    {
+        m_cancelRequested = false;
+        FinishImport(false);
+    }
+    CDlg::OnConnectionEvent(connected);
+}
+
+void CDlgImportUserPerms::OnDestroy()
+{
+    if (m_importing)
+    {
+        // The server is told to drop the run's session.
+        m_cancelRequested = true;
+        SendNextBatch(false);
+    }
+    FinishImport(false);
+    CDlg::OnDestroy();
+}
+
+void CDlgImportUserPerms::BrowseImportFile()
+{
+    std::string filter = korrin::Text(TEXT_FILTER).substr(0, 255);
+    std::replace(filter.begin(), filter.end(), '|', '\0');
+    std::string path = GetDlgItemTextA(IDC_PATH);
+    const std::size_t slash = path.find_last_of("\\/");
+    const std::size_t dot = path.find_last_of('.');
+    const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+    if (!hasExtension && path.find_first_of("\\/:") != std::string::npos && path.back() != '\\')
+        path += '\\';
+    char buffer[MAX_PATH] = {};
+    std::snprintf(buffer, sizeof buffer, "%s", path.c_str());
+    std::string folder;
+    CCommonPathes::GetStringByType(PATH_DEFAULT, folder);
+    int filterIndex = 1;
+    if (!BrowseFile(m_hWnd, korrin::Text(TEXT_CHOOSE_FILE).c_str(), filter.c_str(), folder.c_str(), buffer,
+                    static_cast<int>(sizeof buffer), &filterIndex, false))
+        return;
+    const std::string chosen = buffer;
+    const std::size_t end = chosen.find_last_of("\\/");
+    if (end != std::string::npos)
+        CCommonPathes::SetStringByType(PATH_DEFAULT, chosen.substr(0, end));
+    SetDlgItemTextA(IDC_PATH, chosen);
+}
+
+std::unique_ptr<ImportLookups> CDlgImportUserPerms::MakeLookups()
+{
+    return std::make_unique<PluginLookups>();
+}
+
+bool CDlgImportUserPerms::ReadImportFile()
+{
+    const std::string path = GetDlgItemTextA(IDC_PATH);
+    SetDlgItemTextA(IDC_RESULTS, korrin::Text(TEXT_PROCESSING) + "...");
+    if (HWND results = GetDlgItem(IDC_RESULTS))
+        UpdateWindow(results);
+    const std::unique_ptr<ImportLookups> lookups = MakeLookups();
+    ImportError error;
+    m_data.Clear();
+    const bool read = korrin::rightsimport::ReadImportFile(m_kind, path, *lookups, m_data, error);
+    SetDlgItemTextA(IDC_RESULTS, "");
+    if (!read)
+    {
+        MessageBoxA(m_hWnd, error.text.c_str(), korrin::Text(TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    AfterRead();
+    return true;
+}
+
+void CDlgImportUserPerms::StartImport()
+{
+    // The server refuses the import to an administrator who may only read
+    // the rights.
+    if (!MyRolePerms::Instance().CanEdit(PERM_ID, false))
+        return;
+    if (!ReadImportFile())
+    {
+        ClearLists();
+        return;
+    }
+    SetDlgItemTextA(IDC_START, korrin::Text(TEXT_CANCEL));
+    m_importing = true;
+    SetDlgItemTextA(IDC_RESULTS, korrin::Text(TEXT_UPLOADING) + "...");
+    SendDlgItemMessageA(IDC_PROGRESS, PBM_SETRANGE32, 0, static_cast<LPARAM>(m_data.totalCount));
+    SetProgress(0);
+    m_sentCount = 0;
+    m_succeededCount = 0;
+    m_failedCodes.clear();
+    SendNextBatch(true);
+}
+
+void CDlgImportUserPerms::SendNextBatch(bool first)
+{
+    if (m_cancelRequested)
+        ClearLists();
+    CRequestInfo request(static_cast<_CATALOG_TYPE>(m_catalogType), DATABASE, FUNCTION, TABLE_IMPORT,
+                         dynamic_cast<const void*>(this));
+    CAlert data;
+    m_sentCount += WriteBatch(m_kind, m_data, AutoAddViewNews(), first, data);
+    const bool last = m_data.Empty();
+    const CAlert params = MakeImportParams(m_commandName, data, last, m_cancelRequested);
+    CAlert envelope;
+    envelope << std::string(DATABASE) << std::string(FUNCTION) << request.GetRequestID() << params;
+    if (m_globalInfo != nullptr)
+        m_globalInfo->RegisterAlert(&request);
+    if (!korrin::link::SendAlert(envelope))
+    {
+        // No reply will come: the run ends here instead of waiting for
+        // ever with its button disabled.
+        if (m_globalInfo != nullptr)
+            m_globalInfo->UnRegisterAlert(static_cast<unsigned>(request.GetRequestID()));
+        FinishImport(false);
+        return;
+    }
+    if (last)
+    {
+        SetProgress(m_data.totalCount - 1);
+        EnableControls();
+    }
+}
+
+void CDlgImportUserPerms::OnImportReply(const IRequestInfo&, CAlert& data)
+{
+    if (!m_importing)
+        return;
+    ImportReply reply;
+    if (!ReadImportReply(data, reply))
+    {
+        FinishImport(false);
+        return;
+    }
+    if (reply.busy)
+    {
+        OnServerBusy();
+        return;
+    }
+    m_succeededCount += reply.succeeded;
+    SetProgress(m_sentCount);
+    m_failedCodes.insert(reply.failedCodes.begin(), reply.failedCodes.end());
+    if (reply.done)
+        FinishImport(!m_cancelRequested);
+    else
+        SendNextBatch(false);
+}
+
+void CDlgImportUserPerms::OnImportFailed(const IRequestInfo&)
+{
+    // The plug-in has shown the server's text; the server dropped the run's
+    // session, so nothing more of it can be sent.
+    FinishImport(false);
+}
+
+void CDlgImportUserPerms::OnServerBusy()
+{
+    m_importing = false;
+    m_cancelRequested = false;
+    ClearLists();
+    SetDlgItemTextA(IDC_START, korrin::Text(TEXT_START));
+    MessageBoxA(m_hWnd, korrin::Text(TEXT_BUSY).c_str(), GetTitle().c_str(), MB_OK | MB_ICONWARNING);
+    SetDlgItemTextA(IDC_RESULTS, "");
+    EnableControls();
+}
+
+void CDlgImportUserPerms::FinishImport(bool completed)
+{
+    if (!m_importing)
+        return;
+    m_importing = false;
+    m_cancelRequested = false;
+    if (completed)
+    {
+        const std::string pattern = korrin::Text(TEXT_RESULT);
+        const std::string succeeded = std::to_string(m_succeededCount);
+        const std::string failed = std::to_string(m_failedCodes.size());
+        std::string summary = FillPattern(pattern, {succeeded, failed, ""});
+        if (summary.size() > 3)
+            summary.resize(summary.size() - 3);
+        summary += '.';
+        SetDlgItemTextA(IDC_RESULTS, summary);
+        if (m_richEditModule != nullptr && !m_failedCodes.empty())
+        {
+            std::string codes;
+            for (const std::string& code : m_failedCodes)
+            {
+                if (!codes.empty())
+                    codes += ", ";
+                codes += code;
+            }
+            const std::string report =
+                korrin::Text(TEXT_REPORT_HEAD) + FillPattern(pattern, {succeeded, failed, codes});
+            korrin::pickers::ResourceScope scope(korrin::PluginModule());
+            CDlgImportShowReport dialog(m_globalInfo, report);
+            dialog.DoModal(m_hWnd);
+        }
+    }
+    else
+    {
+        SetDlgItemTextA(IDC_RESULTS, GetCancelledText());
+        SetProgress(0);
+    }
+    SetDlgItemTextA(IDC_START, korrin::Text(TEXT_START));
+    ClearLists();
+    if (CPluginMivo* plugin = ThePlugin())
+        plugin->UpdateCatalogDialogs(m_catalogType);
+    EnableControls();
+}
+
+void CDlgImportUserPerms::ClearLists()
+{
+    m_data.addList.clear();
+    m_data.updateList.clear();
+    m_data.removeList.clear();
+    m_data.totalCount = 0;
+    m_failedCodes.clear();
+}
+
+void CDlgImportUserPerms::SetProgress(int position)
+{
+    SendDlgItemMessageA(IDC_PROGRESS, PBM_SETPOS, static_cast<WPARAM>(position), 0);
+}
+
+// ------------------------------------------------------------ the kinds
+
+CDlgImportUserClientCodesPerms::CDlgImportUserClientCodesPerms(CGlobalInfo* globalInfo)
+    : CDlgImportUserPerms(globalInfo, ImportKind::ClientCodes, COMMAND_CLIENT_CODES, CLIENT_CODES_CATALOG)
+{
+}
+
+std::string CDlgImportUserClientCodesPerms::GetTitle()
+{
+    return korrin::Text(TEXT_TITLE_CODES);
+}
+
+std::string CDlgImportUserClientCodesPerms::GetCancelledText()
+{
+    return korrin::Text(TEXT_CODES_CANCELLED);
+}
+
+CDlgImportUserNewsPerms::CDlgImportUserNewsPerms(CGlobalInfo* globalInfo)
+    : CDlgImportUserPerms(globalInfo, ImportKind::NewsAgencies, COMMAND_NEWS_AGENCIES, NEWS_CATALOG)
+{
+}
+
+std::string CDlgImportUserNewsPerms::GetTitle()
+{
+    return korrin::Text(TEXT_TITLE_NEWS);
+}
+
+std::string CDlgImportUserNewsPerms::GetCancelledText()
+{
+    return korrin::Text(TEXT_NEWS_CANCELLED);
+}
+
+void CDlgImportUserNewsPerms::AfterRead()
+{
+    const auto found = m_data.generalOptions.find("AUTOADDVIEWNEWS");
+    m_autoAddViewNews = found == m_data.generalOptions.end() ? 0 : ReadUserId(found->second);
+}
+
+// ------------------------------------------------------------ the report
+
+CDlgImportShowReport::CDlgImportShowReport(CGlobalInfo* globalInfo, const std::string& report)
+    : CDlg(REPORT_DIALOG_ID, globalInfo), m_report(report)
+{
+}
+
+int CDlgImportShowReport::OnInitDialog(WPARAM wparam, LPARAM lparam)
+{
+    const int result = CDlg::OnInitDialog(wparam, lparam);
+    SendDlgItemMessageA(IDC_REPORT, EM_SETTYPOGRAPHYOPTIONS, TO_ADVANCEDTYPOGRAPHY, TO_ADVANCEDTYPOGRAPHY);
+    PARAFORMAT2 format{};
+    format.cbSize = sizeof format;
+    format.dwMask = PFM_ALIGNMENT;
+    format.wAlignment = PFA_JUSTIFY;
+    SendDlgItemMessageA(IDC_REPORT, EM_SETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+    SetWindowTextA(m_hWnd, korrin::Text(TEXT_REPORT_TITLE).c_str());
+    SetDlgItemTextA(IDC_REPORT, m_report);
+    SendDlgItemMessageA(IDC_REPORT, EM_SETSEL, 0, 0);
+    // The report opens unselected, read from its start, with OK to hand:
+    // the dialog manager would give the read-only text the focus and select
+    // all of it.
+    if (HWND ok = GetDlgItem(IDOK))
+    {
+        SetFocus(ok);
+        return 0;
+    }
+    return result;
+}
+
+// ---------------------------------------------- the plug-in's instances
+
+CDlg* CPluginMivo::GetImportDialog(int kind)
+{
+    std::unique_ptr<CDlg>& entry = m_importDialogs[kind == IMPORT_NEWS ? 1 : 0];
+    if (!entry)
+    {
+        if (kind == IMPORT_NEWS)
+            entry = std::make_unique<CDlgImportUserNewsPerms>(m_globalInfo.get());
+        else
+            entry = std::make_unique<CDlgImportUserClientCodesPerms>(m_globalInfo.get());
+    }
+    return entry.get();
+}
+
+long CPluginMivo::ShowImportDialog(int kind, HWND parent)
+{
+    auto* dialog = dynamic_cast<CDlgImportUserPerms*>(GetImportDialog(kind));
+    if (dialog == nullptr)
+        return 0;
+    // One window per kind: an open one only gets the keyboard.
+    if (dialog->GetHwnd() != nullptr && IsWindow(dialog->GetHwnd()))
+    {
+        SetFocus(dialog->GetHwnd());
+        return 1;
+    }
+    _SHOW_TOOL_PARAMS params;
+    params.parent = parent;
+    return ShowToolDlg(dialog, &params);
+}

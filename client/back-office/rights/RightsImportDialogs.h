@@ -1,0 +1,151 @@
+// The rights-import tool windows (dialog 203): the client-code import (tool
+// 203, command "CLIENT_CODES", catalog type 68) and the news-agency import
+// (tool 212, "NEWS_AGENCIES", catalog type 59), and the report of the codes
+// the server could not process (dialog 3637). The common dialog reads the
+// file (RightsImport.h), sends its entries in batches, one request at a
+// time, each sent when the reply of the one before arrives, and shows the
+// result. The plug-in keeps one object of each kind and routes the
+// "IMPORT" replies to it.
+//
+// User-interface thread only.
+#pragma once
+
+#include "ReplyRouting.h"
+#include "RightsImport.h"
+
+#include "velcore/Dlg.h"
+
+#include <memory>
+#include <set>
+#include <string>
+
+class IRequestInfo;
+
+namespace korrin::rightsimport
+{
+inline constexpr unsigned DIALOG_ID = 203;
+inline constexpr unsigned REPORT_DIALOG_ID = 3637;
+inline constexpr unsigned NEWS_TOOL_ID = 212;
+inline constexpr int PERM_ID = 136;
+inline constexpr int CLIENT_CODES_CATALOG = 68;
+inline constexpr int NEWS_CATALOG = 59;
+
+// Controls of 203 and 3637.
+enum : int
+{
+    IDC_PATH = 3056,
+    IDC_BROWSE = 3218,
+    IDC_START = 3097,
+    IDC_RESULTS = 3215,
+    IDC_PROGRESS = 3217,
+    IDC_REPORT = 3950,
+};
+} // namespace korrin::rightsimport
+
+class CDlgImportUserPerms : public CDlg, public IDlgTool, public korrin::IRightsImportRouting
+{
+public:
+    CDlgImportUserPerms(const CDlgImportUserPerms&) = delete;
+    CDlgImportUserPerms& operator=(const CDlgImportUserPerms&) = delete;
+    ~CDlgImportUserPerms() override;
+
+    // ------------------------------------------------------------ IDlgTool
+    int GetPermId() override { return korrin::rightsimport::PERM_ID; }
+
+    // ------------------------------------------------------------- dialog
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    int OnCommand(unsigned id, HWND control, unsigned code) override;
+    int OnClose() override;
+    void OnConnectionEvent(int connected) override;
+    void OnDestroy() override;
+    void EnableControls() override;
+
+    // ------------------------------------------------ IRightsImportRouting
+    void OnImportReply(const IRequestInfo& request, CAlert& data) override;
+    void OnImportFailed(const IRequestInfo& request) override;
+
+    const std::string& GetCommandName() const { return m_commandName; }
+    int GetCatalogType() const { return m_catalogType; }
+    bool IsImporting() const { return m_importing; }
+    bool IsCancelRequested() const { return m_cancelRequested; }
+    int GetTotalCount() const { return m_data.totalCount; }
+    int GetBatchLimit() const { return m_data.batchLimit; }
+    int GetSentCount() const { return m_sentCount; }
+    int GetSucceededCount() const { return m_succeededCount; }
+    const std::set<std::string>& GetFailedCodes() const { return m_failedCodes; }
+    const korrin::rightsimport::ImportData& GetData() const { return m_data; }
+
+protected:
+    CDlgImportUserPerms(CGlobalInfo* globalInfo, korrin::rightsimport::ImportKind kind, const char* commandName,
+                        int catalogType);
+
+    // What the two kinds say differently.
+    virtual std::string GetCancelledText() = 0;
+    // After the common reading; the news import reads its option here.
+    virtual void AfterRead() {}
+    virtual int AutoAddViewNews() const { return 0; }
+    // What the reading asks its questions of: the plug-in's catalogs.
+    virtual std::unique_ptr<korrin::rightsimport::ImportLookups> MakeLookups();
+
+    korrin::rightsimport::ImportData m_data;
+
+private:
+    void BrowseImportFile();
+    bool ReadImportFile();
+    void StartImport();
+    void SendNextBatch(bool first);
+    void OnServerBusy();
+    void FinishImport(bool completed);
+    void ClearLists();
+    void SetProgress(int position);
+
+    korrin::rightsimport::ImportKind m_kind;
+    std::string m_commandName;
+    HMODULE m_richEditModule = nullptr;
+    int m_catalogType;
+    bool m_importing = false;
+    bool m_cancelRequested = false;
+    int m_sentCount = 0;
+    int m_succeededCount = 0;
+    std::set<std::string> m_failedCodes;
+};
+
+class CDlgImportUserClientCodesPerms : public CDlgImportUserPerms
+{
+public:
+    explicit CDlgImportUserClientCodesPerms(CGlobalInfo* globalInfo);
+    std::string GetTitle() override;
+
+protected:
+    std::string GetCancelledText() override;
+};
+
+class CDlgImportUserNewsPerms : public CDlgImportUserPerms
+{
+public:
+    explicit CDlgImportUserNewsPerms(CGlobalInfo* globalInfo);
+    std::string GetTitle() override;
+    // The tool's own identifier; the template is 203 all the same.
+    unsigned long GetID() override { return korrin::rightsimport::NEWS_TOOL_ID; }
+    int GetAutoAddViewNews() const { return m_autoAddViewNews; }
+
+protected:
+    std::string GetCancelledText() override;
+    void AfterRead() override;
+    int AutoAddViewNews() const override { return m_autoAddViewNews; }
+
+private:
+    int m_autoAddViewNews = 0;
+};
+
+// The final report when some codes failed: a read-only rich edit.
+class CDlgImportShowReport : public CDlg
+{
+public:
+    CDlgImportShowReport(CGlobalInfo* globalInfo, const std::string& report);
+    int OnInitDialog(WPARAM wparam, LPARAM lparam) override;
+    const std::string& GetReport() const { return m_report; }
+
+private:
+    std::string m_report;
+};

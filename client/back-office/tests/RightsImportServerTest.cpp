@@ -1,0 +1,116 @@
+// The rights-import tool windows against the real server that
+// import_server_test.sh started on a seeded database: the file is read
+// with the plug-in's own catalogs (classes, users, news agencies read from
+// the server), its batches go through the connection library and the
+// replies come back as pushed alerts through the plug-in's ParseAlert. The
+// script reads the tables back afterwards. Outside the script the tests are
+// skipped.
+#include "PanelServerSupport.h"
+#include "RightsImportDialogs.h"
+
+#include <filesystem>
+#include <fstream>
+
+using korrin_test::PushedAlerts;
+using namespace korrin::rightsimport;
+
+namespace
+{
+class RightsImportServer : public korrin_test::PanelServerTest
+{
+protected:
+    void SetUp() override
+    {
+        StartOnServer("IMPORT_SERVER_PHASE", "import_server_test.sh");
+        if (Stopped())
+            return;
+        PushedAlerts::Install();
+        PushedAlerts::Clear();
+    }
+    void TearDown() override
+    {
+        PushedAlerts::Uninstall();
+        if (dialog && dialog->GetHwnd() != nullptr)
+            DestroyWindow(dialog->GetHwnd());
+        dialog.reset();
+        korrin_test::PanelServerTest::TearDown();
+    }
+
+    // Shows the tool as the plug-in does, on a file of that text.
+    void Open(std::unique_ptr<CDlgImportUserPerms> made, const std::string& text, const std::string& name)
+    {
+        dialog = std::move(made);
+        _SHOW_TOOL_PARAMS params;
+        params.parent = host;
+        plugin.ShowToolDlg(dialog.get(), &params);
+        ASSERT_NE(dialog->GetHwnd(), nullptr);
+        const std::string path = server_test::Env("IMPORT_OUT") + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        SetDlgItemTextA(dialog->GetHwnd(), IDC_PATH, path.c_str());
+    }
+
+    // Starts the import and hands every pushed alert to the plug-in until
+    // the run ended; answers the number of import replies.
+    int RunImport()
+    {
+        SendMessageA(dialog->GetHwnd(), WM_COMMAND, MAKEWPARAM(IDC_START, BN_CLICKED), 0);
+        EXPECT_TRUE(dialog->IsImporting());
+        int replies = 0;
+        for (int i = 0; i < 100 && dialog->IsImporting(); ++i)
+        {
+            const std::vector<std::string> alerts = PushedAlerts::TakeReplyOf("CommandOnTable");
+            if (alerts.empty())
+                break;
+            for (std::string alert : alerts)
+            {
+                CAlert header(alert.data(), static_cast<unsigned>(alert.size()));
+                std::string target;
+                std::string function;
+                header >> target >> function;
+                replies += function == "CommandOnTable" ? 1 : 0;
+                plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
+            }
+        }
+        EXPECT_FALSE(dialog->IsImporting());
+        return replies;
+    }
+
+    std::string Results()
+    {
+        char buffer[512] = {};
+        GetDlgItemTextA(dialog->GetHwnd(), IDC_RESULTS, buffer, sizeof buffer);
+        return buffer;
+    }
+
+    std::unique_ptr<CDlgImportUserPerms> dialog;
+};
+} // namespace
+
+TEST_F(RightsImportServer, ClientCodesOfOneRecordAreStored)
+{
+    if (Stopped())
+        return;
+    Open(std::make_unique<CDlgImportUserClientCodesPerms>(plugin.GetPluginGlobalInfo()),
+         "[add]\n12345_CLS1=A1, A2,,A1\n", "codes.txt");
+    EXPECT_EQ(RunImport(), 1);
+    EXPECT_EQ(Results(), "2 codes processed successfully.\r\nFailed processing \x96 0 codes.");
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty()) << "no report and no box";
+}
+
+// Disabled while the landed server cannot store news rights on PostgreSQL:
+// its row savepoints ("SAVEPOINT news_agency_row" and their release) run
+// inside the ODBC driver's own statement savepoints, and the release drops
+// the driver's one ("savepoint _exec_svp_... does not exist"), so the
+// server answers every news import with an error frame. The run then ends
+// as not completed (RightsImportPeer.AFailedReplyIsShownAndEndsTheRun).
+// Enable it, and the script's news checks, once the server is mended.
+TEST_F(RightsImportServer, DISABLED_NewsRightsOfTheAddSectionAndTheViewingMode)
+{
+    if (Stopped())
+        return;
+    Open(std::make_unique<CDlgImportUserNewsPerms>(plugin.GetPluginGlobalInfo()),
+         "[add]\n600=NA1\n[general]\nAUTOADDVIEWNEWS=1\n[update]\n601=NA2\n", "news.txt");
+    EXPECT_EQ(RunImport(), 1) << "the update section is not a run of empty requests";
+    EXPECT_EQ(Results(), "1 codes processed successfully.\r\nFailed processing \x96 0 codes.");
+    EXPECT_TRUE(win32ui::MessageBoxLog().empty());
+}
