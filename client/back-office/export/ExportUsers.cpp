@@ -26,6 +26,10 @@ using namespace korrin::exporting;
 
 namespace
 {
+// The users list's data columns 14 and 15 (export columns 13 and 14).
+constexpr std::size_t LAST_LOGIN_COLUMN = 13;
+constexpr std::size_t LAST_ADDRESS_COLUMN = 14;
+
 // Controls of template 259.
 enum : int
 {
@@ -471,8 +475,10 @@ void ExportUsers::Construct()
         ColumnDescriptor& column = m_params.columns[i];
         column.header = list[i].header;
         column.column = static_cast<int>(i);
-        // The last column's cells are texts whatever the list sorts them by.
-        column.type = i == 13 ? LDT_TEXT3 : list[i].type;
+        // The last log-on time and address are sorted by their numbers (a
+        // file time, an address in host order); a file takes them as the
+        // list shows them.
+        column.type = i == LAST_LOGIN_COLUMN || i == LAST_ADDRESS_COLUMN ? LDT_TEXT3 : list[i].type;
         column.selected = true;
     }
     m_filterApplied = m_source->FilterApplied();

@@ -25,7 +25,8 @@ class CCatalogMivoUsers;
 namespace korrin::exporting
 {
 inline constexpr unsigned DIALOG_ID = 259;
-inline constexpr int COLUMN_COUNT = 14;
+// One box per data column of the users list (4012-4026).
+inline constexpr int COLUMN_COUNT = 15;
 inline constexpr int FIRST_COLUMN_BOX = 4012;
 // The task's page request: lParam a PageRequest* the dialog answers.
 inline constexpr UINT MSG_READ_PAGE = WM_APP + 0x2D1;

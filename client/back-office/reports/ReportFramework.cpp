@@ -139,6 +139,15 @@ void PartFile::Remove()
     if (!m_path.empty())
         std::remove(m_path.c_str());
 }
+
+FinalReply ReadFinalReply(CAlert& reply)
+{
+    FinalReply read;
+    CAlert data;
+    reply >> read.name >> data;
+    data >> read.hasData >> read.xml >> read.workbook;
+    return read;
+}
 } // namespace korrin::reports
 
 using namespace korrin::reports;
@@ -309,26 +318,20 @@ bool CZntReportPartialReceiving::OnReportReply(CAlert* reply)
 {
     if (reply == nullptr)
         return false;
-    std::string name;
-    CAlert data;
-    int hasData = 0;
-    std::string xml;
-    std::vector<unsigned char> workbook;
-    *reply >> name >> data;
-    data >> hasData >> xml >> workbook;
+    const FinalReply read = ReadFinalReply(*reply);
     m_discardFile = false;
     Unsubscribe();
-    if (hasData == 0)
+    if (read.hasData == 0)
     {
         ShowNoData();
         m_workbook.Close();
         return false;
     }
-    if (!xml.empty())
+    if (!read.xml.empty())
     {
         const std::string xmlPath = ReportFilePath(XML_FOLDER, m_prefix, "xml");
         if (!xmlPath.empty())
-            WriteTextWithCrLf(xmlPath, xml, false);
+            WriteTextWithCrLf(xmlPath, read.xml, false);
     }
     m_workbook.Close();
     if (m_workbook.Failed())
@@ -341,12 +344,12 @@ bool CZntReportPartialReceiving::OnReportReply(CAlert* reply)
     if (!m_workbook.Started())
     {
         // No piece came: the reply's own workbook is the report.
-        if (workbook.empty())
+        if (read.workbook.empty())
         {
             ShowNoData();
             return false;
         }
-        m_workbook.Append(m_prefix, workbook.data(), workbook.size());
+        m_workbook.Append(m_prefix, read.workbook.data(), read.workbook.size());
         m_workbook.Close();
         if (m_workbook.Failed())
         {

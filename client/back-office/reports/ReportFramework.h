@@ -81,6 +81,17 @@ private:
     bool m_failed = false;
 };
 
+// The final reply of a report received in parts: its name, whether it has
+// data, and the XML and workbook it brings itself.
+struct FinalReply
+{
+    std::string name;
+    int hasData = 0;
+    std::string xml;
+    std::vector<unsigned char> workbook;
+};
+FinalReply ReadFinalReply(CAlert& reply);
+
 // The data holder of a report kind, made and handed to the plug-in base on
 // the kind's first run; it lives as long as the plug-in.
 template <class Holder>

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <utility>
 
 using korrin::Text;
 using namespace korrin::reports;
@@ -100,67 +102,91 @@ std::string ChildText(const Node& parent, const char* name)
     return {};
 }
 
+// One attribute of an element read into a member of its record: a number
+// or a text (a missing attribute reads 0 or "").
+template <class Record>
+struct XmlAttribute
+{
+    constexpr XmlAttribute(const char* attribute, int Record::*member) : name(attribute), number(member) {}
+    constexpr XmlAttribute(const char* attribute, std::string Record::*member) : name(attribute), text(member) {}
+    const char* name;
+    int Record::*number = nullptr;
+    std::string Record::*text = nullptr;
+};
+
+constexpr XmlAttribute<TransUserBlock> USER_ATTRIBUTES[] = {
+    {"UID", &TransUserBlock::uid},     {"Name1", &TransUserBlock::name1},     {"Name2", &TransUserBlock::name2},
+    {"Name3", &TransUserBlock::name3}, {"OrgCode", &TransUserBlock::orgCode}, {"OrgName", &TransUserBlock::orgName},
+};
+constexpr XmlAttribute<Transaction> TRANS_ATTRIBUTES[] = {
+    {"TransNum", &Transaction::transNum},   {"UID", &Transaction::uid},
+    {"TransID", &Transaction::transId},     {"SessionID", &Transaction::sessionId},
+    {"TradeDate", &Transaction::tradeDate}, {"Status", &Transaction::status},
+    {"MivoTime", &Transaction::mivoTime},   {"ReplyTime", &Transaction::replyTime},
+    {"OrderNum", &Transaction::orderNum},   {"ClientCode", &Transaction::clientCode},
+};
+// The texts of a transaction's child elements.
+constexpr std::pair<const char*, std::string Transaction::*> TRANS_TEXTS[] = {
+    {"TextData", &Transaction::textData}, {"TextDataEncoded", &Transaction::textDataEncoded},
+    {"PureData", &Transaction::pureData}, {"Reply", &Transaction::reply},
+    {"Sign", &Transaction::sign},
+};
+constexpr XmlAttribute<TransDataBlock> BLOCK_ATTRIBUTES[] = {
+    {"ClassID", &TransDataBlock::classId},
+    {"ClassCode", &TransDataBlock::classCode},
+    {"Description", &TransDataBlock::description},
+    {"FieldsNum", &TransDataBlock::fieldsNum},
+    {"Flags", &TransDataBlock::flags},
+};
+constexpr XmlAttribute<TransField> FIELD_ATTRIBUTES[] = {
+    {"Number", &TransField::number},
+    {"Name", &TransField::name},
+    {"Description", &TransField::description},
+    {"Size", &TransField::size},
+    {"Type", &TransField::type},
+    {"Flags", &TransField::flags},
+    {"DefValue", &TransField::defValue},
+    {"EnumCount", &TransField::enumCount},
+    {"EnumValues", &TransField::enumValues},
+    {"Value", &TransField::value},
+    {"ValueEncoded", &TransField::valueEncoded},
+    {"PreparedValue", &TransField::preparedValue},
+};
+
+template <class Record, std::size_t N>
+Record ReadAttributes(const Node& node, const XmlAttribute<Record> (&attributes)[N])
+{
+    Record record;
+    for (const XmlAttribute<Record>& attribute : attributes)
+        if (attribute.number != nullptr)
+            record.*attribute.number = IntAttribute(node, attribute.name);
+        else
+            record.*attribute.text = Attribute(node, attribute.name);
+    return record;
+}
+
 void ReadData(const Node& data, TransDocument& document)
 {
     ForEachChild(data, "UserInfo",
                  [&](const Node& userNode)
                  {
-                     TransUserBlock user;
-                     user.uid = IntAttribute(userNode, "UID");
-                     user.name1 = Attribute(userNode, "Name1");
-                     user.name2 = Attribute(userNode, "Name2");
-                     user.name3 = Attribute(userNode, "Name3");
-                     user.orgCode = IntAttribute(userNode, "OrgCode");
-                     user.orgName = Attribute(userNode, "OrgName");
+                     TransUserBlock user = ReadAttributes(userNode, USER_ATTRIBUTES);
                      ForEachChild(userNode, "Trans",
                                   [&](const Node& transNode)
                                   {
-                                      Transaction trans;
-                                      trans.transNum = IntAttribute(transNode, "TransNum");
-                                      trans.uid = IntAttribute(transNode, "UID");
-                                      trans.transId = IntAttribute(transNode, "TransID");
-                                      trans.sessionId = IntAttribute(transNode, "SessionID");
-                                      trans.tradeDate = Attribute(transNode, "TradeDate");
-                                      trans.status = Attribute(transNode, "Status");
-                                      trans.mivoTime = Attribute(transNode, "MivoTime");
-                                      trans.replyTime = Attribute(transNode, "ReplyTime");
-                                      trans.orderNum = IntAttribute(transNode, "OrderNum");
-                                      trans.clientCode = Attribute(transNode, "ClientCode");
-                                      trans.textData = ChildText(transNode, "TextData");
-                                      trans.textDataEncoded = ChildText(transNode, "TextDataEncoded");
-                                      trans.pureData = ChildText(transNode, "PureData");
-                                      trans.reply = ChildText(transNode, "Reply");
-                                      trans.sign = ChildText(transNode, "Sign");
+                                      Transaction trans = ReadAttributes(transNode, TRANS_ATTRIBUTES);
+                                      for (const auto& [name, member] : TRANS_TEXTS)
+                                          trans.*member = ChildText(transNode, name);
                                       ForEachChild(transNode, "TransData",
                                                    [&](const Node& blockNode)
                                                    {
-                                                       TransDataBlock block;
-                                                       block.classId = IntAttribute(blockNode, "ClassID");
-                                                       block.classCode = Attribute(blockNode, "ClassCode");
-                                                       block.description = Attribute(blockNode, "Description");
-                                                       block.fieldsNum = IntAttribute(blockNode, "FieldsNum");
-                                                       block.flags = IntAttribute(blockNode, "Flags");
-                                                       ForEachChild(
-                                                           blockNode, "Field",
-                                                           [&](const Node& fieldNode)
-                                                           {
-                                                               TransField field;
-                                                               field.number = IntAttribute(fieldNode, "Number");
-                                                               field.name = Attribute(fieldNode, "Name");
-                                                               field.description = Attribute(fieldNode, "Description");
-                                                               field.size = IntAttribute(fieldNode, "Size");
-                                                               field.type = IntAttribute(fieldNode, "Type");
-                                                               field.flags = IntAttribute(fieldNode, "Flags");
-                                                               field.defValue = Attribute(fieldNode, "DefValue");
-                                                               field.enumCount = IntAttribute(fieldNode, "EnumCount");
-                                                               field.enumValues = Attribute(fieldNode, "EnumValues");
-                                                               field.value = Attribute(fieldNode, "Value");
-                                                               field.valueEncoded =
-                                                                   Attribute(fieldNode, "ValueEncoded");
-                                                               field.preparedValue =
-                                                                   Attribute(fieldNode, "PreparedValue");
-                                                               block.fields.push_back(std::move(field));
-                                                           });
+                                                       TransDataBlock block =
+                                                           ReadAttributes(blockNode, BLOCK_ATTRIBUTES);
+                                                       ForEachChild(blockNode, "Field",
+                                                                    [&](const Node& fieldNode) {
+                                                                        block.fields.push_back(ReadAttributes(
+                                                                            fieldNode, FIELD_ATTRIBUTES));
+                                                                    });
                                                        trans.blocks.push_back(std::move(block));
                                                    });
                                       user.transactions.push_back(std::move(trans));
@@ -374,22 +400,16 @@ bool CZntReportTrans::OnReportReply(CAlert* reply)
     ShowStatus({});
     if (reply == nullptr)
         return false;
-    std::string name;
-    CAlert data;
-    int hasData = 0;
-    std::string xml;
-    std::vector<unsigned char> workbook;
-    *reply >> name >> data;
-    data >> hasData >> xml >> workbook;
+    const FinalReply read = ReadFinalReply(*reply);
     m_discardFiles = false;
     Unsubscribe();
-    if (hasData == 0)
+    if (read.hasData == 0)
     {
         ShowNoData();
         CloseFiles();
         return false;
     }
-    AppendXmlPart(xml);
+    AppendXmlPart(read.xml);
     CloseFiles();
     const auto cantOpen = [](const std::string& path)
     {

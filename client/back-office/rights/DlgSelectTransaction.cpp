@@ -1,6 +1,7 @@
 // The transactions report's parameters.
 #include "DlgSelectTransaction.h"
 
+#include "DlgSelectRefill.h"
 #include "PickerSearch.h"
 #include "PluginMivo.h"
 #include "ReportParamDialogs.h"
@@ -25,7 +26,6 @@
 namespace rd = korrin::reportdlg;
 using korrin::pickers::DatumOf;
 using korrin::pickers::EntryOf;
-using korrin::pickers::UpperText;
 using korrin::reportparams::DayNumber;
 using korrin::reportparams::TimeNumber;
 
@@ -224,15 +224,10 @@ void CDlgSelectTransaction::FilterClasses(std::string text)
 {
     if (!m_listReady)
         return;
-    KillTimer(m_hWnd, SEARCH_TIMER);
-    const std::string search = UpperText(std::move(text));
-    RememberChecked();
-    korrin::pickers::RefillCheckedList(
-        m_list, m_classes.size(),
-        [&](LONG_PTR datum)
-        { return korrin::pickers::ColumnsHold(&CellText, reinterpret_cast<LONG_PTR>(this), datum, 1, 3, search); },
-        [&](std::size_t i) { return m_remembered.count(m_classes[i].m_code) != 0; });
-    UpdateCount();
+    korrin::pickers::RefilterCheckedList(
+        m_hWnd, SEARCH_TIMER, {m_list, m_classes.size(), &CellText, reinterpret_cast<LONG_PTR>(this), 1, 3},
+        std::move(text), [this] { RememberChecked(); },
+        [this](std::size_t i) { return m_remembered.count(m_classes[i].m_code) != 0; }, [this] { UpdateCount(); });
 }
 
 int CDlgSelectTransaction::OnInitDialog(WPARAM wparam, LPARAM lparam)

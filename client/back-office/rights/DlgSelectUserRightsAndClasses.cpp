@@ -2,6 +2,7 @@
 #include "DlgSelectUserRightsAndClasses.h"
 
 #include "CheckListCells.h"
+#include "DlgSelectRefill.h"
 #include "PickerSearch.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
@@ -15,7 +16,6 @@ using korrin::checklists::CheckedKeys;
 using korrin::checklists::CopyCell;
 using korrin::pickers::DatumOf;
 using korrin::pickers::EntryOf;
-using korrin::pickers::UpperText;
 
 namespace korrin::rightspresence
 {
@@ -169,30 +169,21 @@ void CDlgSelectUserRightsAndClasses::RefillRights(std::string filter)
 {
     if (!m_listsReady)
         return;
-    KillTimer(m_hWnd, RIGHTS_TIMER);
-    const std::string search = UpperText(std::move(filter));
-    CollectCheckedRights();
-    korrin::pickers::RefillCheckedList(
-        m_rightsList, m_rights.size(),
-        [&](LONG_PTR datum)
-        { return korrin::pickers::ColumnsHold(&RightsText, reinterpret_cast<LONG_PTR>(this), datum, 1, 2, search); },
-        [&](std::size_t i) { return m_chosenRights.count(m_rights[i]) != 0; });
-    UpdateRightsCount();
+    korrin::pickers::RefilterCheckedList(
+        m_hWnd, RIGHTS_TIMER, {m_rightsList, m_rights.size(), &RightsText, reinterpret_cast<LONG_PTR>(this), 1, 2},
+        std::move(filter), [this] { CollectCheckedRights(); },
+        [this](std::size_t i) { return m_chosenRights.count(m_rights[i]) != 0; }, [this] { UpdateRightsCount(); });
 }
 
 void CDlgSelectUserRightsAndClasses::RefillClasses(std::string filter)
 {
     if (!m_listsReady)
         return;
-    KillTimer(m_hWnd, CLASSES_TIMER);
-    const std::string search = UpperText(std::move(filter));
-    CollectCheckedClasses();
-    korrin::pickers::RefillCheckedList(
-        m_classesList, m_classes.size(),
-        [&](LONG_PTR datum)
-        { return korrin::pickers::ColumnsHold(&ClassText, reinterpret_cast<LONG_PTR>(this), datum, 1, 3, search); },
-        [&](std::size_t i) { return m_chosenClasses.count(m_classes[i].m_code) != 0; });
-    UpdateClassesCount();
+    korrin::pickers::RefilterCheckedList(
+        m_hWnd, CLASSES_TIMER, {m_classesList, m_classes.size(), &ClassText, reinterpret_cast<LONG_PTR>(this), 1, 3},
+        std::move(filter), [this] { CollectCheckedClasses(); },
+        [this](std::size_t i) { return m_chosenClasses.count(m_classes[i].m_code) != 0; },
+        [this] { UpdateClassesCount(); });
 }
 
 int CDlgSelectUserRightsAndClasses::OnInitDialog(WPARAM wparam, LPARAM lparam)

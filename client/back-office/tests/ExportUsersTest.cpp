@@ -329,6 +329,47 @@ TEST_F(ExportUsersDialog, ExportsEveryPageToCsv)
     EXPECT_TRUE(win32ui::MessageBoxLog().size() >= 1);
 }
 
+// The users list has fifteen data columns: each has its box, and the last
+// log-on time and address are written as the list shows them.
+TEST_F(ExportUsersDialog, EveryColumnOfTheUsersListHasABoxAndTheLastTwoGoAsTexts)
+{
+    m_state.columns = {{25111, LDT_INT32}, {50161, LDT_TEXT3},   {50160, LDT_TEXT3},   {50162, LDT_TEXT3},
+                       {40208, LDT_TEXT3}, {50014, LDT_INT64_B}, {50015, LDT_INT64_B}, {24507, LDT_INT32},
+                       {24506, LDT_TEXT3}, {24525, LDT_TEXT3},   {24526, LDT_TEXT3},   {40220, LDT_TEXT3},
+                       {43000, LDT_INT32}, {40379, LDT_INT64_C}, {40380, LDT_INT64}};
+    m_state.filtered = 3;
+    auto dialog = MakeDialog();
+    RunModal([&] { return dialog->DoModal(nullptr); },
+             {[&](HWND modal)
+              {
+                  for (int box = 4012; box <= 4026; ++box)
+                  {
+                      EXPECT_TRUE(IsWindowVisible(GetDlgItem(modal, box))) << box;
+                      EXPECT_EQ(IsDlgButtonChecked(modal, box), BST_CHECKED) << box;
+                  }
+                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4025)), "Last login");
+                  EXPECT_EQ(TextOf(GetDlgItem(modal, 4026)), "IP-address");
+              },
+              // Only the first and the two last columns.
+              [](HWND modal)
+              {
+                  for (int box = 4013; box <= 4024; ++box)
+                  {
+                      CheckDlgButton(modal, box, BST_UNCHECKED);
+                      SendMessageA(modal, WM_COMMAND, MAKEWPARAM(box, BN_CLICKED),
+                                   reinterpret_cast<LPARAM>(GetDlgItem(modal, box)));
+                  }
+              },
+              Choose(Path("logons.csv"), 2),
+              [](HWND) { ExpectMessageBox(IDOK, "Export", "The export was successful."); }, Press(50039),
+              WaitForState(*dialog, STATE_IDLE), Close()});
+    const std::string csv = export_test::ReadFile(Path("logons.csv"));
+    EXPECT_EQ(csv, "\"User ID\",\"Last login\",\"IP-address\"\r\n"
+                   "1,\"28.12.2026 10:00:00\",\"10.0.0.1\"\r\n"
+                   "2,\"28.12.2026 10:00:00\",\"10.0.0.1\"\r\n"
+                   "3,\"28.12.2026 10:00:00\",\"10.0.0.1\"\r\n");
+}
+
 TEST_F(ExportUsersDialog, AFailureOnTheTaskIsShownWithItsText)
 {
     m_state.onPage = [](unsigned page)

@@ -31,6 +31,8 @@ struct SourceState
     bool connected = true;
     std::vector<unsigned> pagesLoaded;
     std::function<void(unsigned page)> onPage;
+    // "User ID" and two text columns of the users list.
+    std::vector<IUsersExportSource::ListColumn> columns{{25111, LDT_INT32}, {50161, LDT_TEXT3}, {50160, LDT_TEXT3}};
 };
 
 class TestSource : public IUsersExportSource
@@ -39,11 +41,7 @@ public:
     explicit TestSource(SourceState& state) : m_state(state) {}
 
     bool FilterApplied() override { return m_state.filterApplied; }
-    std::vector<ListColumn> ListColumns() override
-    {
-        // "User ID" and two text columns of the users list.
-        return {{25111, LDT_INT32}, {50161, LDT_TEXT3}, {50160, LDT_TEXT3}};
-    }
+    std::vector<ListColumn> ListColumns() override { return m_state.columns; }
     unsigned FilteredTotal() override { return m_state.filtered; }
     unsigned ServerTotal() override { return m_state.server; }
     unsigned PageSize() override { return m_state.pageSize; }
@@ -67,6 +65,18 @@ public:
     {
         cell.integer = id;
         cell.text = column == 0 ? std::to_string(id) : "user" + std::to_string(id) + "-" + std::to_string(column);
+        // The last log-on time and address, with the numbers the list
+        // sorts them by.
+        if (column == 13)
+        {
+            cell.integer = 134116632000000000;
+            cell.text = "28.12.2026 10:00:00";
+        }
+        else if (column == 14)
+        {
+            cell.integer = 167772161;
+            cell.text = "10.0.0.1";
+        }
     }
     bool Connected() override { return m_state.connected; }
 

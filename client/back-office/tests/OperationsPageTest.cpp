@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace korrin::perms;
@@ -90,6 +91,115 @@ TEST(OperationsPageNews, APartialTemplateAddsAndAFullOneReplaces)
         bool viewNews = !c.viewNews;
         EXPECT_EQ(TemplateNews(chosen, c.current, viewNews), c.expected);
         EXPECT_EQ(viewNews, c.viewNews);
+    }
+}
+
+namespace
+{
+CInfoMivoModule GlobalModule(int id, int type, int kind, std::vector<int> items = {})
+{
+    CInfoMivoModule module;
+    module.m_moduleId = id;
+    module.m_moduleType = type;
+    module.m_kind = kind;
+    module.m_name = "module" + std::to_string(id);
+    module.m_userId = -1;
+    module.m_value = 1;
+    for (int item : items)
+    {
+        PLUGIN_PERM perm;
+        perm.m_userId = -1;
+        perm.m_value = 1;
+        module.m_perms[item] = perm;
+    }
+    return module;
+}
+
+// A module right as "id/type: user=value", its items' own rights after it.
+std::vector<std::string> Rights(const korrin::ModulesSet& modules)
+{
+    std::vector<std::string> out;
+    for (const CInfoMivoModule& module : modules)
+    {
+        std::string line = std::to_string(module.m_moduleId) + "/" + std::to_string(module.m_moduleType) + ": " +
+                           std::to_string(module.m_userId) + "=" + std::to_string(module.m_value);
+        for (const auto& [item, perm] : module.m_perms)
+            if (perm.m_userId != -1)
+                line += " " + std::to_string(item) + ":" + std::to_string(perm.m_userId) + "=" +
+                        std::to_string(perm.m_value);
+        out.push_back(line);
+    }
+    return out;
+}
+} // namespace
+
+TEST(OperationsPageModules, ATemplateSetsTheUsersModuleRightsAndNamesWhatDoesNotExist)
+{
+    // The plug-in's modules: client modules 10 (items 1 and 2) and 1001 in
+    // two types, technological module 20, module 30 of another kind.
+    const korrin::ModulesSet all{GlobalModule(10, 1905, 0, {1, 2}), GlobalModule(1001, 1905, 0),
+                                 GlobalModule(1001, 3001, 0), GlobalModule(20, 1607, 1), GlobalModule(30, 1905, 2)};
+    CInfoMivoModule own = GlobalModule(11, 1905, 0);
+    own.SetUserIDAndValue(42, 0);
+    CInfoMivoModule ownTen = GlobalModule(10, 1905, 0, {1, 2});
+    ownTen.SetUserIDAndValue(42, 0);
+    struct Case
+    {
+        const char* name;
+        int mode; // 0 full, 1 partial
+        std::vector<std::pair<int, int>> modules;
+        std::vector<std::tuple<int, int, int>> items;
+        korrin::ModulesSet client;
+        std::vector<std::string> clientAfter;
+        std::vector<std::string> techAfter;
+        std::vector<std::string> missing;
+    } cases[] = {
+        {"a full template replaces the user's rights",
+         0,
+         {{10, 1}, {20, 0}},
+         {},
+         {own},
+         {"10/1905: 42=1"},
+         {"20/1607: 42=0"},
+         {}},
+        {"a partial template keeps the others; -1 goes back to the global setting",
+         1,
+         {{10, -1}},
+         {},
+         {own, ownTen},
+         {"10/1905: -1=1", "11/1905: 42=0"},
+         {},
+         {}},
+        {"1001 is the plug-in's module", 1, {{1001, 0}}, {}, {}, {"1001/3001: 42=0"}, {}, {}},
+        {"an item right leaves the module global",
+         1,
+         {},
+         {{10, 2, 0}, {10, 1, -1}},
+         {},
+         {"10/1905: -1=1 2:42=0"},
+         {},
+         {}},
+        {"unknown modules and items are named and change nothing",
+         1,
+         {{99, 1}, {30, 1}},
+         {{10, 7, 1}, {98, 1, 1}},
+         {own},
+         {"11/1905: 42=0"},
+         {},
+         {"99", "30", "10.7", "98.1"}},
+    };
+    for (const Case& c : cases)
+    {
+        CInfoTemplate chosen("T");
+        chosen.m_mode = c.mode;
+        chosen.m_perms = c.modules;
+        chosen.m_rolePerms = c.items;
+        korrin::ModulesSet client = c.client;
+        korrin::ModulesSet tech;
+        const std::vector<std::string> missing = TemplateModules(chosen, all, 42, client, tech);
+        EXPECT_EQ(Rights(client), c.clientAfter) << c.name;
+        EXPECT_EQ(Rights(tech), c.techAfter) << c.name;
+        EXPECT_EQ(missing, c.missing) << c.name;
     }
 }
 

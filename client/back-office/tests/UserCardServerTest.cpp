@@ -6,9 +6,13 @@
 // tables hold it; a save without changes sends nothing; new addresses go as
 // one update (read back through the card), no addresses as a delete, and the
 // cleared master user as the PARENTS replace (the script reads the tables).
+// On user 45 "Select..." finds master user 43 through the server's search
+// and "Import..." takes over the rights of user 44 "Orlov" (news agency AN,
+// mode "vt" with firm F1 on class 920); the save writes them under 45.
 #include "CardServerSupport.h"
 #include "DlgUser.h"
 #include "UserCardRules.h"
+#include "UserCardSelectSupport.h"
 
 #include "ServerTestSupport.h"
 
@@ -77,21 +81,30 @@ protected:
             return;
         OpenCard();
     }
+
+    // The card turned to the user, with the replies of its reads that go
+    // without waiting handed over.
+    bool Fill(int userId)
+    {
+        if (!card->SetInfo(reinterpret_cast<const void*>(static_cast<std::intptr_t>(userId)), false))
+            return false;
+        DeliverUntil(
+            [this]
+            {
+                for (int type : {TYPE_USER_IP, TYPE_USER_EI, TYPE_USER_NA, TYPE_CLIENTS_OF, TYPE_USER_MP})
+                    if (!card->IsLoaded(type))
+                        return false;
+                return true;
+            });
+        return true;
+    }
 };
 } // namespace
 
 TEST_F(UserCardServer, User42IsReadSavedAndCleared)
 {
     const std::size_t before = LoggedRequests().size();
-    ASSERT_TRUE(card->SetInfo(reinterpret_cast<const void*>(std::intptr_t{42}), false));
-    DeliverUntil(
-        [this]
-        {
-            for (int type : {TYPE_USER_IP, TYPE_USER_EI, TYPE_USER_NA, TYPE_CLIENTS_OF, TYPE_USER_MP})
-                if (!card->IsLoaded(type))
-                    return false;
-            return true;
-        });
+    ASSERT_TRUE(Fill(42));
     // The server takes requests on several threads, so its log may swap two
     // reads sent one after the other: here every read must come, the order
     // the card sends them in is the peer test's (one connection, in order).
@@ -142,4 +155,47 @@ TEST_F(UserCardServer, User42IsReadSavedAndCleared)
     EXPECT_TRUE(Holds(saved, "ReplaceTable PARENTS")) << ::testing::PrintToString(saved);
     // The script reads the tables after the program ends: the two answered.
     DeliverRepliesOf({"DeleteFromTable", "ReplaceTable"});
+}
+
+TEST_F(UserCardServer, SelectAndImportTakeOtherUsersFoundOnTheServer)
+{
+    ASSERT_NE(users->FindUserById(45, true), nullptr);
+    ASSERT_TRUE(Fill(45));
+    ASSERT_TRUE(card->WorkingMasterUid().IsNull());
+    CheckDlgButton(card->GetHwnd(), IDC_MASTER_CHECK, BST_CHECKED);
+    SendMessageA(card->GetHwnd(), WM_COMMAND, MAKEWPARAM(IDC_MASTER_CHECK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(card->GetHwnd(), IDC_MASTER_CHECK)));
+    ClickModal(*card, IDC_SELECT_MASTER,
+               {[](HWND modal)
+                {
+                    ShownSelection();
+                    SelectRow(modal, 43);
+                },
+                win32ui::testing::ClickControl(IDOK)});
+    EXPECT_EQ(card->WorkingMasterUid(), TNullableValue<int>(43));
+
+    win32ui::testing::ExpectMessageBox(IDYES, "Attention!", "\"Orlov Oleg Ivanovich  [44]\"");
+    ClickModal(*card, IDC_IMPORT,
+               {[](HWND modal)
+                {
+                    ShownSelection();
+                    SelectRow(modal, 44);
+                },
+                win32ui::testing::ClickControl(IDOK)});
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+    DeliverUntil([this] { return card->WorkingNewsPerm().NewsPermExist("AN"); });
+    EXPECT_EQ(card->WorkingNewsPerm().m_agencies, (std::set<std::string>{"AN"}));
+    ASSERT_NE(card->WorkingSecPerm().GetClassPerm(920), nullptr);
+    EXPECT_EQ(card->WorkingSecPerm().GetClassPerm(920)->m_perms, "vt");
+    EXPECT_TRUE(card->IsChanged(nullptr, nullptr));
+
+    const std::size_t mark = LoggedRequests().size();
+    EXPECT_EQ(card->OnSave(), 1);
+    const std::vector<std::string> saved =
+        ModifiesOf(RequestsSince(mark, [](const std::vector<std::string>& got)
+                                 { return Holds(got, "ReplaceTable PARENTS") && Holds(got, "ReplaceTable USER_NA"); }));
+    EXPECT_TRUE(Holds(saved, "ReplaceTable PARENTS")) << ::testing::PrintToString(saved);
+    EXPECT_TRUE(Holds(saved, "ReplaceTable USER_SP_SF_ST")) << ::testing::PrintToString(saved);
+    // The script reads the tables after the program ends.
+    DeliverRepliesOf({"ReplaceTable"});
 }

@@ -1,26 +1,40 @@
 // The user card: its rules without a window, then the card over the users
 // catalog against a scripted peer on the real connection library that keeps
-// user 42 with a row in every sub-table and logs every request it is sent.
+// user 42 with a row in every sub-table and logs every request it is sent;
+// the frame's "Select..." and "Import..." through the users selection dialog
+// over the same peer.
 #include "DlgUser.h"
 #include "UserCardRules.h"
+#include "UserCardSelectSupport.h"
 #include "UsersCatalogTestSupport.h"
 
+#include "velcore/Dlg.h"
 #include "velcore/MyRolePerms.h"
 
 #include "Domain/AlertForm.h"
 
 #include <commctrl.h>
+#include <rowvane.h>
+
+#include <win32ui/Input.h>
+#include <win32ui/testing/TestKit.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
 #include <string>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 using namespace korrin::card;
+using korrin_test::ClickModal;
+using korrin_test::SelectRow;
+using korrin_test::ShownSelection;
 
 namespace
 {
@@ -265,6 +279,9 @@ struct CardTables
     }
 };
 
+// The user whose rights the card's "Import..." takes over.
+constexpr int SOURCE_USER = 9;
+
 std::string TableReply(const std::string& target, std::int32_t number, const std::string& table, int count,
                        const CAlert& rows)
 {
@@ -328,6 +345,9 @@ std::string AnswerRead(const std::string& target, std::int32_t number, CAlert& d
     }
     tables.reads.push_back(table + (filter.empty() ? std::string() : " " + filter));
     const bool user42 = filterUser == 42;
+    // User 9, whose rights "Import..." takes over: rows of its own in the
+    // tables the take-over reads, none where it reads nothing.
+    const bool source = filterUser == SOURCE_USER;
     CAlert rows;
     int count = 0;
     auto add = [&](CAlert row)
@@ -335,7 +355,17 @@ std::string AnswerRead(const std::string& target, std::int32_t number, CAlert& d
         rows << row;
         ++count;
     };
-    if (table == "USER_IP" && user42)
+    if (source && table == "USER_SP")
+        add(Row(SOURCE_USER, 6, std::string("vt")));
+    else if (source && table == "USER_SF")
+        add(Row(SOURCE_USER, 6, std::string("FIRM2"), std::string("C9")));
+    else if (source && table == "USER_NA")
+        add(Row(SOURCE_USER, std::string("AG2")));
+    else if (source && table == "CLIENTS_OF")
+        add(Row(SOURCE_USER, 300));
+    else if (source && table == "MSG_GROUP")
+        add(Row(0, std::string("GROUP2")));
+    else if (table == "USER_IP" && user42)
         add(Row(42, tables.addresses));
     else if (table == "USER_EI" && user42)
         add(Row(42, std::string("+7 495"), std::string("+7 900"), std::string("a@b.c")));
@@ -1029,5 +1059,260 @@ TEST_F(UserCardPeer, ARefusedInsertSendsNoSubTableAndKeepsTheEditsInInsertMode)
     EXPECT_EQ(modifies[0].rfind("InsertIntoTable MIVO.USERS", 0), 0u);
     EXPECT_TRUE(card.IsInsertMode(nullptr));
     EXPECT_EQ(card.WorkingAddressIP().GetMapAddressIP().size(), 1u);
+}
+
+// ------------------------------------------------ client modules list
+
+CInfoMivoModule Module(int id, int type, const std::string& desc, int value)
+{
+    CInfoMivoModule module;
+    module.m_moduleId = id;
+    module.m_moduleType = type;
+    module.m_kind = 0;
+    module.m_name = desc.empty() ? std::string() : "module" + std::to_string(id);
+    module.m_desc = desc;
+    module.m_value = value;
+    return module;
+}
+
+std::string Cell(HWND list, int row, int column)
+{
+    char text[256] = {};
+    GetCellText(list, row, column, text, sizeof text);
+    return text;
+}
+
+TEST_F(UserCardPeer, TheClientModulesListShowsEachNamedModuleWithItsTypeAndAvailability)
+{
+    CDlgUser& card = CardOf42();
+    HWND list = GetDlgItem(card.PageWindow(PAGE_COMMON), IDC_CLIENT_MODULES);
+    ASSERT_NE(list, nullptr);
+    char className[32] = {};
+    GetClassNameA(list, className, sizeof className);
+    EXPECT_STREQ(className, "MultiList");
+    ASSERT_EQ(GetNColumns(list), 4);
+    EXPECT_EQ(GetColumnWidth(list, 0), 15);
+    EXPECT_EQ((std::vector<std::string>{Cell(list, 0, 0), Cell(list, 0, 1), Cell(list, 0, 2), Cell(list, 0, 3)}),
+              (std::vector<std::string>{"", "Name", "Type", "Available"}));
+
+    // A module without name or description gets no row.
+    card.WorkingClientModules() = {Module(11, 1905, "Terminal", 1), Module(12, 3001, "Charts", 0),
+                                   Module(13, 1905, "", 1)};
+    card.ShowClientModules();
+    ASSERT_EQ(GetNRows(list), 3);
+    std::vector<std::string> rows;
+    for (int row = 1; row < GetNRows(list); ++row)
+        rows.push_back(Cell(list, row, 1) + "|" + Cell(list, row, 2) + "|" + Cell(list, row, 3));
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"Charts|Plugin|No", "Terminal|Mivo application|Yes"}));
+
+    // A double click on a module row acts as "Edit...": the client modules'
+    // rights open; on the title row nothing opens.
+    RECT cell{};
+    ASSERT_TRUE(GetItemRect(list, 1, 1, &cell));
+    std::string opened;
+    win32ui::testing::RunModal(
+        [&]
+        {
+            win32ui::input::DoubleClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+            win32ui::testing::PumpMessages();
+            return INT_PTR{0};
+        },
+        {[&opened](HWND modal)
+         {
+             char title[64] = {};
+             GetWindowTextA(modal, title, sizeof title);
+             opened = title;
+         },
+         win32ui::testing::EndWith(IDCANCEL)});
+    EXPECT_EQ(opened, "Client modules");
+    ASSERT_TRUE(GetItemRect(list, 0, 1, &cell));
+    win32ui::input::DoubleClickAt(list, POINT{(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2});
+    win32ui::testing::PumpMessages();
+    EXPECT_EQ(CDlg::CurrModalDlg(), nullptr);
+
+    // Emptied with the working rights.
+    card.WorkingClientModules().clear();
+    card.ShowClientModules();
+    EXPECT_EQ(GetNRows(list), 1);
+}
+
+TEST_F(UserCardPeer, ATemplatesUnknownModulesAreNamedInOneMessage)
+{
+    CDlgUser& card = CardOf42();
+    // The peer's module tables are empty: no module of the template exists.
+    CInfoTemplate chosen("Trader");
+    chosen.m_mode = 1;
+    chosen.m_perms = {{10, 1}, {20, 0}};
+    chosen.m_rolePerms = {std::make_tuple(10, 3, 1)};
+    win32ui::testing::ExpectMessageBox(IDOK, "Error", "Incorrect settings for modules with codes: 10, 20, 10.3");
+    card.ApplyTemplateToUser(chosen);
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+    EXPECT_TRUE(card.WorkingClientModules().empty());
+}
+
+// ------------------------------------------- "Select..." and "Import..."
+
+// The source's power of attorney (file times of 2022 and 2025).
+constexpr long SOURCE_BEGIN = 133000000000000000L;
+constexpr long SOURCE_END = 134000000000000000L;
+
+class UserCardSelect : public UserCardPeer
+{
+protected:
+    void SetUp() override
+    {
+        UserCardPeer::SetUp();
+        users_test::Table& table = users_test::Table::Get();
+        std::lock_guard<std::mutex> hold(table.lock);
+        table.users.push_back(users_test::User(7, "Smirnova"));
+        Mivo::CInfoUser source = users_test::User(SOURCE_USER, "Orlov", "ral");
+        source.BeginDate = SOURCE_BEGIN;
+        source.EndDate = SOURCE_END;
+        table.users.push_back(source);
+    }
+};
+
+TEST_F(UserCardSelect, SelectChoosesAnotherMasterUserButNeverTheEditedOne)
+{
+    CDlgUser& card = CardOf42();
+    ASSERT_EQ(card.WorkingMasterUid(), TNullableValue<int>(7));
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(card.GetHwnd(), IDC_SELECT_MASTER)));
+    int preselected = -1;
+    ClickModal(card, IDC_SELECT_MASTER,
+               {[&preselected](HWND modal)
+                {
+                    CDlgSelectUsers& dialog = ShownSelection();
+                    // The current master user is the one brought into view.
+                    HWND list = GetDlgItem(modal, korrin::selectusers::kList);
+                    const int row = GetSelection(list);
+                    preselected = row < 0 ? -1 : static_cast<int>(GetProperty(list, row, -1, ROWVANE_P_DATA));
+                    SelectRow(modal, 42);
+                    dialog.OnListDblClick(GetSelection(list), 2);
+                    EXPECT_TRUE(IsWindow(modal)) << "the edited user was taken as his own master";
+                    SelectRow(modal, SOURCE_USER);
+                },
+                win32ui::testing::ClickControl(IDOK)});
+    EXPECT_EQ(preselected, 7);
+    EXPECT_EQ(card.WorkingMasterUid(), TNullableValue<int>(SOURCE_USER));
+    char shown[16] = {};
+    GetDlgItemTextA(card.GetHwnd(), IDC_MASTER_UID, shown, sizeof shown);
+    EXPECT_STREQ(shown, "9");
+
+    // Saved as the PARENTS replace of user 42.
+    CardTables::Get().TakeModifies();
+    EXPECT_EQ(card.OnSave(), 1);
+    korrin_test::PushedAlerts::TakeUntil(
+        [](const std::vector<std::string>&)
+        {
+            CardTables& tables = CardTables::Get();
+            std::lock_guard<std::mutex> hold(tables.lock);
+            return std::any_of(tables.modifies.begin(), tables.modifies.end(),
+                               [](const std::string& line) { return line.rfind("ReplaceTable PARENTS", 0) == 0; });
+        });
+    const std::vector<std::string> modifies = CardTables::Get().TakeModifies();
+    EXPECT_NE(std::find(modifies.begin(), modifies.end(),
+                        "ReplaceTable PARENTS {TABLENAME:\"PARENTS\"},{NEWROW:{9,0s}},{KEYROW:{42}}"),
+              modifies.end())
+        << ::testing::PrintToString(modifies);
+}
+
+TEST_F(UserCardSelect, CancellingTheSelectionKeepsTheMasterUser)
+{
+    CDlgUser& card = CardOf42();
+    ClickModal(card, IDC_SELECT_MASTER,
+               {[](HWND modal)
+                {
+                    ShownSelection();
+                    SelectRow(modal, SOURCE_USER);
+                },
+                win32ui::testing::EndWith(IDCANCEL)});
+    EXPECT_EQ(card.WorkingMasterUid(), TNullableValue<int>(7));
+    EXPECT_FALSE(card.IsChanged(nullptr, nullptr));
+}
+
+TEST_F(UserCardSelect, ImportAsksAndNoChangesNothing)
+{
+    CDlgUser& card = CardOf42();
+    const Mivo::CInfoUser before = *card.EditedRecord();
+    CardTables::Get().TakeReads();
+    win32ui::testing::ExpectMessageBox(IDNO, "Attention!",
+                                       "Do you really want to import rights of this user \"Orlov First9   [9]\"?");
+    ClickModal(card, IDC_IMPORT,
+               {[](HWND modal)
+                {
+                    ShownSelection();
+                    SelectRow(modal, SOURCE_USER);
+                },
+                win32ui::testing::ClickControl(IDOK),
+                // "No" keeps the dialog open: it is left with Cancel.
+                win32ui::testing::EndWith(IDCANCEL)});
+    EXPECT_EQ(win32ui::testing::PendingMessageBoxAnswers(), 0u);
+    EXPECT_EQ(CardReads(CardTables::Get().TakeReads()), std::vector<std::string>());
+    EXPECT_STREQ(card.EditedRecord()->Mode, before.Mode);
+    EXPECT_EQ(card.WorkingSecPerm(), card.LoadedSecPerm());
+    EXPECT_FALSE(card.IsChanged(nullptr, nullptr));
+}
+
+TEST_F(UserCardSelect, ImportTakesOverTheSourcesRightsIntoTheWorkingCopies)
+{
+    CDlgUser& card = CardOf42();
+    CardTables::Get().TakeReads();
+    win32ui::testing::ExpectMessageBox(IDYES, "Attention!", "[9]");
+    ClickModal(card, IDC_IMPORT,
+               {[](HWND modal)
+                {
+                    ShownSelection();
+                    SelectRow(modal, SOURCE_USER);
+                },
+                win32ui::testing::ClickControl(IDOK)});
+    DeliverUntil(
+        [&card]
+        { return card.WorkingNewsPerm().NewsPermExist("AG2") && card.WorkingSendMsg().m_traderOrgs.count(300); });
+
+    // The source's tables, each read once for the source; those that wait
+    // in the take-over's order (the others the peer may take in any order).
+    std::vector<std::string> reads = CardReads(CardTables::Get().TakeReads());
+    std::vector<std::string> waiting;
+    for (const std::string& read : reads)
+        if (read.rfind("TRADE_ROLES", 0) == 0 || read.rfind("MSG_GROUP", 0) == 0 || read.rfind("USER_S", 0) == 0)
+            waiting.push_back(read);
+    EXPECT_EQ(waiting, (std::vector<std::string>{"TRADE_ROLES USER", "MSG_GROUP USER", "USER_SP USER", "USER_SC USER",
+                                                 "USER_ST USER", "USER_SF USER"}));
+    std::sort(reads.begin(), reads.end());
+    EXPECT_EQ(reads, (std::vector<std::string>{"CLIENTS_OF USER", "MSG_GROUP USER", "TRADE_ROLES USER", "USER_MCP USER",
+                                               "USER_MP USER", "USER_NA USER", "USER_SC USER", "USER_SF USER",
+                                               "USER_SP USER", "USER_ST USER"}));
+
+    // The record: the source's flags and dates, the edited user's block
+    // state ("l" of the blocked source left out).
+    const Mivo::CInfoUser& record = *card.EditedRecord();
+    EXPECT_EQ(record.UserId, 42);
+    EXPECT_STREQ(record.Mode, "ra");
+    EXPECT_EQ(record.BeginDate.ToInt64(), SOURCE_BEGIN);
+    EXPECT_EQ(record.EndDate.ToInt64(), SOURCE_END);
+
+    // The working copies hold the source's rows, the loaded ones user 42's.
+    ASSERT_NE(card.WorkingSecPerm().GetClassPerm(6), nullptr);
+    EXPECT_EQ(card.WorkingSecPerm().GetClassPerm(6)->m_perms, "vt");
+    EXPECT_EQ(card.WorkingSecPerm().GetClassPerm(5), nullptr);
+    ASSERT_NE(const_cast<CInfoUserSecPerm&>(card.LoadedSecPerm()).GetClassPerm(5), nullptr);
+    EXPECT_EQ(card.WorkingNewsPerm().m_agencies, (std::set<std::string>{"AG2"}));
+    EXPECT_EQ(card.LoadedNewsPerm().m_agencies, (std::set<std::string>{"AG1"}));
+    EXPECT_EQ(card.WorkingSendMsg().m_traderOrgs, (std::set<int>{300}));
+    EXPECT_EQ(card.WorkingMsgGroup(), "GROUP2");
+    EXPECT_TRUE(card.IsChanged(nullptr, nullptr));
+
+    // The save sends the source's class rights as the edited user's (the
+    // rights editor shows them), not user 42's own.
+    CardTables::Get().TakeModifies();
+    EXPECT_EQ(card.OnSave(), 1);
+    const std::vector<std::string> modifies = CardTables::Get().TakeModifies();
+    const auto rights =
+        std::find_if(modifies.begin(), modifies.end(),
+                     [](const std::string& line) { return line.rfind("ReplaceTable USER_SP_SF_ST", 0) == 0; });
+    ASSERT_NE(rights, modifies.end()) << ::testing::PrintToString(modifies);
+    EXPECT_NE(rights->find("\"tv\""), std::string::npos) << *rights;
+    EXPECT_EQ(rights->find("\"bpv\""), std::string::npos) << *rights;
 }
 } // namespace

@@ -5,7 +5,9 @@
 # program. User 42 "Petrov" has the addresses "10.0.0.1,,10.0.0.2", contacts,
 # send rights to organisation 1, news agency AK, rights on class 5 and the
 # master user 43. The test reads the card, saves new addresses, removes them
-# all and clears the master user; then the tables hold exactly that.
+# all and clears the master user; then the tables hold exactly that. User 45
+# gets master user 43 through "Select..." and the rights of user 44 through
+# "Import...".
 #
 #   card_server_test.sh BIN_DIR TEST_PROGRAM
 set -uo pipefail
@@ -32,14 +34,36 @@ INSERT INTO dbo.CLIENTS_OF (CLIENT, TRADER_ORG) VALUES (42, 1);
 INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (42, 'AK');
 INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (42, 5, 'vpb');
 INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE) VALUES (42, 5, 'F1', 'C1');
+-- User 45 "Belova" takes master user 43 and the rights of 44 "Orlov".
+INSERT INTO dbo.MARKET (MARKET_ID, MARKET_NAME, DEF_FIRM_ID) VALUES (920, 'Import market', 'F1');
+INSERT INTO dbo.SECURITY_CLASS (SECURITY_CLASS_ID, SECURITY_CLASS_CODE, INFO, INFO_ENG, CURTAG, FLAGS, DISABLED,
+    TYPE, SUBTYPE, BEHAVIOR, SPECIAL_BEHAVIOR) VALUES (920, 'ISHARES', 'Shares', 'Shares', '', 0, 'n', 1, 0, 0, 0);
+INSERT INTO dbo.MARKET_SECURITY_CLASS (MARKET_ID, SECURITY_CLASS_ID) VALUES (920, 920);
+INSERT INTO dbo.PERSON (PERSON_ID, ORG_ID, PERSON_FIRST_NAME, PERSON_MIDDLE_NAME, PERSON_LAST_NAME, DISABLED)
+    VALUES (44, 1, 'Oleg', 'Ivanovich', 'Orlov', 'n'), (45, 1, 'Vera', '', 'Belova', 'n');
+INSERT INTO dbo.USERS (USER_ID, PERSON_ID, MODE, DISABLED, BEHAVIOR)
+    VALUES (44, 44, 'rsn', 'n', 0), (45, 45, 'r', 'n', 0);
+INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (44, 'AN');
+INSERT INTO dbo.USER_SECC_PERM (USER_ID, SECURITY_CLASS_ID, MODE) VALUES (44, 920, 'vt');
+INSERT INTO dbo.USER_SECC_FIRM (USER_ID, SECURITY_CLASS_ID, FIRM_ID, CLIENT_CODE) VALUES (44, 920, 'F1', '');
 SQL
 
-card_run_phase card CARD_SERVER_PHASE=card 'UserCardServer.*' "[  PASSED  ] 1 test."
+card_run_phase card CARD_SERVER_PHASE=card 'UserCardServer.*' "[  PASSED  ] 2 tests."
 
 addresses=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_IP_ADDRESS WHERE USER_ID = 42;")
 [[ $addresses == "0" ]] || fail "dbo.USER_IP_ADDRESS still holds $addresses rows of user 42"
 link=$(psql_db "$DB" <<<"SELECT count(*) FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 42;")
 [[ $link == "0" ]] || fail "user 42 still has a master user ($link links)"
+master=$(psql_db "$DB" <<<"SELECT MASTER_USER_ID FROM dbo.USER_LINKS WHERE LINKED_USER_ID = 45;")
+[[ $master == "43" ]] || fail "user 45's master user is '$master', not 43"
+news=$(psql_db "$DB" <<<"SELECT string_agg(NEWS_AGENCY_CODE, ',') FROM dbo.USER_NA_PERM WHERE USER_ID = 45;")
+[[ $news == "AN" ]] || fail "user 45 reads the agencies '$news', not the imported AN"
+mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;")
+[[ $mode == "tv" ]] || fail "dbo.USER_SECC_PERM holds '$mode' for user 45 on class 920, not the imported 'tv'"
+firm=$(psql_db "$DB" <<<"SELECT FIRM_ID FROM dbo.USER_SECC_FIRM WHERE USER_ID = 45 AND SECURITY_CLASS_ID = 920;")
+[[ $firm == "F1" ]] || fail "dbo.USER_SECC_FIRM holds '$firm' for user 45 on class 920, not the imported F1"
+source_mode=$(psql_db "$DB" <<<"SELECT MODE FROM dbo.USER_SECC_PERM WHERE USER_ID = 44 AND SECURITY_CLASS_ID = 920;")
+[[ $source_mode == "vt" ]] || fail "the source's rights changed: '$source_mode'"
 extra=$(psql_db "$DB" <<<"SELECT EMAIL FROM dbo.USER_EXTRA_INFO WHERE USER_ID = 42;")
 [[ $extra == "petrov@north.example" ]] || fail "dbo.USER_EXTRA_INFO changed: '$extra'"
 

@@ -4,15 +4,18 @@
 #include "DlgClientsOFEditList.h"
 #include "DlgDoverennost.h"
 #include "DlgEditModulePerms.h"
+#include "DlgMivoModules.h"
 #include "DlgSelectNewsAgencies.h"
 #include "DlgUser.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
 
 #include "velcore/Helpers.h"
+#include "velcore/ListHelpers.h"
 #include "velcore/MyRolePerms.h"
 
 #include <commctrl.h>
+#include <rowvane.h>
 
 #include <algorithm>
 #include <cctype>
@@ -33,6 +36,69 @@ constexpr int RIGHT_TECH_MODULES = 132;
 constexpr int RIGHT_NEWS = 151;
 // The application access rights the "Security" page shows.
 constexpr std::pair<int, int> SECURITY_MODULES[] = {{1072, 1905}, {1076, 1607}};
+
+// The client modules list 3084: an untitled narrow column, then "Name",
+// "Type" and "Available" (the first entry is the list's header, no column).
+// "Type" and "Available" are wide enough for their longest texts (the kind
+// "Mivo application" and the title "Available"), which the list has room for.
+enum ModuleColumn : int
+{
+    MODULE_MARGIN = 1,
+    MODULE_NAME = 2,
+    MODULE_TYPE = 3,
+    MODULE_AVAILABLE = 4,
+};
+constexpr _COLUMN_PARAM MODULE_COLUMNS[] = {
+    {0, 0, 0, LDT_NONE},
+    {MODULE_MARGIN, 0, 15, LDT_TEXT3},
+    {MODULE_NAME, 25433, 155, LDT_TEXT3},
+    {MODULE_TYPE, 25434, 120, LDT_TEXT3},
+    {MODULE_AVAILABLE, 25435, 80, LDT_TEXT3},
+};
+constexpr unsigned TEXT_YES = 50184;
+constexpr unsigned TEXT_NO = 50185;
+
+int CALLBACK ClientModuleCell(LONG_PTR context, int, LONG_PTR datum, int column, char* buffer, int size,
+                              tagROWVANE_NUMBER*)
+{
+    if (buffer == nullptr || size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    const auto* card = reinterpret_cast<const CDlgUser*>(context);
+    if (card == nullptr || datum < 0 || static_cast<std::size_t>(datum) >= card->ClientModuleRows().size())
+        return 0;
+    const CInfoMivoModule& module = card->ClientModuleRows()[static_cast<std::size_t>(datum)];
+    std::string text;
+    switch (column)
+    {
+    case MODULE_NAME:
+        text = module.GetDesc();
+        break;
+    case MODULE_TYPE:
+        text = korrin::modules::ModuleKindName(module.m_moduleType);
+        break;
+    case MODULE_AVAILABLE:
+        text = korrin::Text(module.m_value != 0 ? TEXT_YES : TEXT_NO);
+        break;
+    default:
+        break;
+    }
+    std::snprintf(buffer, static_cast<std::size_t>(size), "%s", text.c_str());
+    return 1;
+}
+
+// The module of the selected row of the client modules list, if any.
+const CInfoMivoModule* SelectedClientModule(const CDlgUser& card, HWND page)
+{
+    HWND list = GetDlgItem(page, IDC_CLIENT_MODULES);
+    const int row = list != nullptr ? GetSelection(list) : -1;
+    if (row < GetNFixedRows(list))
+        return nullptr;
+    const LONG_PTR datum = GetProperty(list, row, -1, ROWVANE_P_DATA);
+    if (datum < 0 || static_cast<std::size_t>(datum) >= card.ClientModuleRows().size())
+        return nullptr;
+    return &card.ClientModuleRows()[static_cast<std::size_t>(datum)];
+}
 
 bool IsPhoneText(const std::string& text, std::size_t limit, bool comma)
 {
@@ -94,15 +160,11 @@ void EditModules(CDlgUser& card, HWND page, int kind)
     const CInfoMivoModule* preselected = nullptr;
     CInfoMivoModule selected;
     if (kind == 0)
-    {
-        HWND list = GetDlgItem(page, IDC_CLIENT_MODULES);
-        const LRESULT index = list != nullptr ? SendMessageA(list, LB_GETCURSEL, 0, 0) : LB_ERR;
-        if (index != LB_ERR && static_cast<std::size_t>(index) < working.size())
+        if (const CInfoMivoModule* row = SelectedClientModule(card, page))
         {
-            selected = *std::next(working.begin(), index);
+            selected = *row;
             preselected = &selected;
         }
-    }
     CDlgEditModulePerms dialog(card.GetGlobalInfo(), korrin::Text(kind == 0 ? TEXT_CLIENT_MODULES : TEXT_TECH_MODULES),
                                preselected, card.GetEditedUser(), &all, working, readOnly);
     if (dialog.DoModal() != IDOK)
@@ -418,13 +480,36 @@ INT_PTR CALLBACK CommonPageProc(HWND page, UINT message, WPARAM wparam, LPARAM l
         if (HWND label = GetDlgItem(page, IDC_NEWS_CODES))
             SetWindowLongPtrA(label, GWL_STYLE, (GetWindowLongPtrA(label, GWL_STYLE) & ~0x1FL) | SS_OWNERDRAW);
         SendDlgItemMessageA(page, IDC_MSG_GROUP, CB_LIMITTEXT, GROUP_LIMIT, 0);
+        if (HWND list = GetDlgItem(page, IDC_CLIENT_MODULES))
+            InitRowvane(list, &ClientModuleCell, MODULE_COLUMNS, static_cast<int>(std::size(MODULE_COLUMNS)), nullptr,
+                        -1, static_cast<long>(lparam), nullptr);
         return 1;
     }
+    if (message == WM_DESTROY)
+        if (HWND list = GetDlgItem(page, IDC_CLIENT_MODULES))
+            DestroyRowvane(list);
     auto* card = reinterpret_cast<CDlgUser*>(GetWindowLongPtrA(page, GWLP_USERDATA));
     if (card == nullptr)
         return 0;
     switch (message)
     {
+    case ROWVANE_NOTIFY_MESSAGE:
+    {
+        // An activated module row acts as "Edit..."; a new selection
+        // enables the buttons again.
+        const auto* notice = reinterpret_cast<const ROWVANE_NOTIFY*>(lparam);
+        if (notice == nullptr || RowvaneNotifyList(notice) != GetDlgItem(page, IDC_CLIENT_MODULES))
+            break;
+        if (wparam == ROWVANE_N_DBLCLK && notice->row > 0)
+        {
+            if (card->EditedRecord() != nullptr && IsWindowEnabled(GetDlgItem(page, IDC_MODULES_EDIT)))
+                EditModules(*card, page, 0);
+            Refresh(*card);
+        }
+        else if (wparam == ROWVANE_N_SELCHANGE)
+            Refresh(*card);
+        break;
+    }
     case WM_COMMAND:
         OnCommand(*card, page, LOWORD(wparam), HIWORD(wparam));
         break;

@@ -20,6 +20,7 @@
 
 #include "velcore/Catalog.h"
 #include "velcore/Helpers.h"
+#include "velcore/ListHelpers.h" // ---- common ----
 #include "velcore/MyRolePerms.h"
 #include "velcore/RequestInfo.h"
 
@@ -29,6 +30,7 @@
 #include "Domain/CInfoOrg.h"
 
 #include <commctrl.h>
+#include <rowvane.h> // ---- common ----
 #include <windows.h>
 
 #include <algorithm>
@@ -560,6 +562,12 @@ void CDlgUser::DetachPages()
     if (m_security != nullptr)
         m_security->Detach();
     // (end of security)
+    // ---- common ----
+    // The modules list reads its cells from the card: not once it is gone.
+    if (m_pages[PAGE_COMMON] != nullptr && IsWindow(m_pages[PAGE_COMMON]))
+        if (HWND list = ::GetDlgItem(m_pages[PAGE_COMMON], IDC_CLIENT_MODULES))
+            DestroyRowvane(list);
+    // (end of common)
     for (HWND& page : m_pages)
     {
         if (page != nullptr && IsWindow(page))
@@ -672,16 +680,7 @@ void CDlgUser::FillCommonPage()
     SetDlgItemTextA(page, IDC_SMS, m_userExtra.m_sms.c_str());
     SetDlgItemTextA(page, IDC_EMAIL, m_userExtra.m_email.c_str());
     ShowNewsCodes();
-    if (HWND list = ::GetDlgItem(page, IDC_CLIENT_MODULES))
-    {
-        SendMessageA(list, LB_RESETCONTENT, 0, 0);
-        for (const CInfoMivoModule& module : m_clientModules)
-        {
-            const std::string text =
-                module.GetDesc() + " - " + korrin::Text(module.m_value != 0 ? 50184 : 50185);
-            SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        }
-    }
+    ShowClientModules(); // ---- common ----
 }
 
 // The page's edits into the working copies (the page's own model is later
@@ -1049,6 +1048,11 @@ void CDlgUser::ImportRights()
     QuerySecClient(id);
     QuerySecTable(id);
     QuerySecFirm(id);
+    // The rights editor is what a save takes the class rights from: it
+    // shows the source's rights and counts as changed, or the save would
+    // send the edited user's own rights back.
+    RebuildRights();
+    Editor().SetChanged(true);
     m_rightsChanged = true;
     EnableControls(CurrentRow());
 }
@@ -1121,14 +1125,17 @@ void CDlgUser::ShowClientModules()
     HWND list = m_pages[PAGE_COMMON] != nullptr ? ::GetDlgItem(m_pages[PAGE_COMMON], IDC_CLIENT_MODULES) : nullptr;
     if (list == nullptr)
         return;
-    SendMessageA(list, LB_RESETCONTENT, 0, 0);
+    // The rows go before the modules they point at.
+    DelLines(list, 1, -1);
+    m_clientModuleRows.clear();
     for (const CInfoMivoModule& module : m_clientModules)
     {
         if (module.GetDesc().empty() && module.m_name.empty())
             continue;
-        const std::string text = module.GetDesc() + " - " + korrin::Text(module.m_value != 0 ? 50184 : 50185);
-        SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        m_clientModuleRows.push_back(module);
+        InsLineWithData(list, static_cast<LONG_PTR>(m_clientModuleRows.size() - 1));
     }
+    SendMessageA(list, ROWVANE_MSG_REFRESH, 0, 0);
 }
 
 void CDlgUser::TakeRoleRights(const RolesPermsInfo& rights)

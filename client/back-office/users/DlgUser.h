@@ -304,7 +304,13 @@ public:
     bool LoadModuleList(korrin::ModulesSet& modules, int kind);
     void RefreshOrgCache();
     void ShowAttorneyCount();
+    // The client modules list 3084: one row per module that names itself,
+    // the row's datum its index here.
     void ShowClientModules();
+    const std::vector<CInfoMivoModule>& ClientModuleRows() const
+    {
+        return m_clientModuleRows;
+    }
     // "Edit..." 3427 and "Select..." 3429 of the frame.
     void EditUserAndOrganization();
     void SelectMasterUser();
@@ -474,4 +480,5 @@ private:
     std::map<std::string, CInfoTemplate> m_templates;
     // (end of perms)
     bool m_defaultDates = false; // ---- common ----
+    std::vector<CInfoMivoModule> m_clientModuleRows; // ---- common ----
 };

@@ -21,6 +21,12 @@ namespace korrin::perms
 {
 namespace
 {
+// Modules 1001 and 1002 exist in several types; a template means their
+// plug-in entries.
+constexpr int PLUGIN_MODULE_A = 1001;
+constexpr int PLUGIN_MODULE_B = 1002;
+constexpr int PLUGIN_TYPE = 3001;
+
 using korrin::checklists::CheckedKeys;
 using korrin::checklists::CopyCell;
 
@@ -270,6 +276,71 @@ INT_PTR CALLBACK OperationsPageProc(HWND page, UINT message, WPARAM wparam, LPAR
         break;
     }
     return 0;
+}
+std::vector<std::string> TemplateModules(const CInfoTemplate& chosen, const korrin::ModulesSet& all, int userId,
+                                         korrin::ModulesSet& client, korrin::ModulesSet& tech)
+{
+    if (chosen.m_mode == 0)
+    {
+        client.clear();
+        tech.clear();
+    }
+    auto global = [&all](int moduleId) -> const CInfoMivoModule*
+    {
+        for (const CInfoMivoModule& module : all)
+            if (module.m_moduleId == moduleId &&
+                ((moduleId != PLUGIN_MODULE_A && moduleId != PLUGIN_MODULE_B) || module.m_moduleType == PLUGIN_TYPE))
+                return &module;
+        return nullptr;
+    };
+    // The user's copy of a module (the global one when the user has none
+    // yet) changed by `change`; false leaves the rights as they were.
+    auto update = [&client, &tech](const CInfoMivoModule& module, auto change)
+    {
+        korrin::ModulesSet& set = module.m_kind == 0 ? client : tech;
+        const auto found = set.find(module);
+        CInfoMivoModule copy = found != set.end() ? *found : module;
+        if (!change(copy))
+            return false;
+        if (found != set.end())
+            set.erase(found);
+        set.insert(std::move(copy));
+        return true;
+    };
+    std::vector<std::string> missing;
+    for (const auto& [moduleId, value] : chosen.m_perms)
+    {
+        const CInfoMivoModule* module = global(moduleId);
+        if (module == nullptr || (module->m_kind != 0 && module->m_kind != 1))
+        {
+            missing.push_back(std::to_string(moduleId));
+            continue;
+        }
+        update(*module,
+               [&](CInfoMivoModule& copy)
+               {
+                   copy.SetUserIDAndValue(value == -1 ? -1 : userId, value == -1 ? 1 : value);
+                   return true;
+               });
+    }
+    for (const auto& [moduleId, itemId, value] : chosen.m_rolePerms)
+    {
+        const CInfoMivoModule* module = global(moduleId);
+        const bool known = module != nullptr && (module->m_kind == 0 || module->m_kind == 1) &&
+                           update(*module,
+                                  [&](CInfoMivoModule& copy)
+                                  {
+                                      PLUGIN_PERM* item = copy.FindPerm(itemId);
+                                      if (item == nullptr)
+                                          return false;
+                                      item->m_userId = value == -1 ? -1 : userId;
+                                      item->m_value = value == -1 ? 1 : value;
+                                      return true;
+                                  });
+        if (!known)
+            missing.push_back(std::to_string(moduleId) + "." + std::to_string(itemId));
+    }
+    return missing;
 }
 } // namespace korrin::perms
 
@@ -547,6 +618,23 @@ void CDlgUser::ApplyTemplateToUser(const CInfoTemplate& chosen)
             m_login.m_validityTerm = chosen.m_days == -1 ? MAX_VALIDITY_DAYS : days;
         setAccess(IDC_WEB_ACCESS, chosen.GetCheckStateForWebMivo());
         setAccess(IDC_DESKTOP_ACCESS, chosen.GetCkeckStateForMivo());
+    }
+    // Module rights, over the modules the plug-in knows.
+    CPluginMivo* plugin = ThePlugin();
+    korrin::ModulesSet all;
+    korrin::ModulesSet particular;
+    if (plugin != nullptr && plugin->GetUserMivoModules(-1, &all, &particular))
+    {
+        const std::vector<std::string> missing =
+            TemplateModules(chosen, all, m_record.UserId, m_clientModules, m_techModules);
+        if (!missing.empty())
+        {
+            std::string text = korrin::Text(TEXT_BAD_MODULES) + " ";
+            for (std::size_t i = 0; i < missing.size(); ++i)
+                text += (i == 0 ? "" : ", ") + missing[i];
+            MessageBoxA(m_hWnd, text.c_str(), korrin::Text(korrin::card::TEXT_ERROR).c_str(), MB_OK | MB_ICONERROR);
+        }
+        ShowClientModules();
     }
     EnableControls(CurrentRow());
 }

@@ -8,6 +8,8 @@
 // Window thread only.
 #pragma once
 
+#include "CatalogCacheTypes.h"
+
 #include "velcore/RoleRecords.h"
 
 #include <windows.h>
@@ -66,4 +68,13 @@ std::string InvalidCodesMessage(const std::string& groupText, const std::vector<
 // The news agency codes after a template: a partial one adds, a full one
 // replaces. viewNews: "View news" is due.
 std::set<std::string> TemplateNews(const CInfoTemplate& chosen, const std::set<std::string>& current, bool& viewNews);
+// The user's module rights after a template (client modules of kind 0,
+// technological ones of kind 1): a full template empties both first; each
+// entry of the template's module and item lists whose module (1001 and
+// 1002 only of type 3001) and item exist among `all` gives the user's own
+// right with the template's value, -1 going back to the global setting
+// (no user, value 1). Answers the codes of the entries that do not exist:
+// the module's identifier, "module.item" for an item.
+std::vector<std::string> TemplateModules(const CInfoTemplate& chosen, const korrin::ModulesSet& all, int userId,
+                                         korrin::ModulesSet& client, korrin::ModulesSet& tech);
 } // namespace korrin::perms

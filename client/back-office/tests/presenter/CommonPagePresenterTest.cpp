@@ -87,9 +87,26 @@ TEST_F(CommonPagePresenter, TheBetaTesterPeerAddsItsLetterOnceAndThePeersShowThe
     EXPECT_STREQ(card->EditedRecord()->Mode, "rs");
 }
 
+CInfoMivoModule Module(int id, int type, const char* desc, int value)
+{
+    CInfoMivoModule module;
+    module.m_moduleId = id;
+    module.m_moduleType = type;
+    module.m_kind = 0;
+    module.m_name = "module" + std::to_string(id);
+    module.m_desc = desc;
+    module.m_value = value;
+    return module;
+}
+
 TEST_F(CommonPagePresenter, ScreenshotOfTheCommonRightsPage)
 {
     EXPECT_EQ(card->ShownPage(), PAGE_COMMON);
+    // The client modules list with rows of both kinds and states.
+    card->WorkingClientModules() = {Module(11, 1905, "Trading terminal", 1), Module(12, 3001, "Charts", 0),
+                                    Module(13, 3001, "Order book", 1)};
+    card->ShowClientModules();
+    Pump();
     Shot(frame, "common-rights-page");
 }
 
