@@ -73,6 +73,13 @@ public:
     const CInfoCryptoKey* FindByHashSum(int userId, const std::string& hash) const;
     // The table again, without waiting, with this provider's filter.
     void Requery();
+    // ---- keyopts ----
+    // The client core's reload of every catalog reaches catalogs of type 20
+    // through this notice instead of their query: reading again through
+    // Requery keeps the provider filter, so the window does not fill with
+    // every provider's keys.
+    void OnNotice(int, int) override { Requery(); }
+    // (end of keyopts)
     const Keys& GetKeys() const { return m_keys; }
     int ProviderType() const { return m_providerType; }
 

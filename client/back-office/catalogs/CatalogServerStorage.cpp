@@ -109,7 +109,15 @@ CCatalogServerStorage::CCatalogServerStorage(CGlobalInfo* globalInfo, korrin::IS
     if (m_globalInfo != nullptr)
         m_request.reset(m_globalInfo->CreateRequest(CATALOG_TYPE));
     if (m_request)
+    {
         m_request->SetTableName(TABLE_NAME);
+        // Every read names this catalog as its sender: the reply router
+        // hands a table reply only to the catalog that sent the request, so
+        // a read without it (the client core's reload asks through
+        // QueryCatalog) would never fill the list.
+        m_request->SetFrom(this);
+        m_request->SetFunction(FUNCTION_READ);
+    }
 }
 
 CCatalogServerStorage::~CCatalogServerStorage()
@@ -119,8 +127,11 @@ CCatalogServerStorage::~CCatalogServerStorage()
 
 void CCatalogServerStorage::QueryCatalog(bool wait)
 {
-    if (m_globalInfo != nullptr && m_request)
-        m_globalInfo->QueryCatalog(m_request.get(), wait, nullptr, 1);
+    if (m_globalInfo == nullptr || !m_request)
+        return;
+    m_request->SetFrom(this);
+    m_request->SetFunction(FUNCTION_READ);
+    m_globalInfo->QueryCatalog(m_request.get(), wait, nullptr, 1);
 }
 
 bool CCatalogServerStorage::IsOwnRequest(const IRequestInfo* request)

@@ -62,6 +62,8 @@ public:
     ~CCatalogServerStorage() override;
 
     IRequestInfo* GetCatalogReqInfo() override { return m_request.get(); }
+    // The list read again ("GetTable", this catalog the sender, so that the
+    // reply comes back here), waiting for it when asked.
     void QueryCatalog(bool wait) override;
     // Only a reply to this catalog's own read: the list is replaced by its
     // rows and the dialog told.

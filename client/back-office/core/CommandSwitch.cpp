@@ -43,6 +43,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -704,6 +705,11 @@ long CPluginMivo::ShowNewToolDialog(std::unique_ptr<CDlg> dialog, HWND parent)
         return 0;
     _SHOW_TOOL_PARAMS params;
     params.parent = parent;
+    // ---- keyopts ----
+    // The program keeps the record's text with the window: LoadTool reopens
+    // the tool from it.
+    params.text = std::to_string(dialog->GetID());
+    // (end of keyopts)
     const long shown = ShowToolDlg(tool, &params);
     if (IsWindow(dialog->GetHwnd()))
         m_toolDialogs.push_back(std::move(dialog));
@@ -723,5 +729,47 @@ long CPluginMivo::ShowStorageDialog(HWND parent)
     }
     _SHOW_TOOL_PARAMS params;
     params.parent = parent;
+    // ---- keyopts ----
+    params.text = std::to_string(m_storageDialog->GetID());
+    // (end of keyopts)
     return ShowToolDlg(dynamic_cast<IDlgTool*>(m_storageDialog.get()), &params);
 }
+
+// ---- keyopts ----
+namespace
+{
+// The dialog id a show-tool record's text carries: decimal digits only.
+int ToolDialogId(const std::string& text)
+{
+    if (text.empty() || text.size() > 9)
+        return 0;
+    int id = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+            return 0;
+        id = id * 10 + (c - '0');
+    }
+    return id;
+}
+} // namespace
+
+long CPluginMivo::LoadTool(HWND window, _SHOW_TOOL_PARAMS* params)
+{
+    if (params == nullptr)
+        return 0;
+    ResourceScope scope(m_instance);
+    params->parent = window;
+    switch (ToolDialogId(params->text))
+    {
+    case korrin::transactions::kExportDialog:
+        return ShowNewToolDialog(std::make_unique<CDlgExportTrans>(m_globalInfo.get()), window);
+    case korrin::transactions::kVerifyDialog:
+        return ShowNewToolDialog(std::make_unique<CDlgVerifyTrans>(m_globalInfo.get()), window);
+    case korrin::certstore::kDialogId:
+        return ShowStorageDialog(window);
+    default:
+        return 0;
+    }
+}
+// (end of keyopts)

@@ -3,6 +3,7 @@
 // the client core's entry points through the plug-in's own table (calling
 // the core's exports by name would land on these very forwarders).
 #include "EditorForms.h"
+#include "KeyOptionPages.h"
 #include "KeyPanels.h"
 #include "PluginMivo.h"
 #include "Vocabulary.h"
@@ -23,6 +24,10 @@ struct KorrinApp
         // client-code forms; the test programs choose their own.
         korrin::forms::InstallPermForms();
         korrin::keys::RegisterKeyPanels();
+        // ---- keyopts ----
+        // The key pages of the options window and the logins' row dialog.
+        korrin::keys::RegisterOptionPages();
+        // (end of keyopts)
         SetThePlugin(new CPluginMivo(korrin::PluginModule()));
     }
     ~KorrinApp()

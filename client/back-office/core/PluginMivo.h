@@ -167,6 +167,16 @@ public:
     // or for another type.
     long OpenCryptoKeysCatalog(_SHOW_CATALOG_PARAMS* params);
     // (end of keycats)
+    // ---- keyopts ----
+    // Reopens a tool window the program saved: the dialog id is the decimal
+    // text of the show-tool record (as the tool was shown with it); 202 and
+    // 206 are made anew, 209 is the one store window. 0 for null parameters,
+    // another id or a text that is not one.
+    long LoadTool(HWND window, _SHOW_TOOL_PARAMS* params) override;
+    // One provider's switch of the provider-use map (added when absent);
+    // SaveProviderSwitches writes the map.
+    void SetProviderSwitch(const std::string& name, bool on) { m_providerSwitches[name] = on ? 1 : 0; }
+    // (end of keyopts)
 
     // The table of the library's own entry points, which the exported
     // forwarders call.

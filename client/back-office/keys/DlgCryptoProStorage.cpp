@@ -153,10 +153,8 @@ void CDlgCryptoProStorage::TellNotConfigured()
 
 int CDlgCryptoProStorage::OnInitDialog(WPARAM wparam, LPARAM lparam)
 {
-    // Refresh names the catalog as the read's sender, so that the reply
-    // reaches it.
     if (m_catalog)
-        m_catalog->Refresh();
+        m_catalog->QueryCatalog(false);
     const std::pair<int, unsigned> texts[] = {
         {kStoreGroup, kTextStoreGroup}, {kFilterLabel, kTextFilter},  {kClear, kTextClear},   {kDelete, kTextDelete},
         {kFileGroup, kTextFileGroup},   {kFileLabel, kTextFileLabel}, {kAddOne, kTextAddOne}, {kAddAll, kTextAddAll}};

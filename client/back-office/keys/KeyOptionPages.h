@@ -1,0 +1,81 @@
+// The plug-in's two pages in the program's options window:
+//
+//  - "Power of attorney validity period" (template 216): the default end
+//    date of a new user's power of attorney and the two rules that move it
+//    when a product key or a certificate is added, shown from and written
+//    to the authority-validity settings (catalog type 42); offered only to
+//    an administrator who may read right 150.
+//  - "Cryptoproviders" (template 236): which certificate providers the
+//    plug-in works with, kept in the plug-in's settings file, section
+//    "MIVO", "1" or "0" per provider name.
+//
+// The plug-in's GetDlgSettingsParams lists the pages; the maker here makes
+// each page's window (a child dialog under the options window) and hands the
+// program the page's callbacks. Window thread only.
+#pragma once
+
+#include "velcore/PluginTypes.h"
+#include "velcore/ReferenceRecords.h"
+
+#include <windows.h>
+
+#include <string>
+
+class CPluginMivo;
+
+namespace korrin::keys
+{
+inline constexpr unsigned long IDD_AUTHORITY_PAGE = 216;
+inline constexpr unsigned long IDD_PROVIDERS_PAGE = 236;
+// The page titles the plug-in lists them by.
+inline constexpr int TEXT_AUTHORITY_PAGE = 25492;
+inline constexpr int TEXT_PROVIDERS_PAGE = 25493;
+
+// Controls of the power-of-attorney page.
+inline constexpr int IDC_AUTHORITY_DATE = 3321;
+inline constexpr int IDC_KEY_RULE = 3310;
+inline constexpr int IDC_KEY_PERIOD_LABEL = 3496;
+inline constexpr int IDC_KEY_PERIOD = 3312;
+inline constexpr int IDC_KEY_IN_DAYS = 3313;
+inline constexpr int IDC_KEY_IN_YEARS = 3314;
+inline constexpr int IDC_CERT_RULE = 3311;
+inline constexpr int IDC_CERT_PERIOD_LABEL = 3497;
+inline constexpr int IDC_CERT_PERIOD = 3315;
+inline constexpr int IDC_CERT_IN_DAYS = 3316;
+inline constexpr int IDC_CERT_IN_YEARS = 3317;
+
+// Boxes of the providers page.
+inline constexpr int IDC_PROVIDER_CRYPTOPRO = 3491;
+inline constexpr int IDC_PROVIDER_SIGNALCOM = 3492;
+inline constexpr int IDC_PROVIDER_CSP_SSPI = 3533;
+inline constexpr int IDC_PROVIDER_OPENSSL = 3614;
+
+// The page maker GetDlgSettingsParams calls for each page it lists (by the
+// page's title text): the page's window, created modeless under the parent
+// from the plug-in's template with the plug-in's dialog font, and its four
+// callbacks. A page whose window cannot be made keeps no window.
+void MakeOptionPage(CPluginMivo& plugin, HWND parent, int titleText, DLGSETTINGS_PARAMS& page);
+// Registers the maker with the plug-in.
+void RegisterOptionPages();
+
+// The power-of-attorney page's callbacks, as the program calls them.
+void FillAuthorityPage(HWND page, LPARAM value);
+void RefreshAuthorityPage(HWND page, LPARAM value);
+// False, with the reason shown when showMessages is set, while a rule that
+// is on has no period.
+BOOL CheckAuthorityPage(BOOL showMessages, HWND page, LPARAM value);
+// Writes the page's settings to the server when they differ from the
+// stored ones; nothing without the settings catalog.
+void SaveAuthorityPage(HWND page, LPARAM value);
+// The providers page's callbacks; its refresh does nothing and its check
+// always accepts.
+void FillProvidersPage(HWND page, LPARAM value);
+void SaveProvidersPage(HWND page, LPARAM value);
+
+// The date of the stored text "yyyy-mm-dd" (year from characters 1-4, month
+// from 6-7, day from 9-10); a part that is not a number other than 0 takes
+// today's. The time of day is today's.
+SYSTEMTIME DateOfAuthorityText(const std::string& text, const SYSTEMTIME& today);
+// The settings the page shows, read from its controls.
+CInfoAuthorityValidity ReadAuthorityPage(HWND page);
+} // namespace korrin::keys

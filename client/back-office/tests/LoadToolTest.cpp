@@ -1,0 +1,168 @@
+// Tool windows the program reopens from what it saved: the show-tool record's
+// text carries the dialog id the tool was shown with, and LoadTool makes the
+// transaction tools anew and reopens the one certificate store, on the test
+// peer. The store reads its content through its own query, whose reply
+// comes back to it, also when the client core reloads every catalog.
+#include "ModuleCatalogsTestSupport.h"
+
+#include "CatalogServerStorage.h"
+#include "DlgCryptoProStorage.h"
+
+#include <rowvane.h>
+#include <win32ui/testing/TestKit.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace
+{
+// The program's table of a running plug-in, for a test that plays a service
+// of the program the recording table leaves out.
+struct ProgramOf : korrin_test::TestMivo
+{
+    static _PL2CLIENT_FUNC& Table(korrin_test::TestMivo& plugin) { return plugin.*(&ProgramOf::m_programTable); }
+};
+
+class LoadTool : public modcat_test::ModcatPeer
+{
+protected:
+    LoadTool() : ModcatPeer("loadtool-peer") {}
+
+    // The dialogs the host owns or holds: a tool opens as one of them.
+    std::set<HWND> Tools()
+    {
+        std::set<HWND> found;
+        const auto collect = [](HWND window, LPARAM list) -> BOOL
+        {
+            reinterpret_cast<std::set<HWND>*>(list)->insert(window);
+            return TRUE;
+        };
+        EnumThreadWindows(GetCurrentThreadId(), collect, reinterpret_cast<LPARAM>(&found));
+        EnumChildWindows(m_host, collect, reinterpret_cast<LPARAM>(&found));
+        std::set<HWND> tools;
+        for (HWND window : found)
+        {
+            char name[64] = {};
+            GetClassNameA(window, name, sizeof name);
+            const HWND owner = GetParent(window) != nullptr ? GetParent(window) : GetWindow(window, GW_OWNER);
+            if (std::string(name) == "#32770" && owner == m_host)
+                tools.insert(window);
+        }
+        return tools;
+    }
+    // The tool LoadTool opened from the text: the one dialog that was not
+    // there before.
+    HWND Loaded(const std::string& text, std::set<HWND>& before)
+    {
+        _SHOW_TOOL_PARAMS params;
+        params.text = text;
+        m_plugin->LoadTool(m_host, &params);
+        EXPECT_EQ(params.parent, m_host) << text;
+        const std::set<HWND> now = Tools();
+        HWND opened = nullptr;
+        for (HWND window : now)
+            if (before.count(window) == 0)
+                opened = window;
+        before = now;
+        return opened;
+    }
+    static int StoreRows(HWND store)
+    {
+        HWND list = GetDlgItem(store, korrin::certstore::kStoreList);
+        return list != nullptr ? GetNRows(list) - GetNFixedRows(list) : -1;
+    }
+    void GiveToolRights() { GiveRights({"Admin=0", "SubBroker=0", "1=1", "114=1", "115=1", "116=1", "152=1"}); }
+};
+
+// The store's content as the peer's GetTable answers it.
+void SetStoreTable(const std::vector<const char*>& subjects)
+{
+    modcat_test::Rows rows;
+    int number = 1;
+    for (const char* subject : subjects)
+        rows.Row(std::to_string(number++), std::string("CN=Test CA"), std::string(subject), std::string("GOST R 34.10"),
+                 std::string("GOST R 34.11"), std::string("2024-01-01 00:00:00"), std::string("2030-01-01 00:00:00"));
+    modcat_test::SetTable(CCatalogServerStorage::TABLE_NAME, rows);
+}
+} // namespace
+
+// What is not a tool id of ours opens nothing; null parameters answer 0.
+TEST_F(LoadTool, OnlyTheTextOfATransactionToolOrTheStoreOpensAWindow)
+{
+    GiveToolRights();
+    EXPECT_EQ(m_plugin->LoadTool(m_host, nullptr), 0);
+    std::set<HWND> tools = Tools();
+    for (const char* text : {"", "abc", "3634", "204", "202x", " 202", "-202", "99999999999999999999"})
+        EXPECT_EQ(Loaded(text, tools), nullptr) << '"' << text << '"';
+}
+
+TEST_F(LoadTool, TransactionToolsAreMadeAnewAndTheStoreReopenedOnce)
+{
+    // Without the tools' rights nothing opens.
+    GiveRights({"Admin=0", "SubBroker=0", "NoRights=0", "1=1"});
+    std::set<HWND> tools = Tools();
+    for (const char* text : {"202", "206", "209"})
+        EXPECT_EQ(Loaded(text, tools), nullptr) << text;
+
+    GiveToolRights();
+    HWND first = Loaded("202", tools);
+    HWND second = Loaded("202", tools);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_NE(Loaded("206", tools), nullptr);
+
+    // The peer's server has no certificate storage, which the store tells
+    // when it opens.
+    win32ui::testing::ExpectMessageBox(IDOK, "Error", "Server certificate storage is not configured");
+    HWND store = Loaded("209", tools);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(Loaded("209", tools), nullptr) << "the one store window is not made twice";
+    EXPECT_TRUE(GetFocus() == store || IsChild(store, GetFocus()));
+}
+
+// The ids the tools are shown with are what LoadTool reads back: a tool the
+// menu opened is reopened from the text the program kept.
+TEST_F(LoadTool, AToolOpenedFromTheMenuIsReopenedFromItsText)
+{
+    GiveToolRights();
+    std::set<HWND> tools = Tools();
+    // The program keeps the record's text (in its copy of the tool item).
+    static std::string kept;
+    kept.clear();
+    ProgramOf::Table(*m_plugin).CLIENT_ShowTool = [](void*, _PLUGIN_ITEM_PARAMS* item) -> long
+    {
+        kept = item != nullptr ? item->text : std::string();
+        return 1;
+    };
+    m_plugin->OnPluginMenuCommand(m_host, 40050);
+    tools = Tools();
+    ASSERT_EQ(kept, "206");
+    EXPECT_NE(Loaded(kept, tools), nullptr);
+}
+
+// The store asks for its content through its query when it opens; the
+// reply comes back to its catalog, and so does the reply of the client
+// core's reload of every catalog.
+TEST_F(LoadTool, TheReopenedStoreFillsFromItsOwnQueryAndAgainOnAReload)
+{
+    GiveToolRights();
+    SetStoreTable({"CN=Alice Owner", "CN=Bob Owner"});
+    std::set<HWND> tools = Tools();
+    win32ui::testing::ExpectMessageBox(IDOK, "Error", "Server certificate storage is not configured");
+    HWND store = Loaded("209", tools);
+    ASSERT_NE(store, nullptr);
+    Exchange(1);
+    EXPECT_EQ(StoreRows(store), 2);
+
+    SetStoreTable({"CN=Carol Owner"});
+    TakeAskedTables();
+    m_plugin->ReorderSelectedCatalogData(false);
+    Exchange(1);
+    const std::vector<std::string> asked = TakeAskedTables();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), CCatalogServerStorage::TABLE_NAME), asked.end());
+    EXPECT_EQ(StoreRows(store), 1);
+}
