@@ -306,7 +306,7 @@ CInfoAuthorityValidity ReadAuthorityPage(HWND page)
     SYSTEMTIME date{};
     GetSystemTime(&date);
     SendDlgItemMessageA(page, IDC_AUTHORITY_DATE, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&date));
-    char text[16];
+    char text[24];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.wYear, date.wMonth, date.wDay);
     record.m_dateEnd = text;
     record.m_onRsa = ReadRule(page, KEY_RULE);
