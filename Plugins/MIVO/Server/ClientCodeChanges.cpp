@@ -43,6 +43,9 @@ struct StoredClientCodeAccessor
 
 // A user and one text (a news-agency code, a mode), bound in the order the
 // statement names them.
+// The width of dbo.USER_NA_PERM's NEWS_AGENCY_CODE.
+constexpr std::size_t NEWS_AGENCY_CODE_WIDTH = 12;
+
 struct UserTextAccessor
 {
     static constexpr const char* SqlServerCommand = "";
@@ -159,8 +162,9 @@ void AnswerChangeList(MHDX& request, int done, int failed, const std::set<std::s
 }
 
 // Runs one bound statement of a user and a text on the request's session.
+// When rows is given it receives the number of rows the statement changed.
 short RunUserText(IConnector* connector, MHDX& request, const std::string& sql, int user, const std::string& text,
-                  int line, bool textFirst = false)
+                  int line, bool textFirst = false, SQLLEN* rows = nullptr)
 {
     CCommand<UserTextAccessor> command(connector);
     command.userId = user;
@@ -169,18 +173,15 @@ short RunUserText(IConnector* connector, MHDX& request, const std::string& sql, 
     const short rc = command.Open(*request.session, sql);
     request.sqlResult = rc;
     command.QueryFailed(rc, request.errorDetail, __FILE__, line);
+    if (rows != nullptr)
+    {
+        *rows = 0;
+        if (SQL_SUCCEEDED(rc) && !SQL_SUCCEEDED(SQLRowCount(command.GetStatement(), rows)))
+            *rows = 0;
+    }
     return rc;
 }
 
-// A statement of the request's own (savepoints), its failure logged.
-short RunPlain(IConnector* connector, MHDX& request, const std::string& sql, int line)
-{
-    CCommandDynamic command(connector);
-    const short rc = command.Open(*request.session, sql, true);
-    request.sqlResult = rc;
-    command.QueryFailed(rc, request.errorDetail, __FILE__, line);
-    return rc;
-}
 } // namespace
 
 std::vector<std::string> ClientCodeBatches(const std::set<std::string>& codes, std::size_t maxCodes,
@@ -407,37 +408,49 @@ bool TMIVODB::CommandNewsAgencies(MHDX& request)
     const bool postgres = IsDBPostGres();
     int done = 0;
     std::set<std::string> failed;
-    // One row that fails must not undo the others: on PostgreSQL a failed
-    // statement spoils the whole transaction unless it ran in a savepoint.
-    auto row = [&](const std::string& sql, int user, const std::string& code)
+    // One row that fails must not undo the others. On PostgreSQL a failed
+    // statement would spoil the whole transaction, and savepoints of our own
+    // cannot be used there: the ODBC driver keeps savepoints of its own
+    // around every statement, and releasing or rolling back to ours drops
+    // the driver's, which fails the next statement. So the expected failures
+    // never reach the database there: a code too long for its column is
+    // counted as failed before, the insert skips a right that is held
+    // already and the row counts as failed; any other failure ends the
+    // request.
+    auto row = [&](const std::string& sql, int user, const std::string& code, bool insert)
     {
-        if (code.size() >= sizeof(UserTextAccessor::text))
+        if (code.size() >= sizeof(UserTextAccessor::text) || (postgres && code.size() > NEWS_AGENCY_CODE_WIDTH))
         {
             failed.insert(code);
             return;
         }
-        if (postgres && !SQL_SUCCEEDED(RunPlain(connector, request, "SAVEPOINT news_agency_row", __LINE__)))
-            FailLongSession(request);
-        const short rc = RunUserText(connector, request, sql, user, code, __LINE__);
-        if (SQL_SUCCEEDED(rc))
+        SQLLEN rows = 0;
+        const short rc = RunUserText(connector, request, sql, user, code, __LINE__, false, &rows);
+        if (!SQL_SUCCEEDED(rc))
         {
-            ++done;
-            if (postgres && !SQL_SUCCEEDED(RunPlain(connector, request, "RELEASE SAVEPOINT news_agency_row", __LINE__)))
+            if (postgres)
                 FailLongSession(request);
+            failed.insert(code);
             return;
         }
-        failed.insert(code);
-        if (postgres && !SQL_SUCCEEDED(RunPlain(connector, request, "ROLLBACK TO SAVEPOINT news_agency_row", __LINE__)))
-            FailLongSession(request);
+        if (postgres && insert && rows == 0)
+        {
+            failed.insert(code);
+            return;
+        }
+        ++done;
     };
 
+    const std::string insert =
+        postgres ? "INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (?, ?) ON CONFLICT DO NOTHING"
+                 : "INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (?, ?)";
     std::vector<int> users;
     for (const NewsAgencyRecord& record : additions)
     {
         request.TestCancelExecution();
         users.push_back(record.user);
         for (const std::string& code : record.codes)
-            row("INSERT INTO dbo.USER_NA_PERM (USER_ID, NEWS_AGENCY_CODE) VALUES (?, ?)", record.user, code);
+            row(insert, record.user, code, true);
     }
     const std::string remove = postgres ? "DELETE FROM dbo.USER_NA_PERM WHERE USER_ID = ? AND NEWS_AGENCY_CODE = ?"
                                         : "DELETE FROM dbo.USER_NA_PERM WHERE USER_ID = ? AND NEWS_AGENCY_CODE = ? "
@@ -446,7 +459,7 @@ bool TMIVODB::CommandNewsAgencies(MHDX& request)
     {
         request.TestCancelExecution();
         for (const std::string& code : record.codes)
-            row(remove, record.user, code);
+            row(remove, record.user, code, false);
     }
 
     if (updateModes != 0)

@@ -97,14 +97,9 @@ TEST_F(RightsImportServer, ClientCodesOfOneRecordAreStored)
     EXPECT_TRUE(win32ui::MessageBoxLog().empty()) << "no report and no box";
 }
 
-// Disabled while the landed server cannot store news rights on PostgreSQL:
-// its row savepoints ("SAVEPOINT news_agency_row" and their release) run
-// inside the ODBC driver's own statement savepoints, and the release drops
-// the driver's one ("savepoint _exec_svp_... does not exist"), so the
-// server answers every news import with an error frame. The run then ends
-// as not completed (RightsImportPeer.AFailedReplyIsShownAndEndsTheRun).
-// Enable it, and the script's news checks, once the server is mended.
-TEST_F(RightsImportServer, DISABLED_NewsRightsOfTheAddSectionAndTheViewingMode)
+// The news rights of the add section go in, the other sections are no empty
+// requests, and the viewing mode is given to the user who got them.
+TEST_F(RightsImportServer, NewsRightsOfTheAddSectionAndTheViewingMode)
 {
     if (Stopped())
         return;

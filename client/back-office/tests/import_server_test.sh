@@ -64,29 +64,24 @@ sleep 1
 
 out=$(VELCORE_SERVER_PORT=$PORT VELCORE_SERVER_SETTINGS=$RUN/client.ini VELCORE_SERVER_LOGIN=administrator \
     VELCORE_SERVER_PASSWORD_FILE=$RUN/admin/password IMPORT_SERVER_PHASE=all IMPORT_OUT=$OUT \
-    "$TESTS" --gtest_filter='RightsImportServer.*:ConnLimitsServer.*:RightsPresenceServer.*' ${IMPORT_NEWS:+--gtest_also_run_disabled_tests} 2>&1)
+    "$TESTS" --gtest_filter='RightsImportServer.*:ConnLimitsServer.*:RightsPresenceServer.*' 2>&1)
 status=$?
 echo "$out"
 ((status == 0)) || fail "the import tests failed: $out
 $(grep -a -i 'error\|fail\|import' "$RUN/prog/hestor.log" | tail -20)"
-[[ $out == *"[  PASSED  ] 5 tests"* && $out != *"[  SKIPPED ]"* ]] || fail "the import tests did not run: $out"
+[[ $out == *"[  PASSED  ] 6 tests"* && $out != *"[  SKIPPED ]"* ]] || fail "the import tests did not run: $out"
 
 codes=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID || ':' || SECURITY_CLASS_ID || ':' || trim(CLIENT_CODE), ',' ORDER BY CLIENT_CODE) FROM dbo.USER_SECC_CLIENT;")
 [[ $codes == "12345:8950:A1,12345:8950:A2" ]] || fail "dbo.USER_SECC_CLIENT holds '$codes'"
 limits=$(psql_db "$DB" <<<"SELECT string_agg(ORG_ID || ':' || MAX_CONNECTION, ',' ORDER BY ORG_ID) FROM dbo.ORG_CONNECTION;")
 [[ $limits == "8971:3,8972:9" ]] || fail "dbo.ORG_CONNECTION holds '$limits'"
 
-# The news rights' checks wait for the server's mend (see the disabled test
-# in RightsImportServerTest.cpp); run them with IMPORT_NEWS=1 and
-# --gtest_also_run_disabled_tests then.
-if [[ ${IMPORT_NEWS:-0} == 1 ]]; then
-    news=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID || ':' || NEWS_AGENCY_CODE, ',' ORDER BY USER_ID) FROM dbo.USER_NA_PERM;")
-    [[ $news == "600:NA1" ]] || fail "dbo.USER_NA_PERM holds '$news'"
-    mode=$(psql_db "$DB" <<<"SELECT trim(MODE) FROM dbo.USERS WHERE USER_ID = 600;")
-    [[ $mode == *n* ]] || fail "user 600's MODE is '$mode', without n"
-    untouched=$(psql_db "$DB" <<<"SELECT trim(MODE) FROM dbo.USERS WHERE USER_ID = 601;")
-    [[ $untouched == "s" ]] || fail "user 601's MODE changed to '$untouched'"
-fi
+news=$(psql_db "$DB" <<<"SELECT string_agg(USER_ID || ':' || NEWS_AGENCY_CODE, ',' ORDER BY USER_ID) FROM dbo.USER_NA_PERM;")
+[[ $news == "600:NA1" ]] || fail "dbo.USER_NA_PERM holds '$news'"
+mode=$(psql_db "$DB" <<<"SELECT trim(MODE) FROM dbo.USERS WHERE USER_ID = 600;")
+[[ $mode == *n* ]] || fail "user 600's MODE is '$mode', without n"
+untouched=$(psql_db "$DB" <<<"SELECT trim(MODE) FROM dbo.USERS WHERE USER_ID = 601;")
+[[ $untouched == "s" ]] || fail "user 601's MODE changed to '$untouched'"
 
 if ((failures)); then
     echo "rights imports on the server: $failures failed"
