@@ -179,11 +179,14 @@ void BM_Floor_DictionaryOnly(benchmark::State& state)
             const std::string_view value = TrimView(line.substr(eq + 1));
             bytes[key.data() + key.size() - bytes] = '\0';
             bytes[value.data() + value.size() - bytes] = '\0';
-            if (runs.back().last > runs.back().first && !less(store->entries.back().first, key))
+            if (runs.back().last > runs.back().first &&
+                !less(DL::TIniParsedText::KeyOf(bytes, store->entries.back()), key))
             {
                 runs.back().sorted = false;
             }
-            store->entries.emplace_back(DL::TIniText(key), DL::TIniText(value));
+            store->entries.push_back({static_cast<uint32_t>(key.data() - bytes), static_cast<uint32_t>(key.size()),
+                                      static_cast<uint32_t>(value.data() - bytes),
+                                      static_cast<uint32_t>(value.size())});
             runs.back().last = store->entries.size();
         }
     }

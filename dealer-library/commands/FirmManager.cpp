@@ -9,6 +9,8 @@
 #include "StringUtils.h"
 
 #include <cstring>
+#include <dlfcn.h>
+#include <malloc.h>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -352,6 +354,15 @@ int32_t MDL_LoadSettingsForFirmFromText(const char* firm, const std::string& tex
     return m_firmManager.AddInfoStorage(firm, text) == nullptr ? MDL_NO_FIRM_LIBRARY : MDL_OK;
 }
 
+void MDL_GiveBackFreedMemory()
+{
+    using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
+    static const auto mallctl = reinterpret_cast<Mallctl>(::dlsym(RTLD_DEFAULT, "mallctl"));
+    // "arena.<MALLCTL_ARENAS_ALL>.purge": every arena at once.
+    if (mallctl == nullptr || mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0) != 0)
+        ::malloc_trim(0);
+}
+
 int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
 {
     ESettingsTextFault found = ESettingsTextFault::None;
@@ -365,6 +376,7 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
         return MDL_INVALID_ARGUMENT;
     }
     const bool empty = text.empty();
+    const bool large = text.size() >= kLargeSettingsText;
     std::string rendered;
     // The rendering is about as long as the text: room for it is made at
     // once, so that it is not grown by doubling, the old and the new block
@@ -384,6 +396,11 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
         // parsed library and the ordering never hold the text at once.
         auto storage = std::make_unique<DL::TInfoStorage>(std::move(text), true);
         text = std::string();
+        // The reading freed blocks as it grew (its entries, its runs), which
+        // the allocator keeps resident; the rendering is about to take as
+        // much again, so they are given back first.
+        if (large)
+            MDL_GiveBackFreedMemory();
         if (!empty && storage->Hub().GetOldParserPointer()->GetSections().empty())
         {
             *fault = ESettingsTextFault::NoSection;
@@ -391,6 +408,11 @@ int32_t MDL_NormaliseSettingsText(std::string& text, ESettingsTextFault* fault)
         }
         storage->Hub().RenderUnordered(rendered, true);
     }
+    // What the library held is freed but still kept by the allocator; the
+    // ordering next holds the rendering twice over, so it is given back
+    // first rather than held beside them.
+    if (large)
+        MDL_GiveBackFreedMemory();
     if (!NormalizeSettingsText(rendered))
         return MDL_NOT_COMPLETED;
     text = std::move(rendered);

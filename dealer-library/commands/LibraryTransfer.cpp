@@ -14,8 +14,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <dlfcn.h>
-#include <malloc.h>
 #include <unistd.h>
 
 namespace
@@ -173,22 +171,7 @@ private:
 
 // A request text at least this large is worth handing the memory its
 // handling freed back to the system for, stored or not.
-constexpr std::size_t kLargeText = std::size_t{8} << 20;
-
-// The allocator keeps what a large store freed (its text, the parsed library,
-// the rendering) for later requests, and with no allocations to drive its
-// own decay an idle server would hold it on. The release server allocates
-// through jemalloc: all its arenas are purged through mallctl, looked up at
-// run time since other builds go without it; else the C library's heap is
-// trimmed.
-void GiveBackFreedMemory()
-{
-    using Mallctl = int (*)(const char*, void*, std::size_t*, void*, std::size_t);
-    static const auto mallctl = reinterpret_cast<Mallctl>(::dlsym(RTLD_DEFAULT, "mallctl"));
-    // "arena.<MALLCTL_ARENAS_ALL>.purge": every arena at once.
-    if (mallctl == nullptr || mallctl("arena.4096.purge", nullptr, nullptr, nullptr, 0) != 0)
-        ::malloc_trim(0);
-}
+constexpr std::size_t kLargeText = kLargeSettingsText;
 
 // A store replaces and then drops whatever library the function layer holds
 // under the library name, as loading the text under that name did.
@@ -362,7 +345,7 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
     // alert) are freed by now but still held by the allocator: given back
     // before the text is read, they do not add to what the reading holds.
     if (request.data.size() >= kLargeText)
-        GiveBackFreedMemory();
+        MDL_GiveBackFreedMemory();
 
     int result = request.cancel;
     // The text's length as the closing log line gives it: the stored text's
@@ -481,7 +464,7 @@ int SaveDLFile(CAlert& alert, int user, int kind, tagDL_work& state, int port, c
     }
     std::string().swap(request.data);
     if (sent >= kLargeText)
-        GiveBackFreedMemory();
+        MDL_GiveBackFreedMemory();
     devent(0, "User[%d], call out SaveDLFile for port[%d], library name[%s]cancel[%d]size[%d]user[%d]busy[%d].", user,
            port, request.firm.c_str(), result, static_cast<int>(size), holder.first, holder.second);
     if (refused != nullptr)

@@ -17,7 +17,7 @@ namespace
 constexpr int32_t NOT_WRITTEN = -2;
 constexpr size_t MAX_CODE = 12;
 
-const DL::TIniText* param(const TSettingsSection& section, const std::string& key)
+DL::TIniFound param(const TSettingsSection& section, const std::string& key)
 {
     return TIniParser::FindParam(&section, key);
 }
@@ -25,19 +25,19 @@ const DL::TIniText* param(const TSettingsSection& section, const std::string& ke
 // The leading number, or -2 for an absent or empty key.
 int32_t number(const TSettingsSection& section, const std::string& key, int32_t absent = NOT_WRITTEN)
 {
-    const DL::TIniText* value = param(section, key);
+    const DL::TIniFound value = param(section, key);
     return value == nullptr || value->empty() ? absent : TIniParser::ReadInt(*value);
 }
 
 double decimal(const TSettingsSection& section, const std::string& key)
 {
-    const DL::TIniText* value = param(section, key);
+    const DL::TIniFound value = param(section, key);
     return value == nullptr || value->empty() ? NOT_WRITTEN : TIniParser::ReadDouble(*value);
 }
 
 std::string text(const TSettingsSection& section, const std::string& key)
 {
-    const DL::TIniText* value = param(section, key);
+    const DL::TIniFound value = param(section, key);
     return value == nullptr ? std::string() : *value;
 }
 
@@ -272,19 +272,19 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
         }
     }
 
-    const DL::TIniText* ignoreTransfer = param(section, "CLASSESWITHIGNORERSTRTRANSFER");
+    const DL::TIniFound ignoreTransfer = param(section, "CLASSESWITHIGNORERSTRTRANSFER");
     target.m_classesWithIgnoreRstrTransfer =
         ignoreTransfer == nullptr ? std::vector<std::string>() : split(StrUpper(*ignoreTransfer));
     const TClientMarginRestrictionsBody& listSource = isBaseSection ? global : base;
     const auto fastList = [&](TIniParser::EIniParamCodeNum key, TFastStringList TClientMarginRestrictionsBody::*field)
     {
-        const DL::TIniText* value = param(section, up(key));
+        const DL::TIniFound value = param(section, up(key));
         (target.*field).ParseString(value != nullptr ? StrUpper(*value) : (listSource.*field).ToStr(), MAX_CODE, ",");
     };
     fastList(TIniParser::ipcClassesWithIgnoreRstrNMBuy, &TClientMarginRestrictionsBody::m_classesWithIgnoreRstrNMBuy);
     fastList(TIniParser::ipcAddLockedBoardsClasses, &TClientMarginRestrictionsBody::m_lockedBoardsClasses);
 
-    const DL::TIniText* description = param(section, up(TIniParser::ipcTemplateDescription));
+    const DL::TIniFound description = param(section, up(TIniParser::ipcTemplateDescription));
     target.m_templateDescription = description != nullptr ? *description : global.m_templateDescription;
     const int32_t netting = number(section, up(TIniParser::ipcMDPlusDefaultNettingType));
     target.m_mdPlusDefaultNettingType =
@@ -292,7 +292,7 @@ void TCacheOfClientMarginRestrictions::ParseSettingsFromSection(const TSettingsS
     const int32_t rstrTransfer = number(section, up(TIniParser::ipcRstrTransfer), -1);
     target.m_rstrTransferRaw =
         rstrTransfer != NOT_WRITTEN ? rstrTransfer : (isBaseSection ? -1 : base.m_rstrTransferRaw);
-    const DL::TIniText* mainClasses = param(section, up(TIniParser::ipcMainMarginClasses));
+    const DL::TIniFound mainClasses = param(section, up(TIniParser::ipcMainMarginClasses));
     mainMarginClasses(target, mainClasses != nullptr ? *mainClasses : global.m_mainMarginClassesText);
 
     parseListAndCodeKeys(section, target, base, isBaseSection);

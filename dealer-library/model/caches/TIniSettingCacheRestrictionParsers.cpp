@@ -485,7 +485,7 @@ void TCacheOfRestrictions::ParseGlobalSoftSecurityAllowed(TRestrictions*, const 
 void TCacheOfRestrictions::ParseAllowedIsinPrefix(TRestrictions* record, const std::string&,
                                                   const TSettingsSection& entries) const
 {
-    if (const DL::TIniText* value = TIniParser::FindParam(&entries, TIniParser::ipcAllowedISINPrefix))
+    if (const DL::TIniFound value = TIniParser::FindParam(&entries, TIniParser::ipcAllowedISINPrefix))
     {
         parseIsinPrefixes(record->m_allowedIsinPrefix, std::string(), *value);
     }

@@ -40,7 +40,7 @@ std::unordered_map<std::string, std::string> TemplateSectionsByClient(const TIni
         {
             continue;
         }
-        const DL::TIniText* clients = TIniParser::FindParam(reader.SectionOf(written[i]), clientsKey);
+        const DL::TIniFound clients = TIniParser::FindParam(reader.SectionOf(written[i]), clientsKey);
         for (const std::string& client : BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
         {
             byClient.emplace(client, written[i]);

@@ -344,7 +344,7 @@ void TCacheOfSecurityRestrictions::ParseGlobalGeneral(TClientSecurityRestriction
                                                       const TSettingsSection& entries) const
 {
     TSectionContext context{this, record, {}, {}};
-    const DL::TIniText* ignore = TIniParser::FindParam(&entries, "IGNORECHECKLIMITS");
+    const DL::TIniFound ignore = TIniParser::FindParam(&entries, "IGNORECHECKLIMITS");
     if (ignore != nullptr)
     {
         ruleIgnoreCheckLimits(context, std::string(), *ignore);
@@ -540,7 +540,7 @@ void TCacheOfSecurityRestrictions::ParsePriceLimit(TPriceLimit& limit, EClassSet
 void TCacheOfSecurityRestrictions::ParseGlobalPriceLimit(TPriceLimit& limit, EClassSettingType level,
                                                          const TSettingsSection& section) const
 {
-    const DL::TIniText* middle = TIniParser::FindParam(&section, TIniParser::ipcMIDDLE);
+    const DL::TIniFound middle = TIniParser::FindParam(&section, TIniParser::ipcMIDDLE);
     limit.middlePriceType = middle == nullptr ? MDL_PRICE_NONE : TIniParser::GetPriceType(*middle);
     for (const auto& [name, value] : section)
     {
@@ -568,7 +568,7 @@ void TCacheOfSecurityRestrictions::parseSection(TClientSecurityRestrictions* rec
 {
     const auto text = [&section](TIniParser::EIniParamCodeNum code) -> std::string
     {
-        const DL::TIniText* value = TIniParser::FindParam(&section, code);
+        const DL::TIniFound value = TIniParser::FindParam(&section, code);
         return value == nullptr ? std::string() : *value;
     };
     record->m_priceLimit.middlePriceType = TIniParser::GetPriceType(text(TIniParser::ipcPriceLimit_MIDDLE));
@@ -578,11 +578,11 @@ void TCacheOfSecurityRestrictions::parseSection(TClientSecurityRestrictions* rec
         TIniParser::GetPriceType(text(TIniParser::ipcSoft_SecPriceLimit_MIDDLE));
     record->m_templateDescription = text(TIniParser::ipcTemplateDescription);
     TSectionContext context{this, record, {}, {}};
-    if (const DL::TIniText* main = TIniParser::FindParam(&section, "CURRENCY_MAIN"))
+    if (const DL::TIniFound main = TIniParser::FindParam(&section, "CURRENCY_MAIN"))
     {
         context.mainCurrency = *main;
     }
-    if (const DL::TIniText* main = TIniParser::FindParam(&section, "CURRENCY2_MAIN"))
+    if (const DL::TIniFound main = TIniParser::FindParam(&section, "CURRENCY2_MAIN"))
     {
         context.secondMainCurrency = *main;
     }

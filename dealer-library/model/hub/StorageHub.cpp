@@ -500,7 +500,7 @@ void TStorageHub::ReadKeyedSections()
 void TStorageHub::ReadVolatilityChangeScenarios()
 {
     const TSection* general = FindSection("General");
-    const DL::TIniText* value =
+    const DL::TIniFound value =
         general == nullptr ? nullptr : TIniParser::FindParam(general, "VolatilityChangeScenarios");
     if (value == nullptr)
         return;

@@ -30,6 +30,7 @@
 #include "TIniSettingCacheMargin.h"
 #include "ValueTypes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -197,7 +198,16 @@ public:
     // written so far.
     struct TRenderContext
     {
-        std::map<const TSection*, const std::string*> names;
+        // By the address of the section, sorted: a large library has a
+        // section a few lines, and a map would add a node for each.
+        std::vector<std::pair<const TSection*, const std::string*>> names;
+        const std::string* NameOf(const TSection* section) const
+        {
+            const auto found = std::lower_bound(names.begin(), names.end(), section,
+                                                [](const auto& entry, const TSection* key)
+                                                { return std::less<const TSection*>()(entry.first, key); });
+            return found != names.end() && found->first == section ? found->second : nullptr;
+        }
         std::set<std::string> marginOwners;
         // The records read for the rendering are not kept.
         bool once = false;
@@ -774,7 +784,7 @@ private:
     void CollectNamedTags() const;
     void ReadTariffPlanSection(const TIniSections::value_type& section, const std::string& upper);
     void ReadLimitSection(const TSection& section, const std::string& owner, bool isGeneral,
-                          const DL::TIniText* generalLimitKinds, std::set<int>& limitKinds) const;
+                          const DL::TIniFound generalLimitKinds, std::set<int>& limitKinds) const;
     // The tags, tag boards, limit kinds, margin-template marks and
     // securities with discounts are derived from the sections as they stand;
     // an edit that may change them marks them stale and the next read
@@ -797,14 +807,14 @@ private:
     void WriteBaseDiscCoeffLine(std::string& out) const;
 
     // General rows with reading rules of their own (value null: absent).
-    void ReadIncludeAccruedInt(const DL::TIniText* value);
-    void ReadCreditLags(const DL::TIniText* value);
-    void ReadSettlCodesRegardlessCalendar(const DL::TIniText* value);
-    void ReadDetailedDebugLog(const DL::TIniText* value);
-    void ReadMDPlusDefaultNettingType(const DL::TIniText* value);
-    void ReadBaseDiscCoeff(const DL::TIniText* value);
-    void ReadThresMarginCoeff(const DL::TIniText* value);
-    void ReadMultiCurrInstrClasses(const DL::TIniText* value);
+    void ReadIncludeAccruedInt(const DL::TIniFound value);
+    void ReadCreditLags(const DL::TIniFound value);
+    void ReadSettlCodesRegardlessCalendar(const DL::TIniFound value);
+    void ReadDetailedDebugLog(const DL::TIniFound value);
+    void ReadMDPlusDefaultNettingType(const DL::TIniFound value);
+    void ReadBaseDiscCoeff(const DL::TIniFound value);
+    void ReadThresMarginCoeff(const DL::TIniFound value);
+    void ReadMultiCurrInstrClasses(const DL::TIniFound value);
 
     static std::vector<std::string> SplitCodesOf(const std::string& text);
     // The General section of the reader, created when missing.

@@ -167,7 +167,7 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
     std::set<std::string> writtenKeys;
     // Keys a renderer took: kept as read when no renderer wrote them again,
     // so a line the record does not hold is never lost.
-    std::vector<std::pair<std::string, const TSection::value_type*>> taken;
+    std::vector<std::pair<std::string, TSection::value_type>> taken;
     const auto render = [&](const std::string& entryName, unsigned long key, Renderer member)
     {
         std::string text;
@@ -203,7 +203,7 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
                 break;
             }
             if (done)
-                taken.emplace_back(upper, &row);
+                taken.emplace_back(upper, row);
             else
                 result[upper] += row.first + "=" + row.second + "\n";
         }
@@ -220,7 +220,7 @@ void TStorageHub::GetRowFromSettings(std::string* out, TIniParser::ESectType cal
     for (const auto& [upper, row] : taken)
     {
         if (writtenKeys.count(upper) == 0)
-            result[upper] += row->first + "=" + row->second + "\n";
+            result[upper] += row.first + "=" + row.second + "\n";
     }
 
     std::string joined;
@@ -267,9 +267,8 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
     {
         if (context != nullptr && section != nullptr)
         {
-            const auto found = context->names.find(section);
-            if (found != context->names.end())
-                return *found->second;
+            if (const std::string* written = context->NameOf(section))
+                return *written;
         }
         std::string built;
         builder(&built, name, kind);
@@ -356,8 +355,11 @@ void TStorageHub::GetRowFromAllLkSettings(std::string* out, TIniParser::ESectTyp
 
 void TStorageHub::PrepareRendering(TRenderContext& context) const
 {
+    context.names.reserve(m_parser->GetSections().size());
     for (const auto& [name, section] : m_parser->GetSections())
-        context.names.emplace(&section, &name);
+        context.names.emplace_back(&section, &name);
+    std::sort(context.names.begin(), context.names.end(),
+              [](const auto& a, const auto& b) { return std::less<const TSection*>()(a.first, b.first); });
 }
 
 bool TStorageHub::RenderOwnedSection(const std::string& name, const TSection& section, TRenderContext& context,

@@ -199,7 +199,7 @@ void TStorageHub::ReadTariffPlanSection(const TIniSections::value_type& section,
 }
 
 void TStorageHub::ReadLimitSection(const TSection& section, const std::string& owner, bool isGeneral,
-                                   const DL::TIniText* generalLimitKinds, std::set<int>& limitKinds) const
+                                   const DL::TIniFound generalLimitKinds, std::set<int>& limitKinds) const
 {
     const std::string& limitKindsKey = ParamUp(TIniParser::ipcLimitKinds);
     const std::string& mainMarginKey = ParamUp(TIniParser::ipcMainMarginClasses);
@@ -277,7 +277,7 @@ void TStorageHub::RebuildSectionIndexes() const
     m_allSecsWithDiscs.clear();
     CollectNamedTags();
 
-    const DL::TIniText* generalLimitKinds = nullptr;
+    DL::TIniFound generalLimitKinds = nullptr;
     if (const TSection* general = FindSection(TIniParser::GetIniSectCode(iscGeneral).c_str()))
     {
         const auto kinds = general->find(TIniParser::GetIniParamCode(TIniParser::ipcLimitKinds));

@@ -8,11 +8,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 #include <cstring>
 #include <iterator>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -166,6 +167,10 @@ size_t byteOrderMarkSize(std::string_view text)
 void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const char* const source, const size_t size,
                char comment, TIniSections* sections, TClientCvalSection& cval, TSectionOrder* order)
 {
+    if (store->size > TIniParsedText::kMaxSize)
+    {
+        throw std::length_error("a settings text of 4 GiB or more cannot be read");
+    }
     TOrderRecorder recorder(order, *sections);
     const std::string& clientCvalUp = TIniParser::GetIniSectCodeUp(iscClientCval);
     size_t copied = source == nullptr ? size : 0;
@@ -195,6 +200,8 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         bool sorted;
     };
     auto& parsed = store->entries;
+    // Entries give their places from the start of the store's bytes.
+    const char* const base = store->data();
     // A first guess small beside the text: the entries are sized from the
     // lines read once it runs full.
     parsed.reserve(size / 256);
@@ -341,7 +348,7 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         // comment sign, the line feed or the buffer's own NUL.
         bytes[keyLast - bytes] = '\0';
         bytes[lineLast - bytes] = '\0';
-        if (sorted && parsed.size() > runFirst && !less(parsed.back().first, key))
+        if (sorted && parsed.size() > runFirst && !less(TIniParsedText::KeyOf(base, parsed.back()), key))
         {
             sorted = false;
         }
@@ -349,7 +356,8 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         {
             reserveFor(parsed, from, size);
         }
-        parsed.emplace_back(TIniText(key), TIniText(value));
+        parsed.push_back({static_cast<uint32_t>(key.data() - base), static_cast<uint32_t>(key.size()),
+                          static_cast<uint32_t>(value.data() - base), static_cast<uint32_t>(value.size())});
     }
     closeRun();
     recorder.Finish(*sections);
@@ -363,10 +371,12 @@ void parseInto(std::shared_ptr<TIniParsedText> store, char* const bytes, const c
         {
             const auto first = parsed.begin() + static_cast<std::ptrdiff_t>(run.first);
             const auto last = parsed.begin() + static_cast<std::ptrdiff_t>(run.last);
-            std::stable_sort(first, last, [&less](const auto& a, const auto& b) { return less(a.first, b.first); });
+            const auto keyLess = [&less, base](const TIniParsedEntry& a, const TIniParsedEntry& b)
+            { return less(TIniParsedText::KeyOf(base, a), TIniParsedText::KeyOf(base, b)); };
+            std::stable_sort(first, last, keyLess);
             const auto kept = std::unique(first, last,
-                                          [&less](const auto& a, const auto& b)
-                                          { return !less(a.first, b.first) && !less(b.first, a.first); });
+                                          [&keyLess](const TIniParsedEntry& a, const TIniParsedEntry& b)
+                                          { return !keyLess(a, b) && !keyLess(b, a); });
             run.last = static_cast<size_t>(kept - parsed.begin());
             run.sorted = true;
         }

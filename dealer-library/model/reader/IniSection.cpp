@@ -85,7 +85,13 @@ void TIniSection::unshare()
 {
     if (m_runFirst != nullptr)
     {
-        m_entries.assign(m_runFirst, m_runLast);
+        const char* const base = m_text->data();
+        m_entries.clear();
+        m_entries.reserve(static_cast<size_t>(m_runLast - m_runFirst));
+        for (const TIniParsedEntry* entry = m_runFirst; entry != m_runLast; ++entry)
+        {
+            m_entries.emplace_back(TIniParsedText::KeyOf(base, *entry), TIniParsedText::ValueOf(base, *entry));
+        }
         m_runFirst = nullptr;
         m_runLast = nullptr;
     }
@@ -143,17 +149,28 @@ size_t TIniSection::indexOf(std::string_view key, bool& found) const
 {
     // Keys are mostly looked up and added in order: the last entry is
     // tried before the search.
-    const value_type* const first = begin();
-    const value_type* const last = end();
-    if (first == last || kLess(last[-1].first, key))
+    const size_t count = size();
+    if (count == 0 || kLess(keyAt(count - 1), key))
     {
         found = false;
-        return static_cast<size_t>(last - first);
+        return count;
     }
-    const auto it = std::lower_bound(first, last, key,
-                                     [](const value_type& entry, std::string_view k) { return kLess(entry.first, k); });
-    found = !kLess(key, it->first);
-    return static_cast<size_t>(it - first);
+    size_t low = 0;
+    size_t high = count - 1;
+    while (low < high)
+    {
+        const size_t middle = low + (high - low) / 2;
+        if (kLess(keyAt(middle), key))
+        {
+            low = middle + 1;
+        }
+        else
+        {
+            high = middle;
+        }
+    }
+    found = !kLess(key, keyAt(low));
+    return low;
 }
 
 TIniSection::const_iterator TIniSection::find(std::string_view key) const
@@ -163,14 +180,20 @@ TIniSection::const_iterator TIniSection::find(std::string_view key) const
     return found ? begin() + i : end();
 }
 
-const TIniText& TIniSection::at(std::string_view key) const
+TIniText TIniSection::at(std::string_view key) const
 {
     const auto it = find(key);
     if (it == end())
     {
         throw std::out_of_range("settings section has no such key");
     }
-    return it->second;
+    return it.value();
+}
+
+TIniFound TIniSection::value(std::string_view key) const
+{
+    const auto it = find(key);
+    return it == end() ? TIniFound() : TIniFound(it.value());
 }
 
 TIniSection::const_iterator TIniSection::lower_bound(std::string_view key) const
@@ -198,7 +221,7 @@ std::pair<TIniSection::iterator, bool> TIniSection::emplace(std::string_view key
 
 TIniSection::TValueRef TIniSection::operator[](std::string_view key)
 {
-    return TValueRef(*this, emplace(key, std::string_view()).first->first);
+    return TValueRef(*this, emplace(key, std::string_view()).first.key());
 }
 
 TIniSection::iterator TIniSection::insert_or_assign(std::string_view key, std::string_view value)
@@ -259,12 +282,10 @@ bool operator==(const TIniSection& a, const TIniSection& b)
     {
         return false;
     }
-    for (size_t i = 0; i < a.size(); ++i)
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
     {
-        const auto& x = a.begin()[i];
-        const auto& y = b.begin()[i];
-        if (std::string_view(x.first) != std::string_view(y.first) ||
-            std::string_view(x.second) != std::string_view(y.second))
+        if (std::string_view(x.key()) != std::string_view(y.key()) ||
+            std::string_view(x.value()) != std::string_view(y.value()))
         {
             return false;
         }
@@ -272,20 +293,21 @@ bool operator==(const TIniSection& a, const TIniSection& b)
     return true;
 }
 
-void TIniSection::AdoptParsed(const std::shared_ptr<const TIniParsedText>& text, const value_type* first,
-                              const value_type* last, bool sorted)
+void TIniSection::AdoptParsed(const std::shared_ptr<const TIniParsedText>& text, const TIniParsedEntry* first,
+                              const TIniParsedEntry* last, bool sorted)
 {
     if (first == last)
     {
         return;
     }
-    const std::span<const value_type> parsed(first, last);
+    const char* const base = text->data();
+    const std::span<const TIniParsedEntry> parsed(first, last);
     if (m_text != nullptr && m_text != text)
     {
         // Read before from another text: these entries are copied in.
-        for (const value_type& entry : parsed)
+        for (const TIniParsedEntry& entry : parsed)
         {
-            emplace(entry.first, entry.second);
+            emplace(TIniParsedText::KeyOf(base, entry), TIniParsedText::ValueOf(base, entry));
         }
         return;
     }
@@ -303,7 +325,12 @@ void TIniSection::AdoptParsed(const std::shared_ptr<const TIniParsedText>& text,
     // Keys out of order or repeated, or the section met again: the new
     // entries are sorted (a repeated key's first value first) and merged
     // behind the present ones, which win.
-    std::vector<value_type> incoming(first, last);
+    std::vector<value_type> incoming;
+    incoming.reserve(parsed.size());
+    for (const TIniParsedEntry& entry : parsed)
+    {
+        incoming.emplace_back(TIniParsedText::KeyOf(base, entry), TIniParsedText::ValueOf(base, entry));
+    }
     if (!sorted)
     {
         std::stable_sort(incoming.begin(), incoming.end(),

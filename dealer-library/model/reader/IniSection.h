@@ -2,8 +2,9 @@
 // are read into one buffer that every section parsed from it shares, and a
 // section's names and values are views into that buffer, sorted by name.
 // The entries themselves are shared too: the reader keeps all of them in
-// one vector, and a section not edited since it was read answers from its
-// run of that vector. Reading a library thus costs no allocation per
+// one vector, as places in the buffer of 16 bytes each, and a section not
+// edited since it was read answers from its run of that vector, handing its
+// entries out by value. Reading a library thus costs no allocation per
 // section or parameter. The first edit copies the section's run into a
 // vector of its own. A text written by an edit is owned by the section
 // itself, in nodes that never move, so its view stays valid; a copy of a
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <forward_list>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -139,12 +141,27 @@ void ReleaseTextCopy(char* bytes, size_t capacity) noexcept;
 // Gives the kept buffer back to the system.
 void DropKeptTextCopy() noexcept;
 
+// One parameter as the grammar read it: where its name and value lie in
+// the text. Sixteen bytes, where two views would take thirty-two: a large
+// library holds one of these a line, and a store holds its library beside
+// the text and the rendering at once.
+struct TIniParsedEntry
+{
+    uint32_t key;
+    uint32_t keySize;
+    uint32_t value;
+    uint32_t valueSize;
+};
+
 // A text as the grammar read it: its bytes, a NUL behind each kept name and
 // value, and every parameter read, section after section. It never changes
 // once read; sections parsed from it hold it, and those not edited since
 // hold a run of its entries.
 struct TIniParsedText
 {
+    // The entries give places as 32-bit offsets into the bytes.
+    static constexpr size_t kMaxSize = UINT32_MAX;
+
     // The bytes are a copy the reader made, or the string a caller handed
     // over; a NUL stands at data()[size].
     struct TFreeBytes
@@ -158,9 +175,49 @@ struct TIniParsedText
     std::unique_ptr<char[], TFreeBytes> copy;
     std::string handed;
     size_t size = 0;
-    std::vector<std::pair<TIniText, TIniText>> entries;
+    std::vector<TIniParsedEntry> entries;
 
     const char* data() const noexcept { return copy != nullptr ? copy.get() : handed.data(); }
+    // The name and the value of an entry as views into the bytes.
+    static TIniText KeyOf(const char* base, const TIniParsedEntry& entry) noexcept
+    {
+        return TIniText(std::string_view(base + entry.key, entry.keySize));
+    }
+    static TIniText ValueOf(const char* base, const TIniParsedEntry& entry) noexcept
+    {
+        return TIniText(std::string_view(base + entry.value, entry.valueSize));
+    }
+};
+
+// A value looked up in a section, or nothing: it holds the view itself, so
+// it stays valid as long as the parameter stays in the section, wherever
+// the section keeps its entries.
+class TIniFound
+{
+public:
+    TIniFound() noexcept = default;
+    TIniFound(std::nullptr_t) noexcept {}
+    explicit TIniFound(const TIniText& text) noexcept : m_text(text), m_found(true) {}
+    // The text an address shows, copied at once: the address may be of an
+    // entry that an iterator holds only until it moves.
+    TIniFound(const TIniText* text) noexcept : m_found(text != nullptr)
+    {
+        if (text != nullptr)
+        {
+            m_text = *text;
+        }
+    }
+    explicit operator bool() const noexcept { return m_found; }
+    friend bool operator==(const TIniFound& found, std::nullptr_t) noexcept { return !found.m_found; }
+    const TIniText& operator*() const noexcept { return m_text; }
+    const TIniText* operator->() const noexcept { return &m_text; }
+    // The text's address, valid while this object lives.
+    const TIniText* get() const& noexcept { return m_found ? &m_text : nullptr; }
+    const TIniText* get() const&& = delete;
+
+private:
+    TIniText m_text;
+    bool m_found = false;
 };
 
 class TIniSection
@@ -172,8 +229,99 @@ public:
     using size_type = size_t;
     using key_compare = StringMapComparerFunc;
     // Entries are read through the section only: a text is changed by the
-    // section's edits, which keep its storage.
-    using const_iterator = const value_type*;
+    // section's edits, which keep its storage. An entry is handed out by
+    // value: a section as read holds its run of the text's compact
+    // entries, which have no pair to point at. What an arrow shows lives in
+    // the iterator until it moves; the texts themselves stay as long as
+    // their parameter does, so keep a text, not its address.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = TIniSection::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const value_type*;
+        using reference = value_type;
+
+        const_iterator() noexcept = default;
+        value_type operator*() const noexcept
+        {
+            return m_own != nullptr ? *m_own
+                                    : value_type(TIniParsedText::KeyOf(m_base, *m_parsed),
+                                                 TIniParsedText::ValueOf(m_base, *m_parsed));
+        }
+        const value_type* operator->() const noexcept
+        {
+            if (m_own != nullptr)
+            {
+                return m_own;
+            }
+            m_current = **this;
+            return &m_current;
+        }
+        value_type operator[](difference_type n) const noexcept { return *(*this + n); }
+        TIniText key() const noexcept
+        {
+            return m_own != nullptr ? m_own->first : TIniParsedText::KeyOf(m_base, *m_parsed);
+        }
+        TIniText value() const noexcept
+        {
+            return m_own != nullptr ? m_own->second : TIniParsedText::ValueOf(m_base, *m_parsed);
+        }
+
+        const_iterator& operator+=(difference_type n) noexcept
+        {
+            if (m_own != nullptr)
+            {
+                m_own += n;
+            }
+            else
+            {
+                m_parsed += n;
+            }
+            return *this;
+        }
+        const_iterator& operator-=(difference_type n) noexcept { return *this += -n; }
+        const_iterator& operator++() noexcept { return *this += 1; }
+        const_iterator& operator--() noexcept { return *this += -1; }
+        const_iterator operator++(int) noexcept
+        {
+            const_iterator was = *this;
+            ++*this;
+            return was;
+        }
+        const_iterator operator--(int) noexcept
+        {
+            const_iterator was = *this;
+            --*this;
+            return was;
+        }
+        friend const_iterator operator+(const_iterator it, difference_type n) noexcept { return it += n; }
+        friend const_iterator operator+(difference_type n, const_iterator it) noexcept { return it += n; }
+        friend const_iterator operator-(const_iterator it, difference_type n) noexcept { return it -= n; }
+        friend difference_type operator-(const const_iterator& a, const const_iterator& b) noexcept
+        {
+            return a.m_own != nullptr || b.m_own != nullptr ? a.m_own - b.m_own : a.m_parsed - b.m_parsed;
+        }
+        friend bool operator==(const const_iterator& a, const const_iterator& b) noexcept
+        {
+            return a.m_own == b.m_own && a.m_parsed == b.m_parsed;
+        }
+        friend bool operator<(const const_iterator& a, const const_iterator& b) noexcept { return b - a > 0; }
+        friend bool operator>(const const_iterator& a, const const_iterator& b) noexcept { return b < a; }
+        friend bool operator<=(const const_iterator& a, const const_iterator& b) noexcept { return !(b < a); }
+        friend bool operator>=(const const_iterator& a, const const_iterator& b) noexcept { return !(a < b); }
+
+    private:
+        friend class TIniSection;
+        explicit const_iterator(const value_type* own) noexcept : m_own(own) {}
+        const_iterator(const TIniParsedEntry* parsed, const char* base) noexcept : m_parsed(parsed), m_base(base) {}
+
+        const value_type* m_own = nullptr;
+        const TIniParsedEntry* m_parsed = nullptr;
+        const char* m_base = nullptr;
+        mutable value_type m_current;
+    };
     using iterator = const_iterator;
 
     // The parameter a subscript names: assigning stores the text in the
@@ -195,8 +343,8 @@ public:
             const std::string value = other.text().str();
             return *this = std::string_view(value);
         }
-        const TIniText& text() const { return m_section->at(m_key); }
-        operator const TIniText&() const { return text(); }
+        TIniText text() const { return m_section->at(m_key); }
+        operator TIniText() const { return text(); }
         operator std::string() const { return text().str(); }
         const char* c_str() const { return text().c_str(); }
         bool empty() const { return text().empty(); }
@@ -216,15 +364,22 @@ public:
     TIniSection& operator=(TIniSection&& other) noexcept;
     ~TIniSection() = default;
 
-    const_iterator begin() const noexcept { return m_runFirst != nullptr ? m_runFirst : m_entries.data(); }
+    const_iterator begin() const noexcept
+    {
+        return m_runFirst != nullptr ? const_iterator(m_runFirst, m_text->data()) : const_iterator(m_entries.data());
+    }
     const_iterator end() const noexcept
     {
-        return m_runFirst != nullptr ? m_runLast : m_entries.data() + m_entries.size();
+        return m_runFirst != nullptr ? const_iterator(m_runLast, m_text->data())
+                                     : const_iterator(m_entries.data() + m_entries.size());
     }
     const_iterator cbegin() const noexcept { return begin(); }
     const_iterator cend() const noexcept { return end(); }
-    size_t size() const noexcept { return static_cast<size_t>(end() - begin()); }
-    bool empty() const noexcept { return begin() == end(); }
+    size_t size() const noexcept
+    {
+        return m_runFirst != nullptr ? static_cast<size_t>(m_runLast - m_runFirst) : m_entries.size();
+    }
+    bool empty() const noexcept { return size() == 0; }
 
     // The entry of the key, any case, or end().
     const_iterator find(std::string_view key) const;
@@ -232,7 +387,9 @@ public:
     bool contains(std::string_view key) const { return find(key) != end(); }
     // The value of the key (any case); throws std::out_of_range when the
     // key is missing.
-    const TIniText& at(std::string_view key) const;
+    TIniText at(std::string_view key) const;
+    // The value of the key (any case), or nothing.
+    TIniFound value(std::string_view key) const;
     // The first entry not before the key.
     const_iterator lower_bound(std::string_view key) const;
 
@@ -303,13 +460,18 @@ public:
     // the section holds already, and repeated keys, keep their first value.
     // A sorted run of a section met once is held as it is, not copied:
     // the entries must stay where they are as long as the text does.
-    void AdoptParsed(const std::shared_ptr<const TIniParsedText>& text, const value_type* first, const value_type* last,
-                     bool sorted);
+    void AdoptParsed(const std::shared_ptr<const TIniParsedText>& text, const TIniParsedEntry* first,
+                     const TIniParsedEntry* last, bool sorted);
 
 private:
     // Before an edit: the run read from the text becomes the section's own.
     void unshare();
     size_t indexOf(std::string_view key, bool& found) const;
+    TIniText keyAt(size_t index) const noexcept
+    {
+        return m_runFirst != nullptr ? TIniParsedText::KeyOf(m_text->data(), m_runFirst[index])
+                                     : m_entries[index].first;
+    }
     bool inText(std::string_view text) const noexcept;
     TIniText own(std::string_view text);
     void release(const TIniText& text) noexcept;
@@ -320,8 +482,8 @@ private:
     // The section's own entries, once it was edited (or built by hand).
     std::vector<value_type> m_entries;
     // While the section is as read: its run of the text's entries.
-    const value_type* m_runFirst = nullptr;
-    const value_type* m_runLast = nullptr;
+    const TIniParsedEntry* m_runFirst = nullptr;
+    const TIniParsedEntry* m_runLast = nullptr;
     // The text the section was read from, or null.
     std::shared_ptr<const TIniParsedText> m_text;
     // The texts the section owns: nodes never move, so views stay valid.

@@ -365,7 +365,9 @@ void TNonCompBidRestrData::Init(const TSettingsSection& section)
     }
     for (const auto& [key, value] : section)
     {
-        if (excluded != section.end() && &key == &excluded->first)
+        // The excluded list's own entry, known by where its name lies: the
+        // entries are handed out by value, so their addresses tell nothing.
+        if (excluded != section.end() && key.data() == excluded.key().data())
         {
             continue;
         }

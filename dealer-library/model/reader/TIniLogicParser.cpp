@@ -150,7 +150,7 @@ std::string TIniLogicParser::sectionByLeverage(std::map<int32_t, std::string>& b
             {
                 continue;
             }
-            const DL::TIniText* value =
+            const DL::TIniFound value =
                 TIniParser::FindParam(m_reader.SectionOf(name), TIniParser::ipcIncludeClientsWithLeverage);
             std::set<std::string> items;
             DL::ParseRowWithDelimsToListRows(&items, value == nullptr ? std::string() : *value, ",");
@@ -199,7 +199,7 @@ std::vector<DL::TClientTemplateNames> TIniLogicParser::GetClientTemplateNames(st
             continue;
         }
         const std::string templateName = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        const DL::TIniText* clients = TIniParser::FindParam(m_reader.SectionOf(name), TIniParser::ipcClients);
+        const DL::TIniFound clients = TIniParser::FindParam(m_reader.SectionOf(name), TIniParser::ipcClients);
         for (const std::string& client : DL::BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
         {
             names.push_back({client, templateName});

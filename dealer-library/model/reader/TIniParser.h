@@ -332,37 +332,37 @@ public:
     }
     // The value text of a parameter, or null; valid while the parameter
     // stays in the section.
-    static const DL::TIniText* FindParam(const DL::TSettingsSection* section, const std::string& key);
-    static const DL::TIniText* FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code);
+    static DL::TIniFound FindParam(const DL::TSettingsSection* section, const std::string& key);
+    static DL::TIniFound FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code);
 
     template <class Section, class Key>
     char GetIniParamChar(const Section& section, const Key& key, char def) const
     {
-        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
+        const DL::TIniFound v = FindParam(SectionOf(section), keyText(key));
         return v == nullptr || v->empty() ? def : (*v)[0];
     }
     template <class Section, class Key>
     const std::string& GetIniParamString(const Section& section, const Key& key, const std::string& def) const
     {
-        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
+        const DL::TIniFound v = FindParam(SectionOf(section), keyText(key));
         return v == nullptr ? def : paramString(*v);
     }
     template <class Section, class Key>
     int32_t GetIniParamInt(const Section& section, const Key& key, int32_t def) const
     {
-        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
+        const DL::TIniFound v = FindParam(SectionOf(section), keyText(key));
         return v == nullptr || v->empty() ? def : ReadInt(*v);
     }
     template <class Section, class Key>
     bool GetIniParamBool(const Section& section, const Key& key, bool def) const
     {
-        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
+        const DL::TIniFound v = FindParam(SectionOf(section), keyText(key));
         return v == nullptr || v->empty() ? def : ReadInt(*v) != 0;
     }
     template <class Section, class Key>
     double GetIniParamDouble(const Section& section, const Key& key, double def) const
     {
-        const DL::TIniText* v = FindParam(SectionOf(section), keyText(key));
+        const DL::TIniFound v = FindParam(SectionOf(section), keyText(key));
         return v == nullptr || v->empty() ? def : ReadDouble(*v);
     }
     // strtol in base 10 kept to 32 bits; a text without a number reads 0.

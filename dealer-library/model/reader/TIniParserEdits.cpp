@@ -362,7 +362,7 @@ void TIniParser::GetRowFromTemplateSection(std::string* out, const std::string& 
         return;
     }
     const std::string& clientsKey = GetIniParamCode(ipcClients);
-    const DL::TIniText* clients = FindParam(&parameters, clientsKey);
+    const DL::TIniFound clients = FindParam(&parameters, clientsKey);
     *out = "[" + name + "]\n" + clientsKey + "=" + (clients == nullptr ? std::string() : *clients) + "\n";
     for (const auto& [key, value] : parameters)
     {

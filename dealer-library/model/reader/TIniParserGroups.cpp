@@ -192,14 +192,14 @@ int32_t readLimitKind(const std::string& name, size_t from)
 // describes it.
 bool templateId(const DL::TSettingsSection* section, const std::string& templateName, uint16_t& id)
 {
-    const DL::TIniText* description = TIniParser::FindParam(section, TIniParser::ipcTemplateDescription);
+    const DL::TIniFound description = TIniParser::FindParam(section, TIniParser::ipcTemplateDescription);
     return description != nullptr && DL::GetTemplateIDFromTemplateCode(*description, templateName, id);
 }
 
 std::set<std::string> listParam(const DL::TSettingsSection* section, TIniParser::EIniParamCodeNum code)
 {
     std::set<std::string> items;
-    if (const DL::TIniText* value = TIniParser::FindParam(section, code))
+    if (const DL::TIniFound value = TIniParser::FindParam(section, code))
     {
         DL::ParseRowWithDelimsToListRows(&items, *value, ",");
     }
@@ -727,7 +727,7 @@ bool TIniParser::FindTemplateString(const std::string& sectionName, const std::s
     auto cached = m_templateClientLists.find(sectionName);
     if (cached == m_templateClientLists.end())
     {
-        const DL::TIniText* clients = FindParam(SectionOf(sectionName), DL::StrUpper(GetIniParamCode(ipcClients)));
+        const DL::TIniFound clients = FindParam(SectionOf(sectionName), DL::StrUpper(GetIniParamCode(ipcClients)));
         std::vector<std::string> items = DL::BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false);
         std::sort(items.begin(), items.end());
         cached = m_templateClientLists.emplace(sectionName, std::move(items)).first;

@@ -48,9 +48,9 @@ void writeScalar(DL::TSettingsSection& keys, const std::string& p, const char* k
     }
 }
 
-const DL::TIniText* findScalar(const DL::TSettingsSection& keys, const char* key, const char* older)
+DL::TIniFound findScalar(const DL::TSettingsSection& keys, const char* key, const char* older)
 {
-    const DL::TIniText* found = TIniParser::FindParam(&keys, std::string(key));
+    const DL::TIniFound found = TIniParser::FindParam(&keys, std::string(key));
     return found != nullptr || older == nullptr ? found : TIniParser::FindParam(&keys, std::string(older));
 }
 
@@ -257,7 +257,7 @@ void TIniParser::GetPortfolioRiskConfigSettings(MDL_PortfolioRiskConfigSettings*
     MDL_PortfolioRiskConfigSettings* record =
         memory->ConstructPortfolioRiskConfigSettings(inter.size(), intra.size(), slopeCount);
 #define RISK_SCALAR(key, value, flag, kind, older)                                                                     \
-    if (const DL::TIniText* found = findScalar(section, key, older))                                                   \
+    if (const DL::TIniFound found = findScalar(section, key, older))                                                   \
     {                                                                                                                  \
         record->flag = true;                                                                                           \
         read(*found, record->value);                                                                                   \

@@ -268,7 +268,7 @@ bool TIniParser::DoesSectionEmpty(const std::string& name) const
 
 std::vector<std::string> TIniParser::GetIniSettingByKey(const DL::TSettingsSection* section, const std::string& key)
 {
-    const DL::TIniText* value = FindParam(section, key);
+    const DL::TIniFound value = FindParam(section, key);
     return value == nullptr ? std::vector<std::string>() : DL::BoardListToVector(value->c_str(), ',', false);
 }
 
@@ -316,17 +316,16 @@ const DL::TSettingsSection* TIniParser::SectionOf(TSectionCIt it) const
     return it == m_sections.end() ? nullptr : &it->second;
 }
 
-const DL::TIniText* TIniParser::FindParam(const DL::TSettingsSection* section, const std::string& key)
+DL::TIniFound TIniParser::FindParam(const DL::TSettingsSection* section, const std::string& key)
 {
     if (section == nullptr)
     {
         return nullptr;
     }
-    const auto it = section->find(key);
-    return it == section->end() ? nullptr : &it->second;
+    return section->value(key);
 }
 
-const DL::TIniText* TIniParser::FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code)
+DL::TIniFound TIniParser::FindParam(const DL::TSettingsSection* section, EIniParamCodeNum code)
 {
     return FindParam(section, GetIniParamCode(code));
 }
@@ -405,7 +404,7 @@ long TIniParser::GetIniParamString(const char* section, const char* key, char* b
                                    const char* defaultValue) const
 {
     const std::string fallback = defaultValue == nullptr ? std::string() : std::string(defaultValue);
-    const DL::TIniText* found =
+    const DL::TIniFound found =
         section == nullptr || key == nullptr ? nullptr : FindParam(SectionOf(std::string(section)), std::string(key));
     const std::string& value = found == nullptr ? fallback : *found;
     if (buffer == nullptr || value.size() + 1 > size)

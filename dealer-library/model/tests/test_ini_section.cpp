@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -253,4 +255,50 @@ TEST(IniSection, AMovedFromSectionIsEmpty)
     EXPECT_EQ(dump(read), "n=new,");
     reader.reset();
     EXPECT_EQ(dump(assigned), "a=1,b=2,");
+}
+
+// A section as read holds places in its text, not pairs: its entries come
+// out by value, and what is kept of them stays right when the iterator moves
+// on and when the section or its copy is edited.
+TEST(IniSection, ASectionAsReadHandsOutItsEntriesByValue)
+{
+    auto reader = fromText("[S]\nb=2\nA=1\nc=\n[T]\nx=1\n");
+    const DL::TSettingsSection& s = reader->FindIniSectionRef("S");
+    ASSERT_EQ(s.end() - s.begin(), 3);
+    EXPECT_EQ(s.begin()[1].first, "b");
+    EXPECT_EQ(std::prev(s.end())->first, "c");
+    EXPECT_EQ((s.begin() + 2)->second, "");
+    EXPECT_EQ(std::strlen((s.begin() + 2)->second.c_str()), 0u);
+    EXPECT_EQ(s.lower_bound("B") - s.begin(), 1);
+    EXPECT_EQ(std::find_if(s.begin(), s.end(), [](const auto& entry) { return entry.second == "2"; })->first, "b");
+
+    // Texts kept while walking stay the entries they were taken from.
+    std::vector<DL::TIniText> keys;
+    std::vector<DL::TIniFound> values;
+    for (auto it = s.begin(); it != s.end(); ++it)
+    {
+        keys.push_back(it->first);
+        values.emplace_back(&it->second);
+    }
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_EQ(keys[0], "A");
+    EXPECT_EQ(*values[0], "1");
+    EXPECT_EQ(*values[1], "2");
+    EXPECT_EQ(*values[2], "");
+
+    const DL::TIniFound found = TIniParser::FindParam(&s, std::string("a"));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(*found, "1");
+    EXPECT_EQ(TIniParser::FindParam(&s, std::string("missing")), nullptr);
+    EXPECT_EQ(s.at("B"), "2");
+
+    DL::TSettingsSection copy = s;
+    EXPECT_TRUE(copy == s);
+    copy["a"] = "changed";
+    copy.erase("c");
+    EXPECT_EQ(dump(copy), "A=changed,b=2,");
+    EXPECT_EQ(dump(s), "A=1,b=2,c=,");
+    EXPECT_EQ(*found, "1");
+    EXPECT_FALSE(copy == s);
+    expectTerminated(copy);
 }

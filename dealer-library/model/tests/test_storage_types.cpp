@@ -2,6 +2,7 @@
 
 #include "FakeHub.h"
 #include "StorageTypes.h"
+#include "TIniParser.h"
 
 using namespace DL;
 
@@ -120,6 +121,27 @@ TEST(BidShares, SectionLines)
     EXPECT_TRUE(data.IsTrdAccInExList("L01X"));
     EXPECT_FALSE(data.IsTrdAccInExList(""));
     EXPECT_EQ(data.GetDefaultClassShareCode(), "<ALL>");
+}
+
+// The excluded accounts' own line is no share, in a section read from a text
+// as in one built by hand.
+TEST(BidShares, TheExcludedAccountsLineIsNoShare)
+{
+    TIniParser reader;
+    reader.InitFromText("[NonCompBidShareRestriction]\nTQBR=40\nExcludedTrdAccs=L01*,ACC1\n", ';');
+    TSettingsSection built;
+    built["TQBR"] = "40";
+    built["ExcludedTrdAccs"] = "L01*,ACC1";
+    const TSettingsSection* const sections[] = {&reader.FindIniSectionRef("NonCompBidShareRestriction"), &built};
+    for (const TSettingsSection* section : sections)
+    {
+        TNonCompBidRestrData data;
+        data.Init(*section);
+        EXPECT_EQ(data.GetRestrictions().size(), 1u);
+        EXPECT_EQ(data.GetRestrictions().count("TQBR"), 1u);
+        EXPECT_FALSE(data.IsAnyRestrOnClass("ExcludedTrdAccs"));
+        EXPECT_TRUE(data.IsTrdAccInExList("ACC1"));
+    }
 }
 
 TEST(CurrencyRiskExemptions, AllClassesAndPerClass)

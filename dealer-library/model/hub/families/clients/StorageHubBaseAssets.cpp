@@ -212,13 +212,13 @@ int32_t TStorageHub::GetSpotListForBaseAssetFromBaseAssetsGlobal(const char* ass
     const TSection* section = FindSection(kGlobalBaseAssets.c_str());
     if (section == nullptr)
         return MDL_NOT_FOUND;
-    const DL::TIniText* value = TIniParser::FindParam(section, asset);
+    const DL::TIniFound value = TIniParser::FindParam(section, asset);
     if (value == nullptr || value->empty())
         return MDL_NOT_FOUND;
     return HandOutSpots(value, out);
 }
 
-int32_t TStorageHub::HandOutSpots(const DL::TIniText* value, MDL_Array<MDL_AdditionalSpotActive>** out)
+int32_t TStorageHub::HandOutSpots(const DL::TIniFound value, MDL_Array<MDL_AdditionalSpotActive>** out)
 {
     if (value == nullptr)
         return MDL_NOT_FOUND;

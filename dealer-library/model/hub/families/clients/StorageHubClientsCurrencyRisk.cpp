@@ -94,7 +94,7 @@ int32_t TStorageHub::AddInstrumentForClassToInstrumentsWithoutCurrencyRiskSectio
     if (const int32_t found = ExemptionSectionOf(owner, scope, section); found != MDL_OK)
         return found;
     const std::string key = ExemptionKey(classCode);
-    const DL::TIniText* value = TIniParser::FindParam(&section->second, key);
+    const DL::TIniFound value = TIniParser::FindParam(&section->second, key);
     if (value == nullptr)
         return MDL_NOT_FOUND;
     // A class already exempt with every instrument stays so.
@@ -121,7 +121,7 @@ int32_t TStorageHub::RemoveInstrumentForClassFromInstrumentsWithoutCurrencyRiskS
     if (const int32_t found = ExemptionSectionOf(owner, scope, section); found != MDL_OK)
         return found;
     const std::string key = ExemptionKey(classCode);
-    const DL::TIniText* value = TIniParser::FindParam(&section->second, key);
+    const DL::TIniFound value = TIniParser::FindParam(&section->second, key);
     if (value == nullptr || *value == kAll)
         return MDL_NOT_FOUND;
     std::set<std::string> instruments = InstrumentsOf(*value);
@@ -196,7 +196,7 @@ int32_t TStorageHub::GetInstrumentListForClassFromInstrumentsWithoutCurrencyRisk
     if (const int32_t found = ExemptionSectionOf(owner, scope, section); found != MDL_OK)
         return found;
     const bool allClasses = StrUpper(classCode) == kAll;
-    const DL::TIniText* value = TIniParser::FindParam(&section->second, ExemptionKey(classCode));
+    const DL::TIniFound value = TIniParser::FindParam(&section->second, ExemptionKey(classCode));
     if (value == nullptr)
         return MDL_NOT_FOUND;
     if (*value == kAll)

@@ -18,7 +18,7 @@ const std::string kClients = "Clients";
 
 std::vector<std::string> ClientsOf(const TSettingsSection* section)
 {
-    const DL::TIniText* value = section == nullptr ? nullptr : TIniParser::FindParam(section, kClients);
+    const DL::TIniFound value = section == nullptr ? nullptr : TIniParser::FindParam(section, kClients);
     return value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', false);
 }
 

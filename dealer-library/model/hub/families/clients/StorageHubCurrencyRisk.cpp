@@ -151,7 +151,7 @@ int32_t TStorageHub::AddInstrumentForClassToInstrumentsWithoutCurrencyRiskGlobal
     std::set<std::string> instruments;
     if (instrument != kAll)
     {
-        const DL::TIniText* value = TIniParser::FindParam(&section->second, key);
+        const DL::TIniFound value = TIniParser::FindParam(&section->second, key);
         if (value != nullptr)
             instruments = InstrumentsOf(*value);
         instruments.insert(instrument);

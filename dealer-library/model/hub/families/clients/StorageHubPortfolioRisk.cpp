@@ -56,7 +56,7 @@ const char* const kDefaultTiers[] = {"T1", "T2", "T3"};
 const int32_t kDefaultTierTerms[] = {90, 180, 1000};
 
 // A value of the section: null when the key is missing.
-const DL::TIniText* ValueOf(const TSettingsSection* section, const std::string& key)
+DL::TIniFound ValueOf(const TSettingsSection* section, const std::string& key)
 {
     if (section == nullptr)
         return nullptr;
@@ -66,25 +66,25 @@ const DL::TIniText* ValueOf(const TSettingsSection* section, const std::string& 
 
 int32_t IntOf(const TSettingsSection* section, const std::string& key, int32_t fallback)
 {
-    const DL::TIniText* value = ValueOf(section, key);
+    const DL::TIniFound value = ValueOf(section, key);
     return value == nullptr || value->empty() ? fallback : TIniParser::ReadInt(*value);
 }
 
 double NumberOf(const TSettingsSection* section, const std::string& key, double fallback)
 {
-    const DL::TIniText* value = ValueOf(section, key);
+    const DL::TIniFound value = ValueOf(section, key);
     return value == nullptr || value->empty() ? fallback : TIniParser::ReadDouble(*value);
 }
 
 bool FlagOf(const TSettingsSection* section, const std::string& key, bool fallback)
 {
-    const DL::TIniText* value = ValueOf(section, key);
+    const DL::TIniFound value = ValueOf(section, key);
     return value == nullptr || value->empty() ? fallback : TIniParser::ReadInt(*value) != 0;
 }
 
 std::vector<std::string> ListOf(const TSettingsSection* section, const std::string& key)
 {
-    const DL::TIniText* value = ValueOf(section, key);
+    const DL::TIniFound value = ValueOf(section, key);
     if (value == nullptr || value->empty())
         return {};
     return BoardListToVector(value->c_str(), ',', false);
@@ -111,7 +111,7 @@ std::string MainCodeOf(const std::vector<std::string>& items)
 // The term to expiration under its key, else under its older spelling.
 double ExpirationTermOf(const TSettingsSection* section, const std::string& prefix, double fallback)
 {
-    const DL::TIniText* value = ValueOf(section, AccountKey(prefix, "EXPIRATIONMATDATETERM"));
+    const DL::TIniFound value = ValueOf(section, AccountKey(prefix, "EXPIRATIONMATDATETERM"));
     if (value != nullptr && !value->empty())
         return TIniParser::ReadDouble(*value);
     return NumberOf(section, AccountKey(prefix, "ExpMatDateTerm"), fallback);
@@ -275,7 +275,7 @@ void TStorageHub::FillDefaultSpreadLine(const std::string& name, const std::stri
     line.m_otherBaseAsset = other;
     line.m_firstLeg = firstLeg;
     line.m_secondLeg = secondLeg;
-    const DL::TIniText* value =
+    const DL::TIniFound value =
         ValueOf(FindSection(name.c_str()), AccountKey(prefix, kSpread + firstLeg + "_" + secondLeg));
     line.m_firstRate = line.m_secondRate = value == nullptr ? fallback : TIniParser::ReadDouble(*value);
     line.m_number = -1;
@@ -440,13 +440,13 @@ void TStorageHub::ParsePortfolioDefaultRiskConfigs(const std::string& name, cons
     }
 
     const TSection* global = FindSection(kGlobalName.c_str());
-    if (const DL::TIniText* tag = ValueOf(section, "BOARDTAG"))
+    if (const DL::TIniFound tag = ValueOf(section, "BOARDTAG"))
         SetCode(config.boardTag, *tag);
-    else if (const DL::TIniText* globalTag = ValueOf(global, "BOARDTAG"))
+    else if (const DL::TIniFound globalTag = ValueOf(global, "BOARDTAG"))
         SetCode(config.boardTag, *globalTag);
     else
         SetCode(config.boardTag, "EQTV");
-    const DL::TIniText* currency = ValueOf(section, "CURRENCY");
+    const DL::TIniFound currency = ValueOf(section, "CURRENCY");
     SetCode(config.currency, currency != nullptr ? *currency : m_baseCurrency);
     config.limitKind = IntOf(global, "LIMITKIND", 0);
     SetCode(config.baseAsset, base);

@@ -190,7 +190,7 @@ int32_t TStorageHub::GetSpreadTiersFromPortfolioRiskConfig(const std::string& na
     TIniParser::TSectionIt section;
     if (const int32_t found = ReadRiskSection(name, out != nullptr, section); found != MDL_OK)
         return found;
-    const DL::TIniText* value = TIniParser::FindParam(&section->second, kSpreadTiers);
+    const DL::TIniFound value = TIniParser::FindParam(&section->second, kSpreadTiers);
     const std::vector<std::string> items =
         value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', false);
     if (items.size() % 2 != 0)
@@ -269,7 +269,7 @@ int32_t TStorageHub::GetAdditionalBaseAssetsListFromPortfolioRiskConfig(const st
     TIniParser::TSectionIt section;
     if (const int32_t found = ReadRiskSection(name, out != nullptr, section); found != MDL_OK)
         return found;
-    const DL::TIniText* value = TIniParser::FindParam(&section->second, kAddBaseAssets);
+    const DL::TIniFound value = TIniParser::FindParam(&section->second, kAddBaseAssets);
     const std::vector<std::string> items =
         value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', true);
     if (items.empty())
@@ -309,7 +309,7 @@ int32_t TStorageHub::GetUsePGOFromGlobal(int* out)
     if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
     const TSection* general = FindSection("General");
-    const DL::TIniText* value = general == nullptr ? nullptr : TIniParser::FindParam(general, kUsePgo);
+    const DL::TIniFound value = general == nullptr ? nullptr : TIniParser::FindParam(general, kUsePgo);
     *out = value == nullptr ? 0 : static_cast<int>(std::strtol(value->c_str(), nullptr, 10));
     return MDL_OK;
 }
@@ -336,7 +336,7 @@ int32_t TStorageHub::GetUsePGOFromMarginSection(const char* code, int scope, int
     TIniParser::TSectionIt section;
     if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
         return found;
-    const DL::TIniText* value = TIniParser::FindParam(&section->second, kUsePgo);
+    const DL::TIniFound value = TIniParser::FindParam(&section->second, kUsePgo);
     *out = value == nullptr ? -1 : static_cast<int>(std::strtol(value->c_str(), nullptr, 10));
     return MDL_OK;
 }
@@ -385,7 +385,7 @@ constexpr std::size_t kTagLength = 4;
 
 std::vector<std::string> ItemsOf(const TSettingsSection& section, const std::string& key)
 {
-    const DL::TIniText* value = TIniParser::FindParam(&section, key);
+    const DL::TIniFound value = TIniParser::FindParam(&section, key);
     return value == nullptr ? std::vector<std::string>() : BoardListToVector(value->c_str(), ',', false);
 }
 
@@ -473,7 +473,7 @@ int32_t TStorageHub::RemoveTemplateClient(const std::string& prefix, const char*
     TIniParser::TSectionIt section = m_parser->FindIniSection((prefix + name));
     if (!m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;
-    const DL::TIniText* value = TIniParser::FindParam(&section->second, kClients);
+    const DL::TIniFound value = TIniParser::FindParam(&section->second, kClients);
     if (value == nullptr)
         return MDL_NOT_FOUND;
     // Decided by the list itself, not by whether the stored text would
@@ -501,7 +501,7 @@ int32_t TStorageHub::MoveTemplateClient(const std::string& prefix, bool emptyFir
     TIniParser::TSectionIt target = m_parser->FindIniSection((prefix + to));
     if (!m_parser->IsSectionExist(target))
         return MDL_TEMPLATE_MISSING;
-    const DL::TIniText* value = TIniParser::FindParam(&source->second, kClients);
+    const DL::TIniFound value = TIniParser::FindParam(&source->second, kClients);
     if (value == nullptr || !Lists(ItemsOf(source->second, kClients), client))
         return MDL_NOT_FOUND;
     m_parser->SetIniParam(source, kClients, RemoveFromStringList(*value, client));
@@ -562,7 +562,7 @@ int32_t TStorageHub::GetBoardTagFromPortfolioRiskConfigTemplate(const char* name
     const TSection* section = FindSection(RiskSectionName(name).c_str());
     if (section == nullptr)
         return MDL_TEMPLATE_MISSING;
-    const DL::TIniText* tag = TIniParser::FindParam(section, kBoardTag);
+    const DL::TIniFound tag = TIniParser::FindParam(section, kBoardTag);
     if (tag == nullptr || tag->empty())
         return MDL_NOT_FOUND;
     char* copy = m_memory.ConstructString(tag->size() + 1);
@@ -601,7 +601,7 @@ int32_t TStorageHub::SetMainAssetToPortfolioRiskConfigTemplate(const char* name,
     TIniParser::TSectionIt section = m_parser->FindIniSection(RiskSectionName(name));
     if (!m_parser->IsSectionExist(section))
         return MDL_TEMPLATE_MISSING;
-    const DL::TIniText* current = TIniParser::FindParam(&section->second, kMainAsset);
+    const DL::TIniFound current = TIniParser::FindParam(&section->second, kMainAsset);
     if (current == nullptr)
         return MDL_TEMPLATE_MISSING;
     if (*current == asset)
@@ -722,7 +722,7 @@ int32_t TStorageHub::GetPortfolioRiskConfigTemplatesList(MDL_Array<MDL_Portfolio
     {
         if (name.size() < prefix.size() || StrUpper(name.substr(0, prefix.size())) != prefix)
             continue;
-        const DL::TIniText* asset = TIniParser::FindParam(&section, kMainAsset);
+        const DL::TIniFound asset = TIniParser::FindParam(&section, kMainAsset);
         if (TIniParser::FindParam(&section, kClients) == nullptr || asset == nullptr || asset->size() > kCodeLength)
             continue;
         templates.emplace_back(name.substr(prefix.size()), *asset);
@@ -773,15 +773,15 @@ int32_t TStorageHub::GetMainSettingsFromPortfolioRiskConfigGlobal(MDL_MainSettin
         return MDL_OUT_OF_MEMORY;
     const auto number = [section](const char* key, int32_t& field)
     {
-        const DL::TIniText* value = TIniParser::FindParam(section, std::string(key));
+        const DL::TIniFound value = TIniParser::FindParam(section, std::string(key));
         if (value != nullptr)
             field = static_cast<int32_t>(std::strtol(value->c_str(), nullptr, 10));
         return value != nullptr;
     };
     // The tag is held to the four characters a board tag has, terminated.
-    if (const DL::TIniText* tag = TIniParser::FindParam(section, kBoardTag))
+    if (const DL::TIniFound tag = TIniParser::FindParam(section, kBoardTag))
         strncpy_0(record->boardTag, tag->substr(0, kTagLength), sizeof record->boardTag);
-    if (const DL::TIniText* currency = TIniParser::FindParam(section, std::string("Currency")))
+    if (const DL::TIniFound currency = TIniParser::FindParam(section, std::string("Currency")))
         strncpy_0(record->currency, currency->substr(0, kCodeLength), sizeof record->currency);
     if (number("LimitKind", record->limitKind))
         record->isLimitKind = record->limitKind >= 0;

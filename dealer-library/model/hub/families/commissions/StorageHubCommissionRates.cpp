@@ -141,11 +141,11 @@ int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromSection(const std::strin
     if (keys == nullptr)
         return MissingCommSection(isTemplate);
     MDL_CommissionTypeAndRate* record = m_memory.ConstructCommissionTypeAndRate();
-    const DL::TIniText* type = P::FindParam(keys, P::ipcCommissionType);
+    const DL::TIniFound type = P::FindParam(keys, P::ipcCommissionType);
     record->commissionType = type != nullptr ? P::ReadInt(*type) : m_useCommissionScale ? kTariffPlanType : 1;
     if (record->commissionType == kTariffPlanType)
     {
-        const DL::TIniText* plan = P::FindParam(keys, P::ipcTPName);
+        const DL::TIniFound plan = P::FindParam(keys, P::ipcTPName);
         CopyCode(record->TPName, sizeof record->TPName, plan == nullptr ? std::string() : *plan);
     }
     else if (record->commissionType > 0 && record->commissionType < static_cast<int32_t>(std::size(kTypeRates)))
@@ -153,10 +153,10 @@ int32_t TStorageHub::GetCommissionTypeAndSimpleRatesFromSection(const std::strin
         const TTypeRates& rates = kTypeRates[record->commissionType];
         for (const TRateKey* rate : {rates.first, rates.second})
             if (rate != nullptr)
-                if (const DL::TIniText* value = P::FindParam(keys, rate->key); value != nullptr)
+                if (const DL::TIniFound value = P::FindParam(keys, rate->key); value != nullptr)
                     record->*rate->field = P::ReadDouble(*value);
     }
-    if (const DL::TIniText* repo = P::FindParam(keys, P::ipcRepoBroker); repo != nullptr)
+    if (const DL::TIniFound repo = P::FindParam(keys, P::ipcRepoBroker); repo != nullptr)
         record->repoBrokerRate = P::ReadDouble(*repo);
     *out = record;
     return MDL_OK;
@@ -569,8 +569,8 @@ int32_t TStorageHub::GetTPNameFromSection(const std::string& section, char** out
     const TSection* keys = CommSection(section);
     if (keys == nullptr)
         return MissingCommSection(isTemplate);
-    const DL::TIniText* type = P::FindParam(keys, P::ipcCommissionType);
-    const DL::TIniText* plan = P::FindParam(keys, P::ipcTPName);
+    const DL::TIniFound type = P::FindParam(keys, P::ipcCommissionType);
+    const DL::TIniFound plan = P::FindParam(keys, P::ipcTPName);
     if (type == nullptr || P::ReadInt(*type) != kTariffPlanType || plan == nullptr)
         return MDL_NOT_FOUND;
     char* text = m_memory.ConstructString(13);
@@ -589,7 +589,7 @@ int32_t TStorageHub::SetTPNameToSection(const std::string& section, const char* 
     const auto it = m_parser->FindIniSection(section);
     if (!m_parser->IsSectionExist(it))
         return MissingCommSection(isTemplate);
-    const DL::TIniText* type = P::FindParam(&it->second, P::ipcCommissionType);
+    const DL::TIniFound type = P::FindParam(&it->second, P::ipcCommissionType);
     if (type == nullptr)
         return MDL_NOT_FOUND;
     if (P::ReadInt(*type) != kTariffPlanType)
@@ -609,7 +609,7 @@ int32_t TStorageHub::GetRepoBrokerRateFromSection(const std::string& section, do
     const TSection* keys = CommSection(section);
     if (keys == nullptr)
         return MissingCommSection(isTemplate);
-    const DL::TIniText* value = P::FindParam(keys, P::ipcRepoBroker);
+    const DL::TIniFound value = P::FindParam(keys, P::ipcRepoBroker);
     const double rate = value == nullptr ? -1.0 : P::ReadDouble(*value);
     if (IsUnset(rate))
         return MDL_NOT_FOUND;
@@ -696,8 +696,8 @@ int32_t TStorageHub::RemoveTPSettings(const char* plan, const MDL_Array<char*>* 
     {
         for (const auto& [code, section] : group)
         {
-            const DL::TIniText* owned = P::FindParam(section, P::ipcTPName);
-            const DL::TIniText* commissionType = P::FindParam(section, P::ipcCommissionType);
+            const DL::TIniFound owned = P::FindParam(section, P::ipcTPName);
+            const DL::TIniFound commissionType = P::FindParam(section, P::ipcCommissionType);
             if (owned != nullptr && *owned == name && commissionType != nullptr &&
                 P::ReadInt(*commissionType) == kTariffPlanType)
                 owners.push_back(section);

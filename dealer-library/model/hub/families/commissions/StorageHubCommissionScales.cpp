@@ -227,7 +227,7 @@ int32_t TStorageHub::GetCommissionScaleJumpFromSection(const std::string& sectio
     const TSection* keys = CommSection(section);
     if (keys == nullptr)
         return MissingCommSection(isTemplate);
-    const DL::TIniText* value = P::FindParam(keys, P::ipcCommissionScaleJump);
+    const DL::TIniFound value = P::FindParam(keys, P::ipcCommissionScaleJump);
     *out = value == nullptr || value->empty() ? -1 : P::ReadInt(*value);
     return MDL_OK;
 }
@@ -262,7 +262,7 @@ int32_t TStorageHub::GetCommissionScaleRestrictionsFromSection(const std::string
     MDL_ScaleCommExParams values{};
     for (const TScaleLimit& limit : kScaleLimits)
     {
-        const DL::TIniText* value = P::FindParam(keys, limit.key);
+        const DL::TIniFound value = P::FindParam(keys, limit.key);
         if (value == nullptr)
             continue;
         any = true;
@@ -332,7 +332,7 @@ int32_t TStorageHub::SetCommissionScaleRatesToSection(const std::string& name, T
     if (!m_parser->IsSectionExist(it))
     {
         TSection keys;
-        if (const DL::TIniText* clients = P::FindParam(&owner->second, P::ipcClients); clients != nullptr)
+        if (const DL::TIniFound clients = P::FindParam(&owner->second, P::ipcClients); clients != nullptr)
             keys.emplace(Key(P::ipcClients), *clients);
         it = m_parser->AddIniSection(name, keys);
     }

@@ -528,7 +528,7 @@ void TStorageHub::ParseCurrencyReplacement(const TSection& lines, std::string ma
 {
     if (mainCurrency.empty())
     {
-        const DL::TIniText* main = P::FindParam(&lines, std::string("MAIN"));
+        const DL::TIniFound main = P::FindParam(&lines, std::string("MAIN"));
         if (main == nullptr)
             return;
         mainCurrency = StrUpper(*main);
@@ -567,7 +567,7 @@ void TStorageHub::WriteCurrencyReplacementSection(const std::string& mainCurrenc
     for (const auto& [name, lines] : m_parser->GetSections())
     {
         const std::string upper = StrUpper(name);
-        const DL::TIniText* main = P::FindParam(&lines, std::string("MAIN"));
+        const DL::TIniFound main = P::FindParam(&lines, std::string("MAIN"));
         if (upper == word + "_" + StrUpper(mainCurrency) ||
             ((upper == word || upper == word + "2") && main != nullptr && StrUpper(*main) == mainCurrency))
             stale.push_back(name);

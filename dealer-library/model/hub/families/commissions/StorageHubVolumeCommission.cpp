@@ -77,7 +77,7 @@ bool ReadVbcSectionName(const std::string& name, TVbcSectionName& out)
 // "<ALL>", its first class the key class of the name.
 bool AcceptedClasses(const TSettingsSection& section, const std::string& keyClass, std::set<std::string>& classes)
 {
-    const DL::TIniText* value = P::FindParam(&section, P::ipcClasses);
+    const DL::TIniFound value = P::FindParam(&section, P::ipcClasses);
     classes.clear();
     if (value != nullptr)
         ParseRowWithDelimsToListRows(&classes, *value, ",");

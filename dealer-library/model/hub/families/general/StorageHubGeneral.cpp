@@ -22,24 +22,24 @@ namespace
 #undef HUB_BUILT_IN_LIST
 
 // The value of a key, or null when the key or its section is absent.
-const DL::TIniText* ParamOf(const TIniParser& reader, const char* section, const char* key)
+DL::TIniFound ParamOf(const TIniParser& reader, const char* section, const char* key)
 {
     const auto it = reader.FindIniSection(std::string(section));
     return reader.IsSectionExist(it) ? TIniParser::FindParam(&it->second, std::string(key)) : nullptr;
 }
 
-bool ReadFlag(const DL::TIniText* value, bool fallback)
+bool ReadFlag(const DL::TIniFound value, bool fallback)
 {
     return value == nullptr || value->empty() ? fallback : std::strtol(value->c_str(), nullptr, 10) != 0;
 }
 
-int32_t ReadInt(const DL::TIniText* value, int32_t fallback)
+int32_t ReadInt(const DL::TIniFound value, int32_t fallback)
 {
     return value == nullptr || value->empty() ? fallback
                                               : static_cast<int32_t>(std::strtol(value->c_str(), nullptr, 10));
 }
 
-double ReadNumber(const DL::TIniText* value, double fallback)
+double ReadNumber(const DL::TIniFound value, double fallback)
 {
     return value == nullptr || value->empty() ? fallback : std::strtod(value->c_str(), nullptr);
 }
@@ -51,7 +51,7 @@ enum class EListForm
     Upper,
 };
 
-std::vector<std::string> ReadList(const DL::TIniText* value, EListForm form, const char* fallback)
+std::vector<std::string> ReadList(const DL::TIniFound value, EListForm form, const char* fallback)
 {
     std::string text = value == nullptr ? std::string(fallback) : value->str();
     if (form == EListForm::Trim)
@@ -74,7 +74,7 @@ void AssignList(std::vector<std::string>& target, const std::vector<std::string>
     target = codes;
 }
 
-std::string ReadText(const DL::TIniText* value, const char* fallback)
+std::string ReadText(const DL::TIniFound value, const char* fallback)
 {
     std::string text = value == nullptr ? std::string(fallback) : value->str();
     TrimStr(text);
@@ -82,7 +82,7 @@ std::string ReadText(const DL::TIniText* value, const char* fallback)
 }
 
 // Class lists kept as text: trimmed, empty items and repeats dropped.
-std::string ReadClassText(const DL::TIniText* value, const char* fallback)
+std::string ReadClassText(const DL::TIniFound value, const char* fallback)
 {
     const std::string text = ReadText(value, fallback);
     std::string joined;
@@ -190,7 +190,7 @@ std::vector<std::string> TStorageHub::SplitCodesOf(const std::string& text)
     return BoardListToVector(text.c_str(), ',', true);
 }
 
-void TStorageHub::ReadIncludeAccruedInt(const DL::TIniText* value)
+void TStorageHub::ReadIncludeAccruedInt(const DL::TIniFound value)
 {
     m_includeAccruedIntClasses = TRowListWithAll();
     std::string text = value == nullptr ? std::string() : *value;
@@ -207,7 +207,7 @@ void TStorageHub::ReadIncludeAccruedInt(const DL::TIniText* value)
     ParseRowWithDelimsToListRows(&m_includeAccruedIntClasses.rows, text, ",");
 }
 
-void TStorageHub::ReadCreditLags(const DL::TIniText* value)
+void TStorageHub::ReadCreditLags(const DL::TIniFound value)
 {
     m_clientLag.clear();
     m_clientLagByPrefix.clear();
@@ -215,14 +215,14 @@ void TStorageHub::ReadCreditLags(const DL::TIniText* value)
     ReadClientLags();
 }
 
-void TStorageHub::ReadSettlCodesRegardlessCalendar(const DL::TIniText* value)
+void TStorageHub::ReadSettlCodesRegardlessCalendar(const DL::TIniFound value)
 {
     m_settlCodesRegardlessCalendar = TFastStrAndPrefixList();
     if (value != nullptr)
         m_settlCodesRegardlessCalendar.ParseStrWithSeparators(*value, ",");
 }
 
-void TStorageHub::ReadDetailedDebugLog(const DL::TIniText* value)
+void TStorageHub::ReadDetailedDebugLog(const DL::TIniFound value)
 {
     if (value == nullptr || value->empty())
         return;
@@ -232,12 +232,12 @@ void TStorageHub::ReadDetailedDebugLog(const DL::TIniText* value)
         m_detailedDebugLogLevel = static_cast<int32_t>(std::strtol(value->c_str() + comma + 1, nullptr, 10));
 }
 
-void TStorageHub::ReadMDPlusDefaultNettingType(const DL::TIniText* value)
+void TStorageHub::ReadMDPlusDefaultNettingType(const DL::TIniFound value)
 {
     m_mdPlusDefaultNettingType = ReadInt(value, 0) != 0 ? 2 : 1;
 }
 
-void TStorageHub::ReadBaseDiscCoeff(const DL::TIniText* value)
+void TStorageHub::ReadBaseDiscCoeff(const DL::TIniFound value)
 {
     double* coefficients[] = {&m_securityDiscountsExParams.KLong, &m_securityDiscountsExParams.KShort,
                               &m_securityDiscountsExParams.KThird};
@@ -257,13 +257,13 @@ void TStorageHub::ReadBaseDiscCoeff(const DL::TIniText* value)
     }
 }
 
-void TStorageHub::ReadThresMarginCoeff(const DL::TIniText* value)
+void TStorageHub::ReadThresMarginCoeff(const DL::TIniFound value)
 {
     const double coefficient = ReadNumber(value, 100.0);
     m_thresMarginCoeff = MIsLT(coefficient, 10.0) ? 10.0 : coefficient;
 }
 
-void TStorageHub::ReadMultiCurrInstrClasses(const DL::TIniText* value)
+void TStorageHub::ReadMultiCurrInstrClasses(const DL::TIniFound value)
 {
     m_classesWithMultiCurrInstruments = TRowListWithAll();
     if (value == nullptr)
@@ -457,7 +457,7 @@ int32_t TStorageHub::GetMDPlusMinMarginCalcRateFromGlobal(double* out)
     if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
     const TSection* general = FindSection("General");
-    const DL::TIniText* value =
+    const DL::TIniFound value =
         general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcMDPlusMinMarginCalcRate);
     *out = value == nullptr ? 0.5 : MinMarginCalcRate(*value);
     return MDL_OK;

@@ -40,7 +40,7 @@ std::pair<int64_t, int64_t> TStorageHub::GetFloodControlOnDuplicateTransactions(
 {
     std::pair<int64_t, int64_t> pair{-1, 1};
     const TSection* general = FindSection(TIniParser::GetIniSectCode(iscGeneral).c_str());
-    const DL::TIniText* value =
+    const DL::TIniFound value =
         general == nullptr ? nullptr
                            : TIniParser::FindParam(general, TIniParser::ipcFloodControlOnDuplicateTransactions);
     if (value == nullptr)

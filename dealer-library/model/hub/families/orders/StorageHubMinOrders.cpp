@@ -398,7 +398,7 @@ int32_t TStorageHub::GetMinOrderFromSection(MDL_SettingsScope scope, const MDL_A
         return error;
     if (scope == MDL_SCOPE_SOFT)
         return MDL_NOT_ALLOWED;
-    std::vector<std::pair<TKeySets, const DL::TIniText*>> matches;
+    std::vector<std::pair<TKeySets, DL::TIniFound>> matches;
     if (const TSection* section = FindSection(sectionName.c_str()))
     {
         for (const auto& [key, value] : *section)
@@ -574,7 +574,7 @@ int32_t TStorageHub::GetClassMinOrderFromSection(MDL_SettingsScope scope, const 
     if (scope == MDL_SCOPE_SOFT)
         return MDL_NOT_ALLOWED;
     const std::string wanted = classCode == nullptr ? std::string() : classCode;
-    std::vector<std::pair<std::string, const DL::TIniText*>> matches;
+    std::vector<std::pair<std::string, DL::TIniFound>> matches;
     if (const TSection* section = FindSection(sectionName.c_str()))
     {
         for (const auto& [key, value] : *section)

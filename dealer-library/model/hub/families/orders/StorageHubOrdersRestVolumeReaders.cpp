@@ -35,7 +35,7 @@ int TStorageHub::BasePeriodOfRestOrdVolume(bool soft) const
 {
     const TSection* section = FindSection(
         TIniParser::GetIniSectCode(soft ? iscSoft_RestOrdVolumeByAvgTurnover : iscRestOrdVolumeByAvgTurnover).c_str());
-    const DL::TIniText* value =
+    const DL::TIniFound value =
         section == nullptr ? nullptr : TIniParser::FindParam(section, TIniParser::ipcBasePeriod);
     return value == nullptr ? 0 : static_cast<int>(std::strtol(value->c_str(), nullptr, 10));
 }

@@ -184,7 +184,7 @@ int32_t TStorageHub::GetMaxPositionLimit(const MDL_Array<char*>* filter, MDL_Arr
     if (filter != nullptr)
         if (const int32_t refused = CollectGroup(*filter, wanted, repeated); refused != MDL_OK)
             return refused;
-    std::vector<std::pair<std::set<std::string>, const DL::TIniText*>> kept;
+    std::vector<std::pair<std::set<std::string>, DL::TIniFound>> kept;
     if (const TSection* section = FindSection(sectionName.c_str()))
     {
         for (const auto& [key, value] : *section)

@@ -508,7 +508,7 @@ int32_t TStorageHub::GetBasePeriodFromGlobalRestOrdVolumeByAvgTurnover(MDL_Setti
         *out = 0;
         return MDL_NOT_FOUND;
     }
-    const DL::TIniText* value = TIniParser::FindParam(section, TIniParser::ipcBasePeriod);
+    const DL::TIniFound value = TIniParser::FindParam(section, TIniParser::ipcBasePeriod);
     *out = value == nullptr ? 0 : static_cast<int>(std::strtol(value->c_str(), nullptr, 10));
     return MDL_OK;
 }

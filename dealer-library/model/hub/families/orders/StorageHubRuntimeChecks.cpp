@@ -83,7 +83,7 @@ bool TStorageHub::IsSecurityAllowedForUser(int userId, const char* tradeAccount,
                                            const char* settleCode, const char* secCode) const
 {
     const TSection* general = FindSection(TIniParser::GetIniSectCode(iscGeneral).c_str());
-    const DL::TIniText* checkUser =
+    const DL::TIniFound checkUser =
         general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcCheckUser);
     if (checkUser == nullptr || checkUser->empty() || TIniParser::ReadInt(*checkUser) == 0)
         return true;

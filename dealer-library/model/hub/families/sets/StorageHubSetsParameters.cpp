@@ -155,7 +155,7 @@ int32_t TStorageHub::GetUseSetsForNonTemplateClientsFromGlobal(bool* out)
     if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
     const TSection* general = FindSection("General");
-    const DL::TIniText* value =
+    const DL::TIniFound value =
         general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcUseSetsForNonTemplateClients);
     if (value == nullptr)
     {

@@ -73,7 +73,7 @@ TClientMarginRestrictionsBody* BaseBody(TClientMarginRestrictions* record)
 
 bool TStorageHub::IsLimitKindExistInGeneral(int limitKind) const
 {
-    const DL::TIniText* value =
+    const DL::TIniFound value =
         TIniParser::FindParam(m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral)), TIniParser::ipcLimitKinds);
     if (value == nullptr)
         return false;
@@ -98,7 +98,7 @@ int32_t TStorageHub::GetGlobalLimitKinds(MDL_Array<int>** out)
     if (!IsGeneralWritten())
         return MDL_NOT_FOUND;
     const TSection* general = m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral));
-    const DL::TIniText* value =
+    const DL::TIniFound value =
         general == nullptr ? nullptr : TIniParser::FindParam(general, TIniParser::ipcLimitKinds);
     return HandOutKinds(value == nullptr ? std::vector<int>() : KindsInTextOrder(*value), out);
 }
@@ -145,7 +145,7 @@ int32_t TStorageHub::GetLimitKindsOf(const char* code, int limitKind, bool isTem
     std::string section;
     if (const int32_t found = LimitKindsSection(code, limitKind, isTemplate, section); found != MDL_OK)
         return found;
-    const DL::TIniText* value = TIniParser::FindParam(m_parser->SectionOf(section), TIniParser::ipcLimitKinds);
+    const DL::TIniFound value = TIniParser::FindParam(m_parser->SectionOf(section), TIniParser::ipcLimitKinds);
     return HandOutKinds(value == nullptr ? std::vector<int>() : KindsInTextOrder(*value), out);
 }
 

@@ -42,7 +42,7 @@ std::string CoeffText(double value)
 
 // "BaseDiscCoeff" as stored: each item in order kept when above 0 and at
 // most 100, else -1; missing items -1.
-MDL_BaseDiscCoeff ReadCoeffs(const DL::TIniText* value)
+MDL_BaseDiscCoeff ReadCoeffs(const DL::TIniFound value)
 {
     double coeffs[3] = {-1, -1, -1};
     std::size_t from = 0;
@@ -91,7 +91,7 @@ int32_t TStorageHub::GetMarginFlagBody(const char* code, int scope, TIniParser::
     TIniParser::TSectionIt section;
     if (const int32_t found = MarginBaseSection(code, scope, section); found != MDL_OK)
         return found;
-    const DL::TIniText* value = TIniParser::FindParam(&section->second, key);
+    const DL::TIniFound value = TIniParser::FindParam(&section->second, key);
     *out = value == nullptr || value->empty() ? -1 : TIniParser::ReadInt(*value);
     return MDL_OK;
 }

@@ -59,7 +59,7 @@ bool ReadsBack(const std::string& text, bool isCode)
 std::set<std::string> ReadClientList(const TSettingsSection* section)
 {
     std::set<std::string> codes;
-    const DL::TIniText* value = TIniParser::FindParam(section, TIniParser::ipcClients);
+    const DL::TIniFound value = TIniParser::FindParam(section, TIniParser::ipcClients);
     if (value == nullptr)
         return codes;
     for (const std::string& code : BoardListToVector(value->c_str(), ',', true))
@@ -223,7 +223,7 @@ int32_t TStorageHub::AddTemplate(const char* name, ETemplateType type)
     std::vector<std::string> limitKindSections;
     if (type == ettMarginTemplate)
     {
-        const DL::TIniText* kinds = TIniParser::FindParam(m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral)),
+        const DL::TIniFound kinds = TIniParser::FindParam(m_parser->SectionOf(TIniParser::GetIniSectCode(iscGeneral)),
                                                           TIniParser::ipcLimitKinds);
         if (kinds != nullptr)
         {
@@ -406,7 +406,7 @@ int32_t TStorageHub::RenameRestrictionTemplate(const char* oldName, const char* 
     const std::string to = TemplateSectionName(ettRestrictionTemplate, newName);
     if (m_useClientSettingsProfiles && !IsValidProfile(newName))
     {
-        const DL::TIniText* description =
+        const DL::TIniFound description =
             TIniParser::FindParam(m_parser->SectionOf(from), TIniParser::ipcTemplateDescription);
         if (description != nullptr && !description->empty())
             return MDL_NOT_A_PROFILE_NUMBER;
@@ -442,7 +442,7 @@ int32_t TStorageHub::RenameMarginTemplate(const std::vector<std::string>& setNam
     const auto& templates = m_parser->GetMarginTemplateSettings();
     if (m_useClientSettingsProfiles && !IsValidProfile(newName))
     {
-        const DL::TIniText* description = TIniParser::FindParam(
+        const DL::TIniFound description = TIniParser::FindParam(
             m_parser->SectionOf(TemplateSectionName(ettMarginTemplate, oldName)), TIniParser::ipcTemplateDescription);
         if (description != nullptr && !description->empty())
             return MDL_NOT_A_PROFILE_NUMBER;
@@ -748,7 +748,7 @@ int32_t TStorageHub::SetIncludeClientsWithLeverage(const std::string& section, E
             if (name.size() <= suffix.size() || !EndsWith(name, suffix) ||
                 std::find(targets.begin(), targets.end(), name) != targets.end())
                 continue;
-            const DL::TIniText* value = TIniParser::FindParam(&parameters, key);
+            const DL::TIniFound value = TIniParser::FindParam(&parameters, key);
             if (value == nullptr)
                 continue;
             for (const std::string& other : BoardListToVector(value->c_str(), ',', true))
@@ -785,7 +785,7 @@ int32_t TStorageHub::GetIncludeClientsWithLeverage(const std::string& section, M
     if (parameters == nullptr)
         return MDL_TEMPLATE_MISSING;
     std::vector<double> values;
-    if (const DL::TIniText* value = TIniParser::FindParam(parameters, TIniParser::ipcIncludeClientsWithLeverage))
+    if (const DL::TIniFound value = TIniParser::FindParam(parameters, TIniParser::ipcIncludeClientsWithLeverage))
         for (const std::string& item : SplitCodesOf(*value))
             values.push_back(StrToDouble(item.c_str()));
     MDL_Array<double>* list = m_memory.ConstructArrayDoubleNumbers(values.size());
@@ -850,7 +850,7 @@ int32_t TStorageHub::GetTemplateDescription(ETemplateType type, const char* name
     {
         if (!m_restrictionsCache->IsTemplateExist(name))
             return MDL_TEMPLATE_MISSING;
-        const DL::TIniText* value = TIniParser::FindParam(
+        const DL::TIniFound value = TIniParser::FindParam(
             m_parser->SectionOf(TemplateSectionName(ettRestrictionTemplate, name)), TIniParser::ipcTemplateDescription);
         if (value != nullptr)
             description = *value;
@@ -1029,7 +1029,7 @@ bool TStorageHub::GetTemplateInfoByTemplateID(ETemplateType type, uint16_t id, s
     {
         return false;
     }
-    const DL::TIniText* value = TIniParser::FindParam(section, TIniParser::ipcTemplateDescription);
+    const DL::TIniFound value = TIniParser::FindParam(section, TIniParser::ipcTemplateDescription);
     description = value == nullptr ? std::string() : *value;
     return true;
 }
@@ -1087,7 +1087,7 @@ int32_t TStorageHub::GetTemplateFlag(const std::string& section, TIniParser::EIn
     const TSection* parameters = m_parser->SectionOf(section);
     if (parameters == nullptr)
         return missing;
-    const DL::TIniText* value = TIniParser::FindParam(parameters, param);
+    const DL::TIniFound value = TIniParser::FindParam(parameters, param);
     if (value == nullptr)
     {
         *out = false;

@@ -558,7 +558,7 @@ HUB_PLAIN_FLAG_PAIR(UseMarginalSignsFromDiscSettings, m_useMarginalSignsFromDisc
 
 int32_t TStorageHub::FuturesDiscountFlagOf(const TSettingsSection& section, bool* out) const
 {
-    const DL::TIniText* value = TIniParser::FindParam(&section, TIniParser::ipcFuturesDiscountFromCollateralAmount);
+    const DL::TIniFound value = TIniParser::FindParam(&section, TIniParser::ipcFuturesDiscountFromCollateralAmount);
     if (value == nullptr)
     {
         *out = false;

@@ -44,7 +44,7 @@ bool FramedBy(const std::string& upper, const std::string& prefix, const std::st
 
 // A list as the commission scales read it: every space taken out, cut at
 // every comma, the empty items included.
-std::vector<std::string> ScaleListOf(const DL::TIniText* value)
+std::vector<std::string> ScaleListOf(const DL::TIniFound value)
 {
     std::vector<std::string> codes;
     std::string clients = value == nullptr ? std::string() : *value;
@@ -62,7 +62,7 @@ std::vector<std::string> ScaleListOf(const DL::TIniText* value)
 // Every code a reader of a "Clients" list may find in it: items with their
 // spaces and without, empty items among them, the items of the reader's
 // own client index, and those of the list with every space taken out.
-std::set<std::string> CodesOf(const DL::TIniText* value)
+std::set<std::string> CodesOf(const DL::TIniFound value)
 {
     // Without a list the scales still read one empty item.
     if (value == nullptr)
@@ -78,7 +78,7 @@ std::set<std::string> CodesOf(const DL::TIniText* value)
     return codes;
 }
 
-const DL::TIniText* ClientsOf(const TSettingsSection* section)
+DL::TIniFound ClientsOf(const TSettingsSection* section)
 {
     return TIniParser::FindParam(section, TIniParser::ipcClients);
 }
@@ -117,7 +117,7 @@ std::string TStorageHub::FirstSectionListing(const std::string& client, const st
     {
         if (!FramedBy(StrUpper(name), prefixUp, suffixUp))
             continue;
-        const DL::TIniText* clients = ClientsOf(m_parser->SectionOf(name));
+        const DL::TIniFound clients = ClientsOf(m_parser->SectionOf(name));
         for (const std::string& code : BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
             if (code == client)
                 return name;
@@ -133,7 +133,7 @@ std::vector<TClientTemplateNames> TStorageHub::ClientTemplateNamesOf(const std::
     if (!FramedBy(upperName, prefix, suffix))
         return names;
     const std::string templateName = upperName.substr(prefix.size(), upperName.size() - prefix.size() - suffix.size());
-    const DL::TIniText* clients = ClientsOf(m_parser->SectionOf(upperName));
+    const DL::TIniFound clients = ClientsOf(m_parser->SectionOf(upperName));
     for (const std::string& client : BoardListToVector(clients == nullptr ? "" : clients->c_str(), ',', false))
         names.push_back({client, templateName});
     return names;
@@ -165,7 +165,7 @@ int32_t TStorageHub::WriteTemplateClients(ETemplateType type, const std::string&
     std::optional<std::string> mainBefore;
     for (const TIniParser::TSectionIt it : written)
     {
-        const DL::TIniText* value = ClientsOf(&it->second);
+        const DL::TIniFound value = ClientsOf(&it->second);
         before.push_back(value == nullptr ? std::nullopt : std::optional<std::string>(*value));
         if (it == main)
             mainBefore = before.back();

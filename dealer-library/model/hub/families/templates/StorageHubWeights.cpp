@@ -511,7 +511,7 @@ int32_t TStorageHub::SetInstrumentFields(const char* code, int limitKind, int sc
     TIniParser::TSectionIt section;
     if (const int32_t found = WeightSection(code, limitKind, scope, ewsCreate, section); found != MDL_OK)
         return found;
-    if (const DL::TIniText* stored = TIniParser::FindParam(&section->second, WeightKey(security, scope)))
+    if (const DL::TIniFound stored = TIniParser::FindParam(&section->second, WeightKey(security, scope)))
     {
         double fields[5];
         if (!ReadWeight(*stored, fields))
