@@ -5,6 +5,7 @@
 #include "DlgSelectUsers.h"
 #include "DlgVerbaKey.h"
 #include "PluginMivo.h"
+#include "RsaKeyEntries.h"
 #include "Vocabulary.h"
 
 #include "velcore/ExportToFile.h"
@@ -26,80 +27,6 @@ using namespace korrin::keys;
 
 namespace
 {
-bool IsZero(const FILETIME& time)
-{
-    return time.dwLowDateTime == 0 && time.dwHighDateTime == 0;
-}
-
-bool LocalParts(const FILETIME& utc, SYSTEMTIME& local)
-{
-    FILETIME shifted{};
-    return !IsZero(utc) && FileTimeToLocalFileTime(&utc, &shifted) && FileTimeToSystemTime(&shifted, &local);
-}
-
-std::string LocalDate(const FILETIME& utc)
-{
-    FILETIME shifted{};
-    if (IsZero(utc) || !FileTimeToLocalFileTime(&utc, &shifted))
-        return {};
-    char text[64] = {};
-    FileTimeToLocaleDate(&shifted, text, sizeof text, false);
-    return text;
-}
-
-std::string LocalTime(const FILETIME& utc)
-{
-    SYSTEMTIME st{};
-    if (!LocalParts(utc, st))
-        return {};
-    char text[32] = {};
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", st.wHour, st.wMinute, st.wSecond);
-    return text;
-}
-
-void Put(char* buffer, int size, const std::string& text)
-{
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
-
-int CALLBACK RsaEntryText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size, ROWVANE_NUMBER* value)
-{
-    const auto* entry = reinterpret_cast<const RsaKeyEntry*>(datum);
-    if (entry == nullptr || buffer == nullptr || size <= 0)
-        return 0;
-    buffer[0] = '\0';
-    switch (column)
-    {
-    case 1:
-        Put(buffer, size, entry->name);
-        break;
-    case 2:
-        Put(buffer, size, entry->key.m_rsaKeyId);
-        break;
-    case 3:
-        Put(buffer, size, LocalDate(entry->key.m_keyTime));
-        break;
-    case 4:
-        Put(buffer, size, LocalTime(entry->key.m_keyTime));
-        break;
-    case 5:
-        Put(buffer, size, std::to_string(entry->key.m_keyBits));
-        if (value != nullptr)
-            value->asInt64 = entry->key.m_keyBits;
-        break;
-    default:
-        break;
-    }
-    return 1;
-}
-
-const _COLUMN_PARAM kRsaColumns[] = {
-    {0, 0, 30, LDT_INT32},     {1, 25433, 190, LDT_TEXT3}, {2, 24521, 110, LDT_TEXT3},
-    {3, 24522, 70, LDT_TEXT3}, {4, 24523, 70, LDT_TEXT3},  {5, 24524, 50, LDT_INT32},
-};
-
 const Mivo::CInfoUser* LookUp(int userId)
 {
     CPluginMivo* plugin = ThePlugin();
@@ -109,8 +36,8 @@ const Mivo::CInfoUser* LookUp(int userId)
 
 std::string korrin::keys::CreatedText(const FILETIME& utc)
 {
-    const std::string date = LocalDate(utc);
-    return date.empty() ? date : date + " " + LocalTime(utc);
+    const std::string date = LocalDateText(utc);
+    return date.empty() ? date : date + " " + LocalTimeText(utc);
 }
 
 CDlgRsaKey::CDlgRsaKey(CCatalog* catalog, IRequestInfo* request, CGlobalInfo* globalInfo)
@@ -126,8 +53,8 @@ int CDlgRsaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
     m_list.Open(GetDlgItem(IDC_RSA_LIST),
                 [this](HWND list)
                 {
-                    return InitRowvane(list, &RsaEntryText, kRsaColumns, static_cast<int>(std::size(kRsaColumns)),
-                                       nullptr, -1, 0, &m_fonts, 0) != 0;
+                    return InitRowvane(list, &RsaEntryText, kRsaEntryColumns,
+                                       static_cast<int>(std::size(kRsaEntryColumns)), nullptr, -1, 0, &m_fonts, 0) != 0;
                 });
     return CDlgCatalog::OnInitDialog(wparam, lparam);
 }
@@ -208,8 +135,7 @@ void CDlgRsaKey::ClearFields()
     m_list.Clear();
     m_entries.clear();
     CheckDlgButton(m_hWnd, IDC_RSA_CHANGE_OWNER, BST_UNCHECKED);
-    SetDlgItemTextA(IDC_RSA_NEW_OWNER, "");
-    SetCtrlData(IDC_RSA_NEW_OWNER, static_cast<ULONG_PTR>(-1), USERID_PROP);
+    ClearNewOwner(m_hWnd);
     CDlgCatalog::ClearFields();
 }
 
@@ -230,9 +156,7 @@ void CDlgRsaKey::EnableControls(const void* row)
         EnableField(id, row);
     const bool connected = IsConnected();
     EnableItem(IDC_RSA_LIST, connected && row != nullptr);
-    const bool stored = connected && row != nullptr && !IsInsertMode(row);
-    EnableItem(IDC_RSA_CHANGE_OWNER, stored);
-    EnableItem(IDC_RSA_NEW_OWNER_PICK, stored && IsDlgButtonChecked(m_hWnd, IDC_RSA_CHANGE_OWNER) == BST_CHECKED);
+    EnableOwnerChange(m_hWnd, connected && row != nullptr && !IsInsertMode(row));
     EnableItem(IDC_RSA_REVOKED, connected && row != nullptr);
 }
 
@@ -260,22 +184,6 @@ void CDlgRsaKey::ChooseKeyFile()
         TakeKeyFile(chosen);
 }
 
-void CDlgRsaKey::ChooseNewOwner(bool fromCheckBox)
-{
-    const int start = static_cast<int>(GetCtrlData(IDC_RSA_NEW_OWNER, USERID_PROP));
-    CDlgSelectUsers picker(m_globalInfo, start, nullptr);
-    if (picker.DoModal(m_hWnd) == IDOK)
-    {
-        const Mivo::CInfoUser* user = LookUp(picker.GetUserId());
-        SetDlgItemTextA(IDC_RSA_NEW_OWNER, user ? user->Person.Name.GetFullName() : std::string());
-        SetCtrlData(IDC_RSA_NEW_OWNER, static_cast<ULONG_PTR>(picker.GetUserId()), USERID_PROP);
-    }
-    else if (fromCheckBox)
-    {
-        CheckDlgButton(m_hWnd, IDC_RSA_CHANGE_OWNER, BST_UNCHECKED);
-    }
-}
-
 int CDlgRsaKey::OnCommand(unsigned id, HWND control, unsigned code)
 {
     if (id == IDC_RSA_USER_ID && code == EN_KILLFOCUS &&
@@ -285,19 +193,8 @@ int CDlgRsaKey::OnCommand(unsigned id, HWND control, unsigned code)
         PickUserIntoFields(m_hWnd, IDC_RSA_USER_ID, IDC_RSA_FULL_NAME, m_globalInfo, IDC_RSA_ORG_ID, IDC_RSA_ORG_NAME);
     else if (code == BN_CLICKED && id == IDC_RSA_SELECT)
         ChooseKeyFile();
-    else if (code == BN_CLICKED && (id == IDC_RSA_CHANGE_OWNER || id == IDC_RSA_NEW_OWNER_PICK))
-    {
-        if (id == IDC_RSA_CHANGE_OWNER && IsDlgButtonChecked(m_hWnd, IDC_RSA_CHANGE_OWNER) != BST_CHECKED)
-        {
-            SetDlgItemTextA(IDC_RSA_NEW_OWNER, "");
-            SetCtrlData(IDC_RSA_NEW_OWNER, static_cast<ULONG_PTR>(-1), USERID_PROP);
-        }
-        else
-        {
-            ChooseNewOwner(id == IDC_RSA_CHANGE_OWNER);
-        }
+    else if (TakeOwnerClick(m_hWnd, id, code, m_globalInfo, &LookUp))
         EnableControls(Current());
-    }
     return CDlgCatalog::OnCommand(id, control, code);
 }
 
@@ -311,7 +208,7 @@ int CDlgRsaKey::OnRowvaneNotify(HWND dialog, unsigned code, LPARAM record)
 int CDlgRsaKey::CheckInputFields(int show)
 {
     const bool changeOwner = IsDlgButtonChecked(m_hWnd, IDC_RSA_CHANGE_OWNER) == BST_CHECKED;
-    const int newOwner = static_cast<int>(GetCtrlData(IDC_RSA_NEW_OWNER, USERID_PROP));
+    const int newOwner = NewOwnerId(m_hWnd);
     return CheckRsaKeyInput(*this, show != 0, IsInsertMode(Current()), SelectedEntry(), changeOwner, newOwner) ? 1 : 0;
 }
 
@@ -341,7 +238,7 @@ void CDlgRsaKey::GetInfoFromFields(void* row)
     target->m_keySecret = entry->key.m_keySecret;
     if (!insert)
     {
-        const int newOwner = static_cast<int>(GetCtrlData(IDC_RSA_NEW_OWNER, USERID_PROP));
+        const int newOwner = NewOwnerId(m_hWnd);
         if (IsDlgButtonChecked(m_hWnd, IDC_RSA_CHANGE_OWNER) == BST_CHECKED && newOwner >= 0)
         {
             const Mivo::CInfoUser* user = LookUp(newOwner);

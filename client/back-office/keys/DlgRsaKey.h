@@ -83,7 +83,6 @@ private:
     void RefillList();
     void ShowEntry(const korrin::keys::RsaKeyEntry* entry);
     void ChooseKeyFile();
-    void ChooseNewOwner(bool fromCheckBox);
 
     korrin::keys::KeyList m_list;
     std::vector<korrin::keys::RsaKeyEntry> m_entries;

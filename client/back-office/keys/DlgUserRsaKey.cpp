@@ -5,6 +5,7 @@
 #include "DlgSelectUsers.h"
 #include "KeyPanelChecks.h"
 #include "PluginMivo.h"
+#include "RsaKeyEntries.h"
 #include "Vocabulary.h"
 
 #include "velcore/Helpers.h"
@@ -22,58 +23,6 @@ using namespace korrin::keys;
 
 namespace
 {
-void Put(char* buffer, int size, const std::string& text)
-{
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size - 1));
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
-
-std::string LocalText(const FILETIME& utc, bool date)
-{
-    FILETIME local{};
-    SYSTEMTIME st{};
-    if ((utc.dwLowDateTime == 0 && utc.dwHighDateTime == 0) || !FileTimeToLocalFileTime(&utc, &local))
-        return {};
-    char text[64] = {};
-    if (date)
-        FileTimeToLocaleDate(&local, text, sizeof text, false);
-    else if (FileTimeToSystemTime(&local, &st))
-        std::snprintf(text, sizeof text, "%02d:%02d:%02d", st.wHour, st.wMinute, st.wSecond);
-    return text;
-}
-
-int CALLBACK EntryText(LONG_PTR, int, LONG_PTR datum, int column, char* buffer, int size, ROWVANE_NUMBER* value)
-{
-    const auto* entry = reinterpret_cast<const RsaKeyEntry*>(datum);
-    if (entry == nullptr || datum == ROWVANE_NO_DATA || buffer == nullptr || size <= 0)
-        return 0;
-    buffer[0] = '\0';
-    switch (column)
-    {
-    case 1:
-        Put(buffer, size, entry->name);
-        break;
-    case 2:
-        Put(buffer, size, entry->key.m_rsaKeyId);
-        break;
-    case 3:
-        Put(buffer, size, LocalText(entry->key.m_keyTime, true));
-        break;
-    case 4:
-        Put(buffer, size, LocalText(entry->key.m_keyTime, false));
-        break;
-    case 5:
-        Put(buffer, size, std::to_string(entry->key.m_keyBits));
-        if (value != nullptr)
-            value->asInt64 = entry->key.m_keyBits;
-        break;
-    default:
-        break;
-    }
-    return 1;
-}
-
 // Rows by user, then key identifier byte by byte.
 int CALLBACK EntryOrder(LONG_PTR, LONG_PTR first, LONG_PTR second, int, const _SORTFIELD*)
 {
@@ -86,11 +35,6 @@ int CALLBACK EntryOrder(LONG_PTR, LONG_PTR first, LONG_PTR second, int, const _S
     const int order = a->key.m_rsaKeyId.compare(b->key.m_rsaKeyId);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
-
-const _COLUMN_PARAM kEntryColumns[] = {
-    {0, 0, 30, LDT_INT32},     {1, 25433, 190, LDT_TEXT3}, {2, 24521, 110, LDT_TEXT3},
-    {3, 24522, 70, LDT_TEXT3}, {4, 24523, 70, LDT_TEXT3},  {5, 24524, 50, LDT_INT32},
-};
 
 const Mivo::CInfoUser* LookUp(int userId)
 {
@@ -129,9 +73,9 @@ int CDlgUserRsaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
         SetWindowPos(GetDlgItem(IDC_RSA_USER_ID), nullptr, 0, 0, org.right - org.left, org.bottom - org.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     m_list = GetDlgItem(IDC_RSA_LIST);
-    m_listReady =
-        m_list != nullptr && InitRowvane(m_list, &EntryText, kEntryColumns, static_cast<int>(std::size(kEntryColumns)),
-                                         &EntryOrder, -1, 0, &m_fonts) != 0;
+    m_listReady = m_list != nullptr &&
+                  InitRowvane(m_list, &RsaEntryText, kRsaEntryColumns, static_cast<int>(std::size(kRsaEntryColumns)),
+                              &EntryOrder, -1, 0, &m_fonts) != 0;
     if (m_key != nullptr)
     {
         const Mivo::CInfoUser* owner = LookUp(m_key->m_userId);
@@ -158,7 +102,7 @@ int CDlgUserRsaKey::OnInitDialog(WPARAM wparam, LPARAM lparam)
         CheckDlgButton(m_hWnd, IDC_RSA_REVOKED, m_key->m_keyDisabled == "y" ? BST_CHECKED : BST_UNCHECKED);
     }
     EnableItem(IDC_RSA_SELECT, m_key == nullptr || m_key->m_rsaKeyId.empty());
-    SetCtrlData(IDC_RSA_NEW_OWNER, static_cast<ULONG_PTR>(-1), USERID_PROP);
+    ClearNewOwner(m_hWnd);
     // The frame has its own OK and Cancel.
     ShowWindow(GetDlgItem(IDC_RSA_SAVE), SW_HIDE);
     ShowWindow(GetDlgItem(IDC_RSA_CANCEL), SW_HIDE);
@@ -181,9 +125,7 @@ void CDlgUserRsaKey::EnableControls()
         return;
     SendDlgItemMessageA(IDC_RSA_USER_ID, EM_SETREADONLY, TRUE, 0);
     EnableItem(IDC_RSA_USER_PICK, FALSE);
-    const bool stored = m_key != nullptr && m_key->m_keyId >= 0;
-    EnableItem(IDC_RSA_CHANGE_OWNER, stored);
-    EnableItem(IDC_RSA_NEW_OWNER_PICK, stored && IsDlgButtonChecked(IDC_RSA_CHANGE_OWNER) == BST_CHECKED);
+    EnableOwnerChange(m_hWnd, m_key != nullptr && m_key->m_keyId >= 0);
     CDlg::EnableControls();
 }
 
@@ -256,22 +198,6 @@ void CDlgUserRsaKey::ChooseKeyFile()
     TakeKeyFile(chosen);
 }
 
-void CDlgUserRsaKey::ChooseNewOwner(bool fromCheckBox)
-{
-    const int start = static_cast<int>(GetCtrlData(IDC_RSA_NEW_OWNER, USERID_PROP));
-    CDlgSelectUsers picker(m_globalInfo, start, nullptr);
-    if (picker.DoModal(m_hWnd) == IDOK)
-    {
-        const Mivo::CInfoUser* user = LookUp(picker.GetUserId());
-        SetDlgItemTextA(IDC_RSA_NEW_OWNER, user ? user->Person.Name.GetFullName() : std::string());
-        SetCtrlData(IDC_RSA_NEW_OWNER, static_cast<ULONG_PTR>(picker.GetUserId()), USERID_PROP);
-    }
-    else if (fromCheckBox)
-    {
-        CheckDlgButton(m_hWnd, IDC_RSA_CHANGE_OWNER, BST_UNCHECKED);
-    }
-}
-
 int CDlgUserRsaKey::OnCommand(unsigned id, HWND control, unsigned code)
 {
     if (code == BN_CLICKED && id == IDC_RSA_SELECT)
@@ -279,17 +205,8 @@ int CDlgUserRsaKey::OnCommand(unsigned id, HWND control, unsigned code)
         ChooseKeyFile();
         return 1;
     }
-    if (code == BN_CLICKED && (id == IDC_RSA_CHANGE_OWNER || id == IDC_RSA_NEW_OWNER_PICK))
+    if (TakeOwnerClick(m_hWnd, id, code, m_globalInfo, &LookUp))
     {
-        if (id == IDC_RSA_CHANGE_OWNER && IsDlgButtonChecked(IDC_RSA_CHANGE_OWNER) != BST_CHECKED)
-        {
-            SetDlgItemTextA(IDC_RSA_NEW_OWNER, "");
-            SetCtrlData(IDC_RSA_NEW_OWNER, static_cast<ULONG_PTR>(-1), USERID_PROP);
-        }
-        else
-        {
-            ChooseNewOwner(id == IDC_RSA_CHANGE_OWNER);
-        }
         EnableControls();
         return 1;
     }
@@ -327,7 +244,7 @@ int CDlgUserRsaKey::OnOK()
         return 1;
     }
     const bool changeOwner = IsDlgButtonChecked(IDC_RSA_CHANGE_OWNER) == BST_CHECKED;
-    const int newOwner = static_cast<int>(GetCtrlData(IDC_RSA_NEW_OWNER, USERID_PROP));
+    const int newOwner = NewOwnerId(m_hWnd);
     if (changeOwner && newOwner < 0)
     {
         Fail(TEXT_FIELD_EMPTY, IDC_RSA_CHANGE_OWNER, IDC_RSA_NEW_OWNER_PICK);

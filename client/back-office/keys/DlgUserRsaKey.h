@@ -52,7 +52,6 @@ private:
     void RefillList();
     void ShowEntry(const korrin::keys::RsaKeyEntry* entry);
     void ChooseKeyFile();
-    void ChooseNewOwner(bool fromCheckBox);
     bool UserKnown() const;
     void Fail(unsigned textId, int labelId, int focusId);
 

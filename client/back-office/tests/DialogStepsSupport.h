@@ -1,11 +1,16 @@
 // What the dialog tests on the window model share: the plug-in started
 // offline as the dialogs' owner, and what they read and do as the person at
-// the dialog (a window's text, a field filled in one go).
+// the dialog (a window's text, a field filled in one go, a list row's check
+// mark toggled).
 #pragma once
 
 #include "KorrinTestSupport.h"
 
+#include <rowvane.h>
+#include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -21,6 +26,30 @@ inline std::string Text(HWND window)
 inline win32ui::testing::Step SetField(int id, std::string text)
 {
     return [id, text](HWND modal) { SetDlgItemTextA(modal, id, text.c_str()); };
+}
+
+// Toggles the check mark of the list row whose cell in the column reads the
+// text, as a person does: the row selected, then Space on the list. A list
+// without such a row fails the test.
+inline win32ui::testing::Step ToggleRow(int listId, int column, std::string text)
+{
+    return [listId, column, text](HWND dialog)
+    {
+        HWND list = GetDlgItem(dialog, listId);
+        for (int row = GetNFixedRows(list); row < GetNRows(list); ++row)
+        {
+            char cell[256] = {};
+            GetCellText(list, row, column, cell, sizeof cell);
+            if (text == cell)
+            {
+                SetSelection(list, row, TRUE);
+                SetFocus(list);
+                win32ui::input::PressKey(list, VK_SPACE);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row " << text;
+    };
 }
 
 // The plug-in offline, the one the dialogs find, for the test's length.

@@ -3,6 +3,7 @@
 // opening, the refusals, the order number's cap, the user modes, the class
 // choice through filtering and reopening, "Save As ...", and the rights
 // presence lists with their filters, counters and stored parameters.
+#include "DialogStepsSupport.h"
 #include "DlgSelectTransaction.h"
 #include "DlgSelectUserRightsAndClasses.h"
 #include "KorrinTestSupport.h"
@@ -15,7 +16,6 @@
 
 #include <commctrl.h>
 #include <rowvane.h>
-#include <win32ui/Input.h>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@
 
 using korrin::reportparams::Param;
 using korrin::reportparams::ParamList;
+using korrin_test::dialog_steps::ToggleRow;
 using win32ui::testing::AdvanceClock;
 using win32ui::testing::ClickControl;
 using win32ui::testing::EndWith;
@@ -90,29 +91,6 @@ std::vector<std::string> CheckedTexts(HWND list, int column)
             texts.push_back(text);
         }
     return texts;
-}
-
-// A person's check-mark toggle: the row with the text selected, then Space
-// on the list.
-Step Toggle(int listId, int column, std::string text)
-{
-    return [=](HWND dialog)
-    {
-        HWND list = GetDlgItem(dialog, listId);
-        for (int row = 1; row < GetNRows(list); ++row)
-        {
-            char cell[256] = {};
-            GetCellText(list, row, column, cell, sizeof cell);
-            if (text == cell)
-            {
-                SetSelection(list, row, TRUE);
-                SetFocus(list);
-                win32ui::input::PressKey(list, VK_SPACE);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row " << text;
-    };
 }
 
 Step SetTime(int id, WORD hour, WORD minute, WORD second)
@@ -321,7 +299,7 @@ TEST_F(ReportDialogLists, ChosenClassesSurviveFilteringAndReopeningAndAllClasses
         // stored record of an all-users run with every class is empty, so
         // the dialog opens on "by one user" again.
         Trans dialog(m_info, &store);
-        Run(dialog, {ClickControl(Trans::IDC_ALL_USERS), Toggle(Trans::IDC_CLASSES, 1, "C"),
+        Run(dialog, {ClickControl(Trans::IDC_ALL_USERS), ToggleRow(Trans::IDC_CLASSES, 1, "C"),
                      Look([](HWND d) { EXPECT_EQ(Text(d, Trans::IDC_COUNT), "Selected: 2"); }),
                      TypeInto(Trans::IDC_SEARCH, "FUT"), Advance(Trans::SEARCH_DELAY_MS),
                      Look(
@@ -405,7 +383,7 @@ TEST_F(ReportDialogLists, AClassCodeWithAnApostropheGoesDoubledAndIsFoundAgain)
     TransReportStore store;
     {
         Trans dialog(m_info, &store);
-        Run(dialog, {ClickControl(Trans::IDC_ALL_USERS), Toggle(Trans::IDC_CLASSES, 1, "A"), ClickControl(IDOK)});
+        Run(dialog, {ClickControl(Trans::IDC_ALL_USERS), ToggleRow(Trans::IDC_CLASSES, 1, "A"), ClickControl(IDOK)});
         EXPECT_EQ(store.params.classCodes, "'B','O''K'");
     }
     Trans dialog(m_info, &store);
@@ -424,17 +402,17 @@ TEST_F(ReportDialogLists, RightsPresenceSendsTheLettersInSetOrderAndTheClassesIn
     RightsPresenceReportParams params;
     {
         Presence dialog(m_info, &params);
-        EXPECT_EQ(
-            Run(dialog, {Toggle(Presence::IDC_RIGHTS, 1, "Trades"), Toggle(Presence::IDC_RIGHTS, 1, "Stop orders"),
-                         Toggle(Presence::IDC_CLASSES, 1, "B"), Toggle(Presence::IDC_CLASSES, 1, "A"),
-                         Look(
-                             [](HWND d)
-                             {
-                                 EXPECT_EQ(Text(d, Presence::IDC_RIGHTS_COUNT), "Selected: 2");
-                                 EXPECT_EQ(Text(d, Presence::IDC_CLASSES_COUNT), "Selected: 2");
-                             }),
-                         ClickControl(IDOK)}),
-            IDOK);
+        EXPECT_EQ(Run(dialog,
+                      {ToggleRow(Presence::IDC_RIGHTS, 1, "Trades"), ToggleRow(Presence::IDC_RIGHTS, 1, "Stop orders"),
+                       ToggleRow(Presence::IDC_CLASSES, 1, "B"), ToggleRow(Presence::IDC_CLASSES, 1, "A"),
+                       Look(
+                           [](HWND d)
+                           {
+                               EXPECT_EQ(Text(d, Presence::IDC_RIGHTS_COUNT), "Selected: 2");
+                               EXPECT_EQ(Text(d, Presence::IDC_CLASSES_COUNT), "Selected: 2");
+                           }),
+                       ClickControl(IDOK)}),
+                  IDOK);
         EXPECT_EQ(
             dialog.Request(),
             (ParamList{{"RIGHTS", std::string("Tt")}, {"CLASSES", std::string("'A','B'")}, {"SUBTYPE", int32_t{5}}}));
@@ -460,7 +438,7 @@ TEST_F(ReportDialogLists, RightsPresenceWithoutARightStaysOpenButStoresWhatWasCh
     RightsPresenceReportParams params;
     Presence dialog(m_info, &params);
     ExpectMessageBox(IDOK, "Attention", "You have to choose one or some items of rights to build the report!");
-    Run(dialog, {Toggle(Presence::IDC_CLASSES, 1, "C"), ClickControl(IDOK),
+    Run(dialog, {ToggleRow(Presence::IDC_CLASSES, 1, "C"), ClickControl(IDOK),
                  Look([](HWND d) { EXPECT_TRUE(IsWindow(d)); }), EndWith(IDCANCEL)});
     EXPECT_EQ(params.classesText, "'C'");
     EXPECT_TRUE(params.rights.empty());
@@ -471,7 +449,7 @@ TEST_F(ReportDialogLists, TheRightsFilterKeepsHiddenChoicesCountedAndChosen)
     RightsPresenceReportParams params;
     Presence dialog(m_info, &params);
     Run(dialog,
-        {Toggle(Presence::IDC_RIGHTS, 1, "Trading subadministrator"), Toggle(Presence::IDC_RIGHTS, 1, "Quotes"),
+        {ToggleRow(Presence::IDC_RIGHTS, 1, "Trading subadministrator"), ToggleRow(Presence::IDC_RIGHTS, 1, "Quotes"),
          TypeInto(Presence::IDC_RIGHTS_FILTER, "trade"), Advance(Presence::FILTER_DELAY_MS),
          Look(
              [](HWND d)
@@ -482,7 +460,7 @@ TEST_F(ReportDialogLists, TheRightsFilterKeepsHiddenChoicesCountedAndChosen)
                            (std::vector<std::string>{"Trades", "Viewing orders and trades for the broker's firm"}));
                  EXPECT_EQ(Text(d, Presence::IDC_RIGHTS_COUNT), "Selected: 2");
              }),
-         Toggle(Presence::IDC_RIGHTS, 1, "Trades"),
+         ToggleRow(Presence::IDC_RIGHTS, 1, "Trades"),
          Look([](HWND d) { EXPECT_EQ(Text(d, Presence::IDC_RIGHTS_COUNT), "Selected: 3"); }),
          ClickControl(Presence::IDC_RIGHTS_FILTER_CLEAR),
          Look(

@@ -5,6 +5,7 @@
 // "Holder" holds both rights on A1, "Partial" only trades on A1, "Elsewhere"
 // both on B9; only the holder is listed. Outside the script the test is
 // skipped.
+#include "DialogStepsSupport.h"
 #include "DlgSelectUserRightsAndClasses.h"
 #include "ExportTestSupport.h"
 #include "PanelServerSupport.h"
@@ -13,13 +14,12 @@
 
 #include "rowvane.h"
 
-#include <win32ui/Input.h>
 #include <win32ui/testing/TestKit.h>
 
 #include <filesystem>
 
 using korrin_test::PushedAlerts;
-using win32ui::testing::Step;
+using korrin_test::dialog_steps::ToggleRow;
 
 namespace
 {
@@ -49,28 +49,6 @@ protected:
     std::string m_previousFolder;
 };
 
-// Checks the row whose cell in the column reads the text, as a person does:
-// the row selected, then the space bar.
-Step Check(int listId, int column, std::string text)
-{
-    return [=](HWND dialog)
-    {
-        HWND list = GetDlgItem(dialog, listId);
-        for (int row = 1; row < GetNRows(list); ++row)
-        {
-            char cell[256] = {};
-            GetCellText(list, row, column, cell, sizeof cell);
-            if (text == cell)
-            {
-                SetSelection(list, row, TRUE);
-                SetFocus(list);
-                win32ui::input::PressKey(list, VK_SPACE);
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row " << text;
-    };
-}
 } // namespace
 
 TEST_F(RightsPresenceServer, TheReportListsTheHolderOfBothRightsOnTheChosenClass)
@@ -79,8 +57,9 @@ TEST_F(RightsPresenceServer, TheReportListsTheHolderOfBothRightsOnTheChosenClass
         return;
     using Presence = CDlgSelectUserRightsAndClasses;
     win32ui::testing::RunModal([&] { return static_cast<INT_PTR>(plugin.OnPluginMenuCommand(host, 40038)); },
-                               {Check(Presence::IDC_RIGHTS, 1, "Trades"), Check(Presence::IDC_RIGHTS, 1, "Stop orders"),
-                                Check(Presence::IDC_CLASSES, 1, "A1"), win32ui::testing::ClickControl(IDOK)});
+                               {ToggleRow(Presence::IDC_RIGHTS, 1, "Trades"),
+                                ToggleRow(Presence::IDC_RIGHTS, 1, "Stop orders"),
+                                ToggleRow(Presence::IDC_CLASSES, 1, "A1"), win32ui::testing::ClickControl(IDOK)});
     for (std::string& alert : PushedAlerts::TakeReplyOf("GetReport"))
         plugin.ParseAlert(alert.data(), static_cast<int>(alert.size()), nullptr);
     ASSERT_EQ(win32ui::testing::ShellLaunches().size(), 1u)

@@ -6,6 +6,7 @@
 #include "CatalogMivoUsers.h"
 #include "DlgUsersRoles.h"
 #include "KorrinTestSupport.h"
+#include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 #include "PresenterFixture.h"
 #include "RowvaneControl.h"
@@ -26,6 +27,8 @@
 
 namespace
 {
+using korrin_presenter::ModelText;
+
 constexpr const char* FRAME_CLASS = "AfxKorrinAdminRoleFrame";
 
 class AdminRolePresenter : public korrin_presenter::PluginFramePresenter
@@ -66,13 +69,6 @@ protected:
     {
         panel_.reset();
         PluginFramePresenter::TearDown();
-    }
-
-    static std::string ModelText(HWND window)
-    {
-        char text[256] = {};
-        GetWindowTextA(window, text, sizeof text);
-        return text;
     }
 
     CRequestInfo request_{33, "MIVO", "GetTable", "ROLES", nullptr};

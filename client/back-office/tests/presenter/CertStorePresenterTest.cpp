@@ -7,6 +7,7 @@
 #include "CatalogPresenterSupport.h"
 #include "DlgCryptoProStorage.h"
 #include "KorrinTestSupport.h"
+#include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 #include "PresenterFixture.h"
 
@@ -26,16 +27,11 @@
 
 namespace
 {
+using korrin_presenter::ModelText;
+
 using namespace korrin::certstore;
 
 constexpr const char* FRAME_CLASS = "AfxKorrinCertStoreFrame";
-
-std::string ModelText(HWND window)
-{
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
 
 CInfoCryptoKey Key(const char* number, const char* owner, const char* email)
 {

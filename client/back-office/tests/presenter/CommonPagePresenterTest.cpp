@@ -10,6 +10,7 @@
 #include "DlgEditUserAndOrganization.h"
 #include "DlgUser.h"
 #include "KorrinTestSupport.h"
+#include "PeerTextSupport.h"
 
 #include "velcore/RequestInfo.h"
 
@@ -24,16 +25,11 @@
 
 namespace
 {
+using korrin_presenter::ModelText;
+
 using namespace korrin::card;
 
 using card_test::Row;
-
-std::string Text(HWND window)
-{
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
 
 class CommonPagePresenter : public card_test::CardPresenter
 {
@@ -66,11 +62,11 @@ TEST_F(CommonPagePresenter, TheBetaTesterPeerAddsItsLetterOnceAndThePeersShowThe
 {
     HWND page = card->PageWindow(PAGE_COMMON);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(Text(GetDlgItem(page, IDC_NEWS_CODES)), "A,B,C");
-    EXPECT_EQ(korrin::common::NewsCountSuffix(Text(GetDlgItem(page, IDC_NEWS_CODES))), " (3)");
+    EXPECT_EQ(ModelText(GetDlgItem(page, IDC_NEWS_CODES)), "A,B,C");
+    EXPECT_EQ(korrin::common::NewsCountSuffix(ModelText(GetDlgItem(page, IDC_NEWS_CODES))), " (3)");
     auto* sms = PeerAs<QLineEdit>(GetDlgItem(page, IDC_SMS));
     ASSERT_NE(sms, nullptr);
-    EXPECT_EQ(sms->text().toStdString(), Text(GetDlgItem(page, IDC_SMS)));
+    EXPECT_EQ(sms->text().toStdString(), ModelText(GetDlgItem(page, IDC_SMS)));
     EXPECT_EQ(sms->text(), QString("+7 495, 8 800"));
 
     auto* beta = PeerAs<QAbstractButton>(GetDlgItem(page, 3090));
@@ -123,10 +119,10 @@ TEST_F(CommonPagePresenter, TheUserDialogShowsTheRecordAndItsAcceptPeerEndsIt)
                           namespace edit = korrin::useredit;
                           auto* last = PeerAs<QLineEdit>(GetDlgItem(modal, edit::IDC_LAST_NAME));
                           ASSERT_NE(last, nullptr);
-                          EXPECT_EQ(last->text().toStdString(), Text(GetDlgItem(modal, edit::IDC_LAST_NAME)));
+                          EXPECT_EQ(last->text().toStdString(), ModelText(GetDlgItem(modal, edit::IDC_LAST_NAME)));
                           EXPECT_EQ(last->text(), QString("Petrov"));
-                          EXPECT_EQ(Text(GetDlgItem(modal, edit::IDC_UID)), "42");
-                          EXPECT_EQ(Text(GetDlgItem(modal, edit::IDC_ORG_CODE)), "17");
+                          EXPECT_EQ(ModelText(GetDlgItem(modal, edit::IDC_UID)), "42");
+                          EXPECT_EQ(ModelText(GetDlgItem(modal, edit::IDC_ORG_CODE)), "17");
                           Shot(modal, "edit-user-dialog");
                           // Only the comment changes: no check, the dialog ends.
                           SetDlgItemTextA(modal, edit::IDC_COMMENT, "head office");

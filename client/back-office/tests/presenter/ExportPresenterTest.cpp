@@ -6,8 +6,7 @@
 #include "ExportTestSupport.h"
 #include "ExportUsers.h"
 #include "ExportUsersTestSource.h"
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 
 #include "CatalogMivoNews.h"
 
@@ -23,38 +22,23 @@
 
 namespace
 {
-std::string Text(HWND window)
-{
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+using korrin_presenter::ModelText;
 
-class ExportPresenter : public qtpresenter::testing::PresenterTest
+class ExportPresenter : public korrin_presenter::OfflinePluginPresenter<>
 {
 protected:
     void SetUp() override
     {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        plugin_->StartOffline();
-        SetThePlugin(plugin_.get());
-        info_ = plugin_->GetPluginGlobalInfo();
+        OfflinePluginPresenter::SetUp();
         folder_ = korrin_test::TestFolder("export-presenter");
         std::filesystem::create_directories(folder_);
     }
     void TearDown() override
     {
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
+        OfflinePluginPresenter::TearDown();
         std::filesystem::remove_all(folder_);
-        PresenterTest::TearDown();
     }
 
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-    CGlobalInfo* info_ = nullptr;
     std::filesystem::path folder_;
 };
 
@@ -73,7 +57,7 @@ TEST_F(ExportPresenter, UsersExportWhileExporting)
         HWND modal = dialog->GetHwnd();
         auto* button = PeerAs<QPushButton>(GetDlgItem(modal, 50039));
         ASSERT_NE(button, nullptr);
-        EXPECT_EQ(button->text().toStdString(), Text(GetDlgItem(modal, 50039)));
+        EXPECT_EQ(button->text().toStdString(), ModelText(GetDlgItem(modal, 50039)));
         EXPECT_EQ(button->text(), QString("Cancel"));
         EXPECT_FALSE(PeerAs<QCheckBox>(GetDlgItem(modal, 4012))->isEnabled());
         Shot(modal, "users-export-dialog-exporting");
@@ -85,7 +69,7 @@ TEST_F(ExportPresenter, UsersExportWhileExporting)
          {
              auto* box = PeerAs<QCheckBox>(GetDlgItem(modal, 4013));
              ASSERT_NE(box, nullptr);
-             EXPECT_EQ(box->text().toStdString(), Text(GetDlgItem(modal, 4013)));
+             EXPECT_EQ(box->text().toStdString(), ModelText(GetDlgItem(modal, 4013)));
              QTest::mouseClick(box, Qt::LeftButton);
          },
          [&](HWND modal)
@@ -108,7 +92,7 @@ TEST_F(ExportPresenter, UsersExportWhileExporting)
          },
          [](HWND box)
          {
-             EXPECT_NE(Text(box).find("Export"), std::string::npos);
+             EXPECT_NE(ModelText(box).find("Export"), std::string::npos);
              EndDialog(box, IDOK);
          },
          [](HWND modal) { SendMessageA(modal, WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0); }});
@@ -140,7 +124,7 @@ TEST_F(ExportPresenter, NewsRightsExportWithItsAgencies)
     SetWindowTextA(window, dialog.GetTitle().c_str());
     auto* filter = PeerAs<QCheckBox>(GetDlgItem(window, 3228));
     ASSERT_NE(filter, nullptr);
-    EXPECT_EQ(filter->text().toStdString(), Text(GetDlgItem(window, 3228)));
+    EXPECT_EQ(filter->text().toStdString(), ModelText(GetDlgItem(window, 3228)));
     CheckDlgButton(window, 3228, BST_CHECKED);
     SendMessageA(window, WM_COMMAND, MAKEWPARAM(3228, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, 3228)));
     const LONG_PTR checked[] = {1, 3};

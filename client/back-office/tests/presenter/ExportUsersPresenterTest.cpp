@@ -3,8 +3,7 @@
 // showing the model's text, and a screenshot for people to look at.
 #include "ExportUsers.h"
 #include "ExportUsersTestSource.h"
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 
 #include <QCheckBox>
 
@@ -13,27 +12,7 @@
 
 namespace
 {
-class ExportUsersPresenter : public qtpresenter::testing::PresenterTest
-{
-protected:
-    void SetUp() override
-    {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        plugin_->StartOffline();
-        SetThePlugin(plugin_.get());
-    }
-    void TearDown() override
-    {
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-};
+using ExportUsersPresenter = korrin_presenter::OfflinePluginPresenter<>;
 
 TEST_F(ExportUsersPresenter, EveryColumnOfTheUsersListHasItsBox)
 {

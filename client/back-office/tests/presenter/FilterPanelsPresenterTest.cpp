@@ -9,6 +9,7 @@
 #include "DlgEditFilterName.h"
 #include "DlgFilterCalendars.h"
 #include "KorrinTestSupport.h"
+#include "PeerTextSupport.h"
 #include "PresenterFixture.h"
 
 #include "velcore/WinApiHelper.h"
@@ -24,6 +25,8 @@
 
 namespace
 {
+using korrin_presenter::ModelText;
+
 constexpr const char* FRAME_CLASS = "AfxKorrinFiltersFrame";
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -48,13 +51,6 @@ void AddGroup(CAlert& rows, int id, const std::string& name)
     CToAlertDomainVisitor writer(&row);
     group.Accept(&writer);
     rows << row;
-}
-
-std::string Text(HWND window)
-{
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
 }
 
 class FilterPanelsPresenter : public qtpresenter::testing::PresenterTest
@@ -136,7 +132,7 @@ TEST_F(FilterPanelsPresenter, AClickOnTheGroupPeerShowsTheClassGroups)
     {
         auto* radio = PeerAs<QRadioButton>(GetDlgItem(bar, id));
         ASSERT_NE(radio, nullptr) << id;
-        EXPECT_EQ(radio->text().toStdString(), Text(GetDlgItem(bar, id)));
+        EXPECT_EQ(radio->text().toStdString(), ModelText(GetDlgItem(bar, id)));
     }
     auto* group = PeerAs<QRadioButton>(GetDlgItem(bar, kGroupRadio));
     EXPECT_EQ(group->text(), QString("Class group"));

@@ -9,6 +9,7 @@
 #include "FileStorage.h"
 #include "KeyOptionPages.h"
 #include "KeyPanelsTestSupport.h"
+#include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 
 #include "velcore/RequestInfo.h"
@@ -21,14 +22,9 @@
 
 namespace
 {
-using namespace korrin::keys;
+using korrin_presenter::ModelText;
 
-std::string ModelText(HWND window)
-{
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+using namespace korrin::keys;
 
 class KeyOptionPagesPresenter : public korrin_presenter::PluginFramePresenter
 {

@@ -5,6 +5,7 @@
 // screenshot for people to look at.
 #include "DlgCryptoKey.h"
 #include "KeyPanelsTestSupport.h"
+#include "PeerTextSupport.h"
 #include "PluginFrameSupport.h"
 
 #include "velcore/Helpers.h"
@@ -23,6 +24,8 @@
 
 namespace
 {
+using korrin_presenter::ModelText;
+
 using namespace korrin::keys;
 using key_panels_test::At;
 
@@ -38,13 +41,6 @@ CInfoCryptoKey Certificate(const char* number, const char* owner)
     key.m_beginDate = At(2026, 1, 10);
     key.m_endDate = At(2027, 1, 10);
     return key;
-}
-
-std::string ModelText(HWND window)
-{
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
 }
 
 class KeyPanelPresenter : public korrin_presenter::PluginFramePresenter

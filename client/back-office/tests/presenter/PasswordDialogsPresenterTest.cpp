@@ -4,8 +4,7 @@
 // and a screenshot of each for people to look at.
 #include "DlgChangePassword.h"
 #include "DlgEnterChangePassword.h"
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -17,36 +16,9 @@
 
 namespace
 {
-std::string Text(HWND window)
-{
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+using korrin_presenter::ModelText;
 
-class PasswordDialogsPresenter : public qtpresenter::testing::PresenterTest
-{
-protected:
-    void SetUp() override
-    {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        plugin_->StartOffline();
-        SetThePlugin(plugin_.get());
-        info_ = plugin_->GetPluginGlobalInfo();
-    }
-    void TearDown() override
-    {
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-    CGlobalInfo* info_ = nullptr;
-};
+using PasswordDialogsPresenter = korrin_presenter::OfflinePluginPresenter<>;
 
 TEST_F(PasswordDialogsPresenter, ChangePasswordTakesTheTypedPassword)
 {
@@ -64,7 +36,7 @@ TEST_F(PasswordDialogsPresenter, ChangePasswordTakesTheTypedPassword)
                           auto* field = PeerAs<QLineEdit>(GetDlgItem(modal, kNewPassword));
                           ASSERT_NE(field, nullptr);
                           EXPECT_EQ(field->echoMode(), QLineEdit::Password);
-                          EXPECT_EQ(field->text().toStdString(), Text(GetDlgItem(modal, kNewPassword)));
+                          EXPECT_EQ(field->text().toStdString(), ModelText(GetDlgItem(modal, kNewPassword)));
                           auto* ok = PeerAs<QPushButton>(GetDlgItem(modal, IDOK));
                           ASSERT_NE(ok, nullptr);
                           EXPECT_EQ(ok->text(), QString("OK"));
@@ -99,7 +71,7 @@ TEST_F(PasswordDialogsPresenter, LoginDialogShowsItsRequirementsAndWarning)
          {
              auto* requirements = PeerAs<QLabel>(GetDlgItem(modal, kRequirements));
              ASSERT_NE(requirements, nullptr);
-             EXPECT_EQ(requirements->text().toStdString(), Text(GetDlgItem(modal, kRequirements)));
+             EXPECT_EQ(requirements->text().toStdString(), ModelText(GetDlgItem(modal, kRequirements)));
              auto* warning = PeerAs<QLabel>(GetDlgItem(modal, kWarning));
              ASSERT_NE(warning, nullptr);
              EXPECT_TRUE(IsWindowVisible(GetDlgItem(modal, kWarning)));

@@ -5,8 +5,7 @@
 // at.
 #include "CatalogMivoClass.h"
 #include "DlgSelectSecClass.h"
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 
 #include <rowvane.h>
 
@@ -27,15 +26,12 @@ void AddClass(CAlert& rows, int id, const std::string& code, const std::string& 
     rows << row;
 }
 
-class PickersPresenter : public qtpresenter::testing::PresenterTest
+class PickersPresenter : public korrin_presenter::OfflinePluginPresenter<>
 {
 protected:
     void SetUp() override
     {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        plugin_->StartOffline();
+        OfflinePluginPresenter::SetUp();
         auto* classes = new CCatalogMivoClass(plugin_->GetPluginGlobalInfo(), false);
         CAlert rows;
         AddClass(rows, 12, "SBR", "Shares of the first level", 1);
@@ -47,14 +43,6 @@ protected:
         ASSERT_TRUE(classes->OnGetTableReply(classes->GetCatalogReqInfo(), reply, 5));
         plugin_->AddCatalog(classes);
     }
-    void TearDown() override
-    {
-        Pump();
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
 };
 
 TEST_F(PickersPresenter, TheClassPickerShowsTheClassesAsTheModelDoesAndTakesAClickOnOK)

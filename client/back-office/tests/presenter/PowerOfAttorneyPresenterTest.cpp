@@ -3,8 +3,7 @@
 // showing the model's texts, a QTest click on "Remove all" reaching the
 // model as the same click, and a screenshot for people to look at.
 #include "DlgDoverennost.h"
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 
 #include "CatalogMivoMarket.h"
 #include "PluginMivo.h"
@@ -22,16 +21,12 @@
 
 namespace
 {
-class PowerOfAttorneyPresenter : public qtpresenter::testing::PresenterTest
+class PowerOfAttorneyPresenter : public korrin_presenter::OfflinePluginPresenter<>
 {
 protected:
     void SetUp() override
     {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        plugin_->StartOffline();
-        SetThePlugin(plugin_.get());
+        OfflinePluginPresenter::SetUp();
         auto* markets = new CCatalogMivoMarket(plugin_->GetPluginGlobalInfo(), false);
         CAlert rows;
         for (const auto& [id, name] : {std::pair<int, const char*>{1, "MOEX"}, {2, "SPB Exchange"}})
@@ -44,15 +39,6 @@ protected:
         ASSERT_TRUE(markets->OnGetTableReply(markets->GetCatalogReqInfo(), reply, 2));
         plugin_->AddCatalog(markets);
     }
-    void TearDown() override
-    {
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
 };
 
 TEST_F(PowerOfAttorneyPresenter, MarketAndClientCodePeriodsAndAClickOnRemoveAll)

@@ -4,8 +4,7 @@
 // screenshot of each for people to look at.
 #include "AuthorityReport.h"
 #include "CatalogMivoUsers.h"
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 #include "ReportDialogs.h"
 
 #include <QAbstractButton>
@@ -19,12 +18,7 @@
 
 namespace
 {
-std::string Text(HWND window)
-{
-    char text[1024] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+using korrin_presenter::ModelText;
 
 std::string ClipboardText()
 {
@@ -41,29 +35,7 @@ std::string ClipboardText()
     return text;
 }
 
-class ReportsPresenter : public qtpresenter::testing::PresenterTest
-{
-protected:
-    void SetUp() override
-    {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        plugin_->StartOffline();
-        SetThePlugin(plugin_.get());
-        info_ = plugin_->GetPluginGlobalInfo();
-    }
-    void TearDown() override
-    {
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-    CGlobalInfo* info_ = nullptr;
-};
+using ReportsPresenter = korrin_presenter::OfflinePluginPresenter<>;
 
 TEST_F(ReportsPresenter, ExpiringAuthorizationsWindowCopiesAGroup)
 {
@@ -73,31 +45,31 @@ TEST_F(ReportsPresenter, ExpiringAuthorizationsWindowCopiesAGroup)
     record.CertificatesUsers = {44};
     record.HasOpenCertificates = true;
     CDlgAuthorityAndCertificate window(info_, &record);
-    const INT_PTR result = RunWithSteps([&] { return window.DoModal(nullptr); },
-                                        {[&](HWND modal)
-                                         {
-                                             for (int id : {40235, 40331, 40236, 40313, 40310, 40319, 40249, 3402})
-                                             {
-                                                 auto* label = PeerAs<QLabel>(GetDlgItem(modal, id));
-                                                 ASSERT_NE(label, nullptr) << id;
-                                                 EXPECT_EQ(label->text().toStdString(), Text(GetDlgItem(modal, id)))
-                                                     << id;
-                                             }
-                                             EXPECT_EQ(Text(GetDlgItem(modal, 40236)), "3, 7, 12");
-                                             Shot(modal, "expiring-authorizations");
-                                             auto* copy = PeerAs<QAbstractButton>(GetDlgItem(modal, 40237));
-                                             ASSERT_NE(copy, nullptr);
-                                             EXPECT_EQ(copy->text().toStdString(), "Copy UID");
-                                             QTest::mouseClick(copy, Qt::LeftButton);
-                                             Pump();
-                                         },
-                                         [&](HWND modal)
-                                         {
-                                             EXPECT_EQ(ClipboardText(), "3, 7, 12");
-                                             auto* close = PeerAs<QPushButton>(GetDlgItem(modal, 40250));
-                                             ASSERT_NE(close, nullptr);
-                                             QTest::mouseClick(close, Qt::LeftButton);
-                                         }});
+    const INT_PTR result =
+        RunWithSteps([&] { return window.DoModal(nullptr); },
+                     {[&](HWND modal)
+                      {
+                          for (int id : {40235, 40331, 40236, 40313, 40310, 40319, 40249, 3402})
+                          {
+                              auto* label = PeerAs<QLabel>(GetDlgItem(modal, id));
+                              ASSERT_NE(label, nullptr) << id;
+                              EXPECT_EQ(label->text().toStdString(), ModelText(GetDlgItem(modal, id))) << id;
+                          }
+                          EXPECT_EQ(ModelText(GetDlgItem(modal, 40236)), "3, 7, 12");
+                          Shot(modal, "expiring-authorizations");
+                          auto* copy = PeerAs<QAbstractButton>(GetDlgItem(modal, 40237));
+                          ASSERT_NE(copy, nullptr);
+                          EXPECT_EQ(copy->text().toStdString(), "Copy UID");
+                          QTest::mouseClick(copy, Qt::LeftButton);
+                          Pump();
+                      },
+                      [&](HWND modal)
+                      {
+                          EXPECT_EQ(ClipboardText(), "3, 7, 12");
+                          auto* close = PeerAs<QPushButton>(GetDlgItem(modal, 40250));
+                          ASSERT_NE(close, nullptr);
+                          QTest::mouseClick(close, Qt::LeftButton);
+                      }});
     EXPECT_EQ(result, 207);
 }
 
@@ -117,7 +89,7 @@ TEST_F(ReportsPresenter, TwoFactorDialogShowsTheRememberedUser)
     const INT_PTR result = RunWithSteps([&] { return dialog.DoModal(nullptr); },
                                         {[&](HWND modal)
                                          {
-                                             EXPECT_EQ(Text(GetDlgItem(modal, 3140)), "Kuznetsov Pavel");
+                                             EXPECT_EQ(ModelText(GetDlgItem(modal, 3140)), "Kuznetsov Pavel");
                                              auto* one = PeerAs<QAbstractButton>(GetDlgItem(modal, 3536));
                                              ASSERT_NE(one, nullptr);
                                              EXPECT_TRUE(one->isChecked());
@@ -130,7 +102,7 @@ TEST_F(ReportsPresenter, TwoFactorDialogShowsTheRememberedUser)
                                          [&](HWND modal)
                                          {
                                              EXPECT_EQ(IsDlgButtonChecked(modal, 3535), BST_CHECKED);
-                                             EXPECT_EQ(Text(GetDlgItem(modal, 3140)), "");
+                                             EXPECT_EQ(ModelText(GetDlgItem(modal, 3140)), "");
                                              auto* ok = PeerAs<QPushButton>(GetDlgItem(modal, IDOK));
                                              ASSERT_NE(ok, nullptr);
                                              QTest::mouseClick(ok, Qt::LeftButton);

@@ -3,8 +3,7 @@
 // presenter: peers show the model's texts, a click on the "..." peer
 // reaches the model as its own click and its file choice fills the path,
 // and a screenshot of each for people to look at.
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 #include "RightsImportDialogs.h"
 
 #include "richedit.h"
@@ -21,34 +20,16 @@ using namespace korrin::rightsimport;
 
 namespace
 {
-std::string Text(HWND window)
-{
-    char text[2048] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
+using korrin_presenter::ModelText;
 
-class RightsImportPresenter : public qtpresenter::testing::PresenterTest
+class RightsImportPresenter : public korrin_presenter::OfflinePluginPresenter<>
 {
 protected:
     void SetUp() override
     {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        plugin_->StartOffline();
-        SetThePlugin(plugin_.get());
+        OfflinePluginPresenter::SetUp();
         RegisterWindowClass("RightsImportFrame", &DefWindowProcA, FaceBrush());
     }
-    void TearDown() override
-    {
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
 };
 
 TEST_F(RightsImportPresenter, TheClientCodeImportInItsFrame)
@@ -65,7 +46,7 @@ TEST_F(RightsImportPresenter, TheClientCodeImportInItsFrame)
 
     auto* start = PeerAs<QPushButton>(GetDlgItem(window, IDC_START));
     ASSERT_NE(start, nullptr);
-    EXPECT_EQ(start->text().toStdString(), Text(GetDlgItem(window, IDC_START)));
+    EXPECT_EQ(start->text().toStdString(), ModelText(GetDlgItem(window, IDC_START)));
     EXPECT_EQ(start->text().toStdString(), "Start import");
     auto* label = PeerAs<QLabel>(GetDlgItem(window, 3499));
     ASSERT_NE(label, nullptr);
@@ -79,7 +60,7 @@ TEST_F(RightsImportPresenter, TheClientCodeImportInItsFrame)
     QTest::mouseClick(browse, Qt::LeftButton);
     Pump();
     EXPECT_EQ(win32ui::testing::PendingSystemDialogAnswers(), 0u);
-    EXPECT_EQ(Text(GetDlgItem(window, IDC_PATH)), "/data/import/codes-2026-12.txt");
+    EXPECT_EQ(ModelText(GetDlgItem(window, IDC_PATH)), "/data/import/codes-2026-12.txt");
     auto* path = PeerAs<QLineEdit>(GetDlgItem(window, IDC_PATH));
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(path->text().toStdString(), "/data/import/codes-2026-12.txt");
@@ -102,8 +83,8 @@ TEST_F(RightsImportPresenter, TheReportOfFailedCodes)
     HWND window = dialog.CreateDlg(nullptr, 1);
     ASSERT_NE(window, nullptr);
     Pump();
-    EXPECT_EQ(Text(window), "Import results");
-    EXPECT_EQ(Text(GetDlgItem(window, IDC_REPORT)), report);
+    EXPECT_EQ(ModelText(window), "Import results");
+    EXPECT_EQ(ModelText(GetDlgItem(window, IDC_REPORT)), report);
     EXPECT_EQ(SendDlgItemMessageA(window, IDC_REPORT, EM_GETTYPOGRAPHYOPTIONS, 0, 0) & TO_ADVANCEDTYPOGRAPHY,
               TO_ADVANCEDTYPOGRAPHY);
     PARAFORMAT2 format{};

@@ -7,8 +7,7 @@
 // fixed list of 25 users.
 #include "CatalogMivoUsers.h"
 #include "DlgSelectUsers.h"
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 
 #include <rowvane.h>
 
@@ -25,6 +24,8 @@
 
 namespace
 {
+using korrin_presenter::ModelText;
+
 using namespace korrin::selectusers;
 
 const char* const kLastNames[] = {
@@ -66,17 +67,13 @@ public:
     void SetPageSize(int size) { m_pageSize = size; }
 };
 
-class SelectUsersPresenter : public qtpresenter::testing::PresenterTest
+class SelectUsersPresenter : public korrin_presenter::OfflinePluginPresenter<PagedMivo>
 {
 protected:
     void SetUp() override
     {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<PagedMivo>();
-        plugin_->StartOffline();
+        OfflinePluginPresenter::SetUp();
         plugin_->SetPageSize(10);
-        SetThePlugin(plugin_.get());
         CCatalogMivoUsers* users = plugin_->GetUsersCatalog(1);
         ASSERT_NE(users, nullptr);
         for (int i = 0; i < 25; ++i)
@@ -90,13 +87,6 @@ protected:
         }
         users->SetDataLoaded(true);
     }
-    void TearDown() override
-    {
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
 
     // Waits for the dialog's search and lets its refresh tick show the page.
     static void ShowSearched(CDlgSelectUsers& dialog)
@@ -106,14 +96,7 @@ protected:
         win32ui::testing::AdvanceClock(kRefreshDelayMs);
         Pump();
     }
-    static std::string ModelText(HWND window)
-    {
-        char text[256] = {};
-        GetWindowTextA(window, text, sizeof text);
-        return text;
-    }
 
-    std::unique_ptr<PagedMivo> plugin_;
     std::vector<int32_t> ids_;
 };
 

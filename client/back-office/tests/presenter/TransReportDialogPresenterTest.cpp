@@ -4,8 +4,7 @@
 // "by client code" peer reaching the model as the same click, and a
 // screenshot of the dialog for people to look at.
 #include "DlgSelectTransaction.h"
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 
 #include "CatalogMivoClass.h"
 #include "PluginMivo.h"
@@ -23,16 +22,14 @@
 
 namespace
 {
-class TransReportPresenter : public qtpresenter::testing::PresenterTest
+using korrin_presenter::ModelText;
+
+class TransReportPresenter : public korrin_presenter::OfflinePluginPresenter<>
 {
 protected:
     void SetUp() override
     {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        plugin_->StartOffline();
-        SetThePlugin(plugin_.get());
+        OfflinePluginPresenter::SetUp();
         auto* classes = new CCatalogMivoClass(plugin_->GetPluginGlobalInfo(), false);
         CAlert rows;
         const char* const codes[][2] = {{"TQBR", "Shares of the first level"},
@@ -55,21 +52,6 @@ protected:
         ASSERT_TRUE(classes->OnGetTableReply(classes->GetCatalogReqInfo(), reply, 6));
         plugin_->AddCatalog(classes);
     }
-    void TearDown() override
-    {
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-    static std::string ModelText(HWND window)
-    {
-        char text[256] = {};
-        GetWindowTextA(window, text, sizeof text);
-        return text;
-    }
-
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
 };
 
 TEST_F(TransReportPresenter, TheDialogWithItsClassesAndAClickOnByClientCode)

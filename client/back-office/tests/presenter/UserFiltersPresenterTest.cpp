@@ -5,6 +5,7 @@
 #include "CatalogCalendars.h"
 #include "DlgUserFilters.h"
 #include "KorrinTestSupport.h"
+#include "PeerTextSupport.h"
 #include "PresenterFixture.h"
 
 #include <QCheckBox>
@@ -17,18 +18,13 @@
 
 namespace
 {
+using korrin_presenter::ModelText;
+
 constexpr const char* FRAME_CLASS = "AfxKorrinUserFiltersFrame";
 
 LRESULT CALLBACK FrameProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return DefWindowProcA(hwnd, msg, wParam, lParam);
-}
-
-std::string Text(HWND window)
-{
-    char text[256] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
 }
 
 using namespace korrin::userfilters;
@@ -104,7 +100,7 @@ TEST_F(UserFiltersPresenter, AClickOnTheBlockedPeerChangesTheEditedFilter)
     {
         auto* button = PeerAs<QPushButton>(GetDlgItem(bar, id));
         ASSERT_NE(button, nullptr) << id;
-        EXPECT_EQ(button->text().toStdString(), Text(GetDlgItem(bar, id)));
+        EXPECT_EQ(button->text().toStdString(), ModelText(GetDlgItem(bar, id)));
     }
     EXPECT_EQ(PeerAs<QPushButton>(GetDlgItem(bar, kApply))->text(), QString("Apply filter"));
     auto* code = PeerAs<QLineEdit>(GetDlgItem(bar, kClientCode));

@@ -3,12 +3,12 @@
 // product-key editor (241) with two keys. The peers show the model's texts,
 // a click on a peer reaches the model as its own click, and a screenshot of
 // each is written for people to look at.
-#include "KorrinTestSupport.h"
-#include "PresenterFixture.h"
+#include "OfflinePluginSupport.h"
 
 #include "CatalogMivoUsers.h"
 #include "DlgEditUserKeys.h"
 #include "DlgEditUserKeysRsa.h"
+#include "KeyPanelsTestSupport.h"
 #include "UserKeySets.h"
 
 #include <QCheckBox>
@@ -21,25 +21,10 @@
 
 namespace
 {
+using korrin_presenter::ModelText;
+
 using namespace korrin::keys;
-
-std::string Text(HWND window)
-{
-    char text[512] = {};
-    GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-FILETIME At(WORD year, WORD month, WORD day)
-{
-    SYSTEMTIME st{};
-    st.wYear = year;
-    st.wMonth = month;
-    st.wDay = day;
-    FILETIME time{};
-    SystemTimeToFileTime(&st, &time);
-    return time;
-}
+using key_panels_test::At;
 
 Mivo::CInfoUser Owner()
 {
@@ -79,32 +64,17 @@ CInfoRsaKey ProductKey(const char* id, const char* revoked)
     return key;
 }
 
-class UserKeyEditorsPresenter : public qtpresenter::testing::PresenterTest
+class UserKeyEditorsPresenter : public korrin_presenter::OfflinePluginPresenter<>
 {
 protected:
     void SetUp() override
     {
-        PresenterTest::SetUp();
-        SetThreadLocale(MAKELCID(1033, SORT_DEFAULT));
-        plugin_ = std::make_unique<korrin_test::TestMivo>();
-        plugin_->StartOffline();
-        SetThePlugin(plugin_.get());
+        OfflinePluginPresenter::SetUp();
         CCatalogMivoUsers* users = plugin_->GetUsersCatalog(1);
         ASSERT_NE(users, nullptr);
         users->Store().Put(600, -1, Owner());
         users->SetDataLoaded(true);
-        info_ = plugin_->GetPluginGlobalInfo();
     }
-    void TearDown() override
-    {
-        Pump();
-        SetThePlugin(nullptr);
-        plugin_.reset();
-        PresenterTest::TearDown();
-    }
-
-    std::unique_ptr<korrin_test::TestMivo> plugin_;
-    CGlobalInfo* info_ = nullptr;
 };
 
 TEST_F(UserKeyEditorsPresenter, TheCertificateEditorShowsItsRowsAndTakesAClickOnAPeer)
@@ -119,11 +89,11 @@ TEST_F(UserKeyEditorsPresenter, TheCertificateEditorShowsItsRowsAndTakesAClickOn
                       {
                           auto* revoked = PeerAs<QCheckBox>(GetDlgItem(modal, IDC_USER_KEYS_REVOKED));
                           ASSERT_NE(revoked, nullptr);
-                          EXPECT_EQ(revoked->text().toStdString(), Text(GetDlgItem(modal, IDC_USER_KEYS_REVOKED)));
+                          EXPECT_EQ(revoked->text().toStdString(), ModelText(GetDlgItem(modal, IDC_USER_KEYS_REVOKED)));
                           EXPECT_TRUE(revoked->isEnabled());
                           auto* add = PeerAs<QPushButton>(GetDlgItem(modal, IDC_USER_KEYS_ADD));
                           ASSERT_NE(add, nullptr);
-                          EXPECT_EQ(add->text().toStdString(), Text(GetDlgItem(modal, IDC_USER_KEYS_ADD)));
+                          EXPECT_EQ(add->text().toStdString(), ModelText(GetDlgItem(modal, IDC_USER_KEYS_ADD)));
                           Shot(modal, "user-certificate-keys-editor");
                           QTest::mouseClick(revoked, Qt::LeftButton);
                       },
@@ -151,7 +121,7 @@ TEST_F(UserKeyEditorsPresenter, TheProductKeyEditorShowsItsRows)
                       {
                           auto* remove = PeerAs<QPushButton>(GetDlgItem(modal, IDC_RSA_KEYS_DELETE));
                           ASSERT_NE(remove, nullptr);
-                          EXPECT_EQ(remove->text().toStdString(), Text(GetDlgItem(modal, IDC_RSA_KEYS_DELETE)));
+                          EXPECT_EQ(remove->text().toStdString(), ModelText(GetDlgItem(modal, IDC_RSA_KEYS_DELETE)));
                           EXPECT_TRUE(remove->isEnabled());
                           auto* ok = PeerAs<QPushButton>(GetDlgItem(modal, IDOK));
                           ASSERT_NE(ok, nullptr);
