@@ -239,10 +239,9 @@ TEST_F(TransReportServer, TheXmlFileIsTheReceivedReportOfTheChosenClasses)
     EXPECT_NE(xml.rfind("</ROOT_TRANS>"), std::string::npos) << "the last part is the reply's";
 }
 
-// The text output is made by reading the received XML back; today's server
-// leaves every <TransData> element open, so the document does not load and
-// no line is written. Enabled once the server closes the element.
-TEST_F(TransReportServer, DISABLED_TheTextFileHasOneLinePerTransactionOfTheChosenClasses)
+// The text output is made by reading the received XML back: one line per
+// data block of the chosen classes.
+TEST_F(TransReportServer, TheTextFileHasOneLinePerTransactionOfTheChosenClasses)
 {
     if (Stopped())
         return;
@@ -271,10 +270,8 @@ TEST_F(TransReportServer, DISABLED_TheTextFileHasOneLinePerTransactionOfTheChose
 }
 
 // A class code with an apostrophe goes doubled ('O''K'), as the server's
-// code lists read it; today's transactions report binds the doubled text
-// as the code and finds no class. Enabled once it reads the list as the
-// rights reports do.
-TEST_F(TransReportServer, DISABLED_AClassCodeWithAnApostropheListsItsTransactions)
+// code lists read it, and finds its class.
+TEST_F(TransReportServer, AClassCodeWithAnApostropheListsItsTransactions)
 {
     if (Stopped())
         return;
@@ -285,8 +282,8 @@ TEST_F(TransReportServer, DISABLED_AClassCodeWithAnApostropheListsItsTransaction
     EXPECT_EQ(cells.find("Order in A"), std::string::npos) << cells;
 }
 
-// Without the server: the text output of the server's XML shape, and the
-// XML the server sends today, whose open data block no reader accepts.
+// Without the server: the text output of the server's XML shape, and an
+// XML whose data block is left open, which no reader accepts.
 TEST(TransReportServerXml, TheServersShapeGivesOneLinePerDataBlockOnceTheBlockIsClosed)
 {
     const std::filesystem::path folder = std::filesystem::path(win32ui::testing::TestFolder()) / "server-xml";

@@ -62,7 +62,8 @@ echo "$out"
 ((status == 0)) || fail "the transactions report tests failed (output above); the server's log:
 $(grep -a -i 'error\|fail\|trans' "$RUN/prog/hestor.log" | tail -20)"
 [[ $out != *"[  SKIPPED ]"* ]] || fail "transactions report tests were skipped (output above)"
-for name in TheWorkbookHoldsOnlyTheChosenClasses TheXmlFileIsTheReceivedReportOfTheChosenClasses; do
+for name in TheWorkbookHoldsOnlyTheChosenClasses TheXmlFileIsTheReceivedReportOfTheChosenClasses \
+    TheTextFileHasOneLinePerTransactionOfTheChosenClasses AClassCodeWithAnApostropheListsItsTransactions; do
     [[ $out == *"[       OK ] TransReportServer.$name "* ]] || fail "TransReportServer.$name did not pass"
 done
 

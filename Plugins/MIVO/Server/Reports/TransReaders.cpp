@@ -2,6 +2,7 @@
 // batch and the user, key and PIN lookups.
 #include "TransReport.h"
 
+#include "CodeList.h"
 #include "Conversions.h"
 #include "ReportController.h"
 #include "TMIVODB.h"
@@ -187,26 +188,6 @@ std::string MidnightLiteral(int date)
 }
 } // namespace
 
-std::vector<std::string> SplitClassCodes(const std::string& list)
-{
-    std::vector<std::string> codes;
-    std::size_t start = 0;
-    while (start <= list.size())
-    {
-        std::size_t end = list.find(',', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string code = list.substr(start, end - start);
-        trim(code, ' ', 0);
-        if (code.size() >= 2 && code.front() == '\'' && code.back() == '\'')
-            code = code.substr(1, code.size() - 2);
-        if (!code.empty())
-            codes.push_back(code);
-        start = end + 1;
-    }
-    return codes;
-}
-
 TransSelection BuildTransSelection(const TransParams& params, bool withServerTime, const std::set<int>* visible,
                                    bool postgres)
 {
@@ -237,7 +218,10 @@ TransSelection BuildTransSelection(const TransParams& params, bool withServerTim
     }
     if (!params.classCodes.empty())
     {
-        const std::vector<std::string> codes = SplitClassCodes(params.classCodes);
+        // An empty code names no class: a list of only those matches
+        // nothing.
+        std::vector<std::string> codes = QuotedCodes(params.classCodes);
+        std::erase(codes, std::string());
         if (codes.empty())
             sql += " AND 1 = 0 ";
         else

@@ -79,10 +79,6 @@ struct TransSelection
 TransSelection BuildTransSelection(const TransParams& params, bool withServerTime, const std::set<int>* visible,
                                    bool postgres);
 
-// The class codes of "CLASSCODES": split at commas, each trimmed of blanks
-// and of one pair of enclosing apostrophes; empty items dropped.
-std::vector<std::string> SplitClassCodes(const std::string& list);
-
 // The texts of the temporary id table a run on SQL Server reads through.
 namespace TransIdTable
 {

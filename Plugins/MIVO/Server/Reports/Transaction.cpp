@@ -418,6 +418,7 @@ void Transaction::TransRows(const Trans& trans, const std::string& transNum, con
     }
     if (xmlEnabled)
     {
+        xmlText += "</TransData>";
         xmlText += "<UsedKey>" + Escaped(trans.usedKey) + "</UsedKey>";
         xmlText += "<UsedPIN>" + Escaped(trans.usedPin) + "</UsedPIN>";
         xmlText += "<RespondTrans>";

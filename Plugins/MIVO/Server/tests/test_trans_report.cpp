@@ -56,7 +56,7 @@ TEST(TransStatements, SelectionTextsOfEveryCondition)
                   "'%123%')  AND T.USER_ID IN (?, ?) ");
     // Request texts travel as values only.
     ASSERT_EQ(sqlServer.values.size(), 6u);
-    const char* texts[] = {"TQBR", "O''K", "SPBFUT", "AB%_"};
+    const char* texts[] = {"TQBR", "O'K", "SPBFUT", "AB%_"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(sqlServer.values[static_cast<std::size_t>(i)].text, texts[i]);
     EXPECT_EQ(sqlServer.values[4].number, 12);
