@@ -29,6 +29,7 @@
 #include "DlgMivo2AuthProviders.h"
 #include "DlgTransactions.h"
 #include "PluginMivo.h"
+#include "RightsImportDialogs.h"
 #include "Text.h"
 
 #include "velcore/Catalog.h"
@@ -206,6 +207,71 @@ int ReportKindOfCommand(int command)
             return row.kind;
     return 0;
 }
+
+namespace
+{
+// The openers of the tool rows.
+template <class Dialog>
+long OpenAnew(CPluginMivo& plugin, const ToolDialog& tool, HWND parent)
+{
+    return plugin.ShowNewToolDialog(std::make_unique<Dialog>(plugin.GetPluginGlobalInfo()), parent, tool.text);
+}
+
+long OpenStorage(CPluginMivo& plugin, const ToolDialog& tool, HWND parent)
+{
+    return plugin.ShowKeptToolDialog(plugin.GetStorageDialog(), parent, tool.text);
+}
+
+long OpenImport(CPluginMivo& plugin, const ToolDialog& tool, HWND parent)
+{
+    return plugin.ShowKeptToolDialog(plugin.GetImportDialog(tool.kind), parent, tool.text);
+}
+
+long OpenExport(CPluginMivo& plugin, const ToolDialog& tool, HWND parent)
+{
+    return plugin.ShowKeptToolDialog(plugin.GetToolExportDialog(tool.kind), parent, tool.text);
+}
+
+const std::vector<ToolDialog>& ToolDialogs()
+{
+    static const std::vector<ToolDialog> rows = []
+    {
+        std::vector<ToolDialog> made;
+#define KORRIN_TOOL_DIALOG(command, dialogId, kind, opener)                                                            \
+    made.push_back(ToolDialog{(command), (dialogId), static_cast<int>(kind), &(opener), std::string()});
+#include "ToolDialogs.def"
+#undef KORRIN_TOOL_DIALOG
+        // The dialog id alone tells a tool, except where one dialog serves
+        // two tools: there the kind follows it.
+        for (ToolDialog& row : made)
+        {
+            const auto sameDialog = std::count_if(
+                made.begin(), made.end(), [&row](const ToolDialog& other) { return other.dialogId == row.dialogId; });
+            row.text = std::to_string(row.dialogId);
+            if (sameDialog > 1)
+                row.text += ':' + std::to_string(row.kind);
+        }
+        return made;
+    }();
+    return rows;
+}
+} // namespace
+
+const ToolDialog* FindToolByCommand(int command)
+{
+    const std::vector<ToolDialog>& rows = ToolDialogs();
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [command](const ToolDialog& row) { return row.command == command; });
+    return found == rows.end() ? nullptr : &*found;
+}
+
+const ToolDialog* FindToolByText(const std::string& text)
+{
+    const std::vector<ToolDialog>& rows = ToolDialogs();
+    const auto found =
+        std::find_if(rows.begin(), rows.end(), [&text](const ToolDialog& row) { return row.text == text; });
+    return found == rows.end() ? nullptr : &*found;
+}
 } // namespace korrin
 
 namespace
@@ -216,12 +282,6 @@ constexpr int COMMAND_ADMIN_ROLES = 40062;
 constexpr int COMMAND_USERS = 40009;
 constexpr int COMMAND_CLIENT_MODULES = 40059;
 constexpr int COMMAND_TECH_MODULES = 40061;
-constexpr int COMMAND_EXPORT_CLIENT_CODES = 40054;
-constexpr int COMMAND_EXPORT_NEWS_RIGHTS = 40055;
-constexpr int COMMAND_CERTIFICATE_STORE = 40063;
-constexpr int COMMAND_EXPORT_TRANSACTION = 40049;
-constexpr int COMMAND_VERIFY_TRANSACTION = 40050;
-constexpr int COMMAND_TWO_FACTOR_PROVIDERS = 40202;
 constexpr int MODULES_CATALOG_TYPE = 30;
 constexpr int PROGRAM_COMMAND_EDITOR_ID = 3124;
 constexpr unsigned TEXT_REPORT_PENDING = 43007;
@@ -452,36 +512,12 @@ long CPluginMivo::OnPluginMenuCommand(HWND window, int command)
         params.savedStateLength = static_cast<int>(sizeof state);
         return OpenModulesCatalog(&params);
     }
-    if (command == COMMAND_EXPORT_CLIENT_CODES || command == COMMAND_EXPORT_NEWS_RIGHTS)
-    {
-        CDlgExportData* dialog = GetExportDataDialog(command == COMMAND_EXPORT_CLIENT_CODES ? 0 : 1);
-        if (dialog == nullptr)
-            return 0;
-        // One dialog per kind: an open one only gets the keyboard.
-        if (IsWindow(dialog->GetHwnd()))
-        {
-            SetFocus(dialog->GetHwnd());
-            return 1;
-        }
-        _SHOW_TOOL_PARAMS tool;
-        tool.parent = window;
-        return ShowToolDlg(dialog, &tool);
-    }
-    // ---- import ----
-    // "Load UIDs and client codes" and "Load rights on news agencies".
-    constexpr int COMMAND_IMPORT_CLIENT_CODES = 2022;
-    constexpr int COMMAND_IMPORT_NEWS = 40068;
-    if (command == COMMAND_IMPORT_CLIENT_CODES || command == COMMAND_IMPORT_NEWS)
-        return ShowImportDialog(command == COMMAND_IMPORT_CLIENT_CODES ? IMPORT_CLIENT_CODES : IMPORT_NEWS, window);
-    // (end of import)
-    if (command == COMMAND_EXPORT_TRANSACTION)
-        return ShowNewToolDialog(std::make_unique<CDlgExportTrans>(m_globalInfo.get()), window);
-    if (command == COMMAND_VERIFY_TRANSACTION)
-        return ShowNewToolDialog(std::make_unique<CDlgVerifyTrans>(m_globalInfo.get()), window);
-    if (command == COMMAND_TWO_FACTOR_PROVIDERS)
-        return ShowNewToolDialog(std::make_unique<CDlgMivo2AuthProviders>(m_globalInfo.get()), window);
-    if (command == COMMAND_CERTIFICATE_STORE)
-        return ShowStorageDialog(window);
+    // ---- tools ----
+    // The tool windows (exports, imports, transactions, two-factor
+    // providers, the certificate store), each through its row.
+    if (const korrin::ToolDialog* tool = korrin::FindToolByCommand(command))
+        return tool->open(*this, *tool, window);
+    // (end of tools)
     if (IsCatalogCommand(command) || command == COMMAND_ADMIN_ROLES)
     {
         ReleaseClosedCatalogs();
@@ -695,7 +731,8 @@ long CPluginMivo::ForwardToCatalogWindow(int command)
     return 1;
 }
 
-long CPluginMivo::ShowNewToolDialog(std::unique_ptr<CDlg> dialog, HWND parent)
+// ---- tools ----
+long CPluginMivo::ShowNewToolDialog(std::unique_ptr<CDlg> dialog, HWND parent, const std::string& text)
 {
     // The dialogs of earlier commands whose windows are gone.
     std::erase_if(m_toolDialogs, [](const std::unique_ptr<CDlg>& each) { return !IsWindow(each->GetHwnd()); });
@@ -705,54 +742,48 @@ long CPluginMivo::ShowNewToolDialog(std::unique_ptr<CDlg> dialog, HWND parent)
         return 0;
     _SHOW_TOOL_PARAMS params;
     params.parent = parent;
-    // ---- keyopts ----
-    // The program keeps the record's text with the window: LoadTool reopens
-    // the tool from it.
-    params.text = std::to_string(dialog->GetID());
-    // (end of keyopts)
+    params.text = text;
     const long shown = ShowToolDlg(tool, &params);
     if (IsWindow(dialog->GetHwnd()))
         m_toolDialogs.push_back(std::move(dialog));
     return shown;
 }
 
-long CPluginMivo::ShowStorageDialog(HWND parent)
+long CPluginMivo::ShowKeptToolDialog(CDlg* dialog, HWND parent, const std::string& text)
+{
+    auto* tool = dynamic_cast<IDlgTool*>(dialog);
+    if (tool == nullptr)
+        return 0;
+    // The one window of the tool: an open one only gets the keyboard.
+    if (dialog->GetHwnd() != nullptr && IsWindow(dialog->GetHwnd()))
+    {
+        SetFocus(dialog->GetHwnd());
+        return 1;
+    }
+    _SHOW_TOOL_PARAMS params;
+    params.parent = parent;
+    params.text = text;
+    return ShowToolDlg(tool, &params);
+}
+
+CDlg* CPluginMivo::GetStorageDialog()
 {
     // Made on first use and kept while the plug-in runs: the program
     // reopens the one store window.
     if (!m_storageDialog)
         m_storageDialog = std::make_unique<CDlgCryptoProStorage>(m_globalInfo.get());
-    if (IsWindow(m_storageDialog->GetHwnd()))
-    {
-        SetFocus(m_storageDialog->GetHwnd());
-        return 1;
-    }
-    _SHOW_TOOL_PARAMS params;
-    params.parent = parent;
-    // ---- keyopts ----
-    params.text = std::to_string(m_storageDialog->GetID());
-    // (end of keyopts)
-    return ShowToolDlg(dynamic_cast<IDlgTool*>(m_storageDialog.get()), &params);
+    return m_storageDialog.get();
 }
 
-// ---- keyopts ----
-namespace
+CDlgExportData* CPluginMivo::GetToolExportDialog(int kind)
 {
-// The dialog id a show-tool record's text carries: decimal digits only.
-int ToolDialogId(const std::string& text)
-{
-    if (text.empty() || text.size() > 9)
-        return 0;
-    int id = 0;
-    for (char c : text)
-    {
-        if (c < '0' || c > '9')
-            return 0;
-        id = id * 10 + (c - '0');
-    }
-    return id;
+    const bool news = kind == CDlgExportData::KIND_NEWS_RIGHTS;
+    std::unique_ptr<CDlg>& entry = m_exportDialogs[news ? 1 : 0];
+    if (!entry)
+        entry = std::make_unique<CDlgExportData>(m_globalInfo.get(), news ? CDlgExportData::KIND_NEWS_RIGHTS
+                                                                          : CDlgExportData::KIND_CLIENT_CODES);
+    return static_cast<CDlgExportData*>(entry.get());
 }
-} // namespace
 
 long CPluginMivo::LoadTool(HWND window, _SHOW_TOOL_PARAMS* params)
 {
@@ -760,16 +791,7 @@ long CPluginMivo::LoadTool(HWND window, _SHOW_TOOL_PARAMS* params)
         return 0;
     ResourceScope scope(m_instance);
     params->parent = window;
-    switch (ToolDialogId(params->text))
-    {
-    case korrin::transactions::kExportDialog:
-        return ShowNewToolDialog(std::make_unique<CDlgExportTrans>(m_globalInfo.get()), window);
-    case korrin::transactions::kVerifyDialog:
-        return ShowNewToolDialog(std::make_unique<CDlgVerifyTrans>(m_globalInfo.get()), window);
-    case korrin::certstore::kDialogId:
-        return ShowStorageDialog(window);
-    default:
-        return 0;
-    }
+    const korrin::ToolDialog* tool = korrin::FindToolByText(params->text);
+    return tool != nullptr ? tool->open(*this, *tool, window) : 0;
 }
-// (end of keyopts)
+// (end of tools)

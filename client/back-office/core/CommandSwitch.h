@@ -59,4 +59,21 @@ std::vector<unsigned char> WithoutTitleNumber(const unsigned char* state, int le
 
 // The report kind a report command runs as; 0 for commands without one.
 int ReportKindOfCommand(int command);
+
+// A tool window of the plug-in (a row of ToolDialogs.def): the menu command
+// that opens it, its dialog and kind, what opens it and the text it is shown
+// with, from which LoadTool reopens it.
+struct ToolDialog;
+using ToolOpener = long (*)(CPluginMivo& plugin, const ToolDialog& tool, HWND parent);
+struct ToolDialog
+{
+    int command = 0;
+    unsigned long dialogId = 0;
+    int kind = 0;
+    ToolOpener open = nullptr;
+    std::string text;
+};
+// The row of a menu command or of a kept text; null when there is none.
+const ToolDialog* FindToolByCommand(int command);
+const ToolDialog* FindToolByText(const std::string& text);
 } // namespace korrin

@@ -168,10 +168,12 @@ public:
     long OpenCryptoKeysCatalog(_SHOW_CATALOG_PARAMS* params);
     // (end of keycats)
     // ---- keyopts ----
-    // Reopens a tool window the program saved: the dialog id is the decimal
-    // text of the show-tool record (as the tool was shown with it); 202 and
-    // 206 are made anew, 209 is the one store window. 0 for null parameters,
-    // another id or a text that is not one.
+    // ---- tools ----
+    // Reopens a tool window the program saved: the show-tool record's text
+    // is the one a tool of ToolDialogs.def was shown with, and the tool opens
+    // as its menu command opens it (same dialog, same right). 0 for null
+    // parameters or a text no tool is shown with.
+    // (end of tools)
     long LoadTool(HWND window, _SHOW_TOOL_PARAMS* params) override;
     // One provider's switch of the provider-use map (added when absent);
     // SaveProviderSwitches writes the map.
@@ -426,9 +428,30 @@ protected:
     // dialog is one per process, as the plug-in is.
     std::vector<std::unique_ptr<CDlg>> m_toolDialogs;
     std::unique_ptr<CDlg> m_storageDialog;
-    long ShowNewToolDialog(std::unique_ptr<CDlg> dialog, HWND parent);
-    long ShowStorageDialog(HWND parent);
     // (end of keys)
+
+public:
+    // ---- tools ----
+    // The two ways a tool window opens, each with the text the program keeps
+    // for LoadTool. A tool made for this opening is kept until its window is
+    // gone; without the tool's right nothing is shown or kept. A kept tool
+    // (one object of the plug-in) is shown when its window is closed and
+    // only gets the keyboard while it is open.
+    long ShowNewToolDialog(std::unique_ptr<CDlg> dialog, HWND parent, const std::string& text);
+    long ShowKeptToolDialog(CDlg* dialog, HWND parent, const std::string& text);
+    // The one certificate store window, made on first use.
+    CDlg* GetStorageDialog();
+    // The export dialog of a kind (0 client codes, 1 rights on news
+    // agencies) the tool commands show: one per kind, made on first use and
+    // kept with the plug-in, so that it never outlives the global info it
+    // was made with (a process-wide one would keep the first plug-in's).
+    CDlgExportData* GetToolExportDialog(int kind);
+    // (end of tools)
+
+protected:
+    // ---- tools: own members ----
+    std::unique_ptr<CDlg> m_exportDialogs[2];
+    // (end of tools: own members)
     // ---- import: own members ----
     std::unique_ptr<CDlg> m_importDialogs[2];
     // (end of import: own members)

@@ -1,11 +1,14 @@
 // Tool windows the program reopens from what it saved: the show-tool record's
-// text carries the dialog id the tool was shown with, and LoadTool makes the
-// transaction tools anew and reopens the one certificate store, on the test
-// peer. The store reads its content through its own query, whose reply
+// text carries the dialog id the tool was shown with (and the kind where one
+// dialog serves two tools), and LoadTool opens the tool as its menu command
+// does, on the test peer: the transaction and two-factor tools anew, the
+// certificate store, the two imports and the two exports as their one
+// window. The store reads its content through its own query, whose reply
 // comes back to it, also when the client core reloads every catalog.
 #include "ModuleCatalogsTestSupport.h"
 
 #include "CatalogServerStorage.h"
+#include "CommandSwitch.h"
 #include "DlgCryptoProStorage.h"
 
 #include <rowvane.h>
@@ -74,7 +77,57 @@ protected:
         HWND list = GetDlgItem(store, korrin::certstore::kStoreList);
         return list != nullptr ? GetNRows(list) - GetNFixedRows(list) : -1;
     }
-    void GiveToolRights() { GiveRights({"Admin=0", "SubBroker=0", "1=1", "114=1", "115=1", "116=1", "152=1"}); }
+    // Every tool's right but the one left out.
+    void GiveToolRights(const std::string& without = std::string())
+    {
+        std::vector<std::string> rights = {"Admin=0", "SubBroker=0", "1=1"};
+        for (const char* right : {"114", "115", "116", "135", "136", "152"})
+            if (right != without)
+                rights.push_back(std::string(right) + "=1");
+        GiveRights(rights);
+    }
+};
+
+// What the program was handed with the last tool it was asked to show: the
+// text it keeps, the dialog id and the tool's title.
+struct ShownTool
+{
+    std::string text;
+    long dialogId = 0;
+    std::string title;
+};
+ShownTool g_shown;
+
+void KeepShownTools(korrin_test::TestMivo& plugin)
+{
+    g_shown = ShownTool{};
+    ProgramOf::Table(plugin).CLIENT_ShowTool = [](void*, _PLUGIN_ITEM_PARAMS* item) -> long
+    {
+        if (item == nullptr)
+            return 0;
+        g_shown.text = item->text;
+        g_shown.dialogId = static_cast<long>(item->value);
+        g_shown.title = item->owner != nullptr ? static_cast<IDlgTool*>(item->owner)->GetTitle() : std::string();
+        return 1;
+    };
+}
+
+// Every tool window of the plug-in: its menu command and right, the dialog
+// it opens as, whether the one window is kept (else each opening makes one),
+// and the box it shows on the peer when it opens.
+struct ToolCase
+{
+    int command;
+    const char* right;
+    long dialogId;
+    bool kept;
+    const char* box;
+};
+constexpr const char* NO_STORAGE = "Server certificate storage is not configured";
+constexpr ToolCase TOOL_CASES[] = {
+    {40049, "115", 202, false, nullptr},   {40050, "116", 206, false, nullptr}, {40202, "152", 3634, false, nullptr},
+    {40063, "114", 209, true, NO_STORAGE}, {2022, "136", 203, true, nullptr},   {40068, "136", 212, true, nullptr},
+    {40054, "135", 204, true, nullptr},    {40055, "135", 204, true, nullptr},
 };
 
 // The store's content as the peer's GetTable answers it.
@@ -89,14 +142,88 @@ void SetStoreTable(const std::vector<const char*>& subjects)
 }
 } // namespace
 
-// What is not a tool id of ours opens nothing; null parameters answer 0.
-TEST_F(LoadTool, OnlyTheTextOfATransactionToolOrTheStoreOpensAWindow)
+// What is not the text of a tool of ours opens nothing: the export dialog
+// alone does not say which export; null parameters answer 0.
+TEST_F(LoadTool, OnlyTheTextOfAToolOpensAWindow)
 {
     GiveToolRights();
     EXPECT_EQ(m_plugin->LoadTool(m_host, nullptr), 0);
     std::set<HWND> tools = Tools();
-    for (const char* text : {"", "abc", "3634", "204", "202x", " 202", "-202", "99999999999999999999"})
+    for (const char* text :
+         {"", "abc", "204", "204:2", "204:", "202:0", "202x", " 202", "-202", "0202", "40049", "99999999999999999999"})
         EXPECT_EQ(Loaded(text, tools), nullptr) << '"' << text << '"';
+}
+
+// Every tool: shown from its menu command with a text of its own, closed,
+// and reopened from that text as the same dialog of the same kind; a kept
+// tool's open window only gets the keyboard, another tool opens once more.
+TEST_F(LoadTool, EveryToolIsReopenedFromTheTextItsMenuCommandShowedItWith)
+{
+    GiveToolRights();
+    KeepShownTools(*m_plugin);
+    std::set<HWND> tools = Tools();
+    std::set<std::string> texts;
+    for (const ToolCase& tool : TOOL_CASES)
+    {
+        SCOPED_TRACE(tool.command);
+        if (tool.box != nullptr)
+            win32ui::testing::ExpectMessageBox(IDOK, "Error", tool.box);
+        m_plugin->OnPluginMenuCommand(m_host, tool.command);
+        const std::set<HWND> now = Tools();
+        HWND shown = nullptr;
+        for (HWND window : now)
+            if (tools.count(window) == 0)
+                shown = window;
+        tools = now;
+        ASSERT_NE(shown, nullptr);
+        const ShownTool fromMenu = g_shown;
+        EXPECT_EQ(fromMenu.dialogId, tool.dialogId);
+        EXPECT_TRUE(texts.insert(fromMenu.text).second) << "another tool is shown with " << fromMenu.text;
+
+        // Closed as a person closes it, from its title bar.
+        SendMessageA(shown, WM_SYSCOMMAND, SC_CLOSE, 0);
+        win32ui::testing::PumpMessages();
+        ASSERT_FALSE(IsWindow(shown));
+        tools = Tools();
+
+        g_shown = ShownTool{};
+        if (tool.box != nullptr)
+            win32ui::testing::ExpectMessageBox(IDOK, "Error", tool.box);
+        HWND reopened = Loaded(fromMenu.text, tools);
+        ASSERT_NE(reopened, nullptr);
+        EXPECT_EQ(g_shown.dialogId, fromMenu.dialogId);
+        EXPECT_EQ(g_shown.title, fromMenu.title);
+        EXPECT_EQ(g_shown.text, fromMenu.text);
+
+        if (tool.kept)
+        {
+            EXPECT_EQ(Loaded(fromMenu.text, tools), nullptr) << "the one window is not made twice";
+            EXPECT_TRUE(GetFocus() == reopened || IsChild(reopened, GetFocus()));
+        }
+        else
+        {
+            if (tool.box != nullptr)
+                win32ui::testing::ExpectMessageBox(IDOK, "Error", tool.box);
+            EXPECT_NE(Loaded(fromMenu.text, tools), nullptr);
+        }
+    }
+}
+
+// Without a tool's right neither its menu command nor its text opens it,
+// and the other tools' rights do not stand in for it.
+TEST_F(LoadTool, WithoutItsRightNoToolOpens)
+{
+    std::set<HWND> tools = Tools();
+    for (const ToolCase& tool : TOOL_CASES)
+    {
+        SCOPED_TRACE(tool.command);
+        GiveToolRights(tool.right);
+        m_plugin->OnPluginMenuCommand(m_host, tool.command);
+        EXPECT_EQ(Tools(), tools);
+        const korrin::ToolDialog* row = korrin::FindToolByCommand(tool.command);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(Loaded(row->text, tools), nullptr);
+    }
 }
 
 TEST_F(LoadTool, TransactionToolsAreMadeAnewAndTheStoreReopenedOnce)
