@@ -432,20 +432,6 @@ int CPluginMivo::GetDlgSettingsParams(HWND window, DLGSETTINGS_PARAMS** pages, u
 
 // ----------------------------------------------------------------- other
 
-CDlgExportData* CPluginMivo::GetExportDataDialog(CGlobalInfo* globalInfo, int kind)
-{
-    static std::map<int, std::unique_ptr<CDlgExportData>> registry;
-    std::unique_ptr<CDlgExportData>& entry = registry[kind];
-    if (!entry)
-        entry = std::make_unique<CDlgExportData>(globalInfo, kind);
-    return entry.get();
-}
-
-CDlgExportData* CPluginMivo::GetExportDataDialog(int kind)
-{
-    return GetExportDataDialog(m_globalInfo.get(), kind);
-}
-
 int CPluginMivo::GetDefaultIndexByCurrentRow(int row, HWND list)
 {
     const LONG_PTR datum = GetUserDataByCurrentRow(list, row);

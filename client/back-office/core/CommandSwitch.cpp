@@ -229,7 +229,7 @@ long OpenImport(CPluginMivo& plugin, const ToolDialog& tool, HWND parent)
 
 long OpenExport(CPluginMivo& plugin, const ToolDialog& tool, HWND parent)
 {
-    return plugin.ShowKeptToolDialog(plugin.GetToolExportDialog(tool.kind), parent, tool.text);
+    return plugin.ShowKeptToolDialog(plugin.GetExportDataDialog(tool.kind), parent, tool.text);
 }
 
 const std::vector<ToolDialog>& ToolDialogs()
@@ -775,7 +775,7 @@ CDlg* CPluginMivo::GetStorageDialog()
     return m_storageDialog.get();
 }
 
-CDlgExportData* CPluginMivo::GetToolExportDialog(int kind)
+CDlgExportData* CPluginMivo::GetExportDataDialog(int kind)
 {
     const bool news = kind == CDlgExportData::KIND_NEWS_RIGHTS;
     std::unique_ptr<CDlg>& entry = m_exportDialogs[news ? 1 : 0];

@@ -307,8 +307,9 @@ public:
     static void SetSettingsPageMaker(SettingsPageMaker maker);
 
     // One export dialog per kind (0 client codes, 1 rights on news
-    // agencies), made on first request and kept until the process ends.
-    static CDlgExportData* GetExportDataDialog(CGlobalInfo* globalInfo, int kind);
+    // agencies), made on first request and kept with the plug-in, so that
+    // it never outlives the global info it was made with (a process-wide
+    // one would keep the first plug-in's). Never null.
     CDlgExportData* GetExportDataDialog(int kind);
     // The unsorted index of a list row, read through its user data; the
     // row itself when the row carries none.
@@ -374,7 +375,6 @@ public:
         IMPORT_NEWS = 1,
     };
     CDlg* GetImportDialog(int kind);
-    long ShowImportDialog(int kind, HWND parent);
     // (end of import)
 
     // ---- user filter presets ----
@@ -441,11 +441,6 @@ public:
     long ShowKeptToolDialog(CDlg* dialog, HWND parent, const std::string& text);
     // The one certificate store window, made on first use.
     CDlg* GetStorageDialog();
-    // The export dialog of a kind (0 client codes, 1 rights on news
-    // agencies) the tool commands show: one per kind, made on first use and
-    // kept with the plug-in, so that it never outlives the global info it
-    // was made with (a process-wide one would keep the first plug-in's).
-    CDlgExportData* GetToolExportDialog(int kind);
     // (end of tools)
 
 protected:

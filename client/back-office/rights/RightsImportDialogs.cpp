@@ -453,19 +453,3 @@ CDlg* CPluginMivo::GetImportDialog(int kind)
     }
     return entry.get();
 }
-
-long CPluginMivo::ShowImportDialog(int kind, HWND parent)
-{
-    auto* dialog = dynamic_cast<CDlgImportUserPerms*>(GetImportDialog(kind));
-    if (dialog == nullptr)
-        return 0;
-    // One window per kind: an open one only gets the keyboard.
-    if (dialog->GetHwnd() != nullptr && IsWindow(dialog->GetHwnd()))
-    {
-        SetFocus(dialog->GetHwnd());
-        return 1;
-    }
-    _SHOW_TOOL_PARAMS params;
-    params.parent = parent;
-    return ShowToolDlg(dialog, &params);
-}
