@@ -105,8 +105,20 @@ TEST_F(ModuleCatalogsServer, ModulesEnableAllWithASearchText)
         EXPECT_EQ(chooser.items, (std::vector<std::string>{"Edit", "Enable all", "Disable all", "", "Export table"}));
     }
     Deliver("ReplaceTable");
-    // The reply reads the chain again, one table after the other.
-    for (int step = 0; step < 3; ++step)
+    // The reply reads the chain again, one table after the other, in both
+    // module windows (they show the same user), so the two chains' replies
+    // come interleaved: they are handed over until the client window's
+    // values stand (or no further reply comes).
+    auto valuesStand = [&client]()
+    {
+        int standing = 0;
+        for (const CInfoMivoModule& module : client.GetModules())
+            standing += (module.m_moduleId == 7 || module.m_moduleId == 8) ? module.m_value == 1
+                        : module.m_moduleId == 1072                         ? module.m_value == 2
+                                                                            : 0;
+        return standing == 3;
+    };
+    for (int step = 0; step < 6 && !valuesStand(); ++step)
         Deliver("GetTable");
     EXPECT_TRUE(client.IsDataLoaded());
     for (const CInfoMivoModule& module : client.GetModules())
