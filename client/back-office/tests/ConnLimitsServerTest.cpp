@@ -7,7 +7,7 @@
 #include "CatalogConnRestrict.h"
 #include "DlgConnRestrictPanels.h"
 #include "DlgEditBase.h"
-#include "PanelServerSupport.h"
+#include "ImportServerSupport.h"
 
 #include <win32ui/Presenter.h>
 #include <win32ui/testing/TestKit.h>
@@ -21,24 +21,15 @@ using win32ui::testing::ExpectMessageBox;
 
 namespace
 {
-class ConnLimitsServer : public korrin_test::PanelServerTest
+class ConnLimitsServer : public korrin_test::ImportServerTest
 {
 protected:
-    void SetUp() override
-    {
-        StartOnServer("IMPORT_SERVER_PHASE", "import_server_test.sh");
-        if (Stopped())
-            return;
-        PushedAlerts::Install();
-        PushedAlerts::Clear();
-    }
     void TearDown() override
     {
-        PushedAlerts::Uninstall();
         for (auto& catalog : catalogs)
             plugin.RemoveCatalog(catalog.get());
         catalogs.clear();
-        korrin_test::PanelServerTest::TearDown();
+        ImportServerTest::TearDown();
     }
 
     // The catalog in a window of the host, read from the server.

@@ -5,7 +5,7 @@
 // replies come back as pushed alerts through the plug-in's ParseAlert. The
 // script reads the tables back afterwards. Outside the script the tests are
 // skipped.
-#include "PanelServerSupport.h"
+#include "ImportServerSupport.h"
 #include "RightsImportDialogs.h"
 
 #include <filesystem>
@@ -16,24 +16,15 @@ using namespace korrin::rightsimport;
 
 namespace
 {
-class RightsImportServer : public korrin_test::PanelServerTest
+class RightsImportServer : public korrin_test::ImportServerTest
 {
 protected:
-    void SetUp() override
-    {
-        StartOnServer("IMPORT_SERVER_PHASE", "import_server_test.sh");
-        if (Stopped())
-            return;
-        PushedAlerts::Install();
-        PushedAlerts::Clear();
-    }
     void TearDown() override
     {
-        PushedAlerts::Uninstall();
         if (dialog && dialog->GetHwnd() != nullptr)
             DestroyWindow(dialog->GetHwnd());
         dialog.reset();
-        korrin_test::PanelServerTest::TearDown();
+        ImportServerTest::TearDown();
     }
 
     // Shows the tool as the plug-in does, on a file of that text.

@@ -8,7 +8,7 @@
 #include "DialogStepsSupport.h"
 #include "DlgSelectUserRightsAndClasses.h"
 #include "ExportTestSupport.h"
-#include "PanelServerSupport.h"
+#include "ImportServerSupport.h"
 
 #include "velcore/Reports.h"
 
@@ -23,26 +23,24 @@ using korrin_test::dialog_steps::ToggleRow;
 
 namespace
 {
-class RightsPresenceServer : public korrin_test::PanelServerTest
+class RightsPresenceServer : public korrin_test::ImportServerTest
 {
 protected:
     void SetUp() override
     {
-        StartOnServer("IMPORT_SERVER_PHASE", "import_server_test.sh");
+        ImportServerTest::SetUp();
         if (Stopped())
             return;
         m_previousFolder = PathAndName::str_workingDirectory;
         m_folder = std::filesystem::path(win32ui::testing::TestFolder()) / "program";
         std::filesystem::create_directories(m_folder);
         PathAndName::str_workingDirectory = m_folder.string() + "/";
-        PushedAlerts::Install();
     }
     void TearDown() override
     {
-        PushedAlerts::Uninstall();
         if (!m_folder.empty())
             PathAndName::str_workingDirectory = m_previousFolder;
-        korrin_test::PanelServerTest::TearDown();
+        ImportServerTest::TearDown();
     }
 
     std::filesystem::path m_folder;

@@ -1,0 +1,27 @@
+// The server tests that import_server_test.sh runs: each starts on the
+// script's server and catches the replies pushed to the plug-in, from an
+// empty store, until it ends.
+#pragma once
+
+#include "PanelServerSupport.h"
+
+namespace korrin_test
+{
+class ImportServerTest : public PanelServerTest
+{
+protected:
+    void SetUp() override
+    {
+        StartOnServer("IMPORT_SERVER_PHASE", "import_server_test.sh");
+        if (Stopped())
+            return;
+        PushedAlerts::Install();
+        PushedAlerts::Clear();
+    }
+    void TearDown() override
+    {
+        PushedAlerts::Uninstall();
+        PanelServerTest::TearDown();
+    }
+};
+} // namespace korrin_test
