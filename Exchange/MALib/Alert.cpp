@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 
+#include <sys/mman.h>
+
 // The image is written with memcpy of host integers; the wire is little-endian.
 static_assert(std::endian::native == std::endian::little, "the alert image is little-endian");
 static_assert(sizeof(float) == 4 && sizeof(double) == 8, "IEEE 754 binary32/binary64 expected");
@@ -15,6 +17,30 @@ static_assert(sizeof(long) == 8 && sizeof(long long) == 8, "64-bit long expected
 namespace
 {
 const char kInvalidSize[] = "Invalid message element size";
+
+// The most storage made ready ahead of the image at once. The vector
+// zero-fills it, so a large image that stops short of its capacity would
+// otherwise have cleared (and, fresh from the system, faulted in) the rest
+// of its block for nothing.
+constexpr std::size_t kAheadAtMost = std::size_t{1} << 16;
+
+// Blocks this large the allocator takes straight from the system and gives
+// back at once when freed, so every page of a new one is faulted in anew
+// as the image is written: in 2 MiB pages that is a few hundred times fewer
+// faults than in 4 KiB ones.
+constexpr std::size_t kLargeBlock = std::size_t{8} << 20;
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+
+// Asks for large pages over the whole 2 MiB pages inside the block. Only a
+// hint: where the system has none to give, the block works as it is.
+void AdviseLargePages(char* block, std::size_t size) noexcept
+{
+    const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (begin + kLargePage - 1) & ~(kLargePage - 1);
+    const std::uintptr_t last = (begin + size) & ~(kLargePage - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
 
 // Payload width of a fixed-size field; 0 for codes without a fixed payload.
 unsigned fixed_width(unsigned code) noexcept
@@ -163,8 +189,24 @@ void CAlert::reserve_for(std::size_t n)
     if (n > m_data.capacity())
     {
         const std::size_t step = Library::getAlign(n);
-        m_data.reserve(n < step ? step : n + step);
+        reallocate(n < step ? step : n + step);
     }
+}
+
+void CAlert::reallocate(std::size_t capacity)
+{
+    if (capacity < kLargeBlock)
+    {
+        m_data.reserve(capacity);
+        return;
+    }
+    // Reserved empty, the block is not touched yet: the advice reaches its
+    // pages before the copy below faults them in.
+    std::vector<char> fresh;
+    fresh.reserve(capacity);
+    AdviseLargePages(fresh.data(), capacity);
+    fresh.assign(m_data.begin(), m_data.end());
+    m_data.swap(fresh);
 }
 
 void CAlert::grow_to(std::size_t n)
@@ -203,7 +245,8 @@ void CAlert::make_room(std::size_t n)
     // block, so the fields that follow are copied straight in without
     // touching the vector again, and a small alert does not clear its whole
     // block.
-    const std::size_t ahead = std::max<std::size_t>({n, 2 * m_data.size(), 256});
+    const std::size_t ahead =
+        std::max<std::size_t>({n, std::min(2 * m_data.size(), m_data.size() + kAheadAtMost), 256});
     m_data.resize(std::min(ahead, m_data.capacity()));
 }
 
@@ -235,7 +278,7 @@ void CAlert::reserve(std::size_t bytes)
         return;
     // Exactly what was asked: the writer knows the image's size.
     if (need > m_data.capacity())
-        m_data.reserve(need);
+        reallocate(need);
     m_data.resize(need);
 }
 

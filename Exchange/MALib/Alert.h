@@ -214,6 +214,9 @@ private:
 
     void read_count() noexcept;
     void reserve_for(std::size_t n);
+    // Moves the storage to a block of exactly capacity bytes (more than it
+    // has), its bytes kept.
+    void reallocate(std::size_t capacity);
     void grow_to(std::size_t n);
     void make_room(std::size_t n);
     bool in_storage(const char* p) const noexcept;

@@ -567,38 +567,59 @@ TEST(Alert, CapacityFollowsTheGrowthSteps)
 TEST(Alert, ReserveTakesTheWholeImageOnceAndChangesNoByte)
 {
     // The same fields with and without a reserve give the same image; after
-    // a reserve of exactly the image's size the storage never moves.
-    auto fill = [](CAlert& a)
+    // a reserve of exactly the image's size the storage never moves. The
+    // larger image passes 8 MiB, whose blocks are taken and filled apart.
+    for (const int rows : {5000, 400000})
     {
-        for (int i = 0; i < 5000; ++i)
-            a << i << std::string(static_cast<std::size_t>(i % 40), 'n') << 1.5 * i << (i % 2 == 0);
-    };
-    CAlert plain;
-    fill(plain);
-    CAlert reserved;
-    reserved << 7;
-    const unsigned before = reserved.get_size();
-    reserved.reserve(plain.get_size() - 4);
-    EXPECT_EQ(reserved.get_size(), before);
-    EXPECT_EQ(reserved.get_fields_count(), 1u);
-    const char* storage = reserved.get_data();
-    CAlert expected;
-    expected << 7;
-    fill(expected);
-    fill(reserved);
-    EXPECT_EQ(reserved.get_data(), storage);
-    ASSERT_EQ(reserved.get_size(), expected.get_size());
-    EXPECT_EQ(std::memcmp(reserved.get_data(), expected.get_data(), expected.get_size()), 0);
-    // Less than what is there already changes nothing; past 4 GiB throws.
-    reserved.reserve(0);
-    EXPECT_EQ(reserved.get_data(), storage);
-    EXPECT_THROW(reserved.reserve(std::size_t{UINT32_MAX}), CAlertException);
-    EXPECT_EQ(reserved.get_size(), expected.get_size());
-    // Reading back is untouched by the reserve.
-    int first = 0;
-    reserved.set_begin();
-    reserved >> first;
-    EXPECT_EQ(first, 7);
+        SCOPED_TRACE(rows);
+        auto fill = [rows](CAlert& a)
+        {
+            for (int i = 0; i < rows; ++i)
+                a << i << std::string(static_cast<std::size_t>(i % 40), 'n') << 1.5 * i << (i % 2 == 0);
+        };
+        CAlert plain;
+        fill(plain);
+        CAlert reserved;
+        reserved << 7;
+        const unsigned before = reserved.get_size();
+        reserved.reserve(plain.get_size() - 4);
+        EXPECT_EQ(reserved.get_size(), before);
+        EXPECT_EQ(reserved.get_fields_count(), 1u);
+        const char* storage = reserved.get_data();
+        CAlert expected;
+        expected << 7;
+        fill(expected);
+        fill(reserved);
+        EXPECT_EQ(reserved.get_data(), storage);
+        ASSERT_EQ(reserved.get_size(), expected.get_size());
+        EXPECT_EQ(std::memcmp(reserved.get_data(), expected.get_data(), expected.get_size()), 0);
+        // Less than what is there already changes nothing; past 4 GiB throws.
+        reserved.reserve(0);
+        EXPECT_EQ(reserved.get_data(), storage);
+        EXPECT_THROW(reserved.reserve(std::size_t{UINT32_MAX}), CAlertException);
+        EXPECT_EQ(reserved.get_size(), expected.get_size());
+        // Reading back is untouched by the reserve.
+        int first = 0;
+        reserved.set_begin();
+        reserved >> first;
+        EXPECT_EQ(first, 7);
+        // Field by field the whole image reads back, the fields copied across
+        // every growth of its storage among them.
+        plain.set_begin();
+        for (int i = 0; i < rows; ++i)
+        {
+            int id = -1;
+            std::string name;
+            double price = 0;
+            bool even = false;
+            plain >> id >> name >> price >> even;
+            ASSERT_EQ(id, i);
+            ASSERT_EQ(name, std::string(static_cast<std::size_t>(i % 40), 'n'));
+            ASSERT_EQ(price, 1.5 * i);
+            ASSERT_EQ(even, i % 2 == 0);
+        }
+        EXPECT_TRUE(plain.empty());
+    }
 }
 
 TEST(Alert, ClearReleasesALargeImage)
