@@ -22,12 +22,14 @@
 // Shared idle work (idleRunners above 1): up to that many threads run the
 // idle work at once, each one apart (the listener's threads each waiting
 // for a socket of their own). A thread whose idle work queued items runs
-// the oldest itself and wakes waiting threads for the rest; items that no
-// waiting thread takes are handed to the idle-wake hook (when given),
-// which asks that many threads inside the idle work to come back for them,
-// so several items queued at once run on several threads at once. The
-// outside thread's turn counts as one of the runners and is granted only
-// while no pool thread runs the idle work or waits.
+// the oldest itself, wakes waiting threads for the rest and then takes the
+// next of them itself, one after another: a short item costs less than the
+// wake-up of another thread. Items no thread has taken wait for one to come
+// free, or for CallBackForQueued (the owner's call once a thread has been
+// busy for long), which hands them to the idle-wake hook: that asks as many
+// threads inside the idle work to come back for them, so they run at once.
+// The outside thread's turn counts as one of the runners and is granted
+// only while no pool thread runs the idle work or waits.
 //
 // Ownership: the pool owns a queued item until a thread takes it; the
 // handler then owns it. Threads: Initialize and Stop are called by the
@@ -189,6 +191,37 @@ public:
         m_identity = 0;
     }
 
+    // Asks threads inside the shared idle work back, through the idle-wake
+    // hook, for the queued items that no waiting thread and no thread asked
+    // back already will take. Answers how many it asked. Any thread but one
+    // that holds the pool lock may call it.
+    std::size_t CallBackForQueued()
+    {
+        if (!m_idleWake)
+            return 0;
+        Wakes wakes;
+        std::size_t unserved = 0;
+        {
+            std::lock_guard<std::mutex> guard(m_queueLock);
+            if (!m_running.load() || m_idleLimit <= 1)
+                return 0;
+            wakes = WakesNeeded(true);
+            const std::size_t covered = wakes.pool + m_calledBack;
+            unserved = m_queue.size() > covered ? m_queue.size() - covered : 0;
+            // Counted as asked before they are, so one that comes back at
+            // once does not leave the same items to be asked for again.
+            m_calledBack += unserved;
+        }
+        Notify(wakes);
+        if (unserved == 0)
+            return 0;
+        const std::size_t asked = std::min(m_idleWake(unserved), unserved);
+        std::lock_guard<std::mutex> guard(m_queueLock);
+        const std::size_t notAsked = unserved - asked;
+        m_calledBack = m_calledBack > notAsked ? m_calledBack - notAsked : 0;
+        return asked;
+    }
+
     bool IsRunning() const { return m_running.load(); }
     unsigned GetIdentity() const { return m_identity; }
     std::size_t GetThreadCount() const { return m_threads.size(); }
@@ -301,29 +334,12 @@ private:
                 --m_calledBack;
             if (m_queue.empty())
                 m_calledBack = 0;
+            // What the idle work queued beyond this item waits for this
+            // thread's next round; threads still inside the idle work are
+            // asked back for it only through CallBackForQueued.
             const Wakes wakes = WakesNeeded(ranIdle);
-            // What the idle work queued beyond the waiting threads and those
-            // asked back already: the others sit in the idle work, and are
-            // asked back for it.
-            std::size_t unserved = 0;
-            if (ranIdle && m_idleLimit > 1 && m_idleWake)
-            {
-                const std::size_t covered = wakes.pool + m_calledBack;
-                unserved = m_queue.size() > covered ? m_queue.size() - covered : 0;
-                // Counted as asked before they are, so one that comes back
-                // at once does not ask again for the same items.
-                m_calledBack += unserved;
-            }
             guard.unlock();
             Notify(wakes);
-            if (unserved > 0)
-            {
-                const std::size_t asked = std::min(m_idleWake(unserved), unserved);
-                guard.lock();
-                const std::size_t notAsked = unserved - asked;
-                m_calledBack = m_calledBack > notAsked ? m_calledBack - notAsked : 0;
-                guard.unlock();
-            }
             if (item)
             {
                 m_handler(std::move(item), index);

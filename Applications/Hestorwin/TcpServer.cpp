@@ -38,11 +38,6 @@ constexpr int kPollTimeoutMs = 50;
 // the coarse clock, whose tick may be 4 ms: a set is lent after two ticks,
 // so never for a job of less than one.
 constexpr std::uint64_t kLendAfterMs = 5;
-// The most threads one thread calls back for the requests queued: each
-// call-back is a system call on its way to its own request. A thread called
-// back that still finds requests left calls back the next one, so the
-// threads join one by one for as long as requests wait.
-constexpr std::size_t kCallBackAtMost = 1;
 // Set in a thread's work stamp while its set is lent.
 constexpr std::uint64_t kLentFlag = std::uint64_t(1) << 63;
 
@@ -432,7 +427,6 @@ std::size_t TcpServer::KickIdleThreads(std::size_t count)
     // One that takes an event meanwhile finds the call-back at its next wait
     // and returns from it once for nothing.
     const std::uint64_t one = 1;
-    count = std::min(count, kCallBackAtMost);
     std::size_t asked = 0;
     const std::size_t threads = m_kickFds.size();
     const std::size_t first = m_nextKick.fetch_add(1, std::memory_order_relaxed);
@@ -466,11 +460,17 @@ int TcpServer::LendBusySets()
 {
     const std::uint64_t now = CoarseMs();
     std::uint64_t wait = kPollTimeoutMs;
+    bool longJob = false;
     for (std::size_t i = 0; i < m_lendSets.size(); ++i)
     {
         std::uint64_t word = m_stamps[i].word.load(std::memory_order_relaxed);
-        if (word == 0 || (word & kLentFlag) != 0)
+        if (word == 0)
             continue;
+        if ((word & kLentFlag) != 0)
+        {
+            longJob = true;
+            continue;
+        }
         // The stamp may be a tick later than this thread's reading.
         const std::uint64_t busy = now > word ? now - word : 0;
         if (busy < kLendAfterMs)
@@ -479,6 +479,7 @@ int TcpServer::LendBusySets()
             wait = std::min(wait, kLendAfterMs - busy);
             continue;
         }
+        longJob = true;
         // The flag and the joining under one lock: a thread whose work ends
         // in between finds the flag and waits for the join to take the set
         // back. A thread that ended first has changed its stamp, and the
@@ -490,6 +491,14 @@ int TcpServer::LendBusySets()
             const int error = errno;
             devent(0, "Cannot lend the set of a busy thread: (%d) %s", error, std::strerror(error));
         }
+    }
+    if (longJob)
+    {
+        // The requests a thread read and left for itself to run next wait
+        // behind its long one: idle threads are called back for them, and
+        // looked for again soon while it lasts.
+        m_pool.CallBackForQueued();
+        wait = std::min(wait, kLendAfterMs);
     }
     return static_cast<int>(std::max<std::uint64_t>(wait, 1));
 }

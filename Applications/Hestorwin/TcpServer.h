@@ -58,10 +58,14 @@
 //   than a few milliseconds. The thread an event reaches reads the socket to a short
 //   read unless another one reads it already (the record's read requests
 //   count them; the reader reads again for those that came meanwhile); it
-//   queues each request's ciphertext, then runs the first request it queued
-//   itself (no wake-up of another thread); the others go to threads waiting
-//   in the pool, else to threads waiting for an event, called back through
-//   an event of their own home set, so the requests of one connection run
+//   queues each request's ciphertext, then runs the requests it queued
+//   itself, one after another (no wake-up of another thread: a short
+//   request costs less than one), while the connection's next data wakes
+//   its other thread, which reads and serves that. Requests left queued
+//   behind a long one are taken by threads waiting in the pool or coming
+//   back from a wait, and the monitor calls threads waiting for an event
+//   back for them (through an event of their own home set) as soon as it
+//   finds a thread busy for long, so the requests of one connection run
 //   on several threads at once. A pool thread decrypts and inflates a
 //   request (ciphertexts are opened in the order they came), runs it,
 //   compresses and encrypts the reply and queues it, then the change
@@ -385,7 +389,8 @@ private:
     // lent set another thread took first, or one taken back meanwhile).
     int TakeLentEvent(epoll_event& event);
     // The monitor of the control thread: lends the home set of every pool
-    // thread busy with one job for long to the spare set.
+    // thread busy with one job for long to the spare set, and while one is,
+    // calls idle threads back for the requests queued behind it.
     // Answers how long the control thread may wait until the next look.
     int LendBusySets() HESTOR_EXCLUDES(m_lendLock);
     // Stamps the start of a queued request on a pool thread that took no

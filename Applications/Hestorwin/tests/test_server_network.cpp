@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -1023,6 +1025,74 @@ TEST(HestorNetwork, ServerStopsCleanlyWhileThreadsStandInForSleepers)
     // Stopped while the three still sleep: the server waits for them and
     // exits with 0 and no sanitizer report (the fixture's stop checks it).
     five.server.reset();
+}
+
+namespace
+{
+
+// Sends a long request (number 1) and then short echoes (numbers 2 and on)
+// in one write, so that the server reads them all at once: the thread that
+// reads them runs the long one and leaves the echoes queued behind it.
+void SendSleepThenEchoesAtOnce(TestClient& client, int sleepMs, int echoes)
+{
+    const int fd = client.Raw().Fd();
+    const int on = 1;
+    const int off = 0;
+    ASSERT_EQ(::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &on, sizeof(on)), 0);
+    ASSERT_TRUE(client.Request("MIVO", "Sleep", 1, IntData(sleepMs))) << client.Error();
+    for (int n = 0; n < echoes; ++n)
+        ASSERT_TRUE(client.Request("MIVO", "Echo", 2 + n, IntData(n))) << client.Error();
+    ASSERT_EQ(::setsockopt(fd, IPPROTO_TCP, TCP_CORK, &off, sizeof(off)), 0);
+}
+
+} // namespace
+
+TEST(HestorNetwork, RequestsReadBehindALongOneOfTheirConnectionAreNotHeldUpByIt)
+{
+    // The reader of the batch keeps the echoes for itself only while they
+    // cost less than a wake-up; behind a long request idle threads are
+    // called back for them. Each echo gets its own reply, all of them while
+    // the long one still runs.
+    constexpr int kEchoes = 8;
+    NetServerOptions options;
+    options.concurrentLinks = 4;
+    NetServer server(options);
+    auto client = server.Connect(0);
+    SendSleepThenEchoesAtOnce(*client, 3000, kEchoes);
+    std::set<int> replied;
+    for (int n = 0; n < kEchoes; ++n)
+    {
+        std::optional<TestClient::Received> received = client->ReadAlert();
+        ASSERT_TRUE(received) << replied.size() << " echoes came: " << client->Error();
+        const Reply reply = ReadEnvelope(received->alert);
+        ASSERT_NE(reply.number, 1) << "the long request answered before the echoes behind it";
+        EXPECT_EQ(reply.errorFlag, 0);
+        EXPECT_EQ(Image(reply.data), Image(IntData(reply.number - 2)));
+        EXPECT_TRUE(replied.insert(reply.number).second) << "reply " << reply.number << " came twice";
+    }
+    EXPECT_EQ(replied.size(), static_cast<std::size_t>(kEchoes));
+    EXPECT_TRUE(client->ReadReply(1));
+    EXPECT_EQ(RoundTrip(*client, "MIVO", "Echo", 50, IntData(50)).errorFlag, 0);
+}
+
+TEST(HestorNetwork, AConnectionLeavingWithRequestsQueuedLosesNothingOfAnother)
+{
+    // One connection leaves right after a batch of requests, while the
+    // first of them runs and the others wait; another connection, whose
+    // requests run on the same threads meanwhile, gets every reply.
+    NetServerOptions options;
+    options.concurrentLinks = 4;
+    options.users = 2;
+    NetServer server(options);
+    auto leaving = server.Connect(0);
+    auto staying = server.Connect(1);
+    SendSleepThenEchoesAtOnce(*leaving, 300, 8);
+    leaving->Raw().Close();
+    for (int n = 0; n < 30; ++n)
+        EXPECT_EQ(RoundTrip(*staying, "MIVO", "Echo", 100 + n, IntData(n)).errorFlag, 0);
+    EXPECT_TRUE(server.WaitForLog("test module MIVO: Reset " + std::to_string(NetServer::UserId(0)) + " "))
+        << server.Logs();
+    ExpectServedInTurn(*staying, 200, 10);
 }
 
 namespace

@@ -279,84 +279,121 @@ TEST(HestorRequestPool, SharedIdleWorkRunsOnEveryIdleThreadAtOnce)
     EXPECT_EQ(log.handled.size(), 1u);
 }
 
-// Several items read at once by one runner of shared idle work: it runs one
-// itself and calls back the runners inside the idle work for the others
-// (no thread waits in the pool), so all of them run at once.
-TEST(HestorRequestPool, ItemsOneRunnerQueuedRunAtOnceOnTheRunnersItCallsBack)
+// Several items read at once by one runner of shared idle work, while no
+// thread waits in the pool. Left alone, the runner runs all of them itself,
+// oldest first, and nobody is called back: the wake-up of another thread
+// would cost more than a short item. Once the owner asks for a call-back
+// (a thread busy for long), the runners inside the idle work are asked back
+// for the items not taken yet, and all of them run at once.
+TEST(HestorRequestPool, ItemsOneRunnerQueuedRunOnItUnlessTheOwnerCallsBack)
 {
-    CMAThreadPool<Item> pool;
-    IdleLog log;
-    int running = 0;       // threads inside the idle work now
-    int callBacks = 0;     // asked back by the hook, not yet returned
-    std::size_t asked = 0; // what the hook was asked for
-    int inside = 0;        // items running now
-    int mostInside = 0;    // the most at once
-    unsigned reader = 99;  // the thread that queued the items
-    pool.Initialize(
-        7007, 3, nullptr,
-        [&](std::unique_ptr<Item> item, unsigned index)
-        {
-            std::unique_lock<std::mutex> guard(log.lock);
-            log.handled.emplace_back(item->value, index);
-            mostInside = std::max(mostInside, ++inside);
-            log.changed.notify_all();
-            // Each waits for the others; run one after another they never meet.
-            log.WaitFor(guard, [&] { return mostInside == 3 || log.release; });
-            --inside;
-        },
-        [&](unsigned index)
-        {
-            std::unique_lock<std::mutex> guard(log.lock);
-            ++running;
-            log.changed.notify_all();
-            log.WaitFor(guard, [&] { return (running == 3 && log.queued == 0) || callBacks > 0 || log.release; });
-            if (log.queued == 0 && running == 3)
-            {
-                log.queued = 3;
-                reader = index;
-                --running;
-                guard.unlock();
-                for (int i = 0; i < 3; ++i)
-                {
-                    auto item = std::make_unique<Item>();
-                    item->value = i;
-                    pool.Queue(std::move(item));
-                }
-                return;
-            }
-            if (callBacks > 0)
-                --callBacks;
-            --running;
-        },
-        3,
-        [&](std::size_t count)
-        {
-            {
-                std::lock_guard<std::mutex> guard(log.lock);
-                asked += count;
-                callBacks += static_cast<int>(count);
-            }
-            log.changed.notify_all();
-            return count;
-        });
-    pool.EnableIdleWork(true);
+    struct Case
     {
-        std::unique_lock<std::mutex> guard(log.lock);
-        ASSERT_TRUE(log.WaitFor(guard, [&] { return log.handled.size() == 3 && inside == 0; }));
-        EXPECT_EQ(asked, 2u);
-        EXPECT_EQ(mostInside, 3) << "the items did not run at once";
-        std::vector<unsigned> threads;
-        for (const auto& [value, index] : log.handled)
-            threads.push_back(index);
-        std::sort(threads.begin(), threads.end());
-        EXPECT_EQ(threads, (std::vector<unsigned>{0, 1, 2}));
-        const auto oldest = std::find_if(log.handled.begin(), log.handled.end(),
-                                         [](const std::pair<int, unsigned>& entry) { return entry.first == 0; });
-        ASSERT_NE(oldest, log.handled.end());
-        EXPECT_EQ(oldest->second, reader) << "the reader did not run the oldest item itself";
-        log.release = true;
+        const char* name;
+        bool callBack;
+    } cases[] = {{"left to the runner", false}, {"called back", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CMAThreadPool<Item> pool;
+        IdleLog log;
+        int running = 0;       // threads inside the idle work now
+        int callBacks = 0;     // asked back by the hook, not yet returned
+        std::size_t asked = 0; // what the hook was asked for
+        int inside = 0;        // items running now
+        int mostInside = 0;    // the most at once
+        unsigned reader = 99;  // the thread that queued the items
+        pool.Initialize(
+            7007, 3, nullptr,
+            [&](std::unique_ptr<Item> item, unsigned index)
+            {
+                std::unique_lock<std::mutex> guard(log.lock);
+                log.handled.emplace_back(item->value, index);
+                mostInside = std::max(mostInside, ++inside);
+                log.changed.notify_all();
+                // Called back, each waits for the others; run one after
+                // another they never meet.
+                if (c.callBack)
+                    log.WaitFor(guard, [&] { return mostInside == 3 || log.release; });
+                --inside;
+            },
+            [&](unsigned index)
+            {
+                std::unique_lock<std::mutex> guard(log.lock);
+                ++running;
+                log.changed.notify_all();
+                log.WaitFor(guard, [&] { return (running == 3 && log.queued == 0) || callBacks > 0 || log.release; });
+                if (log.queued == 0 && running == 3)
+                {
+                    log.queued = 3;
+                    reader = index;
+                    --running;
+                    guard.unlock();
+                    for (int i = 0; i < 3; ++i)
+                    {
+                        auto item = std::make_unique<Item>();
+                        item->value = i;
+                        pool.Queue(std::move(item));
+                    }
+                    return;
+                }
+                if (callBacks > 0)
+                    --callBacks;
+                --running;
+            },
+            3,
+            [&](std::size_t count)
+            {
+                {
+                    std::lock_guard<std::mutex> guard(log.lock);
+                    asked += count;
+                    callBacks += static_cast<int>(count);
+                }
+                log.changed.notify_all();
+                return count;
+            });
+        pool.EnableIdleWork(true);
+        if (c.callBack)
+        {
+            // The oldest item holds its thread; the owner asks for the rest.
+            {
+                std::unique_lock<std::mutex> guard(log.lock);
+                ASSERT_TRUE(log.WaitFor(guard, [&] { return inside == 1; }));
+            }
+            EXPECT_EQ(pool.CallBackForQueued(), 2u);
+        }
+        {
+            std::unique_lock<std::mutex> guard(log.lock);
+            ASSERT_TRUE(log.WaitFor(guard, [&] { return log.handled.size() == 3 && inside == 0; }));
+            std::vector<unsigned> threads;
+            for (const auto& [value, index] : log.handled)
+                threads.push_back(index);
+            if (c.callBack)
+            {
+                EXPECT_EQ(asked, 2u);
+                EXPECT_EQ(mostInside, 3) << "the items did not run at once";
+                std::sort(threads.begin(), threads.end());
+                EXPECT_EQ(threads, (std::vector<unsigned>{0, 1, 2}));
+                const auto oldest =
+                    std::find_if(log.handled.begin(), log.handled.end(),
+                                 [](const std::pair<int, unsigned>& entry) { return entry.first == 0; });
+                ASSERT_NE(oldest, log.handled.end());
+                EXPECT_EQ(oldest->second, reader) << "the reader did not run the oldest item itself";
+            }
+            else
+            {
+                EXPECT_EQ(asked, 0u) << "a runner was called back for items the reader runs itself";
+                EXPECT_EQ(mostInside, 1);
+                EXPECT_EQ(threads, (std::vector<unsigned>(3, reader)));
+                const std::vector<std::pair<int, unsigned>> inOrder = {{0, reader}, {1, reader}, {2, reader}};
+                EXPECT_EQ(log.handled, inOrder);
+            }
+            log.release = true;
+        }
+        log.changed.notify_all();
+        pool.EnableIdleWork(false);
+        pool.Stop();
+        // Nothing is left to call back for.
+        EXPECT_EQ(pool.CallBackForQueued(), 0u);
     }
-    log.changed.notify_all();
-    pool.EnableIdleWork(false);
-    pool.Stop();
 }
