@@ -241,10 +241,10 @@ void CAlert::make_room(std::size_t n)
     if (n <= m_data.size())
         return;
     reserve_for(n);
-    // Storage runs ahead of the image in doubling steps inside the reserved
-    // block, so the fields that follow are copied straight in without
-    // touching the vector again, and a small alert does not clear its whole
-    // block.
+    // Storage runs ahead of the image in doubling steps of at most
+    // kAheadAtMost inside the reserved block, so the fields that follow are
+    // copied straight in without touching the vector again, and an alert
+    // does not clear its whole block.
     const std::size_t ahead =
         std::max<std::size_t>({n, std::min(2 * m_data.size(), m_data.size() + kAheadAtMost), 256});
     m_data.resize(std::min(ahead, m_data.capacity()));
