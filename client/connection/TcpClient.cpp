@@ -926,6 +926,19 @@ bool TcpClient::SendBuffer(const void* data, std::uint32_t length, std::uint8_t 
 {
     if (data == nullptr || length == 0)
         return false;
+    // A large alert is compressed before its sender queues for the send
+    // lock: the others' frames go on being encrypted and sent meanwhile,
+    // and nobody counts on this sender to send theirs.
+    CAlert compressed;
+    if (length > Wire::CompressAbove)
+    {
+        if (m_encrypted.load() == 0 || m_closed.load() != 0)
+            return false;
+        compressed = CAlert(data, length);
+        ZAlert::Deflate(compressed, flags);
+        data = compressed.get_data();
+        length = compressed.get_size();
+    }
     m_lockWaiters.fetch_add(1, std::memory_order_acq_rel);
     const bool queued = QueueAlert(data, length, flags);
     SendHandedIn();
@@ -1041,20 +1054,7 @@ bool TcpClient::QueueAlert(const void* data, std::uint32_t length, std::uint8_t 
     // after the connection closed) an alert is not sent at all.
     if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto)
         return false;
-    CAlert compressed;
-    const void* payload = data;
-    std::uint32_t size = length;
-    if (length > Wire::CompressAbove)
-    {
-        // What others queued before leaves now, not after this alert's
-        // compression and encryption.
-        Flush(false);
-        compressed = CAlert(data, length);
-        ZAlert::Deflate(compressed, flags);
-        payload = compressed.get_data();
-        size = compressed.get_size();
-    }
-    return EncryptAndQueue(payload, size, flags);
+    return EncryptAndQueue(data, length, flags);
 }
 
 bool TcpClient::WriteBufferHasBytes()
