@@ -197,8 +197,8 @@ private:
     void CloseConnection();
     // Encrypts and queues one alert (compressed already when it is large)
     // under the send lock; false with nothing queued when it cannot be
-    // sent.
-    bool QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags);
+    // sent, or the connection is another than the one of generation.
+    bool QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags, unsigned generation);
     // Encrypts and queues one alert as it is; caller holds the send lock.
     bool EncryptAndQueue(const void* data, std::uint32_t length, std::uint8_t flags);
     // Encrypts and queues what was handed in, oldest first, dropping what
