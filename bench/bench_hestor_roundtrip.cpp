@@ -23,8 +23,9 @@
 //   or from the file HESTOR_BENCH_PARLINK names): one client with the
 //   median, the 99th percentile and the library's processor time per
 //   request (counter client_cpu_us); 16 client processes, each with its own
-//   connection, against pools of 4 and 16; 16 threads of one process on
-//   its one connection, with the library's processor time per request.
+//   connection, against pools of 4 and 16, with the clients' processor
+//   time per request; 16 threads of one process on its one connection,
+//   with the library's processor time per request.
 
 #include "CryptoTestSupport.h"
 #include "FrameCodec.h"
@@ -697,7 +698,7 @@ void ParlinkSixteenThreads(benchmark::State& state)
 // One client process of ParlinkSixteenProcesses: this program started with
 // --parlink-child <settings> <port> <rounds>. It says "ready" once
 // connected, runs its rounds when a byte arrives on its input and says
-// "done" after them.
+// "done" with the rounds' processor time in microseconds after them.
 int ParlinkChild(const std::string& settings, int port, int rounds)
 {
     try
@@ -712,9 +713,15 @@ int ParlinkChild(const std::string& settings, int port, int rounds)
             if (::read(STDIN_FILENO, &go, 1) != 1 || go != 'g')
                 break;
             bool ok = true;
+            const double cpuBefore = ProcessCpuSeconds();
             for (int n = 0; n < rounds && ok; ++n)
                 ok = parlink.Once(ParlinkRequest(n + 2, 64));
-            std::printf(ok ? "done\n" : "fail\n");
+            // The rounds' processor time goes with the answer: the parent
+            // reports the library's time per request of all its children.
+            if (ok)
+                std::printf("done %.0f\n", (ProcessCpuSeconds() - cpuBefore) * 1e6);
+            else
+                std::printf("fail\n");
             std::fflush(stdout);
         }
         parlink.destroy();
@@ -793,6 +800,7 @@ void ParlinkSixteenProcesses(benchmark::State& state)
         ready = child.ReadLine(line) && line == "ready" && ready;
     if (!ready)
         state.SkipWithError("a client process did not connect");
+    double cpuMicroseconds = 0;
     for (auto _ : state)
     {
         if (!ready)
@@ -801,13 +809,18 @@ void ParlinkSixteenProcesses(benchmark::State& state)
         for (const Child& child : children)
             ready = ::write(child.in, "g", 1) == 1 && ready;
         for (const Child& child : children)
-            ready = child.ReadLine(line) && line == "done" && ready;
+        {
+            ready = child.ReadLine(line) && line.rfind("done ", 0) == 0 && ready;
+            if (ready)
+                cpuMicroseconds += std::atof(line.c_str() + 5);
+        }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (!ready)
             state.SkipWithError("a client process failed");
     }
-    state.counters["requests_per_s"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * kClients * kRoundsPerClient, benchmark::Counter::kIsRate);
+    const double requests = static_cast<double>(state.iterations()) * kClients * kRoundsPerClient;
+    state.counters["requests_per_s"] = benchmark::Counter(requests, benchmark::Counter::kIsRate);
+    state.counters["client_cpu_us"] = requests > 0 ? cpuMicroseconds / requests : 0.0;
     for (Child& child : children)
     {
         ::close(child.in);

@@ -926,8 +926,23 @@ bool TcpClient::SendBuffer(const void* data, std::uint32_t length, std::uint8_t 
 {
     if (data == nullptr || length == 0)
         return false;
+    // A large alert is compressed before its sender queues for the send
+    // lock: the others' frames go on being encrypted and sent meanwhile,
+    // and nobody counts on this sender to send theirs. A connection made
+    // meanwhile never gets it.
+    const unsigned generation = m_generation.load();
+    CAlert compressed;
+    if (length > Wire::CompressAbove)
+    {
+        if (m_encrypted.load() == 0 || m_closed.load() != 0)
+            return false;
+        compressed = CAlert(data, length);
+        ZAlert::Deflate(compressed, flags);
+        data = compressed.get_data();
+        length = compressed.get_size();
+    }
     m_lockWaiters.fetch_add(1, std::memory_order_acq_rel);
-    const bool queued = QueueAlert(data, length, flags);
+    const bool queued = QueueAlert(data, length, flags, generation);
     SendHandedIn();
     // A sender still waiting for the send lock queues behind this frame and
     // then looks itself: the last of a group of senders sends what all of
@@ -1032,29 +1047,16 @@ bool TcpClient::EncryptAndQueue(const void* data, std::uint32_t length, std::uin
     return true;
 }
 
-bool TcpClient::QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags)
+bool TcpClient::QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags, unsigned generation)
 {
     std::lock_guard<std::recursive_mutex> lock(m_sendLock);
     m_lockWaiters.fetch_sub(1, std::memory_order_acq_rel);
     QueueHandedIn();
     // Nothing leaves unencrypted: before the handshake completed (or
     // after the connection closed) an alert is not sent at all.
-    if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto)
+    if (m_encrypted.load() == 0 || m_closed.load() != 0 || !m_crypto || m_generation.load() != generation)
         return false;
-    CAlert compressed;
-    const void* payload = data;
-    std::uint32_t size = length;
-    if (length > Wire::CompressAbove)
-    {
-        // What others queued before leaves now, not after this alert's
-        // compression and encryption.
-        Flush(false);
-        compressed = CAlert(data, length);
-        ZAlert::Deflate(compressed, flags);
-        payload = compressed.get_data();
-        size = compressed.get_size();
-    }
-    return EncryptAndQueue(payload, size, flags);
+    return EncryptAndQueue(data, length, flags);
 }
 
 bool TcpClient::WriteBufferHasBytes()

@@ -23,7 +23,9 @@
 //   it came, and a reply behind such an alert goes the same way: an alert
 //   reaches its hook before any reply that came after it is handed on;
 // - the send lock (recursive) guards encryption and the queueing of frames,
-//   so ciphertexts leave in the order they were made. Decrypting and
+//   so ciphertexts leave in the order they were made. Nothing is sent
+//   while it is held, and a large alert is compressed before its sender
+//   takes it, so it is held only as long as encrypting takes. Decrypting and
 //   dispatching (OnAlert) run on the connection thread outside it (the
 //   crypto wrapper has a lock of its own), so senders never wait for a
 //   reply being read; hooks may send;
@@ -193,9 +195,10 @@ private:
     // Gives the read role up and lets a waiter take it.
     void LeaveReadRole();
     void CloseConnection();
-    // Compresses, encrypts and queues one alert under the send lock; false
-    // with nothing queued when it cannot be sent.
-    bool QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags);
+    // Encrypts and queues one alert (compressed already when it is large)
+    // under the send lock; false with nothing queued when it cannot be
+    // sent, or the connection is another than the one of generation.
+    bool QueueAlert(const void* data, std::uint32_t length, std::uint8_t flags, unsigned generation);
     // Encrypts and queues one alert as it is; caller holds the send lock.
     bool EncryptAndQueue(const void* data, std::uint32_t length, std::uint8_t flags);
     // Encrypts and queues what was handed in, oldest first, dropping what
