@@ -88,6 +88,21 @@ inline const unsigned char* FindNul(const unsigned char* bytes, std::size_t leng
                 return bytes + i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
             }
         }
+        if (i < head && head >= 8)
+        {
+            // The last bytes of the head in one word that overlaps bytes
+            // already looked at: those hold no zero, so nothing borrows from
+            // them, and the lowest byte flagged past them is the first zero.
+            const std::size_t from = head - 8;
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + from, 8);
+            const std::uint64_t zero = (word - kLow) & ~word & kHigh & (~std::uint64_t{0} << (8 * (i - from)));
+            if (zero != 0)
+            {
+                return bytes + from + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+            }
+            i = head;
+        }
     }
     for (; i < head; ++i)
     {
