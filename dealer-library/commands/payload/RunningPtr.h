@@ -57,6 +57,10 @@ public:
     void leave() noexcept { --m_depth; }
 
 private:
+    // n bytes from one place to the other, one of them the cursor, which
+    // then moves past them; nothing when fewer than n remain.
+    bool copy(void* to, const void* from, std::size_t n) noexcept;
+
     unsigned char* start;
     unsigned char* cur;
     std::size_t size;
@@ -149,19 +153,15 @@ inline bool running_ptr::skip(std::size_t n) noexcept
 
 inline bool running_ptr::read(void* dst, std::size_t n) noexcept
 {
-    if (n > left())
-    {
-        return false;
-    }
-    if (n)
-    {
-        std::memcpy(dst, cur, n);
-    }
-    cur += n;
-    return true;
+    return copy(dst, cur, n);
 }
 
 inline bool running_ptr::write(const void* src, std::size_t n) noexcept
+{
+    return copy(cur, src, n);
+}
+
+inline bool running_ptr::copy(void* to, const void* from, std::size_t n) noexcept
 {
     if (n > left())
     {
@@ -169,7 +169,7 @@ inline bool running_ptr::write(const void* src, std::size_t n) noexcept
     }
     if (n)
     {
-        std::memcpy(cur, src, n);
+        std::memcpy(to, from, n);
     }
     cur += n;
     return true;
