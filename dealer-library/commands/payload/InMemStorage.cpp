@@ -233,12 +233,6 @@ std::size_t CSValue::UnPackEntryFromBuff(running_ptr& cursor)
 
 // ---- arrays of sections
 
-void CSSectionsArray::clear()
-{
-    elements.clear();
-    readPos = elements.end();
-}
-
 std::size_t CSSectionsArray::GetInRawSize() const
 {
     std::size_t size = 1 + GetUnsignedCompactSize(elements.size());
@@ -272,12 +266,6 @@ std::size_t CSSectionsArray::UnPackEntryFromBuff(running_ptr& cursor)
 }
 
 // ---- arrays of values
-
-void CSValuesArray::clear()
-{
-    elements.clear();
-    readPos = elements.end();
-}
 
 std::size_t CSValuesArray::GetInRawSize() const
 {

@@ -108,51 +108,56 @@ public:
     CMemoryObjectEx data;
 };
 
-// Unnamed sections in order; an element keeps its address while others are
-// appended. readPos is the element GetNextSection hands out next.
-class CSSectionsArray : public ISSectionEntry, public CSEntriesArrayBase<CSSection>
+// What both array classes hold: their elements in order, each keeping its
+// address while others are appended, and readPos, the element the walk over
+// them (GetNextSection, GetNextValue) hands out next. The elements take the
+// array's memory.
+template <class Element, std::uint8_t Type>
+class CSArrayEntry : public ISSectionEntry, public CSEntriesArrayBase<Element>
 {
 public:
     using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
 
-    CSSectionsArray() = default;
-    explicit CSSectionsArray(const allocator_type& alloc) : elements(alloc) {}
-    CSSectionsArray(const CSSectionsArray&) = delete;
-    CSSectionsArray& operator=(const CSSectionsArray&) = delete;
+    CSArrayEntry() = default;
+    explicit CSArrayEntry(const allocator_type& alloc) : elements(alloc) {}
+    CSArrayEntry(const CSArrayEntry&) = delete;
+    CSArrayEntry& operator=(const CSArrayEntry&) = delete;
 
-    std::uint8_t GetEntryType() const override { return PayloadFormat::kTypeSectionsArray; }
+    std::uint8_t GetEntryType() const override { return Type; }
+
+    // Drops every element; the read position goes to the end.
+    void clear()
+    {
+        elements.clear();
+        readPos = elements.end();
+    }
+
+    std::pmr::list<Element> elements;
+    typename std::pmr::list<Element>::iterator readPos = elements.end();
+};
+
+// Unnamed sections in order.
+class CSSectionsArray : public CSArrayEntry<CSSection, PayloadFormat::kTypeSectionsArray>
+{
+public:
+    using CSArrayEntry::CSArrayEntry;
+
     std::size_t GetInRawSize() const override;
     std::size_t PackEntryToBuff(running_ptr& cursor) const override;
     std::size_t UnPackEntryFromBuff(running_ptr& cursor) override;
-
-    // Drops every element; the read position goes to the end.
-    void clear();
-
-    std::pmr::list<CSSection> elements;
-    std::pmr::list<CSSection>::iterator readPos = elements.end();
 };
 
 // Unnamed byte blocks in order, under one kind byte.
-class CSValuesArray : public ISSectionEntry, public CSEntriesArrayBase<CMemoryObjectEx>
+class CSValuesArray : public CSArrayEntry<CMemoryObjectEx, PayloadFormat::kTypeValuesArray>
 {
 public:
-    using allocator_type = std::pmr::polymorphic_allocator<std::byte>;
+    using CSArrayEntry::CSArrayEntry;
 
-    CSValuesArray() = default;
-    explicit CSValuesArray(const allocator_type& alloc) : elements(alloc) {}
-    CSValuesArray(const CSValuesArray&) = delete;
-    CSValuesArray& operator=(const CSValuesArray&) = delete;
-
-    std::uint8_t GetEntryType() const override { return PayloadFormat::kTypeValuesArray; }
     std::size_t GetInRawSize() const override;
     std::size_t PackEntryToBuff(running_ptr& cursor) const override;
     std::size_t UnPackEntryFromBuff(running_ptr& cursor) override;
 
-    void clear();
-
     std::uint8_t kind = PayloadFormat::kKindNone;
-    std::pmr::list<CMemoryObjectEx> elements;
-    std::pmr::list<CMemoryObjectEx>::iterator readPos = elements.end();
 };
 
 class CInMemStorage

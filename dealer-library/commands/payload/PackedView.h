@@ -3,8 +3,11 @@
 // rules by which they read a storage the bytes were loaded into, without
 // building that storage. Loading the view walks the root section once through
 // the one parser of the format (PackedWalk.h), checking everything below it,
-// and keeps where each entry the storage would have kept starts; a nested
-// section is indexed the same way while a loader is inside it.
+// and keeps where each entry the storage would have kept starts, and where
+// the larger lists and sections below them end; a nested section is indexed
+// the same way while a loader is inside it, stepping over the lists nested
+// in it by those ends, so a list of lists is walked once to check it and
+// once to read it.
 //
 // A section read whole keeps its entries even when a later part of the
 // buffer is damaged, so below a root entry that was kept nothing is damaged,
@@ -72,10 +75,37 @@ private:
         std::size_t length = 0;
     };
 
+    // Where a container entry the first walk passed ends. A section indexed
+    // later steps over the lists nested in it from here instead of checking
+    // them again: below a kept root entry every byte was checked by then,
+    // and a walk from the same byte by the same rules ends at the same byte.
+    struct Jump
+    {
+        const unsigned char* from = nullptr;
+        const unsigned char* to = nullptr;
+    };
+    // Only containers of this many bytes or more are kept, and no more of
+    // them than the payload has such spans, so the table stays a small part
+    // of the payload however its entries nest; any other is walked again.
+    static constexpr std::size_t kJumpSpan = 256;
+
+    // Steps over the containers of the first walk, keeping where the larger
+    // ones end, in the order they start.
+    struct JumpRecorder
+    {
+        std::vector<Jump>& jumps;
+        std::size_t room;
+        void Entry(std::string_view, std::uint8_t type, running_ptr& cursor) { Pass(type, cursor); }
+        void Keep(std::string_view) noexcept {}
+        void Pass(std::uint8_t type, running_ptr& cursor);
+    };
+
     // Keeps where each entry of a section read whole starts.
     struct Indexer
     {
-        std::vector<IndexEntry>& entries;
+        CPackedView& view;
+        // The first walk's; null for a section indexed later.
+        JumpRecorder* recorder = nullptr;
         IndexEntry pending{};
         void Entry(std::string_view name, std::uint8_t type, running_ptr& cursor)
         {
@@ -88,11 +118,19 @@ private:
                 PackedWalk::WalkValue(cursor, &kind, &pending.bytes, &pending.length);
                 return;
             }
-            PackedWalk::SkipEntry(cursor, type);
+            if (recorder != nullptr)
+            {
+                recorder->Pass(type, cursor);
+                return;
+            }
+            view.Pass(type, cursor);
         }
-        void Keep(std::string_view) { entries.push_back(pending); }
+        void Keep(std::string_view) { view.m_entries.push_back(pending); }
     };
 
+    // Steps over a container entry of a section indexed after the first
+    // walk: at once when its end is known.
+    void Pass(std::uint8_t type, running_ptr& cursor) const;
     // Where the entry of that type under key starts: the later of two
     // entries of one name, as in the storage; null when there is none.
     const IndexEntry* Find(HSSECTION section, const char* key, std::uint8_t type) const;
@@ -127,6 +165,7 @@ private:
     }
 
     std::vector<IndexEntry> m_entries;
+    std::vector<Jump> m_jumps;
     Section m_root;
     const unsigned char* m_end = nullptr;
 };
@@ -167,7 +206,7 @@ template <class Visit>
 std::size_t CPackedView::WithIndexed(running_ptr& cursor, Visit&& visit)
 {
     const std::size_t mark = m_entries.size();
-    Indexer indexer{m_entries};
+    Indexer indexer{*this};
     const std::size_t used = PackedWalk::WalkSection(cursor, indexer);
     const Section section{mark, m_entries.size()};
     if (used != 0)

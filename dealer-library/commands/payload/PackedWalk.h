@@ -250,13 +250,56 @@ std::size_t WalkValuesArray(running_ptr& cursor, OnKind&& onKind, OnCount&& onCo
     return cursor.offset() - begin;
 }
 
-// Steps over a section or an array, checking it by the same rules; the
-// bytes consumed, 0 for any other type byte.
-std::size_t SkipContainer(running_ptr& cursor, std::uint8_t type);
-
 // Steps over an entry of any type, checking it by the same rules; the bytes
 // consumed, 0 for an unknown type byte. Values, the most frequent entries,
 // are passed here without a call.
+inline std::size_t SkipEntry(running_ptr& cursor, std::uint8_t type);
+
+// A section sink that keeps nothing: the section is only checked and passed.
+struct SkipSink
+{
+    void Entry(std::string_view, std::uint8_t type, running_ptr& cursor) { SkipEntry(cursor, type); }
+    void Keep(std::string_view) noexcept {}
+};
+
+// Steps over a section or an array, checking it by the same rules; the
+// sections inside it (of an array, and a section itself) are walked with
+// sink, which steps over their entries. The bytes consumed, 0 for any other
+// type byte.
+template <class Sink>
+std::size_t WalkContainer(running_ptr& cursor, std::uint8_t type, Sink& sink)
+{
+    switch (type)
+    {
+    case PayloadFormat::kTypeSection:
+        return WalkSection(cursor, sink);
+    case PayloadFormat::kTypeSectionsArray:
+        return WalkSectionsArray(
+            cursor, [](std::uint64_t) {},
+            [&sink](running_ptr& element)
+            {
+                const unsigned char* bytes = nullptr;
+                std::size_t length = 0;
+                const std::size_t used = TakeTextElement(element, &bytes, &length);
+                return used != 0 ? used : WalkSection(element, sink);
+            });
+    case PayloadFormat::kTypeValuesArray:
+        return WalkValuesArray(
+            cursor, [](std::uint8_t) {}, [](std::uint64_t) {},
+            [](running_ptr& element)
+            {
+                const unsigned char* bytes = nullptr;
+                std::size_t length = 0;
+                return TakeBytes(element, &bytes, &length);
+            });
+    default:
+        return 0;
+    }
+}
+
+// Steps over a section or an array with a sink that keeps nothing.
+std::size_t SkipContainer(running_ptr& cursor, std::uint8_t type);
+
 inline std::size_t SkipEntry(running_ptr& cursor, std::uint8_t type)
 {
     if (type == PayloadFormat::kTypeValue)
@@ -268,12 +311,5 @@ inline std::size_t SkipEntry(running_ptr& cursor, std::uint8_t type)
     }
     return SkipContainer(cursor, type);
 }
-
-// A section sink that keeps nothing: the section is only checked and passed.
-struct SkipSink
-{
-    void Entry(std::string_view, std::uint8_t type, running_ptr& cursor) { SkipEntry(cursor, type); }
-    void Keep(std::string_view) noexcept {}
-};
 
 } // namespace StorageNamed::InMemStorageSpace::PackedWalk

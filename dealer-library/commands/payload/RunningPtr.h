@@ -57,6 +57,10 @@ public:
     void leave() noexcept { --m_depth; }
 
 private:
+    // n bytes from one place to the other, one of them the cursor, which
+    // then moves past them; nothing when fewer than n remain.
+    bool copy(void* to, const void* from, std::size_t n) noexcept;
+
     unsigned char* start;
     unsigned char* cur;
     std::size_t size;
@@ -87,6 +91,21 @@ inline const unsigned char* FindNul(const unsigned char* bytes, std::size_t leng
             {
                 return bytes + i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
             }
+        }
+        if (i < head && head >= 8)
+        {
+            // The last bytes of the head in one word that overlaps bytes
+            // already looked at: those hold no zero, so nothing borrows from
+            // them, and the lowest byte flagged past them is the first zero.
+            const std::size_t from = head - 8;
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + from, 8);
+            const std::uint64_t zero = (word - kLow) & ~word & kHigh & (~std::uint64_t{0} << (8 * (i - from)));
+            if (zero != 0)
+            {
+                return bytes + from + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+            }
+            i = head;
         }
     }
     for (; i < head; ++i)
@@ -134,19 +153,15 @@ inline bool running_ptr::skip(std::size_t n) noexcept
 
 inline bool running_ptr::read(void* dst, std::size_t n) noexcept
 {
-    if (n > left())
-    {
-        return false;
-    }
-    if (n)
-    {
-        std::memcpy(dst, cur, n);
-    }
-    cur += n;
-    return true;
+    return copy(dst, cur, n);
 }
 
 inline bool running_ptr::write(const void* src, std::size_t n) noexcept
+{
+    return copy(cur, src, n);
+}
+
+inline bool running_ptr::copy(void* to, const void* from, std::size_t n) noexcept
 {
     if (n > left())
     {
@@ -154,7 +169,7 @@ inline bool running_ptr::write(const void* src, std::size_t n) noexcept
     }
     if (n)
     {
-        std::memcpy(cur, src, n);
+        std::memcpy(to, from, n);
     }
     cur += n;
     return true;

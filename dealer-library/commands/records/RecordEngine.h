@@ -133,67 +133,73 @@ using StorageNamed::InMemStorageSpace::running_ptr;
 
 // The end of the payload the writer appends to. The payload is reserved for
 // the whole packed size first, so appending never reallocates, and every
-// byte is written once: no zeroing of a buffer that is overwritten anyway.
-// Small writes gather in a staging block and go in together; a large one goes
-// in at once.
+// field is written in place. A vector cannot be lengthened without zeroing
+// what it gains, so it is lengthened a slice at a time, the zeroed slice
+// still in cache for the writes that follow, and cut back to what was
+// written at the end; a large write goes in at once, with nothing zeroed.
 class Appender
 {
 public:
-    explicit Appender(std::vector<unsigned char>& out) noexcept : out(out) {}
+    explicit Appender(std::vector<unsigned char>& out) noexcept : out(out), used(out.size()) {}
     Appender(const Appender&) = delete;
     Appender& operator=(const Appender&) = delete;
 
-    // Runs once per slice of every entry: the staging is inline, the rest
-    // is not.
+    // Runs once per slice of every entry: the common case is inline.
     void write(const void* bytes, std::size_t length)
     {
-        if (length <= sizeof staged - used)
+        if (length <= out.size() - used)
         {
-            std::memcpy(staged + used, bytes, length);
+            std::memcpy(out.data() + used, bytes, length);
             used += length;
             return;
         }
-        Spill(bytes, length);
+        Append(bytes, length);
     }
-    // Room for n bytes in the staging block, to be filled and then taken
-    // with Commit(n); null when n is larger than the block.
+    // Room for n bytes at the end, to be filled and then taken with
+    // Commit(n); null when n is a slice or more.
     unsigned char* Room(std::size_t n)
     {
-        if (n > sizeof staged - used)
+        if (n > out.size() - used)
         {
-            if (n > sizeof staged)
+            if (n >= kSlice)
             {
                 return nullptr;
             }
-            Flush();
+            Lengthen(n);
         }
-        return staged + used;
+        return out.data() + used;
     }
     void Commit(std::size_t n) noexcept { used += n; }
-    // Puts what is staged into the payload; called once the packing is done.
-    void Flush()
-    {
-        out.insert(out.end(), staged, staged + used);
-        used = 0;
-    }
+    // Cuts the payload back to the bytes written; called once the packing is
+    // done.
+    void Flush() { out.resize(used); }
 
 private:
-    // A write that the staging block has no room left for.
-    void Spill(const void* bytes, std::size_t length)
+    static constexpr std::size_t kSlice = 64 << 10;
+    // A write past the end of the slice.
+    void Append(const void* bytes, std::size_t length)
     {
-        Flush();
-        if (length <= sizeof staged)
+        if (length >= kSlice)
         {
-            std::memcpy(staged, bytes, length);
-            used = length;
+            const auto* first = static_cast<const unsigned char*>(bytes);
+            out.resize(used);
+            out.insert(out.end(), first, first + length);
+            used += length;
             return;
         }
-        const auto* first = static_cast<const unsigned char*>(bytes);
-        out.insert(out.end(), first, first + length);
+        Lengthen(length);
+        std::memcpy(out.data() + used, bytes, length);
+        used += length;
+    }
+    // Another slice, or less when the reserve ends first; a payload reserved
+    // too small for n more bytes grows as a vector does.
+    void Lengthen(std::size_t n)
+    {
+        const std::size_t wanted = used + std::max(n, kSlice);
+        out.resize(out.capacity() >= used + n ? std::min(wanted, out.capacity()) : wanted);
     }
 
     std::vector<unsigned char>& out;
-    unsigned char staged[4096];
     std::size_t used = 0;
 };
 
@@ -284,7 +290,7 @@ inline constexpr TextItemHead kTextItemHead{};
 inline void PutSection(Appender& cursor, const std::string& text)
 {
     // A list of many short texts is written element by element straight into
-    // the staging block.
+    // the payload.
     const std::size_t length = text.size() + 1;
     const std::size_t width = Compact(length);
     const std::size_t size = sizeof kTextItemHead.bytes + width + length;

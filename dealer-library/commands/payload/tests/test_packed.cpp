@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace payload_test;
 using namespace StorageNamed::InMemStorageSpace;
 
@@ -257,3 +260,38 @@ TEST(PackedFormat, EveryPrefixOfAPayloadLoadsWithinItsBytes)
 }
 
 } // namespace
+
+// The first NUL of names and texts, found by words within the first bytes
+// and by the library search past them, against a plain byte loop: every
+// length around the word and head widths, no NUL, one NUL at every place, a
+// second one behind it, and 0x01 bytes behind a NUL (which borrow in a word
+// test).
+TEST(PackedFormat, FindNulFindsTheFirstZeroByteWithinTheLength)
+{
+    for (std::size_t length = 0; length <= 80; ++length)
+    {
+        for (std::size_t nul = 0; nul <= length; ++nul)
+        {
+            for (unsigned char behind : {0x41, 0x01, 0x00})
+            {
+                // One byte more than the length, zero, which must never be
+                // found.
+                std::vector<unsigned char> bytes(length + 1, 0x41);
+                bytes[length] = 0;
+                if (nul < length)
+                {
+                    bytes[nul] = 0;
+                    std::fill(bytes.begin() + static_cast<long>(nul) + 1, bytes.begin() + static_cast<long>(length),
+                              behind);
+                }
+                const unsigned char* expected = nullptr;
+                for (std::size_t i = 0; i < length && expected == nullptr; ++i)
+                {
+                    expected = bytes[i] == 0 ? bytes.data() + i : nullptr;
+                }
+                ASSERT_EQ(FindNul(bytes.data(), length), expected)
+                    << "length " << length << ", NUL at " << nul << ", then " << int(behind);
+            }
+        }
+    }
+}

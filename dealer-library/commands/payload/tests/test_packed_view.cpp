@@ -231,3 +231,90 @@ TEST(PackedView, RepeatedAndMistypedEntriesAndOtherWidths)
         ExpectSameReading(buffer, "case " + std::to_string(i++));
     }
 }
+
+// Lists and sections nested inside list elements and sections, each larger
+// than the spans whose ends the view keeps from its first walk, read whole,
+// cut at many lengths, and with single bytes changed all over them: sections
+// indexed after the first walk step over the large nested lists by the ends
+// kept, and read as the storage does.
+TEST(PackedView, ReadsAsTheStorageWithLargeListsNestedInElements)
+{
+    std::vector<STL_string> texts;
+    std::vector<double> reals;
+    for (int i = 0; i < 40; ++i)
+    {
+        texts.push_back("code" + std::to_string(i));
+        reals.push_back(i + 0.5);
+    }
+    auto fill = [&](CInMemStorage& storage, CSSection* section)
+    {
+        CStorageSerialize::SerializeStlStringAnsi("firm", &storage, section, "t");
+        CStorageSerialize::SerializeSTL_T(texts, &storage, section, "lsStrings");
+        CStorageSerialize::SerializeSTL_Pod(reals, &storage, section, "v");
+        CSSection* nested = storage.OpenSection("nested", section, true);
+        CStorageSerialize::SerializeSTL_T(texts, &storage, nested, "lsStrings");
+        CStorageSerialize::SerializeNative(7, &storage, nested, "n");
+    };
+    CInMemStorage storage;
+    CSSection* element = nullptr;
+    CSSectionsArray* array = storage.InsertFirstSection("s", &element, nullptr);
+    fill(storage, element);
+    for (int i = 0; i < 2; ++i)
+    {
+        storage.InsertNextSection(array, &element);
+        fill(storage, element);
+    }
+    fill(storage, storage.OpenSection("nested", nullptr, true));
+    CStorageSerialize::SerializeNative(3, &storage, nullptr, "x");
+    const Bytes full = Pack(storage);
+    ASSERT_GT(full.size(), 8u * 256u);
+
+    ExpectSameReading(full, "whole");
+    for (std::size_t length = 0; length < full.size(); length += 29)
+    {
+        ExpectSameReading(Bytes(full.begin(), full.begin() + static_cast<long>(length)),
+                          "prefix " + std::to_string(length));
+    }
+    // An unknown type byte cuts a section short wherever it lands; a large
+    // byte turns a count or length into one past the end.
+    for (std::size_t at = kHeader.size(); at < full.size(); at += 17)
+    {
+        for (unsigned char changed : {0x07, 0xFD})
+        {
+            Bytes damaged = full;
+            damaged[at] = changed;
+            ExpectSameReading(damaged, "byte " + std::to_string(at) + " set to " + std::to_string(changed));
+        }
+    }
+}
+
+// A list nested in an element, or a text in one, that states more elements
+// or bytes than the payload has left is refused before anything is made for
+// it (a list reserved for 2^62 elements would throw), and the entries before
+// it are read as the storage reads them.
+TEST(PackedView, NestedCountsAndLengthsPastTheEndAreRefused)
+{
+    const Bytes t = Cat({Name("t"), Hex("02 02 08 41 00")});
+    const Bytes cases[] = {
+        // Root "s": one element holding t, then "lsStrings" claiming 2^62-1
+        // elements.
+        Cat({kHeader, Hex("01 04"), Name("s"), Hex("03 04"), Hex("01 08"), t, Name("lsStrings"),
+             Hex("03 FF FF FF FF FF FF FF FF"), Hex("01 00")}),
+        // A nested section holding t, then a number list claiming 2^30 - 1
+        // elements.
+        Cat({kHeader, Hex("01 04"), Name("nested"), Hex("01 08"), t, Name("v"), Hex("04 01 FE FF FF FF"), Hex("00")}),
+        // An element's text list whose one text states 2^20 bytes.
+        Cat({kHeader, Hex("01 04"), Name("s"), Hex("03 04"), Hex("01 04"), Name("lsStrings"), Hex("03 04"),
+             Hex("01 04"), Name("STL_string"), Hex("02 02 02 00 40 00"), Hex("41 00")}),
+    };
+    int i = 0;
+    for (const Bytes& buffer : cases)
+    {
+        ExpectSameReading(buffer, "case " + std::to_string(i));
+        CPackedView view;
+        bool whole = true;
+        view.Load(buffer.data(), buffer.size(), &whole);
+        EXPECT_FALSE(whole) << "case " << i;
+        ++i;
+    }
+}

@@ -114,11 +114,13 @@ TEST(Records, WriterReplacesTheWholePayloadAndLeavesTheRecord)
 
 // Texts of a list go straight into the payload, element by element; their
 // bytes are those the storage packs, whatever the width of their lengths and
-// wherever they fall against the writer's staging.
+// wherever they fall against the slices the writer lengthens the payload by
+// (64 KiB, and a text of a slice or more written at once).
 TEST(Records, TextListsOfEveryLengthWriteAsTheStoragePacksThem)
 {
     std::vector<STL_string> texts;
-    for (std::size_t length : {0u, 1u, 62u, 63u, 64u, 4000u, 4095u, 4096u, 5000u, 16382u, 16383u, 16384u})
+    for (std::size_t length : {0u, 1u, 62u, 63u, 64u, 4000u, 4095u, 4096u, 5000u, 16382u, 16383u, 16384u, 65500u,
+                               65519u, 65520u, 65535u, 65536u, 70000u})
     {
         texts.emplace_back(length, static_cast<char>('a' + texts.size() % 26));
     }
