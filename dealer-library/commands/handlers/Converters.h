@@ -468,13 +468,24 @@ struct ListOf<std::vector<TDL_ScaleRate>>
     using Type = MDL_ArrayOfScaleRates;
 };
 
-// A list handed out by the firm's function layer; handed back also when it
-// holds no item.
-template <class Field, class List = typename ListOf<Field>::Type>
+// How a handed-out item goes into its list field unless a list says
+// otherwise: through the AppendItem above.
+struct AppendEach
+{
+    template <class Field, class Item>
+    void operator()(Field& field, const Item& item) const
+    {
+        AppendItem(field, item);
+    }
+};
+
+// A list handed out by the firm's function layer, each item into the field
+// through copy; handed back also when it holds no item.
+template <class Field, class List = typename ListOf<Field>::Type, class Copy = AppendEach>
 class ListOut
 {
 public:
-    ListOut(Field& field, const std::string& firm) : m_field(field), m_firm(firm) {}
+    ListOut(Field& field, const std::string& firm, Copy copy = {}) : m_field(field), m_firm(firm), m_copy(copy) {}
     ListOut(const ListOut&) = delete;
     ListOut& operator=(const ListOut&) = delete;
     ~ListOut()
@@ -483,7 +494,7 @@ public:
             return;
         m_field.reserve(m_field.size() + m_list->count);
         for (uint64_t i = 0; i < m_list->count; ++i)
-            AppendItem(m_field, m_list->items[i]);
+            m_copy(m_field, m_list->items[i]);
         MDL_FreeMemory(m_firm.c_str(), reinterpret_cast<void**>(&m_list));
     }
     operator List**() { return &m_list; }
@@ -491,6 +502,7 @@ public:
 private:
     Field& m_field;
     const std::string& m_firm;
+    Copy m_copy;
     List* m_list = nullptr;
 };
 template <class Field>

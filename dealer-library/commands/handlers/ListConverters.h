@@ -71,34 +71,12 @@
 
 namespace DLHandlers
 {
+// A list of records of shape Item handed out, each copied into the field
+// by copy.
 template <class Item, class Field, class Copy>
-class RecordListOut
+ListOut<Field, MDL_Array<Item>, Copy> OutRecords(Field& field, const std::string& firm, Copy copy)
 {
-public:
-    RecordListOut(Field& field, const std::string& firm, Copy copy) : m_field(field), m_firm(firm), m_copy(copy) {}
-    RecordListOut(const RecordListOut&) = delete;
-    RecordListOut& operator=(const RecordListOut&) = delete;
-    ~RecordListOut()
-    {
-        if (m_list == nullptr)
-            return;
-        m_field.reserve(m_field.size() + m_list->count);
-        for (uint64_t i = 0; i < m_list->count; ++i)
-            m_copy(m_field, m_list->items[i]);
-        MDL_FreeMemory(m_firm.c_str(), reinterpret_cast<void**>(&m_list));
-    }
-    operator MDL_Array<Item>**() { return &m_list; }
-
-private:
-    Field& m_field;
-    const std::string& m_firm;
-    Copy m_copy;
-    MDL_Array<Item>* m_list = nullptr;
-};
-template <class Item, class Field, class Copy>
-RecordListOut<Item, Field, Copy> OutRecords(Field& field, const std::string& firm, Copy copy)
-{
-    return RecordListOut<Item, Field, Copy>(field, firm, copy);
+    return ListOut<Field, MDL_Array<Item>, Copy>(field, firm, copy);
 }
 
 struct CodeWithCodesCopy
